@@ -1,0 +1,31 @@
+# Helpers shared by every area: one static library per area, one test executable per area,
+# Qt's headers precompiled once and reused.
+
+add_library(billing_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+# Every target links the same Qt modules, so that all of them can reuse one precompiled header.
+target_link_libraries(billing_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
+target_precompile_headers(billing_pch PRIVATE
+  <QString> <QStringList> <QVariant> <QVector> <QHash> <QDateTime> <QObject> <QWidget>
+  <memory> <vector> <string> <optional> <functional>)
+
+# billing_add_library(name SOURCES ... [LIBS ...])
+function(billing_add_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC billing_pch ${A_LIBS})
+  target_precompile_headers(${name} REUSE_FROM billing_pch)
+endfunction()
+
+# billing_add_test(name SOURCES ... [LIBS ...]): a GoogleTest executable whose tests CTest runs in
+# parallel, each with an offscreen display. Called from tests/CMakeLists.txt's own scope (areas are
+# included, not added as subdirectories), so that every test target can share one precompiled header.
+function(billing_add_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE billing_test_support ${A_LIBS})
+  target_precompile_headers(${name} REUSE_FROM billing_test_support)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BILLING_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts the billing station on the embedded databases (created on first start).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/build.sh"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found: the billing station is a desktop program and needs a graphical session." >&2
+  echo "On a machine without one, start it under a virtual display:  xvfb-run -a scripts/run.sh" >&2
+  exit 2
+fi
+exec "$root/build/bin/billing-station" "$@"

@@ -1,0 +1,92 @@
+#include "Connection.h"
+
+#include "DbError.h"
+#include "EmbeddedBackend.h"
+#include "ServerBackend.h"
+
+namespace db {
+
+Connection::Connection(std::unique_ptr<Backend> backend) : m_backend(std::move(backend))
+{
+    m_backend->setCommandTimeout(m_commandTimeout);
+}
+
+Connection::~Connection()
+{
+    if (m_depth > 0) {
+        try {
+            m_backend->rollback(0);
+        } catch (const DbError &) {
+        }
+    }
+}
+
+std::unique_ptr<Connection> Connection::open(const DatabaseSettings &settings)
+{
+    if (settings.backend == DatabaseSettings::Backend::Server)
+        return std::make_unique<Connection>(std::make_unique<ServerBackend>(settings.connectionString));
+    return std::make_unique<Connection>(EmbeddedBackend::open(settings.folder, EmbeddedBackend::OpenMode::CreateIfMissing));
+}
+
+template <typename F>
+auto Connection::guarded(F &&f) -> decltype(f())
+{
+    try {
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            m_lastError.clear();
+        } else {
+            auto result = f();
+            m_lastError.clear();
+            return result;
+        }
+    } catch (const DbError &e) {
+        m_lastError = e.description();
+        throw;
+    }
+}
+
+Recordset Connection::execute(const Statement &statement)
+{
+    if (m_logging)
+        m_log.push_back(statement.text());
+    return guarded([&] { return m_backend->execute(statement); });
+}
+
+void Connection::beginTrans()
+{
+    guarded([&] {
+        m_backend->begin(m_depth);
+        ++m_depth;
+    });
+}
+
+void Connection::commitTrans()
+{
+    guarded([&] {
+        if (m_depth == 0)
+            throw DbError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
+        m_backend->commit(m_depth - 1);
+        --m_depth;
+    });
+}
+
+void Connection::rollbackTrans()
+{
+    guarded([&] {
+        if (m_depth == 0)
+            throw DbError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
+        --m_depth;
+        m_backend->rollback(m_depth);
+    });
+}
+
+void Connection::setCommandTimeout(int seconds)
+{
+    m_commandTimeout = seconds;
+    m_backend->setCommandTimeout(seconds);
+}
+
+QString Connection::connectionString() const { return m_backend->connectionString(); }
+
+} // namespace db

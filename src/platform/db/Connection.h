@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Backend.h"
+#include "DatabaseSettings.h"
+#include "Recordset.h"
+#include "Statement.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace db {
+
+// The program's one database connection. Statements run on the user-interface thread; a refused
+// statement throws DbError, whose description is also kept as lastError().
+class Connection {
+public:
+    explicit Connection(std::unique_ptr<Backend> backend);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens the backend the settings name; the embedded folder is created when absent.
+    static std::unique_ptr<Connection> open(const DatabaseSettings &settings);
+
+    // Runs one statement text; its rows, or an empty result for a statement that returns none.
+    Recordset execute(const Statement &statement);
+
+    // Transactions nest: an inner pair commits or rolls back to its own savepoint.
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    int transactionDepth() const { return m_depth; }
+
+    int commandTimeout() const { return m_commandTimeout; }
+    void setCommandTimeout(int seconds);
+    QString defaultDatabase() const { return m_defaultDatabase; }
+    void setDefaultDatabase(const QString &name) { m_defaultDatabase = name; }
+    QString connectionString() const;
+
+    // Description of the last refused statement or failed operation; empty after a success.
+    QString lastError() const { return m_lastError; }
+
+    // The rendered texts of every statement run, in order, while the log is on (for tests).
+    void setStatementLog(bool on) { m_logging = on; }
+    const QStringList &statementLog() const { return m_log; }
+    void clearStatementLog() { m_log.clear(); }
+
+    Backend &backend() { return *m_backend; }
+
+private:
+    template <typename F>
+    auto guarded(F &&f) -> decltype(f());
+
+    std::unique_ptr<Backend> m_backend;
+    int m_depth = 0;
+    int m_commandTimeout = 30;
+    QString m_defaultDatabase;
+    QString m_lastError;
+    bool m_logging = false;
+    QStringList m_log;
+};
+
+} // namespace db

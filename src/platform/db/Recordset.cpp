@@ -1,0 +1,352 @@
+#include "Recordset.h"
+
+#include "DbError.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace db {
+
+namespace {
+
+QString foldName(const QString &name) { return name.toCaseFolded(); }
+
+const QString kNoCurrent = QStringLiteral(
+    "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.");
+
+int digitsAt(QStringView s, qsizetype pos, int count, bool &ok)
+{
+    int v = 0;
+    if (pos + count > s.size()) {
+        ok = false;
+        return 0;
+    }
+    for (int k = 0; k < count; ++k) {
+        const char16_t c = s[pos + k].unicode();
+        if (c < '0' || c > '9') {
+            ok = false;
+            return 0;
+        }
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+} // namespace
+
+Recordset::ColumnType columnTypeForDeclared(const char *declared)
+{
+    if (!declared || !*declared)
+        return Recordset::ColumnType::Natural;
+    const QByteArray t = QByteArray(declared).toUpper();
+    if (t.startsWith("MONEY") || t.startsWith("SMALLMONEY") || t.startsWith("DECIMAL") || t.startsWith("NUMERIC"))
+        return Recordset::ColumnType::Money;
+    if (t.startsWith("DATETIME") || t.startsWith("SMALLDATETIME") || t == "DATE" || t.startsWith("DATE "))
+        return Recordset::ColumnType::DateTime;
+    if (t.startsWith("BIT") || t.startsWith("BOOL"))
+        return Recordset::ColumnType::Boolean;
+    return Recordset::ColumnType::Natural;
+}
+
+QDateTime parseStoredDateTime(QStringView s)
+{
+    bool ok = true;
+    const int y = digitsAt(s, 0, 4, ok);
+    if (!ok || s.size() < 10 || s[4] != u'-' || s[7] != u'-')
+        return {};
+    const int mo = digitsAt(s, 5, 2, ok);
+    const int d = digitsAt(s, 8, 2, ok);
+    if (!ok)
+        return {};
+    const QDate date(y, mo, d);
+    if (!date.isValid())
+        return {};
+    if (s.size() == 10)
+        return QDateTime(date, QTime(0, 0));
+    if (s.size() < 16 || (s[10] != u' ' && s[10] != u'T') || s[13] != u':')
+        return {};
+    const int h = digitsAt(s, 11, 2, ok);
+    const int mi = digitsAt(s, 14, 2, ok);
+    int sec = 0;
+    int ms = 0;
+    if (s.size() >= 19 && s[16] == u':') {
+        sec = digitsAt(s, 17, 2, ok);
+        if (s.size() > 20 && s[19] == u'.') {
+            int scale = 100;
+            for (qsizetype k = 20; k < s.size() && k < 23; ++k) {
+                const char16_t c = s[k].unicode();
+                if (c < '0' || c > '9')
+                    break;
+                ms += (c - '0') * scale;
+                scale /= 10;
+            }
+        }
+    }
+    if (!ok)
+        return {};
+    const QTime time(h, mi, sec, ms);
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+// ---- Storage ----
+
+Recordset::Cell &Recordset::Data::push()
+{
+    const size_t slot = cellCount % kCellBlock;
+    if (slot == 0)
+        cellBlocks.push_back(std::make_unique<Cell[]>(kCellBlock));
+    ++cellCount;
+    return cellBlocks.back()[slot];
+}
+
+const char *Recordset::Data::store(const char *utf8, size_t length)
+{
+    if (length > kArenaBlock / 4) {  // a long text gets a block of its own, kept before the current one
+        auto block = std::make_unique<char[]>(length);
+        std::memcpy(block.get(), utf8, length);
+        const char *p = block.get();
+        arenaBlocks.insert(arenaBlocks.empty() ? arenaBlocks.end() : arenaBlocks.end() - 1, std::move(block));
+        return p;
+    }
+    if (arenaUsed + length > kArenaBlock) {
+        arenaBlocks.push_back(std::make_unique<char[]>(kArenaBlock));
+        arenaUsed = 0;
+    }
+    char *p = arenaBlocks.back().get() + arenaUsed;
+    std::memcpy(p, utf8, length);
+    arenaUsed += length;
+    return p;
+}
+
+// ---- Builder ----
+
+Recordset::Builder::Builder() : m_data(std::make_shared<Data>()) {}
+
+void Recordset::Builder::addColumn(const QString &name, ColumnType type)
+{
+    const QString folded = foldName(name);
+    if (!m_data->index.contains(folded))
+        m_data->index.insert(folded, m_data->columns);  // the first of equal names wins, as ADO
+    m_data->names.push_back(name);
+    m_data->types.push_back(type);
+    ++m_data->columns;
+}
+
+void Recordset::Builder::reserveRows(int rows) { m_data->cellBlocks.reserve(size_t(rows) * m_data->columns / Data::kCellBlock + 1); }
+
+void Recordset::Builder::addNull() { m_data->push().kind = Cell::Null; }
+
+void Recordset::Builder::addInteger(std::int64_t v)
+{
+    Cell &c = m_data->push();
+    c.kind = Cell::Integer;
+    c.i = v;
+}
+
+void Recordset::Builder::addReal(double v)
+{
+    Cell &c = m_data->push();
+    c.kind = Cell::Real;
+    c.d = v;
+}
+
+void Recordset::Builder::addText(const char *utf8, int length)
+{
+    const char *stored = m_data->store(utf8, size_t(length));
+    Cell &c = m_data->push();
+    c.kind = Cell::Text;
+    c.text = stored;
+    c.length = length;
+}
+
+void Recordset::Builder::addText(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    addText(utf8.constData(), int(utf8.size()));
+}
+
+void Recordset::Builder::addMoney(Money m)
+{
+    Cell &c = m_data->push();
+    c.kind = Cell::Amount;
+    c.i = m.units();
+}
+
+void Recordset::Builder::addBool(bool b)
+{
+    Cell &c = m_data->push();
+    c.kind = Cell::Bool;
+    c.i = b ? 1 : 0;
+}
+
+void Recordset::Builder::endRow() { ++m_data->rows; }
+
+void Recordset::Builder::setRecordsAffected(qint64 n) { m_data->affected = n; }
+
+int Recordset::Builder::columnCount() const { return m_data->columns; }
+
+Recordset Recordset::Builder::finish()
+{
+    Recordset r;
+    r.m_data = std::move(m_data);
+    m_data = std::make_shared<Data>();
+    return r;
+}
+
+// ---- Recordset ----
+
+Recordset::Recordset() : m_data(std::make_shared<Data>()) {}
+
+int Recordset::recordCount() const { return m_data->rows; }
+bool Recordset::eof() const { return m_row >= m_data->rows; }
+bool Recordset::bof() const { return m_row < 0 || m_data->rows == 0; }
+void Recordset::moveFirst() { m_row = 0; }
+void Recordset::moveLast() { m_row = m_data->rows > 0 ? m_data->rows - 1 : 0; }
+
+void Recordset::moveNext()
+{
+    if (eof())
+        throw DbError(kNoCurrent);
+    ++m_row;
+}
+
+void Recordset::movePrevious()
+{
+    if (m_row < 0)
+        throw DbError(kNoCurrent);
+    --m_row;
+}
+
+void Recordset::setAbsolutePosition(int row) { m_row = std::clamp(row, -1, m_data->rows); }
+
+int Recordset::fieldCount() const { return m_data->columns; }
+QStringList Recordset::fieldNames() const { return m_data->names; }
+
+QString Recordset::fieldName(int column) const
+{
+    if (column < 0 || column >= m_data->columns)
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    return m_data->names[column];
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    for (int k = 0; k < m_data->columns; ++k)  // exact match first: no folding on the common path
+        if (m_data->names[k] == name)
+            return k;
+    return m_data->index.value(foldName(name), -1);
+}
+
+void Recordset::requireCurrent() const
+{
+    if (m_row < 0 || m_row >= m_data->rows)
+        throw DbError(kNoCurrent);
+}
+
+const Recordset::Cell &Recordset::cell(int row, int column) const
+{
+    if (column < 0 || column >= m_data->columns)
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
+    if (row < 0 || row >= m_data->rows)
+        throw DbError(kNoCurrent);
+    const size_t k = size_t(row) * m_data->columns + column;
+    return m_data->cellBlocks[k / Data::kCellBlock][k % Data::kCellBlock];
+}
+
+QVariant Recordset::toVariant(const Cell &c, ColumnType type) const
+{
+    switch (c.kind) {
+    case Cell::Null:
+        return QVariant();
+    case Cell::Amount:
+        return QVariant::fromValue(Money::fromUnits(c.i));
+    case Cell::Bool:
+        return QVariant(c.i != 0);
+    case Cell::Integer:
+        if (type == ColumnType::Money)
+            return QVariant::fromValue(Money::fromInt(c.i));
+        if (type == ColumnType::Boolean)
+            return QVariant(c.i != 0);
+        return QVariant::fromValue<qlonglong>(c.i);
+    case Cell::Real:
+        if (type == ColumnType::Money) {
+            const double scaled = c.d * Money::Scale;
+            if (std::fabs(scaled) < 9.0e15)
+                return QVariant::fromValue(Money::fromUnits(std::llround(scaled)));
+            return QVariant::fromValue(Money::fromDouble(c.d));
+        }
+        if (type == ColumnType::Boolean)
+            return QVariant(c.d != 0);
+        return QVariant(c.d);
+    case Cell::Text: {
+        const QString s = QString::fromUtf8(c.text, c.length);
+        if (type == ColumnType::DateTime) {
+            const QDateTime dt = parseStoredDateTime(s);
+            if (dt.isValid())
+                return dt;
+        } else if (type == ColumnType::Money) {
+            if (auto m = Money::parse(s))
+                return QVariant::fromValue(*m);
+        } else if (type == ColumnType::Boolean) {
+            if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1"))
+                return QVariant(true);
+            if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s == QLatin1String("0"))
+                return QVariant(false);
+        }
+        return s;
+    }
+    }
+    return {};
+}
+
+QVariant Recordset::value(const QString &name) const
+{
+    const int column = fieldIndex(name);
+    if (column < 0)
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
+    return value(column);
+}
+
+QVariant Recordset::value(int column) const
+{
+    requireCurrent();
+    return toVariant(cell(m_row, column), m_data->types[column]);
+}
+
+bool Recordset::isNull(const QString &name) const
+{
+    const int column = fieldIndex(name);
+    if (column < 0)
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
+    requireCurrent();
+    return cell(m_row, column).kind == Cell::Null;
+}
+
+QString Recordset::text(const QString &name) const
+{
+    const QVariant v = value(name);
+    if (v.isNull())
+        return QString();
+    if (v.metaType() == QMetaType::fromType<Money>())
+        return v.value<Money>().toPlainString();
+    if (v.metaType().id() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    if (v.metaType().id() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("M/d/yyyy h:mm:ss AP"));
+    return v.toString();
+}
+
+Money Recordset::money(const QString &name) const { return Money::fromVariant(value(name)); }
+
+QVariant Recordset::valueAt(int row, int column) const
+{
+    return toVariant(cell(row, column), m_data->types[column]);
+}
+
+bool Recordset::isNullAt(int row, int column) const { return cell(row, column).kind == Cell::Null; }
+
+qint64 Recordset::recordsAffected() const { return m_data->affected; }
+
+} // namespace db

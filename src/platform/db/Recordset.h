@@ -1,0 +1,132 @@
+#pragma once
+
+#include "Money.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+// The rows a statement returned, fetched whole (a client-side cursor): the count is known before
+// reading, the cursor moves both ways, values are read by column name without regard to case or
+// by position. A copy shares the rows and keeps its own cursor.
+class Recordset {
+public:
+    // How a column's values are handed out. Declared types decide (money, date-time, bit); a computed
+    // column gives what its values hold.
+    enum class ColumnType { Natural, Money, DateTime, Boolean };
+
+    Recordset();
+
+    int recordCount() const;
+    bool eof() const;
+    bool bof() const;
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int absolutePosition() const { return m_row; }  // 0-based; recordCount() at EOF
+    void setAbsolutePosition(int row);
+
+    int fieldCount() const;
+    QStringList fieldNames() const;
+    QString fieldName(int column) const;
+    int fieldIndex(const QString &name) const;  // -1 when absent
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+
+    // Values of the current row. Null is an invalid QVariant, distinct from empty text. Money columns
+    // give Money, date-time columns QDateTime, bit columns bool, other columns qlonglong, double or
+    // QString. Reading past the ends or an unknown name throws DbError.
+    QVariant value(const QString &name) const;
+    QVariant value(int column) const;
+    QVariant operator[](const QString &name) const { return value(name); }
+    bool isNull(const QString &name) const;
+    // Text of a value; null gives "".
+    QString text(const QString &name) const;
+    Money money(const QString &name) const;
+
+    QVariant valueAt(int row, int column) const;
+    bool isNullAt(int row, int column) const;
+
+    // Rows changed by the statement that made this result (inserts, updates, deletes).
+    qint64 recordsAffected() const;
+
+    // Filled by the backends.
+    class Builder;
+
+private:
+    struct Cell {
+        enum Kind : std::uint8_t { Null, Integer, Real, Text, Amount, Bool } kind = Null;
+        std::int32_t length = 0;
+        union {
+            std::int64_t i;
+            double d;
+            const char *text;  // into the arena, which never moves
+        };
+        Cell() : i(0) {}
+    };
+    struct Data {
+        QStringList names;
+        QVector<ColumnType> types;
+        QHash<QString, int> index;  // folded names
+        // Row-major cells and the UTF-8 of every text cell, both in blocks that never move, so
+        // that fetching never copies what it already holds.
+        static constexpr size_t kCellBlock = 16384;
+        static constexpr size_t kArenaBlock = 256 * 1024;
+        std::vector<std::unique_ptr<Cell[]>> cellBlocks;
+        size_t cellCount = 0;
+        std::vector<std::unique_ptr<char[]>> arenaBlocks;
+        size_t arenaUsed = kArenaBlock;  // room left in the last block: none yet
+        Cell &push();
+        const char *store(const char *utf8, size_t length);
+        int columns = 0;
+        int rows = 0;
+        qint64 affected = 0;
+    };
+
+    const Cell &cell(int row, int column) const;
+    QVariant toVariant(const Cell &c, ColumnType type) const;
+    void requireCurrent() const;
+
+    std::shared_ptr<const Data> m_data;
+    int m_row = 0;
+};
+
+class Recordset::Builder {
+public:
+    Builder();
+    void addColumn(const QString &name, ColumnType type);
+    void reserveRows(int rows);
+    void addNull();
+    void addInteger(std::int64_t v);
+    void addReal(double v);
+    void addText(const char *utf8, int length);
+    void addText(const QString &text);
+    void addMoney(Money m);
+    void addBool(bool b);
+    void endRow();
+    void setRecordsAffected(qint64 n);
+    int columnCount() const;
+    Recordset finish();
+
+private:
+    std::shared_ptr<Data> m_data;
+};
+
+// Column type for a declared column type: MONEY, SMALLMONEY, DECIMAL, NUMERIC -> Money; DATETIME,
+// DATE, SMALLDATETIME -> DateTime; BIT, BOOLEAN -> Boolean.
+Recordset::ColumnType columnTypeForDeclared(const char *declared);
+
+// Reads an ISO date-time as stored ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss[.zzz]", with 'T' too).
+QDateTime parseStoredDateTime(QStringView text);
+
+} // namespace db

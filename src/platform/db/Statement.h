@@ -1,0 +1,47 @@
+#pragma once
+
+#include "SqlValue.h"
+
+#include <QString>
+#include <QVector>
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace db {
+
+// One statement text with a '?' where each value goes, and the values in order, typed as the
+// statement passes them. text() renders it as it would read with the values written in;
+// executing binds them, so a value can never change what the statement does.
+//
+//   Statement("Billing..sp_billing_update_remark ?, ?, ?").arg(idNum).arg(remark).num(1)
+class Statement {
+public:
+    Statement() = default;
+    explicit Statement(QString sql) : m_sql(std::move(sql)) {}
+    Statement(QString sql, std::initializer_list<SqlValue> values) : m_sql(std::move(sql)), m_values(values) {}
+    Statement(const char *sql) : m_sql(QString::fromUtf8(sql)) {}  // NOLINT: plain texts without values
+
+    Statement &arg(const QString &text) { m_values.push_back(SqlValue::text(text)); return *this; }
+    Statement &arg(const char *text) { return arg(QString::fromUtf8(text)); }
+    Statement &num(int value) { m_values.push_back(SqlValue::integer(value)); return *this; }
+    Statement &num(std::int64_t value) { m_values.push_back(SqlValue::integer(value)); return *this; }
+    Statement &num(double value) { m_values.push_back(SqlValue::real(value)); return *this; }
+    Statement &num(Money value) { m_values.push_back(SqlValue::amount(value)); return *this; }
+    Statement &null() { m_values.push_back(SqlValue::null()); return *this; }
+    Statement &value(const SqlValue &value) { m_values.push_back(value); return *this; }
+
+    const QString &sql() const { return m_sql; }
+    const QVector<SqlValue> &values() const { return m_values; }
+    int placeholderCount() const;
+
+    // The statement with its values written in: texts between apostrophes (an apostrophe inside
+    // doubled), numbers bare, NULL; everything else exactly as written.
+    QString text() const;
+
+private:
+    QString m_sql;
+    QVector<SqlValue> m_values;
+};
+
+} // namespace db

@@ -1,0 +1,125 @@
+#include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using db::Money;
+using db::Statement;
+using testing_support::TestDatabase;
+
+namespace {
+
+class EmbeddedBackend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.run(QStringLiteral(
+            "CREATE TABLE Billing.tbNote (IDNum VARCHAR(10) COLLATE TSQL PRIMARY KEY, Remarks VARCHAR(200) COLLATE TSQL,"
+            " Amount MONEY, NoteDate DATETIME, Paid BIT);"
+            "CREATE TABLE Patient_Data.tbPatient (HospNum VARCHAR(10) COLLATE TSQL PRIMARY KEY, LastName VARCHAR(50) COLLATE TSQL);"
+            "INSERT INTO Billing.tbNote VALUES ('1', 'first', 100.25, '2026-01-02 08:00:00', 1);"
+            "INSERT INTO Patient_Data.tbPatient VALUES ('H1', 'Santos');"));
+    }
+    int count(const char *sql) { return int(db->execute(Statement(sql)).value(0).toLongLong()); }
+
+    TestDatabase db;
+};
+
+} // namespace
+
+TEST_F(EmbeddedBackend, CreatesSixDatabaseFilesAndResolvesUnprefixedNamesInBilling)
+{
+    for (const QString &name : db::EmbeddedBackend::databaseNames())
+        EXPECT_TRUE(QFileInfo::exists(QDir(db.folder()).filePath(name + ".sqlite"))) << name.toStdString();
+    db.run(QStringLiteral("CREATE TABLE Station.tbNote (IDNum VARCHAR(10));"));
+    auto rs = db->execute(Statement("select Remarks, Amount, NoteDate, Paid from tbNote"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text("remarks"), QStringLiteral("first"));
+    EXPECT_EQ(rs.money("AMOUNT"), Money::fromUnits(1002500));
+    EXPECT_EQ(rs.value("NoteDate").toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
+    EXPECT_TRUE(rs.value("Paid").toBool());
+    // Database names in any case.
+    EXPECT_EQ(db->execute(Statement("select LastName from PATIENT_DATA.TBPATIENT")).text("LastName"), QStringLiteral("Santos"));
+}
+
+TEST_F(EmbeddedBackend, HostileValueIsStoredVerbatimAndChangesNothingElse)
+{
+    const QString hostile = QStringLiteral("x'); DELETE FROM Billing.tbNote; --");
+    db->execute(Statement("INSERT INTO Billing.tbNote (IDNum, Remarks) VALUES (?, ?)").arg("2").arg(hostile));
+    EXPECT_EQ(count("select count(*) from Billing.tbNote"), 2);
+    auto rs = db->execute(Statement("select Remarks from Billing.tbNote where IDNum = ?").arg("2"));
+    EXPECT_EQ(rs.text("Remarks"), hostile);
+    // The log shows the statement as it reads, apostrophes doubled.
+    db->setStatementLog(true);
+    db->execute(Statement("select * from Billing.tbNote where Remarks = ?").arg(hostile));
+    EXPECT_EQ(db->statementLog().last(),
+              QStringLiteral("select * from Billing.tbNote where Remarks = 'x''); DELETE FROM Billing.tbNote; --'"));
+}
+
+TEST_F(EmbeddedBackend, TransactionOverTwoDatabasesRollsBackAsOne)
+{
+    db->beginTrans();
+    db->execute(Statement("UPDATE Billing.tbNote SET Remarks = ?").arg("changed"));
+    db->execute(Statement("INSERT INTO Patient_Data.tbPatient VALUES (?, ?)").arg("H2").arg("Cruz"));
+    db->rollbackTrans();
+    EXPECT_EQ(db->execute(Statement("select Remarks from tbNote")).text("Remarks"), QStringLiteral("first"));
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient"), 1);
+
+    db->beginTrans();
+    db->execute(Statement("UPDATE Billing.tbNote SET Remarks = ?").arg("kept"));
+    db->beginTrans();  // an inner level rolls back alone
+    db->execute(Statement("INSERT INTO Patient_Data.tbPatient VALUES (?, ?)").arg("H3").arg("Reyes"));
+    db->rollbackTrans();
+    db->execute(Statement("INSERT INTO Patient_Data.tbPatient VALUES (?, ?)").arg("H4").arg("Lim"));
+    db->commitTrans();
+    EXPECT_EQ(db->execute(Statement("select Remarks from tbNote")).text("Remarks"), QStringLiteral("kept"));
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient"), 2);
+    EXPECT_THROW(db->commitTrans(), db::DbError);
+}
+
+TEST_F(EmbeddedBackend, TextComparesAsTheServerDoes)
+{
+    db.run(QStringLiteral("INSERT INTO Patient_Data.tbPatient VALUES ('abc', 'x');"));
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient where HospNum = 'ABC  '"), 1);
+    EXPECT_EQ(db->execute(Statement("select count(*) from Patient_Data.tbPatient where LastName = ?").arg("SANTOS ")).value(0).toInt(), 1);
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient where HospNum = ' abc'"), 0);  // leading blanks count
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient where LastName = 'ñ'"), 0);
+    db.run(QStringLiteral("INSERT INTO Patient_Data.tbPatient VALUES ('n1', 'Peña');"));
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient where LastName = 'PEÑA'"), 1);
+    // The key treats equal texts as one.
+    EXPECT_THROW(db->execute(Statement("INSERT INTO Patient_Data.tbPatient VALUES ('ABC ', 'y')")), db::DbError);
+}
+
+TEST_F(EmbeddedBackend, RefusedStatementsRaiseTheirTextAndKeepIt)
+{
+    EXPECT_THROW(db->execute(Statement("select * from tbMissing")), db::DbError);
+    EXPECT_EQ(db->lastError(), QStringLiteral("no such table: tbMissing"));
+    db->execute(Statement("select 1"));
+    EXPECT_TRUE(db->lastError().isEmpty());
+    // A statement must be given exactly its values.
+    EXPECT_THROW(db->execute(Statement("select ?")), db::DbError);
+    EXPECT_THROW(db->execute(Statement("select ?").num(1).num(2)), db::DbError);
+}
+
+TEST_F(EmbeddedBackend, SeveralStatementsInOneTextGiveTheLastRows)
+{
+    auto rs = db->execute(Statement("UPDATE Billing.tbNote SET Amount = ? WHERE IDNum = ?; SELECT Amount FROM Billing.tbNote WHERE IDNum = ?")
+                              .num(Money::fromUnits(5)).arg("1").arg("1"));
+    EXPECT_EQ(rs.money("Amount"), Money::fromUnits(5));
+    auto upd = db->execute(Statement("UPDATE Billing.tbNote SET Paid = 0"));
+    EXPECT_EQ(upd.fieldCount(), 0);
+    EXPECT_EQ(upd.recordsAffected(), 1);
+}
+
+TEST_F(EmbeddedBackend, FolderSurvivesReopening)
+{
+    const QString folder = db.folder();
+    db->execute(Statement("INSERT INTO Billing.tbNote (IDNum) VALUES (?)").arg("9"));
+    auto again = db::Connection::open(db::DatabaseSettings::embedded(folder));
+    EXPECT_EQ(again->execute(Statement("select count(*) as n from tbNote")).value("n").toInt(), 2);
+    EXPECT_THROW(db::EmbeddedBackend::open(folder + "/absent", db::EmbeddedBackend::OpenMode::MustExist), db::DbError);
+}

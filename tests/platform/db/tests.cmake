@@ -1,0 +1,8 @@
+billing_add_test(test_platform_db
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/MoneyTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatementTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RecordsetTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/EmbeddedBackendTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ServerBackendTest.cpp
+  LIBS platform_db)
