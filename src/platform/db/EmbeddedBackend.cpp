@@ -79,7 +79,12 @@ void installSchema(sqlite3 *db, const QString &database)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw DbError(QStringLiteral("The schema of database '%1' could not be created: %2").arg(database, message));
     }
-    sqlite3_exec(db, "PRAGMA user_version = CASE WHEN (SELECT user_version FROM pragma_user_version) = 0 THEN 1 ELSE (SELECT user_version FROM pragma_user_version) END", nullptr, nullptr, nullptr);
+    // A script that names no version of its own is version 1.
+    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    version = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (version == 0)
+        sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
 }
 
 const QStringList &EmbeddedBackend::databaseNames()
