@@ -1,0 +1,47 @@
+#include "EventGuard.h"
+
+#include "Hourglass.h"
+#include "MessageBox.h"
+#include "platform/db/DbError.h"
+
+#include <exception>
+
+namespace ui {
+
+namespace {
+
+std::function<void()> &cleanupStore()
+{
+    static std::function<void()> cleanup;
+    return cleanup;
+}
+
+} // namespace
+
+void setFailureCleanup(std::function<void()> cleanup) { cleanupStore() = std::move(cleanup); }
+
+bool guard(const std::function<void()> &handler, const QString &title)
+{
+    QString description;
+    try {
+        handler();
+        return true;
+    } catch (const db::DbError &e) {
+        description = e.description();
+    } catch (const std::exception &e) {
+        description = QString::fromUtf8(e.what());
+    } catch (...) {
+        description = QStringLiteral("An unknown error has occurred!");
+    }
+    try {
+        if (cleanupStore())
+            cleanupStore()();
+    } catch (...) {
+        // The cleanup's own failure must not hide the first one.
+    }
+    restoreDefaultPointer();
+    msgBox(description, Buttons::OK, Icon::Critical, title);
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,4 @@
+billing_add_test(test_platform_ui
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/WindowConventionsTest.cpp
+  LIBS platform_ui)

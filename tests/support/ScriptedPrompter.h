@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/ui/MessageBox.h"
+
+#include <QDialog>
+#include <QList>
+#include <QQueue>
+
+#include <functional>
+
+namespace testing_support {
+
+// Stands in for every message box, input prompt and modal dialog while it lives: answers what the
+// test queued (OK / empty input when nothing was queued) and records what was shown.
+class ScriptedPrompter : public ui::Prompter {
+public:
+    ScriptedPrompter() { ui::setPrompter(this); }
+    ~ScriptedPrompter() override { ui::setPrompter(nullptr); }
+
+    void answer(ui::Answer a) { m_answers.enqueue(a); }
+    void type(const QString &text) { m_inputs.enqueue(text); }
+    // Handles the next modal dialog: fill it in and return its result code (QDialog::Accepted...).
+    void onDialog(std::function<int(QDialog &)> handler) { m_dialogs.enqueue(std::move(handler)); }
+
+    ui::Answer message(const ui::Message &m) override
+    {
+        messages.append(m);
+        if (!m_answers.isEmpty())
+            return m_answers.dequeue();
+        return m.buttons == ui::Buttons::YesNo || m.buttons == ui::Buttons::YesNoCancel ? ui::Answer::Yes : ui::Answer::OK;
+    }
+    QString input(const ui::InputRequest &r) override
+    {
+        inputs.append(r);
+        return m_inputs.isEmpty() ? QString() : m_inputs.dequeue();
+    }
+    int modal(QDialog &dialog) override
+    {
+        dialogs.append(dialog.objectName());
+        if (m_dialogs.isEmpty())
+            return QDialog::Rejected;
+        return m_dialogs.dequeue()(dialog);
+    }
+
+    QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
+
+    QList<ui::Message> messages;
+    QList<ui::InputRequest> inputs;
+    QStringList dialogs;
+
+private:
+    QQueue<ui::Answer> m_answers;
+    QQueue<QString> m_inputs;
+    QQueue<std::function<int(QDialog &)>> m_dialogs;
+};
+
+} // namespace testing_support
