@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace companions {
+class clsCurrentUser;
+class clsCodeSearch;
+class clsPatientSearch;
+class clsBilling;
+class clsMedicare;
+class MedType;
+class Doctor;
+class clsAdmission;
+} // namespace companions
+
+namespace reportengine {
+class Report;
+}
+
+namespace core {
+
+class clsPatients;
+
+// The module-wide state shared by every window: filled by start-up, read everywhere. Names are the
+// system's own; every value starts empty before start-up runs.
+struct Globals {
+    // Companion objects, created once by start-up and kept for the whole run.
+    companions::clsCurrentUser *CurrentUser = nullptr;
+    companions::clsCodeSearch *CodeSearch = nullptr;
+    companions::clsPatientSearch *PatientSearch = nullptr;
+    companions::clsBilling *BillingClass = nullptr;
+    companions::clsMedicare *MedicareClass = nullptr;
+    companions::MedType *MedicareType = nullptr;
+    companions::Doctor *DoctorClass = nullptr;
+    companions::clsAdmission *Admission = nullptr;
+    clsPatients *Patients = nullptr;
+    reportengine::Report *CurrentReport = nullptr;
+
+    // The hospital settings, copied once at start-up.
+    QString Company;
+    QString Address1;
+    QString TIN;
+    QString ContactNo;
+    QString ServerDate;  // the server's date and time, as general-date text
+    QString MTSServerName;
+    QString FinanceOfficer;
+    QString HeadBilling;
+    QString ClientName;  // compared exactly: never trimmed or re-cased
+    QString Administrator;
+    bool isChargeUnusedPackageItems = false;
+    bool isHMOItemized = false;
+    bool isHMOTabular = false;
+    bool isLoyaltyCard = false;
+    bool isSOAColumnar = false;
+    bool IsAllowSendSMS = false;
+    qint16 ActivatePHICPNF = 0;
+
+    // Other module-wide values.
+    QString EmployeeCode;
+    QString ReportsPath;
+    QString PrinterName;
+    QString LoginTime;
+    QString LoginRemark;
+    QString DbConnectionString;
+    bool InPatientOpen = false;
+    bool OutPatientOpen = false;
+    bool CanUpdateBill = false;
+    bool CanAdjustBill = false;
+    QString SelectedAdmissionNumber;
+    QString SelectedHospNum;
+    bool ClientExportFlag = false;
+    bool PHICPackageSOA = false;
+    QString CurrentPatientAge;
+    bool BrowseAllCompanies = false;
+    bool PackageEditUnlocked = false;
+    QVariant SelectedDoctorBillID;
+};
+
+// The one instance.
+Globals &g();
+// Back to the empty state (tests, and a start-up that gave up).
+void resetGlobals();
+
+} // namespace core
