@@ -3,7 +3,7 @@
 
 add_library(billing_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
 # Every target links the same Qt modules, so that all of them can reuse one precompiled header.
-target_link_libraries(billing_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport)
+target_link_libraries(billing_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::PrintSupport Qt6::Network)
 target_precompile_headers(billing_pch PRIVATE
   <QString> <QStringList> <QVariant> <QVector> <QHash> <QDateTime> <QObject> <QWidget>
   <memory> <vector> <string> <optional> <functional>)

@@ -1,21 +1,85 @@
 #pragma once
 
+#include <QDate>
+#include <QHash>
 #include <QMainWindow>
 
+class QAction;
+class QLabel;
 class QMdiArea;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QWidget;
 
 namespace shell {
 
-// The program's main window: child windows live in its workspace.
+// The program's one top-level window: the menu tree, the toolbar, the notice panels and timers; the
+// child windows live in its workspace.
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
 
     QMdiArea *workspace() const { return m_workspace; }
+    // A menu entry or submenu by its name ("mnuReports"); nullptr for an unknown name.
+    QAction *menuEntry(const QString &name) const { return m_entries.value(name); }
+    QMenu *submenu(const QString &name) const { return m_menus.value(name); }
+    QAction *toolbarButton(const QString &key) const;
+
+    // Runs once when start-up shows the window.
+    void MDIForm_Load();
+
+    // Report period written by the period dialog.
+    QDate StartDate() const { return m_startDate; }
+    void setStartDate(const QDate &d) { m_startDate = d; }
+    QDate EndDate() const { return m_endDate; }
+    void setEndDate(const QDate &d) { m_endDate = d; }
+    qint16 Cutoff() const { return m_cutoff; }
+    void setCutoff(qint16 c) { m_cutoff = c; }
+
+    // Where the calculator is looked for (tests point it elsewhere).
+    void setCalculatorProgram(const QString &program) { m_calculator = program; }
+    QString calculatorProgram() const;
+
+    // What closing the window does besides saving the printer choice (start-up hands in the
+    // closing of the login-log row).
+    void setUnloadAction(std::function<void()> action) { m_unloadAction = std::move(action); }
+
+public slots:
+    void showLookUpMaximized();
+
+signals:
+    void lookUpRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void buildMenus();
+    void buildToolbar();
+    void buildPanels();
+    void applyClientRules();
+    void choosePrinter(const QString &printer);
+    void checkPrinterMenu();
+    void pageSetup();
+    void startCalculator();
+    void MDIForm_Unload();
+    void updateWindowMenu();
+
     QMdiArea *m_workspace;
+    QHash<QString, QAction *> m_entries;
+    QHash<QString, QMenu *> m_menus;
+    QToolBar *m_toolbar = nullptr;
+    QList<QAction *> m_windowListActions;
+    QDate m_startDate;
+    QDate m_endDate;
+    qint16 m_cutoff = 0;
+    QString m_calculator;
+    std::function<void()> m_unloadAction;
+    bool m_unloaded = false;
 };
 
 } // namespace shell

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace core {
+
+// True when any one of the letters occurs in the user's rights letters (case-sensitive).
+bool HasUserRight(const QString &letters);
+bool HasUserRight(const QString &letters, const QString &userRights);
+
+// Switch the guarded controls of a window on or off from the user's row of
+// BILLING..tbFinancialUserSettings; with no row every one of them is off. The controls are found by
+// name: menu entries ("mnuReports"), toolbar buttons ("Toolbar1_<key>"), option buttons
+// ("cmdOption(5)"), buttons ("cmdRevoke") and the tabs of "SSTab1". Controls a window lacks are
+// skipped, so any window carrying the names can be switched.
+void ApplyMainMenuRights(QWidget *mainWindow, const QString &userCode, const QString &formType);
+void ApplyInPatientRights(QWidget *screen, const QString &userCode, const QString &formType);
+void ApplyOutPatientRights(QWidget *screen, const QString &userCode, const QString &formType);
+
+// The name of a toolbar button of the main window, by its key.
+QString toolbarButtonName(const QString &key);
+
+} // namespace core

@@ -1,0 +1,72 @@
+#include "clsCurrentUser.h"
+
+#include "PasswordHash.h"
+#include "frmLogin.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDialog>
+
+namespace companions {
+
+clsCurrentUser::clsCurrentUser() = default;
+clsCurrentUser::~clsCurrentUser() = default;
+
+db::Connection &clsCurrentUser::SQLConnection()
+{
+    if (!m_connection)
+        throw db::DbError(QStringLiteral("The connection is closed."));
+    return *m_connection;
+}
+
+void clsCurrentUser::openConnection(const db::DatabaseSettings &settings) { m_connection = db::Connection::open(settings); }
+
+void clsCurrentUser::adoptConnection(std::unique_ptr<db::Connection> connection) { m_connection = std::move(connection); }
+
+bool clsCurrentUser::login(const QString &userId, const QString &password)
+{
+    m_connected = false;
+    db::Recordset rs = SQLConnection().execute(
+        db::Statement("SELECT UserID, EmployeeCode, EmployeeName, Position, DepartmentCode, UserRights, CheckUserSettings,"
+                      " PasswordSalt, PasswordHash, HashIterations, Active FROM Billing.tbSecUser WHERE UserID = ?")
+            .arg(userId.trimmed()));
+    if (rs.eof())
+        return false;
+    const bool ok = verifyPassword(password, rs.text(QStringLiteral("PasswordSalt")), rs.text(QStringLiteral("PasswordHash")),
+                                   int(rs.value(QStringLiteral("HashIterations")).toLongLong()));
+    if (!ok || !rs.value(QStringLiteral("Active")).toBool())
+        return false;
+    if (!m_deptCode.isEmpty() && rs.text(QStringLiteral("DepartmentCode")) != m_deptCode)
+        return false;
+    m_employeeCode = rs.text(QStringLiteral("EmployeeCode"));
+    m_employeeName = rs.text(QStringLiteral("EmployeeName"));
+    m_position = rs.text(QStringLiteral("Position"));
+    m_userRights = rs.text(QStringLiteral("UserRights"));
+    m_checkUserSettings = rs.value(QStringLiteral("CheckUserSettings")).toBool();
+    m_connected = true;
+    return true;
+}
+
+void clsCurrentUser::ShowMain()
+{
+    m_connected = false;
+    try {
+        if (!m_connection)
+            openConnection(db::DatabaseSettings::load());
+    } catch (const db::DbError &e) {
+        ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Login"));
+        return;
+    }
+    frmLogin dialog;
+    dialog.setCheck([this](const QString &user, const QString &password) {
+        try {
+            return login(user, password);
+        } catch (const db::DbError &e) {
+            ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Login"));
+            return false;
+        }
+    });
+    ui::execModal(dialog);
+}
+
+} // namespace companions

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace companions {
+
+// The suite's login component: shows the login dialog, checks the user against the login users'
+// salted password hashes, opens the one database connection named by the settings and tells who
+// the user is. Reports use the open connection, so no server password is ever handed out.
+class clsCurrentUser {
+public:
+    clsCurrentUser();
+    ~clsCurrentUser();
+
+    void setPasswordDeptCode(const QString &code) { m_deptCode = code; }
+    QString PasswordDeptCode() const { return m_deptCode; }
+
+    // Shows the login dialog; returns when the user logged in or gave up.
+    void ShowMain();
+    bool Connected() const { return m_connected; }
+
+    QString employeecode() const { return m_employeeCode; }
+    QString employeename() const { return m_employeeName; }
+    QString position() const { return m_position; }
+    QString UserRights() const { return m_userRights; }
+    bool CheckUserSettings() const { return m_checkUserSettings; }
+
+    db::Connection &SQLConnection();
+    bool hasConnection() const { return m_connection != nullptr; }
+
+    // Opens the connection without showing the dialog (the login dialog and tests use it).
+    void openConnection(const db::DatabaseSettings &settings);
+    void adoptConnection(std::unique_ptr<db::Connection> connection);
+    // Checks a user id and password against the user store of the open connection; on success the
+    // user's values are taken and Connected() becomes true.
+    bool login(const QString &userId, const QString &password);
+
+private:
+    QString m_deptCode;
+    bool m_connected = false;
+    QString m_employeeCode;
+    QString m_employeeName;
+    QString m_position;
+    QString m_userRights;
+    bool m_checkUserSettings = false;
+    std::unique_ptr<db::Connection> m_connection;
+};
+
+} // namespace companions
