@@ -1,25 +1,37 @@
 #include "Program.h"
 
 #include "frmMain.h"
-#include "platform/db/Connection.h"
+#include "core/Globals.h"
+#include "core/LoginLog.h"
+#include "core/Startup.h"
+#include "platform/companions/clsCurrentUser.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
-#include <QMessageBox>
 
 namespace shell {
 
 int runProgram(QApplication &app)
 {
-    std::unique_ptr<db::Connection> connection;
-    try {
-        connection = db::Connection::open(db::DatabaseSettings::load());
-    } catch (const db::DbError &e) {
-        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), e.description());
-        return 1;
-    }
-    frmMain window;
-    window.show();
+    ui::setProgramTitle(QStringLiteral("BILLING"));
+    core::Session session;
+    std::unique_ptr<frmMain> window;
+    bool started = false;
+    const bool ok = ui::guard([&] {
+        started = core::Main(session, [&] {
+            window = std::make_unique<frmMain>();
+            window->setUnloadAction([] {
+                auto &g = core::g();
+                core::CloseLoginLog(g.CurrentUser->SQLConnection(), g.EmployeeCode);
+            });
+            window->show();
+            window->MDIForm_Load();
+        });
+    });
+    if (!ok || !started)
+        return ok ? 0 : 1;
     return app.exec();
 }
 

@@ -4,15 +4,37 @@
 #include "EmbeddedBackend.h"
 #include "ServerBackend.h"
 
+#include <QList>
+
 namespace db {
+
+namespace {
+
+QList<Connection *> &openConnections()
+{
+    static QList<Connection *> list;
+    return list;
+}
+
+} // namespace
+
+Connection *Connection::byConnectionString(const QString &text)
+{
+    for (Connection *c : openConnections())
+        if (c->connectionString() == text)
+            return c;
+    return nullptr;
+}
 
 Connection::Connection(std::unique_ptr<Backend> backend) : m_backend(std::move(backend))
 {
     m_backend->setCommandTimeout(m_commandTimeout);
+    openConnections().append(this);
 }
 
 Connection::~Connection()
 {
+    openConnections().removeAll(this);
     if (m_depth > 0) {
         try {
             m_backend->rollback(0);

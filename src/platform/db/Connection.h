@@ -38,6 +38,9 @@ public:
     QString defaultDatabase() const { return m_defaultDatabase; }
     void setDefaultDatabase(const QString &name) { m_defaultDatabase = name; }
     QString connectionString() const;
+    // The open connection whose connection text this is (companion components are handed the
+    // text and share the program's connection); nullptr when none is open.
+    static Connection *byConnectionString(const QString &text);
 
     // Description of the last refused statement or failed operation; empty after a success.
     QString lastError() const { return m_lastError; }

@@ -1,0 +1,77 @@
+#include "LoginLog.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+namespace core {
+
+namespace {
+
+// Runs f inside a transaction of its own (a savepoint when the caller has one open).
+template <typename F>
+void inTransaction(db::Connection &c, F &&f)
+{
+    c.beginTrans();
+    try {
+        f();
+        c.commitTrans();
+    } catch (...) {
+        try {
+            c.rollbackTrans();
+        } catch (const db::DbError &) {
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+QVariant GetNextLogSequence(db::Connection &connection)
+{
+    db::Recordset rs = connection.execute(db::Statement("Select Max(logsequence) + 1  as LogSequence from Billing..tbBilling_UserLogin"));
+    if (rs.eof())
+        return QVariant();
+    return rs.value(QStringLiteral("LogSequence"));
+}
+
+void OpenLoginLog(db::Connection &connection, const QString &employeeCode, const QString &loginRemark, const QString &loginTime)
+{
+    constexpr int attempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            inTransaction(connection, [&] {
+                const QVariant sequence = GetNextLogSequence(connection);
+                const QString number = sequence.isNull() ? QString() : QString::number(sequence.toLongLong());
+                connection.execute(db::Statement("Billing..SP_Billing_UserLogin ?,?, ?, ?, ''")
+                                       .arg(number).arg(employeeCode).arg(loginRemark).arg(loginTime));
+            });
+            return;
+        } catch (const db::DbError &) {
+            // Two stations starting together: the second insert meets the first one's number.
+            if (attempt == attempts)
+                throw;
+        }
+    }
+}
+
+void clsPatients::Update_LogFile(const QString &strEmployeeCode, const QString &strRemarks)
+{
+    // Read and write in one transaction, so that a remark written meanwhile is not lost.
+    inTransaction(m_connection, [&] {
+        db::Recordset rs = m_connection.execute(
+            db::Statement("Select Remarks From Billing..tbBilling_UserLogin Where EmployeeID = ? and LogOutDate is null Order By logsequence desc;")
+                .arg(strEmployeeCode));
+        QString text;
+        if (!rs.eof())
+            text = rs.text(QStringLiteral("Remarks")) + strRemarks;
+        m_connection.execute(db::Statement("Billing..sp_Billing_UpdateLogRemarks ?, ?").arg(strEmployeeCode).arg(text));
+    });
+}
+
+void CloseLoginLog(db::Connection &connection, const QString &employeeCode)
+{
+    clsPatients(connection).Update_LogFile(employeeCode, QStringLiteral("Exit program;"));
+    connection.execute(db::Statement("Billing..SP_Billing_UserLogin_Update ?").arg(employeeCode));
+}
+
+} // namespace core

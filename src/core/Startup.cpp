@@ -1,0 +1,154 @@
+#include "Startup.h"
+
+#include "Globals.h"
+#include "LoginLog.h"
+#include "Numbers.h"
+#include "Registry.h"
+#include "platform/companions/Companions.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/companions/clsPatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace core {
+
+struct Session::Parts {
+    companions::clsCurrentUser currentUser;
+    companions::clsCodeSearch codeSearch;
+    companions::clsPatientSearch patientSearch;
+    companions::clsBilling billing;
+    companions::clsMedicare medicare;
+    companions::MedType medType;
+    companions::Doctor doctor;
+    std::unique_ptr<clsPatients> patients;
+};
+
+Session::Session() = default;
+
+Session::~Session()
+{
+    auto &gl = g();
+    if (m_parts && gl.CurrentUser == &m_parts->currentUser) {
+        ui::setFailureCleanup(nullptr);
+        resetGlobals();
+    }
+}
+
+QString DefaultReportsPath()
+{
+    const QString configured = qEnvironmentVariable("BILLING_REPORTS_PATH");
+    if (!configured.isEmpty())
+        return configured;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("REPORTS"));
+}
+
+void LoadHospitalInfo(db::Connection &connection)
+{
+    db::Recordset rs = connection.execute(db::Statement("Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"));
+    if (rs.eof())
+        throw db::DbError(QStringLiteral("The hospital settings are missing (Patient_Data..tbHospitalInfo has no row). "
+                                         "The program cannot start."));
+    auto required = [&](const char *column) {
+        const QVariant v = rs.value(QString::fromLatin1(column));
+        if (v.isNull())
+            throw db::DbError(QStringLiteral("The hospital setting %1 is empty (Patient_Data..tbHospitalInfo). "
+                                             "The program cannot start.").arg(QString::fromLatin1(column)));
+        return v;
+    };
+    auto text = [&](const char *column) { return rs.text(QString::fromLatin1(column)); };
+    auto flag = [&](const char *column) { return rs.value(QString::fromLatin1(column)).toBool(); };
+    // Checked before anything is copied, so that a refused start leaves the state as it was.
+    for (const char *c : {"Company", "Address1", "MTSServerName", "isChargeUnusedPackageItems", "isHMOItemized", "isHMOTabular", "ActivatePHICPNF"})
+        required(c);
+    auto &gl = g();
+    gl.Company = required("Company").toString();
+    gl.Address1 = required("Address1").toString();
+    gl.TIN = text("tinno");
+    gl.ContactNo = text("ContactNo");
+    gl.ServerDate = generalDate(rs.value(QStringLiteral("CurDate")).toDateTime());
+    gl.MTSServerName = required("MTSServerName").toString();
+    gl.FinanceOfficer = text("FinanceOfficer");
+    gl.HeadBilling = text("HeadBilling");
+    gl.ClientName = text("ClientName");
+    gl.Administrator = text("Administrator");
+    gl.isChargeUnusedPackageItems = required("isChargeUnusedPackageItems").toBool();
+    gl.isHMOItemized = required("isHMOItemized").toBool();
+    gl.isHMOTabular = required("isHMOTabular").toBool();
+    gl.isLoyaltyCard = flag("isLoyaltyCard");
+    gl.isSOAColumnar = flag("isSOAColumnar");
+    gl.IsAllowSendSMS = flag("IsAllowSendSMS");
+    gl.ActivatePHICPNF = qint16(required("ActivatePHICPNF").toInt());
+}
+
+bool Main(Session &session, const std::function<void()> &showMainWindow)
+{
+    auto &gl = g();
+    gl.LoginTime = generalDate(QDateTime::currentDateTime());
+    gl.LoginRemark = QStringLiteral("LogIn (BILLING):");
+
+    session.m_parts = std::make_unique<Session::Parts>();
+    Session::Parts &p = *session.m_parts;
+    gl.CurrentUser = &p.currentUser;
+    gl.CodeSearch = &p.codeSearch;
+    gl.PatientSearch = &p.patientSearch;
+    gl.BillingClass = &p.billing;
+    gl.MedicareClass = &p.medicare;
+    gl.MedicareType = &p.medType;
+    gl.DoctorClass = &p.doctor;
+
+    p.currentUser.setPasswordDeptCode(QStringLiteral("2"));
+    p.currentUser.ShowMain();
+    if (!p.currentUser.Connected())
+        return false;
+
+    gl.EmployeeCode = p.currentUser.employeecode();
+    QCoreApplication::processEvents();
+
+    db::Connection &connection = p.currentUser.SQLConnection();
+    connection.setCommandTimeout(120);
+    connection.setDefaultDatabase(QStringLiteral("BILLING"));
+    gl.PrinterName = GetSetting(ui::programTitle(), QStringLiteral("Settings"), QStringLiteral("PrinterName"), QStringLiteral("False"));
+
+    try {
+        LoadHospitalInfo(connection);
+    } catch (const db::DbError &e) {
+        ui::msgBox(e.description(), ui::Icon::Critical);
+        return false;
+    }
+
+    gl.DbConnectionString = connection.connectionString();
+    p.codeSearch.MTS_Server = gl.MTSServerName;
+    p.billing.InitConnection(gl.DbConnectionString);
+    p.medicare.SetConnection(gl.DbConnectionString);
+    p.medType.SetConnection(gl.DbConnectionString);
+    p.doctor.SetConnection(gl.DbConnectionString);
+    p.codeSearch.SearchMode = true;
+    p.codeSearch.Initialize_Classes();
+    p.codeSearch.Connection = &connection;
+    p.codeSearch.CompanyName = gl.Company;
+    if (!p.patientSearch.InitConnection(gl.DbConnectionString, gl.MTSServerName))
+        return false;
+    gl.Admission = &p.patientSearch.Admission();
+    gl.ReportsPath = DefaultReportsPath();
+    gl.InPatientOpen = false;
+    gl.OutPatientOpen = false;
+
+    p.patients = std::make_unique<clsPatients>(connection);
+    gl.Patients = p.patients.get();
+    OpenLoginLog(connection, gl.EmployeeCode, gl.LoginRemark, gl.LoginTime);
+
+    // A failed handler rolls back whatever transaction it left open on the connection.
+    ui::setFailureCleanup([&connection] {
+        while (connection.transactionDepth() > 0)
+            connection.rollbackTrans();
+    });
+    showMainWindow();
+    return true;
+}
+
+} // namespace core

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace db {
+class Connection;
+}
+
+namespace core {
+
+// Owns the companion objects that start-up creates; the module-wide pointers refer into it.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+    friend bool Main(Session &, const std::function<void()> &);
+};
+
+// Start-up: logs the user in, tunes the connection, loads the hospital settings and the printer
+// choice into the module-wide state, connects the companion components, opens the login-log row and
+// shows the main window through showMainWindow. False when start-up ended (login refused or given
+// up, the patient search not ready, the hospital settings missing): nothing was written then.
+bool Main(Session &session, const std::function<void()> &showMainWindow);
+
+// Reads the hospital settings row into the module-wide state. Throws with a clear message when the
+// row is missing or a required setting is empty.
+void LoadHospitalInfo(db::Connection &connection);
+
+// Where the report-definition files are: the REPORTS folder beside the program (or the folder named
+// by BILLING_REPORTS_PATH).
+QString DefaultReportsPath();
+
+} // namespace core

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace companions {
+
+// The suite's code-search component: pick lists of doctors, exam items, addresses and other codes.
+// Its searches come with the windows that use them.
+class clsCodeSearch {
+public:
+    QString MTS_Server;
+    bool SearchMode = false;
+    QString CompanyName;
+    db::Connection *Connection = nullptr;
+    void Initialize_Classes() { m_initialized = true; }
+    bool initialized() const { return m_initialized; }
+
+private:
+    bool m_initialized = false;
+};
+
+// A component handed the connection text once at start-up; it shares the program's connection.
+class ConnectedComponent {
+public:
+    virtual ~ConnectedComponent() = default;
+    bool connectTo(const QString &connectionText);
+    db::Connection *connection() const { return m_connection; }
+
+protected:
+    db::Connection &requireConnection() const;
+
+private:
+    db::Connection *m_connection = nullptr;
+};
+
+// The suite's billing component: bill totals, closing and recall, revenue codes, company searches.
+class clsBilling : public ConnectedComponent {
+public:
+    bool InitConnection(const QString &connectionText) { return connectTo(connectionText); }
+};
+
+// PhilHealth computations, member types and case rates, and the doctor search they use.
+class clsMedicare : public ConnectedComponent {
+public:
+    bool SetConnection(const QString &connectionText) { return connectTo(connectionText); }
+};
+class MedType : public ConnectedComponent {
+public:
+    bool SetConnection(const QString &connectionText) { return connectTo(connectionText); }
+};
+class Doctor : public ConnectedComponent {
+public:
+    bool SetConnection(const QString &connectionText) { return connectTo(connectionText); }
+};
+
+} // namespace companions

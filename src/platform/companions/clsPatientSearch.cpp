@@ -1,0 +1,132 @@
+#include "clsPatientSearch.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+namespace companions {
+
+namespace {
+
+db::Connection &require(db::Connection *c)
+{
+    if (!c)
+        throw db::DbError(QStringLiteral("The patient-search component is not connected."));
+    return *c;
+}
+
+QString ageOn(const QDate &birth, const QDate &today)
+{
+    if (!birth.isValid())
+        return QString();
+    int years = today.year() - birth.year();
+    if (today < birth.addYears(years))
+        --years;
+    return QString::number(std::max(0, years));
+}
+
+} // namespace
+
+bool clsPatientMaster::LoadPatient(const QString &hospNum)
+{
+    db::Recordset rs = require(m_connection).execute(db::Statement(
+        "SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, m.TelNumber, m.HouseStreet,"
+        " m.Barangay, m.ZipCode, a.Town, a.Province"
+        " FROM Patient_Data..tbMaster m LEFT JOIN Build_File..tbCoAddress a ON a.ZipCode = m.ZipCode"
+        " WHERE m.HospNum = ?").arg(hospNum));
+    static_cast<PatientMasterData &>(*this) = PatientMasterData();
+    if (rs.eof())
+        return false;
+    HospNum = rs.text(QStringLiteral("HospNum"));
+    LastName = rs.text(QStringLiteral("LastName"));
+    FirstName = rs.text(QStringLiteral("FirstName"));
+    MiddleName = rs.text(QStringLiteral("MiddleName"));
+    Sex = rs.text(QStringLiteral("Sex"));
+    Age = ageOn(rs.value(QStringLiteral("BirthDate")).toDateTime().date(), QDate::currentDate());
+    TelNumber = rs.text(QStringLiteral("TelNumber"));
+    Address.HouseStreet = rs.text(QStringLiteral("HouseStreet"));
+    Address.Barangay = rs.text(QStringLiteral("Barangay"));
+    Address.ZipCode = rs.text(QStringLiteral("ZipCode"));
+    Address.Town = rs.text(QStringLiteral("Town"));
+    Address.Province = rs.text(QStringLiteral("Province"));
+    return true;
+}
+
+bool clsAdmission::OpenAdmission(const QString &admissionNumber, const QString &hospNum)
+{
+    db::Recordset rs = require(m_connection).execute(db::Statement(
+        "SELECT p.*, c.Company AS CompanyName, r.RoomClassID, r.RoomRate, d.LastName AS DrLastName,"
+        " d.FirstName AS DrFirstName, d.MiddleName AS DrMiddleName, s.Description AS ServiceDescription,"
+        " m.LastName AS PxLastName, m.FirstName AS PxFirstName, m.MiddleName AS PxMiddleName"
+        " FROM Patient_Data..tbPatient p"
+        " LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = p.AccountNum"
+        " LEFT JOIN Build_File..tbCoRoom r ON r.RoomID = p.RoomID"
+        " LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = p.AttendingDoctor1"
+        " LEFT JOIN Build_File..tbCoService s ON s.ServiceID = p.ServiceID"
+        " LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = p.HospNum"
+        " WHERE p.IDNum = ? AND p.HospNum = ?").arg(admissionNumber).arg(hospNum));
+    static_cast<AdmissionData &>(*this) = AdmissionData();
+    if (rs.eof())
+        return false;
+    auto text = [&](const char *c) { return rs.text(QString::fromLatin1(c)); };
+    auto flag = [&](const char *c) { return rs.value(QString::fromLatin1(c)).toBool(); };
+    IDNum = text("IDNum");
+    HospNum = text("HospNum");
+    Account.AccountNumber = text("AccountNum");
+    Account.Company = text("CompanyName");
+    Room.RoomID = text("RoomID");
+    Room.roomClassID = text("RoomClassID");
+    Room.RoomRate = rs.money(QStringLiteral("RoomRate"));
+    AdmissionDate = rs.value(QStringLiteral("AdmDate")).toDateTime();
+    DischargeDate = rs.value(QStringLiteral("DcrDate")).toDateTime();
+    BillingDate = rs.value(QStringLiteral("BillingDate")).toDateTime();
+    AttendingDoctor1.DoctorID = text("AttendingDoctor1");
+    const QString first = text("DrFirstName");
+    const QString middle = text("DrMiddleName");
+    const QString last = text("DrLastName");
+    AttendingDoctor1.CompleteName = last.isEmpty() ? QString()
+                                    : (QStringLiteral("%1, %2").arg(last, first) + (middle.isEmpty() ? QString() : QStringLiteral(" ") + middle));
+    Creditline = rs.money(QStringLiteral("CreditLine"));
+    BillingClerk = text("BillingClerk");
+    DischargeClerk = text("DischargeClerk");
+    Remarks = text("Remarks");
+    PatientClass = text("PatientClass");
+    Service.ServiceID = text("ServiceID");
+    Service.Description = text("ServiceDescription");
+    Okeyph = flag("Okeyph");
+    okeyct = flag("okeyct");
+    okeyhs = flag("okeyhs");
+    okeylab = flag("okeylab");
+    okeynu = flag("okeynu");
+    okeypt = flag("okeypt");
+    okeycs = flag("okeycs");
+    okeyultra = flag("okeyultra");
+    okeyxray = flag("okeyxray");
+    okeyau = flag("okeyau");
+    okeyrts = flag("okeyrts");
+    cashbasis = flag("cashbasis");
+    Patient.LastName = text("PxLastName");
+    Patient.FirstName = text("PxFirstName");
+    Patient.MiddleName = text("PxMiddleName");
+    return true;
+}
+
+clsPatientSearch::clsPatientSearch() : m_admission(m_connection), m_master(m_connection) {}
+
+bool clsPatientSearch::InitConnection(const QString &connectionText, const QString &)
+{
+    m_connection = db::Connection::byConnectionString(connectionText);
+    return m_connection != nullptr;
+}
+
+bool clsPatientSearch::validateroom(const QString &room)
+{
+    m_room.clear();
+    db::Recordset rs = require(m_connection).execute(
+        db::Statement("SELECT RoomID FROM Build_File..tbCoRoom WHERE RoomID = ?").arg(room.trimmed()));
+    if (rs.eof())
+        return false;
+    m_room = rs.text(QStringLiteral("RoomID"));
+    return true;
+}
+
+} // namespace companions

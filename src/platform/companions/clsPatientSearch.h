@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace db {
+class Connection;
+}
+
+namespace companions {
+
+struct AddressInfo {
+    QString HouseStreet, Barangay, Town, Province, ZipCode;
+};
+
+struct PatientMasterData {
+    QString HospNum, LastName, FirstName, MiddleName, Age, Sex, TelNumber;
+    AddressInfo Address;
+};
+
+// A patient's master record.
+class clsPatientMaster : public PatientMasterData {
+public:
+    explicit clsPatientMaster(db::Connection *&connection) : m_connection(connection) {}
+    // Loads the master record of a hospital number; false when there is none.
+    bool LoadPatient(const QString &hospNum);
+
+private:
+    db::Connection *&m_connection;
+};
+
+struct AccountInfo {
+    QString AccountNumber, Company;
+};
+struct RoomInfo {
+    QString RoomID, roomClassID;
+    db::Money RoomRate;
+};
+struct DoctorInfo {
+    QString DoctorID, CompleteName;
+};
+struct ServiceInfo {
+    QString ServiceID, Description;
+};
+struct PersonName {
+    QString LastName, FirstName, MiddleName;
+};
+
+struct AdmissionData {
+    QString IDNum, HospNum;
+    AccountInfo Account;
+    RoomInfo Room;
+    QDateTime AdmissionDate, DischargeDate, BillingDate;  // invalid: none
+    DoctorInfo AttendingDoctor1;
+    db::Money Creditline;
+    QString BillingClerk, DischargeClerk, Remarks, PatientClass;
+    ServiceInfo Service;
+    bool Okeyph = false, okeyct = false, okeyhs = false, okeylab = false, okeynu = false, okeypt = false,
+         okeycs = false, okeyultra = false, okeyxray = false, okeyau = false, okeyrts = false;
+    bool cashbasis = false;
+    PersonName Patient;
+};
+
+// An in-patient admission as the billing screen reads it.
+class clsAdmission : public AdmissionData {
+public:
+    explicit clsAdmission(db::Connection *&connection) : m_connection(connection) {}
+    // Loads the admission of this admission and hospital number; false when there is none.
+    bool OpenAdmission(const QString &admissionNumber, const QString &hospNum);
+
+private:
+    db::Connection *&m_connection;
+};
+
+// The suite's patient-search component: master records, admissions and room codes.
+class clsPatientSearch {
+public:
+    clsPatientSearch();
+    // Ready when the connection text names the program's open connection.
+    bool InitConnection(const QString &connectionText, const QString &mtsServerName);
+
+    clsAdmission &Admission() { return m_admission; }
+    clsPatientMaster &Patientmaster() { return m_master; }
+
+    // True when the text is a known room; Room() then gives its code.
+    bool validateroom(const QString &room);
+    QString Room() const { return m_room; }
+
+private:
+    db::Connection *m_connection = nullptr;
+    clsAdmission m_admission;
+    clsPatientMaster m_master;
+    QString m_room;
+};
+
+} // namespace companions
