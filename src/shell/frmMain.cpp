@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "MenuTree.h"
+#include "finder/frmLookUp.h"
 #include "core/Globals.h"
 #include "core/Registry.h"
 #include "core/Rights.h"
@@ -205,7 +206,7 @@ void frmMain::MDIForm_Load()
         a->setObjectName(core::toolbarButtonName(QStringLiteral("ComputeHMO")));
         a->setProperty("Key", QStringLiteral("ComputeHMO"));
     }
-    emit lookUpRequested();
+    showLookUpMaximized();
 }
 
 void frmMain::applyClientRules()
@@ -311,7 +312,24 @@ void frmMain::updateWindowMenu()
     }
 }
 
-void frmMain::showLookUpMaximized() { emit lookUpRequested(); }
+finder::frmLookUp *frmMain::lookUp()
+{
+    if (!m_lookUp) {
+        m_lookUp = new finder::frmLookUp;
+        QMdiSubWindow *sub = m_workspace->addSubWindow(m_lookUp);
+        sub->setObjectName(QStringLiteral("frmLookUpWindow"));
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_lookUp, &QObject::destroyed, this, [this] { m_lookUp = nullptr; });
+    }
+    return m_lookUp;
+}
+
+void frmMain::showLookUpMaximized()
+{
+    finder::frmLookUp *f = lookUp();
+    if (QWidget *sub = f->parentWidget())
+        sub->showMaximized();
+}
 
 void frmMain::closeEvent(QCloseEvent *event)
 {

@@ -13,6 +13,10 @@ class QToolBar;
 class QToolButton;
 class QWidget;
 
+namespace finder {
+class frmLookUp;
+}
+
 namespace shell {
 
 // The program's one top-level window: the menu tree, the toolbar, the notice panels and timers; the
@@ -48,11 +52,11 @@ public:
     // closing of the login-log row).
     void setUnloadAction(std::function<void()> action) { m_unloadAction = std::move(action); }
 
+    // The main window's patient finder; created when first needed.
+    finder::frmLookUp *lookUp();
+
 public slots:
     void showLookUpMaximized();
-
-signals:
-    void lookUpRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -80,6 +84,7 @@ private:
     QString m_calculator;
     std::function<void()> m_unloadAction;
     bool m_unloaded = false;
+    finder::frmLookUp *m_lookUp = nullptr;
 };
 
 } // namespace shell

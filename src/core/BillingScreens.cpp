@@ -1,0 +1,41 @@
+#include "BillingScreens.h"
+
+#include <QHash>
+
+namespace core {
+
+namespace {
+
+struct Registry {
+    ScreenFactory factories[2];
+    std::unique_ptr<BillingScreen> open[2];
+};
+
+Registry &registry()
+{
+    static Registry r;
+    return r;
+}
+
+int index(ScreenKind kind) { return kind == ScreenKind::InPatient ? 0 : 1; }
+
+} // namespace
+
+void registerBillingScreen(ScreenKind kind, ScreenFactory factory) { registry().factories[index(kind)] = std::move(factory); }
+
+bool hasBillingScreen(ScreenKind kind) { return bool(registry().factories[index(kind)]); }
+
+BillingScreen *openBillingScreen(ScreenKind kind) { return registry().open[index(kind)].get(); }
+
+BillingScreen *newBillingScreen(ScreenKind kind)
+{
+    auto &r = registry();
+    if (!r.factories[index(kind)])
+        return nullptr;
+    r.open[index(kind)] = r.factories[index(kind)]();
+    return r.open[index(kind)].get();
+}
+
+void forgetBillingScreen(ScreenKind kind) { registry().open[index(kind)].reset(); }
+
+} // namespace core

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace core {
+
+// What the patient finder sets on a billing screen before it shows it. The in-patient and
+// out-patient screens implement it; the finder reaches them through the factories registered here.
+class BillingScreen {
+public:
+    virtual ~BillingScreen() = default;
+    virtual QWidget *window() = 0;
+    virtual void setAdmissionNumber(const QString &admissionNumber) = 0;
+    virtual void setHospNum(const QString &hospNum) = 0;
+    // Selecting the first tab loads the screen, which opens the admission or visit.
+    virtual void selectFirstTab() = 0;
+    // Shown without waiting, beside its opener.
+    virtual void showModeless() = 0;
+    // Unloads the screen (its own unload records the closing).
+    virtual void unload() = 0;
+};
+
+enum class ScreenKind { InPatient, OutPatient };
+
+using ScreenFactory = std::function<std::unique_ptr<BillingScreen>()>;
+void registerBillingScreen(ScreenKind kind, ScreenFactory factory);
+bool hasBillingScreen(ScreenKind kind);
+
+// The open screen of a kind, if any; the finder unloads it before it opens another.
+BillingScreen *openBillingScreen(ScreenKind kind);
+// Creates the screen of a kind and keeps it as the open one; nullptr when that screen is not part
+// of this build yet.
+BillingScreen *newBillingScreen(ScreenKind kind);
+void forgetBillingScreen(ScreenKind kind);
+
+} // namespace core

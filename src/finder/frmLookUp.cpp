@@ -1,0 +1,404 @@
+#include "frmLookUp.h"
+
+#include "core/BillingScreens.h"
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/TextRoutines.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace finder {
+
+namespace {
+
+const QString kHint = QStringLiteral(
+    "Enter Name (Last, First, Middle), Admission No., Hospital No. (prefix H) OR Room No. (prefix -).");
+const char *const kKinds[] = {"Advanced", "Last Name", "Hospital #", "Admission #", "Room #"};
+const char *const kHeaders[] = {"Adm #", "Last Name", "First Name", "Middle Name", "Billing Date",
+                                "Disc. Date", "Acct #", "Hosp #", "Room #"};
+const char *const kColumns[] = {"IDNum", "LastName", "FirstName", "MiddleName", "BillingDate",
+                                "dcrDate", "AccountNum", "HospNum", "RoomID"};
+enum { OptInPatient = 0, OptOutPatient = 1, OptBoth = 2 };
+
+QIcon dot(const QColor &colour)
+{
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(colour);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(1, 1, 10, 10);
+    return QIcon(pm);
+}
+
+QIcon openIcon() { return dot(QColor(0, 160, 0)); }
+QIcon billedIcon() { return dot(QColor(0, 0, 192)); }
+
+// Sorting compares the column's text, as the list view did.
+class Row : public QTreeWidgetItem {
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
+        return text(c).compare(other.text(c), Qt::CaseInsensitive) < 0;
+    }
+};
+
+} // namespace
+
+int ClassifySearchText(const QString &text)
+{
+    if (text.startsWith(QLatin1Char('-')))
+        return 4;
+    if (core::IsNumeric(text))
+        return 3;
+    if (text.startsWith(QLatin1Char('H')))
+        return core::IsNumeric(text.mid(1)) ? 2 : 1;
+    if (text.endsWith(QLatin1Char('B')))
+        return core::IsNumeric(text.left(text.size() - 1)) ? 3 : 1;
+    return 1;
+}
+
+int PatientTypeAfterKind(const QString &kind, int optionBefore)
+{
+    const bool room = kind == QLatin1String("Room #");
+    if ((room && optionBefore == OptBoth) || optionBefore == OptOutPatient)
+        return OptInPatient;
+    return OptBoth;
+}
+
+frmLookUp::frmLookUp(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmLookUp"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *bar = new QGroupBox(this);
+    bar->setObjectName(QStringLiteral("Frame1"));
+    auto *barLayout = new QHBoxLayout(bar);
+    m_search = new QLineEdit(kHint, bar);
+    m_search->setObjectName(QStringLiteral("txtSearch"));
+    m_kind = new QComboBox(bar);
+    m_kind->setObjectName(QStringLiteral("cboSearch"));
+    m_find = new QPushButton(QStringLiteral("Search"), bar);
+    m_find->setObjectName(QStringLiteral("cmdFind"));
+    m_find->setAutoDefault(false);
+    barLayout->addWidget(m_search, 1);
+    barLayout->addWidget(new QLabel(QStringLiteral("Search By:"), bar));
+    barLayout->addWidget(m_kind);
+    barLayout->addWidget(m_find);
+    layout->addWidget(bar);
+
+    auto *frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("Frame5"));
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    m_list = new QTreeWidget(frame);
+    m_list->setObjectName(QStringLiteral("lvwLookUp"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setAllColumnsShowFocus(true);
+    frameLayout->addWidget(m_list, 1);
+
+    auto *below = new QHBoxLayout;
+    auto *filter = new QGroupBox(QStringLiteral("Filter"), frame);
+    auto *filterLayout = new QHBoxLayout(filter);
+    m_optionGroup = new QButtonGroup(this);
+    const char *const optionCaptions[] = {"In Patient", "Out Patient", "Both"};
+    for (int i = 0; i < 3; ++i) {
+        m_options[i] = new QRadioButton(QString::fromLatin1(optionCaptions[i]), filter);
+        m_options[i]->setObjectName(QStringLiteral("optPatientType(%1)").arg(i));
+        m_optionGroup->addButton(m_options[i], i);
+        filterLayout->addWidget(m_options[i]);
+    }
+    m_options[OptBoth]->setChecked(true);
+    auto *legend = new QGroupBox(QStringLiteral("Legend"), frame);
+    auto *legendLayout = new QHBoxLayout(legend);
+    auto legendEntry = [&](const QIcon &icon, const char *text) {
+        auto *i = new QLabel(legend);
+        i->setPixmap(icon.pixmap(12, 12));
+        legendLayout->addWidget(i);
+        legendLayout->addWidget(new QLabel(QString::fromLatin1(text), legend));
+    };
+    legendEntry(openIcon(), "Open Bill");
+    legendEntry(billedIcon(), "Billed");
+    below->addWidget(filter);
+    below->addWidget(legend);
+    below->addStretch(1);
+    frameLayout->addLayout(below);
+    layout->addWidget(frame, 1);
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_date = new QLabel(m_status);
+    m_time = new QLabel(m_status);
+    m_status->addPermanentWidget(m_date);
+    m_status->addPermanentWidget(m_time);
+    layout->addWidget(m_status);
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &frmLookUp::updateClock);
+
+    // Every character typed is in capitals; the apostrophe never gets in.
+    m_keys = new ui::KeyPreview(this);
+    m_keys->setEnterMovesOn(false);
+    m_keys->setDropApostrophe(true);
+    m_keys->setFilter(m_search, [](int code) { return code >= 'a' && code <= 'z' ? code - 32 : code; });
+
+    m_search->installEventFilter(this);
+    m_list->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, this, [this] { m_find->setEnabled(true); });
+    connect(m_find, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdFind_Click(); }); });
+    connect(m_kind, qOverload<int>(&QComboBox::activated), this, &frmLookUp::chooseSearchKind);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { listDoubleClicked(); });
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int section) { sortByColumn(section + 1); });
+
+    Form_Load();
+}
+
+frmLookUp::~frmLookUp() = default;
+
+void frmLookUp::Form_Load()
+{
+    for (const char *k : kKinds)
+        m_kind->addItem(QString::fromLatin1(k));
+    m_kind->setCurrentIndex(0);
+    chooseSearchKind(0);
+
+    m_list->clear();
+    QStringList headers;
+    for (const char *h : kHeaders)
+        headers << QString::fromLatin1(h);
+    m_list->setHeaderLabels(headers);
+    for (int c = 0; c < 9; ++c)
+        m_list->setColumnWidth(c, (c >= 1 && c <= 3) ? 150 : 100);
+    m_list->setEnabled(false);
+    setWindowTitle(m_formType);
+    updateClock();
+}
+
+void frmLookUp::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_formType.isEmpty() || windowTitle() != m_formType)
+        setWindowTitle(m_formType);
+    m_clock->start();
+    if (m_search->isVisible() && m_search->isEnabled())
+        m_search->setFocus();
+}
+
+bool frmLookUp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, m_search, [this] { core::SelectAllText(m_search); });
+    } else if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && watched == m_search) {
+            if (!m_search->text().trimmed().isEmpty())
+                ui::guard([this] { cmdFind_Click(); });
+            return true;
+        }
+        if (enter && watched == m_list) {
+            if (m_list->currentItem())
+                ui::guard([this] { OpenSelectedPatient(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+int frmLookUp::selectedPatientType() const { return m_optionGroup->checkedId(); }
+
+void frmLookUp::setPatientType(int option) { m_options[option]->setChecked(true); }
+
+void frmLookUp::chooseSearchKind(int index)
+{
+    setPatientType(PatientTypeAfterKind(m_kind->itemText(index), selectedPatientType()));
+    if (m_search->isVisible())
+        m_search->setFocus();
+}
+
+void frmLookUp::cmdFind_Click()
+{
+    m_admissionNumber.clear();
+    m_hospNum.clear();
+    QString name, hosp, adm, room;
+    const QString kind = m_kind->currentText();
+    if (kind == QLatin1String("Advanced")) {
+        const QString text = m_search->text().trimmed().toUpper();
+        switch (ClassifySearchText(text)) {
+        case 2:
+            hosp = text.mid(1);
+            break;
+        case 3:
+            adm = text;
+            break;
+        case 4:
+            room = text.mid(1);
+            break;
+        default:
+            name = text;
+            break;
+        }
+    } else if (kind == QLatin1String("Last Name")) {
+        name = m_search->text();
+    } else if (kind == QLatin1String("Hospital #")) {
+        hosp = m_search->text();
+    } else if (kind == QLatin1String("Admission #")) {
+        adm = m_search->text();
+    } else {
+        room = m_search->text();
+    }
+    LoadPatients(name, hosp, adm, room);
+}
+
+void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const QString &admissionNumber, const QString &room)
+{
+    ui::Hourglass busy;
+    m_list->setEnabled(true);
+    db::Statement statement;
+    const int option = selectedPatientType();
+    if (option == OptOutPatient)
+        statement = db::Statement("Billing..sp_Billing_LoadOutPatients ?,?,?").arg(name.trimmed()).arg(hospNum.trimmed()).arg(admissionNumber.trimmed());
+    else if (option == OptInPatient)
+        statement = db::Statement("Billing..sp_Billing_LoadInPatients ?,?,?, ?").arg(name.trimmed()).arg(hospNum.trimmed()).arg(admissionNumber.trimmed()).arg(room);
+    else
+        statement = db::Statement("Billing..sp_Billing_LoadMasterPatients ?,?,?").arg(name.trimmed()).arg(hospNum.trimmed()).arg(admissionNumber.trimmed());
+    db::Recordset rs = core::g().CurrentUser->SQLConnection().execute(statement);
+
+    if (rs.eof()) {
+        m_list->clear();
+        m_list->setEnabled(false);
+        busy.restore();
+        ui::msgBox(QStringLiteral("No patient was found that matches that criterion."), ui::Buttons::OK, ui::Icon::None,
+                   QStringLiteral("Notification"));
+        return;
+    }
+    m_list->setEnabled(true);
+    m_list->setSortingEnabled(false);
+    m_list->clear();
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(rs.recordCount());
+    int columnIndex[9];
+    for (int c = 0; c < 9; ++c)
+        columnIndex[c] = rs.fieldIndex(QString::fromLatin1(kColumns[c]));
+    QFont bold = m_list->font();
+    bold.setBold(true);
+    const QIcon open = openIcon();
+    const QIcon billed = billedIcon();
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        auto *item = new Row;
+        for (int c = 0; c < 9; ++c) {
+            const QVariant v = columnIndex[c] >= 0 ? rs.value(columnIndex[c]) : QVariant();
+            item->setText(c, v.isNull() ? QString() : v.toString());
+        }
+        const bool isBilled = !item->text(4).isEmpty();
+        item->setIcon(0, isBilled ? billed : open);
+        item->setData(0, Qt::UserRole, isBilled ? QStringLiteral("Billed") : QStringLiteral("Open"));
+        if (isBilled) {
+            for (int c = 0; c < 9; ++c) {
+                item->setForeground(c, QColor(0, 0, 192));
+                item->setFont(c, bold);
+            }
+        }
+        rows << item;
+    }
+    m_list->addTopLevelItems(rows);
+    busy.restore();
+
+    if (isVisible() && isEnabled() && m_list->isEnabled()) {
+        m_list->setFocus();
+        m_list->sortItems(1, Qt::AscendingOrder);
+        m_sortDescending[2] = false;
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+        if (m_list->topLevelItemCount() == 1)
+            OpenSelectedPatient();
+    }
+}
+
+void frmLookUp::sortByColumn(int column)
+{
+    if (column < 1 || column > 9)
+        return;
+    const bool descending = !m_sortDescending[column];
+    m_sortDescending[column] = descending;
+    m_list->sortItems(column - 1, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_list->header()->setSortIndicatorShown(true);
+    m_list->header()->setSortIndicator(column - 1, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void frmLookUp::listDoubleClicked()
+{
+    if (!m_list->isEnabled()) {
+        ui::msgBox(QStringLiteral("No records found!\nSorry you can't proceed!"), ui::Icon::Information);
+        return;
+    }
+    ui::guard([this] { OpenSelectedPatient(); });
+}
+
+void frmLookUp::OpenSelectedPatient()
+{
+    ui::Hourglass busy;
+    QTreeWidgetItem *row = m_list->currentItem();
+    if (!row)
+        return;
+    m_admissionNumber = row->text(0);
+    m_hospNum = row->text(7);
+    m_valid = true;
+
+    auto &g = core::g();
+    const bool inPatient = selectedPatientType() == OptInPatient || core::IsNumeric(m_admissionNumber);
+    const core::ScreenKind kind = inPatient ? core::ScreenKind::InPatient : core::ScreenKind::OutPatient;
+    bool &isOpen = inPatient ? g.InPatientOpen : g.OutPatientOpen;
+    if (!core::hasBillingScreen(kind))
+        return;  // that billing screen is not part of this build yet
+    if (isOpen) {
+        if (core::BillingScreen *open = core::openBillingScreen(kind))
+            open->unload();
+        core::forgetBillingScreen(kind);
+    }
+    core::BillingScreen *screen = core::newBillingScreen(kind);
+    screen->setAdmissionNumber(m_admissionNumber);
+    screen->setHospNum(m_hospNum);
+    screen->selectFirstTab();
+    isOpen = true;
+    screen->showModeless();
+}
+
+void frmLookUp::SizeControls(float &position)
+{
+    const float margin = 1500.0f / 15.0f;
+    position = std::clamp(position, margin, std::max(margin, float(width()) - margin));
+}
+
+void frmLookUp::updateClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_date->setText(core::formatDate(now, QStringLiteral("MM/dd/yyyy")));
+    m_time->setText(core::formatDate(now, QStringLiteral("hh:mm AM/PM")));
+}
+
+} // namespace finder
