@@ -82,6 +82,9 @@ QVariant convertParameter(const ReportDefinition &def, int field, const QVariant
         return {};
     const int type = value.metaType().id();
     const bool isText = type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::QChar;
+    // An empty box gives no value to a field of any type but text.
+    if (isText && value.toString().trimmed().isEmpty() && def.parameters[field].type != FieldType::Text)
+        return {};
     switch (def.parameters[field].type) {
     case FieldType::Text:
         if (type == QMetaType::QString)
@@ -134,8 +137,6 @@ QVariant convertParameter(const ReportDefinition &def, int field, const QVariant
             return value.toDateTime().isValid() ? QVariant(value.toDateTime().date()) : QVariant();
         if (isText) {
             const QString t = value.toString().trimmed();
-            if (t.isEmpty())
-                return {};  // a date box that is not set
             for (const char *f : {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"}) {
                 const QDate d = QDate::fromString(t, QLatin1String(f));
                 if (d.isValid())

@@ -4,6 +4,7 @@
 #include "ReportExport.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,6 +110,7 @@ ReportViewerWidget::ReportViewerWidget(QWidget *parent) : QWidget(parent)
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_view = new PageView(m_scroll);
     m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
     m_splitter = new QSplitter(this);
     m_splitter->addWidget(m_tree);
     m_splitter->addWidget(m_scroll);
@@ -216,10 +218,12 @@ void ReportViewerWidget::updateScale()
         m_view->show(m_layout.get(), m_page, m_scale);
 }
 
-void ReportViewerWidget::resizeEvent(QResizeEvent *event)
+bool ReportViewerWidget::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    updateScale();
+    // Fitting to the page width follows the visible area, which the layout sizes after the window.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fitWidth)
+        updateScale();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportViewerWidget::updateControls()

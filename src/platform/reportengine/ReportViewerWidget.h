@@ -70,7 +70,7 @@ signals:
     void failed(const QString &description);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateScale();
