@@ -1,0 +1,508 @@
+#include "Report.h"
+
+#include "ReportError.h"
+#include "ReportsFolder.h"
+#include "ValueFormat.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace reportengine {
+
+namespace {
+
+QString quoted(const QVariant &v)
+{
+    return QStringLiteral("'%1'").arg(v.toString());
+}
+
+[[noreturn]] void refuse(const ReportDefinition &def, int field, const QVariant &value)
+{
+    const ParameterField &f = def.parameters[field];
+    throw ReportError(QStringLiteral("Report %1: parameter field %2 '%3' (%4) cannot take the value %5.")
+                          .arg(def.displayName()).arg(field).arg(f.name, fieldTypeName(f.type), quoted(value)));
+}
+
+bool isNumeric(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
+        return true;
+    default:
+        return v.metaType() == QMetaType::fromType<db::Money>();
+    }
+}
+
+db::SqlValue sqlValue(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return db::SqlValue::null();
+    if (v.metaType() == QMetaType::fromType<db::Money>())
+        return db::SqlValue::amount(v.value<db::Money>());
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong:
+        return db::SqlValue::integer(v.toLongLong());
+    case QMetaType::Double:
+        return db::SqlValue::real(v.toDouble());
+    case QMetaType::Bool:
+        return db::SqlValue::integer(v.toBool() ? 1 : 0);
+    case QMetaType::QDate:
+        return db::SqlValue::text(v.toDate().toString(Qt::ISODate));
+    default:
+        return db::SqlValue::text(v.toString());
+    }
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.metaType() == QMetaType::fromType<db::Money>() && b.metaType() == QMetaType::fromType<db::Money>())
+        return a.value<db::Money>() == b.value<db::Money>();
+    return a == b;
+}
+
+QVector<QVariant> convertAll(const ReportDefinition &def, const QVariantList &values)
+{
+    QVector<QVariant> out(def.parameters.size());
+    const int n = std::min<int>(int(values.size()), int(def.parameters.size()));
+    for (int i = 0; i < n; ++i)
+        out[i] = convertParameter(def, i, values[i]);
+    return out;
+}
+
+} // namespace
+
+QVariant convertParameter(const ReportDefinition &def, int field, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const int type = value.metaType().id();
+    const bool isText = type == QMetaType::QString || type == QMetaType::QByteArray || type == QMetaType::QChar;
+    // An empty box gives no value to a field of any type but text.
+    if (isText && value.toString().trimmed().isEmpty() && def.parameters[field].type != FieldType::Text)
+        return {};
+    switch (def.parameters[field].type) {
+    case FieldType::Text:
+        if (type == QMetaType::QString)
+            return value;
+        if (type == QMetaType::QDate || type == QMetaType::QDateTime || type == QMetaType::Bool
+            || type == QMetaType::Double || value.metaType() == QMetaType::fromType<db::Money>())
+            return formatValue(value, QString());
+        return value.toString();
+    case FieldType::Number:
+        if (type == QMetaType::Bool)
+            return qlonglong(value.toBool() ? 1 : 0);
+        if (value.metaType() == QMetaType::fromType<db::Money>())
+            return value;
+        if (type == QMetaType::Double || type == QMetaType::Float) {
+            if (!std::isfinite(value.toDouble()))
+                refuse(def, field, value);
+            return value.toDouble();
+        }
+        if (isNumeric(value))
+            return value.toLongLong();
+        if (isText) {
+            const QString t = value.toString().trimmed();
+            bool ok = false;
+            const qlonglong i = t.toLongLong(&ok);
+            if (ok)
+                return i;
+            if (auto m = db::Money::parse(t))
+                return QVariant::fromValue(*m);
+        }
+        refuse(def, field, value);
+    case FieldType::Money:
+        if (isNumeric(value) || type == QMetaType::Bool) {
+            try {
+                return QVariant::fromValue(db::Money::fromVariant(value));
+            } catch (const db::DbError &) {
+                refuse(def, field, value);
+            }
+        }
+        if (isText) {
+            QString t = value.toString();
+            t.remove(QLatin1Char(','));
+            if (auto m = db::Money::parse(t))
+                return QVariant::fromValue(*m);
+        }
+        refuse(def, field, value);
+    case FieldType::Date:
+        if (type == QMetaType::QDate)
+            return value.toDate().isValid() ? value : QVariant();
+        if (type == QMetaType::QDateTime)
+            return value.toDateTime().isValid() ? QVariant(value.toDateTime().date()) : QVariant();
+        if (isText) {
+            const QString t = value.toString().trimmed();
+            for (const char *f : {"MM/dd/yyyy", "M/d/yyyy", "yyyy-MM-dd"}) {
+                const QDate d = QDate::fromString(t, QLatin1String(f));
+                if (d.isValid())
+                    return d;
+            }
+            const QDateTime dt = db::parseStoredDateTime(t);
+            if (dt.isValid())
+                return dt.date();
+        }
+        refuse(def, field, value);
+    case FieldType::Boolean:
+        if (type == QMetaType::Bool)
+            return value;
+        if (isNumeric(value) && type != QMetaType::Double)
+            return value.toLongLong() != 0;
+        if (isText) {
+            const QString t = value.toString().trimmed().toLower();
+            if (t == QLatin1String("true") || t == QLatin1String("yes") || t == QLatin1String("y") || t == QLatin1String("1"))
+                return true;
+            if (t == QLatin1String("false") || t == QLatin1String("no") || t == QLatin1String("n") || t == QLatin1String("0"))
+                return false;
+        }
+        refuse(def, field, value);
+    }
+    return {};
+}
+
+QString resolveText(const TextTemplate &t, const ValueScope &scope)
+{
+    QString out;
+    for (const auto &s : t.segments) {
+        using K = TextTemplate::Segment::Kind;
+        switch (s.kind) {
+        case K::Literal:
+            out += s.text;
+            break;
+        case K::Parameter:
+            if (scope.parameters && s.index < scope.parameters->size())
+                out += formatValue(scope.parameters->at(s.index), s.format);
+            break;
+        case K::Column:
+        case K::DataSetColumn: {
+            const db::Recordset *rs = nullptr;
+            int row = 0;
+            if (s.kind == K::Column) {
+                rs = scope.rows;
+                row = scope.row;
+            } else if (scope.dataSets && s.index < scope.dataSets->size()) {
+                rs = &scope.dataSets->at(s.index);
+            }
+            if (!rs)
+                break;
+            const int col = rs->fieldIndex(s.text);
+            if (col < 0)
+                throw ReportError(QStringLiteral("Report %1: the data has no column '%2'.")
+                                      .arg(scope.definition->displayName(), s.text));
+            if (row >= 0 && row < rs->recordCount())
+                out += formatValue(rs->valueAt(row, col), s.format);
+            break;
+        }
+        case K::Special:
+            switch (TextTemplate::Special(s.index)) {
+            case TextTemplate::Special::HospitalName: out += scope.hospitalName; break;
+            case TextTemplate::Special::HospitalAddress: out += scope.hospitalAddress; break;
+            case TextTemplate::Special::Page: out += QString::number(scope.page); break;
+            case TextTemplate::Special::Pages: out += QString::number(scope.pages); break;
+            case TextTemplate::Special::PrintDate: out += formatValue(scope.printDate, s.format.isEmpty() ? QStringLiteral("MM/dd/yyyy") : s.format); break;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+ValueScope Document::pageScope(int page, int pages) const
+{
+    ValueScope s;
+    s.definition = definition.get();
+    s.parameters = &parameters;
+    s.dataSets = &dataSets;
+    if (definition->dataSetIndex(QString()) == 0 && !dataSets.isEmpty()) {
+        s.rows = &dataSets[0];
+        s.row = 0;
+    }
+    s.hospitalName = hospitalName;
+    s.hospitalAddress = hospitalAddress;
+    s.printDate = printDate;
+    s.page = page;
+    s.pages = pages;
+    return s;
+}
+
+Report::Report(std::shared_ptr<const ReportDefinition> definition)
+    : m_definition(std::move(definition)), m_values(m_definition->parameters.size())
+{
+}
+
+std::unique_ptr<Report> Report::open(const QString &file)
+{
+    const QString path = findReportFile(file);
+    if (path.isEmpty()) {
+        QString name = file;
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        throw ReportError(QStringLiteral("The report file '%1' was not found in %2.")
+                              .arg(name.section(QLatin1Char('/'), -1), reportsFolder()));
+    }
+    return std::make_unique<Report>(loadDefinition(path));
+}
+
+void Report::setHospitalTexts(const QString &name, const QString &address)
+{
+    m_hospitalName = name;
+    m_hospitalAddress = address;
+}
+
+void Report::setParameters(const QVariantList &values)
+{
+    m_values = convertAll(*m_definition, values);
+}
+
+void Report::openSubreport(const QString &name, const QVariantList &values)
+{
+    const ReportDefinition *sub = m_definition->subreport(name);
+    if (!sub)
+        throw ReportError(QStringLiteral("Report %1 has no subreport '%2'.").arg(m_definition->fileName, name));
+    m_subValues.insert(sub->name.toLower(), convertAll(*sub, values));
+}
+
+QVariant Report::parameterValue(int field) const
+{
+    return m_values.value(field);
+}
+
+QVariant Report::subreportParameterValue(const QString &subreport, int field) const
+{
+    return m_subValues.value(subreport.toLower()).value(field);
+}
+
+namespace {
+
+class Builder {
+public:
+    Builder(Document &doc, db::Connection &conn) : m_doc(doc), m_conn(conn) {}
+
+    QVector<db::Recordset> runData(const ReportDefinition &def, const QVector<QVariant> &values);
+    void buildReport(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets,
+                     const QHash<QString, QVector<QVariant>> *subValues);
+
+private:
+    void band(const Band &b, const ValueScope &scope, bool keep, const QHash<QString, QVector<QVariant>> *subValues);
+    void table(const ReportDefinition &def, const ValueScope &base);
+
+    Document &m_doc;
+    db::Connection &m_conn;
+};
+
+QVector<db::Recordset> Builder::runData(const ReportDefinition &def, const QVector<QVariant> &values)
+{
+    QVector<db::Recordset> sets;
+    for (const DataSet &set : def.dataSets) {
+        db::Recordset last;
+        for (const DataSet::Part &part : set.statements) {
+            db::Statement st(part.sql);
+            for (int field : part.bindings)
+                st.value(sqlValue(values.value(field)));
+            try {
+                last = m_conn.execute(st);
+            } catch (const db::DbError &e) {
+                throw ReportError(QStringLiteral("Report %1: the database refused the data%2: %3")
+                                      .arg(def.displayName(),
+                                           set.name.isEmpty() ? QString() : QStringLiteral(" '%1'").arg(set.name),
+                                           e.description()));
+            }
+        }
+        sets.push_back(last);
+    }
+    return sets;
+}
+
+void Builder::band(const Band &b, const ValueScope &scope, bool keep, const QHash<QString, QVector<QVariant>> *subValues)
+{
+    for (const BandLine &l : b) {
+        FlowItem item;
+        item.style = l.style;
+        item.alignment = l.alignment;
+        item.keepWithNext = keep;
+        switch (l.kind) {
+        case BandLine::Kind::Text:
+            item.kind = FlowItem::Kind::Text;
+            item.text[0] = resolveText(l.text, scope);
+            break;
+        case BandLine::Kind::Row:
+            item.kind = FlowItem::Kind::Row;
+            item.text[0] = resolveText(l.left, scope);
+            item.text[1] = resolveText(l.center, scope);
+            item.text[2] = resolveText(l.right, scope);
+            break;
+        case BandLine::Kind::Rule:
+            item.kind = FlowItem::Kind::Rule;
+            break;
+        case BandLine::Kind::DoubleRule:
+            item.kind = FlowItem::Kind::DoubleRule;
+            break;
+        case BandLine::Kind::Space:
+            item.kind = FlowItem::Kind::Space;
+            item.space = l.space;
+            break;
+        case BandLine::Kind::Subreport: {
+            const ReportDefinition *sub = scope.definition->subreport(l.subreport);
+            const QVector<QVariant> values = subValues ? subValues->value(sub->name.toLower()) : QVector<QVariant>();
+            QVector<QVariant> full(sub->parameters.size());
+            for (int i = 0; i < values.size() && i < full.size(); ++i)
+                full[i] = values[i];
+            const QVector<db::Recordset> sets = runData(*sub, full);
+            buildReport(*sub, full, sets, nullptr);
+            continue;
+        }
+        }
+        m_doc.flow.push_back(std::move(item));
+    }
+}
+
+void Builder::buildReport(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets,
+                          const QHash<QString, QVector<QVariant>> *subValues)
+{
+    ValueScope scope;
+    scope.definition = &def;
+    scope.parameters = &values;
+    scope.dataSets = &sets;
+    scope.hospitalName = m_doc.hospitalName;
+    scope.hospitalAddress = m_doc.hospitalAddress;
+    scope.printDate = m_doc.printDate;
+    const bool hasDetail = def.dataSetIndex(QString()) == 0;
+    if (hasDetail) {
+        scope.rows = &sets[0];
+        scope.row = sets[0].recordCount() > 0 ? 0 : -1;
+    }
+    band(def.reportHeader, scope, false, subValues);
+    if (hasDetail && !def.columns.isEmpty())
+        table(def, scope);
+    if (hasDetail)
+        scope.row = sets[0].recordCount() - 1;
+    band(def.reportFooter, scope, false, subValues);
+}
+
+void Builder::table(const ReportDefinition &def, const ValueScope &base)
+{
+    const db::Recordset &rs = *base.rows;
+    FlowTable t;
+    t.definition = &def;
+    t.rows = rs;
+    auto fieldIndex = [&](const QString &field) {
+        const int i = rs.fieldIndex(field);
+        if (i < 0)
+            throw ReportError(QStringLiteral("Report %1: the data has no column '%2'.").arg(def.displayName(), field));
+        return i;
+    };
+    for (const Column &c : def.columns)
+        t.columnIndex.push_back(fieldIndex(c.field));
+    QVector<int> groupIndex;
+    for (const Group &g : def.groups)
+        groupIndex.push_back(fieldIndex(g.field));
+    const int tableNo = int(m_doc.tables.size());
+    m_doc.tables.push_back(t);
+
+    const int levels = int(def.groups.size());
+    const int columns = int(def.columns.size());
+    QVector<QVector<db::Money>> sums(levels + 1, QVector<db::Money>(columns));
+    QVector<int> firstRow(levels, 0);
+    QVector<int> summed;
+    for (int c = 0; c < columns; ++c)
+        if (def.columns[c].sum)
+            summed.push_back(c);
+
+    FlowItem captions;
+    captions.kind = FlowItem::Kind::Captions;
+    captions.table = tableNo;
+    m_doc.flow.push_back(captions);
+
+    ValueScope scope = base;
+    auto closeGroup = [&](int level) {
+        const Group &g = def.groups[level];
+        if (g.hasSubtotal) {
+            scope.row = firstRow[level];
+            FlowItem item;
+            item.kind = FlowItem::Kind::Subtotal;
+            item.table = tableNo;
+            item.level = qint16(level);
+            item.text[0] = resolveText(g.subtotal, scope);
+            item.sums = sums[level];
+            m_doc.flow.push_back(std::move(item));
+        }
+        sums[level].fill(db::Money());
+    };
+    const int n = rs.recordCount();
+    m_doc.flow.reserve(m_doc.flow.size() + n + 8);
+    for (int r = 0; r < n; ++r) {
+        int changed = levels;
+        if (r == 0) {
+            changed = 0;
+        } else {
+            for (int g = 0; g < levels; ++g)
+                if (!sameValue(rs.valueAt(r, groupIndex[g]), rs.valueAt(r - 1, groupIndex[g]))) {
+                    changed = g;
+                    break;
+                }
+            for (int g = levels - 1; g >= changed; --g)
+                closeGroup(g);
+        }
+        for (int g = changed; g < levels; ++g) {
+            firstRow[g] = r;
+            scope.row = r;
+            FlowItem start;
+            start.kind = FlowItem::Kind::GroupStart;
+            start.level = qint16(g);
+            start.keepWithNext = true;
+            start.text[0] = def.groups[g].treeLabel.isEmpty() ? formatValue(rs.valueAt(r, groupIndex[g]), QString())
+                                                              : resolveText(def.groups[g].treeLabel, scope);
+            m_doc.flow.push_back(std::move(start));
+            band(def.groups[g].header, scope, true, nullptr);
+        }
+        FlowItem detail;
+        detail.kind = FlowItem::Kind::Detail;
+        detail.table = tableNo;
+        detail.row = r;
+        m_doc.flow.push_back(std::move(detail));
+        for (int c : summed) {
+            db::Money m;
+            try {
+                m = db::Money::fromVariant(rs.valueAt(r, t.columnIndex[c]));
+            } catch (const db::DbError &) {
+                throw ReportError(QStringLiteral("Report %1: column '%2' holds '%3', which is not a number.")
+                                      .arg(def.displayName(), def.columns[c].field, rs.valueAt(r, t.columnIndex[c]).toString()));
+            }
+            for (int g = 0; g <= levels; ++g)
+                sums[g][c] += m;
+        }
+    }
+    if (n > 0)
+        for (int g = levels - 1; g >= 0; --g)
+            closeGroup(g);
+    if (def.hasTotals) {
+        scope.row = n - 1;
+        FlowItem total;
+        total.kind = FlowItem::Kind::Total;
+        total.table = tableNo;
+        total.text[0] = resolveText(def.totalsCaption, scope);
+        total.sums = sums[levels];
+        m_doc.flow.push_back(std::move(total));
+    }
+}
+
+} // namespace
+
+Document Report::fetch(db::Connection &connection, const QDateTime &printDate) const
+{
+    Document doc;
+    doc.definition = m_definition;
+    doc.hospitalName = m_hospitalName;
+    doc.hospitalAddress = m_hospitalAddress;
+    doc.printDate = printDate;
+    doc.parameters = m_values;
+    Builder b(doc, connection);
+    doc.dataSets = b.runData(*m_definition, m_values);
+    b.buildReport(*m_definition, m_values, doc.dataSets, &m_subValues);
+    return doc;
+}
+
+} // namespace reportengine

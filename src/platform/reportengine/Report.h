@@ -1,0 +1,116 @@
+#pragma once
+
+#include "ReportDefinition.h"
+
+#include "platform/db/Money.h"
+#include "platform/db/Recordset.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+
+#include <memory>
+
+namespace db { class Connection; }
+
+namespace reportengine {
+
+// Where a template takes its values from.
+struct ValueScope {
+    const ReportDefinition *definition = nullptr;
+    const QVector<QVariant> *parameters = nullptr;
+    const db::Recordset *rows = nullptr;  // the detail data, or null
+    int row = -1;                         // -1: no current row
+    const QVector<db::Recordset> *dataSets = nullptr;  // by the definition's data set position
+    QString hospitalName, hospitalAddress;
+    QDateTime printDate;
+    int page = 0, pages = 0;
+};
+
+QString resolveText(const TextTemplate &t, const ValueScope &scope);
+
+// One piece of a report's content, in reading order; pages, spreadsheet and rich text are made from it.
+struct FlowItem {
+    enum class Kind : quint8 { Text, Row, Rule, DoubleRule, Space, Captions, Detail, Subtotal, Total, GroupStart };
+    Kind kind = Kind::Text;
+    TextStyle style;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    bool keepWithNext = false;
+    qint16 level = 0;     // GroupStart, Subtotal: the group's depth
+    int table = -1;       // Captions, Detail, Subtotal, Total
+    int row = -1;         // Detail
+    double space = 0;     // Space, millimetres
+    QString text[3];      // Text: [0]; Row: left, center, right; Subtotal/Total: caption; GroupStart: label
+    QVector<db::Money> sums;  // Subtotal/Total: one per column (zero where the column is not summed)
+};
+
+// A detail table: its columns and its rows.
+struct FlowTable {
+    const ReportDefinition *definition = nullptr;
+    db::Recordset rows;
+    QVector<int> columnIndex;  // per column, the field's position in rows
+};
+
+// A filled report: the content of the report and its subreports, ready to be paged or exported.
+struct Document {
+    std::shared_ptr<const ReportDefinition> definition;
+    QString hospitalName, hospitalAddress;
+    QDateTime printDate;
+    QVector<QVariant> parameters;
+    QVector<db::Recordset> dataSets;  // of the main report
+    QVector<FlowTable> tables;
+    QVector<FlowItem> flow;
+
+    // The scope page headers and footers read (main report, first detail row).
+    ValueScope pageScope(int page, int pages) const;
+};
+
+// An opened report-definition file with the values it will be filled with.
+//
+//   auto report = Report::open("SOA.rpt");
+//   report->setHospitalTexts(company, address);
+//   report->setParameters({idNum, accountNo});
+//   report->openSubreport("HospitalBill", {idNum});
+//   Document doc = report->fetch(connection);
+class Report {
+public:
+    explicit Report(std::shared_ptr<const ReportDefinition> definition);
+
+    // A file name ("SOA.rpt", "\SOA.RPT") is looked up in the report folder, a path in its own
+    // folder; letter case does not matter. Throws ReportError when missing or malformed.
+    static std::unique_ptr<Report> open(const QString &file);
+
+    const ReportDefinition &definition() const { return *m_definition; }
+    QString fileName() const { return m_definition->fileName; }
+
+    void setHospitalTexts(const QString &name, const QString &address);
+
+    // Value i goes to parameter field i; values past the fields are ignored and fields past the
+    // list get none (empty in text, NULL in statements). Throws ReportError for a value a field
+    // cannot take.
+    void setParameters(const QVariantList &values);
+    // The same for a named subreport. Throws ReportError when the report has no such subreport.
+    void openSubreport(const QString &name, const QVariantList &values);
+
+    // The converted value of a field; invalid when it got none.
+    QVariant parameterValue(int field) const;
+    QVariant subreportParameterValue(const QString &subreport, int field) const;
+
+    // Runs the data statements on the connection and builds the content. Throws ReportError
+    // naming the report when a statement is refused or a field is missing from the data.
+    Document fetch(db::Connection &connection, const QDateTime &printDate = QDateTime::currentDateTime()) const;
+
+private:
+    std::shared_ptr<const ReportDefinition> m_definition;
+    QString m_hospitalName, m_hospitalAddress;
+    QVector<QVariant> m_values;
+    QHash<QString, QVector<QVariant>> m_subValues;  // by subreport name, folded
+};
+
+// Converts a value to a field's type; throws ReportError naming the report and field.
+QVariant convertParameter(const ReportDefinition &definition, int field, const QVariant &value);
+
+} // namespace reportengine

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+
+namespace reportengine {
+
+enum class FieldType { Text, Number, Money, Date, Boolean };
+QString fieldTypeName(FieldType type);
+
+// A text with field references, split once when the file is read.
+struct TextTemplate {
+    enum class Special { HospitalName, HospitalAddress, Page, Pages, PrintDate };
+    struct Segment {
+        enum class Kind { Literal, Parameter, Column, DataSetColumn, Special };
+        Kind kind = Kind::Literal;
+        QString text;     // the literal, or the column name
+        QString dataSet;  // DataSetColumn: the named data set
+        QString format;   // empty: the value's own default
+        int index = -1;   // Parameter: field position; DataSetColumn: data set position; Special: the Special
+    };
+    QVector<Segment> segments;
+
+    bool isEmpty() const { return segments.isEmpty(); }
+    bool usesPageCount() const;
+};
+
+struct TextStyle {
+    bool bold = false;
+    bool italic = false;
+    double size = 0;  // points; 0 is the report's font size
+};
+
+struct ParameterField {
+    QString name;
+    FieldType type = FieldType::Text;
+};
+
+// One or more statements separated by ';'; all run in order and the last one gives the rows.
+// Each parameter reference became a '?' whose value is the field at the bound position.
+struct DataSet {
+    struct Part {
+        QString sql;
+        QVector<int> bindings;  // parameter field position of each '?', in order
+    };
+    QString name;  // empty: the detail data
+    QVector<Part> statements;
+    int line = 0;
+};
+
+struct Column {
+    QString field;
+    QString caption;
+    double width = 25;  // millimetres
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QString format;
+    bool sum = false;
+    int line = 0;
+};
+
+struct BandLine {
+    enum class Kind { Text, Row, Rule, DoubleRule, Space, Subreport };
+    Kind kind = Kind::Text;
+    TextStyle style;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    TextTemplate text;                 // Text
+    TextTemplate left, center, right;  // Row
+    double space = 0;                  // Space, millimetres
+    QString subreport;                 // Subreport
+    int line = 0;
+};
+using Band = QVector<BandLine>;
+
+struct Group {
+    QString field;
+    Band header;
+    bool hasSubtotal = false;
+    TextTemplate subtotal;   // caption of the subtotal row
+    TextTemplate treeLabel;  // empty: the field's value
+    int line = 0;
+};
+
+struct ReportDefinition {
+    QString fileName;  // as found on disk, for messages
+    QString name;      // a subreport's name; empty for the main report
+    QString title;
+    QPageSize pageSize{QPageSize::Letter};
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF margins{12.7, 12.7, 12.7, 12.7};  // millimetres
+    QString fontFamily = QStringLiteral("DejaVu Sans");
+    double fontSize = 9;
+
+    QVector<ParameterField> parameters;
+    QVector<DataSet> dataSets;
+    QVector<Column> columns;
+    QVector<Group> groups;
+    bool hasTotals = false;
+    TextTemplate totalsCaption;
+    Band reportHeader, pageHeader, pageFooter, reportFooter;
+    QVector<std::shared_ptr<ReportDefinition>> subreports;
+
+    int parameterIndex(const QString &name) const;  // -1 when absent
+    int dataSetIndex(const QString &name) const;    // "" is the detail data
+    const ReportDefinition *subreport(const QString &name) const;
+    // "SOA.rpt" or "SOA.rpt, subreport 'HospitalBill'", for messages.
+    QString displayName() const;
+};
+
+// Reads a definition; a malformed one throws ReportError naming the file and line.
+std::shared_ptr<ReportDefinition> parseDefinition(const QString &text, const QString &fileName);
+std::shared_ptr<ReportDefinition> loadDefinition(const QString &path);
+
+} // namespace reportengine

@@ -1,0 +1,500 @@
+#include "ReportExport.h"
+
+#include "ReportError.h"
+#include "ValueFormat.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+namespace reportengine {
+
+namespace {
+
+[[noreturn]] void writeFailed(const Document &doc, const QString &path, const QString &why)
+{
+    throw ReportError(QStringLiteral("Report %1 could not be written to '%2': %3")
+                          .arg(doc.definition->fileName, QDir::toNativeSeparators(path), why));
+}
+
+void paintAll(const Layout &layout, QPaintDevice &device, QPagedPaintDevice &paged, QPainter &painter, int from = 0,
+              int to = -1)
+{
+    const double scale = device.logicalDpiX() / 72.0;
+    if (to < 0 || to >= layout.pageCount())
+        to = layout.pageCount() - 1;
+    for (int p = std::max(0, from); p <= to; ++p) {
+        if (p > std::max(0, from))
+            paged.newPage();
+        layout.paint(painter, p, scale);
+    }
+}
+
+} // namespace
+
+void exportPdf(const Layout &layout, const QString &path)
+{
+    const Document &doc = layout.document();
+    const ReportDefinition &def = *doc.definition;
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("Billing Station"));
+    writer.setTitle(def.title.isEmpty() ? def.fileName : def.title);
+    writer.setPageLayout(QPageLayout(def.pageSize, def.orientation, QMarginsF()));
+    writer.setResolution(1200);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        writeFailed(doc, path, QStringLiteral("the file cannot be created"));
+    paintAll(layout, writer, writer, painter);
+    if (!painter.end())
+        writeFailed(doc, path, QStringLiteral("the file cannot be written"));
+}
+
+void printReport(const Layout &layout, QPrinter &printer)
+{
+    const ReportDefinition &def = *layout.document().definition;
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(def.pageSize, def.orientation, QMarginsF()));
+    printer.setDocName(def.title.isEmpty() ? def.fileName : def.title);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw ReportError(QStringLiteral("Report %1 could not be printed on '%2'.").arg(def.fileName, printer.printerName()));
+    // A page range chosen in the print dialog, else every page.
+    const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
+    paintAll(layout, printer, printer, painter, range ? printer.fromPage() - 1 : 0, range ? printer.toPage() - 1 : -1);
+    painter.end();
+}
+
+void printReport(const Layout &layout, const QString &printerName)
+{
+    const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(printerName);
+    if (info.isNull())
+        throw ReportError(printerName.isEmpty()
+                              ? QStringLiteral("Report %1 could not be printed: there is no default printer.").arg(layout.document().definition->fileName)
+                              : QStringLiteral("Report %1 could not be printed: the printer '%2' was not found.")
+                                    .arg(layout.document().definition->fileName, printerName));
+    QPrinter printer(info, QPrinter::HighResolution);
+    printReport(layout, printer);
+}
+
+// ---- Workbook ----
+
+namespace {
+
+class Workbook {
+public:
+    Workbook(const Document &doc, const QString &path) : m_doc(doc), m_path(path)
+    {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        m_tmp = QDir::tempPath().toUtf8();
+        options.tmpdir = m_tmp.data();
+        m_file = QFile::encodeName(path);
+        m_book = workbook_new_opt(m_file.constData(), &options);
+        if (!m_book)
+            writeFailed(doc, path, QStringLiteral("the file cannot be created"));
+        QString title = doc.definition->title.isEmpty() ? QStringLiteral("Report") : doc.definition->title;
+        for (QChar &c : title)
+            if (QStringLiteral("[]:*?/\\").contains(c))
+                c = QLatin1Char(' ');
+        m_sheet = workbook_add_worksheet(m_book, title.left(31).toUtf8().constData());
+        if (!m_sheet)
+            m_sheet = workbook_add_worksheet(m_book, nullptr);
+        m_bold = workbook_add_format(m_book);
+        format_set_bold(m_bold);
+    }
+    ~Workbook()
+    {
+        if (m_book) {
+            // Only after a failure: nothing half-written is left behind.
+            lxw_workbook_free(m_book);
+            QFile::remove(m_path);
+        }
+    }
+
+    void write();
+
+private:
+    lxw_format *numberFormat(const QString &pattern, bool bold)
+    {
+        const QString key = pattern + (bold ? QStringLiteral("|b") : QString());
+        auto it = m_formats.find(key);
+        if (it != m_formats.end())
+            return *it;
+        lxw_format *f = workbook_add_format(m_book);
+        if (!pattern.isEmpty())
+            format_set_num_format(f, spreadsheetFormat(pattern).toUtf8().constData());
+        if (bold)
+            format_set_bold(f);
+        m_formats.insert(key, f);
+        return f;
+    }
+    void check(lxw_error e)
+    {
+        if (e != LXW_NO_ERROR)
+            writeFailed(m_doc, m_path, QString::fromUtf8(lxw_strerror(e)));
+    }
+    void text(int col, const QString &s, lxw_format *f = nullptr)
+    {
+        if (!s.isEmpty())
+            check(worksheet_write_string(m_sheet, m_row, lxw_col_t(col), s.toUtf8().constData(), f));
+    }
+    void value(int col, const QVariant &v, const QString &pattern, bool bold);
+
+    const Document &m_doc;
+    QString m_path;
+    QByteArray m_tmp, m_file;
+    lxw_workbook *m_book = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_format *m_bold = nullptr;
+    QHash<QString, lxw_format *> m_formats;
+    lxw_row_t m_row = 0;
+};
+
+void Workbook::value(int col, const QVariant &v, const QString &pattern, bool bold)
+{
+    if (!v.isValid() || v.isNull())
+        return;
+    const int type = v.metaType().id();
+    if (v.metaType() == QMetaType::fromType<db::Money>()) {
+        check(worksheet_write_number(m_sheet, m_row, lxw_col_t(col), v.value<db::Money>().toDouble(),
+                                     numberFormat(pattern.isEmpty() ? QStringLiteral("#,##0.00") : pattern, bold)));
+    } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double || type == QMetaType::UInt
+               || type == QMetaType::ULongLong || type == QMetaType::Float) {
+        check(worksheet_write_number(m_sheet, m_row, lxw_col_t(col), v.toDouble(), numberFormat(pattern, bold)));
+    } else if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
+        const QDateTime dt = type == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+        if (!dt.isValid())
+            return;
+        lxw_datetime d{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
+                       dt.time().second() + dt.time().msec() / 1000.0};
+        QString p = pattern.isEmpty() || !isDatePattern(pattern) ? QStringLiteral("MM/dd/yyyy") : pattern;
+        check(worksheet_write_datetime(m_sheet, m_row, lxw_col_t(col), &d, numberFormat(p, bold)));
+    } else if (type == QMetaType::Bool) {
+        check(worksheet_write_boolean(m_sheet, m_row, lxw_col_t(col), v.toBool(), bold ? m_bold : nullptr));
+    } else {
+        text(col, v.toString(), bold ? m_bold : nullptr);
+    }
+}
+
+void Workbook::write()
+{
+    // Column widths from the widest table (about two millimetres to a character).
+    const FlowTable *widest = nullptr;
+    for (const FlowTable &t : m_doc.tables)
+        if (!widest || t.definition->columns.size() > widest->definition->columns.size())
+            widest = &t;
+    if (widest)
+        for (int c = 0; c < widest->definition->columns.size(); ++c)
+            check(worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), widest->definition->columns[c].width / 2.0, nullptr));
+
+    const ValueScope header = m_doc.pageScope(1, 1);
+    auto band = [&](const Band &b) {
+        for (const BandLine &l : b) {
+            if (l.kind == BandLine::Kind::Text) {
+                text(0, resolveText(l.text, header), l.style.bold ? m_bold : nullptr);
+                ++m_row;
+            } else if (l.kind == BandLine::Kind::Row) {
+                int col = 0;
+                for (const TextTemplate *t : {&l.left, &l.center, &l.right}) {
+                    const QString s = resolveText(*t, header);
+                    if (!s.isEmpty())
+                        text(col++, s, l.style.bold ? m_bold : nullptr);
+                }
+                ++m_row;
+            }
+        }
+    };
+    band(m_doc.definition->pageHeader);
+
+    for (const FlowItem &it : m_doc.flow) {
+        switch (it.kind) {
+        case FlowItem::Kind::Text:
+            text(0, it.text[0], it.style.bold ? m_bold : nullptr);
+            ++m_row;
+            break;
+        case FlowItem::Kind::Row: {
+            int col = 0;
+            for (const QString &s : it.text)
+                if (!s.isEmpty())
+                    text(col++, s, it.style.bold ? m_bold : nullptr);
+            ++m_row;
+            break;
+        }
+        case FlowItem::Kind::Captions: {
+            const ReportDefinition &td = *m_doc.tables[it.table].definition;
+            for (int c = 0; c < td.columns.size(); ++c)
+                text(c, td.columns[c].caption, m_bold);
+            ++m_row;
+            break;
+        }
+        case FlowItem::Kind::Detail: {
+            const FlowTable &t = m_doc.tables[it.table];
+            const ReportDefinition &td = *t.definition;
+            for (int c = 0; c < td.columns.size(); ++c)
+                value(c, t.rows.valueAt(it.row, t.columnIndex[c]), td.columns[c].format, false);
+            ++m_row;
+            break;
+        }
+        case FlowItem::Kind::Subtotal:
+        case FlowItem::Kind::Total: {
+            const ReportDefinition &td = *m_doc.tables[it.table].definition;
+            int captionCol = 0;
+            bool captionPlaced = false;
+            for (int c = 0; c < td.columns.size(); ++c) {
+                if (td.columns[c].sum)
+                    value(c, QVariant::fromValue(it.sums[c]), td.columns[c].format, true);
+                else if (!captionPlaced) {
+                    captionCol = c;
+                    captionPlaced = true;
+                }
+            }
+            if (captionPlaced)
+                text(captionCol, it.text[0], m_bold);
+            ++m_row;
+            break;
+        }
+        case FlowItem::Kind::Space:
+        case FlowItem::Kind::Rule:
+        case FlowItem::Kind::DoubleRule:
+        case FlowItem::Kind::GroupStart:
+            break;
+        }
+    }
+    band(m_doc.definition->pageFooter);
+    lxw_workbook *book = m_book;
+    m_book = nullptr;
+    check(workbook_close(book));
+}
+
+} // namespace
+
+void exportWorkbook(const Document &document, const QString &path)
+{
+    Workbook book(document, path);
+    book.write();
+}
+
+// ---- Rich text ----
+
+namespace {
+
+QByteArray rtfText(const QString &s)
+{
+    QByteArray out;
+    out.reserve(s.size() + 8);
+    for (QChar c : s) {
+        const ushort u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u == '\n') {
+            out += "\\line ";
+        } else if (u < 0x20) {
+            continue;
+        } else if (u < 0x80) {
+            out += char(u);
+        } else {
+            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+    }
+    return out;
+}
+
+int twips(double mm) { return int(mm * 1440.0 / 25.4 + 0.5); }
+
+class RichText {
+public:
+    explicit RichText(const Document &doc) : m_doc(doc), m_def(*doc.definition) {}
+    QByteArray write();
+
+private:
+    QByteArray style(const TextStyle &s) const
+    {
+        QByteArray out = "\\plain\\f0\\fs" + QByteArray::number(int((s.size > 0 ? s.size : m_def.fontSize) * 2));
+        if (s.bold)
+            out += "\\b";
+        if (s.italic)
+            out += "\\i";
+        return out + ' ';
+    }
+    QByteArray align(Qt::Alignment a) const
+    {
+        return (a & Qt::AlignRight) ? "\\qr" : (a & Qt::AlignHCenter) ? "\\qc" : "\\ql";
+    }
+    QByteArray rowTabs() const
+    {
+        const int width = twips(m_textWidthMm);
+        return "\\tqc\\tx" + QByteArray::number(width / 2) + "\\tqr\\tx" + QByteArray::number(width);
+    }
+    QByteArray pageText(const TextTemplate &t);
+    QByteArray pageBand(const Band &b);
+    QByteArray tableTabs(const ReportDefinition &td) const;
+
+    const Document &m_doc;
+    const ReportDefinition &m_def;
+    double m_textWidthMm = 0;
+};
+
+// Page numbers become fields, so the word processor fills them in on every page.
+QByteArray RichText::pageText(const TextTemplate &t)
+{
+    QByteArray out;
+    const ValueScope scope = m_doc.pageScope(1, 1);
+    for (const auto &s : t.segments) {
+        if (s.kind == TextTemplate::Segment::Kind::Special && s.index == int(TextTemplate::Special::Page)) {
+            out += "{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}";
+        } else if (s.kind == TextTemplate::Segment::Kind::Special && s.index == int(TextTemplate::Special::Pages)) {
+            out += "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}";
+        } else {
+            TextTemplate one;
+            one.segments.push_back(s);
+            out += rtfText(resolveText(one, scope));
+        }
+    }
+    return out;
+}
+
+QByteArray RichText::pageBand(const Band &b)
+{
+    QByteArray out;
+    for (const BandLine &l : b) {
+        if (l.kind == BandLine::Kind::Text)
+            out += "\\pard" + align(l.alignment) + style(l.style) + pageText(l.text) + "\\par\n";
+        else if (l.kind == BandLine::Kind::Row)
+            out += "\\pard" + rowTabs() + style(l.style) + pageText(l.left) + "\\tab " + pageText(l.center) + "\\tab "
+                   + pageText(l.right) + "\\par\n";
+        else if (l.kind == BandLine::Kind::Rule || l.kind == BandLine::Kind::DoubleRule)
+            out += QByteArray("\\pard\\brdrb") + (l.kind == BandLine::Kind::Rule ? "\\brdrs" : "\\brdrdb") + "\\brdrw10\\fs4\\par\n";
+    }
+    return out;
+}
+
+QByteArray RichText::tableTabs(const ReportDefinition &td) const
+{
+    // One tab stop per column: at its start, middle or end as it is aligned.
+    double total = 0;
+    for (const Column &c : td.columns)
+        total += c.width;
+    const double factor = total > m_textWidthMm ? m_textWidthMm / total : 1.0;
+    QByteArray out;
+    double x = 0;
+    for (int c = 0; c < td.columns.size(); ++c) {
+        const Column &col = td.columns[c];
+        const double w = col.width * factor;
+        if (col.alignment & Qt::AlignRight)
+            out += "\\tqr\\tx" + QByteArray::number(twips(x + w - 1));
+        else if (col.alignment & Qt::AlignHCenter)
+            out += "\\tqc\\tx" + QByteArray::number(twips(x + w / 2));
+        else if (c > 0)
+            out += "\\tx" + QByteArray::number(twips(x + 1));
+        x += w;
+    }
+    return out;
+}
+
+QByteArray RichText::write()
+{
+    const QPageLayout pl(m_def.pageSize, m_def.orientation, QMarginsF());
+    const QSizeF paper = pl.fullRect(QPageLayout::Millimeter).size();
+    m_textWidthMm = paper.width() - m_def.margins.left() - m_def.margins.right();
+    QByteArray out;
+    out += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
+    out += "{\\fonttbl{\\f0\\fswiss " + rtfText(m_def.fontFamily) + ";}}\n";
+    out += "{\\info{\\title " + rtfText(m_def.title.isEmpty() ? m_def.fileName : m_def.title) + "}}\n";
+    out += "\\paperw" + QByteArray::number(twips(paper.width())) + "\\paperh" + QByteArray::number(twips(paper.height()));
+    out += "\\margl" + QByteArray::number(twips(m_def.margins.left())) + "\\margr" + QByteArray::number(twips(m_def.margins.right()));
+    out += "\\margt" + QByteArray::number(twips(m_def.margins.top())) + "\\margb" + QByteArray::number(twips(m_def.margins.bottom()));
+    if (m_def.orientation == QPageLayout::Landscape)
+        out += "\\landscape";
+    out += "\n";
+    if (!m_def.pageHeader.isEmpty())
+        out += "{\\header " + pageBand(m_def.pageHeader) + "}\n";
+    if (!m_def.pageFooter.isEmpty())
+        out += "{\\footer " + pageBand(m_def.pageFooter) + "}\n";
+
+    const TextStyle plain;
+    const TextStyle bold{true, false, 0};
+    for (const FlowItem &it : m_doc.flow) {
+        switch (it.kind) {
+        case FlowItem::Kind::Text:
+            out += "\\pard" + align(it.alignment) + style(it.style) + rtfText(it.text[0]) + "\\par\n";
+            break;
+        case FlowItem::Kind::Row:
+            out += "\\pard" + rowTabs() + style(it.style) + rtfText(it.text[0]) + "\\tab " + rtfText(it.text[1]) + "\\tab "
+                   + rtfText(it.text[2]) + "\\par\n";
+            break;
+        case FlowItem::Kind::Rule:
+            out += "\\pard\\brdrb\\brdrs\\brdrw10\\fs4\\par\n";
+            break;
+        case FlowItem::Kind::DoubleRule:
+            out += "\\pard\\brdrb\\brdrdb\\brdrw10\\fs4\\par\n";
+            break;
+        case FlowItem::Kind::Space:
+            out += "\\pard\\sb" + QByteArray::number(twips(it.space)) + "\\fs2\\par\n";
+            break;
+        case FlowItem::Kind::Captions: {
+            const ReportDefinition &td = *m_doc.tables[it.table].definition;
+            out += "\\pard\\brdrb\\brdrs\\brdrw10" + tableTabs(td) + style(bold);
+            for (int c = 0; c < td.columns.size(); ++c)
+                out += (c > 0 ? "\\tab " : "") + rtfText(td.columns[c].caption);
+            out += "\\par\n";
+            break;
+        }
+        case FlowItem::Kind::Detail: {
+            const FlowTable &t = m_doc.tables[it.table];
+            const ReportDefinition &td = *t.definition;
+            out += "\\pard" + tableTabs(td) + style(plain);
+            for (int c = 0; c < td.columns.size(); ++c)
+                out += (c > 0 ? "\\tab " : "") + rtfText(formatValue(t.rows.valueAt(it.row, t.columnIndex[c]), td.columns[c].format));
+            out += "\\par\n";
+            break;
+        }
+        case FlowItem::Kind::Subtotal:
+        case FlowItem::Kind::Total: {
+            const ReportDefinition &td = *m_doc.tables[it.table].definition;
+            out += "\\pard" + tableTabs(td) + style(bold);
+            bool captionPlaced = false;
+            for (int c = 0; c < td.columns.size(); ++c) {
+                if (c > 0)
+                    out += "\\tab ";
+                if (td.columns[c].sum) {
+                    out += rtfText(formatValue(QVariant::fromValue(it.sums[c]), td.columns[c].format));
+                } else if (!captionPlaced) {
+                    out += rtfText(it.text[0]);
+                    captionPlaced = true;
+                }
+            }
+            out += "\\par\n";
+            break;
+        }
+        case FlowItem::Kind::GroupStart:
+            break;
+        }
+    }
+    out += "}\n";
+    return out;
+}
+
+} // namespace
+
+void exportRichText(const Document &document, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        writeFailed(document, path, file.errorString());
+    RichText rtf(document);
+    file.write(rtf.write());
+    if (!file.commit())
+        writeFailed(document, path, file.errorString());
+}
+
+} // namespace reportengine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Report.h"
+#include "ReportLayout.h"
+
+#include <QString>
+
+class QPrinter;
+
+namespace reportengine {
+
+// Every output throws ReportError naming the report when it cannot be written.
+
+void exportPdf(const Layout &layout, const QString &path);
+
+// Prints on the named printer without a dialog; an empty name is the default printer.
+void printReport(const Layout &layout, const QString &printerName);
+// Prints on a printer set up by the caller (a chosen printer, or PDF output in tests).
+void printReport(const Layout &layout, QPrinter &printer);
+
+// An Excel workbook: the report's lines in reading order, numbers as numbers, dates as dates.
+void exportWorkbook(const Document &document, const QString &path);
+
+// A rich-text document with the report's lines and its page header and footer.
+void exportRichText(const Document &document, const QString &path);
+
+} // namespace reportengine

@@ -1,0 +1,428 @@
+#include "ReportLayout.h"
+
+#include "ReportError.h"
+#include "ValueFormat.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+
+namespace reportengine {
+
+namespace {
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+constexpr double kCellPad = 2.0;     // points each side of a cell
+constexpr double kRowPad = 1.5;      // points under a detail row
+constexpr double kBandGap = 4.0;     // between the page header or footer and the body
+constexpr double kRuleHeight = 4.0;
+constexpr double kDoubleRuleHeight = 5.0;
+
+// Fonts are measured at 720 dots per inch without hinting, so that widths hold on any device.
+const QImage &measureDevice()
+{
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        i.setDotsPerMeterX(28346);
+        i.setDotsPerMeterY(28346);
+        return i;
+    }();
+    return image;
+}
+constexpr double kMeasureScale = 0.1;  // measured units to points
+
+} // namespace
+
+Layout::Layout(std::shared_ptr<const Document> document) : m_document(std::move(document))
+{
+    const ReportDefinition &def = *m_document->definition;
+    const QPageLayout pl(def.pageSize, def.orientation, QMarginsF());
+    m_pageSize = pl.fullRectPoints().size();
+    m_left = def.margins.left() * kPointsPerMm;
+    m_right = m_pageSize.width() - def.margins.right() * kPointsPerMm;
+    m_top = def.margins.top() * kPointsPerMm;
+    m_bottom = m_pageSize.height() - def.margins.bottom() * kPointsPerMm;
+    if (m_right - m_left < 72 || m_bottom - m_top < 72)
+        throw ReportError(QStringLiteral("Report %1: the margins leave no room on the page.").arg(def.fileName));
+    build();
+}
+
+quint16 Layout::fontFor(const ReportDefinition &def, const TextStyle &style)
+{
+    const double size = style.size > 0 ? style.size : def.fontSize;
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(def.fontFamily).arg(size).arg(style.bold).arg(style.italic);
+    const auto it = m_fontIndex.find(key);
+    if (it != m_fontIndex.end())
+        return *it;
+    QFont f(def.fontFamily);
+    f.setStyleHint(QFont::SansSerif);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setPointSizeF(size);
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
+    QFontMetricsF fm(f, &measureDevice());
+    FontEntry e{f, size, fm, fm.lineSpacing() * kMeasureScale, fm.ascent() * kMeasureScale, fm.maxWidth() * kMeasureScale};
+    m_fonts.push_back(e);
+    const quint16 index = quint16(m_fonts.size() - 1);
+    m_fontIndex.insert(key, index);
+    return index;
+}
+
+double Layout::width(quint16 font, const QString &text) const
+{
+    return m_fonts[font].metrics.horizontalAdvance(text) * kMeasureScale;
+}
+
+QString Layout::elide(quint16 font, const QString &text, double available) const
+{
+    if (available <= 0)
+        return {};
+    if (text.size() * m_fonts[font].maxWidth <= available || width(font, text) <= available)
+        return text;
+    return m_fonts[font].metrics.elidedText(text, Qt::ElideRight, available / kMeasureScale);
+}
+
+QStringList Layout::wrap(quint16 font, const QString &text, double available) const
+{
+    QStringList out;
+    for (const QString &para : text.split(QLatin1Char('\n'))) {
+        const QStringList words = para.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString line;
+        for (const QString &w : words) {
+            const QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
+            if (line.isEmpty() || width(font, candidate) <= available) {
+                line = candidate;
+                continue;
+            }
+            out << line;
+            line = w;
+        }
+        out << line;
+    }
+    for (QString &l : out)
+        l = elide(font, l, available);  // a single word wider than the page
+    return out;
+}
+
+void Layout::placeText(Page &page, quint16 font, const QString &text, double left, double right, double baseline,
+                       Qt::Alignment alignment)
+{
+    if (text.isEmpty())
+        return;
+    const QString shown = elide(font, text, right - left);
+    double x = left;
+    if (alignment & Qt::AlignRight)
+        x = right - width(font, shown);
+    else if (alignment & Qt::AlignHCenter)
+        x = left + (right - left - width(font, shown)) / 2;
+    page.texts.push_back(Text{QPointF(x, baseline), shown, font});
+}
+
+double Layout::bandHeight(const ReportDefinition &def, const Band &band)
+{
+    double h = 0;
+    for (const BandLine &l : band) {
+        switch (l.kind) {
+        case BandLine::Kind::Text:
+        case BandLine::Kind::Row:
+            h += m_fonts[fontFor(def, l.style)].lineHeight;
+            break;
+        case BandLine::Kind::Rule: h += kRuleHeight; break;
+        case BandLine::Kind::DoubleRule: h += kDoubleRuleHeight; break;
+        case BandLine::Kind::Space: h += l.space * kPointsPerMm; break;
+        case BandLine::Kind::Subreport: break;
+        }
+    }
+    return h;
+}
+
+// Page headers and footers: one line per text, no wrapping.
+void Layout::placeBand(Page &page, const ReportDefinition &def, const Band &band, double y, const ValueScope &scope)
+{
+    for (const BandLine &l : band) {
+        const quint16 f = fontFor(def, l.style);
+        switch (l.kind) {
+        case BandLine::Kind::Text:
+            placeText(page, f, resolveText(l.text, scope), m_left, m_right, y + m_fonts[f].ascent, l.alignment);
+            y += m_fonts[f].lineHeight;
+            break;
+        case BandLine::Kind::Row:
+            placeText(page, f, resolveText(l.left, scope), m_left, m_right, y + m_fonts[f].ascent, Qt::AlignLeft);
+            placeText(page, f, resolveText(l.center, scope), m_left, m_right, y + m_fonts[f].ascent, Qt::AlignHCenter);
+            placeText(page, f, resolveText(l.right, scope), m_left, m_right, y + m_fonts[f].ascent, Qt::AlignRight);
+            y += m_fonts[f].lineHeight;
+            break;
+        case BandLine::Kind::Rule:
+            page.lines.push_back(Line{QLineF(m_left, y + kRuleHeight / 2, m_right, y + kRuleHeight / 2), 0.5f});
+            y += kRuleHeight;
+            break;
+        case BandLine::Kind::DoubleRule:
+            page.lines.push_back(Line{QLineF(m_left, y + 1.5, m_right, y + 1.5), 0.5f});
+            page.lines.push_back(Line{QLineF(m_left, y + 3.5, m_right, y + 3.5), 0.5f});
+            y += kDoubleRuleHeight;
+            break;
+        case BandLine::Kind::Space:
+            y += l.space * kPointsPerMm;
+            break;
+        case BandLine::Kind::Subreport:
+            break;
+        }
+    }
+}
+
+QVector<std::pair<double, double>> Layout::columnSpans(const ReportDefinition &def) const
+{
+    double total = 0;
+    for (const Column &c : def.columns)
+        total += c.width * kPointsPerMm;
+    const double available = m_right - m_left;
+    const double factor = total > available ? available / total : 1.0;
+    QVector<std::pair<double, double>> spans;
+    double x = m_left;
+    for (const Column &c : def.columns) {
+        const double w = c.width * kPointsPerMm * factor;
+        spans.push_back({x, x + w});
+        x += w;
+    }
+    return spans;
+}
+
+void Layout::build()
+{
+    const Document &doc = *m_document;
+    const ReportDefinition &def = *doc.definition;
+    const double headerHeight = bandHeight(def, def.pageHeader);
+    const double footerHeight = bandHeight(def, def.pageFooter);
+    const double bodyTop = m_top + headerHeight + (headerHeight > 0 ? kBandGap : 0);
+    const double bodyBottom = m_bottom - footerHeight - (footerHeight > 0 ? kBandGap : 0);
+    const quint16 baseFont = fontFor(def, TextStyle{});
+    if (bodyBottom - bodyTop < 4 * m_fonts[baseFont].lineHeight)
+        throw ReportError(QStringLiteral("Report %1: the page header and footer leave no room for the report.").arg(def.fileName));
+
+    struct TableGeometry {
+        QVector<std::pair<double, double>> spans;
+        quint16 font = 0, bold = 0;
+        double rowHeight = 0, captionHeight = 0, sumHeight = 0, totalHeight = 0;
+    };
+    QVector<TableGeometry> tables;
+    for (const FlowTable &t : doc.tables) {
+        TableGeometry g;
+        g.spans = columnSpans(*t.definition);
+        g.font = fontFor(*t.definition, TextStyle{});
+        g.bold = fontFor(*t.definition, TextStyle{true, false, 0});
+        g.rowHeight = m_fonts[g.font].lineHeight + kRowPad;
+        g.captionHeight = m_fonts[g.bold].lineHeight + kRowPad + 2;
+        g.sumHeight = m_fonts[g.bold].lineHeight + kRowPad + 3;
+        g.totalHeight = g.sumHeight + 4;
+        tables.push_back(g);
+    }
+
+    double y = bodyTop;
+    int activeTable = -1;
+    m_pages.push_back(Page{});
+    QVector<int> pendingMarks;
+
+    auto placeCaptions = [&](int t) {
+        const TableGeometry &g = tables[t];
+        const ReportDefinition &td = *doc.tables[t].definition;
+        Page &page = m_pages.last();
+        const double baseline = y + m_fonts[g.bold].ascent;
+        for (int c = 0; c < td.columns.size(); ++c)
+            placeText(page, g.bold, td.columns[c].caption, g.spans[c].first + kCellPad, g.spans[c].second - kCellPad,
+                      baseline, td.columns[c].alignment);
+        const double ly = y + m_fonts[g.bold].lineHeight + 1;
+        page.lines.push_back(Line{QLineF(g.spans.first().first, ly, g.spans.last().second, ly), 0.5f});
+        y += g.captionHeight;
+    };
+    auto newPage = [&](bool repeatCaptions) {
+        m_pages.push_back(Page{});
+        y = bodyTop;
+        if (repeatCaptions && activeTable >= 0)
+            placeCaptions(activeTable);
+    };
+    // Height of a flow item as placed; text that wraps counts its first line (the rest may break).
+    auto itemHeight = [&](const FlowItem &it, bool whole) -> double {
+        switch (it.kind) {
+        case FlowItem::Kind::Text: {
+            const ReportDefinition &d = def;
+            const quint16 f = fontFor(d, it.style);
+            const int lines = whole ? int(wrap(f, it.text[0], m_right - m_left).size()) : 1;
+            return lines * m_fonts[f].lineHeight;
+        }
+        case FlowItem::Kind::Row: return m_fonts[fontFor(def, it.style)].lineHeight;
+        case FlowItem::Kind::Rule: return kRuleHeight;
+        case FlowItem::Kind::DoubleRule: return kDoubleRuleHeight;
+        case FlowItem::Kind::Space: return it.space * kPointsPerMm;
+        case FlowItem::Kind::Captions: return tables[it.table].captionHeight + tables[it.table].rowHeight;
+        case FlowItem::Kind::Detail: return tables[it.table].rowHeight;
+        case FlowItem::Kind::Subtotal: return tables[it.table].sumHeight;
+        case FlowItem::Kind::Total: return tables[it.table].totalHeight;
+        case FlowItem::Kind::GroupStart: return 0;
+        }
+        return 0;
+    };
+    auto fits = [&](double h) { return y + h <= bodyBottom + 0.01; };
+    auto atTop = [&]() { return y <= bodyTop + 0.01 || (activeTable >= 0 && y <= bodyTop + tables[activeTable].captionHeight + 0.01); };
+
+    const QVector<FlowItem> &flow = doc.flow;
+    for (int i = 0; i < flow.size(); ++i) {
+        const FlowItem &it = flow[i];
+        const bool tableItem = it.kind == FlowItem::Kind::Detail || it.kind == FlowItem::Kind::Subtotal
+                               || it.kind == FlowItem::Kind::Total;
+        if (!tableItem && it.kind != FlowItem::Kind::Captions && !it.keepWithNext)
+            activeTable = -1;
+        if (it.keepWithNext && (i == 0 || !flow[i - 1].keepWithNext)) {
+            // A group's start and header stay with the first line after them.
+            double block = 0;
+            int j = i;
+            for (; j < flow.size() && flow[j].keepWithNext; ++j)
+                block += itemHeight(flow[j], true);
+            if (j < flow.size())
+                block += itemHeight(flow[j], false);
+            if (!fits(block) && !atTop())
+                newPage(true);
+        }
+        if (it.kind == FlowItem::Kind::GroupStart) {
+            pendingMarks.push_back(int(m_groups.size()));
+            m_groups.push_back(GroupMark{it.text[0], it.level, 0});
+            continue;
+        }
+        if (it.kind == FlowItem::Kind::Captions) {
+            activeTable = -1;
+            if (!fits(itemHeight(it, false)) && !atTop())
+                newPage(false);
+            activeTable = it.table;
+        } else if (it.kind != FlowItem::Kind::Text && !fits(itemHeight(it, false))) {
+            newPage(tableItem || it.keepWithNext);
+        }
+        for (int m : pendingMarks)
+            m_groups[m].page = int(m_pages.size() - 1);
+        pendingMarks.clear();
+
+        switch (it.kind) {
+        case FlowItem::Kind::Text: {
+            const quint16 f = fontFor(def, it.style);
+            for (const QString &line : wrap(f, it.text[0], m_right - m_left)) {
+                if (!fits(m_fonts[f].lineHeight))
+                    newPage(it.keepWithNext);
+                placeText(m_pages.last(), f, line, m_left, m_right, y + m_fonts[f].ascent, it.alignment);
+                y += m_fonts[f].lineHeight;
+            }
+            break;
+        }
+        case FlowItem::Kind::Row: {
+            const quint16 f = fontFor(def, it.style);
+            const double baseline = y + m_fonts[f].ascent;
+            placeText(m_pages.last(), f, it.text[0], m_left, m_right, baseline, Qt::AlignLeft);
+            placeText(m_pages.last(), f, it.text[1], m_left, m_right, baseline, Qt::AlignHCenter);
+            placeText(m_pages.last(), f, it.text[2], m_left, m_right, baseline, Qt::AlignRight);
+            y += m_fonts[f].lineHeight;
+            break;
+        }
+        case FlowItem::Kind::Rule:
+            m_pages.last().lines.push_back(Line{QLineF(m_left, y + kRuleHeight / 2, m_right, y + kRuleHeight / 2), 0.5f});
+            y += kRuleHeight;
+            break;
+        case FlowItem::Kind::DoubleRule:
+            m_pages.last().lines.push_back(Line{QLineF(m_left, y + 1.5, m_right, y + 1.5), 0.5f});
+            m_pages.last().lines.push_back(Line{QLineF(m_left, y + 3.5, m_right, y + 3.5), 0.5f});
+            y += kDoubleRuleHeight;
+            break;
+        case FlowItem::Kind::Space:
+            y = std::min(y + it.space * kPointsPerMm, bodyBottom);
+            break;
+        case FlowItem::Kind::Captions:
+            placeCaptions(it.table);
+            break;
+        case FlowItem::Kind::Detail: {
+            const TableGeometry &g = tables[it.table];
+            const FlowTable &t = doc.tables[it.table];
+            const ReportDefinition &td = *t.definition;
+            const double baseline = y + m_fonts[g.font].ascent;
+            for (int c = 0; c < td.columns.size(); ++c) {
+                const Column &col = td.columns[c];
+                placeText(m_pages.last(), g.font, formatValue(t.rows.valueAt(it.row, t.columnIndex[c]), col.format),
+                          g.spans[c].first + kCellPad, g.spans[c].second - kCellPad, baseline, col.alignment);
+            }
+            y += g.rowHeight;
+            break;
+        }
+        case FlowItem::Kind::Subtotal:
+        case FlowItem::Kind::Total: {
+            const TableGeometry &g = tables[it.table];
+            const ReportDefinition &td = *doc.tables[it.table].definition;
+            Page &page = m_pages.last();
+            const double top = y + 2;
+            const double baseline = top + m_fonts[g.bold].ascent;
+            double captionRight = g.spans.last().second;
+            for (int c = 0; c < td.columns.size(); ++c)
+                if (td.columns[c].sum) {
+                    captionRight = g.spans[c].first;
+                    break;
+                }
+            placeText(page, g.bold, it.text[0], g.spans.first().first + kCellPad, captionRight - kCellPad, baseline, Qt::AlignLeft);
+            for (int c = 0; c < td.columns.size(); ++c) {
+                const Column &col = td.columns[c];
+                if (!col.sum)
+                    continue;
+                const double l = g.spans[c].first + kCellPad, r = g.spans[c].second - kCellPad;
+                page.lines.push_back(Line{QLineF(l, y + 1, r, y + 1), 0.5f});
+                placeText(page, g.bold, formatValue(QVariant::fromValue(it.sums[c]), col.format), l, r, baseline, col.alignment);
+                if (it.kind == FlowItem::Kind::Total) {
+                    const double ly = top + m_fonts[g.bold].lineHeight + 1;
+                    page.lines.push_back(Line{QLineF(l, ly, r, ly), 0.5f});
+                    page.lines.push_back(Line{QLineF(l, ly + 2, r, ly + 2), 0.5f});
+                }
+            }
+            y += it.kind == FlowItem::Kind::Total ? g.totalHeight : g.sumHeight;
+            break;
+        }
+        case FlowItem::Kind::GroupStart:
+            break;
+        }
+    }
+    for (int m : pendingMarks)
+        m_groups[m].page = int(m_pages.size() - 1);
+
+    // Page headers and footers, now that the number of pages is known.
+    const int pages = int(m_pages.size());
+    for (int p = 0; p < pages; ++p) {
+        const ValueScope scope = doc.pageScope(p + 1, pages);
+        placeBand(m_pages[p], def, def.pageHeader, m_top, scope);
+        placeBand(m_pages[p], def, def.pageFooter, m_bottom - footerHeight, scope);
+    }
+}
+
+void Layout::paint(QPainter &painter, int index, double scale) const
+{
+    const Page &page = m_pages[index];
+    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
+    painter.save();
+    QPen pen(Qt::black);
+    int current = -1;
+    for (const Text &t : page.texts) {
+        if (t.font != current) {
+            QFont f = m_fonts[t.font].font;
+            f.setPointSizeF(m_fonts[t.font].size * scale * 72.0 / dpi);
+            painter.setFont(f);
+            current = t.font;
+        }
+        painter.drawText(QPointF(t.pos.x() * scale, t.pos.y() * scale), t.text);
+    }
+    for (const Line &l : page.lines) {
+        pen.setWidthF(l.width * scale);
+        painter.setPen(pen);
+        painter.drawLine(QLineF(l.line.p1() * scale, l.line.p2() * scale));
+    }
+    painter.restore();
+}
+
+QStringList Layout::pageTexts(int index) const
+{
+    QStringList out;
+    for (const Text &t : m_pages[index].texts)
+        out << t.text;
+    return out;
+}
+
+} // namespace reportengine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Report.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLineF>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace reportengine {
+
+// A filled report cut into pages. Everything is placed in points (1/72 inch) from the top left
+// corner of the paper; paint() draws one page at any scale, so the viewer, the printer and the
+// PDF all show the same pages.
+class Layout {
+public:
+    struct Text {
+        QPointF pos;  // baseline start
+        QString text;
+        quint16 font = 0;
+    };
+    struct Line {
+        QLineF line;
+        float width = 0.5f;
+    };
+    struct Page {
+        QVector<Text> texts;
+        QVector<Line> lines;
+    };
+    struct GroupMark {
+        QString label;
+        int level = 0;
+        int page = 0;
+    };
+
+    explicit Layout(std::shared_ptr<const Document> document);
+
+    const Document &document() const { return *m_document; }
+    std::shared_ptr<const Document> sharedDocument() const { return m_document; }
+    QSizeF pageSize() const { return m_pageSize; }  // points, as oriented
+    int pageCount() const { return int(m_pages.size()); }
+    const Page &page(int index) const { return m_pages[index]; }
+    const QVector<GroupMark> &groups() const { return m_groups; }
+
+    // Draws a page with its top left corner at the painter's origin; scale is device pixels per point.
+    void paint(QPainter &painter, int page, double scale) const;
+
+    // Every text of a page in drawing order (for finding text and for tests).
+    QStringList pageTexts(int page) const;
+
+private:
+    struct FontEntry {
+        QFont font;
+        double size = 0;  // points
+        QFontMetricsF metrics;
+        double lineHeight = 0, ascent = 0, maxWidth = 0;
+    };
+    quint16 fontFor(const ReportDefinition &def, const TextStyle &style);
+    double width(quint16 font, const QString &text) const;
+    QString elide(quint16 font, const QString &text, double available) const;
+    QStringList wrap(quint16 font, const QString &text, double available) const;
+    double bandHeight(const ReportDefinition &def, const Band &band);
+    void placeBand(Page &page, const ReportDefinition &def, const Band &band, double y, const ValueScope &scope);
+    void placeText(Page &page, quint16 font, const QString &text, double left, double right, double baseline,
+                   Qt::Alignment alignment);
+    QVector<std::pair<double, double>> columnSpans(const ReportDefinition &def) const;
+    void build();
+
+    std::shared_ptr<const Document> m_document;
+    QSizeF m_pageSize;
+    double m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
+    std::vector<FontEntry> m_fonts;
+    QHash<QString, quint16> m_fontIndex;
+    QVector<Page> m_pages;
+    QVector<GroupMark> m_groups;
+};
+
+} // namespace reportengine

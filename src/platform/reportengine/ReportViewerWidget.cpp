@@ -1,0 +1,311 @@
+#include "ReportViewerWidget.h"
+
+#include "ReportError.h"
+#include "ReportExport.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMetaMethod>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace reportengine {
+
+// One page, drawn from the layout at the viewer's scale.
+class PageView : public QWidget {
+public:
+    explicit PageView(QWidget *parent) : QWidget(parent) { setObjectName(QStringLiteral("pageView")); }
+    void show(const Layout *layout, int page, double scale)
+    {
+        m_layout = layout;
+        m_page = page;
+        m_scale = scale;
+        const QSizeF size = layout ? layout->pageSize() * scale : QSizeF(0, 0);
+        setFixedSize(size.toSize() + QSize(2 * kFrame, 2 * kFrame));
+        update();
+    }
+    static constexpr int kFrame = 8;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Dark));
+        if (!m_layout || m_page >= m_layout->pageCount())
+            return;
+        const QRectF paper(kFrame, kFrame, m_layout->pageSize().width() * m_scale, m_layout->pageSize().height() * m_scale);
+        p.fillRect(paper, Qt::white);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.translate(paper.topLeft());
+        m_layout->paint(p, m_page, m_scale);
+    }
+
+private:
+    const Layout *m_layout = nullptr;
+    int m_page = 0;
+    double m_scale = 1;
+};
+
+namespace {
+
+QToolButton *button(QWidget *parent, const char *name, const QString &text, const QString &tip)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(text);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    return b;
+}
+
+} // namespace
+
+ReportViewerWidget::ReportViewerWidget(QWidget *parent) : QWidget(parent)
+{
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(4, 2, 4, 2);
+    m_first = button(this, "cmdFirstPage", QStringLiteral("|<"), tr("First page"));
+    m_previous = button(this, "cmdPreviousPage", QStringLiteral("<"), tr("Previous page"));
+    m_pageBox = new QSpinBox(this);
+    m_pageBox->setObjectName(QStringLiteral("txtPage"));
+    m_pageBox->setMinimum(1);
+    m_pageCount = new QLabel(this);
+    m_pageCount->setObjectName(QStringLiteral("lblPageCount"));
+    m_next = button(this, "cmdNextPage", QStringLiteral(">"), tr("Next page"));
+    m_last = button(this, "cmdLastPage", QStringLiteral(">|"), tr("Last page"));
+    m_zoom = new QComboBox(this);
+    m_zoom->setObjectName(QStringLiteral("cboZoom"));
+    m_zoom->addItem(tr("Page Width"), 0);
+    for (int z : {50, 75, 100, 125, 150, 200, 300})
+        m_zoom->addItem(QStringLiteral("%1%").arg(z), z);
+    m_print = button(this, "cmdPrintReport", tr("Print"), tr("Print the report"));
+    m_excel = button(this, "cmdExportExcel", tr("Excel"), tr("Export the report to an Excel workbook"));
+    m_rtf = button(this, "cmdExportRtf", tr("Rich Text"), tr("Export the report to a rich-text document"));
+    m_pdf = button(this, "cmdExportPdf", tr("PDF"), tr("Export the report to a PDF document"));
+    for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_previous, m_pageBox, m_pageCount, m_next, m_last, m_zoom})
+        bar->addWidget(w);
+    bar->addStretch();
+    for (QWidget *w : std::initializer_list<QWidget *>{m_print, m_excel, m_rtf, m_pdf})
+        bar->addWidget(w);
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("tvwGroups"));
+    m_tree->setHeaderHidden(true);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrPages"));
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_view = new PageView(m_scroll);
+    m_scroll->setWidget(m_view);
+    m_scroll->viewport()->installEventFilter(this);
+    m_splitter = new QSplitter(this);
+    m_splitter->addWidget(m_tree);
+    m_splitter->addWidget(m_scroll);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({180, 800});
+    m_tree->setVisible(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(bar);
+    layout->addWidget(m_splitter, 1);
+
+    connect(m_first, &QToolButton::clicked, this, &ReportViewerWidget::firstPage);
+    connect(m_previous, &QToolButton::clicked, this, &ReportViewerWidget::previousPage);
+    connect(m_next, &QToolButton::clicked, this, &ReportViewerWidget::nextPage);
+    connect(m_last, &QToolButton::clicked, this, &ReportViewerWidget::lastPage);
+    connect(m_pageBox, &QSpinBox::editingFinished, this, [this] { goToPage(m_pageBox->value() - 1); });
+    connect(m_zoom, &QComboBox::activated, this, [this](int i) {
+        const int z = m_zoom->itemData(i).toInt();
+        if (z == 0)
+            fitPageWidth();
+        else
+            setZoomPercent(z);
+    });
+    connect(m_print, &QToolButton::clicked, this, &ReportViewerWidget::printReport);
+    connect(m_excel, &QToolButton::clicked, this, [this] { exportReport(ExportFormat::Workbook); });
+    connect(m_rtf, &QToolButton::clicked, this, [this] { exportReport(ExportFormat::RichText); });
+    connect(m_pdf, &QToolButton::clicked, this, [this] { exportReport(ExportFormat::Pdf); });
+    connect(m_tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) { goToPage(item->data(0, Qt::UserRole).toInt()); });
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { goToPage(item->data(0, Qt::UserRole).toInt()); });
+
+    m_printerChooser = [this](QPrinter &printer) {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    m_fileChooser = [this](ExportFormat format) {
+        const QString filter = format == ExportFormat::Workbook ? tr("Microsoft Excel (*.xlsx)")
+                               : format == ExportFormat::RichText ? tr("Rich Text Format (*.rtf)")
+                                                                  : tr("PDF (*.pdf)");
+        return QFileDialog::getSaveFileName(this, tr("Export Report"), QString(), filter);
+    };
+    updateControls();
+}
+
+ReportViewerWidget::~ReportViewerWidget() = default;
+
+void ReportViewerWidget::setDocument(std::shared_ptr<const Document> document)
+{
+    m_layout = std::make_unique<Layout>(std::move(document));
+    m_page = 0;
+    fillGroupTree();
+    updateScale();
+    updateControls();
+}
+
+void ReportViewerWidget::setShowGroupTree(bool show)
+{
+    m_showGroupTree = show;
+    m_tree->setVisible(show);
+    updateScale();
+}
+
+int ReportViewerWidget::pageCount() const
+{
+    return m_layout ? m_layout->pageCount() : 0;
+}
+
+void ReportViewerWidget::goToPage(int page)
+{
+    if (!m_layout)
+        return;
+    page = std::clamp(page, 0, pageCount() - 1);
+    const bool changed = page != m_page;
+    m_page = page;
+    m_view->show(m_layout.get(), m_page, m_scale);
+    m_scroll->verticalScrollBar()->setValue(0);
+    updateControls();
+    if (changed)
+        emit pageChanged(m_page);
+}
+
+void ReportViewerWidget::fitPageWidth()
+{
+    m_fitWidth = true;
+    updateScale();
+    updateControls();
+}
+
+void ReportViewerWidget::setZoomPercent(int percent)
+{
+    m_fitWidth = false;
+    m_scale = std::clamp(percent, 10, 800) / 100.0 * logicalDpiX() / 72.0;
+    m_view->show(m_layout.get(), m_page, m_scale);
+    updateControls();
+}
+
+void ReportViewerWidget::updateScale()
+{
+    if (m_fitWidth && m_layout) {
+        const int room = m_scroll->viewport()->width() - 2 * PageView::kFrame;
+        m_scale = std::max(0.1, room / m_layout->pageSize().width());
+    }
+    if (m_layout)
+        m_view->show(m_layout.get(), m_page, m_scale);
+}
+
+bool ReportViewerWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // Fitting to the page width follows the visible area, which the layout sizes after the window.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fitWidth)
+        updateScale();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportViewerWidget::updateControls()
+{
+    const int pages = pageCount();
+    m_first->setEnabled(m_page > 0);
+    m_previous->setEnabled(m_page > 0);
+    m_next->setEnabled(m_page + 1 < pages);
+    m_last->setEnabled(m_page + 1 < pages);
+    m_pageBox->setMaximum(std::max(1, pages));
+    m_pageBox->setValue(m_page + 1);
+    m_pageCount->setText(tr("of %1").arg(pages));
+    for (QToolButton *b : {m_print, m_excel, m_rtf, m_pdf})
+        b->setEnabled(m_layout != nullptr);
+    if (m_fitWidth) {
+        m_zoom->setCurrentIndex(0);
+    } else {
+        const int percent = int(std::lround(m_scale * 72.0 / logicalDpiX() * 100));
+        const int i = m_zoom->findData(percent);
+        if (i >= 0)
+            m_zoom->setCurrentIndex(i);
+    }
+}
+
+void ReportViewerWidget::fillGroupTree()
+{
+    m_tree->clear();
+    if (!m_layout)
+        return;
+    QVector<QTreeWidgetItem *> parents;
+    for (const Layout::GroupMark &g : m_layout->groups()) {
+        parents.resize(std::min<int>(g.level, int(parents.size())));
+        auto *item = parents.isEmpty() ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(parents.last());
+        item->setText(0, g.label);
+        item->setData(0, Qt::UserRole, g.page);
+        parents.push_back(item);
+    }
+}
+
+void ReportViewerWidget::report(const QString &description)
+{
+    if (isSignalConnected(QMetaMethod::fromSignal(&ReportViewerWidget::failed)))
+        emit failed(description);
+    else
+        QMessageBox::warning(this, tr("Error"), description);
+}
+
+bool ReportViewerWidget::printReport()
+{
+    if (!m_layout)
+        return false;
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setFromTo(1, pageCount());
+        if (!m_printerChooser || !m_printerChooser(printer))
+            return false;
+        reportengine::printReport(*m_layout, printer);
+        return true;
+    } catch (const ReportError &e) {
+        report(e.description());
+    }
+    return false;
+}
+
+bool ReportViewerWidget::exportReport(ExportFormat format)
+{
+    if (!m_layout)
+        return false;
+    try {
+        const QString path = m_fileChooser ? m_fileChooser(format) : QString();
+        if (path.isEmpty())
+            return false;
+        switch (format) {
+        case ExportFormat::Workbook: exportWorkbook(m_layout->document(), path); break;
+        case ExportFormat::RichText: exportRichText(m_layout->document(), path); break;
+        case ExportFormat::Pdf: exportPdf(*m_layout, path); break;
+        }
+        return true;
+    } catch (const ReportError &e) {
+        report(e.description());
+    }
+    return false;
+}
+
+} // namespace reportengine

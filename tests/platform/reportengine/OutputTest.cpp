@@ -1,0 +1,207 @@
+#include "ReportFixture.h"
+
+#include "platform/reportengine/ReportError.h"
+#include "platform/reportengine/ReportExport.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <map>
+
+using namespace reportengine;
+using reportengine_test::ReportFixture;
+using reportengine_test::pdfPages;
+
+namespace {
+
+struct Cell {
+    QString type;   // the cell's t attribute: "" for a number, "inlineStr", "b", ...
+    QString style;  // s attribute
+    QString value;
+};
+using Sheet = std::map<int, std::map<QString, Cell>>;  // row number -> column letters -> cell
+
+Sheet readSheet(const QString &path)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    unzip.waitForFinished(60000);
+    QXmlStreamReader xml(unzip.readAllStandardOutput());
+    Sheet sheet;
+    int row = 0;
+    QString col;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("row")) {
+            row = xml.attributes().value(QLatin1String("r")).toInt();
+        } else if (xml.name() == QLatin1String("c")) {
+            const QString ref = xml.attributes().value(QLatin1String("r")).toString();
+            col = ref.left(int(ref.indexOf(QRegularExpression(QStringLiteral("[0-9]")))));
+            sheet[row][col] = Cell{xml.attributes().value(QLatin1String("t")).toString(),
+                                   xml.attributes().value(QLatin1String("s")).toString(), QString()};
+        } else if (xml.name() == QLatin1String("v") || xml.name() == QLatin1String("t")) {
+            sheet[row][col].value = xml.readElementText();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return sheet;
+}
+
+} // namespace
+
+class ReportOutput : public ReportFixture {};
+
+TEST_F(ReportOutput, ALongStatementPaginatesWithNoLineLostOrRepeatedAndHeadersOnEveryPage)
+{
+    constexpr int kLines = 2000;
+    addLedgerLines(kLines);
+    Layout layout(ledger());
+    const QString pdf = tempPath(QStringLiteral("ledger.pdf"));
+    exportPdf(layout, pdf);
+
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), layout.pageCount());
+    ASSERT_GT(pages.size(), 30);
+    QVector<int> seen(kLines + 1, 0);
+    static const QRegularExpression line(QStringLiteral("Line (\\d{4})\\b"));
+    for (int p = 0; p < pages.size(); ++p) {
+        const QString &page = pages[p];
+        EXPECT_TRUE(page.contains(QStringLiteral("General Hospital"))) << "page " << p + 1;
+        EXPECT_TRUE(page.contains(QStringLiteral("Billing date 02/14/2026"))) << "page " << p + 1;
+        EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("Date +Particulars +Amount")))) << "page " << p + 1;
+        EXPECT_TRUE(page.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size()))) << "page " << p + 1;
+        EXPECT_TRUE(page.contains(QStringLiteral("Printed 02/14/2026"))) << "page " << p + 1;
+        for (auto it = line.globalMatch(page); it.hasNext();)
+            ++seen[it.next().captured(1).toInt()];
+    }
+    for (int i = 1; i <= kLines; ++i)
+        ASSERT_EQ(seen[i], 1) << "Line " << i;
+    // Sum of (i % 7) * 10.25 + 0.05 over 1..2000.
+    qint64 cents = 0;
+    for (int i = 1; i <= kLines; ++i)
+        cents += (i % 7) * 1025 + 5;
+    const QString total = db::Money::fromUnits(cents * 100).toString(2, true);
+    EXPECT_TRUE(pages.last().contains(QRegularExpression(QStringLiteral("Total Charges +") + QRegularExpression::escape(total))))
+        << total.toStdString() << "\n" << pages.last().toStdString();
+}
+
+TEST_F(ReportOutput, TheWorkbookHoldsTheRowsWithNumbersAsNumbersAndDatesAsDates)
+{
+    addLedgerLines(300);
+    const auto doc = ledger();
+    const QString path = tempPath(QStringLiteral("ledger.xlsx"));
+    exportWorkbook(*doc, path);
+    const Sheet sheet = readSheet(path);
+
+    int captionRow = 0, details = 0, firstDetail = 0;
+    QString total;
+    for (const auto &[row, cells] : sheet) {
+        auto text = [&](const char *col) {
+            const auto it = cells.find(QString::fromLatin1(col));
+            return it == cells.end() ? QString() : it->second.value;
+        };
+        if (!captionRow && text("A") == QLatin1String("Date") && text("B") == QLatin1String("Particulars"))
+            captionRow = row;
+        if (text("B").startsWith(QLatin1String("Line "))) {
+            ++details;
+            if (!firstDetail) {
+                firstDetail = row;
+                EXPECT_EQ(text("B"), QStringLiteral("Line 0001"));
+                // A date is a number with a date style; an amount is a number.
+                EXPECT_EQ(cells.at(QStringLiteral("A")).type, QString());
+                EXPECT_FALSE(cells.at(QStringLiteral("A")).style.isEmpty());
+                EXPECT_EQ(text("A").toDouble(), double(QDate(1899, 12, 30).daysTo(QDate(2026, 1, 5))));
+                EXPECT_EQ(cells.at(QStringLiteral("C")).type, QString());
+                EXPECT_EQ(text("C"), QStringLiteral("10.3"));  // 1 % 7 * 10.25 + 0.05
+            }
+        }
+        if (text("A") == QLatin1String("Total Charges") || text("B") == QLatin1String("Total Charges"))
+            total = text("C");
+    }
+    EXPECT_GT(captionRow, 0);
+    EXPECT_GT(firstDetail, captionRow);
+    EXPECT_EQ(details, 300);
+    qint64 cents = 0;
+    for (int i = 1; i <= 300; ++i)
+        cents += (i % 7) * 1025 + 5;
+    EXPECT_DOUBLE_EQ(total.toDouble(), cents / 100.0);
+}
+
+TEST_F(ReportOutput, RichTextIsWellFormedAndHoldsTheText)
+{
+    db.run(QStringLiteral("INSERT INTO Patient_Data.tbPatient VALUES ('A9', 'H9', 'Dela {Cruz}', 'José');"));
+    auto report = Report::open(QStringLiteral("certificate.RPT"));
+    report->setHospitalTexts(QStringLiteral("General Hospital"), QStringLiteral("1 Rizal Avenue, Manila"));
+    report->setParameters({QStringLiteral("H9"), QStringLiteral("03/05/2026"), QStringLiteral("12,500.5")});
+    const Document doc = report->fetch(db.connection(), printDate);
+    const QString path = tempPath(QStringLiteral("certificate.rtf"));
+    exportRichText(doc, path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray rtf = f.readAll();
+
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi"));
+    int depth = 0, least = 1;
+    for (int i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;  // an escaped brace or backslash
+        } else if (rtf[i] == '{') {
+            ++depth;
+        } else if (rtf[i] == '}') {
+            --depth;
+            if (i + 1 < rtf.size() - 1)
+                least = std::min(least, depth);
+        }
+    }
+    EXPECT_EQ(depth, 0);
+    EXPECT_GE(least, 1) << "the document group closes before its end";
+    EXPECT_TRUE(rtf.contains("{\\header "));
+    EXPECT_TRUE(rtf.contains("March 5, 2026"));
+    EXPECT_TRUE(rtf.contains("Jos\\u233?"));
+    EXPECT_TRUE(rtf.contains("Dela \\{Cruz\\}"));
+    EXPECT_TRUE(rtf.contains("P 12,500.50 with this hospital"));
+    EXPECT_TRUE(rtf.contains("confinement in \\{Ward\\}."));
+}
+
+TEST_F(ReportOutput, PrintingGoesToTheGivenPrinterWithoutADialog)
+{
+    addLedgerLines(120);
+    Layout layout(ledger());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = tempPath(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(pdf);
+    printReport(layout, printer);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), layout.pageCount());
+    EXPECT_TRUE(pages.first().contains(QStringLiteral("Line 0001")));
+
+    try {
+        printReport(layout, QStringLiteral("No Such Printer 1320"));
+        FAIL() << "printed on a printer that does not exist";
+    } catch (const ReportError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Report Ledger.rpt could not be printed: the printer 'No Such Printer 1320' was not found."));
+    }
+}
+
+TEST_F(ReportOutput, AnExportThatCannotBeWrittenSaysSoAndLeavesNoFile)
+{
+    addLedgerLines(5);
+    const auto doc = ledger();
+    const QString missing = tempPath(QStringLiteral("no-such-folder/ledger"));
+    for (auto write : {+[](const Document &d, const QString &p) { exportWorkbook(d, p + QStringLiteral(".xlsx")); },
+                       +[](const Document &d, const QString &p) { exportRichText(d, p + QStringLiteral(".rtf")); },
+                       +[](const Document &d, const QString &p) { exportPdf(Layout(std::make_shared<Document>(d)), p + QStringLiteral(".pdf")); }}) {
+        try {
+            write(*doc, missing);
+            ADD_FAILURE() << "an export into a missing folder reported success";
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Report Ledger.rpt could not be written to"))) << e.description().toStdString();
+        }
+    }
+}

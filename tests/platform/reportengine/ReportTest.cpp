@@ -1,0 +1,203 @@
+#include "ReportFixture.h"
+
+#include "platform/db/Statement.h"
+#include "platform/reportengine/ReportError.h"
+#include "platform/reportengine/ReportsFolder.h"
+
+#include <QDir>
+
+using namespace reportengine;
+using reportengine_test::ReportFixture;
+using reportengine_test::layoutText;
+using db::Money;
+
+namespace {
+
+QString errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const ReportError &e) {
+        return e.description();
+    }
+    return QStringLiteral("(no error)");
+}
+
+// The report header line of Ledger.rpt that shows the parameter fields.
+QString headerLine(const Layout &layout)
+{
+    const QStringList texts = layout.pageTexts(0);
+    QString out;
+    for (const QString &t : texts)
+        if (t.startsWith(QLatin1String("Admission")) || t.startsWith(QLatin1String("Letterhead"))
+            || t.startsWith(QLatin1String("Credit")) || t.startsWith(QLatin1String("Patient:")))
+            out += t + QLatin1Char('\n');
+    return out;
+}
+
+} // namespace
+
+class ReportParameters : public ReportFixture {};
+
+TEST_F(ReportParameters, ValuesGoToFieldsByPositionAndMissingFieldsStayEmpty)
+{
+    addLedgerLine(QStringLiteral("A1"), 1, QStringLiteral("LABORATORY"), QStringLiteral("CBC"), QStringLiteral("350"));
+    struct Case {
+        QVariantList values;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{}, QStringLiteral("Admission []\nLetterhead []\nCredit limit []\nPatient: , [] Copies []\n")},
+        {{QStringLiteral("A1"), QStringLiteral("Maria")},
+         QStringLiteral("Admission [A1]\nLetterhead []\nCredit limit []\nPatient: Peñaflor, Maria [Maria] Copies []\n")},
+        // Past the six fields: ignored, whatever they hold.
+        {{QStringLiteral("A1"), QStringLiteral("Maria"), QStringLiteral("1,250.5"), QDate(2026, 2, 1), QStringLiteral("Y"), 3,
+          QStringLiteral("extra"), QVariant(), QStringLiteral("not a number")},
+         QStringLiteral("Admission [A1]\nLetterhead [True]\nCredit limit [1,250.50]\nPatient: Peñaflor, Maria [Maria] Copies [3]\n")},
+    };
+    for (const Case &c : cases) {
+        auto report = Report::open(QStringLiteral("Ledger.rpt"));
+        report->setParameters(c.values);
+        db->setStatementLog(true);
+        db->clearStatementLog();
+        Layout layout(std::make_shared<Document>(report->fetch(db.connection(), printDate)));
+        EXPECT_EQ(headerLine(layout).toStdString(), c.expected.toStdString()) << c.values.size() << " values";
+        // The ledger statement got the admission number bound, or NULL without one.
+        const QString idNum = c.values.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'A1'");
+        EXPECT_TRUE(db->statementLog().first().contains(QStringLiteral("where L.IDNum = ") + idNum))
+            << db->statementLog().first().toStdString();
+    }
+}
+
+TEST_F(ReportParameters, AValueThatChangesTheStatementIsOnlyAValue)
+{
+    addLedgerLine(QStringLiteral("A1"), 1, QStringLiteral("LABORATORY"), QStringLiteral("CBC"), QStringLiteral("350"));
+    auto report = Report::open(QStringLiteral("Ledger.rpt"));
+    report->setParameters({QStringLiteral("x' or '1'='1")});
+    const Document doc = report->fetch(db.connection(), printDate);
+    EXPECT_EQ(doc.dataSets[0].recordCount(), 0);
+    EXPECT_EQ(db->execute(db::Statement("select count(*) from Billing.tbLedger")).value(0).toInt(), 1);
+}
+
+TEST_F(ReportParameters, FieldsTakeTheirTypesAndRefuseWhatTheyCannotHold)
+{
+    auto report = Report::open(QStringLiteral("Ledger.rpt"));
+    // IDNum text, PatientName text, CreditLimit money, BillingDate date, Letterhead boolean, Copies number
+    report->setParameters({12, QDate(2026, 1, 31), 999.5, QStringLiteral("01/31/2026"), 0, QStringLiteral("2")});
+    EXPECT_EQ(report->parameterValue(0), QVariant(QStringLiteral("12")));
+    EXPECT_EQ(report->parameterValue(1), QVariant(QStringLiteral("01/31/2026")));
+    EXPECT_EQ(report->parameterValue(2).value<Money>(), Money::fromUnits(9995000));
+    EXPECT_EQ(report->parameterValue(3), QVariant(QDate(2026, 1, 31)));
+    EXPECT_EQ(report->parameterValue(4), QVariant(false));
+    EXPECT_EQ(report->parameterValue(5), QVariant(qlonglong(2)));
+    // Empty boxes give no value to fields that are not text.
+    report->setParameters({QString(), QString(), QStringLiteral(" "), QString(), QString(), QString()});
+    EXPECT_EQ(report->parameterValue(1), QVariant(QString()));
+    for (int field = 2; field < 6; ++field)
+        EXPECT_FALSE(report->parameterValue(field).isValid()) << field;
+
+    struct Case {
+        QVariantList values;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {{QString(), QString(), QStringLiteral("abc")}, "parameter field 2 'CreditLimit' (money) cannot take the value 'abc'"},
+        {{QString(), QString(), 0, QStringLiteral("31/01/2026")}, "parameter field 3 'BillingDate' (date) cannot take the value '31/01/2026'"},
+        {{QString(), QString(), 0, QString(), QStringLiteral("maybe")}, "parameter field 4 'Letterhead' (boolean) cannot take the value 'maybe'"},
+        {{QString(), QString(), 0, QString(), true, QStringLiteral("two")}, "parameter field 5 'Copies' (number) cannot take the value 'two'"},
+    };
+    for (const Case &c : cases)
+        EXPECT_TRUE(errorOf([&] { report->setParameters(c.values); }).contains(QStringLiteral("Report Ledger.rpt: ") + c.expected))
+            << errorOf([&] { report->setParameters(c.values); }).toStdString();
+}
+
+TEST_F(ReportParameters, SubreportsAreFilledByNameWithTheirOwnFields)
+{
+    addLedgerLine(QStringLiteral("A1"), 1, QStringLiteral("LABORATORY"), QStringLiteral("CBC"), QStringLiteral("350"));
+    addLedgerLine(QStringLiteral("A2"), 1, QStringLiteral("PHARMACY"), QStringLiteral("Other patient"), QStringLiteral("99"));
+    auto report = Report::open(QStringLiteral("Ledger.rpt"));
+    report->setParameters({QStringLiteral("A1")});
+    report->openSubreport(QStringLiteral("hospitalbill"), {QStringLiteral("A2"), QStringLiteral("ignored")});
+    EXPECT_EQ(report->subreportParameterValue(QStringLiteral("HospitalBill"), 0), QVariant(QStringLiteral("A2")));
+    const QString text = layoutText(Layout(std::make_shared<Document>(report->fetch(db.connection(), printDate))));
+    EXPECT_TRUE(text.contains(QStringLiteral("Hospital Bill Summary for [A2]")));
+    EXPECT_TRUE(text.contains(QStringLiteral("99.00")));  // A2's prepared summary row
+    // ReportFooter was not filled: its field is empty, so it finds no remark.
+    EXPECT_TRUE(text.contains(QStringLiteral("Remarks:\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Please settle")));
+
+    EXPECT_EQ(errorOf([&] { report->openSubreport(QStringLiteral("MedicalFee"), {QStringLiteral("A1")}); }),
+              QStringLiteral("Report Ledger.rpt has no subreport 'MedicalFee'."));
+}
+
+class ReportTotals : public ReportFixture {};
+
+TEST_F(ReportTotals, GroupSubtotalsAndTotalsAreExactMoney)
+{
+    // Ten tenths do not make one in binary floating point; they must here.
+    for (int i = 1; i <= 10; ++i)
+        addLedgerLine(QStringLiteral("A1"), i, QStringLiteral("LABORATORY"), QStringLiteral("Tenth %1").arg(i), QStringLiteral("0.1"));
+    addLedgerLine(QStringLiteral("A1"), 11, QStringLiteral("PHARMACY"), QStringLiteral("Big"), QStringLiteral("12345678.9125"));
+    addLedgerLine(QStringLiteral("A1"), 12, QStringLiteral("PHARMACY"), QStringLiteral("Return"), QStringLiteral("-0.0050"));
+    addLedgerLine(QStringLiteral("A1"), 13, QStringLiteral("ROOM"), QStringLiteral("Half"), QStringLiteral("0.0050"));
+    const auto doc = ledger();
+
+    QVector<std::pair<QString, Money>> sums;
+    for (const FlowItem &it : doc->flow)
+        if ((it.kind == FlowItem::Kind::Subtotal || it.kind == FlowItem::Kind::Total) && doc->tables[it.table].definition->name.isEmpty())
+            sums.push_back({it.text[0], it.sums[2]});
+    const QVector<std::pair<QString, Money>> expected{
+        {QStringLiteral("Total LABORATORY"), Money::fromUnits(10000)},
+        {QStringLiteral("Total PHARMACY"), Money::fromUnits(123456789075)},
+        {QStringLiteral("Total ROOM"), Money::fromUnits(50)},
+        {QStringLiteral("Total Charges"), Money::fromUnits(123456799125)},
+    };
+    EXPECT_EQ(sums, expected);
+
+    const QString text = layoutText(Layout(doc));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total LABORATORY\n1.00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Total ROOM\n0.01")));  // half a centavo rounds up
+    EXPECT_TRUE(text.contains(QStringLiteral("Total Charges\n12,345,679.91")));
+    // The subreport adds its own prepared rows: one per department.
+    EXPECT_TRUE(text.contains(QStringLiteral("Hospital Bill\n12,345,679.91")));
+}
+
+TEST_F(ReportTotals, GroupsStartWhereTheValueChangesAndFeedTheTree)
+{
+    addLedgerLines(30);
+    Layout layout(ledger());
+    QStringList labels;
+    for (const auto &g : layout.groups())
+        labels << g.label;
+    EXPECT_EQ(labels, QStringList({QStringLiteral("LABORATORY"), QStringLiteral("PHARMACY"), QStringLiteral("ROOM")}));
+}
+
+class ReportOpening : public ReportFixture {};
+
+TEST_F(ReportOpening, FilesAreFoundWithoutRegardToCaseAndMissingOnesAreNamed)
+{
+    for (const char *name : {"Ledger.rpt", "\\LEDGER.RPT", "ledger.Rpt", REPORTENGINE_TEST_REPORTS "/LEDGER.rpt",
+                             REPORTENGINE_TEST_REPORTS "\\Ledger.RPT"})
+        EXPECT_EQ(Report::open(QString::fromUtf8(name))->fileName(), QStringLiteral("Ledger.rpt")) << name;
+    EXPECT_EQ(errorOf([] { Report::open(QStringLiteral("\\SOA.rpt")); }),
+              QStringLiteral("The report file 'SOA.rpt' was not found in %1.").arg(QStringLiteral(REPORTENGINE_TEST_REPORTS)));
+    // A bare name stays inside the report folder.
+    EXPECT_TRUE(findReportFile(QStringLiteral("../reports/Ledger.rpt")).isEmpty());
+}
+
+TEST_F(ReportOpening, FailuresWhileFetchingNameTheReportAndWhatFailed)
+{
+    db.run(QStringLiteral("DROP TABLE Billing.tbFooter;"));
+    auto report = Report::open(QStringLiteral("Ledger.rpt"));
+    const QString refused = errorOf([&] { report->fetch(db.connection()); });
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("Report Ledger.rpt, subreport 'ReportFooter': the database refused the data: ")))
+        << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QStringLiteral("tbFooter"))) << refused.toStdString();
+
+    const auto def = parseDefinition(QStringLiteral("[data]\nselect 1 as One\n[columns]\nTwo\n"), QStringLiteral("Cols.rpt"));
+    EXPECT_EQ(errorOf([&] { Report(def).fetch(db.connection()); }), QStringLiteral("Report Cols.rpt: the data has no column 'Two'."));
+
+    const auto sum = parseDefinition(QStringLiteral("[data]\nselect 'abc' as Amount\n[columns]\nAmount sum\n"), QStringLiteral("Sum.rpt"));
+    EXPECT_EQ(errorOf([&] { Report(sum).fetch(db.connection()); }),
+              QStringLiteral("Report Sum.rpt: column 'Amount' holds 'abc', which is not a number."));
+}
