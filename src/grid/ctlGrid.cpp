@@ -113,6 +113,16 @@ ctlGrid::ctlGrid(QWidget *parent) : QWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &ctlGrid::focusChanged);
 }
 
+ctlGrid::~ctlGrid()
+{
+    // The parts go after this object; their last focus and key notices must not reach it.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_grid->removeEventFilter(this);
+    m_grid->viewport()->removeEventFilter(this);
+    m_entry->removeEventFilter(this);
+    m_browse->removeEventFilter(this);
+}
+
 int ctlGrid::Cols() const { return m_grid->Cols(); }
 
 void ctlGrid::setCols(int value)

@@ -27,6 +27,7 @@ public:
     enum Filter { FilterNone = 0, FilterUpperCase = 1, FilterSignedNumber = 2, FilterUnsignedNumber = 3, FilterDate = 4 };
 
     explicit ctlGrid(QWidget *parent = nullptr);
+    ~ctlGrid() override;
 
     // Opens the entry box on the current cell, showing `strShowText`, or the cell's text when empty.
     void ShowEntry(const QString &strShowText = QString());

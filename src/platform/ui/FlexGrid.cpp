@@ -432,13 +432,21 @@ void FlexGrid::setRecordset(const db::Recordset &records)
     const int count = records.recordCount();
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
+    // Dropping the rows is far quicker than emptying them one by one.
+    const int fixedRows = m_fixedRows;
+    const int fixedCols = m_fixedCols;
+    setRows(0);
+    setRows(fixedRows + count);
+    setCols(fixedCols + fields);
+    m_fixedRows = fixedRows;
+    m_fixedCols = fixedCols;
     clearContents();
-    setRows(m_fixedRows + count);
-    setCols(m_fixedCols + fields);
     styleFixed();
     if (m_fixedRows > 0)
         for (int f = 0; f < fields; ++f)
             setTextMatrix(0, m_fixedCols + f, records.fieldName(f));
+    // The view hears of the data rows once, not once per cell.
+    const bool quiet = model()->blockSignals(true);
     for (int r = 0; r < count; ++r) {
         for (int f = 0; f < fields; ++f) {
             const QVariant value = records.valueAt(r, f);
@@ -451,6 +459,10 @@ void FlexGrid::setRecordset(const db::Recordset &records)
             setItem(m_fixedRows + r, m_fixedCols + f, it);
         }
     }
+    model()->blockSignals(quiet);
+    if (count > 0 && fields > 0)
+        emit model()->dataChanged(model()->index(m_fixedRows, m_fixedCols),
+                                  model()->index(m_fixedRows + count - 1, m_fixedCols + fields - 1));
     if (rowCount() > 0 && columnCount() > 0)
         setRowCol(std::min(m_fixedRows, rowCount() - 1), std::min(m_fixedCols, columnCount() - 1));
     setUpdatesEnabled(updates);
