@@ -225,7 +225,7 @@ void ctlGrid::ShowEntry(const QString &strShowText)
     hideEntry();
     const int row = Row();
     const int col = Col();
-    if (m_columnLocked.value(col, false))
+    if (m_columnLocked.value(col, false) || row >= Rows() || col >= Cols())
         return;
 
     Internal internal(this);
@@ -264,7 +264,7 @@ void ctlGrid::AdvanceCell()
 {
     const int firstCol = m_grid->FixedCols();
     const int lastCol = Cols() - 1;
-    if (firstCol > lastCol)
+    if (firstCol > lastCol || Rows() == 0)
         return;
     const int startRow = Row();
     const int startCol = Col();
