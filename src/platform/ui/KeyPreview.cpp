@@ -33,6 +33,8 @@ int codeOf(const QKeyEvent *e)
     return 0;
 }
 
+const char *const kKeepEnter = "billingKeepsEnter";
+
 bool isTextField(QWidget *w)
 {
     return qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w);
@@ -46,6 +48,8 @@ KeyPreview::KeyPreview(QWidget *window) : QObject(window), m_window(window)
 }
 
 KeyPreview::~KeyPreview() { qApp->removeEventFilter(this); }
+
+void KeyPreview::keepEnter(QWidget *field) { field->setProperty(kKeepEnter, true); }
 
 void KeyPreview::setFilter(QWidget *field, KeyFilter filter)
 {
@@ -80,7 +84,7 @@ bool KeyPreview::handleKey(QWidget *target, QKeyEvent *event)
         m_escape();
         return true;
     }
-    if (result == KeyEnter && m_enterMovesOn && !qobject_cast<QAbstractButton *>(target)
+    if (result == KeyEnter && m_enterMovesOn && !target->property(kKeepEnter).toBool() && !qobject_cast<QAbstractButton *>(target)
         && !qobject_cast<QPlainTextEdit *>(target) && !qobject_cast<QTextEdit *>(target)) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         m_resending = true;

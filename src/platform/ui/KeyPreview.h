@@ -31,6 +31,8 @@ public:
     // Every text field of the window drops the apostrophe key.
     void setDropApostrophe(bool on) { m_dropApostrophe = on; }
     void setFilter(QWidget *field, KeyFilter filter);
+    // A field that acts on Enter itself (the entry grid's box): Enter reaches it unchanged.
+    static void keepEnter(QWidget *field);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -1,0 +1,4 @@
+billing_add_test(test_grid
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ctlGridTest.cpp
+  LIBS grid)
