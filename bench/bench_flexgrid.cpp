@@ -1,7 +1,7 @@
 // Binding a pick list of hospital size (20,000 posted charges, 9 columns) to the flex grid, as the
 // charge and code search dialogs do with every search.
 #include "platform/db/Recordset.h"
-#include "platform/ui/FlexGrid.h"
+#include "grid/FlexGrid.h"
 
 #include <QApplication>
 

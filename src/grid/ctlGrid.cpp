@@ -3,7 +3,7 @@
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
 #include "platform/db/Money.h"
-#include "platform/ui/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "platform/ui/KeyPreview.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "grid/ctlGrid.h"
-#include "platform/ui/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "platform/ui/KeyPreview.h"
 
 #include <QApplication>

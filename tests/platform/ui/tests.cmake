@@ -1,5 +1,4 @@
 billing_add_test(test_platform_ui
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/WindowConventionsTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/FlexGridTest.cpp
   LIBS platform_ui)

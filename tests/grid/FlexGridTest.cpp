@@ -1,4 +1,4 @@
-#include "platform/ui/FlexGrid.h"
+#include "grid/FlexGrid.h"
 #include "support/TestDatabase.h"
 
 #include <QTest>
