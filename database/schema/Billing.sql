@@ -135,7 +135,6 @@ CREATE TABLE tbBillDailyBill (
 CREATE INDEX ixDailyBillAdmission ON tbBillDailyBill (IDNum, RevenueID, ItemID);
 CREATE INDEX ixDailyBillRef ON tbBillDailyBill (RefNum);
 CREATE INDEX ixDailyBillDate ON tbBillDailyBill (TransDate);
-CREATE INDEX ixDailyBillHospNum ON tbBillDailyBill (HospNum);
 
 -- Credits and payments of the statement (the ledger's lines that are not charges), by patient type.
 CREATE VIEW BillingOthersSOA AS

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cstdio>
 #include <random>
@@ -230,6 +231,46 @@ const char *pick(std::mt19937 &rng, const T (&list)[N])
     return list[rng() % N];
 }
 
+// Secondary indexes of the bulk tables are dropped while the rows go in and built again after:
+// sorting once is much faster than keeping them up to date row by row.
+class DeferredIndexes {
+public:
+    DeferredIndexes(sqlite3 *db, const std::vector<std::pair<std::string, std::string>> &tables) : m_db(db)
+    {
+        for (const auto &[database, table] : tables) {
+            const std::string query = "SELECT name, sql FROM " + database +
+                                      ".sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL";
+            sqlite3_stmt *st = nullptr;
+            if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) != SQLITE_OK)
+                fail(db, query.c_str());
+            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const std::string name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
+                std::string sql = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
+                const auto at = sql.find("INDEX ");
+                if (at == std::string::npos)
+                    continue;
+                sql.insert(at + 6, database + ".");
+                m_drops.push_back("DROP INDEX " + database + "." + name);
+                m_creates.push_back(std::move(sql));
+            }
+            sqlite3_finalize(st);
+        }
+        for (const std::string &drop : m_drops)
+            exec(m_db, drop.c_str());
+    }
+    void rebuild()
+    {
+        for (const std::string &create : m_creates)
+            exec(m_db, create.c_str());
+    }
+
+private:
+    sqlite3 *m_db;
+    std::vector<std::string> m_drops;
+    std::vector<std::string> m_creates;
+};
+
 // The demo's "today": the newest stay of a generated hospital begins shortly before it.
 constexpr std::int64_t kToday = 1773651600;        // 2026-03-16 09:00:00
 constexpr std::int64_t kSpan = 5LL * 365 * 86400;  // five years of history
@@ -290,6 +331,12 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
                      " 'ROMULO BLVD., SAN RAFAEL, TARLAC CITY, TARLAC 2300', '004-512-338-000', '(045) 982-0011',"
                      " 'SRMC-APP01', 'SRMC', 'DR. ERNESTO L. PANGILINAN, MHA', 0, 1, 1, 1, 0, 0, 1, '2026-01-01 14:00:00')");
 
+        DeferredIndexes deferred(db, {{"Patient_Data", "tbMaster"},
+                                      {"Patient_Data", "tbPatient"},
+                                      {"Patient_Data", "tbOutPatient"},
+                                      {"Billing", "tbBillDailyBill"},
+                                      {"Billing", "tbBillOfficialReceipt"},
+                                      {"Station", "tbNurseDischargeNotice"}});
         Insert master(db, "INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate,"
                           " CivilStatus, Religion, Nationality, HouseStreet, Barangay, ZipCode, CellNum, SeniorCitizenID,"
                           " PHICNumber, DateCreated) VALUES (?, ?, ?, ?, ?, ?, ?, 'RC', 'FIL', ?, ?, ?, ?, ?, ?, ?)");
@@ -473,6 +520,8 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
             }
         }
 
+        deferred.rebuild();
+
         // The counters continue after the generated numbers.
         Insert counter(db, "INSERT OR REPLACE INTO Billing.tbBillChargeSlip (RowID, LastChargeSlipNumber) VALUES (1, ?)");
         counter.integer(slip);
@@ -487,7 +536,7 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    exec(db, "ANALYZE");
+    exec(db, "PRAGMA analysis_limit = 1000; ANALYZE;");
     return counts;
 }
 
