@@ -20,9 +20,9 @@ protected:
         db.run(QStringLiteral(
             "CREATE TABLE Billing.tbNote (IDNum VARCHAR(10) COLLATE TSQL PRIMARY KEY, Remarks VARCHAR(200) COLLATE TSQL,"
             " Amount MONEY, NoteDate DATETIME, Paid BIT);"
-            "CREATE TABLE Patient_Data.tbPatient (HospNum VARCHAR(10) COLLATE TSQL PRIMARY KEY, LastName VARCHAR(50) COLLATE TSQL);"
+            "CREATE TABLE Patient_Data.tbFixture (HospNum VARCHAR(10) COLLATE TSQL PRIMARY KEY, LastName VARCHAR(50) COLLATE TSQL);"
             "INSERT INTO Billing.tbNote VALUES ('1', 'first', 100.25, '2026-01-02 08:00:00', 1);"
-            "INSERT INTO Patient_Data.tbPatient VALUES ('H1', 'Santos');"));
+            "INSERT INTO Patient_Data.tbFixture VALUES ('H1', 'Santos');"));
     }
     int count(const char *sql) { return int(db->execute(Statement(sql)).value(0).toLongLong()); }
 
@@ -43,7 +43,7 @@ TEST_F(EmbeddedBackend, CreatesSixDatabaseFilesAndResolvesUnprefixedNamesInBilli
     EXPECT_EQ(rs.value("NoteDate").toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
     EXPECT_TRUE(rs.value("Paid").toBool());
     // Database names in any case.
-    EXPECT_EQ(db->execute(Statement("select LastName from PATIENT_DATA.TBPATIENT")).text("LastName"), QStringLiteral("Santos"));
+    EXPECT_EQ(db->execute(Statement("select LastName from PATIENT_DATA.TBFIXTURE")).text("LastName"), QStringLiteral("Santos"));
 }
 
 TEST_F(EmbeddedBackend, HostileValueIsStoredVerbatimAndChangesNothingElse)
@@ -64,34 +64,34 @@ TEST_F(EmbeddedBackend, TransactionOverTwoDatabasesRollsBackAsOne)
 {
     db->beginTrans();
     db->execute(Statement("UPDATE Billing.tbNote SET Remarks = ?").arg("changed"));
-    db->execute(Statement("INSERT INTO Patient_Data.tbPatient VALUES (?, ?)").arg("H2").arg("Cruz"));
+    db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg("H2").arg("Cruz"));
     db->rollbackTrans();
     EXPECT_EQ(db->execute(Statement("select Remarks from tbNote")).text("Remarks"), QStringLiteral("first"));
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient"), 1);
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture"), 1);
 
     db->beginTrans();
     db->execute(Statement("UPDATE Billing.tbNote SET Remarks = ?").arg("kept"));
     db->beginTrans();  // an inner level rolls back alone
-    db->execute(Statement("INSERT INTO Patient_Data.tbPatient VALUES (?, ?)").arg("H3").arg("Reyes"));
+    db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg("H3").arg("Reyes"));
     db->rollbackTrans();
-    db->execute(Statement("INSERT INTO Patient_Data.tbPatient VALUES (?, ?)").arg("H4").arg("Lim"));
+    db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg("H4").arg("Lim"));
     db->commitTrans();
     EXPECT_EQ(db->execute(Statement("select Remarks from tbNote")).text("Remarks"), QStringLiteral("kept"));
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient"), 2);
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture"), 2);
     EXPECT_THROW(db->commitTrans(), db::DbError);
 }
 
 TEST_F(EmbeddedBackend, TextComparesAsTheServerDoes)
 {
-    db.run(QStringLiteral("INSERT INTO Patient_Data.tbPatient VALUES ('abc', 'x');"));
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient where HospNum = 'ABC  '"), 1);
-    EXPECT_EQ(db->execute(Statement("select count(*) from Patient_Data.tbPatient where LastName = ?").arg("SANTOS ")).value(0).toInt(), 1);
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient where HospNum = ' abc'"), 0);  // leading blanks count
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient where LastName = 'ñ'"), 0);
-    db.run(QStringLiteral("INSERT INTO Patient_Data.tbPatient VALUES ('n1', 'Peña');"));
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbPatient where LastName = 'PEÑA'"), 1);
+    db.run(QStringLiteral("INSERT INTO Patient_Data.tbFixture VALUES ('abc', 'x');"));
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture where HospNum = 'ABC  '"), 1);
+    EXPECT_EQ(db->execute(Statement("select count(*) from Patient_Data.tbFixture where LastName = ?").arg("SANTOS ")).value(0).toInt(), 1);
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture where HospNum = ' abc'"), 0);  // leading blanks count
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture where LastName = 'ñ'"), 0);
+    db.run(QStringLiteral("INSERT INTO Patient_Data.tbFixture VALUES ('n1', 'Peña');"));
+    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture where LastName = 'PEÑA'"), 1);
     // The key treats equal texts as one.
-    EXPECT_THROW(db->execute(Statement("INSERT INTO Patient_Data.tbPatient VALUES ('ABC ', 'y')")), db::DbError);
+    EXPECT_THROW(db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES ('ABC ', 'y')")), db::DbError);
 }
 
 TEST_F(EmbeddedBackend, RefusedStatementsRaiseTheirTextAndKeepIt)

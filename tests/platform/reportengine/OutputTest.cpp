@@ -134,7 +134,7 @@ TEST_F(ReportOutput, TheWorkbookHoldsTheRowsWithNumbersAsNumbersAndDatesAsDates)
 
 TEST_F(ReportOutput, RichTextIsWellFormedAndHoldsTheText)
 {
-    db.run(QStringLiteral("INSERT INTO Patient_Data.tbPatient VALUES ('A9', 'H9', 'Dela {Cruz}', 'José');"));
+    db.run(QStringLiteral("INSERT INTO Patient_Data.tbFixturePatient VALUES ('A9', 'H9', 'Dela {Cruz}', 'José');"));
     auto report = Report::open(QStringLiteral("certificate.RPT"));
     report->setHospitalTexts(QStringLiteral("General Hospital"), QStringLiteral("1 Rizal Avenue, Manila"));
     report->setParameters({QStringLiteral("H9"), QStringLiteral("03/05/2026"), QStringLiteral("12,500.5")});

@@ -14,8 +14,8 @@ void ReportFixture::SetUp()
         " Description VARCHAR(60), Amount MONEY);"
         "CREATE TABLE Billing.tbBillSummary (IDNum VARCHAR(10), Department VARCHAR(30), Amount MONEY);"
         "CREATE TABLE Billing.tbFooter (IDNum VARCHAR(10), Remarks VARCHAR(200));"
-        "CREATE TABLE Patient_Data.tbPatient (IDNum VARCHAR(10), HospNum VARCHAR(10), LastName VARCHAR(50), FirstName VARCHAR(50));"
-        "INSERT INTO Patient_Data.tbPatient VALUES ('A1', 'H1', 'Peñaflor', 'Maria');"
+        "CREATE TABLE Patient_Data.tbFixturePatient (IDNum VARCHAR(10), HospNum VARCHAR(10), LastName VARCHAR(50), FirstName VARCHAR(50));"
+        "INSERT INTO Patient_Data.tbFixturePatient VALUES ('A1', 'H1', 'Peñaflor', 'Maria');"
         "INSERT INTO Billing.tbFooter VALUES ('A1', 'Please settle at the cashier.');"));
 }
 
