@@ -110,6 +110,17 @@ void ApplyMainMenuRights(QWidget *mainWindow, const QString &userCode, const QSt
     QMetaObject::invokeMethod(mainWindow, "showLookUpMaximized");
 }
 
+void ApplyVerificationAndReportsRights(QWidget *mainWindow, const QString &userCode, const QString &formType)
+{
+    static const std::vector<Rule> rules = {
+        {"Verify", Target::Control, "mnuVerification"},
+        {"Verify", Target::Control, "Toolbar1_Verification"},
+        {"Reports", Target::Control, "mnuReports"},
+        {"Reports", Target::Control, "Toolbar1_Reports"},
+    };
+    apply(mainWindow, userCode, formType, rules);
+}
+
 void ApplyInPatientRights(QWidget *screen, const QString &userCode, const QString &formType)
 {
     static const std::vector<Rule> rules = {

@@ -19,6 +19,9 @@ void ApplyMainMenuRights(QWidget *mainWindow, const QString &userCode, const QSt
 void ApplyInPatientRights(QWidget *screen, const QString &userCode, const QString &formType);
 void ApplyOutPatientRights(QWidget *screen, const QString &userCode, const QString &formType);
 
+// Switches only the main window's Verification and Reports commands, from the same row.
+void ApplyVerificationAndReportsRights(QWidget *mainWindow, const QString &userCode, const QString &formType);
+
 // The name of a toolbar button of the main window, by its key.
 QString toolbarButtonName(const QString &key);
 

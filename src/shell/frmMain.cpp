@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace shell {
 
@@ -310,6 +311,38 @@ void frmMain::updateWindowMenu()
         connect(a, &QAction::triggered, this, [this, w] { m_workspace->setActiveSubWindow(w); });
         m_windowListActions << a;
     }
+}
+
+bool frmMain::GetSelectedData()
+{
+    auto &g = core::g();
+    g.SelectedHospNum.clear();
+    g.SelectedAdmissionNumber.clear();
+    QTreeWidget *list = m_lookUp ? m_lookUp->list() : nullptr;
+    QTreeWidgetItem *row = list && list->isEnabled() ? list->currentItem() : nullptr;
+    if (!row) {
+        ui::msgBox(QStringLiteral("Please select patient's record from the grid!\nNote: Be sure you have searched records"),
+                   ui::Icon::Information);
+        return false;
+    }
+    g.SelectedAdmissionNumber = row->text(0);
+    g.SelectedHospNum = row->text(7);
+    return true;
+}
+
+void frmMain::FormActivate()
+{
+    // Back to what the user's rights allow, not simply on.
+    auto &g = core::g();
+    core::ApplyVerificationAndReportsRights(this, g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode, QStringLiteral("2"));
+}
+
+void frmMain::FormDeActivate()
+{
+    for (const char *n : {"mnuVerification", "mnuReports"})
+        m_entries.value(QString::fromLatin1(n))->setEnabled(false);
+    for (const char *k : {"Verification", "Reports"})
+        toolbarButton(QString::fromLatin1(k))->setEnabled(false);
 }
 
 finder::frmLookUp *frmMain::lookUp()

@@ -36,6 +36,12 @@ public:
     // Runs once when start-up shows the window.
     void MDIForm_Load();
 
+    // Copies the finder's selected row into SelectedAdmissionNumber and SelectedHospNum.
+    bool GetSelectedData();
+    // Switch the Verification and Reports commands back on (as the user's rights allow) or off.
+    void FormActivate();
+    void FormDeActivate();
+
     // Report period written by the period dialog.
     QDate StartDate() const { return m_startDate; }
     void setStartDate(const QDate &d) { m_startDate = d; }
