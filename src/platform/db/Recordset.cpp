@@ -134,6 +134,8 @@ void Recordset::Builder::addColumn(const QString &name, ColumnType type)
     ++m_data->columns;
 }
 
+void Recordset::Builder::setColumnType(int column, ColumnType type) { m_data->types[column] = type; }
+
 void Recordset::Builder::reserveRows(int rows) { m_data->cellBlocks.reserve(size_t(rows) * m_data->columns / Data::kCellBlock + 1); }
 
 void Recordset::Builder::addNull() { m_data->push().kind = Cell::Null; }
