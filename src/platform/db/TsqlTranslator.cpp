@@ -272,7 +272,14 @@ QVector<Item> mergeNames(const QVector<Item> &in)
         Item merged;
         merged.kind = Item::Name;
         merged.written = written;
-        const bool isFunction = j < in.size() && in[j].kind == Item::Open;
+        // A name before '(' is a function call, except the table of INSERT INTO t (...) and the like.
+        bool isFunction = j < in.size() && in[j].kind == Item::Open;
+        if (isFunction && !out.isEmpty()) {
+            const Item &prev = out.last();
+            for (const char *w : {"into", "table", "from", "join", "update", "references", "on", "exists", "view", "index"})
+                if (is(prev, w))
+                    isFunction = false;
+        }
         auto isDbo = [](const QString &p) { return p.isEmpty() || p.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0; };
         const QString database = canonicalDatabaseName(parts[0]);
         QString object;
@@ -382,7 +389,7 @@ bool parseProcedureCall(const QVector<Item> &items, TranslatedStatement &out)
         const Item &it = items[i];
         if (!expectValue) {
             if (!isPunct(it, ","))
-                syntaxError(it.text);
+                syntaxError(it.kind == Item::String ? it.value : it.text);
             expectValue = true;
             ++i;
             continue;
