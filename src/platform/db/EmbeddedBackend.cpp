@@ -764,14 +764,17 @@ QString EmbeddedBackend::declaredType(const QString &database, const QString &ta
         if (!database.isEmpty())
             sqlite3_bind_text(st, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
         QHash<QString, QString> columns;
+        QStringList order;
         while (sqlite3_step(st) == SQLITE_ROW) {
             const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
             const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))).toUpper();
             columns.insert(name.toCaseFolded(), type);
+            order.push_back(name);
         }
         sqlite3_finalize(st);
         if (columns.isEmpty())
             return {};
+        columns.insert(QStringLiteral("*"), order.join(u','));
         found = m_columnTypes.insert(key, columns);
     }
     return found->value(column.toCaseFolded());

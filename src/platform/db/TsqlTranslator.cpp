@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <sqlite3.h>
+
 namespace db {
 
 namespace {
@@ -704,15 +706,25 @@ void wrapConversions(QVector<Item> &items, const ColumnTypeLookup &columnType)
         int k = 1;
         if (is(items[k], "into"))
             ++k;
-        if (k + 1 < items.size() && isNamePart(items[k]) && items[k + 1].kind == Item::Open) {
+        const bool listed = k + 1 < items.size() && items[k + 1].kind == Item::Open;
+        const bool unlisted = k + 1 < items.size() && is(items[k + 1], "values");
+        if (k < items.size() && isNamePart(items[k]) && (listed || unlisted)) {
             const Item &table = items[k];
             const QString tableName = table.object.isEmpty() ? table.value : table.object;
-            const int close = matchClose(items, k + 1);
+            QStringList names;
+            int v = k + 1;
+            if (listed) {
+                const int close = matchClose(items, k + 1);
+                for (int c = k + 2; c < close; ++c)
+                    if (isNamePart(items[c]))
+                        names.push_back(items[c].value);
+                v = close + 1;
+            } else {
+                names = columnType(table.database, tableName, QStringLiteral("*")).split(u',', Qt::SkipEmptyParts);
+            }
             QVector<Conversion> columns;
-            for (int c = k + 2; c < close; ++c)
-                if (isNamePart(items[c]))
-                    columns.push_back(conversionFor(columnType(table.database, tableName, items[c].value)));
-            int v = close + 1;
+            for (const QString &name : names)
+                columns.push_back(conversionFor(columnType(table.database, tableName, name)));
             if (v < items.size() && is(items[v], "values")) {
                 ++v;
                 while (v < items.size() && items[v].kind == Item::Open) {
@@ -938,10 +950,15 @@ TranslatedStatement translateSql(QVector<Item> items, const ColumnTypeLookup &co
     TranslatedStatement out;
     QString sql;
     sql.reserve(items.size() * 8);
-    for (const Item &i : items) {
+    for (int k = 0; k < items.size(); ++k) {
+        const Item &i = items[k];
         if (!sql.isEmpty())
             sql += u' ';
-        if (i.kind == Item::Param) {
+        if (i.kind == Item::Word && k > 0 && is(items[k - 1], "as") && !isReserved(i)) {
+            // An alias the engine reserves (Nothing, Window, ...) is a plain name to the server.
+            const QByteArray word = i.value.toUtf8();
+            sql += sqlite3_keyword_check(word.constData(), int(word.size())) ? quoteName(i.value, true) : i.text;
+        } else if (i.kind == Item::Param) {
             out.valueIndexes.push_back(i.param);
             sql += u'?' + QString::number(out.valueIndexes.size());
         } else {

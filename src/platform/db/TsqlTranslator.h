@@ -37,7 +37,8 @@ struct Translation {
 };
 
 // How the translator learns a column's declared type (upper case, e.g. "DATETIME"); empty when the
-// table or the column is unknown. `database` is empty for an unqualified table name.
+// table or the column is unknown. `database` is empty for an unqualified table name. Asked for the
+// column "*", it gives the table's column names in order, separated by commas.
 using ColumnTypeLookup = std::function<QString(const QString &database, const QString &table, const QString &column)>;
 
 // Translates a statement text as the suite's server reads it into what the embedded engine runs.

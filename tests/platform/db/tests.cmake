@@ -6,4 +6,5 @@ billing_add_test(test_platform_db
     ${CMAKE_CURRENT_LIST_DIR}/EmbeddedBackendTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerBackendTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TsqlAdapterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SchemaAndFuzzTest.cpp
   LIBS platform_db)
