@@ -4,9 +4,13 @@
 
 namespace testing_support {
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase(Content content)
 {
-    m_connection = db::Connection::open(db::DatabaseSettings::embedded(m_dir.path()));
+    db::EmbeddedBackend::Options options;
+    if (content == Content::Bare)
+        options.scripts = m_dir.filePath(QStringLiteral("no-scripts"));
+    options.demo = content == Content::Demo;
+    m_connection = std::make_unique<db::Connection>(db::EmbeddedBackend::open(m_dir.filePath(QStringLiteral("db")), options));
 }
 
 void TestDatabase::run(const QString &script)

@@ -3,21 +3,33 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
+#include <QRandomGenerator>
 
 namespace companions {
 
-bool verifyPassword(const QString &password, const QString &saltHex, const QString &hashHex, int iterations)
+QString PasswordSalt()
 {
-    if (iterations <= 0 || saltHex.isEmpty() || hashHex.isEmpty())
+    QByteArray salt(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    return QString::fromLatin1(salt.toHex());
+}
+
+QString PasswordHash(const QString &password, const QString &saltHex, int iterations)
+{
+    const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
+                                                              QByteArray::fromHex(saltHex.toLatin1()), iterations, 32);
+    return QString::fromLatin1(key.toHex());
+}
+
+bool PasswordMatches(const QString &password, const QString &saltHex, const QString &hashHex, int iterations)
+{
+    const QByteArray computed = PasswordHash(password, saltHex, iterations).toLatin1();
+    const QByteArray stored = hashHex.toLower().toLatin1();
+    if (computed.size() != stored.size() || iterations < 1)
         return false;
-    const QByteArray expected = QByteArray::fromHex(hashHex.toLatin1());
-    const QByteArray actual = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
-                                                                 QByteArray::fromHex(saltHex.toLatin1()), iterations, expected.size());
-    if (actual.size() != expected.size() || actual.isEmpty())
-        return false;
-    unsigned char diff = 0;  // compare in constant time
-    for (qsizetype i = 0; i < actual.size(); ++i)
-        diff |= static_cast<unsigned char>(actual[i] ^ expected[i]);
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < computed.size(); ++i)
+        diff |= static_cast<unsigned char>(computed[i] ^ stored[i]);
     return diff == 0;
 }
 

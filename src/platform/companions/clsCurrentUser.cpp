@@ -32,7 +32,7 @@ bool clsCurrentUser::login(const QString &userId, const QString &password)
             .arg(userId.trimmed()));
     if (rs.eof())
         return false;
-    const bool ok = verifyPassword(password, rs.text(QStringLiteral("PasswordSalt")), rs.text(QStringLiteral("PasswordHash")),
+    const bool ok = PasswordMatches(password, rs.text(QStringLiteral("PasswordSalt")), rs.text(QStringLiteral("PasswordHash")),
                                    int(rs.value(QStringLiteral("HashIterations")).toLongLong()));
     if (!ok || !rs.value(QStringLiteral("Active")).toBool())
         return false;

@@ -1,11 +1,13 @@
 #include "EmbeddedBackend.h"
 
 #include "DbError.h"
+#include "ServerFunctions.h"
 #include "SqlLexer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <sqlite3.h>
 
@@ -16,6 +18,85 @@ namespace db {
 namespace {
 
 constexpr int kCacheLimit = 256;
+constexpr int kTranslationLimit = 4096;
+
+// SQLite's wording of a refusal in the words the suite's server uses.
+QString serverMessage(const QString &message)
+{
+    auto after = [&](const char *prefix) -> std::optional<QString> {
+        if (message.startsWith(QLatin1String(prefix)))
+            return message.mid(qsizetype(std::strlen(prefix)));
+        return std::nullopt;
+    };
+    if (auto name = after("no such table: "))
+        return QStringLiteral("Invalid object name '%1'.").arg(*name);
+    if (auto name = after("no such column: "))
+        return QStringLiteral("Invalid column name '%1'.").arg(*name);
+    if (auto name = after("no such function: "))
+        return QStringLiteral("'%1' is not a recognized built-in function name.").arg(*name);
+    if (auto what = after("UNIQUE constraint failed: "))
+        return QStringLiteral("Violation of PRIMARY KEY constraint. Cannot insert duplicate key in object '%1'.").arg(what->section(u'.', 0, 0));
+    if (auto what = after("NOT NULL constraint failed: "))
+        return QStringLiteral("Cannot insert the value NULL into column '%1', table '%2'; column does not allow nulls.")
+            .arg(what->section(u'.', -1), what->section(u'.', 0, -2));
+    if (message.startsWith(QLatin1String("near \"")) && message.endsWith(QLatin1String("\": syntax error")))
+        return QStringLiteral("Incorrect syntax near '%1'.").arg(message.mid(6, message.size() - 6 - 15));
+    if (message == QLatin1String("incomplete input"))
+        return QStringLiteral("Incorrect syntax near the end of the statement.");
+    return message;
+}
+
+bool startsWithWord(const QString &sql, QLatin1String word)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    return QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0
+        && (i + word.size() >= sql.size() || !sql[i + word.size()].isLetterOrNumber());
+}
+
+bool changesSchema(const QString &sql)
+{
+    return startsWithWord(sql, QLatin1String("create")) || startsWithWord(sql, QLatin1String("drop"))
+        || startsWithWord(sql, QLatin1String("alter"));
+}
+
+// Statements a procedure may not run: the caller owns the transaction.
+bool controlsTransaction(const char *sql, const char *end)
+{
+    const QString text = QString::fromUtf8(sql, int(std::min<std::ptrdiff_t>(end - sql, 64)));
+    const QVector<SqlToken> tokens = tokenize(text);
+    for (const SqlToken &t : tokens) {
+        if (t.type == SqlToken::Type::Space || t.type == SqlToken::Type::Comment)
+            continue;
+        for (const char *w : {"begin", "commit", "end", "rollback", "savepoint", "release", "attach", "detach"})
+            if (isKeyword(text, t, QString::fromLatin1(w)))
+                return true;
+        return false;
+    }
+    return false;
+}
+
+SqlValue valueOf(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return SqlValue::null();
+    case SQLITE_INTEGER:
+        return SqlValue::integer(sqlite3_value_int64(v));
+    case SQLITE_FLOAT:
+        return SqlValue::real(sqlite3_value_double(v));
+    default:
+        return SqlValue::text(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    }
+}
+
+bool looksStoredDateTime(const char *p, int n)
+{
+    if (n != 19 && n != 23)
+        return false;
+    return p[4] == '-' && p[7] == '-' && p[10] == ' ' && p[13] == ':' && p[16] == ':' && p[0] >= '0' && p[0] <= '9';
+}
 
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -55,36 +136,104 @@ void registerServerCollation(sqlite3 *db)
     sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, compareServerText);
 }
 
-void installSchema(sqlite3 *db, const QString &database)
+namespace {
+
+int userVersion(sqlite3 *db)
 {
-    QFile file(QStringLiteral(":/database/schema/%1.sql").arg(database));
-    if (!file.exists())
-        return;
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
-    int version = 0;
-    if (st && sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int(st, 0);
+    const int version = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
     sqlite3_finalize(st);
-    if (version != 0)
-        return;
+    return version;
+}
+
+bool hasTables(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &st, nullptr);
+    const bool any = st && sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return any;
+}
+
+QByteArray readScript(const QString &path, const QString &database)
+{
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw DbError(QStringLiteral("Cannot read the schema of database '%1'.").arg(database));
-    const QByteArray script = file.readAll();
+        throw DbError(QStringLiteral("Cannot read the script '%1' of database '%2'.").arg(path, database));
+    return file.readAll();
+}
+
+// The upgrade scripts of a database by the version each one brings it to.
+QMap<int, QString> upgradeScripts(const QString &database, const QString &scripts)
+{
+    QMap<int, QString> out;
+    const QDir dir(scripts + QStringLiteral("/upgrades/") + database);
+    for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+        bool ok = false;
+        const int version = QFileInfo(name).completeBaseName().toInt(&ok);
+        if (ok && version >= 2)
+            out.insert(version, dir.filePath(name));
+    }
+    return out;
+}
+
+// Runs a script and sets the file's version in one transaction.
+void runVersioned(sqlite3 *db, const QByteArray &script, int version, const QString &what)
+{
     char *err = nullptr;
-    const QByteArray wrapped = "BEGIN;\n" + script + "\n;COMMIT;";
+    const QByteArray wrapped = "SAVEPOINT install;\n" + script + "\n;PRAGMA user_version = " + QByteArray::number(version) + ";\nRELEASE install;";
     if (sqlite3_exec(db, wrapped.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : "unknown error");
         sqlite3_free(err);
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw DbError(QStringLiteral("The schema of database '%1' could not be created: %2").arg(database, message));
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK TO install; RELEASE install;", nullptr, nullptr, nullptr);
+        throw DbError(QStringLiteral("%1 failed: %2").arg(what, message));
     }
-    // A script that names no version of its own is version 1.
-    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
-    version = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
-    sqlite3_finalize(st);
-    if (version == 0)
-        sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+int currentSchemaVersion(const QString &database, const QString &scripts)
+{
+    if (!QFileInfo::exists(scripts + QStringLiteral("/schema/") + database + QStringLiteral(".sql")))
+        return 0;
+    const QMap<int, QString> upgrades = upgradeScripts(database, scripts);
+    return upgrades.isEmpty() ? 1 : std::max(1, upgrades.lastKey());
+}
+
+int installSchema(sqlite3 *db, const QString &database, const QString &scripts, bool demo)
+{
+    const int target = currentSchemaVersion(database, scripts);
+    int version = userVersion(db);
+    if (target == 0)
+        return version;
+    if (version > target)
+        throw DbError(QStringLiteral("The database '%1' is of version %2, newer than this program's version %3.").arg(database).arg(version).arg(target));
+    if (version == target)
+        return version;
+    const QMap<int, QString> upgrades = upgradeScripts(database, scripts);
+    if (version == 0) {
+        if (hasTables(db))
+            throw DbError(QStringLiteral("The database '%1' holds tables but no schema version; it cannot be upgraded.").arg(database));
+        QByteArray script = readScript(scripts + QStringLiteral("/schema/") + database + QStringLiteral(".sql"), database);
+        for (int v = 2; v <= target; ++v) {
+            if (!upgrades.contains(v))
+                throw DbError(QStringLiteral("The upgrade of database '%1' to version %2 is missing.").arg(database).arg(v));
+            script += "\n;\n" + readScript(upgrades.value(v), database);
+        }
+        runVersioned(db, script, target, QStringLiteral("Creating database '%1'").arg(database));
+        const QString demoPath = scripts + QStringLiteral("/demo/") + database + QStringLiteral(".sql");
+        if (demo && QFileInfo::exists(demoPath))
+            runVersioned(db, readScript(demoPath, database), target, QStringLiteral("Loading the demo data of '%1'").arg(database));
+        return target;
+    }
+    for (int v = version + 1; v <= target; ++v) {
+        if (!upgrades.contains(v))
+            throw DbError(QStringLiteral("The upgrade of database '%1' to version %2 is missing.").arg(database).arg(v));
+        runVersioned(db, readScript(upgrades.value(v), database), v, QStringLiteral("Upgrading database '%1' to version %2").arg(database).arg(v));
+    }
+    return target;
 }
 
 const QStringList &EmbeddedBackend::databaseNames()
@@ -100,6 +249,9 @@ QString EmbeddedBackend::fileName(const QString &database) { return database + Q
 EmbeddedBackend::EmbeddedBackend(sqlite3 *db, QString folder) : m_db(db), m_folder(std::move(folder))
 {
     sqlite3_progress_handler(m_db, 4000, &EmbeddedBackend::progress, this);
+    m_lookup = [this](const QString &database, const QString &table, const QString &column) {
+        return declaredType(database, table, column);
+    };
 }
 // The connection is used by one thread only (the user-interface thread), so it is opened without
 // its own mutex.
@@ -108,11 +260,22 @@ EmbeddedBackend::~EmbeddedBackend()
 {
     for (sqlite3_stmt *st : std::as_const(m_cache))
         sqlite3_finalize(st);
+    for (const auto &f : m_functions)
+        if (f->statement)
+            sqlite3_finalize(f->statement);
     sqlite3_close_v2(m_db);
 }
 
 std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, OpenMode mode)
 {
+    Options options;
+    options.mode = mode;
+    return open(folder, options);
+}
+
+std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, const Options &options)
+{
+    const OpenMode mode = options.mode;
     QDir dir(folder);
     if (!dir.exists()) {
         if (mode == OpenMode::MustExist || !QDir().mkpath(folder))
@@ -135,8 +298,9 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, Op
         }
         sqlite3_busy_timeout(file, 10000);
         registerServerCollation(file);
+        registerServerFunctions(file);
         try {
-            installSchema(file, name);
+            installSchema(file, name, options.scripts, options.demo);
         } catch (...) {
             sqlite3_close_v2(file);
             throw;
@@ -155,12 +319,17 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, Op
     sqlite3_busy_timeout(db, 10000);
     sqlite3_extended_result_codes(db, 1);
     registerServerCollation(db);
+    registerServerFunctions(db);
     backend->exec("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA temp_store = MEMORY;");
     for (const QString &name : databaseNames()) {
         const QString path = QDir(absolute).filePath(fileName(name));
         backend->run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {SqlValue::text(path)});
         backend->exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL;").arg(name).toUtf8().constData());
     }
+    backend->m_routineRoots.push_back(options.scripts);
+    if (options.scripts != QLatin1String(":/database"))
+        backend->m_routineRoots.push_back(QStringLiteral(":/database"));
+    backend->rebuildRoutines();
     return backend;
 }
 
@@ -177,7 +346,7 @@ void EmbeddedBackend::fail(int rc) const
 {
     if ((rc & 0xff) == SQLITE_INTERRUPT && m_timedOut)
         throw DbError(QStringLiteral("Query timeout expired"), rc);
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+    throw DbError(serverMessage(QString::fromUtf8(sqlite3_errmsg(m_db))), rc);
 }
 
 int EmbeddedBackend::progress(void *self)
@@ -190,7 +359,6 @@ int EmbeddedBackend::progress(void *self)
     return 0;
 }
 
-Recordset EmbeddedBackend::execute(const Statement &statement) { return run(statement.sql(), statement.values()); }
 
 void EmbeddedBackend::bind(sqlite3_stmt *st, int index, const SqlValue &value)
 {
@@ -227,24 +395,35 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st)
 {
     Recordset::Builder builder;
     const int columns = sqlite3_column_count(st);
-    for (int c = 0; c < columns; ++c)
-        builder.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(sqlite3_column_decltype(st, c)));
+    // A computed column (no declared type) whose values are all stored date-times is a date-time
+    // column: GetDate(), IsNull(date, GetDate()), Convert(datetime, ...).
+    QVector<char> computedDates(columns, 0);
+    for (int c = 0; c < columns; ++c) {
+        const char *declared = sqlite3_column_decltype(st, c);
+        builder.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
+        computedDates[c] = declared ? 0 : 1;
+    }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
             switch (sqlite3_column_type(st, c)) {
             case SQLITE_INTEGER:
                 builder.addInteger(sqlite3_column_int64(st, c));
+                computedDates[c] = 0;
                 break;
             case SQLITE_FLOAT:
                 builder.addReal(sqlite3_column_double(st, c));
+                computedDates[c] = 0;
                 break;
             case SQLITE_NULL:
                 builder.addNull();
                 break;
             default: {
                 const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                builder.addText(text, sqlite3_column_bytes(st, c));
+                const int bytes = sqlite3_column_bytes(st, c);
+                if (computedDates[c] == 1 || computedDates[c] == 2)
+                    computedDates[c] = looksStoredDateTime(text, bytes) ? 2 : 0;
+                builder.addText(text, bytes);
                 break;
             }
             }
@@ -253,6 +432,9 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st)
     }
     if (rc != SQLITE_DONE)
         fail(rc);
+    for (int c = 0; c < columns; ++c)
+        if (computedDates[c] == 2)
+            builder.setColumnType(c, Recordset::ColumnType::DateTime);
     if (columns == 0)
         builder.setRecordsAffected(sqlite3_changes64(m_db));
     return builder.finish();
@@ -262,6 +444,15 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
 {
     m_timedOut = false;
     m_clock.start();
+    // After a change of tables the adapter reads column types afresh.
+    struct AfterSchemaChange {
+        EmbeddedBackend *b;
+        bool on;
+        ~AfterSchemaChange() {
+            if (on)
+                b->schemaChanged();
+        }
+    } afterSchemaChange{this, changesSchema(sql)};
 
     // A cached single statement: reset, bind, step.
     if (sqlite3_stmt *cached = m_cache.value(sql)) {
@@ -371,6 +562,315 @@ void EmbeddedBackend::rollback(int level)
         exec("ROLLBACK");
     else
         exec(QStringLiteral("ROLLBACK TO SAVEPOINT trans%1; RELEASE SAVEPOINT trans%1;").arg(level).toUtf8().constData());
+}
+
+} // namespace db
+
+namespace db {
+
+void EmbeddedBackend::schemaChanged()
+{
+    m_translations.clear();
+    m_columnTypes.clear();
+}
+
+std::shared_ptr<const Translation> EmbeddedBackend::translate(const QString &text)
+{
+    if (auto found = m_translations.value(text))
+        return found;
+    auto translation = std::make_shared<const Translation>(translateStatement(text, m_lookup));
+    if (m_translations.size() >= kTranslationLimit)
+        m_translations.clear();
+    m_translations.insert(text, translation);
+    return translation;
+}
+
+Recordset EmbeddedBackend::execute(const Statement &statement)
+{
+    const std::shared_ptr<const Translation> translation = translate(statement.sql());
+    const QVector<SqlValue> &values = statement.values();
+    if (values.size() != translation->placeholderCount)
+        throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(translation->placeholderCount).arg(values.size()));
+
+    auto runOne = [&](const TranslatedStatement &t) {
+        if (t.isProcedure) {
+            QVector<SqlValue> arguments;
+            arguments.reserve(t.arguments.size());
+            for (const TranslatedStatement::Argument &a : t.arguments)
+                arguments.push_back(a.placeholder >= 0 ? values[a.placeholder] : a.literal);
+            return callProcedure(t.database, t.procedure, arguments, t.writtenName);
+        }
+        if (t.valueIndexes.size() == values.size()) {
+            bool inOrder = true;
+            for (int k = 0; k < t.valueIndexes.size() && inOrder; ++k)
+                inOrder = t.valueIndexes[k] == k;
+            if (inOrder)
+                return run(t.sql, values);
+        }
+        QVector<SqlValue> bound;
+        bound.reserve(t.valueIndexes.size());
+        for (int index : t.valueIndexes)
+            bound.push_back(values[index]);
+        return run(t.sql, bound);
+    };
+
+    if (translation->statements.size() == 1)
+        return runOne(translation->statements.first());
+    Recordset result;
+    bool haveRows = false;
+    qint64 affected = 0;
+    for (const TranslatedStatement &t : translation->statements) {
+        Recordset r = runOne(t);
+        if (r.fieldCount() > 0) {
+            result = r;
+            haveRows = true;
+        } else {
+            affected += r.recordsAffected();
+        }
+    }
+    if (haveRows)
+        return result;
+    Recordset::Builder b;
+    b.setRecordsAffected(affected);
+    return b.finish();
+}
+
+void EmbeddedBackend::addRoutineFolder(const QString &root)
+{
+    m_routineRoots.prepend(root);
+    rebuildRoutines();
+}
+
+void EmbeddedBackend::rebuildRoutines()
+{
+    m_routines = RoutineCatalog();
+    for (const QString &r : std::as_const(m_routineRoots))
+        m_routines.addRoot(r);
+    registerFunctions();
+}
+
+Recordset EmbeddedBackend::callProcedure(const QString &database, const QString &name, const QVector<SqlValue> &arguments,
+                                         const QString &writtenName)
+{
+    const std::shared_ptr<const Routine> routine = m_routines.procedure(database, name);
+    if (!routine)
+        throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(writtenName.isEmpty() ? name : writtenName));
+    const QVector<SqlValue> complete = routine->completeArguments(arguments);
+    QStringList names;
+    for (const RoutineParameter &p : routine->parameters)
+        names.push_back(p.name);
+
+    const QByteArray savepoint = "routine" + QByteArray::number(++m_savepoints);
+    struct Depth {
+        int &n;
+        ~Depth() { --n; }
+    } depth{m_savepoints};
+    exec(QByteArray("SAVEPOINT " + savepoint).constData());
+    try {
+        Recordset result = routine->nativeProcedure ? routine->nativeProcedure(*this, complete)
+                                                    : runWithArguments(routine->body, complete, names);
+        exec(QByteArray("RELEASE " + savepoint).constData());
+        return result;
+    } catch (...) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, QByteArray("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint).constData(), nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+namespace {
+
+// Binds the statement's parameters: ?N to the Nth argument, @Name to the argument of that name.
+int bindArguments(sqlite3_stmt *st, const QVector<SqlValue> &arguments, const QStringList &names,
+                  const std::function<void(sqlite3_stmt *, int, const SqlValue &)> &bind)
+{
+    const int n = sqlite3_bind_parameter_count(st);
+    for (int k = 1; k <= n; ++k) {
+        const char *raw = sqlite3_bind_parameter_name(st, k);
+        int index = k - 1;
+        if (raw && raw[0] != '?') {
+            const QString name = QStringLiteral("@") + QString::fromUtf8(raw + 1);
+            index = -1;
+            for (int p = 0; p < names.size(); ++p)
+                if (names[p].compare(name, Qt::CaseInsensitive) == 0)
+                    index = p;
+            if (index < 0)
+                throw DbError(QStringLiteral("Must declare the scalar variable \"%1\".").arg(name));
+        }
+        if (index < 0 || index >= arguments.size())
+            throw DbError(QStringLiteral("The routine has no argument %1.").arg(index + 1));
+        bind(st, k, arguments[index]);
+    }
+    return n;
+}
+
+} // namespace
+
+Recordset EmbeddedBackend::runWithArguments(const QString &sql, const QVector<SqlValue> &arguments, const QStringList &names)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char *p = utf8.constData();
+    const char *end = p + utf8.size();
+    Recordset result;
+    bool haveRows = false;
+    qint64 affected = 0;
+    const auto binder = [this](sqlite3_stmt *st, int index, const SqlValue &value) { bind(st, index, value); };
+    while (p < end) {
+        sqlite3_stmt *st = nullptr;
+        const char *tail = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, p, int(end - p), &st, &tail);
+        if (rc != SQLITE_OK)
+            fail(rc);
+        if (!st) {
+            p = tail;
+            continue;
+        }
+        struct Finalize {
+            sqlite3_stmt *st;
+            ~Finalize() { sqlite3_finalize(st); }
+        } guard{st};
+        if (controlsTransaction(p, tail))
+            throw DbError(QStringLiteral("A procedure cannot begin, commit or roll back a transaction."));
+        bindArguments(st, arguments, names, binder);
+        Recordset r = stepAll(st);
+        if (r.fieldCount() > 0) {
+            result = r;
+            haveRows = true;
+        } else {
+            affected += r.recordsAffected();
+        }
+        p = tail;
+    }
+    if (haveRows)
+        return result;
+    Recordset::Builder b;
+    b.setRecordsAffected(affected);
+    return b.finish();
+}
+
+QString EmbeddedBackend::declaredType(const QString &database, const QString &table, const QString &column)
+{
+    const QString key = (database + u'/' + table).toCaseFolded();
+    auto found = m_columnTypes.constFind(key);
+    if (found == m_columnTypes.constEnd()) {
+        sqlite3_stmt *st = nullptr;
+        const char *sql = database.isEmpty() ? "SELECT name, type FROM pragma_table_info(?1)"
+                                             : "SELECT name, type FROM pragma_table_info(?1, ?2)";
+        if (sqlite3_prepare_v2(m_db, sql, -1, &st, nullptr) != SQLITE_OK)
+            return {};
+        const QByteArray t = table.toUtf8();
+        const QByteArray d = database.toUtf8();
+        sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        if (!database.isEmpty())
+            sqlite3_bind_text(st, 2, d.constData(), int(d.size()), SQLITE_TRANSIENT);
+        QHash<QString, QString> columns;
+        QStringList order;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))).toUpper();
+            columns.insert(name.toCaseFolded(), type);
+            order.push_back(name);
+        }
+        sqlite3_finalize(st);
+        if (columns.isEmpty())
+            return {};
+        columns.insert(QStringLiteral("*"), order.join(u','));
+        found = m_columnTypes.insert(key, columns);
+    }
+    return found->value(column.toCaseFolded());
+}
+
+void EmbeddedBackend::callFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *slot = static_cast<FunctionSlot *>(sqlite3_user_data(ctx));
+    try {
+        QVector<SqlValue> given;
+        given.reserve(argc);
+        for (int k = 0; k < argc; ++k)
+            given.push_back(valueOf(argv[k]));
+        const QVector<SqlValue> arguments = slot->routine->completeArguments(given);
+        if (slot->routine->nativeFunction) {
+            const SqlValue r = slot->routine->nativeFunction(arguments);
+            switch (r.kind()) {
+            case SqlValue::Kind::Null:
+                sqlite3_result_null(ctx);
+                break;
+            case SqlValue::Kind::Text: {
+                const QByteArray utf8 = r.textValue().toUtf8();
+                sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case SqlValue::Kind::Integer:
+                sqlite3_result_int64(ctx, r.integerValue());
+                break;
+            case SqlValue::Kind::Real:
+                sqlite3_result_double(ctx, r.realValue());
+                break;
+            case SqlValue::Kind::Amount:
+                sqlite3_result_double(ctx, r.amountValue().toDouble());
+                break;
+            }
+            return;
+        }
+        EmbeddedBackend *b = slot->backend;
+        sqlite3_stmt *st = slot->statement;
+        bool own = false;
+        if (!st || sqlite3_stmt_busy(st)) {
+            const QByteArray body = slot->routine->body.toUtf8();
+            sqlite3_stmt *fresh = nullptr;
+            if (sqlite3_prepare_v3(b->m_db, body.constData(), int(body.size()), SQLITE_PREPARE_PERSISTENT, &fresh, nullptr) != SQLITE_OK || !fresh) {
+                sqlite3_finalize(fresh);
+                throw DbError(QStringLiteral("The function '%1' cannot be prepared: %2").arg(slot->routine->name, QString::fromUtf8(sqlite3_errmsg(b->m_db))));
+            }
+            if (!st)
+                slot->statement = st = fresh;
+            else {
+                st = fresh;
+                own = true;
+            }
+        }
+        struct Reset {
+            sqlite3_stmt *st;
+            bool own;
+            ~Reset() {
+                if (own) {
+                    sqlite3_finalize(st);
+                } else {
+                    sqlite3_reset(st);
+                    sqlite3_clear_bindings(st);
+                }
+            }
+        } reset{st, own};
+        bindArguments(st, arguments, slot->names, [b](sqlite3_stmt *s, int i, const SqlValue &v) { b->bind(s, i, v); });
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            sqlite3_result_value(ctx, sqlite3_column_value(st, 0));
+        else if (rc == SQLITE_DONE)
+            sqlite3_result_null(ctx);
+        else
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(b->m_db)));
+    } catch (const DbError &e) {
+        const QByteArray utf8 = e.description().toUtf8();
+        sqlite3_result_error(ctx, utf8.constData(), int(utf8.size()));
+    } catch (const std::exception &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void EmbeddedBackend::registerFunctions()
+{
+    for (const std::shared_ptr<const Routine> &routine : m_routines.functions()) {
+        auto slot = std::make_unique<FunctionSlot>();
+        slot->backend = this;
+        slot->routine = routine;
+        for (const RoutineParameter &p : routine->parameters)
+            slot->names.push_back(p.name);
+        const QByteArray name = routine->name.toUtf8();
+        if (sqlite3_create_function_v2(m_db, name.constData(), -1, SQLITE_UTF8, slot.get(), &EmbeddedBackend::callFunction, nullptr,
+                                       nullptr, nullptr) != SQLITE_OK)
+            throw DbError(QStringLiteral("The function '%1' cannot be registered.").arg(routine->name));
+        m_functions.push_back(std::move(slot));
+    }
 }
 
 } // namespace db

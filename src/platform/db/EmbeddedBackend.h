@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Backend.h"
+#include "Routines.h"
+#include "TsqlTranslator.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -8,9 +10,12 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace db {
 
@@ -21,13 +26,33 @@ class EmbeddedBackend : public Backend {
 public:
     enum class OpenMode { CreateIfMissing, MustExist };
 
+    struct Options {
+        OpenMode mode = OpenMode::CreateIfMissing;
+        // Schemas, upgrades, demo data, procedures and functions: schema/<Db>.sql, upgrades/<Db>/NNN.sql,
+        // demo/<Db>.sql, procedures/<Db>/<name>.sql, functions/<Db>/<name>.sql.
+        QString scripts = QStringLiteral(":/database");
+        // Files created by this opening also get the demo data.
+        bool demo = false;
+    };
+
     static const QStringList &databaseNames();  // Billing first
     static QString fileName(const QString &database);
 
     static std::unique_ptr<EmbeddedBackend> open(const QString &folder, OpenMode mode);
+    static std::unique_ptr<EmbeddedBackend> open(const QString &folder, const Options &options);
     ~EmbeddedBackend() override;
 
+    // Runs a statement as the server reads it: through the T-SQL adapter, a procedure call runs the
+    // procedure. Failures are worded as the server words them.
     Recordset execute(const Statement &statement) override;
+    // The adapter's reading of a statement text (cached per text).
+    std::shared_ptr<const Translation> translate(const QString &text);
+    // Procedures and functions under another script folder, found before the built-in ones.
+    void addRoutineFolder(const QString &root);
+    // Runs a procedure with its arguments (the missing trailing ones from their defaults) inside a
+    // savepoint: a failure leaves nothing changed. The rows of the last statement that returns rows.
+    Recordset callProcedure(const QString &database, const QString &name, const QVector<SqlValue> &arguments,
+                            const QString &writtenName = QString());
     void begin(int level) override;
     void commit(int level) override;
     void rollback(int level) override;
@@ -37,6 +62,9 @@ public:
     // Runs SQLite-dialect text (one or more statements), binding the values to its '?' in order.
     // The rows of the last statement that returns rows.
     Recordset run(const QString &sql, const QVector<SqlValue> &values);
+    // Runs SQLite-dialect text whose parameters are ?N (the Nth argument) or @Name (the argument of that
+    // declared name).
+    Recordset runWithArguments(const QString &sql, const QVector<SqlValue> &arguments, const QStringList &names);
 
     const QString &folder() const { return m_folder; }
     sqlite3 *handle() const { return m_db; }
@@ -48,6 +76,26 @@ private:
     void bind(sqlite3_stmt *st, int index, const SqlValue &value);
     Recordset stepAll(sqlite3_stmt *st);
     static int progress(void *self);
+    QString declaredType(const QString &database, const QString &table, const QString &column);
+    void registerFunctions();
+    void rebuildRoutines();
+    void schemaChanged();
+
+    struct FunctionSlot {
+        EmbeddedBackend *backend = nullptr;
+        std::shared_ptr<const Routine> routine;
+        QStringList names;
+        sqlite3_stmt *statement = nullptr;
+    };
+    static void callFunction(::sqlite3_context *ctx, int argc, ::sqlite3_value **argv);
+
+    RoutineCatalog m_routines;
+    QStringList m_routineRoots;
+    std::vector<std::unique_ptr<FunctionSlot>> m_functions;
+    QHash<QString, std::shared_ptr<const Translation>> m_translations;
+    QHash<QString, QHash<QString, QString>> m_columnTypes;  // "db/table" -> folded column -> declared type
+    ColumnTypeLookup m_lookup;
+    int m_savepoints = 0;
 
     sqlite3 *m_db = nullptr;
     QString m_folder;
@@ -61,7 +109,12 @@ private:
 // Registered as collation TSQL on every connection to the files.
 void registerServerCollation(sqlite3 *db);
 
-// Creates or brings a database file up to the schema compiled into the program, if one exists for it.
-void installSchema(sqlite3 *db, const QString &database);
+// Brings one database file to the current version of its schema under `scripts`: a new file runs
+// schema/<Db>.sql and every upgrade (and demo/<Db>.sql when `demo`); a file of an older version runs the
+// upgrades it lacks, each in its own transaction. The version is kept as the file's user_version.
+// Returns the file's version afterwards.
+int installSchema(sqlite3 *db, const QString &database, const QString &scripts = QStringLiteral(":/database"), bool demo = false);
+// The version installSchema() brings a database to; 0 when there is no schema for it.
+int currentSchemaVersion(const QString &database, const QString &scripts = QStringLiteral(":/database"));
 
 } // namespace db

@@ -103,6 +103,8 @@ Recordset::Cell &Recordset::Data::push()
 
 const char *Recordset::Data::store(const char *utf8, size_t length)
 {
+    if (length == 0)
+        return "";  // no block may exist yet
     if (length > kArenaBlock / 4) {  // a long text gets a block of its own, kept before the current one
         auto block = std::make_unique<char[]>(length);
         std::memcpy(block.get(), utf8, length);
@@ -133,6 +135,8 @@ void Recordset::Builder::addColumn(const QString &name, ColumnType type)
     m_data->types.push_back(type);
     ++m_data->columns;
 }
+
+void Recordset::Builder::setColumnType(int column, ColumnType type) { m_data->types[column] = type; }
 
 void Recordset::Builder::reserveRows(int rows) { m_data->cellBlocks.reserve(size_t(rows) * m_data->columns / Data::kCellBlock + 1); }
 

@@ -105,6 +105,7 @@ class Recordset::Builder {
 public:
     Builder();
     void addColumn(const QString &name, ColumnType type);
+    void setColumnType(int column, ColumnType type);
     void reserveRows(int rows);
     void addNull();
     void addInteger(std::int64_t v);

@@ -97,7 +97,7 @@ TEST_F(EmbeddedBackend, TextComparesAsTheServerDoes)
 TEST_F(EmbeddedBackend, RefusedStatementsRaiseTheirTextAndKeepIt)
 {
     EXPECT_THROW(db->execute(Statement("select * from tbMissing")), db::DbError);
-    EXPECT_EQ(db->lastError(), QStringLiteral("no such table: tbMissing"));
+    EXPECT_EQ(db->lastError(), QStringLiteral("Invalid object name 'tbMissing'."));
     db->execute(Statement("select 1"));
     EXPECT_TRUE(db->lastError().isEmpty());
     // A statement must be given exactly its values.

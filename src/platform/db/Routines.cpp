@@ -1,0 +1,327 @@
+#include "Routines.h"
+
+#include "DbError.h"
+#include "ServerFunctions.h"
+#include "SqlLexer.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cmath>
+
+namespace db {
+
+namespace {
+
+QString key(const QString &database, const QString &name) { return (database + u'/' + name).toCaseFolded(); }
+
+struct NativeEntry {
+    QString database;
+    QString name;
+    QString header;
+    NativeProcedure procedure;
+    NativeFunction function;
+};
+
+QHash<QString, NativeEntry> &nativeProcedures()
+{
+    static QHash<QString, NativeEntry> entries;
+    return entries;
+}
+
+QHash<QString, NativeEntry> &nativeFunctions()
+{
+    static QHash<QString, NativeEntry> entries;
+    return entries;
+}
+
+SqlValue literalValue(const QString &text, const QString &routine)
+{
+    const QVector<SqlToken> tokens = tokenize(text);
+    QVector<SqlToken> significant;
+    for (const SqlToken &t : tokens)
+        if (t.type != SqlToken::Type::Space)
+            significant.push_back(t);
+    bool negative = false;
+    int k = 0;
+    if (!significant.isEmpty() && significant[0].type == SqlToken::Type::Punct && significant[0].view(text) == u"-") {
+        negative = true;
+        k = 1;
+    }
+    if (significant.size() == k + 1) {
+        const SqlToken &t = significant[k];
+        if (t.type == SqlToken::Type::String && !negative && !t.unterminated)
+            return SqlValue::text(tokenValue(text, t));
+        if (t.type == SqlToken::Type::Number) {
+            const QString number = (negative ? QStringLiteral("-") : QString()) + t.view(text).toString();
+            bool ok = false;
+            const qlonglong i = number.toLongLong(&ok);
+            if (ok)
+                return SqlValue::integer(i);
+            if (auto m = Money::parse(number, Rounding::Never))
+                return SqlValue::amount(*m);
+            return SqlValue::real(number.toDouble());
+        }
+        if (isKeyword(text, t, u"NULL") && !negative)
+            return SqlValue::null();
+    }
+    throw DbError(QStringLiteral("The default value '%1' of '%2' cannot be read.").arg(text.trimmed(), routine));
+}
+
+QString baseType(const QString &declared)
+{
+    const qsizetype paren = declared.indexOf(u'(');
+    return (paren < 0 ? declared : declared.left(paren)).trimmed().toUpper();
+}
+
+} // namespace
+
+QVector<RoutineParameter> parseRoutineHeader(const QString &text, const QString &routine)
+{
+    QVector<RoutineParameter> params;
+    const QStringList lines = text.split(u'\n');
+    for (const QString &raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!line.startsWith(QLatin1String("--")))
+            break;
+        const QString content = line.mid(2).trimmed();
+        if (!content.startsWith(u'@'))
+            continue;
+        RoutineParameter p;
+        qsizetype i = 0;
+        while (i < content.size() && !content[i].isSpace())
+            ++i;
+        p.name = content.left(i);
+        QString rest = content.mid(i).trimmed();
+        // The default follows the first '=' outside quotes.
+        qsizetype eq = -1;
+        bool quoted = false;
+        for (qsizetype k = 0; k < rest.size(); ++k) {
+            if (rest[k] == u'\'')
+                quoted = !quoted;
+            else if (rest[k] == u'=' && !quoted) {
+                eq = k;
+                break;
+            }
+        }
+        if (eq >= 0) {
+            p.hasDefault = true;
+            p.defaultValue = literalValue(rest.mid(eq + 1), routine);
+            rest = rest.left(eq).trimmed();
+        }
+        if (p.name.size() < 2 || rest.isEmpty())
+            throw DbError(QStringLiteral("The parameter line '%1' of '%2' cannot be read.").arg(line, routine));
+        p.type = rest.toUpper();
+        params.push_back(p);
+    }
+    return params;
+}
+
+SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredType)
+{
+    if (value.isNull())
+        return value;
+    const QString type = baseType(declaredType);
+    const bool isText = value.kind() == SqlValue::Kind::Text;
+    const QString text = isText ? value.textValue().trimmed() : QString();
+
+    if (type == u"INT" || type == u"INTEGER" || type == u"BIGINT" || type == u"SMALLINT" || type == u"TINYINT") {
+        switch (value.kind()) {
+        case SqlValue::Kind::Integer:
+            return value;
+        case SqlValue::Kind::Real:
+            return SqlValue::integer(static_cast<std::int64_t>(std::trunc(value.realValue())));
+        case SqlValue::Kind::Amount:
+            return SqlValue::integer(value.amountValue().units() / Money::Scale);
+        default:
+            break;
+        }
+        if (text.isEmpty())
+            return SqlValue::integer(0);
+        bool ok = false;
+        const qlonglong i = text.toLongLong(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("Error converting data type varchar to int."));
+        return SqlValue::integer(i);
+    }
+    if (type == u"MONEY" || type == u"SMALLMONEY" || type == u"DECIMAL" || type == u"NUMERIC") {
+        switch (value.kind()) {
+        case SqlValue::Kind::Integer:
+            return SqlValue::amount(Money::fromInt(value.integerValue()));
+        case SqlValue::Kind::Real:
+            return SqlValue::amount(Money::fromDouble(value.realValue()));
+        case SqlValue::Kind::Amount:
+            return value;
+        default:
+            break;
+        }
+        if (text.isEmpty() && (type == u"MONEY" || type == u"SMALLMONEY"))
+            return SqlValue::amount(Money());
+        if (auto m = Money::parse(text, Rounding::HalfEven))
+            return SqlValue::amount(*m);
+        throw DbError(type.endsWith(QLatin1String("MONEY")) ? QStringLiteral("Error converting data type varchar to money.")
+                                                            : QStringLiteral("Error converting data type varchar to numeric."));
+    }
+    if (type == u"FLOAT" || type == u"REAL") {
+        if (!isText)
+            return value;
+        if (auto d = parseServerNumber(text))
+            return SqlValue::real(*d);
+        throw DbError(QStringLiteral("Error converting data type varchar to float."));
+    }
+    if (type == u"BIT") {
+        switch (value.kind()) {
+        case SqlValue::Kind::Integer:
+            return SqlValue::integer(value.integerValue() != 0);
+        case SqlValue::Kind::Real:
+            return SqlValue::integer(value.realValue() != 0);
+        case SqlValue::Kind::Amount:
+            return SqlValue::integer(!value.amountValue().isZero());
+        default:
+            break;
+        }
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return SqlValue::integer(1);
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text.isEmpty())
+            return SqlValue::integer(0);
+        if (auto d = parseServerNumber(text))
+            return SqlValue::integer(*d != 0);
+        throw DbError(QStringLiteral("Error converting data type varchar to bit."));
+    }
+    if (type == u"DATETIME" || type == u"SMALLDATETIME" || type == u"DATE" || type == u"DATETIME2") {
+        if (!isText)
+            throw DbError(QStringLiteral("Operand type clash: numeric is incompatible with datetime"));
+        if (text.isEmpty())
+            return SqlValue::text(QStringLiteral("1900-01-01 00:00:00"));
+        QDateTime dt = parseServerDateTime(text);
+        if (!dt.isValid())
+            throw DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        if (type == u"DATE")
+            dt = QDateTime(dt.date(), QTime(0, 0));
+        return SqlValue::text(storedDateTimeText(dt));
+    }
+    if (type == u"VARCHAR" || type == u"NVARCHAR" || type == u"CHAR" || type == u"NCHAR" || type == u"TEXT" || type == u"NTEXT") {
+        if (isText)
+            return value;
+        return SqlValue::text(value.render());
+    }
+    return value;
+}
+
+QVector<SqlValue> Routine::completeArguments(const QVector<SqlValue> &given) const
+{
+    if (given.size() > parameters.size())
+        throw DbError(QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(name));
+    QVector<SqlValue> out;
+    out.reserve(parameters.size());
+    for (int k = 0; k < parameters.size(); ++k) {
+        const RoutineParameter &p = parameters[k];
+        if (k < given.size()) {
+            out.push_back(convertToDeclaredType(given[k], p.type));
+        } else if (p.hasDefault) {
+            out.push_back(convertToDeclaredType(p.defaultValue, p.type));
+        } else {
+            throw DbError(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not supplied.").arg(name, p.name));
+        }
+    }
+    return out;
+}
+
+void registerNativeProcedure(const QString &database, const QString &name, const QString &header, NativeProcedure procedure)
+{
+    nativeProcedures().insert(key(database, name), NativeEntry{database, name, header, std::move(procedure), {}});
+}
+
+void registerNativeFunction(const QString &database, const QString &name, const QString &header, NativeFunction function)
+{
+    nativeFunctions().insert(key(database, name), NativeEntry{database, name, header, {}, std::move(function)});
+}
+
+void RoutineCatalog::addRoot(const QString &root)
+{
+    m_roots.push_back(root);
+    index(root);
+}
+
+void RoutineCatalog::index(const QString &root)
+{
+    const auto scan = [&](const QString &kind, QHash<QString, QString> &files) {
+        const QDir base(root + u'/' + kind);
+        if (!base.exists())
+            return;
+        for (const QString &database : base.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QDirIterator it(base.filePath(database), {QStringLiteral("*.sql")}, QDir::Files);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const QString k = key(database, QFileInfo(path).completeBaseName());
+                if (!files.contains(k))
+                    files.insert(k, path);
+            }
+        }
+    };
+    scan(QStringLiteral("procedures"), m_procedureFiles);
+    scan(QStringLiteral("functions"), m_functionFiles);
+}
+
+std::shared_ptr<const Routine> RoutineCatalog::load(const QString &path, const QString &database, const QString &name) const
+{
+    const QString cacheKey = path;
+    if (auto found = m_loaded.value(cacheKey))
+        return found;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Cannot read the routine file '%1'.").arg(path));
+    auto routine = std::make_shared<Routine>();
+    routine->database = database;
+    routine->name = name;
+    routine->body = QString::fromUtf8(file.readAll());
+    routine->parameters = parseRoutineHeader(routine->body, name);
+    m_loaded.insert(cacheKey, routine);
+    return routine;
+}
+
+std::shared_ptr<const Routine> RoutineCatalog::procedure(const QString &database, const QString &name) const
+{
+    const QString k = key(database, name);
+    const auto file = m_procedureFiles.constFind(k);
+    if (file != m_procedureFiles.constEnd())
+        return load(file.value(), database, QFileInfo(file.value()).completeBaseName());
+    const auto native = nativeProcedures().constFind(k);
+    if (native == nativeProcedures().constEnd())
+        return nullptr;
+    auto routine = std::make_shared<Routine>();
+    routine->database = native->database;
+    routine->name = native->name;
+    routine->parameters = parseRoutineHeader(native->header, native->name);
+    routine->nativeProcedure = native->procedure;
+    return routine;
+}
+
+QVector<std::shared_ptr<const Routine>> RoutineCatalog::functions() const
+{
+    QVector<std::shared_ptr<const Routine>> out;
+    QSet<QString> seen;
+    for (auto it = m_functionFiles.constBegin(); it != m_functionFiles.constEnd(); ++it) {
+        const QFileInfo info(it.value());
+        out.push_back(load(it.value(), QFileInfo(info.path()).fileName(), info.completeBaseName()));
+        seen.insert(it.key());
+    }
+    for (auto it = nativeFunctions().constBegin(); it != nativeFunctions().constEnd(); ++it) {
+        if (seen.contains(it.key()))
+            continue;
+        auto routine = std::make_shared<Routine>();
+        routine->database = it->database;
+        routine->name = it->name;
+        routine->parameters = parseRoutineHeader(it->header, it->name);
+        routine->nativeFunction = it->function;
+        out.push_back(routine);
+    }
+    return out;
+}
+
+} // namespace db

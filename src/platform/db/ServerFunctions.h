@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+struct sqlite3;
+
+namespace db {
+
+// Reads a date-time the way the server reads text into a date-time column: the stored ISO form,
+// 'MM/dd/yyyy', 'MM/dd/yyyy hh:mm[:ss[.fff]]' with an optional AM/PM, 'yyyyMMdd'. Invalid when the
+// text is none of these.
+QDateTime parseServerDateTime(QStringView text);
+
+// The stored form of a date-time: "yyyy-MM-dd HH:mm:ss", with ".zzz" only when there are
+// milliseconds, so that stored values sort and whole seconds compare equal.
+QString storedDateTimeText(const QDateTime &value);
+
+// A text as the server would convert it to a number; empty when it is not a number.
+std::optional<double> parseServerNumber(QStringView text);
+
+// The server's functions and conversions, registered on a connection under tsql_* names that the
+// statement adapter writes in place of the server's own names.
+void registerServerFunctions(sqlite3 *db);
+
+} // namespace db

@@ -1,0 +1,999 @@
+#include "TsqlTranslator.h"
+
+#include "DbError.h"
+#include "EmbeddedBackend.h"
+#include "SqlLexer.h"
+
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+struct Item {
+    enum Kind { Word, Name, String, Number, Param, Punct, Open, Close };
+    Kind kind = Punct;
+    QString text;   // as written out
+    QString value;  // Word, Name: the identifier; String: its content; Punct: the operator
+    int param = -1;
+    // Names: the database and object of a qualified name, or the qualifier of a column (alias.col).
+    QString database;
+    QString object;
+    QString qualifier;
+    bool qualified = false;
+    bool function = false;
+    QString written;  // the name as written, for messages
+};
+
+[[noreturn]] void syntaxError(const QString &near)
+{
+    throw DbError(QStringLiteral("Incorrect syntax near '%1'.").arg(near));
+}
+
+bool is(const Item &item, const char *word)
+{
+    return (item.kind == Item::Word) && item.value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool isPunct(const Item &item, const char *p) { return item.kind == Item::Punct && item.value == QLatin1String(p); }
+
+const QSet<QString> &reservedWords()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("select"), QStringLiteral("from"),    QStringLiteral("where"),   QStringLiteral("and"),
+        QStringLiteral("or"),     QStringLiteral("not"),     QStringLiteral("as"),      QStringLiteral("on"),
+        QStringLiteral("join"),   QStringLiteral("left"),    QStringLiteral("right"),   QStringLiteral("inner"),
+        QStringLiteral("outer"),  QStringLiteral("cross"),   QStringLiteral("full"),    QStringLiteral("group"),
+        QStringLiteral("order"),  QStringLiteral("by"),      QStringLiteral("having"),  QStringLiteral("union"),
+        QStringLiteral("all"),    QStringLiteral("distinct"), QStringLiteral("values"), QStringLiteral("set"),
+        QStringLiteral("into"),   QStringLiteral("insert"),  QStringLiteral("update"),  QStringLiteral("delete"),
+        QStringLiteral("when"),   QStringLiteral("then"),    QStringLiteral("else"),    QStringLiteral("end"),
+        QStringLiteral("case"),   QStringLiteral("is"),      QStringLiteral("in"),      QStringLiteral("like"),
+        QStringLiteral("between"), QStringLiteral("exists"), QStringLiteral("limit"),   QStringLiteral("desc"),
+        QStringLiteral("asc"),    QStringLiteral("top"),     QStringLiteral("with"),    QStringLiteral("except"),
+        QStringLiteral("intersect"), QStringLiteral("escape"), QStringLiteral("collate"), QStringLiteral("null"),
+        QStringLiteral("using"),  QStringLiteral("natural"), QStringLiteral("create"),  QStringLiteral("table"),
+        QStringLiteral("drop"),   QStringLiteral("default"), QStringLiteral("exec"),    QStringLiteral("execute"),
+    };
+    return words;
+}
+
+bool isReserved(const Item &item) { return item.kind == Item::Word && reservedWords().contains(item.value.toLower()); }
+
+const QSet<QString> &statementWords()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("select"),  QStringLiteral("insert"),  QStringLiteral("update"),  QStringLiteral("delete"),
+        QStringLiteral("with"),    QStringLiteral("create"),  QStringLiteral("drop"),    QStringLiteral("alter"),
+        QStringLiteral("begin"),   QStringLiteral("commit"),  QStringLiteral("rollback"), QStringLiteral("savepoint"),
+        QStringLiteral("release"), QStringLiteral("pragma"),  QStringLiteral("values"),  QStringLiteral("replace"),
+        QStringLiteral("explain"), QStringLiteral("analyze"), QStringLiteral("vacuum"),  QStringLiteral("reindex"),
+        QStringLiteral("attach"),  QStringLiteral("detach"),  QStringLiteral("truncate"), QStringLiteral("declare"),
+        QStringLiteral("set"),     QStringLiteral("if"),      QStringLiteral("print"),   QStringLiteral("end"),
+    };
+    return words;
+}
+
+bool plainIdentifier(const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!(letter || (digit && i > 0)))
+            return false;
+    }
+    return true;
+}
+
+QString quoteName(const QString &name, bool force = false)
+{
+    if (!force && plainIdentifier(name))
+        return name;
+    QString escaped = name;
+    escaped.replace(u'"', QLatin1String("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+QString quoteText(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'\'', QLatin1String("''"));
+    return u'\'' + escaped + u'\'';
+}
+
+Item makeWord(const QString &word)
+{
+    Item i;
+    i.kind = Item::Word;
+    i.value = word;
+    i.text = word;
+    return i;
+}
+
+Item makeString(const QString &content)
+{
+    Item i;
+    i.kind = Item::String;
+    i.value = content;
+    i.text = quoteText(content);
+    return i;
+}
+
+Item makePunct(const QString &p)
+{
+    Item i;
+    i.kind = p == u"(" ? Item::Open : (p == u")" ? Item::Close : Item::Punct);
+    i.value = p;
+    i.text = p;
+    return i;
+}
+
+// ---- Reading the text into items ----
+
+QVector<QVector<Item>> readStatements(const QString &text, int &placeholders)
+{
+    QVector<QVector<Item>> statements(1);
+    const QVector<SqlToken> tokens = tokenize(text);
+    for (const SqlToken &t : tokens) {
+        if (t.unterminated) {
+            if (t.type == SqlToken::Type::String)
+                throw DbError(QStringLiteral("Unclosed quotation mark after the character string '%1'.").arg(tokenValue(text, t)));
+            if (t.type == SqlToken::Type::Comment)
+                throw DbError(QStringLiteral("Missing end comment mark '*/'."));
+            syntaxError(t.view(text).toString());
+        }
+        Item item;
+        switch (t.type) {
+        case SqlToken::Type::Space:
+        case SqlToken::Type::Comment:
+            continue;
+        case SqlToken::Type::String:
+            item = makeString(tokenValue(text, t));
+            break;
+        case SqlToken::Type::QuotedName:
+        case SqlToken::Type::BracketName:
+            item.kind = Item::Name;
+            item.value = tokenValue(text, t);
+            item.text = quoteName(item.value, true);
+            item.written = t.view(text).toString();
+            if (item.value.isEmpty())
+                syntaxError(item.written);
+            break;
+        case SqlToken::Type::Word: {
+            const QString w = t.view(text).toString();
+            if (w.startsWith(u'@'))
+                throw DbError(QStringLiteral("Must declare the scalar variable \"%1\".").arg(w));
+            if (w.startsWith(u'#')) {
+                item.kind = Item::Name;
+                item.value = w;
+                item.text = quoteName(w, true);
+            } else {
+                item.kind = Item::Word;
+                item.value = w;
+                item.text = w;
+            }
+            item.written = w;
+            break;
+        }
+        case SqlToken::Type::Number:
+            item.kind = Item::Number;
+            item.value = item.text = t.view(text).toString();
+            break;
+        case SqlToken::Type::Placeholder:
+            item.kind = Item::Param;
+            item.param = placeholders++;
+            item.text = QStringLiteral("?");
+            break;
+        case SqlToken::Type::Punct: {
+            const QString p = t.view(text).toString();
+            if (p == u";") {
+                if (!statements.last().isEmpty())
+                    statements.push_back({});
+                continue;
+            }
+            if (p == u"{" || p == u"}" || p == u"==" || p == u":" || p == u"!" || p == u"&&")
+                syntaxError(p);
+            item = makePunct(p);
+            break;
+        }
+        case SqlToken::Type::Other:
+            syntaxError(t.view(text).toString());
+        }
+        statements.last().push_back(item);
+    }
+    if (statements.last().isEmpty())
+        statements.pop_back();
+    return statements;
+}
+
+void checkBalance(const QVector<Item> &items)
+{
+    int depth = 0;
+    for (const Item &i : items) {
+        if (i.kind == Item::Open)
+            ++depth;
+        else if (i.kind == Item::Close && --depth < 0)
+            syntaxError(QStringLiteral(")"));
+    }
+    if (depth != 0)
+        syntaxError(QStringLiteral("("));
+}
+
+int matchClose(const QVector<Item> &items, int open)
+{
+    int depth = 0;
+    for (int k = open; k < items.size(); ++k) {
+        if (items[k].kind == Item::Open)
+            ++depth;
+        else if (items[k].kind == Item::Close && --depth == 0)
+            return k;
+    }
+    return int(items.size()) - 1;
+}
+
+bool isNamePart(const Item &i) { return i.kind == Item::Word || i.kind == Item::Name; }
+
+// Db..obj, Db.dbo.obj, dbo.obj, alias.column into one item each.
+QVector<Item> mergeNames(const QVector<Item> &in)
+{
+    QVector<Item> out;
+    out.reserve(in.size());
+    for (int i = 0; i < in.size(); ++i) {
+        const Item &first = in[i];
+        if (!isNamePart(first) || i + 1 >= in.size() || !isPunct(in[i + 1], ".")) {
+            out.push_back(first);
+            continue;
+        }
+        QStringList parts{first.value};
+        QString written = first.written.isEmpty() ? first.value : first.written;
+        bool bracketed = first.kind == Item::Name;
+        int j = i + 1;
+        while (j < in.size() && isPunct(in[j], ".")) {
+            if (j + 1 < in.size() && isNamePart(in[j + 1])) {
+                parts.push_back(in[j + 1].value);
+                written += u'.' + (in[j + 1].written.isEmpty() ? in[j + 1].value : in[j + 1].written);
+                bracketed = in[j + 1].kind == Item::Name;
+                j += 2;
+            } else if (j + 1 < in.size() && isPunct(in[j + 1], ".")) {
+                parts.push_back(QString());
+                written += u'.';
+                j += 1;
+            } else {
+                break;  // alias.* and the like
+            }
+        }
+        if (parts.size() == 1) {
+            out.push_back(first);
+            continue;
+        }
+        Item merged;
+        merged.kind = Item::Name;
+        merged.written = written;
+        // A name before '(' is a function call, except the table of INSERT INTO t (...) and the like.
+        bool isFunction = j < in.size() && in[j].kind == Item::Open;
+        if (isFunction && !out.isEmpty()) {
+            const Item &prev = out.last();
+            for (const char *w : {"into", "table", "from", "join", "update", "references", "on", "exists", "view", "index"})
+                if (is(prev, w))
+                    isFunction = false;
+        }
+        auto isDbo = [](const QString &p) { return p.isEmpty() || p.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0; };
+        const QString database = canonicalDatabaseName(parts[0]);
+        QString object;
+        QString column;
+        if (parts.size() == 2) {
+            if (parts[0].compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0) {
+                object = parts[1];
+            } else if (!database.isEmpty() && !isFunction) {
+                object = parts[1];
+                merged.database = database;
+            } else {
+                merged.qualifier = parts[0];
+                column = parts[1];
+            }
+        } else if (parts.size() == 3) {
+            if (!database.isEmpty() && isDbo(parts[1])) {
+                merged.database = database;
+                object = parts[2];
+            } else if (parts[0].compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0) {
+                object = parts[1];
+                column = parts[2];
+            } else if (!database.isEmpty()) {
+                merged.database = database;  // Db.table.column
+                object = parts[1];
+                column = parts[2];
+            } else if (isDbo(parts[1]) && parts[0].compare(QLatin1String("tempdb"), Qt::CaseInsensitive) == 0) {
+                object = parts[2];
+            } else {
+                throw DbError(QStringLiteral("Invalid object name '%1'.").arg(written));
+            }
+        } else if (parts.size() == 4 && !database.isEmpty() && isDbo(parts[1])) {
+            merged.database = database;
+            object = parts[2];
+            column = parts[3];
+        } else {
+            throw DbError(QStringLiteral("Invalid object name '%1'.").arg(written));
+        }
+        if (object.isEmpty() && merged.qualifier.isEmpty())
+            syntaxError(written);
+        merged.object = object;
+        merged.qualified = !merged.database.isEmpty();
+        merged.function = isFunction;
+        if (isFunction) {
+            merged.value = column.isEmpty() ? object : column;
+            merged.text = quoteName(merged.value);
+        } else if (!merged.qualifier.isEmpty()) {
+            merged.value = column;
+            merged.text = quoteName(merged.qualifier) + u'.' + quoteName(column, bracketed && column == parts.last());
+        } else {
+            merged.value = column.isEmpty() ? object : column;
+            QString t = merged.database.isEmpty() ? QString() : merged.database + u'.';
+            t += quoteName(object, object.startsWith(u'#'));
+            if (!column.isEmpty())
+                t += u'.' + quoteName(column);
+            merged.text = t;
+            if (!column.isEmpty()) {
+                merged.qualifier = object;
+                merged.object.clear();
+            }
+        }
+        out.push_back(merged);
+        i = j - 1;
+    }
+    return out;
+}
+
+// ---- Procedure calls ----
+
+SqlValue numberLiteral(const QString &text, bool negative)
+{
+    const QString t = negative ? u'-' + text : text;
+    if (!t.contains(u'.') && !t.contains(u'e') && !t.contains(u'E')) {
+        bool ok = false;
+        const qlonglong v = t.toLongLong(&ok);
+        if (ok)
+            return SqlValue::integer(v);
+    }
+    if (!t.contains(u'e') && !t.contains(u'E')) {
+        if (auto m = Money::parse(t, Rounding::Never))
+            return SqlValue::amount(*m);
+    }
+    return SqlValue::real(t.toDouble());
+}
+
+bool parseProcedureCall(const QVector<Item> &items, TranslatedStatement &out)
+{
+    int i = 0;
+    if (is(items[0], "exec") || is(items[0], "execute")) {
+        i = 1;
+        if (i >= items.size())
+            syntaxError(items[0].value);
+    } else if (items[0].kind == Item::Word && statementWords().contains(items[0].value.toLower())) {
+        return false;
+    } else if (items[0].kind == Item::Open) {
+        return false;
+    }
+    const Item &name = items[i];
+    if (!isNamePart(name) || name.function || !name.qualifier.isEmpty() || (name.kind == Item::Word && isReserved(name)))
+        syntaxError(name.kind == Item::Param ? QStringLiteral("?") : name.text);
+    out.isProcedure = true;
+    out.writtenName = name.written.isEmpty() ? name.value : name.written;
+    out.database = name.database.isEmpty() ? QStringLiteral("Billing") : name.database;
+    out.procedure = name.object.isEmpty() ? name.value : name.object;
+    ++i;
+    bool expectValue = true;
+    while (i < items.size()) {
+        const Item &it = items[i];
+        if (!expectValue) {
+            if (!isPunct(it, ","))
+                syntaxError(it.kind == Item::String ? it.value : it.text);
+            expectValue = true;
+            ++i;
+            continue;
+        }
+        TranslatedStatement::Argument arg;
+        if (it.kind == Item::String) {
+            arg.literal = SqlValue::text(it.value);
+        } else if (it.kind == Item::Param) {
+            arg.placeholder = it.param;
+        } else if (it.kind == Item::Number) {
+            arg.literal = numberLiteral(it.value, false);
+        } else if ((isPunct(it, "-") || isPunct(it, "+")) && i + 1 < items.size() && items[i + 1].kind == Item::Number) {
+            arg.literal = numberLiteral(items[i + 1].value, isPunct(it, "-"));
+            ++i;
+        } else if (is(it, "null")) {
+            arg.literal = SqlValue::null();
+        } else {
+            syntaxError(it.text);
+        }
+        out.arguments.push_back(arg);
+        expectValue = false;
+        ++i;
+    }
+    if (expectValue && !out.arguments.isEmpty())
+        syntaxError(QStringLiteral(","));
+    return true;
+}
+
+// ---- Rewrites of SQL statements ----
+
+// Server function names into the engine's.
+QVector<Item> renameFunctions(const QVector<Item> &in)
+{
+    static const QHash<QString, QString> renamed = {
+        {QStringLiteral("getdate"), QStringLiteral("tsql_getdate")},
+        {QStringLiteral("isnull"), QStringLiteral("ifnull")},
+        {QStringLiteral("len"), QStringLiteral("tsql_len")},
+        {QStringLiteral("left"), QStringLiteral("tsql_left")},
+        {QStringLiteral("right"), QStringLiteral("tsql_right")},
+        {QStringLiteral("substring"), QStringLiteral("substr")},
+        {QStringLiteral("charindex"), QStringLiteral("tsql_charindex")},
+        {QStringLiteral("isnumeric"), QStringLiteral("tsql_isnumeric")},
+        {QStringLiteral("year"), QStringLiteral("tsql_year")},
+        {QStringLiteral("month"), QStringLiteral("tsql_month")},
+        {QStringLiteral("day"), QStringLiteral("tsql_day")},
+        {QStringLiteral("datediff"), QStringLiteral("tsql_datediff")},
+        {QStringLiteral("dateadd"), QStringLiteral("tsql_dateadd")},
+        {QStringLiteral("datepart"), QStringLiteral("tsql_datepart")},
+        {QStringLiteral("convert"), QStringLiteral("tsql_convert")},
+    };
+    QVector<Item> out;
+    out.reserve(in.size());
+    for (int i = 0; i < in.size(); ++i) {
+        const Item &it = in[i];
+        if (it.kind != Item::Word || i + 1 >= in.size() || in[i + 1].kind != Item::Open) {
+            out.push_back(it);
+            continue;
+        }
+        const QString lower = it.value.toLower();
+        const auto found = renamed.constFind(lower);
+        if (found == renamed.constEnd()) {
+            out.push_back(it);
+            continue;
+        }
+        out.push_back(makeWord(found.value()));
+        out.push_back(in[i + 1]);
+        i += 1;
+        if (lower == u"datediff" || lower == u"dateadd" || lower == u"datepart") {
+            // The date part is a bare word: pass it as text.
+            if (i + 1 < in.size() && in[i + 1].kind == Item::Word) {
+                out.push_back(makeString(in[i + 1].value));
+                i += 1;
+            }
+        } else if (lower == u"convert") {
+            // The target type, up to the first comma at this level, passed as text.
+            QString type;
+            int k = i + 1;
+            int depth = 0;
+            while (k < in.size() && !(depth == 0 && (isPunct(in[k], ",") || in[k].kind == Item::Close))) {
+                if (in[k].kind == Item::Open)
+                    ++depth;
+                else if (in[k].kind == Item::Close)
+                    --depth;
+                type += in[k].kind == Item::Word || in[k].kind == Item::Name ? in[k].value : in[k].text;
+                ++k;
+            }
+            if (k >= in.size() || !isPunct(in[k], ",") || type.isEmpty())
+                syntaxError(QStringLiteral("CONVERT"));
+            out.push_back(makeString(type));
+            i = k - 1;
+        }
+    }
+    return out;
+}
+
+// SELECT [DISTINCT] TOP n ... into SELECT ... LIMIT n.
+void rewriteTop(QVector<Item> &items)
+{
+    for (int s = int(items.size()) - 1; s >= 0; --s) {
+        if (!is(items[s], "select"))
+            continue;
+        int t = s + 1;
+        if (t < items.size() && (is(items[t], "distinct") || is(items[t], "all")))
+            ++t;
+        if (t >= items.size() || !is(items[t], "top"))
+            continue;
+        QVector<Item> count;
+        int after = t + 1;
+        if (after < items.size() && (items[after].kind == Item::Number || items[after].kind == Item::Param)) {
+            count.push_back(items[after]);
+            after += 1;
+        } else if (after < items.size() && items[after].kind == Item::Open) {
+            const int close = matchClose(items, after);
+            for (int k = after; k <= close; ++k)
+                count.push_back(items[k]);
+            after = close + 1;
+        } else {
+            syntaxError(QStringLiteral("top"));
+        }
+        if (after < items.size() && is(items[after], "percent"))
+            syntaxError(QStringLiteral("percent"));
+        items.erase(items.begin() + t, items.begin() + after);
+        // The end of this SELECT: the parenthesis that closes it, a set operator, or the end.
+        int depth = 0;
+        int end = t;
+        for (; end < items.size(); ++end) {
+            if (items[end].kind == Item::Open) {
+                ++depth;
+            } else if (items[end].kind == Item::Close) {
+                if (--depth < 0)
+                    break;
+            } else if (depth == 0 && (is(items[end], "union") || is(items[end], "except") || is(items[end], "intersect"))) {
+                break;
+            }
+        }
+        QVector<Item> limit{makeWord(QStringLiteral("LIMIT"))};
+        limit += count;
+        items.insert(end, limit.size(), Item());
+        std::copy(limit.begin(), limit.end(), items.begin() + end);
+    }
+}
+
+// SELECT ... INTO target FROM ... into CREATE TABLE target AS SELECT ... FROM ...
+void rewriteSelectInto(QVector<Item> &items)
+{
+    if (items.isEmpty() || !is(items[0], "select"))
+        return;
+    int depth = 0;
+    for (int k = 1; k < items.size(); ++k) {
+        if (items[k].kind == Item::Open)
+            ++depth;
+        else if (items[k].kind == Item::Close)
+            --depth;
+        else if (depth == 0 && is(items[k], "from"))
+            return;
+        else if (depth == 0 && is(items[k], "into")) {
+            if (k + 1 >= items.size() || !isNamePart(items[k + 1]))
+                syntaxError(QStringLiteral("into"));
+            const Item target = items[k + 1];
+            items.erase(items.begin() + k, items.begin() + k + 2);
+            const bool temporary = target.value.startsWith(u'#') && target.database.isEmpty();
+            QVector<Item> head{makeWord(QStringLiteral("CREATE"))};
+            if (temporary)
+                head.push_back(makeWord(QStringLiteral("TEMP")));
+            head.push_back(makeWord(QStringLiteral("TABLE")));
+            head.push_back(target);
+            head.push_back(makeWord(QStringLiteral("AS")));
+            items = head + items;
+            return;
+        }
+    }
+}
+
+void rewriteStatementForms(QVector<Item> &items)
+{
+    if (items.size() >= 2 && is(items[0], "delete") && !is(items[1], "from"))
+        items.insert(1, makeWord(QStringLiteral("FROM")));
+    if (items.size() >= 3 && is(items[0], "truncate") && is(items[1], "table")) {
+        items[0] = makeWord(QStringLiteral("DELETE"));
+        items[1] = makeWord(QStringLiteral("FROM"));
+    }
+    if (items.size() >= 3 && is(items[0], "create") && is(items[1], "table") && items[2].value.startsWith(u'#'))
+        items.insert(1, makeWord(QStringLiteral("TEMP")));
+}
+
+// ---- Implicit conversions of values written into or compared with typed columns ----
+
+struct TableRef {
+    QString database;
+    QString table;
+    QString alias;
+};
+
+QVector<TableRef> tableRefs(const QVector<Item> &items)
+{
+    QVector<TableRef> refs;
+    for (int k = 0; k + 1 < items.size(); ++k) {
+        if (!(is(items[k], "from") || is(items[k], "join") || is(items[k], "update") || is(items[k], "into")))
+            continue;
+        const Item &t = items[k + 1];
+        if (!isNamePart(t) || t.function || !t.qualifier.isEmpty() || isReserved(t))
+            continue;
+        TableRef ref;
+        ref.database = t.database;
+        ref.table = t.object.isEmpty() ? t.value : t.object;
+        int a = k + 2;
+        if (a < items.size() && is(items[a], "as"))
+            ++a;
+        if (a < items.size() && isNamePart(items[a]) && !isReserved(items[a]) && items[a].qualifier.isEmpty() && !items[a].qualified
+            && !(a + 1 < items.size() && items[a + 1].kind == Item::Open))
+            ref.alias = items[a].value;
+        refs.push_back(ref);
+    }
+    return refs;
+}
+
+enum class Conversion { None, Date, Bit };
+
+Conversion conversionFor(const QString &declared)
+{
+    if (declared.startsWith(QLatin1String("DATETIME")) || declared.startsWith(QLatin1String("SMALLDATETIME"))
+        || declared == QLatin1String("DATE") || declared.startsWith(QLatin1String("DATE ")))
+        return Conversion::Date;
+    if (declared.startsWith(QLatin1String("BIT")))
+        return Conversion::Bit;
+    return Conversion::None;
+}
+
+bool isColumnRef(const QVector<Item> &items, int k)
+{
+    const Item &i = items[k];
+    if (!isNamePart(i) || i.function || i.qualified || isReserved(i))
+        return false;
+    return !(k + 1 < items.size() && items[k + 1].kind == Item::Open);
+}
+
+bool isValue(const Item &i) { return i.kind == Item::String || i.kind == Item::Param; }
+
+bool isComparison(const Item &i)
+{
+    if (i.kind != Item::Punct)
+        return false;
+    const QString &p = i.value;
+    return p == u"=" || p == u"<>" || p == u"!=" || p == u"<" || p == u">" || p == u"<=" || p == u">=" || p == u"!<" || p == u"!>";
+}
+
+// True when the item at k does not take part in an arithmetic or text expression with its neighbour.
+bool endsOperand(const QVector<Item> &items, int k)
+{
+    if (k >= items.size())
+        return true;
+    const Item &i = items[k];
+    if (i.kind == Item::Punct)
+        return !(i.value == u"+" || i.value == u"-" || i.value == u"*" || i.value == u"/" || i.value == u"%" || i.value == u"||");
+    return i.kind != Item::Open;
+}
+
+void wrapConversions(QVector<Item> &items, const ColumnTypeLookup &columnType)
+{
+    if (!columnType)
+        return;
+    const QVector<TableRef> refs = tableRefs(items);
+    if (refs.isEmpty())
+        return;
+    auto conversionOf = [&](const Item &col) {
+        for (const TableRef &r : refs) {
+            if (!col.qualifier.isEmpty() && col.qualifier.compare(r.alias, Qt::CaseInsensitive) != 0
+                && col.qualifier.compare(r.table, Qt::CaseInsensitive) != 0)
+                continue;
+            const QString declared = columnType(r.database, r.table, col.value);
+            if (!declared.isEmpty())
+                return conversionFor(declared);
+        }
+        return Conversion::None;
+    };
+    QHash<int, Conversion> wrap;
+
+    for (int k = 0; k < items.size(); ++k) {
+        if (!isColumnRef(items, k))
+            continue;
+        const bool alone = (k == 0 || endsOperand(items, k - 1)) && endsOperand(items, k + 1);
+        if (!alone) {
+        } else if (k + 2 < items.size() && isComparison(items[k + 1]) && isValue(items[k + 2]) && endsOperand(items, k + 3)) {
+            if (const Conversion c = conversionOf(items[k]); c != Conversion::None)
+                wrap.insert(k + 2, c);
+        } else if (k + 4 < items.size() && is(items[k + 1], "between") && isValue(items[k + 2]) && is(items[k + 3], "and")
+                   && isValue(items[k + 4])) {
+            if (const Conversion c = conversionOf(items[k]); c != Conversion::None) {
+                wrap.insert(k + 2, c);
+                wrap.insert(k + 4, c);
+            }
+        } else if (k + 2 < items.size() && is(items[k + 1], "in") && items[k + 2].kind == Item::Open) {
+            const Conversion c = conversionOf(items[k]);
+            if (c != Conversion::None) {
+                const int close = matchClose(items, k + 2);
+                for (int v = k + 3; v < close; ++v)
+                    if (isValue(items[v]) && (isPunct(items[v - 1], ",") || items[v - 1].kind == Item::Open)
+                        && (isPunct(items[v + 1], ",") || items[v + 1].kind == Item::Close))
+                        wrap.insert(v, c);
+            }
+        }
+        // value op column
+        if (k >= 2 && isComparison(items[k - 1]) && isValue(items[k - 2]) && (k < 3 || endsOperand(items, k - 3))
+            && endsOperand(items, k + 1)) {
+            if (const Conversion c = conversionOf(items[k]); c != Conversion::None)
+                wrap.insert(k - 2, c);
+        }
+    }
+
+    // INSERT INTO t (columns) VALUES (values)[, (values)]
+    if (items.size() > 4 && is(items[0], "insert")) {
+        int k = 1;
+        if (is(items[k], "into"))
+            ++k;
+        const bool listed = k + 1 < items.size() && items[k + 1].kind == Item::Open;
+        const bool unlisted = k + 1 < items.size() && is(items[k + 1], "values");
+        if (k < items.size() && isNamePart(items[k]) && (listed || unlisted)) {
+            const Item &table = items[k];
+            const QString tableName = table.object.isEmpty() ? table.value : table.object;
+            QStringList names;
+            int v = k + 1;
+            if (listed) {
+                const int close = matchClose(items, k + 1);
+                for (int c = k + 2; c < close; ++c)
+                    if (isNamePart(items[c]))
+                        names.push_back(items[c].value);
+                v = close + 1;
+            } else {
+                names = columnType(table.database, tableName, QStringLiteral("*")).split(u',', Qt::SkipEmptyParts);
+            }
+            QVector<Conversion> columns;
+            for (const QString &name : names)
+                columns.push_back(conversionFor(columnType(table.database, tableName, name)));
+            if (v < items.size() && is(items[v], "values")) {
+                ++v;
+                while (v < items.size() && items[v].kind == Item::Open) {
+                    const int end = matchClose(items, v);
+                    int column = 0;
+                    int start = v + 1;
+                    int depth = 0;
+                    for (int p = v + 1; p <= end; ++p) {
+                        if (items[p].kind == Item::Open)
+                            ++depth;
+                        else if (items[p].kind == Item::Close && p != end)
+                            --depth;
+                        if (p == end || (depth == 0 && isPunct(items[p], ","))) {
+                            if (p - start == 1 && isValue(items[start]) && column < columns.size() && columns[column] != Conversion::None)
+                                wrap.insert(start, columns[column]);
+                            ++column;
+                            start = p + 1;
+                        }
+                    }
+                    v = end + 1;
+                    if (v < items.size() && isPunct(items[v], ","))
+                        ++v;
+                }
+            }
+        }
+    }
+
+    if (wrap.isEmpty())
+        return;
+    QVector<Item> out;
+    out.reserve(items.size() + wrap.size() * 3);
+    for (int k = 0; k < items.size(); ++k) {
+        const auto w = wrap.constFind(k);
+        if (w == wrap.constEnd()) {
+            out.push_back(items[k]);
+            continue;
+        }
+        out.push_back(makeWord(w.value() == Conversion::Date ? QStringLiteral("tsql_todate") : QStringLiteral("tsql_tobit")));
+        out.push_back(makePunct(QStringLiteral("(")));
+        out.push_back(items[k]);
+        out.push_back(makePunct(QStringLiteral(")")));
+    }
+    items = out;
+}
+
+// ---- '+' between texts or numbers ----
+
+class PlusRewriter {
+public:
+    explicit PlusRewriter(const QVector<Item> &items) : m_items(items) {}
+
+    QVector<Item> run()
+    {
+        QVector<Item> out;
+        out.reserve(m_items.size());
+        rewrite(0, int(m_items.size()), out);
+        return out;
+    }
+
+private:
+    bool canStartPrimary(int k, int end) const
+    {
+        if (k >= end)
+            return false;
+        const Item &i = m_items[k];
+        switch (i.kind) {
+        case Item::String:
+        case Item::Number:
+        case Item::Param:
+        case Item::Name:
+        case Item::Open:
+            return true;
+        case Item::Word:
+            if (k + 1 < end && m_items[k + 1].kind == Item::Open)
+                return !isReserved(i);
+            return !isReserved(i) || is(i, "case") || is(i, "null");
+        default:
+            return false;
+        }
+    }
+
+    int caseEnd(int k, int end) const
+    {
+        int depth = 0;
+        for (int p = k; p < end; ++p) {
+            if (is(m_items[p], "case"))
+                ++depth;
+            else if (is(m_items[p], "end") && --depth == 0)
+                return p + 1;
+        }
+        return -1;
+    }
+
+    // After a primary with its unary signs; -1 when none starts at k.
+    int primaryEnd(int k, int end) const
+    {
+        while (k < end && (isPunct(m_items[k], "-") || isPunct(m_items[k], "+") || isPunct(m_items[k], "~")))
+            ++k;
+        if (!canStartPrimary(k, end))
+            return -1;
+        const Item &i = m_items[k];
+        if (i.kind == Item::Open) {
+            k = matchClose(m_items, k) + 1;
+        } else if (is(i, "case")) {
+            k = caseEnd(k, end);
+            if (k < 0)
+                return -1;
+        } else {
+            ++k;
+            if (k < end && m_items[k].kind == Item::Open && (i.kind == Item::Word || i.function))
+                k = matchClose(m_items, k) + 1;
+        }
+        if (k + 1 < end && is(m_items[k], "collate"))
+            k += 2;
+        return k;
+    }
+
+    int termEnd(int k, int end) const
+    {
+        k = primaryEnd(k, end);
+        while (k > 0 && k < end
+               && (isPunct(m_items[k], "*") || isPunct(m_items[k], "/") || isPunct(m_items[k], "%") || isPunct(m_items[k], "||"))) {
+            const int next = primaryEnd(k + 1, end);
+            if (next < 0)
+                break;
+            k = next;
+        }
+        return k;
+    }
+
+    bool expressionStartsAt(int k, int begin) const
+    {
+        if (k == begin)
+            return true;
+        const Item &prev = m_items[k - 1];
+        if (prev.kind == Item::Open || prev.kind == Item::Punct)
+            return true;
+        return prev.kind == Item::Word && isReserved(prev) && !is(prev, "end") && !is(prev, "null");
+    }
+
+    void rewrite(int begin, int end, QVector<Item> &out) const
+    {
+        int k = begin;
+        while (k < end) {
+            if (expressionStartsAt(k, begin) && canStartPrimary(k, end)) {
+                QVector<std::pair<int, int>> terms;
+                QVector<bool> plus;
+                int e = termEnd(k, end);
+                if (e > k) {
+                    terms.push_back({k, e});
+                    while (e < end && (isPunct(m_items[e], "+") || isPunct(m_items[e], "-"))) {
+                        const int next = termEnd(e + 1, end);
+                        if (next < 0)
+                            break;
+                        plus.push_back(isPunct(m_items[e], "+"));
+                        terms.push_back({e + 1, next});
+                        e = next;
+                    }
+                    if (plus.contains(true)) {
+                        emitChain(terms, plus, out);
+                        k = e;
+                        continue;
+                    }
+                }
+            }
+            const Item &i = m_items[k];
+            if (i.kind == Item::Open) {
+                const int close = matchClose(m_items, k);
+                out.push_back(i);
+                rewrite(k + 1, close, out);
+                out.push_back(m_items[close]);
+                k = close + 1;
+            } else {
+                out.push_back(i);
+                ++k;
+            }
+        }
+    }
+
+    void emitChain(const QVector<std::pair<int, int>> &terms, const QVector<bool> &plus, QVector<Item> &out) const
+    {
+        QVector<Item> acc;
+        rewrite(terms[0].first, terms[0].second, acc);
+        for (int t = 1; t < terms.size(); ++t) {
+            QVector<Item> rhs;
+            rewrite(terms[t].first, terms[t].second, rhs);
+            QVector<Item> next;
+            if (plus[t - 1]) {
+                next.push_back(makeWord(QStringLiteral("tsql_plus")));
+                next.push_back(makePunct(QStringLiteral("(")));
+                next += acc;
+                next.push_back(makePunct(QStringLiteral(",")));
+                next += rhs;
+                next.push_back(makePunct(QStringLiteral(")")));
+            } else {
+                next.push_back(makePunct(QStringLiteral("(")));
+                next += acc;
+                next.push_back(makePunct(QStringLiteral("-")));
+                next += rhs;
+                next.push_back(makePunct(QStringLiteral(")")));
+            }
+            acc = next;
+        }
+        out += acc;
+    }
+
+    const QVector<Item> &m_items;
+};
+
+TranslatedStatement translateSql(QVector<Item> items, const ColumnTypeLookup &columnType)
+{
+    items = renameFunctions(items);
+    rewriteStatementForms(items);
+    rewriteTop(items);
+    rewriteSelectInto(items);
+    wrapConversions(items, columnType);
+    bool hasPlus = false;
+    for (const Item &i : items)
+        hasPlus = hasPlus || isPunct(i, "+");
+    if (hasPlus)
+        items = PlusRewriter(items).run();
+
+    TranslatedStatement out;
+    QString sql;
+    sql.reserve(items.size() * 8);
+    for (int k = 0; k < items.size(); ++k) {
+        const Item &i = items[k];
+        if (!sql.isEmpty())
+            sql += u' ';
+        if (i.kind == Item::Word && k > 0 && is(items[k - 1], "as") && !isReserved(i)) {
+            // An alias the engine reserves (Nothing, Window, ...) is a plain name to the server.
+            const QByteArray word = i.value.toUtf8();
+            sql += sqlite3_keyword_check(word.constData(), int(word.size())) ? quoteName(i.value, true) : i.text;
+        } else if (i.kind == Item::Param) {
+            out.valueIndexes.push_back(i.param);
+            sql += u'?' + QString::number(out.valueIndexes.size());
+        } else {
+            sql += i.text;
+        }
+    }
+    out.sql = sql;
+    return out;
+}
+
+} // namespace
+
+QString canonicalDatabaseName(const QString &name)
+{
+    for (const QString &db : EmbeddedBackend::databaseNames())
+        if (db.compare(name, Qt::CaseInsensitive) == 0)
+            return db;
+    return {};
+}
+
+Translation translateStatement(const QString &text, const ColumnTypeLookup &columnType)
+{
+    Translation result;
+    const QVector<QVector<Item>> statements = readStatements(text, result.placeholderCount);
+    for (const QVector<Item> &raw : statements) {
+        checkBalance(raw);
+        const QVector<Item> items = mergeNames(raw);
+        TranslatedStatement call;
+        if (parseProcedureCall(items, call)) {
+            result.statements.push_back(call);
+            continue;
+        }
+        result.statements.push_back(translateSql(items, columnType));
+    }
+    return result;
+}
+
+} // namespace db

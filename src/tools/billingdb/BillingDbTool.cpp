@@ -1,0 +1,224 @@
+#include "BillingDbTool.h"
+
+#include "platform/companions/PasswordHash.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "platform/db/ServerFunctions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace billingdb {
+
+namespace {
+
+QString cellText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QStringLiteral("NULL");
+    if (v.metaType() == QMetaType::fromType<db::Money>())
+        return v.value<db::Money>().toPlainString();
+    if (v.metaType() == QMetaType::fromType<QDateTime>())
+        return db::storedDateTimeText(v.toDateTime());
+    if (v.metaType() == QMetaType::fromType<bool>())
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (v.metaType() == QMetaType::fromType<double>())
+        return db::plainNumberText(v.toDouble());
+    QString s = v.toString();
+    s.replace(u'\\', QLatin1String("\\\\"));
+    s.replace(u'\t', QLatin1String("\\t"));
+    s.replace(u'\n', QLatin1String("\\n"));
+    s.replace(u'\r', QLatin1String("\\r"));
+    return s;
+}
+
+bool holdsDatabase(const QString &folder)
+{
+    for (const QString &name : db::EmbeddedBackend::databaseNames())
+        if (QFileInfo::exists(QDir(folder).filePath(db::EmbeddedBackend::fileName(name))))
+            return true;
+    return false;
+}
+
+std::unique_ptr<db::EmbeddedBackend> openExisting(const QString &folder)
+{
+    return db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+}
+
+void printVersions(db::EmbeddedBackend &backend, QTextStream &out)
+{
+    for (const QString &name : db::EmbeddedBackend::databaseNames()) {
+        const db::Recordset rs = backend.run(QStringLiteral("PRAGMA %1.user_version").arg(name), {});
+        out << name << "\tversion " << rs.value(0).toLongLong() << "\n";
+    }
+}
+
+int create(const QStringList &args, Io &io)
+{
+    QStringList rest = args;
+    const bool demo = rest.removeAll(QStringLiteral("--demo")) > 0;
+    if (rest.size() != 1) {
+        io.err << "usage: billing-db create DIR [--demo]\n";
+        return 2;
+    }
+    if (holdsDatabase(rest[0])) {
+        io.err << "The folder '" << QDir::toNativeSeparators(rest[0]) << "' already holds a database.\n";
+        return 1;
+    }
+    db::EmbeddedBackend::Options options;
+    options.demo = demo;
+    auto backend = db::EmbeddedBackend::open(rest[0], options);
+    io.out << "Created " << QDir::toNativeSeparators(backend->folder()) << (demo ? " with the demo data" : "") << "\n";
+    printVersions(*backend, io.out);
+    return 0;
+}
+
+int upgrade(const QStringList &args, Io &io)
+{
+    if (args.size() != 1) {
+        io.err << "usage: billing-db upgrade DIR\n";
+        return 2;
+    }
+    auto backend = openExisting(args[0]);
+    printVersions(*backend, io.out);
+    return 0;
+}
+
+int exec(const QStringList &args, Io &io)
+{
+    if (args.size() != 2) {
+        io.err << "usage: billing-db exec DIR STATEMENT\n";
+        return 2;
+    }
+    db::Connection connection(openExisting(args[0]));
+    db::Recordset rs = connection.execute(db::Statement(args[1]));
+    if (rs.fieldCount() == 0) {
+        io.out << "(" << rs.recordsAffected() << " rows affected)\n";
+        return 0;
+    }
+    io.out << rs.fieldNames().join(u'\t') << "\n";
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            cells.push_back(cellText(rs.valueAt(row, c)));
+        io.out << cells.join(u'\t') << "\n";
+    }
+    return 0;
+}
+
+int user(const QStringList &args, Io &io)
+{
+    QStringList positional;
+    QHash<QString, QString> options;
+    const QStringList known = {QStringLiteral("--employee"), QStringLiteral("--name"), QStringLiteral("--rights"), QStringLiteral("--position")};
+    for (int k = 0; k < args.size(); ++k) {
+        if (args[k].startsWith(QLatin1String("--"))) {
+            if (!known.contains(args[k]) || k + 1 >= args.size()) {
+                io.err << "Unknown or incomplete option '" << args[k] << "'.\n";
+                return 2;
+            }
+            options.insert(args[k], args[k + 1]);
+            ++k;
+        } else {
+            positional.push_back(args[k]);
+        }
+    }
+    if (positional.size() != 2 || positional[1].trimmed().isEmpty()) {
+        io.err << "usage: billing-db user DIR USERID [--employee CODE --name NAME] [--rights LETTERS] [--position TEXT]\n";
+        return 2;
+    }
+    const QString userId = positional[1].trimmed();
+    db::Connection connection(openExisting(positional[0]));
+    const bool exists = !connection.execute(db::Statement("SELECT UserID FROM Billing..tbSecUser WHERE UserID = ?").arg(userId)).eof();
+    if (!exists && (options.value(QStringLiteral("--employee")).isEmpty() || options.value(QStringLiteral("--name")).isEmpty())) {
+        io.err << "A new user needs --employee CODE and --name NAME.\n";
+        return 2;
+    }
+    const std::optional<QString> password = io.readPassword ? io.readPassword() : std::nullopt;
+    if (!password || password->isEmpty()) {
+        io.err << "No password was given; nothing was changed.\n";
+        return 1;
+    }
+    const QString salt = companions::PasswordSalt();
+    const QString hash = companions::PasswordHash(*password, salt, companions::HashIterations);
+    connection.beginTrans();
+    try {
+        if (exists) {
+            connection.execute(db::Statement("UPDATE Billing..tbSecUser SET PasswordSalt = ?, PasswordHash = ?, HashIterations = ? WHERE UserID = ?")
+                                   .arg(salt).arg(hash).num(companions::HashIterations).arg(userId));
+            const std::pair<const char *, const char *> columns[] = {
+                {"--employee", "EmployeeCode"}, {"--name", "EmployeeName"}, {"--rights", "UserRights"}, {"--position", "Position"}};
+            for (const auto &[option, column] : columns) {
+                if (options.contains(QString::fromLatin1(option)))
+                    connection.execute(db::Statement(QStringLiteral("UPDATE Billing..tbSecUser SET %1 = ? WHERE UserID = ?").arg(QLatin1String(column)))
+                                           .arg(options.value(QString::fromLatin1(option)))
+                                           .arg(userId));
+            }
+        } else {
+            connection.execute(db::Statement("INSERT INTO Billing..tbSecUser (UserID, EmployeeCode, EmployeeName, Position, UserRights,"
+                                             " PasswordSalt, PasswordHash, HashIterations) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                                   .arg(userId)
+                                   .arg(options.value(QStringLiteral("--employee")))
+                                   .arg(options.value(QStringLiteral("--name")))
+                                   .arg(options.value(QStringLiteral("--position")))
+                                   .arg(options.value(QStringLiteral("--rights")))
+                                   .arg(salt)
+                                   .arg(hash)
+                                   .num(companions::HashIterations));
+        }
+        connection.commitTrans();
+    } catch (...) {
+        connection.rollbackTrans();
+        throw;
+    }
+    io.out << (exists ? "Password reset for user " : "Added user ") << userId << "\n";
+    return 0;
+}
+
+} // namespace
+
+QString helpText()
+{
+    return QStringLiteral(
+        "billing-db: creates and inspects an embedded database folder of the billing station.\n"
+        "\n"
+        "  billing-db create DIR [--demo]   a new database folder; --demo adds the demo data\n"
+        "  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows\n"
+        "  billing-db exec DIR STATEMENT    runs one statement as the program would; rows as tab-separated\n"
+        "                                   text under a header line (NULL for a null value)\n"
+        "  billing-db user DIR USERID [--employee CODE] [--name NAME] [--rights LETTERS] [--position TEXT]\n"
+        "                                   adds a login user, or resets an existing user's password (and\n"
+        "                                   changes the fields given). A new user needs --employee and --name.\n"
+        "                                   The password is read from standard input, never from the command line.\n"
+        "  billing-db --help                this text\n"
+        "\n"
+        "Exit status: 0 on success, 1 when the command failed (the error is printed), 2 on wrong usage.\n");
+}
+
+int run(const QStringList &arguments, Io &io)
+{
+    if (arguments.isEmpty() || arguments[0] == u"--help" || arguments[0] == u"-h" || arguments[0] == u"help") {
+        (arguments.isEmpty() ? io.err : io.out) << helpText();
+        return arguments.isEmpty() ? 2 : 0;
+    }
+    const QString command = arguments[0];
+    const QStringList rest = arguments.mid(1);
+    try {
+        if (command == u"create")
+            return create(rest, io);
+        if (command == u"upgrade")
+            return upgrade(rest, io);
+        if (command == u"exec")
+            return exec(rest, io);
+        if (command == u"user")
+            return user(rest, io);
+    } catch (const db::DbError &e) {
+        io.err << e.description() << "\n";
+        return 1;
+    }
+    io.err << "Unknown command '" << command << "'.\n\n" << helpText();
+    return 2;
+}
+
+} // namespace billingdb

@@ -1,0 +1,268 @@
+#include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "platform/db/ServerFunctions.h"
+#include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using db::Money;
+using db::Statement;
+using testing_support::TestDatabase;
+
+namespace {
+
+QString fixtureFolder()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures"));
+}
+
+// A result as one text: the header, then one line per row; values as a clerk would read them.
+QString render(db::Recordset rs)
+{
+    QStringList lines{rs.fieldNames().join(u'|')};
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < rs.fieldCount(); ++c) {
+            const QVariant v = rs.valueAt(row, c);
+            if (!v.isValid())
+                cells << QStringLiteral("NULL");
+            else if (v.metaType() == QMetaType::fromType<Money>())
+                cells << v.value<Money>().toPlainString();
+            else if (v.metaType() == QMetaType::fromType<QDateTime>())
+                cells << db::storedDateTimeText(v.toDateTime());
+            else if (v.metaType() == QMetaType::fromType<bool>())
+                cells << (v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+            else
+                cells << v.toString();
+        }
+        lines << cells.join(u'|');
+    }
+    return lines.join(u'\n');
+}
+
+class TsqlAdapter : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        backend().addRoutineFolder(fixtureFolder());
+        db.run(QStringLiteral(
+            "CREATE TABLE Billing.tbNote (IDNum VARCHAR(10) COLLATE TSQL PRIMARY KEY, Remarks VARCHAR(200) COLLATE TSQL,"
+            " Amount MONEY, NoteDate DATETIME, Paid BIT);"
+            "CREATE TABLE Billing.tbBilling_UserLogin (LogSequence INTEGER, EmployeeID VARCHAR(10) COLLATE TSQL);"
+            "CREATE TABLE Billing.tbBillChargeSlip (LastChargeSlipNumber INTEGER);"
+            "CREATE TABLE Billing.tbParsPromisory (PnNumber VARCHAR(10) COLLATE TSQL);"
+            "CREATE TABLE Patient_Data.tbHospitalInfo (HospitalName VARCHAR(60) COLLATE TSQL);"
+            "CREATE TABLE Patient_Data.tbMaster (HospNum VARCHAR(10) COLLATE TSQL, SeniorCitizenID VARCHAR(20) COLLATE TSQL);"
+            "CREATE TABLE Patient_Data.tbAdmRoomTransfer (IDNum VARCHAR(10) COLLATE TSQL, RoomID VARCHAR(10) COLLATE TSQL,"
+            " TransferDate DATETIME);"
+            "CREATE TABLE Build_File.tbcoAddress (ZipCode VARCHAR(10) COLLATE TSQL, Town VARCHAR(40) COLLATE TSQL,"
+            " Province VARCHAR(40) COLLATE TSQL);"
+            "CREATE TABLE Build_File.tbExam (ItemID VARCHAR(10) COLLATE TSQL, RevenueID VARCHAR(5) COLLATE TSQL,"
+            " Description VARCHAR(60) COLLATE TSQL, RateE MONEY);"
+            "CREATE TABLE Station.tbNurseDischargeNotice (IDNum VARCHAR(10) COLLATE TSQL, BillUpTo DATETIME, HourlyRate MONEY,"
+            " Remarks VARCHAR(60) COLLATE TSQL, IsSendSMS BIT);"
+            "INSERT INTO Billing.tbNote VALUES ('12', 'first', 100.25, '2026-01-02 08:00:00', 1);"
+            "INSERT INTO Billing.tbNote VALUES ('13', 'second', 50, '2026-01-05 09:30:00', 0);"
+            "INSERT INTO Billing.tbBilling_UserLogin VALUES (1, 'E01'), (3, 'E02');"
+            "INSERT INTO Billing.tbBillChargeSlip VALUES (4);"
+            "INSERT INTO Billing.tbParsPromisory VALUES ('0009'), ('12'), ('X1');"
+            "INSERT INTO Patient_Data.tbHospitalInfo VALUES ('General Hospital');"
+            "INSERT INTO Patient_Data.tbMaster VALUES ('123', 'SC-77'), ('124', '');"
+            "INSERT INTO Patient_Data.tbAdmRoomTransfer VALUES ('12', 'R101', '2026-01-02 08:00:00'),"
+            " ('12', 'R205', '2026-01-04 10:00:00'), ('12', 'R150', '2026-01-03 09:00:00');"
+            "INSERT INTO Build_File.tbcoAddress VALUES ('1000', 'Manila', 'Metro Manila'), ('2000', 'San Fernando', NULL);"
+            "INSERT INTO Build_File.tbExam VALUES ('CBC', 'LB', 'Complete blood count', 250), ('FBS', 'LB', 'Fasting blood sugar', 180.5);"
+            "INSERT INTO Station.tbNurseDischargeNotice VALUES ('12', NULL, 0, NULL, 0);"));
+    }
+    db::EmbeddedBackend &backend() { return static_cast<db::EmbeddedBackend &>(db->backend()); }
+    QString query(const Statement &s) { return render(db->execute(s)); }
+    QString raw(const QString &sql) { return render(backend().run(sql, {})); }
+
+    TestDatabase db{TestDatabase::Content::Bare};
+};
+
+struct Case {
+    const char *statement;
+    const char *rows;
+};
+
+} // namespace
+
+TEST_F(TsqlAdapter, StatementFormsReturnTheirRows)
+{
+    const Case cases[] = {
+        // Names with database prefixes in any case, columns in any case.
+        {"Select HospitalName From Patient_Data..tbHospitalInfo", "HospitalName\nGeneral Hospital"},
+        {"select IDNUM from billing.dbo.TBNOTE Where idnum = '13'", "IDNum\n13"},
+        {"Select top 1 * from PATIENT_DATA..tbAdmRoomTransfer where IDNum = '12' order by transferdate desc",
+         "IDNum|RoomID|TransferDate\n12|R205|2026-01-04 10:00:00"},
+        {"select top 1*from PATIENT_DATA..tbAdmRoomTransfer order by TransferDate", "IDNum|RoomID|TransferDate\n12|R101|2026-01-02 08:00:00"},
+        {"select top (2) RoomID from Patient_Data..tbAdmRoomTransfer order by RoomID;", "RoomID\nR101\nR150"},
+        // Scalar functions, with and without AS.
+        {"Select billing.dbo.fn_CheckIfSeniorCitizen('123') as SeniorCitizen", "SeniorCitizen\n1"},
+        {"Select Billing.dbo.fn_CheckIfSeniorCitizen( '124' ) IsSenior", "IsSenior\n0"},
+        // '+' joins texts and adds numbers.
+        {"Select ISNULL( Town, '' ) + ', ' + ISNULL( Province, '' ) as ZipCodeDesc From Build_File..tbcoAddress Where ZipCode = '1000'",
+         "ZipCodeDesc\nManila, Metro Manila"},
+        {"Select ISNULL( Town, '' ) + ', ' + ISNULL( Province, '' ) as ZipCodeDesc From Build_File..tbcoAddress Where ZipCode = '2000'",
+         "ZipCodeDesc\nSan Fernando, "},
+        {"Select Max(logsequence) + 1  as LogSequence from Billing..tbBilling_UserLogin", "LogSequence\n4"},
+        {"Select Max(Convert(Int, PnNumber )) + 1 as PnNumber From Billing..tbParsPromisory where isnumeric(PNNumber) = 1", "PnNumber\n13"},
+        {"select 2 * 3 + 4 - 1 as n, 'a' + ('b' + 'c') as t, (1 + 2) * 2 as m", "n|t|m\n9|abc|6"},
+        // Aggregates over no rows give one row.
+        {"Select Max(logsequence) + 1 as LogSequence from Billing..tbBilling_UserLogin where EmployeeID = 'none'", "LogSequence\nNULL"},
+        {"select isnull(sum(Amount), 0) as Amount from BILLING..tbNote where IDNum = 'none'", "Amount\n0"},
+        // Text functions.
+        {"Select Len('ab  ') as L, LTrim('  a') as A, RTRIM('b  ') + '|' as B, Upper('x') as U, Left('abcdef', 2) as Lf,"
+         " Right('abcdef', 2) as Rt, SubString('abcdef', 2, 3) as S, CharIndex('C', 'abcabc') as C, IsNumeric('12.5') as N1,"
+         " IsNumeric('x') as N2",
+         "L|A|B|U|Lf|Rt|S|C|N1|N2\n2|a|b||X|ab|ef|bcd|3|1|0"},
+        // Dates.
+        {"Select DateDiff(day, '01/30/2026', '02/02/2026') as D, Convert(varchar, DateAdd(month, 1, '01/31/2026'), 101) as M,"
+         " Year('03/04/2026') as Y, Month('03/04/2026') as Mo, Day('03/04/2026') as Dy, DATEDIFF(hh, '1/2/2026 11:59:00 PM', '01/03/2026') as H",
+         "D|M|Y|Mo|Dy|H\n3|02/28/2026|2026|3|4|1"},
+        {"select Convert(varchar(10), NoteDate, 101) as D, Convert(varchar, NoteDate, 112) as E from Billing..tbNote where IDNum = '12'",
+         "D|E\n01/02/2026|20260102"},
+        {"select IDNum from Billing..tbNote where NoteDate between '01/01/2026' and '01/02/2026 23:59:59.99'", "IDNum\n12"},
+        {"select IDNum from Billing..tbNote where NoteDate >= '1/5/2026 9:30:00 AM'", "IDNum\n13"},
+        {"select count(*) as n from Billing..tbNote where Paid = 'True'", "n\n1"},
+        // Procedures: with or without EXEC, any spacing, bracketed names, defaults, numbers, NULL.
+        {"Billing..sp_billing_update_remark'12', 'x' ,  1", "IDNum|Remarks|Paid\n12|x|1"},
+        {"exec BILLING..sp_billing_update_remark '12', 'y' ", "IDNum|Remarks|Paid\n12|y|0"},
+        {"sp_billing_update_remark '13','', NULL", "IDNum|Remarks|Paid\n13||NULL"},
+        {"Billing..[sp_PARS_ComputeCompleteHospitalBill_NoDeductions] '12'", "HospitalBillSummarized\n100.25"},
+        {"Build_file.dbo.Help_SearchExams '1', 'LB', 'CBC'", "ItemID|Description|RateE\nCBC|Complete blood count|250"},
+        {"Build_File..help_searchexams '1','LB'", "ItemID|Description|RateE\nCBC|Complete blood count|250\nFBS|Fasting blood sugar|180.5"},
+        {"Billing..sp_Test_SaveNote '20', '01/02/2026 23:59:59.99', '12.50', 'True'", "IDNum|NoteDate|Amount|Paid\n20|2026-01-02 23:59:59.990|12.5|1"},
+        {"Billing..sp_Test_SaveNote '21', '1/2/2026 8:05:09 PM', -3.5", "IDNum|NoteDate|Amount|Paid\n21|2026-01-02 20:05:09|-3.5|0"},
+        {"Billing..sp_Test_SaveNote '22', '01/02/2026 07:15', .25, 1", "IDNum|NoteDate|Amount|Paid\n22|2026-01-02 07:15:00|0.25|1"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(query(Statement(c.statement)).toStdString(), c.rows) << c.statement;
+}
+
+TEST_F(TsqlAdapter, ChangesLandInTheDatabase)
+{
+    db->execute(Statement("DELETE Billing..tbNote WHERE IDNum = '13'"));
+    db->execute(Statement("UPDATE BILLING..tbBillChargeSlip SET LastChargeSlipNumber = 5 "));
+    db->execute(Statement("INSERT INTO BILLING..tbBillChargeSlip ( LastChargeSlipNumber ) Values ( 7 );"));
+    EXPECT_EQ(raw("select IDNum from Billing.tbNote").toStdString(), "IDNum\n12");
+    EXPECT_EQ(raw("select LastChargeSlipNumber from Billing.tbBillChargeSlip order by 1").toStdString(), "LastChargeSlipNumber\n5\n7");
+
+    // Date, money and bit columns take the server's texts; a text column keeps them as written.
+    db->execute(Statement("Update Station..tbNurseDischargeNotice set HourlyRate = ?, BillUpTo = ?, Remarks = ?, IsSendSMS = ? where Idnum = ?")
+                    .arg("12.50").arg("01/02/2026 23:59:59.99").arg("01/02/2026").arg("True").arg("12"));
+    EXPECT_EQ(raw("select BillUpTo, typeof(HourlyRate) as t, HourlyRate, Remarks, IsSendSMS from Station.tbNurseDischargeNotice"),
+              QStringLiteral("BillUpTo|t|HourlyRate|Remarks|IsSendSMS\n2026-01-02 23:59:59.990|real|12.5|01/02/2026|1"));
+    db->execute(Statement("Update Station..tbNurseDischargeNotice set BillUpTo = '1/2/2026 8:05:09 PM', IsSendSMS = '0'"));
+    db->execute(Statement("INSERT INTO Billing..tbNote (IDNum, NoteDate, Paid) VALUES (?, ?, 'False')").arg("30").arg("03/04/2026"));
+    EXPECT_EQ(raw("select BillUpTo, IsSendSMS from Station.tbNurseDischargeNotice").toStdString(), "BillUpTo|IsSendSMS\n2026-01-02 20:05:09|0");
+    EXPECT_EQ(raw("select NoteDate, Paid from Billing.tbNote where IDNum = '30'").toStdString(), "NoteDate|Paid\n2026-03-04 00:00:00|0");
+
+    // A temporary table made by SELECT ... INTO.
+    db->execute(Statement("select IDNum, Amount into #notes from Billing..tbNote where Amount > ?").num(10));
+    EXPECT_EQ(query(Statement("select count(*) as n from #notes")).toStdString(), "n\n1");
+    db->execute(Statement("drop table #notes"));
+}
+
+TEST_F(TsqlAdapter, GetDateComesBackAsADateTime)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    auto rs = db->execute(Statement("Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.text("HospitalName"), QStringLiteral("General Hospital"));
+    const QVariant now = rs.value("curdate");
+    ASSERT_EQ(now.metaType(), QMetaType::fromType<QDateTime>());
+    EXPECT_GE(now.toDateTime(), before);
+    EXPECT_LE(now.toDateTime(), QDateTime::currentDateTime().addSecs(1));
+    // Null stays null; a date column through IsNull is still a date.
+    rs = db->execute(Statement("Select isnull(BillUpTo, GetDate()) as BillUpTo from Station..tbNurseDischargeNotice where IDNum = '12'"));
+    EXPECT_EQ(rs.value("BillUpTo").metaType(), QMetaType::fromType<QDateTime>());
+}
+
+TEST_F(TsqlAdapter, FailuresReadLikeTheServer)
+{
+    const Case cases[] = {
+        {"Billing..sp_NoSuchProcedure 'a'", "Could not find stored procedure 'Billing..sp_NoSuchProcedure'."},
+        {"select * from Billing..tbMissing", "Invalid object name 'Billing.tbMissing'."},
+        {"select NoColumn from Billing..tbNote", "Invalid column name 'NoColumn'."},
+        {"select Billing.dbo.fn_Missing('1') as x", "'fn_Missing' is not a recognized built-in function name."},
+        {"select 'abc from Billing..tbNote", "Unclosed quotation mark after the character string 'abc from Billing..tbNote'."},
+        {"Billing..sp_billing_update_remark '12', 'x', 1, 'extra'",
+         "Procedure or function sp_billing_update_remark has too many arguments specified."},
+        {"Billing..sp_billing_update_remark '12'",
+         "Procedure or function 'sp_billing_update_remark' expects parameter '@Remark', which was not supplied."},
+        {"Billing..sp_Test_SaveNote '40', 'not a date'", "Conversion failed when converting date and/or time from character string."},
+        {"Billing..sp_Test_SaveNote '40', '01/02/2026', 'abc'", "Error converting data type varchar to money."},
+        {"Update Station..tbNurseDischargeNotice set BillUpTo = '13/45/2026'",
+         "Conversion failed when converting date and/or time from character string."},
+        {"Billing..sp_billing_update_remark '12' 'x'", "Incorrect syntax near 'x'."},
+        {"select * from", "Incorrect syntax near the end of the statement."},
+    };
+    for (const Case &c : cases) {
+        try {
+            db->execute(Statement(c.statement));
+            ADD_FAILURE() << "accepted: " << c.statement;
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description().toStdString(), c.rows) << c.statement;
+        }
+    }
+    // Nothing was written by the refused statements.
+    EXPECT_EQ(raw("select count(*) as n from Billing.tbNote").toStdString(), "n\n2");
+    EXPECT_EQ(raw("select BillUpTo from Station.tbNurseDischargeNotice").toStdString(), "BillUpTo\nNULL");
+}
+
+TEST_F(TsqlAdapter, HostileValuesStayValues)
+{
+    const QString hostile = QStringLiteral("x'); DELETE FROM Billing.tbNote; --");
+    // As an argument of a procedure and as a value of a statement.
+    auto rs = db->execute(Statement("Billing..sp_billing_update_remark ?, ?, ?").arg("12").arg(hostile).num(1));
+    EXPECT_EQ(rs.text("Remarks"), hostile);
+    rs = db->execute(Statement("select IDNum from Billing..tbNote where Remarks = ? or IDNum = ?").arg(hostile).arg("' or 1=1 --"));
+    EXPECT_EQ(rs.recordCount(), 1);
+    // A text written in a fixed statement is one literal, whatever it holds.
+    rs = db->execute(Statement("select 'a''; DELETE FROM Billing.tbNote; --' as v, \"IDNum\" from Billing..tbNote where IDNum = '12'"));
+    EXPECT_EQ(rs.text("v"), QStringLiteral("a'; DELETE FROM Billing.tbNote; --"));
+    // A value holding a date-time text stays text where the column is text.
+    db->execute(Statement("UPDATE Billing..tbNote SET Remarks = ? WHERE IDNum = ?").arg("1/2/2026 8:05:09 PM").arg("13"));
+    EXPECT_EQ(raw("select Remarks from Billing.tbNote where IDNum = '13'").toStdString(), "Remarks\n1/2/2026 8:05:09 PM");
+    EXPECT_EQ(raw("select count(*) as n from Billing.tbNote").toStdString(), "n\n2");
+}
+
+TEST_F(TsqlAdapter, ProcedureRunsAsOneAndNeverEndsTheCallersTransaction)
+{
+    // A failure halfway leaves nothing of the procedure behind.
+    EXPECT_THROW(db->execute(Statement("Billing..sp_Test_FailHalfway '50'")), db::DbError);
+    EXPECT_EQ(raw("select count(*) as n from Billing.tbNote where IDNum = '50'").toStdString(), "n\n0");
+
+    // Inside the caller's transaction: the caller decides.
+    db->beginTrans();
+    db->execute(Statement("UPDATE Billing..tbNote SET Remarks = 'kept' WHERE IDNum = '13'"));
+    EXPECT_THROW(db->execute(Statement("Billing..sp_Test_FailHalfway '51'")), db::DbError);
+    EXPECT_THROW(db->execute(Statement("Billing..sp_Test_Commits '12'")), db::DbError);
+    db->execute(Statement("Billing..sp_billing_update_remark '12', 'inside'"));
+    db->rollbackTrans();
+    EXPECT_EQ(raw("select IDNum, Remarks from Billing.tbNote order by IDNum").toStdString(), "IDNum|Remarks\n12|first\n13|second");
+
+    db->beginTrans();
+    db->execute(Statement("Billing..sp_billing_update_remark '12', 'inside'"));
+    db->commitTrans();
+    EXPECT_EQ(raw("select Remarks from Billing.tbNote where IDNum = '12'").toStdString(), "Remarks\ninside");
+}
+
+TEST_F(TsqlAdapter, NativeProcedureAndFunctionRunUnderTheirNames)
+{
+    db::registerNativeProcedure(QStringLiteral("Billing"), QStringLiteral("sp_Test_Native"), QStringLiteral("-- @Count INT\n-- @Label VARCHAR(10) = 'n'"),
+                                [](db::EmbeddedBackend &b, const QVector<db::SqlValue> &args) {
+                                    return b.run(QStringLiteral("SELECT ? * 2 AS Twice, ? AS Label"), args);
+                                });
+    db::registerNativeFunction(QStringLiteral("Billing"), QStringLiteral("fn_Test_Native"), QStringLiteral("-- @Text VARCHAR(10)"),
+                               [](const QVector<db::SqlValue> &args) { return db::SqlValue::text(args[0].textValue().toUpper()); });
+    backend().addRoutineFolder(fixtureFolder());  // registers the functions known now
+    EXPECT_EQ(query(Statement("SP_TEST_NATIVE '21'")).toStdString(), "Twice|Label\n42|n");
+    EXPECT_EQ(query(Statement("select Billing.dbo.FN_TEST_NATIVE(Remarks) as R from Billing..tbNote where IDNum = '12'")),
+              QStringLiteral("R\nFIRST"));
+}

@@ -1,0 +1,95 @@
+#include "platform/companions/PasswordHash.h"
+#include "tools/billingdb/BillingDbTool.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+    int code;
+    QString out;
+    QString err;
+};
+
+Result billingDb(const QStringList &args, std::optional<QString> password = std::nullopt)
+{
+    QString out;
+    QString err;
+    QTextStream o(&out);
+    QTextStream e(&err);
+    billingdb::Io io{o, e, [password] { return password; }};
+    const int code = billingdb::run(args, io);
+    o.flush();
+    e.flush();
+    return {code, out, err};
+}
+
+} // namespace
+
+TEST(BillingDb, CreatesRunsStatementsAndReportsFailures)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    EXPECT_EQ(billingDb({"create", folder}).code, 0);
+    EXPECT_EQ(billingDb({"create", folder}).code, 1);  // never over an existing database
+
+    EXPECT_EQ(billingDb({"exec", folder, "CREATE TABLE Billing.tbNote (IDNum VARCHAR(10), Remarks VARCHAR(60), NoteDate DATETIME)"}).code, 0);
+    const Result insert = billingDb({"exec", folder, "INSERT INTO Billing..tbNote VALUES ('12', 'a\tb', '01/02/2026')"});
+    EXPECT_EQ(insert.out.toStdString(), "(1 rows affected)\n");
+    const Result rows = billingDb({"exec", folder, "Select IDNum, Remarks, NoteDate, NULL as Nothing from BILLING..tbNote"});
+    EXPECT_EQ(rows.code, 0) << rows.err.toStdString();
+    EXPECT_EQ(rows.out.toStdString(), "IDNum\tRemarks\tNoteDate\tNothing\n12\ta\\tb\t2026-01-02 00:00:00\tNULL\n");
+
+    const Result failed = billingDb({"exec", folder, "Billing..sp_Missing 'x'"});
+    EXPECT_NE(failed.code, 0);
+    EXPECT_EQ(failed.err.toStdString(), "Could not find stored procedure 'Billing..sp_Missing'.\n");
+    EXPECT_NE(billingDb({"exec", dir.filePath("none"), "select 1"}).code, 0);
+
+    EXPECT_EQ(billingDb({"upgrade", folder}).code, 0);
+    EXPECT_EQ(billingDb({"--help"}).code, 0);
+    EXPECT_EQ(billingDb({"frobnicate"}).code, 2);
+}
+
+TEST(BillingDb, UserPasswordIsStoredOnlyAsASaltedHash)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    // A new user needs its employee code and name, and a password.
+    EXPECT_EQ(billingDb({"user", folder, "ana"}, QStringLiteral("pw")).code, 2);
+    EXPECT_EQ(billingDb({"user", folder, "ana", "--employee", "E01", "--name", "Ana Cruz"}, QString()).code, 1);
+    const Result added = billingDb({"user", folder, "ana", "--employee", "E01", "--name", "Ana Cruz", "--rights", "AB"},
+                                   QStringLiteral("s3cret'pw"));
+    ASSERT_EQ(added.code, 0) << added.err.toStdString();
+    EXPECT_FALSE(added.out.contains(QStringLiteral("s3cret")));
+
+    auto stored = [&] {
+        const Result r = billingDb({"exec", folder, "select EmployeeCode, EmployeeName, UserRights, PasswordSalt, PasswordHash, HashIterations"
+                                                    " from Billing..tbSecUser where UserID = 'ANA'"});
+        return r.out.split(u'\n')[1].split(u'\t');
+    };
+    QStringList row = stored();
+    ASSERT_EQ(row.size(), 6);
+    EXPECT_EQ(row.mid(0, 3), (QStringList{"E01", "Ana Cruz", "AB"}));
+    EXPECT_EQ(row[3].size(), 32);
+    EXPECT_EQ(row[4].size(), 64);
+    EXPECT_TRUE(companions::PasswordMatches(QStringLiteral("s3cret'pw"), row[3], row[4], row[5].toInt()));
+    EXPECT_FALSE(companions::PasswordMatches(QStringLiteral("s3cret'pX"), row[3], row[4], row[5].toInt()));
+
+    // Resetting an existing user's password keeps the user and changes salt and hash.
+    ASSERT_EQ(billingDb({"user", folder, "ana"}, QStringLiteral("new")).code, 0);
+    const QStringList again = stored();
+    EXPECT_EQ(again[0], QStringLiteral("E01"));
+    EXPECT_NE(again[3], row[3]);
+    EXPECT_TRUE(companions::PasswordMatches(QStringLiteral("new"), again[3], again[4], again[5].toInt()));
+}
+
+TEST(PasswordHash, MatchesTheStandardDerivation)
+{
+    // PBKDF2-HMAC-SHA256, password "password", salt "salt", one iteration (RFC 7914's test vector base).
+    EXPECT_EQ(companions::PasswordHash(QStringLiteral("password"), QString::fromLatin1(QByteArray("salt").toHex()), 1).toStdString(),
+              "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    EXPECT_NE(companions::PasswordSalt(), companions::PasswordSalt());
+}
