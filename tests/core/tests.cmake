@@ -1,5 +1,8 @@
 billing_add_test(test_core
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/LoginLogTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumbersTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RightsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StartupTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextRoutinesTest.cpp
   LIBS core)

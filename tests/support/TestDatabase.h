@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtPrinters.h"
+
 #include "platform/db/Connection.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@ int main(int argc, char **argv)
         qputenv("TZ", ":/etc/localtime");
     QApplication::setApplicationName(QStringLiteral("billing-station-tests"));
     QApplication app(argc, argv);
+    // Settings written by a test go to a test folder, never to the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

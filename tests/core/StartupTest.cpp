@@ -1,0 +1,155 @@
+#include "core/Globals.h"
+#include "core/Startup.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/companions/clsPatientSearch.h"
+#include "platform/companions/frmLogin.h"
+#include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "support/DemoSession.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDatabase.h"
+
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using testing_support::DemoSession;
+using testing_support::ScriptedPrompter;
+using testing_support::TestDatabase;
+
+namespace {
+
+// A demo folder named by a settings file, as the program finds its databases.
+struct DemoWorkstation {
+    QTemporaryDir dir;
+    QString folder() const { return dir.filePath(QStringLiteral("db")); }
+    DemoWorkstation()
+    {
+        db::EmbeddedBackend::Options options;
+        options.demo = true;
+        db::EmbeddedBackend::open(folder(), options);
+        const QString ini = dir.filePath(QStringLiteral("billing-station.ini"));
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Database/Backend"), QStringLiteral("embedded"));
+        s.setValue(QStringLiteral("Database/Folder"), folder());
+        s.sync();
+        qputenv("BILLING_STATION_SETTINGS", ini.toUtf8());
+    }
+    ~DemoWorkstation() { qunsetenv("BILLING_STATION_SETTINGS"); }
+    int loginRows()
+    {
+        db::Connection c(db::EmbeddedBackend::open(folder(), db::EmbeddedBackend::OpenMode::MustExist));
+        return c.execute(db::Statement("select count(*) from Billing.tbBilling_UserLogin")).value(0).toInt();
+    }
+};
+
+auto typeLogin(const QString &user, const QString &password)
+{
+    return [user, password](QDialog &d) {
+        auto &login = static_cast<companions::frmLogin &>(d);
+        for (int attempt = 0; attempt < 3 && login.result() != QDialog::Accepted; ++attempt) {
+            login.userId()->setText(user);
+            login.password()->setText(password);
+            login.tryLogin();
+            if (login.result() == QDialog::Rejected && !login.isVisible() && attempt == 2)
+                break;
+        }
+        return login.result();
+    };
+}
+
+} // namespace
+
+TEST(Startup, ADemoUserStartsTheProgramAndOpensTheLoginLog)
+{
+    DemoWorkstation ws;
+    const int before = ws.loginRows();
+    ScriptedPrompter prompter;
+    prompter.onDialog(typeLogin(QStringLiteral("clerk"), QStringLiteral("clerk2026")));
+    core::Session session;
+    int shown = 0;
+    ASSERT_TRUE(core::Main(session, [&] { ++shown; }));
+    EXPECT_EQ(shown, 1);
+
+    auto &g = core::g();
+    EXPECT_EQ(g.EmployeeCode, QStringLiteral("E1002"));
+    EXPECT_EQ(g.Company, QStringLiteral("ST. RAPHAEL MEDICAL CENTER"));
+    EXPECT_EQ(g.ClientName, QStringLiteral("SRMC"));
+    EXPECT_EQ(g.PrinterName, QStringLiteral("False"));  // nothing saved yet
+    EXPECT_EQ(g.CurrentUser->SQLConnection().commandTimeout(), 120);
+    EXPECT_EQ(g.CurrentUser->SQLConnection().defaultDatabase(), QStringLiteral("BILLING"));
+    EXPECT_NE(g.Admission, nullptr);
+    EXPECT_FALSE(g.ServerDate.isEmpty());
+    EXPECT_TRUE(g.ReportsPath.endsWith(QStringLiteral("REPORTS")));
+    EXPECT_EQ(ws.loginRows(), before + 1);
+    auto row = g.CurrentUser->SQLConnection().execute(db::Statement(
+        "select EmployeeID, Remarks, LogOutDate from Billing..tbBilling_UserLogin order by logsequence desc"));
+    EXPECT_EQ(row.text("EmployeeID"), QStringLiteral("E1002"));
+    EXPECT_EQ(row.text("Remarks"), QStringLiteral("LogIn (BILLING):"));
+    EXPECT_TRUE(row.isNull("LogOutDate"));
+}
+
+TEST(Startup, ARefusedOrAbandonedLoginEndsSilentlyAndWritesNothing)
+{
+    DemoWorkstation ws;
+    const int before = ws.loginRows();
+    {
+        ScriptedPrompter prompter;
+        prompter.onDialog(typeLogin(QStringLiteral("clerk"), QStringLiteral("wrong")));
+        core::Session session;
+        bool shown = false;
+        EXPECT_FALSE(core::Main(session, [&] { shown = true; }));
+        EXPECT_FALSE(shown);
+        // Three refusals, each saying only that the pair was wrong.
+        ASSERT_EQ(prompter.messages.size(), 3);
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Invalid user ID or password."));
+        EXPECT_FALSE(prompter.lastText().contains(QStringLiteral("wrong")));
+    }
+    {
+        ScriptedPrompter prompter;  // the dialog is closed: nothing queued means Cancel
+        core::Session session;
+        EXPECT_FALSE(core::Main(session, [] {}));
+        EXPECT_TRUE(prompter.messages.isEmpty());
+    }
+    EXPECT_EQ(ws.loginRows(), before);
+}
+
+TEST(Startup, HospitalSettingsConvertNullsAndRefuseAMissingRow)
+{
+    DemoSession s(QStringLiteral("clerk"));
+    auto &c = s.connection();
+    c.execute(db::Statement("UPDATE Patient_Data..tbHospitalInfo SET tinno = NULL, ContactNo = NULL, FinanceOfficer = NULL,"
+                            " HeadBilling = NULL, Administrator = NULL, isLoyaltyCard = NULL, isSOAColumnar = NULL,"
+                            " IsAllowSendSMS = NULL, ClientName = ' TNV '"));
+    core::LoadHospitalInfo(c);
+    auto &g = core::g();
+    EXPECT_EQ(g.TIN, QString());
+    EXPECT_EQ(g.ContactNo, QString());
+    EXPECT_EQ(g.FinanceOfficer, QString());
+    EXPECT_FALSE(g.isLoyaltyCard);
+    EXPECT_FALSE(g.isSOAColumnar);
+    EXPECT_FALSE(g.IsAllowSendSMS);
+    EXPECT_EQ(g.ClientName, QStringLiteral(" TNV "));  // copied as stored
+
+    c.execute(db::Statement("DELETE FROM Patient_Data..tbHospitalInfo"));
+    try {
+        core::LoadHospitalInfo(c);
+        FAIL() << "a missing settings row was accepted";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("hospital settings are missing")));
+    }
+    EXPECT_EQ(g.ClientName, QStringLiteral(" TNV "));  // the state is left as it was
+}
+
+TEST(Startup, TheConnectionTextReachesTheProgramsConnectionOnly)
+{
+    DemoSession s(QStringLiteral("clerk"));
+    companions::clsPatientSearch search;
+    EXPECT_FALSE(search.InitConnection(QStringLiteral("embedded:/nowhere"), QString()));
+    ASSERT_TRUE(search.InitConnection(s.connection().connectionString(), QString()));
+    EXPECT_TRUE(search.validateroom(QStringLiteral(" 101 ")));
+    EXPECT_EQ(search.Room(), QStringLiteral("101"));
+    EXPECT_FALSE(search.validateroom(QStringLiteral("999")));
+}
