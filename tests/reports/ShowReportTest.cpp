@@ -183,6 +183,16 @@ TEST_F(ShowingReports, TwoModelessViewersEachPrintAndExportTheirOwnReport)
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Laboratory A1")));
     EXPECT_EQ(prompter.dialogs, (QStringList{"dlgOpen1", "dlgOpen1", "dlgPrint"}));
     EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.lastText().toStdString();
+
+    // A report command that has just opened its report keeps it when an older viewer closes.
+    openStatement(QStringLiteral("A2"));
+    first->closeViewer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viewers().isEmpty());
+    ASSERT_TRUE(core::g().CurrentReport);
+    EXPECT_NO_THROW(ShowReport(false, QStringLiteral("Third"), true, true));
+    ASSERT_EQ(directPrints().size(), 1);
+    EXPECT_TRUE(directPrints()[0].contains(QStringLiteral("Room A2")));
 }
 
 TEST_F(ShowingReports, TheViewersCommands)
