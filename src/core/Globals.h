@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 namespace companions {
 class clsCurrentUser;
 class clsCodeSearch;
@@ -35,7 +37,8 @@ struct Globals {
     companions::Doctor *DoctorClass = nullptr;
     companions::clsAdmission *Admission = nullptr;
     clsPatients *Patients = nullptr;
-    reportengine::Report *CurrentReport = nullptr;
+    // The report opened last; viewers hold their own reference to the report they show.
+    std::shared_ptr<reportengine::Report> CurrentReport;
 
     // The hospital settings, copied once at start-up.
     QString Company;

@@ -9,11 +9,11 @@
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/reportengine/ReportsFolder.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace core {
 
@@ -41,10 +41,7 @@ Session::~Session()
 
 QString DefaultReportsPath()
 {
-    const QString configured = qEnvironmentVariable("BILLING_REPORTS_PATH");
-    if (!configured.isEmpty())
-        return configured;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("REPORTS"));
+    return reportengine::reportsFolder();
 }
 
 void LoadHospitalInfo(db::Connection &connection)

@@ -35,8 +35,8 @@ bool Main(Session &session, const std::function<void()> &showMainWindow);
 // row is missing or a required setting is empty.
 void LoadHospitalInfo(db::Connection &connection);
 
-// Where the report-definition files are: the REPORTS folder beside the program (or the folder named
-// by BILLING_REPORTS_PATH).
+// Where the report-definition files are: the report engine's folder (REPORTS beside the program, or
+// the folder named by BILLING_REPORTS_DIR).
 QString DefaultReportsPath();
 
 } // namespace core

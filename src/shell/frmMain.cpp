@@ -9,6 +9,7 @@
 #include "platform/db/DatabaseSettings.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "reports/ReportRoutines.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -67,6 +68,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiAre
     setWindowTitle(QStringLiteral(" QUARIX - BILLING SYSTEM"));
     m_workspace->setObjectName(QStringLiteral("MDIWorkspace"));
     setCentralWidget(m_workspace);
+    // Modeless report viewers open as child windows here.
+    reports::setWorkspace(m_workspace);
     buildMenus();
     buildToolbar();
     buildPanels();

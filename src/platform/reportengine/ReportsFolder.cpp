@@ -10,7 +10,7 @@ QString reportsFolder()
 {
     const QString overridden = qEnvironmentVariable("BILLING_REPORTS_DIR");
     if (!overridden.isEmpty())
-        return QDir::cleanPath(overridden);
+        return QDir::cleanPath(QDir(overridden).absolutePath());
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("REPORTS"));
 }
 

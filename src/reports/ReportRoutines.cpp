@@ -1,0 +1,163 @@
+#include "ReportRoutines.h"
+
+#include "frmReportViewer.h"
+
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportError.h"
+#include "platform/reportengine/ReportExport.h"
+#include "platform/reportengine/ReportLayout.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStandardPaths>
+
+namespace reports {
+
+using reportengine::ReportError;
+
+namespace {
+
+QPointer<QMdiArea> &workspaceStore()
+{
+    static QPointer<QMdiArea> area;
+    return area;
+}
+
+DirectPrinter &directPrinterStore()
+{
+    static DirectPrinter printer;
+    return printer;
+}
+
+reportengine::Report &currentReport(const char *what)
+{
+    if (!core::g().CurrentReport)
+        throw ReportError(QStringLiteral("There is no open report to %1.").arg(QLatin1String(what)));
+    return *core::g().CurrentReport;
+}
+
+} // namespace
+
+void OpenReport(const QString &reportFile, const QVariantList &parameters)
+{
+    auto &gl = core::g();
+    gl.CurrentReport.reset();
+    std::shared_ptr<reportengine::Report> report = reportengine::Report::open(reportFile);
+    report->setHospitalTexts(gl.Company, gl.Address1);
+    report->setParameters(parameters);
+    gl.CurrentReport = std::move(report);
+}
+
+void OpenSubReport(const QString &subreportName, const QVariantList &parameters)
+{
+    currentReport("fill a subreport of").openSubreport(subreportName, parameters);
+}
+
+std::shared_ptr<const reportengine::Document> fillReport(const reportengine::Report &report)
+{
+    auto &gl = core::g();
+    if (!gl.CurrentUser)
+        throw ReportError(QStringLiteral("Report %1 cannot be filled: there is no database connection.").arg(report.fileName()));
+    ui::Hourglass busy;
+    return std::make_shared<reportengine::Document>(report.fetch(gl.CurrentUser->SQLConnection()));
+}
+
+void releaseCurrentReport(const reportengine::Report *report)
+{
+    auto &gl = core::g();
+    if (report && gl.CurrentReport.get() == report)
+        gl.CurrentReport.reset();
+}
+
+void ShowReport(bool ShowGroupTree, const QString &Caption, bool DirectPrint, bool Modal)
+{
+    std::shared_ptr<reportengine::Report> report = core::g().CurrentReport;
+    if (!report)
+        throw ReportError(QStringLiteral("There is no open report to show."));
+    std::shared_ptr<const reportengine::Document> document = fillReport(*report);
+
+    if (DirectPrint) {
+        {
+            ui::Hourglass busy;
+            const reportengine::Layout layout(document);
+            if (directPrinterStore())
+                directPrinterStore()(layout);
+            else
+                reportengine::printReport(layout, QString());
+        }
+        releaseCurrentReport(report.get());
+        return;
+    }
+
+    if (Modal) {
+        frmReportViewervbModal viewer(report, document);
+        viewer.setShowGroupTree(ShowGroupTree);
+        viewer.setWindowTitle(Caption);
+        viewer.setDirectPrint(false);
+        ui::execModal(viewer);
+        return;  // the closed viewer releases the report
+    }
+
+    auto *viewer = new frmReportViewer(report, document);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->setShowGroupTree(ShowGroupTree);
+    viewer->setWindowTitle(Caption);
+    viewer->setDirectPrint(false);
+    if (QMdiArea *area = workspace()) {
+        QMdiSubWindow *sub = area->addSubWindow(viewer);
+        sub->setObjectName(QStringLiteral("frmReportViewerWindow"));
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(Caption);
+        sub->showMaximized();
+    } else {
+        viewer->showMaximized();
+    }
+}
+
+QString exportFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+QString exportFileName(const QString &reportFile, const QDateTime &moment)
+{
+    QString file = reportFile;
+    file.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QStringLiteral("%1.%2.xlsx").arg(QFileInfo(file).completeBaseName(),
+                                            core::formatDate(moment, QStringLiteral("yyyy.MM.dd.hh.mm.ss")));
+}
+
+void ExportReportToExcel(const QString &reportFile)
+{
+    const reportengine::Report &report = currentReport("export");
+    const QString folder = exportFolder();
+    const QString path = QDir(folder).filePath(exportFileName(reportFile, QDateTime::currentDateTime()));
+    if (ui::msgBox(QStringLiteral("Do you wish to export the report?"), ui::Buttons::YesNo, ui::Icon::None,
+                   QStringLiteral("Export Report to Disk")) != ui::Answer::Yes)
+        return;
+    std::shared_ptr<const reportengine::Document> document = fillReport(report);
+    {
+        ui::Hourglass busy;
+        // A new desktop account may not have its documents folder yet.
+        QDir().mkpath(folder);
+        reportengine::exportWorkbook(*document, path);
+    }
+    ui::msgBox(QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(path), ui::Icon::Information,
+               QStringLiteral("Information"));
+}
+
+void setWorkspace(QMdiArea *workspace) { workspaceStore() = workspace; }
+
+QMdiArea *workspace() { return workspaceStore(); }
+
+void setDirectPrinter(DirectPrinter printer) { directPrinterStore() = std::move(printer); }
+
+} // namespace reports

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDialog>
+#include <QWidget>
+
+#include <memory>
+
+class QFrame;
+class QPushButton;
+class QToolButton;
+
+namespace reportengine {
+class Report;
+class ReportViewerWidget;
+struct Document;
+} // namespace reportengine
+
+namespace reports {
+
+// What both viewer windows hold: the report view, "&Print" (prints, then the window closes),
+// "&More" (shows or hides the panel of further commands) and the panel: print without closing,
+// Excel export and rich-text export. Every command acts on the report this window shows.
+class ReportViewerPanel : public QWidget {
+    Q_OBJECT
+public:
+    ReportViewerPanel(std::shared_ptr<const reportengine::Document> document, QWidget *parent);
+
+    reportengine::ReportViewerWidget *view() const { return m_view; }
+    void setShowGroupTree(bool show);
+    // The view's print command (the print dialog); false when cancelled or failed.
+    bool print();
+
+signals:
+    // cmdPrint printed (or the clerk cancelled its dialog): the window closes.
+    void closeRequested();
+
+private:
+    void cmdPrint_Click();
+    void cmdMore_Click();
+
+    reportengine::ReportViewerWidget *m_view;
+    QPushButton *m_print;
+    QPushButton *m_more;
+    QFrame *m_panel;
+    bool m_failed = false;
+};
+
+// The modal viewer: ShowReport waits until the clerk closes it.
+class frmReportViewervbModal : public QDialog {
+    Q_OBJECT
+public:
+    frmReportViewervbModal(std::shared_ptr<reportengine::Report> report,
+                           std::shared_ptr<const reportengine::Document> document, QWidget *parent = nullptr);
+    // Closing releases the current report when it is still the one shown here.
+    ~frmReportViewervbModal() override;
+
+    void setShowGroupTree(bool show);
+    // True: the window prints the report when it first shows.
+    void setDirectPrint(bool directPrint) { m_directPrint = directPrint; }
+    ReportViewerPanel *panel() const { return m_panel; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::shared_ptr<reportengine::Report> m_report;
+    ReportViewerPanel *m_panel;
+    bool m_directPrint = false;
+    bool m_loaded = false;
+};
+
+// The modeless viewer: a child window of the main window's workspace (or a window of its own when
+// there is no main window); several can be open at once.
+class frmReportViewer : public QWidget {
+    Q_OBJECT
+public:
+    frmReportViewer(std::shared_ptr<reportengine::Report> report, std::shared_ptr<const reportengine::Document> document,
+                    QWidget *parent = nullptr);
+    ~frmReportViewer() override;
+
+    void setShowGroupTree(bool show);
+    void setDirectPrint(bool directPrint) { m_directPrint = directPrint; }
+    ReportViewerPanel *panel() const { return m_panel; }
+    // Closes the window, or its child window in the workspace.
+    void closeViewer();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::shared_ptr<reportengine::Report> m_report;
+    ReportViewerPanel *m_panel;
+    bool m_directPrint = false;
+    bool m_loaded = false;
+};
+
+} // namespace reports

@@ -1,0 +1,114 @@
+#include "core/Globals.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/db/DatabaseSettings.h"
+#include "platform/reportengine/ReportExport.h"
+#include "platform/reportengine/ReportLayout.h"
+#include "reports/ReportRoutines.h"
+#include "ReportsFixture.h"
+#include "support/TestDatabase.h"
+#include "tools/datagen/DataGenerator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The sample values kept beside a definition in "<name>.params".
+struct Sample {
+    QVariantList values;
+    QList<std::pair<QString, QVariantList>> subreports;
+};
+
+Sample readSample(const QString &definition)
+{
+    Sample sample;
+    const QFileInfo info(definition);
+    QFile file(info.dir().filePath(info.completeBaseName() + QStringLiteral(".params")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return sample;
+    QVariantList *list = &sample.values;
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1String("[subreport ")) && line.endsWith(QLatin1Char(']'))) {
+            sample.subreports.append({line.mid(11, line.size() - 12).trimmed(), {}});
+            list = &sample.subreports.last().second;
+            continue;
+        }
+        list->append(line == QLatin1String("\"\"") ? QString() : line);
+    }
+    return sample;
+}
+
+// Opens, fills and renders every definition of a folder to PDF, as the program would; returns
+// one line per definition that failed.
+QStringList renderEveryDefinition(const QString &folder, const QString &output)
+{
+    QStringList failures;
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+    for (const QFileInfo &file : files) {
+        try {
+            const Sample sample = readSample(file.filePath());
+            reports::OpenReport(file.filePath(), sample.values);
+            for (const auto &[name, values] : sample.subreports)
+                reports::OpenSubReport(name, values);
+            const reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
+            const QString pdf = QDir(output).filePath(file.completeBaseName() + QStringLiteral(".pdf"));
+            reportengine::exportPdf(layout, pdf);
+            if (QFileInfo(pdf).size() == 0)
+                failures << file.fileName() + QStringLiteral(": no PDF was written");
+        } catch (const std::exception &e) {
+            failures << file.fileName() + QStringLiteral(": ") + QString::fromUtf8(e.what());
+        }
+    }
+    return failures;
+}
+
+class EveryDefinition : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        datagen::installDemoData(db.folder());
+        user.openConnection(db::DatabaseSettings::embedded(db.folder()));
+        core::g().CurrentUser = &user;
+        // The hospital's texts as start-up loads them.
+        const db::Recordset info = user.SQLConnection().execute(
+            db::Statement("select Company, Address1 from Patient_Data.tbHospitalInfo"));
+        core::g().Company = info.text(QStringLiteral("Company"));
+        core::g().Address1 = info.text(QStringLiteral("Address1"));
+    }
+    void TearDown() override { core::resetGlobals(); }
+
+    testing_support::TestDatabase db;
+    companions::clsCurrentUser user;
+    QTemporaryDir output;
+};
+
+} // namespace
+
+// Every definition in REPORTS/ opens with its sample values and renders on the demo data.
+TEST_F(EveryDefinition, InTheReportFolderRendersOnTheDemoData)
+{
+    const QStringList failures = renderEveryDefinition(QStringLiteral(REPORTS_FOLDER), output.path());
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(EveryDefinition, TheCheckNamesABrokenDefinitionAndUsesTheSampleValues)
+{
+    const QStringList failures = renderEveryDefinition(QStringLiteral(REPORTS_CHECK_SAMPLES), output.path());
+    ASSERT_EQ(failures.size(), 1) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Broken.rpt: "))) << failures[0].toStdString();
+
+    const QString text = reports_test::pdfText(output.filePath(QStringLiteral("DailyBillLines.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ST. RAPHAEL MEDICAL CENTER")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ROOM AND BOARD"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("0045121"))) << "the subreport's sample value";
+    EXPECT_TRUE(reports_test::pdfText(output.filePath(QStringLiteral("NoSample.pdf"))).contains(QStringLiteral("ST. RAPHAEL MEDICAL CENTER")));
+}
