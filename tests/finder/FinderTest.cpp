@@ -1,0 +1,179 @@
+#include "core/BillingScreens.h"
+#include "core/Globals.h"
+#include "finder/frmLookUp.h"
+#include "support/DemoSession.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using testing_support::DemoSession;
+using testing_support::ScriptedPrompter;
+
+TEST(Finder, TypedTextIsClassified)
+{
+    struct Case { const char *text; int kind; };
+    const Case cases[] = {
+        {"-305", 4}, {"12345", 3}, {"H000123", 2}, {"HARRIS", 1}, {"4567B", 3}, {"BOB", 1},
+        {"H", 1}, {"B", 1}, {"-", 4}, {"H12A", 1}, {" 12 ", 3},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(finder::ClassifySearchText(QString::fromLatin1(c.text)), c.kind) << c.text;
+}
+
+TEST(Finder, SearchKindSetsThePatientType)
+{
+    enum { In = 0, Out = 1, Both = 2 };
+    struct Case { const char *kind; int before; int after; };
+    const Case cases[] = {
+        {"Room #", Both, In}, {"Room #", In, Both}, {"Room #", Out, In},
+        {"Last Name", Both, Both}, {"Advanced", In, Both}, {"Hospital #", Out, In},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(finder::PatientTypeAfterKind(QString::fromLatin1(c.kind), c.before), c.after) << c.kind << " " << c.before;
+}
+
+namespace {
+
+struct FinderFixture {
+    DemoSession session{QStringLiteral("clerk")};
+    ScriptedPrompter prompter;
+    finder::frmLookUp window;
+    FinderFixture()
+    {
+        window.show();
+        session.connection().setStatementLog(true);
+    }
+    void option(int i) { window.findChild<QRadioButton *>(QStringLiteral("optPatientType(%1)").arg(i))->setChecked(true); }
+    void search(const QString &text)
+    {
+        session.connection().clearStatementLog();
+        window.searchBox()->setText(text);
+        window.cmdFind_Click();
+    }
+    QString lastStatement() { return session.connection().statementLog().value(0); }
+};
+
+} // namespace
+
+TEST(Finder, EachSearchSendsItsProcedureWithTrimmedValues)
+{
+    FinderFixture f;
+    f.search(QStringLiteral("  dela cruz  "));
+    EXPECT_EQ(f.lastStatement(), QStringLiteral("Billing..sp_Billing_LoadMasterPatients 'DELA CRUZ','',''"));
+    f.option(0);
+    f.search(QStringLiteral("-101"));
+    EXPECT_EQ(f.lastStatement(), QStringLiteral("Billing..sp_Billing_LoadInPatients '','','', '101'"));
+    f.option(1);
+    f.search(QStringLiteral("H100341"));
+    EXPECT_EQ(f.lastStatement(), QStringLiteral("Billing..sp_Billing_LoadOutPatients '','100341',''"));
+    f.search(QStringLiteral("260401B"));
+    EXPECT_EQ(f.lastStatement(), QStringLiteral("Billing..sp_Billing_LoadOutPatients '','','260401B'"));
+    // A kind other than Advanced passes the text untrimmed, into its one argument.
+    f.window.findChild<QComboBox *>(QStringLiteral("cboSearch"))->setCurrentText(QStringLiteral("Room #"));
+    f.option(0);
+    f.search(QStringLiteral(" 101"));
+    EXPECT_EQ(f.lastStatement(), QStringLiteral("Billing..sp_Billing_LoadInPatients '','','', ' 101'"));
+}
+
+TEST(Finder, RowsAreMarkedAndNothingFoundIsSaid)
+{
+    FinderFixture f;
+    f.search(QStringLiteral("SAN"));  // SANCHEZ (billed admission, open visit), SANTIAGO, SANTOS...
+    QTreeWidget *list = f.window.list();
+    ASSERT_TRUE(list->isEnabled());
+    ASSERT_GT(list->topLevelItemCount(), 1);
+    bool sawBilled = false;
+    bool sawOpen = false;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        const bool billed = !row->text(4).isEmpty();
+        EXPECT_EQ(row->data(0, Qt::UserRole).toString(), billed ? QStringLiteral("Billed") : QStringLiteral("Open"));
+        for (int c = 0; c < 9; ++c) {
+            EXPECT_EQ(row->font(c).bold(), billed);
+            if (billed) {
+                EXPECT_EQ(row->foreground(c).color(), QColor(0, 0, 192));
+            }
+        }
+        (billed ? sawBilled : sawOpen) = true;
+        if (i > 0) {  // sorted ascending by last name
+            EXPECT_LE(list->topLevelItem(i - 1)->text(1).compare(row->text(1), Qt::CaseInsensitive), 0);
+        }
+    }
+    EXPECT_TRUE(sawBilled);
+    EXPECT_TRUE(sawOpen);
+    // The first click on Last Name sorts it descending.
+    f.window.sortByColumn(2);
+    EXPECT_GE(list->topLevelItem(0)->text(1).compare(list->topLevelItem(list->topLevelItemCount() - 1)->text(1), Qt::CaseInsensitive), 0);
+
+    f.search(QStringLiteral("ZZZ"));
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(list->topLevelItemCount(), 0);
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("No patient was found that matches that criterion."));
+    EXPECT_EQ(f.prompter.messages.last().title, QStringLiteral("Notification"));
+}
+
+namespace {
+
+// Stands in for the in-patient screen: records what the finder sets on it.
+QStringList screenLog;
+struct LoggingScreen : core::BillingScreen {
+    QWidget w;
+    QWidget *window() override { return &w; }
+    void setAdmissionNumber(const QString &n) override { screenLog << QStringLiteral("adm ") + n; }
+    void setHospNum(const QString &n) override { screenLog << QStringLiteral("hosp ") + n; }
+    void selectFirstTab() override { screenLog << QStringLiteral("tab"); }
+    void showModeless() override { screenLog << QStringLiteral("show"); }
+    void unload() override { screenLog << QStringLiteral("unload"); }
+};
+
+} // namespace
+
+TEST(Finder, OneRowOpensThePatientAndTheScreenGetsItsNumbers)
+{
+    auto &log = screenLog;
+    log.clear();
+    core::registerBillingScreen(core::ScreenKind::InPatient, [] { return std::make_unique<LoggingScreen>(); });
+    FinderFixture f;
+    f.search(QStringLiteral("260301"));
+    EXPECT_TRUE(f.window.Valid());
+    EXPECT_EQ(f.window.AdmissionNumber(), QStringLiteral("260301"));
+    EXPECT_EQ(f.window.HospNum(), QStringLiteral("100201"));
+    EXPECT_TRUE(core::g().InPatientOpen);
+    EXPECT_EQ(log, (QStringList{"adm 260301", "hosp 100201", "tab", "show"}));
+    // Another in-patient: the open screen is unloaded first.
+    log.clear();
+    f.search(QStringLiteral("260321"));
+    EXPECT_EQ(log.value(0), QStringLiteral("unload"));
+    // An out-patient visit has no screen in this build yet: its numbers are still taken.
+    f.search(QStringLiteral("260401B"));
+    EXPECT_EQ(f.window.AdmissionNumber(), QStringLiteral("260401B"));
+    EXPECT_FALSE(core::g().OutPatientOpen);
+    core::forgetBillingScreen(core::ScreenKind::InPatient);
+    core::registerBillingScreen(core::ScreenKind::InPatient, nullptr);
+}
+
+TEST(Finder, KeysAreCapitalisedApostrophesDroppedAndPastedOnesHarmless)
+{
+    FinderFixture f;
+    QLineEdit *box = f.window.searchBox();
+    box->clear();
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("o'brien"));
+    EXPECT_EQ(box->text(), QStringLiteral("OBRIEN"));
+    // Text that arrives otherwise is only ever a value.
+    f.search(QStringLiteral("O'BRIEN'); DELETE FROM Patient_Data..tbMaster; --"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("No patient was found that matches that criterion."));
+    EXPECT_GT(f.session.connection().execute(db::Statement("select count(*) from Patient_Data..tbMaster")).value(0).toInt(), 0);
+    // Enter in an empty box searches nothing.
+    f.session.connection().clearStatementLog();
+    box->clear();
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(f.session.connection().statementLog().isEmpty());
+}

@@ -1,0 +1,168 @@
+#include "core/Globals.h"
+#include "core/LoginLog.h"
+#include "core/Registry.h"
+#include "core/Rights.h"
+#include "finder/frmLookUp.h"
+#include "shell/frmMain.h"
+#include "platform/ui/MessageBox.h"
+#include "support/DemoSession.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using testing_support::DemoSession;
+using testing_support::ScriptedPrompter;
+
+namespace {
+
+bool shown(shell::frmMain &w, const char *name) { return w.menuEntry(QString::fromLatin1(name))->isVisible(); }
+
+void clearPrinterSetting()
+{
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("billing-station"), ui::programTitle()).clear();
+}
+
+} // namespace
+
+TEST(MainWindow, MenusFollowTheClientCode)
+{
+    struct Case {
+        const char *client;
+        std::vector<const char *> visible;
+        std::vector<const char *> hidden;
+        bool exportFlag;
+    };
+    const std::vector<Case> cases = {
+        {"SRMC", {"mnuSchedDisc", "mnuDischarge", "mnuInpatientDailyRoomCharges"},
+         {"mnuResident", "mnuPCSO", "mnuQOR", "mnuDailyReports", "mnuListOfAccountBalance", "mnuAcct", "mnuCash",
+          "mnuCashDiscount", "mnuLOA", "mnuDailyCharges", "mnuBilledPatients", "mnuRequestList", "mnuEditDiscountRates"}, false},
+        {"RUF", {"mnuResident", "mnuPCSO", "mnuQOR", "mnuQORPart2", "mnuCash", "mnuCashDiscount", "mnuInpatientDailyRoomChargesAll", "mnuDispensed"},
+         {"mnuDailyReports", "mnuMonthlyReportsOut", "mnuSummaryDiscount"}, true},
+        {"GOSPA", {"mnuResident", "mnuPCSO", "mnuQOR", "mnuDailyCharges"}, {"mnuQORPart2", "mnuCash"}, false},
+        {"TNV", {"mnuDailyReports", "mnuMonthlyReportsIn", "mnuDailyReportsOut", "mnuMonthlyReportsOut", "mnuListOfAccountBalance"}, {"mnuResident"}, false},
+        {"tnv", {}, {"mnuDailyReports", "mnuListOfAccountBalance"}, false},  // a mis-cased code matches no rule
+        {"TNV ", {}, {"mnuDailyReports"}, false},
+        {"VELK", {"mnuBilledPatients", "mnuAcct"}, {}, false},
+        {"QAV", {"mnuDoctorBusinessVolume", "mnuLOA", "mnuListNotice", "mnuCash"}, {"mnuSummaryDiscount", "mnuAcct"}, false},
+        {"FROTEN", {}, {"mnuInpatientDailyRoomCharges"}, false},
+    };
+    DemoSession s(QStringLiteral("admin"));
+    ScriptedPrompter prompter;
+    for (const Case &c : cases) {
+        core::g().ClientName = QString::fromLatin1(c.client);
+        core::g().ClientExportFlag = false;
+        shell::frmMain w;
+        w.MDIForm_Load();
+        for (const char *n : c.visible)
+            EXPECT_TRUE(shown(w, n)) << c.client << ": " << n;
+        for (const char *n : c.hidden)
+            EXPECT_FALSE(shown(w, n)) << c.client << ": " << n;
+        EXPECT_EQ(core::g().ClientExportFlag, c.exportFlag) << c.client;
+    }
+}
+
+TEST(MainWindow, PrinterChoiceIsCheckedAndSavedAtExit)
+{
+    clearPrinterSetting();
+    DemoSession s(QStringLiteral("clerk"));
+    ScriptedPrompter prompter;
+    auto &g = core::g();
+    g.PrinterName = QStringLiteral("False");
+    {
+        shell::frmMain w;
+        w.MDIForm_Load();
+        EXPECT_TRUE(w.menuEntry(QStringLiteral("mnuOtherPrinter"))->isChecked());
+        EXPECT_FALSE(w.menuEntry(QStringLiteral("mnuhpLaserJet"))->isChecked());
+        w.close();
+    }
+    EXPECT_EQ(core::GetSetting(ui::programTitle(), QStringLiteral("settings"), QStringLiteral("printername")), QStringLiteral("False"));
+    {
+        shell::frmMain w;
+        w.MDIForm_Load();
+        w.menuEntry(QStringLiteral("mnuOtherPrinter"))->trigger();
+        EXPECT_EQ(g.PrinterName, QStringLiteral("OtherPrinter"));
+        w.menuEntry(QStringLiteral("mnuhpLaserJet"))->trigger();
+        EXPECT_TRUE(w.menuEntry(QStringLiteral("mnuhpLaserJet"))->isChecked());
+        EXPECT_FALSE(w.menuEntry(QStringLiteral("mnuOtherPrinter"))->isChecked());
+        w.close();
+    }
+    EXPECT_EQ(core::GetSetting(ui::programTitle(), QStringLiteral("Settings"), QStringLiteral("PrinterName")), QStringLiteral("hp LaserJet 1320"));
+    clearPrinterSetting();
+}
+
+TEST(MainWindow, ClosingAppendsTheExitRemarkAndClosesTheLoginLog)
+{
+    DemoSession s(QStringLiteral("clerk"));
+    ScriptedPrompter prompter;
+    auto &c = s.connection();
+    core::OpenLoginLog(c, QStringLiteral("E1002"), QStringLiteral("LogIn (BILLING):"), QStringLiteral("12/12/2026 8:00:00 AM"));
+    {
+        shell::frmMain w;
+        w.setUnloadAction([&] { core::CloseLoginLog(c, core::g().EmployeeCode); });
+        w.MDIForm_Load();
+        w.show();
+        w.menuEntry(QStringLiteral("mnuExit"))->trigger();
+        EXPECT_FALSE(w.isVisible());
+    }
+    auto row = c.execute(db::Statement("select Remarks, LogOutDate from Billing..tbBilling_UserLogin where EmployeeID = ? order by logsequence desc").arg("E1002"));
+    EXPECT_EQ(row.text("Remarks"), QStringLiteral("LogIn (BILLING):Exit program;"));
+    EXPECT_FALSE(row.isNull("LogOutDate"));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST(MainWindow, RightsToolbarAndTheCommandsComingBack)
+{
+    DemoSession s(QStringLiteral("clerk"));  // no Verify right, Reports right
+    ScriptedPrompter prompter;
+    core::g().isHMOTabular = false;
+    shell::frmMain w;
+    w.MDIForm_Load();
+    EXPECT_FALSE(w.menuEntry(QStringLiteral("mnuVerification"))->isEnabled());
+    EXPECT_TRUE(w.menuEntry(QStringLiteral("mnuReports"))->isEnabled());
+    EXPECT_FALSE(w.toolbarButton(QStringLiteral("Discharge"))->isEnabled());
+    EXPECT_EQ(w.toolbarButton(QStringLiteral("ComputeHMO")), nullptr);
+    // Closing an out-patient screen reactivates the commands, but only as far as the rights allow.
+    w.FormDeActivate();
+    EXPECT_FALSE(w.menuEntry(QStringLiteral("mnuReports"))->isEnabled());
+    w.FormActivate();
+    EXPECT_TRUE(w.menuEntry(QStringLiteral("mnuReports"))->isEnabled());
+    EXPECT_TRUE(w.toolbarButton(QStringLiteral("Reports"))->isEnabled());
+    EXPECT_FALSE(w.menuEntry(QStringLiteral("mnuVerification"))->isEnabled());
+    EXPECT_FALSE(w.toolbarButton(QStringLiteral("Verification"))->isEnabled());
+
+    core::g().isHMOTabular = true;
+    shell::frmMain hmo;
+    hmo.MDIForm_Load();
+    ASSERT_NE(hmo.toolbarButton(QStringLiteral("ComputeHMO")), nullptr);
+}
+
+TEST(MainWindow, TheSelectedPatientComesFromTheFinder)
+{
+    DemoSession s(QStringLiteral("clerk"));
+    ScriptedPrompter prompter;
+    shell::frmMain w;
+    w.MDIForm_Load();
+    w.show();
+    EXPECT_FALSE(w.GetSelectedData());
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Please select patient's record from the grid!\nNote: Be sure you have searched records"));
+    EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Information);
+    EXPECT_TRUE(core::g().SelectedAdmissionNumber.isEmpty());
+
+    finder::frmLookUp *f = w.lookUp();
+    f->searchBox()->setText(QStringLiteral("DELA CRUZ"));
+    f->cmdFind_Click();
+    ASSERT_TRUE(w.GetSelectedData());
+    EXPECT_EQ(core::g().SelectedAdmissionNumber, f->list()->currentItem()->text(0));
+    EXPECT_EQ(core::g().SelectedHospNum, f->list()->currentItem()->text(7));
+
+    f->searchBox()->setText(QStringLiteral("NOBODY BY THAT NAME"));
+    f->cmdFind_Click();
+    EXPECT_FALSE(w.GetSelectedData());
+    EXPECT_TRUE(core::g().SelectedAdmissionNumber.isEmpty());
+}
