@@ -5,8 +5,10 @@
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/db/ServerFunctions.h"
+#include "tools/datagen/DataGenerator.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace billingdb {
@@ -71,6 +73,26 @@ int create(const QStringList &args, Io &io)
     auto backend = db::EmbeddedBackend::open(rest[0], options);
     io.out << "Created " << QDir::toNativeSeparators(backend->folder()) << (demo ? " with the demo data" : "") << "\n";
     printVersions(*backend, io.out);
+    return 0;
+}
+
+int generate(const QStringList &args, Io &io)
+{
+    const int at = int(args.indexOf(QStringLiteral("--patients")));
+    bool ok = false;
+    const qint64 patients = at >= 0 && at + 1 < args.size() ? args[at + 1].toLongLong(&ok) : 0;
+    QStringList rest = args;
+    if (at >= 0)
+        rest.remove(at, std::min<qsizetype>(2, rest.size() - at));
+    if (rest.size() != 1 || !ok || patients <= 0 || patients > 1000000) {
+        io.err << "usage: billing-db generate DIR --patients N   (N from 1 to 1000000)\n";
+        return 2;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const datagen::GeneratedCounts n = datagen::generateHospitalData(rest[0], patients);
+    io.out << "Generated " << n.patients << " patients, " << n.admissions << " admissions, " << n.visits << " visits, "
+           << n.chargeLines << " ledger lines in " << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s\n";
     return 0;
 }
 
@@ -184,6 +206,8 @@ QString helpText()
         "billing-db: creates and inspects an embedded database folder of the billing station.\n"
         "\n"
         "  billing-db create DIR [--demo]   a new database folder; --demo adds the demo data\n"
+        "  billing-db generate DIR --patients N\n"
+        "                                   fills a folder with hospital-size data for benchmarks\n"
         "  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows\n"
         "  billing-db exec DIR STATEMENT    runs one statement as the program would; rows as tab-separated\n"
         "                                   text under a header line (NULL for a null value)\n"
@@ -207,6 +231,8 @@ int run(const QStringList &arguments, Io &io)
     try {
         if (command == u"create")
             return create(rest, io);
+        if (command == u"generate")
+            return generate(rest, io);
         if (command == u"upgrade")
             return upgrade(rest, io);
         if (command == u"exec")
