@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -75,17 +77,6 @@ void RawSqliteRead(benchmark::State &state)
 BENCHMARK(RecordsetRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSqliteRead)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -97,8 +88,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.times.count("RecordsetRead") && reporter.times.count("RawSqliteRead"))
-        std::printf("Recordset / raw sqlite3 = %.2f (goal: at most 2)\n",
-                    reporter.times["RecordsetRead"] / reporter.times["RawSqliteRead"]);
+    reporter.printRatio("RecordsetRead", "RawSqliteRead", "goal: at most 2");
     return 0;
 }

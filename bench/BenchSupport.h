@@ -1,0 +1,26 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Runs the registered benchmarks and prints, for each pair given, the ratio of their times.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs)
+            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void printRatio(const std::string &a, const std::string &b, const char *goal)
+    {
+        if (times.count(a) && times.count(b))
+            std::printf("%s / %s = %.2f (%s)\n", a.c_str(), b.c_str(), times[a] / times[b], goal);
+    }
+    std::map<std::string, double> times;
+};
