@@ -3,38 +3,54 @@
 -- @IDNum VARCHAR(15) = ''
 -- The patient finder's list of all patients: admissions and out-patient visits together, found by
 -- number, hospital number or name ("Last, First": prefixes of each), in that order of precedence.
-WITH crit AS (
-    SELECT TRIM(IFNULL(@IDNum, '')) AS idnum,
-           TRIM(IFNULL(@HospNum, '')) AS hospnum,
-           TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) AS last,
-           TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) AS first
-),
-people AS (
-    SELECT m.HospNum FROM Patient_Data.tbMaster m, crit
-    WHERE crit.idnum = '' AND crit.hospnum <> '' AND m.HospNum = crit.hospnum
+-- Each criterion is written out in its own branch, on the bound values themselves, so that the engine
+-- settles the unused branches once and walks an index in the one that is used.
+SELECT IDNum, LastName, FirstName, MiddleName, BillingDate, dcrDate, AccountNum, HospNum, RoomID
+FROM (
+    SELECT p.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
+       IFNULL(strftime('%m/%d/%Y', p.BillingDate), '') AS BillingDate,
+       IFNULL(strftime('%m/%d/%Y', p.DcrDate), '') AS dcrDate,
+       p.AccountNum AS AccountNum, p.HospNum AS HospNum, p.RoomID AS RoomID, p.AdmDate AS SortDate
+    FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum
+    WHERE TRIM(IFNULL(@IDNum, '')) <> '' AND p.IDNum = TRIM(IFNULL(@IDNum, ''))
     UNION ALL
-    SELECT m.HospNum FROM Patient_Data.tbMaster m, crit
-    WHERE crit.idnum = '' AND crit.hospnum = '' AND crit.last <> ''
-      AND m.LastName >= crit.last AND m.LastName < crit.last || CHAR(65535)
-      AND (crit.first = '' OR (m.FirstName >= crit.first AND m.FirstName < crit.first || CHAR(65535)))
-),
-rows AS (
-    SELECT p.IDNum, p.HospNum, p.AdmDate, p.BillingDate, p.DcrDate, p.AccountNum, p.RoomID
-    FROM Patient_Data.tbPatient p, crit WHERE crit.idnum <> '' AND p.IDNum = crit.idnum
+    SELECT p.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
+       IFNULL(strftime('%m/%d/%Y', p.BillingDate), '') AS BillingDate,
+       IFNULL(strftime('%m/%d/%Y', p.DcrDate), '') AS dcrDate,
+       p.AccountNum AS AccountNum, p.HospNum AS HospNum, p.RoomID AS RoomID, p.AdmDate AS SortDate
+    FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum
+    WHERE TRIM(IFNULL(@IDNum, '')) = '' AND TRIM(IFNULL(@HospNum, '')) <> '' AND p.HospNum = TRIM(IFNULL(@HospNum, ''))
     UNION ALL
-    SELECT o.IDNum, o.HospNum, o.AdmDate, o.BillingDate, o.DcrDate, o.AccountNum, ''
-    FROM Patient_Data.tbOutPatient o, crit WHERE crit.idnum <> '' AND o.IDNum = crit.idnum
+    SELECT p.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
+       IFNULL(strftime('%m/%d/%Y', p.BillingDate), '') AS BillingDate,
+       IFNULL(strftime('%m/%d/%Y', p.DcrDate), '') AS dcrDate,
+       p.AccountNum AS AccountNum, p.HospNum AS HospNum, p.RoomID AS RoomID, p.AdmDate AS SortDate
+    FROM Patient_Data.tbMaster m JOIN Patient_Data.tbPatient p ON p.HospNum = m.HospNum
+    WHERE TRIM(IFNULL(@IDNum, '')) = '' AND TRIM(IFNULL(@HospNum, '')) = '' AND TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) <> ''
+      AND m.LastName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) AND m.LastName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) || CHAR(65535)
+      AND (TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) = '' OR (m.FirstName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) AND m.FirstName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) || CHAR(65535)))
     UNION ALL
-    SELECT p.IDNum, p.HospNum, p.AdmDate, p.BillingDate, p.DcrDate, p.AccountNum, p.RoomID
-    FROM people x JOIN Patient_Data.tbPatient p ON p.HospNum = x.HospNum
+    SELECT o.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
+       IFNULL(strftime('%m/%d/%Y', o.BillingDate), '') AS BillingDate,
+       IFNULL(strftime('%m/%d/%Y', o.DcrDate), '') AS dcrDate,
+       o.AccountNum AS AccountNum, o.HospNum AS HospNum, '' AS RoomID, o.AdmDate AS SortDate
+    FROM Patient_Data.tbOutPatient o JOIN Patient_Data.tbMaster m ON m.HospNum = o.HospNum
+    WHERE TRIM(IFNULL(@IDNum, '')) <> '' AND o.IDNum = TRIM(IFNULL(@IDNum, ''))
     UNION ALL
-    SELECT o.IDNum, o.HospNum, o.AdmDate, o.BillingDate, o.DcrDate, o.AccountNum, ''
-    FROM people x JOIN Patient_Data.tbOutPatient o ON o.HospNum = x.HospNum
+    SELECT o.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
+       IFNULL(strftime('%m/%d/%Y', o.BillingDate), '') AS BillingDate,
+       IFNULL(strftime('%m/%d/%Y', o.DcrDate), '') AS dcrDate,
+       o.AccountNum AS AccountNum, o.HospNum AS HospNum, '' AS RoomID, o.AdmDate AS SortDate
+    FROM Patient_Data.tbOutPatient o JOIN Patient_Data.tbMaster m ON m.HospNum = o.HospNum
+    WHERE TRIM(IFNULL(@IDNum, '')) = '' AND TRIM(IFNULL(@HospNum, '')) <> '' AND o.HospNum = TRIM(IFNULL(@HospNum, ''))
+    UNION ALL
+    SELECT o.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
+       IFNULL(strftime('%m/%d/%Y', o.BillingDate), '') AS BillingDate,
+       IFNULL(strftime('%m/%d/%Y', o.DcrDate), '') AS dcrDate,
+       o.AccountNum AS AccountNum, o.HospNum AS HospNum, '' AS RoomID, o.AdmDate AS SortDate
+    FROM Patient_Data.tbMaster m JOIN Patient_Data.tbOutPatient o ON o.HospNum = m.HospNum
+    WHERE TRIM(IFNULL(@IDNum, '')) = '' AND TRIM(IFNULL(@HospNum, '')) = '' AND TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) <> ''
+      AND m.LastName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) AND m.LastName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) || CHAR(65535)
+      AND (TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) = '' OR (m.FirstName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) AND m.FirstName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) || CHAR(65535)))
 )
-SELECT r.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
-       IFNULL(strftime('%m/%d/%Y', r.BillingDate), '') AS BillingDate,
-       IFNULL(strftime('%m/%d/%Y', r.DcrDate), '') AS dcrDate,
-       r.AccountNum AS AccountNum, r.HospNum AS HospNum, r.RoomID AS RoomID
-FROM rows r
-JOIN Patient_Data.tbMaster m ON m.HospNum = r.HospNum
-ORDER BY m.LastName, m.FirstName, r.AdmDate DESC;
+ORDER BY LastName, FirstName, SortDate DESC;

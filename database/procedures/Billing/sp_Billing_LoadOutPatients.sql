@@ -4,29 +4,31 @@
 -- The patient finder's out-patient list: the visits of one visit number, one hospital number or a
 -- name ("Last, First": prefixes of each). One criterion is used, in that order; with none the list
 -- is empty. Every column is text; BillingDate is empty while the bill is open.
-WITH crit AS (
-    SELECT TRIM(IFNULL(@IDNum, '')) AS idnum,
-           TRIM(IFNULL(@HospNum, '')) AS hospnum,
-           TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) AS last,
-           TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) AS first
-),
-hits AS (
-    SELECT o.IDNum FROM Patient_Data.tbOutPatient o, crit
-    WHERE crit.idnum <> '' AND o.IDNum = crit.idnum
-    UNION ALL
-    SELECT o.IDNum FROM Patient_Data.tbOutPatient o, crit
-    WHERE crit.idnum = '' AND crit.hospnum <> '' AND o.HospNum = crit.hospnum
-    UNION ALL
-    SELECT o.IDNum FROM crit, Patient_Data.tbMaster m JOIN Patient_Data.tbOutPatient o ON o.HospNum = m.HospNum
-    WHERE crit.idnum = '' AND crit.hospnum = '' AND crit.last <> ''
-      AND m.LastName >= crit.last AND m.LastName < crit.last || CHAR(65535)
-      AND (crit.first = '' OR (m.FirstName >= crit.first AND m.FirstName < crit.first || CHAR(65535)))
-)
-SELECT o.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
+-- Each criterion is written out in its own branch, on the bound values themselves, so that the engine
+-- settles the unused branches once and walks an index in the one that is used.
+SELECT IDNum, LastName, FirstName, MiddleName, BillingDate, dcrDate, AccountNum, HospNum, RoomID
+FROM (
+    SELECT o.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
        IFNULL(strftime('%m/%d/%Y', o.BillingDate), '') AS BillingDate,
        IFNULL(strftime('%m/%d/%Y', o.DcrDate), '') AS dcrDate,
-       o.AccountNum AS AccountNum, o.HospNum AS HospNum, '' AS RoomID
-FROM hits h
-JOIN Patient_Data.tbOutPatient o ON o.IDNum = h.IDNum
-JOIN Patient_Data.tbMaster m ON m.HospNum = o.HospNum
-ORDER BY m.LastName, m.FirstName, o.AdmDate DESC;
+       o.AccountNum AS AccountNum, o.HospNum AS HospNum, '' AS RoomID, o.AdmDate AS SortDate
+    FROM Patient_Data.tbOutPatient o JOIN Patient_Data.tbMaster m ON m.HospNum = o.HospNum
+    WHERE TRIM(IFNULL(@IDNum, '')) <> '' AND o.IDNum = TRIM(IFNULL(@IDNum, ''))
+    UNION ALL
+    SELECT o.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
+       IFNULL(strftime('%m/%d/%Y', o.BillingDate), '') AS BillingDate,
+       IFNULL(strftime('%m/%d/%Y', o.DcrDate), '') AS dcrDate,
+       o.AccountNum AS AccountNum, o.HospNum AS HospNum, '' AS RoomID, o.AdmDate AS SortDate
+    FROM Patient_Data.tbOutPatient o JOIN Patient_Data.tbMaster m ON m.HospNum = o.HospNum
+    WHERE TRIM(IFNULL(@IDNum, '')) = '' AND TRIM(IFNULL(@HospNum, '')) <> '' AND o.HospNum = TRIM(IFNULL(@HospNum, ''))
+    UNION ALL
+    SELECT o.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
+       IFNULL(strftime('%m/%d/%Y', o.BillingDate), '') AS BillingDate,
+       IFNULL(strftime('%m/%d/%Y', o.DcrDate), '') AS dcrDate,
+       o.AccountNum AS AccountNum, o.HospNum AS HospNum, '' AS RoomID, o.AdmDate AS SortDate
+    FROM Patient_Data.tbMaster m JOIN Patient_Data.tbOutPatient o ON o.HospNum = m.HospNum
+    WHERE TRIM(IFNULL(@IDNum, '')) = '' AND TRIM(IFNULL(@HospNum, '')) = '' AND TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) <> ''
+      AND m.LastName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) AND m.LastName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) || CHAR(65535)
+      AND (TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) = '' OR (m.FirstName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) AND m.FirstName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) || CHAR(65535)))
+)
+ORDER BY LastName, FirstName, SortDate DESC;

@@ -260,6 +260,9 @@ EmbeddedBackend::~EmbeddedBackend()
 {
     for (sqlite3_stmt *st : std::as_const(m_cache))
         sqlite3_finalize(st);
+    for (const auto &statements : std::as_const(m_bodyCache))
+        for (sqlite3_stmt *st : statements)
+            sqlite3_finalize(st);
     for (const auto &f : m_functions)
         if (f->statement)
             sqlite3_finalize(f->statement);
@@ -708,29 +711,11 @@ int bindArguments(sqlite3_stmt *st, const QVector<SqlValue> &arguments, const QS
 
 Recordset EmbeddedBackend::runWithArguments(const QString &sql, const QVector<SqlValue> &arguments, const QStringList &names)
 {
-    const QByteArray utf8 = sql.toUtf8();
-    const char *p = utf8.constData();
-    const char *end = p + utf8.size();
     Recordset result;
     bool haveRows = false;
     qint64 affected = 0;
     const auto binder = [this](sqlite3_stmt *st, int index, const SqlValue &value) { bind(st, index, value); };
-    while (p < end) {
-        sqlite3_stmt *st = nullptr;
-        const char *tail = nullptr;
-        const int rc = sqlite3_prepare_v2(m_db, p, int(end - p), &st, &tail);
-        if (rc != SQLITE_OK)
-            fail(rc);
-        if (!st) {
-            p = tail;
-            continue;
-        }
-        struct Finalize {
-            sqlite3_stmt *st;
-            ~Finalize() { sqlite3_finalize(st); }
-        } guard{st};
-        if (controlsTransaction(p, tail))
-            throw DbError(QStringLiteral("A procedure cannot begin, commit or roll back a transaction."));
+    auto runOne = [&](sqlite3_stmt *st) {
         bindArguments(st, arguments, names, binder);
         Recordset r = stepAll(st);
         if (r.fieldCount() > 0) {
@@ -739,7 +724,53 @@ Recordset EmbeddedBackend::runWithArguments(const QString &sql, const QVector<Sq
         } else {
             affected += r.recordsAffected();
         }
-        p = tail;
+    };
+    struct Reset {
+        QVector<sqlite3_stmt *> statements;
+        bool finalize = true;
+        ~Reset()
+        {
+            for (sqlite3_stmt *st : statements) {
+                if (finalize) {
+                    sqlite3_finalize(st);
+                } else {
+                    sqlite3_reset(st);
+                    sqlite3_clear_bindings(st);
+                }
+            }
+        }
+    };
+
+    // A body run before: its statements are prepared already.
+    if (auto cached = m_bodyCache.constFind(sql); cached != m_bodyCache.constEnd()) {
+        Reset reset{*cached, false};
+        for (sqlite3_stmt *st : *cached)
+            runOne(st);
+    } else {
+        // Prepared one by one as they run, since a statement may stand on a table an earlier one made.
+        Reset reset;
+        const QByteArray utf8 = sql.toUtf8();
+        const char *p = utf8.constData();
+        const char *end = p + utf8.size();
+        while (p < end) {
+            sqlite3_stmt *st = nullptr;
+            const char *tail = nullptr;
+            const int rc = sqlite3_prepare_v3(m_db, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+            if (rc != SQLITE_OK)
+                fail(rc);
+            if (!st) {
+                p = tail;
+                continue;
+            }
+            reset.statements.push_back(st);
+            if (controlsTransaction(p, tail))
+                throw DbError(QStringLiteral("A procedure cannot begin, commit or roll back a transaction."));
+            runOne(st);
+            sqlite3_reset(st);
+            p = tail;
+        }
+        m_bodyCache.insert(sql, reset.statements);
+        reset.finalize = false;
     }
     if (haveRows)
         return result;

@@ -100,6 +100,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_folder;
     QHash<QString, sqlite3_stmt *> m_cache;
+    QHash<QString, QVector<sqlite3_stmt *>> m_bodyCache;  // a routine body's statements, prepared once
     qint64 m_timeoutMs = 0;
     QElapsedTimer m_clock;
     bool m_timedOut = false;

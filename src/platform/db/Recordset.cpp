@@ -94,26 +94,23 @@ QDateTime parseStoredDateTime(QStringView s)
 
 Recordset::Cell &Recordset::Data::push()
 {
-    const size_t slot = cellCount % kCellBlock;
-    if (slot == 0)
-        cellBlocks.push_back(std::make_unique<Cell[]>(kCellBlock));
+    if (cellBlocks.empty() || cellBlocks.back().size() == kCellBlock) {
+        cellBlocks.emplace_back();
+        cellBlocks.back().reserve(cellBlocks.size() == 1 ? 64 : kCellBlock);
+    }
     ++cellCount;
-    return cellBlocks.back()[slot];
+    return cellBlocks.back().emplace_back();
 }
 
 const char *Recordset::Data::store(const char *utf8, size_t length)
 {
     if (length == 0)
-        return "";  // no block may exist yet
-    if (length > kArenaBlock / 4) {  // a long text gets a block of its own, kept before the current one
-        auto block = std::make_unique<char[]>(length);
-        std::memcpy(block.get(), utf8, length);
-        const char *p = block.get();
-        arenaBlocks.insert(arenaBlocks.empty() ? arenaBlocks.end() : arenaBlocks.end() - 1, std::move(block));
-        return p;
-    }
-    if (arenaUsed + length > kArenaBlock) {
-        arenaBlocks.push_back(std::make_unique<char[]>(kArenaBlock));
+        return "";
+    if (arenaBlocks.empty() || arenaUsed + length > arenaSize) {
+        // Blocks double from 1 KiB up to kArenaBlock; a long text gets a block of its own size.
+        const size_t next = arenaBlocks.empty() ? 1024 : std::min(arenaSize * 2, kArenaBlock);
+        arenaSize = std::max(next, length);
+        arenaBlocks.push_back(std::unique_ptr<char[]>(new char[arenaSize]));
         arenaUsed = 0;
     }
     char *p = arenaBlocks.back().get() + arenaUsed;

@@ -82,10 +82,13 @@ private:
         // that fetching never copies what it already holds.
         static constexpr size_t kCellBlock = 16384;
         static constexpr size_t kArenaBlock = 256 * 1024;
-        std::vector<std::unique_ptr<Cell[]>> cellBlocks;
+        // Every block but the last holds kCellBlock cells; the first grows to that size, so that a
+        // small result allocates little.
+        std::vector<std::vector<Cell>> cellBlocks;
         size_t cellCount = 0;
         std::vector<std::unique_ptr<char[]>> arenaBlocks;
-        size_t arenaUsed = kArenaBlock;  // room left in the last block: none yet
+        size_t arenaSize = 0;  // size of the last arena block
+        size_t arenaUsed = 0;
         Cell &push();
         const char *store(const char *utf8, size_t length);
         int columns = 0;
