@@ -1,5 +1,6 @@
 billing_add_test(test_core
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ApprovalPromptsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LookupsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberSeriesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumbersTest.cpp
