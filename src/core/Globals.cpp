@@ -1,5 +1,8 @@
 #include "Globals.h"
 
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/db/DbError.h"
+
 namespace core {
 
 Globals &g()
@@ -9,5 +12,12 @@ Globals &g()
 }
 
 void resetGlobals() { g() = Globals(); }
+
+db::Connection &userConnection()
+{
+    if (!g().CurrentUser)
+        throw db::DbError(QStringLiteral("The connection is closed."));
+    return g().CurrentUser->SQLConnection();
+}
 
 } // namespace core

@@ -16,6 +16,10 @@ class Doctor;
 class clsAdmission;
 } // namespace companions
 
+namespace db {
+class Connection;
+}
+
 namespace reportengine {
 class Report;
 }
@@ -84,5 +88,8 @@ struct Globals {
 Globals &g();
 // Back to the empty state (tests, and a start-up that gave up).
 void resetGlobals();
+
+// The login component's connection (CurrentUser.SQLConnection); throws DbError when there is none.
+db::Connection &userConnection();
 
 } // namespace core

@@ -2,29 +2,9 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "Transaction.h"
 
 namespace core {
-
-namespace {
-
-// Runs f inside a transaction of its own (a savepoint when the caller has one open).
-template <typename F>
-void inTransaction(db::Connection &c, F &&f)
-{
-    c.beginTrans();
-    try {
-        f();
-        c.commitTrans();
-    } catch (...) {
-        try {
-            c.rollbackTrans();
-        } catch (const db::DbError &) {
-        }
-        throw;
-    }
-}
-
-} // namespace
 
 QVariant GetNextLogSequence(db::Connection &connection)
 {

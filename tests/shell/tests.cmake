@@ -1,4 +1,5 @@
 billing_add_test(test_shell
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/frmMainSelectionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowTest.cpp
   LIBS shell)

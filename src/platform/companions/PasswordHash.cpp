@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QStringList>
 
 namespace companions {
 
@@ -31,6 +32,44 @@ bool PasswordMatches(const QString &password, const QString &saltHex, const QStr
     for (qsizetype i = 0; i < computed.size(); ++i)
         diff |= static_cast<unsigned char>(computed[i] ^ stored[i]);
     return diff == 0;
+}
+
+} // namespace companions
+
+namespace companions {
+
+namespace {
+
+bool isHex(const QString &text)
+{
+    if (text.isEmpty() || text.size() % 2 != 0)
+        return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<StoredPassword> ParseStoredPassword(const QString &stored)
+{
+    const QStringList parts = stored.split(u'$');
+    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256"))
+        return std::nullopt;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    if (!ok || iterations < 1 || !isHex(parts[2]) || !isHex(parts[3]) || parts[3].size() != 64)
+        return std::nullopt;
+    return StoredPassword{iterations, parts[2], parts[3]};
+}
+
+bool StoredPasswordMatches(const QString &typed, const QString &stored)
+{
+    const std::optional<StoredPassword> p = ParseStoredPassword(stored);
+    return p && PasswordMatches(typed, p->saltHex, p->hashHex, p->iterations);
 }
 
 } // namespace companions

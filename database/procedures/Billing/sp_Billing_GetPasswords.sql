@@ -1,0 +1,2 @@
+-- The hospital's approval passwords, in their stored (hashed) form.
+SELECT Auditor, PackageEdit FROM tbBillPasswords;

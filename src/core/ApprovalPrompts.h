@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace core {
+
+// The hospital's approval passwords guard a few actions apart from the user's own login. Each is
+// kept hashed in the hospital settings, read just before the comparison and dropped after it; an
+// empty or missing stored password refuses every entry.
+
+// "Password Entry": the user-log viewer's password (OPDPassword), compared exactly. When it is
+// right the prompt closes and opens the viewer.
+class frmPassEntry : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPassEntry(QWidget *parent = nullptr);
+
+    // How the user-log viewer is shown (modally); the viewer registers it. Until one is registered
+    // an accepted password only closes the prompt.
+    static void setUserLogsOpener(std::function<void()> open);
+
+    QLineEdit *txtPassword() const { return m_password; }
+    QPushButton *cmdOk() const { return m_ok; }
+    QPushButton *cmdCancel() const { return m_cancel; }
+
+private:
+    void cmdOk_Click();
+
+    QLineEdit *m_password;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+};
+
+// The account-confirmation prompt: the caller hands in the auditor password as stored
+// (LoadAuditorPassword), shows the prompt modally and reads AccessGranted. The typed text is
+// compared in capitals. AccessGranted starts False at every showing; closing the window is a
+// Cancel; the stored password is dropped when the prompt closes.
+class frmAcctConfirmationPassword : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAcctConfirmationPassword(QWidget *parent = nullptr);
+
+    void setPassword(const QString &stored) { m_stored = stored; }
+    bool AccessGranted() const { return m_accessGranted; }
+
+    QLineEdit *txtPassword() const { return m_password; }
+    QPushButton *cmdOK() const { return m_ok; }
+    QPushButton *cmdCancel() const { return m_cancel; }
+
+    void done(int result) override;
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void cmdOK_Click();
+
+    QString m_stored;
+    bool m_accessGranted = false;
+    QLabel *m_title;
+    QLabel *m_subTitle;
+    QLineEdit *m_password;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+};
+
+// "User Settings Password": the user-settings password (ReceivablePassword), compared exactly;
+// Enter confirms. When it is right the prompt closes and opens the rights editor on its BILLING page.
+class frmUserPassword : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmUserPassword(QWidget *parent = nullptr);
+
+    // How the rights editor is shown (without waiting), given its page ("BILLING"); the editor
+    // registers it. Until one is registered an accepted password only closes the prompt.
+    static void setUserSettingsOpener(std::function<void(const QString &formType)> open);
+
+    qint16 intFormType = 0;    // kept for the caller
+    bool PasswordOK = false;   // False when the prompt loads; the prompt never sets it otherwise
+
+    QLineEdit *txtPassword() const { return m_password; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void txtPassword_Enter();
+
+    QLineEdit *m_password;
+};
+
+} // namespace core

@@ -1,0 +1,53 @@
+#include "NumberSeries.h"
+
+#include "Globals.h"
+#include "Transaction.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+namespace core {
+
+std::int64_t TakeChargeSlipCounter(db::Connection &connection)
+{
+    return inTransaction(connection, [&] {
+        db::Recordset rs = connection.execute(db::Statement("select * from BILLING..tbBillChargeSlip"));
+        const bool hasRow = !rs.eof();
+        const std::int64_t n = hasRow && !rs.isNull(QStringLiteral("lastchargeslipnumber"))
+            ? rs.value(QStringLiteral("lastchargeslipnumber")).toLongLong() + 1
+            : 1;
+        if (hasRow)
+            connection.execute(db::Statement("UPDATE BILLING..tbBillChargeSlip SET LastChargeSlipNumber = ? ").num(n));
+        else
+            connection.execute(db::Statement("INSERT INTO BILLING..tbBillChargeSlip ( LastChargeSlipNumber ) Values ( ? )").num(n));
+        return n;
+    });
+}
+
+QString ChargeSlipNumberText(std::int64_t n, bool isPackage, const QString &clientName)
+{
+    const QString digits = QString::number(n);
+    if (clientName == QLatin1String("JOR") || clientName == QLatin1String("ZANTIR"))
+        return (isPackage ? QStringLiteral("PK") : QStringLiteral("B")) + digits;
+    return QStringLiteral("C") + digits + QStringLiteral("BI");
+}
+
+QString GetNextChargeSlipNumber(bool isPackage)
+{
+    return ChargeSlipNumberText(TakeChargeSlipCounter(userConnection()), isPackage, g().ClientName);
+}
+
+double TakeControlNumber(db::Connection &connection)
+{
+    return inTransaction(connection, [&] {
+        connection.execute(db::Statement("Billing..sp_BILLING_GetNewControlNum"));
+        db::Recordset rs = connection.execute(db::Statement("Select ControlNum from Billing..tbParsLastNumber"));
+        // A missing or empty counter would hand every caller the same number: refuse instead.
+        if (rs.eof() || rs.isNull(QStringLiteral("ControlNum")))
+            throw db::DbError(QStringLiteral("The control number counter (Billing..tbParsLastNumber) is empty; no number was taken."));
+        return rs.value(QStringLiteral("ControlNum")).toDouble();
+    });
+}
+
+double GetNewControlNumber() { return TakeControlNumber(userConnection()); }
+
+} // namespace core

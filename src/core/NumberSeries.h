@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace db {
+class Connection;
+}
+
+namespace core {
+
+// The shared counters. Every number is taken inside one transaction that reads and writes the
+// counter, so two stations never get the same number.
+
+// The next charge-slip number: "C<n>BI", or for the clients "JOR" and "ZANTIR" "PK<n>" for a
+// package deal and "B<n>" otherwise (client code compared exactly).
+QString GetNextChargeSlipNumber(bool isPackage);
+// The counter step alone, on a given connection: the new value of LastChargeSlipNumber.
+std::int64_t TakeChargeSlipCounter(db::Connection &connection);
+QString ChargeSlipNumberText(std::int64_t n, bool isPackage, const QString &clientName);
+
+// The next control number (a whole number).
+double GetNewControlNumber();
+double TakeControlNumber(db::Connection &connection);
+
+} // namespace core

@@ -1,0 +1,284 @@
+#include "core/ApprovalPrompts.h"
+#include "core/Globals.h"
+#include "core/Lookups.h"
+#include "platform/companions/PasswordHash.h"
+#include "support/ScriptedPrompter.h"
+#include "support/SignedIn.h"
+#include "support/TestDatabase.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testing_support::ScriptedPrompter;
+using testing_support::SignedIn;
+using testing_support::TestDatabase;
+
+namespace {
+
+// A stored form with few iterations, to keep the tests quick.
+QString stored(const QString &password)
+{
+    const QString salt = QStringLiteral("a1b2c3d4e5f60718293a4b5c6d7e8f90");
+    return QStringLiteral("pbkdf2-sha256$1000$%1$%2").arg(salt, companions::PasswordHash(password, salt, 1000));
+}
+
+TEST(StoredPassword, OnlyAWellFormedValueCanMatch)
+{
+    const QString good = stored(QStringLiteral("Secret1"));
+    EXPECT_TRUE(companions::StoredPasswordMatches(QStringLiteral("Secret1"), good));
+    EXPECT_FALSE(companions::StoredPasswordMatches(QStringLiteral("secret1"), good));
+    EXPECT_FALSE(companions::StoredPasswordMatches(QString(), good));
+
+    const QString hash = good.section(u'$', 3);
+    const QString malformed[] = {
+        QString(), QStringLiteral("Secret1"),                                       // empty, or kept in clear
+        QStringLiteral("pbkdf2-sha1$1000$a1b2$") + hash,                           // another scheme
+        QStringLiteral("pbkdf2-sha256$0$a1b2$") + hash,                            // no iterations
+        QStringLiteral("pbkdf2-sha256$x$a1b2$") + hash,
+        QStringLiteral("pbkdf2-sha256$1000$$") + hash,                             // no salt
+        QStringLiteral("pbkdf2-sha256$1000$zz$") + hash,                           // salt not hex
+        QStringLiteral("pbkdf2-sha256$1000$a1b2$") + hash.left(62),                // short hash
+        QStringLiteral("pbkdf2-sha256$1000$a1b2$") + hash + QStringLiteral("$x"),  // too many parts
+    };
+    for (const QString &m : malformed) {
+        EXPECT_FALSE(companions::ParseStoredPassword(m).has_value()) << m.toStdString();
+        EXPECT_FALSE(companions::StoredPasswordMatches(QString(), m)) << m.toStdString();
+        EXPECT_FALSE(companions::StoredPasswordMatches(QStringLiteral("Secret1"), m)) << m.toStdString();
+    }
+}
+
+class ApprovalPrompts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.run(QStringLiteral("INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, OPDPassword, ReceivablePassword) "
+                              "VALUES ('TEST HOSPITAL', 'TARLAC CITY', '%1', '%2');"
+                              "INSERT INTO Billing.tbBillPasswords (Auditor) VALUES ('%3');")
+                   .arg(stored(QStringLiteral("UserLogs1")), stored(QStringLiteral("Receivable1")), stored(QStringLiteral("AUDIT1"))));
+        core::frmPassEntry::setUserLogsOpener([this] { ++userLogsOpened; });
+        core::frmUserPassword::setUserSettingsOpener([this](const QString &formType) { settingsOpened << formType; });
+    }
+    void TearDown() override
+    {
+        core::frmPassEntry::setUserLogsOpener(nullptr);
+        core::frmUserPassword::setUserSettingsOpener(nullptr);
+    }
+    static void type(QLineEdit *box, const QString &text)
+    {
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+
+    TestDatabase db;
+    SignedIn signedIn{db};
+    ScriptedPrompter prompter;
+    int userLogsOpened = 0;
+    QStringList settingsOpened;
+};
+
+TEST_F(ApprovalPrompts, UserLogsPasswordIsComparedExactly)
+{
+    core::frmPassEntry dlg;
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Password Entry"));
+
+    // Another letter case is a wrong password: the message, an empty box, the prompt stays.
+    type(dlg.txtPassword(), QStringLiteral("userlogs1"));
+    QTest::mouseClick(dlg.cmdOk(), Qt::LeftButton);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Invalid Password!"));
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Critical Error"));
+    EXPECT_EQ(dlg.txtPassword()->text(), QString());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(userLogsOpened, 0);
+
+    // Enter in the box does what Ok does.
+    type(dlg.txtPassword(), QStringLiteral("UserLogs1"));
+    QTest::keyClick(dlg.txtPassword(), Qt::Key_Return);
+    EXPECT_EQ(prompter.messages.size(), 1);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.txtPassword()->text(), QString());
+    EXPECT_EQ(userLogsOpened, 1);
+}
+
+TEST_F(ApprovalPrompts, UserLogsPromptWithoutSettingsDoesNothingAndCancelOpensNothing)
+{
+    db.run(QStringLiteral("DELETE FROM Patient_Data.tbHospitalInfo"));
+    core::frmPassEntry dlg;
+    dlg.show();
+    type(dlg.txtPassword(), QStringLiteral("UserLogs1"));
+    QTest::mouseClick(dlg.cmdOk(), Qt::LeftButton);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(dlg.isVisible());
+    QTest::mouseClick(dlg.cmdCancel(), Qt::LeftButton);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(userLogsOpened, 0);
+}
+
+TEST_F(ApprovalPrompts, EmptyStoredPasswordRefusesEveryEntry)
+{
+    // Null, empty, and a value kept in clear: no typed text opens anything, the empty one included.
+    for (const char *value : {"NULL", "''", "'UserLogs1'"}) {
+        db.run(QStringLiteral("UPDATE Patient_Data.tbHospitalInfo SET OPDPassword = %1, ReceivablePassword = %1;"
+                              "UPDATE Billing.tbBillPasswords SET Auditor = %1;")
+                   .arg(QString::fromLatin1(value)));
+        for (const QString &typed : {QString(), QStringLiteral("UserLogs1")}) {
+            core::frmPassEntry logs;
+            logs.show();
+            type(logs.txtPassword(), typed);
+            QTest::mouseClick(logs.cmdOk(), Qt::LeftButton);
+            EXPECT_TRUE(logs.isVisible()) << value;
+
+            core::frmUserPassword settings;
+            settings.show();
+            type(settings.txtPassword(), typed);
+            QTest::keyClick(settings.txtPassword(), Qt::Key_Return);
+            EXPECT_TRUE(settings.isVisible()) << value;
+
+            core::frmAcctConfirmationPassword confirm;
+            confirm.setPassword(core::LoadAuditorPassword());
+            confirm.show();
+            type(confirm.txtPassword(), typed);
+            QTest::mouseClick(confirm.cmdOK(), Qt::LeftButton);
+            EXPECT_FALSE(confirm.AccessGranted()) << value;
+            EXPECT_TRUE(confirm.isVisible()) << value;
+        }
+    }
+    EXPECT_EQ(userLogsOpened, 0);
+    EXPECT_TRUE(settingsOpened.isEmpty());
+    EXPECT_EQ(prompter.messages.size(), 18);
+}
+
+TEST_F(ApprovalPrompts, AccountConfirmationIgnoresCase)
+{
+    core::frmAcctConfirmationPassword dlg;
+    dlg.setPassword(core::LoadAuditorPassword());
+    dlg.show();
+    EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("lblTitle"))->text(), QStringLiteral("  Password Entry"));
+
+    // Wrong: the message with OK and Cancel; the typed text stays, selected, for another try.
+    type(dlg.txtPassword(), QStringLiteral("audit2"));
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Invalid Password!"));
+    EXPECT_EQ(prompter.messages[0].icon, ui::Icon::Information);
+    EXPECT_EQ(prompter.messages[0].buttons, ui::Buttons::OKCancel);
+    EXPECT_FALSE(dlg.AccessGranted());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.txtPassword()->text(), QStringLiteral("audit2"));
+    EXPECT_EQ(dlg.txtPassword()->selectedText(), QStringLiteral("audit2"));
+
+    type(dlg.txtPassword(), QStringLiteral("aUdIt1"));
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.AccessGranted());
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(ApprovalPrompts, AccountConfirmationStartsClosedAtEveryShowing)
+{
+    core::frmAcctConfirmationPassword dlg;
+    dlg.setPassword(core::LoadAuditorPassword());
+    dlg.show();
+    type(dlg.txtPassword(), QStringLiteral("AUDIT1"));
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    ASSERT_TRUE(dlg.AccessGranted());
+
+    // Shown again and closed with the window's close box: a Cancel, not the last opening's grant.
+    dlg.setPassword(core::LoadAuditorPassword());
+    dlg.show();
+    EXPECT_FALSE(dlg.AccessGranted());
+    EXPECT_EQ(dlg.txtPassword()->text(), QString());
+    dlg.close();
+    EXPECT_FALSE(dlg.AccessGranted());
+
+    // The stored password went with the last showing: a caller that does not hand it in again
+    // gets a prompt that opens for nothing.
+    dlg.show();
+    type(dlg.txtPassword(), QStringLiteral("AUDIT1"));
+    QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
+    EXPECT_FALSE(dlg.AccessGranted());
+
+    QTest::mouseClick(dlg.cmdCancel(), Qt::LeftButton);
+    EXPECT_FALSE(dlg.AccessGranted());
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(ApprovalPrompts, UserSettingsPasswordIsComparedExactlyAndOpensTheBillingPage)
+{
+    core::frmUserPassword dlg;
+    EXPECT_FALSE(dlg.PasswordOK);
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("User Settings Password"));
+
+    type(dlg.txtPassword(), QStringLiteral("RECEIVABLE1"));
+    QTest::keyClick(dlg.txtPassword(), Qt::Key_Return);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Invalid Password!"));
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Warning!"));
+    EXPECT_EQ(prompter.messages[0].icon, ui::Icon::Critical);
+    EXPECT_EQ(dlg.txtPassword()->text(), QString());
+    EXPECT_TRUE(dlg.isVisible());
+
+    type(dlg.txtPassword(), QStringLiteral("Receivable1"));
+    QTest::keyClick(dlg.txtPassword(), Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(settingsOpened, QStringList{QStringLiteral("BILLING")});
+    EXPECT_FALSE(dlg.PasswordOK);
+}
+
+TEST_F(ApprovalPrompts, StoredPasswordIsReadAtTheComparison)
+{
+    // No copy from start-up: a password changed while the prompt is open is the one that counts.
+    core::frmUserPassword dlg;
+    dlg.show();
+    db.run(QStringLiteral("UPDATE Patient_Data.tbHospitalInfo SET ReceivablePassword = '%1'").arg(stored(QStringLiteral("Changed1"))));
+    signedIn.connection().setStatementLog(true);
+    type(dlg.txtPassword(), QStringLiteral("Receivable1"));
+    QTest::keyClick(dlg.txtPassword(), Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    type(dlg.txtPassword(), QStringLiteral("Changed1"));
+    QTest::keyClick(dlg.txtPassword(), Qt::Key_Return);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(signedIn.connection().statementLog(),
+              QStringList(2, QStringLiteral("Select ReceivablePassword From Patient_Data..tbHospitalInfo")));
+}
+
+TEST(ApprovalPromptsDemo, TheDemoHospitalsPasswordsOpenTheirPrompts)
+{
+    TestDatabase db{TestDatabase::Content::Demo};
+    SignedIn signedIn{db};
+    ScriptedPrompter prompter;
+    int opened = 0;
+    core::frmPassEntry::setUserLogsOpener([&] { ++opened; });
+    core::frmUserPassword::setUserSettingsOpener([&](const QString &) { ++opened; });
+
+    core::frmPassEntry logs;
+    logs.show();
+    QTest::keyClicks(logs.txtPassword(), QStringLiteral("userlogs2026"));
+    QTest::mouseClick(logs.cmdOk(), Qt::LeftButton);
+
+    core::frmUserPassword settings;
+    settings.show();
+    QTest::keyClicks(settings.txtPassword(), QStringLiteral("receivable2026"));
+    QTest::keyClick(settings.txtPassword(), Qt::Key_Return);
+
+    core::frmAcctConfirmationPassword confirm;
+    confirm.setPassword(core::LoadAuditorPassword());
+    confirm.show();
+    QTest::keyClicks(confirm.txtPassword(), QStringLiteral("audit2026"));
+    QTest::mouseClick(confirm.cmdOK(), Qt::LeftButton);
+
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(confirm.AccessGranted());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    core::frmPassEntry::setUserLogsOpener(nullptr);
+    core::frmUserPassword::setUserSettingsOpener(nullptr);
+}
+
+} // namespace

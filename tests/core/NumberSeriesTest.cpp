@@ -1,0 +1,144 @@
+#include "core/Globals.h"
+#include "core/NumberSeries.h"
+#include "platform/db/DbError.h"
+#include "support/SignedIn.h"
+#include "support/TestDatabase.h"
+
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using testing_support::SignedIn;
+using testing_support::TestDatabase;
+
+namespace {
+
+class NumberSeries : public ::testing::Test {
+protected:
+    void SetUp() override { signedIn.connection().setStatementLog(true); }
+    QStringList log() { return signedIn.connection().statementLog(); }
+    QString counterRows()
+    {
+        db::Recordset rs = db->execute(db::Statement("SELECT LastChargeSlipNumber FROM Billing..tbBillChargeSlip"));
+        QStringList values;
+        for (; !rs.eof(); rs.moveNext())
+            values << (rs.isNull(QStringLiteral("LastChargeSlipNumber")) ? QStringLiteral("NULL") : rs.text(QStringLiteral("LastChargeSlipNumber")));
+        return values.join(u',');
+    }
+
+    TestDatabase db;
+    SignedIn signedIn{db};
+};
+
+TEST(ChargeSlipNumber, FormatByClientCode)
+{
+    struct Case { const char *client; bool package; std::int64_t n; const char *text; };
+    const Case cases[] = {
+        {"SRMC", false, 125, "C125BI"}, {"SRMC", true, 125, "C125BI"}, {"", false, 1, "C1BI"},
+        {"JOR", true, 125, "PK125"},    {"JOR", false, 125, "B125"},   {"ZANTIR", true, 1, "PK1"}, {"ZANTIR", false, 1, "B1"},
+        // Compared exactly: another letter case or a trailing blank is any other hospital.
+        {"jor", true, 1, "C1BI"},       {"JOR ", false, 1, "C1BI"},    {"Zantir", false, 1, "C1BI"},
+        // No padding, no separators.
+        {"SRMC", false, 1000000, "C1000000BI"}, {"JOR", false, 1234567, "B1234567"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(core::ChargeSlipNumberText(c.n, c.package, QString::fromLatin1(c.client)), QString::fromLatin1(c.text))
+            << c.client << ' ' << c.package << ' ' << c.n;
+}
+
+TEST_F(NumberSeries, FirstChargeSlipInsertsTheCounterRow)
+{
+    core::g().ClientName = QStringLiteral("JOR");
+    EXPECT_EQ(core::GetNextChargeSlipNumber(true), QStringLiteral("PK1"));
+    EXPECT_EQ(log(), (QStringList{QStringLiteral("select * from BILLING..tbBillChargeSlip"),
+                                  QStringLiteral("INSERT INTO BILLING..tbBillChargeSlip ( LastChargeSlipNumber ) Values ( 1 )")}));
+    EXPECT_EQ(counterRows(), QStringLiteral("1"));
+    EXPECT_EQ(core::GetNextChargeSlipNumber(false), QStringLiteral("B2"));
+    EXPECT_EQ(counterRows(), QStringLiteral("2"));
+}
+
+TEST_F(NumberSeries, EmptyCounterRowIsUpdatedNotInserted)
+{
+    db.run(QStringLiteral("INSERT INTO Billing.tbBillChargeSlip (LastChargeSlipNumber) VALUES (NULL)"));
+    EXPECT_EQ(core::GetNextChargeSlipNumber(false), QStringLiteral("C1BI"));
+    EXPECT_EQ(log().last(), QStringLiteral("UPDATE BILLING..tbBillChargeSlip SET LastChargeSlipNumber = 1 "));
+    EXPECT_EQ(counterRows(), QStringLiteral("1"));
+}
+
+TEST_F(NumberSeries, LargeCounterIsWrittenPlain)
+{
+    db.run(QStringLiteral("INSERT INTO Billing.tbBillChargeSlip (LastChargeSlipNumber) VALUES (999999)"));
+    EXPECT_EQ(core::GetNextChargeSlipNumber(false), QStringLiteral("C1000000BI"));
+    EXPECT_EQ(log().last(), QStringLiteral("UPDATE BILLING..tbBillChargeSlip SET LastChargeSlipNumber = 1000000 "));
+    EXPECT_EQ(counterRows(), QStringLiteral("1000000"));
+}
+
+TEST_F(NumberSeries, NumberTakenInsideARolledBackTransactionIsGivenAgain)
+{
+    // The caller's posting failed: its transaction takes the counter step back with it.
+    db.run(QStringLiteral("INSERT INTO Billing.tbBillChargeSlip (LastChargeSlipNumber) VALUES (41)"));
+    db::Connection &c = signedIn.connection();
+    c.beginTrans();
+    EXPECT_EQ(core::GetNextChargeSlipNumber(false), QStringLiteral("C42BI"));
+    c.rollbackTrans();
+    EXPECT_EQ(core::GetNextChargeSlipNumber(false), QStringLiteral("C42BI"));
+}
+
+TEST_F(NumberSeries, TwoStationsTakingChargeSlipsAtOnceNeverShareANumber)
+{
+    constexpr int perStation = 40;
+    auto station = [&](QVector<std::int64_t> &taken, QString &error) {
+        try {
+            auto c = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
+            for (int i = 0; i < perStation; ++i)
+                taken << core::TakeChargeSlipCounter(*c);
+        } catch (const std::exception &e) {
+            error = QString::fromUtf8(e.what());
+        }
+    };
+    QVector<std::int64_t> a, b;
+    QString errorA, errorB;
+    std::thread first(station, std::ref(a), std::ref(errorA));
+    std::thread second(station, std::ref(b), std::ref(errorB));
+    first.join();
+    second.join();
+    ASSERT_TRUE(errorA.isEmpty()) << errorA.toStdString();
+    ASSERT_TRUE(errorB.isEmpty()) << errorB.toStdString();
+    QSet<std::int64_t> all(a.begin(), a.end());
+    all.unite(QSet<std::int64_t>(b.begin(), b.end()));
+    EXPECT_EQ(all.size(), 2 * perStation);
+    EXPECT_EQ(counterRows(), QString::number(2 * perStation));
+}
+
+TEST_F(NumberSeries, ControlNumberAdvancesAndIsReadBack)
+{
+    db.run(QStringLiteral("INSERT INTO Billing.tbParsLastNumber (ControlNum) VALUES (2031)"));
+    EXPECT_EQ(core::GetNewControlNumber(), 2032.0);
+    EXPECT_EQ(log(), (QStringList{QStringLiteral("Billing..sp_BILLING_GetNewControlNum"),
+                                  QStringLiteral("Select ControlNum from Billing..tbParsLastNumber")}));
+    EXPECT_EQ(core::GetNewControlNumber(), 2033.0);
+}
+
+TEST_F(NumberSeries, ControlNumberCounterStartsOnFirstUse)
+{
+    // Without a counter row every caller would get the same number; the first use starts the counter.
+    EXPECT_EQ(core::GetNewControlNumber(), 1.0);
+    EXPECT_EQ(core::GetNewControlNumber(), 2.0);
+}
+
+TEST_F(NumberSeries, ControlNumberThatCannotBeReadBackIsRefused)
+{
+    // A counter that vanishes between the step and the read gives no number rather than 0.
+    db.run(QStringLiteral("INSERT INTO Billing.tbParsLastNumber (ControlNum) VALUES (7);"
+                          "CREATE TRIGGER Billing.trLoseOnUpdate AFTER UPDATE ON tbParsLastNumber BEGIN DELETE FROM tbParsLastNumber; END;"
+                          "CREATE TRIGGER Billing.trLoseOnInsert AFTER INSERT ON tbParsLastNumber BEGIN DELETE FROM tbParsLastNumber; END;"));
+    EXPECT_THROW(core::GetNewControlNumber(), db::DbError);
+    // The failed taking left the counter as it was.
+    db::Recordset rs = db->execute(db::Statement("SELECT ControlNum FROM Billing..tbParsLastNumber"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.value(QStringLiteral("ControlNum")).toInt(), 7);
+}
+
+} // namespace
