@@ -17,6 +17,27 @@ namespace db {
 
 namespace {
 
+// Ends a statement's use: a kept (cached) statement is reset for its next run, any other finalized.
+struct StatementUse {
+    sqlite3_stmt *st = nullptr;
+    bool keep = false;
+    StatementUse(sqlite3_stmt *s, bool k) : st(s), keep(k) {}
+    StatementUse(const StatementUse &) = delete;
+    StatementUse &operator=(const StatementUse &) = delete;
+    ~StatementUse()
+    {
+        if (!st)
+            return;
+        if (keep) {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        } else {
+            sqlite3_finalize(st);
+        }
+    }
+};
+
+
 constexpr int kCacheLimit = 256;
 constexpr int kTranslationLimit = 4096;
 
@@ -466,10 +487,7 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
             throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(n).arg(values.size()));
         for (int i = 0; i < n; ++i)
             bind(cached, i + 1, values[i]);
-        struct Reset {
-            sqlite3_stmt *st;
-            ~Reset() { sqlite3_reset(st); sqlite3_clear_bindings(st); }
-        } reset{cached};
+        StatementUse reset(cached, true);
         return stepAll(cached);
     }
 
@@ -497,18 +515,7 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         const bool single = first && rest == end;
         first = false;
 
-        struct Finalize {
-            sqlite3_stmt *st;
-            bool keep;
-            ~Finalize() {
-                if (keep) {
-                    sqlite3_reset(st);
-                    sqlite3_clear_bindings(st);
-                } else {
-                    sqlite3_finalize(st);
-                }
-            }
-        } guard{st, false};
+        StatementUse guard(st, false);
 
         const int n = sqlite3_bind_parameter_count(st);
         if (nextValue + n > values.size())
@@ -860,18 +867,7 @@ void EmbeddedBackend::callFunction(sqlite3_context *ctx, int argc, sqlite3_value
                 own = true;
             }
         }
-        struct Reset {
-            sqlite3_stmt *st;
-            bool own;
-            ~Reset() {
-                if (own) {
-                    sqlite3_finalize(st);
-                } else {
-                    sqlite3_reset(st);
-                    sqlite3_clear_bindings(st);
-                }
-            }
-        } reset{st, own};
+        StatementUse reset(st, !own);
         bindArguments(st, arguments, slot->names, [b](sqlite3_stmt *s, int i, const SqlValue &v) { b->bind(s, i, v); });
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW)

@@ -165,9 +165,8 @@ Money Money::fromVariant(const QVariant &value, Rounding rounding)
     throw DbError(QStringLiteral("Cannot convert a char value to money. The char value has incorrect syntax."));
 }
 
-QString Money::toPlainString() const
+QString trimmedDecimal(QString s)
 {
-    QString s = toString(4, false);
     if (s.contains(QLatin1Char('.'))) {
         while (s.endsWith(QLatin1Char('0')))
             s.chop(1);
@@ -178,6 +177,8 @@ QString Money::toPlainString() const
         s = QStringLiteral("0");
     return s;
 }
+
+QString Money::toPlainString() const { return trimmedDecimal(toString(4, false)); }
 
 QString Money::toString(int decimals, bool grouping) const
 {

@@ -63,6 +63,9 @@ private:
     std::int64_t m_units = 0;
 };
 
+// Decimal text without trailing zeros after the point ("12.50" -> "12.5", "3.000" -> "3", "-0" -> "0").
+QString trimmedDecimal(QString text);
+
 // Rounds units * num / den to an integer under the given rule (exact, 128-bit).
 std::int64_t roundRatio(__int128 num, __int128 den, Rounding rounding);
 

@@ -35,15 +35,7 @@ QString plainNumberText(double value)
             out = digits.left(intLen) + QLatin1Char('.') + digits.mid(intLen);
         s = negative ? QStringLiteral("-") + out : out;
     }
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    if (s == QLatin1String("-0"))
-        s = QStringLiteral("0");
-    return s;
+    return trimmedDecimal(std::move(s));
 }
 
 QString SqlValue::render() const
