@@ -17,6 +17,13 @@ db::Connection &sharedConnection()
     return user->SQLConnection();
 }
 
+int typedInCapitals(int code)
+{
+    if (code <= 0 || code > 0xFFFF)
+        return code;
+    return QChar(char16_t(code)).toUpper().unicode();
+}
+
 namespace {
 
 void registerByMode(const QString &database, const QString &name, const QString &header, const QStringList &modes)

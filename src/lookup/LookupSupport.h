@@ -17,6 +17,10 @@ db::Connection &sharedConnection();
 // Registered once; the look-up classes do it on creation.
 void registerEmbeddedProcedures();
 
+// Key filter of the search boxes: a typed letter becomes a capital; every other key, the apostrophe
+// included, goes in as typed.
+int typedInCapitals(int code);
+
 // The one instance of a pick-list window for the whole program: created on first use, kept between
 // uses so that its results can be read after it closed, destroyed when the program quits.
 template <typename Dialog>

@@ -155,7 +155,7 @@ frmHelpSearch::frmHelpSearch(QWidget *parent) : QDialog(parent)
     m_keys = new ui::KeyPreview(this);
     m_keys->setEnterMovesOn(false);
     m_keys->setEscapeAction([this] { reject(); });
-    m_keys->setFilter(m_search, [](int code) { return core::UpperCaseKey(code); });
+    m_keys->setFilter(m_search, typedInCapitals);
 
     m_search->installEventFilter(this);
     m_grid->installEventFilter(this);
