@@ -30,7 +30,7 @@ struct RevenueCodes : ::testing::Test {
     ScriptedPrompter prompter;
 
     RevenueCodes() { user.connection().setStatementLog(true); }
-    QStringList log() const { return const_cast<SignedInUser &>(user).connection().statementLog(); }
+    QStringList log() { return user.connection().statementLog(); }
     void clearLog() { user.connection().clearStatementLog(); }
 };
 
