@@ -26,10 +26,21 @@ CREATE TABLE tbCoExam (
     RateA MONEY NOT NULL DEFAULT 0, RateB MONEY NOT NULL DEFAULT 0, RateC MONEY NOT NULL DEFAULT 0,
     RateD MONEY NOT NULL DEFAULT 0, RateE MONEY NOT NULL DEFAULT 0, RateF MONEY NOT NULL DEFAULT 0,
     RateG MONEY NOT NULL DEFAULT 0, RateH MONEY NOT NULL DEFAULT 0,
+    -- Readers' professional fees of the exam, by fee class.
+    ProfFeeA MONEY NOT NULL DEFAULT 0, ProfFeeB MONEY NOT NULL DEFAULT 0, ProfFeeC MONEY NOT NULL DEFAULT 0,
+    ProfFeeD MONEY NOT NULL DEFAULT 0, ProfFeeE MONEY NOT NULL DEFAULT 0,
     Active      BIT NOT NULL DEFAULT 1,
     PRIMARY KEY (RevenueID, ExamID)
 );
 CREATE INDEX ixExamDescription ON tbCoExam (RevenueID, Description);
+
+-- Sections of a department (revenue code), under which its exams are grouped.
+CREATE TABLE tbCoSection (
+    RevenueID   VARCHAR(5)   COLLATE TSQL NOT NULL,
+    SectionID   VARCHAR(10)  COLLATE TSQL NOT NULL,
+    Description VARCHAR(60)  COLLATE TSQL NOT NULL DEFAULT '',
+    PRIMARY KEY (RevenueID, SectionID)
+);
 
 -- Other revenue items of a section (supplies, room-side services, fees), priced per rate class.
 CREATE TABLE tbCoOtherRevenue (

@@ -2,8 +2,14 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace db {
 class Connection;
+}
+
+namespace lookup {
+class clsRevenueCode;
 }
 
 namespace companions {
@@ -41,6 +47,8 @@ private:
 class clsBilling : public ConnectedComponent {
 public:
     bool InitConnection(const QString &connectionText) { return connectTo(connectionText); }
+    // The revenue-code object; lookup::BillingRevenueCode() creates it on first use.
+    std::shared_ptr<lookup::clsRevenueCode> clsRevenueCode;
 };
 
 // PhilHealth computations, member types and case rates, and the doctor search they use.

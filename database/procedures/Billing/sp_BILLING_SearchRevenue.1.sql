@@ -1,0 +1,6 @@
+-- sp_BILLING_SearchRevenue, mode '1': the revenue code itself (active codes the billing screens post: charges and professional fees).
+-- @Mode VARCHAR(2)
+-- @Code VARCHAR(60) = ''
+SELECT RevenueID, Revenue, WithItems, SearchInventory, LocationID, DrCr, LGRP, ARCode
+  FROM Build_File.tbCoRevenueCode
+ WHERE RevenueID = @Code AND Active = 1 AND DrCr IN ('D', 'P') AND LGRP IN ('H', 'F');

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace db {
+class Connection;
+}
+
+namespace lookup {
+
+// The login component's shared connection, on which every look-up runs.
+db::Connection &sharedConnection();
+
+// The embedded engine's look-up procedures that answer in a different shape per mode (their first
+// argument): each mode is its own file, "<name>.<mode>.sql", reached only through the procedure.
+// Registered once; the look-up classes do it on creation.
+void registerEmbeddedProcedures();
+
+// Key filter of the search boxes: a typed letter becomes a capital; every other key, the apostrophe
+// included, goes in as typed.
+int typedInCapitals(int code);
+
+// The one instance of a pick-list window for the whole program: created on first use, kept between
+// uses so that its results can be read after it closed, destroyed when the program quits.
+template <typename Dialog>
+Dialog &programInstance()
+{
+    static QPointer<Dialog> instance;
+    if (!instance) {
+        instance = new Dialog;
+        if (auto *app = QCoreApplication::instance()) {
+            Dialog *created = instance;
+            QObject::connect(app, &QCoreApplication::aboutToQuit, created, [created] { delete created; });
+        }
+    }
+    return *instance;
+}
+
+} // namespace lookup

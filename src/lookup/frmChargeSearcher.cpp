@@ -1,0 +1,154 @@
+#include "frmChargeSearcher.h"
+
+#include "LookupSupport.h"
+#include "core/TextRoutines.h"
+#include "grid/FlexGrid.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace lookup {
+
+namespace {
+constexpr int kColumns = 10;  // the marker column and nine of the statement's
+}
+
+frmChargeSearcher::frmChargeSearcher(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmChargeSearcher"));
+    resize(720, 420);
+    auto *layout = new QVBoxLayout(this);
+    m_sTitle = new QLabel(this);
+    m_sTitle->setObjectName(QStringLiteral("lblSTitle"));
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("lblTitle"));
+    QFont big = m_title->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    m_title->setFont(big);
+    layout->addWidget(m_sTitle);
+    layout->addWidget(m_title);
+
+    auto *frame = new QGroupBox(QStringLiteral("Records List"), this);
+    frame->setObjectName(QStringLiteral("fraDispWinFrame"));
+    auto *frameLayout = new QVBoxLayout(frame);
+    m_grid = new ui::FlexGrid(frame);
+    m_grid->setObjectName(QStringLiteral("grdDispWindow"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    frameLayout->addWidget(m_grid);
+    layout->addWidget(frame, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_select = new QPushButton(QStringLiteral("&Select"), this);
+    m_select->setObjectName(QStringLiteral("cmdSelect"));
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    for (QPushButton *b : {m_select, m_cancel}) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+
+    m_keys = new ui::KeyPreview(this);
+    m_keys->setEnterMovesOn(false);
+    m_keys->setEscapeAction([this] { reject(); });
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (m_select->isEnabled() && row >= m_grid->FixedRows())
+            ui::guard([this] { Pick(); });
+    });
+    connect(m_select, &QPushButton::clicked, this, [this] { ui::guard([this] { Pick(); }); });
+    connect(m_cancel, &QPushButton::clicked, this, &frmChargeSearcher::reject);
+}
+
+frmChargeSearcher::~frmChargeSearcher() = default;
+
+frmChargeSearcher &frmChargeSearcher::instance() { return programInstance<frmChargeSearcher>(); }
+
+bool frmChargeSearcher::showModal()
+{
+    Form_Load();
+    ui::execModal(*this);
+    return m_valid;
+}
+
+void frmChargeSearcher::Form_Load()
+{
+    m_valid = false;
+    const db::Recordset records = sharedConnection().execute(m_query);
+    m_grid->setFixedRows(1);
+    m_grid->setFixedCols(1);
+    m_grid->setRecordset(records);
+    m_select->setEnabled(hasRows());
+    setWindowTitle(m_searchCaption);
+    m_sTitle->setText(m_searchCaption);
+    m_title->setText(m_searchCaption);
+    m_grid->setCols(kColumns);
+    m_grid->setColWidth(0, 240);
+    for (int c = 1; c < kColumns; ++c) {
+        m_grid->setCellFontBold(0, c, true);
+        if (c != 7 && c != 8)
+            m_grid->setColWidth(c, c == 3 ? 3600 : 1400);
+    }
+    m_grid->setColWidth(7, 0);
+    m_grid->setColWidth(8, 0);
+    if (hasRows())
+        m_grid->setRowCol(1, 1);
+}
+
+bool frmChargeSearcher::hasRows() const { return m_grid->Rows() > m_grid->FixedRows(); }
+
+void frmChargeSearcher::Pick()
+{
+    if (!hasRows())
+        return;
+    const int row = m_grid->Row();
+    m_itemID = m_grid->TextMatrix(row, 2);
+    m_itemName = m_grid->TextMatrix(row, 3);
+    m_quantity = int(std::nearbyint(core::ToDouble(m_grid->TextMatrix(row, 4))));
+    m_amount = core::ToCurrency(m_grid->TextMatrix(row, 5));
+    m_refnum = m_grid->TextMatrix(row, 6);
+    m_roomID = m_grid->TextMatrix(row, 7);
+    m_requestDocID = m_grid->TextMatrix(row, 8);
+    m_accountNum = m_grid->TextMatrix(row, 9);
+    m_valid = true;
+    accept();
+}
+
+void frmChargeSearcher::reject()
+{
+    m_valid = false;
+    QDialog::reject();
+}
+
+void frmChargeSearcher::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_grid->setFocus();
+}
+
+bool frmChargeSearcher::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (m_select->isEnabled())
+                ui::guard([this] { Pick(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace lookup
