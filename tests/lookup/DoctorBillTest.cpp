@@ -3,7 +3,7 @@
 #include "lookup/clsDoctorBill.h"
 #include "lookup/frmLookupDocBill.h"
 #include "support/ScriptedPrompter.h"
-#include "support/SignedInUser.h"
+#include "support/SignedIn.h"
 #include "support/TestDatabase.h"
 
 #include <QLineEdit>
@@ -15,7 +15,7 @@
 using lookup::clsDoctorBill;
 using lookup::frmLookupDocBill;
 using testing_support::ScriptedPrompter;
-using testing_support::SignedInUser;
+using testing_support::SignedIn;
 using testing_support::TestDatabase;
 
 namespace {
@@ -23,7 +23,7 @@ namespace {
 // Doctor 007's bills, with identifiers past 32,767, and one bill of doctor 12.
 struct DoctorBills : ::testing::Test {
     TestDatabase db;
-    SignedInUser user{db};
+    SignedIn user{db};
     ScriptedPrompter prompter;
     clsDoctorBill bill;
 

@@ -2,7 +2,7 @@
 #include "lookup/clsHELP.h"
 #include "lookup/frmHelpSearch.h"
 #include "support/ScriptedPrompter.h"
-#include "support/SignedInUser.h"
+#include "support/SignedIn.h"
 #include "support/TestDatabase.h"
 
 #include <QLabel>
@@ -14,7 +14,7 @@
 using lookup::clsHELP;
 using lookup::frmHelpSearch;
 using testing_support::ScriptedPrompter;
-using testing_support::SignedInUser;
+using testing_support::SignedIn;
 using testing_support::TestDatabase;
 
 TEST(MatchesLike, PatternCharactersKeepTheirMeaning)
@@ -41,7 +41,7 @@ namespace {
 // The demo exams, and a list in mixed case whose codes are demo exams.
 struct HelpLookup : ::testing::Test {
     TestDatabase db{TestDatabase::Content::Demo};
-    SignedInUser user{db};
+    SignedIn user{db};
     ScriptedPrompter prompter;
     clsHELP help;
 

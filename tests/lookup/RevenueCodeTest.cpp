@@ -4,7 +4,7 @@
 #include "lookup/frmSearch.h"
 #include "platform/companions/Companions.h"
 #include "support/ScriptedPrompter.h"
-#include "support/SignedInUser.h"
+#include "support/SignedIn.h"
 #include "support/TestDatabase.h"
 
 #include <QLabel>
@@ -18,7 +18,7 @@ using lookup::clsRevenueCode;
 using lookup::frmChargeSearcher;
 using lookup::frmSearch;
 using testing_support::ScriptedPrompter;
-using testing_support::SignedInUser;
+using testing_support::SignedIn;
 using testing_support::TestDatabase;
 
 namespace {
@@ -26,7 +26,7 @@ namespace {
 // The demo hospital's revenue codes, signed in, every statement logged.
 struct RevenueCodes : ::testing::Test {
     TestDatabase db{TestDatabase::Content::Demo};
-    SignedInUser user{db};
+    SignedIn user{db};
     ScriptedPrompter prompter;
 
     RevenueCodes() { user.connection().setStatementLog(true); }
@@ -209,7 +209,7 @@ TEST_F(RevenueCodes, AnApostropheTypedAnywhereIsSearchedAsText)
 // The search dialog on its own, over a small list of barangays.
 struct CodeSearchDialog : ::testing::Test {
     TestDatabase db;
-    SignedInUser user{db};
+    SignedIn user{db};
     ScriptedPrompter prompter;
     frmSearch dialog;
 
