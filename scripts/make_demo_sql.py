@@ -237,18 +237,18 @@ HMOS = [c[0] for c in COMPANIES if c[3] and c[4] == "A"]
 CORPS = [c[0] for c in COMPANIES if not c[3] and c[4] == "A"]
 
 DOCTORS = [
-    ("D001", "REYES", "ANTONIO", "CRUZ", "INTERNAL MEDICINE"), ("D002", "SANTOS", "MARIA LOURDES", "DELA PAZ", "OBSTETRICS-GYNECOLOGY"),
-    ("D003", "DELA CRUZ", "JOSE MIGUEL", "GARCIA", "GENERAL SURGERY"), ("D004", "BAUTISTA", "ROSARIO", "MENDOZA", "PEDIATRICS"),
-    ("D005", "GONZALES", "RAMON", "AQUINO", "ANESTHESIOLOGY"), ("D006", "VILLANUEVA", "CARMELITA", "SORIANO", "CARDIOLOGY"),
-    ("D007", "CASTILLO", "EDUARDO", "RAMOS", "ORTHOPEDICS"), ("D008", "MERCADO", "LIZA", "TORRES", "PULMONOLOGY"),
-    ("D009", "NAVARRO", "FERDINAND", "LIM", "UROLOGY"), ("D010", "PASCUAL", "GRACE", "OCAMPO", "ENT"),
-    ("D011", "SALAZAR", "BENJAMIN", "DIZON", "INTERNAL MEDICINE"), ("D012", "AGUILAR", "TERESITA", "MANALO", "NEPHROLOGY"),
-    ("D013", "FERNANDEZ", "ROMMEL", "CUNANAN", "EMERGENCY MEDICINE"), ("D014", "ROXAS", "ANGELICA", "YAP", "DERMATOLOGY"),
-    ("D015", "TAN", "WILFREDO", "SY", "GASTROENTEROLOGY"),
+    ("1001", "REYES", "ANTONIO", "CRUZ", "INTERNAL MEDICINE"), ("1002", "SANTOS", "MARIA LOURDES", "DELA PAZ", "OBSTETRICS-GYNECOLOGY"),
+    ("1003", "DELA CRUZ", "JOSE MIGUEL", "GARCIA", "GENERAL SURGERY"), ("1004", "BAUTISTA", "ROSARIO", "MENDOZA", "PEDIATRICS"),
+    ("1005", "GONZALES", "RAMON", "AQUINO", "ANESTHESIOLOGY"), ("1006", "VILLANUEVA", "CARMELITA", "SORIANO", "CARDIOLOGY"),
+    ("1007", "CASTILLO", "EDUARDO", "RAMOS", "ORTHOPEDICS"), ("1008", "MERCADO", "LIZA", "TORRES", "PULMONOLOGY"),
+    ("1009", "NAVARRO", "FERDINAND", "LIM", "UROLOGY"), ("1010", "PASCUAL", "GRACE", "OCAMPO", "ENT"),
+    ("1011", "SALAZAR", "BENJAMIN", "DIZON", "INTERNAL MEDICINE"), ("1012", "AGUILAR", "TERESITA", "MANALO", "NEPHROLOGY"),
+    ("1013", "FERNANDEZ", "ROMMEL", "CUNANAN", "EMERGENCY MEDICINE"), ("1014", "ROXAS", "ANGELICA", "YAP", "DERMATOLOGY"),
+    ("1015", "TAN", "WILFREDO", "SY", "GASTROENTEROLOGY"),
 ]
 build.comment("Doctors and their bills")
 build.insert("tbCoDoctor", ["DoctorID", "LastName", "FirstName", "MiddleName", "Specialization", "PHICAccreditation", "Active"],
-             [(d[0], d[1], d[2], d[3], d[4], f"1102-{1000 + i:04d}-{i % 10}", 0 if d[0] == "D014" else 1) for i, d in enumerate(DOCTORS, 1)])
+             [(d[0], d[1], d[2], d[3], d[4], f"1102-{1000 + i:04d}-{i % 10}", 0 if d[0] == "1014" else 1) for i, d in enumerate(DOCTORS, 1)])
 rows = []
 bill_id = 1
 DOCTOR_BILLS = {}
@@ -419,7 +419,7 @@ for k in range(32):
     occupied.add(room)
     rclass = ROOM_BY_ID[room][2]
     rate = ROOM_BY_ID[room][4]
-    doctor = DOCTORS[k % 15][0] if DOCTORS[k % 15][0] != "D014" else "D001"
+    doctor = DOCTORS[k % 15][0] if DOCTORS[k % 15][0] != "1014" else "1001"
     if k % 6 == 1:
         account = HMOS[k % len(HMOS)]
     elif k % 9 == 4:
