@@ -166,3 +166,23 @@ TEST(MainWindow, TheSelectedPatientComesFromTheFinder)
     EXPECT_FALSE(w.GetSelectedData());
     EXPECT_TRUE(core::g().SelectedAdmissionNumber.isEmpty());
 }
+
+TEST(MainWindow, CalculatorAndPageSetup)
+{
+    DemoSession s(QStringLiteral("clerk"));
+    ScriptedPrompter prompter;
+    shell::frmMain w;
+    w.setCalculatorProgram(QStringLiteral("/bin/true"));  // started on its own, not waited for
+    w.menuEntry(QStringLiteral("mnuCalculator"))->trigger();
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    w.setCalculatorProgram(QStringLiteral("/nonexistent/calculator"));
+    w.menuEntry(QStringLiteral("mnuCalculator"))->trigger();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("No calculator program was found on this workstation."));
+    EXPECT_EQ(w.menuEntry(QStringLiteral("mnuCalculator"))->shortcut(), QKeySequence(Qt::Key_F12));
+
+    // Page setup shows the printer dialog; whatever the clerk does there is let be.
+    w.menuEntry(QStringLiteral("mnuPageSetUp"))->trigger();
+    EXPECT_EQ(prompter.dialogs, QStringList{QStringLiteral("dlgCommonDialog")});
+    EXPECT_EQ(prompter.messages.size(), 1);
+}
