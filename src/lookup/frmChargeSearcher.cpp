@@ -42,27 +42,12 @@ frmChargeSearcher::frmChargeSearcher(QWidget *parent) : QDialog(parent)
     auto *frame = new QGroupBox(QStringLiteral("Records List"), this);
     frame->setObjectName(QStringLiteral("fraDispWinFrame"));
     auto *frameLayout = new QVBoxLayout(frame);
-    m_grid = new ui::FlexGrid(frame);
-    m_grid->setObjectName(QStringLiteral("grdDispWindow"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    frameLayout->addWidget(m_grid);
+    m_grid = addRecordGrid(frame, frameLayout, "grdDispWindow");
     layout->addWidget(frame, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_select = new QPushButton(QStringLiteral("&Select"), this);
-    m_select->setObjectName(QStringLiteral("cmdSelect"));
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton *b : {m_select, m_cancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
+    std::tie(m_select, m_cancel) = addSelectCancel(this, layout, "cmdSelect", "cmdCancel");
 
-    m_keys = new ui::KeyPreview(this);
-    m_keys->setEnterMovesOn(false);
-    m_keys->setEscapeAction([this] { reject(); });
+    m_keys = pickListKeys(this, nullptr);
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (m_select->isEnabled() && row >= m_grid->FixedRows())

@@ -36,28 +36,12 @@ frmLookupDocBill::frmLookupDocBill(QWidget *parent) : QDialog(parent)
     searchRow->addWidget(m_searchButton);
     layout->addLayout(searchRow);
 
-    m_grid = new ui::FlexGrid(this);
-    m_grid->setObjectName(QStringLiteral("grdLookup"));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    layout->addWidget(m_grid, 1);
+    m_grid = addRecordGrid(this, layout, "grdLookup");
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_select = new QPushButton(QStringLiteral("&Select"), this);
-    m_select->setObjectName(QStringLiteral("cmdOptions(1)"));
-    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("cmdOptions(0)"));
+    std::tie(m_select, m_cancel) = addSelectCancel(this, layout, "cmdOptions(1)", "cmdOptions(0)");
     m_searchButton->setAutoDefault(false);
-    for (QPushButton *b : {m_select, m_cancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
 
-    m_keys = new ui::KeyPreview(this);
-    m_keys->setEnterMovesOn(false);
-    m_keys->setEscapeAction([this] { reject(); });
-    m_keys->setFilter(m_search, typedInCapitals);
+    m_keys = pickListKeys(this, m_search);
 
     m_search->installEventFilter(this);
     m_grid->installEventFilter(this);
