@@ -125,8 +125,12 @@ void frmReportDate::Form_Load()
 void frmReportDate::Show(bool modal)
 {
     Form_Load();
+    m_confirmed = false;
     if (modal) {
         ui::execModal(*this);
+        // However the window went, only OK leaves a date for the caller.
+        if (!m_confirmed)
+            m_reportDate.clear();
         return;
     }
     show();
@@ -155,12 +159,14 @@ void frmReportDate::cmdOptions_Click(int index)
         const QString caption = p.caption ? QString::fromLatin1(p.caption) : m_reportType;
         reports::OpenReport(core::g().ReportsPath + QStringLiteral("\\") + QString::fromLatin1(p.file), parametersOf(type, date));
         // A modeless dialog may be deleted once it closes: nothing of it is used after this.
+        m_confirmed = true;
         accept();
         busy.restore();
         reports::ShowReport(false, caption, false, true);
         return;
     }
     m_reportDate = date;
+    m_confirmed = true;
     accept();
 }
 

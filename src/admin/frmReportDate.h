@@ -34,6 +34,7 @@ private:
 
     QString m_reportType;
     QString m_reportDate;
+    bool m_confirmed = false;
     QDateEdit *m_date;
     QLabel *m_title[2];
     QPushButton *m_options[2];
