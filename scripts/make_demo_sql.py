@@ -542,6 +542,8 @@ for v in range(30):
     consolidated = admissions[v % 14]["IDNum"] if v in (13, 27) else None
     visits.append(dict(IDNum=idnum, HospNum=p["HospNum"], AdmDate=when, AccountNum=account, Doctor=DOCTORS[(v + 3) % 15][0],
                        BillingDate=when + timedelta(hours=3) if billed else None, IsER=is_er, AdmNum=consolidated,
+                       # Most billed visits have gone home; the first four billed ones are still in the clinic.
+                       DcrDate=when + timedelta(hours=3, minutes=30) if v >= 16 and consolidated is None else None,
                        Senior=p["Age"] >= 60, Patient=p, v=v))
     hosp = p["HospNum"]
     slip = next_slip()
@@ -557,10 +559,10 @@ for v in range(30):
         receipts.append((orn, hosp, idnum, "CASH", total, p["FirstName"] + " " + p["LastName"], 0, 0, "E1003", when + timedelta(hours=3)))
         line("O", idnum, hosp, orn, "PY", "", "PAYMENT - O.R. " + orn, 1, total, when + timedelta(hours=3), user="E1003")
 
-pd.comment("Out-patient visits: 12 open, 18 billed; two consolidated into an admission")
+pd.comment("Out-patient visits: 12 open, 18 billed (13 of them gone home); two consolidated into an admission")
 pd.insert("tbOutPatient", ["IDNum", "HospNum", "AdmDate", "AccountNum", "DoctorID", "ServiceID", "IsER", "BillingDate",
-                           "BillingClerk", "CreditLine", "isPHIC", "SeniorCitizen", "PackageID", "AdmNum", "ControlNum"],
-          [(x["IDNum"], x["HospNum"], x["AdmDate"], x["AccountNum"], x["Doctor"], "MED", x["IsER"], x["BillingDate"],
+                           "DcrDate", "BillingClerk", "CreditLine", "isPHIC", "SeniorCitizen", "PackageID", "AdmNum", "ControlNum"],
+          [(x["IDNum"], x["HospNum"], x["AdmDate"], x["AccountNum"], x["Doctor"], "MED", x["IsER"], x["BillingDate"], x["DcrDate"],
             USERS_CLERK if x["BillingDate"] else "", 5000.0 if x["AccountNum"] else None, 0, 1 if x["Senior"] else 0,
             "PKG004" if x["v"] == 6 else None, x["AdmNum"],
             f"OPD{x['BillingDate'].year}{x['BillingDate'].month:02d}{x['v']:06d}" if x["BillingDate"] and x["v"] % 3 == 0 else None)

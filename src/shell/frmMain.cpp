@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "MenuTree.h"
+#include "ReportMenus.h"
 #include "finder/frmLookUp.h"
 #include "core/Globals.h"
 #include "core/Registry.h"
@@ -71,6 +72,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiAre
     // Modeless report viewers open as child windows here.
     reports::setWorkspace(m_workspace);
     buildMenus();
+    new ReportMenus(this);
     buildToolbar();
     buildPanels();
     for (const char *name : {"Timer1", "Timer2", "tmrConsolidation", "tmrConsolidation1", "tmrNotice"}) {
