@@ -12,6 +12,8 @@
 
 #include <QDateEdit>
 #include <QFormLayout>
+#include "core/Lookups.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -20,25 +22,6 @@
 namespace admin {
 
 namespace {
-
-// Reads the server's date and time into ServerDate; the workstation's date when it cannot.
-void refreshServerDate()
-{
-    auto &gl = core::g();
-    try {
-        if (gl.CurrentUser) {
-            const db::Recordset rs = gl.CurrentUser->SQLConnection().execute(
-                db::Statement("Select GetDate() As CurDate from patient_Data..tbHospitalInfo"));
-            if (!rs.eof()) {
-                gl.ServerDate = core::generalDate(rs.value(QStringLiteral("CurDate")).toDateTime());
-                return;
-            }
-        }
-    } catch (const std::exception &) {
-        // falls back to the workstation's date, without a message
-    }
-    gl.ServerDate = core::generalDate(QDate::currentDate().startOfDay());
-}
 
 struct PrintedType {
     const char *type;  // in capitals
@@ -112,7 +95,7 @@ frmReportDate::frmReportDate(QWidget *parent) : QDialog(parent)
 
 void frmReportDate::Form_Load()
 {
-    refreshServerDate();
+    core::RefreshServerDate();
     const auto server = core::parseDate(core::g().ServerDate);
     const QDate today = server ? server->date() : QDate::currentDate();
     // No report date after the server's today.
