@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace reports {
@@ -149,6 +151,9 @@ frmReportViewervbModal::frmReportViewervbModal(std::shared_ptr<reportengine::Rep
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_panel);
+    // Maximized; where no window manager maximizes it, it still opens at the size of the screen.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size() * 0.95);
     setWindowState(Qt::WindowMaximized);
     connect(m_panel, &ReportViewerPanel::closeRequested, this, &QDialog::reject);
 }
