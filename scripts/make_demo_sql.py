@@ -466,6 +466,15 @@ for k in range(32):
     if k % 4 == 0:
         slip = next_slip()
         line("I", idnum, hosp, slip, "US", "US001", "WHOLE ABDOMEN ULTRASOUND", 1, rates(2200)["ABCDEFGH".index(rclass)], adm + timedelta(hours=20), room, reqdoc=doctor)
+    if k == 9:
+        # A complicated stay: ICU days, surgery and a long course of drugs.
+        for d in range(10):
+            line("I", idnum, hosp, next_slip(), "RB", "", "ROOM AND BOARD - ICU", 1, 6500.0, adm - timedelta(days=10 - d, hours=1), room)
+        slip = next_slip()
+        for rev, item, name, qty, price in (("OR", "OR001", "OR USE - MAJOR", 1, 8500), ("OR", "OR003", "RECOVERY ROOM", 2, 1500),
+                                             ("CT", "CT002", "CT SCAN CHEST WITH CONTRAST", 2, 9800), ("HS", "HS001", "2D ECHO WITH DOPPLER", 1, 3500),
+                                             ("PH", "PH002", "CEFUROXIME 750MG VIAL", 60, 450), ("PH", "PH003", "OMEPRAZOLE 40MG VIAL", 40, 380)):
+            line("I", idnum, hosp, slip, rev, item, name, qty, float(qty * price), adm - timedelta(days=6), room, reqdoc=doctor)
     # One adjustment: an unused pharmacy item returned.
     if k % 5 == 2:
         item, name, base = OTHER["PH"][0]
@@ -480,6 +489,10 @@ for k in range(32):
             line("I", idnum, hosp, f"PH{idnum}", "PC", "", "PHILHEALTH BENEFIT", 1, 4200.0 + 600.0 * los, when)
         if p["Age"] >= 60:
             line("I", idnum, hosp, f"D{2000 + k}", "CF", "", "SENIOR CITIZEN DISCOUNT", 1, 1850.0 + 35 * k, when)
+        if k == 20:
+            line("I", idnum, hosp, f"D{2000 + k}", "PW", "", "PWD DISCOUNT", 1, 2140.0, when)
+        if k == 22:
+            line("I", idnum, hosp, f"D{2100 + k}", "EM", "", "EMPLOYEE DISCOUNT", 1, 3000.0, when)
         if account in HMOS:
             line("I", idnum, hosp, f"HM{idnum}", "HM", "", "HMO SHARE", 1, 8000.0, when, account=account)
             hmo_lines.append((idnum, "RB", "", "", account, "", 0.0, 0.0, 8000.0, 0.0, USERS_CLERK, when))
@@ -524,6 +537,9 @@ pd.insert("tbPatient", ["IDNum", "HospNum", "AdmDate", "RoomID", "AccountNum", "
             "FOR CASH BASIS - NO DEPOSIT" if a["k"] == 12 else "", a["ControlNum"], a["isPHIC"],
             1 if a["State"] == "discharged" and a["Patient"]["CellNum"] else 0, 1 if a["k"] == 12 else 0)
            for a in admissions])
+pd.comment("Departments that serve two open stays on cash only")
+pd.lines.append("UPDATE tbPatient SET Okeyph = 0, okeylab = 0 WHERE IDNum = '260313';")
+pd.lines.append("UPDATE tbPatient SET okeylab = 0, okeyxray = 0 WHERE IDNum = '260305';")
 pd.insert("tbPatient2", ["IDNum", "PackageID", "VIP", "SeniorCitizen", "PWD", "PHICMemberType"],
           [(a["IDNum"], a["Package"], 1 if a["k"] == 8 else 0, 1 if a["Senior"] else 0, 1 if a["k"] == 20 else 0,
             "M" if a["Patient"]["PHICNumber"] else None) for a in admissions])
@@ -553,11 +569,16 @@ for v in range(30):
         line("O", idnum, hosp, slip, item[:2], item, name, 1, float(rates(base)[0 if not account else 2]), when + timedelta(minutes=30), "OPD")
     line("O", idnum, hosp, "", "MD", DOCTORS[(v + 3) % 15][0], "PROFESSIONAL FEE", 1, 800.0, when + timedelta(hours=1), "OPD")
     line("O", idnum, hosp, "", "VT", DOCTORS[(v + 3) % 15][0], "VAT ON PROFESSIONAL FEE", 1, round(800 / 1.12 * 0.12, 4), when + timedelta(hours=1))
+    discount = 0.0
+    if billed and p["Age"] >= 60:
+        discount = round(0.2 * sum(x[8] for x in ledger if x[1] == idnum and x[4] not in ("MD", "VT")), 2)
     if billed and not account:
         orn = next_or()
-        total = 800.0 + sum(x[8] for x in ledger if x[1] == idnum and x[4] not in ("MD", "VT"))
+        total = 800.0 + sum(x[8] for x in ledger if x[1] == idnum and x[4] not in ("MD", "VT")) - discount
         receipts.append((orn, hosp, idnum, "CASH", total, p["FirstName"] + " " + p["LastName"], 0, 0, "E1003", when + timedelta(hours=3)))
         line("O", idnum, hosp, orn, "PY", "", "PAYMENT - O.R. " + orn, 1, total, when + timedelta(hours=3), user="E1003")
+    if discount:
+        line("O", idnum, hosp, f"D{3000 + v}", "CF", "", "SENIOR CITIZEN DISCOUNT", 1, discount, when + timedelta(hours=2, minutes=50))
 
 pd.comment("Out-patient visits: 12 open, 18 billed (13 of them gone home); two consolidated into an admission")
 pd.insert("tbOutPatient", ["IDNum", "HospNum", "AdmDate", "AccountNum", "DoctorID", "ServiceID", "IsER", "BillingDate",
@@ -751,6 +772,10 @@ bl.insert("tbBillProcCert", ["RecordCount", "ReportType", "IDNum", "LastName", "
 bl.insert("tbBillClearanceLog", ["Transdate", "CutOffTime", "UserID"], [(datetime(2026, 1, 2, 8, 5, 0), datetime(2026, 1, 1, 14, 0, 0), "E1001")])
 bl.insert("tbBillRoomTransferHistory", ["IDNum", "OldRoomID", "NewRoomID", "UserID", "Status", "TransDate", "DebitMemo"],
           [(room_transfers[0][0], room_transfers[0][2], room_transfers[0][3], USERS_CLERK, "P", room_transfers[0][4] + timedelta(hours=2), "RU1")])
+bl.comment("Payment requests and notices sent: 1 notice for payment, 2 notice to the patient, 3 notice to the doctor")
+bl.insert("tbBillPaymentRequestNotice", ["IDNum", "NoticeKind", "UserID", "TransDate"],
+          [(admissions[k]["IDNum"], kind, USERS_CLERK, TODAY - timedelta(days=days, hours=2))
+           for k, kind, days in ((0, "1", 2), (1, "1", 1), (4, "2", 1), (6, "1", 3), (6, "3", 1), (10, "2", 2), (15, "1", 1), (17, "3", 2))])
 bl.comment("Loyalty points")
 bl.insert("CardTransaction", ["CardNumber", "IDNum", "RefNum", "Amount", "Points", "UserID", "TransDate"],
           [(c, "", f"C{1000 + i}BI", 12000.0, 120.0 + 35 * i, USERS_CLERK, datetime(2025, 8 + i % 4, 10)) for i, c in enumerate(cards)])

@@ -93,6 +93,10 @@ INSERT INTO tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum, AttendingDoc
     ('260330', '100404', '2026-02-04 02:00:00', '202', '', '1015', 'ENT', 'H', 'E1005', '2026-02-10 04:00:00', 'E1002', '2026-02-10 07:00:00', 'E1002', 0, '', NULL, 0, 1, 0),
     ('260331', '100411', '2026-02-07 01:00:00', '205', '', '1001', 'MED', 'P', 'E1005', '2026-02-09 03:00:00', 'E1002', '2026-02-09 06:00:00', 'E1002', 0, '', 'IPD202602000009', 1, 1, 0),
     ('260332', '100418', '2026-02-05 00:00:00', '208', 'H0004', '1002', 'SUR', 'S', 'E1005', '2026-02-08 02:00:00', 'E1002', '2026-02-08 05:00:00', 'E1002', 50000, '', NULL, 0, 1, 0);
+
+-- Departments that serve two open stays on cash only
+UPDATE tbPatient SET Okeyph = 0, okeylab = 0 WHERE IDNum = '260313';
+UPDATE tbPatient SET okeylab = 0, okeyxray = 0 WHERE IDNum = '260305';
 INSERT INTO tbPatient2 (IDNum, PackageID, VIP, SeniorCitizen, PWD, PHICMemberType) VALUES
     ('260301', NULL, 0, 0, 0, NULL),
     ('260302', NULL, 0, 0, 0, 'M'),

@@ -481,3 +481,14 @@ CREATE TABLE DoctorsLoyaltyTrans (
     TransDate      DATETIME    NOT NULL
 );
 CREATE INDEX ixDoctorsLoyaltyDoctor ON DoctorsLoyaltyTrans (DoctorID);
+
+-- Payment requests and notices sent for an admission: NoticeKind '1' notice for payment, '2' notice
+-- to the patient, '3' notice to the doctor.
+CREATE TABLE tbBillPaymentRequestNotice (
+    NoticeID   INTEGER     NOT NULL PRIMARY KEY,
+    IDNum      VARCHAR(15) COLLATE TSQL NOT NULL,
+    NoticeKind VARCHAR(1)  COLLATE TSQL NOT NULL CHECK (NoticeKind IN ('1', '2', '3')),
+    UserID     VARCHAR(20) COLLATE TSQL NOT NULL DEFAULT '',
+    TransDate  DATETIME    NOT NULL
+);
+CREATE INDEX ixPaymentRequestNoticeKind ON tbBillPaymentRequestNotice (NoticeKind, IDNum);
