@@ -7,12 +7,16 @@
 #include "admin/frmSelectDateRange.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
+#include "lookup/clsRevenueCode.h"
+#include "lookup/frmSearch.h"
+#include "platform/companions/Companions.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 #include "reports/ReportRoutines.h"
 
 #include <QAction>
+#include <QCheckBox>
 
 #include <optional>
 
@@ -100,6 +104,56 @@ ReportMenus::ReportMenus(frmMain *main) : QObject(main), m_main(main)
             continue;
         connect(action, &QAction::triggered, this, [this, &e] { ui::guard([this, &e] { run(e); }); });
     }
+    // The revenue, accounting, account, discount, doctor and monitoring reports.
+    m_hooks.askPeriod = [this](qint16 formType, bool showCutoff, EntryContext &context) {
+        admin::frmReportDateEntry dialog(m_main);
+        dialog.setFormType(formType);
+        dialog.chkCutoff()->setVisible(showCutoff);
+        dialog.Show();
+        if (dialog.CloseForm())
+            return false;
+        context.start = m_main->StartDate();
+        context.end = m_main->EndDate();
+        context.cutoff = m_main->Cutoff();
+        return true;
+    };
+    m_hooks.showReportDate = [this](const QString &reportType) {
+        admin::frmReportDate dialog(m_main);
+        dialog.setReportType(reportType);
+        dialog.Show(true);
+    };
+    m_hooks.pickDepartment = []() -> std::optional<std::pair<QString, QString>> {
+        lookup::clsRevenueCode &codes = lookup::BillingRevenueCode(*core::g().BillingClass);
+        if (!codes.ValidateRevenue(QString()))
+            return std::nullopt;
+        return std::make_pair(codes.RevenueID(), codes.Revenue());
+    };
+    m_hooks.pickStation = []() -> std::optional<QString> {
+        // The code search's list of stations.
+        lookup::frmSearch &search = lookup::frmSearch::instance();
+        search.setSearchCaption(QStringLiteral("LIST OF STATIONS"));
+        search.setQuery(db::Statement("Select StationID as Code, Station as Description from Build_File..tbCoStation"
+                                      " where Station like ? order by Station").arg("##%"));
+        search.setCriteria(QString());
+        search.setDisableSearch(false);
+        if (!search.showModal())
+            return std::nullopt;
+        return search.ResultCode();
+    };
+    // The revenue dialog checks a typed code through the billing component.
+    admin::frmIncomeReportDate::setRevenueCodeCheck([](const QString &code) -> std::optional<admin::RevenueCodeRecord> {
+        lookup::clsRevenueCode &codes = lookup::BillingRevenueCode(*core::g().BillingClass);
+        if (!codes.ValidateBillingRevenue(code))
+            return std::nullopt;
+        return admin::RevenueCodeRecord{codes.RevenueID(), codes.Revenue()};
+    });
+    for (const ReportMenuEntry &e : reportMenuEntries()) {
+        QAction *action = main->menuEntry(QString::fromLatin1(e.menu));
+        if (!action)
+            continue;  // an entry this edition does not carry
+        connect(action, &QAction::triggered, this, [this, &e] { ui::guard([this, &e] { runReportMenuEntry(e, m_hooks); }); });
+    }
+
     QPointer<frmMain> target(main);
     admin::setMainWindowPeriodWriter([target](const QDate &start, const QDate &end, qint16 cutoff) {
         if (!target)

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "ReportMenuEntries.h"
+
 #include <vector>
 
 namespace admin {
@@ -59,6 +61,7 @@ private:
     void showDateDialog(const QString &reportType);
 
     frmMain *m_main;
+    ReportMenuHooks m_hooks;
     // The one-date dialog shown without waiting, while it is open.
     QPointer<admin::frmReportDate> m_dateDialog;
 };

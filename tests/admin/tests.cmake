@@ -3,4 +3,3 @@ billing_add_test(test_admin
     ${CMAKE_CURRENT_LIST_DIR}/ReportDialogsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportMenusTest.cpp
   LIBS admin shell)
-target_compile_definitions(test_admin PRIVATE REPORTS_FOLDER="${CMAKE_SOURCE_DIR}/REPORTS")

@@ -2,4 +2,3 @@ billing_add_test(test_report_menu
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ReportMenuEntriesTest.cpp
   LIBS admin_income reports core)
-target_compile_definitions(test_report_menu PRIVATE REPORTS_FOLDER="${CMAKE_SOURCE_DIR}/REPORTS")

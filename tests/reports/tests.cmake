@@ -8,5 +8,4 @@ billing_add_test(test_reports
   LIBS reports billing_datagen)
 target_compile_definitions(test_reports PRIVATE
   REPORTS_TEST_DEFINITIONS="${CMAKE_CURRENT_LIST_DIR}/reports"
-  REPORTS_CHECK_SAMPLES="${CMAKE_CURRENT_LIST_DIR}/definitions"
-  REPORTS_FOLDER="${CMAKE_SOURCE_DIR}/REPORTS")
+  REPORTS_CHECK_SAMPLES="${CMAKE_CURRENT_LIST_DIR}/definitions")

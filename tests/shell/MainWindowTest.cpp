@@ -4,6 +4,7 @@
 #include "core/Rights.h"
 #include "finder/frmLookUp.h"
 #include "shell/frmMain.h"
+#include "platform/reportengine/ReportsFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
@@ -185,4 +186,37 @@ TEST(MainWindow, CalculatorAndPageSetup)
     w.menuEntry(QStringLiteral("mnuPageSetUp"))->trigger();
     EXPECT_EQ(prompter.dialogs, QStringList{QStringLiteral("dlgCommonDialog")});
     EXPECT_EQ(prompter.messages.size(), 1);
+}
+
+TEST(MainWindow, ReportEntriesAreWiredToTheirDialogsAndViewers)
+{
+    DemoSession s(QStringLiteral("admin"));
+    ScriptedPrompter prompter;
+    core::g().ReportsPath = reportengine::reportsFolder();
+    shell::frmMain w;
+    w.MDIForm_Load();
+
+    // A report that needs nothing: straight to the modal viewer.
+    prompter.onDialog([](QDialog &) { return int(QDialog::Accepted); });
+    w.menuEntry(QStringLiteral("mnuListCashBasis"))->trigger();
+    EXPECT_EQ(prompter.dialogs, QStringList{QStringLiteral("frmReportViewervbModal")});
+
+    // A period report: the period dialog first, then the viewer; a cancelled period prints nothing.
+    prompter.dialogs.clear();
+    prompter.onDialog([](QDialog &d) { d.reject(); return int(QDialog::Rejected); });
+    w.menuEntry(QStringLiteral("mnuWeeklyHospitalBill"))->trigger();
+    ASSERT_EQ(prompter.dialogs.size(), 1);
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.lastText().toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(MainWindow, ReportsGuardedByRightsLettersAreRefused)
+{
+    DemoSession s(QStringLiteral("clerk"));  // letters "C": none of AESK
+    ScriptedPrompter prompter;
+    shell::frmMain w;
+    w.MDIForm_Load();
+    w.menuEntry(QStringLiteral("mnuPersonalAccounts"))->trigger();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
+    EXPECT_TRUE(prompter.dialogs.isEmpty());
 }

@@ -14,6 +14,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("BILLING_REPORTS_DIR"))
+        qputenv("BILLING_REPORTS_DIR", REPORTS_FOLDER);
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     QApplication::setApplicationName(QStringLiteral("billing-station-tests"));

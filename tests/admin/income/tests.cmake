@@ -2,4 +2,3 @@ billing_add_test(test_admin_income
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/IncomeReportDateTest.cpp
   LIBS admin_income)
-target_compile_definitions(test_admin_income PRIVATE REPORTS_FOLDER="${CMAKE_SOURCE_DIR}/REPORTS")
