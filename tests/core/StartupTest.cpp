@@ -70,8 +70,25 @@ TEST(Startup, ADemoUserStartsTheProgramAndOpensTheLoginLog)
     prompter.onDialog(typeLogin(QStringLiteral("clerk"), QStringLiteral("clerk2026")));
     core::Session session;
     int shown = 0;
-    ASSERT_TRUE(core::Main(session, [&] { ++shown; }));
+    QStringList statementsWhenShown;
+    db::Connection::setStatementLogForNewConnections(true);
+    ASSERT_TRUE(core::Main(session, [&] {
+        ++shown;
+        statementsWhenShown = core::g().CurrentUser->SQLConnection().statementLog();
+    }));
+    db::Connection::setStatementLogForNewConnections(false);
     EXPECT_EQ(shown, 1);
+    // The login, the hospital settings, then the login-log row, and only then the main window.
+    QStringList steps;
+    for (const QString &t : statementsWhenShown) {
+        if (t.contains(QStringLiteral("tbSecUser")))
+            steps << QStringLiteral("login");
+        else if (t == QStringLiteral("Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"))
+            steps << QStringLiteral("settings");
+        else if (t.startsWith(QStringLiteral("Billing..SP_Billing_UserLogin '")))
+            steps << QStringLiteral("log");
+    }
+    EXPECT_EQ(steps, (QStringList{"login", "settings", "log"}));
 
     auto &g = core::g();
     EXPECT_EQ(g.EmployeeCode, QStringLiteral("E1002"));

@@ -16,6 +16,12 @@ QList<Connection *> &openConnections()
     return list;
 }
 
+bool &logNewConnections()
+{
+    static bool on = false;
+    return on;
+}
+
 } // namespace
 
 Connection *Connection::byConnectionString(const QString &text)
@@ -30,7 +36,10 @@ Connection::Connection(std::unique_ptr<Backend> backend) : m_backend(std::move(b
 {
     m_backend->setCommandTimeout(m_commandTimeout);
     openConnections().append(this);
+    m_logging = logNewConnections();
 }
+
+void Connection::setStatementLogForNewConnections(bool on) { logNewConnections() = on; }
 
 Connection::~Connection()
 {

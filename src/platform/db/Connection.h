@@ -47,6 +47,8 @@ public:
 
     // The rendered texts of every statement run, in order, while the log is on (for tests).
     void setStatementLog(bool on) { m_logging = on; }
+    // Connections opened from now on log from their first statement (tests of code that opens its own).
+    static void setStatementLogForNewConnections(bool on);
     const QStringList &statementLog() const { return m_log; }
     void clearStatementLog() { m_log.clear(); }
 
