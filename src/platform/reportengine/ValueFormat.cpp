@@ -39,10 +39,10 @@ NumberSection parseSection(const QString &s)
     // The number part may also take a ',' or '.' inside.
     n.prefix = s.left(first);
     n.suffix = s.mid(last + 1);
-    const QString spec = s.mid(first, last - first + 1);
-    const int point = int(spec.indexOf(QLatin1Char('.')));
-    const QString whole = point < 0 ? spec : spec.left(point);
-    const QString frac = point < 0 ? QString() : spec.mid(point + 1);
+    const QString pattern = s.mid(first, last - first + 1);
+    const int point = int(pattern.indexOf(QLatin1Char('.')));
+    const QString whole = point < 0 ? pattern : pattern.left(point);
+    const QString frac = point < 0 ? QString() : pattern.mid(point + 1);
     n.grouping = whole.contains(QLatin1Char(','));
     n.minInt = int(whole.count(QLatin1Char('0')));
     n.minDecimals = int(frac.count(QLatin1Char('0')));
