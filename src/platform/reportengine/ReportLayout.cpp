@@ -398,7 +398,9 @@ void Layout::paint(QPainter &painter, int index, double scale) const
     const Page &page = m_pages[index];
     const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
     painter.save();
+    // Black on the paper whatever the device's own foreground is (a screen widget's follows the theme).
     QPen pen(Qt::black);
+    painter.setPen(pen);
     int current = -1;
     for (const Text &t : page.texts) {
         if (t.font != current) {

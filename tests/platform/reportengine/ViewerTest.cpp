@@ -108,3 +108,24 @@ TEST_F(ReportViewer, PrintsAndExportsThroughTheChosenPrinterAndFile)
     ASSERT_EQ(failures.count(), 1);
     EXPECT_TRUE(failures.first().first().toString().startsWith(QStringLiteral("Report Ledger.rpt could not be written to")));
 }
+
+TEST_F(ReportViewer, ThePageShowsItsTextInBlackWhateverTheTheme)
+{
+    // A dark theme gives widgets a light foreground; the paper stays white and its text black.
+    QPalette dark = viewer.palette();
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    viewer.setPalette(dark);
+    const QImage shot = viewer.grab().toImage();
+    // Rules are a few rows of ink; text puts ink on many rows.
+    int inkedRows = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        int ink = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 80)
+                ++ink;
+        if (ink > 0)
+            ++inkedRows;
+    }
+    EXPECT_GT(inkedRows, 100);
+}
