@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -77,19 +78,16 @@ frmIncomeReportDate::frmIncomeReportDate(QWidget *parent)
     setWindowTitle(QStringLiteral("Income Report Date"));
 
     auto *outer = new QVBoxLayout(this);
-    // The title is drawn by a label over its shadow, the window having no title bar.
-    auto *titleHolder = new QWidget(this);
-    auto *titleGrid = new QGridLayout(titleHolder);
-    titleGrid->setContentsMargins(0, 0, 0, 0);
-    auto *shadow = new QLabel(QStringLiteral("Income Report Date"), titleHolder);
-    shadow->setObjectName(QStringLiteral("lblSTitle"));
-    shadow->setStyleSheet(QStringLiteral("color: gray; font-weight: bold; font-size: 14pt; padding: 2px 0 0 2px;"));
-    auto *title = new QLabel(QStringLiteral("Income Report Date"), titleHolder);
+    // The title carries a small shadow.
+    auto *title = new QLabel(QStringLiteral("Income Report Date"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
     title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 14pt;"));
-    titleGrid->addWidget(shadow, 0, 0);
-    titleGrid->addWidget(title, 0, 0);
-    outer->addWidget(titleHolder);
+    auto *shadow = new QGraphicsDropShadowEffect(title);
+    shadow->setOffset(2, 2);
+    shadow->setBlurRadius(0);
+    shadow->setColor(Qt::gray);
+    title->setGraphicsEffect(shadow);
+    outer->addWidget(title);
 
     auto *dates = new QGridLayout;
     m_reportDate = datePicker(QStringLiteral("dtpReportDate"), this);
