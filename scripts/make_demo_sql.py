@@ -549,13 +549,15 @@ pd.insert("tbAdmRoomTransfer", ["IDNum", "HospNum", "OldRoomID", "NewRoomID", "T
 # Out-patient visits: 30, of 30 patients (18 of them also admitted some time).
 visits = []
 for v in range(30):
-    p = patients[(v * 3 + 20) % 50]
+    # Two visits were consolidated into an open admission of the same patient.
+    consolidated_into = admissions[v % 14] if v in (13, 27) else None
+    p = consolidated_into["Patient"] if consolidated_into else patients[(v * 3 + 20) % 50]
     idnum = f"{260401 + v}B"
     when = TODAY - timedelta(days=v % 10, hours=2 + v % 6)
     billed = v >= 12
     account = HMOS[v % len(HMOS)] if v % 5 == 0 else ""
     is_er = v % 4 == 1
-    consolidated = admissions[v % 14]["IDNum"] if v in (13, 27) else None
+    consolidated = consolidated_into["IDNum"] if consolidated_into else None
     visits.append(dict(IDNum=idnum, HospNum=p["HospNum"], AdmDate=when, AccountNum=account, Doctor=DOCTORS[(v + 3) % 15][0],
                        BillingDate=when + timedelta(hours=3) if billed else None, IsER=is_er, AdmNum=consolidated,
                        # Most billed visits have gone home; the first four billed ones are still in the clinic.
