@@ -3,6 +3,7 @@
 #include "frmMain.h"
 
 #include "admin/frmReportDate.h"
+#include "admin/income/frmIncomeReportDate.h"
 #include "admin/frmReportDateEntry.h"
 #include "admin/frmSelectDateRange.h"
 #include "core/Globals.h"

@@ -1,4 +1,7 @@
 #include "shell/ReportMenuEntries.h"
+#include "admin/income/frmIncomeReportDate.h"
+#include "platform/reportengine/Report.h"
+#include "reports/ReportRoutines.h"
 
 #include "platform/reportengine/ReportsFolder.h"
 #include "support/DemoSession.h"

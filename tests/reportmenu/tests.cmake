@@ -1,4 +1,4 @@
 billing_add_test(test_report_menu
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ReportMenuEntriesTest.cpp
-  LIBS admin_income reports core)
+  LIBS shell)
