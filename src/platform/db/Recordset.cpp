@@ -14,7 +14,12 @@ QString foldName(const QString &name) { return name.toCaseFolded(); }
 const QString kNoCurrent = QStringLiteral(
     "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.");
 
-int digitsAt(QStringView s, qsizetype pos, int count, bool &ok)
+// Character n of a UTF-16 or a single-byte text.
+inline char16_t at(QStringView s, qsizetype n) { return s[n].unicode(); }
+inline char16_t at(QLatin1StringView s, qsizetype n) { return char16_t(static_cast<unsigned char>(s[n].toLatin1())); }
+
+template <typename Text>
+int digitsAt(Text s, qsizetype pos, int count, bool &ok)
 {
     int v = 0;
     if (pos + count > s.size()) {
@@ -22,7 +27,7 @@ int digitsAt(QStringView s, qsizetype pos, int count, bool &ok)
         return 0;
     }
     for (int k = 0; k < count; ++k) {
-        const char16_t c = s[pos + k].unicode();
+        const char16_t c = at(s, pos + k);
         if (c < '0' || c > '9') {
             ok = false;
             return 0;
@@ -30,6 +35,49 @@ int digitsAt(QStringView s, qsizetype pos, int count, bool &ok)
         v = v * 10 + (c - '0');
     }
     return v;
+}
+
+template <typename Text>
+QDateTime parseStored(Text s)
+{
+    bool ok = true;
+    const int y = digitsAt(s, 0, 4, ok);
+    if (!ok || s.size() < 10 || at(s, 4) != u'-' || at(s, 7) != u'-')
+        return {};
+    const int mo = digitsAt(s, 5, 2, ok);
+    const int d = digitsAt(s, 8, 2, ok);
+    if (!ok)
+        return {};
+    const QDate date(y, mo, d);
+    if (!date.isValid())
+        return {};
+    if (s.size() == 10)
+        return QDateTime(date, QTime(0, 0));
+    if (s.size() < 16 || (at(s, 10) != u' ' && at(s, 10) != u'T') || at(s, 13) != u':')
+        return {};
+    const int h = digitsAt(s, 11, 2, ok);
+    const int mi = digitsAt(s, 14, 2, ok);
+    int sec = 0;
+    int ms = 0;
+    if (s.size() >= 19 && at(s, 16) == u':') {
+        sec = digitsAt(s, 17, 2, ok);
+        if (s.size() > 20 && at(s, 19) == u'.') {
+            int scale = 100;
+            for (qsizetype k = 20; k < s.size() && k < 23; ++k) {
+                const char16_t c = at(s, k);
+                if (c < '0' || c > '9')
+                    break;
+                ms += (c - '0') * scale;
+                scale /= 10;
+            }
+        }
+    }
+    if (!ok)
+        return {};
+    const QTime time(h, mi, sec, ms);
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
 }
 
 } // namespace
@@ -48,47 +96,7 @@ Recordset::ColumnType columnTypeForDeclared(const char *declared)
     return Recordset::ColumnType::Natural;
 }
 
-QDateTime parseStoredDateTime(QStringView s)
-{
-    bool ok = true;
-    const int y = digitsAt(s, 0, 4, ok);
-    if (!ok || s.size() < 10 || s[4] != u'-' || s[7] != u'-')
-        return {};
-    const int mo = digitsAt(s, 5, 2, ok);
-    const int d = digitsAt(s, 8, 2, ok);
-    if (!ok)
-        return {};
-    const QDate date(y, mo, d);
-    if (!date.isValid())
-        return {};
-    if (s.size() == 10)
-        return QDateTime(date, QTime(0, 0));
-    if (s.size() < 16 || (s[10] != u' ' && s[10] != u'T') || s[13] != u':')
-        return {};
-    const int h = digitsAt(s, 11, 2, ok);
-    const int mi = digitsAt(s, 14, 2, ok);
-    int sec = 0;
-    int ms = 0;
-    if (s.size() >= 19 && s[16] == u':') {
-        sec = digitsAt(s, 17, 2, ok);
-        if (s.size() > 20 && s[19] == u'.') {
-            int scale = 100;
-            for (qsizetype k = 20; k < s.size() && k < 23; ++k) {
-                const char16_t c = s[k].unicode();
-                if (c < '0' || c > '9')
-                    break;
-                ms += (c - '0') * scale;
-                scale /= 10;
-            }
-        }
-    }
-    if (!ok)
-        return {};
-    const QTime time(h, mi, sec, ms);
-    if (!time.isValid())
-        return {};
-    return QDateTime(date, time);
-}
+QDateTime parseStoredDateTime(QStringView s) { return parseStored(s); }
 
 // ---- Storage ----
 
@@ -282,12 +290,14 @@ QVariant Recordset::toVariant(const Cell &c, ColumnType type) const
             return QVariant(c.d != 0);
         return QVariant(c.d);
     case Cell::Text: {
-        const QString s = QString::fromUtf8(c.text, c.length);
         if (type == ColumnType::DateTime) {
-            const QDateTime dt = parseStoredDateTime(s);
+            // The stored form is plain ASCII: read it where it lies.
+            const QDateTime dt = parseStored(QLatin1StringView(c.text, c.length));
             if (dt.isValid())
                 return dt;
-        } else if (type == ColumnType::Money) {
+        }
+        const QString s = QString::fromUtf8(c.text, c.length);
+        if (type == ColumnType::Money) {
             if (auto m = Money::parse(s))
                 return QVariant::fromValue(*m);
         } else if (type == ColumnType::Boolean) {
