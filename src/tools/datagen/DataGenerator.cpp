@@ -695,8 +695,7 @@ private:
 // sorting once is much faster than keeping them up to date row by row.
 class DeferredIndexes {
 public:
-    DeferredIndexes(sqlite3 *db, std::initializer_list<const char *> tables, std::initializer_list<std::string_view> kept = {})
-        : m_db(db)
+    DeferredIndexes(sqlite3 *db, std::initializer_list<const char *> tables) : m_db(db)
     {
         sqlite3_stmt *st = nullptr;
         const char *query = "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL";
@@ -705,10 +704,7 @@ public:
         for (const char *table : tables) {
             sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
             while (sqlite3_step(st) == SQLITE_ROW) {
-                const std::string name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-                if (std::find(kept.begin(), kept.end(), name) != kept.end())
-                    continue;
-                m_names.push_back(name);
+                m_names.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
                 m_creates.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
             }
             sqlite3_reset(st);
@@ -894,8 +890,7 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
 
 void writeBilling(sqlite3 *db, Pipeline &pipeline)
 {
-    // Ledger lines come nearly in date order, so their date index costs less kept up to date than rebuilt.
-    DeferredIndexes deferred(db, {"tbBillDailyBill", "tbBillOfficialReceipt"}, {"ixDailyBillDate"});
+    DeferredIndexes deferred(db, {"tbBillDailyBill", "tbBillOfficialReceipt"});
     Insert ledger(db, "INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity,"
                       " Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
