@@ -603,14 +603,32 @@ private:
 };
 
 // One prepared insert whose rows come from batches.
+// Rows of a bulk table per insert statement.
+constexpr int kRowsPerStatement = 32;
+
 class Insert {
 public:
-    Insert(sqlite3 *db, const char *sql) : m_db(db)
+    // `sql` ends in one VALUES group of '?'. Rows also go in groups of `rowsPerStatement` per statement,
+    // which saves the cost of a statement per row.
+    Insert(sqlite3 *db, const char *sql, int rowsPerStatement = 1) : m_db(db)
     {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) != SQLITE_OK)
-            fail(db, sql);
+        m_st = prepare(sql);
+        const std::string one(sql);
+        const auto values = one.rfind('(');
+        if (rowsPerStatement > 1 && values != std::string::npos) {
+            std::string many = one;
+            for (int r = 1; r < rowsPerStatement; ++r)
+                many += ", " + one.substr(values);
+            m_many = prepare(many.c_str());
+            m_rowsPerStatement = rowsPerStatement;
+        }
+        m_scratch.resize(std::size_t(sqlite3_bind_parameter_count(m_many ? m_many : m_st)));
     }
-    ~Insert() { sqlite3_finalize(m_st); }
+    ~Insert()
+    {
+        sqlite3_finalize(m_st);
+        sqlite3_finalize(m_many);
+    }
     Insert(const Insert &) = delete;
     Insert &operator=(const Insert &) = delete;
 
@@ -618,50 +636,68 @@ public:
     void write(const Rows &rows, std::int64_t slipBase, std::int64_t receiptBase)
     {
         const int arity = rows.arity();
-        for (std::size_t r = 0; r < rows.count(); ++r) {
+        const std::size_t count = rows.count();
+        std::size_t r = 0;
+        if (m_many) {
+            const auto group = std::size_t(m_rowsPerStatement);
+            for (; r + group <= count; r += group) {
+                const Field *f = rows.row(r);
+                for (int k = 0; k < arity * m_rowsPerStatement; ++k)
+                    bind(m_many, k, f[k], slipBase, receiptBase);
+                run(m_many);
+            }
+        }
+        for (; r < count; ++r) {
             const Field *f = rows.row(r);
             for (int c = 0; c < arity; ++c)
-                bind(c, f[c], slipBase, receiptBase);
-            if (sqlite3_step(m_st) != SQLITE_DONE)
-                fail(m_db, sqlite3_sql(m_st));
-            sqlite3_reset(m_st);
+                bind(m_st, c, f[c], slipBase, receiptBase);
+            run(m_st);
         }
     }
-    void step()
-    {
-        if (sqlite3_step(m_st) != SQLITE_DONE)
-            fail(m_db, sqlite3_sql(m_st));
-        sqlite3_reset(m_st);
-    }
+    void step() { run(m_st); }
     sqlite3_stmt *statement() const { return m_st; }
 
 private:
-    void bind(int c, const Field &f, std::int64_t slipBase, std::int64_t receiptBase)
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+            fail(m_db, sql);
+        return st;
+    }
+    void run(sqlite3_stmt *st)
+    {
+        if (sqlite3_step(st) != SQLITE_DONE)
+            fail(m_db, sqlite3_sql(st));
+        sqlite3_reset(st);
+    }
+
+    void bind(sqlite3_stmt *st, int c, const Field &f, std::int64_t slipBase, std::int64_t receiptBase)
     {
         // The texts made here stay in m_scratch until the row is stepped.
         char *scratch = m_scratch[std::size_t(c)].data();
         switch (f.kind) {
         case Field::Kind::Null:
-            sqlite3_bind_null(m_st, c + 1);
+            sqlite3_bind_null(st, c + 1);
             break;
         case Field::Kind::Text:
-            sqlite3_bind_text(m_st, c + 1, f.text ? f.text : "", int(f.size), SQLITE_STATIC);  // an empty view may hold no pointer
+            sqlite3_bind_text(st, c + 1, f.text ? f.text : "", int(f.size), SQLITE_STATIC);  // an empty view may hold no pointer
             break;
         case Field::Kind::Integer:
-            sqlite3_bind_int64(m_st, c + 1, f.value);
+            sqlite3_bind_int64(st, c + 1, f.value);
             break;
         case Field::Kind::Money:
             if (f.value % 100 == 0)
-                sqlite3_bind_int64(m_st, c + 1, f.value / 100);
+                sqlite3_bind_int64(st, c + 1, f.value / 100);
             else
-                sqlite3_bind_double(m_st, c + 1, double(f.value) / 100.0);
+                sqlite3_bind_double(st, c + 1, double(f.value) / 100.0);
             break;
         case Field::Kind::Slip: {
             scratch[0] = 'C';
             char *end = std::to_chars(scratch + 1, scratch + 24, slipBase + f.value).ptr;
             end[0] = 'B';
             end[1] = 'I';
-            sqlite3_bind_text(m_st, c + 1, scratch, int(end + 2 - scratch), SQLITE_STATIC);
+            sqlite3_bind_text(st, c + 1, scratch, int(end + 2 - scratch), SQLITE_STATIC);
             break;
         }
         case Field::Kind::Receipt:
@@ -680,7 +716,7 @@ private:
                 *p++ = '0';
             std::memcpy(p, digits, std::size_t(n));
             p += n;
-            sqlite3_bind_text(m_st, c + 1, scratch, int(p - scratch), SQLITE_STATIC);
+            sqlite3_bind_text(st, c + 1, scratch, int(p - scratch), SQLITE_STATIC);
             break;
         }
         }
@@ -688,7 +724,9 @@ private:
 
     sqlite3 *m_db;
     sqlite3_stmt *m_st = nullptr;
-    std::array<std::array<char, 48>, 16> m_scratch{};
+    sqlite3_stmt *m_many = nullptr;
+    int m_rowsPerStatement = 1;
+    std::vector<std::array<char, 48>> m_scratch;
 };
 
 // Secondary indexes of the bulk tables are dropped while the rows go in and built again after:
@@ -871,13 +909,13 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
     DeferredIndexes deferred(db, {"tbMaster", "tbPatient", "tbOutPatient"});
     Insert master(db, "INSERT INTO tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, Religion,"
                       " Nationality, HouseStreet, Barangay, ZipCode, CellNum, SeniorCitizenID, PHICNumber, DateCreated)"
-                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     Insert admission(db, "INSERT INTO tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum, AttendingDoctor1, ServiceID,"
                          " PatientClass, BillingDate, DcrDate, BillingClerk, DischargeClerk, isPHIC)"
-                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen) VALUES (?, ?)");
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen) VALUES (?, ?)", kRowsPerStatement);
     Insert visit(db, "INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID, BillingDate,"
-                     " BillingClerk, SeniorCitizen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                     " BillingClerk, SeniorCitizen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     pipeline.take([&](const Batch &b) {
         master.write(b.master, 0, 0);
         admission.write(b.admission, 0, 0);
@@ -893,9 +931,9 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
     DeferredIndexes deferred(db, {"tbBillDailyBill", "tbBillOfficialReceipt"});
     Insert ledger(db, "INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity,"
                       " Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum)"
-                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     Insert receipt(db, "INSERT INTO tbBillOfficialReceipt (ORNumber, HospNum, IDNum, PaymentType, Amount, Payor, UserID, TransDate)"
-                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     std::int64_t slips = 0;
     std::int64_t receipts = 0;
     pipeline.take([&](const Batch &b) {
@@ -920,7 +958,7 @@ void writeStation(sqlite3 *db, Pipeline &pipeline)
 {
     DeferredIndexes deferred(db, {"tbNurseDischargeNotice"});
     Insert notice(db, "INSERT INTO tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status, HBPSStatus, PrintingDate, AllCleared,"
-                      " XRClearDate, LBClearDate, PHClearDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                      " XRClearDate, LBClearDate, PHClearDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     pipeline.take([&](const Batch &b) { notice.write(b.notice, 0, 0); });
     deferred.rebuild();
 }
