@@ -1,4 +1,4 @@
-// Generating a hospital-size folder: patients, stays and ledger lines in one transaction.
+// Generating a hospital-size folder: patients, stays and ledger lines, each bulk file by its own thread.
 //   build/bench/bench_datagen --benchmark_filter=/100000
 #include "tools/datagen/DataGenerator.h"
 

@@ -55,14 +55,37 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
     EXPECT_EQ(c->execute(Statement("PRAGMA Billing.integrity_check")).value(0).toString(), QStringLiteral("ok"));
 }
 
-TEST(DataGenerator, SameSeedGivesSameData)
+TEST(DataGenerator, SameSeedGivesSameDataAndUnbrokenNumberSeries)
 {
+    // Enough patients for several batches, which are made on several threads.
+    constexpr int patients = 5000;
     QTemporaryDir a;
     QTemporaryDir b;
-    datagen::generateHospitalData(a.path(), 50, 3);
-    datagen::generateHospitalData(b.path(), 50, 3);
-    const char *digest = "SELECT group_concat(IDNum || RevenueID || ItemID || Amount, ',') FROM Billing.tbBillDailyBill";
-    EXPECT_EQ(openFolder(a.path())->execute(Statement(digest)).value(0), openFolder(b.path())->execute(Statement(digest)).value(0));
+    QTemporaryDir other;
+    datagen::generateHospitalData(a.path(), patients, 3);
+    datagen::generateHospitalData(b.path(), patients, 3);
+    datagen::generateHospitalData(other.path(), patients, 4);
+    const char *digest = "SELECT group_concat(IDNum || RefNum || RevenueID || ItemID || Description || Amount || TransDate, ',')"
+                         " FROM Billing.tbBillDailyBill ORDER BY TransID";
+    const char *receipts = "SELECT group_concat(ORNumber || IDNum || Amount || Payor, ',') FROM Billing.tbBillOfficialReceipt";
+    auto ca = openFolder(a.path());
+    auto cb = openFolder(b.path());
+    EXPECT_EQ(ca->execute(Statement(digest)).value(0), cb->execute(Statement(digest)).value(0));
+    EXPECT_EQ(ca->execute(Statement(receipts)).value(0), cb->execute(Statement(receipts)).value(0));
+    EXPECT_NE(ca->execute(Statement(digest)).value(0), openFolder(other.path())->execute(Statement(digest)).value(0));
+
+    // Charge slips, receipts and stay numbers run from 1 without gaps or repeats across batches.
+    EXPECT_EQ(count(*ca, "SELECT count(DISTINCT RefNum) FROM Billing.tbBillDailyBill WHERE RefNum LIKE 'C%BI'"),
+              count(*ca, "SELECT LastChargeSlipNumber FROM Billing.tbBillChargeSlip"));
+    EXPECT_EQ(count(*ca, "SELECT count(*) FROM Billing.tbBillOfficialReceipt"),
+              count(*ca, "SELECT CAST(max(ORNumber) AS INTEGER) FROM Billing.tbBillOfficialReceipt"));
+    EXPECT_EQ(count(*ca, "SELECT count(*) FROM Billing.tbBillDailyBill WHERE RefNum <> Description AND Description LIKE 'PAYMENT - O.R. %'"
+                         " AND Description <> 'PAYMENT - O.R. ' || RefNum"),
+              0);
+    EXPECT_EQ(count(*ca, "SELECT max(CAST(IDNum AS INTEGER)) - min(CAST(IDNum AS INTEGER)) + 1 FROM Patient_Data.tbPatient"),
+              count(*ca, "SELECT count(*) FROM Patient_Data.tbPatient"));
+    EXPECT_EQ(count(*ca, "SELECT count(*) FROM Patient_Data.tbOutPatient O JOIN Patient_Data.tbMaster M ON M.HospNum = O.HospNum"),
+              patients * 4 / 5);
 }
 
 TEST(DataGenerator, RefusesAFolderThatHoldsPatients)

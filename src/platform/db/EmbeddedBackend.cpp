@@ -11,7 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace db {
 
@@ -130,9 +132,22 @@ int compareServerText(void *, int lenA, const void *a, int lenB, const void *b)
     while (lenB > 0 && pb[lenB - 1] == ' ')
         --lenB;
     const int n = std::min(lenA, lenB);
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+    // Runs of identical ASCII bytes need no folding: skip them eight at a time.
+    while (i + 8 <= n) {
+        std::uint64_t wa;
+        std::uint64_t wb;
+        std::memcpy(&wa, pa + i, 8);
+        std::memcpy(&wb, pb + i, 8);
+        if (wa != wb || (wa & 0x8080808080808080ULL))
+            break;
+        i += 8;
+    }
+    for (; i < n; ++i) {
         unsigned char ca = pa[i];
         unsigned char cb = pb[i];
+        if (ca == cb && ca < 0x80)
+            continue;
         if ((ca | cb) & 0x80) {
             // Beyond ASCII: fold the rest as Unicode text.
             const QString sa = QString::fromUtf8(reinterpret_cast<const char *>(pa + i), lenA - i);
@@ -299,6 +314,11 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, Op
 
 std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, const Options &options)
 {
+    // SQLite's memory statistics take one process-wide lock on every allocation, which makes
+    // connections on different threads wait for each other; nothing reads them. Only possible before
+    // SQLite's first use in the process; later it is refused and changes nothing.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     const OpenMode mode = options.mode;
     QDir dir(folder);
     if (!dir.exists()) {

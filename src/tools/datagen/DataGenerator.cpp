@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
+#include "platform/db/ServerFunctions.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,11 +10,16 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <utility>
 #include <array>
-#include <cstdio>
-#include <random>
+#include <charconv>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace datagen {
@@ -49,6 +55,28 @@ std::int64_t scalar(sqlite3 *db, const char *sql)
     return value;
 }
 
+struct CloseConnection {
+    void operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+};
+using ConnectionPtr = std::unique_ptr<sqlite3, CloseConnection>;
+
+// One database file of the folder alone, with the server's collation and functions.
+ConnectionPtr openFile(const QString &folder, const QString &database)
+{
+    const QString path = QDir(folder).filePath(db::EmbeddedBackend::fileName(database));
+    sqlite3 *handle = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+        sqlite3_close_v2(handle);
+        throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(database, message));
+    }
+    ConnectionPtr db(handle);
+    sqlite3_busy_timeout(handle, 10000);
+    db::registerServerCollation(handle);
+    db::registerServerFunctions(handle);
+    return db;
+}
+
 // Runs one demo script on its database file alone, inside one transaction.
 void runScriptOnFile(const QString &folder, const QString &database)
 {
@@ -58,32 +86,24 @@ void runScriptOnFile(const QString &folder, const QString &database)
     if (!file.open(QIODevice::ReadOnly))
         throw DbError(QStringLiteral("Cannot read the demo data of database '%1'.").arg(database));
     const QByteArray script = file.readAll();
-    const QString path = QDir(folder).filePath(db::EmbeddedBackend::fileName(database));
-    sqlite3 *handle = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
-        sqlite3_close_v2(handle);
-        throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(database, message));
-    }
-    sqlite3_busy_timeout(handle, 10000);
-    db::registerServerCollation(handle);
+    ConnectionPtr db = openFile(folder, database);
     char *err = nullptr;
     const QByteArray wrapped = "BEGIN;\n" + script + "\n;COMMIT;";
-    if (sqlite3_exec(handle, wrapped.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (sqlite3_exec(db.get(), wrapped.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : "unknown error");
         sqlite3_free(err);
-        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(handle);
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw DbError(QStringLiteral("The demo data of database '%1' could not be loaded: %2").arg(database, message));
     }
-    sqlite3_close_v2(handle);
 }
 
+constexpr int kDateTimeSize = 19;
+
 // 'yyyy-MM-dd HH:mm:ss' of seconds since 1970-01-01 00:00:00 (the stored date-time form).
-std::string dateTimeText(std::int64_t seconds)
+void writeDateTime(char *out, std::int64_t seconds)
 {
     std::int64_t days = seconds / 86400;
-    std::int64_t rest = seconds % 86400;
+    const int rest = int(seconds % 86400);
     // Civil date from a day count (Howard Hinnant's algorithm).
     days += 719468;
     const std::int64_t era = days / 146097;
@@ -94,60 +114,121 @@ std::string dateTimeText(std::int64_t seconds)
     const int day = int(doy - (153 * mp + 2) / 5 + 1);
     const int month = int(mp < 10 ? mp + 3 : mp - 9);
     const int year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, int(rest / 3600),
-                  int(rest % 3600 / 60), int(rest % 60));
-    return buffer;
+    auto two = [](char *p, int v) {
+        p[0] = char('0' + v / 10);
+        p[1] = char('0' + v % 10);
+    };
+    two(out, year / 100);
+    two(out + 2, year % 100);
+    out[4] = '-';
+    two(out + 5, month);
+    out[7] = '-';
+    two(out + 8, day);
+    out[10] = ' ';
+    two(out + 11, rest / 3600);
+    out[13] = ':';
+    two(out + 14, rest % 3600 / 60);
+    out[16] = ':';
+    two(out + 17, rest % 60);
 }
 
-// One prepared insert, its values bound by position and stepped.
-class Insert {
+// A small, fast generator (splitmix64). Every patient has its own stream, drawn from the seed and the
+// patient's number, so patients can be made in any order and on any thread with the same result.
+class Rng {
 public:
-    Insert(sqlite3 *db, const char *sql) : m_db(db)
-    {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) != SQLITE_OK)
-            fail(db, sql);
-    }
-    ~Insert() { sqlite3_finalize(m_st); }
-    Insert(const Insert &) = delete;
-    Insert &operator=(const Insert &) = delete;
+    Rng(std::uint64_t seed, std::uint64_t stream) : m_state(mix(seed * 0x9E3779B97F4A7C15ULL + mix(stream + 1))) {}
+    std::uint64_t next() { return mix(m_state += 0x9E3779B97F4A7C15ULL); }
+    // Uniform in [0, n).
+    std::uint32_t below(std::uint32_t n) { return std::uint32_t(((next() >> 32) * n) >> 32); }
 
-    Insert &text(const std::string &value)
+private:
+    static std::uint64_t mix(std::uint64_t z)
     {
-        sqlite3_bind_text(m_st, ++m_index, value.data(), int(value.size()), SQLITE_TRANSIENT);
-        return *this;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
     }
-    Insert &integer(std::int64_t value)
+    std::uint64_t m_state;
+};
+
+// Text made while generating: blocks that never move, so rows can point into them until the
+// block set is reused for the next batch.
+class Arena {
+public:
+    char *allocate(std::size_t n)
     {
-        sqlite3_bind_int64(m_st, ++m_index, value);
-        return *this;
+        if (m_inUse == 0 || m_used + n > kBlock) {
+            if (m_inUse == m_blocks.size())
+                m_blocks.push_back(std::make_unique<char[]>(kBlock));
+            ++m_inUse;
+            m_used = 0;
+        }
+        char *p = m_blocks[m_inUse - 1].get() + m_used;
+        m_used += n;
+        return p;
     }
-    // Money in centavos.
-    Insert &money(std::int64_t centavos)
+    void clear()
     {
-        if (centavos % 100 == 0)
-            sqlite3_bind_int64(m_st, ++m_index, centavos / 100);
-        else
-            sqlite3_bind_double(m_st, ++m_index, double(centavos) / 100.0);
-        return *this;
-    }
-    Insert &null()
-    {
-        sqlite3_bind_null(m_st, ++m_index);
-        return *this;
-    }
-    void step()
-    {
-        if (sqlite3_step(m_st) != SQLITE_DONE)
-            fail(m_db, sqlite3_sql(m_st));
-        sqlite3_reset(m_st);
-        m_index = 0;
+        m_inUse = 0;
+        m_used = 0;
     }
 
 private:
-    sqlite3 *m_db;
-    sqlite3_stmt *m_st = nullptr;
-    int m_index = 0;
+    static constexpr std::size_t kBlock = 256 * 1024;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_inUse = 0;
+    std::size_t m_used = 0;
+};
+
+// One bound value of a generated row. Charge slip and receipt numbers are counted within their batch
+// and numbered for good by the writer, which takes the batches in order.
+struct Field {
+    enum class Kind : std::uint8_t { Null, Text, Integer, Money, Slip, Receipt, ReceiptNote };
+    const char *text = nullptr;
+    std::int64_t value = 0;   // integer; centavos; number within the batch
+    std::uint32_t size = 0;
+    Kind kind = Kind::Null;
+};
+
+// The rows of one table in a batch, their values one after the other.
+class Rows {
+public:
+    explicit Rows(int arity) : m_arity(arity) {}
+    int arity() const { return m_arity; }
+    std::size_t count() const { return m_fields.size() / std::size_t(m_arity); }
+    const Field *row(std::size_t r) const { return m_fields.data() + r * std::size_t(m_arity); }
+    void clear() { m_fields.clear(); }
+
+    // Text that outlives the batch (literals, code tables) or lives in its arena.
+    Rows &text(std::string_view v)
+    {
+        m_fields.push_back({v.data(), 0, std::uint32_t(v.size()), Field::Kind::Text});
+        return *this;
+    }
+    Rows &integer(std::int64_t v)
+    {
+        m_fields.push_back({nullptr, v, 0, Field::Kind::Integer});
+        return *this;
+    }
+    Rows &money(std::int64_t centavos)
+    {
+        m_fields.push_back({nullptr, centavos, 0, Field::Kind::Money});
+        return *this;
+    }
+    Rows &null()
+    {
+        m_fields.push_back({});
+        return *this;
+    }
+    Rows &numbered(Field::Kind kind, std::int64_t number)
+    {
+        m_fields.push_back({nullptr, number, 0, kind});
+        return *this;
+    }
+
+private:
+    int m_arity;
+    std::vector<Field> m_fields;
 };
 
 struct Room {
@@ -167,8 +248,7 @@ std::vector<Room> loadRooms(sqlite3 *db)
 {
     std::vector<Room> rooms;
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT RoomID, RoomClassID, RoomRate FROM Build_File.tbCoRoom WHERE Active = 1 ORDER BY RoomID", -1,
-                       &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT RoomID, RoomClassID, RoomRate FROM tbCoRoom WHERE Active = 1 ORDER BY RoomID", -1, &st, nullptr);
     while (st && sqlite3_step(st) == SQLITE_ROW) {
         const auto *cls = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
         rooms.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), cls && *cls ? (*cls - 'A') & 7 : 0,
@@ -211,69 +291,677 @@ std::vector<std::string> loadCodes(sqlite3 *db, const char *sql)
     return codes;
 }
 
-const char *const kLastNames[] = {
+// The code tables the patients are made from.
+struct CodeTables {
+    std::vector<Room> rooms;
+    std::vector<Item> exams;
+    std::vector<Item> supplies;
+    std::vector<std::string> doctors;
+    std::vector<std::string> accounts;
+    std::vector<std::string> zipCodes;
+
+    explicit CodeTables(sqlite3 *buildFile)
+        : rooms(loadRooms(buildFile)),
+          exams(loadItems(buildFile, "SELECT RevenueID, ExamID, Description, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH"
+                                     " FROM tbCoExam WHERE Active = 1 ORDER BY RevenueID, ExamID")),
+          supplies(loadItems(buildFile, "SELECT RevenueID, ItemID, OtherRevenue, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH"
+                                        " FROM tbCoOtherRevenue WHERE Active = 1 AND RevenueID IN ('PH', 'CS') ORDER BY RevenueID, ItemID")),
+          doctors(loadCodes(buildFile, "SELECT DoctorID FROM tbCoDoctor WHERE Active = 1 ORDER BY DoctorID")),
+          accounts(loadCodes(buildFile, "SELECT AccountNum FROM tbCoCompany WHERE Status = 'A' ORDER BY AccountNum")),
+          zipCodes(loadCodes(buildFile, "SELECT ZipCode FROM tbCoAddress ORDER BY ZipCode"))
+    {
+        if (doctors.empty())
+            doctors.emplace_back("");
+        if (zipCodes.empty())
+            zipCodes.emplace_back("");
+    }
+};
+
+constexpr std::string_view kLastNames[] = {
     "DELA CRUZ", "GARCIA", "REYES", "RAMOS", "MENDOZA", "SANTOS", "FLORES", "GONZALES", "BAUTISTA", "VILLANUEVA",
     "FERNANDEZ", "CRUZ", "DE GUZMAN", "LOPEZ", "PEREZ", "CASTILLO", "FRANCISCO", "RIVERA", "AQUINO", "CASTRO",
     "SANCHEZ", "TORRES", "DE LEON", "DOMINGO", "MARTINEZ", "RODRIGUEZ", "SANTIAGO", "SORIANO", "DELOS SANTOS", "DIAZ",
     "HERNANDEZ", "TOLENTINO", "VALDEZ", "RAMIREZ", "MORALES", "MERCADO", "AGUILAR", "NAVARRO", "MANALO", "GUTIERREZ",
     "DIZON", "CUNANAN", "MANGALINDAN", "LACSON", "YAP", "OCAMPO", "SALVADOR", "PANGILINAN", "DAVID", "SIBAL",
     "MACARAEG", "ESPIRITU", "LIWANAG", "PINEDA", "QUIAMBAO", "GALANG", "ZAMORA", "TAN", "LIM", "SY"};
-const char *const kMaleNames[] = {"JOSE", "JUAN", "ANTONIO", "PEDRO", "RICARDO", "EDUARDO", "ROBERTO", "MARK ANTHONY",
-                                  "JOHN PAUL", "ROMEO", "ERNESTO", "DANILO", "RODEL", "JAYSON", "CARLO", "ARNEL"};
-const char *const kFemaleNames[] = {"MARIA", "ANA", "ROSARIO", "CRISTINA", "LORNA", "MA. TERESA", "JOCELYN", "MARICEL",
-                                    "ROWENA", "AIZA", "KRISTINE JOY", "MARY GRACE", "LEONORA", "CORAZON", "ELENA", "NORMA"};
-const char *const kBarangays[] = {"SAN VICENTE", "SAN ISIDRO", "SAN NICOLAS", "POBLACION", "MALIWALO", "SAN RAFAEL",
-                                  "STO. CRISTO", "MATATALAIB", "SAN SEBASTIAN", "CUT-CUT", "BALIBAGO", "SAN JOSE"};
+constexpr std::string_view kMaleNames[] = {"JOSE", "JUAN", "ANTONIO", "PEDRO", "RICARDO", "EDUARDO", "ROBERTO", "MARK ANTHONY",
+                                           "JOHN PAUL", "ROMEO", "ERNESTO", "DANILO", "RODEL", "JAYSON", "CARLO", "ARNEL"};
+constexpr std::string_view kFemaleNames[] = {"MARIA", "ANA", "ROSARIO", "CRISTINA", "LORNA", "MA. TERESA", "JOCELYN", "MARICEL",
+                                             "ROWENA", "AIZA", "KRISTINE JOY", "MARY GRACE", "LEONORA", "CORAZON", "ELENA", "NORMA"};
+constexpr std::string_view kBarangays[] = {"SAN VICENTE", "SAN ISIDRO", "SAN NICOLAS", "POBLACION", "MALIWALO", "SAN RAFAEL",
+                                           "STO. CRISTO", "MATATALAIB", "SAN SEBASTIAN", "CUT-CUT", "BALIBAGO", "SAN JOSE"};
+constexpr std::string_view kPuroks[] = {"PUROK 1", "PUROK 2", "PUROK 3", "PUROK 4", "PUROK 5", "PUROK 6", "PUROK 7"};
 
 template <typename T, std::size_t N>
-const char *pick(std::mt19937 &rng, const T (&list)[N])
+const T &pick(Rng &rng, const T (&list)[N])
 {
-    return list[rng() % N];
+    return list[rng.below(std::uint32_t(N))];
 }
+
+template <typename T>
+const T &pick(Rng &rng, const std::vector<T> &list)
+{
+    return list[rng.below(std::uint32_t(list.size()))];
+}
+
+// The demo's "today": the newest stay of a generated hospital begins shortly before it.
+constexpr std::int64_t kToday = 1773651600;        // 2026-03-16 09:00:00
+constexpr std::int64_t kSpan = 5LL * 365 * 86400;  // five years of history
+
+constexpr std::int64_t kFirstHospNum = 5000000;
+constexpr std::int64_t kFirstAdmission = 1000001;
+constexpr std::int64_t kFirstVisit = 2000001;
+
+// Patients by number: three in ten were admitted once, four in five had an out-patient visit.
+bool admitted(std::int64_t patient) { return patient % 10 < 3; }
+bool visited(std::int64_t patient) { return patient % 5 != 4; }
+std::int64_t admissionsBefore(std::int64_t patient) { return patient / 10 * 3 + std::min<std::int64_t>(patient % 10, 3); }
+std::int64_t visitsBefore(std::int64_t patient) { return patient / 5 * 4 + std::min<std::int64_t>(patient % 5, 4); }
+
+// The rows of a run of consecutive patients, made by one thread and written by the writers in order.
+struct Batch {
+    Arena arena;
+    Rows master{16};
+    Rows admission{13};
+    Rows admission2{2};
+    Rows visit{9};
+    Rows ledger{16};
+    Rows receipt{8};
+    Rows notice{10};
+    std::int64_t slips = 0;      // charge slips used by the batch
+    std::int64_t receipts = 0;   // receipt numbers used by the batch
+    GeneratedCounts counts;
+
+    void clear()
+    {
+        arena.clear();
+        for (Rows *rows : {&master, &admission, &admission2, &visit, &ledger, &receipt, &notice})
+            rows->clear();
+        slips = receipts = 0;
+        counts = {};
+    }
+};
+
+class BatchMaker {
+public:
+    BatchMaker(const CodeTables &codes, std::int64_t patients, std::uint32_t seed) : m_codes(codes), m_patients(patients), m_seed(seed) {}
+
+    void make(Batch &b, std::int64_t first, std::int64_t end) const
+    {
+        b.clear();
+        for (std::int64_t i = first; i < end; ++i)
+            patient(b, i);
+    }
+
+private:
+    static std::string_view number(Arena &arena, std::int64_t n, std::string_view prefix = {}, std::string_view suffix = {})
+    {
+        char digits[24];
+        const auto [last, ec] = std::to_chars(digits, digits + sizeof digits, n);
+        (void)ec;
+        const std::size_t size = prefix.size() + std::size_t(last - digits) + suffix.size();
+        char *p = arena.allocate(size);
+        std::memcpy(p, prefix.data(), prefix.size());
+        std::memcpy(p + prefix.size(), digits, std::size_t(last - digits));
+        std::memcpy(p + prefix.size() + (last - digits), suffix.data(), suffix.size());
+        return {p, size};
+    }
+    static std::string_view dateTime(Arena &arena, std::int64_t seconds)
+    {
+        char *p = arena.allocate(kDateTimeSize);
+        writeDateTime(p, seconds);
+        return {p, std::size_t(kDateTimeSize)};
+    }
+    static std::string_view joined(Arena &arena, std::string_view a, std::string_view b)
+    {
+        char *p = arena.allocate(a.size() + 1 + b.size());
+        std::memcpy(p, a.data(), a.size());
+        p[a.size()] = ' ';
+        std::memcpy(p + a.size() + 1, b.data(), b.size());
+        return {p, a.size() + 1 + b.size()};
+    }
+
+    struct Line {
+        std::string_view type, idnum, hosp;
+        Field ref;
+        std::string_view revenue, item, description;
+        std::int64_t quantity, centavos;
+        std::string_view drcr, lgrp, user, when, room, doctor, account;
+    };
+    static Field text(std::string_view v) { return {v.data(), 0, std::uint32_t(v.size()), Field::Kind::Text}; }
+    static Field slip(Batch &b) { return {nullptr, ++b.slips, 0, Field::Kind::Slip}; }
+
+    static void line(Batch &b, const Line &l, Field::Kind describe = Field::Kind::Text, std::int64_t receipt = 0)
+    {
+        Rows &r = b.ledger;
+        r.text(l.type).text(l.idnum).text(l.hosp);
+        if (l.ref.kind == Field::Kind::Text)
+            r.text({l.ref.text, l.ref.size});
+        else
+            r.numbered(l.ref.kind, l.ref.value);
+        r.text(l.revenue).text(l.item);
+        if (describe == Field::Kind::ReceiptNote)
+            r.numbered(describe, receipt);
+        else
+            r.text(l.description);
+        r.integer(l.quantity).money(l.centavos).text(l.drcr).text(l.lgrp).text(l.user).text(l.when).text(l.room).text(l.doctor).text(l.account);
+        ++b.counts.chargeLines;
+    }
+
+    void patient(Batch &b, std::int64_t i) const
+    {
+        Arena &arena = b.arena;
+        Rng rng(m_seed, std::uint64_t(i));
+        const std::string_view hosp = number(arena, kFirstHospNum + i);
+        const bool male = (rng.next() & 1) != 0;
+        const int age = int(rng.below(90)) + 1;
+        // Patients come in the order they were first seen: dates grow with the number.
+        const std::int64_t seen = kToday - kSpan + (m_patients > 1 ? kSpan * i / m_patients : 0);
+        const std::string_view last = pick(rng, kLastNames);
+        const std::string_view first = male ? pick(rng, kMaleNames) : pick(rng, kFemaleNames);
+        const bool senior = age >= 60;
+        const bool withPhic = rng.below(5) != 0;
+        b.master.text(hosp).text(last).text(first).text(pick(rng, kLastNames)).text(male ? "M" : "F")
+            .text(dateTime(arena, seen - std::int64_t(age) * 365 * 86400)).text(age < 25 ? "S" : "M").text("RC").text("FIL")
+            .text(pick(rng, kPuroks)).text(pick(rng, kBarangays)).text(pick(rng, m_codes.zipCodes));
+        if (rng.below(4))
+            b.master.text(number(arena, 1000000 + rng.below(9000000), "0917"));
+        else
+            b.master.null();
+        if (senior)
+            b.master.text(number(arena, kFirstHospNum + i, "SC-"));
+        else
+            b.master.null();
+        if (withPhic) {
+            const char check[] = {'-', char('0' + i % 10)};
+            b.master.text(number(arena, 100000000 + i, "19-", {check, 2}));
+        } else {
+            b.master.null();
+        }
+        b.master.text(dateTime(arena, seen));
+        ++b.counts.patients;
+
+        std::string_view payor;
+        if (admitted(i)) {
+            payor = joined(arena, first, last);
+            const std::string_view idnum = number(arena, kFirstAdmission + admissionsBefore(i));
+            const Room &room = pick(rng, m_codes.rooms);
+            const std::string_view doctor = pick(rng, m_codes.doctors);
+            const std::string_view account =
+                !m_codes.accounts.empty() && rng.below(6) == 0 ? std::string_view(pick(rng, m_codes.accounts)) : std::string_view();
+            const std::int64_t admittedAt = seen + std::int64_t(rng.below(86400));
+            const int days = 1 + int(rng.below(6));
+            const std::int64_t billedAt = admittedAt + std::int64_t(days) * 86400 + 7200;
+            const bool open = billedAt > kToday;
+            b.admission.text(idnum).text(hosp).text(dateTime(arena, admittedAt)).text(room.id).text(account).text(doctor)
+                .text("MED").text("P");
+            if (open)
+                b.admission.null().null().text("").text("");
+            else
+                b.admission.text(dateTime(arena, billedAt)).text(dateTime(arena, billedAt + 10800)).text("E1002").text("E1002");
+            b.admission.integer(withPhic ? 0 : 1);
+            b.admission2.text(idnum).integer(senior ? 1 : 0);
+            ++b.counts.admissions;
+
+            const int stayedDays = open ? std::max<int>(1, int((kToday - admittedAt) / 86400)) : days;
+            for (int d = 0; d < stayedDays; ++d)
+                line(b, {"I", idnum, hosp, slip(b), "RB", "", "ROOM AND BOARD", 1, room.rateCentavos, "D", "H", "E1002",
+                         dateTime(arena, admittedAt + std::int64_t(d) * 86400 + 3600), room.id, "", account});
+            std::int64_t hospitalBill = room.rateCentavos * stayedDays;
+            const Field chargeSlip = slip(b);
+            const std::string_view chargeTime = dateTime(arena, admittedAt + 5400);
+            for (int n = 0; n < 3; ++n) {
+                const Item &exam = pick(rng, m_codes.exams);
+                const std::int64_t rate = exam.rates[room.classIndex];
+                line(b, {"I", idnum, hosp, chargeSlip, exam.revenue, exam.code, exam.name, 1, rate, "D", "H", "E1002", chargeTime,
+                         room.id, doctor, account});
+                hospitalBill += rate;
+            }
+            for (int n = 0; n < 3; ++n) {
+                const Item &supply = pick(rng, m_codes.supplies);
+                const int quantity = 1 + int(rng.below(6));
+                const std::int64_t amount = supply.rates[room.classIndex] * quantity;
+                line(b, {"I", idnum, hosp, chargeSlip, supply.revenue, supply.code, supply.name, quantity, amount, "D", "H", "E1002",
+                         chargeTime, room.id, doctor, account});
+                hospitalBill += amount;
+            }
+            const std::int64_t fee = room.classIndex < 2 ? 500000 : 800000;
+            const std::int64_t vat = (fee * 12 + 56) / 112;
+            line(b, {"I", idnum, hosp, text(""), "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", chargeTime, room.id, "", ""});
+            line(b, {"I", idnum, hosp, text(""), "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, vat, "P", "F", "E1002", chargeTime, "", "", ""});
+            if (!open) {
+                std::int64_t due = hospitalBill + vat;
+                if (withPhic) {
+                    const std::int64_t benefit = std::min<std::int64_t>(hospitalBill, 420000 + 60000 * days);
+                    line(b, {"I", idnum, hosp, text(number(arena, kFirstAdmission + admissionsBefore(i), "PH")), "PC", "",
+                             "PHILHEALTH BENEFIT", 1, benefit, "C", "D", "E1004", dateTime(arena, billedAt), "", "", ""});
+                    due -= benefit;
+                }
+                const std::string_view paidText = dateTime(arena, billedAt + 7200);
+                if (due > 0) {
+                    const std::int64_t orn = ++b.receipts;
+                    b.receipt.numbered(Field::Kind::Receipt, orn).text(hosp).text(idnum).text("CASH").money(due).text(payor)
+                        .text("E1003").text(paidText);
+                    ++b.counts.receipts;
+                    line(b, {"I", idnum, hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PY", "", "", 1, due, "C", "S", "E1003",
+                             paidText, "", "", ""},
+                         Field::Kind::ReceiptNote, orn);
+                }
+                const std::int64_t orn = ++b.receipts;
+                b.receipt.numbered(Field::Kind::Receipt, orn).text(hosp).text(idnum).text("CASH").money(fee).text(payor).text("E1003")
+                    .text(paidText);
+                ++b.counts.receipts;
+                line(b, {"I", idnum, hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PP", doctor, "PAYMENT - DOCTOR'S FEE", 1, fee,
+                         "P", "S", "E1003", paidText, "", "", ""});
+                const std::string_view clearText = dateTime(arena, billedAt - 14400);
+                b.notice.text(idnum).text(hosp).text(dateTime(arena, billedAt - 21600)).text("C").integer(2)
+                    .text(dateTime(arena, billedAt - 1800)).integer(1).text(clearText).text(clearText).text(clearText);
+                ++b.counts.dischargeNotices;
+            }
+        }
+
+        if (visited(i)) {
+            const std::string_view idnum = number(arena, kFirstVisit + visitsBefore(i), {}, "B");
+            const std::int64_t when = seen + std::int64_t(rng.below(43200));
+            const std::string_view whenText = dateTime(arena, when);
+            const std::string_view doctor = pick(rng, m_codes.doctors);
+            const bool billed = when + 10800 < kToday;
+            const std::string_view paidText = billed ? dateTime(arena, when + 10800) : std::string_view();
+            b.visit.text(idnum).text(hosp).text(whenText).text("").text(doctor).text("MED");
+            if (billed)
+                b.visit.text(paidText).text("E1002");
+            else
+                b.visit.null().text("");
+            b.visit.integer(senior ? 1 : 0);
+            ++b.counts.visits;
+
+            const Item &exam = pick(rng, m_codes.exams);
+            constexpr std::int64_t fee = 80000;
+            constexpr std::int64_t vat = (fee * 12 + 56) / 112;
+            line(b, {"O", idnum, hosp, slip(b), exam.revenue, exam.code, exam.name, 1, exam.rates[0], "D", "H", "E1002", whenText,
+                     "OPD", doctor, ""});
+            line(b, {"O", idnum, hosp, text(""), "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", whenText, "OPD", "", ""});
+            line(b, {"O", idnum, hosp, text(""), "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, vat, "P", "F", "E1002", whenText, "", "", ""});
+            if (billed) {
+                if (payor.empty())
+                    payor = joined(arena, first, last);
+                const std::int64_t orn = ++b.receipts;
+                const std::int64_t total = exam.rates[0] + fee + vat;
+                b.receipt.numbered(Field::Kind::Receipt, orn).text(hosp).text(idnum).text("CASH").money(total).text(payor)
+                    .text("E1003").text(paidText);
+                ++b.counts.receipts;
+                line(b, {"O", idnum, hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PY", "", "", 1, total, "C", "S", "E1003",
+                         paidText, "", "", ""},
+                     Field::Kind::ReceiptNote, orn);
+            }
+        }
+    }
+
+    const CodeTables &m_codes;
+    std::int64_t m_patients;
+    std::uint32_t m_seed;
+};
+
+// One prepared insert whose rows come from batches.
+// Rows of a bulk table per insert statement.
+constexpr int kRowsPerStatement = 32;
+
+class Insert {
+public:
+    // `sql` ends in one VALUES group of '?'. Rows also go in groups of `rowsPerStatement` per statement,
+    // which saves the cost of a statement per row.
+    Insert(sqlite3 *db, const char *sql, int rowsPerStatement = 1) : m_db(db)
+    {
+        m_st = prepare(sql);
+        const std::string one(sql);
+        const auto values = one.rfind('(');
+        if (rowsPerStatement > 1 && values != std::string::npos) {
+            std::string many = one;
+            for (int r = 1; r < rowsPerStatement; ++r)
+                many += ", " + one.substr(values);
+            m_many = prepare(many.c_str());
+            m_rowsPerStatement = rowsPerStatement;
+        }
+        m_scratch.resize(std::size_t(sqlite3_bind_parameter_count(m_many ? m_many : m_st)));
+    }
+    ~Insert()
+    {
+        sqlite3_finalize(m_st);
+        sqlite3_finalize(m_many);
+    }
+    Insert(const Insert &) = delete;
+    Insert &operator=(const Insert &) = delete;
+
+    // Binds and steps every row; slip and receipt numbers continue from the bases given.
+    void write(const Rows &rows, std::int64_t slipBase, std::int64_t receiptBase)
+    {
+        const int arity = rows.arity();
+        const std::size_t count = rows.count();
+        std::size_t r = 0;
+        if (m_many) {
+            const auto group = std::size_t(m_rowsPerStatement);
+            for (; r + group <= count; r += group) {
+                const Field *f = rows.row(r);
+                for (int k = 0; k < arity * m_rowsPerStatement; ++k)
+                    bind(m_many, k, f[k], slipBase, receiptBase);
+                run(m_many);
+            }
+        }
+        for (; r < count; ++r) {
+            const Field *f = rows.row(r);
+            for (int c = 0; c < arity; ++c)
+                bind(m_st, c, f[c], slipBase, receiptBase);
+            run(m_st);
+        }
+    }
+    void step() { run(m_st); }
+    sqlite3_stmt *statement() const { return m_st; }
+
+private:
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+            fail(m_db, sql);
+        return st;
+    }
+    void run(sqlite3_stmt *st)
+    {
+        if (sqlite3_step(st) != SQLITE_DONE)
+            fail(m_db, sqlite3_sql(st));
+        sqlite3_reset(st);
+    }
+
+    void bind(sqlite3_stmt *st, int c, const Field &f, std::int64_t slipBase, std::int64_t receiptBase)
+    {
+        // The texts made here stay in m_scratch until the row is stepped.
+        char *scratch = m_scratch[std::size_t(c)].data();
+        switch (f.kind) {
+        case Field::Kind::Null:
+            sqlite3_bind_null(st, c + 1);
+            break;
+        case Field::Kind::Text:
+            sqlite3_bind_text(st, c + 1, f.text ? f.text : "", int(f.size), SQLITE_STATIC);  // an empty view may hold no pointer
+            break;
+        case Field::Kind::Integer:
+            sqlite3_bind_int64(st, c + 1, f.value);
+            break;
+        case Field::Kind::Money:
+            if (f.value % 100 == 0)
+                sqlite3_bind_int64(st, c + 1, f.value / 100);
+            else
+                sqlite3_bind_double(st, c + 1, double(f.value) / 100.0);
+            break;
+        case Field::Kind::Slip: {
+            scratch[0] = 'C';
+            char *end = std::to_chars(scratch + 1, scratch + 24, slipBase + f.value).ptr;
+            end[0] = 'B';
+            end[1] = 'I';
+            sqlite3_bind_text(st, c + 1, scratch, int(end + 2 - scratch), SQLITE_STATIC);
+            break;
+        }
+        case Field::Kind::Receipt:
+        case Field::Kind::ReceiptNote: {
+            static constexpr std::string_view note = "PAYMENT - O.R. ";
+            char *p = scratch;
+            if (f.kind == Field::Kind::ReceiptNote) {
+                std::memcpy(p, note.data(), note.size());
+                p += note.size();
+            }
+            // Eight digits, zero-padded.
+            char digits[24];
+            const char *end = std::to_chars(digits, digits + sizeof digits, receiptBase + f.value).ptr;
+            const std::ptrdiff_t n = end - digits;
+            for (std::ptrdiff_t k = n; k < 8; ++k)
+                *p++ = '0';
+            std::memcpy(p, digits, std::size_t(n));
+            p += n;
+            sqlite3_bind_text(st, c + 1, scratch, int(p - scratch), SQLITE_STATIC);
+            break;
+        }
+        }
+    }
+
+    sqlite3 *m_db;
+    sqlite3_stmt *m_st = nullptr;
+    sqlite3_stmt *m_many = nullptr;
+    int m_rowsPerStatement = 1;
+    std::vector<std::array<char, 48>> m_scratch;
+};
 
 // Secondary indexes of the bulk tables are dropped while the rows go in and built again after:
 // sorting once is much faster than keeping them up to date row by row.
 class DeferredIndexes {
 public:
-    DeferredIndexes(sqlite3 *db, const std::vector<std::pair<std::string, std::string>> &tables) : m_db(db)
+    DeferredIndexes(sqlite3 *db, std::initializer_list<const char *> tables) : m_db(db)
     {
-        for (const auto &[database, table] : tables) {
-            const std::string query = "SELECT name, sql FROM " + database +
-                                      ".sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL";
-            sqlite3_stmt *st = nullptr;
-            if (sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) != SQLITE_OK)
-                fail(db, query.c_str());
-            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_stmt *st = nullptr;
+        const char *query = "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL";
+        if (sqlite3_prepare_v2(db, query, -1, &st, nullptr) != SQLITE_OK)
+            fail(db, query);
+        for (const char *table : tables) {
+            sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
             while (sqlite3_step(st) == SQLITE_ROW) {
-                const std::string name = reinterpret_cast<const char *>(sqlite3_column_text(st, 0));
-                std::string sql = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
-                const auto at = sql.find("INDEX ");
-                if (at == std::string::npos)
-                    continue;
-                sql.insert(at + 6, database + ".");
-                m_drops.push_back("DROP INDEX " + database + "." + name);
-                m_creates.push_back(std::move(sql));
+                m_names.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+                m_creates.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
             }
-            sqlite3_finalize(st);
+            sqlite3_reset(st);
         }
-        for (const std::string &drop : m_drops)
-            exec(m_db, drop.c_str());
+        sqlite3_finalize(st);
+        for (const std::string &name : m_names) {
+            std::string quoted;
+            for (char c : name)
+                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            exec(m_db, ("DROP INDEX \"" + quoted + "\"").c_str());
+        }
     }
     void rebuild()
     {
+        // A smaller sort memory splits the sort into runs that the sorter's threads take in parallel.
+        exec(m_db, "PRAGMA cache_size = -16384");
         for (const std::string &create : m_creates)
             exec(m_db, create.c_str());
     }
 
 private:
     sqlite3 *m_db;
-    std::vector<std::string> m_drops;
+    std::vector<std::string> m_names;
     std::vector<std::string> m_creates;
 };
 
-// The demo's "today": the newest stay of a generated hospital begins shortly before it.
-constexpr std::int64_t kToday = 1773651600;        // 2026-03-16 09:00:00
-constexpr std::int64_t kSpan = 5LL * 365 * 86400;  // five years of history
+// Batches made by several threads and written, in order, by one writer per database file. A batch's
+// slot is made again once every writer has taken it.
+class Pipeline {
+public:
+    Pipeline(const BatchMaker &maker, std::int64_t patients, int writers, int makers)
+        : m_maker(maker), m_patients(patients), m_batches((patients + kBatch - 1) / kBatch), m_writers(writers),
+          m_slots(std::size_t(2 * makers + 4))
+    {
+        const auto n = std::int64_t(m_slots.size());
+        for (std::int64_t s = 0; s < n; ++s) {
+            m_slots[std::size_t(s)].batch = s - n;
+            m_slots[std::size_t(s)].taken = m_writers;
+        }
+    }
+
+    std::int64_t batches() const { return m_batches; }
+
+    // A maker's loop: the next batch not yet made, until all are.
+    void make()
+    {
+        run([&] {
+            for (;;) {
+                std::int64_t k;
+                Slot *slot;
+                {
+                    std::unique_lock lock(m_mutex);
+                    if (m_failed || m_next >= m_batches)
+                        return;
+                    k = m_next++;
+                    slot = &m_slots[std::size_t(k % std::int64_t(m_slots.size()))];
+                    m_changed.wait(lock, [&] { return m_failed || slot->taken == m_writers; });
+                    if (m_failed)
+                        return;
+                    slot->batch = k;
+                    slot->ready = false;
+                    slot->taken = 0;
+                }
+                m_maker.make(slot->rows, k * kBatch, std::min(m_patients, (k + 1) * kBatch));
+                {
+                    std::lock_guard lock(m_mutex);
+                    slot->ready = true;
+                }
+                m_changed.notify_all();
+            }
+        });
+    }
+
+    // A writer's loop: every batch in order, handed to `write`.
+    template <typename Write>
+    void take(Write write)
+    {
+        run([&] {
+            for (std::int64_t k = 0; k < m_batches; ++k) {
+                Slot &slot = m_slots[std::size_t(k % std::int64_t(m_slots.size()))];
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_changed.wait(lock, [&] { return m_failed || (slot.batch == k && slot.ready); });
+                    if (m_failed)
+                        return;
+                }
+                write(static_cast<const Batch &>(slot.rows));
+                {
+                    std::lock_guard lock(m_mutex);
+                    ++slot.taken;
+                }
+                m_changed.notify_all();
+            }
+        });
+    }
+
+    // Runs work that does not take batches, stopping the others when it fails.
+    template <typename Work>
+    void run(Work work)
+    {
+        try {
+            work();
+        } catch (...) {
+            std::lock_guard lock(m_mutex);
+            if (!m_error)
+                m_error = std::current_exception();
+            m_failed = true;
+            m_changed.notify_all();
+        }
+    }
+
+    void rethrow() const
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+
+    static constexpr std::int64_t kBatch = 2048;
+
+private:
+    struct Slot {
+        Batch rows;
+        std::int64_t batch = 0;
+        bool ready = false;
+        int taken = 0;
+    };
+
+    const BatchMaker &m_maker;
+    std::int64_t m_patients;
+    std::int64_t m_batches;
+    int m_writers;
+    std::vector<Slot> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::int64_t m_next = 0;
+    bool m_failed = false;
+    std::exception_ptr m_error;
+};
+
+// A file being filled: its own connection, tuned for a bulk load in one transaction.
+ConnectionPtr openForLoad(const QString &folder, const QString &database, int sortThreads)
+{
+    ConnectionPtr db = openFile(folder, database);
+    // Nothing else uses the fresh folder while it is filled, and a failure rolls the transaction back:
+    // no need to wait for the disk on every commit. The next opening sets its own modes again.
+    exec(db.get(), "PRAGMA synchronous = OFF; PRAGMA cache_size = -262144; PRAGMA temp_store = MEMORY;");
+    exec(db.get(), ("PRAGMA threads = " + std::to_string(sortThreads)).c_str());
+    exec(db.get(), "BEGIN IMMEDIATE");
+    return db;
+}
+
+void writePatientData(sqlite3 *db, Pipeline &pipeline)
+{
+    if (scalar(db, "SELECT count(*) FROM tbHospitalInfo") == 0) {
+        Insert info(db, "INSERT INTO tbHospitalInfo (Company, Address1, tinno, ContactNo, MTSServerName, ClientName,"
+                        " Administrator, isChargeUnusedPackageItems, isHMOItemized, isHMOTabular, isLoyaltyCard, isSOAColumnar,"
+                        " IsAllowSendSMS, ActivatePHICPNF, CutOffClearanceTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        Rows row(15);
+        row.text("ST. RAPHAEL MEDICAL CENTER").text("ROMULO BLVD., SAN RAFAEL, TARLAC CITY, TARLAC 2300").text("004-512-338-000")
+            .text("(045) 982-0011").text("SRMC-APP01").text("SRMC").text("DR. ERNESTO L. PANGILINAN, MHA").integer(0).integer(1)
+            .integer(1).integer(1).integer(0).integer(0).integer(1).text("2026-01-01 14:00:00");
+        info.write(row, 0, 0);
+    }
+    DeferredIndexes deferred(db, {"tbMaster", "tbPatient", "tbOutPatient"});
+    Insert master(db, "INSERT INTO tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, Religion,"
+                      " Nationality, HouseStreet, Barangay, ZipCode, CellNum, SeniorCitizenID, PHICNumber, DateCreated)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    Insert admission(db, "INSERT INTO tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum, AttendingDoctor1, ServiceID,"
+                         " PatientClass, BillingDate, DcrDate, BillingClerk, DischargeClerk, isPHIC)"
+                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen) VALUES (?, ?)", kRowsPerStatement);
+    Insert visit(db, "INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID, BillingDate,"
+                     " BillingClerk, SeniorCitizen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    pipeline.take([&](const Batch &b) {
+        master.write(b.master, 0, 0);
+        admission.write(b.admission, 0, 0);
+        admission2.write(b.admission2, 0, 0);
+        visit.write(b.visit, 0, 0);
+    });
+    deferred.rebuild();
+    exec(db, "INSERT OR IGNORE INTO PxControlNum (IPD, OPD) VALUES (0, 0)");
+}
+
+void writeBilling(sqlite3 *db, Pipeline &pipeline)
+{
+    DeferredIndexes deferred(db, {"tbBillDailyBill", "tbBillOfficialReceipt"});
+    Insert ledger(db, "INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity,"
+                      " Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    Insert receipt(db, "INSERT INTO tbBillOfficialReceipt (ORNumber, HospNum, IDNum, PaymentType, Amount, Payor, UserID, TransDate)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    std::int64_t slips = 0;
+    std::int64_t receipts = 0;
+    pipeline.take([&](const Batch &b) {
+        ledger.write(b.ledger, slips, receipts);
+        receipt.write(b.receipt, slips, receipts);
+        slips += b.slips;
+        receipts += b.receipts;
+    });
+    deferred.rebuild();
+
+    // The counters continue after the generated numbers.
+    Insert counter(db, "INSERT OR REPLACE INTO tbBillChargeSlip (RowID, LastChargeSlipNumber) VALUES (1, ?)");
+    sqlite3_bind_int64(counter.statement(), 1, slips);
+    counter.step();
+    exec(db, "INSERT OR IGNORE INTO tbParsLastNumber (ControlNum) VALUES (0);"
+             "INSERT OR IGNORE INTO tbParsLastCertNum (CertNum) VALUES (0);"
+             "INSERT OR IGNORE INTO tbBillRefundVoucherNumber (LastRVNum) VALUES (0);"
+             "INSERT OR IGNORE INTO tbBillRoomUpgrade (ControlNum) VALUES (0);");
+}
+
+void writeStation(sqlite3 *db, Pipeline &pipeline)
+{
+    DeferredIndexes deferred(db, {"tbNurseDischargeNotice"});
+    Insert notice(db, "INSERT INTO tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status, HBPSStatus, PrintingDate, AllCleared,"
+                      " XRClearDate, LBClearDate, PHClearDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    pipeline.take([&](const Batch &b) { notice.write(b.notice, 0, 0); });
+    deferred.rebuild();
+}
 
 } // namespace
 
@@ -298,245 +986,64 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
         }
     }
 
-    auto backend = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
-    sqlite3 *db = backend->handle();
-    for (const QString &name : db::EmbeddedBackend::databaseNames())
-        exec(db, QStringLiteral("PRAGMA %1.cache_size = -131072;").arg(name).toUtf8().constData());
+    const CodeTables codes(openFile(folder, QStringLiteral("Build_File")).get());
+    const BatchMaker maker(codes, patients, seed);
 
-    const std::vector<Room> rooms = loadRooms(db);
-    const std::vector<Item> exams = loadItems(
-        db, "SELECT RevenueID, ExamID, Description, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH"
-            " FROM Build_File.tbCoExam WHERE Active = 1 ORDER BY RevenueID, ExamID");
-    const std::vector<Item> supplies = loadItems(
-        db, "SELECT RevenueID, ItemID, OtherRevenue, RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH"
-            " FROM Build_File.tbCoOtherRevenue WHERE Active = 1 AND RevenueID IN ('PH', 'CS') ORDER BY RevenueID, ItemID");
-    std::vector<std::string> doctors = loadCodes(db, "SELECT DoctorID FROM Build_File.tbCoDoctor WHERE Active = 1 ORDER BY DoctorID");
-    std::vector<std::string> accounts =
-        loadCodes(db, "SELECT AccountNum FROM Build_File.tbCoCompany WHERE Status = 'A' ORDER BY AccountNum");
-    std::vector<std::string> zipCodes = loadCodes(db, "SELECT ZipCode FROM Build_File.tbCoAddress ORDER BY ZipCode");
-    if (doctors.empty())
-        doctors.emplace_back("");
-    if (zipCodes.empty())
-        zipCodes.emplace_back("");
+    // Each bulk file is filled by its own thread and connection, from batches that several threads make.
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    const int makers = std::clamp(cores - 3, 1, 4);
+    const int sortThreads = std::clamp(cores / 2, 1, 4);
+    ConnectionPtr patientData = openForLoad(folder, QStringLiteral("Patient_Data"), sortThreads);
+    ConnectionPtr billing = openForLoad(folder, QStringLiteral("Billing"), sortThreads);
+    ConnectionPtr station = openForLoad(folder, QStringLiteral("Station"), 1);
+    // Once the transaction is open, a second generation in the same folder waits for this one.
+    if (scalar(patientData.get(), "SELECT count(*) FROM tbMaster") > 0) {
+        for (sqlite3 *db : {patientData.get(), billing.get(), station.get()})
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw DbError(QStringLiteral("The folder '%1' already holds patients.").arg(QDir::toNativeSeparators(folder)));
+    }
 
-    std::mt19937 rng(seed);
+    Pipeline pipeline(maker, patients, 4, makers);  // three files and the counts
     GeneratedCounts counts;
-
-    exec(db, "BEGIN IMMEDIATE");
+    {
+        std::vector<std::thread> threads;
+        threads.emplace_back([&] { pipeline.run([&] { writePatientData(patientData.get(), pipeline); }); });
+        threads.emplace_back([&] { pipeline.run([&] { writeBilling(billing.get(), pipeline); }); });
+        threads.emplace_back([&] { pipeline.run([&] { writeStation(station.get(), pipeline); }); });
+        // Counts are summed by a writer's loop so that every batch is counted once.
+        threads.emplace_back([&] {
+            pipeline.take([&](const Batch &b) {
+                counts.patients += b.counts.patients;
+                counts.admissions += b.counts.admissions;
+                counts.visits += b.counts.visits;
+                counts.chargeLines += b.counts.chargeLines;
+                counts.receipts += b.counts.receipts;
+                counts.dischargeNotices += b.counts.dischargeNotices;
+            });
+        });
+        for (int m = 0; m < makers; ++m)
+            threads.emplace_back([&] { pipeline.make(); });
+        for (std::thread &t : threads)
+            t.join();
+    }
     try {
-        if (scalar(db, "SELECT count(*) FROM Patient_Data.tbHospitalInfo") == 0)
-            exec(db, "INSERT INTO Patient_Data.tbHospitalInfo (Company, Address1, tinno, ContactNo, MTSServerName, ClientName,"
-                     " Administrator, isChargeUnusedPackageItems, isHMOItemized, isHMOTabular, isLoyaltyCard, isSOAColumnar,"
-                     " IsAllowSendSMS, ActivatePHICPNF, CutOffClearanceTime) VALUES ('ST. RAPHAEL MEDICAL CENTER',"
-                     " 'ROMULO BLVD., SAN RAFAEL, TARLAC CITY, TARLAC 2300', '004-512-338-000', '(045) 982-0011',"
-                     " 'SRMC-APP01', 'SRMC', 'DR. ERNESTO L. PANGILINAN, MHA', 0, 1, 1, 1, 0, 0, 1, '2026-01-01 14:00:00')");
-
-        DeferredIndexes deferred(db, {{"Patient_Data", "tbMaster"},
-                                      {"Patient_Data", "tbPatient"},
-                                      {"Patient_Data", "tbOutPatient"},
-                                      {"Billing", "tbBillDailyBill"},
-                                      {"Billing", "tbBillOfficialReceipt"},
-                                      {"Station", "tbNurseDischargeNotice"}});
-        Insert master(db, "INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate,"
-                          " CivilStatus, Religion, Nationality, HouseStreet, Barangay, ZipCode, CellNum, SeniorCitizenID,"
-                          " PHICNumber, DateCreated) VALUES (?, ?, ?, ?, ?, ?, ?, 'RC', 'FIL', ?, ?, ?, ?, ?, ?, ?)");
-        Insert admission(db, "INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum, AttendingDoctor1,"
-                             " ServiceID, PatientClass, BillingDate, DcrDate, BillingClerk, DischargeClerk, isPHIC)"
-                             " VALUES (?, ?, ?, ?, ?, ?, 'MED', 'P', ?, ?, ?, ?, ?)");
-        Insert admission2(db, "INSERT INTO Patient_Data.tbPatient2 (IDNum, SeniorCitizen) VALUES (?, ?)");
-        Insert visit(db, "INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID,"
-                         " BillingDate, BillingClerk, SeniorCitizen) VALUES (?, ?, ?, ?, ?, 'MED', ?, ?, ?)");
-        Insert ledger(db, "INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID,"
-                          " Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum)"
-                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        Insert receipt(db, "INSERT INTO Billing.tbBillOfficialReceipt (ORNumber, HospNum, IDNum, PaymentType, Amount, Payor,"
-                           " UserID, TransDate) VALUES (?, ?, ?, 'CASH', ?, ?, 'E1003', ?)");
-        Insert notice(db, "INSERT INTO Station.tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status, HBPSStatus,"
-                          " PrintingDate, AllCleared, XRClearDate, LBClearDate, PHClearDate) VALUES (?, ?, ?, 'C', 2, ?, 1, ?, ?, ?)");
-
-        std::int64_t slip = 0;
-        std::int64_t orNumber = 0;
-        std::int64_t admissionNumber = 1000000;
-        std::int64_t visitNumber = 2000000;
-
-        auto line = [&](const char *type, const std::string &idnum, const std::string &hosp, const std::string &ref,
-                        const std::string &revenue, const std::string &item, const std::string &description,
-                        std::int64_t quantity, std::int64_t centavos, const char *drcr, const char *lgrp, const char *user,
-                        const std::string &when, const std::string &room, const std::string &doctor,
-                        const std::string &account) {
-            ledger.text(type).text(idnum).text(hosp).text(ref).text(revenue).text(item).text(description).integer(quantity)
-                .money(centavos).text(drcr).text(lgrp).text(user).text(when).text(room).text(doctor).text(account);
-            ledger.step();
-            ++counts.chargeLines;
-        };
-        auto nextSlip = [&] { return "C" + std::to_string(++slip) + "BI"; };
-        auto nextReceipt = [&] {
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%08lld", static_cast<long long>(++orNumber));
-            return std::string(buffer);
-        };
-
-        for (std::int64_t i = 0; i < patients; ++i) {
-            const std::string hosp = std::to_string(5000000 + i);
-            const bool male = (rng() & 1) != 0;
-            const int age = int(rng() % 90) + 1;
-            // Patients come in the order they were first seen: dates grow with the number.
-            const std::int64_t seen = kToday - kSpan + (patients > 1 ? kSpan * i / patients : 0);
-            const std::string last = pick(rng, kLastNames);
-            const std::string first = male ? pick(rng, kMaleNames) : pick(rng, kFemaleNames);
-            const bool senior = age >= 60;
-            const bool withPhic = rng() % 5 != 0;
-            master.text(hosp).text(last).text(first).text(pick(rng, kLastNames)).text(male ? "M" : "F")
-                .text(dateTimeText(seen - std::int64_t(age) * 365 * 86400)).text(age < 25 ? "S" : "M")
-                .text("PUROK " + std::to_string(1 + rng() % 7)).text(pick(rng, kBarangays)).text(zipCodes[rng() % zipCodes.size()]);
-            if (rng() % 4)
-                master.text("0917" + std::to_string(1000000 + rng() % 9000000));
-            else
-                master.null();
-            if (senior)
-                master.text("SC-" + hosp);
-            else
-                master.null();
-            if (withPhic)
-                master.text("19-" + std::to_string(100000000 + i) + "-" + std::to_string(i % 10));
-            else
-                master.null();
-            master.text(dateTimeText(seen));
-            master.step();
-            ++counts.patients;
-
-            // Three in ten patients were admitted once.
-            if (i % 10 < 3) {
-                const std::string idnum = std::to_string(++admissionNumber);
-                const Room &room = rooms[rng() % rooms.size()];
-                const std::string &doctor = doctors[rng() % doctors.size()];
-                const std::string account = !accounts.empty() && rng() % 6 == 0 ? accounts[rng() % accounts.size()] : std::string();
-                const std::int64_t admitted = seen + std::int64_t(rng() % 86400);
-                const int days = 1 + int(rng() % 6);
-                const std::int64_t billedAt = admitted + std::int64_t(days) * 86400 + 7200;
-                const bool open = billedAt > kToday;
-                const std::string admittedText = dateTimeText(admitted);
-                admission.text(idnum).text(hosp).text(admittedText).text(room.id).text(account).text(doctor);
-                if (open)
-                    admission.null().null().text("").text("");
-                else
-                    admission.text(dateTimeText(billedAt)).text(dateTimeText(billedAt + 10800)).text("E1002").text("E1002");
-                admission.integer(withPhic ? 0 : 1);
-                admission.step();
-                admission2.text(idnum).integer(senior ? 1 : 0);
-                admission2.step();
-                ++counts.admissions;
-
-                const int stayedDays = open ? std::max<int>(1, int((kToday - admitted) / 86400)) : days;
-                for (int d = 0; d < stayedDays; ++d)
-                    line("I", idnum, hosp, nextSlip(), "RB", "", "ROOM AND BOARD", 1, room.rateCentavos, "D", "H", "E1002",
-                         dateTimeText(admitted + std::int64_t(d) * 86400 + 3600), room.id, "", account);
-                std::int64_t hospitalBill = room.rateCentavos * stayedDays;
-                const std::string chargeSlip = nextSlip();
-                const std::string chargeTime = dateTimeText(admitted + 5400);
-                for (int n = 0; n < 3; ++n) {
-                    const Item &exam = exams[rng() % exams.size()];
-                    line("I", idnum, hosp, chargeSlip, exam.revenue, exam.code, exam.name, 1, exam.rates[room.classIndex], "D",
-                         "H", "E1002", chargeTime, room.id, doctor, account);
-                    hospitalBill += exam.rates[room.classIndex];
-                }
-                for (int n = 0; n < 3; ++n) {
-                    const Item &supply = supplies[rng() % supplies.size()];
-                    const int quantity = 1 + int(rng() % 6);
-                    line("I", idnum, hosp, chargeSlip, supply.revenue, supply.code, supply.name, quantity,
-                         supply.rates[room.classIndex] * quantity, "D", "H", "E1002", chargeTime, room.id, doctor, account);
-                    hospitalBill += supply.rates[room.classIndex] * quantity;
-                }
-                const std::int64_t fee = room.classIndex < 2 ? 500000 : 800000;
-                const std::int64_t vat = (fee * 12 + 56) / 112;
-                line("I", idnum, hosp, "", "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", chargeTime, room.id, "", "");
-                line("I", idnum, hosp, "", "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, vat, "P", "F", "E1002", chargeTime, "", "", "");
-                if (!open) {
-                    const std::string billedText = dateTimeText(billedAt);
-                    std::int64_t due = hospitalBill + vat;
-                    if (withPhic) {
-                        const std::int64_t benefit = std::min<std::int64_t>(hospitalBill, 420000 + 60000 * days);
-                        line("I", idnum, hosp, "PH" + idnum, "PC", "", "PHILHEALTH BENEFIT", 1, benefit, "C", "D", "E1004",
-                             billedText, "", "", "");
-                        due -= benefit;
-                    }
-                    const std::string paidText = dateTimeText(billedAt + 7200);
-                    if (due > 0) {
-                        const std::string orn = nextReceipt();
-                        receipt.text(orn).text(hosp).text(idnum).money(due).text(first + " " + last).text(paidText);
-                        receipt.step();
-                        ++counts.receipts;
-                        line("I", idnum, hosp, orn, "PY", "", "PAYMENT - O.R. " + orn, 1, due, "C", "S", "E1003", paidText, "", "",
-                             "");
-                    }
-                    const std::string orn = nextReceipt();
-                    receipt.text(orn).text(hosp).text(idnum).money(fee).text(first + " " + last).text(paidText);
-                    receipt.step();
-                    ++counts.receipts;
-                    line("I", idnum, hosp, orn, "PP", doctor, "PAYMENT - DOCTOR'S FEE", 1, fee, "P", "S", "E1003", paidText, "",
-                         "", "");
-                    const std::string noticeText = dateTimeText(billedAt - 21600);
-                    const std::string clearText = dateTimeText(billedAt - 14400);
-                    notice.text(idnum).text(hosp).text(noticeText).text(dateTimeText(billedAt - 1800)).text(clearText)
-                        .text(clearText).text(clearText);
-                    notice.step();
-                    ++counts.dischargeNotices;
-                }
-            }
-
-            // Four in five patients had an out-patient visit.
-            if (i % 5 != 4) {
-                const std::string idnum = std::to_string(++visitNumber) + "B";
-                const std::int64_t when = seen + std::int64_t(rng() % 43200);
-                const std::string whenText = dateTimeText(when);
-                const std::string &doctor = doctors[rng() % doctors.size()];
-                const bool billed = when + 10800 < kToday;
-                visit.text(idnum).text(hosp).text(whenText).text("").text(doctor);
-                if (billed)
-                    visit.text(dateTimeText(when + 10800)).text("E1002");
-                else
-                    visit.null().text("");
-                visit.integer(senior ? 1 : 0);
-                visit.step();
-                ++counts.visits;
-
-                const Item &exam = exams[rng() % exams.size()];
-                line("O", idnum, hosp, nextSlip(), exam.revenue, exam.code, exam.name, 1, exam.rates[0], "D", "H", "E1002",
-                     whenText, "OPD", doctor, "");
-                line("O", idnum, hosp, "", "MD", doctor, "PROFESSIONAL FEE", 1, 80000, "P", "F", "E1002", whenText, "OPD", "",
-                     "");
-                line("O", idnum, hosp, "", "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, (80000 * 12 + 56) / 112, "P", "F",
-                     "E1002", whenText, "", "", "");
-                if (billed) {
-                    const std::string orn = nextReceipt();
-                    const std::string paidText = dateTimeText(when + 10800);
-                    const std::int64_t total = exam.rates[0] + 80000 + (80000 * 12 + 56) / 112;
-                    receipt.text(orn).text(hosp).text(idnum).money(total).text(first + " " + last).text(paidText);
-                    receipt.step();
-                    ++counts.receipts;
-                    line("O", idnum, hosp, orn, "PY", "", "PAYMENT - O.R. " + orn, 1, total, "C", "S", "E1003", paidText, "", "",
-                         "");
-                }
-            }
-        }
-
-        deferred.rebuild();
-
-        // The counters continue after the generated numbers.
-        Insert counter(db, "INSERT OR REPLACE INTO Billing.tbBillChargeSlip (RowID, LastChargeSlipNumber) VALUES (1, ?)");
-        counter.integer(slip);
-        counter.step();
-        exec(db, "INSERT OR IGNORE INTO Billing.tbParsLastNumber (ControlNum) VALUES (0);"
-                 "INSERT OR IGNORE INTO Billing.tbParsLastCertNum (CertNum) VALUES (0);"
-                 "INSERT OR IGNORE INTO Billing.tbBillRefundVoucherNumber (LastRVNum) VALUES (0);"
-                 "INSERT OR IGNORE INTO Billing.tbBillRoomUpgrade (ControlNum) VALUES (0);"
-                 "INSERT OR IGNORE INTO Patient_Data.PxControlNum (IPD, OPD) VALUES (0, 0);");
-        exec(db, "COMMIT");
+        pipeline.rethrow();
+        // The file whose patients mark a generated folder goes last.
+        exec(station.get(), "COMMIT");
+        exec(billing.get(), "COMMIT");
+        exec(patientData.get(), "COMMIT");
     } catch (...) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        for (sqlite3 *db : {patientData.get(), billing.get(), station.get()})
+            if (!sqlite3_get_autocommit(db))
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    exec(db, "PRAGMA analysis_limit = 1000; ANALYZE;");
+    patientData.reset();
+    billing.reset();
+    station.reset();
+
+    auto backend = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+    exec(backend->handle(), "PRAGMA analysis_limit = 1000; ANALYZE;");
     return counts;
 }
 

@@ -94,6 +94,45 @@ TEST_F(EmbeddedBackend, TextComparesAsTheServerDoes)
     EXPECT_THROW(db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES ('ABC ', 'y')")), db::DbError);
 }
 
+TEST_F(EmbeddedBackend, LongTextsCompareAsTheServerDoes)
+{
+    // Texts longer than a machine word, differing only after their first eight bytes.
+    const struct {
+        const char *a;
+        const char *b;
+        bool equal;
+    } cases[] = {
+        {"dela cruz-santos", "DELA CRUZ-SANTOS  ", true},
+        {"SANTIAGO reyes", "SANTIAGO REYES", true},
+        {"PEÑAFLORIDA DE LA", "peñaflorida de la ", true},
+        {"VILLANUEVA JR", "villanueva sr", false},
+        {"DELA CRUZ-SANTOSA", "DELA CRUZ-SANTOS", false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        const QString key = QStringLiteral("L%1").arg(++n);
+        db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg(key).arg(QString::fromUtf8(c.a)));
+        const int found = db->execute(Statement("select count(*) from Patient_Data.tbFixture where HospNum = ? and LastName = ?")
+                                          .arg(key).arg(QString::fromUtf8(c.b)))
+                              .value(0)
+                              .toInt();
+        EXPECT_EQ(found, c.equal ? 1 : 0) << c.a << " / " << c.b;
+    }
+
+    // Letters fold to capitals, so '_' sorts after 'z' however long the common start.
+    db->execute(Statement("DELETE FROM Patient_Data.tbFixture"));
+    const QStringList names = {QStringLiteral("ABCDEFGH_"), QStringLiteral("abcdefghz"), QStringLiteral("ABCDEFGHA"),
+                               QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHÑ")};
+    for (const QString &name : names)
+        db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg(name).arg(name));
+    auto rs = db->execute(Statement("select HospNum from Patient_Data.tbFixture order by HospNum"));
+    QStringList order;
+    for (; !rs.eof(); rs.moveNext())
+        order.push_back(rs.text("HospNum"));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHA"), QStringLiteral("abcdefghz"),
+                                  QStringLiteral("ABCDEFGH_"), QStringLiteral("ABCDEFGHÑ")}));
+}
+
 TEST_F(EmbeddedBackend, RefusedStatementsRaiseTheirTextAndKeepIt)
 {
     EXPECT_THROW(db->execute(Statement("select * from tbMissing")), db::DbError);
