@@ -108,6 +108,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     connection();
+    // Both paths start from the same warm page cache.
+    rawRead(kRawByName, {"SANTOS", "AIZA"});
+    rawRead(kRawByNumber, {"1000777"});
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("FinderByName", "RawByName", "goal: at most 1.5");
