@@ -8,6 +8,18 @@
 #include <utility>
 #include <vector>
 
+#include <QtGlobal>
+
+// The environment every benchmark runs in: an offscreen display, and TZ set so that the C library does
+// not read /etc/localtime again on every local-time conversion.
+inline void prepareBenchEnvironment()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 // Runs the registered benchmarks and prints, for each pair given, the ratio of their times.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

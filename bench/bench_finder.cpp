@@ -103,8 +103,7 @@ BENCHMARK(RawByNumber)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     connection();

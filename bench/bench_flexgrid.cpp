@@ -1,5 +1,6 @@
 // Binding a pick list of hospital size (20,000 posted charges, 9 columns) to the flex grid, as the
 // charge and code search dialogs do with every search.
+#include "BenchSupport.h"
 #include "platform/db/Recordset.h"
 #include "grid/FlexGrid.h"
 
@@ -52,10 +53,7 @@ BENCHMARK(BindPickList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    prepareBenchEnvironment();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -81,9 +81,7 @@ BENCHMARK(RawSqliteRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // Without TZ, the C library reads /etc/localtime again on every local-time conversion.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

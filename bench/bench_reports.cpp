@@ -2,6 +2,7 @@
 //  - a 2,000-line statement (groups, subtotals, totals, page header and footer) to PDF;
 //  - a 100,000-row report to an Excel workbook, against laying the same rows out in a QTextDocument.
 // Prints the ratios; the goals are under 0.3 s for the PDF and under 1 s for the workbook.
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/reportengine/Report.h"
@@ -166,25 +167,11 @@ BENCHMARK(StatementToPdfThroughTextDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(WorkbookOf100kRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(LayoutOf100kRowsThroughTextDocument)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    prepareBenchEnvironment();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
