@@ -78,17 +78,19 @@ TEST(Startup, ADemoUserStartsTheProgramAndOpensTheLoginLog)
     }));
     db::Connection::setStatementLogForNewConnections(false);
     EXPECT_EQ(shown, 1);
-    // The login, the hospital settings, then the login-log row, and only then the main window.
+    // The user store, the login, the hospital settings, then the login-log row, and only then the main window.
     QStringList steps;
     for (const QString &t : statementsWhenShown) {
-        if (t.contains(QStringLiteral("tbSecUser")))
+        if (t.contains(QStringLiteral("COUNT(*) AS Users")))
+            steps << QStringLiteral("users");
+        else if (t.contains(QStringLiteral("tbSecUser")))
             steps << QStringLiteral("login");
         else if (t == QStringLiteral("Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"))
             steps << QStringLiteral("settings");
         else if (t.startsWith(QStringLiteral("Billing..SP_Billing_UserLogin '")))
             steps << QStringLiteral("log");
     }
-    EXPECT_EQ(steps, (QStringList{"login", "settings", "log"}));
+    EXPECT_EQ(steps, (QStringList{"users", "login", "settings", "log"}));
 
     auto &g = core::g();
     EXPECT_EQ(g.EmployeeCode, QStringLiteral("E1002"));
@@ -169,4 +171,22 @@ TEST(Startup, TheConnectionTextReachesTheProgramsConnectionOnly)
     EXPECT_TRUE(search.validateroom(QStringLiteral(" 101 ")));
     EXPECT_EQ(search.Room(), QStringLiteral("101"));
     EXPECT_FALSE(search.validateroom(QStringLiteral("999")));
+}
+
+TEST(Startup, AStationWithoutLoginUsersSaysHowToSetOneUp)
+{
+    TestDatabase db;  // the schema, no users
+    const QString ini = db.folder() + QStringLiteral("/../billing-station.ini");
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Database/Folder"), db.folder());
+    }
+    qputenv("BILLING_STATION_SETTINGS", ini.toUtf8());
+    ScriptedPrompter prompter;
+    core::Session session;
+    EXPECT_FALSE(core::Main(session, [] {}));
+    qunsetenv("BILLING_STATION_SETTINGS");
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("No login user has been set up for this station yet.")));
+    EXPECT_TRUE(prompter.dialogs.isEmpty());
 }

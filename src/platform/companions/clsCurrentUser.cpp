@@ -57,6 +57,18 @@ void clsCurrentUser::ShowMain()
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Login"));
         return;
     }
+    // A station with no login user yet cannot be entered at all: say how to set one up.
+    try {
+        if (SQLConnection().execute(db::Statement("SELECT COUNT(*) AS Users FROM Billing..tbSecUser WHERE Active = 1")).value(0).toLongLong() == 0) {
+            ui::msgBox(QStringLiteral("No login user has been set up for this station yet.\n"
+                                      "The administrator adds one with: billing-db user FOLDER USERID --employee CODE --name NAME"),
+                       ui::Icon::Exclamation, QStringLiteral("Login"));
+            return;
+        }
+    } catch (const db::DbError &e) {
+        ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Login"));
+        return;
+    }
     frmLogin dialog;
     dialog.setCheck([this](const QString &user, const QString &password) {
         try {
