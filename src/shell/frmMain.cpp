@@ -3,6 +3,7 @@
 #include "MenuTree.h"
 #include "ReportMenus.h"
 #include "finder/frmLookUp.h"
+#include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Registry.h"
 #include "core/Rights.h"
@@ -71,6 +72,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiAre
     setCentralWidget(m_workspace);
     // Modeless report viewers open as child windows here.
     reports::setWorkspace(m_workspace);
+    core::setDialogWorkspace(m_workspace);
     buildMenus();
     new ReportMenus(this);
     buildToolbar();

@@ -1,6 +1,7 @@
 billing_add_test(test_core
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ApprovalPromptsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DialogsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LoginLogTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LookupsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NumberSeriesTest.cpp

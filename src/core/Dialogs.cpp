@@ -1,0 +1,120 @@
+#include "Dialogs.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMetaProperty>
+#include <QPointer>
+
+namespace core {
+
+namespace {
+
+struct Seam {
+    QHash<QString, DialogFactory> factories;  // by lower-case name
+    QHash<QString, QPointer<QWidget>> modeless;
+    QPointer<QMdiArea> workspace;
+    DialogObserver observer;
+};
+
+Seam &seam()
+{
+    static Seam s;
+    return s;
+}
+
+QString key(const QString &name) { return name.trimmed().toLower(); }
+
+void applyProperties(QWidget *w, const DialogProperties &properties)
+{
+    for (const auto &p : properties)
+        w->setProperty(p.first.toUtf8().constData(), p.second);
+}
+
+QVariantMap readProperties(const QWidget *w)
+{
+    QVariantMap out;
+    const QMetaObject *mo = w->metaObject();
+    // Only the window's own declared properties, not QWidget's.
+    for (int i = QWidget::staticMetaObject.propertyCount(); i < mo->propertyCount(); ++i) {
+        const QMetaProperty p = mo->property(i);
+        out.insert(QString::fromLatin1(p.name()), p.read(w));
+    }
+    for (const QByteArray &n : w->dynamicPropertyNames())
+        out.insert(QString::fromUtf8(n), w->property(n.constData()));
+    return out;
+}
+
+} // namespace
+
+void registerDialog(const QString &name, DialogFactory factory) { seam().factories.insert(key(name), std::move(factory)); }
+
+void unregisterDialog(const QString &name) { seam().factories.remove(key(name)); }
+
+bool hasDialog(const QString &name) { return seam().factories.contains(key(name)); }
+
+QWidget *openWindow(const QString &name) { return seam().modeless.value(key(name)).data(); }
+
+void setDialogWorkspace(QMdiArea *workspace) { seam().workspace = workspace; }
+
+void setDialogObserver(DialogObserver observer) { seam().observer = std::move(observer); }
+
+DialogResult openDialog(const QString &name, const DialogProperties &properties, OpenMode mode)
+{
+    Seam &s = seam();
+    if (s.observer)
+        s.observer(name, properties, mode);
+    const auto factory = s.factories.value(key(name));
+    DialogResult result;
+    if (!factory)
+        return result;
+
+    if (mode == OpenMode::Modeless) {
+        QPointer<QWidget> &slot = s.modeless[key(name)];
+        if (QWidget *open = slot.data()) {
+            applyProperties(open, properties);
+            QWidget *frame = qobject_cast<QMdiSubWindow *>(open->parentWidget()) ? open->parentWidget() : open;
+            frame->show();
+            frame->raise();
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(frame); sub && s.workspace)
+                s.workspace->setActiveSubWindow(sub);
+            else
+                frame->activateWindow();
+            result.opened = true;
+            return result;
+        }
+        QWidget *w = factory();
+        if (!w)
+            return result;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        slot = w;
+        applyProperties(w, properties);
+        if (s.workspace) {
+            QMdiSubWindow *sub = s.workspace->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->show();
+        } else {
+            w->show();
+        }
+        result.opened = true;
+        return result;
+    }
+
+    QWidget *w = factory();
+    if (!w)
+        return result;
+    std::unique_ptr<QWidget> owner(w);
+    applyProperties(w, properties);
+    result.opened = true;
+    if (auto *dialog = qobject_cast<QDialog *>(w)) {
+        dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        result.code = ui::execModal(*dialog);
+    }
+    result.properties = readProperties(w);
+    return result;
+}
+
+} // namespace core

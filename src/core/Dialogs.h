@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+class QMdiArea;
+class QWidget;
+
+namespace core {
+
+// The window seam: a window of another area, opened by its design name. Each area registers its
+// windows; until one is registered, opening it does nothing and the caller goes on.
+//
+// A window declares its inputs and results as Qt properties under their design names. The caller
+// hands the inputs in the order the design sets them; after a modal window closes, every declared
+// property is read back into the result.
+using DialogProperties = QList<QPair<QString, QVariant>>;
+
+enum class OpenMode { Modal, Modeless };
+
+struct DialogResult {
+    bool opened = false;  // false: no such window in this build
+    int code = 0;         // a modal dialog's result code
+    QVariantMap properties;  // a modal window's declared properties after it closed
+};
+
+// Makes a new instance of a window. A modal window must be a QDialog.
+using DialogFactory = std::function<QWidget *()>;
+
+void registerDialog(const QString &name, DialogFactory factory);
+void unregisterDialog(const QString &name);
+bool hasDialog(const QString &name);
+
+// Modal: a new instance, run through the prompt seam (ui::execModal), read back and deleted.
+// Modeless: one instance per name, a child window of the workspace (a top-level window without
+// one); opening it while it is open sets its properties again and brings it forward.
+DialogResult openDialog(const QString &name, const DialogProperties &properties = {},
+                        OpenMode mode = OpenMode::Modal);
+
+// The modeless instance of a window while it is open; nullptr otherwise.
+QWidget *openWindow(const QString &name);
+
+// The main window's workspace, where modeless windows open.
+void setDialogWorkspace(QMdiArea *workspace);
+
+// Observes every open (tests): the name, the properties in the order they were set, the mode.
+using DialogObserver = std::function<void(const QString &, const DialogProperties &, OpenMode)>;
+void setDialogObserver(DialogObserver observer);
+
+} // namespace core

@@ -1,0 +1,102 @@
+#include "core/Dialogs.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with two inputs and one result, as the areas declare theirs.
+class frmProbe : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString AdmissionNumber MEMBER AdmissionNumber)
+    Q_PROPERTY(QString HospNumber MEMBER HospNumber)
+    Q_PROPERTY(bool Saved MEMBER Saved)
+public:
+    QString AdmissionNumber;
+    QString HospNumber;
+    bool Saved = false;
+    static inline int made = 0;
+    frmProbe() { ++made; }
+};
+
+// Answers every modal dialog as the clerk would: sets the result and accepts.
+class SavingPrompter : public ui::Prompter {
+public:
+    ui::Answer message(const ui::Message &) override { return ui::Answer::OK; }
+    QString input(const ui::InputRequest &) override { return {}; }
+    int modal(QDialog &d) override
+    {
+        shown = qobject_cast<frmProbe *>(&d)->AdmissionNumber;
+        d.setProperty("Saved", true);
+        return QDialog::Accepted;
+    }
+    QString shown;
+};
+
+class DialogSeam : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frmProbe::made = 0;
+        core::registerDialog(QStringLiteral("frmProbe"), [] { return new frmProbe; });
+    }
+    void TearDown() override
+    {
+        ui::setPrompter(nullptr);
+        core::unregisterDialog(QStringLiteral("frmProbe"));
+        core::setDialogWorkspace(nullptr);
+        core::setDialogObserver(nullptr);
+    }
+};
+
+TEST_F(DialogSeam, AModalWindowTakesItsInputsAndHandsBackItsResults)
+{
+    SavingPrompter prompter;
+    ui::setPrompter(&prompter);
+    const auto r = core::openDialog(QStringLiteral("FRMPROBE"),
+                                    {{QStringLiteral("AdmissionNumber"), QStringLiteral("260306")},
+                                     {QStringLiteral("HospNumber"), QStringLiteral("000123")}});
+    EXPECT_TRUE(r.opened);
+    EXPECT_EQ(r.code, QDialog::Accepted);
+    EXPECT_EQ(prompter.shown, QStringLiteral("260306"));
+    EXPECT_EQ(r.properties.value(QStringLiteral("HospNumber")).toString(), QStringLiteral("000123"));
+    EXPECT_TRUE(r.properties.value(QStringLiteral("Saved")).toBool());
+}
+
+TEST_F(DialogSeam, AnUnregisteredWindowOpensNothingButIsSeen)
+{
+    QStringList seen;
+    core::setDialogObserver([&](const QString &n, const core::DialogProperties &p, core::OpenMode) {
+        seen << n + u':' + p.value(0).second.toString();
+    });
+    const auto r = core::openDialog(QStringLiteral("frmNotBuilt"), {{QStringLiteral("IDNum"), QStringLiteral("1")}});
+    EXPECT_FALSE(r.opened);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("frmNotBuilt:1")});
+}
+
+TEST_F(DialogSeam, AnOpenModelessWindowIsBroughtForwardWithItsNewInputs)
+{
+    QMdiArea area;
+    core::setDialogWorkspace(&area);
+    core::openDialog(QStringLiteral("frmProbe"), {{QStringLiteral("AdmissionNumber"), QStringLiteral("1")}}, core::OpenMode::Modeless);
+    core::openDialog(QStringLiteral("frmProbe"), {{QStringLiteral("AdmissionNumber"), QStringLiteral("2")}}, core::OpenMode::Modeless);
+    EXPECT_EQ(frmProbe::made, 1);
+    auto *open = qobject_cast<frmProbe *>(core::openWindow(QStringLiteral("frmProbe")));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->AdmissionNumber, QStringLiteral("2"));
+    EXPECT_EQ(area.subWindowList().size(), 1);
+
+    area.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(core::openWindow(QStringLiteral("frmProbe")), nullptr);
+    core::openDialog(QStringLiteral("frmProbe"), {}, core::OpenMode::Modeless);
+    EXPECT_EQ(frmProbe::made, 2);
+}
+
+} // namespace
+
+#include "DialogsTest.moc"
