@@ -149,10 +149,11 @@ int compareServerText(void *, int lenA, const void *a, int lenB, const void *b)
         if (ca == cb && ca < 0x80)
             continue;
         if ((ca | cb) & 0x80) {
-            // Beyond ASCII: fold the rest as Unicode text.
-            const QString sa = QString::fromUtf8(reinterpret_cast<const char *>(pa + i), lenA - i);
-            const QString sb = QString::fromUtf8(reinterpret_cast<const char *>(pb + i), lenB - i);
-            const int r = sa.compare(sb, Qt::CaseInsensitive);
+            // Beyond ASCII: the rest in capitals as Unicode text, so that "ñ" meets "Ñ" (and every
+            // accented letter its capital) and the order agrees with the ASCII capitals above.
+            const QString sa = QString::fromUtf8(reinterpret_cast<const char *>(pa + i), lenA - i).toUpper();
+            const QString sb = QString::fromUtf8(reinterpret_cast<const char *>(pb + i), lenB - i).toUpper();
+            const int r = sa.compare(sb, Qt::CaseSensitive);
             return r < 0 ? -1 : (r > 0 ? 1 : 0);
         }
         if (ca >= 'a' && ca <= 'z')
