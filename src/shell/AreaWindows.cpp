@@ -1,0 +1,14 @@
+#include "AreaWindows.h"
+
+#include "core/ApprovalPrompts.h"
+#include "core/Dialogs.h"
+
+namespace shell {
+
+void registerAreaWindows()
+{
+    core::registerDialog(QStringLiteral("frmPassEntry"), [] { return new core::frmPassEntry; });
+    // One line per area.
+}
+
+} // namespace shell
