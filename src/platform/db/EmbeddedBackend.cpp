@@ -40,6 +40,10 @@ struct StatementUse {
 };
 
 
+// Procedures and functions calling each other nest at most as deep as on the server.
+constexpr int kMaxRoutineNesting = 32;
+const QString kNestingExceeded = QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32).");
+
 constexpr int kCacheLimit = 256;
 constexpr int kTranslationLimit = 4096;
 
@@ -64,6 +68,8 @@ QString serverMessage(const QString &message)
             .arg(what->section(u'.', -1), what->section(u'.', 0, -2));
     if (message.startsWith(QLatin1String("near \"")) && message.endsWith(QLatin1String("\": syntax error")))
         return QStringLiteral("Incorrect syntax near '%1'.").arg(message.mid(6, message.size() - 6 - 15));
+    if (message == QLatin1String("parser stack overflow") || message.startsWith(QLatin1String("Expression tree is too large")))
+        return QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
     if (message == QLatin1String("incomplete input"))
         return QStringLiteral("Incorrect syntax near the end of the statement.");
     return message;
@@ -690,6 +696,8 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
     for (const RoutineParameter &p : routine->parameters)
         names.push_back(p.name);
 
+    if (m_savepoints >= kMaxRoutineNesting)
+        throw DbError(kNestingExceeded);
     const QByteArray savepoint = "routine" + QByteArray::number(++m_savepoints);
     struct Depth {
         int &n;
@@ -841,7 +849,14 @@ QString EmbeddedBackend::declaredType(const QString &database, const QString &ta
 void EmbeddedBackend::callFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     auto *slot = static_cast<FunctionSlot *>(sqlite3_user_data(ctx));
+    static thread_local int nesting = 0;
+    struct Nesting {
+        Nesting() { ++nesting; }
+        ~Nesting() { --nesting; }
+    } nested;
     try {
+        if (nesting > kMaxRoutineNesting)
+            throw DbError(kNestingExceeded);
         QVector<SqlValue> given;
         given.reserve(argc);
         for (int k = 0; k < argc; ++k)

@@ -160,10 +160,12 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
         default:
             break;
         }
-        if (text.isEmpty() && (type == u"MONEY" || type == u"SMALLMONEY"))
-            return SqlValue::amount(Money());
-        if (auto m = Money::parse(text, Rounding::HalfEven))
+        if (type == u"MONEY" || type == u"SMALLMONEY") {
+            if (auto m = parseServerMoney(text))
+                return SqlValue::amount(*m);
+        } else if (auto m = Money::parse(text, Rounding::HalfEven)) {
             return SqlValue::amount(*m);
+        }
         throw DbError(type.endsWith(QLatin1String("MONEY")) ? QStringLiteral("Error converting data type varchar to money.")
                                                             : QStringLiteral("Error converting data type varchar to numeric."));
     }
