@@ -1,6 +1,7 @@
 // A typical finder query through the T-SQL adapter (translation cached) against the translated
 // SQLite text run straight on the engine. Prints the ratio; the goal is under 1.2.
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,7 @@ struct Fixture {
     {
         conn = db::Connection::open(db::DatabaseSettings::embedded(dir.path()));
         auto &b = backend();
+        b.run(QStringLiteral("DROP TABLE Patient_Data.tbPatient; DROP TABLE Patient_Data.tbMaster;"), {});
         b.run(QStringLiteral("CREATE TABLE Patient_Data.tbMaster (HospNum VARCHAR(10) COLLATE TSQL PRIMARY KEY,"
                              " LastName VARCHAR(40) COLLATE TSQL, FirstName VARCHAR(40) COLLATE TSQL);"
                              "CREATE INDEX Patient_Data.ixMasterName ON tbMaster (LastName, FirstName);"
@@ -109,6 +111,28 @@ int main(int argc, char **argv)
     const double adapterKey = bestMicroseconds([&] { f.conn->execute(db::Statement(lookup).arg("H0001234")); });
     const double straightKey = bestMicroseconds([&] { f.backend().run(lookupSql, key); });
     std::printf("lookup by key: adapter %.2f us, straight %.2f us, ratio %.3f\n", adapterKey, straightKey, adapterKey / straightKey);
+
+    // Hostile shapes, each text new to the adapter's cache: a chain of 10,000 terms (answered) and
+    // parentheses 10,000 deep (refused). The goal is well under 50 ms each.
+    int serial = 0;
+    auto worstMilliseconds = [&](const QString &head, const QString &tail) {
+        double worst = 0;
+        for (int k = 0; k < 5; ++k) {
+            const QString text = head + QString::number(++serial) + tail;
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                f.conn->execute(db::Statement(text));
+            } catch (const db::DbError &) {
+            }
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            worst = std::max(worst, took.count());
+        }
+        return worst;
+    };
+    const double chain = worstMilliseconds(QStringLiteral("select ") + QStringLiteral("1 + ").repeated(9999), QStringLiteral(" as n"));
+    const double nesting = worstMilliseconds(QStringLiteral("select ") + QStringLiteral("(").repeated(10000),
+                                             QStringLiteral(")").repeated(10000));
+    std::printf("10,000-term chain: %.1f ms; 10,000-deep nesting: %.1f ms (goal well under 50 ms)\n", chain, nesting);
     benchmark::Shutdown();
     return 0;
 }

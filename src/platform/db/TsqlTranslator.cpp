@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace db {
@@ -204,7 +206,7 @@ QVector<QVector<Item>> readStatements(const QString &text, int &placeholders)
         case SqlToken::Type::Other:
             syntaxError(t.view(text).toString());
         }
-        statements.last().push_back(item);
+        statements.last().push_back(std::move(item));
     }
     if (statements.last().isEmpty())
         statements.pop_back();
@@ -268,8 +270,10 @@ int matchClose(const QVector<Item> &items, int open)
 bool isNamePart(const Item &i) { return i.kind == Item::Word || i.kind == Item::Name; }
 
 // Db..obj, Db.dbo.obj, dbo.obj, alias.column into one item each.
-QVector<Item> mergeNames(const QVector<Item> &in)
+QVector<Item> mergeNames(QVector<Item> in)
 {
+    if (std::none_of(in.cbegin(), in.cend(), [](const Item &i) { return isPunct(i, "."); }))
+        return in;
     QVector<Item> out;
     out.reserve(in.size());
     for (int i = 0; i < in.size(); ++i) {
@@ -452,7 +456,7 @@ bool parseProcedureCall(const QVector<Item> &items, TranslatedStatement &out)
 // ---- Rewrites of SQL statements ----
 
 // Server function names into the engine's.
-QVector<Item> renameFunctions(const QVector<Item> &in)
+QVector<Item> renameFunctions(QVector<Item> in)
 {
     static const QHash<QString, QString> renamed = {
         {QStringLiteral("getdate"), QStringLiteral("tsql_getdate")},
@@ -473,6 +477,14 @@ QVector<Item> renameFunctions(const QVector<Item> &in)
         {QStringLiteral("sum"), QStringLiteral("tsql_sum")},
         {QStringLiteral("avg"), QStringLiteral("tsql_avg")},
     };
+    const bool any = [&] {
+        for (int i = 0; i + 1 < in.size(); ++i)
+            if (in[i].kind == Item::Word && in[i + 1].kind == Item::Open && renamed.contains(in[i].value.toLower()))
+                return true;
+        return false;
+    }();
+    if (!any)
+        return in;
     QVector<Item> out;
     out.reserve(in.size());
     for (int i = 0; i < in.size(); ++i) {
@@ -1343,7 +1355,7 @@ private:
 TranslatedStatement translateSql(QVector<Item> items, const ColumnTypeLookup &columnType)
 {
     dropTableHints(items);
-    items = renameFunctions(items);
+    items = renameFunctions(std::move(items));
     rewriteJoinedChanges(items);
     rewriteStatementForms(items);
     rewriteTop(items);
@@ -1390,16 +1402,16 @@ QString canonicalDatabaseName(const QString &name)
 Translation translateStatement(const QString &text, const ColumnTypeLookup &columnType)
 {
     Translation result;
-    const QVector<QVector<Item>> statements = readStatements(text, result.placeholderCount);
-    for (const QVector<Item> &raw : statements) {
+    QVector<QVector<Item>> statements = readStatements(text, result.placeholderCount);
+    for (QVector<Item> &raw : statements) {
         checkBalance(raw);
-        const QVector<Item> items = mergeNames(raw);
+        QVector<Item> items = mergeNames(std::move(raw));
         TranslatedStatement call;
         if (parseProcedureCall(items, call)) {
             result.statements.push_back(call);
             continue;
         }
-        result.statements.push_back(translateSql(items, columnType));
+        result.statements.push_back(translateSql(std::move(items), columnType));
     }
     return result;
 }
