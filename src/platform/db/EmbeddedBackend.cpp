@@ -689,6 +689,16 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
                                          const QString &writtenName)
 {
     const std::shared_ptr<const Routine> routine = m_routines.procedure(database, name);
+    if (!routine && m_routines.hasModes(database, name)) {
+        // A procedure that answers in a different shape per mode (its first argument): one file per
+        // mode, "<name>.<mode>.sql". A mode it does not know answers nothing.
+        const SqlValue first = arguments.value(0);
+        const QString mode = first.kind() == SqlValue::Kind::Text ? first.textValue().trimmed() : first.render();
+        const QString variant = name + u'.' + mode;
+        if (!m_routines.procedure(database, variant))
+            return Recordset();
+        return callProcedure(database, variant, arguments, writtenName);
+    }
     if (!routine)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(writtenName.isEmpty() ? name : writtenName));
     const QVector<SqlValue> complete = routine->completeArguments(arguments);

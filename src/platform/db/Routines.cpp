@@ -304,6 +304,15 @@ std::shared_ptr<const Routine> RoutineCatalog::procedure(const QString &database
     return routine;
 }
 
+bool RoutineCatalog::hasModes(const QString &database, const QString &name) const
+{
+    const QString prefix = key(database, name) + u'.';
+    for (auto it = m_procedureFiles.constBegin(); it != m_procedureFiles.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            return true;
+    return false;
+}
+
 QVector<std::shared_ptr<const Routine>> RoutineCatalog::functions() const
 {
     QVector<std::shared_ptr<const Routine>> out;
