@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Startup.h"
+#include "inpatient/frmInPatient.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EventGuard.h"
@@ -16,6 +17,7 @@ namespace shell {
 int runProgram(QApplication &app)
 {
     ui::setProgramTitle(QStringLiteral("BILLING"));
+    inpatient::registerInPatientScreen();
     core::Session session;
     std::unique_ptr<frmMain> window;
     bool started = false;
