@@ -843,6 +843,8 @@ INSERT INTO DoctorsLoyaltyTrans (DoctorID, IDNum, RefNum, Amount, HospitalPoints
     ('1004', '', 'DL103', 50000, 800, 'E1002', '2025-12-01 00:00:00'),
     ('1005', '', 'DL104', 50000, 900, 'E1002', '2025-12-01 00:00:00');
 
+-- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
 -- In-patient screen: a cash-basis stay with its check, LOA and promissory note, an adjustment of
 -- the split bill, and three operations scheduled for one admission
 INSERT INTO tbBillCashBasis (IDNum, WithPromisoryNote, okeyDR, okeyER, OkeyICU, OkeyDiet, OkeyOR, OkeyMRI, OptionalMedicareComputation, CheckAmount, CardAmount, LOAAmount, LOADate, ApprovedBy, UserID, TransDate) VALUES

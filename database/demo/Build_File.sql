@@ -382,3 +382,5 @@ INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHI
     ('CF', '', 'MS', 20, 1, 'CF'),
     ('PW', '', 'MS', 20, 1, 'PW'),
     ('EM', 'C0005', 'MS', 50, 0, 'EM');
+
+-- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.

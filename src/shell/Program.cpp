@@ -1,10 +1,10 @@
 #include "Program.h"
 
+#include "AreaWindows.h"
 #include "frmMain.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Startup.h"
-#include "inpatient/frmInPatient.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EventGuard.h"
@@ -17,7 +17,7 @@ namespace shell {
 int runProgram(QApplication &app)
 {
     ui::setProgramTitle(QStringLiteral("BILLING"));
-    inpatient::registerInPatientScreen();
+    registerAreaWindows();
     core::Session session;
     std::unique_ptr<frmMain> window;
     bool started = false;
