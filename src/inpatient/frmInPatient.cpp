@@ -1,5 +1,7 @@
 #include "frmInPatient.h"
 
+#include "InPatientStatementSource.h"
+
 #include "admin/frmReportDateEntry.h"
 #include "core/BillingScreens.h"
 #include "core/Dialogs.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/KeyPreview.h"
+#include "statements/StatementCommands.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -222,6 +225,11 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
     });
     qApp->installEventFilter(this);
 
+    // The statement printing wires the statement buttons and menu items by their names.
+    m_statementSource = std::make_unique<InPatientStatementSource>(*this);
+    m_statements = new statements::StatementCommands(*m_statementSource, statements::engineReports(), this);
+    m_statements->connect(this);
+
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_loaded || index == m_shownTab)
             return;
@@ -234,6 +242,7 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
 frmInPatient::~frmInPatient()
 {
     qApp->removeEventFilter(this);
+    delete m_statements;
 }
 
 // ---- building the window ----------------------------------------------------------------------
@@ -399,6 +408,7 @@ void frmInPatient::buildOptionBar()
         const int i = o.index;
         auto *button = new ui::FlatButton(indexed("cmdOption", i), QString(), bar);
         button->setIcon(style()->standardIcon(pictures[i]));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
         button->setDropDownStyle(i == 5);
         auto *label = new QLabel(QString::fromLatin1(o.caption), bar);
         label->setObjectName(indexed("lblDischarge", i));
@@ -487,6 +497,7 @@ void frmInPatient::buildStatementTab(QWidget *page)
     b->setContentsMargins(0, 0, 0, 0);
     for (const StatementEntry &e : kStatementButtons) {
         auto *button = new ui::FlatButton(indexed("cmdStatementOfAccounts", e.index), QString::fromLatin1(e.caption), bar);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         button->setDropDownStyle(e.menu != nullptr);
         b->addWidget(button);
         const int index = e.index;
@@ -625,6 +636,7 @@ void frmInPatient::buildTabs()
         auto *money = new QGridLayout;
         const std::pair<const char *, const char *> boxes[] = {
             {"Credit Limit", "txtCreditLimit"}, {"Check", "txtCheck"}, {"Card", "txtCard"}, {"LOA", "txtLOA"},
+            {"Remarks", "txtRemark"},
         };
         int r = 0;
         for (const auto &[caption, name] : boxes) {
@@ -1233,7 +1245,7 @@ void frmInPatient::cmdRefresh_Click()
 void frmInPatient::cmdStatementOfAccounts_Click(int index)
 {
     if (ui::FlatButton *button = statementButton(index))
-        button->click();
+        button->click();  // a hidden button still presses; a disabled one does not
 }
 
 void frmInPatient::mnuRefundVoucher_Click()

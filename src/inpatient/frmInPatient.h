@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -24,6 +25,11 @@ class ctlGrid;
 
 namespace ui {
 class FlatButton;
+}
+
+namespace statements {
+class StatementCommands;
+class StatementSource;
 }
 
 namespace inpatient {
@@ -112,6 +118,10 @@ public:
     db::Money SurgicalFee;
     db::Money AnesthesiologyFee;
     bool DirectPrintSOA = false;
+    // What the statement printing keeps on the screen between its steps.
+    QString StatementRemark;
+    QString ReportFile;
+    QString PackageName;
     QString BillMode;
     QString LastDocNumber;
 
@@ -170,6 +180,8 @@ private:
     QStatusBar *m_status = nullptr;
     QLabel *m_statusPanel = nullptr;
     grid::ctlGrid *m_grdAppSlip = nullptr;
+    std::unique_ptr<statements::StatementSource> m_statementSource;
+    statements::StatementCommands *m_statements = nullptr;
 };
 
 // Registers the screen with the patient finder and its report period with the date dialog.

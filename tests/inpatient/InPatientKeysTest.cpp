@@ -7,7 +7,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -60,7 +59,7 @@ TEST(InPatientKeys, StatementKeysSetTheDirectPrintFlagAndPressTheirButton)
     }
     // After F10 a click with the mouse keeps printing directly.
     pressed.clear();
-    s->statementButton(4)->button()->click();
+    s->statementButton(4)->click();
     EXPECT_TRUE(s->DirectPrintSOA);
     EXPECT_EQ(pressed.size(), 1);
     // F8 and F12 do nothing.
@@ -189,7 +188,7 @@ TEST(InPatientKeys, OptionCaptionHighlightStaysOnTheLastPointedButton)
     auto underlined = [s](int i) { return s->control<QLabel>(QStringLiteral("lblDischarge(%1)").arg(i))->font().underline(); };
     for (int i = 0; i <= 7; ++i)
         EXPECT_EQ(colour(i), QColor(255, 255, 255));
-    QTest::mouseMove(s->optionButton(1)->button());
+    QTest::mouseMove(s->optionButton(1));
     emit s->optionButton(1)->mouseMoved();
     EXPECT_EQ(colour(1), QColor(255, 255, 0));
     EXPECT_TRUE(underlined(1));

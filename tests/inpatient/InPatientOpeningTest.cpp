@@ -1,6 +1,8 @@
 #include "ScreenFixture.h"
 
 #include "grid/ctlGrid.h"
+#include "inpatient/InPatientStatementSource.h"
+#include "statements/StatementCommands.h"
 #include "platform/ui/DatePicker.h"
 
 #include <QCheckBox>
@@ -395,4 +397,27 @@ TEST(InPatientOpening, ApprovalSlipTabListsTheScheduledOperations)
     EXPECT_EQ(grid->Rows(), 2);
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->GetText(1, 1), QString());
+}
+
+TEST(InPatientOpening, StatementPrintingReadsTheOpenAdmission)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260315"));
+    s->cmdRefresh_Click();
+    inpatient::InPatientStatementSource source(*s);
+    statements::RecordingReports reports;
+    statements::StatementCommands commands(source, reports);
+    commands.PrintLedgerByDate(QStringLiteral("N"));
+    const QVariantList values = reports.last().values;
+    ASSERT_FALSE(values.isEmpty());
+    EXPECT_TRUE(values.contains(QStringLiteral("260315")));
+    EXPECT_TRUE(values.contains(QStringLiteral("PEREZ, ANTONIO CRUZ")));
+    EXPECT_TRUE(values.contains(QStringLiteral("03/15/2026")));
+    EXPECT_TRUE(values.contains(QStringLiteral("HC")));
+    EXPECT_EQ(reports.last().subreports.value(0).values, QVariantList{QStringLiteral("260315")});
+    // The rows of the split as the screen shows them; the flag is the screen's.
+    EXPECT_EQ(source.Receivable(0).account, QStringLiteral("C0002"));
+    EXPECT_EQ(source.Receivable(0).amount.toString(), QStringLiteral("21,500.00"));
+    source.setDirectPrint(true);
+    EXPECT_TRUE(s->DirectPrintSOA);
 }

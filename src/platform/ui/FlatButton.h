@@ -1,45 +1,33 @@
 #pragma once
 
-#include <QWidget>
-
-class QToolButton;
+#include <QToolButton>
 
 namespace ui {
 
-// A flat picture button with an optional drop-down part (the arrow beside it). A click on the
-// button raises clicked(); a click on the arrow raises dropDown() and no click; the pointer moving
-// over either part raises mouseMoved(). The plain style hides the arrow: nothing drops down then.
-class FlatButton : public QWidget {
+// A flat picture button with an optional drop-down part (the arrow at its side). A click on the
+// button raises clicked(); a press on the arrow raises dropDown() and no click; the pointer moving
+// over it raises mouseMoved(). The plain style has no arrow: nothing drops down then.
+class FlatButton : public QToolButton {
     Q_OBJECT
 public:
     explicit FlatButton(const QString &objectName, const QString &text = QString(), QWidget *parent = nullptr);
 
-    void setText(const QString &text);
-    QString text() const;
-    void setIcon(const QIcon &icon);
-
     // True: the arrow part is shown and raises dropDown().
     void setDropDownStyle(bool on);
     bool dropDownStyle() const { return m_dropDown; }
-
-    // The two parts, for tests and layouts: "<name>_button" and "<name>_arrow".
-    QToolButton *button() const { return m_button; }
-    QToolButton *arrow() const { return m_arrow; }
-
-    // Presses the button as the clerk would (runs clicked()).
-    void click();
+    // Where the arrow part lies (empty in the plain style).
+    QRect arrowRect() const;
 
 signals:
-    void clicked();
     void dropDown();
     void mouseMoved();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
 
 private:
-    QToolButton *m_button;
-    QToolButton *m_arrow;
     bool m_dropDown = false;
 };
 

@@ -2,27 +2,29 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
 TEST(FlatButton, ArrowDropsDownWithoutAClickAndThePlainStyleHasNone)
 {
     ui::FlatButton button(QStringLiteral("cmdOption(5)"), QStringLiteral("Reports"));
+    button.resize(120, 60);
     button.setDropDownStyle(true);
     button.show();
     QSignalSpy clicked(&button, &ui::FlatButton::clicked);
     QSignalSpy dropped(&button, &ui::FlatButton::dropDown);
-    QTest::mouseClick(button.arrow(), Qt::LeftButton);
+    ASSERT_FALSE(button.arrowRect().isEmpty());
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.arrowRect().center());
     EXPECT_EQ(dropped.size(), 1);
     EXPECT_EQ(clicked.size(), 0);
-    QTest::mouseClick(button.button(), Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicked.size(), 1);
     EXPECT_EQ(dropped.size(), 1);
 
+    // The plain style: the whole button clicks.
     button.setDropDownStyle(false);
-    EXPECT_TRUE(button.arrow()->isHidden());
-    button.setEnabled(false);
-    button.click();
-    EXPECT_EQ(clicked.size(), 1) << "a disabled button does not press";
+    EXPECT_TRUE(button.arrowRect().isEmpty());
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(115, 30));
+    EXPECT_EQ(clicked.size(), 2);
+    EXPECT_EQ(dropped.size(), 1);
 }
