@@ -382,3 +382,8 @@ INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHI
     ('CF', '', 'MS', 20, 1, 'CF'),
     ('PW', '', 'MS', 20, 1, 'PW'),
     ('EM', 'C0005', 'MS', 50, 0, 'EM');
+
+-- computations: relative unit values of the operating-room procedures and the peso value of a point
+UPDATE tbCoOtherRevenue SET RUVPoints = 200 WHERE RevenueID = 'OR' AND ItemID = 'OR001';
+UPDATE tbCoOtherRevenue SET RUVPoints = 80 WHERE RevenueID = 'OR' AND ItemID = 'OR002';
+UPDATE tbCoRUVValue SET ORFeePerPoint = 40, SurgeonFeePerPoint = 100;

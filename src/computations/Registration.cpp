@@ -1,0 +1,17 @@
+#include "Registration.h"
+
+#include "core/Dialogs.h"
+#include "discount/frmDiscountRates.h"
+#include "fees/frmRUVComputation.h"
+#include "fees/frmVatExempt.h"
+
+namespace computations {
+
+void registerWindows()
+{
+    core::registerDialog(QStringLiteral("frmVatExempt"), [] { return new frmVatExempt; });
+    core::registerDialog(QStringLiteral("frmRUVComputation"), [] { return new frmRUVComputation; });
+    core::registerDialog(QStringLiteral("frmDiscountRates"), [] { return new frmDiscountRates; });
+}
+
+} // namespace computations
