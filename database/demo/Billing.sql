@@ -842,3 +842,5 @@ INSERT INTO DoctorsLoyaltyTrans (DoctorID, IDNum, RefNum, Amount, HospitalPoints
     ('1003', '', 'DL102', 50000, 700, 'E1002', '2025-12-01 00:00:00'),
     ('1004', '', 'DL103', 50000, 800, 'E1002', '2025-12-01 00:00:00'),
     ('1005', '', 'DL104', 50000, 900, 'E1002', '2025-12-01 00:00:00');
+
+-- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.

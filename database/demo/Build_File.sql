@@ -383,6 +383,8 @@ INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHI
     ('PW', '', 'MS', 20, 1, 'PW'),
     ('EM', 'C0005', 'MS', 50, 0, 'EM');
 
+-- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
 -- computations: relative unit values of the operating-room procedures and the peso value of a point
 UPDATE tbCoOtherRevenue SET RUVPoints = 200 WHERE RevenueID = 'OR' AND ItemID = 'OR001';
 UPDATE tbCoOtherRevenue SET RUVPoints = 80 WHERE RevenueID = 'OR' AND ItemID = 'OR002';

@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "frmMain.h"
+#include "admin/Registration.h"
 #include "computations/Registration.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
@@ -17,6 +18,8 @@ namespace shell {
 int runProgram(QApplication &app)
 {
     ui::setProgramTitle(QStringLiteral("BILLING"));
+    // Windows the menus and screens open by name.
+    admin::registerWindows();
     computations::registerWindows();
     core::Session session;
     std::unique_ptr<frmMain> window;

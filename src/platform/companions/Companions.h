@@ -10,6 +10,7 @@ class Connection;
 
 namespace lookup {
 class clsRevenueCode;
+class clsSearch;
 }
 
 namespace companions {
@@ -49,6 +50,8 @@ public:
     bool InitConnection(const QString &connectionText) { return connectTo(connectionText); }
     // The revenue-code object; lookup::BillingRevenueCode() creates it on first use.
     std::shared_ptr<lookup::clsRevenueCode> clsRevenueCode;
+    // The account searches; lookup::BillingSearch() creates them on first use.
+    std::shared_ptr<lookup::clsSearch> clsSearch;
 };
 
 // PhilHealth computations, member types and case rates, and the doctor search they use.
