@@ -844,3 +844,15 @@ INSERT INTO DoctorsLoyaltyTrans (DoctorID, IDNum, RefNum, Amount, HospitalPoints
     ('1005', '', 'DL104', 50000, 900, 'E1002', '2025-12-01 00:00:00');
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- computations: the discount-rate entry grid's rates per department, and a discount entered by hand
+INSERT INTO tbBillDiscountRateEntry (Code, Description, Rate1, Rate2, Rate3, Rate4, Rate5) VALUES
+    ('RB', 'ROOM AND BOARD', 20, 15, 10, 5, 0),
+    ('PH', 'PHARMACY', 20, 10, 10, 5, 0),
+    ('LB', 'LABORATORY', 20, 15, 10, 5, 0),
+    ('XR', 'X-RAY', 20, 15, 10, 5, 0),
+    ('OR', 'OPERATING ROOM', 20, 10, 5, 0, 0);
+INSERT INTO tbBillComputedDiscount (IDNum, DiscountType, ChargeCode, Charges, Discount, UserID, RoomID, Description,
+                                    IsPercentage, Status, TransDate) VALUES
+    ('260311', 'EM', 'RB', 25000, 2500, 'E1002', '403', 'EMPLOYEE', 0, '1', '2026-03-16 10:00:00'),
+    ('260311', 'EM', 'MS', 510, 0, 'E1002', '403', 'EMPLOYEE', 0, '1', '2026-03-16 10:00:00');

@@ -389,3 +389,10 @@ INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHI
 UPDATE tbCoOtherRevenue SET RUVPoints = 200 WHERE RevenueID = 'OR' AND ItemID = 'OR001';
 UPDATE tbCoOtherRevenue SET RUVPoints = 80 WHERE RevenueID = 'OR' AND ItemID = 'OR002';
 UPDATE tbCoRUVValue SET ORFeePerPoint = 40, SurgeonFeePerPoint = 100;
+-- computations: discount levels of the employee and charity discounts
+INSERT INTO tbCoDiscountLevel (DiscountType, DiscountLevel, Description) VALUES
+    ('EM', 'A', 'REGULAR EMPLOYEE'),
+    ('EM', 'B', 'EMPLOYEE DEPENDENT'),
+    ('EM', 'C', 'RETIRED EMPLOYEE'),
+    ('CH', '1', 'CHARITY CLASS 1'),
+    ('CH', '2', 'CHARITY CLASS 2');

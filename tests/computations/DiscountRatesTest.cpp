@@ -38,7 +38,7 @@ struct DiscountRates : ComputationsFixture {
     }
     void clickRow(int row)
     {
-        const QRect cell = list()->cellRect(row, 3);
+        const QRect cell = list()->cellRect(row, 3).translated(-list()->viewport()->geometry().topLeft());
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
     }
     int rowOf(const QString &revenueID)

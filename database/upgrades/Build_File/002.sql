@@ -10,3 +10,10 @@ CREATE TABLE tbCoRUVValue (
     SurgeonFeePerPoint MONEY   NOT NULL DEFAULT 0
 );
 INSERT INTO tbCoRUVValue (RowID, ORFeePerPoint, SurgeonFeePerPoint) VALUES (1, 0, 0);
+-- The levels of a discount type ('A' regular employee, 'B' dependent, ...).
+CREATE TABLE tbCoDiscountLevel (
+    DiscountType  VARCHAR(5)  COLLATE TSQL NOT NULL,
+    DiscountLevel VARCHAR(1)  COLLATE TSQL NOT NULL,
+    Description   VARCHAR(60) COLLATE TSQL NOT NULL,
+    PRIMARY KEY (DiscountType, DiscountLevel)
+);
