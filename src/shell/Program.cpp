@@ -1,8 +1,7 @@
 #include "Program.h"
 
+#include "AreaWindows.h"
 #include "frmMain.h"
-#include "admin/Registration.h"
-#include "computations/Registration.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Startup.h"
@@ -18,9 +17,7 @@ namespace shell {
 int runProgram(QApplication &app)
 {
     ui::setProgramTitle(QStringLiteral("BILLING"));
-    // Windows the menus and screens open by name.
-    admin::registerWindows();
-    computations::registerWindows();
+    registerAreaWindows();
     core::Session session;
     std::unique_ptr<frmMain> window;
     bool started = false;
