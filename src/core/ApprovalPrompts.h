@@ -11,8 +11,9 @@ class QPushButton;
 namespace core {
 
 // The hospital's approval passwords guard a few actions apart from the user's own login. Each is
-// kept hashed in the hospital settings, read just before the comparison and dropped after it; an
-// empty or missing stored password refuses every entry.
+// kept in the hospital settings, hashed (billing-db password) or in the suite's own form, read just
+// before the comparison and dropped after it; an empty or missing stored password refuses every
+// entry.
 
 // "Password Entry": the user-log viewer's password (OPDPassword), compared exactly. When it is
 // right the prompt closes and opens the viewer.
