@@ -81,3 +81,5 @@ INSERT INTO tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Ben
     ('260332', 'RB', '', 6600, 1800, 'A', 'M', 'E1004', '2026-02-08 02:00:00'),
     ('260332', 'DM', '', 3000, 3000, 'A', 'M', 'E1004', '2026-02-08 02:00:00'),
     ('260332', 'XL', '', 1200, 1200, 'A', 'M', 'E1004', '2026-02-08 02:00:00');
+
+-- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.

@@ -39,3 +39,5 @@ INSERT INTO tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, Item
     ('260302', '100208', 'NS1', 'PH', 'PH001', 10, '2026-03-14 16:00:00', '', 'N2001'),
     ('260303', '100215', 'NS1', 'PH', 'PH001', 10, '2026-03-13 15:00:00', '', 'N2001'),
     ('260304', '100222', 'NS1', 'PH', 'PH001', 10, '2026-03-12 14:00:00', '', 'N2001');
+
+-- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.

@@ -107,6 +107,10 @@ TEST_F(EmbeddedBackend, LongTextsCompareAsTheServerDoes)
         {"PEÑAFLORIDA DE LA", "peñaflorida de la ", true},
         {"VILLANUEVA JR", "villanueva sr", false},
         {"DELA CRUZ-SANTOSA", "DELA CRUZ-SANTOS", false},
+        {"Ibañez", "IBAÑEZ", true},
+        {"ÉCIJA-MUÑOZ", "écija-muñoz", true},
+        {"PEÑA", "PENA", false},
+        {"ÉCIJA", "ECIJA", false},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -131,6 +135,17 @@ TEST_F(EmbeddedBackend, LongTextsCompareAsTheServerDoes)
         order.push_back(rs.text("HospNum"));
     EXPECT_EQ(order, (QStringList{QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHA"), QStringLiteral("abcdefghz"),
                                   QStringLiteral("ABCDEFGH_"), QStringLiteral("ABCDEFGHÑ")}));
+
+    // The same order after a letter beyond ASCII, whatever its case: an index on names stays sorted.
+    db->execute(Statement("DELETE FROM Patient_Data.tbFixture"));
+    const QStringList accented = {QStringLiteral("PEÑA_"), QStringLiteral("peñaz"), QStringLiteral("PEÑAA"), QStringLiteral("Peñá")};
+    for (const QString &name : accented)
+        db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg(name).arg(name));
+    rs = db->execute(Statement("select HospNum from Patient_Data.tbFixture order by HospNum"));
+    order.clear();
+    for (; !rs.eof(); rs.moveNext())
+        order.push_back(rs.text("HospNum"));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("PEÑAA"), QStringLiteral("peñaz"), QStringLiteral("PEÑA_"), QStringLiteral("Peñá")}));
 }
 
 TEST_F(EmbeddedBackend, RefusedStatementsRaiseTheirTextAndKeepIt)
