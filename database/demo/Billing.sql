@@ -855,3 +855,9 @@ INSERT INTO tbBillORApprovalSlip (TransNum, IDNum, ScheduleDate, ProcedureID, Pr
     ('OR000101', '260302', '2026-03-15 08:00:00', 'SUR001', 'APPENDECTOMY', '1002', '1011', 'NPO AFTER MIDNIGHT', 'NURSE STATION 1', '2026-03-14 10:00:00'),
     ('OR000102', '260302', '2026-03-16 09:30:00', 'SUR014', 'WOUND DEBRIDEMENT', '1002', '1011', '', 'NURSE STATION 1', '2026-03-15 10:00:00'),
     ('OR000103', '260302', '2026-03-17 13:00:00', 'SUR020', 'EXCISION OF MASS', '1005', '', 'FOR BIOPSY', 'DR. SANTOS', '2026-03-15 11:00:00');
+-- In-patient screen: on 260301 PhilHealth covers the laboratory whole and part of the doctor's fee,
+-- and the payments run past what is left of the hospital bill
+INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) VALUES
+    ('I', '260301', '100201', 'PH260301', 'PC', 'LB', 'PHILHEALTH BENEFIT - LABORATORY', 1, 400, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
+    ('I', '260301', '100201', 'PH260301', 'PC', '1001', 'PHILHEALTH BENEFIT - PROFESSIONAL FEE', 1, 1500, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
+    ('I', '260301', '100201', '0045201', 'PY', '', 'PAYMENT - O.R. 0045201', 1, 2000, 'C', 'S', 'E1003', '2026-03-16 11:00:00', '', '', '', '', '');
