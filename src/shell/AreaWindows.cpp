@@ -2,6 +2,7 @@
 
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
+#include "notices/NoticeWindows.h"
 
 namespace shell {
 
@@ -9,6 +10,7 @@ void registerAreaWindows()
 {
     core::registerDialog(QStringLiteral("frmPassEntry"), [] { return new core::frmPassEntry; });
     // One line per area.
+    notices::registerWindows();
 }
 
 } // namespace shell

@@ -8,6 +8,7 @@ billing_add_test(test_platform_db
     ${CMAKE_CURRENT_LIST_DIR}/TsqlAdapterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SchemaAndFuzzTest.cpp
   LIBS platform_db)
+target_compile_definitions(test_platform_db PRIVATE DB_TEST_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
 
 # A libFuzzer target for the statement adapter, where the compiler can build one.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
