@@ -1,5 +1,6 @@
 #include "AreaWindows.h"
 
+#include "admin/Registration.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
 #include "notices/NoticeWindows.h"
@@ -11,6 +12,7 @@ void registerAreaWindows()
     core::registerDialog(QStringLiteral("frmPassEntry"), [] { return new core::frmPassEntry; });
     // One line per area.
     notices::registerWindows();
+    admin::registerWindows();
 }
 
 } // namespace shell
