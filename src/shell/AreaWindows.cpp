@@ -1,9 +1,11 @@
 #include "AreaWindows.h"
 
 #include "admin/Registration.h"
+#include "computations/Registration.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
 #include "notices/NoticeWindows.h"
+#include "inpatient/frmInPatient.h"
 
 namespace shell {
 
@@ -13,6 +15,8 @@ void registerAreaWindows()
     // One line per area.
     notices::registerWindows();
     admin::registerWindows();
+    inpatient::registerInPatientScreen();
+    computations::registerWindows();
 }
 
 } // namespace shell
