@@ -41,3 +41,7 @@ INSERT INTO tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, Item
     ('260304', '100222', 'NS1', 'PH', 'PH001', 10, '2026-03-12 14:00:00', '', 'N2001');
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- Discharge notices: an order cleared by every department whose HBPS slip is not printed yet.
+INSERT INTO tbNurseDischargeNotice (IDNum, HospNum, StationID, NoticeDate, NurseID, Status, HBPSStatus, ClearedBy, AllCleared, XRClearDate, USClearDate, CTClearDate, PAClearDate, PTClearDate, LBClearDate, CSClearDate, DTClearDate, NUClearDate, CancerClearDate, ORClearDate, HSClearDate, NICClearDate, DRClearDate, AUClearDate, DIClearDate, PHClearDate, ICClearDate, ERClearDate, ELClearDate, MMClearDate, EYClearDate, RTClearDate, CCUClearDate, LRClearDate) VALUES
+    ('260305', '100229', 'NS2', '2026-03-16 02:00:00', 'N2001', 'C', 0, 'E1002', 1, '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 05:00:00');

@@ -4,6 +4,7 @@
 #include "computations/Registration.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
+#include "notices/NoticeWindows.h"
 #include "inpatient/frmInPatient.h"
 
 namespace shell {
@@ -12,6 +13,7 @@ void registerAreaWindows()
 {
     core::registerDialog(QStringLiteral("frmPassEntry"), [] { return new core::frmPassEntry; });
     // One line per area.
+    notices::registerWindows();
     admin::registerWindows();
     inpatient::registerInPatientScreen();
     computations::registerWindows();
