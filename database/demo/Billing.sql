@@ -844,3 +844,9 @@ INSERT INTO DoctorsLoyaltyTrans (DoctorID, IDNum, RefNum, Amount, HospitalPoints
     ('1005', '', 'DL104', 50000, 900, 'E1002', '2025-12-01 00:00:00');
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- Statements: admission 260332 split between two HMOs, the second (INTELLICARE) carrying part of the
+-- laboratory and pharmacy charges.
+INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) VALUES
+    ('260332', 'LB', '', '', 'H0004', 'H0002', 500, 300, 0, 0, 'E1002', '2026-02-08 02:00:00'),
+    ('260332', 'PH', '', '', 'H0004', 'H0002', 1000, 750.50, 0, 0, 'E1002', '2026-02-08 02:00:00');

@@ -41,3 +41,6 @@ INSERT INTO tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, Item
     ('260304', '100222', 'NS1', 'PH', 'PH001', 10, '2026-03-12 14:00:00', '', 'N2001');
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- Statements: the discharge notice of 260320 bills up to a set hour with an hourly room rate.
+UPDATE tbNurseDischargeNotice SET BillUpTo = '2026-03-15 06:00:00', HourlyRate = 91.67 WHERE IDNum = '260320';

@@ -45,6 +45,24 @@ public:
     void PrintLedgerSpecificPeriod(const QString &letterhead);
     void PrintDetailedHMO();
 
+    // The summarized statements: each prepares its rows in the database first (all but the plain
+    // form), then shows the viewer modally, never printing at once.
+    void PrintSOAColumns();
+    void PrintSOABlock();
+    void PrintSOAColumnsPackage();
+    void PrintSOABlockPackage();
+    // The bill's second HMO; prints nothing when the bill has none. Follows PrintSOAColumns.
+    void PrintSOAHMO2();
+    void PrintSOASummarized();
+
+    // The "SOA Options" and "SOA Package" items.
+    void mnuSOASummary1_Click();
+    void mnuSOASummary2_Click();
+    void mnuSOASummary3_Click();
+    void mnuPHICPackage_Click();
+    void mnuSOAPackage1_Click();
+    void mnuSOAPackage2_Click();
+
     // One wireable item: its object name, the menu it belongs to, its caption, its command.
     struct Item {
         QString name;
@@ -57,6 +75,19 @@ public:
 
 private:
     void addMenuItems(QList<Item> &items);
+
+    // What the column and block lists share or differ in.
+    struct Notice {
+        QString billUpTo;
+        double hourlyRate = 0;
+    };
+    Notice dischargeNotice(bool substituteNow);
+    QString summaryRemark();
+    QVariantList columnList(const QString &letterhead, const Notice &notice, const QString &accountNum,
+                            const QString &accountName, int length);
+    QVariantList blockList(bool package);
+    void prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag = QString());
+    void showSummary(const QString &caption);
 
     StatementSource &m_source;
     ReportOutput &m_reports;

@@ -90,6 +90,20 @@ std::function<int(QDialog &)> StatementsFixture::recordViewer()
     };
 }
 
+std::function<int(QDialog &)> StatementsFixture::renderViewer()
+{
+    return [this](QDialog &viewer) {
+        viewerCaptions << viewer.windowTitle();
+        if (!core::g().CurrentReport)
+            return int(QDialog::Rejected);
+        const QString pdf = tempPath(QStringLiteral("viewer%1.pdf").arg(viewerTexts.size()));
+        reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
+        reportengine::exportPdf(layout, pdf);
+        viewerTexts << pdfText(pdf);
+        return int(QDialog::Accepted);
+    };
+}
+
 QVariant StatementsFixture::scalar(const QString &sql)
 {
     db::Recordset rs = session.connection().execute(db::Statement(sql));
