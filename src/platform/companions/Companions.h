@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QString>
 
 #include <memory>
@@ -10,6 +12,7 @@ class Connection;
 
 namespace lookup {
 class clsRevenueCode;
+class clsSearch;
 }
 
 namespace companions {
@@ -49,6 +52,15 @@ public:
     bool InitConnection(const QString &connectionText) { return connectTo(connectionText); }
     // The revenue-code object; lookup::BillingRevenueCode() creates it on first use.
     std::shared_ptr<lookup::clsRevenueCode> clsRevenueCode;
+    // The account searches; lookup::BillingSearch() creates them on first use.
+    std::shared_ptr<lookup::clsSearch> clsSearch;
+
+    // --- Bill totals of the share breakdowns ---
+    // The hospital charges (ledger group 'H') and the professional fees (group 'F') of an admission
+    // or visit, adjustments included; 0 for a number without lines.
+    db::Money HospitalBill(const QString &idNum) const;
+    db::Money MedicalFee(const QString &idNum) const;
+    // --- end of the bill totals ---
 };
 
 // PhilHealth computations, member types and case rates, and the doctor search they use.
