@@ -44,3 +44,8 @@ INSERT INTO tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, Item
 
 -- Statements: the discharge notice of 260320 bills up to a set hour with an hourly room rate.
 UPDATE tbNurseDischargeNotice SET BillUpTo = '2026-03-15 06:00:00', HourlyRate = 91.67 WHERE IDNum = '260320';
+
+-- Statements: visit 260402B also waits on two x-ray requests, so two departments are pending.
+INSERT INTO tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, ItemID, Quantity, RequestDate, RecordStatus, UserID) VALUES
+    ('260402B', '100362', 'ERS', 'XR', 'XR002', 1, '2026-03-15 06:45:00', '', 'N2002'),
+    ('260402B', '100362', 'ERS', 'XR', 'XR001', 1, '2026-03-15 06:50:00', '', 'N2002');

@@ -3,6 +3,7 @@
 #include "admin/Registration.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
+#include "statements/Registration.h"
 
 namespace shell {
 
@@ -11,6 +12,7 @@ void registerAreaWindows()
     core::registerDialog(QStringLiteral("frmPassEntry"), [] { return new core::frmPassEntry; });
     // One line per area.
     admin::registerWindows();
+    statements::registerWindows();
 }
 
 } // namespace shell

@@ -63,6 +63,16 @@ public:
     void mnuSOAPackage1_Click();
     void mnuSOAPackage2_Click();
 
+    // The PhilHealth statements of "SOA Options": With Estimated PHIC (both screens), PHIC Summary
+    // (mnuPHICSummary in-patient, mnuPHIC out-patient) and, in-patient only, Package Non-tabular Format.
+    void mnuEstimatedPHIC_Click();
+    void mnuPHICSummary_Click();
+    void mnuPHIC_Click();
+    void mnuSOAPackage_Click();
+    void PrintEstimatedPHIC();
+    void PrintPHICSummary();
+    void PrintPackageNonTabular();
+
     // One wireable item: its object name, the menu it belongs to, its caption, its command.
     struct Item {
         QString name;
@@ -86,7 +96,9 @@ private:
     QVariantList columnList(const QString &letterhead, const Notice &notice, const QString &accountNum,
                             const QString &accountName, int length);
     QVariantList blockList(bool package);
-    void prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag = QString());
+    void prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag = QString(),
+                 const QString &estimateFlag = QString());
+    QString creditLimitText() const;
     void showSummary(const QString &caption);
 
     StatementSource &m_source;

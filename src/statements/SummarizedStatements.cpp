@@ -43,13 +43,16 @@ QVariant int16(qint16 value) { return QVariant::fromValue<qint16>(value); }
 
 } // namespace
 
-void StatementCommands::prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag)
+void StatementCommands::prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag,
+                                const QString &estimateFlag)
 {
-    const bool withPackage = !packageFlag.isNull();
-    db::Statement call(QStringLiteral("BILLING..%1 ?,?,?,?%2").arg(procedure, withPackage ? QStringLiteral(",?") : QString()));
+    const int extra = estimateFlag.isNull() ? (packageFlag.isNull() ? 0 : 1) : 2;
+    db::Statement call(QStringLiteral("BILLING..%1 ?,?,?,?%2").arg(procedure, QStringLiteral(",?").repeated(extra)));
     call.arg(m_source.IDNum()).arg(accountNum).arg("N").arg(userCode());
-    if (withPackage)
+    if (extra >= 1)
         call.arg(packageFlag);
+    if (extra == 2)
+        call.arg(estimateFlag);
     core::userConnection().execute(call);
 }
 

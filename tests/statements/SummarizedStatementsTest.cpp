@@ -405,7 +405,8 @@ TEST_F(SummarizedStatements, MenuItemsAreWiredByNameAndMissingOnesAdded)
     QStringList names;
     for (QAction *a : options->actions())
         names << a->objectName();
-    EXPECT_EQ(names, (QStringList{"mnuSOASummary1", "mnuSOASummary2", "mnuSOASummary3", "mnuPHICPackage"}));
+    EXPECT_EQ(names, (QStringList{"mnuSOASummary1", "mnuSOASummary2", "mnuSOASummary3", "mnuPHICPackage",
+                                   "mnuEstimatedPHIC", "mnuPHICSummary", "mnuSOAPackage"}));
     names.clear();
     for (QAction *a : package->actions())
         names << a->objectName() + QLatin1Char('=') + a->text();
