@@ -874,3 +874,9 @@ INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Ite
     ('I', '260301', '100201', 'PH260301', 'PC', 'LB', 'PHILHEALTH BENEFIT - LABORATORY', 1, 400, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
     ('I', '260301', '100201', 'PH260301', 'PC', '1001', 'PHILHEALTH BENEFIT - PROFESSIONAL FEE', 1, 1500, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
     ('I', '260301', '100201', '0045201', 'PY', '', 'PAYMENT - O.R. 0045201', 1, 2000, 'C', 'S', 'E1003', '2026-03-16 11:00:00', '', '', '', '', '');
+
+-- Statements: admission 260332 split between two HMOs, the second (INTELLICARE) carrying part of the
+-- laboratory and pharmacy charges.
+INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) VALUES
+    ('260332', 'LB', '', '', 'H0004', 'H0002', 500, 300, 0, 0, 'E1002', '2026-02-08 02:00:00'),
+    ('260332', 'PH', '', '', 'H0004', 'H0002', 1000, 750.50, 0, 0, 'E1002', '2026-02-08 02:00:00');

@@ -83,3 +83,6 @@ INSERT INTO tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Ben
     ('260332', 'XL', '', 1200, 1200, 'A', 'M', 'E1004', '2026-02-08 02:00:00');
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- Statements: the member of 260324's claim is not the patient and lives elsewhere.
+UPDATE tbMedForm1 SET MemAddress = '45 RIZAL ST., POBLACION, CAPAS, TARLAC 2315' WHERE IDNum = '260324';

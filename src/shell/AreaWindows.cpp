@@ -6,6 +6,7 @@
 #include "core/Dialogs.h"
 #include "notices/NoticeWindows.h"
 #include "inpatient/frmInPatient.h"
+#include "statements/Registration.h"
 
 namespace shell {
 
@@ -17,6 +18,7 @@ void registerAreaWindows()
     admin::registerWindows();
     inpatient::registerInPatientScreen();
     computations::registerWindows();
+    statements::registerWindows();
 }
 
 } // namespace shell
