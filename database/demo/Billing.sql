@@ -844,3 +844,10 @@ INSERT INTO DoctorsLoyaltyTrans (DoctorID, IDNum, RefNum, Amount, HospitalPoints
     ('1005', '', 'DL104', 50000, 900, 'E1002', '2025-12-01 00:00:00');
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- Share breakdowns: the shares a company takes of 260310 (all four benefit categories, two fee lines).
+INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate, Description, Amount, PHIC, Excess, Discount, Payment, DrCr, LGRP, MedicareType, Detailed) VALUES
+    ('260310', 'RB', '', '', 'C0002', '', 5000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'ROOM AND BOARD', 59500, 0, 54500, 0, 0, 'D', 'H', '1', 0),
+    ('260310', 'PH', '', '', 'C0002', '', 1500, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'PHARMACY', 4920, 0, 3420, 0, 0, 'D', 'H', '2', 0),
+    ('260310', 'OR', '', '', 'C0002', '', 2000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'OPERATING ROOM', 0, 0, 0, 0, 0, 'D', 'H', '4', 0),
+    ('260310', 'MD', '1010', '', 'C0002', '', 1000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'PROFESSIONAL FEE', 0, 0, 0, 0, 0, 'P', 'F', '', 0);

@@ -384,3 +384,9 @@ INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHI
     ('EM', 'C0005', 'MS', 50, 0, 'EM');
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- Share breakdowns: the PhilHealth benefit category of each hospital revenue code.
+UPDATE tbCoRevenueCode SET MedicareType = '1' WHERE RevenueID IN ('RB');
+UPDATE tbCoRevenueCode SET MedicareType = '2' WHERE RevenueID IN ('PH', 'CS');
+UPDATE tbCoRevenueCode SET MedicareType = '3' WHERE RevenueID IN ('LB', 'XR', 'US', 'CT', 'HS', 'EL', 'PT', 'NU', 'PA', 'AU');
+UPDATE tbCoRevenueCode SET MedicareType = '4' WHERE RevenueID IN ('OR', 'DR');

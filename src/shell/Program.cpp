@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "frmMain.h"
+#include "breakdowns/Registration.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Startup.h"
@@ -16,6 +17,7 @@ namespace shell {
 int runProgram(QApplication &app)
 {
     ui::setProgramTitle(QStringLiteral("BILLING"));
+    breakdowns::registerWindows();
     core::Session session;
     std::unique_ptr<frmMain> window;
     bool started = false;
