@@ -1,7 +1,7 @@
 #include "Program.h"
 
+#include "AreaWindows.h"
 #include "frmMain.h"
-#include "breakdowns/Registration.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Startup.h"
@@ -17,7 +17,7 @@ namespace shell {
 int runProgram(QApplication &app)
 {
     ui::setProgramTitle(QStringLiteral("BILLING"));
-    breakdowns::registerWindows();
+    registerAreaWindows();
     core::Session session;
     std::unique_ptr<frmMain> window;
     bool started = false;

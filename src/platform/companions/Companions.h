@@ -12,6 +12,7 @@ class Connection;
 
 namespace lookup {
 class clsRevenueCode;
+class clsSearch;
 }
 
 namespace companions {
@@ -51,6 +52,8 @@ public:
     bool InitConnection(const QString &connectionText) { return connectTo(connectionText); }
     // The revenue-code object; lookup::BillingRevenueCode() creates it on first use.
     std::shared_ptr<lookup::clsRevenueCode> clsRevenueCode;
+    // The account searches; lookup::BillingSearch() creates them on first use.
+    std::shared_ptr<lookup::clsSearch> clsSearch;
 
     // --- Bill totals of the share breakdowns ---
     // The hospital charges (ledger group 'H') and the professional fees (group 'F') of an admission

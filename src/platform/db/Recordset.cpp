@@ -129,19 +129,50 @@ const char *Recordset::Data::store(const char *utf8, size_t length)
 
 // ---- Builder ----
 
-Recordset::Builder::Builder() : m_data(std::make_shared<Data>()) {}
+namespace {
+
+const std::shared_ptr<const Recordset::Columns> &noColumns()
+{
+    static const auto none = std::make_shared<const Recordset::Columns>();
+    return none;
+}
+
+} // namespace
+
+Recordset::Builder::Builder() : m_data(std::make_shared<Data>()) { m_data->header = noColumns(); }
+
+Recordset::Columns &Recordset::Builder::ownColumns()
+{
+    if (m_data->header.use_count() != 1 || m_data->header == noColumns())
+        m_data->header = std::make_shared<Columns>(*m_data->header);
+    // Made here, not const, and held by this builder alone.
+    return const_cast<Columns &>(*m_data->header);
+}
 
 void Recordset::Builder::addColumn(const QString &name, ColumnType type)
 {
+    Columns &c = ownColumns();
     const QString folded = foldName(name);
-    if (!m_data->index.contains(folded))
-        m_data->index.insert(folded, m_data->columns);  // the first of equal names wins, as ADO
-    m_data->names.push_back(name);
-    m_data->types.push_back(type);
+    if (!c.index.contains(folded))
+        c.index.insert(folded, m_data->columns);  // the first of equal names wins, as ADO
+    c.names.push_back(name);
+    c.types.push_back(type);
     ++m_data->columns;
 }
 
-void Recordset::Builder::setColumnType(int column, ColumnType type) { m_data->types[column] = type; }
+void Recordset::Builder::setColumnType(int column, ColumnType type)
+{
+    if (m_data->header->types[column] != type)
+        ownColumns().types[column] = type;
+}
+
+std::shared_ptr<const Recordset::Columns> Recordset::Builder::columns() const { return m_data->header; }
+
+void Recordset::Builder::setColumns(std::shared_ptr<const Columns> columns)
+{
+    m_data->columns = int(columns->names.size());
+    m_data->header = std::move(columns);
+}
 
 void Recordset::Builder::reserveRows(int rows) { m_data->cellBlocks.reserve(size_t(rows) * m_data->columns / Data::kCellBlock + 1); }
 
@@ -199,14 +230,22 @@ int Recordset::Builder::columnCount() const { return m_data->columns; }
 Recordset Recordset::Builder::finish()
 {
     Recordset r;
-    r.m_data = std::move(m_data);
-    m_data = std::make_shared<Data>();
+    r.m_data = std::move(m_data);  // a builder makes one result
     return r;
 }
 
 // ---- Recordset ----
 
-Recordset::Recordset() : m_data(std::make_shared<Data>()) {}
+Recordset::Recordset()
+{
+    // One empty result shared by every default-made recordset.
+    static const std::shared_ptr<const Data> empty = [] {
+        auto d = std::make_shared<Data>();
+        d->header = noColumns();
+        return d;
+    }();
+    m_data = empty;
+}
 
 int Recordset::recordCount() const { return m_data->rows; }
 bool Recordset::eof() const { return m_row >= m_data->rows; }
@@ -231,21 +270,21 @@ void Recordset::movePrevious()
 void Recordset::setAbsolutePosition(int row) { m_row = std::clamp(row, -1, m_data->rows); }
 
 int Recordset::fieldCount() const { return m_data->columns; }
-QStringList Recordset::fieldNames() const { return m_data->names; }
+QStringList Recordset::fieldNames() const { return m_data->header->names; }
 
 QString Recordset::fieldName(int column) const
 {
     if (column < 0 || column >= m_data->columns)
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
-    return m_data->names[column];
+    return m_data->header->names[column];
 }
 
 int Recordset::fieldIndex(const QString &name) const
 {
     for (int k = 0; k < m_data->columns; ++k)  // exact match first: no folding on the common path
-        if (m_data->names[k] == name)
+        if (m_data->header->names[k] == name)
             return k;
-    return m_data->index.value(foldName(name), -1);
+    return m_data->header->index.value(foldName(name), -1);
 }
 
 void Recordset::requireCurrent() const
@@ -323,7 +362,7 @@ QVariant Recordset::value(const QString &name) const
 QVariant Recordset::value(int column) const
 {
     requireCurrent();
-    return toVariant(cell(m_row, column), m_data->types[column]);
+    return toVariant(cell(m_row, column), m_data->header->types[column]);
 }
 
 bool Recordset::isNull(const QString &name) const
@@ -353,7 +392,7 @@ Money Recordset::money(const QString &name) const { return Money::fromVariant(va
 
 QVariant Recordset::valueAt(int row, int column) const
 {
-    return toVariant(cell(row, column), m_data->types[column]);
+    return toVariant(cell(row, column), m_data->header->types[column]);
 }
 
 bool Recordset::isNullAt(int row, int column) const { return cell(row, column).kind == Cell::Null; }

@@ -63,6 +63,14 @@ public:
     // Filled by the backends.
     class Builder;
 
+    // The names and types of the columns, with the folded-name index. Shared by every result of one
+    // prepared statement, so that it is built once, not on every execution.
+    struct Columns {
+        QStringList names;
+        QVector<ColumnType> types;
+        QHash<QString, int> index;  // folded names
+    };
+
 private:
     struct Cell {
         enum Kind : std::uint8_t { Null, Integer, Real, Text, Amount, Bool } kind = Null;
@@ -75,9 +83,7 @@ private:
         Cell() : i(0) {}
     };
     struct Data {
-        QStringList names;
-        QVector<ColumnType> types;
-        QHash<QString, int> index;  // folded names
+        std::shared_ptr<const Columns> header;
         // Row-major cells and the UTF-8 of every text cell, both in blocks that never move, so
         // that fetching never copies what it already holds.
         static constexpr size_t kCellBlock = 16384;
@@ -109,6 +115,10 @@ public:
     Builder();
     void addColumn(const QString &name, ColumnType type);
     void setColumnType(int column, ColumnType type);
+    // The column table built so far, to hand to a later result of the same statement.
+    std::shared_ptr<const Columns> columns() const;
+    // Takes a column table made before in place of adding the columns one by one.
+    void setColumns(std::shared_ptr<const Columns> columns);
     void reserveRows(int rows);
     void addNull();
     void addInteger(std::int64_t v);
@@ -120,9 +130,11 @@ public:
     void endRow();
     void setRecordsAffected(qint64 n);
     int columnCount() const;
-    Recordset finish();
+    Recordset finish();  // once: the builder is spent
 
 private:
+    Columns &ownColumns();  // a copy of its own when the table is shared
+
     std::shared_ptr<Data> m_data;
 };
 

@@ -16,7 +16,8 @@ namespace {
 
 QString fixtureFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures"));
+    // Named by the build: a compiler cache can make __FILE__ relative to another folder.
+    return QStringLiteral(DB_TEST_FIXTURES);
 }
 
 // A result as one text: the header, then one line per row; values as a clerk would read them.
@@ -265,4 +266,69 @@ TEST_F(TsqlAdapter, NativeProcedureAndFunctionRunUnderTheirNames)
     EXPECT_EQ(query(Statement("SP_TEST_NATIVE '21'")).toStdString(), "Twice|Label\n42|n");
     EXPECT_EQ(query(Statement("select Billing.dbo.FN_TEST_NATIVE(Remarks) as R from Billing..tbNote where IDNum = '12'")),
               QStringLiteral("R\nFIRST"));
+}
+
+TEST_F(TsqlAdapter, UpdateAndDeleteOverAJoinChangeOnlyTheJoinedRows)
+{
+    db.run(QStringLiteral(
+        "CREATE TABLE Billing.tbLedger (IDNum VARCHAR(10) COLLATE TSQL, Line INTEGER, AccountNum VARCHAR(10) COLLATE TSQL, Amount MONEY);"
+        "CREATE TABLE Patient_Data.tbAdm (IDNum VARCHAR(10) COLLATE TSQL, AccountNum VARCHAR(10) COLLATE TSQL);"
+        "INSERT INTO Billing.tbLedger VALUES ('260302', 1, NULL, 10), ('260302', 2, NULL, 20), ('260303', 1, NULL, 30),"
+        " ('260304', 1, 'OLD', 40);"
+        "INSERT INTO Patient_Data.tbAdm VALUES ('260302', 'HMO1'), ('260303', 'HMO2');"));
+    const QString ledger = QStringLiteral(
+        "select group_concat(IDNum || '/' || Line || '/' || ifnull(AccountNum, '-') || '/' || Amount, ' ') as L"
+        " from (select * from Billing.tbLedger order by IDNum, Line)");
+    const QString before = raw(ledger);
+    struct Change {
+        const char *statement;
+        qint64 affected;
+        const char *after;  // the whole ledger afterwards
+    };
+    const Change cases[] = {
+        {"Update Billing..tbLedger set AccountNum = P.AccountNum from Billing..tbLedger D inner join Patient_Data..tbAdm P"
+         " on D.IDNum = P.IDNum where D.IDNum = '260302'",
+         2, "260302/1/HMO1/10 260302/2/HMO1/20 260303/1/-/30 260304/1/OLD/40"},
+        {"update D set D.AccountNum = P.AccountNum from Billing..tbLedger D join Patient_Data..tbAdm P on P.IDNum = D.IDNum",
+         3, "260302/1/HMO1/10 260302/2/HMO1/20 260303/1/HMO2/30 260304/1/OLD/40"},
+        {"update Billing..tbLedger set tbLedger.AccountNum = 'X' from Patient_Data..tbAdm P where P.IDNum = tbLedger.IDNum"
+         " and P.AccountNum = 'HMO2'",
+         1, "260302/1/-/10 260302/2/-/20 260303/1/X/30 260304/1/OLD/40"},
+        {"update D set AccountNum = isnull(P.AccountNum, 'CASH') from tbLedger D left join Patient_Data..tbAdm P"
+         " on P.IDNum = D.IDNum where D.Line = 1",
+         3, "260302/1/HMO1/10 260302/2/-/20 260303/1/HMO2/30 260304/1/CASH/40"},
+        {"update tbLedger with (rowlock) set Amount = Amount + 1 from tbLedger with (nolock) inner join Patient_Data..tbAdm P (nolock)"
+         " on P.IDNum = tbLedger.IDNum where P.AccountNum = 'HMO2'",
+         1, "260302/1/-/10 260302/2/-/20 260303/1/-/31 260304/1/OLD/40"},
+        {"update L set Amount = 0 from Patient_Data..tbAdm P, Billing..tbLedger L join Patient_Data..tbAdm Q on Q.IDNum = L.IDNum"
+         " where P.IDNum = L.IDNum and L.Line = 2",
+         1, "260302/1/-/10 260302/2/-/0 260303/1/-/30 260304/1/OLD/40"},
+        {"delete D from Billing..tbLedger D inner join Patient_Data..tbAdm P on P.IDNum = D.IDNum where P.AccountNum = 'HMO1'",
+         2, "260303/1/-/30 260304/1/OLD/40"},
+        {"delete from tbLedger from tbLedger L join Patient_Data..tbAdm P on P.IDNum = L.IDNum", 3, "260304/1/OLD/40"},
+        {"delete tbLedger from Patient_Data..tbAdm P where P.IDNum = tbLedger.IDNum and P.AccountNum = 'HMO2'",
+         1, "260302/1/-/10 260302/2/-/20 260304/1/OLD/40"},
+    };
+    for (const Change &c : cases) {
+        db->beginTrans();
+        const db::Recordset rs = db->execute(Statement(c.statement));
+        EXPECT_EQ(rs.recordsAffected(), c.affected) << c.statement;
+        EXPECT_EQ(raw(ledger).toStdString(), std::string("L\n") + c.after) << c.statement;
+        db->rollbackTrans();
+    }
+
+    // A form that cannot be read one way is refused, and changes nothing.
+    const Case refused[] = {
+        {"update tbLedger set AccountNum = 'x' from tbLedger A join tbLedger B on A.IDNum = B.IDNum", "The table 'tbLedger' is ambiguous."},
+        {"delete Q from tbLedger L join (select IDNum from Patient_Data..tbAdm) Q on Q.IDNum = L.IDNum", "Derived table 'Q' is not updatable."},
+    };
+    for (const Case &c : refused) {
+        try {
+            db->execute(Statement(c.statement));
+            ADD_FAILURE() << "accepted: " << c.statement;
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description().toStdString(), c.rows) << c.statement;
+        }
+    }
+    EXPECT_EQ(raw(ledger), before);
 }

@@ -1,0 +1,18 @@
+#include "AreaWindows.h"
+
+#include "admin/Registration.h"
+#include "breakdowns/Registration.h"
+#include "core/ApprovalPrompts.h"
+#include "core/Dialogs.h"
+
+namespace shell {
+
+void registerAreaWindows()
+{
+    core::registerDialog(QStringLiteral("frmPassEntry"), [] { return new core::frmPassEntry; });
+    // One line per area.
+    admin::registerWindows();
+    breakdowns::registerWindows();
+}
+
+} // namespace shell
