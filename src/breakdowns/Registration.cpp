@@ -10,6 +10,7 @@ void registerWindows()
 {
     core::registerDialog(QStringLiteral("frmSOABreakDownPartition"), [] { return new frmSOABreakDownPartition; });
     core::registerDialog(QStringLiteral("frmSOABreakdownPerItem"), [] { return new frmSOABreakdownPerItem; });
+    core::registerDialog(QStringLiteral("frmSOABreakDown"), [] { return new frmSOABreakDown; });
 }
 
 } // namespace breakdowns

@@ -3,13 +3,21 @@
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
+#include "core/Lookups.h"
+#include "core/Transaction.h"
 #include "grid/ctlGrid.h"
+#include "lookup/clsSearch.h"
 #include "platform/companions/Companions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "core/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -71,22 +79,54 @@ void setColumns(grid::ctlGrid *g, const QVector<ColumnSpec> &cols)
 ShareBreakdown::ShareBreakdown(Kind kind, QWidget *parent)
     : QDialog(parent),
       m_kind(kind),
-      m_hc(kind == Kind::Group ? groupHospitalColumns() : itemHospitalColumns()),
-      m_fc(kind == Kind::Group ? groupFeeColumns() : itemFeeColumns())
+      m_hc(kind != Kind::Item ? groupHospitalColumns() : itemHospitalColumns()),
+      m_fc(kind != Kind::Item ? groupFeeColumns() : itemFeeColumns())
 {
     buildLayout();
     connect(grdHospCharges, &grid::ctlGrid::EnterCell, this, &ShareBreakdown::hospEnterCell);
     connect(grdHospCharges, &grid::ctlGrid::AfterValidate, this, &ShareBreakdown::hospAfterValidate);
     connect(grdProfFee, &grid::ctlGrid::AfterValidate, this, &ShareBreakdown::feeAfterValidate);
     connect(chkMultipleCompany, &QCheckBox::clicked, this, [this] { chkMultipleCompany_Click(); });
-    connect(optOptions.at(1), &QRadioButton::clicked, this, [this] { optOptions_Click(1); });
+    for (int i = 0; i < optOptions.size(); ++i)
+        connect(optOptions.at(i), &QRadioButton::clicked, this, [this, i] { optOptions_Click(i); });
+    connect(cmdBuild, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdBuild_Click(); }); });
+    txtAccount->installEventFilter(this);
+}
+
+// The second account is validated whenever the focus moves from its box to another control of the
+// window (not when a message box or another window takes it, and not again while validating).
+bool ShareBreakdown::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtAccount && event->type() == QEvent::FocusOut && isVisible() && !m_validating) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_validating = true;
+            ui::guard([this] { txtAccount_Validate(); });
+            m_validating = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ShareBreakdown::buildLayout()
 {
-    const bool group = isGroup();
+    const bool group = isGroup() || isHmoComputation();
     resize(group ? 1050 : 1350, 700);
     auto *main = new QVBoxLayout(this);
+
+    chkMedEstimated = new QCheckBox(QStringLiteral("Include Estimated PHIC"), this);
+    chkMedEstimated->setObjectName(QStringLiteral("chkMedEstimated"));
+    cmdComputePHIC = new QPushButton(QStringLiteral("Compute Estimated PHIC Amount"), this);
+    cmdComputePHIC->setObjectName(QStringLiteral("cmdComputePHIC"));
+    if (isHmoComputation()) {
+        auto *top = new QHBoxLayout;
+        top->addWidget(chkMedEstimated);
+        top->addWidget(cmdComputePHIC);
+        top->addStretch();
+        main->addLayout(top);
+    }
+    chkMedEstimated->setVisible(isHmoComputation());
+    cmdComputePHIC->setVisible(false);
 
     auto *fraHosp = new QGroupBox(QStringLiteral("Hospital Charges"), this);
     fraHosp->setObjectName(QStringLiteral("fraHospCharges"));
@@ -165,8 +205,13 @@ void ShareBreakdown::buildLayout()
     bottom->addWidget(fraBalance, 1);
     bottom->addStretch();
     QStringList captions{QStringLiteral("&Save"), QStringLiteral("&Cancel")};
-    if (group)
+    if (isGroup())
         captions << QStringLiteral("Save/&Print");
+    if (isHmoComputation()) {
+        // No accounts, no totals.
+        for (QWidget *w : std::initializer_list<QWidget *>{chkMultipleCompany, fraPrimary, fraSecondary, fraBalance})
+            w->setVisible(false);
+    }
     for (int i = 0; i < captions.size(); ++i) {
         auto *opt = new QRadioButton(captions.at(i), this);
         opt->setObjectName(QStringLiteral("optOptions_%1").arg(i));
@@ -190,6 +235,11 @@ void ShareBreakdown::showEvent(QShowEvent *event)
 bool ShareBreakdown::Form_Load()
 {
     try {
+        if (isHmoComputation()) {
+            Refresh_Data();
+            m_estimated = false;
+            return true;
+        }
         if (!isGroup())
             m_split = StoredSplit();
         auto *billing = core::g().BillingClass;
@@ -253,15 +303,18 @@ void ShareBreakdown::readStoredSplit()
 
 void ShareBreakdown::Refresh_Data()
 {
-    txtPrimaryAccountNum->setText(m_accountNum);
-    txtPrimaryAccountName->setText(m_accountName);
+    if (!isHmoComputation()) {
+        txtPrimaryAccountNum->setText(m_accountNum);
+        txtPrimaryAccountName->setText(m_accountName);
+    }
     clearGrids();
     InitGrids();
     LoadProfFeeGrid();
     LoadHospitalChargeGrid();
-    if (isGroup())
+    if (m_kind != Kind::Item)
         MarkGroupRows();
-    ComputeTotal();
+    if (!isHmoComputation())
+        ComputeTotal();
 }
 
 // A reload starts from the captions: no line of an earlier load stays behind to be saved.
@@ -273,12 +326,13 @@ void ShareBreakdown::clearGrids()
 
 void ShareBreakdown::InitGrids()
 {
-    if (isGroup()) {
+    if (m_kind != Kind::Item) {
+        const char *phic = isHmoComputation() ? "SSS/GSIS" : "PHIC";
         setColumns(grdHospCharges, {{"", 0}, {"Description", 2800}, {"Amount", 1500}, {"Discount", 1500},
-                                    {"PHIC", 1500}, {"HMO/Comp", 1500}, {"Excess", 1500}, {"", 0}, {"", 0},
+                                    {phic, 1500}, {"HMO/Comp", 1500}, {"Excess", 1500}, {"", 0}, {"", 0},
                                     {"", 0}, {"", 0}});
         setColumns(grdProfFee, {{"", 0}, {"Description", 2800}, {"Amount", 1300}, {"Payment", 1300},
-                                {"Discount", 1200}, {"PHIC", 1200}, {"HMO/Comp", 1200}, {"Excess", 1300}, {"", 0},
+                                {"Discount", 1200}, {phic, 1200}, {"HMO/Comp", 1200}, {"Excess", 1300}, {"", 0},
                                 {"", 0}, {"", 0}});
     } else {
         setColumns(grdHospCharges, {{"", 0}, {"Department", 2000}, {"ItemID", 1000}, {"Item Name", 4000},
@@ -305,8 +359,8 @@ void ShareBreakdown::InitGrids()
 void ShareBreakdown::LoadProfFeeGrid()
 {
     db::Connection &c = core::userConnection();
-    const char *sql = isGroup() ? "Billing..sp_BILLING_LoadProfessionalFees ?"
-                                : "Billing..sp_BILLING_LoadProfessionalFees_PerItem ?";
+    const char *sql = m_kind != Kind::Item ? "Billing..sp_BILLING_LoadProfessionalFees ?"
+                                           : "Billing..sp_BILLING_LoadProfessionalFees_PerItem ?";
     db::Recordset rs = c.execute(db::Statement(sql).arg(m_admissionNumber));
     int r = 0;
     for (; !rs.eof(); rs.moveNext()) {
@@ -335,7 +389,7 @@ void ShareBreakdown::LoadHospitalChargeGrid()
 {
     db::Connection &c = core::userConnection();
     grid::ctlGrid *g = grdHospCharges;
-    if (!isGroup()) {
+    if (m_kind == Kind::Item) {
         db::Recordset rs = c.execute(db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns_PerItem ?").arg(m_admissionNumber));
         if (rs.eof())
             return;
@@ -365,7 +419,7 @@ void ShareBreakdown::LoadHospitalChargeGrid()
     }
 
     db::Recordset rs = c.execute(hospitalChargeStatement());
-    fillGroupedHospitalGrid(*g, rs, m_hc, othersCaption(), false);
+    fillGroupedHospitalGrid(*g, rs, m_hc, othersCaption(), isHmoComputation());
 }
 
 void fillGroupedHospitalGrid(grid::ctlGrid &g, db::Recordset &rs, const HospitalColumns &c, const QString &others,
@@ -465,6 +519,11 @@ void ShareBreakdown::hospEnterCell(bool &cancel)
 void ShareBreakdown::hospAfterValidate()
 {
     const int r = grdHospCharges->Row();
+    if (isHmoComputation()) {
+        // The category's header shows the new share sum and excess at once.
+        ComputeGroupSubtotal(grdHospCharges->GetText(r, m_hc.category));
+        return;
+    }
     if (isGroup() && grdHospCharges->GetText(r, m_hc.revenue).isEmpty())
         return;  // a header row or the empty last row: nothing of its own to recompute
     grdHospCharges->SetText(r, m_hc.excess, fixed2(hospitalLineExcess(hospitalCells(), r, m_hc)));
@@ -475,7 +534,8 @@ void ShareBreakdown::feeAfterValidate()
 {
     const int r = grdProfFee->Row();
     grdProfFee->SetText(r, m_fc.excess, fixed2(feeLineExcess(feeCells(), r, m_fc)));
-    ComputeTotal();
+    if (!isHmoComputation())
+        ComputeTotal();
 }
 
 void ShareBreakdown::showTotals(const AccountTotals &t)
@@ -522,16 +582,198 @@ void ShareBreakdown::chkMultipleCompany_Click()
     }
 }
 
-// The second account's look-up: a code of digits (a hospital number) is taken as it stands.
+void ShareBreakdown::cmdBuild_Click()
+{
+    core::g().BrowseAllCompanies = true;
+    txtAccount->setFocus();
+    txtAccount_Validate();
+}
+
+// The second account: digits (a hospital number) are taken as they stand; other text is looked up
+// among the companies, and only an active company is taken.
 void ShareBreakdown::txtAccount_Validate()
 {
+    if (core::IsNumeric(txtAccount->text()))
+        return;
+    auto &g = core::g();
+    if (!g.BillingClass)
+        throw db::DbError(QStringLiteral("The billing component is not available."));
+    lookup::clsSearch &search = lookup::BillingSearch(*g.BillingClass);
+    const QString key = g.BrowseAllCompanies ? QString() : txtAccount->text();
+    const bool found = search.SearchCompany(key);
+    g.BrowseAllCompanies = false;
+    if (found) {
+        txtAccount->setText(search.CompanyCode());
+        txtCompany->setText(search.CompanyName());
+        if (!core::IsAccountActive(search.CompanyCode())) {
+            ui::msgBox(QStringLiteral("Transfer to an INACTIVE ACCOUNT is not allowed."), ui::Icon::Information,
+                       QStringLiteral("Message"));
+            txtAccount->clear();
+            txtCompany->clear();
+            txtAccount->setFocus();
+        }
+    } else {
+        txtAccount->clear();
+        txtCompany->clear();
+        ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Icon::Critical);
+        txtAccount->setFocus();
+    }
 }
 
 void ShareBreakdown::optOptions_Click(int index)
 {
+    optOptions.at(index)->setChecked(false);
     if (index == 1) {
         m_printSOA = isGroup();
         reject();
+        return;
+    }
+    ui::guard([this, index] { save(index); });
+}
+
+bool ShareBreakdown::secondAccountChanged() const
+{
+    return txtAccount->text().trimmed() != m_split.Account1 || ToCurrency(txtExcess->text()) != m_split.Account1Amount;
+}
+
+// Every question is asked and every check made before the first statement; then the clearing, the
+// lines, the partition and the fee moves run in one transaction, so that a refused save leaves the
+// stored shares as they were.
+void ShareBreakdown::save(int index)
+{
+    bool partition = false;
+    if (!isHmoComputation()) {
+        if (m_split.NewPartition && chkMultipleCompany->isEnabled() && !chkMultipleCompany->isChecked()) {
+            if (ui::msgBox(QStringLiteral("Does the patient belongs to multiple companies?"), ui::Buttons::YesNo)
+                == ui::Answer::Yes) {
+                if (!chkMultipleCompany->isChecked()) {
+                    chkMultipleCompany->setChecked(true);
+                    chkMultipleCompany_Click();
+                    txtAccount->setFocus();
+                }
+            }
+        }
+        if (chkMultipleCompany->isChecked() && txtAccount->text().isEmpty()) {
+            ui::msgBox(QStringLiteral("Please indicate the secondary account of the patient."), ui::Icon::Information,
+                       QStringLiteral("IMPORTANT"));
+            return;
+        }
+        if (chkMultipleCompany->isChecked()) {
+            bool directPartition = false;
+            if (m_split.NewPartition)
+                directPartition = ui::msgBox(QStringLiteral("Do you want to directly partition the allocated amounts?"),
+                                             ui::Buttons::YesNo, ui::Icon::None, QStringLiteral("IMPORTANT"))
+                    == ui::Answer::Yes;
+            partition = (directPartition || !m_split.NewPartition) && secondAccountChanged();
+        }
+    }
+
+    const QVector<db::Statement> statements = saveStatements(partition);
+    try {
+        ui::Hourglass hourglass;
+        db::Connection &c = core::userConnection();
+        core::inTransaction(c, [&] {
+            for (const db::Statement &st : statements)
+                c.execute(st);
+        });
+    } catch (const db::DbError &) {
+        ui::msgBox(QStringLiteral("There was an error in saving the data!"), ui::Icon::Information);
+        return;
+    }
+    ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Icon::Information);
+    m_printSOA = isGroup() ? index != 0 : index == 2;
+    accept();
+}
+
+QVector<db::Statement> ShareBreakdown::saveStatements(bool partition) const
+{
+    QVector<db::Statement> out;
+    if (m_kind == Kind::Item)
+        out << db::Statement("Billing..sp_BILLING_ClearPxHMO_PerItem ?").arg(m_admissionNumber);
+    out << db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(m_admissionNumber);
+    hospitalLineStatements(out);
+    if (partition) {
+        db::Statement p("Billing..sp_PARS_MultipleCompany ?, ?, ?,?,?,?,?, ?, ?, 0, 0, 0, 0, ?, ?, ?, 0, 0, 0, 0, ?, ?, 0, 0, 0, 0");
+        p.arg(m_admissionNumber).arg(txtPrimaryAccountNum->text()).arg(txtAccount->text());
+        for (int i = 0; i < 4; ++i)
+            p.arg(QString());
+        p.num(ToCurrency(txtHMOAmount->text())).num(ToCurrency(txtExcess->text()));
+        p.arg(core::g().EmployeeCode);
+        p.num(ToCurrency(txtPrimaryHB->text())).num(ToCurrency(txtSecondaryHB->text()));
+        p.num(ToCurrency(txtPrimaryPF->text())).num(ToCurrency(txtSecondaryPF->text()));
+        out << p;
+    }
+    feeLineStatements(out, partition);
+    if (m_kind == Kind::Item)
+        out << db::Statement("Billing..sp_BILLING_SaveHMO_Summary ?").arg(m_admissionNumber);
+    return out;
+}
+
+void ShareBreakdown::hospitalLineStatements(QVector<db::Statement> &out) const
+{
+    const char *procedure = m_kind == Kind::Item
+        ? "BILLING..sp_BILLING_SaveHMO_Detailed  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,  ?,  ?"
+        : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,  ?,  ?";
+    const grid::ctlGrid *g = grdHospCharges;
+    auto money = [g](int r, int c) { return fixed2(ToCurrency(g->GetText(r, c))); };
+    for (int r = 1; r < g->Rows(); ++r) {
+        if (g->GetText(r, m_hc.revenue).trimmed().isEmpty())
+            continue;
+        QString description = m_kind == Kind::Item ? g->GetText(r, m_hc.itemName) : g->GetText(r, m_hc.description);
+        if (isGroup())
+            description.remove(QStringLiteral(">>"));
+        db::Statement st(procedure);
+        st.arg(m_admissionNumber)
+            .arg(g->GetText(r, m_hc.revenue))
+            .arg(g->GetText(r, m_kind == Kind::Item ? m_hc.itemCode : m_hc.item))
+            .arg(description)
+            .arg(money(r, m_hc.amount))
+            .arg(money(r, m_hc.phic))
+            .arg(money(r, m_hc.share))
+            .arg(money(r, m_hc.excess))
+            .arg(money(r, m_hc.discount))
+            .arg(g->GetText(r, m_hc.drCr))
+            .arg(g->GetText(r, m_hc.lineGroup))
+            .arg("0")
+            .arg(g->GetText(r, m_hc.category));
+        out << st;
+    }
+}
+
+void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partition) const
+{
+    const char *procedure = m_kind == Kind::Item
+        ? "BILLING..sp_BILLING_SaveHMO_Detailed  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,   ?"
+        : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,   ?";
+    const grid::ctlGrid *g = grdProfFee;
+    // Amounts go as two-decimal amounts, as a hospital line's do: a typed "1,000" is 1000.00.
+    auto money = [g](int r, int c) { return fixed2(ToCurrency(g->GetText(r, c))); };
+    for (int r = 1; r < g->Rows(); ++r) {
+        if (!g->GetText(r, m_fc.revenue).trimmed().isEmpty() && !g->GetText(r, m_fc.amount).trimmed().isEmpty()) {
+            db::Statement st(procedure);
+            st.arg(m_admissionNumber)
+                .arg(g->GetText(r, m_fc.revenue))
+                .arg(g->GetText(r, m_fc.item))
+                .arg(g->GetText(r, m_fc.description))
+                .arg(money(r, m_fc.amount))
+                .arg(money(r, m_fc.phic))
+                .arg(money(r, m_fc.share))
+                .arg(money(r, m_fc.excess))
+                .arg(money(r, m_fc.discount))
+                .arg(g->GetText(r, m_fc.drCr))
+                .arg(g->GetText(r, m_fc.lineGroup))
+                .arg(money(r, m_fc.payment));
+            out << st;
+        }
+        if (partition && !ToCurrency(g->GetText(r, m_fc.excess)).isZero()) {
+            out << db::Statement("Billing..sp_PARS_UpdateAccountProfessionalFees ?, ?, ?, ?, ?, ?")
+                       .arg(m_admissionNumber)
+                       .arg(g->GetText(r, m_fc.item))
+                       .arg(txtAccount->text().trimmed())
+                       .arg(txtPrimaryAccountNum->text().trimmed())
+                       .num(ToCurrency(g->GetText(r, m_fc.excess)))
+                       .arg(core::g().EmployeeCode);
+        }
     }
 }
 
@@ -539,6 +781,37 @@ frmSOABreakDownPartition::frmSOABreakDownPartition(QWidget *parent) : ShareBreak
 {
     setObjectName(QStringLiteral("frmSOABreakDownPartition"));
     setWindowTitle(QStringLiteral("Statement of Account"));
+}
+
+frmSOABreakDown::frmSOABreakDown(QWidget *parent) : ShareBreakdown(Kind::HmoComputation, parent)
+{
+    setObjectName(QStringLiteral("frmSOABreakDown"));
+    setWindowTitle(QStringLiteral("HMO Computation"));
+    connect(chkMedEstimated, &QCheckBox::clicked, this, [this] { chkMedEstimated_Click(); });
+    connect(cmdComputePHIC, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdComputePHIC_Click(); }); });
+}
+
+// The choice takes effect at the next load.
+void frmSOABreakDown::chkMedEstimated_Click()
+{
+    m_estimated = chkMedEstimated->isChecked();
+    cmdComputePHIC->setVisible(m_estimated);
+}
+
+void frmSOABreakDown::cmdComputePHIC_Click()
+{
+    core::openDialog(QStringLiteral("frmMedComputation"), {{QStringLiteral("IDNum"), m_admissionNumber},
+                                                           {QStringLiteral("HospNum"), m_hospNumber}});
+    Refresh_Data();
+}
+
+db::Statement frmSOABreakDown::hospitalChargeStatement() const
+{
+    if (chkMedEstimated->isChecked())
+        return db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC ?").arg(m_admissionNumber);
+    if (core::g().ActivatePHICPNF == 1)
+        return db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns_PNF ?").arg(m_admissionNumber);
+    return ShareBreakdown::hospitalChargeStatement();
 }
 
 frmSOABreakdownPerItem::frmSOABreakdownPerItem(QWidget *parent) : ShareBreakdown(Kind::Item, parent)

@@ -42,7 +42,7 @@ class ShareBreakdown : public QDialog {
     Q_PROPERTY(QString AccountName READ AccountName WRITE setAccountName)
     Q_PROPERTY(bool PrintSOA READ PrintSOA)
 public:
-    enum class Kind { Group, Item };
+    enum class Kind { Group, Item, HmoComputation };
 
     QString HospNumber() const { return m_hospNumber; }
     void setHospNumber(const QString &v) { m_hospNumber = v; }
@@ -96,6 +96,12 @@ public:
     QLineEdit *txtExcessHB = nullptr;  // item window only
     QLineEdit *txtExcessPF = nullptr;  // item window only
     QVector<QRadioButton *> optOptions;
+    QCheckBox *chkMedEstimated = nullptr;     // HMO computation window only
+    QPushButton *cmdComputePHIC = nullptr;    // HMO computation window only
+
+    // The statements a save runs, in order, for the grids and boxes as they stand (the partition and
+    // the fee moves only when `partition` is true). Public for tests of the argument lists.
+    QVector<db::Statement> saveStatements(bool partition) const;
 
 protected:
     ShareBreakdown(Kind kind, QWidget *parent);
@@ -109,16 +115,23 @@ protected:
     virtual db::Statement hospitalChargeStatement() const;
     virtual QString othersCaption() const { return QStringLiteral("REVENUE CHARGES"); }
 
+    bool isHmoComputation() const { return m_kind == Kind::HmoComputation; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
     void chkMultipleCompany_Click();
+    void cmdBuild_Click();
     void txtAccount_Validate();
     void optOptions_Click(int index);
+
+protected:
 
     QString m_hospNumber;
     QString m_admissionNumber;
     QString m_accountNum;
     QString m_accountName;
     bool m_printSOA = false;
-    bool m_estimated = false;  // the item window's Estimated
+    bool m_estimated = false;  // the Estimated of the item and HMO computation windows
     StoredSplit m_split;
 
 private:
@@ -134,6 +147,11 @@ private:
     CellText hospitalCells() const;
     CellText feeCells() const;
 
+    void save(int index);
+    bool secondAccountChanged() const;
+    void hospitalLineStatements(QVector<db::Statement> &out) const;
+    void feeLineStatements(QVector<db::Statement> &out, bool partition) const;
+
     void hospEnterCell(bool &cancel);
     void hospAfterValidate();
     void feeAfterValidate();
@@ -142,6 +160,7 @@ private:
     HospitalColumns m_hc;
     FeeColumns m_fc;
     bool m_loaded = false;
+    bool m_validating = false;
 };
 
 // Share entry by charge group ("Statement of Account").
@@ -158,6 +177,22 @@ protected:
 
 private:
     QString m_hospNum;
+};
+
+// The HMO computation breakdown ("HMO Computation"): the group window without accounts, with the
+// estimated PhilHealth benefit on request. Opened from the main window's toolbar.
+class frmSOABreakDown : public ShareBreakdown {
+    Q_OBJECT
+    Q_PROPERTY(bool Estimated READ Estimated)
+public:
+    explicit frmSOABreakDown(QWidget *parent = nullptr);
+    bool Estimated() const { return m_estimated; }
+    void chkMedEstimated_Click();
+    void cmdComputePHIC_Click();
+
+protected:
+    db::Statement hospitalChargeStatement() const override;
+    QString othersCaption() const override { return QStringLiteral("CHARGES"); }
 };
 
 // Share entry by charge item ("Statement of Account per Item").

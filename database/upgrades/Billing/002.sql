@@ -10,3 +10,16 @@ ALTER TABLE tbBillHMOCharges ADD COLUMN DrCr VARCHAR(1) COLLATE TSQL NOT NULL DE
 ALTER TABLE tbBillHMOCharges ADD COLUMN LGRP VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT '';
 ALTER TABLE tbBillHMOCharges ADD COLUMN MedicareType VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT '';
 ALTER TABLE tbBillHMOCharges ADD COLUMN Detailed BIT NOT NULL DEFAULT 0;
+
+-- The part of each doctor-fee item of a bill that a partition account takes (the primary account
+-- keeps the rest).
+CREATE TABLE tbParsMultipleCompanyProfFee (
+    IDNum      VARCHAR(15) COLLATE TSQL NOT NULL,
+    ItemID     VARCHAR(20) COLLATE TSQL NOT NULL,
+    AccountNum VARCHAR(15) COLLATE TSQL NOT NULL,
+    PrimaryAccount VARCHAR(15) COLLATE TSQL NOT NULL DEFAULT '',
+    Amount     MONEY       NOT NULL DEFAULT 0,
+    UserID     VARCHAR(20) COLLATE TSQL NOT NULL DEFAULT '',
+    TransDate  DATETIME    NOT NULL,
+    PRIMARY KEY (IDNum, ItemID, AccountNum)
+);
