@@ -60,6 +60,8 @@ QWidget *openWindow(const QString &name) { return seam().modeless.value(key(name
 
 void setDialogWorkspace(QMdiArea *workspace) { seam().workspace = workspace; }
 
+QMdiArea *dialogWorkspace() { return seam().workspace; }
+
 void setDialogObserver(DialogObserver observer) { seam().observer = std::move(observer); }
 
 DialogResult openDialog(const QString &name, const DialogProperties &properties, OpenMode mode)

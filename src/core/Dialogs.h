@@ -47,6 +47,7 @@ QWidget *openWindow(const QString &name);
 
 // The main window's workspace, where modeless windows open.
 void setDialogWorkspace(QMdiArea *workspace);
+QMdiArea *dialogWorkspace();
 
 // Observes every open (tests): the name, the properties in the order they were set, the mode.
 using DialogObserver = std::function<void(const QString &, const DialogProperties &, OpenMode)>;

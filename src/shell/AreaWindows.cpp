@@ -2,8 +2,10 @@
 
 #include "admin/Registration.h"
 #include "breakdowns/Registration.h"
+#include "computations/Registration.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
+#include "inpatient/frmInPatient.h"
 
 namespace shell {
 
@@ -12,6 +14,9 @@ void registerAreaWindows()
     core::registerDialog(QStringLiteral("frmPassEntry"), [] { return new core::frmPassEntry; });
     // One line per area.
     admin::registerWindows();
+    inpatient::registerInPatientScreen();
+    computations::registerWindows();
+
     breakdowns::registerWindows();
 }
 
