@@ -16,7 +16,6 @@ void registerAreaWindows()
     admin::registerWindows();
     inpatient::registerInPatientScreen();
     computations::registerWindows();
-
     breakdowns::registerWindows();
 }
 

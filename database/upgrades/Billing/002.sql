@@ -47,6 +47,7 @@ CREATE TABLE tbBillComputedDiscount (
     Status       VARCHAR(2)   COLLATE TSQL NOT NULL DEFAULT '',
     TransDate    DATETIME     NOT NULL,
     UNIQUE (IDNum, DiscountType, ChargeCode)
+);
 
 -- Share breakdowns: a saved breakdown line keeps what the window showed besides the shares, and
 -- whether the item window wrote it (Detailed 1) or a group window (0).
