@@ -1,6 +1,7 @@
 #include "AreaWindows.h"
 
 #include "admin/Registration.h"
+#include "breakdowns/Registration.h"
 #include "computations/Registration.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
@@ -19,6 +20,7 @@ void registerAreaWindows()
     inpatient::registerInPatientScreen();
     computations::registerWindows();
     statements::registerWindows();
+    breakdowns::registerWindows();
 }
 
 } // namespace shell
