@@ -20,9 +20,9 @@ namespace core {
 
 namespace {
 
-std::function<void()> &userLogsOpener()
+std::function<void(const UserLogsAccess &)> &userLogsOpener()
 {
-    static std::function<void()> open;
+    static std::function<void(const UserLogsAccess &)> open;
     return open;
 }
 
@@ -89,7 +89,7 @@ frmPassEntry::frmPassEntry(QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmPassEntry::setUserLogsOpener(std::function<void()> open) { userLogsOpener() = std::move(open); }
+void frmPassEntry::setUserLogsOpener(std::function<void(const UserLogsAccess &)> open) { userLogsOpener() = std::move(open); }
 
 void frmPassEntry::cmdOk_Click()
 {
@@ -101,7 +101,7 @@ void frmPassEntry::cmdOk_Click()
         m_password->clear();
         accept();
         if (userLogsOpener())
-            userLogsOpener()();
+            userLogsOpener()(UserLogsAccess());
         return;
     }
     // Style 96 names the information and the question flags together; the box shows the question.

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "AreaWindows.h"
 #include "frmMain.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
@@ -16,6 +17,7 @@ namespace shell {
 int runProgram(QApplication &app)
 {
     ui::setProgramTitle(QStringLiteral("BILLING"));
+    registerAreaWindows();
     core::Session session;
     std::unique_ptr<frmMain> window;
     bool started = false;

@@ -1,5 +1,7 @@
 #include "ReportMenus.h"
 
+#include "core/Dialogs.h"
+
 #include "frmMain.h"
 
 #include "admin/frmReportDate.h"
@@ -137,6 +139,12 @@ ReportMenus::ReportMenus(frmMain *main) : QObject(main), m_main(main)
         if (!action)
             continue;  // an entry this edition does not carry
         connect(action, &QAction::triggered, this, [this, &e] { ui::guard([this, &e] { runReportMenuEntry(e, m_hooks); }); });
+    }
+
+    if (QAction *byCompany = main->menuEntry(QStringLiteral("mnuListofAdmissionByCompany"))) {
+        connect(byCompany, &QAction::triggered, this, [] {
+            ui::guard([] { core::openDialog(QStringLiteral("frmAging"), {{QStringLiteral("ReportType"), QStringLiteral("List of Admissions")}}); });
+        });
     }
 
     QPointer<frmMain> target(main);

@@ -90,7 +90,7 @@ protected:
                               "VALUES ('TEST HOSPITAL', 'TARLAC CITY', '%1', '%2');"
                               "INSERT INTO Billing.tbBillPasswords (Auditor) VALUES ('%3');")
                    .arg(stored(QStringLiteral("UserLogs1")), stored(QStringLiteral("Receivable1")), stored(QStringLiteral("AUDIT1"))));
-        core::frmPassEntry::setUserLogsOpener([this] { ++userLogsOpened; });
+        core::frmPassEntry::setUserLogsOpener([this](const core::UserLogsAccess &) { ++userLogsOpened; });
         core::frmUserPassword::setUserSettingsOpener([this](const QString &formType) { settingsOpened << formType; });
     }
     void TearDown() override
@@ -322,7 +322,7 @@ TEST(ApprovalPromptsDemo, TheDemoHospitalsPasswordsOpenTheirPrompts)
     SignedIn signedIn{db};
     ScriptedPrompter prompter;
     int opened = 0;
-    core::frmPassEntry::setUserLogsOpener([&] { ++opened; });
+    core::frmPassEntry::setUserLogsOpener([&](const core::UserLogsAccess &) { ++opened; });
     core::frmUserPassword::setUserSettingsOpener([&](const QString &) { ++opened; });
 
     core::frmPassEntry logs;

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,6 +54,10 @@ Sample readSample(const QString &definition)
 QStringList renderEveryDefinition(const QString &folder, const QString &output)
 {
     QStringList failures;
+    // Report files are read only from the report folder: this one, while it renders.
+    const QByteArray saved = qgetenv("BILLING_REPORTS_DIR");
+    qputenv("BILLING_REPORTS_DIR", folder.toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("BILLING_REPORTS_DIR", saved); });
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
         try {

@@ -1,5 +1,7 @@
 #include "PasswordHash.h"
 
+#include <atomic>
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
@@ -15,8 +17,15 @@ QString PasswordSalt()
     return QString::fromLatin1(salt.toHex());
 }
 
+namespace {
+std::atomic<int> hashCount{0};
+}
+
+int PasswordHashCount() { return hashCount.load(); }
+
 QString PasswordHash(const QString &password, const QString &saltHex, int iterations)
 {
+    ++hashCount;
     const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
                                                               QByteArray::fromHex(saltHex.toLatin1()), iterations, 32);
     return QString::fromLatin1(key.toHex());

@@ -15,6 +15,9 @@ QString PasswordSalt();
 // Lower-case hex of PBKDF2-HMAC-SHA256(UTF-8 password, the salt's bytes, iterations, 32 bytes).
 QString PasswordHash(const QString &password, const QString &saltHex, int iterations = HashIterations);
 
+// How many hashes this process has derived: a refused login costs as many as an accepted one.
+int PasswordHashCount();
+
 // True when the password gives the stored hash; compares in constant time.
 bool PasswordMatches(const QString &password, const QString &saltHex, const QString &hashHex, int iterations);
 

@@ -43,8 +43,12 @@ bool clsCurrentUser::login(const QString &userId, const QString &password)
         db::Statement("SELECT UserID, EmployeeCode, EmployeeName, Position, DepartmentCode, UserRights, CheckUserSettings,"
                       " PasswordSalt, PasswordHash, HashIterations, Active FROM Billing.tbSecUser WHERE UserID = ?")
             .arg(userId.trimmed()));
-    if (rs.eof())
+    if (rs.eof()) {
+        // An unknown user ID costs one hash, as a wrong password does, so the time taken does not
+        // tell which of the two was wrong.
+        PasswordMatches(password, QStringLiteral("00000000000000000000000000000000"), QString(), HashIterations);
         return false;
+    }
     const bool ok = PasswordMatches(password, rs.text(QStringLiteral("PasswordSalt")), rs.text(QStringLiteral("PasswordHash")),
                                    int(rs.value(QStringLiteral("HashIterations")).toLongLong()));
     if (!ok || !rs.value(QStringLiteral("Active")).toBool())

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -40,6 +41,10 @@ struct StatementUse {
 };
 
 
+// Procedures and functions calling each other nest at most as deep as on the server.
+constexpr int kMaxRoutineNesting = 32;
+const QString kNestingExceeded = QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32).");
+
 constexpr int kCacheLimit = 256;
 constexpr int kTranslationLimit = 4096;
 
@@ -64,6 +69,8 @@ QString serverMessage(const QString &message)
             .arg(what->section(u'.', -1), what->section(u'.', 0, -2));
     if (message.startsWith(QLatin1String("near \"")) && message.endsWith(QLatin1String("\": syntax error")))
         return QStringLiteral("Incorrect syntax near '%1'.").arg(message.mid(6, message.size() - 6 - 15));
+    if (message == QLatin1String("parser stack overflow") || message.startsWith(QLatin1String("Expression tree is too large")))
+        return QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
     if (message == QLatin1String("incomplete input"))
         return QStringLiteral("Incorrect syntax near the end of the statement.");
     return message;
@@ -436,36 +443,50 @@ void EmbeddedBackend::bind(sqlite3_stmt *st, int index, const SqlValue &value)
         fail(rc);
 }
 
-Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st)
+Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
 {
     Recordset::Builder builder;
+    // The columns are read after the first step: a statement prepared before another connection
+    // changed the table is prepared again there, and may then have other columns.
+    int rc = sqlite3_step(st);
     const int columns = sqlite3_column_count(st);
     // A computed column (no declared type) whose values are all stored date-times is a date-time
     // column: GetDate(), IsNull(date, GetDate()), Convert(datetime, ...).
-    QVector<char> computedDates(columns, 0);
-    for (int c = 0; c < columns; ++c) {
-        const char *declared = sqlite3_column_decltype(st, c);
-        builder.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
-        computedDates[c] = declared ? 0 : 1;
-    }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    QVarLengthArray<char, 64> computedDates(columns, 0);
+    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    const auto table = kept ? m_columnTables.constFind(st) : m_columnTables.constEnd();
+    if (table != m_columnTables.constEnd() && table->prepared == prepared && table->computed.size() == columns) {
+        builder.setColumns(table->columns);
+        std::copy(table->computed.cbegin(), table->computed.cend(), computedDates.begin());
+    } else {
         for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(st, c)) {
+            const char *declared = sqlite3_column_decltype(st, c);
+            builder.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
+            computedDates[c] = declared ? 0 : 1;
+        }
+        if (kept)
+            m_columnTables.insert(st, ColumnTable{builder.columns(), QVector<char>(computedDates.cbegin(), computedDates.cend()), prepared});
+    }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        for (int c = 0; c < columns; ++c) {
+            // The value itself, read without the statement's per-call checks (one thread uses the
+            // connection).
+            sqlite3_value *v = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                builder.addInteger(sqlite3_column_int64(st, c));
+                builder.addInteger(sqlite3_value_int64(v));
                 computedDates[c] = 0;
                 break;
             case SQLITE_FLOAT:
-                builder.addReal(sqlite3_column_double(st, c));
+                builder.addReal(sqlite3_value_double(v));
                 computedDates[c] = 0;
                 break;
             case SQLITE_NULL:
                 builder.addNull();
                 break;
             default: {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                const int bytes = sqlite3_column_bytes(st, c);
+                const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                const int bytes = sqlite3_value_bytes(v);
                 if (computedDates[c] == 1 || computedDates[c] == 2)
                     computedDates[c] = looksStoredDateTime(text, bytes) ? 2 : 0;
                 builder.addText(text, bytes);
@@ -509,7 +530,7 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         for (int i = 0; i < n; ++i)
             bind(cached, i + 1, values[i]);
         StatementUse reset(cached, true);
-        return stepAll(cached);
+        return stepAll(cached, true);
     }
 
     const QByteArray utf8 = sql.toUtf8();
@@ -546,14 +567,15 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         if (single && nextValue != values.size())
             throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(n).arg(values.size()));
 
-        Recordset r = stepAll(st);
+        const bool keep = single && m_cache.size() < kCacheLimit;
+        Recordset r = stepAll(st, keep);
         if (r.fieldCount() > 0) {
             result = r;
             haveRows = true;
         } else {
             affected += r.recordsAffected();
         }
-        if (single && m_cache.size() < kCacheLimit) {
+        if (keep) {
             guard.keep = true;
             m_cache.insert(sql, st);
         }
@@ -603,6 +625,7 @@ void EmbeddedBackend::schemaChanged()
 {
     m_translations.clear();
     m_columnTypes.clear();
+    m_columnTables.clear();
 }
 
 std::shared_ptr<const Translation> EmbeddedBackend::translate(const QString &text)
@@ -684,6 +707,16 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
                                          const QString &writtenName)
 {
     const std::shared_ptr<const Routine> routine = m_routines.procedure(database, name);
+    if (!routine && m_routines.hasModes(database, name)) {
+        // A procedure that answers in a different shape per mode (its first argument): one file per
+        // mode, "<name>.<mode>.sql". A mode it does not know answers nothing.
+        const SqlValue first = arguments.value(0);
+        const QString mode = first.kind() == SqlValue::Kind::Text ? first.textValue().trimmed() : first.render();
+        const QString variant = name + u'.' + mode;
+        if (!m_routines.procedure(database, variant))
+            return Recordset();
+        return callProcedure(database, variant, arguments, writtenName);
+    }
     if (!routine)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(writtenName.isEmpty() ? name : writtenName));
     const QVector<SqlValue> complete = routine->completeArguments(arguments);
@@ -691,6 +724,8 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
     for (const RoutineParameter &p : routine->parameters)
         names.push_back(p.name);
 
+    if (m_savepoints >= kMaxRoutineNesting)
+        throw DbError(kNestingExceeded);
     const QByteArray savepoint = "routine" + QByteArray::number(++m_savepoints);
     struct Depth {
         int &n;
@@ -743,9 +778,10 @@ Recordset EmbeddedBackend::runWithArguments(const QString &sql, const QVector<Sq
     bool haveRows = false;
     qint64 affected = 0;
     const auto binder = [this](sqlite3_stmt *st, int index, const SqlValue &value) { bind(st, index, value); };
+    bool kept = false;  // the body's statements were prepared on an earlier run
     auto runOne = [&](sqlite3_stmt *st) {
         bindArguments(st, arguments, names, binder);
-        Recordset r = stepAll(st);
+        Recordset r = stepAll(st, kept);
         if (r.fieldCount() > 0) {
             result = r;
             haveRows = true;
@@ -772,6 +808,7 @@ Recordset EmbeddedBackend::runWithArguments(const QString &sql, const QVector<Sq
     // A body run before: its statements are prepared already.
     if (auto cached = m_bodyCache.constFind(sql); cached != m_bodyCache.constEnd()) {
         Reset reset{*cached, false};
+        kept = true;
         for (sqlite3_stmt *st : *cached)
             runOne(st);
     } else {
@@ -842,7 +879,14 @@ QString EmbeddedBackend::declaredType(const QString &database, const QString &ta
 void EmbeddedBackend::callFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     auto *slot = static_cast<FunctionSlot *>(sqlite3_user_data(ctx));
+    static thread_local int nesting = 0;
+    struct Nesting {
+        Nesting() { ++nesting; }
+        ~Nesting() { --nesting; }
+    } nested;
     try {
+        if (nesting > kMaxRoutineNesting)
+            throw DbError(kNestingExceeded);
         QVector<SqlValue> given;
         given.reserve(argc);
         for (int k = 0; k < argc; ++k)

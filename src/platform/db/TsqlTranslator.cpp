@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace db {
@@ -204,24 +206,53 @@ QVector<QVector<Item>> readStatements(const QString &text, int &placeholders)
         case SqlToken::Type::Other:
             syntaxError(t.view(text).toString());
         }
-        statements.last().push_back(item);
+        statements.last().push_back(std::move(item));
     }
     if (statements.last().isEmpty())
         statements.pop_back();
     return statements;
 }
 
+// Parentheses and CASE expressions nest at most this deep; the engine's own limit on an expression's
+// depth is higher, and every rewrite after this check may rely on it.
+constexpr int kMaxNesting = 200;
+
 void checkBalance(const QVector<Item> &items)
 {
     int depth = 0;
+    int cases = 0;
     for (const Item &i : items) {
         if (i.kind == Item::Open)
             ++depth;
         else if (i.kind == Item::Close && --depth < 0)
             syntaxError(QStringLiteral(")"));
+        else if (is(i, "case"))
+            ++cases;
+        else if (is(i, "end") && cases > 0)
+            --cases;
+        if (depth + cases > kMaxNesting)
+            throw DbError(QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries."));
     }
     if (depth != 0)
         syntaxError(QStringLiteral("("));
+}
+
+// For each item, the index of the parenthesis that closes it (for an opening one); one pass.
+QVector<int> closingParentheses(const QVector<Item> &items)
+{
+    QVector<int> close(items.size(), -1);
+    QVector<int> open;
+    for (int k = 0; k < items.size(); ++k) {
+        if (items[k].kind == Item::Open) {
+            open.push_back(k);
+        } else if (items[k].kind == Item::Close && !open.isEmpty()) {
+            close[open.last()] = k;
+            open.pop_back();
+        }
+    }
+    for (int k : open)
+        close[k] = int(items.size()) - 1;
+    return close;
 }
 
 int matchClose(const QVector<Item> &items, int open)
@@ -239,8 +270,10 @@ int matchClose(const QVector<Item> &items, int open)
 bool isNamePart(const Item &i) { return i.kind == Item::Word || i.kind == Item::Name; }
 
 // Db..obj, Db.dbo.obj, dbo.obj, alias.column into one item each.
-QVector<Item> mergeNames(const QVector<Item> &in)
+QVector<Item> mergeNames(QVector<Item> in)
 {
+    if (std::none_of(in.cbegin(), in.cend(), [](const Item &i) { return isPunct(i, "."); }))
+        return in;
     QVector<Item> out;
     out.reserve(in.size());
     for (int i = 0; i < in.size(); ++i) {
@@ -423,7 +456,7 @@ bool parseProcedureCall(const QVector<Item> &items, TranslatedStatement &out)
 // ---- Rewrites of SQL statements ----
 
 // Server function names into the engine's.
-QVector<Item> renameFunctions(const QVector<Item> &in)
+QVector<Item> renameFunctions(QVector<Item> in)
 {
     static const QHash<QString, QString> renamed = {
         {QStringLiteral("getdate"), QStringLiteral("tsql_getdate")},
@@ -441,7 +474,17 @@ QVector<Item> renameFunctions(const QVector<Item> &in)
         {QStringLiteral("dateadd"), QStringLiteral("tsql_dateadd")},
         {QStringLiteral("datepart"), QStringLiteral("tsql_datepart")},
         {QStringLiteral("convert"), QStringLiteral("tsql_convert")},
+        {QStringLiteral("sum"), QStringLiteral("tsql_sum")},
+        {QStringLiteral("avg"), QStringLiteral("tsql_avg")},
     };
+    const bool any = [&] {
+        for (int i = 0; i + 1 < in.size(); ++i)
+            if (in[i].kind == Item::Word && in[i + 1].kind == Item::Open && renamed.contains(in[i].value.toLower()))
+                return true;
+        return false;
+    }();
+    if (!any)
+        return in;
     QVector<Item> out;
     out.reserve(in.size());
     for (int i = 0; i < in.size(); ++i) {
@@ -577,6 +620,356 @@ void rewriteStatementForms(QVector<Item> &items)
         items.insert(1, makeWord(QStringLiteral("TEMP")));
 }
 
+// ---- Table hints, and UPDATE / DELETE over a join ----
+
+const QSet<QString> &tableHints()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("nolock"),        QStringLiteral("readuncommitted"), QStringLiteral("readcommitted"),
+        QStringLiteral("repeatableread"), QStringLiteral("serializable"),   QStringLiteral("holdlock"),
+        QStringLiteral("updlock"),       QStringLiteral("xlock"),           QStringLiteral("rowlock"),
+        QStringLiteral("paglock"),       QStringLiteral("tablock"),         QStringLiteral("tablockx"),
+        QStringLiteral("readpast"),      QStringLiteral("nowait"),          QStringLiteral("readcommittedlock"),
+        QStringLiteral("fastfirstrow"),  QStringLiteral("noexpand"),
+    };
+    return words;
+}
+
+// True when items (open, close) hold only table hints separated by commas.
+bool onlyHints(const QVector<Item> &items, int open, int close)
+{
+    if (close <= open + 1)
+        return false;
+    for (int k = open + 1; k < close; ++k) {
+        if ((k - open) % 2 == 0 ? !isPunct(items[k], ",") : !(items[k].kind == Item::Word && tableHints().contains(items[k].value.toLower())))
+            return false;
+    }
+    return (close - open) % 2 == 0;
+}
+
+// The engine has no locks per table: WITH (NOLOCK) and the older "table (NOLOCK)" are dropped.
+void dropTableHints(QVector<Item> &items)
+{
+    QVector<Item> out;
+    bool dropped = false;
+    for (int k = 0; k < items.size(); ++k) {
+        int open = -1;
+        if (is(items[k], "with") && k + 1 < items.size() && items[k + 1].kind == Item::Open)
+            open = k + 1;
+        else if (items[k].kind == Item::Open && k > 0 && isNamePart(items[k - 1]) && !items[k - 1].function)
+            open = k;
+        if (open >= 0) {
+            int close = open + 1;
+            while (close < items.size() && items[close].kind != Item::Close && items[close].kind != Item::Open)
+                ++close;
+            if (close < items.size() && items[close].kind == Item::Close && onlyHints(items, open, close)) {
+                if (!dropped)
+                    out = items.mid(0, k);
+                dropped = true;
+                k = close;
+                continue;
+            }
+        }
+        if (dropped)
+            out.push_back(items[k]);
+    }
+    if (dropped)
+        items = out;
+}
+
+int findTopLevel(const QVector<Item> &items, int from, int end, const char *word)
+{
+    int depth = 0;
+    for (int k = from; k < end; ++k) {
+        if (items[k].kind == Item::Open)
+            ++depth;
+        else if (items[k].kind == Item::Close)
+            --depth;
+        else if (depth == 0 && is(items[k], word))
+            return k;
+    }
+    return -1;
+}
+
+// One table of a FROM clause: how it is joined, the table (or derived table) and its alias, and
+// its ON condition.
+struct FromSegment {
+    int begin = 0;  // first item, the join words or comma included
+    int table = 0;
+    int tableEnd = 0;
+    int end = 0;
+    QString joinKind;  // "", ",", "inner", "left", "right", "full", "cross"
+    QString alias;
+    int onBegin = -1;  // the condition after ON, up to end
+};
+
+bool startsJoin(const QVector<Item> &items, int k)
+{
+    return isPunct(items[k], ",") || is(items[k], "join") || is(items[k], "inner") || is(items[k], "left")
+        || is(items[k], "right") || is(items[k], "full") || is(items[k], "cross");
+}
+
+QVector<FromSegment> fromSegments(const QVector<Item> &items, int begin, int end)
+{
+    QVector<FromSegment> out;
+    int k = begin;
+    while (k < end) {
+        FromSegment seg;
+        seg.begin = k;
+        if (!out.isEmpty()) {
+            if (isPunct(items[k], ",")) {
+                seg.joinKind = QStringLiteral(",");
+                ++k;
+            } else {
+                seg.joinKind = is(items[k], "join") ? QStringLiteral("inner") : items[k].value.toLower();
+                while (k < end && !is(items[k], "join")) {
+                    if (!(is(items[k], "inner") || is(items[k], "left") || is(items[k], "right") || is(items[k], "full")
+                          || is(items[k], "cross") || is(items[k], "outer")))
+                        syntaxError(items[k].text);
+                    ++k;
+                }
+                ++k;
+            }
+        }
+        if (k >= end)
+            syntaxError(items[end - 1].text);
+        seg.table = k;
+        if (items[k].kind == Item::Open)
+            k = matchClose(items, k) + 1;
+        else if (isNamePart(items[k]) && !isReserved(items[k]))
+            ++k;
+        else
+            syntaxError(items[k].text);
+        seg.tableEnd = k;
+        if (k < end && is(items[k], "as"))
+            ++k;
+        if (k < end && isNamePart(items[k]) && !isReserved(items[k]) && items[k].qualifier.isEmpty() && !items[k].qualified)
+            seg.alias = items[k++].value;
+        if (k < end && is(items[k], "on")) {
+            seg.onBegin = ++k;
+            int depth = 0;
+            while (k < end && !(depth == 0 && startsJoin(items, k))) {
+                if (items[k].kind == Item::Open)
+                    ++depth;
+                else if (items[k].kind == Item::Close)
+                    --depth;
+                ++k;
+            }
+        }
+        if (k < end && !startsJoin(items, k))
+            syntaxError(items[k].text);
+        seg.end = k;
+        out.push_back(seg);
+    }
+    return out;
+}
+
+QString tableOf(const Item &name) { return name.object.isEmpty() ? name.value : name.object; }
+
+// The segment the target of UPDATE/DELETE names, by alias or by table; -1 when the FROM clause does
+// not hold it. Throws when it names a table the FROM clause holds twice.
+int targetSegment(const QVector<Item> &items, const QVector<FromSegment> &segments, const Item &target)
+{
+    if (!target.qualified && target.qualifier.isEmpty()) {
+        for (int k = 0; k < segments.size(); ++k)
+            if (segments[k].alias.compare(target.value, Qt::CaseInsensitive) == 0)
+                return k;
+    }
+    int found = -1;
+    for (int k = 0; k < segments.size(); ++k) {
+        const Item &t = items[segments[k].table];
+        if (t.kind == Item::Open)
+            continue;
+        const QString db = t.database.isEmpty() ? QStringLiteral("Billing") : t.database;
+        const QString targetDb = target.database.isEmpty() ? QStringLiteral("Billing") : target.database;
+        if (tableOf(t).compare(tableOf(target), Qt::CaseInsensitive) != 0 || db != targetDb)
+            continue;
+        if (found >= 0)
+            throw DbError(QStringLiteral("The table '%1' is ambiguous.").arg(target.written.isEmpty() ? target.value : target.written));
+        found = k;
+    }
+    return found;
+}
+
+Item tableItem(const Item &name)
+{
+    Item t = name;
+    t.qualifier.clear();
+    t.value = tableOf(name);
+    t.text = (name.database.isEmpty() ? QString() : name.database + u'.') + quoteName(t.value, t.value.startsWith(u'#'));
+    return t;
+}
+
+void append(QVector<Item> &out, const QVector<Item> &items, int begin, int end)
+{
+    for (int k = begin; k < end; ++k)
+        out.push_back(items[k]);
+}
+
+// The FROM clause without the target's segment, inner joins without their ON conditions, which go to
+// `conditions`. False when an outer join makes that impossible.
+bool fromWithoutTarget(const QVector<Item> &items, const QVector<FromSegment> &segments, int target, QVector<Item> &from,
+                       QVector<QVector<Item>> &conditions)
+{
+    for (const FromSegment &seg : segments)
+        if (seg.joinKind != u"" && seg.joinKind != u"," && seg.joinKind != u"inner" && seg.joinKind != u"cross")
+            return false;
+    for (int k = 0; k < segments.size(); ++k) {
+        const FromSegment &seg = segments[k];
+        const int tail = seg.onBegin >= 0 ? seg.onBegin - 1 : seg.end;  // the table and its alias
+        if (seg.onBegin >= 0) {
+            QVector<Item> c;
+            append(c, items, seg.onBegin, seg.end);
+            conditions.push_back(c);
+        }
+        if (k == target)
+            continue;
+        if (!from.isEmpty())
+            from.push_back(makeWord(QStringLiteral("JOIN")));  // without ON: every pair, as a list would
+        append(from, items, seg.table, tail);
+    }
+    return true;
+}
+
+QVector<Item> whereOf(const QVector<QVector<Item>> &conditions, const QVector<Item> &items, int where, int end)
+{
+    QVector<Item> out;
+    auto add = [&](const QVector<Item> &c) {
+        out.push_back(makeWord(out.isEmpty() ? QStringLiteral("WHERE") : QStringLiteral("AND")));
+        out.push_back(makePunct(QStringLiteral("(")));
+        out += c;
+        out.push_back(makePunct(QStringLiteral(")")));
+    };
+    for (const QVector<Item> &c : conditions)
+        add(c);
+    if (where >= 0 && where + 1 < end)
+        add(items.mid(where + 1, end - where - 1));
+    return out;
+}
+
+// UPDATE target SET ... FROM ... and DELETE target FROM ...: the server's forms, where the target (a
+// table or an alias) is one of the FROM clause's tables, into the engine's forms that change only
+// the joined rows.
+void rewriteJoinedChanges(QVector<Item> &items)
+{
+    const int n = int(items.size());
+    if (n < 4)
+        return;
+    if (is(items[0], "update")) {
+        const Item target = items[1];
+        if (!isNamePart(target) || !target.qualifier.isEmpty())
+            return;
+        const int set = findTopLevel(items, 2, n, "set");
+        if (set != 2)
+            return;
+        const int from = findTopLevel(items, set + 1, n, "from");
+        // SET alias.column = ...: the engine names the column alone.
+        QVector<Item> sets;
+        const int setEnd = from >= 0 ? from : n;
+        int depth = 0;
+        for (int k = set + 1; k < setEnd; ++k) {
+            Item it = items[k];
+            if (it.kind == Item::Open)
+                ++depth;
+            else if (it.kind == Item::Close)
+                --depth;
+            if (depth == 0 && it.kind == Item::Name && !it.qualifier.isEmpty() && !it.function && k + 1 < setEnd
+                && isPunct(items[k + 1], "=") && (k == set + 1 || isPunct(items[k - 1], ",")))
+                it = makeWord(quoteName(it.value));
+            sets.push_back(it);
+        }
+        if (from < 0) {
+            QVector<Item> out = items.mid(0, set + 1);
+            out += sets;
+            items = out;
+            return;
+        }
+        const int where = findTopLevel(items, from + 1, n, "where");
+        const int fromEnd = where >= 0 ? where : n;
+        const QVector<FromSegment> segments = fromSegments(items, from + 1, fromEnd);
+        const int t = targetSegment(items, segments, target);
+        if (t < 0) {
+            // The target is not in the FROM clause: the engine's UPDATE ... FROM means the same.
+            QVector<Item> out = items.mid(0, set + 1);
+            out += sets;
+            append(out, items, from, n);
+            items = out;
+            return;
+        }
+        const FromSegment &seg = segments[t];
+        const Item &table = items[seg.table];
+        if (table.kind == Item::Open)
+            throw DbError(QStringLiteral("Derived table '%1' is not updatable.").arg(seg.alias));
+        QVector<Item> out{items[0], tableItem(table)};
+        QVector<Item> rest;
+        QVector<QVector<Item>> conditions;
+        if (fromWithoutTarget(items, segments, t, rest, conditions)) {
+            if (!seg.alias.isEmpty()) {
+                out.push_back(makeWord(QStringLiteral("AS")));
+                out.push_back(makeWord(quoteName(seg.alias)));
+            }
+            out.push_back(items[set]);
+            out += sets;
+            if (!rest.isEmpty()) {
+                out.push_back(makeWord(QStringLiteral("FROM")));
+                out += rest;
+            }
+            out += whereOf(conditions, items, where, n);
+        } else {
+            // Outer joins: the target's row is found again by its row id in the whole FROM clause.
+            out.push_back(makeWord(QStringLiteral("AS")));
+            out.push_back(makeWord(QStringLiteral("tsql_target")));
+            out.push_back(items[set]);
+            out += sets;
+            const QString alias = quoteName(seg.alias.isEmpty() ? tableOf(table) : seg.alias);
+            append(out, items, from, seg.table);
+            out += {makePunct(QStringLiteral("(")), makeWord(QStringLiteral("SELECT rowid AS tsql_rowid , * FROM")), tableItem(table),
+                    makePunct(QStringLiteral(")")), makeWord(alias)};
+            append(out, items, seg.onBegin >= 0 ? seg.onBegin - 1 : seg.end, fromEnd);
+            QVector<Item> same{makeWord(QStringLiteral("tsql_target.rowid")), makePunct(QStringLiteral("=")),
+                               makeWord(alias + QStringLiteral(".tsql_rowid"))};
+            out += whereOf({same}, items, where, n);
+        }
+        items = out;
+        return;
+    }
+    if (is(items[0], "delete")) {
+        int k = 1;
+        if (is(items[k], "from"))
+            ++k;
+        const Item target = items[k];
+        if (!isNamePart(target) || !target.qualifier.isEmpty() || k + 1 >= n || !is(items[k + 1], "from"))
+            return;
+        const int from = k + 1;
+        const int where = findTopLevel(items, from + 1, n, "where");
+        const int fromEnd = where >= 0 ? where : n;
+        const QVector<FromSegment> segments = fromSegments(items, from + 1, fromEnd);
+        const int t = targetSegment(items, segments, target);
+        Item table = target;
+        QString rowOf;
+        QVector<Item> source;
+        if (t >= 0) {
+            if (items[segments[t].table].kind == Item::Open)
+                throw DbError(QStringLiteral("Derived table '%1' is not updatable.").arg(segments[t].alias));
+            table = items[segments[t].table];
+            rowOf = segments[t].alias.isEmpty() ? tableOf(table) : segments[t].alias;
+        } else {
+            // A target the FROM clause does not hold joins it as one more table.
+            rowOf = tableOf(target);
+            source.push_back(tableItem(target));
+            source.push_back(makePunct(QStringLiteral(",")));
+        }
+        append(source, items, from + 1, n);
+        QVector<Item> out{makeWord(QStringLiteral("DELETE")), makeWord(QStringLiteral("FROM")), tableItem(table),
+                          makeWord(QStringLiteral("WHERE")), makeWord(QStringLiteral("rowid")), makeWord(QStringLiteral("IN")),
+                          makePunct(QStringLiteral("(")), makeWord(QStringLiteral("SELECT")),
+                          makeWord(quoteName(rowOf) + QStringLiteral(".rowid")), makeWord(QStringLiteral("FROM"))};
+        out += source;
+        out.push_back(makePunct(QStringLiteral(")")));
+        items = out;
+    }
+}
+
 // ---- Implicit conversions of values written into or compared with typed columns ----
 
 struct TableRef {
@@ -608,7 +1001,7 @@ QVector<TableRef> tableRefs(const QVector<Item> &items)
     return refs;
 }
 
-enum class Conversion { None, Date, Bit };
+enum class Conversion { None, Date, Bit, Money };
 
 Conversion conversionFor(const QString &declared)
 {
@@ -617,6 +1010,8 @@ Conversion conversionFor(const QString &declared)
         return Conversion::Date;
     if (declared.startsWith(QLatin1String("BIT")))
         return Conversion::Bit;
+    if (declared.startsWith(QLatin1String("MONEY")) || declared.startsWith(QLatin1String("SMALLMONEY")))
+        return Conversion::Money;
     return Conversion::None;
 }
 
@@ -762,7 +1157,8 @@ void wrapConversions(QVector<Item> &items, const ColumnTypeLookup &columnType)
             out.push_back(items[k]);
             continue;
         }
-        out.push_back(makeWord(w.value() == Conversion::Date ? QStringLiteral("tsql_todate") : QStringLiteral("tsql_tobit")));
+        static const char *const names[] = {"", "tsql_todate", "tsql_tobit", "tsql_tomoney"};
+        out.push_back(makeWord(QLatin1String(names[int(w.value())])));
         out.push_back(makePunct(QStringLiteral("(")));
         out.push_back(items[k]);
         out.push_back(makePunct(QStringLiteral(")")));
@@ -770,21 +1166,28 @@ void wrapConversions(QVector<Item> &items, const ColumnTypeLookup &columnType)
     items = out;
 }
 
-// ---- '+' between texts or numbers ----
+// ---- '+' and '-' between texts, numbers, amounts and dates ----
 
+// Rewrites each chain a + b - c ... into tsql_chain('+-', a, b, c): the server's '+' (texts joined,
+// numbers added, a date moved by days) and amounts exact. Linear in the items: the parentheses are
+// matched once, and a long chain's terms go in groups (tsql_pack) rather than nested calls.
 class PlusRewriter {
 public:
-    explicit PlusRewriter(const QVector<Item> &items) : m_items(items) {}
+    explicit PlusRewriter(const QVector<Item> &items) : m_items(items), m_close(closingParentheses(items)) {}
 
     QVector<Item> run()
     {
         QVector<Item> out;
-        out.reserve(m_items.size());
+        out.reserve(m_items.size() + m_items.size() / 4);
         rewrite(0, int(m_items.size()), out);
         return out;
     }
 
 private:
+    static constexpr int kChainTerms = 120;  // the engine takes 127 arguments a call
+
+    int closeOf(int open) const { return m_close[open]; }
+
     bool canStartPrimary(int k, int end) const
     {
         if (k >= end)
@@ -810,6 +1213,10 @@ private:
     {
         int depth = 0;
         for (int p = k; p < end; ++p) {
+            if (m_items[p].kind == Item::Open) {
+                p = closeOf(p);
+                continue;
+            }
             if (is(m_items[p], "case"))
                 ++depth;
             else if (is(m_items[p], "end") && --depth == 0)
@@ -827,7 +1234,7 @@ private:
             return -1;
         const Item &i = m_items[k];
         if (i.kind == Item::Open) {
-            k = matchClose(m_items, k) + 1;
+            k = closeOf(k) + 1;
         } else if (is(i, "case")) {
             k = caseEnd(k, end);
             if (k < 0)
@@ -835,7 +1242,7 @@ private:
         } else {
             ++k;
             if (k < end && m_items[k].kind == Item::Open && (i.kind == Item::Word || i.function))
-                k = matchClose(m_items, k) + 1;
+                k = closeOf(k) + 1;
         }
         if (k + 1 < end && is(m_items[k], "collate"))
             k += 2;
@@ -865,13 +1272,14 @@ private:
         return prev.kind == Item::Word && isReserved(prev) && !is(prev, "end") && !is(prev, "null");
     }
 
+    // Nesting is bounded by checkBalance(), so is this recursion.
     void rewrite(int begin, int end, QVector<Item> &out) const
     {
         int k = begin;
         while (k < end) {
             if (expressionStartsAt(k, begin) && canStartPrimary(k, end)) {
                 QVector<std::pair<int, int>> terms;
-                QVector<bool> plus;
+                QString ops;
                 int e = termEnd(k, end);
                 if (e > k) {
                     terms.push_back({k, e});
@@ -879,12 +1287,12 @@ private:
                         const int next = termEnd(e + 1, end);
                         if (next < 0)
                             break;
-                        plus.push_back(isPunct(m_items[e], "+"));
+                        ops += isPunct(m_items[e], "+") ? u'+' : u'-';
                         terms.push_back({e + 1, next});
                         e = next;
                     }
-                    if (plus.contains(true)) {
-                        emitChain(terms, plus, out);
+                    if (!ops.isEmpty()) {
+                        emitChain(terms, ops, out);
                         k = e;
                         continue;
                     }
@@ -892,7 +1300,7 @@ private:
             }
             const Item &i = m_items[k];
             if (i.kind == Item::Open) {
-                const int close = matchClose(m_items, k);
+                const int close = closeOf(k);
                 out.push_back(i);
                 rewrite(k + 1, close, out);
                 out.push_back(m_items[close]);
@@ -904,46 +1312,58 @@ private:
         }
     }
 
-    void emitChain(const QVector<std::pair<int, int>> &terms, const QVector<bool> &plus, QVector<Item> &out) const
+    // tsql_chain(ops, t0, t1, ...); past kChainTerms terms, the terms go in tsql_pack() groups of
+    // that many (and groups of groups), so that calls nest only a level or two deep.
+    void emitChain(const QVector<std::pair<int, int>> &terms, const QString &ops, QVector<Item> &out) const
     {
-        QVector<Item> acc;
-        rewrite(terms[0].first, terms[0].second, acc);
-        for (int t = 1; t < terms.size(); ++t) {
-            QVector<Item> rhs;
-            rewrite(terms[t].first, terms[t].second, rhs);
-            QVector<Item> next;
-            if (plus[t - 1]) {
-                next.push_back(makeWord(QStringLiteral("tsql_plus")));
-                next.push_back(makePunct(QStringLiteral("(")));
-                next += acc;
-                next.push_back(makePunct(QStringLiteral(",")));
-                next += rhs;
-                next.push_back(makePunct(QStringLiteral(")")));
-            } else {
-                next.push_back(makePunct(QStringLiteral("(")));
-                next += acc;
-                next.push_back(makePunct(QStringLiteral("-")));
-                next += rhs;
-                next.push_back(makePunct(QStringLiteral(")")));
+        int n = int(terms.size());
+        int level = 0;
+        QVector<int> groups;  // at each level, how many items one argument stands for
+        for (int size = 1; (n + size - 1) / size > kChainTerms; size *= kChainTerms)
+            groups.push_back(size * kChainTerms);
+        out.push_back(makeWord(QStringLiteral("tsql_chain")));
+        out.push_back(makePunct(QStringLiteral("(")));
+        out.push_back(makeString(ops));
+        // Opens a pack wherever a group of a level starts, closes it where it ends.
+        for (int t = 0; t < n; ++t) {
+            out.push_back(makePunct(QStringLiteral(",")));
+            for (level = int(groups.size()) - 1; level >= 0; --level) {
+                if (t % groups[level] == 0) {
+                    out.push_back(makeWord(QStringLiteral("tsql_pack")));
+                    out.push_back(makePunct(QStringLiteral("(")));
+                }
             }
-            acc = next;
+            // A parenthesized term is an argument already: the engine's parser nests few levels.
+            const auto [first, last] = terms[t];
+            if (m_items[first].kind == Item::Open && closeOf(first) == last - 1 && last - first > 2
+                && !is(m_items[first + 1], "select") && !is(m_items[first + 1], "with"))
+                rewrite(first + 1, last - 1, out);
+            else
+                rewrite(first, last, out);
+            for (level = 0; level < groups.size(); ++level) {
+                if ((t + 1) % groups[level] == 0 || t + 1 == n)
+                    out.push_back(makePunct(QStringLiteral(")")));
+            }
         }
-        out += acc;
+        out.push_back(makePunct(QStringLiteral(")")));
     }
 
     const QVector<Item> &m_items;
+    const QVector<int> m_close;
 };
 
 TranslatedStatement translateSql(QVector<Item> items, const ColumnTypeLookup &columnType)
 {
-    items = renameFunctions(items);
+    dropTableHints(items);
+    items = renameFunctions(std::move(items));
+    rewriteJoinedChanges(items);
     rewriteStatementForms(items);
     rewriteTop(items);
     rewriteSelectInto(items);
     wrapConversions(items, columnType);
     bool hasPlus = false;
     for (const Item &i : items)
-        hasPlus = hasPlus || isPunct(i, "+");
+        hasPlus = hasPlus || isPunct(i, "+") || isPunct(i, "-");
     if (hasPlus)
         items = PlusRewriter(items).run();
 
@@ -982,16 +1402,16 @@ QString canonicalDatabaseName(const QString &name)
 Translation translateStatement(const QString &text, const ColumnTypeLookup &columnType)
 {
     Translation result;
-    const QVector<QVector<Item>> statements = readStatements(text, result.placeholderCount);
-    for (const QVector<Item> &raw : statements) {
+    QVector<QVector<Item>> statements = readStatements(text, result.placeholderCount);
+    for (QVector<Item> &raw : statements) {
         checkBalance(raw);
-        const QVector<Item> items = mergeNames(raw);
+        QVector<Item> items = mergeNames(std::move(raw));
         TranslatedStatement call;
         if (parseProcedureCall(items, call)) {
             result.statements.push_back(call);
             continue;
         }
-        result.statements.push_back(translateSql(items, columnType));
+        result.statements.push_back(translateSql(std::move(items), columnType));
     }
     return result;
 }

@@ -177,3 +177,25 @@ TEST_F(EmbeddedBackend, FolderSurvivesReopening)
     EXPECT_EQ(again->execute(Statement("select count(*) as n from tbNote")).value("n").toInt(), 2);
     EXPECT_THROW(db::EmbeddedBackend::open(folder + "/absent", db::EmbeddedBackend::OpenMode::MustExist), db::DbError);
 }
+
+TEST_F(EmbeddedBackend, StatementRunAgainReadsItsColumnsAsTheyAreNow)
+{
+    // A computed column is a date-time column only while its values are dates, run by run.
+    const Statement computed("select IsNull(?, Remarks) as Shown from Billing.tbNote");
+    auto dates = db->execute(Statement(computed).arg("2026-03-04 10:00:00"));
+    EXPECT_EQ(dates.value("Shown").toDateTime(), QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
+    auto texts = db->execute(Statement(computed).arg("not a date"));
+    EXPECT_EQ(texts.value("shown"), QVariant(QStringLiteral("not a date")));
+    EXPECT_EQ(db->execute(Statement(computed).arg("2026-03-04 10:00:00")).value("Shown").metaType().id(), QMetaType::QDateTime);
+
+    // A column added by another connection shows in the next run of a statement prepared before.
+    const Statement all("select * from Billing.tbNote");
+    EXPECT_EQ(db->execute(all).fieldCount(), 5);
+    auto other = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
+    other->execute(Statement("ALTER TABLE Billing.tbNote ADD COLUMN Station VARCHAR(10) COLLATE TSQL DEFAULT 'NS1'"));
+    auto after = db->execute(all);
+    ASSERT_EQ(after.fieldCount(), 6);
+    EXPECT_EQ(after.fieldName(5), QStringLiteral("Station"));
+    EXPECT_EQ(after.text("station"), QStringLiteral("NS1"));
+    EXPECT_EQ(after.money("Amount"), Money::fromUnits(1002500));
+}
