@@ -861,3 +861,15 @@ INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Ite
     ('I', '260301', '100201', 'PH260301', 'PC', 'LB', 'PHILHEALTH BENEFIT - LABORATORY', 1, 400, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
     ('I', '260301', '100201', 'PH260301', 'PC', '1001', 'PHILHEALTH BENEFIT - PROFESSIONAL FEE', 1, 1500, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
     ('I', '260301', '100201', '0045201', 'PY', '', 'PAYMENT - O.R. 0045201', 1, 2000, 'C', 'S', 'E1003', '2026-03-16 11:00:00', '', '', '', '', '');
+
+-- computations: the discount-rate entry grid's rates per department, and a discount entered by hand
+INSERT INTO tbBillDiscountRateEntry (Code, Description, Rate1, Rate2, Rate3, Rate4, Rate5) VALUES
+    ('RB', 'ROOM AND BOARD', 20, 15, 10, 5, 0),
+    ('PH', 'PHARMACY', 20, 10, 10, 5, 0),
+    ('LB', 'LABORATORY', 20, 15, 10, 5, 0),
+    ('XR', 'X-RAY', 20, 15, 10, 5, 0),
+    ('OR', 'OPERATING ROOM', 20, 10, 5, 0, 0);
+INSERT INTO tbBillComputedDiscount (IDNum, DiscountType, ChargeCode, Charges, Discount, UserID, RoomID, Description,
+                                    IsPercentage, Status, TransDate) VALUES
+    ('260311', 'EM', 'RB', 25000, 2500, 'E1002', '403', 'EMPLOYEE', 0, '1', '2026-03-16 10:00:00'),
+    ('260311', 'EM', 'MS', 510, 0, 'E1002', '403', 'EMPLOYEE', 0, '1', '2026-03-16 10:00:00');

@@ -1,6 +1,7 @@
 #include "AreaWindows.h"
 
 #include "admin/Registration.h"
+#include "computations/Registration.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
 #include "inpatient/frmInPatient.h"
@@ -13,6 +14,7 @@ void registerAreaWindows()
     // One line per area.
     admin::registerWindows();
     inpatient::registerInPatientScreen();
+    computations::registerWindows();
 }
 
 } // namespace shell

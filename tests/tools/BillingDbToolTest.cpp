@@ -52,6 +52,33 @@ TEST(BillingDb, CreatesRunsStatementsAndReportsFailures)
     EXPECT_EQ(billingDb({"frobnicate"}).code, 2);
 }
 
+TEST(BillingDb, ExecRunsTheProceduresWrittenPerMode)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    struct Case {
+        const char *statement;
+        const char *header;
+        const char *row;
+    };
+    const Case cases[] = {
+        {"BILLING..sp_PARS_SearchRevenue '1','LB'", "RevenueID\tRevenue", "\nLB\tLABORATORY"},
+        {"exec Billing.dbo.sp_PARS_SearchAllRevenues 1, 'LB'", "RevenueID\tRevenue", "\nLB\tLABORATORY"},
+        {"BILLING..sp_BILLING_SearchRevenue '0', 'LAB'", "Description\tCode", "\nLABORATORY\tLB"},
+    };
+    for (const Case &c : cases) {
+        const Result r = billingDb({"exec", folder, c.statement});
+        EXPECT_EQ(r.code, 0) << c.statement << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QString::fromLatin1(c.header))) << c.statement << ": " << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(c.row))) << c.statement << ": " << r.out.toStdString();
+    }
+    // A mode the procedure does not know answers nothing; a procedure that does not exist is named.
+    EXPECT_EQ(billingDb({"exec", folder, "BILLING..sp_PARS_SearchRevenue '9', 'LB'"}).out.toStdString(), "(0 rows affected)\n");
+    EXPECT_EQ(billingDb({"exec", folder, "BILLING..sp_PARS_SearchRevenu '1', 'LB'"}).err.toStdString(),
+              "Could not find stored procedure 'BILLING..sp_PARS_SearchRevenu'.\n");
+}
+
 TEST(BillingDb, UserPasswordIsStoredOnlyAsASaltedHash)
 {
     QTemporaryDir dir;
