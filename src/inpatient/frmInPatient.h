@@ -19,6 +19,10 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 
+namespace db {
+class Connection;
+}
+
 namespace grid {
 class ctlGrid;
 }
@@ -103,9 +107,16 @@ public:
     db::Money HospitalBill(const QString &admissionNumber);
     db::Money MedicalFee(const QString &admissionNumber);
     void InitializeConfirmationList();
-    // The clearance revocation and the bill's close and recall (the posting parts).
+    // Revokes the admission clearance of an admission that owes nothing.
     void RevokeAdmissionClearance();
+    // Closes the bill, or recalls it when it is closed.
     void ToggleCloseRecallBill();
+    // One client's own closing: its two questions, then the discharge procedure.
+    bool CloseBill(const QString &admissionNumber, const QString &dcrDate, const QString &billingDate, const QString &hospNum);
+    bool Discharge_InPatient(const QString &admissionNumber, const QString &hospNum = QString(), const QString &dcrDate = QString(),
+                             const QString &hospBill = QString(), bool markARDate = true);
+    void GenerateIPDControlNum();
+    void SendSMS();
 
     // Public methods the account and statement parts call.
     void LoadMedicareType();
@@ -182,6 +193,8 @@ private:
     void applyClientSwitches(int first, int last);
     void SSTab1_Click(int index);
     void loadStatementTab();
+    // The bill still owed; ok false when it could not be read (the failure was shown).
+    db::Money billOwed(const QString &admissionNumber, bool &ok);
     void lblDischargeHighlight(int index);
     void setMainVipLabel(bool visible);
     void appendRemark(const QString &remark);
@@ -204,6 +217,11 @@ private:
     std::unique_ptr<statements::StatementSource> m_statementSource;
     statements::StatementCommands *m_statements = nullptr;
 };
+
+// Takes the next IPD control number for an admission that has none and stores it, counter and
+// admission in one transaction (a missing counter row is created); the admission's number when it
+// has one already.
+QString takeIPDControlNumber(db::Connection &connection, const QString &admissionNumber, const QDate &today);
 
 // Registers the screen with the patient finder and its report period with the date dialog.
 void registerInPatientScreen();
