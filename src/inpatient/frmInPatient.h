@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 
 #include <QList>
+#include <QVector>
 #include <QPair>
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,7 @@ class ctlGrid;
 }
 
 namespace ui {
+class FlexGrid;
 class BillGrid;
 class FlatButton;
 }
@@ -118,6 +120,16 @@ public:
     void GenerateIPDControlNum();
     void SendSMS();
 
+    // The Transaction Entry grid: its layout, and the entry box laid over the current cell.
+    void InitializeRevenueGrid();
+    void grdRevenueEntry_EnterCell();
+    void grdRevenueEntry_LeaveCell();
+    void grdRevenueEntry_RowColChange();
+    // Moves the current cell from the program: the move keeps its target and the cell events it
+    // raises do not undo it.
+    void moveEntryCell(int row, int col);
+    ui::FlexGrid *entryGrid() const { return m_grdRevenueEntry; }
+
     // Public methods the account and statement parts call.
     void LoadMedicareType();
     void LoadIPDControlNum();
@@ -153,6 +165,10 @@ public:
     QString PackageName;
     QString BillMode;
     QString LastDocNumber;
+    // Per column of the entry grid: never entered, Enter runs the item lookup, the key filter.
+    QVector<bool> EntryColLocked;
+    QVector<bool> EntryColLookup;
+    QVector<qint16> EntryColKeyType;
 
     // Controls by design name ("txtIDNum", "cmdOption(3)", "lblDischarge(3)").
     template <typename T>
@@ -214,6 +230,9 @@ private:
     QLabel *m_statusPanel = nullptr;
     grid::ctlGrid *m_grdAppSlip = nullptr;
     ui::BillGrid *m_grdPF = nullptr;
+    ui::FlexGrid *m_grdRevenueEntry = nullptr;
+    QLineEdit *m_txtRevenueEntry = nullptr;
+    bool m_programMove = false;
     std::unique_ptr<statements::StatementSource> m_statementSource;
     statements::StatementCommands *m_statements = nullptr;
 };
