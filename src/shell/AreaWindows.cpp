@@ -1,11 +1,13 @@
 #include "AreaWindows.h"
 
 #include "admin/Registration.h"
+#include "breakdowns/Registration.h"
 #include "computations/Registration.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
 #include "notices/NoticeWindows.h"
 #include "inpatient/frmInPatient.h"
+#include "statements/Registration.h"
 
 namespace shell {
 
@@ -17,6 +19,8 @@ void registerAreaWindows()
     admin::registerWindows();
     inpatient::registerInPatientScreen();
     computations::registerWindows();
+    statements::registerWindows();
+    breakdowns::registerWindows();
 }
 
 } // namespace shell
