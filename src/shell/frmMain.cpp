@@ -192,6 +192,8 @@ void frmMain::buildMenus()
     connect(m_entries.value(QStringLiteral("mnuOtherPrinter")), &QAction::triggered, this, [this] { choosePrinter(kOtherPrinter); });
     connect(m_entries.value(QStringLiteral("mnuPageSetUp")), &QAction::triggered, this, [this] { pageSetup(); });
     connect(m_entries.value(QStringLiteral("mnuCalculator")), &QAction::triggered, this, [this] { ui::guard([this] { startCalculator(); }); });
+    connect(m_entries.value(QStringLiteral("mnuEditDiscountRates")), &QAction::triggered, this,
+            [] { ui::guard([] { core::openDialog(QStringLiteral("frmDiscountRates")); }); });
     connect(m_entries.value(QStringLiteral("mnuExit")), &QAction::triggered, this, &QWidget::close);
     connect(m_menus.value(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this, &frmMain::updateWindowMenu);
 }
