@@ -868,6 +868,19 @@ INSERT INTO tbBillComputedDiscount (IDNum, DiscountType, ChargeCode, Charges, Di
     ('260311', 'EM', 'RB', 25000, 2500, 'E1002', '403', 'EMPLOYEE', 0, '1', '2026-03-16 10:00:00'),
     ('260311', 'EM', 'MS', 510, 0, 'E1002', '403', 'EMPLOYEE', 0, '1', '2026-03-16 10:00:00');
 
+-- In-patient screen: on 260301 PhilHealth covers the laboratory whole and part of the doctor's fee,
+-- and the payments run past what is left of the hospital bill
+INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) VALUES
+    ('I', '260301', '100201', 'PH260301', 'PC', 'LB', 'PHILHEALTH BENEFIT - LABORATORY', 1, 400, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
+    ('I', '260301', '100201', 'PH260301', 'PC', '1001', 'PHILHEALTH BENEFIT - PROFESSIONAL FEE', 1, 1500, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
+    ('I', '260301', '100201', '0045201', 'PY', '', 'PAYMENT - O.R. 0045201', 1, 2000, 'C', 'S', 'E1003', '2026-03-16 11:00:00', '', '', '', '', '');
+
+-- Statements: admission 260332 split between two HMOs, the second (INTELLICARE) carrying part of the
+-- laboratory and pharmacy charges.
+INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) VALUES
+    ('260332', 'LB', '', '', 'H0004', 'H0002', 500, 300, 0, 0, 'E1002', '2026-02-08 02:00:00'),
+    ('260332', 'PH', '', '', 'H0004', 'H0002', 1000, 750.50, 0, 0, 'E1002', '2026-02-08 02:00:00');
+
 -- Share breakdowns: the shares two companies take of 260310 (all four benefit categories, two fee
 -- lines), with the incremental cost of each.
 INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate, Description, Amount, PHIC, Excess, Discount, Payment, DrCr, LGRP, MedicareType, Detailed) VALUES

@@ -84,6 +84,9 @@ INSERT INTO tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Ben
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
 
+-- Statements: the member of 260324's claim is not the patient and lives elsewhere.
+UPDATE tbMedForm1 SET MemAddress = '45 RIZAL ST., POBLACION, CAPAS, TARLAC 2315' WHERE IDNum = '260324';
+
 -- Share breakdowns: the estimated benefit of 260310, whose breakdown shares are stored.
 INSERT INTO tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Benefit, CaseCategory, MemberType, UserID, TransDate) VALUES
     ('260310', 'RB', '', 59500, 9000, 'B', 'M', 'E1004', '2026-03-16 08:00:00'),

@@ -5,7 +5,9 @@
 #include "computations/Registration.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
+#include "notices/NoticeWindows.h"
 #include "inpatient/frmInPatient.h"
+#include "statements/Registration.h"
 
 namespace shell {
 
@@ -13,9 +15,11 @@ void registerAreaWindows()
 {
     core::registerDialog(QStringLiteral("frmPassEntry"), [] { return new core::frmPassEntry; });
     // One line per area.
+    notices::registerWindows();
     admin::registerWindows();
     inpatient::registerInPatientScreen();
     computations::registerWindows();
+    statements::registerWindows();
     breakdowns::registerWindows();
 }
 
