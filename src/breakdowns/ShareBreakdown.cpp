@@ -1017,7 +1017,7 @@ frmSOABreakdownPerItem_QAV::frmSOABreakdownPerItem_QAV(QWidget *parent) : ShareB
 frmSOABreakDown::frmSOABreakDown(QWidget *parent) : ShareBreakdown(Kind::HmoComputation, parent)
 {
     setObjectName(QStringLiteral("frmSOABreakDown"));
-    setWindowTitle(QStringLiteral("HMO Computation"));
+    setWindowTitle(QStringLiteral("Statement of Account"));
     connect(chkMedEstimated, &QCheckBox::clicked, this, [this] { chkMedEstimated_Click(); });
     connect(cmdComputePHIC, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdComputePHIC_Click(); }); });
 }

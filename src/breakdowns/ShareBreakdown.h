@@ -194,7 +194,7 @@ private:
     QString m_hospNum;
 };
 
-// The HMO computation breakdown ("HMO Computation"): the group window without accounts, with the
+// The HMO computation breakdown ("Statement of Account"): the group window without accounts, with the
 // estimated PhilHealth benefit on request. Opened from the main window's toolbar.
 class frmSOABreakDown : public ShareBreakdown {
     Q_OBJECT

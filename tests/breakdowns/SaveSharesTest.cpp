@@ -304,6 +304,7 @@ TEST_F(SaveShares, HmoComputationWindowLoadsItsProcedureAndSavesWithoutQuestions
     core::g().ActivatePHICPNF = 1;
     db().setStatementLog(true);
     auto w = open<frmSOABreakDown>();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Statement of Account"));
     EXPECT_EQ(countOf(db().statementLog(), QStringLiteral("sp_BILLING_LoadHospCharges_Columns_PNF '900001'")), 1)
         << db().statementLog().join(u'\n').toStdString() << messages(prompter).join(u'|').toStdString();
     grid::ctlGrid *g = w->grdHospCharges;
