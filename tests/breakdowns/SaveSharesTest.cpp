@@ -343,3 +343,15 @@ TEST_F(SaveShares, HmoComputationWindowLoadsItsProcedureAndSavesWithoutQuestions
     EXPECT_FALSE(w->PrintSOA());
     EXPECT_EQ(value(db(), "SELECT PrimaryAmount || '' FROM Billing.tbBillHMOCharges WHERE RevenueID = 'MD'"), QStringLiteral("1000"));
 }
+
+TEST_F(SaveShares, AnAccountWithAnApostropheIsStoredExactly)
+{
+    storeSplit(QStringLiteral("9001"), QStringLiteral("15300"));
+    auto w = open<frmSOABreakDownPartition>();
+    w->txtAccount->setText(QStringLiteral("O'NEIL"));
+    press(*w, 0);
+    ASSERT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(value(db(), "SELECT Account1 FROM Billing.tbParsMultipleCompanyMaster WHERE IDNum = '900001'"), QStringLiteral("O'NEIL"));
+    EXPECT_EQ(value(db(), "SELECT AccountNum FROM Billing.tbParsMultipleCompanyProfFee WHERE IDNum = '900001'"), QStringLiteral("O'NEIL"));
+    EXPECT_EQ(value(db(), "SELECT count(*) FROM Build_File.tbCoCompany"), QStringLiteral("1"));
+}
