@@ -17,3 +17,6 @@ CREATE TABLE tbCoDiscountLevel (
     Description   VARCHAR(60) COLLATE TSQL NOT NULL,
     PRIMARY KEY (DiscountType, DiscountLevel)
 );
+-- The generic group of an item: a package item of a group is covered by a charge of any item of it.
+ALTER TABLE tbCoOtherRevenue ADD COLUMN GroupCode VARCHAR(10) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbCoAdmPackage_Items ADD COLUMN GroupCode VARCHAR(10) COLLATE TSQL NOT NULL DEFAULT '';
