@@ -4,9 +4,12 @@
 // Goals: a key look-up at most 1.3 times raw, the finder's name query at most 1.2 times raw.
 #include "BenchSupport.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 
 #include <QCoreApplication>
+
+#include <chrono>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -155,6 +158,28 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("LookupThroughAdapter", "LookupRaw", "goal: at most 1.3");
     reporter.printRatio("FinderThroughAdapter", "FinderRaw", "goal: at most 1.2");
+
+    // Hostile shapes, each text new to the adapter's cache: a chain of 10,000 terms (answered) and
+    // parentheses 10,000 deep (refused). The goal is well under 50 ms each.
+    int serial = 0;
+    auto worstMilliseconds = [&](const QString &head, const QString &tail) {
+        double worst = 0;
+        for (int k = 0; k < 5; ++k) {
+            const QString text = head + QString::number(++serial) + tail;
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                fixture().conn->execute(db::Statement(text));
+            } catch (const db::DbError &) {
+            }
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            worst = std::max(worst, took.count());
+        }
+        return worst;
+    };
+    const double chain = worstMilliseconds(QStringLiteral("select ") + QStringLiteral("1 + ").repeated(9999), QStringLiteral(" as n"));
+    const double nesting = worstMilliseconds(QStringLiteral("select ") + QStringLiteral("(").repeated(10000),
+                                             QStringLiteral(")").repeated(10000));
+    std::printf("10,000-term chain: %.1f ms; 10,000-deep nesting: %.1f ms (goal well under 50 ms)\n", chain, nesting);
     benchmark::Shutdown();
     return 0;
 }

@@ -399,3 +399,9 @@ INSERT INTO tbCoDiscountLevel (DiscountType, DiscountLevel, Description) VALUES
 -- computations: generic groups of the cefuroxime vials, and of the caesarean package's cefuroxime item
 UPDATE tbCoOtherRevenue SET GroupCode = 'CEFU' WHERE RevenueID = 'PH' AND ItemID = 'PH002';
 UPDATE tbCoAdmPackage_Items SET GroupCode = 'CEFU' WHERE PackageID = 'PKG002' AND ItemNo = 4;
+
+-- Share breakdowns: the PhilHealth benefit category of each hospital revenue code.
+UPDATE tbCoRevenueCode SET MedicareType = '1' WHERE RevenueID IN ('RB');
+UPDATE tbCoRevenueCode SET MedicareType = '2' WHERE RevenueID IN ('PH', 'CS');
+UPDATE tbCoRevenueCode SET MedicareType = '3' WHERE RevenueID IN ('LB', 'XR', 'US', 'CT', 'HS', 'EL', 'PT', 'NU', 'PA', 'AU');
+UPDATE tbCoRevenueCode SET MedicareType = '4' WHERE RevenueID IN ('OR', 'DR');

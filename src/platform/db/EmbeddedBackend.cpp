@@ -41,6 +41,10 @@ struct StatementUse {
 };
 
 
+// Procedures and functions calling each other nest at most as deep as on the server.
+constexpr int kMaxRoutineNesting = 32;
+const QString kNestingExceeded = QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32).");
+
 constexpr int kCacheLimit = 256;
 constexpr int kTranslationLimit = 4096;
 
@@ -65,6 +69,8 @@ QString serverMessage(const QString &message)
             .arg(what->section(u'.', -1), what->section(u'.', 0, -2));
     if (message.startsWith(QLatin1String("near \"")) && message.endsWith(QLatin1String("\": syntax error")))
         return QStringLiteral("Incorrect syntax near '%1'.").arg(message.mid(6, message.size() - 6 - 15));
+    if (message == QLatin1String("parser stack overflow") || message.startsWith(QLatin1String("Expression tree is too large")))
+        return QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries.");
     if (message == QLatin1String("incomplete input"))
         return QStringLiteral("Incorrect syntax near the end of the statement.");
     return message;
@@ -463,21 +469,24 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
     }
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(st, c)) {
+            // The value itself, read without the statement's per-call checks (one thread uses the
+            // connection).
+            sqlite3_value *v = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                builder.addInteger(sqlite3_column_int64(st, c));
+                builder.addInteger(sqlite3_value_int64(v));
                 computedDates[c] = 0;
                 break;
             case SQLITE_FLOAT:
-                builder.addReal(sqlite3_column_double(st, c));
+                builder.addReal(sqlite3_value_double(v));
                 computedDates[c] = 0;
                 break;
             case SQLITE_NULL:
                 builder.addNull();
                 break;
             default: {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                const int bytes = sqlite3_column_bytes(st, c);
+                const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                const int bytes = sqlite3_value_bytes(v);
                 if (computedDates[c] == 1 || computedDates[c] == 2)
                     computedDates[c] = looksStoredDateTime(text, bytes) ? 2 : 0;
                 builder.addText(text, bytes);
@@ -698,6 +707,16 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
                                          const QString &writtenName)
 {
     const std::shared_ptr<const Routine> routine = m_routines.procedure(database, name);
+    if (!routine && m_routines.hasModes(database, name)) {
+        // A procedure that answers in a different shape per mode (its first argument): one file per
+        // mode, "<name>.<mode>.sql". A mode it does not know answers nothing.
+        const SqlValue first = arguments.value(0);
+        const QString mode = first.kind() == SqlValue::Kind::Text ? first.textValue().trimmed() : first.render();
+        const QString variant = name + u'.' + mode;
+        if (!m_routines.procedure(database, variant))
+            return Recordset();
+        return callProcedure(database, variant, arguments, writtenName);
+    }
     if (!routine)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(writtenName.isEmpty() ? name : writtenName));
     const QVector<SqlValue> complete = routine->completeArguments(arguments);
@@ -705,6 +724,8 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
     for (const RoutineParameter &p : routine->parameters)
         names.push_back(p.name);
 
+    if (m_savepoints >= kMaxRoutineNesting)
+        throw DbError(kNestingExceeded);
     const QByteArray savepoint = "routine" + QByteArray::number(++m_savepoints);
     struct Depth {
         int &n;
@@ -858,7 +879,14 @@ QString EmbeddedBackend::declaredType(const QString &database, const QString &ta
 void EmbeddedBackend::callFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     auto *slot = static_cast<FunctionSlot *>(sqlite3_user_data(ctx));
+    static thread_local int nesting = 0;
+    struct Nesting {
+        Nesting() { ++nesting; }
+        ~Nesting() { --nesting; }
+    } nested;
     try {
+        if (nesting > kMaxRoutineNesting)
+            throw DbError(kNestingExceeded);
         QVector<SqlValue> given;
         given.reserve(argc);
         for (int k = 0; k < argc; ++k)

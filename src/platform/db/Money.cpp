@@ -107,6 +107,7 @@ std::optional<Money> Money::parse(const QString &input, Rounding rounding)
     int fracDigits = 0;
     int digits = 0;
     bool point = false;
+    bool sticky = false;
     for (; i < n; ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('.') && !point) {
@@ -121,10 +122,16 @@ std::optional<Money> Money::parse(const QString &input, Rounding rounding)
             whole = whole * 10 + d;
             if (whole > kMax)
                 return std::nullopt;
-        } else if (fracDigits < 30) {
+        } else if (fracDigits < 19) {
             frac = frac * 10 + d;
             ++fracDigits;
+        } else if (d != 0) {
+            sticky = true;  // digits past the 19th count only as "more than the digits kept"
         }
+    }
+    if (sticky) {
+        frac = frac * 10 + 1;
+        ++fracDigits;
     }
     if (digits == 0)
         return std::nullopt;

@@ -160,10 +160,12 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
         default:
             break;
         }
-        if (text.isEmpty() && (type == u"MONEY" || type == u"SMALLMONEY"))
-            return SqlValue::amount(Money());
-        if (auto m = Money::parse(text, Rounding::HalfEven))
+        if (type == u"MONEY" || type == u"SMALLMONEY") {
+            if (auto m = parseServerMoney(text))
+                return SqlValue::amount(*m);
+        } else if (auto m = Money::parse(text, Rounding::HalfEven)) {
             return SqlValue::amount(*m);
+        }
         throw DbError(type.endsWith(QLatin1String("MONEY")) ? QStringLiteral("Error converting data type varchar to money.")
                                                             : QStringLiteral("Error converting data type varchar to numeric."));
     }
@@ -300,6 +302,15 @@ std::shared_ptr<const Routine> RoutineCatalog::procedure(const QString &database
     routine->parameters = parseRoutineHeader(native->header, native->name);
     routine->nativeProcedure = native->procedure;
     return routine;
+}
+
+bool RoutineCatalog::hasModes(const QString &database, const QString &name) const
+{
+    const QString prefix = key(database, name) + u'.';
+    for (auto it = m_procedureFiles.constBegin(); it != m_procedureFiles.constEnd(); ++it)
+        if (it.key().startsWith(prefix))
+            return true;
+    return false;
 }
 
 QVector<std::shared_ptr<const Routine>> RoutineCatalog::functions() const

@@ -60,6 +60,8 @@ public:
     void addRoot(const QString &root);
 
     std::shared_ptr<const Routine> procedure(const QString &database, const QString &name) const;
+    // True when the procedure is written as one file per mode, "<name>.<mode>.sql", and not as one.
+    bool hasModes(const QString &database, const QString &name) const;
     QVector<std::shared_ptr<const Routine>> functions() const;
 
 private:

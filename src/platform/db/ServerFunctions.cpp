@@ -1,5 +1,6 @@
 #include "ServerFunctions.h"
 
+#include "Money.h"
 #include "Recordset.h"
 #include "SqlValue.h"
 
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace db {
@@ -215,45 +217,322 @@ void fnToBit(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type bit.").arg(text));
 }
 
+// ---- '+' and '-' as the server reads them, exact for amounts ----
+
+// A value taking part in a chain of '+' and '-'.
+struct Operand {
+    enum Kind { Null, Integer, Real, Text } kind = Null;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    QByteArray text;
+};
+
+Operand operandOf(sqlite3_value *v)
+{
+    Operand o;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        o.kind = Operand::Integer;
+        o.integer = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        o.kind = Operand::Real;
+        o.real = sqlite3_value_double(v);
+        break;
+    default:
+        o.kind = Operand::Text;
+        o.text = QByteArray(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+        break;
+    }
+    return o;
+}
+
+// The ten-thousandths a number stands for, when it is one written with at most four decimals (an
+// amount as the engine stores it).
+std::optional<__int128> exactUnits(const Operand &o)
+{
+    if (o.kind == Operand::Integer)
+        return __int128(o.integer) * Money::Scale;
+    if (o.kind != Operand::Real || !(std::fabs(o.real) < 9.0e11))
+        return std::nullopt;
+    const double scaled = std::nearbyint(o.real * double(Money::Scale));
+    if (scaled / double(Money::Scale) != o.real)
+        return std::nullopt;
+    return __int128(scaled);
+}
+
+double toDouble(const Operand &o) { return o.kind == Operand::Integer ? double(o.integer) : o.real; }
+
+Operand numberOperand(double d)
+{
+    Operand o;
+    if (std::trunc(d) == d && std::fabs(d) < 9.0e15) {
+        o.kind = Operand::Integer;
+        o.integer = static_cast<sqlite3_int64>(d);
+    } else {
+        o.kind = Operand::Real;
+        o.real = d;
+    }
+    return o;
+}
+
+// a + b or a - b of two numbers: integers stay integers, amounts stay exact to four decimals.
+Operand addNumbers(const Operand &a, const Operand &b, bool subtract)
+{
+    if (a.kind == Operand::Integer && b.kind == Operand::Integer) {
+        sqlite3_int64 r;
+        const bool overflow = subtract ? __builtin_sub_overflow(a.integer, b.integer, &r) : __builtin_add_overflow(a.integer, b.integer, &r);
+        if (!overflow) {
+            Operand o;
+            o.kind = Operand::Integer;
+            o.integer = r;
+            return o;
+        }
+    }
+    const auto ua = exactUnits(a);
+    const auto ub = exactUnits(b);
+    Operand o;
+    o.kind = Operand::Real;
+    if (ua && ub) {
+        const __int128 units = subtract ? *ua - *ub : *ua + *ub;
+        o.real = double(units) / double(Money::Scale);
+    } else {
+        o.real = subtract ? toDouble(a) - toDouble(b) : toDouble(a) + toDouble(b);
+    }
+    return o;
+}
+
+// One step of the chain; false with `error` set when the server would refuse it.
+bool applyOperator(Operand &acc, const Operand &b, bool subtract, QString &error)
+{
+    if (acc.kind == Operand::Null || b.kind == Operand::Null) {
+        acc = Operand();
+        return true;
+    }
+    const bool ta = acc.kind == Operand::Text;
+    const bool tb = b.kind == Operand::Text;
+    if (ta && tb && !subtract) {
+        acc.text.append(b.text);
+        return true;
+    }
+    auto number = [&](const Operand &o, Operand &out) {
+        if (o.kind != Operand::Text) {
+            out = o;
+            return true;
+        }
+        const QString text = QString::fromUtf8(o.text);
+        const auto n = parseServerNumber(text);
+        if (!n) {
+            error = QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text);
+            return false;
+        }
+        out = numberOperand(*n);
+        return true;
+    };
+    if (ta != tb) {
+        // A date and a number of days: the date moved.
+        const Operand &textSide = ta ? acc : b;
+        const Operand &numberSide = ta ? b : acc;
+        const QDateTime stored = parseStoredDateTime(QString::fromUtf8(textSide.text));
+        if (stored.isValid() && (!subtract || ta)) {
+            double days = toDouble(numberSide);
+            if (subtract)
+                days = -days;
+            const qint64 ms = std::llround(days * 86400000.0);
+            acc.kind = Operand::Text;
+            acc.text = storedDateTimeText(utcDateTime(stored.date(), stored.time()).addMSecs(ms)).toUtf8();
+            return true;
+        }
+    }
+    Operand x;
+    Operand y;
+    if (!number(acc, x) || !number(b, y))
+        return false;
+    acc = addNumbers(x, y, subtract);
+    return true;
+}
+
+void resultOperand(sqlite3_context *ctx, const Operand &o)
+{
+    switch (o.kind) {
+    case Operand::Null:
+        return sqlite3_result_null(ctx);
+    case Operand::Integer:
+        return sqlite3_result_int64(ctx, o.integer);
+    case Operand::Real:
+        return sqlite3_result_double(ctx, o.real);
+    case Operand::Text:
+        return sqlite3_result_text(ctx, o.text.constData(), int(o.text.size()), SQLITE_TRANSIENT);
+    }
+}
+
 // '+' as the server reads it: texts are joined, numbers added, a date moved by days.
 void fnPlus(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    sqlite3_value *a = argv[0];
-    sqlite3_value *b = argv[1];
-    if (isNull(a) || isNull(b))
-        return sqlite3_result_null(ctx);
-    const bool ta = isText(a);
-    const bool tb = isText(b);
-    if (ta && tb) {
-        QByteArray joined(reinterpret_cast<const char *>(sqlite3_value_text(a)), sqlite3_value_bytes(a));
-        joined.append(reinterpret_cast<const char *>(sqlite3_value_text(b)), sqlite3_value_bytes(b));
-        sqlite3_result_text(ctx, joined.constData(), int(joined.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    if (ta || tb) {
-        sqlite3_value *textSide = ta ? a : b;
-        sqlite3_value *numberSide = ta ? b : a;
-        const QString text = textOf(textSide);
-        const QDateTime stored = parseStoredDateTime(text);
-        if (stored.isValid()) {
-            const double days = sqlite3_value_double(numberSide);
-            const qint64 ms = std::llround(days * 86400000.0);
-            QDateTime moved = utcDateTime(stored.date(), stored.time()).addMSecs(ms);
-            return resultText(ctx, storedDateTimeText(moved));
+    Operand acc = operandOf(argv[0]);
+    QString error;
+    if (!applyOperator(acc, operandOf(argv[1]), false, error))
+        return resultError(ctx, error);
+    resultOperand(ctx, acc);
+}
+
+// tsql_pack(a, b, ...): the terms of a long chain, carried unevaluated by type as one value, so that
+// tsql_chain takes more terms than a call can have arguments without nesting calls deeply.
+const QByteArray kPackMagic = QByteArrayLiteral("\x01tsql_pack\x01");
+
+void fnPack(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QByteArray out = kPackMagic;
+    for (int k = 0; k < argc; ++k) {
+        sqlite3_value *v = argv[k];
+        const int type = sqlite3_value_type(v);
+        if (type == SQLITE_BLOB && QByteArray::fromRawData(static_cast<const char *>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)).startsWith(kPackMagic)) {
+            out.append(static_cast<const char *>(sqlite3_value_blob(v)) + kPackMagic.size(), sqlite3_value_bytes(v) - int(kPackMagic.size()));
+            continue;
         }
-        const auto n = parseServerNumber(text);
-        if (!n)
-            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text));
-        if (sqlite3_value_type(numberSide) == SQLITE_INTEGER && std::trunc(*n) == *n)
-            return resultNumber(ctx, *n + double(sqlite3_value_int64(numberSide)));
-        return sqlite3_result_double(ctx, *n + sqlite3_value_double(numberSide));
+        const Operand o = operandOf(v);
+        out.append(char('0' + o.kind));
+        if (o.kind == Operand::Integer) {
+            out.append(reinterpret_cast<const char *>(&o.integer), sizeof o.integer);
+        } else if (o.kind == Operand::Real) {
+            out.append(reinterpret_cast<const char *>(&o.real), sizeof o.real);
+        } else if (o.kind == Operand::Text) {
+            const quint32 n = quint32(o.text.size());
+            out.append(reinterpret_cast<const char *>(&n), sizeof n);
+            out.append(o.text);
+        }
     }
-    if (sqlite3_value_type(a) == SQLITE_INTEGER && sqlite3_value_type(b) == SQLITE_INTEGER) {
-        sqlite3_int64 r;
-        if (!__builtin_add_overflow(sqlite3_value_int64(a), sqlite3_value_int64(b), &r))
-            return sqlite3_result_int64(ctx, r);
+    sqlite3_result_blob(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// The terms an argument of tsql_chain stands for: itself, or the terms of a pack.
+void appendTerms(sqlite3_value *v, QVector<Operand> &out)
+{
+    if (sqlite3_value_type(v) == SQLITE_BLOB) {
+        const char *p = static_cast<const char *>(sqlite3_value_blob(v));
+        const char *end = p + sqlite3_value_bytes(v);
+        if (end - p >= kPackMagic.size() && std::memcmp(p, kPackMagic.constData(), size_t(kPackMagic.size())) == 0) {
+            p += kPackMagic.size();
+            while (p < end) {
+                Operand o;
+                o.kind = Operand::Kind(*p++ - '0');
+                if (o.kind == Operand::Integer) {
+                    std::memcpy(&o.integer, p, sizeof o.integer);
+                    p += sizeof o.integer;
+                } else if (o.kind == Operand::Real) {
+                    std::memcpy(&o.real, p, sizeof o.real);
+                    p += sizeof o.real;
+                } else if (o.kind == Operand::Text) {
+                    quint32 n = 0;
+                    std::memcpy(&n, p, sizeof n);
+                    p += sizeof n;
+                    o.text = QByteArray(p, int(n));
+                    p += n;
+                }
+                out.push_back(std::move(o));
+            }
+            return;
+        }
     }
-    sqlite3_result_double(ctx, sqlite3_value_double(a) + sqlite3_value_double(b));
+    out.push_back(operandOf(v));
+}
+
+// tsql_chain(operators, a, b, ...): a, then each next term added or subtracted as the operator text
+// ('+' or '-', one per term after the first) says, from the left.
+void fnChain(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    QVector<Operand> terms;
+    terms.reserve(argc);
+    for (int k = 1; k < argc; ++k)
+        appendTerms(argv[k], terms);
+    const auto *ops = argc > 0 ? reinterpret_cast<const char *>(sqlite3_value_text(argv[0])) : nullptr;
+    if (!ops || terms.isEmpty() || sqlite3_value_bytes(argv[0]) != terms.size() - 1)
+        return resultError(ctx, QStringLiteral("tsql_chain needs one operator per term after the first."));
+    Operand acc = terms[0];
+    QString error;
+    for (int k = 1; k < terms.size(); ++k) {
+        if (!applyOperator(acc, terms[k], ops[k - 1] == '-', error))
+            return resultError(ctx, error);
+    }
+    resultOperand(ctx, acc);
+}
+
+// sum() and avg(): amounts (numbers of at most four decimals) are added exactly; integers stay
+// integers; any other number is added as a double.
+struct ExactSum {
+    sqlite3_int64 count = 0;
+    sqlite3_int64 inexact = 0;  // terms that are not amounts
+    sqlite3_int64 reals = 0;    // terms that are not integers
+    __int128 units = 0;
+    double others = 0;          // the terms that are not amounts
+};
+
+void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv, int sign)
+{
+    if (isNull(argv[0]))
+        return;
+    auto *s = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
+    if (!s)
+        return sqlite3_result_error_nomem(ctx);
+    Operand o = operandOf(argv[0]);
+    if (o.kind == Operand::Text) {
+        o.kind = Operand::Real;
+        o.real = sqlite3_value_double(argv[0]);
+    }
+    s->count += sign;
+    if (o.kind != Operand::Integer)
+        s->reals += sign;
+    if (const auto u = exactUnits(o)) {
+        s->units += sign * *u;
+    } else {
+        s->inexact += sign;
+        s->others += sign * toDouble(o);
+    }
+}
+
+void fnSumStep(sqlite3_context *ctx, int argc, sqlite3_value **argv) { sumStep(ctx, argc, argv, 1); }
+void fnSumInverse(sqlite3_context *ctx, int argc, sqlite3_value **argv) { sumStep(ctx, argc, argv, -1); }
+
+void sumResult(sqlite3_context *ctx, bool average)
+{
+    auto *s = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || s->count == 0)
+        return sqlite3_result_null(ctx);
+    if (s->inexact > 0) {
+        const double total = s->others + double(s->units) / double(Money::Scale);
+        return sqlite3_result_double(ctx, average ? total / double(s->count) : total);
+    }
+    if (average)
+        return sqlite3_result_double(ctx, double(s->units) / (double(Money::Scale) * double(s->count)));
+    if (s->reals == 0 && s->units / Money::Scale <= std::numeric_limits<sqlite3_int64>::max()
+        && s->units / Money::Scale >= std::numeric_limits<sqlite3_int64>::min())
+        return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(s->units / Money::Scale));
+    sqlite3_result_double(ctx, double(s->units) / double(Money::Scale));
+}
+
+void fnSumValue(sqlite3_context *ctx) { sumResult(ctx, false); }
+void fnAvgValue(sqlite3_context *ctx) { sumResult(ctx, true); }
+
+// Text into money as the server reads it: blanks, a sign, a currency sign, digits with thousands
+// commas, one point.
+void fnToMoney(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_value *v = argv[0];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+    case SQLITE_INTEGER:
+        return sqlite3_result_value(ctx, v);
+    case SQLITE_FLOAT:
+        return resultNumber(ctx, double(Money::fromDouble(sqlite3_value_double(v), Rounding::HalfAwayFromZero).units()) / double(Money::Scale));
+    default:
+        break;
+    }
+    const auto m = parseServerMoney(textOf(v));
+    if (!m)
+        return resultError(ctx, QStringLiteral("Error converting data type varchar to money."));
+    resultNumber(ctx, double(m->units()) / double(Money::Scale));
 }
 
 QString plainText(sqlite3_value *v)
@@ -541,7 +820,12 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     if (base == u"money" || base == u"smallmoney" || base == u"decimal" || base == u"numeric" || base == u"float" || base == u"real") {
         double d;
-        if (isText(v)) {
+        if (isText(v) && (base == u"money" || base == u"smallmoney")) {
+            const auto m = parseServerMoney(textOf(v));
+            if (!m)
+                return resultError(ctx, QStringLiteral("Error converting data type varchar to money."));
+            return resultNumber(ctx, double(m->units()) / double(Money::Scale));
+        } else if (isText(v)) {
             const auto n = parseServerNumber(textOf(v));
             if (!n)
                 return resultError(ctx, QStringLiteral("Error converting data type varchar to numeric."));
@@ -703,6 +987,39 @@ std::optional<double> parseServerNumber(QStringView text)
     return d;
 }
 
+std::optional<Money> parseServerMoney(QStringView text)
+{
+    QStringView s = text.trimmed();
+    if (s.isEmpty())
+        return Money();
+    QString plain;
+    plain.reserve(s.size());
+    qsizetype i = 0;
+    if (s[i] == u'+' || s[i] == u'-')
+        plain.append(s[i++]);
+    if (i < s.size() && (s[i] == u'$' || s[i] == QChar(0x20B1)))  // $ or the peso sign
+        ++i;
+    if (plain.isEmpty() && i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        plain.append(s[i++]);
+    bool digits = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (isDigit(c)) {
+            digits = true;
+            plain.append(c);
+        } else if (c == u',' && digits && !plain.contains(u'.')) {
+            continue;
+        } else if (c == u'.') {
+            plain.append(c);
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    return Money::parse(plain, Rounding::HalfAwayFromZero);
+}
+
 void registerServerFunctions(sqlite3 *db)
 {
     const int pure = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -717,6 +1034,9 @@ void registerServerFunctions(sqlite3 *db)
         {"tsql_todate", 1, pure, fnToDate},
         {"tsql_tobit", 1, pure, fnToBit},
         {"tsql_plus", 2, pure, fnPlus},
+        {"tsql_chain", -1, pure, fnChain},
+        {"tsql_pack", -1, pure, fnPack},
+        {"tsql_tomoney", 1, pure, fnToMoney},
         {"tsql_len", 1, pure, fnLen},
         {"tsql_left", 2, pure, fnLeft},
         {"tsql_right", 2, pure, fnRight},
@@ -734,6 +1054,8 @@ void registerServerFunctions(sqlite3 *db)
     };
     for (const Fn &f : fns)
         sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.fn, nullptr, nullptr, nullptr);
+    sqlite3_create_window_function(db, "tsql_sum", 1, pure, nullptr, fnSumStep, fnSumValue, fnSumValue, fnSumInverse, nullptr);
+    sqlite3_create_window_function(db, "tsql_avg", 1, pure, nullptr, fnSumStep, fnAvgValue, fnAvgValue, fnSumInverse, nullptr);
 }
 
 } // namespace db

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Money.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -21,6 +23,10 @@ QString storedDateTimeText(const QDateTime &value);
 
 // A text as the server would convert it to a number; empty when it is not a number.
 std::optional<double> parseServerNumber(QStringView text);
+
+// A text as the server converts it to money: optional sign and currency sign, thousands commas,
+// rounded to four decimals; empty text is zero. Empty when it is not an amount.
+std::optional<Money> parseServerMoney(QStringView text);
 
 // The server's functions and conversions, registered on a connection under tsql_* names that the
 // statement adapter writes in place of the server's own names.

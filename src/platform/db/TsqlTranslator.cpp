@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace db {
@@ -204,24 +206,53 @@ QVector<QVector<Item>> readStatements(const QString &text, int &placeholders)
         case SqlToken::Type::Other:
             syntaxError(t.view(text).toString());
         }
-        statements.last().push_back(item);
+        statements.last().push_back(std::move(item));
     }
     if (statements.last().isEmpty())
         statements.pop_back();
     return statements;
 }
 
+// Parentheses and CASE expressions nest at most this deep; the engine's own limit on an expression's
+// depth is higher, and every rewrite after this check may rely on it.
+constexpr int kMaxNesting = 200;
+
 void checkBalance(const QVector<Item> &items)
 {
     int depth = 0;
+    int cases = 0;
     for (const Item &i : items) {
         if (i.kind == Item::Open)
             ++depth;
         else if (i.kind == Item::Close && --depth < 0)
             syntaxError(QStringLiteral(")"));
+        else if (is(i, "case"))
+            ++cases;
+        else if (is(i, "end") && cases > 0)
+            --cases;
+        if (depth + cases > kMaxNesting)
+            throw DbError(QStringLiteral("Some part of your SQL statement is nested too deeply. Rewrite the query or break it up into smaller queries."));
     }
     if (depth != 0)
         syntaxError(QStringLiteral("("));
+}
+
+// For each item, the index of the parenthesis that closes it (for an opening one); one pass.
+QVector<int> closingParentheses(const QVector<Item> &items)
+{
+    QVector<int> close(items.size(), -1);
+    QVector<int> open;
+    for (int k = 0; k < items.size(); ++k) {
+        if (items[k].kind == Item::Open) {
+            open.push_back(k);
+        } else if (items[k].kind == Item::Close && !open.isEmpty()) {
+            close[open.last()] = k;
+            open.pop_back();
+        }
+    }
+    for (int k : open)
+        close[k] = int(items.size()) - 1;
+    return close;
 }
 
 int matchClose(const QVector<Item> &items, int open)
@@ -239,8 +270,10 @@ int matchClose(const QVector<Item> &items, int open)
 bool isNamePart(const Item &i) { return i.kind == Item::Word || i.kind == Item::Name; }
 
 // Db..obj, Db.dbo.obj, dbo.obj, alias.column into one item each.
-QVector<Item> mergeNames(const QVector<Item> &in)
+QVector<Item> mergeNames(QVector<Item> in)
 {
+    if (std::none_of(in.cbegin(), in.cend(), [](const Item &i) { return isPunct(i, "."); }))
+        return in;
     QVector<Item> out;
     out.reserve(in.size());
     for (int i = 0; i < in.size(); ++i) {
@@ -423,7 +456,7 @@ bool parseProcedureCall(const QVector<Item> &items, TranslatedStatement &out)
 // ---- Rewrites of SQL statements ----
 
 // Server function names into the engine's.
-QVector<Item> renameFunctions(const QVector<Item> &in)
+QVector<Item> renameFunctions(QVector<Item> in)
 {
     static const QHash<QString, QString> renamed = {
         {QStringLiteral("getdate"), QStringLiteral("tsql_getdate")},
@@ -441,7 +474,17 @@ QVector<Item> renameFunctions(const QVector<Item> &in)
         {QStringLiteral("dateadd"), QStringLiteral("tsql_dateadd")},
         {QStringLiteral("datepart"), QStringLiteral("tsql_datepart")},
         {QStringLiteral("convert"), QStringLiteral("tsql_convert")},
+        {QStringLiteral("sum"), QStringLiteral("tsql_sum")},
+        {QStringLiteral("avg"), QStringLiteral("tsql_avg")},
     };
+    const bool any = [&] {
+        for (int i = 0; i + 1 < in.size(); ++i)
+            if (in[i].kind == Item::Word && in[i + 1].kind == Item::Open && renamed.contains(in[i].value.toLower()))
+                return true;
+        return false;
+    }();
+    if (!any)
+        return in;
     QVector<Item> out;
     out.reserve(in.size());
     for (int i = 0; i < in.size(); ++i) {
@@ -958,7 +1001,7 @@ QVector<TableRef> tableRefs(const QVector<Item> &items)
     return refs;
 }
 
-enum class Conversion { None, Date, Bit };
+enum class Conversion { None, Date, Bit, Money };
 
 Conversion conversionFor(const QString &declared)
 {
@@ -967,6 +1010,8 @@ Conversion conversionFor(const QString &declared)
         return Conversion::Date;
     if (declared.startsWith(QLatin1String("BIT")))
         return Conversion::Bit;
+    if (declared.startsWith(QLatin1String("MONEY")) || declared.startsWith(QLatin1String("SMALLMONEY")))
+        return Conversion::Money;
     return Conversion::None;
 }
 
@@ -1112,7 +1157,8 @@ void wrapConversions(QVector<Item> &items, const ColumnTypeLookup &columnType)
             out.push_back(items[k]);
             continue;
         }
-        out.push_back(makeWord(w.value() == Conversion::Date ? QStringLiteral("tsql_todate") : QStringLiteral("tsql_tobit")));
+        static const char *const names[] = {"", "tsql_todate", "tsql_tobit", "tsql_tomoney"};
+        out.push_back(makeWord(QLatin1String(names[int(w.value())])));
         out.push_back(makePunct(QStringLiteral("(")));
         out.push_back(items[k]);
         out.push_back(makePunct(QStringLiteral(")")));
@@ -1120,21 +1166,28 @@ void wrapConversions(QVector<Item> &items, const ColumnTypeLookup &columnType)
     items = out;
 }
 
-// ---- '+' between texts or numbers ----
+// ---- '+' and '-' between texts, numbers, amounts and dates ----
 
+// Rewrites each chain a + b - c ... into tsql_chain('+-', a, b, c): the server's '+' (texts joined,
+// numbers added, a date moved by days) and amounts exact. Linear in the items: the parentheses are
+// matched once, and a long chain's terms go in groups (tsql_pack) rather than nested calls.
 class PlusRewriter {
 public:
-    explicit PlusRewriter(const QVector<Item> &items) : m_items(items) {}
+    explicit PlusRewriter(const QVector<Item> &items) : m_items(items), m_close(closingParentheses(items)) {}
 
     QVector<Item> run()
     {
         QVector<Item> out;
-        out.reserve(m_items.size());
+        out.reserve(m_items.size() + m_items.size() / 4);
         rewrite(0, int(m_items.size()), out);
         return out;
     }
 
 private:
+    static constexpr int kChainTerms = 120;  // the engine takes 127 arguments a call
+
+    int closeOf(int open) const { return m_close[open]; }
+
     bool canStartPrimary(int k, int end) const
     {
         if (k >= end)
@@ -1160,6 +1213,10 @@ private:
     {
         int depth = 0;
         for (int p = k; p < end; ++p) {
+            if (m_items[p].kind == Item::Open) {
+                p = closeOf(p);
+                continue;
+            }
             if (is(m_items[p], "case"))
                 ++depth;
             else if (is(m_items[p], "end") && --depth == 0)
@@ -1177,7 +1234,7 @@ private:
             return -1;
         const Item &i = m_items[k];
         if (i.kind == Item::Open) {
-            k = matchClose(m_items, k) + 1;
+            k = closeOf(k) + 1;
         } else if (is(i, "case")) {
             k = caseEnd(k, end);
             if (k < 0)
@@ -1185,7 +1242,7 @@ private:
         } else {
             ++k;
             if (k < end && m_items[k].kind == Item::Open && (i.kind == Item::Word || i.function))
-                k = matchClose(m_items, k) + 1;
+                k = closeOf(k) + 1;
         }
         if (k + 1 < end && is(m_items[k], "collate"))
             k += 2;
@@ -1215,13 +1272,14 @@ private:
         return prev.kind == Item::Word && isReserved(prev) && !is(prev, "end") && !is(prev, "null");
     }
 
+    // Nesting is bounded by checkBalance(), so is this recursion.
     void rewrite(int begin, int end, QVector<Item> &out) const
     {
         int k = begin;
         while (k < end) {
             if (expressionStartsAt(k, begin) && canStartPrimary(k, end)) {
                 QVector<std::pair<int, int>> terms;
-                QVector<bool> plus;
+                QString ops;
                 int e = termEnd(k, end);
                 if (e > k) {
                     terms.push_back({k, e});
@@ -1229,12 +1287,12 @@ private:
                         const int next = termEnd(e + 1, end);
                         if (next < 0)
                             break;
-                        plus.push_back(isPunct(m_items[e], "+"));
+                        ops += isPunct(m_items[e], "+") ? u'+' : u'-';
                         terms.push_back({e + 1, next});
                         e = next;
                     }
-                    if (plus.contains(true)) {
-                        emitChain(terms, plus, out);
+                    if (!ops.isEmpty()) {
+                        emitChain(terms, ops, out);
                         k = e;
                         continue;
                     }
@@ -1242,7 +1300,7 @@ private:
             }
             const Item &i = m_items[k];
             if (i.kind == Item::Open) {
-                const int close = matchClose(m_items, k);
+                const int close = closeOf(k);
                 out.push_back(i);
                 rewrite(k + 1, close, out);
                 out.push_back(m_items[close]);
@@ -1254,40 +1312,50 @@ private:
         }
     }
 
-    void emitChain(const QVector<std::pair<int, int>> &terms, const QVector<bool> &plus, QVector<Item> &out) const
+    // tsql_chain(ops, t0, t1, ...); past kChainTerms terms, the terms go in tsql_pack() groups of
+    // that many (and groups of groups), so that calls nest only a level or two deep.
+    void emitChain(const QVector<std::pair<int, int>> &terms, const QString &ops, QVector<Item> &out) const
     {
-        QVector<Item> acc;
-        rewrite(terms[0].first, terms[0].second, acc);
-        for (int t = 1; t < terms.size(); ++t) {
-            QVector<Item> rhs;
-            rewrite(terms[t].first, terms[t].second, rhs);
-            QVector<Item> next;
-            if (plus[t - 1]) {
-                next.push_back(makeWord(QStringLiteral("tsql_plus")));
-                next.push_back(makePunct(QStringLiteral("(")));
-                next += acc;
-                next.push_back(makePunct(QStringLiteral(",")));
-                next += rhs;
-                next.push_back(makePunct(QStringLiteral(")")));
-            } else {
-                next.push_back(makePunct(QStringLiteral("(")));
-                next += acc;
-                next.push_back(makePunct(QStringLiteral("-")));
-                next += rhs;
-                next.push_back(makePunct(QStringLiteral(")")));
+        int n = int(terms.size());
+        int level = 0;
+        QVector<int> groups;  // at each level, how many items one argument stands for
+        for (int size = 1; (n + size - 1) / size > kChainTerms; size *= kChainTerms)
+            groups.push_back(size * kChainTerms);
+        out.push_back(makeWord(QStringLiteral("tsql_chain")));
+        out.push_back(makePunct(QStringLiteral("(")));
+        out.push_back(makeString(ops));
+        // Opens a pack wherever a group of a level starts, closes it where it ends.
+        for (int t = 0; t < n; ++t) {
+            out.push_back(makePunct(QStringLiteral(",")));
+            for (level = int(groups.size()) - 1; level >= 0; --level) {
+                if (t % groups[level] == 0) {
+                    out.push_back(makeWord(QStringLiteral("tsql_pack")));
+                    out.push_back(makePunct(QStringLiteral("(")));
+                }
             }
-            acc = next;
+            // A parenthesized term is an argument already: the engine's parser nests few levels.
+            const auto [first, last] = terms[t];
+            if (m_items[first].kind == Item::Open && closeOf(first) == last - 1 && last - first > 2
+                && !is(m_items[first + 1], "select") && !is(m_items[first + 1], "with"))
+                rewrite(first + 1, last - 1, out);
+            else
+                rewrite(first, last, out);
+            for (level = 0; level < groups.size(); ++level) {
+                if ((t + 1) % groups[level] == 0 || t + 1 == n)
+                    out.push_back(makePunct(QStringLiteral(")")));
+            }
         }
-        out += acc;
+        out.push_back(makePunct(QStringLiteral(")")));
     }
 
     const QVector<Item> &m_items;
+    const QVector<int> m_close;
 };
 
 TranslatedStatement translateSql(QVector<Item> items, const ColumnTypeLookup &columnType)
 {
     dropTableHints(items);
-    items = renameFunctions(items);
+    items = renameFunctions(std::move(items));
     rewriteJoinedChanges(items);
     rewriteStatementForms(items);
     rewriteTop(items);
@@ -1295,7 +1363,7 @@ TranslatedStatement translateSql(QVector<Item> items, const ColumnTypeLookup &co
     wrapConversions(items, columnType);
     bool hasPlus = false;
     for (const Item &i : items)
-        hasPlus = hasPlus || isPunct(i, "+");
+        hasPlus = hasPlus || isPunct(i, "+") || isPunct(i, "-");
     if (hasPlus)
         items = PlusRewriter(items).run();
 
@@ -1334,16 +1402,16 @@ QString canonicalDatabaseName(const QString &name)
 Translation translateStatement(const QString &text, const ColumnTypeLookup &columnType)
 {
     Translation result;
-    const QVector<QVector<Item>> statements = readStatements(text, result.placeholderCount);
-    for (const QVector<Item> &raw : statements) {
+    QVector<QVector<Item>> statements = readStatements(text, result.placeholderCount);
+    for (QVector<Item> &raw : statements) {
         checkBalance(raw);
-        const QVector<Item> items = mergeNames(raw);
+        QVector<Item> items = mergeNames(std::move(raw));
         TranslatedStatement call;
         if (parseProcedureCall(items, call)) {
             result.statements.push_back(call);
             continue;
         }
-        result.statements.push_back(translateSql(items, columnType));
+        result.statements.push_back(translateSql(std::move(items), columnType));
     }
     return result;
 }

@@ -13,6 +13,9 @@ TEST(Money, ParsesDecimalTextExactly)
         {"0", 0}, {"12.5", 125000}, {" -3 ", -30000}, {"+7.0001", 70001}, {".25", 2500},
         {"1234567890.1234", 12345678901234}, {"2.67505", 26750}, {"2.67515", 26752},  // ties to even
         {"-2.67505", -26750},
+        // Long fractions (found by fuzzing: overflowed): digits past the kept ones still break a tie.
+        {"8888888888.888444444444444444844444444444444", 88888888888884}, {"0.00005000000000000000000000001", 1},
+        {"0.000050000000000000000000000000", 0},
     };
     for (const Case &c : cases) {
         auto m = Money::parse(QString::fromLatin1(c.text));

@@ -332,3 +332,113 @@ TEST_F(TsqlAdapter, UpdateAndDeleteOverAJoinChangeOnlyTheJoinedRows)
     }
     EXPECT_EQ(raw(ledger), before);
 }
+
+TEST_F(TsqlAdapter, AmountsStayExactInSumsAndArithmetic)
+{
+    db.run(QStringLiteral("CREATE TABLE Billing.tbPay (TransDate DATETIME, Amount MONEY, Rate REAL);"));
+    // 839,652.36 in awkward parts over two months, and many dimes and seven-centavo lines in a third.
+    const char *const parts[] = {"123456.78", "234567.89", "0.07", "481627.62", "0.01", "-0.01"};
+    for (const char *p : parts)
+        db->execute(Statement("insert into Billing..tbPay (TransDate, Amount) values ('03/02/2026', ?)").num(*Money::parse(QString::fromLatin1(p))));
+    db->execute(Statement("insert into Billing..tbPay (TransDate, Amount) values ('04/02/2026', 839652.36)"));
+    db->beginTrans();
+    for (int k = 0; k < 1000; ++k)
+        db->execute(Statement("insert into Billing..tbPay (TransDate, Amount) values ('05/02/2026', ?)").num(k % 2 ? 0.1 : 0.07));
+    db->commitTrans();
+    EXPECT_EQ(query(Statement("select Month(TransDate) as M, sum(Amount) as S, count(*) as N from Billing..tbPay"
+                              " group by Year(TransDate), Month(TransDate) order by 1"))
+                  .toStdString(),
+              "M|S|N\n3|839652.36|6\n4|839652.36|1\n5|85|1000");
+    EXPECT_EQ(query(Statement("select avg(Amount) as A, sum(Amount) - 839652.36 * 2 as R, sum(Amount * 1) as P"
+                              " from Billing..tbPay where Month(TransDate) = 5"))
+                  .toStdString(),
+              "A|R|P\n0.085|-1679219.72|85");
+    // Arithmetic on amounts, and sums over a window.
+    EXPECT_EQ(query(Statement("select 839652.36 - 0.07 + 0.1 - 0.39 as D, 0.1 + 0.2 as E, sum(Amount) over () - 839652.36 as W"
+                              " from Billing..tbPay where Amount = 839652.36"))
+                  .toStdString(),
+              "D|E|W\n839652|0.3|0");
+    // Other numbers are added as they are.
+    db.run(QStringLiteral("INSERT INTO Billing.tbPay (Rate) VALUES (0.123456), (1);"));
+    EXPECT_EQ(query(Statement("select sum(Rate) as S from Billing..tbPay")).toStdString(), "S\n1.123456");
+}
+
+TEST_F(TsqlAdapter, TextBecomesMoneyAsTheServerReadsIt)
+{
+    struct Conversion {
+        const char *text;
+        const char *stored;  // as read back; "error" when refused
+    };
+    const Conversion cases[] = {
+        {"1,000", "1000"}, {"1,234.50", "1234.5"}, {" -12.5 ", "-12.5"}, {"$3.25", "3.25"}, {"", "0"},
+        {"0.00005", "0.0001"}, {"abc", "error"}, {"1.2.3", "error"}, {",5", "error"}, {"12a", "error"},
+    };
+    for (const Conversion &c : cases) {
+        SCOPED_TRACE(c.text);
+        auto check = [&](const Statement &change, const QString &readBack) {
+            const std::string expected = c.stored;
+            try {
+                db->execute(change);
+                EXPECT_EQ(raw(readBack).toStdString(), "v|t\n" + expected + "|" + (expected.find('.') != std::string::npos ? "real" : "integer"));
+            } catch (const db::DbError &e) {
+                EXPECT_EQ(expected, "error");
+                EXPECT_EQ(e.description(), QStringLiteral("Error converting data type varchar to money."));
+            }
+        };
+        db->execute(Statement("update Billing..tbNote set Amount = 7 where IDNum = '12'"));
+        check(Statement("update Billing..tbNote set Amount = ? where IDNum = '12'").arg(c.text),
+              QStringLiteral("select Amount as v, typeof(Amount) as t from Billing.tbNote where IDNum = '12'"));
+        check(Statement("Billing..sp_Test_SaveNote '60', '01/02/2026', ?").arg(c.text),
+              QStringLiteral("select Amount as v, typeof(Amount) as t from Billing.tbNote where IDNum = '60'"));
+        check(Statement("insert into Billing..tbNote (IDNum, Amount) values ('61', ?)").arg(c.text),
+              QStringLiteral("select Amount as v, typeof(Amount) as t from Billing.tbNote where IDNum = '61'"));
+        db.run(QStringLiteral("DELETE FROM Billing.tbNote WHERE IDNum IN ('60', '61')"));
+    }
+    // A refused text left the amount as it was; Convert reads the same texts.
+    EXPECT_EQ(raw("select Amount from Billing.tbNote where IDNum = '12'").toStdString(), "Amount\n7");
+    EXPECT_EQ(query(Statement("select Convert(money, '1,234.50') as M, Convert(money, 2.00005) as R")).toStdString(), "M|R\n1234.5|2.0001");
+    EXPECT_EQ(query(Statement("select IDNum from Billing..tbNote where Amount = '7.00'")).toStdString(), "IDNum\n12");
+}
+
+TEST_F(TsqlAdapter, DeepNestingAndLongChainsAreAnsweredOrRefusedClearly)
+{
+    auto repeat = [](const QString &s, int n) { return s.repeated(n); };
+    // Long chains are answered, exactly.
+    EXPECT_EQ(query(Statement(QStringLiteral("select ") + repeat(QStringLiteral("1 + "), 9999) + QStringLiteral("1 as n"))).toStdString(),
+              "n\n10000");
+    EXPECT_EQ(query(Statement(QStringLiteral("select 0") + repeat(QStringLiteral(" + 0.1 - 0.07"), 5000) + QStringLiteral(" as n")))
+                  .toStdString(),
+              "n\n150");
+    EXPECT_EQ(db->execute(Statement(QStringLiteral("select ''") + repeat(QStringLiteral(" + 'ab'"), 3000) + QStringLiteral(" as t")))
+                  .text("t")
+                  .size(),
+              6000);
+    // Nesting within the limit is read; past it, a clear refusal, however deep.
+    EXPECT_EQ(query(Statement(QStringLiteral("select ") + repeat(QStringLiteral("(1 + "), 15) + QStringLiteral("1") + repeat(QStringLiteral(")"), 15)
+                              + QStringLiteral(" as n")))
+                  .toStdString(),
+              "n\n16");
+    for (int depth : {250, 10000, 40000}) {
+        for (const QString &open : {QStringLiteral("("), QStringLiteral("(1 + "), QStringLiteral("case when 1 = 1 then ")}) {
+            const QString close = open.startsWith(u'c') ? QStringLiteral(" end") : QStringLiteral(")");
+            try {
+                db->execute(Statement(QStringLiteral("select ") + repeat(open, depth) + QStringLiteral("1") + repeat(close, depth)));
+                ADD_FAILURE() << "accepted at depth " << depth;
+            } catch (const db::DbError &e) {
+                EXPECT_TRUE(e.description().startsWith(QStringLiteral("Some part of your SQL statement is nested too deeply"))) << depth;
+            }
+        }
+    }
+    // Procedures calling each other stop at the server's nesting limit.
+    db::registerNativeProcedure(QStringLiteral("Billing"), QStringLiteral("sp_Test_Recurse"), QStringLiteral("-- @N INT"),
+                                [](db::EmbeddedBackend &b, const QVector<db::SqlValue> &args) {
+                                    return b.execute(Statement("Billing..sp_Test_Recurse ?").num(int(args[0].integerValue() + 1)));
+                                });
+    backend().addRoutineFolder(fixtureFolder());
+    try {
+        db->execute(Statement("Billing..sp_Test_Recurse 1"));
+        ADD_FAILURE() << "endless recursion accepted";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32)."));
+    }
+}
