@@ -182,3 +182,10 @@ INSERT INTO PxControlNum (IPD, OPD) VALUES
     (9, 27);
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- Out-patient screen: an open HMO visit with three doctors, a credit line and PHIC excluded; an open
+-- visit with a pending request among finished ones; a billed visit with an OPD number.
+INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, DoctorID2, DoctorID3, ServiceID, IsER, BillingDate, DcrDate, BillingClerk, CreditLine, isPHIC, SeniorCitizen, PackageID, AdmNum, ControlNum) VALUES
+    ('260450B', '100201', '2026-03-16 07:05:00', 'H0001', '1001', '1002', '', 'MED', 0, NULL, NULL, '', 1234.5, 1, 0, NULL, NULL, NULL),
+    ('260451B', '100292', '2026-03-16 08:15:00', 'C0001', '1003', '', '', 'MED', 1, NULL, NULL, '', NULL, 0, 0, NULL, NULL, NULL),
+    ('260452B', '100229', '2026-03-15 13:30:00', '', '1004', '', '', 'MED', 0, '2026-03-15 16:45:00', '2026-03-15 16:00:00', 'E1002', NULL, 0, 0, NULL, NULL, 'OPD202603000030');

@@ -53,3 +53,11 @@ UPDATE tbNurseDischargeNotice SET BillUpTo = '2026-03-15 06:00:00', HourlyRate =
 INSERT INTO tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, ItemID, Quantity, RequestDate, RecordStatus, UserID) VALUES
     ('260402B', '100362', 'ERS', 'XR', 'XR002', 1, '2026-03-15 06:45:00', '', 'N2002'),
     ('260402B', '100362', 'ERS', 'XR', 'XR001', 1, '2026-03-15 06:50:00', '', 'N2002');
+
+-- Out-patient screen: visit 260450B's requests are all done; 260451B waits on one among done ones.
+INSERT INTO tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, ItemID, Quantity, RequestDate, RecordStatus, UserID) VALUES
+    ('260450B', '100201', 'ERS', 'LB', 'LB001', 1, '2026-03-16 07:20:00', 'X', 'N2002'),
+    ('260450B', '100201', 'ERS', 'XR', 'XR001', 1, '2026-03-16 07:25:00', 'C', 'N2002'),
+    ('260451B', '100292', 'ERS', 'LB', 'LB001', 1, '2026-03-16 08:20:00', 'X', 'N2002'),
+    ('260451B', '100292', 'ERS', 'XR', 'XR001', 1, '2026-03-16 08:25:00', '', 'N2002'),
+    ('260451B', '100292', 'ERS', 'LB', 'LB002', 1, '2026-03-16 08:30:00', 'X', 'N2002');

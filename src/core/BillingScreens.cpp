@@ -38,4 +38,20 @@ BillingScreen *newBillingScreen(ScreenKind kind)
 
 void forgetBillingScreen(ScreenKind kind) { registry().open[index(kind)].reset(); }
 
+namespace {
+std::function<void()> &activateHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+} // namespace
+
+void setMainWindowActivate(std::function<void()> hook) { activateHook() = std::move(hook); }
+
+void mainWindowActivate()
+{
+    if (auto hook = activateHook())
+        hook();
+}
+
 } // namespace core

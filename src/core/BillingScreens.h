@@ -43,4 +43,9 @@ BillingScreen *openBillingScreen(ScreenKind kind);
 BillingScreen *newBillingScreen(ScreenKind kind);
 void forgetBillingScreen(ScreenKind kind);
 
+// The main window's FormActivate, which a billing screen runs when it unloads; the main window
+// sets it while it lives. Nothing runs without one.
+void setMainWindowActivate(std::function<void()> hook);
+void mainWindowActivate();
+
 } // namespace core

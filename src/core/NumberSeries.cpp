@@ -50,4 +50,33 @@ double TakeControlNumber(db::Connection &connection)
 
 double GetNewControlNumber() { return TakeControlNumber(userConnection()); }
 
+QString TakeStayControlNumber(db::Connection &c, StayKind kind, const QString &idNum, const QDate &today)
+{
+    const bool visit = kind == StayKind::Visit;
+    const QString table = visit ? QStringLiteral("Patient_Data..tbOutPatient") : QStringLiteral("Patient_Data..tbPatient");
+    const QString column = visit ? QStringLiteral("OPD") : QStringLiteral("IPD");
+    return inTransaction(c, [&] {
+        db::Recordset own = c.execute(db::Statement(QStringLiteral("select ControlNum from %1 where IDNum = ?").arg(table)).arg(idNum));
+        if (!own.eof() && !own.text(QStringLiteral("ControlNum")).isEmpty())
+            return own.text(QStringLiteral("ControlNum"));
+        // Update first, then read: the write lock keeps another station from the same number.
+        QString number;
+        for (;;) {
+            if (c.execute(db::Statement(QStringLiteral("Update Patient_Data..PxControlNum set %1 = ifnull(%1, 0) + 1").arg(column)))
+                    .recordsAffected()
+                == 0)
+                c.execute(db::Statement(QStringLiteral("Insert into Patient_Data..PxControlNum (IPD, OPD) values (%1, %2)")
+                                            .arg(visit ? 0 : 1)
+                                            .arg(visit ? 1 : 0)));
+            db::Recordset counter = c.execute(db::Statement(QStringLiteral("select %1 from Patient_Data..PxControlNum").arg(column)));
+            const qint64 n = counter.value(column).toLongLong();
+            number = column + today.toString(QStringLiteral("yyyyMM")) + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            if (c.execute(db::Statement(QStringLiteral("select IDNum from %1 where ControlNum = ?").arg(table)).arg(number)).eof())
+                break;
+        }
+        c.execute(db::Statement(QStringLiteral("Update %1 set ControlNum = ? where idnum = ?").arg(table)).arg(number).arg(idNum));
+        return number;
+    });
+}
+
 } // namespace core

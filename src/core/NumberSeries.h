@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
@@ -23,5 +24,12 @@ QString ChargeSlipNumberText(std::int64_t n, bool isPackage, const QString &clie
 // The next control number (a whole number).
 double GetNewControlNumber();
 double TakeControlNumber(db::Connection &connection);
+
+// The IPD or OPD control number of a stay: prefix, year and month of today, and the stay counter
+// ("IPD202403000125"). Taken for a stay that has none and stored on it, counter and stay in one
+// transaction: a missing counter row is created, a Null counter counts as 0, and a number another
+// stay holds already is passed over. A stay that has a number keeps it.
+enum class StayKind { Admission, Visit };
+QString TakeStayControlNumber(db::Connection &connection, StayKind kind, const QString &idNum, const QDate &today);
 
 } // namespace core

@@ -3,11 +3,13 @@
 #include "InPatientStatementSource.h"
 
 #include "admin/frmReportDateEntry.h"
+#include "core/BillingScreenAdapter.h"
 #include "core/BillingScreens.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Lookups.h"
+#include "core/NumberSeries.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
 #include "core/TextRoutines.h"
@@ -1973,82 +1975,12 @@ bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
 
 QString takeIPDControlNumber(db::Connection &c, const QString &admissionNumber, const QDate &today)
 {
-    return core::inTransaction(c, [&] {
-        db::Recordset own = c.execute(db::Statement("select ControlNum from Patient_Data..tbPatient where IDNum = ?").arg(admissionNumber));
-        if (!own.eof() && !own.text(QStringLiteral("ControlNum")).isEmpty())
-            return own.text(QStringLiteral("ControlNum"));
-        // Update first, then read: the write lock keeps another station from the same number. A
-        // number some admission holds already (a counter set back) is passed over.
-        QString number;
-        for (;;) {
-            if (c.execute(db::Statement("Update Patient_Data..PxControlNum set IPD = IPD + 1")).recordsAffected() == 0)
-                c.execute(db::Statement("Insert into Patient_Data..PxControlNum (IPD, OPD) values (1, 0)"));
-            db::Recordset counter = c.execute(db::Statement("select IPD from Patient_Data..PxControlNum"));
-            const qint64 n = counter.value(QStringLiteral("IPD")).toLongLong();
-            number = QStringLiteral("IPD") + today.toString(QStringLiteral("yyyyMM")) + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
-            if (c.execute(db::Statement("select IDNum from Patient_Data..tbPatient where ControlNum = ?").arg(number)).eof())
-                break;
-        }
-        c.execute(db::Statement("Update Patient_Data..tbPatient set ControlNum = ? where idnum = ?").arg(number).arg(admissionNumber));
-        return number;
-    });
+    return core::TakeStayControlNumber(c, core::StayKind::Admission, admissionNumber, today);
 }
 
 // ---- registration -------------------------------------------------------------------------------
 
 namespace {
-
-class InPatientScreen : public core::BillingScreen {
-public:
-    InPatientScreen() : m_form(new frmInPatient)
-    {
-        QPointer<frmInPatient> form = m_form;
-        m_form->setLeaveRegistry([form] {
-            core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
-            if (open && open->window() == form.data())
-                core::forgetBillingScreen(core::ScreenKind::InPatient);
-        });
-    }
-    ~InPatientScreen() override
-    {
-        if (m_form) {
-            m_form->setLeaveRegistry(nullptr);
-            if (!m_unloading) {
-                m_form->Form_Unload();
-                QWidget *frame = qobject_cast<QMdiSubWindow *>(m_form->parentWidget()) ? m_form->parentWidget() : m_form.data();
-                frame->hide();
-                frame->deleteLater();
-            }
-        }
-    }
-    QWidget *window() override { return m_form; }
-    void setAdmissionNumber(const QString &value) override { m_form->setAdmissionNumber(value); }
-    void setHospNum(const QString &value) override { m_form->setHospNum(value); }
-    void selectFirstTab() override { m_form->selectFirstTab(); }
-    void showModeless() override
-    {
-        if (QMdiArea *workspace = core::dialogWorkspace()) {
-            QMdiSubWindow *sub = workspace->addSubWindow(m_form);
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-            sub->show();
-            workspace->setActiveSubWindow(sub);
-        } else {
-            m_form->show();
-        }
-    }
-    void unload() override
-    {
-        if (!m_form)
-            return;
-        m_unloading = true;
-        m_form->setLeaveRegistry(nullptr);
-        m_form->unloadScreen();
-    }
-
-private:
-    QPointer<frmInPatient> m_form;
-    bool m_unloading = false;
-};
 
 frmInPatient *openScreen()
 {
@@ -2060,7 +1992,7 @@ frmInPatient *openScreen()
 
 void registerInPatientScreen()
 {
-    core::registerBillingScreen(core::ScreenKind::InPatient, [] { return std::make_unique<InPatientScreen>(); });
+    core::registerBillingScreen(core::ScreenKind::InPatient, [] { return std::make_unique<core::BillingScreenAdapter<frmInPatient>>(core::ScreenKind::InPatient); });
     admin::setInPatientPeriodWriter([](const QString &start, const QString &end) {
         if (frmInPatient *screen = openScreen()) {
             screen->setStartDate(start);

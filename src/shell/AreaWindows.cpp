@@ -7,6 +7,7 @@
 #include "core/Dialogs.h"
 #include "notices/NoticeWindows.h"
 #include "inpatient/frmInPatient.h"
+#include "outpatient/frmOutPatient.h"
 #include "statements/Registration.h"
 
 namespace shell {
@@ -18,6 +19,7 @@ void registerAreaWindows()
     notices::registerWindows();
     admin::registerWindows();
     inpatient::registerInPatientScreen();
+    outpatient::registerOutPatientScreen();
     computations::registerWindows();
     statements::registerWindows();
     breakdowns::registerWindows();

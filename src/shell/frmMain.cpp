@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "core/BillingScreens.h"
+
 #include "MenuTree.h"
 #include "ReportMenus.h"
 #include "finder/frmLookUp.h"
@@ -139,6 +141,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiAre
     // Modeless report viewers open as child windows here.
     reports::setWorkspace(m_workspace);
     core::setDialogWorkspace(m_workspace);
+    core::setMainWindowActivate([this] { FormActivate(); });
     buildMenus();
     new ReportMenus(this);
     buildToolbar();
@@ -148,7 +151,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiAre
     resize(1024, 720);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() { core::setMainWindowActivate(nullptr); }
 
 void frmMain::buildMenus()
 {

@@ -8,3 +8,7 @@ CREATE TABLE tbOutgoingSMS (
     RequestDate  DATETIME     NOT NULL,
     SentDate     DATETIME
 );
+
+-- Out-patient screen: the visit's second and third doctor.
+ALTER TABLE tbOutPatient ADD COLUMN DoctorID2 VARCHAR(15) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbOutPatient ADD COLUMN DoctorID3 VARCHAR(15) COLLATE TSQL NOT NULL DEFAULT '';

@@ -37,6 +37,7 @@ bool clsPatientMaster::LoadPatient(const QString &hospNum)
     if (rs.eof())
         return false;
     HospNum = rs.text(QStringLiteral("HospNum"));
+    HospitalNumber = HospNum;
     LastName = rs.text(QStringLiteral("LastName"));
     FirstName = rs.text(QStringLiteral("FirstName"));
     MiddleName = rs.text(QStringLiteral("MiddleName"));
@@ -110,7 +111,51 @@ bool clsAdmission::OpenAdmission(const QString &admissionNumber, const QString &
     return true;
 }
 
-clsPatientSearch::clsPatientSearch() : m_admission(m_connection), m_master(m_connection) {}
+bool clsOutPatient::OpenOutPatient(const QString &idNum)
+{
+    db::Recordset rs = require(m_connection).execute(db::Statement(
+        "SELECT o.IDNum, o.HospNum, o.AdmDate, o.DcrDate, o.BillingDate, o.AccountNum, c.Company AS CompanyName,"
+        " o.ServiceID, s.Description AS ServiceDescription, o.DoctorID, o.DoctorID2, o.DoctorID3,"
+        " d1.LastName AS L1, d1.FirstName AS F1, d1.MiddleName AS M1,"
+        " d2.LastName AS L2, d2.FirstName AS F2, d2.MiddleName AS M2,"
+        " d3.LastName AS L3, d3.FirstName AS F3, d3.MiddleName AS M3"
+        " FROM Patient_Data..tbOutPatient o"
+        " LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = o.AccountNum"
+        " LEFT JOIN Build_File..tbCoService s ON s.ServiceID = o.ServiceID"
+        " LEFT JOIN Build_File..tbCoDoctor d1 ON d1.DoctorID = o.DoctorID"
+        " LEFT JOIN Build_File..tbCoDoctor d2 ON d2.DoctorID = o.DoctorID2"
+        " LEFT JOIN Build_File..tbCoDoctor d3 ON d3.DoctorID = o.DoctorID3"
+        " WHERE o.IDNum = ?").arg(idNum));
+    static_cast<OutPatientData &>(*this) = OutPatientData();
+    if (rs.eof())
+        return false;
+    auto text = [&](const QString &c) { return rs.text(c); };
+    auto doctor = [&](const char *id, int n) {
+        DoctorInfo d;
+        d.DoctorID = text(QString::fromLatin1(id));
+        const QString last = text(QStringLiteral("L%1").arg(n));
+        const QString first = text(QStringLiteral("F%1").arg(n));
+        const QString middle = text(QStringLiteral("M%1").arg(n));
+        d.CompleteName = last.isEmpty() ? QString()
+                                        : QStringLiteral("%1, %2").arg(last, first) + (middle.isEmpty() ? QString() : QStringLiteral(" ") + middle);
+        return d;
+    };
+    IDNum = text(QStringLiteral("IDNum"));
+    HospNum = text(QStringLiteral("HospNum"));
+    AdmissionDate = rs.value(QStringLiteral("AdmDate")).toDateTime();
+    DischargeDate = rs.value(QStringLiteral("DcrDate")).toDateTime();
+    BillingDate = rs.value(QStringLiteral("BillingDate")).toDateTime();
+    Account.AccountNumber = text(QStringLiteral("AccountNum"));
+    Account.Company = text(QStringLiteral("CompanyName"));
+    Service1.ServiceID = text(QStringLiteral("ServiceID"));
+    Service1.Description = text(QStringLiteral("ServiceDescription"));
+    Doctor1 = doctor("DoctorID", 1);
+    Doctor2 = doctor("DoctorID2", 2);
+    Doctor3 = doctor("DoctorID3", 3);
+    return true;
+}
+
+clsPatientSearch::clsPatientSearch() : m_admission(m_connection), m_master(m_connection), m_outPatient(m_connection) {}
 
 bool clsPatientSearch::InitConnection(const QString &connectionText, const QString &)
 {

@@ -18,6 +18,7 @@ struct AddressInfo {
 struct PatientMasterData {
     QString HospNum, LastName, FirstName, MiddleName, Age, Sex, TelNumber;
     AddressInfo Address;
+    QString HospitalNumber;
 };
 
 // A patient's master record.
@@ -74,6 +75,25 @@ private:
     db::Connection *&m_connection;
 };
 
+struct OutPatientData {
+    QString IDNum, HospNum;
+    QDateTime AdmissionDate, DischargeDate, BillingDate;  // invalid: none
+    DoctorInfo Doctor1, Doctor2, Doctor3;                 // a missing doctor has an empty name
+    AccountInfo Account;
+    ServiceInfo Service1;
+};
+
+// An out-patient visit as the billing screen reads it.
+class clsOutPatient : public OutPatientData {
+public:
+    explicit clsOutPatient(db::Connection *&connection) : m_connection(connection) {}
+    // Loads the visit of this number; false when there is none (the members are then empty).
+    bool OpenOutPatient(const QString &idNum);
+
+private:
+    db::Connection *&m_connection;
+};
+
 // The suite's patient-search component: master records, admissions and room codes.
 class clsPatientSearch {
 public:
@@ -83,6 +103,7 @@ public:
 
     clsAdmission &Admission() { return m_admission; }
     clsPatientMaster &Patientmaster() { return m_master; }
+    clsOutPatient &clsoutpatient() { return m_outPatient; }
 
     // True when the text is a known room; Room() then gives its code.
     bool validateroom(const QString &room);
@@ -92,6 +113,7 @@ private:
     db::Connection *m_connection = nullptr;
     clsAdmission m_admission;
     clsPatientMaster m_master;
+    clsOutPatient m_outPatient;
     QString m_room;
 };
 

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "BillingScreens.h"
+#include "Dialogs.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+
+namespace core {
+
+// The finder's face of a billing screen window. Screen is the window class: it keeps the two
+// numbers, loads on its first tab, unloads through unloadScreen() (which runs the leave hook set
+// here) and Form_Unload(). A screen with Form_Activate() has it run each time its window becomes
+// the active one.
+template <typename Screen>
+class BillingScreenAdapter : public BillingScreen {
+public:
+    explicit BillingScreenAdapter(ScreenKind kind) : m_kind(kind), m_form(new Screen)
+    {
+        QPointer<Screen> form = m_form;
+        m_form->setLeaveRegistry([form, kind] {
+            BillingScreen *open = openBillingScreen(kind);
+            if (open && open->window() == form.data())
+                forgetBillingScreen(kind);
+        });
+    }
+    ~BillingScreenAdapter() override
+    {
+        if (!m_form)
+            return;
+        m_form->setLeaveRegistry(nullptr);
+        if (!m_unloading) {
+            m_form->Form_Unload();
+            QWidget *frame = qobject_cast<QMdiSubWindow *>(m_form->parentWidget()) ? m_form->parentWidget() : m_form.data();
+            frame->hide();
+            frame->deleteLater();
+        }
+    }
+    QWidget *window() override { return m_form; }
+    void setAdmissionNumber(const QString &value) override { m_form->setAdmissionNumber(value); }
+    void setHospNum(const QString &value) override { m_form->setHospNum(value); }
+    void selectFirstTab() override { m_form->selectFirstTab(); }
+    void showModeless() override
+    {
+        if (QMdiArea *workspace = dialogWorkspace()) {
+            QMdiSubWindow *sub = workspace->addSubWindow(m_form);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            if constexpr (requires(Screen *s) { s->Form_Activate(); }) {
+                QPointer<Screen> form = m_form;
+                QObject::connect(workspace, &QMdiArea::subWindowActivated, m_form, [form, sub](QMdiSubWindow *active) {
+                    if (form && active == sub)
+                        form->Form_Activate();
+                });
+            }
+            sub->show();
+            workspace->setActiveSubWindow(sub);
+        } else {
+            m_form->show();
+        }
+        if constexpr (requires(Screen *s) { s->Form_Activate(); })
+            m_form->Form_Activate();
+    }
+    void unload() override
+    {
+        if (!m_form)
+            return;
+        m_unloading = true;
+        m_form->setLeaveRegistry(nullptr);
+        m_form->unloadScreen();
+    }
+
+private:
+    ScreenKind m_kind;
+    QPointer<Screen> m_form;
+    bool m_unloading = false;
+};
+
+} // namespace core

@@ -1,0 +1,798 @@
+#include "frmOutPatient.h"
+
+#include "OutPatientStatementSource.h"
+
+#include "core/BillingScreenAdapter.h"
+#include "core/BillingScreens.h"
+#include "core/Globals.h"
+#include "core/Lookups.h"
+#include "core/NumberSeries.h"
+#include "core/Numbers.h"
+#include "core/Rights.h"
+#include "core/TextRoutines.h"
+#include "grid/FlexGrid.h"
+#include "platform/companions/Companions.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/companions/clsPatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageBox.h"
+#include "statements/StatementCommands.h"
+#include "statements/frmOPDPendingRequest.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace outpatient {
+
+namespace {
+
+db::Connection &connection() { return core::userConnection(); }
+
+QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+QString dateText(const QDateTime &value)
+{
+    return value.isValid() ? core::formatDate(value, QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+QString timeText(const QDateTime &value)
+{
+    return value.isValid() ? core::formatDate(value, QStringLiteral("Hh:Nn AM/PM")) : QString();
+}
+
+const QString kOpenCaption = QStringLiteral("Discharge (Close Bill)");
+const QString kBilledCaption = QStringLiteral("Recall");
+
+// The option bar: captions by index.
+const char *const kOptions[] = {"Update Bill", "Adjust Bill", "Discharge (Close Bill)", "Next Patient", "Exit", "Reports", "Update Acct. #"};
+
+// Statement buttons of the Statement of Account tab: caption and the menu they drop down.
+struct StatementEntry {
+    const char *caption;
+    const char *menu;
+};
+const StatementEntry kStatementButtons[] = {
+    {"by Date", "mnuSOAbyDate"}, {"by Dept", "mnuSOAByDept"},      {"by User", "mnuSOAbyUser"},
+    {"Summary", "mnuSOAOptions"}, {"Executive Plan", "mnuSOAPackage"}, {"Company", "mnuHMO"},
+};
+
+} // namespace
+
+frmOutPatient::frmOutPatient(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmOutPatient"));
+    setWindowTitle(QStringLiteral("Out Patient Billing Procedures"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    buildMenus();
+    // The screen's own menus, shown in the menu bar while it is active.
+    auto *menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("mnuBar"));
+    for (const char *m : {"mnuUtilities", "mnuSOAPackage", "mnuHMO"})
+        menuBar->addMenu(menu(QString::fromLatin1(m)));
+    layout->setMenuBar(menuBar);
+
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("picOptions"));
+    bar->setAutoFillBackground(true);
+    QPalette barPalette = bar->palette();
+    barPalette.setColor(QPalette::Window, QColor(0, 64, 128));
+    bar->setPalette(barPalette);
+    layout->addWidget(bar);
+    buildOptionBar();
+    buildHeader();
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    layout->addWidget(m_tabs, 1);
+    buildTabs();
+    // Designed with the Transaction Entry tab current.
+    m_tabs->setCurrentIndex(2);
+
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusPanel = new QLabel(status);
+    m_statusPanel->setObjectName(QStringLiteral("StatusBar1(1)"));
+    status->addWidget(m_statusPanel, 1);
+    layout->addWidget(status);
+
+    auto *keys = new ui::KeyPreview(this);
+    keys->setEscapeAction([this] { ui::guard([this] { unloadScreen(); }); });
+    keys->setDropApostrophe(true);
+
+    // The statement printing wires the statement buttons and menu items by their names.
+    m_statementSource = std::make_unique<OutPatientStatementSource>(*this);
+    m_statements = new statements::StatementCommands(*m_statementSource, statements::engineReports(), this);
+    m_statements->connect(this);
+    resize(1000, 680);
+}
+
+frmOutPatient::~frmOutPatient() { delete m_statements; }
+
+// ---- building the window ----------------------------------------------------------------------
+
+QLineEdit *frmOutPatient::addBox(QWidget *parent, const QString &name)
+{
+    auto *b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setReadOnly(true);
+    return b;
+}
+
+QLineEdit *frmOutPatient::box(const QString &name) const { return findChild<QLineEdit *>(name); }
+
+QString frmOutPatient::statusText() const { return m_statusPanel->text(); }
+
+ui::FlatButton *frmOutPatient::optionButton(int index) const { return findChild<ui::FlatButton *>(indexed("cmdOption", index)); }
+
+ui::FlatButton *frmOutPatient::statementButton(int index) const
+{
+    return findChild<ui::FlatButton *>(indexed("cmdStatementOfAccounts", index));
+}
+
+QMenu *frmOutPatient::menu(const QString &name) const { return findChild<QMenu *>(name + QStringLiteral("_menu")); }
+
+QAction *frmOutPatient::menuItem(const QString &name) const { return findChild<QAction *>(name); }
+
+void frmOutPatient::buildMenus()
+{
+    struct Item {
+        const char *name;
+        const char *caption;
+    };
+    auto fill = [this](const char *menuName, const char *caption, std::initializer_list<Item> items) {
+        auto *m = new QMenu(QString::fromLatin1(caption), this);
+        m->setObjectName(QString::fromLatin1(menuName) + QStringLiteral("_menu"));
+        for (const Item &i : items) {
+            if (QLatin1String(i.caption) == QLatin1String("-")) {
+                m->addSeparator();
+                continue;
+            }
+            m->addAction(QString::fromLatin1(i.caption))->setObjectName(QString::fromLatin1(i.name));
+        }
+        return m;
+    };
+    fill("mnuReports", "Reports",
+         {{"mnuSOAFooter", "SOA Footer"},
+          {"mnuRequestRefund", "Request for Refund"},
+          {"mnuRefundVoucher", "Refund Voucher"},
+          {"mnuPromisoryNote", "Promisory Note"},
+          {"", "-"},
+          {"mnuConfinementBalances", "Confinement Balances"},
+          {"mnuDailyCensus", "List of Daily Census"},
+          {"mnuListofRequestsOrders", "List of Requests / Orders"},
+          {"mnuWelcomeLetter", "Welcome Letter"},
+          {"mnuCashBasisNotice", "Cash Basis Notice"}});
+    menuItem(QStringLiteral("mnuRequestRefund"))->setVisible(false);
+    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcut(QKeySequence(Qt::Key_F11));
+    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcutContext(Qt::WidgetShortcut);
+    fill("mnuSOAbyDate", "SOA by Date", {{"mnuOriginalbyDate", "Original Format"}});
+    fill("mnuSOAByDept", "SOA By Dept",
+         {{"mnuOriginalbyDept", "Original Format"},
+          {"mnuSOAByDeptSpecific", "Specific Dept"},
+          {"mnuSOAByDeptAll", "All Dept"},
+          {"mnuSOAByDeptPackage", "Executive Plan"}});
+    fill("mnuSOAbyUser", "SOA by User", {{"mnuOriginalbyUser", "Original Format"}});
+    fill("mnuSOAOptions", "SOA Options",
+         {{"mnuSOASummary1", "Tabular Format"},
+          {"mnuSOASummary2", "Departmental Format"},
+          {"mnuSOASummary3", "Format 3 (Original)"},
+          {"mnuEstimatedPHIC", "With Estimated PHIC"},
+          {"mnuPrimaryAccount", "Primary Account"},
+          {"mnuCompany1", "Company 1"},
+          {"mnuCompany2", "Company 2"},
+          {"mnuCompany3", "Company 3"},
+          {"mnuCompany4", "Company 4"},
+          {"mnuCompany5", "Company 5"},
+          {"mnuPHIC", "PHIC Summary"}});
+    fill("mnuSOAPackage", "SOA Package", {{"mnuSOAPackage1", "Format 1"}, {"mnuSOAPackage2", "Format 2"}});
+    fill("mnuHMO", "HMO", {{"mnuItemized", "Itemized"}, {"mnuDepartmental", "Departmental"}});
+    fill("mnuUtilities", "Utilities", {{"mnuCalculator", "Calculator"}});
+    menuItem(QStringLiteral("mnuCalculator"))->setShortcut(QKeySequence(Qt::Key_F12));
+}
+
+void frmOutPatient::buildOptionBar()
+{
+    QWidget *bar = findChild<QWidget *>(QStringLiteral("picOptions"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 2, 2, 2);
+    const QStyle::StandardPixmap pictures[] = {
+        QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogApplyButton, QStyle::SP_ArrowForward,
+        QStyle::SP_DialogCloseButton,   QStyle::SP_FileDialogListView,     QStyle::SP_DialogResetButton,
+    };
+    for (int i = 0; i < 7; ++i) {
+        auto *cell = new QVBoxLayout;
+        auto *button = new ui::FlatButton(indexed("cmdOption", i), QString(), bar);
+        button->setIcon(style()->standardIcon(pictures[i]));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setDropDownStyle(i == 5);
+        auto *label = new QLabel(QString::fromLatin1(kOptions[i]), bar);
+        label->setObjectName(indexed("lblDischarge", i));
+        label->setAlignment(Qt::AlignHCenter);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, QColor(255, 255, 255));
+        label->setPalette(p);
+        cell->addWidget(button, 0, Qt::AlignHCenter);
+        cell->addWidget(label);
+        row->addLayout(cell);
+        connect(button, &ui::FlatButton::clicked, this, [this, i] { ui::guard([this, i] { cmdOption_Click(i); }); });
+        if (i == 5)
+            connect(button, &ui::FlatButton::dropDown, this, [this] { menu(QStringLiteral("mnuReports"))->popup(QCursor::pos()); });
+    }
+    row->addStretch(1);
+}
+
+void frmOutPatient::buildHeader()
+{
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("fraHeader"));
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(4, 4, 4, 4);
+    struct Field {
+        int row, col;
+        const char *caption;
+        const char *name;
+    };
+    const Field fields[] = {
+        {0, 0, "Hospital #", "txtHospNum"},      {0, 2, "Admission #", "txtIDNum"},      {0, 4, "Last Name", "txtPatientName(0)"},
+        {0, 6, "First Name", "txtPatientName(1)"}, {0, 8, "Middle Name", "txtPatientName(2)"},
+        {1, 0, "ADM. Date", "txtAdmDate"},        {1, 2, "DCR. Date", "txtDcrDate"},      {1, 4, "Billing Date", "txtBillingDate"},
+        {1, 6, "Room", "txtRoom"},
+        {2, 0, "Attending Dr.", "txtAttendingDr"}, {2, 4, "Account #", "txtAccount"},
+    };
+    for (const Field &f : fields) {
+        grid->addWidget(new QLabel(QString::fromLatin1(f.caption), frame), f.row, f.col);
+        const bool wide = f.row == 2;
+        grid->addWidget(addBox(frame, QString::fromLatin1(f.name)), f.row, f.col + 1, 1, wide ? 3 : 1);
+    }
+    layout()->addWidget(frame);
+}
+
+void frmOutPatient::buildTabs()
+{
+    const char *captions[] = {"Statement of Account", "HBPS", "Transaction Entry", "Discount Computation", "Acct Confirmation"};
+    QWidget *pages[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        pages[i] = new QWidget;
+        m_tabs->addTab(pages[i], QString::fromLatin1(captions[i]));
+    }
+    auto frameOn = [](QWidget *page, int index) {
+        auto *l = new QVBoxLayout(page);
+        auto *frame = new QGroupBox(page);
+        frame->setObjectName(indexed("FraOptions", index));
+        l->addWidget(frame);
+        return frame;
+    };
+    auto button = [](QWidget *parent, const char *name, const char *caption, QLayout *into) {
+        auto *b = new QPushButton(QString::fromLatin1(caption), parent);
+        b->setObjectName(QString::fromLatin1(name));
+        into->addWidget(b);
+        return b;
+    };
+    auto list = [](QWidget *parent, const char *name) {
+        auto *l = new QTreeWidget(parent);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setRootIsDecorated(false);
+        return l;
+    };
+
+    // Statement of Account: lists, totals, statement buttons, the visit fields.
+    {
+        QWidget *page = pages[0];
+        auto *g = new QGridLayout(page);
+        g->addWidget(list(page, "lvwCharges"), 0, 0, 1, 3);
+        g->addWidget(list(page, "lvwPayments"), 0, 3, 1, 2);
+        auto *totals = new QHBoxLayout;
+        for (const char *name : {"txtTotalCharges", "txtTotalPayment", "txtTotalHospBill", "txtProfFee"})
+            totals->addWidget(addBox(page, QString::fromLatin1(name)));
+        g->addLayout(totals, 1, 0, 1, 5);
+        auto *statementBar = new QHBoxLayout;
+        for (int i = 1; i <= 6; ++i) {
+            const StatementEntry &e = kStatementButtons[i - 1];
+            auto *b = new ui::FlatButton(indexed("cmdStatementOfAccounts", i), QString::fromLatin1(e.caption), page);
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            b->setDropDownStyle(true);
+            statementBar->addWidget(b);
+            const QString menuName = QString::fromLatin1(e.menu);
+            connect(b, &ui::FlatButton::dropDown, this, [this, menuName] { menu(menuName)->popup(QCursor::pos()); });
+        }
+        auto *refresh = new QPushButton(QStringLiteral("&Refresh"), page);
+        refresh->setObjectName(QStringLiteral("cmdRefresh"));
+        statementBar->addWidget(refresh);
+        statementBar->addStretch(1);
+        g->addLayout(statementBar, 2, 0, 1, 5);
+
+        auto *options = new QGroupBox(page);
+        options->setObjectName(QStringLiteral("FraOptions(0)"));
+        auto *o = new QGridLayout(options);
+        o->addWidget(new QLabel(QStringLiteral("CREDIT LIMIT"), options), 0, 0);
+        auto *credit = addBox(options, QStringLiteral("txtCreditLimit"));
+        o->addWidget(credit, 0, 1);
+        auto *opdLabel = new QLabel(QStringLiteral("Consolidated with Adm Number"), options);
+        opdLabel->setObjectName(QStringLiteral("lblOPDNum"));
+        opdLabel->setVisible(false);
+        o->addWidget(opdLabel, 1, 0);
+        auto *opd = addBox(options, QStringLiteral("txtOPDNum"));
+        opd->setVisible(false);
+        o->addWidget(opd, 1, 1);
+        g->addWidget(options, 3, 0, 1, 2);
+
+        auto *phic = new QCheckBox(QStringLiteral("Exclude PHIC (Summary of Accounts)"), page);
+        phic->setObjectName(QStringLiteral("chkPHICOptional"));
+        g->addWidget(phic, 3, 2);
+        auto *marks = new QHBoxLayout;
+        for (int i = 0; i < 3; ++i) {
+            auto *l = new QLabel(i == 1 ? QStringLiteral("Medicare Type:") : i == 2 ? QStringLiteral("Control #:") : QString(), page);
+            l->setObjectName(indexed("lblMedicareType", i));
+            l->setVisible(false);
+            marks->addWidget(l);
+        }
+        auto *controlNum = new QLabel(page);
+        controlNum->setObjectName(QStringLiteral("lblControlNum"));
+        controlNum->setVisible(false);
+        marks->addWidget(controlNum);
+        marks->addStretch(1);
+        g->addLayout(marks, 3, 3, 1, 2);
+        auto *pf = new QGroupBox(QStringLiteral("PROFESSIONAL FEES"), page);
+        auto *p = new QGridLayout(pf);
+        auto *grdPF = new ui::FlexGrid(pf);
+        grdPF->setObjectName(QStringLiteral("grdPF"));
+        p->addWidget(grdPF, 0, 0, 1, 2);
+        p->addWidget(addBox(pf, QStringLiteral("txtAmountPF")), 1, 0);
+        p->addWidget(addBox(pf, QStringLiteral("txtExcessPF")), 1, 1);
+        g->addWidget(pf, 4, 0, 1, 5);
+    }
+    // HBPS.
+    {
+        QGroupBox *frame = frameOn(pages[1], 1);
+        auto *g = new QGridLayout(frame);
+        const char *labels[] = {"lblBilledDate", "lblBilledTime", "lblBilledUpTo", "lblNoticeDate", "lblNoticeTime", "lblNoticeNurse",
+                                "lblOrderedDate", "lblOrderedTime", "lblOperationDate", "lblEDP"};
+        int r = 0;
+        for (const char *name : labels) {
+            auto *l = new QLabel(frame);
+            l->setObjectName(QString::fromLatin1(name));
+            g->addWidget(l, r / 5, r % 5);
+            ++r;
+        }
+        for (const char *name : {"txtDoctorFees", "txtDiag", "txtOperation", "txtRemarks"})
+            g->addWidget(addBox(frame, QString::fromLatin1(name)), 2 + r++ / 5, 0, 1, 5);
+        auto *buttons = new QHBoxLayout;
+        button(frame, "cmdPrint", "&Print", buttons);
+        button(frame, "cmdRevoke", "&Revoke", buttons);
+        button(frame, "cmdCancelHBPS", "&Cancel", buttons);
+        g->addLayout(buttons, 8, 0, 1, 5);
+    }
+    // Transaction Entry.
+    {
+        QGroupBox *frame = frameOn(pages[2], 2);
+        auto *g = new QGridLayout(frame);
+        auto *mode = new QLabel(frame);
+        mode->setObjectName(QStringLiteral("Label1(1)"));
+        g->addWidget(mode, 0, 0);
+        auto *entryGrid = new ui::FlexGrid(frame);
+        entryGrid->setObjectName(QStringLiteral("grdRevenueEntry"));
+        g->addWidget(entryGrid, 1, 0, 1, 2);
+        auto *entry = new QLineEdit(entryGrid);
+        entry->setObjectName(QStringLiteral("txtRevenueEntry"));
+        entry->setVisible(false);
+        g->addWidget(new QLabel(QStringLiteral("Total"), frame), 2, 0);
+        g->addWidget(addBox(frame, QStringLiteral("txtGross")), 2, 1);
+        auto *row = new QHBoxLayout;
+        button(frame, "cmdRedeem", "&Redeem Points", row);
+        button(frame, "cmdRedeemDL", "&Doctor's Points", row);
+        button(frame, "cmdRUVCompute", "RUV Computation", row)->setVisible(false);
+        button(frame, "cmdDiscount", "Compute &Discount", row);
+        button(frame, "cmdPackage", "&Package Entry", row);
+        button(frame, "cmdSpecialProcedure", "&Special Procedure", row);
+        button(frame, "cmdLOAInfo", "LOA Info", row);
+        button(frame, "cmdDeleteDoctor", "Delete &Medical Transaction", row)->setEnabled(false);
+        button(frame, "cmdUpdateBill", "&Save", row);
+        button(frame, "cmdCancel", "&Cancel", row);
+        g->addLayout(row, 3, 0, 1, 2);
+    }
+    // Discount Computation.
+    {
+        auto *g = new QGridLayout(pages[3]);
+        auto *kinds = new QComboBox(pages[3]);
+        kinds->setObjectName(QStringLiteral("cmbDiscount"));
+        g->addWidget(kinds, 0, 0);
+        auto *senior = new QCheckBox(QStringLiteral("Senior Citizen"), pages[3]);
+        senior->setObjectName(QStringLiteral("chkSeniorCitizen"));
+        g->addWidget(senior, 0, 1);
+        g->addWidget(addBox(pages[3], QStringLiteral("txtSeniorCitizenID")), 0, 2);
+        auto *seniorGrid = new ui::FlexGrid(pages[3]);
+        seniorGrid->setObjectName(QStringLiteral("grdSeniorDiscount"));
+        g->addWidget(seniorGrid, 1, 0, 1, 3);
+        for (const char *name : {"txtRate", "txtTotalSenior", "txtTotalDue"})
+            g->addWidget(addBox(pages[3], QString::fromLatin1(name)), 2, g->count() % 3);
+        auto *row = new QHBoxLayout;
+        for (const auto &[name, caption] : {std::pair{"cmdRate", "Rate"}, std::pair{"cmdGo", "Go"}, std::pair{"cmdCompute", "Compute"},
+                                            std::pair{"cmdSaveDiscount", "Save"}, std::pair{"cmdPrintDiscount", "Print"},
+                                            std::pair{"cmdReprintDiscount", "Reprint"}, std::pair{"cmdCancelDiscount", "Cancel"}})
+            button(pages[3], name, caption, row);
+        g->addLayout(row, 3, 0, 1, 3);
+    }
+    // Account confirmation.
+    {
+        auto *l = new QVBoxLayout(pages[4]);
+        l->addWidget(list(pages[4], "lvwPxCharges"));
+        auto *all = new QCheckBox(QStringLiteral("Select All"), pages[4]);
+        all->setObjectName(QStringLiteral("chkSelectAll"));
+        l->addWidget(all);
+    }
+}
+
+void frmOutPatient::setShown(const QString &name, bool on)
+{
+    if (QAction *a = menuItem(name))
+        a->setVisible(on);
+    else if (QWidget *w = findChild<QWidget *>(name))
+        w->setVisible(on);
+}
+
+// ---- opening and closing -----------------------------------------------------------------------
+
+void frmOutPatient::selectFirstTab()
+{
+    if (!m_loaded)
+        Form_Load();
+    ShowTab(0);
+}
+
+void frmOutPatient::Form_Load()
+{
+    m_loaded = true;
+    m_unloaded = false;
+    InitializeOutPatient();
+    applySwitches();
+    DirectPrintSOA = false;
+}
+
+void frmOutPatient::InitializeOutPatient()
+{
+    auto &g = core::g();
+    ui::Hourglass busy;
+    box(QStringLiteral("txtHospNum"))->setText(m_hospNum);
+    box(QStringLiteral("txtIDNum"))->setText(m_idNum);
+    if (OpenOutPatient())
+        LoadOutPatientVisit();
+    LoadPHIC();
+    LoadPatientMaster();
+    control<QLabel>(QStringLiteral("lblDischarge(2)"))
+        ->setText(box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty() ? kOpenCaption : kBilledCaption);
+    ShowTab(0);
+    {
+        // Switching a tab off must not select another one: the screen stays where it is.
+        const int current = m_tabs->currentIndex();
+        QSignalBlocker quiet(m_tabs);
+        core::ApplyOutPatientRights(this, g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode, QStringLiteral("2"));
+        m_tabs->setCurrentIndex(current);
+    }
+    m_statusPanel->setText(QStringLiteral("Press F1 FUNCTION Key to VIEW Patient Master File Information."));
+    busy.restore();
+    ui::restoreDefaultPointer();
+    if (g.ClientName == QLatin1String("KEPO"))
+        statementButton(6)->setVisible(true);
+    if (g.ClientName == QLatin1String("TNV"))
+        return;
+    statementButton(1)->setDropDownStyle(false);
+    statementButton(3)->setDropDownStyle(false);
+    setShown(QStringLiteral("mnuOriginalbyDept"), false);
+    setShown(QStringLiteral("mnuSOASummary3"), false);
+}
+
+void frmOutPatient::applySwitches()
+{
+    const auto &g = core::g();
+    const QString &client = g.ClientName;
+    if (client != QLatin1String("RUF"))
+        setShown(QStringLiteral("chkPHICOptional"), false);
+    if (!g.isHMOTabular)
+        statementButton(6)->setVisible(false);
+    if (!g.isHMOItemized) {
+        setShown(QStringLiteral("mnuItemized"), false);
+        statementButton(6)->setDropDownStyle(false);
+    }
+    if (client != QLatin1String("VELK"))
+        m_tabs->setTabVisible(4, false);
+    if (client == QLatin1String("VELK")) {
+        LoadMedicareType();
+        LoadOPDControlNum();
+        setShown(QStringLiteral("lblMedicareType(2)"), true);
+        setShown(QStringLiteral("lblControlNum"), true);
+    }
+    if (client == QLatin1String("KEPO") || g.isHMOItemized || g.isHMOTabular)
+        statementButton(6)->setVisible(true);
+    if (client == QLatin1String("FROTEN"))
+        for (const char *name : {"cmdSpecialProcedure", "cmdDeleteDoctor", "cmdRedeemDL", "cmdRedeem"})
+            setShown(QString::fromLatin1(name), false);
+    if (client == QLatin1String("QZB"))
+        setShown(QStringLiteral("mnuRequestRefund"), true);
+}
+
+void frmOutPatient::Form_Activate() { m_tabs->setTabVisible(3, false); }
+
+void frmOutPatient::Form_Unload()
+{
+    if (!m_loaded || m_unloaded)
+        return;
+    m_unloaded = true;
+    m_hospNum.clear();
+    m_idNum.clear();
+    core::g().OutPatientOpen = false;
+    core::mainWindowActivate();
+}
+
+void frmOutPatient::unloadScreen()
+{
+    Form_Unload();
+    auto leave = std::move(m_leaveRegistry);
+    m_leaveRegistry = nullptr;
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    frame->hide();
+    frame->deleteLater();
+    if (leave)
+        leave();
+}
+
+void frmOutPatient::keyPressEvent(QKeyEvent *event)
+{
+    // F2: the Discharge/Recall option, from any control of the screen.
+    if (event->key() == Qt::Key_F2 && m_loaded && !m_unloaded) {
+        event->accept();
+        ui::guard([this] { cmdOption_Click(2); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmOutPatient::closeEvent(QCloseEvent *event)
+{
+    // The close box: the same unload as every other route.
+    if (m_loaded && !m_unloaded) {
+        ui::guard([this] { Form_Unload(); });
+        if (m_leaveRegistry) {
+            auto leave = std::move(m_leaveRegistry);
+            m_leaveRegistry = nullptr;
+            leave();
+        }
+    }
+    event->accept();
+}
+
+// ---- the visit ----------------------------------------------------------------------------------
+
+bool frmOutPatient::OpenOutPatient()
+{
+    auto &g = core::g();
+    if (!g.PatientSearch)
+        throw db::DbError(QStringLiteral("The patient-search component is not connected."));
+    return g.PatientSearch->clsoutpatient().OpenOutPatient(m_idNum);
+}
+
+void frmOutPatient::LoadOutPatientVisit()
+{
+    const companions::clsOutPatient &v = core::g().PatientSearch->clsoutpatient();
+    box(QStringLiteral("txtBillingDate"))->setText(dateText(v.BillingDate));
+    box(QStringLiteral("txtAdmDate"))->setText(dateText(v.AdmissionDate));
+    box(QStringLiteral("txtDcrDate"))->setText(dateText(v.DischargeDate));
+    AdmissionTime = timeText(v.AdmissionDate);
+    DischargeTime = timeText(v.DischargeDate);
+    BillingTime = timeText(v.BillingDate);
+    AttendingDoctor = v.Doctor1.CompleteName;
+    box(QStringLiteral("txtAttendingDr"))->setText(AttendingDoctor);
+    QLineEdit *account = box(QStringLiteral("txtAccount"));
+    account->setText(v.Account.AccountNumber + QStringLiteral(" - ") + v.Account.Company);
+    account->setProperty("Tag", v.Account.AccountNumber);
+    CompanyAccounts[3] = v.Account.AccountNumber;
+    AccountCompany = v.Account.Company;
+    CompanyNames[3] = AccountCompany;
+    box(QStringLiteral("txtRoom"))->clear();
+    RoomRateText.clear();
+    PatientClassification = QStringLiteral(" ");
+    ServiceDescription = v.Service1.Description;
+    PackageName = GetPackageName(box(QStringLiteral("txtIDNum"))->text());
+    SecondDoctor = v.Doctor2.CompleteName;
+    ThirdDoctor = v.Doctor3.CompleteName;
+
+    db::Recordset credit = connection().execute(
+        db::Statement("Select IsNull( CreditLine, 0 ) as CreditLimit From Patient_Data..tbOutpatient Where IdNum = ?").arg(m_idNum));
+    box(QStringLiteral("txtCreditLimit"))
+        ->setText(credit.eof() ? QStringLiteral("0.00") : core::formatNumber(credit.money(QStringLiteral("CreditLimit")), QStringLiteral("#,##0.00")));
+
+    db::Recordset hmo = connection().execute(db::Statement("Select Billing.dbo.fn_IsHMO(?) as IsHMO").arg(m_idNum));
+    // Exactly "Y": the comparison is case-sensitive.
+    RateClass = !hmo.eof() && hmo.text(QStringLiteral("IsHMO")).compare(QLatin1String("Y"), Qt::CaseSensitive) == 0 ? QStringLiteral("C")
+                                                                                                                   : QStringLiteral("A");
+
+    db::Recordset consolidated = connection().execute(db::Statement("Select Billing.dbo.fn_GetConsolidatedNumber(?) as IDNUM").arg(m_idNum));
+    const QString admission = consolidated.eof() ? QString() : consolidated.text(QStringLiteral("IDNUM"));
+    control<QLabel>(QStringLiteral("lblOPDNum"))->setVisible(!admission.isEmpty());
+    box(QStringLiteral("txtOPDNum"))->setVisible(!admission.isEmpty());
+    box(QStringLiteral("txtOPDNum"))->setText(admission);
+}
+
+void frmOutPatient::LoadPatientMaster()
+{
+    auto &g = core::g();
+    if (!g.PatientSearch)
+        throw db::DbError(QStringLiteral("The patient-search component is not connected."));
+    companions::clsPatientMaster &master = g.PatientSearch->Patientmaster();
+    master.LoadPatient(m_hospNum);
+    PatientAge = master.Age;
+    PatientTelNumber = master.TelNumber;
+    if (!m_hospNum.isEmpty()) {
+        box(QStringLiteral("txtHospNum"))->setText(master.HospitalNumber);
+        box(QStringLiteral("txtPatientName(0)"))->setText(master.LastName.trimmed());
+        box(QStringLiteral("txtPatientName(1)"))->setText(master.FirstName.trimmed());
+        box(QStringLiteral("txtPatientName(2)"))->setText(master.MiddleName.trimmed());
+        PatientFullName = master.LastName.trimmed() + QStringLiteral(", ") + master.FirstName.trimmed() + QStringLiteral(" ")
+                          + master.MiddleName.trimmed();
+    }
+    const companions::AddressInfo &ad = master.Address;
+    PatientAddress = ad.HouseStreet.trimmed() + QStringLiteral(" ") + ad.Barangay.trimmed() + QStringLiteral(" ") + ad.Town.trimmed()
+                     + QStringLiteral(", ") + ad.Province + QStringLiteral(" ") + ad.ZipCode;
+}
+
+void frmOutPatient::LoadPHIC()
+{
+    db::Recordset rs = connection().execute(
+        db::Statement("Select isPHIC from Patient_Data..tbOutPatient where IDNum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+    // Only the box: writing the flag back belongs to the box's own click.
+    QCheckBox *phic = control<QCheckBox>(QStringLiteral("chkPHICOptional"));
+    QSignalBlocker quiet(phic);
+    phic->setChecked(!rs.eof() && rs.value(QStringLiteral("isPHIC")).toInt() == 1);
+}
+
+QString frmOutPatient::GetPackageName(const QString &idNum) const
+{
+    db::Recordset rs = connection().execute(db::Statement(
+        "select P.Package from PATIENT_DATA..tbOutPatient O left join BUILD_FILE..tbCoAdmPackage P on O.PackageID = P.PackageID where O.IDNum = ?")
+                                                .arg(idNum));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Package"));
+}
+
+void frmOutPatient::LoadMedicareType()
+{
+    db::Recordset rs = connection().execute(
+        db::Statement("Billing..Billing_GetMedicareType ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+    if (rs.eof())
+        return;
+    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setVisible(true);
+    control<QLabel>(QStringLiteral("lblMedicareType(1)"))->setVisible(true);
+    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setText(rs.text(QStringLiteral("MedicareType")));
+}
+
+void frmOutPatient::ShowTab(int tab)
+{
+    m_tabs->setCurrentIndex(tab);
+    for (int i = 0; i < 3; ++i)
+        if (QWidget *frame = findChild<QWidget *>(indexed("FraOptions", i)))
+            frame->setEnabled(i == tab);
+}
+
+void frmOutPatient::cmdOption_Click(int index)
+{
+    switch (index) {
+    case 2:
+        ToggleCloseRecallBill();
+        break;
+    case 3:
+    case 4:
+        core::g().OutPatientOpen = false;
+        unloadScreen();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- closing and recalling the bill -------------------------------------------------------------
+
+void frmOutPatient::ToggleCloseRecallBill()
+{
+    auto &g = core::g();
+    db::Recordset pending = connection().execute(db::Statement(
+        "SELECT ISNULL(Recordstatus,'') as RecordStatus from STATION..tbNurseCommunicationFile where recordstatus = '' and idnum = ?")
+                                                     .arg(m_idNum));
+    if (!pending.eof()) {
+        ui::msgBox(QStringLiteral("Patient has a PENDING REQUEST!.\nPlease follow up the ER Department to clear the patient."), ui::Buttons::OK,
+                   ui::Icon::Critical, QStringLiteral("Important!"));
+        return;
+    }
+    companions::clsBilling *billing = g.BillingClass;
+    if (!billing)
+        throw db::DbError(QStringLiteral("The billing component is not connected."));
+    QLineEdit *billingDate = box(QStringLiteral("txtBillingDate"));
+    QLineEdit *dcrDate = box(QStringLiteral("txtDcrDate"));
+    QLabel *caption = control<QLabel>(QStringLiteral("lblDischarge(2)"));
+    const QString notification = QStringLiteral("Notification");
+    // The billing date shown and the recall's date are the server's, read now.
+    core::RefreshServerDate();
+    const QString employee = g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
+
+    if (!billingDate->text().trimmed().isEmpty()) {
+        if (!core::IsNumeric(m_idNum)) {
+            db::Recordset consolidated = connection().execute(db::Statement(
+                "Select isnull(AdmNum,'') as AdmNum from Patient_Data..tbOutPatient Where  IDNum = ? and isnull(AdmNum,'') <> '' ")
+                                                                  .arg(m_idNum));
+            if (!consolidated.eof()) {
+                ui::msgBox(QStringLiteral("You are not allowed to Recall the Patient's bill since its been consolidated with an In-Patient "
+                                          "Account! Unconsolidated it first before proceeding with the Transaction."),
+                           ui::Buttons::OK, ui::Icon::None, QStringLiteral("MESSAGE"));
+                return;
+            }
+        }
+        if (!billing->RecallBill(m_idNum, dcrDate->text(), billingDate->text(), g.ServerDate, employee))
+            return;
+        ui::msgBox(QStringLiteral("The patient's financial account has been opened."), ui::Buttons::OK, ui::Icon::None, notification);
+        billingDate->clear();
+        caption->setText(kOpenCaption);
+        return;
+    }
+
+    if (!billing->CloseBill(m_idNum, dcrDate->text(), billingDate->text(), m_hospNum, employee))
+        return;
+    ui::msgBox(QStringLiteral("The patient's financial account has been closed."), ui::Buttons::OK, ui::Icon::None, notification);
+    // The bill is closed whatever happens to its number: a failed numbering is shown and the screen
+    // still shows the closed bill.
+    if (g.ClientName == QLatin1String("VELK") && control<QLabel>(QStringLiteral("lblControlNum"))->text().isEmpty())
+        ui::guard([this] { GenerateOPDControlNum(); });
+    const QDateTime server = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
+    billingDate->setText(core::formatDate(server, QStringLiteral("MM/dd/yyyy")));
+    caption->setText(kBilledCaption);
+    if (QWidget *frame = findChild<QWidget *>(QStringLiteral("FraOptions(2)")); frame && frame->isVisible()) {
+        findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->setEnabled(false);
+        box(QStringLiteral("txtRevenueEntry"))->setEnabled(false);
+    }
+}
+
+bool frmOutPatient::CheckOPPendingRequests(const QString &idNum) { return statements::noPendingRequests(idNum); }
+
+void frmOutPatient::GenerateOPDControlNum()
+{
+    const QString number =
+        core::TakeStayControlNumber(connection(), core::StayKind::Visit, box(QStringLiteral("txtIDNum"))->text().trimmed(), QDate::currentDate());
+    control<QLabel>(QStringLiteral("lblControlNum"))->setText(number);
+}
+
+void frmOutPatient::LoadOPDControlNum()
+{
+    db::Recordset rs = connection().execute(
+        db::Statement("select ControlNum from Patient_Data..tbOutPatient where idnum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+    if (!rs.eof())
+        control<QLabel>(QStringLiteral("lblControlNum"))->setText(rs.text(QStringLiteral("ControlNum")));
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+void registerOutPatientScreen()
+{
+    core::registerBillingScreen(core::ScreenKind::OutPatient,
+                                [] { return std::make_unique<core::BillingScreenAdapter<frmOutPatient>>(core::ScreenKind::OutPatient); });
+}
+
+} // namespace outpatient

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+
+namespace ui {
+class FlatButton;
+}
+
+namespace statements {
+class StatementCommands;
+class StatementSource;
+}
+
+namespace outpatient {
+
+// The out-patient billing screen: one visit's account. At most one is open; the patient finder sets
+// the two numbers, then selects the first tab, which loads the screen.
+class frmOutPatient : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString HospNum READ hospNum WRITE setHospNum)
+    Q_PROPERTY(QString AdmissionNumber READ IDNum WRITE setAdmissionNumber)
+
+public:
+    explicit frmOutPatient(QWidget *parent = nullptr);
+    ~frmOutPatient() override;
+
+    void setHospNum(const QString &value) { m_hospNum = value; }
+    void setAdmissionNumber(const QString &value) { m_idNum = value; }
+    QString hospNum() const { return m_hospNum; }
+    QString IDNum() const { return m_idNum; }
+
+    // The opener's first touch of the tab control: loads the screen once, then selects tab 0.
+    void selectFirstTab();
+    bool isLoaded() const { return m_loaded; }
+
+    void Form_Load();
+    // Each time the window becomes the active one.
+    void Form_Activate();
+    // Runs once per loading, whatever the route.
+    void Form_Unload();
+    // Unloads the screen and closes its window (Esc, Next Patient, Exit, the close box, the finder).
+    void unloadScreen();
+    void setLeaveRegistry(std::function<void()> hook) { m_leaveRegistry = std::move(hook); }
+
+    // The visit's PHIC-exclusion flag into its box.
+    void LoadPHIC();
+    void ShowTab(int tab);
+    void cmdOption_Click(int index);
+
+    // Closes the visit's bill, or recalls it when it is closed.
+    void ToggleCloseRecallBill();
+    // True when the visit has no request still pending in a department; shows nothing.
+    bool CheckOPPendingRequests(const QString &idNum);
+    void GenerateOPDControlNum();
+    void LoadOPDControlNum();
+    void LoadMedicareType();
+    QString GetPackageName(const QString &idNum) const;
+
+    // The state the screen's other parts and its statement printing read.
+    QString PatientFullName;
+    QString PatientAddress;
+    QString PatientAge;
+    QString PatientTelNumber;
+    QString AccountCompany;
+    QString RoomRateText;
+    QString AdmissionTime;
+    QString DischargeTime;
+    QString BillingTime;
+    QString AttendingDoctor;
+    QString SecondDoctor;
+    QString ThirdDoctor;
+    QString RateClass;
+    QString PatientClassification;
+    QString ServiceDescription;
+    QString PackageName;
+    // The receivable split by control-array index; index 3 is the primary account.
+    std::array<QString, 6> CompanyAccounts;
+    std::array<QString, 6> CompanyNames;
+    std::array<QVariant, 6> CompanyAmounts;
+    QString EntryMode;
+    bool DirectPrintSOA = false;
+    // What the statement printing keeps on the screen between its steps.
+    QString StatementRemark;
+    QString ReportFile;
+
+    // Controls by design name ("txtIDNum", "cmdOption(2)", "lblDischarge(2)").
+    template <typename T>
+    T *control(const QString &name) const { return findChild<T *>(name); }
+    QLineEdit *box(const QString &name) const;
+    QTabWidget *tabs() const { return m_tabs; }
+    QString statusText() const;
+    ui::FlatButton *optionButton(int index) const;
+    ui::FlatButton *statementButton(int index) const;
+    QMenu *menu(const QString &name) const;
+    QAction *menuItem(const QString &name) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildHeader();
+    void buildOptionBar();
+    void buildTabs();
+    void buildMenus();
+    QLineEdit *addBox(QWidget *parent, const QString &name);
+
+    void InitializeOutPatient();
+    bool OpenOutPatient();
+    void LoadOutPatientVisit();
+    void LoadPatientMaster();
+    void applySwitches();
+    void setShown(const QString &name, bool on);
+
+    QString m_hospNum;
+    QString m_idNum;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    std::function<void()> m_leaveRegistry;
+
+    QTabWidget *m_tabs = nullptr;
+    QLabel *m_statusPanel = nullptr;
+    std::unique_ptr<statements::StatementSource> m_statementSource;
+    statements::StatementCommands *m_statements = nullptr;
+};
+
+// Registers the screen with the patient finder.
+void registerOutPatientScreen();
+
+} // namespace outpatient
