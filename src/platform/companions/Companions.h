@@ -21,6 +21,13 @@ namespace companions {
 // Its searches come with the windows that use them.
 class clsCodeSearch {
 public:
+    // What a listing search picked: its code and description (lookup::SearchListing fills them).
+    struct ListingRecord {
+        QString ResultCode;
+        QString ResultDescription;
+    };
+    ListingRecord StationRecord;  // listing type 10
+
     QString MTS_Server;
     bool SearchMode = false;
     QString CompanyName;

@@ -469,21 +469,24 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
     }
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(st, c)) {
+            // The value itself, read without the statement's per-call checks (one thread uses the
+            // connection).
+            sqlite3_value *v = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                builder.addInteger(sqlite3_column_int64(st, c));
+                builder.addInteger(sqlite3_value_int64(v));
                 computedDates[c] = 0;
                 break;
             case SQLITE_FLOAT:
-                builder.addReal(sqlite3_column_double(st, c));
+                builder.addReal(sqlite3_value_double(v));
                 computedDates[c] = 0;
                 break;
             case SQLITE_NULL:
                 builder.addNull();
                 break;
             default: {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                const int bytes = sqlite3_column_bytes(st, c);
+                const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                const int bytes = sqlite3_value_bytes(v);
                 if (computedDates[c] == 1 || computedDates[c] == 2)
                     computedDates[c] = looksStoredDateTime(text, bytes) ? 2 : 0;
                 builder.addText(text, bytes);
