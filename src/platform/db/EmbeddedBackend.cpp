@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <random>
+#include <chrono>
 
 namespace db {
 
@@ -39,6 +42,12 @@ struct StatementUse {
     }
 };
 
+
+// How long a statement waits for a database another station holds before it gives up, when the
+// connection has no command timeout (which bounds the wait as on the server).
+constexpr qint64 kBusyWaitMs = 30000;
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // Procedures and functions calling each other nest at most as deep as on the server.
 constexpr int kMaxRoutineNesting = 32;
@@ -366,7 +375,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
         throw DbError(QStringLiteral("Cannot open the database folder '%1': %2").arg(QDir::toNativeSeparators(folder), message));
     }
     std::unique_ptr<EmbeddedBackend> backend(new EmbeddedBackend(db, absolute));
-    sqlite3_busy_timeout(db, 10000);
+    sqlite3_busy_handler(db, &EmbeddedBackend::busyWait, backend.get());
     sqlite3_extended_result_codes(db, 1);
     registerServerCollation(db);
     registerServerFunctions(db);
@@ -396,7 +405,29 @@ void EmbeddedBackend::fail(int rc) const
 {
     if ((rc & 0xff) == SQLITE_INTERRUPT && m_timedOut)
         throw DbError(QStringLiteral("Query timeout expired"), rc);
+    if (isBusy(rc))
+        throw DbError(QStringLiteral("The database is in use by another station and stayed busy for %1 seconds. "
+                                     "Nothing was saved; try again.")
+                          .arg(std::max<qint64>(1, busyLimitMs() / 1000)),
+                      rc);
     throw DbError(serverMessage(QString::fromUtf8(sqlite3_errmsg(m_db))), rc);
+}
+
+qint64 EmbeddedBackend::busyLimitMs() const { return m_timeoutMs > 0 ? m_timeoutMs : kBusyWaitMs; }
+
+int EmbeddedBackend::busyWait(void *self, int count)
+{
+    // SQLite's own wait polls at fixed steps, so that under load one station can lose every time;
+    // a random step lets each waiting station have its turn, up to busyLimitMs().
+    auto *b = static_cast<EmbeddedBackend *>(self);
+    if (count == 0)
+        b->m_busyClock.start();
+    if (b->m_busyClock.elapsed() >= b->busyLimitMs())
+        return 0;
+    thread_local std::minstd_rand random(std::random_device{}());
+    const int ceiling = std::min(2 + count, 25);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + int(random() % unsigned(ceiling))));
+    return 1;
 }
 
 int EmbeddedBackend::progress(void *self)
@@ -622,6 +653,27 @@ std::shared_ptr<const Translation> EmbeddedBackend::translate(const QString &tex
 }
 
 Recordset EmbeddedBackend::execute(const Statement &statement)
+{
+    // A single statement run on its own (no transaction of the caller's open) that meets a busy
+    // database left nothing behind: it runs again, within the same bounded wait. Inside a transaction
+    // the busy wait applies and the caller's rollback undoes the rest.
+    if (!sqlite3_get_autocommit(m_db) || translate(statement.sql())->statements.size() != 1)
+        return executeOnce(statement);
+    QElapsedTimer waited;
+    waited.start();
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return executeOnce(statement);
+        } catch (const DbError &e) {
+            if (!isBusy(e.nativeCode()) || !sqlite3_get_autocommit(m_db) || waited.elapsed() >= busyLimitMs())
+                throw;
+        }
+        thread_local std::minstd_rand random(std::random_device{}());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + int(random() % unsigned(std::min(5 + attempt, 50)))));
+    }
+}
+
+Recordset EmbeddedBackend::executeOnce(const Statement &statement)
 {
     const std::shared_ptr<const Translation> translation = translate(statement.sql());
     const QVector<SqlValue> &values = statement.values();

@@ -76,6 +76,9 @@ private:
     void bind(sqlite3_stmt *st, int index, const SqlValue &value);
     Recordset stepAll(sqlite3_stmt *st);
     static int progress(void *self);
+    static int busyWait(void *self, int count);
+    qint64 busyLimitMs() const;
+    Recordset executeOnce(const Statement &statement);
     QString declaredType(const QString &database, const QString &table, const QString &column);
     void registerFunctions();
     void rebuildRoutines();
@@ -104,6 +107,7 @@ private:
     qint64 m_timeoutMs = 0;
     QElapsedTimer m_clock;
     bool m_timedOut = false;
+    QElapsedTimer m_busyClock;
 };
 
 // Text equality as the suite's server compares: case-insensitive, trailing blanks ignored.
