@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -36,6 +37,14 @@ DatabaseSettings DatabaseSettings::load(const QString &path)
     if (!folder.isEmpty())
         s.folder = QDir::isAbsolutePath(folder) ? folder : QFileInfo(path).absoluteDir().filePath(folder);
     s.connectionString = ini.value(QStringLiteral("ConnectionString")).toString();
+    static const QRegularExpression password(QStringLiteral("(^|;)\\s*(pwd|password)\\s*="), QRegularExpression::CaseInsensitiveOption);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (s.connectionString.contains(password) && (QFileInfo(path).permissions() & others)) {
+        s.warning = QStringLiteral("The settings file %1 holds the database password and other users of this computer can read it. "
+                                   "Make it readable by its owner only.")
+                        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+        qWarning("%s", qPrintable(s.warning));
+    }
     return s;
 }
 

@@ -19,6 +19,9 @@ struct DatabaseSettings {
     Backend backend = Backend::Embedded;
     QString folder;
     QString connectionString;
+    // Set when the settings file holds a password (in the connection string) and other users of
+    // the computer can read it: names the file and says what to do.
+    QString warning;
 
     static QString settingsFilePath();
     static QString defaultFolder();

@@ -78,6 +78,7 @@ private:
     static int progress(void *self);
     static int busyWait(void *self, int count);
     qint64 busyLimitMs() const;
+    void removeStaleSuperJournals();
     Recordset executeOnce(const Statement &statement);
     QString declaredType(const QString &database, const QString &table, const QString &column);
     void registerFunctions();
@@ -108,6 +109,7 @@ private:
     QElapsedTimer m_clock;
     bool m_timedOut = false;
     QElapsedTimer m_busyClock;
+    bool m_noBusyWait = false;
 };
 
 // Text equality as the suite's server compares: case-insensitive, trailing blanks ignored.
