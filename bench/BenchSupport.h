@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,14 +21,24 @@ inline void prepareBenchEnvironment()
         qputenv("TZ", ":/etc/localtime");
 }
 
-// Runs the registered benchmarks and prints, for each pair given, the ratio of their times.
+// Runs the registered benchmarks and prints, for each pair given, the ratio of their times. With
+// --benchmark_repetitions the medians are compared (best run with
+// --benchmark_enable_random_interleaving=true on a shared machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+                continue;
+            // A median stands for its benchmark; a single run counts until a median comes.
+            const std::string name = r.run_name.str();
+            if (r.run_type == Run::RT_Aggregate || !medians.count(name))
+                times[name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate)
+                medians.insert(name);
+        }
     }
     void printRatio(const std::string &a, const std::string &b, const char *goal)
     {
@@ -35,4 +46,5 @@ public:
             std::printf("%s / %s = %.2f (%s)\n", a.c_str(), b.c_str(), times[a] / times[b], goal);
     }
     std::map<std::string, double> times;
+    std::set<std::string> medians;
 };

@@ -1,54 +1,58 @@
-// A typical finder query through the T-SQL adapter (translation cached) against the translated
-// SQLite text run straight on the engine. Prints the ratio; the goal is under 1.2.
+// Statements through Connection and the T-SQL adapter (translation cached, results fetched into a
+// Recordset and every value read) against what one would write by hand on SQLite: the same query
+// prepared once, then bind, step and read every column. Same database, same run.
+// Goals: a key look-up at most 1.3 times raw, the finder's name query at most 1.2 times raw.
+#include "BenchSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 
 #include <QCoreApplication>
+
+#include <chrono>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kPatients = 50000;
+
+// One admission by its number.
+const char *kLookup = "Select IDNum, HospNum, RoomID, AccountNum, AttendingDoctor1 From Patient_Data..tbPatient Where IDNum = ?";
+const char *kRawLookup = "SELECT IDNum, HospNum, RoomID, AccountNum, AttendingDoctor1 FROM Patient_Data.tbPatient WHERE IDNum = ?1";
+
+// The finder's query by name: the patients whose surname lies in a range, with their admissions.
 const char *kFinder =
-    "Select top 50 P.IDNum, M.HospNum, M.LastName, M.FirstName, IsNull(P.RoomID, '') as RoomID, P.AdmDate"
-    " From Patient_Data..tbPatient P left join Patient_Data..tbMaster M on M.HospNum = P.HospNum"
-    " Where M.LastName like ? and P.AdmDate >= ? Order by M.LastName, M.FirstName";
+    "Select P.IDNum, M.LastName, M.FirstName, M.MiddleName, P.AccountNum, P.HospNum, P.RoomID"
+    " From Patient_Data..tbMaster M join Patient_Data..tbPatient P on P.HospNum = M.HospNum"
+    " Where M.LastName >= ? and M.LastName < ? Order by M.LastName, M.FirstName, P.AdmDate desc";
+const char *kRawFinder =
+    "SELECT P.IDNum, M.LastName, M.FirstName, M.MiddleName, P.AccountNum, P.HospNum, P.RoomID"
+    " FROM Patient_Data.tbMaster M JOIN Patient_Data.tbPatient P ON P.HospNum = M.HospNum"
+    " WHERE M.LastName >= ?1 AND M.LastName < ?2 ORDER BY M.LastName, M.FirstName, P.AdmDate DESC";
 
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<db::Connection> conn;
-    QString translated;
     Fixture()
     {
         conn = db::Connection::open(db::DatabaseSettings::embedded(dir.path()));
-        auto &b = backend();
-        b.run(QStringLiteral("DROP TABLE Patient_Data.tbPatient; DROP TABLE Patient_Data.tbMaster;"), {});
-        b.run(QStringLiteral("CREATE TABLE Patient_Data.tbMaster (HospNum VARCHAR(10) COLLATE TSQL PRIMARY KEY,"
-                             " LastName VARCHAR(40) COLLATE TSQL, FirstName VARCHAR(40) COLLATE TSQL);"
-                             "CREATE INDEX Patient_Data.ixMasterName ON tbMaster (LastName, FirstName);"
-                             "CREATE TABLE Patient_Data.tbPatient (IDNum VARCHAR(10) COLLATE TSQL PRIMARY KEY,"
-                             " HospNum VARCHAR(10) COLLATE TSQL, RoomID VARCHAR(10) COLLATE TSQL, AdmDate DATETIME);"
-                             "CREATE INDEX Patient_Data.ixPatientHosp ON tbPatient (HospNum);"),
-              {});
+        auto &b = static_cast<db::EmbeddedBackend &>(conn->backend());
         b.run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                             " INSERT INTO Patient_Data.tbMaster SELECT printf('H%07d', i),"
+                             " INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName) SELECT printf('H%07d', i),"
                              " char(65 + i % 26) || char(65 + (i / 26) % 26) || 'NAME' || (i % 97), 'FIRST' || (i % 13) FROM n;"
                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
-                             " INSERT INTO Patient_Data.tbPatient SELECT printf('%06d', i), printf('H%07d', i),"
-                             " CASE WHEN i % 3 = 0 THEN NULL ELSE 'R' || (i % 300) END,"
+                             " INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, RoomID, AdmDate) SELECT printf('%06d', i), printf('H%07d', i),"
+                             " CASE WHEN i % 3 = 0 THEN '' ELSE 'R' || (i % 300) END,"
                              " printf('2025-%02d-%02d 08:00:00', 1 + i % 12, 1 + i % 28) FROM n;")
                   .arg(kPatients),
               {});
-        translated = b.translate(QString::fromLatin1(kFinder))->statements.first().sql;
     }
-    db::EmbeddedBackend &backend() { return static_cast<db::EmbeddedBackend &>(conn->backend()); }
 };
 
 Fixture &fixture()
@@ -57,60 +61,103 @@ Fixture &fixture()
     return f;
 }
 
-db::Statement finder() { return db::Statement(kFinder).arg("SA%").arg("06/01/2025"); }
+sqlite3 *handle() { return static_cast<db::EmbeddedBackend &>(fixture().conn->backend()).handle(); }
 
-void ThroughAdapter(benchmark::State &state)
+// Reads every value of every row (all text here), as a caller fills its fields.
+qint64 readAll(db::Recordset &rs)
 {
-    auto &f = fixture();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(f.conn->execute(finder()).recordCount());
+    qint64 n = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            n += rs.value(c).toString().size();
+    return n;
 }
-BENCHMARK(ThroughAdapter)->Unit(benchmark::kMicrosecond);
 
-void StraightOnSqlite(benchmark::State &state)
-{
-    auto &f = fixture();
-    const QVector<db::SqlValue> values{db::SqlValue::text("SA%"), db::SqlValue::text("06/01/2025")};
-    for (auto _ : state)
-        benchmark::DoNotOptimize(f.backend().run(f.translated, values).recordCount());
-}
-BENCHMARK(StraightOnSqlite)->Unit(benchmark::kMicrosecond);
-
-template <typename F>
-double bestMicroseconds(F &&f)
-{
-    double best = 1e300;
-    for (int round = 0; round < 7; ++round) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < 200; ++k)
-            f();
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / 200);
+// The hand-written form: prepared once, then bind, step and read every column as text.
+struct RawQuery {
+    sqlite3_stmt *st = nullptr;
+    explicit RawQuery(const char *sql) { sqlite3_prepare_v3(handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr); }
+    ~RawQuery() { sqlite3_finalize(st); }
+    qint64 run(const std::vector<std::string> &args)
+    {
+        for (size_t i = 0; i < args.size(); ++i)
+            sqlite3_bind_text(st, int(i + 1), args[i].c_str(), int(args[i].size()), SQLITE_TRANSIENT);
+        qint64 n = 0;
+        const int columns = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c)
+                n += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)).size();
+        sqlite3_reset(st);
+        return n;
     }
-    return best;
+};
+
+// Admission numbers spread over the table.
+const std::vector<std::string> &keys()
+{
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> out;
+        for (int k = 0; k < 1024; ++k)
+            out.push_back(QString::asprintf("%06d", 1 + (k * 7919) % kPatients).toStdString());
+        return out;
+    }();
+    return list;
 }
+
+void LookupThroughAdapter(benchmark::State &state)
+{
+    auto &conn = *fixture().conn;
+    QStringList ids;
+    for (const std::string &k : keys())
+        ids.push_back(QString::fromStdString(k));
+    size_t k = 0;
+    for (auto _ : state) {
+        db::Recordset rs = conn.execute(db::Statement(kLookup).arg(ids[qsizetype(k++ % ids.size())]));
+        benchmark::DoNotOptimize(readAll(rs));
+    }
+}
+
+void LookupRaw(benchmark::State &state)
+{
+    RawQuery q(kRawLookup);
+    size_t k = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(q.run({keys()[k++ % keys().size()]}));
+}
+
+void FinderThroughAdapter(benchmark::State &state)
+{
+    auto &conn = *fixture().conn;
+    for (auto _ : state) {
+        db::Recordset rs = conn.execute(db::Statement(kFinder).arg("SA").arg("SB"));
+        benchmark::DoNotOptimize(readAll(rs));
+    }
+}
+
+void FinderRaw(benchmark::State &state)
+{
+    RawQuery q(kRawFinder);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(q.run({"SA", "SB"}));
+}
+
+BENCHMARK(LookupThroughAdapter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LookupRaw)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FinderThroughAdapter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FinderRaw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    prepareBenchEnvironment();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    auto &f = fixture();
-    const QVector<db::SqlValue> values{db::SqlValue::text("SA%"), db::SqlValue::text("06/01/2025")};
-    const double adapter = bestMicroseconds([&] { f.conn->execute(finder()); });
-    const double straight = bestMicroseconds([&] { f.backend().run(f.translated, values); });
-    std::printf("finder query: adapter %.1f us, straight %.1f us, ratio %.3f (goal < 1.2), %d rows\n", adapter, straight,
-                adapter / straight, f.conn->execute(finder()).recordCount());
-
-    // The same for a lookup by key, where the engine's own work is smallest.
-    const char *lookup = "Select HospNum, LastName, FirstName From Patient_Data..tbMaster Where HospNum = ?";
-    const QString lookupSql = f.backend().translate(QString::fromLatin1(lookup))->statements.first().sql;
-    const QVector<db::SqlValue> key{db::SqlValue::text("H0001234")};
-    const double adapterKey = bestMicroseconds([&] { f.conn->execute(db::Statement(lookup).arg("H0001234")); });
-    const double straightKey = bestMicroseconds([&] { f.backend().run(lookupSql, key); });
-    std::printf("lookup by key: adapter %.2f us, straight %.2f us, ratio %.3f\n", adapterKey, straightKey, adapterKey / straightKey);
+    fixture();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("LookupThroughAdapter", "LookupRaw", "goal: at most 1.3");
+    reporter.printRatio("FinderThroughAdapter", "FinderRaw", "goal: at most 1.2");
 
     // Hostile shapes, each text new to the adapter's cache: a chain of 10,000 terms (answered) and
     // parentheses 10,000 deep (refused). The goal is well under 50 ms each.
@@ -121,7 +168,7 @@ int main(int argc, char **argv)
             const QString text = head + QString::number(++serial) + tail;
             const auto start = std::chrono::steady_clock::now();
             try {
-                f.conn->execute(db::Statement(text));
+                fixture().conn->execute(db::Statement(text));
             } catch (const db::DbError &) {
             }
             const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;

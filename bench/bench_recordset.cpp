@@ -1,5 +1,6 @@
 // Reading 200,000 rows: through Recordset (fetch whole, then read every value) against stepping
-// the same query on SQLite directly. Prints the ratio; the goal is at most 2.
+// the same query on SQLite directly. The lines come seven to a posting time, as the lines of a
+// charge slip. Prints the ratio; the goal is at most 1.5.
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
 
@@ -31,7 +32,7 @@ struct Fixture {
         b.run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
                              " INSERT INTO Billing.tbLine SELECT printf('%06d', i / 20), printf('H%07d', i / 40),"
                              " 'LB', printf('I%05d', i % 977), i % 5 + 1, (i % 10000) / 4.0,"
-                             " '2026-01-01 08:00:00' FROM n").arg(kRows), {});
+                             " datetime('2026-01-01 08:00:00', '+' || (i / 7) || ' minutes') FROM n").arg(kRows), {});
     }
 };
 
@@ -86,6 +87,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("RecordsetRead", "RawSqliteRead", "goal: at most 2");
+    reporter.printRatio("RecordsetRead", "RawSqliteRead", "goal: at most 1.5");
     return 0;
 }

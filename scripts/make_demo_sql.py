@@ -14,6 +14,7 @@ OUT = os.path.join(ROOT, "database", "demo")
 ITERATIONS = 100000
 TODAY = datetime(2026, 3, 16, 9, 0, 0)   # the demo's "today"
 rng = random.Random(20260316)
+MARKER = "-- Written by hand from here on; scripts/make_demo_sql.py keeps these rows."
 
 
 def q(v):
@@ -47,8 +48,16 @@ class Script:
         self.lines.append(body + ";")
 
     def write(self):
-        with open(os.path.join(OUT, self.name + ".sql"), "w", encoding="utf-8") as f:
-            f.write("\n".join(self.lines) + "\n")
+        path = os.path.join(OUT, self.name + ".sql")
+        # Rows written by hand below the marker are kept as they stand.
+        tail = MARKER + "\n"
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                old = f.read()
+            if MARKER in old:
+                tail = old[old.index(MARKER):]
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("\n".join(self.lines) + "\n\n" + tail)
 
 
 def salt_for(label):

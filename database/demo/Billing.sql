@@ -842,3 +842,48 @@ INSERT INTO DoctorsLoyaltyTrans (DoctorID, IDNum, RefNum, Amount, HospitalPoints
     ('1003', '', 'DL102', 50000, 700, 'E1002', '2025-12-01 00:00:00'),
     ('1004', '', 'DL103', 50000, 800, 'E1002', '2025-12-01 00:00:00'),
     ('1005', '', 'DL104', 50000, 900, 'E1002', '2025-12-01 00:00:00');
+
+-- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- In-patient screen: a cash-basis stay with its check, LOA and promissory note, an adjustment of
+-- the split bill, and three operations scheduled for one admission
+INSERT INTO tbBillCashBasis (IDNum, WithPromisoryNote, okeyDR, okeyER, OkeyICU, OkeyDiet, OkeyOR, OkeyMRI, OptionalMedicareComputation, CheckAmount, CardAmount, LOAAmount, LOADate, ApprovedBy, UserID, TransDate) VALUES
+    ('260313', 1, 0, 0, 1, 1, 0, 0, 1, 1500, 0, 2000, '2026-03-15 00:00:00', 'E1001', 'E1002', '2026-03-15 07:00:00');
+INSERT INTO tbParsMultipleAdjustment (IDNum, PrimaryAmount, Amount1, Amount2, Amount3, Amount4, Amount5, UserID, TransDate) VALUES
+    ('260315', -1500, 1500, NULL, NULL, NULL, NULL, 'E1002', '2026-03-15 09:00:00');
+INSERT INTO tbBillORApprovalSlip (TransNum, IDNum, ScheduleDate, ProcedureID, ProcDesc, Surgeon, Anesthesiologist, Remarks, RequestedBy, TransDate) VALUES
+    ('OR000101', '260302', '2026-03-15 08:00:00', 'SUR001', 'APPENDECTOMY', '1002', '1011', 'NPO AFTER MIDNIGHT', 'NURSE STATION 1', '2026-03-14 10:00:00'),
+    ('OR000102', '260302', '2026-03-16 09:30:00', 'SUR014', 'WOUND DEBRIDEMENT', '1002', '1011', '', 'NURSE STATION 1', '2026-03-15 10:00:00'),
+    ('OR000103', '260302', '2026-03-17 13:00:00', 'SUR020', 'EXCISION OF MASS', '1005', '', 'FOR BIOPSY', 'DR. SANTOS', '2026-03-15 11:00:00');
+
+-- computations: the discount-rate entry grid's rates per department, and a discount entered by hand
+INSERT INTO tbBillDiscountRateEntry (Code, Description, Rate1, Rate2, Rate3, Rate4, Rate5) VALUES
+    ('RB', 'ROOM AND BOARD', 20, 15, 10, 5, 0),
+    ('PH', 'PHARMACY', 20, 10, 10, 5, 0),
+    ('LB', 'LABORATORY', 20, 15, 10, 5, 0),
+    ('XR', 'X-RAY', 20, 15, 10, 5, 0),
+    ('OR', 'OPERATING ROOM', 20, 10, 5, 0, 0);
+INSERT INTO tbBillComputedDiscount (IDNum, DiscountType, ChargeCode, Charges, Discount, UserID, RoomID, Description,
+                                    IsPercentage, Status, TransDate) VALUES
+    ('260311', 'EM', 'RB', 25000, 2500, 'E1002', '403', 'EMPLOYEE', 0, '1', '2026-03-16 10:00:00'),
+    ('260311', 'EM', 'MS', 510, 0, 'E1002', '403', 'EMPLOYEE', 0, '1', '2026-03-16 10:00:00');
+
+-- In-patient screen: on 260301 PhilHealth covers the laboratory whole and part of the doctor's fee,
+-- and the payments run past what is left of the hospital bill
+INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) VALUES
+    ('I', '260301', '100201', 'PH260301', 'PC', 'LB', 'PHILHEALTH BENEFIT - LABORATORY', 1, 400, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
+    ('I', '260301', '100201', 'PH260301', 'PC', '1001', 'PHILHEALTH BENEFIT - PROFESSIONAL FEE', 1, 1500, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
+    ('I', '260301', '100201', '0045201', 'PY', '', 'PAYMENT - O.R. 0045201', 1, 2000, 'C', 'S', 'E1003', '2026-03-16 11:00:00', '', '', '', '', '');
+
+-- Statements: admission 260332 split between two HMOs, the second (INTELLICARE) carrying part of the
+-- laboratory and pharmacy charges.
+INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) VALUES
+    ('260332', 'LB', '', '', 'H0004', 'H0002', 500, 300, 0, 0, 'E1002', '2026-02-08 02:00:00'),
+    ('260332', 'PH', '', '', 'H0004', 'H0002', 1000, 750.50, 0, 0, 'E1002', '2026-02-08 02:00:00');
+
+-- Share breakdowns: the shares a company takes of 260310 (all four benefit categories, two fee lines).
+INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate, Description, Amount, PHIC, Excess, Discount, Payment, DrCr, LGRP, MedicareType, Detailed) VALUES
+    ('260310', 'RB', '', '', 'C0002', '', 5000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'ROOM AND BOARD', 59500, 0, 54500, 0, 0, 'D', 'H', '1', 0),
+    ('260310', 'PH', '', '', 'C0002', '', 1500, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'PHARMACY', 4920, 0, 3420, 0, 0, 'D', 'H', '2', 0),
+    ('260310', 'OR', '', '', 'C0002', '', 2000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'OPERATING ROOM', 0, 0, 0, 0, 0, 'D', 'H', '4', 0),
+    ('260310', 'MD', '1010', '', 'C0002', '', 1000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'PROFESSIONAL FEE', 0, 0, 0, 0, 0, 'P', 'F', '', 0);

@@ -382,3 +382,23 @@ INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHI
     ('CF', '', 'MS', 20, 1, 'CF'),
     ('PW', '', 'MS', 20, 1, 'PW'),
     ('EM', 'C0005', 'MS', 50, 0, 'EM');
+
+-- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- computations: relative unit values of the operating-room procedures and the peso value of a point
+UPDATE tbCoOtherRevenue SET RUVPoints = 200 WHERE RevenueID = 'OR' AND ItemID = 'OR001';
+UPDATE tbCoOtherRevenue SET RUVPoints = 80 WHERE RevenueID = 'OR' AND ItemID = 'OR002';
+UPDATE tbCoRUVValue SET ORFeePerPoint = 40, SurgeonFeePerPoint = 100;
+-- computations: discount levels of the employee and charity discounts
+INSERT INTO tbCoDiscountLevel (DiscountType, DiscountLevel, Description) VALUES
+    ('EM', 'A', 'REGULAR EMPLOYEE'),
+    ('EM', 'B', 'EMPLOYEE DEPENDENT'),
+    ('EM', 'C', 'RETIRED EMPLOYEE'),
+    ('CH', '1', 'CHARITY CLASS 1'),
+    ('CH', '2', 'CHARITY CLASS 2');
+
+-- Share breakdowns: the PhilHealth benefit category of each hospital revenue code.
+UPDATE tbCoRevenueCode SET MedicareType = '1' WHERE RevenueID IN ('RB');
+UPDATE tbCoRevenueCode SET MedicareType = '2' WHERE RevenueID IN ('PH', 'CS');
+UPDATE tbCoRevenueCode SET MedicareType = '3' WHERE RevenueID IN ('LB', 'XR', 'US', 'CT', 'HS', 'EL', 'PT', 'NU', 'PA', 'AU');
+UPDATE tbCoRevenueCode SET MedicareType = '4' WHERE RevenueID IN ('OR', 'DR');

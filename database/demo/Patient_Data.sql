@@ -180,3 +180,5 @@ INSERT INTO tbCardMaster (HospNum, CardNumber, IssueDate, Status) VALUES
 -- Control-number counters
 INSERT INTO PxControlNum (IPD, OPD) VALUES
     (9, 27);
+
+-- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.

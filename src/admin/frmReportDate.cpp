@@ -10,7 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reports/ReportRoutines.h"
 
-#include <QDateEdit>
+#include "platform/ui/DatePicker.h"
 #include <QFormLayout>
 #include "core/Lookups.h"
 
@@ -73,10 +73,7 @@ frmReportDate::frmReportDate(QWidget *parent) : QDialog(parent)
     layout->addWidget(m_title[0]);
 
     auto *form = new QFormLayout;
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(QStringLiteral("dtpReportDate"));
-    m_date->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date = new ui::DatePicker(QStringLiteral("dtpReportDate"), this);
     form->addRow(QStringLiteral("Report Date"), m_date);
     layout->addLayout(form);
 

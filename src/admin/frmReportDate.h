@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/ui/DatePicker.h"
+
 #include <QDialog>
 #include <QString>
 
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
@@ -22,7 +23,7 @@ public:
     void setReportType(const QString &reportType) { m_reportType = reportType; }
     QString ReportDate() const { return m_reportDate; }
 
-    QDateEdit *dtpReportDate() const { return m_date; }
+    ui::DatePicker *dtpReportDate() const { return m_date; }
 
     // Loads (server date, its limit, the title) and shows the dialog: modal waits until it closes.
     void Show(bool modal);
@@ -35,7 +36,7 @@ private:
     QString m_reportType;
     QString m_reportDate;
     bool m_confirmed = false;
-    QDateEdit *m_date;
+    ui::DatePicker *m_date;
     QLabel *m_title[2];
     QPushButton *m_options[2];
 };

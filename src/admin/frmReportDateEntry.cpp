@@ -1,12 +1,12 @@
 #include "frmReportDateEntry.h"
 
 #include "core/Numbers.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,13 +29,9 @@ InPatientPeriodWriter &inPatientWriter()
     return writer;
 }
 
-QDateEdit *datePicker(const char *name, QWidget *parent)
+ui::DatePicker *datePicker(const char *name, QWidget *parent)
 {
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(QLatin1String(name));
-    picker->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    picker->setCalendarPopup(true);
-    return picker;
+    return new ui::DatePicker(QLatin1String(name), parent);
 }
 
 } // namespace

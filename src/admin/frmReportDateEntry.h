@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/DatePicker.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -7,7 +9,6 @@
 #include <functional>
 
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
@@ -44,8 +45,8 @@ public:
     bool CloseForm() const { return m_closeForm; }
     void setCloseForm(bool closeForm) { m_closeForm = closeForm; }
 
-    QDateEdit *dtStartDate() const { return m_start; }
-    QDateEdit *dtEndDate() const { return m_end; }
+    ui::DatePicker *dtStartDate() const { return m_start; }
+    ui::DatePicker *dtEndDate() const { return m_end; }
     // Hidden and unticked at every showing unless the caller makes it visible before Show().
     QCheckBox *chkCutoff() const { return m_cutoff; }
 
@@ -62,8 +63,8 @@ private:
     qint16 m_formType = 0;
     bool m_closeForm = false;
     bool m_confirmed = false;
-    QDateEdit *m_start;
-    QDateEdit *m_end;
+    ui::DatePicker *m_start;
+    ui::DatePicker *m_end;
     QCheckBox *m_cutoff;
     QPushButton *m_options[2];
 };

@@ -5,7 +5,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QDateEdit>
+#include "platform/ui/DatePicker.h"
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -21,12 +21,8 @@ frmSelectDateRange::frmSelectDateRange(QWidget *parent) : QDialog(parent)
 
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
-    m_start = new QDateEdit(this);
-    m_start->setObjectName(QStringLiteral("dtpStartDate"));
-    m_start->setCalendarPopup(true);
-    m_end = new QDateEdit(this);
-    m_end->setObjectName(QStringLiteral("dtpEndDate"));
-    m_end->setCalendarPopup(true);
+    m_start = new ui::DatePicker(QStringLiteral("dtpStartDate"), this);
+    m_end = new ui::DatePicker(QStringLiteral("dtpEndDate"), this);
     form->addRow(QStringLiteral("Start Date:"), m_start);
     form->addRow(QStringLiteral("End Date:"), m_end);
     layout->addLayout(form);

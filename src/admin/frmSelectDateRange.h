@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/ui/DatePicker.h"
+
 #include <QDialog>
 #include <QString>
 
-class QDateEdit;
 class QPushButton;
 
 namespace admin {
@@ -19,8 +20,8 @@ public:
     QString StartDate() const { return m_startDate; }
     QString EndDate() const { return m_endDate; }
 
-    QDateEdit *dtpStartDate() const { return m_start; }
-    QDateEdit *dtpEndDate() const { return m_end; }
+    ui::DatePicker *dtpStartDate() const { return m_start; }
+    ui::DatePicker *dtpEndDate() const { return m_end; }
 
     void Show();
     void reject() override;
@@ -31,8 +32,8 @@ private:
 
     QString m_startDate;
     QString m_endDate;
-    QDateEdit *m_start;
-    QDateEdit *m_end;
+    ui::DatePicker *m_start;
+    ui::DatePicker *m_end;
 };
 
 } // namespace admin

@@ -23,6 +23,11 @@ public:
     virtual void showModeless() = 0;
     // Unloads the screen (its own unload records the closing).
     virtual void unload() = 0;
+    // The texts of the screen's admission-number and room boxes (txtIDNum, txtRoom) as they stand,
+    // read by windows that work on the admission the screen has open; empty from a screen that
+    // does not give them.
+    virtual QString admissionNumberText() { return {}; }
+    virtual QString roomText() { return {}; }
 };
 
 enum class ScreenKind { InPatient, OutPatient };

@@ -15,6 +15,7 @@ namespace {
 
 struct Seam {
     QHash<QString, DialogFactory> factories;  // by lower-case name
+    QHash<QString, Placement> placements;
     QHash<QString, QPointer<QWidget>> modeless;
     QPointer<QMdiArea> workspace;
     DialogObserver observer;
@@ -50,15 +51,25 @@ QVariantMap readProperties(const QWidget *w)
 
 } // namespace
 
-void registerDialog(const QString &name, DialogFactory factory) { seam().factories.insert(key(name), std::move(factory)); }
+void registerDialog(const QString &name, DialogFactory factory, Placement placement)
+{
+    seam().factories.insert(key(name), std::move(factory));
+    seam().placements.insert(key(name), placement);
+}
 
-void unregisterDialog(const QString &name) { seam().factories.remove(key(name)); }
+void unregisterDialog(const QString &name)
+{
+    seam().factories.remove(key(name));
+    seam().placements.remove(key(name));
+}
 
 bool hasDialog(const QString &name) { return seam().factories.contains(key(name)); }
 
 QWidget *openWindow(const QString &name) { return seam().modeless.value(key(name)).data(); }
 
 void setDialogWorkspace(QMdiArea *workspace) { seam().workspace = workspace; }
+
+QMdiArea *dialogWorkspace() { return seam().workspace; }
 
 void setDialogObserver(DialogObserver observer) { seam().observer = std::move(observer); }
 
@@ -92,7 +103,7 @@ DialogResult openDialog(const QString &name, const DialogProperties &properties,
         w->setAttribute(Qt::WA_DeleteOnClose);
         slot = w;
         applyProperties(w, properties);
-        if (s.workspace) {
+        if (s.workspace && s.placements.value(key(name)) == Placement::Workspace) {
             QMdiSubWindow *sub = s.workspace->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->show();

@@ -64,8 +64,9 @@ QString LetterChars() { return QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"); }
 
 int UpperCaseKey(int code)
 {
-    if (code >= 'a' && code <= 'z')
-        return code - 32;
+    // Every letter, "ñ" and the accented ones included, not only a to z.
+    if (code > 0 && code <= 0xFFFF && QChar(char16_t(code)).isLower())
+        return QChar(char16_t(code)).toUpper().unicode();
     if (code == '\'')
         return '`';
     return code;

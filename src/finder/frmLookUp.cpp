@@ -165,7 +165,7 @@ frmLookUp::frmLookUp(QWidget *parent) : QWidget(parent)
     m_keys = new ui::KeyPreview(this);
     m_keys->setEnterMovesOn(false);
     m_keys->setDropApostrophe(true);
-    m_keys->setFilter(m_search, [](int code) { return code >= 'a' && code <= 'z' ? code - 32 : code; });
+    m_keys->setFilter(m_search, [](int code) { return code == '\'' ? code : core::UpperCaseKey(code); });
 
     m_search->installEventFilter(this);
     m_list->installEventFilter(this);

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "AreaWindows.h"
 #include "frmMain.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
@@ -16,6 +17,7 @@ namespace shell {
 int runProgram(QApplication &app)
 {
     ui::setProgramTitle(QStringLiteral("BILLING"));
+    registerAreaWindows();
     core::Session session;
     std::unique_ptr<frmMain> window;
     bool started = false;
@@ -30,8 +32,9 @@ int runProgram(QApplication &app)
             window->MDIForm_Load();
         });
     });
+    // A start-up that failed ends with a non-zero status; a login the user gave up ends with 0.
     if (!ok || !started)
-        return ok ? 0 : 1;
+        return ok && !session.failed() ? 0 : 1;
     return app.exec();
 }
 

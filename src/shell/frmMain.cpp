@@ -4,12 +4,17 @@
 #include "ReportMenus.h"
 #include "finder/frmLookUp.h"
 #include "core/Dialogs.h"
+#include "core/ApprovalPrompts.h"
 #include "core/Globals.h"
+#include "core/Lookups.h"
+#include "core/Numbers.h"
 #include "core/Registry.h"
 #include "core/Rights.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/DatabaseSettings.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/ReportRoutines.h"
 
@@ -62,6 +67,67 @@ const ToolbarButton kToolbar[] = {
     {"keyPaymentRequest", "Request for Additional Partial Payment", QStyle::SP_DialogSaveButton},
 };
 
+// The Reports button's drop-down: text and key.
+const std::pair<const char *, const char *> kReportsDropDown[] = {
+    {"Patient's Account Status", "AccountStatus"},
+    {"Discharges With Open Bills", "Discharges"},
+    {"Personal Accounts With Balances", "PersonalAccounts"},
+    {"List of Admissions With Closed Bills", "Admissions"},
+    {"List of Discharges for the Day", "DischargesForTheDay"},
+    {"List of Daily Census", "DailyCensus"},
+};
+
+// The menu entry whose handler each drop-down key runs.
+const std::pair<const char *, const char *> kDropDownHandlers[] = {
+    {"AccountStatus", "mnuPatientAccountStatus"}, {"Discharges", "mnuDischargesWithOpenBills"},
+    {"PersonalAccounts", "mnuPersonalAccounts"},  {"Admissions", "mnuAdmissions"},
+    {"DischargesForTheDay", "mnuDischarges"},     {"DailyCensus", "mnuDailyCensus"},
+};
+
+const QColor kNoticeYellow(255, 255, 192);
+
+// A window opened by a menu entry or notice button: its properties in the order they are set, and
+// whether the command waits for it.
+struct DialogCommand {
+    const char *control;
+    const char *window;
+    core::DialogProperties properties;
+    core::OpenMode mode;
+};
+
+const std::vector<DialogCommand> &dialogCommands()
+{
+    using M = core::OpenMode;
+    static const std::vector<DialogCommand> commands = {
+        {"mnuVerification", "frmVerification", {}, M::Modal},
+        {"mnuSubAllocationOfPayment", "frmShowAllocation", {{QStringLiteral("FormType"), QStringLiteral("P")}}, M::Modal},
+        {"mnuAdjustmentCorrection", "frmShowAllocation", {{QStringLiteral("FormType"), QStringLiteral("A")}}, M::Modal},
+        {"mnuUserSettings", "frmUserSettings", {{QStringLiteral("FormType"), QStringLiteral("BILLING")}}, M::Modeless},
+        {"mnuPatientAccountStatus", "frmAccountStatusReport", {}, M::Modal},
+        {"mnuiListofOverstayingPatients", "frmListOfOverStayingPatients", {}, M::Modal},
+        {"mnuCert", "frmCertificate", {{QStringLiteral("ReportType"), QVariant::fromValue<qint16>(1)}}, M::Modal},
+        {"mnuMRIProc", "frmCertificate", {{QStringLiteral("ReportType"), QVariant::fromValue<qint16>(2)}}, M::Modal},
+        {"mnuRoom", "frmAdmCertificate", {{QStringLiteral("ReportType"), QVariant::fromValue<qint16>(3)}}, M::Modeless},
+        {"mnuPharmacy", "frmAdmCertificate", {{QStringLiteral("ReportType"), QVariant::fromValue<qint16>(4)}}, M::Modeless},
+        {"mnuBuildCoMaker", "frmCoMakerEntry", {}, M::Modal},
+        {"mnuClearance", "frmClearanceTime", {}, M::Modal},
+        {"mnuUserLogs", "frmPassEntry", {}, M::Modal},
+        {"cmdCommunication", "frmCommunication", {}, M::Modal},
+        {"cmdConsolidate", "frmForConsolidation", {}, M::Modeless},
+        {"cmdNotice", "frmNoticePharmacy", {}, M::Modal},
+    };
+    return commands;
+}
+
+void setBackColour(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Button, colour);
+    w->setPalette(p);
+}
+
+QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+
 } // namespace
 
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiArea(this))
@@ -77,10 +143,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiAre
     new ReportMenus(this);
     buildToolbar();
     buildPanels();
-    for (const char *name : {"Timer1", "Timer2", "tmrConsolidation", "tmrConsolidation1", "tmrNotice"}) {
-        auto *timer = new QTimer(this);
-        timer->setObjectName(QString::fromLatin1(name));
-    }
+    buildTimers();
+    wireCommands();
     resize(1024, 720);
 }
 
@@ -128,6 +192,8 @@ void frmMain::buildMenus()
     connect(m_entries.value(QStringLiteral("mnuOtherPrinter")), &QAction::triggered, this, [this] { choosePrinter(kOtherPrinter); });
     connect(m_entries.value(QStringLiteral("mnuPageSetUp")), &QAction::triggered, this, [this] { pageSetup(); });
     connect(m_entries.value(QStringLiteral("mnuCalculator")), &QAction::triggered, this, [this] { ui::guard([this] { startCalculator(); }); });
+    connect(m_entries.value(QStringLiteral("mnuEditDiscountRates")), &QAction::triggered, this,
+            [] { ui::guard([] { core::openDialog(QStringLiteral("frmDiscountRates")); }); });
     connect(m_entries.value(QStringLiteral("mnuExit")), &QAction::triggered, this, &QWidget::close);
     connect(m_menus.value(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this, &frmMain::updateWindowMenu);
 }
@@ -146,27 +212,31 @@ void frmMain::buildToolbar()
         a->setObjectName(core::toolbarButtonName(QString::fromLatin1(b.key)));
         a->setProperty("Key", QString::fromLatin1(b.key));
         a->setToolTip(QString::fromLatin1(b.tip));
+        const QString key = QString::fromLatin1(b.key);
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     }
     toolbarButton(QStringLiteral("Discharge"))->setEnabled(false);
 
     // The Reports button carries a drop-down of the commonest reports.
     auto *reports = new QMenu(this);
     reports->setObjectName(QStringLiteral("ReportsDropDown"));
-    const std::pair<const char *, const char *> dropDown[] = {
-        {"Patient's Account Status", "mnuPatientAccountStatus"}, {"Discharges With Open Bills", "mnuDischargesWithOpenBills"},
-        {"Personal Accounts With Balances", "mnuPersonalAccounts"}, {"List of Admissions With Closed Bills", "mnuAdmissions"},
-        {"List of Discharges for the Day", "mnuDischarges"},      {"List of Daily Census", "mnuDailyCensus"}};
-    for (const auto &[text, handler] : dropDown) {
+    for (const auto &[text, key] : kReportsDropDown) {
         QAction *a = reports->addAction(QString::fromLatin1(text));
-        QAction *target = m_entries.value(QString::fromLatin1(handler));
-        connect(a, &QAction::triggered, target, &QAction::trigger);
+        a->setObjectName(QStringLiteral("ReportsDropDown_") + QString::fromLatin1(key));
+        a->setProperty("Key", QString::fromLatin1(key));
+        const QString k = QString::fromLatin1(key);
+        connect(a, &QAction::triggered, this, [this, k] { Toolbar1_ButtonMenuClick(k); });
     }
     toolbarButton(QStringLiteral("Reports"))->setMenu(reports);
 
     auto *notice = new QToolButton(this);
     notice->setObjectName(QStringLiteral("cmdNotice"));
+    notice->setToolTip(QStringLiteral("Pharmacy notices"));
     notice->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    m_toolbar->addWidget(notice)->setVisible(false);
+    notice->setAutoFillBackground(true);
+    setBackColour(notice, kNoticeYellow);
+    m_noticeAction = m_toolbar->addWidget(notice);
+    m_noticeAction->setVisible(false);
 }
 
 void frmMain::buildPanels()
@@ -184,18 +254,20 @@ void frmMain::buildPanels()
             auto *b = new QToolButton(box);
             b->setObjectName(QString::fromLatin1(button));
             b->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+            b->setAutoFillBackground(true);
             b->setVisible(false);
             layout->addWidget(b);
         }
         auto *l = new QLabel(QString::fromLatin1(caption), box);
         l->setObjectName(QString::fromLatin1(label));
+        l->setVisible(false);
         layout->addWidget(l);
         panels->addWidget(box);
         return l;
     };
     makePanel("Picture1", "cmdCommunication", "lblCommunication", "Notice for Billing...");
     makePanel("Picture2", "cmdConsolidate", "lblForConsolidation", "For Consolidation...");
-    makePanel("Picture3", nullptr, "lblVIP", "VIP")->setVisible(false);
+    makePanel("Picture3", nullptr, "lblVIP", "VIP");
 }
 
 QAction *frmMain::toolbarButton(const QString &key) const
@@ -213,8 +285,13 @@ void frmMain::MDIForm_Load()
         QAction *a = m_toolbar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString());
         a->setObjectName(core::toolbarButtonName(QStringLiteral("ComputeHMO")));
         a->setProperty("Key", QStringLiteral("ComputeHMO"));
+        connect(a, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(QStringLiteral("ComputeHMO")); });
     }
     showLookUpMaximized();
+    // The polls start now, so the first one comes a minute after load; the pharmacy poll stays off
+    // in this edition ("DEMO").
+    for (const char *t : {"Timer1", "tmrConsolidation", "Timer2", "tmrConsolidation1"})
+        timer(QString::fromLatin1(t))->start();
 }
 
 void frmMain::applyClientRules()
@@ -392,5 +469,254 @@ void frmMain::MDIForm_Unload()
     if (m_unloadAction)
         ui::guard(m_unloadAction);
 }
+
+void frmMain::wireCommands()
+{
+    for (const DialogCommand &c : dialogCommands()) {
+        const QString control = QString::fromLatin1(c.control);
+        if (QAction *entry = m_entries.value(control))
+            connect(entry, &QAction::triggered, this, [this, control] { runCommand(control); });
+        else if (auto *button = findChild<QToolButton *>(control))
+            connect(button, &QToolButton::clicked, this, [this, control] { runCommand(control); });
+    }
+}
+
+void frmMain::Toolbar1_ButtonClick(const QString &key)
+{
+    ui::guard([&] {
+        auto &g = core::g();
+        if (key == QLatin1String("Verification")) {
+            runCommand(QStringLiteral("mnuVerification"));
+        } else if (key == QLatin1String("NoCredit")) {
+            core::openDialog(QStringLiteral("frmCashBasisPatients"), {}, core::OpenMode::Modal);
+        } else if (key == QLatin1String("RoomRates")) {
+            printRoomRates();
+        } else if (key == QLatin1String("DischargeStatus")) {
+            core::openDialog(QStringLiteral("frmDischargeNoticeStatus"), {}, core::OpenMode::Modeless);
+        } else if (key == QLatin1String("Consolidate")) {
+            consolidate();
+        } else if (key == QLatin1String("Unconsolidate")) {
+            unconsolidate();
+        } else if (key == QLatin1String("AcctTransfer")) {
+            if (GetSelectedData())
+                core::openDialog(QStringLiteral("frmTransferAccount"),
+                                 {{QStringLiteral("AdmissionNumber"), g.SelectedAdmissionNumber},
+                                  {QStringLiteral("HospNum"), g.SelectedHospNum}},
+                                 core::OpenMode::Modal);
+        } else if (key == QLatin1String("keyPaymentRequest")) {
+            core::openDialog(QStringLiteral("frmPaymentRequest"), {}, core::OpenMode::Modeless);
+        } else if (key == QLatin1String("ComputeHMO")) {
+            ShowHMOComputation();
+        }
+        // The Reports button's face and the disabled Discharge button run nothing.
+    });
+}
+
+void frmMain::Toolbar1_ButtonMenuClick(const QString &key)
+{
+    for (const auto &[k, handler] : kDropDownHandlers)
+        if (key == QLatin1String(k))
+            m_entries.value(QString::fromLatin1(handler))->trigger();
+}
+
+void frmMain::ShowHMOComputation()
+{
+    auto &g = core::g();
+    if (GetSelectedData())
+        core::openDialog(QStringLiteral("frmSOABreakDown"),
+                         {{QStringLiteral("AdmissionNumber"), g.SelectedAdmissionNumber},
+                          {QStringLiteral("HospNumber"), g.SelectedHospNum}},
+                         core::OpenMode::Modal);
+}
+
+void frmMain::printRoomRates()
+{
+    ui::Hourglass hourglass;
+    reports::OpenReport(core::g().ReportsPath + QStringLiteral("\\ListOfRoomRates.rpt"), {core::g().Address1});
+    hourglass.restore();
+    reports::ShowReport(false, QStringLiteral("List of Rooms"), false, false);
+}
+
+namespace {
+
+const QString kOpdRefusal = QStringLiteral("Sorry, you are not allowed to use this option to OPD");
+
+bool isConsolidated(const QString &admission)
+{
+    return !core::g().CurrentUser->SQLConnection()
+                .execute(db::Statement("Billing..sp_Billing_CheckIfConsolidated ?").arg(admission))
+                .eof();
+}
+
+} // namespace
+
+void frmMain::consolidate()
+{
+    auto &g = core::g();
+    if (!GetSelectedData())
+        return;
+    if (!core::IsNumeric(g.SelectedAdmissionNumber)) {
+        ui::msgBox(kOpdRefusal, ui::Icon::Critical);
+        return;
+    }
+    if (isConsolidated(g.SelectedAdmissionNumber)) {
+        ui::msgBox(QStringLiteral("The patient has already been consolidated"), ui::Icon::Information);
+        return;
+    }
+    core::openDialog(QStringLiteral("frmConsolidation"),
+                     {{QStringLiteral("AdmissionNumber"), g.SelectedAdmissionNumber},
+                      {QStringLiteral("HospNum"), g.SelectedHospNum}},
+                     core::OpenMode::Modeless);
+}
+
+void frmMain::unconsolidate()
+{
+    auto &g = core::g();
+    if (!GetSelectedData())
+        return;
+    if (!core::IsNumeric(g.SelectedAdmissionNumber)) {
+        ui::msgBox(kOpdRefusal, ui::Icon::Critical);
+        return;
+    }
+    if (!isConsolidated(g.SelectedAdmissionNumber)) {
+        ui::msgBox(QStringLiteral("The patient was not consolidated with OPD bill!"), ui::Icon::Information);
+        return;
+    }
+    if (ui::msgBox(QStringLiteral("Are you sure you want to unconsolidate OPD with In patient bill?"), ui::Buttons::YesNo,
+                   ui::Icon::Question) == ui::Answer::No)
+        return;
+    ui::Hourglass hourglass;
+    const bool done = core::UnconsolidateBill();
+    hourglass.restore();
+    if (done)
+        ui::msgBox(QStringLiteral("In patient charges has been successfully unconsolidated with OPD charges"), ui::Icon::Information);
+    else
+        ui::msgBox(QStringLiteral("An error occurred while consolidating the patients"), ui::Icon::Critical);
+}
+
+void frmMain::runCommand(const QString &control)
+{
+    const auto &commands = dialogCommands();
+    const auto it = std::find_if(commands.begin(), commands.end(),
+                                 [&](const DialogCommand &c) { return control == QLatin1String(c.control); });
+    if (it == commands.end())
+        return;
+    ui::guard([&] {
+        const QString window = QString::fromLatin1(it->window);
+        if (control == QLatin1String("mnuUserSettings") && !(core::g().CurrentUser && core::g().CurrentUser->CheckUserSettings())) {
+            ui::msgBox(QStringLiteral("You are not authorized to edit USER SETTINGS."), ui::Icon::Information, QStringLiteral("Message"));
+            return;
+        }
+        if (control == QLatin1String("cmdNotice")) {
+            cmdNotice_Click();
+            return;
+        }
+        core::openDialog(window, it->properties, it->mode);
+        if (control == QLatin1String("mnuPharmacy")) {
+            if (QWidget *w = core::openWindow(window))
+                if (auto *frame = w->findChild<QWidget *>(QStringLiteral("fraDrug")))
+                    frame->setVisible(true);
+        }
+    });
+}
+
+void frmMain::cmdNotice_Click()
+{
+    QTimer *notice = timer(QStringLiteral("tmrNotice"));
+    notice->stop();
+    // The poll comes back on even when the list fails to open.
+    struct Restart {
+        frmMain *main;
+        QTimer *timer;
+        ~Restart()
+        {
+            main->tmrNotice_Timer();
+            timer->start();
+        }
+    } restart{this, notice};
+    core::openDialog(QStringLiteral("frmNoticePharmacy"), {}, core::OpenMode::Modal);
+}
+
+void frmMain::buildTimers()
+{
+    const std::tuple<const char *, int, void (frmMain::*)()> timers[] = {
+        {"Timer1", 60000, &frmMain::Timer1_Timer},
+        {"Timer2", 50, &frmMain::Timer2_Timer},
+        {"tmrConsolidation", 60000, &frmMain::tmrConsolidation_Timer},
+        {"tmrConsolidation1", 50, &frmMain::tmrConsolidation1_Timer},
+        {"tmrNotice", 60000, &frmMain::tmrNotice_Timer},
+    };
+    for (const auto &[name, interval, tick] : timers) {
+        auto *t = new QTimer(this);
+        t->setObjectName(QString::fromLatin1(name));
+        t->setInterval(interval);
+        connect(t, &QTimer::timeout, this, tick);
+    }
+}
+
+QTimer *frmMain::timer(const QString &name) const { return findChild<QTimer *>(name, Qt::FindDirectChildrenOnly); }
+
+std::optional<bool> frmMain::poll(const char *procedure) const
+{
+    // A poll that fails (lost connection, missing procedure) leaves everything as it was and says
+    // nothing: the next tick tries again.
+    auto *user = core::g().CurrentUser;
+    if (!user)
+        return std::nullopt;
+    try {
+        return !user->SQLConnection().execute(db::Statement(procedure)).eof();
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void frmMain::showNotice(const char *button, const char *label, const char *procedure)
+{
+    const std::optional<bool> rows = poll(procedure);
+    if (!rows)
+        return;
+    for (const char *name : {button, label})
+        if (auto *w = findChild<QWidget *>(QString::fromLatin1(name)))
+            w->setVisible(*rows);
+}
+
+void frmMain::Timer1_Timer() { showNotice("cmdCommunication", "lblCommunication", "Billing..sp_BILLING_CheckDischargeNotices"); }
+
+void frmMain::tmrConsolidation_Timer()
+{
+    showNotice("cmdConsolidate", "lblForConsolidation", "Billing..sp_BILLING_CheckPatientsForConsolidation");
+}
+
+void frmMain::tmrNotice_Timer()
+{
+    const std::optional<bool> rows = poll("BILLING..spBilling_ReportTotalPharmacy");
+    if (!rows)
+        return;
+    m_noticeAction->setVisible(*rows);
+    if (!*rows)
+        return;
+    auto *notice = findChild<QToolButton *>(QStringLiteral("cmdNotice"));
+    setBackColour(notice, backColour(notice) == buttonFace() ? kNoticeYellow : buttonFace());
+}
+
+QColor frmMain::blinkColour(int step)
+{
+    static const QColor colours[] = {{255, 255, 192}, {255, 255, 128}, {255, 255, 0}, {192, 192, 0}, {128, 128, 0}, {64, 64, 0}};
+    const int i = step % 12;
+    return colours[i < 6 ? i : 11 - i];
+}
+
+QColor frmMain::backColour(const QWidget *button) { return button->palette().color(QPalette::Button); }
+
+void frmMain::blink(const char *button)
+{
+    if (auto *w = findChild<QWidget *>(QString::fromLatin1(button)))
+        setBackColour(w, blinkColour(m_blinkStep));
+    m_blinkStep = qint16((m_blinkStep + 1) % 12);
+}
+
+void frmMain::Timer2_Timer() { blink("cmdCommunication"); }
+
+void frmMain::tmrConsolidation1_Timer() { blink("cmdConsolidate"); }
 
 } // namespace shell

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
+
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -61,6 +64,25 @@ public:
     // The main window's patient finder; created when first needed.
     finder::frmLookUp *lookUp();
 
+    // Toolbar commands by the clicked button's key, and the Reports button's drop-down by the
+    // entry's key; unknown keys run nothing.
+    void Toolbar1_ButtonClick(const QString &key);
+    void Toolbar1_ButtonMenuClick(const QString &key);
+    // A menu entry or notice button of the command table by its name ("mnuCert", "cmdNotice").
+    void runCommand(const QString &control);
+
+    // The timers and their ticks.
+    QTimer *timer(const QString &name) const;
+    void Timer1_Timer();            // discharge notices
+    void tmrConsolidation_Timer();  // visits awaiting consolidation
+    void tmrNotice_Timer();         // pharmacy notices
+    void Timer2_Timer();            // blinks cmdCommunication
+    void tmrConsolidation1_Timer(); // blinks cmdConsolidate
+    qint16 BlinkStep() const { return m_blinkStep; }
+    static QColor blinkColour(int step);
+    // A notice button's background colour.
+    static QColor backColour(const QWidget *button);
+
 public slots:
     void showLookUpMaximized();
 
@@ -78,6 +100,17 @@ private:
     void startCalculator();
     void MDIForm_Unload();
     void updateWindowMenu();
+    void buildTimers();
+    void wireCommands();
+    void consolidate();
+    void unconsolidate();
+    void printRoomRates();
+    void ShowHMOComputation();
+    void cmdNotice_Click();
+    // One poll: whether the procedure returned rows; nothing when it failed.
+    std::optional<bool> poll(const char *procedure) const;
+    void showNotice(const char *button, const char *label, const char *procedure);
+    void blink(const char *button);
 
     QMdiArea *m_workspace;
     QHash<QString, QAction *> m_entries;
@@ -91,6 +124,8 @@ private:
     std::function<void()> m_unloadAction;
     bool m_unloaded = false;
     finder::frmLookUp *m_lookUp = nullptr;
+    qint16 m_blinkStep = 0;
+    QAction *m_noticeAction = nullptr;  // cmdNotice's place on the toolbar
 };
 
 } // namespace shell

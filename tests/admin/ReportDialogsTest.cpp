@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QTest>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -133,6 +134,31 @@ TEST(ReportPeriod, OkWritesThePeriodWhereTheFormTypeSays)
     EXPECT_EQ(targets.inEnd, QStringLiteral("02/28/2026"));
     EXPECT_EQ(targets.mainWrites, 2);
     EXPECT_FALSE(dialog.CloseForm());
+}
+
+TEST(ReportPeriod, TypedDatesReachTheMainWindowAsTyped)
+{
+    ScriptedPrompter prompter;
+    PeriodTargets targets;
+    admin::frmReportDateEntry dialog;
+    dialog.setFormType(2);
+    prompter.onDialog([](QDialog &d) {
+        for (const char *name : {"dtStartDate", "dtEndDate"}) {
+            auto *picker = child<QDateEdit>(d, QLatin1String(name));
+            EXPECT_TRUE(qobject_cast<ui::DatePicker *>(picker)) << name;
+            picker->setFocus();
+            picker->setCurrentSection(QDateTimeEdit::MonthSection);
+        }
+        QTest::keyClicks(child<QDateEdit>(d, QStringLiteral("dtStartDate")), QStringLiteral("12/31/2026"));
+        QTest::keyClicks(child<QDateEdit>(d, QStringLiteral("dtEndDate")), QStringLiteral("13/45/2027"));
+        click(d, QStringLiteral("cmdOptions(0)"));
+        return d.result();
+    });
+    const QDate today = QDate::currentDate();
+    dialog.Show();
+    EXPECT_EQ(targets.mainStart, QDate(2026, 12, 31));
+    // The impossible month and day keep what the box proposed; only the year was typed right.
+    EXPECT_EQ(targets.mainEnd, QDate(2027, today.month(), today.day()));
 }
 
 TEST(ReportPeriod, CutOffCountsOnlyWhenTheCallerShowedTheBox)

@@ -54,6 +54,9 @@ TEST(TextRoutines, KeyFilters)
     EXPECT_EQ(core::UpperCaseKey('a'), 'A');
     EXPECT_EQ(core::UpperCaseKey('\''), '`');
     EXPECT_EQ(core::UpperCaseKey('1'), '1');
+    EXPECT_EQ(core::UpperCaseKey(0x00F1), 0x00D1);  // ñ
+    EXPECT_EQ(core::UpperCaseKey(0x00E9), 0x00C9);  // é
+    EXPECT_EQ(core::UpperCaseKey(0x00D1), 0x00D1);
 
     int code = 'a';
     EXPECT_EQ(core::FilterKey(core::DigitChars(), code), 0);

@@ -1,4 +1,5 @@
 #include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ int count(TestDatabase &db, const QString &sql)
 
 } // namespace
 
-TEST(Schema, CreatesEveryTableOfTheSixDatabasesAtVersionOne)
+TEST(Schema, CreatesEveryTableOfTheSixDatabasesAtTheProgramsVersion)
 {
     TestDatabase db;
     const QList<QPair<QString, QStringList>> expected = {
@@ -39,8 +40,11 @@ TEST(Schema, CreatesEveryTableOfTheSixDatabasesAtVersionOne)
         {"Prepaid", {"tbPreBillingCharges"}},
     };
     for (const auto &[database, tables] : expected) {
-        EXPECT_EQ(db->execute(Statement(QStringLiteral("PRAGMA %1.user_version").arg(database))).value(0).toInt(), 1)
+        // Version 1 and the upgrades the program carries.
+        EXPECT_EQ(db->execute(Statement(QStringLiteral("PRAGMA %1.user_version").arg(database))).value(0).toInt(),
+                  db::currentSchemaVersion(database))
             << database.toStdString();
+        EXPECT_GE(db::currentSchemaVersion(database), 1) << database.toStdString();
         for (const QString &table : tables) {
             const auto rs = db->execute(Statement(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = ?").arg(database))
                                             .arg(table));

@@ -4,7 +4,9 @@
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -176,4 +178,39 @@ TEST(Finder, KeysAreCapitalisedApostrophesDroppedAndPastedOnesHarmless)
     box->clear();
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(f.session.connection().statementLog().isEmpty());
+}
+
+namespace {
+
+// Types text as a keyboard would, letters beyond ASCII included.
+void typeKeys(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+} // namespace
+
+TEST(Finder, FilipinoNamesAreTypedInCapitalsAndFoundWhateverTheirCase)
+{
+    FinderFixture f;
+    f.session.connection().execute(db::Statement("UPDATE Patient_Data..tbMaster SET LastName = ? WHERE HospNum = '100201'").arg(QStringLiteral("Ibañez")));
+    QLineEdit *box = f.window.searchBox();
+    box->clear();
+    box->setFocus();
+    typeKeys(box, QStringLiteral("ibañez"));
+    EXPECT_EQ(box->text(), QStringLiteral("IBAÑEZ"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTreeWidget *list = f.window.list();
+    ASSERT_TRUE(list->isEnabled());
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        EXPECT_EQ(list->topLevelItem(i)->text(1), QStringLiteral("Ibañez"));
+    // Other accented letters too.
+    typeKeys(box, QStringLiteral("é"));
+    EXPECT_TRUE(box->text().endsWith(QStringLiteral("É")));
 }

@@ -5,13 +5,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/ReportRoutines.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -52,12 +52,9 @@ QRadioButton *option(const QString &name, const QString &caption, QWidget *paren
     return b;
 }
 
-QDateEdit *datePicker(const QString &name, QWidget *parent)
+ui::DatePicker *datePicker(const QString &name, QWidget *parent)
 {
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(name);
-    d->setDisplayFormat(QStringLiteral("MM/dd/yyyy"));
-    d->setCalendarPopup(true);
+    auto *d = new ui::DatePicker(name, parent);
     d->setDateTime(QDateTime::currentDateTime());
     return d;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/DatePicker.h"
+
 #include "IncomeReportChoice.h"
 
 #include <QDialog>
@@ -8,7 +10,6 @@
 #include <optional>
 
 class QCheckBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -51,8 +52,8 @@ public:
     void cmdOptions_Click(int index);
 
 private:
-    QDateEdit *m_reportDate;
-    QDateEdit *m_endDate;
+    ui::DatePicker *m_reportDate;
+    ui::DatePicker *m_endDate;
     QGroupBox *m_basisFrame;
     QRadioButton *m_net;
     QRadioButton *m_gross;

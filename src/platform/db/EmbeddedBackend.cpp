@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QScopeGuard>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -165,10 +166,11 @@ int compareServerText(void *, int lenA, const void *a, int lenB, const void *b)
         if (ca == cb && ca < 0x80)
             continue;
         if ((ca | cb) & 0x80) {
-            // Beyond ASCII: fold the rest as Unicode text.
-            const QString sa = QString::fromUtf8(reinterpret_cast<const char *>(pa + i), lenA - i);
-            const QString sb = QString::fromUtf8(reinterpret_cast<const char *>(pb + i), lenB - i);
-            const int r = sa.compare(sb, Qt::CaseInsensitive);
+            // Beyond ASCII: the rest in capitals as Unicode text, so that "ñ" meets "Ñ" (and every
+            // accented letter its capital) and the order agrees with the ASCII capitals above.
+            const QString sa = QString::fromUtf8(reinterpret_cast<const char *>(pa + i), lenA - i).toUpper();
+            const QString sb = QString::fromUtf8(reinterpret_cast<const char *>(pb + i), lenB - i).toUpper();
+            const int r = sa.compare(sb, Qt::CaseSensitive);
             return r < 0 ? -1 : (r > 0 ? 1 : 0);
         }
         if (ca >= 'a' && ca <= 'z')
@@ -545,36 +547,50 @@ void EmbeddedBackend::bind(sqlite3_stmt *st, int index, const SqlValue &value)
         fail(rc);
 }
 
-Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st)
+Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
 {
     Recordset::Builder builder;
+    // The columns are read after the first step: a statement prepared before another connection
+    // changed the table is prepared again there, and may then have other columns.
+    int rc = sqlite3_step(st);
     const int columns = sqlite3_column_count(st);
     // A computed column (no declared type) whose values are all stored date-times is a date-time
     // column: GetDate(), IsNull(date, GetDate()), Convert(datetime, ...).
-    QVector<char> computedDates(columns, 0);
-    for (int c = 0; c < columns; ++c) {
-        const char *declared = sqlite3_column_decltype(st, c);
-        builder.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
-        computedDates[c] = declared ? 0 : 1;
-    }
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    QVarLengthArray<char, 64> computedDates(columns, 0);
+    const int prepared = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    const auto table = kept ? m_columnTables.constFind(st) : m_columnTables.constEnd();
+    if (table != m_columnTables.constEnd() && table->prepared == prepared && table->computed.size() == columns) {
+        builder.setColumns(table->columns);
+        std::copy(table->computed.cbegin(), table->computed.cend(), computedDates.begin());
+    } else {
         for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(st, c)) {
+            const char *declared = sqlite3_column_decltype(st, c);
+            builder.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
+            computedDates[c] = declared ? 0 : 1;
+        }
+        if (kept)
+            m_columnTables.insert(st, ColumnTable{builder.columns(), QVector<char>(computedDates.cbegin(), computedDates.cend()), prepared});
+    }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        for (int c = 0; c < columns; ++c) {
+            // The value itself, read without the statement's per-call checks (one thread uses the
+            // connection).
+            sqlite3_value *v = sqlite3_column_value(st, c);
+            switch (sqlite3_value_type(v)) {
             case SQLITE_INTEGER:
-                builder.addInteger(sqlite3_column_int64(st, c));
+                builder.addInteger(sqlite3_value_int64(v));
                 computedDates[c] = 0;
                 break;
             case SQLITE_FLOAT:
-                builder.addReal(sqlite3_column_double(st, c));
+                builder.addReal(sqlite3_value_double(v));
                 computedDates[c] = 0;
                 break;
             case SQLITE_NULL:
                 builder.addNull();
                 break;
             default: {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                const int bytes = sqlite3_column_bytes(st, c);
+                const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                const int bytes = sqlite3_value_bytes(v);
                 if (computedDates[c] == 1 || computedDates[c] == 2)
                     computedDates[c] = looksStoredDateTime(text, bytes) ? 2 : 0;
                 builder.addText(text, bytes);
@@ -618,7 +634,7 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         for (int i = 0; i < n; ++i)
             bind(cached, i + 1, values[i]);
         StatementUse reset(cached, true);
-        return stepAll(cached);
+        return stepAll(cached, true);
     }
 
     const QByteArray utf8 = sql.toUtf8();
@@ -655,14 +671,15 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         if (single && nextValue != values.size())
             throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(n).arg(values.size()));
 
-        Recordset r = stepAll(st);
+        const bool keep = single && m_cache.size() < kCacheLimit;
+        Recordset r = stepAll(st, keep);
         if (r.fieldCount() > 0) {
             result = r;
             haveRows = true;
         } else {
             affected += r.recordsAffected();
         }
-        if (single && m_cache.size() < kCacheLimit) {
+        if (keep) {
             guard.keep = true;
             m_cache.insert(sql, st);
         }
@@ -712,6 +729,7 @@ void EmbeddedBackend::schemaChanged()
 {
     m_translations.clear();
     m_columnTypes.clear();
+    m_columnTables.clear();
 }
 
 std::shared_ptr<const Translation> EmbeddedBackend::translate(const QString &text)
@@ -885,9 +903,10 @@ Recordset EmbeddedBackend::runWithArguments(const QString &sql, const QVector<Sq
     bool haveRows = false;
     qint64 affected = 0;
     const auto binder = [this](sqlite3_stmt *st, int index, const SqlValue &value) { bind(st, index, value); };
+    bool kept = false;  // the body's statements were prepared on an earlier run
     auto runOne = [&](sqlite3_stmt *st) {
         bindArguments(st, arguments, names, binder);
-        Recordset r = stepAll(st);
+        Recordset r = stepAll(st, kept);
         if (r.fieldCount() > 0) {
             result = r;
             haveRows = true;
@@ -914,6 +933,7 @@ Recordset EmbeddedBackend::runWithArguments(const QString &sql, const QVector<Sq
     // A body run before: its statements are prepared already.
     if (auto cached = m_bodyCache.constFind(sql); cached != m_bodyCache.constEnd()) {
         Reset reset{*cached, false};
+        kept = true;
         for (sqlite3_stmt *st : *cached)
             runOne(st);
     } else {

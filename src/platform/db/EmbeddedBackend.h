@@ -74,7 +74,8 @@ private:
     void exec(const char *sql);
     [[noreturn]] void fail(int rc) const;
     void bind(sqlite3_stmt *st, int index, const SqlValue &value);
-    Recordset stepAll(sqlite3_stmt *st);
+    // `kept`: the statement stays prepared for later runs, so its column table is kept with it.
+    Recordset stepAll(sqlite3_stmt *st, bool kept = false);
     static int progress(void *self);
     static int busyWait(void *self, int count);
     qint64 busyLimitMs() const;
@@ -105,6 +106,13 @@ private:
     QString m_folder;
     QHash<QString, sqlite3_stmt *> m_cache;
     QHash<QString, QVector<sqlite3_stmt *>> m_bodyCache;  // a routine body's statements, prepared once
+    // The column table of each kept statement, built on its first run.
+    struct ColumnTable {
+        std::shared_ptr<const Recordset::Columns> columns;
+        QVector<char> computed;  // 1 for a column without a declared type
+        int prepared = 0;        // times the engine prepared the statement again, when the table was made
+    };
+    QHash<sqlite3_stmt *, ColumnTable> m_columnTables;
     qint64 m_timeoutMs = 0;
     QElapsedTimer m_clock;
     bool m_timedOut = false;

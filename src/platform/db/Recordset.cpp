@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace db {
 
@@ -37,6 +38,30 @@ int digitsAt(Text s, qsizetype pos, int count, bool &ok)
     return v;
 }
 
+// A local date-time without the C library's conversion on every value: the zone's offset is looked
+// up once per day and used while it is the same at both ends of that day (no change of clocks).
+QDateTime localDateTime(QDate date, QTime time)
+{
+    thread_local qint64 cachedDay = std::numeric_limits<qint64>::min();
+    thread_local int cachedOffset = 0;
+    thread_local bool steady = false;
+    thread_local int uses = 0;  // looked up again now and then, should the zone change
+    const qint64 day = date.toJulianDay();
+    if (day != cachedDay || ++uses > 4096) {
+        uses = 0;
+        const QDateTime start(date, QTime(0, 0));
+        const QDateTime end(date.addDays(1), QTime(0, 0));
+        cachedDay = day;
+        cachedOffset = start.offsetFromUtc();
+        steady = start.isValid() && end.isValid() && end.offsetFromUtc() == cachedOffset;
+    }
+    if (!steady)
+        return QDateTime(date, time);
+    constexpr qint64 kUnixEpochDay = 2440588;  // Julian day of 1970-01-01
+    const qint64 ms = (day - kUnixEpochDay) * 86400000 + time.msecsSinceStartOfDay() - qint64(cachedOffset) * 1000;
+    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+}
+
 template <typename Text>
 QDateTime parseStored(Text s)
 {
@@ -52,7 +77,7 @@ QDateTime parseStored(Text s)
     if (!date.isValid())
         return {};
     if (s.size() == 10)
-        return QDateTime(date, QTime(0, 0));
+        return localDateTime(date, QTime(0, 0));
     if (s.size() < 16 || (at(s, 10) != u' ' && at(s, 10) != u'T') || at(s, 13) != u':')
         return {};
     const int h = digitsAt(s, 11, 2, ok);
@@ -77,7 +102,7 @@ QDateTime parseStored(Text s)
     const QTime time(h, mi, sec, ms);
     if (!time.isValid())
         return {};
-    return QDateTime(date, time);
+    return localDateTime(date, time);
 }
 
 } // namespace
@@ -100,75 +125,75 @@ QDateTime parseStoredDateTime(QStringView s) { return parseStored(s); }
 
 // ---- Storage ----
 
-Recordset::Cell &Recordset::Data::push()
+
+
+char *Recordset::Data::newArenaBlock(size_t length)
 {
-    if (cellBlocks.empty() || cellBlocks.back().size() == kCellBlock) {
-        cellBlocks.emplace_back();
-        cellBlocks.back().reserve(cellBlocks.size() == 1 ? 64 : kCellBlock);
-    }
-    ++cellCount;
-    return cellBlocks.back().emplace_back();
+    // Blocks double from 1 KiB up to kArenaBlock; a long text gets a block of its own size.
+    const size_t next = arenaBlocks.empty() ? 1024 : std::min(arenaSize * 2, kArenaBlock);
+    arenaSize = std::max(next, length);
+    arenaBlocks.push_back(std::unique_ptr<char[]>(new char[arenaSize]));
+    arenaUsed = 0;
+    return arenaBlocks.back().get();
 }
 
-const char *Recordset::Data::store(const char *utf8, size_t length)
+void Recordset::Data::newCellBlock()
 {
-    if (length == 0)
-        return "";
-    if (arenaBlocks.empty() || arenaUsed + length > arenaSize) {
-        // Blocks double from 1 KiB up to kArenaBlock; a long text gets a block of its own size.
-        const size_t next = arenaBlocks.empty() ? 1024 : std::min(arenaSize * 2, kArenaBlock);
-        arenaSize = std::max(next, length);
-        arenaBlocks.push_back(std::unique_ptr<char[]>(new char[arenaSize]));
-        arenaUsed = 0;
-    }
-    char *p = arenaBlocks.back().get() + arenaUsed;
-    std::memcpy(p, utf8, length);
-    arenaUsed += length;
-    return p;
+    cellBlocks.emplace_back();
+    cellBlocks.back().reserve(cellBlocks.size() == 1 ? 64 : kCellBlock);
 }
 
 // ---- Builder ----
 
-Recordset::Builder::Builder() : m_data(std::make_shared<Data>()) {}
+namespace {
+
+const std::shared_ptr<const Recordset::Columns> &noColumns()
+{
+    static const auto none = std::make_shared<const Recordset::Columns>();
+    return none;
+}
+
+} // namespace
+
+Recordset::Builder::Builder() : m_data(std::make_shared<Data>()) { m_data->header = noColumns(); }
+
+Recordset::Columns &Recordset::Builder::ownColumns()
+{
+    if (m_data->header.use_count() != 1 || m_data->header == noColumns())
+        m_data->header = std::make_shared<Columns>(*m_data->header);
+    // Made here, not const, and held by this builder alone.
+    return const_cast<Columns &>(*m_data->header);
+}
 
 void Recordset::Builder::addColumn(const QString &name, ColumnType type)
 {
+    Columns &c = ownColumns();
     const QString folded = foldName(name);
-    if (!m_data->index.contains(folded))
-        m_data->index.insert(folded, m_data->columns);  // the first of equal names wins, as ADO
-    m_data->names.push_back(name);
-    m_data->types.push_back(type);
+    if (!c.index.contains(folded))
+        c.index.insert(folded, m_data->columns);  // the first of equal names wins, as ADO
+    c.names.push_back(name);
+    c.types.push_back(type);
     ++m_data->columns;
 }
 
-void Recordset::Builder::setColumnType(int column, ColumnType type) { m_data->types[column] = type; }
+void Recordset::Builder::setColumnType(int column, ColumnType type)
+{
+    if (m_data->header->types[column] != type)
+        ownColumns().types[column] = type;
+}
+
+std::shared_ptr<const Recordset::Columns> Recordset::Builder::columns() const { return m_data->header; }
+
+void Recordset::Builder::setColumns(std::shared_ptr<const Columns> columns)
+{
+    m_data->columns = int(columns->names.size());
+    m_data->header = std::move(columns);
+}
 
 void Recordset::Builder::reserveRows(int rows) { m_data->cellBlocks.reserve(size_t(rows) * m_data->columns / Data::kCellBlock + 1); }
 
-void Recordset::Builder::addNull() { m_data->push().kind = Cell::Null; }
 
-void Recordset::Builder::addInteger(std::int64_t v)
-{
-    Cell &c = m_data->push();
-    c.kind = Cell::Integer;
-    c.i = v;
-}
 
-void Recordset::Builder::addReal(double v)
-{
-    Cell &c = m_data->push();
-    c.kind = Cell::Real;
-    c.d = v;
-}
-
-void Recordset::Builder::addText(const char *utf8, int length)
-{
-    const char *stored = m_data->store(utf8, size_t(length));
-    Cell &c = m_data->push();
-    c.kind = Cell::Text;
-    c.text = stored;
-    c.length = length;
-}
 
 void Recordset::Builder::addText(const QString &text)
 {
@@ -190,8 +215,6 @@ void Recordset::Builder::addBool(bool b)
     c.i = b ? 1 : 0;
 }
 
-void Recordset::Builder::endRow() { ++m_data->rows; }
-
 void Recordset::Builder::setRecordsAffected(qint64 n) { m_data->affected = n; }
 
 int Recordset::Builder::columnCount() const { return m_data->columns; }
@@ -199,14 +222,22 @@ int Recordset::Builder::columnCount() const { return m_data->columns; }
 Recordset Recordset::Builder::finish()
 {
     Recordset r;
-    r.m_data = std::move(m_data);
-    m_data = std::make_shared<Data>();
+    r.m_data = std::move(m_data);  // a builder makes one result
     return r;
 }
 
 // ---- Recordset ----
 
-Recordset::Recordset() : m_data(std::make_shared<Data>()) {}
+Recordset::Recordset()
+{
+    // One empty result shared by every default-made recordset.
+    static const std::shared_ptr<const Data> empty = [] {
+        auto d = std::make_shared<Data>();
+        d->header = noColumns();
+        return d;
+    }();
+    m_data = empty;
+}
 
 int Recordset::recordCount() const { return m_data->rows; }
 bool Recordset::eof() const { return m_row >= m_data->rows; }
@@ -231,21 +262,21 @@ void Recordset::movePrevious()
 void Recordset::setAbsolutePosition(int row) { m_row = std::clamp(row, -1, m_data->rows); }
 
 int Recordset::fieldCount() const { return m_data->columns; }
-QStringList Recordset::fieldNames() const { return m_data->names; }
+QStringList Recordset::fieldNames() const { return m_data->header->names; }
 
 QString Recordset::fieldName(int column) const
 {
     if (column < 0 || column >= m_data->columns)
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
-    return m_data->names[column];
+    return m_data->header->names[column];
 }
 
 int Recordset::fieldIndex(const QString &name) const
 {
     for (int k = 0; k < m_data->columns; ++k)  // exact match first: no folding on the common path
-        if (m_data->names[k] == name)
+        if (m_data->header->names[k] == name)
             return k;
-    return m_data->index.value(foldName(name), -1);
+    return m_data->header->index.value(foldName(name), -1);
 }
 
 void Recordset::requireCurrent() const
@@ -291,10 +322,28 @@ QVariant Recordset::toVariant(const Cell &c, ColumnType type) const
         return QVariant(c.d);
     case Cell::Text: {
         if (type == ColumnType::DateTime) {
-            // The stored form is plain ASCII: read it where it lies.
+            // The stored form is plain ASCII: read it where it lies. Neighbouring rows often hold the
+            // same moment (the lines of one slip): the last one read is kept.
+            thread_local char lastText[24];
+            thread_local int lastLength = -1;
+            thread_local QDateTime last;
+            if (c.length == lastLength && std::memcmp(c.text, lastText, size_t(c.length)) == 0)
+                return last;
             const QDateTime dt = parseStored(QLatin1StringView(c.text, c.length));
-            if (dt.isValid())
+            if (dt.isValid()) {
+                if (c.length <= int(sizeof lastText)) {
+                    std::memcpy(lastText, c.text, size_t(c.length));
+                    lastLength = c.length;
+                    last = dt;
+                }
                 return dt;
+            }
+        }
+        if (type == ColumnType::Natural) {
+            // Made in place: the common case, without a copy of the text's header.
+            QVariant v(QMetaType::fromType<QString>());
+            *static_cast<QString *>(v.data()) = QString::fromUtf8(c.text, c.length);
+            return v;
         }
         const QString s = QString::fromUtf8(c.text, c.length);
         if (type == ColumnType::Money) {
@@ -322,8 +371,11 @@ QVariant Recordset::value(const QString &name) const
 
 QVariant Recordset::value(int column) const
 {
+    if (column < 0 || column >= m_data->columns)
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
     requireCurrent();
-    return toVariant(cell(m_row, column), m_data->types[column]);
+    const size_t k = size_t(m_row) * m_data->columns + column;
+    return toVariant(m_data->cellBlocks[k / Data::kCellBlock][k % Data::kCellBlock], m_data->header->types[column]);
 }
 
 bool Recordset::isNull(const QString &name) const
@@ -353,7 +405,7 @@ Money Recordset::money(const QString &name) const { return Money::fromVariant(va
 
 QVariant Recordset::valueAt(int row, int column) const
 {
-    return toVariant(cell(row, column), m_data->types[column]);
+    return toVariant(cell(row, column), m_data->header->types[column]);
 }
 
 bool Recordset::isNullAt(int row, int column) const { return cell(row, column).kind == Cell::Null; }

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,14 @@ public:
     // Filled by the backends.
     class Builder;
 
+    // The names and types of the columns, with the folded-name index. Shared by every result of one
+    // prepared statement, so that it is built once, not on every execution.
+    struct Columns {
+        QStringList names;
+        QVector<ColumnType> types;
+        QHash<QString, int> index;  // folded names
+    };
+
 private:
     struct Cell {
         enum Kind : std::uint8_t { Null, Integer, Real, Text, Amount, Bool } kind = Null;
@@ -75,13 +84,11 @@ private:
         Cell() : i(0) {}
     };
     struct Data {
-        QStringList names;
-        QVector<ColumnType> types;
-        QHash<QString, int> index;  // folded names
+        std::shared_ptr<const Columns> header;
         // Row-major cells and the UTF-8 of every text cell, both in blocks that never move, so
         // that fetching never copies what it already holds.
-        static constexpr size_t kCellBlock = 16384;
-        static constexpr size_t kArenaBlock = 256 * 1024;
+        static constexpr size_t kCellBlock = 4096;
+        static constexpr size_t kArenaBlock = 64 * 1024;
         // Every block but the last holds kCellBlock cells; the first grows to that size, so that a
         // small result allocates little.
         std::vector<std::vector<Cell>> cellBlocks;
@@ -89,8 +96,24 @@ private:
         std::vector<std::unique_ptr<char[]>> arenaBlocks;
         size_t arenaSize = 0;  // size of the last arena block
         size_t arenaUsed = 0;
-        Cell &push();
-        const char *store(const char *utf8, size_t length);
+        Cell &push()
+        {
+            if (cellBlocks.empty() || cellBlocks.back().size() == kCellBlock)
+                newCellBlock();
+            ++cellCount;
+            return cellBlocks.back().emplace_back();
+        }
+        const char *store(const char *utf8, size_t length)
+        {
+            if (length == 0)
+                return "";
+            char *p = arenaBlocks.empty() || arenaUsed + length > arenaSize ? newArenaBlock(length) : arenaBlocks.back().get() + arenaUsed;
+            std::memcpy(p, utf8, length);
+            arenaUsed += length;
+            return p;
+        }
+        void newCellBlock();
+        char *newArenaBlock(size_t length);
         int columns = 0;
         int rows = 0;
         qint64 affected = 0;
@@ -109,20 +132,43 @@ public:
     Builder();
     void addColumn(const QString &name, ColumnType type);
     void setColumnType(int column, ColumnType type);
+    // The column table built so far, to hand to a later result of the same statement.
+    std::shared_ptr<const Columns> columns() const;
+    // Takes a column table made before in place of adding the columns one by one.
+    void setColumns(std::shared_ptr<const Columns> columns);
     void reserveRows(int rows);
-    void addNull();
-    void addInteger(std::int64_t v);
-    void addReal(double v);
-    void addText(const char *utf8, int length);
+    void addNull() { m_data->push().kind = Cell::Null; }
+    void addInteger(std::int64_t v)
+    {
+        Cell &c = m_data->push();
+        c.kind = Cell::Integer;
+        c.i = v;
+    }
+    void addReal(double v)
+    {
+        Cell &c = m_data->push();
+        c.kind = Cell::Real;
+        c.d = v;
+    }
+    void addText(const char *utf8, int length)
+    {
+        const char *stored = m_data->store(utf8, size_t(length));
+        Cell &c = m_data->push();
+        c.kind = Cell::Text;
+        c.text = stored;
+        c.length = length;
+    }
     void addText(const QString &text);
     void addMoney(Money m);
     void addBool(bool b);
-    void endRow();
+    void endRow() { ++m_data->rows; }
     void setRecordsAffected(qint64 n);
     int columnCount() const;
-    Recordset finish();
+    Recordset finish();  // once: the builder is spent
 
 private:
+    Columns &ownColumns();  // a copy of its own when the table is shared
+
     std::shared_ptr<Data> m_data;
 };
 

@@ -350,6 +350,8 @@ void Parser::directive(const QString &raw, int line)
             const QString value = eq < 0 ? QString() : o.mid(eq + 1);
             if (key == QLatin1String("sum") && eq < 0) {
                 c.sum = true;
+            } else if (key == QLatin1String("cut") && eq < 0) {
+                c.cut = true;
             } else if (key == QLatin1String("width") && eq > 0) {
                 bool num = false;
                 c.width = value.toDouble(&num);

@@ -980,7 +980,8 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
         auto backend = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
         if (scalar(backend->handle(), "SELECT count(*) FROM Patient_Data.tbMaster") > 0)
             throw DbError(QStringLiteral("The folder '%1' already holds patients.").arg(QDir::toNativeSeparators(folder)));
-        if (scalar(backend->handle(), "SELECT count(*) FROM Build_File.tbCoRevenueCode") == 0) {
+        // Upgrades may add a code of their own; the rooms come with the demo's code tables only.
+        if (scalar(backend->handle(), "SELECT count(*) FROM Build_File.tbCoRoom") == 0) {
             backend.reset();
             runScriptOnFile(folder, QStringLiteral("Build_File"));
         }

@@ -113,6 +113,10 @@ TEST_F(EmbeddedBackend, LongTextsCompareAsTheServerDoes)
         {"PEÑAFLORIDA DE LA", "peñaflorida de la ", true},
         {"VILLANUEVA JR", "villanueva sr", false},
         {"DELA CRUZ-SANTOSA", "DELA CRUZ-SANTOS", false},
+        {"Ibañez", "IBAÑEZ", true},
+        {"ÉCIJA-MUÑOZ", "écija-muñoz", true},
+        {"PEÑA", "PENA", false},
+        {"ÉCIJA", "ECIJA", false},
     };
     int n = 0;
     for (const auto &c : cases) {
@@ -137,6 +141,17 @@ TEST_F(EmbeddedBackend, LongTextsCompareAsTheServerDoes)
         order.push_back(rs.text("HospNum"));
     EXPECT_EQ(order, (QStringList{QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHA"), QStringLiteral("abcdefghz"),
                                   QStringLiteral("ABCDEFGH_"), QStringLiteral("ABCDEFGHÑ")}));
+
+    // The same order after a letter beyond ASCII, whatever its case: an index on names stays sorted.
+    db->execute(Statement("DELETE FROM Patient_Data.tbFixture"));
+    const QStringList accented = {QStringLiteral("PEÑA_"), QStringLiteral("peñaz"), QStringLiteral("PEÑAA"), QStringLiteral("Peñá")};
+    for (const QString &name : accented)
+        db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg(name).arg(name));
+    rs = db->execute(Statement("select HospNum from Patient_Data.tbFixture order by HospNum"));
+    order.clear();
+    for (; !rs.eof(); rs.moveNext())
+        order.push_back(rs.text("HospNum"));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("PEÑAA"), QStringLiteral("peñaz"), QStringLiteral("PEÑA_"), QStringLiteral("Peñá")}));
 }
 
 TEST_F(EmbeddedBackend, RefusedStatementsRaiseTheirTextAndKeepIt)
@@ -167,6 +182,28 @@ TEST_F(EmbeddedBackend, FolderSurvivesReopening)
     auto again = db::Connection::open(db::DatabaseSettings::embedded(folder));
     EXPECT_EQ(again->execute(Statement("select count(*) as n from tbNote")).value("n").toInt(), 2);
     EXPECT_THROW(db::EmbeddedBackend::open(folder + "/absent", db::EmbeddedBackend::OpenMode::MustExist), db::DbError);
+}
+
+TEST_F(EmbeddedBackend, StatementRunAgainReadsItsColumnsAsTheyAreNow)
+{
+    // A computed column is a date-time column only while its values are dates, run by run.
+    const Statement computed("select IsNull(?, Remarks) as Shown from Billing.tbNote");
+    auto dates = db->execute(Statement(computed).arg("2026-03-04 10:00:00"));
+    EXPECT_EQ(dates.value("Shown").toDateTime(), QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
+    auto texts = db->execute(Statement(computed).arg("not a date"));
+    EXPECT_EQ(texts.value("shown"), QVariant(QStringLiteral("not a date")));
+    EXPECT_EQ(db->execute(Statement(computed).arg("2026-03-04 10:00:00")).value("Shown").metaType().id(), QMetaType::QDateTime);
+
+    // A column added by another connection shows in the next run of a statement prepared before.
+    const Statement all("select * from Billing.tbNote");
+    EXPECT_EQ(db->execute(all).fieldCount(), 5);
+    auto other = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
+    other->execute(Statement("ALTER TABLE Billing.tbNote ADD COLUMN Station VARCHAR(10) COLLATE TSQL DEFAULT 'NS1'"));
+    auto after = db->execute(all);
+    ASSERT_EQ(after.fieldCount(), 6);
+    EXPECT_EQ(after.fieldName(5), QStringLiteral("Station"));
+    EXPECT_EQ(after.text("station"), QStringLiteral("NS1"));
+    EXPECT_EQ(after.money("Amount"), Money::fromUnits(1002500));
 }
 
 namespace {

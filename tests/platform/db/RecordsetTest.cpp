@@ -78,3 +78,34 @@ TEST(Recordset, ValuesAreTypedAndReadByNameInAnyCase)
     EXPECT_EQ(rs.text(QStringLiteral("AdmDate")), QString());
     EXPECT_FALSE(rs.value(QStringLiteral("Paid")).toBool());
 }
+
+TEST(Recordset, StoredDateTimesReadAsLocalTimeOnDaysTheClocksChange)
+{
+    // A zone with summer time: the days the clocks change, the hours around the change, the days around them.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");
+    const char *texts[] = {"2031-03-08 12:00:00", "2031-03-09 01:30:00", "2031-03-09 03:30:00", "2031-03-09 23:59:59",
+                           "2031-03-10 00:00:00", "2031-11-02 00:30:00", "2031-11-02 01:30:00", "2031-11-02 12:00:00",
+                           "2031-11-03 08:00:00", "2031-07-04"};
+    Recordset::Builder b;
+    b.addColumn(QStringLiteral("TransDate"), Recordset::ColumnType::DateTime);
+    for (const char *t : texts) {
+        b.addText(QString::fromLatin1(t));
+        b.endRow();
+    }
+    Recordset rs = b.finish();
+    for (const char *t : texts) {
+        const QString text = QString::fromLatin1(t);
+        const QDateTime direct = text.size() == 10 ? QDate::fromString(text, Qt::ISODate).startOfDay()
+                                                   : QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime read = rs.value(0).toDateTime();
+        EXPECT_EQ(read, direct) << t;
+        EXPECT_EQ(read.offsetFromUtc(), direct.offsetFromUtc()) << t;
+        EXPECT_EQ(read.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), direct.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) << t;
+        rs.moveNext();
+    }
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+}

@@ -16,7 +16,8 @@ namespace {
 
 QString fixtureFolder()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("fixtures"));
+    // Named by the build: a compiler cache can make __FILE__ relative to another folder.
+    return QStringLiteral(DB_TEST_FIXTURES);
 }
 
 // A result as one text: the header, then one line per row; values as a clerk would read them.

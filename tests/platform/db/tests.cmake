@@ -8,3 +8,4 @@ billing_add_test(test_platform_db
     ${CMAKE_CURRENT_LIST_DIR}/TsqlAdapterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SchemaAndFuzzTest.cpp
   LIBS platform_db)
+target_compile_definitions(test_platform_db PRIVATE DB_TEST_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")

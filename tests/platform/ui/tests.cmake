@@ -1,4 +1,6 @@
 billing_add_test(test_platform_ui
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/WindowConventionsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FlatButtonTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DatePickerTest.cpp
   LIBS platform_ui)

@@ -1,0 +1,99 @@
+-- In-patient screen: adjustments of a bill's split over the company accounts, and the operating
+-- room's approval slips (scheduled operations) of an admission.
+CREATE TABLE tbParsMultipleAdjustment (
+    IDNum         VARCHAR(15) COLLATE TSQL NOT NULL PRIMARY KEY,
+    PrimaryAmount MONEY,
+    Amount1 MONEY, Amount2 MONEY, Amount3 MONEY, Amount4 MONEY, Amount5 MONEY,
+    UserID        VARCHAR(20) COLLATE TSQL NOT NULL DEFAULT '',
+    TransDate     DATETIME
+);
+
+CREATE TABLE tbBillORApprovalSlip (
+    TransNum         VARCHAR(15)  COLLATE TSQL NOT NULL PRIMARY KEY,
+    IDNum            VARCHAR(15)  COLLATE TSQL NOT NULL,
+    ScheduleDate     DATETIME,
+    ProcedureID      VARCHAR(20)  COLLATE TSQL NOT NULL DEFAULT '',
+    ProcDesc         VARCHAR(200) COLLATE TSQL NOT NULL DEFAULT '',
+    Surgeon          VARCHAR(15)  COLLATE TSQL NOT NULL DEFAULT '',   -- doctor code
+    Anesthesiologist VARCHAR(15)  COLLATE TSQL NOT NULL DEFAULT '',   -- doctor code
+    Remarks          VARCHAR(200) COLLATE TSQL NOT NULL DEFAULT '',
+    RequestedBy      VARCHAR(60)  COLLATE TSQL NOT NULL DEFAULT '',
+    TransDate        DATETIME
+);
+CREATE INDEX ixORApprovalSlipIDNum ON tbBillORApprovalSlip (IDNum);
+
+-- computations: the rates of the discount-rate entry grid, and the discounts entered by hand per
+-- charge code of an admission.
+CREATE TABLE tbBillDiscountRateEntry (
+    Code        VARCHAR(5)  COLLATE TSQL NOT NULL PRIMARY KEY,
+    Description VARCHAR(60) COLLATE TSQL NOT NULL DEFAULT '',
+    Rate1       REAL        NOT NULL DEFAULT 0,
+    Rate2       REAL        NOT NULL DEFAULT 0,
+    Rate3       REAL        NOT NULL DEFAULT 0,
+    Rate4       REAL        NOT NULL DEFAULT 0,
+    Rate5       REAL        NOT NULL DEFAULT 0
+);
+CREATE TABLE tbBillComputedDiscount (
+    LineID       INTEGER      NOT NULL PRIMARY KEY,
+    IDNum        VARCHAR(15)  COLLATE TSQL NOT NULL,
+    DiscountType VARCHAR(5)   COLLATE TSQL NOT NULL,
+    ChargeCode   VARCHAR(5)   COLLATE TSQL NOT NULL,
+    Charges      MONEY        NOT NULL DEFAULT 0,
+    Discount     MONEY        NOT NULL DEFAULT 0,
+    UserID       VARCHAR(20)  COLLATE TSQL NOT NULL DEFAULT '',
+    RoomID       VARCHAR(60)  COLLATE TSQL NOT NULL DEFAULT '',
+    Description  VARCHAR(100) COLLATE TSQL NOT NULL DEFAULT '',   -- the discount type's
+    IsPercentage BIT          NOT NULL DEFAULT 0,
+    Status       VARCHAR(2)   COLLATE TSQL NOT NULL DEFAULT '',
+    TransDate    DATETIME     NOT NULL,
+    UNIQUE (IDNum, DiscountType, ChargeCode)
+);
+
+-- Statements: the rows of a summarized statement, prepared per admission or visit, account and user
+-- (two clerks preparing one bill never share rows). Kind: 'H' hospital charge group, 'F' professional
+-- fee, 'K' package, 'C' credit, 'S' payment.
+CREATE TABLE tbBillSOAPrepared (
+    LineID      INTEGER      NOT NULL PRIMARY KEY,
+    IDNum       VARCHAR(15)  COLLATE TSQL NOT NULL,
+    AccountNum  VARCHAR(15)  COLLATE TSQL NOT NULL DEFAULT '',
+    UserID      VARCHAR(20)  COLLATE TSQL NOT NULL DEFAULT '',
+    Kind        VARCHAR(1)   COLLATE TSQL NOT NULL DEFAULT 'H',
+    SortOrder   INTEGER      NOT NULL DEFAULT 0,
+    RevenueID   VARCHAR(5)   COLLATE TSQL NOT NULL DEFAULT '',
+    ItemID      VARCHAR(20)  COLLATE TSQL NOT NULL DEFAULT '',
+    Description VARCHAR(100) COLLATE TSQL NOT NULL DEFAULT '',
+    Gross       MONEY        NOT NULL DEFAULT 0,
+    Discount    MONEY        NOT NULL DEFAULT 0,
+    PHIC        MONEY        NOT NULL DEFAULT 0,
+    HMO         MONEY        NOT NULL DEFAULT 0,
+    Payment     MONEY        NOT NULL DEFAULT 0,
+    Due         MONEY        NOT NULL DEFAULT 0,
+    TransDate   DATETIME     NOT NULL
+);
+CREATE INDEX ixSOAPreparedKey ON tbBillSOAPrepared (IDNum, AccountNum, UserID);
+
+-- Share breakdowns: a saved breakdown line keeps what the window showed besides the shares, and
+-- whether the item window wrote it (Detailed 1) or a group window (0).
+ALTER TABLE tbBillHMOCharges ADD COLUMN Description VARCHAR(100) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillHMOCharges ADD COLUMN Amount MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillHMOCharges ADD COLUMN PHIC MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillHMOCharges ADD COLUMN Excess MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillHMOCharges ADD COLUMN Discount MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillHMOCharges ADD COLUMN Payment MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillHMOCharges ADD COLUMN DrCr VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillHMOCharges ADD COLUMN LGRP VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillHMOCharges ADD COLUMN MedicareType VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillHMOCharges ADD COLUMN Detailed BIT NOT NULL DEFAULT 0;
+
+-- The part of each doctor-fee item of a bill that a partition account takes (the primary account
+-- keeps the rest).
+CREATE TABLE tbParsMultipleCompanyProfFee (
+    IDNum      VARCHAR(15) COLLATE TSQL NOT NULL,
+    ItemID     VARCHAR(20) COLLATE TSQL NOT NULL,
+    AccountNum VARCHAR(15) COLLATE TSQL NOT NULL,
+    PrimaryAccount VARCHAR(15) COLLATE TSQL NOT NULL DEFAULT '',
+    Amount     MONEY       NOT NULL DEFAULT 0,
+    UserID     VARCHAR(20) COLLATE TSQL NOT NULL DEFAULT '',
+    TransDate  DATETIME    NOT NULL,
+    PRIMARY KEY (IDNum, ItemID, AccountNum)
+);

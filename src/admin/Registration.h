@@ -1,0 +1,8 @@
+#pragma once
+
+namespace admin {
+
+// Registers the administration windows other areas open by name.
+void registerWindows();
+
+} // namespace admin

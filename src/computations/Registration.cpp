@@ -1,0 +1,21 @@
+#include "Registration.h"
+
+#include "core/Dialogs.h"
+#include "discount/frmComputeDiscount.h"
+#include "discount/frmDiscountRateEntry.h"
+#include "discount/frmDiscountRates.h"
+#include "fees/frmRUVComputation.h"
+#include "fees/frmVatExempt.h"
+
+namespace computations {
+
+void registerWindows()
+{
+    core::registerDialog(QStringLiteral("frmVatExempt"), [] { return new frmVatExempt; });
+    core::registerDialog(QStringLiteral("frmRUVComputation"), [] { return new frmRUVComputation; });
+    core::registerDialog(QStringLiteral("frmDiscountRates"), [] { return new frmDiscountRates; });
+    core::registerDialog(QStringLiteral("frmDiscountRateEntry"), [] { return new frmDiscountRateEntry; });
+    core::registerDialog(QStringLiteral("frmComputeDiscount"), [] { return new frmComputeDiscount; });
+}
+
+} // namespace computations

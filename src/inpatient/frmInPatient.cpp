@@ -1,0 +1,1771 @@
+#include "frmInPatient.h"
+
+#include "InPatientStatementSource.h"
+
+#include "admin/frmReportDateEntry.h"
+#include "core/BillingScreens.h"
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "core/LoginLog.h"
+#include "core/Lookups.h"
+#include "core/Numbers.h"
+#include "core/Rights.h"
+#include "core/TextRoutines.h"
+#include "grid/ctlGrid.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/companions/clsPatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "core/ApprovalPrompts.h"
+#include "grid/FlexGrid.h"
+#include "platform/companions/Companions.h"
+#include "platform/ui/BillGrid.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/KeyPreview.h"
+#include "statements/StatementCommands.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace inpatient {
+
+namespace {
+
+db::Connection &connection() { return core::userConnection(); }
+
+QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+// "Hh:Nn AM/PM" of a stored date-time; a missing date gives "".
+QString timeText(const QDateTime &value)
+{
+    return value.isValid() ? core::formatDate(value, QStringLiteral("Hh:Nn AM/PM")) : QString();
+}
+
+QString dateText(const QDateTime &value)
+{
+    return value.isValid() ? core::formatDate(value, QStringLiteral("MM/dd/yyyy")) : QString();
+}
+
+bool flagValue(const db::Recordset &rs, const QString &column)
+{
+    const QVariant v = rs.value(column);
+    return v.isValid() && !v.isNull() && v.toBool();
+}
+
+// The option bar, top to bottom: button index and caption.
+struct OptionEntry {
+    int index;
+    const char *caption;
+};
+const OptionEntry kOptions[] = {
+    {6, "Next Patient"}, {0, "Update Bill"}, {1, "Adjust Bill"}, {2, "Rvk Adm. Clearance"},
+    {3, "Discharge (Close Bill)"}, {4, "Update Acct. #"}, {5, "Reports"}, {7, "Exit"},
+};
+
+// Tabs: caption and the name of the container on each.
+struct TabEntry {
+    const char *caption;
+    const char *container;
+};
+const TabEntry kTabs[] = {
+    {"S.O.A.", "FraOptions(0)"},          {"Clearance", "FraOptions(1)"},
+    {"Transaction Entry", "FraOptions(2)"}, {"HBPS", "FraOptions(3)"},
+    {"Close/Open Account", "FraOptions(4)"}, {"Request for Payment", "FraOptions(5)"},
+    {"Acct Confirmation", "Frame4(2)"},    {"OR Approval Slip", "Frame4(0)"},
+};
+
+// The account settings: flag, whether the admission (true) or the cash-basis row holds it, check
+// box, caption.
+struct FlagEntry {
+    const char *flag;
+    bool admission;
+    const char *box;
+    const char *caption;
+};
+const FlagEntry kFlags[] = {
+    {"Okeyph", true, "chkPH", "Pharmacy"},
+    {"okeyct", true, "chkCT", "CT Scan"},
+    {"okeyhs", true, "chkHS", "Heart"},
+    {"okeylab", true, "chkLB", "Laboratory"},
+    {"okeynu", true, "chkNuclear", "Nuclear"},
+    {"okeypt", true, "chkPT", "Rehab. Med."},
+    {"okeycs", true, "chkCS", "CS"},
+    {"okeyultra", true, "chkUS", "Ultra"},
+    {"okeyxray", true, "chkXR", "X-ray"},
+    {"okeyau", true, "chkAudio", "Audio"},
+    {"okeyrts", true, "chkRTS", "RTS"},
+    {"cashbasis", true, "chkCashBasis", "Cash Basis (All Cost Centers)"},
+    {"WithPromisoryNote", false, "chkPromisory", "With Promisory Note"},
+    {"okeyDR", false, "chkDR", "Delivery Room"},
+    {"okeyER", false, "chkER", "ER"},
+    {"OkeyICU", false, "chkICU", "ICU"},
+    {"OkeyDiet", false, "chkDiet", "Dietary"},
+    {"OkeyNursery", false, "chkNursery", "Nursery"},
+    {"okeyDI", false, "chkDI", "Hemodialysis"},
+    {"okeyPICU", false, "chkPICU", "PICU"},
+    {"OkeyMammo", false, "chkMammo", "Mammo"},
+    {"OkeyEndo", false, "chkEndo", "Endo"},
+    {"Okey3D", false, "chk3D", "3D"},
+    {"OkeyBrachy", false, "chkBrachy", "Brachy"},
+    {"OkeyChemo", false, "chkChemo", "Chemo"},
+    {"OkeyLinac", false, "chkLinac", "Linac"},
+    {"OkeyECG", false, "chkECG", "ECG"},
+    {"OkeyOR", false, "chkOR", "OR"},
+    {"OkeyMinorOR", false, "chkMinorOR", "Minor OR"},
+    {"OkeyRadiation", false, "chkRadiation", "Radiation"},
+    {"OkeyMRI", false, "chkMRI", "MRI"},
+    {"okeyOB", false, "chkWC", "Center for Women"},
+    {"okeyLR", false, "chkEye", "Eye Center"},
+    {"okeyCU", false, "chkCCU", "CCU"},
+    {"okeyNS", false, "chkNurse", "Nursing Stations"},
+    {"OkeyOX", false, "chkOxygen", "Oxygen"},
+    {"OptionalMedicareComputation", false, "chkOptionalMedicare", "Optional Medicare Computation"},
+};
+
+bool admissionFlag(const companions::AdmissionData &a, const QString &flag)
+{
+    const std::pair<const char *, bool> values[] = {
+        {"Okeyph", a.Okeyph}, {"okeyct", a.okeyct}, {"okeyhs", a.okeyhs}, {"okeylab", a.okeylab},
+        {"okeynu", a.okeynu}, {"okeypt", a.okeypt}, {"okeycs", a.okeycs}, {"okeyultra", a.okeyultra},
+        {"okeyxray", a.okeyxray}, {"okeyau", a.okeyau}, {"okeyrts", a.okeyrts}, {"cashbasis", a.cashbasis},
+    };
+    for (const auto &[name, value] : values)
+        if (flag == QLatin1String(name))
+            return value;
+    return false;
+}
+
+// Statement buttons of the S.O.A. tab: index, caption, menu dropped down (none for plain ones).
+struct StatementEntry {
+    int index;
+    const char *caption;
+    const char *menu;
+};
+const StatementEntry kStatementButtons[] = {
+    {0, "", nullptr},
+    {1, "by Date", "mnuSOAbyDate"},
+    {2, "by Dept", "mnuSOAByDept"},
+    {3, "by User", "mnuSOAbyUser"},
+    {4, "        Summary", "mnuSOAOptions"},
+    {5, "Exec. Plan", "mnuSOAPackageHead"},
+    {6, "Specific Date", nullptr},
+    {8, "Company", "mnuHMO"},
+};
+
+} // namespace
+
+frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmInPatient"));
+    setWindowTitle(QStringLiteral("In-Patient Billing Procedures"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    buildMenus();
+    auto *menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("mnuBar"));
+    menuBar->addMenu(menu(QStringLiteral("mnuUtilities")));
+    layout->setMenuBar(menuBar);
+
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    layout->addWidget(m_toolbar);
+    buildHeader();
+
+    auto *body = new QHBoxLayout;
+    layout->addLayout(body, 1);
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("picOptions"));
+    bar->setAutoFillBackground(true);
+    QPalette barPalette = bar->palette();
+    barPalette.setColor(QPalette::Window, QColor(0, 64, 128));
+    bar->setPalette(barPalette);
+    body->addWidget(bar);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("SSTab1"));
+    body->addWidget(m_tabs, 1);
+    buildOptionBar();
+    buildTabs();
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusPanel = new QLabel(m_status);
+    m_statusPanel->setObjectName(QStringLiteral("StatusBar1(1)"));
+    m_status->addWidget(m_statusPanel, 1);
+    layout->addWidget(m_status);
+
+    auto *keys = new ui::KeyPreview(this);
+    keys->setEscapeAction([this] { ui::guard([this] { unloadScreen(); }); });
+    keys->setFilter(box(QStringLiteral("txtCheck")), [](int code) {
+        txtCheck_KeyPress(code);
+        return code;
+    });
+    qApp->installEventFilter(this);
+
+    // The statement printing wires the statement buttons and menu items by their names.
+    m_statementSource = std::make_unique<InPatientStatementSource>(*this);
+    m_statements = new statements::StatementCommands(*m_statementSource, statements::engineReports(), this);
+    m_statements->connect(this);
+
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (!m_loaded || index == m_shownTab)
+            return;
+        m_shownTab = index;
+        ui::guard([this, index] { SSTab1_Click(index); });
+    });
+    resize(1000, 680);
+}
+
+frmInPatient::~frmInPatient()
+{
+    qApp->removeEventFilter(this);
+    delete m_statements;
+}
+
+// ---- building the window ----------------------------------------------------------------------
+
+QLineEdit *frmInPatient::addBox(QWidget *parent, const QString &name, bool readOnly)
+{
+    auto *b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setReadOnly(readOnly);
+    return b;
+}
+
+QLineEdit *frmInPatient::box(const QString &name) const { return findChild<QLineEdit *>(name); }
+
+QString frmInPatient::statusText() const { return m_statusPanel->text(); }
+
+ui::FlatButton *frmInPatient::optionButton(int index) const { return findChild<ui::FlatButton *>(indexed("cmdOption", index)); }
+
+ui::FlatButton *frmInPatient::statementButton(int index) const
+{
+    return findChild<ui::FlatButton *>(indexed("cmdStatementOfAccounts", index));
+}
+
+QMenu *frmInPatient::menu(const QString &name) const { return findChild<QMenu *>(name + QStringLiteral("_menu")); }
+
+QAction *frmInPatient::menuItem(const QString &name) const { return findChild<QAction *>(name); }
+
+QMenu *frmInPatient::addMenu(const QString &name, const QString &caption)
+{
+    auto *m = new QMenu(caption, this);
+    m->setObjectName(name + QStringLiteral("_menu"));
+    m->menuAction()->setObjectName(name);
+    return m;
+}
+
+QAction *frmInPatient::addItem(QMenu *menu, const QString &name, const QString &caption)
+{
+    if (caption == QLatin1String("-"))
+        return menu->addSeparator();
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(name);
+    return a;
+}
+
+void frmInPatient::buildMenus()
+{
+    struct Item {
+        const char *name;
+        const char *caption;
+    };
+    auto fill = [this](const char *menuName, const char *caption, std::initializer_list<Item> items) {
+        QMenu *m = addMenu(QString::fromLatin1(menuName), QString::fromLatin1(caption));
+        for (const Item &i : items)
+            addItem(m, QString::fromLatin1(i.name), QString::fromLatin1(i.caption));
+        return m;
+    };
+    fill("mnuReports", "Reports",
+         {{"mnuSC", "Senior Citizen Discount Form"},
+          {"mnuSOAFooter", "SOA Footer"},
+          {"mnuPromisoryNote", "Promissory Note"},
+          {"mnuRequestRefund", "Request for Refund"},
+          {"mnuRefundVoucher", "Refund Voucher"},
+          {"", "-"},
+          {"mnuHistory", "History Of Room Accomodation"},
+          {"mnuConfinementBalances", "Confinement Balances"},
+          {"", "-"},
+          {"mnuPendingRequest", "List of Pending Requests"},
+          {"mnuListofMedicines", "List of Medicines"},
+          {"mnuListofRequestsOrders", "List of Orders/Requests"},
+          {"mnuPatients", "Patient's Old Accounts"},
+          {"mnuCloseOpenAccountHistory", "Close/Open History"},
+          {"mnuCashBasisHistory", "Cash Basis History"},
+          {"mnuListOfAdmission", "List Of Admissions With Closed Bills"},
+          {"mnuListOfDischarges", "List of Discharges for the Day"},
+          {"mnuCashBasisNotice", "Cash Basis Notice"},
+          {"mnuWelcomeLetter", "Welcome Letter"}});
+    // Hidden at design; shown for one client at load.
+    menuItem(QStringLiteral("mnuRequestRefund"))->setVisible(false);
+    // F11 runs the refund voucher through the key handler; the item only shows the key.
+    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcut(QKeySequence(Qt::Key_F11));
+    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcutContext(Qt::WidgetShortcut);
+
+    fill("mnuSOAbyDate", "SOA By Date", {{"mnuOriginalbyDate", "Original Format"}});
+    fill("mnuSOAByDept", "SOA By Dept",
+         {{"mnuOriginalbyDept", "Original Format"},
+          {"mnuSOAByDeptSpecific", "Specific Dept"},
+          {"mnuSOAByDeptAll", "All Dept"},
+          {"mnuSOAByDeptPackage", "Executive Plan"}});
+    fill("mnuSOAbyUser", "SOA by User", {{"mnuOriginalbyUser", "Original Format"}});
+    fill("mnuSOAOptions", "SOA Options",
+         {{"mnuSOASummary1", "Tabular Format"},
+          {"mnuSOASummary2", "Departmental Format"},
+          {"mnuSOASummary3", "Format 3 (Original)"},
+          {"mnuPHICPackage", "PHIC Package"},
+          {"mnuPrimaryAccount", "Primary Account"},
+          {"mnuCompany1", "Company 1"},
+          {"mnuCompany2", "Company 2"},
+          {"mnuCompany3", "Company 3"},
+          {"mnuCompany4", "Company 4"},
+          {"mnuCompany5", "Company 5"},
+          {"mnuPHICSummary", "PHIC Summary"},
+          {"mnuSOAPackage", "Package Non-tabular Format"},
+          {"mnuPackageDealBreakdown", "Package Deal Breakdown"}});
+    fill("mnuSOAPackageHead", "SOA Package", {{"mnuSOAPackage1", "Format 1"}, {"mnuSOAPackage2", "Format 2"}});
+    fill("mnuHMO", "HMO", {{"mnuItemized", "Itemized"}, {"mnuDepartmental", "Departmental"}});
+    fill("mnuUtilities", "Utilities", {{"mnuCalculator", "Calculator"}});
+}
+
+void frmInPatient::buildHeader()
+{
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("fraHeader"));
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    struct Field {
+        int row, col;
+        const char *caption;
+        const char *name;
+    };
+    const Field fields[] = {
+        {0, 0, "Hosp. #", "txtHospNum"},         {0, 2, "Adm. #", "txtIDNum"},
+        {0, 4, "Last Name", "txtPatientName(0)"}, {0, 6, "First Name", "txtPatientName(1)"},
+        {0, 8, "Middle Name", "txtPatientName(2)"},
+        {1, 0, "Account", "txtAccount"},         {1, 4, "Room", "txtRoom"},
+        {1, 6, "Orig. Rm.", "txtOriginalRoom"},  {1, 8, "Rate", "txtRoomRate"},
+        {2, 0, "Adm. Date", "txtAdmDate"},       {2, 2, "Time", "txtAdmTime"},
+        {2, 4, "Dcr. Date", "txtDcrDate"},       {2, 6, "Time", "txtDcrTime"},
+        {2, 8, "Billing Date", "txtBillingDate"}, {2, 10, "Time", "txtBillingTime"},
+        {3, 0, "Attending Dr.", "txtAttendingDr"}, {3, 4, "Billing Clerk", "txtBillingClerk"},
+        {3, 6, "Discharge Clerk", "txtDischargeClerk"},
+    };
+    for (const Field &f : fields) {
+        auto *caption = new QLabel(QString::fromLatin1(f.caption), frame);
+        grid->addWidget(caption, f.row, f.col);
+        QLineEdit *b = addBox(frame, QString::fromLatin1(f.name));
+        const bool wide = QLatin1String(f.name) == QLatin1String("txtAccount") || QLatin1String(f.name) == QLatin1String("txtAttendingDr");
+        grid->addWidget(b, f.row, f.col + 1, 1, wide ? 3 : 1);
+    }
+    auto *opd = new QLabel(QStringLiteral("Consolidated w/ OPD #"), frame);
+    opd->setObjectName(QStringLiteral("lblOPDNum"));
+    opd->setVisible(false);
+    grid->addWidget(opd, 3, 8);
+    QLineEdit *opdBox = addBox(frame, QStringLiteral("txtOPDNum"));
+    opdBox->setVisible(false);
+    grid->addWidget(opdBox, 3, 9);
+    layout()->addWidget(frame);
+}
+
+void frmInPatient::buildOptionBar()
+{
+    QWidget *bar = findChild<QWidget *>(QStringLiteral("picOptions"));
+    auto *column = new QVBoxLayout(bar);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(1);
+    const QStyle::StandardPixmap pictures[] = {
+        QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogDetailedView, QStyle::SP_BrowserStop,
+        QStyle::SP_DialogApplyButton,   QStyle::SP_DialogResetButton,      QStyle::SP_FileDialogListView,
+        QStyle::SP_ArrowForward,        QStyle::SP_DialogCloseButton,
+    };
+    for (const OptionEntry &o : kOptions) {
+        const int i = o.index;
+        auto *button = new ui::FlatButton(indexed("cmdOption", i), QString(), bar);
+        button->setIcon(style()->standardIcon(pictures[i]));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setDropDownStyle(i == 5);
+        auto *label = new QLabel(QString::fromLatin1(o.caption), bar);
+        label->setObjectName(indexed("lblDischarge", i));
+        label->setAlignment(Qt::AlignHCenter);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, QColor(255, 255, 255));
+        label->setPalette(p);
+        column->addWidget(button);
+        column->addWidget(label);
+        connect(button, &ui::FlatButton::clicked, this, [this, i] { ui::guard([this, i] { cmdOption_Click(i); }); });
+        connect(button, &ui::FlatButton::mouseMoved, this, [this, i] { lblDischargeHighlight(i); });
+        if (i == 5)
+            connect(button, &ui::FlatButton::dropDown, this, [this] { menu(QStringLiteral("mnuReports"))->popup(QCursor::pos()); });
+    }
+    column->addStretch(1);
+}
+
+void frmInPatient::lblDischargeHighlight(int index)
+{
+    for (int i = 0; i <= 7; ++i) {
+        QLabel *label = control<QLabel>(indexed("lblDischarge", i));
+        if (!label)
+            continue;
+        const bool on = i == index;
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, on ? QColor(255, 255, 0) : QColor(255, 255, 255));
+        label->setPalette(p);
+        QFont f = label->font();
+        f.setUnderline(on);
+        label->setFont(f);
+    }
+}
+
+void frmInPatient::buildStatementTab(QWidget *page)
+{
+    auto *grid = new QGridLayout(page);
+    auto list = [page](const char *name, QStringList headers, QList<int> rightAligned) {
+        auto *l = new QTreeWidget(page);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setRootIsDecorated(false);
+        l->setHeaderLabels(headers);
+        for (int c : rightAligned)
+            l->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    grid->addWidget(list("lvwCharges", {QStringLiteral("Department"), QStringLiteral("Amount"), QStringLiteral("PHIC"), QStringLiteral("Excess")}, {1, 2, 3}),
+                    0, 0, 1, 4);
+    for (int c = 0; c < 3; ++c)
+        grid->addWidget(addBox(page, QString::fromLatin1(std::array{"txtAmountCharges", "txtPHICCharges", "txtExcessCharges"}[c])), 1, c + 1);
+    grid->addWidget(list("lvwPayments", {QStringLiteral("OR #"), QStringLiteral("Amount"), QStringLiteral("Date")}, {1}), 0, 4, 1, 2);
+    grid->addWidget(addBox(page, QStringLiteral("txtAmountPayments")), 1, 5);
+
+    // Totals.
+    auto *totals = new QGroupBox(QStringLiteral("TOTALS"), page);
+    totals->setObjectName(QStringLiteral("fraTotals"));
+    auto *t = new QGridLayout(totals);
+    const std::pair<const char *, const char *> totalBoxes[] = {
+        {"Total Charges", "txtTotalCharges"}, {"PHIC", "txtTotalMedicare"}, {"Payments", "txtTotalPayment"},
+        {"Hospital Bill", "txtTotalHospBill"}, {"Prof. Fee", "txtProfFee"},
+    };
+    int row = 0;
+    for (const auto &[caption, name] : totalBoxes) {
+        t->addWidget(new QLabel(QString::fromLatin1(caption), totals), row, 0);
+        t->addWidget(addBox(totals, QString::fromLatin1(name)), row++, 1);
+    }
+    grid->addWidget(totals, 2, 0, 1, 2);
+
+    // Receivable distribution: the primary account first, then companies 1 to 5.
+    auto *split = new QGroupBox(QStringLiteral("RECEIVABLE DISTRIBUTION"), page);
+    split->setObjectName(QStringLiteral("fraReceivable"));
+    auto *s = new QGridLayout(split);
+    s->addWidget(new QLabel(QStringLiteral("Account Name(s)"), split), 0, 1, 1, 2);
+    s->addWidget(new QLabel(QStringLiteral("Amount"), split), 0, 3);
+    const std::pair<int, const char *> rows[] = {{3, "Primary"}, {0, "1."}, {1, "2."}, {2, "3."}, {4, "4."}, {5, "5."}};
+    row = 1;
+    for (const auto &[position, caption] : rows) {
+        s->addWidget(new QLabel(QString::fromLatin1(caption), split), row, 0);
+        s->addWidget(addBox(split, indexed("txtAccountTransfer", position)), row, 1);
+        s->addWidget(addBox(split, indexed("txtCompany", position)), row, 2);
+        s->addWidget(addBox(split, indexed("txtTransferAmount", position)), row, 3);
+        ++row;
+    }
+    grid->addWidget(split, 2, 2, 1, 4);
+
+    // The statement-of-account bar.
+    auto *bar = new QWidget(page);
+    bar->setObjectName(QStringLiteral("picStatementBar"));
+    auto *b = new QHBoxLayout(bar);
+    b->setContentsMargins(0, 0, 0, 0);
+    for (const StatementEntry &e : kStatementButtons) {
+        auto *button = new ui::FlatButton(indexed("cmdStatementOfAccounts", e.index), QString::fromLatin1(e.caption), bar);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setDropDownStyle(e.menu != nullptr);
+        b->addWidget(button);
+        const int index = e.index;
+        connect(button, &ui::FlatButton::clicked, this, [this, index] { emit statementButtonPressed(index); });
+        if (e.menu) {
+            const QString menuName = QString::fromLatin1(e.menu);
+            connect(button, &ui::FlatButton::dropDown, this, [this, menuName] { menu(menuName)->popup(QCursor::pos()); });
+        }
+    }
+    statementButton(8)->setVisible(false);
+    auto *letter = new QLabel(QStringLiteral("Billing Letter"), bar);
+    letter->setObjectName(QStringLiteral("lblBillingLetter"));
+    b->insertWidget(1, letter);
+    auto *refresh = new QPushButton(QStringLiteral("&Refresh"), bar);
+    refresh->setObjectName(QStringLiteral("cmdRefresh"));
+    connect(refresh, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdRefresh_Click(); }); });
+    b->addWidget(refresh);
+    b->addStretch(1);
+    grid->addWidget(bar, 3, 0, 1, 6);
+
+    // Medicare type and control number (one client), the professional-fee panel (another).
+    auto *marks = new QHBoxLayout;
+    for (int i : {1, 0, 2}) {
+        auto *l = new QLabel(page);
+        l->setObjectName(indexed("lblMedicareType", i));
+        l->setText(i == 1 ? QStringLiteral("Medicare Type:") : i == 2 ? QStringLiteral("Control #:") : QString());
+        l->setVisible(false);
+        marks->addWidget(l);
+    }
+    auto *control = new QLabel(page);
+    control->setObjectName(QStringLiteral("lblControlNum"));
+    control->setVisible(false);
+    marks->addWidget(control);
+    auto *pf = new QCheckBox(QStringLiteral("SHOW PROF. FEE CHARGES"), page);
+    pf->setObjectName(QStringLiteral("chkPF"));
+    pf->setVisible(false);
+    marks->addWidget(pf);
+    marks->addStretch(1);
+    grid->addLayout(marks, 4, 0, 1, 6);
+
+    auto *prof = new QGroupBox(QStringLiteral("PROFESSIONAL FEES"), page);
+    prof->setObjectName(QStringLiteral("fraProf"));
+    prof->setVisible(false);
+    auto *p = new QGridLayout(prof);
+    m_grdPF = new ui::BillGrid(QStringLiteral("grdPF"), prof);
+    p->addWidget(m_grdPF, 0, 0, 1, 3);
+    for (int c = 0; c < 3; ++c)
+        p->addWidget(addBox(prof, QString::fromLatin1(std::array{"txtAmountPF", "txtPHICPF", "txtExcessPF"}[c])), 1, c);
+    grid->addWidget(prof, 5, 0, 1, 6);
+    connect(pf, &QCheckBox::toggled, prof, &QWidget::setVisible);
+}
+
+void frmInPatient::buildTabs()
+{
+    QWidget *containers[8] = {};
+    for (int i = 0; i < 8; ++i) {
+        auto *page = new QWidget;
+        auto *layout = new QVBoxLayout(page);
+        layout->setContentsMargins(2, 2, 2, 2);
+        auto *frame = new QGroupBox(page);
+        frame->setObjectName(QString::fromLatin1(kTabs[i].container));
+        layout->addWidget(frame);
+        containers[i] = frame;
+        m_tabs->addTab(page, QString::fromLatin1(kTabs[i].caption));
+    }
+    buildStatementTab(containers[0]);
+
+    // Clearance: effectivity and the stay-until date and time.
+    {
+        auto *g = new QGridLayout(containers[1]);
+        g->addWidget(new QLabel(QStringLiteral("Effectivity:"), containers[1]), 0, 0);
+        g->addWidget(new ui::DatePicker(QStringLiteral("dtpDate"), containers[1]), 0, 1);
+        g->addWidget(addBox(containers[1], QStringLiteral("txtTime"), false), 0, 2);
+        g->addWidget(new QLabel(QStringLiteral("The patient can stay in his/her room until:"), containers[1]), 1, 0);
+        g->addWidget(new ui::DatePicker(QStringLiteral("dtpRoomDate"), containers[1]), 1, 1);
+        auto *roomTime = new QTimeEdit(containers[1]);
+        roomTime->setObjectName(QStringLiteral("dtpRoomTime"));
+        roomTime->setDisplayFormat(QStringLiteral("hh:mm AP"));
+        g->addWidget(roomTime, 1, 2);
+        g->setRowStretch(2, 1);
+    }
+    // Transaction entry: mode, hourly rate and the entry buttons.
+    {
+        auto *g = new QGridLayout(containers[2]);
+        auto *mode = new QLabel(QStringLiteral("ADJUST BILL"), containers[2]);
+        mode->setObjectName(QStringLiteral("Label1(1)"));
+        g->addWidget(mode, 0, 0);
+        auto *hourly = new QLabel(containers[2]);
+        hourly->setObjectName(QStringLiteral("lblHourlyRate"));
+        g->addWidget(hourly, 0, 1, 1, 3);
+        auto *entryGrid = new ui::FlexGrid(containers[2]);
+        entryGrid->setObjectName(QStringLiteral("grdRevenueEntry"));
+        g->addWidget(entryGrid, 1, 0, 1, 4);
+        auto *entryBox = addBox(entryGrid->viewport(), QStringLiteral("txtRevenueEntry"), false);
+        entryBox->setVisible(false);
+        g->addWidget(new QLabel(QStringLiteral("Total"), containers[2]), 2, 0);
+        g->addWidget(addBox(containers[2], QStringLiteral("txtGross")), 2, 1);
+        const std::tuple<const char *, const char *, bool> buttons[] = {
+            {"cmdUpdateBill", "&Save", true},
+            {"cmdCancel", "&Cancel", true},
+            {"cmdDiscount", "Compute &Discount", false},
+            {"cmdTransfer", "&Room Upgrade", true},
+            {"cmdRUVCompute", "RUV Computation", true},
+            {"cmdSpecialProcedure", "&Special Procedure", true},
+            {"cmdDeleteDoctor", "Delete &Medical Transaction", false},
+            {"cmdRedeem", "&Redeem Points", false},
+            {"cmdRedeemDL", "&Doctor's Points", false},
+        };
+        auto *row = new QHBoxLayout;
+        for (const auto &[name, caption, visible] : buttons) {
+            auto *b = new QPushButton(QString::fromLatin1(caption), containers[2]);
+            b->setObjectName(QString::fromLatin1(name));
+            b->setVisible(visible);
+            row->addWidget(b);
+        }
+        g->addLayout(row, 3, 0, 1, 4);
+        g->setRowStretch(1, 1);
+    }
+    // HBPS.
+    {
+        auto *g = new QGridLayout(containers[3]);
+        auto *upTo = new QLabel(containers[3]);
+        upTo->setObjectName(QStringLiteral("lblBilledUpTo"));
+        g->addWidget(upTo, 0, 0);
+        auto *billed = new QPushButton(QStringLiteral("Update Billed Info"), containers[3]);
+        billed->setObjectName(QStringLiteral("cmdUpdateBilled"));
+        g->addWidget(billed, 1, 0);
+        auto *revoke = new QPushButton(QStringLiteral("&Revoke"), containers[3]);
+        revoke->setObjectName(QStringLiteral("cmdRevoke"));
+        g->addWidget(revoke, 1, 1);
+        g->setRowStretch(2, 1);
+    }
+    // Close/Open account: the cost-centre settings, credit limit and guarantees.
+    {
+        auto *g = new QGridLayout(containers[4]);
+        int i = 0;
+        for (const FlagEntry &f : kFlags) {
+            auto *c = new QCheckBox(QString::fromLatin1(f.caption), containers[4]);
+            c->setObjectName(QString::fromLatin1(f.box));
+            g->addWidget(c, i % 13, i / 13);
+            ++i;
+        }
+        auto *money = new QGridLayout;
+        const std::pair<const char *, const char *> boxes[] = {
+            {"Credit Limit", "txtCreditLimit"}, {"Check", "txtCheck"}, {"Card", "txtCard"}, {"LOA", "txtLOA"},
+            {"Remarks", "txtRemark"},
+        };
+        int r = 0;
+        for (const auto &[caption, name] : boxes) {
+            money->addWidget(new QLabel(QString::fromLatin1(caption), containers[4]), r, 0);
+            money->addWidget(addBox(containers[4], QString::fromLatin1(name), false), r++, 1);
+        }
+        auto *loa = new QCheckBox(QStringLiteral("LOA Date:"), containers[4]);
+        loa->setObjectName(QStringLiteral("chkLOADate"));
+        money->addWidget(loa, r, 0);
+        money->addWidget(new ui::DatePicker(QStringLiteral("dtpLOADate"), containers[4]), r, 1);
+        g->addLayout(money, 0, 3, 13, 1);
+    }
+    // Request for payment: the notice kinds two clients use.
+    {
+        auto *g = new QVBoxLayout(containers[5]);
+        const char *options[] = {"Request for Payment", "Notice to Patient", "Notice to Doctor"};
+        for (int i = 0; i < 3; ++i) {
+            auto *o = new QRadioButton(QString::fromLatin1(options[i]), containers[5]);
+            o->setObjectName(indexed("optPaymentOption", i));
+            o->setVisible(false);
+            g->addWidget(o);
+        }
+        auto *notices = new QGroupBox(containers[5]);
+        notices->setObjectName(QStringLiteral("fraNotices"));
+        notices->setVisible(false);
+        auto *n = new QVBoxLayout(notices);
+        const char *kinds[] = {"First Notice", "Second Notice", "Final Notice"};
+        for (int i = 0; i < 3; ++i) {
+            auto *o = new QRadioButton(QString::fromLatin1(kinds[i]), notices);
+            o->setObjectName(indexed("optNotice", i));
+            n->addWidget(o);
+        }
+        g->addWidget(notices);
+        g->addStretch(1);
+    }
+    // Account confirmation.
+    {
+        auto *g = new QVBoxLayout(containers[6]);
+        auto *list = new QTreeWidget(containers[6]);
+        list->setObjectName(QStringLiteral("lvwPxCharges"));
+        list->setRootIsDecorated(false);
+        g->addWidget(list);
+        auto *all = new QCheckBox(QStringLiteral("Select All"), containers[6]);
+        all->setObjectName(QStringLiteral("chkSelectAll"));
+        g->addWidget(all);
+    }
+    // OR approval slips.
+    {
+        auto *g = new QGridLayout(containers[7]);
+        static_cast<QGroupBox *>(containers[7])->setTitle(QStringLiteral("Scheduled Operation"));
+        m_grdAppSlip = new grid::ctlGrid(containers[7]);
+        m_grdAppSlip->setObjectName(QStringLiteral("grdAppSlip"));
+        g->addWidget(m_grdAppSlip, 0, 0, 1, 4);
+        g->addWidget(new QLabel(QStringLiteral("Procedure:"), containers[7]), 1, 0);
+        g->addWidget(addBox(containers[7], QStringLiteral("txtProcedure")), 1, 1);
+        g->addWidget(new QLabel(QStringLiteral("Schedule Date:"), containers[7]), 1, 2);
+        g->addWidget(addBox(containers[7], QStringLiteral("txtSchedDate")), 1, 3);
+        auto *print = new QPushButton(QStringLiteral("&Print"), containers[7]);
+        print->setObjectName(QStringLiteral("cmdAppPrint"));
+        g->addWidget(print, 2, 3);
+        connect(m_grdAppSlip, &grid::ctlGrid::FocusEntry, this, [this] {
+            box(QStringLiteral("txtProcedure"))->setText(m_grdAppSlip->GetText(m_grdAppSlip->Row(), 4));
+            box(QStringLiteral("txtSchedDate"))->setText(m_grdAppSlip->GetText(m_grdAppSlip->Row(), 2));
+        });
+    }
+}
+
+// ---- opening and closing -----------------------------------------------------------------------
+
+void frmInPatient::selectFirstTab()
+{
+    if (!m_loaded)
+        Form_Load();
+    ShowTab(0);
+}
+
+void frmInPatient::appendRemark(const QString &remark)
+{
+    auto &g = core::g();
+    if (g.Patients)
+        g.Patients->Update_LogFile(g.EmployeeCode, remark);
+}
+
+void frmInPatient::setMainVipLabel(bool visible)
+{
+    QWidget *main = nullptr;
+    if (QMdiArea *workspace = core::dialogWorkspace())
+        main = workspace->window();
+    if (!main || !main->findChild<QLabel *>(QStringLiteral("lblVIP"))) {
+        main = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmMain"))
+                main = w;
+    }
+    if (main)
+        if (auto *label = main->findChild<QLabel *>(QStringLiteral("lblVIP")))
+            label->setVisible(visible);
+}
+
+void frmInPatient::Form_Load()
+{
+    m_loaded = true;
+    m_unloaded = false;
+    // 1. The toolbar starts empty; the admission display adds its marker.
+    m_toolbar->clear();
+    // 2. The admission, rights and dates.
+    OpenPatientInfo();
+    DirectPrintSOA = false;
+    // 3. Switches 1 to 3, the VIP marker, switches 4 to 13.
+    applyClientSwitches(1, 3);
+    QString idNum = box(QStringLiteral("txtIDNum"))->text();
+    while (idNum.startsWith(QLatin1Char(' ')))
+        idNum.remove(0, 1);
+    db::Recordset vip = connection().execute(db::Statement("Select VIP from Patient_Data..tbPatient2 where IDNum = ?").arg(idNum));
+    if (!vip.eof() && flagValue(vip, QStringLiteral("VIP")))
+        setMainVipLabel(true);
+    applyClientSwitches(4, 13);
+}
+
+void frmInPatient::applyClientSwitches(int first, int last)
+{
+    const auto &g = core::g();
+    const QString &client = g.ClientName;
+    auto show = [this](const QString &name, bool on) {
+        if (QAction *a = menuItem(name))
+            a->setVisible(on);
+        else if (QWidget *w = findChild<QWidget *>(name))
+            w->setVisible(on);
+    };
+    for (int n = first; n <= last; ++n) {
+        switch (n) {
+        case 1:
+            if (client != QLatin1String("VELK"))
+                m_tabs->setTabVisible(6, false);
+            break;
+        case 2:
+            if (client == QLatin1String("VELK")) {
+                LoadMedicareType();
+                LoadIPDControlNum();
+                show(QStringLiteral("lblMedicareType(2)"), true);
+                show(QStringLiteral("lblControlNum"), true);
+            }
+            break;
+        case 3:
+            if (g.isLoyaltyCard) {
+                show(QStringLiteral("cmdRedeem"), true);
+                show(QStringLiteral("cmdRedeemDL"), true);
+            }
+            break;
+        case 4:
+            if (client != QLatin1String("RUF"))
+                show(QStringLiteral("cmdTransfer"), false);
+            break;
+        case 5:
+            if (!g.isHMOTabular)
+                statementButton(8)->setVisible(false);
+            break;
+        case 6:
+            if (!g.isHMOItemized) {
+                show(QStringLiteral("mnuItemized"), false);
+                statementButton(8)->setDropDownStyle(false);
+            }
+            break;
+        case 7:
+            if (client == QLatin1String("KEPO") || g.isHMOItemized || g.isHMOTabular)
+                statementButton(8)->setVisible(true);
+            break;
+        case 8:
+            if (client != QLatin1String("TNV")) {
+                statementButton(1)->setDropDownStyle(false);
+                show(QStringLiteral("mnuOriginalbyDept"), false);
+                statementButton(3)->setDropDownStyle(false);
+                show(QStringLiteral("mnuSOASummary3"), false);
+                show(QStringLiteral("mnuPHICPackage"), false);
+            }
+            break;
+        case 9:
+            if (client == QLatin1String("XAMP")) {
+                control<QLabel>(QStringLiteral("lblDischarge(3)"))->setText(QStringLiteral("Close Bill"));
+                show(QStringLiteral("chkPF"), true);
+                InitializeProfessionalFeeGrid();
+                LoadProfessionalFees(m_admissionNumber);
+            }
+            break;
+        case 10:
+            if (client == QLatin1String("QAV"))
+                for (int i = 0; i < 3; ++i)
+                    show(indexed("optPaymentOption", i), true);
+            break;
+        case 11:
+            if (client == QLatin1String("NEKLI"))
+                show(QStringLiteral("fraNotices"), true);
+            break;
+        case 12:
+            if (client == QLatin1String("FROTEN")) {
+                show(QStringLiteral("cmdSpecialProcedure"), false);
+                show(QStringLiteral("cmdDeleteDoctor"), true);
+                show(QStringLiteral("cmdRedeemDL"), false);
+                show(QStringLiteral("cmdRedeem"), false);
+            }
+            break;
+        case 13:
+            if (client == QLatin1String("QZB")) {
+                show(QStringLiteral("mnuRequestRefund"), true);
+                const QString rights = g.CurrentUser ? g.CurrentUser->UserRights() : QString();
+                box(QStringLiteral("txtCreditLimit"))->setEnabled(rights.contains(QLatin1Char('S'), Qt::CaseInsensitive));
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void frmInPatient::Form_Unload()
+{
+    if (!m_loaded || m_unloaded)
+        return;
+    m_unloaded = true;
+    auto &g = core::g();
+    appendRemark(QStringLiteral("Close Patient Info ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
+    m_hospNum.clear();
+    m_admissionNumber.clear();
+    g.InPatientOpen = false;
+    setMainVipLabel(false);
+}
+
+void frmInPatient::unloadScreen()
+{
+    Form_Unload();
+    auto leave = std::move(m_leaveRegistry);
+    m_leaveRegistry = nullptr;
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    frame->hide();
+    frame->deleteLater();
+    if (leave)
+        leave();
+}
+
+void frmInPatient::closeEvent(QCloseEvent *event)
+{
+    // The close box: the same unload as every other route.
+    if (m_loaded && !m_unloaded) {
+        ui::guard([this] { Form_Unload(); });
+        if (m_leaveRegistry) {
+            auto leave = std::move(m_leaveRegistry);
+            m_leaveRegistry = nullptr;
+            leave();
+        }
+    }
+    event->accept();
+}
+
+// ---- the admission ------------------------------------------------------------------------------
+
+bool frmInPatient::LoadAdmission()
+{
+    auto &g = core::g();
+    if (!g.Admission)
+        throw db::DbError(QStringLiteral("The patient-search component is not connected."));
+    return g.Admission->OpenAdmission(m_admissionNumber, m_hospNum);
+}
+
+void frmInPatient::OpenPatientInfo()
+{
+    auto &g = core::g();
+    ui::Hourglass busy;
+    if (LoadAdmission()) {
+        box(QStringLiteral("txtHospNum"))->setText(m_hospNum);
+        box(QStringLiteral("txtIDNum"))->setText(m_admissionNumber);
+        appendRemark(QStringLiteral("Open Patient Info ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
+        DisplayAdmission();
+        LoadPatientMaster();
+        db::Recordset fees = connection().execute(
+            db::Statement("Billing..sp_Billing_LoadRoomFees ?").arg(box(QStringLiteral("txtRoom"))->text().trimmed()));
+        // A room without a fee row, or a fee left empty, gives no default fee.
+        SurgicalFee = fees.eof() ? db::Money() : fees.money(QStringLiteral("SurgicalFee"));
+        AnesthesiologyFee = fees.eof() ? db::Money() : fees.money(QStringLiteral("AnesthesiologyFee"));
+    }
+    const QDateTime server = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
+    control<ui::DatePicker>(QStringLiteral("dtpDate"))->setDate(server.date());
+    control<ui::DatePicker>(QStringLiteral("dtpRoomDate"))->setDate(server.date());
+    box(QStringLiteral("txtTime"))->setText(core::formatDate(server, QStringLiteral("Hh:Nn AM/PM")));
+    control<QTimeEdit>(QStringLiteral("dtpRoomTime"))->setTime(QTime(server.time().hour(), server.time().minute()));
+    control<QLabel>(QStringLiteral("lblDischarge(3)"))
+        ->setText(box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty() ? QStringLiteral("Discharge (Close Bill)")
+                                                                                   : QStringLiteral("Recall"));
+    {
+        // Switching a tab off must not select another one: the screen stays where it is.
+        const int current = m_tabs->currentIndex();
+        QSignalBlocker quiet(m_tabs);
+        core::ApplyInPatientRights(this, g.EmployeeCode, QStringLiteral("2"));
+        m_tabs->setCurrentIndex(current);
+    }
+    m_statusPanel->setText(QStringLiteral("Press F1 FUNCTION Key to VIEW Patient Master File Information."));
+    busy.restore();
+    ui::restoreDefaultPointer();
+}
+
+bool frmInPatient::accountSetting(const QString &flag) const
+{
+    for (const auto &[name, value] : AccountSettingFlags)
+        if (name == flag)
+            return value;
+    return false;
+}
+
+void frmInPatient::DisplayAdmission()
+{
+    const auto &g = core::g();
+    const companions::AdmissionData &a = *g.Admission;
+
+    // 1. Account.
+    QLineEdit *account = box(QStringLiteral("txtAccount"));
+    account->setText(a.Account.AccountNumber + QStringLiteral(" - ") + a.Account.Company);
+    account->setProperty("Tag", a.Account.AccountNumber);
+    box(QStringLiteral("txtAccountTransfer(3)"))->setText(a.Account.AccountNumber);
+    box(QStringLiteral("txtCompany(3)"))->setText(a.Account.Company);
+    AccountCompanyName = a.Account.Company;
+
+    // 2. Accommodation of the room (none when the room or its accommodation is not on file).
+    db::Recordset room = connection().execute(db::Statement(
+        "select B.Accomodation from build_file..tbcoroom A left join build_file..tbcoaccomodation B on B.AccomodationID = A.AccomodationID  where A.roomid = ?")
+                                                  .arg(a.Room.RoomID));
+    const QString accommodation = room.eof() ? QString() : room.text(QStringLiteral("Accomodation"));
+
+    // 3. Room.
+    box(QStringLiteral("txtRoom"))->setText(g.ClientName == QLatin1String("QZB") ? a.Room.RoomID + QStringLiteral(" - ") + accommodation
+                                                                               : a.Room.RoomID);
+    RoomClass = a.Room.roomClassID;
+    box(QStringLiteral("txtOriginalRoom"))->setText(a.Room.RoomID);
+    box(QStringLiteral("txtRoomRate"))->setText(core::plainNumber(a.Room.RoomRate));
+
+    // 4. Dates and times.
+    box(QStringLiteral("txtAdmDate"))->setText(dateText(a.AdmissionDate));
+    AdmissionTime = timeText(a.AdmissionDate);
+    box(QStringLiteral("txtAdmTime"))->setText(AdmissionTime);
+    DischargeTime = timeText(a.DischargeDate);
+    box(QStringLiteral("txtDcrTime"))->setText(DischargeTime);
+    box(QStringLiteral("txtDcrDate"))->setText(dateText(a.DischargeDate));
+    box(QStringLiteral("txtBillingDate"))->setText(dateText(a.BillingDate));
+    BillingTime = timeText(a.BillingDate);
+    box(QStringLiteral("txtBillingTime"))->setText(BillingTime);
+
+    // 5. to 9.
+    AttendingDoctorName = a.AttendingDoctor1.CompleteName;
+    box(QStringLiteral("txtAttendingDr"))->setText(AttendingDoctorName);
+    const QString creditLine = core::formatNumber(a.Creditline, QStringLiteral("0.00"));
+    box(QStringLiteral("txtBillingClerk"))->setText(core::GetClerkName(a.BillingClerk));
+    box(QStringLiteral("txtDischargeClerk"))->setText(core::GetClerkName(a.DischargeClerk));
+    AdmissionRemarks = a.Remarks;
+    ServiceDescription = a.Service.Description;
+    const bool longClass = g.ClientName == QLatin1String("JOR") || g.ClientName == QLatin1String("ZANTIR");
+    if (a.PatientClass == QLatin1String("H"))
+        PatientClassText = longClass ? QStringLiteral("HOUSE CASE") : QStringLiteral("HC");
+    else if (a.PatientClass == QLatin1String("P"))
+        PatientClassText = longClass ? QStringLiteral("PRIVATE CASE") : QStringLiteral("PC");
+    else if (a.PatientClass == QLatin1String("S"))
+        PatientClassText = longClass ? QStringLiteral("SERVICE PATIENT") : QStringLiteral("SP");
+    else
+        PatientClassText.clear();
+    AccountSettingFlags.clear();
+    for (const FlagEntry &f : kFlags)
+        if (f.admission)
+            AccountSettingFlags.append({QString::fromLatin1(f.flag), admissionFlag(a, QString::fromLatin1(f.flag))});
+
+    // 10. Names and the window caption.
+    if (!m_hospNum.trimmed().isEmpty()) {
+        box(QStringLiteral("txtPatientName(0)"))->setText(a.Patient.LastName);
+        box(QStringLiteral("txtPatientName(1)"))->setText(a.Patient.FirstName);
+        box(QStringLiteral("txtPatientName(2)"))->setText(a.Patient.MiddleName);
+        PatientFullName = a.Patient.FirstName.trimmed() + QStringLiteral(" ") + a.Patient.MiddleName.trimmed() + QStringLiteral(" ")
+                          + a.Patient.LastName.trimmed();
+        const QString package = GetPackageName(box(QStringLiteral("txtIDNum"))->text());
+        const QString description = GetAccountDescription(account->property("Tag").toString());
+        setWindowTitle(package.trimmed().isEmpty() ? description : description + QStringLiteral(" (Package: ") + package + QStringLiteral(")"));
+    }
+
+    // 11. and 12. The cash-basis settings; without a row every one is off.
+    db::Recordset cash = connection().execute(db::Statement("BILLING..sp_BILLING_LoadCashBasisInfo ?").arg(m_admissionNumber));
+    const bool haveCash = !cash.eof();
+    for (const FlagEntry &f : kFlags) {
+        const QString flag = QString::fromLatin1(f.flag);
+        if (!f.admission && flag != QLatin1String("OptionalMedicareComputation"))
+            AccountSettingFlags.append({flag, haveCash && flagValue(cash, flag)});
+    }
+    auto column = [&](const char *name) { return haveCash ? cash.value(QString::fromLatin1(name)) : QVariant(); };
+
+    // 13. LOA date: shown for one client; 1 January 1900 (or none) means no LOA date.
+    QCheckBox *loaCheck = control<QCheckBox>(QStringLiteral("chkLOADate"));
+    ui::DatePicker *loaDate = control<ui::DatePicker>(QStringLiteral("dtpLOADate"));
+    if (g.ClientName == QLatin1String("RUF")) {
+        QVariant v = column("LOADate");
+        QDateTime when = v.toDateTime();
+        if (!when.isValid() && v.isValid())
+            when = core::parseDate(v.toString()).value_or(QDateTime());
+        const bool none = !when.isValid() || core::formatDate(when, QStringLiteral("mm/dd/yyyy")) == QLatin1String("01/01/1900");
+        loaCheck->setChecked(!none);
+        loaDate->setDate(none ? QDate::currentDate() : when.date());
+    } else {
+        loaCheck->setVisible(false);
+        loaDate->setVisible(false);
+    }
+
+    // 14. and 15.
+    AccountSettingFlags.append({QStringLiteral("OptionalMedicareComputation"), haveCash && flagValue(cash, QStringLiteral("OptionalMedicareComputation"))});
+    auto text = [&](const char *name) { return haveCash ? cash.text(QString::fromLatin1(name)) : QString(); };
+    box(QStringLiteral("txtCheck"))->setText(text("Check"));
+    box(QStringLiteral("txtCard"))->setText(text("Card"));
+    box(QStringLiteral("txtLOA"))->setText(text("loa"));
+    box(QStringLiteral("txtCreditLimit"))->setText(creditLine);
+    BaseCreditLimit = creditLine;
+
+    // 16. A consolidated out-patient visit.
+    const QString opd = text("OPDIDNum");
+    control<QLabel>(QStringLiteral("lblOPDNum"))->setVisible(!opd.isEmpty());
+    box(QStringLiteral("txtOPDNum"))->setVisible(!opd.isEmpty());
+    box(QStringLiteral("txtOPDNum"))->setText(opd);
+
+    // 17.
+    ShowForm1Status();
+}
+
+void frmInPatient::LoadPatientMaster()
+{
+    auto &g = core::g();
+    companions::clsPatientMaster &master = g.PatientSearch->Patientmaster();
+    master.LoadPatient(m_hospNum);
+    g.CurrentPatientAge.clear();
+    g.CurrentPatientAge = master.Age;
+    PatientAge = master.Age;
+    PatientSex = master.Sex;
+    PatientTelNumber = master.TelNumber;
+    if (!m_hospNum.trimmed().isEmpty())
+        PatientFullName = master.LastName.trimmed() + QStringLiteral(", ") + master.FirstName.trimmed() + QStringLiteral(" ")
+                          + master.MiddleName.trimmed();
+    const companions::AddressInfo &ad = master.Address;
+    PatientAddress = ad.HouseStreet.trimmed() + QStringLiteral(" ") + ad.Barangay.trimmed() + QStringLiteral(" ") + ad.Town.trimmed()
+                     + QStringLiteral(", ") + ad.Province + QStringLiteral(" ") + ad.ZipCode;
+}
+
+QString frmInPatient::GetAccountDescription(const QString &accountNum) const
+{
+    db::Recordset rs = connection().execute(db::Statement(
+        "select isnull(B.Description, C.Company) as Description from BUILD_FILE..tbCoCompany C left join BUILD_FILE..tbCoBusinessClass B on C.Class = B.Code where AccountNum = ?")
+                                                .arg(accountNum));
+    return rs.eof() ? QStringLiteral("PERSONAL") : rs.text(QStringLiteral("Description"));
+}
+
+QString frmInPatient::GetPackageName(const QString &admissionNumber) const
+{
+    db::Recordset rs = connection().execute(db::Statement(
+        "select Px.PackageID, P.Package from PATIENT_DATA..tbPatient2 Px left join BUILD_FILE..tbCoAdmPackage P on Px.PackageID = P.PackageID where Px.IDNum = ?")
+                                                .arg(admissionNumber));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Package"));
+}
+
+void frmInPatient::ShowForm1Status()
+{
+    const auto &g = core::g();
+    auto addMarker = [this] {
+        QAction *marker = m_toolbar->addAction(style()->standardIcon(QStyle::SP_FileDialogInfoView), QStringLiteral("Form 1 Submitted"));
+        marker->setObjectName(QStringLiteral("Form1"));
+        marker->setData(QStringLiteral("form1"));
+    };
+    if (g.ClientName != QLatin1String("RUF")) {
+        db::Recordset rs = connection().execute(db::Statement("select IDNum from MEDICARE..tbMedForm1 where IDNum = ?").arg(m_admissionNumber));
+        if (!rs.eof() && m_toolbar->actions().isEmpty())
+            addMarker();
+        return;
+    }
+    db::Recordset rs = connection().execute(
+        db::Statement("select isnull(Form1UserID,'') as Form1UserID from MEDICARE..tbQualityObjective where IDNum = ?").arg(m_admissionNumber));
+    if (!rs.eof() && !rs.text(QStringLiteral("Form1UserID")).isEmpty()) {
+        m_toolbar->clear();
+        addMarker();
+    }
+}
+
+void frmInPatient::LoadMedicareType()
+{
+    db::Recordset rs = connection().execute(
+        db::Statement("Billing..Billing_GetMedicareType ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+    if (rs.eof())
+        return;
+    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setVisible(true);
+    control<QLabel>(QStringLiteral("lblMedicareType(1)"))->setVisible(true);
+    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setText(rs.text(QStringLiteral("MedicareType")));
+}
+
+void frmInPatient::LoadIPDControlNum()
+{
+    db::Recordset rs = connection().execute(
+        db::Statement("select ControlNum from Patient_Data..tbPatient where idnum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+    if (!rs.eof())
+        control<QLabel>(QStringLiteral("lblControlNum"))->setText(rs.text(QStringLiteral("ControlNum")));
+}
+
+// ---- receivable split ----------------------------------------------------------------------------
+
+void frmInPatient::LoadReceivableDistribution()
+{
+    // Slot of each company, 1 to 5; slot 3 is the primary account.
+    static const int companySlot[] = {0, 1, 2, 4, 5};
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_PARS_LoadMultipleCompanies ?").arg(m_admissionNumber));
+    if (rs.eof()) {
+        for (int n = 1; n <= 5; ++n) {
+            menuItem(QStringLiteral("mnuCompany%1").arg(n))->setEnabled(false);
+            const int slot = companySlot[n - 1];
+            box(indexed("txtAccountTransfer", slot))->clear();
+            box(indexed("txtCompany", slot))->clear();
+            box(indexed("txtTransferAmount", slot))->clear();
+        }
+        return;
+    }
+    for (int n = 1; n <= 5; ++n) {
+        const int slot = companySlot[n - 1];
+        box(indexed("txtAccountTransfer", slot))->setText(rs.text(QStringLiteral("Account%1").arg(n)));
+        box(indexed("txtTransferAmount", slot))
+            ->setText(core::formatNumber(rs.money(QStringLiteral("Account%1Amount").arg(n)), QStringLiteral("#,##0.00")));
+        box(indexed("txtCompany", slot))->setText(rs.text(QStringLiteral("Account%1Company").arg(n)));
+    }
+    box(QStringLiteral("txtAccountTransfer(3)"))->setText(rs.text(QStringLiteral("PrimaryAccount")));
+    box(QStringLiteral("txtCompany(3)"))->setText(rs.text(QStringLiteral("PrimaryAccountCompany")));
+    for (int n = 1; n <= 5; ++n)
+        menuItem(QStringLiteral("mnuCompany%1").arg(n))
+            ->setEnabled(!box(indexed("txtAccountTransfer", companySlot[n - 1]))->text().trimmed().isEmpty());
+
+    db::Recordset adjustment = connection().execute(db::Statement("Billing..sp_Pars_LoadMultipleAdjustment ?").arg(m_admissionNumber));
+    if (adjustment.eof())
+        return;
+    for (int n = 1; n <= 5; ++n) {
+        QLineEdit *amount = box(indexed("txtTransferAmount", companySlot[n - 1]));
+        const db::Money total = adjustment.money(QStringLiteral("Amount%1").arg(n)) + core::ToCurrency(amount->text());
+        amount->setText(core::formatNumber(total, QStringLiteral("#,##0.00")));
+    }
+}
+
+// ---- the statement tab ----------------------------------------------------------------------------
+
+namespace {
+
+QString money(db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); }
+
+// A displayed amount read back: its grouping dropped, two decimals.
+db::Money valueOf(const QLineEdit *box)
+{
+    return core::ToCurrency(box->text()).rounded(2, db::Rounding::HalfAwayFromZero);
+}
+
+QTreeWidgetItem *addRow(QTreeWidget *list, const QStringList &texts, QList<int> rightAligned)
+{
+    auto *item = new QTreeWidgetItem(list, texts);
+    for (int c : rightAligned)
+        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+void frmInPatient::LoadChargesSummary(const QString &admissionNumber)
+{
+    auto *list = control<QTreeWidget>(QStringLiteral("lvwCharges"));
+    try {
+        ui::Hourglass busy;
+        list->setEnabled(true);
+        db::Money amount, phic, excess;
+        db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_LoadCharges ?").arg(admissionNumber.trimmed()));
+        list->clear();
+        if (rs.eof()) {
+            list->setEnabled(false);
+        } else {
+            list->setSortingEnabled(false);
+            for (; !rs.eof(); rs.moveNext()) {
+                // A department with nothing left for the patient is neither listed nor counted.
+                const db::Money rowExcess = rs.money(QStringLiteral("Excess"));
+                if (rowExcess.isZero())
+                    continue;
+                const db::Money rowAmount = rs.money(QStringLiteral("Amount"));
+                const db::Money rowPhic = rs.money(QStringLiteral("PHIC"));
+                addRow(list, {rs.text(QStringLiteral("Description")), money(rowAmount), money(rowPhic), money(rowExcess)}, {1, 2, 3});
+                amount += rowAmount;
+                phic += rowPhic;
+                excess += rowExcess;
+            }
+            list->sortItems(0, Qt::AscendingOrder);
+        }
+        box(QStringLiteral("txtAmountCharges"))->setText(money(amount));
+        box(QStringLiteral("txtPHICCharges"))->setText(money(phic));
+        box(QStringLiteral("txtExcessCharges"))->setText(money(excess));
+    } catch (const std::exception &e) {
+        ui::restoreDefaultPointer();
+        ui::msgBox(QString::fromUtf8(e.what()));
+    }
+}
+
+void frmInPatient::LoadPayments(const QString &admissionNumber)
+{
+    auto *list = control<QTreeWidget>(QStringLiteral("lvwPayments"));
+    try {
+        ui::Hourglass busy;
+        list->setEnabled(true);
+        db::Money total;
+        db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_LoadPayments ?").arg(admissionNumber.trimmed()));
+        list->clear();
+        if (rs.eof())
+            list->setEnabled(false);
+        for (; !rs.eof(); rs.moveNext()) {
+            const db::Money amount = rs.money(QStringLiteral("Amount"));
+            const QVariant when = rs.value(QStringLiteral("TransDate"));
+            addRow(list, {rs.text(QStringLiteral("Description")), money(amount), when.metaType() == QMetaType::fromType<QDateTime>() ? core::generalDate(when.toDateTime()) : rs.text(QStringLiteral("TransDate"))}, {1});
+            total += amount;
+        }
+        box(QStringLiteral("txtAmountPayments"))->setText(money(total));
+    } catch (const std::exception &e) {
+        ui::restoreDefaultPointer();
+        ui::msgBox(QString::fromUtf8(e.what()));
+    }
+}
+
+void frmInPatient::ComputeSummaryTotals()
+{
+    box(QStringLiteral("txtTotalCharges"))->setText(box(QStringLiteral("txtAmountCharges"))->text());
+    box(QStringLiteral("txtTotalPayment"))->setText(box(QStringLiteral("txtAmountPayments"))->text());
+    box(QStringLiteral("txtTotalMedicare"))->setText(box(QStringLiteral("txtPHICCharges"))->text());
+    const db::Money hospitalBill = valueOf(box(QStringLiteral("txtExcessCharges"))) - valueOf(box(QStringLiteral("txtAmountPayments")));
+    box(QStringLiteral("txtTotalHospBill"))->setText(money(hospitalBill));
+    companions::clsBilling *billing = core::g().BillingClass;
+    if (!billing)
+        throw db::DbError(QStringLiteral("The billing component is not connected."));
+    box(QStringLiteral("txtProfFee"))->setText(money(billing->MedicalFee(m_admissionNumber)));
+    // The primary account carries what the five companies do not.
+    db::Money primary = valueOf(box(QStringLiteral("txtProfFee"))) + valueOf(box(QStringLiteral("txtTotalHospBill")));
+    for (int slot : {0, 1, 2, 4, 5})
+        primary -= valueOf(box(indexed("txtTransferAmount", slot)));
+    box(QStringLiteral("txtTransferAmount(3)"))->setText(money(primary));
+}
+
+void frmInPatient::InitializeProfessionalFeeGrid()
+{
+    static const int widths[] = {275, 2600, 1120, 1100, 1100, 0};
+    static const char *headers[] = {"", "Desciption", "Amount", "PHIC", "Excess", ""};
+    m_grdPF->setCols(6);
+    m_grdPF->setRows(11);
+    m_grdPF->Clear();
+    for (int c = 0; c < 6; ++c) {
+        m_grdPF->setColWidth(c, widths[c]);
+        m_grdPF->setTextMatrix(0, c, QString::fromLatin1(headers[c]));
+        m_grdPF->setColEditable(c, c == 2);
+    }
+    for (int r = 1; r <= 10; ++r)
+        m_grdPF->setTextMatrix(r, 0, QString::number(r));
+    m_grdPF->setColDisplayCode(0, 1);
+    for (int c : {2, 3, 4})
+        m_grdPF->setColDisplayCode(c, 2);
+    m_grdPF->setColEntryCode(2, 2);
+}
+
+void frmInPatient::LoadProfessionalFees(const QString &admissionNumber)
+{
+    ui::Hourglass busy;
+    db::Money amount, phic, excess;
+    int row = 1;
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_LoadPF ?").arg(admissionNumber.trimmed()));
+    for (; !rs.eof(); rs.moveNext()) {
+        m_grdPF->AddItem(QString());
+        const db::Money a = rs.money(QStringLiteral("Amount"));
+        const db::Money p = rs.money(QStringLiteral("PHIC"));
+        const db::Money x = rs.money(QStringLiteral("Excess"));
+        m_grdPF->setTextMatrix(row, 1, rs.text(QStringLiteral("Description")));
+        m_grdPF->setTextMatrix(row, 2, money(a));
+        m_grdPF->setTextMatrix(row, 3, money(p));
+        m_grdPF->setTextMatrix(row, 4, money(x));
+        m_grdPF->setTextMatrix(row, 5, rs.text(QStringLiteral("ItemID")));
+        amount += a;
+        phic += p;
+        excess += x;
+        ++row;
+    }
+    box(QStringLiteral("txtAmountPF"))->setText(money(amount));
+    box(QStringLiteral("txtPHICPF"))->setText(money(phic));
+    box(QStringLiteral("txtExcessPF"))->setText(money(excess));
+}
+
+db::Money frmInPatient::HospitalBill(const QString &admissionNumber)
+{
+    try {
+        db::Recordset rs = connection().execute(db::Statement("Billing..sp_PARS_ComputeHospitalBillSummarized ?").arg(admissionNumber));
+        return rs.eof() ? db::Money() : rs.money(QStringLiteral("HospitalBillSummarized"));
+    } catch (const std::exception &e) {
+        ui::msgBox(QString::fromUtf8(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
+        return {};
+    }
+}
+
+db::Money frmInPatient::MedicalFee(const QString &admissionNumber)
+{
+    try {
+        db::Recordset rs = connection().execute(db::Statement("Billing..sp_PARS_ComputeMedicalFeeSummarized ?").arg(admissionNumber));
+        return rs.eof() ? db::Money() : rs.money(QStringLiteral("MedicalFeeSummarized"));
+    } catch (const std::exception &e) {
+        ui::msgBox(QString::fromUtf8(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
+        return {};
+    }
+}
+
+db::Money frmInPatient::TotalBill(const QString &admissionNumber)
+{
+    const db::Money fee = MedicalFee(admissionNumber);
+    return fee + HospitalBill(admissionNumber);
+}
+
+// ---- OR approval slips --------------------------------------------------------------------------
+
+void frmInPatient::InitializeApprovalGrid()
+{
+    static const int widths[] = {250, 800, 2500, 900, 9000, 3000, 3000, 3000, 3000};
+    static const char *headers[] = {"Ref. #", "Sched. Date", "Proc. ID", "Description", "Surgeon", "Anesthesiologist", "Remarks", "Requested By"};
+    m_grdAppSlip->setCols(9);
+    for (int c = 0; c < 9; ++c)
+        m_grdAppSlip->SetColWidth(c, widths[c]);
+    for (int c = 1; c <= 8; ++c) {
+        m_grdAppSlip->SetText(0, c, QString::fromLatin1(headers[c - 1]));
+        m_grdAppSlip->SetColumnLock(c, true);
+    }
+}
+
+void frmInPatient::LoadScheduleOperation(const QString &admissionNumber)
+{
+    InitializeApprovalGrid();
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_Billing_ORApprovalSlip ?").arg(admissionNumber));
+    static const char *columns[] = {"TransNum", "ScheduleDate", "ProcedureID", "ProcDesc", "Surgeon", "Anesthesiologist", "Remarks", "RequestedBy"};
+    m_grdAppSlip->setRows(2);
+    for (int c = 1; c <= 8; ++c)
+        m_grdAppSlip->SetText(1, c, QString());
+    if (rs.eof()) {
+        m_grdAppSlip->setRow(1);
+        return;
+    }
+    for (int n = 1; !rs.eof(); rs.moveNext(), ++n) {
+        if (m_grdAppSlip->Rows() <= n)
+            m_grdAppSlip->setRows(n + 1);
+        for (int c = 1; c <= 8; ++c) {
+            const QVariant v = rs.value(QString::fromLatin1(columns[c - 1]));
+            const QString cell = v.metaType() == QMetaType::fromType<QDateTime>() ? core::generalDate(v.toDateTime())
+                                                                                  : rs.text(QString::fromLatin1(columns[c - 1]));
+            m_grdAppSlip->SetText(n, c, cell);
+        }
+    }
+}
+
+// ---- tabs, options and keys ---------------------------------------------------------------------
+
+void frmInPatient::ShowTab(int index)
+{
+    // Selecting the statement tab again reloads it; any other change runs the selection handling
+    // through the tab control.
+    if (m_tabs->currentIndex() == index) {
+        if (index == 0 && m_loaded)
+            SSTab1_Click(0);
+        return;
+    }
+    m_tabs->setCurrentIndex(index);
+}
+
+void frmInPatient::loadStatementTab()
+{
+    LoadChargesSummary(m_admissionNumber);
+    LoadPayments(m_admissionNumber);
+    LoadReceivableDistribution();
+    ComputeSummaryTotals();
+}
+
+void frmInPatient::SSTab1_Click(int index)
+{
+    auto &g = core::g();
+    if (index != 2) {
+        BillMode.clear();
+        optionButton(0)->setEnabled(g.CanUpdateBill);
+        optionButton(1)->setEnabled(g.CanAdjustBill);
+    }
+    const QString notAllowed = QStringLiteral("Sorry you are not allowed to process this option");
+    switch (index) {
+    case 0:
+        loadStatementTab();
+        break;
+    case 1:
+        appendRemark(QStringLiteral("Click Clearance Tab;"));
+        if (!core::HasUserRight(QStringLiteral("ACT"))) {
+            ui::msgBox(notAllowed, ui::Icon::Information);
+            ShowTab(0);
+        }
+        break;
+    case 2: {
+        appendRemark(QStringLiteral("Click Transaction Entry Tab;"));
+        control<QLabel>(QStringLiteral("Label1(1)"))->setText(BillMode);
+        m_tabs->setTabText(2, BillMode);
+        if (g.isLoyaltyCard) {
+            db::Recordset card = connection().execute(
+                db::Statement("select * from PATIENT_DATA..tbCardMaster where HospNum = ?").arg(box(QStringLiteral("txtHospNum"))->text()));
+            control<QPushButton>(QStringLiteral("cmdRedeem"))->setEnabled(!card.eof());
+        }
+        if (BillMode.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"), ui::Icon::Information);
+            ShowTab(0);
+            return;
+        }
+        if (BillMode == QLatin1String("UPDATE BILL")) {
+            db::Recordset rate = connection().execute(db::Statement("Billing..sp_Billing_GetHourlyRate ?").arg(m_admissionNumber));
+            if (!rate.eof())
+                control<QLabel>(QStringLiteral("lblHourlyRate"))
+                    ->setText(QStringLiteral("ROOM => Hourly Rate: ")
+                              + core::formatNumber(rate.money(QStringLiteral("HourlyRate")), QStringLiteral("###,###,##0.00"))
+                              + QStringLiteral(" | Hours: ") + rate.text(QStringLiteral("HourCount")) + QStringLiteral(" | Amount: ")
+                              + core::formatNumber(rate.money(QStringLiteral("Amount")), QStringLiteral("###,##0.00")));
+        }
+        QWidget *entryGrid = findChild<QWidget *>(QStringLiteral("grdRevenueEntry"));
+        QLineEdit *entryBox = box(QStringLiteral("txtRevenueEntry"));
+        if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty()) {
+            ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
+                       ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
+            entryGrid->setEnabled(false);
+            entryBox->setEnabled(false);
+            return;
+        }
+        entryGrid->setEnabled(true);
+        entryBox->setEnabled(true);
+        LastDocNumber.clear();
+        control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
+        break;
+    }
+    case 3:
+        appendRemark(QStringLiteral("Click HPBS Tab;"));
+        break;
+    case 4: {
+        appendRemark(QStringLiteral("Click Close/Open Account Tab;"));
+        db::Recordset patient = connection().execute(
+            db::Statement("Select * from Patient_Data..tbPatient where IDNum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+        Q_UNUSED(patient);
+        if (!core::HasUserRight(QStringLiteral("ATEKS"))) {
+            ui::msgBox(QStringLiteral("Sorry you are not allowed to open/close patient's account!"), ui::Icon::Information);
+            ShowTab(0);
+            return;
+        }
+        box(QStringLiteral("txtCheck"))->setFocus();
+        box(QStringLiteral("txtRemark"))->setText(AdmissionRemarks);
+        break;
+    }
+    case 5:
+        appendRemark(QStringLiteral("Click Request for Payment Tab;"));
+        if (!core::HasUserRight(QStringLiteral("AKS")))
+            ui::msgBox(notAllowed, ui::Icon::Information);
+        break;
+    case 6: {
+        core::frmAcctConfirmationPassword prompt(this);
+        prompt.setPassword(core::LoadAuditorPassword());
+        ui::execModal(prompt);
+        if (!prompt.AccessGranted()) {
+            ShowTab(0);
+            return;
+        }
+        InitializeConfirmationList();
+        break;
+    }
+    case 7:
+        appendRemark(QStringLiteral("Click OR Approval Slip Tab;"));
+        LoadScheduleOperation(box(QStringLiteral("txtIDNum"))->text().trimmed());
+        break;
+    default:
+        break;
+    }
+}
+
+void frmInPatient::InitializeConfirmationList()
+{
+    auto *list = control<QTreeWidget>(QStringLiteral("lvwPxCharges"));
+    list->clear();
+    list->setHeaderLabels({QStringLiteral("Department"), QStringLiteral("Date"), QStringLiteral("Ref #"), QStringLiteral("Description"),
+                           QStringLiteral("Qty"), QStringLiteral("Amount"), QStringLiteral("Rev. Code"), QStringLiteral("Item Code")});
+    list->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    list->setEnabled(false);
+}
+
+void frmInPatient::cmdOption_Click(int index)
+{
+    auto &g = core::g();
+    const QString notAllowed = QStringLiteral("Sorry you are not allowed to process this option");
+    switch (index) {
+    case 0:
+    case 1: {
+        const bool update = index == 0;
+        control<QPushButton>(QStringLiteral("cmdDiscount"))->setVisible(update);
+        if (g.ClientName == QLatin1String("GOSPA")) {
+            auto *transfer = control<QPushButton>(QStringLiteral("cmdTransfer"));
+            transfer->setVisible(update);
+            if (update) {
+                transfer->setEnabled(true);
+                transfer->setText(QStringLiteral("Vat-Exempt"));
+            }
+        }
+        if (!core::HasUserRight(QStringLiteral("ACET"))) {
+            ui::msgBox(notAllowed, ui::Icon::Information);
+            return;
+        }
+        ui::Hourglass busy;
+        optionButton(0)->setEnabled(false);
+        optionButton(1)->setEnabled(false);
+        BillMode = update ? QStringLiteral("UPDATE BILL") : QStringLiteral("ADJUST BILL");
+        ShowTab(2);
+        break;
+    }
+    case 2:
+        if (core::HasUserRight(QStringLiteral("TACE")))
+            RevokeAdmissionClearance();
+        else
+            ui::msgBox(notAllowed, ui::Icon::Information);
+        break;
+    case 3:
+        ToggleCloseRecallBill();
+        break;
+    case 4:
+        appendRemark(QStringLiteral("Click Update Acct.# ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
+        core::openDialog(QStringLiteral("frmUpDateAccountNum"),
+                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_admissionNumber}},
+                         core::OpenMode::Modal);
+        OpenPatientInfo();
+        ShowTab(0);
+        break;
+    case 6:
+    case 7:
+        g.InPatientOpen = false;
+        unloadScreen();
+        break;
+    default:
+        break;
+    }
+}
+
+// The clearance revocation and the close and recall of the bill come with the posting of charges.
+void frmInPatient::RevokeAdmissionClearance() {}
+
+void frmInPatient::ToggleCloseRecallBill() {}
+
+void frmInPatient::cmdRefresh_Click()
+{
+    loadStatementTab();
+    if (m_tabs->currentIndex() != 0)
+        m_tabs->setCurrentIndex(0);
+}
+
+void frmInPatient::cmdStatementOfAccounts_Click(int index)
+{
+    if (ui::FlatButton *button = statementButton(index))
+        button->click();  // a hidden button still presses; a disabled one does not
+}
+
+void frmInPatient::mnuRefundVoucher_Click()
+{
+    if (QAction *item = menuItem(QStringLiteral("mnuRefundVoucher")))
+        item->trigger();
+}
+
+void frmInPatient::txtCheck_KeyPress(int &keyAscii)
+{
+    if (keyAscii < 32)
+        return;
+    if (!QStringLiteral("1234567890.+-").contains(QChar(char16_t(keyAscii))))
+        keyAscii = 0;
+}
+
+void frmInPatient::Form_KeyDown(int &keyCode, int /*shift*/)
+{
+    // A key acts only when the control behind it is enabled for this user; a control hidden by a
+    // client switch still answers.
+    auto optionOn = [this](int i) {
+        ui::FlatButton *b = optionButton(i);
+        return b && b->isEnabledTo(this);
+    };
+    const bool statementTabOn = m_tabs->isTabEnabled(0);
+    switch (keyCode) {
+    case 27:
+        unloadScreen();
+        return;
+    case 112:
+        keyCode = 48;
+        core::openDialog(QStringLiteral("frmMasterFileRegistration"),
+                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_admissionNumber}},
+                         core::OpenMode::Modeless);
+        return;
+    case 113:
+    case 114:
+    case 115: {
+        const int option = keyCode == 113 ? 3 : keyCode == 114 ? 0 : 1;
+        keyCode = 48;
+        if (optionOn(option))
+            cmdOption_Click(option);
+        return;
+    }
+    case 116:
+    case 118:
+    case 120:
+    case 121: {
+        const int button = keyCode == 116 || keyCode == 121 ? 4 : 1;
+        const bool direct = keyCode == 120 || keyCode == 121;
+        keyCode = 48;
+        if (!statementTabOn)
+            return;
+        DirectPrintSOA = direct;
+        cmdStatementOfAccounts_Click(button);
+        return;
+    }
+    case 117:
+        keyCode = 48;
+        ShowTab(3);
+        return;
+    case 122:
+        mnuRefundVoucher_Click();
+        return;
+    default:
+        return;
+    }
+}
+
+bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_loaded || m_unloaded)
+        return false;
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target || (target != this && !isAncestorOf(target)))
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key < Qt::Key_F1 || key > Qt::Key_F12)
+        return false;
+    int code = 112 + (key - Qt::Key_F1);
+    const int before = code;
+    ui::guard([&] { Form_KeyDown(code, 0); });
+    // F11 keeps its code and acts once here: the menu item's own shortcut never sees it.
+    return code != before || key == Qt::Key_F11;
+}
+
+// ---- registration -------------------------------------------------------------------------------
+
+namespace {
+
+class InPatientScreen : public core::BillingScreen {
+public:
+    InPatientScreen() : m_form(new frmInPatient)
+    {
+        QPointer<frmInPatient> form = m_form;
+        m_form->setLeaveRegistry([form] {
+            core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+            if (open && open->window() == form.data())
+                core::forgetBillingScreen(core::ScreenKind::InPatient);
+        });
+    }
+    ~InPatientScreen() override
+    {
+        if (m_form) {
+            m_form->setLeaveRegistry(nullptr);
+            if (!m_unloading) {
+                m_form->Form_Unload();
+                QWidget *frame = qobject_cast<QMdiSubWindow *>(m_form->parentWidget()) ? m_form->parentWidget() : m_form.data();
+                frame->hide();
+                frame->deleteLater();
+            }
+        }
+    }
+    QWidget *window() override { return m_form; }
+    void setAdmissionNumber(const QString &value) override { m_form->setAdmissionNumber(value); }
+    void setHospNum(const QString &value) override { m_form->setHospNum(value); }
+    void selectFirstTab() override { m_form->selectFirstTab(); }
+    void showModeless() override
+    {
+        if (QMdiArea *workspace = core::dialogWorkspace()) {
+            QMdiSubWindow *sub = workspace->addSubWindow(m_form);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            sub->show();
+            workspace->setActiveSubWindow(sub);
+        } else {
+            m_form->show();
+        }
+    }
+    void unload() override
+    {
+        if (!m_form)
+            return;
+        m_unloading = true;
+        m_form->setLeaveRegistry(nullptr);
+        m_form->unloadScreen();
+    }
+
+private:
+    QPointer<frmInPatient> m_form;
+    bool m_unloading = false;
+};
+
+frmInPatient *openScreen()
+{
+    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+    return open ? qobject_cast<frmInPatient *>(open->window()) : nullptr;
+}
+
+} // namespace
+
+void registerInPatientScreen()
+{
+    core::registerBillingScreen(core::ScreenKind::InPatient, [] { return std::make_unique<InPatientScreen>(); });
+    admin::setInPatientPeriodWriter([](const QString &start, const QString &end) {
+        if (frmInPatient *screen = openScreen()) {
+            screen->setStartDate(start);
+            screen->setEndDate(end);
+        }
+    });
+}
+
+} // namespace inpatient

@@ -1,0 +1,211 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+
+namespace grid {
+class ctlGrid;
+}
+
+namespace ui {
+class BillGrid;
+class FlatButton;
+}
+
+namespace statements {
+class StatementCommands;
+class StatementSource;
+}
+
+namespace inpatient {
+
+// The in-patient billing screen: one admission's account. At most one is open; the patient finder
+// sets the two numbers, then selects the first tab, which loads the screen.
+class frmInPatient : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString HospNum READ hospNum WRITE setHospNum)
+    Q_PROPERTY(QString AdmissionNumber READ admissionNumber WRITE setAdmissionNumber)
+    Q_PROPERTY(QString StartDate READ StartDate WRITE setStartDate)
+    Q_PROPERTY(QString EndDate READ EndDate WRITE setEndDate)
+
+public:
+    explicit frmInPatient(QWidget *parent = nullptr);
+    ~frmInPatient() override;
+
+    // The opener's two numbers, stored as given.
+    void setHospNum(const QString &value) { m_hospNum = value; }
+    void setAdmissionNumber(const QString &value) { m_admissionNumber = value; }
+    QString hospNum() const { return m_hospNum; }
+    QString admissionNumber() const { return m_admissionNumber; }
+    QString IDNum() const { return m_admissionNumber; }
+
+    // The report period the date dialog writes ("MM/dd/yyyy"); kept as given.
+    QString StartDate() const { return m_startDate; }
+    QString EndDate() const { return m_endDate; }
+    void setStartDate(const QString &value) { m_startDate = value; }
+    void setEndDate(const QString &value) { m_endDate = value; }
+
+    // The opener's first touch of the tab control: loads the screen once, then selects tab 0.
+    void selectFirstTab();
+    bool isLoaded() const { return m_loaded; }
+
+    void Form_Load();
+    // Runs once per loading, whatever the route.
+    void Form_Unload();
+    // Unloads the screen and closes its window (Esc, Next Patient, Exit, the close box). The hook
+    // set by the registration takes the screen out of the finder's registry.
+    void unloadScreen();
+    void setLeaveRegistry(std::function<void()> hook) { m_leaveRegistry = std::move(hook); }
+
+    // The screen's key preview: a function key's code is replaced by 48 where it acts.
+    void Form_KeyDown(int &keyCode, int shift);
+    // Character filter of the check-number box; sets the code to 0 to drop it.
+    static void txtCheck_KeyPress(int &keyAscii);
+
+    void OpenPatientInfo();
+    // The header and account fields from the opened admission (also run alone after a recall).
+    void DisplayAdmission();
+    // The split of the receivable over the primary and company accounts, into the S.O.A. tab.
+    void LoadReceivableDistribution();
+    void ShowTab(int index);
+    void cmdOption_Click(int index);
+    void cmdRefresh_Click();
+    // Presses a statement button (its own handlers print).
+    void cmdStatementOfAccounts_Click(int index);
+    void mnuRefundVoucher_Click();
+
+    // The S.O.A. tab: charges by department, payments, the summary block, and the professional-fee
+    // grid of one client.
+    void LoadChargesSummary(const QString &admissionNumber);
+    void LoadPayments(const QString &admissionNumber);
+    void ComputeSummaryTotals();
+    void InitializeProfessionalFeeGrid();
+    void LoadProfessionalFees(const QString &admissionNumber);
+    // What is still owed on the bill, asked of the database each time; 0 after a failure, which is
+    // shown.
+    db::Money TotalBill(const QString &admissionNumber);
+    db::Money HospitalBill(const QString &admissionNumber);
+    db::Money MedicalFee(const QString &admissionNumber);
+    void InitializeConfirmationList();
+    // The clearance revocation and the bill's close and recall (the posting parts).
+    void RevokeAdmissionClearance();
+    void ToggleCloseRecallBill();
+
+    // Public methods the account and statement parts call.
+    void LoadMedicareType();
+    void LoadIPDControlNum();
+    void InitializeApprovalGrid();
+    void LoadScheduleOperation(const QString &admissionNumber);
+    QString GetPackageName(const QString &admissionNumber) const;
+
+    // Form-level state written by the admission display and read by the screen's other parts.
+    QString AccountCompanyName;
+    QString RoomClass;
+    QString AdmissionTime;
+    QString DischargeTime;
+    QString BillingTime;
+    QString AttendingDoctorName;
+    QString AdmissionRemarks;
+    QString ServiceDescription;
+    QString PatientClassText;
+    QString PatientFullName;
+    QString PatientAddress;
+    QString PatientAge;
+    QString PatientSex;
+    QString PatientTelNumber;
+    QString BaseCreditLimit;
+    // The 37 account settings in load order: (flag name, value).
+    QList<QPair<QString, bool>> AccountSettingFlags;
+    bool accountSetting(const QString &flag) const;
+    db::Money SurgicalFee;
+    db::Money AnesthesiologyFee;
+    bool DirectPrintSOA = false;
+    // What the statement printing keeps on the screen between its steps.
+    QString StatementRemark;
+    QString ReportFile;
+    QString PackageName;
+    QString BillMode;
+    QString LastDocNumber;
+
+    // Controls by design name ("txtIDNum", "cmdOption(3)", "lblDischarge(3)").
+    template <typename T>
+    T *control(const QString &name) const { return findChild<T *>(name); }
+    QLineEdit *box(const QString &name) const;
+    QTabWidget *tabs() const { return m_tabs; }
+    QToolBar *toolbar() const { return m_toolbar; }
+    ui::BillGrid *professionalFeeGrid() const { return m_grdPF; }
+    QString statusText() const;
+    ui::FlatButton *optionButton(int index) const;
+    ui::FlatButton *statementButton(int index) const;
+    QMenu *menu(const QString &name) const;
+    QAction *menuItem(const QString &name) const;
+
+signals:
+    // Raised when a statement button is pressed, by the clerk or a key (the statement printing
+    // connects to the buttons themselves).
+    void statementButtonPressed(int index);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildHeader();
+    void buildOptionBar();
+    void buildTabs();
+    void buildStatementTab(QWidget *page);
+    void buildMenus();
+    QLineEdit *addBox(QWidget *parent, const QString &name, bool readOnly = true);
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
+    QMenu *addMenu(const QString &name, const QString &caption);
+
+    bool LoadAdmission();
+    void LoadPatientMaster();
+    void ShowForm1Status();
+    QString GetAccountDescription(const QString &accountNum) const;
+    void applyClientSwitches(int first, int last);
+    void SSTab1_Click(int index);
+    void loadStatementTab();
+    void lblDischargeHighlight(int index);
+    void setMainVipLabel(bool visible);
+    void appendRemark(const QString &remark);
+
+    QString m_hospNum;
+    QString m_admissionNumber;
+    QString m_startDate;
+    QString m_endDate;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    int m_shownTab = 0;
+    std::function<void()> m_leaveRegistry;
+
+    QTabWidget *m_tabs = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QStatusBar *m_status = nullptr;
+    QLabel *m_statusPanel = nullptr;
+    grid::ctlGrid *m_grdAppSlip = nullptr;
+    ui::BillGrid *m_grdPF = nullptr;
+    std::unique_ptr<statements::StatementSource> m_statementSource;
+    statements::StatementCommands *m_statements = nullptr;
+};
+
+// Registers the screen with the patient finder and its report period with the date dialog.
+void registerInPatientScreen();
+
+} // namespace inpatient

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace companions {
+class clsBilling;
+}
+
+namespace lookup {
+
+// The billing component's account searches: a code found exactly is taken at once; otherwise the
+// clerk picks from a list narrowed by the typed text (an empty text lists every row). A search
+// that finds nothing, or whose list is cancelled, answers False and leaves the results as they were.
+class clsSearch {
+public:
+    bool SearchCompany(const QString &text);
+    QString CompanyCode() const { return m_companyCode; }
+    QString CompanyName() const { return m_companyName; }
+
+    bool SearchBusinessClass(const QString &text);
+    QString BusinessClassCode() const { return m_businessClassCode; }
+    QString BusinessClass() const { return m_businessClass; }
+
+private:
+    QString m_companyCode;
+    QString m_companyName;
+    QString m_businessClassCode;
+    QString m_businessClass;
+};
+
+// The billing component's search object, created on first use and kept with the component.
+clsSearch &BillingSearch(companions::clsBilling &billing);
+
+} // namespace lookup

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QToolButton>
+
+namespace ui {
+
+// A flat picture button with an optional drop-down part (the arrow at its side). A click on the
+// button raises clicked(); a press on the arrow raises dropDown() and no click; the pointer moving
+// over it raises mouseMoved(). The plain style has no arrow: nothing drops down then.
+class FlatButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit FlatButton(const QString &objectName, const QString &text = QString(), QWidget *parent = nullptr);
+
+    // True: the arrow part is shown and raises dropDown().
+    void setDropDownStyle(bool on);
+    bool dropDownStyle() const { return m_dropDown; }
+    // Where the arrow part lies (empty in the plain style).
+    QRect arrowRect() const;
+
+signals:
+    void dropDown();
+    void mouseMoved();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+
+private:
+    bool m_dropDown = false;
+};
+
+} // namespace ui

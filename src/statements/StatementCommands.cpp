@@ -1,0 +1,167 @@
+#include "StatementCommands.h"
+
+#include "StatementConventions.h"
+
+#include "admin/frmReportDateEntry.h"
+#include "core/Globals.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Hourglass.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QWidget>
+
+namespace statements {
+
+StatementCommands::StatementCommands(StatementSource &source, ReportOutput &reports, QObject *parent)
+    : QObject(parent), m_source(source), m_reports(reports)
+{
+}
+
+bool StatementCommands::run(const std::function<void()> &command)
+{
+    return ui::guard([&] {
+        ui::Hourglass busy;
+        command();
+    });
+}
+
+QList<StatementCommands::Item> StatementCommands::items()
+{
+    QList<Item> list;
+    addMenuItems(list);
+    return list;
+}
+
+void StatementCommands::connect(QWidget *screen)
+{
+    if (!screen)
+        return;
+    for (const Item &item : items()) {
+        const auto command = item.command;
+        if (auto *button = screen->findChild<QAbstractButton *>(item.name)) {
+            QObject::connect(button, &QAbstractButton::clicked, this, [command] { command(); });
+            continue;
+        }
+        QAction *action = screen->findChild<QAction *>(item.name);
+        if (!action) {
+            QMenu *menu = screen->findChild<QMenu *>(item.menu);
+            if (!menu)
+                continue;
+            action = menu->addAction(item.caption);
+            action->setObjectName(item.name);
+        }
+        QObject::connect(action, &QAction::triggered, this, [command] { command(); });
+    }
+}
+
+namespace {
+
+// Hands the report to the viewer (or the printer) with the default pointer back.
+void show(ReportOutput &reports, bool groupTree, const QString &caption, bool directPrint)
+{
+    ui::restoreDefaultPointer();
+    reports.show(groupTree, caption, directPrint, true);
+}
+
+} // namespace
+
+void StatementCommands::PrintBillingLetter()
+{
+    const QString id = m_source.IDNum();
+    m_reports.open(reportFile(QStringLiteral("\\BillingLetter.rpt")), billingLetterList(m_source));
+    m_reports.subreport(QStringLiteral("HospitalBill"), {id});
+    m_reports.subreport(QStringLiteral("MedicalFee"), {id});
+    show(m_reports, false, QStringLiteral("Summarized Statement Of Accounts"), false);
+}
+
+void StatementCommands::PrintLedgerByDate(const QString &letterhead)
+{
+    const QString id = m_source.IDNum();
+    m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountPatientsLedgerByDate.rpt"),
+                              QStringLiteral("\\HP_StatementOfAccountPatientsLedgerByDate.rpt")),
+                   byDateList(m_source, letterhead));
+    m_reports.subreport(QStringLiteral("HospitalBill"), {id});
+    m_reports.subreport(QStringLiteral("MedicalFee"), {id});
+    m_reports.subreport(QStringLiteral("ReportFooter"), {id});
+    show(m_reports, false,
+         isOutPatient() ? QStringLiteral("Statement of Account") : QStringLiteral("Statement of Account By Date"),
+         m_source.DirectPrint());
+}
+
+void StatementCommands::PrintLedgerByDepartment(const QString &letterhead)
+{
+    const QString id = m_source.IDNum();
+    m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountPatientsLedgerByDepartment.rpt"),
+                              QStringLiteral("\\HP_StatementOfAccountPatientsLedgerByDepartment.rpt")),
+                   byDepartmentList(m_source, letterhead));
+    const QString &client = core::g().ClientName;
+    if (client == QLatin1String("VELK") || client == QLatin1String("QAV")) {
+        m_reports.subreport(QStringLiteral("HospitalBill"), {id});
+        m_reports.subreport(QStringLiteral("MedicalFee"), {id});
+    }
+    if (isOutPatient())
+        show(m_reports, false, QStringLiteral("Statement of Account"), m_source.DirectPrint());
+    else
+        show(m_reports, true, QStringLiteral("Statement of Account By Department"), m_source.DirectPrint());
+}
+
+void StatementCommands::PrintLedgerByUser(const QString &letterhead)
+{
+    m_reports.open(reportFile(QStringLiteral("\\SOA_byUser.rpt"), QStringLiteral("\\HP_SOA_byUser.rpt")),
+                   byUserList(m_source, letterhead));
+    show(m_reports, false,
+         isOutPatient() ? QStringLiteral("Statement of Account") : QStringLiteral("Statement of Account By Encoder"),
+         false);
+}
+
+void StatementCommands::PrintLedgerSpecificPeriod(const QString &letterhead)
+{
+    {
+        admin::frmReportDateEntry dialog;
+        dialog.setFormType(1);
+        StatementSource *source = &m_source;
+        admin::setInPatientPeriodWriter([source](const QString &start, const QString &end) {
+            source->setStartDate(start);
+            source->setEndDate(end);
+        });
+        ui::restoreDefaultPointer();
+        dialog.Show();
+        if (dialog.CloseForm())
+            return;
+    }
+    ui::Hourglass busy;
+    m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountPatientsLedgerByDept_SDate.rpt"),
+                              QStringLiteral("\\HP_StatementOfAccountPatientsLedgerByDept_SDate.rpt")),
+                   specificPeriodList(m_source, letterhead));
+    show(m_reports, false, QStringLiteral("Statement of Account By Department - Specific Date"), false);
+}
+
+void StatementCommands::PrintDetailedHMO()
+{
+    m_reports.open(reportFile(QStringLiteral("\\SOA_Detailed_HMO.rpt")), detailedHMOList(m_source));
+    show(m_reports, false, QStringLiteral("HMO Statement Of Accounts"), false);
+}
+
+void StatementCommands::addMenuItems(QList<Item> &items)
+{
+    const QString options = QStringLiteral("mnuSOAOptions");
+    const QString package = isOutPatient() ? QStringLiteral("mnuSOAPackage") : QStringLiteral("mnuSOAPackageHead");
+    items.append({QStringLiteral("mnuSOASummary1"), options, QStringLiteral("Tabular Format"), [this] { mnuSOASummary1_Click(); }});
+    items.append({QStringLiteral("mnuSOASummary2"), options, QStringLiteral("Departmental Format"), [this] { mnuSOASummary2_Click(); }});
+    items.append({QStringLiteral("mnuSOASummary3"), options, QStringLiteral("Format 3 (Original)"), [this] { mnuSOASummary3_Click(); }});
+    if (!isOutPatient())
+        items.append({QStringLiteral("mnuPHICPackage"), options, QStringLiteral("PHIC Package"), [this] { mnuPHICPackage_Click(); }});
+    items.append({QStringLiteral("mnuEstimatedPHIC"), options, QStringLiteral("With Estimated PHIC"), [this] { mnuEstimatedPHIC_Click(); }});
+    if (isOutPatient()) {
+        items.append({QStringLiteral("mnuPHIC"), options, QStringLiteral("PHIC Summary"), [this] { mnuPHIC_Click(); }});
+    } else {
+        items.append({QStringLiteral("mnuPHICSummary"), options, QStringLiteral("PHIC Summary"), [this] { mnuPHICSummary_Click(); }});
+        items.append({QStringLiteral("mnuSOAPackage"), options, QStringLiteral("Package Non-tabular Format"), [this] { mnuSOAPackage_Click(); }});
+    }
+    items.append({QStringLiteral("mnuSOAPackage1"), package, QStringLiteral("Format 1"), [this] { mnuSOAPackage1_Click(); }});
+    items.append({QStringLiteral("mnuSOAPackage2"), package, QStringLiteral("Format 2"), [this] { mnuSOAPackage2_Click(); }});
+}
+
+} // namespace statements

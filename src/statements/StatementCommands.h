@@ -1,0 +1,108 @@
+#pragma once
+
+#include "StatementReports.h"
+#include "StatementSource.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace statements {
+
+// The statement commands of one billing screen. The screen builds its statement-of-account bar and
+// its statement menus with their items under the design's names; connect() wires each item found by
+// name to its command. Every command runs through run(): the hourglass while it gathers its values,
+// and any failure shown in the "Error" box with the screen left open.
+class StatementCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit StatementCommands(StatementSource &source, ReportOutput &reports = engineReports(),
+                               QObject *parent = nullptr);
+
+    StatementSource &source() { return m_source; }
+    ReportOutput &reports() { return m_reports; }
+    bool isOutPatient() const { return m_source.isOutPatient(); }
+
+    // Wires the screen's statement items (menu actions and buttons, found by object name) to their
+    // commands. A menu item the screen lacks is added to its menu (found by name) in the order the
+    // commands list them; an item whose menu is missing too is left out.
+    void connect(QWidget *screen);
+
+    // Runs a command as every statement command runs. Returns false when it failed.
+    bool run(const std::function<void()> &command);
+
+    // The ledger statements of the statement-of-account bar. Each reads the screen's values when it
+    // runs; the letterhead answer is the bar's.
+    void PrintBillingLetter();
+    void PrintLedgerByDate(const QString &letterhead);
+    void PrintLedgerByDepartment(const QString &letterhead);
+    void PrintLedgerByUser(const QString &letterhead);
+    // Asks for the period first (frmReportDateEntry); a cancelled dialog prints nothing.
+    void PrintLedgerSpecificPeriod(const QString &letterhead);
+    void PrintDetailedHMO();
+
+    // The summarized statements: each prepares its rows in the database first (all but the plain
+    // form), then shows the viewer modally, never printing at once.
+    void PrintSOAColumns();
+    void PrintSOABlock();
+    void PrintSOAColumnsPackage();
+    void PrintSOABlockPackage();
+    // The bill's second HMO; prints nothing when the bill has none. Follows PrintSOAColumns.
+    void PrintSOAHMO2();
+    void PrintSOASummarized();
+
+    // The "SOA Options" and "SOA Package" items.
+    void mnuSOASummary1_Click();
+    void mnuSOASummary2_Click();
+    void mnuSOASummary3_Click();
+    void mnuPHICPackage_Click();
+    void mnuSOAPackage1_Click();
+    void mnuSOAPackage2_Click();
+
+    // The PhilHealth statements of "SOA Options": With Estimated PHIC (both screens), PHIC Summary
+    // (mnuPHICSummary in-patient, mnuPHIC out-patient) and, in-patient only, Package Non-tabular Format.
+    void mnuEstimatedPHIC_Click();
+    void mnuPHICSummary_Click();
+    void mnuPHIC_Click();
+    void mnuSOAPackage_Click();
+    void PrintEstimatedPHIC();
+    void PrintPHICSummary();
+    void PrintPackageNonTabular();
+
+    // One wireable item: its object name, the menu it belongs to, its caption, its command.
+    struct Item {
+        QString name;
+        QString menu;
+        QString caption;
+        std::function<void()> command;
+    };
+    // The items of this screen, in the order the menus list them.
+    QList<Item> items();
+
+private:
+    void addMenuItems(QList<Item> &items);
+
+    // What the column and block lists share or differ in.
+    struct Notice {
+        QString billUpTo;
+        double hourlyRate = 0;
+    };
+    Notice dischargeNotice(bool substituteNow);
+    QString summaryRemark();
+    QVariantList columnList(const QString &letterhead, const Notice &notice, const QString &accountNum,
+                            const QString &accountName, int length);
+    QVariantList blockList(bool package);
+    void prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag = QString(),
+                 const QString &estimateFlag = QString());
+    QString creditLimitText() const;
+    void showSummary(const QString &caption);
+
+    StatementSource &m_source;
+    ReportOutput &m_reports;
+};
+
+} // namespace statements

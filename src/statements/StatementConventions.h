@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace statements {
+
+class StatementSource;
+
+// The printer whose "HP_" report variants replace the plain files (compared exactly).
+inline const QString VariantPrinter = QStringLiteral("hp LaserJet 1320");
+
+// ReportsPath followed by the variant's name when the printer choice is exactly VariantPrinter
+// and the report has a variant, by the plain name otherwise. Names begin with a backslash.
+QString reportFile(const QString &plainName, const QString &variantName = QString());
+
+// The letterhead answer, "Y" or "N". Only client TNV is asked unless everyClient is set; No is the
+// default button.
+QString letterheadAnswer(bool everyClient = false);
+
+// The hospital's TIN and contact number as statements pass them (the module-wide values).
+QString hospitalTIN();
+QString hospitalContactNo();
+
+// The credit limit as statements pass it: the integer 999 for an in-patient whose account remark
+// is "OPEN" (trimmed, any case), otherwise the credit-limit box's number (0 when not numeric).
+QVariant creditLimitValue(const StatementSource &source);
+
+// The statement parameter lists of the ledger statements.
+QVariantList byDateList(const StatementSource &source, const QString &letterhead);      // 23 values
+QVariantList byDepartmentList(const StatementSource &source, const QString &letterhead);  // 22 values
+QVariantList byUserList(const StatementSource &source, const QString &letterhead);        // 22 values
+QVariantList specificPeriodList(const StatementSource &source, const QString &letterhead);  // 24 values
+QVariantList billingLetterList(const StatementSource &source);                            // 14 values
+QVariantList detailedHMOList(const StatementSource &source);                              // 16 values
+
+// The user's name as statements print it (the login component's employee name).
+QString employeeName();
+
+} // namespace statements

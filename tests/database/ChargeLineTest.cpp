@@ -1,0 +1,75 @@
+#include "platform/db/DbError.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using db::Money;
+using db::Statement;
+using testing_support::TestDatabase;
+
+namespace {
+
+struct Line {
+    QString refNum, revenueID, itemID, description, drCr, lgrp, roomID, requestDoc, account, marker, package;
+    int quantity = 0;
+    Money amount;
+};
+
+class ChargeLine : public ::testing::Test {
+protected:
+    TestDatabase db{TestDatabase::Content::Demo};
+    const QString admission = QStringLiteral("269901");
+
+    void post(const QString &text) { db->execute(Statement(text)); }
+    QList<Line> lines()
+    {
+        db::Recordset rs = db->execute(Statement("SELECT * FROM Billing..tbBillDailyBill WHERE IDNum = ? ORDER BY TransID").arg(admission));
+        QList<Line> out;
+        for (; !rs.eof(); rs.moveNext())
+            out.append({rs.text("RefNum"), rs.text("RevenueID"), rs.text("ItemID"), rs.text("Description"), rs.text("DrCr"),
+                        rs.text("Lgrp"), rs.text("RoomID"), rs.text("RequestDocID"), rs.text("AccountNum"),
+                        rs.text("PackageMarker"), rs.text("PackageID"), int(rs.value("Quantity").toLongLong()),
+                        Money::fromVariant(rs.value("Amount"))});
+        return out;
+    }
+};
+
+// The statement texts are those the billing screens send, double blanks included.
+TEST_F(ChargeLine, EachPosterFormLandsAsOneLedgerLineNamedAfterItsItem)
+{
+    post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C1800BI', 'LB' ,  'LB001', '1', '280.00',  'E1002', '305',  'D', '','1001'");
+    post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C1800BI', 'PH' ,  'PH001', '10', '-50.00',  'E1002', '305',  'D', '',''");
+    post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', '', 'MD' ,  '1001', '1', '5000',  'E1002', '305',  'P', ''");
+    post("BILLING..sp_PARS_SaveDoctor_Vat  'I', '269901' ,  '100201', '', 'VT' ,  '1001', '1', '535.714285714286',  'E1002', '',  'P', '', ''");
+    post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'D7', 'VR' ,  '', '1', '120.00',  'E1002', '305',  'C', '',''");
+    post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'PK12', 'XR' ,  'ZZ9', '1', '0.00',  'E1002', '305',  'D', '','', 'A-100', 'PK', 'PKG01'");
+
+    const QList<Line> l = lines();
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(l[0].description, QStringLiteral("COMPLETE BLOOD COUNT"));
+    EXPECT_EQ(l[0].requestDoc, QStringLiteral("1001"));
+    EXPECT_EQ(l[0].lgrp, QStringLiteral("H"));
+    EXPECT_EQ(l[0].roomID, QStringLiteral("305"));
+    EXPECT_EQ(l[1].description, QStringLiteral("PARACETAMOL 500MG TAB"));
+    EXPECT_EQ(l[1].quantity, 10);
+    EXPECT_EQ(l[1].amount, Money::fromUnits(-500000));
+    EXPECT_EQ(l[2].description, QStringLiteral("PROFESSIONAL FEE"));
+    EXPECT_EQ(l[2].lgrp, QStringLiteral("F"));
+    EXPECT_EQ(l[3].revenueID, QStringLiteral("VT"));
+    EXPECT_EQ(l[3].amount, Money::fromUnits(5357143));  // four decimals kept
+    EXPECT_EQ(l[4].drCr + l[4].lgrp, QStringLiteral("CD"));
+    EXPECT_EQ(l[5].description, QStringLiteral("X-RAY"));  // an unknown item takes its revenue code's name
+    EXPECT_EQ(l[5].account + l[5].marker + l[5].package, QStringLiteral("A-100PKPKG01"));
+
+    auto balance = db->execute(Statement("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = ?").arg(admission));
+    EXPECT_EQ(Money::fromVariant(balance.value("Balance")), Money::fromUnits(56457143));  // 280 - 50 + 5000 + 535.7143 - 120
+}
+
+TEST_F(ChargeLine, AValueThatIsNotANumberPostsNothing)
+{
+    EXPECT_THROW(post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C1', 'LB' ,  'LB001', '1', 'abc',  'E1002', '',  'D', '',''"), db::DbError);
+    EXPECT_THROW(post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C1', 'LB' ,  'LB001', 'x', '1.00',  'E1002', '',  'D', '',''"), db::DbError);
+    EXPECT_TRUE(lines().isEmpty());
+}
+
+} // namespace

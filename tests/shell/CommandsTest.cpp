@@ -1,0 +1,532 @@
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "finder/frmLookUp.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportsFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/AreaWindows.h"
+#include "shell/frmMain.h"
+#include "support/DemoSession.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDynamicPropertyChangeEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using testing_support::DemoSession;
+using testing_support::ScriptedPrompter;
+
+namespace {
+
+// Stands in for another area's window: records the properties set on it, in order, and how often
+// one was made. It has the drug frame of the certificate dialog, hidden as at design.
+class RecordingWindow : public QDialog {
+public:
+    explicit RecordingWindow(const QString &name)
+    {
+        setObjectName(name);
+        ++made;
+        auto *frame = new QFrame(this);
+        frame->setObjectName(QStringLiteral("fraDrug"));
+        frame->setVisible(false);
+    }
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::DynamicPropertyChange) {
+            const QByteArray name = static_cast<QDynamicPropertyChangeEvent *>(e)->propertyName();
+            sets << QStringLiteral("%1=%2").arg(QString::fromUtf8(name), property(name.constData()).toString());
+        }
+        return QDialog::event(e);
+    }
+    static inline int made = 0;
+    static inline QStringList sets;
+};
+
+const char *const kWindows[] = {
+    "frmVerification", "frmShowAllocation", "frmUserSettings", "frmAccountStatusReport", "frmListOfOverStayingPatients",
+    "frmCertificate", "frmAdmCertificate", "frmCoMakerEntry", "frmClearanceTime", "frmPassEntry", "frmCommunication",
+    "frmForConsolidation", "frmNoticePharmacy", "frmCashBasisPatients", "frmDischargeNoticeStatus", "frmTransferAccount",
+    "frmPaymentRequest", "frmSOABreakDown", "frmConsolidation",
+};
+
+const QString kNoSelection = QStringLiteral("Please select patient's record from the grid!\nNote: Be sure you have searched records");
+
+class MainWindowCommands : public ::testing::Test {
+protected:
+    void SetUp() override { start(QStringLiteral("admin")); }
+    void TearDown() override
+    {
+        main.reset();
+        for (const char *n : kWindows)
+            core::unregisterDialog(QString::fromLatin1(n));
+        session.reset();
+    }
+
+    void start(const QString &user, bool hmoTabular = true)
+    {
+        main.reset();
+        session.reset();
+        session = std::make_unique<DemoSession>(user);
+        auto &g = core::g();
+        g.ReportsPath = reportengine::reportsFolder();
+        g.isHMOTabular = hmoTabular;
+        main = std::make_unique<shell::frmMain>();
+        main->MDIForm_Load();
+    }
+    void recordEveryWindow()
+    {
+        for (const char *n : kWindows) {
+            const QString name = QString::fromLatin1(n);
+            core::registerDialog(name, [name] { return new RecordingWindow(name); });
+        }
+        RecordingWindow::made = 0;
+        RecordingWindow::sets.clear();
+    }
+    void runRaw(const QString &script) { static_cast<db::EmbeddedBackend &>(session->connection().backend()).run(script, {}); }
+    db::Recordset query(const char *sql) { return session->connection().execute(db::Statement(sql)); }
+
+    // Searches the finder for an admission or visit number and selects its row.
+    void select(const QString &number)
+    {
+        finder::frmLookUp *f = main->lookUp();
+        f->LoadPatients(QString(), QString(), number, QString());
+        QTreeWidget *list = f->list();
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == number)
+                list->setCurrentItem(list->topLevelItem(i));
+        ASSERT_TRUE(list->currentItem() && list->currentItem()->text(0) == number) << number.toStdString();
+    }
+    void closeModeless(const QString &name)
+    {
+        if (QWidget *w = core::openWindow(name))
+            delete (qobject_cast<QMdiSubWindow *>(w->parentWidget()) ? w->parentWidget() : w);
+    }
+    bool statementRan(const QString &part) const
+    {
+        const QStringList &log = session->connection().statementLog();
+        return std::any_of(log.begin(), log.end(), [&](const QString &s) { return s.contains(part); });
+    }
+    bool shown(const char *name) const
+    {
+        QWidget *w = main->findChild<QWidget *>(QString::fromLatin1(name));
+        // A button on the toolbar shows through its place there.
+        if (auto *bar = qobject_cast<QToolBar *>(w->parentWidget()))
+            for (QAction *a : bar->actions())
+                if (bar->widgetForAction(a) == w)
+                    return a->isVisible();
+        return !w->isHidden();
+    }
+    QToolButton *button(const char *name) const { return main->findChild<QToolButton *>(QString::fromLatin1(name)); }
+
+    ScriptedPrompter prompter;
+    std::unique_ptr<DemoSession> session;
+    std::unique_ptr<shell::frmMain> main;
+};
+
+TEST_F(MainWindowCommands, EveryCommandOpensItsWindowWithItsPropertiesInOrder)
+{
+    recordEveryWindow();
+    select(QStringLiteral("260301"));  // an admission with no consolidated visit
+    // The demo's notices show the three notice buttons.
+    main->Timer1_Timer();
+    main->tmrConsolidation_Timer();
+    main->tmrNotice_Timer();
+    enum Via { Menu, Button, Toolbar };
+    struct Case {
+        Via via;
+        const char *control;
+        const char *window;
+        const char *properties;
+        bool modal;
+    };
+    const Case cases[] = {
+        {Menu, "mnuVerification", "frmVerification", "", true},
+        {Menu, "mnuSubAllocationOfPayment", "frmShowAllocation", "FormType=P", true},
+        {Menu, "mnuAdjustmentCorrection", "frmShowAllocation", "FormType=A", true},
+        {Menu, "mnuUserSettings", "frmUserSettings", "FormType=BILLING", false},
+        {Menu, "mnuPatientAccountStatus", "frmAccountStatusReport", "", true},
+        {Menu, "mnuiListofOverstayingPatients", "frmListOfOverStayingPatients", "", true},
+        {Menu, "mnuCert", "frmCertificate", "ReportType=1", true},
+        {Menu, "mnuMRIProc", "frmCertificate", "ReportType=2", true},
+        {Menu, "mnuRoom", "frmAdmCertificate", "ReportType=3", false},
+        {Menu, "mnuPharmacy", "frmAdmCertificate", "ReportType=4", false},
+        {Menu, "mnuBuildCoMaker", "frmCoMakerEntry", "", true},
+        {Menu, "mnuClearance", "frmClearanceTime", "", true},
+        {Menu, "mnuUserLogs", "frmPassEntry", "", true},
+        {Button, "cmdCommunication", "frmCommunication", "", true},
+        {Button, "cmdConsolidate", "frmForConsolidation", "", false},
+        {Button, "cmdNotice", "frmNoticePharmacy", "", true},
+        {Toolbar, "Verification", "frmVerification", "", true},
+        {Toolbar, "NoCredit", "frmCashBasisPatients", "", true},
+        {Toolbar, "DischargeStatus", "frmDischargeNoticeStatus", "", false},
+        {Toolbar, "Consolidate", "frmConsolidation", "AdmissionNumber=260301;HospNum=100201", false},
+        {Toolbar, "AcctTransfer", "frmTransferAccount", "AdmissionNumber=260301;HospNum=100201", true},
+        {Toolbar, "keyPaymentRequest", "frmPaymentRequest", "", false},
+        {Toolbar, "ComputeHMO", "frmSOABreakDown", "AdmissionNumber=260301;HospNumber=100201", true},
+    };
+    for (const Case &c : cases) {
+        const QString window = QString::fromLatin1(c.window);
+        RecordingWindow::made = 0;
+        RecordingWindow::sets.clear();
+        prompter.dialogs.clear();
+        if (c.via == Menu)
+            main->menuEntry(QString::fromLatin1(c.control))->trigger();
+        else if (c.via == Button)
+            button(c.control)->click();
+        else
+            main->toolbarButton(QString::fromLatin1(c.control))->trigger();
+        EXPECT_EQ(RecordingWindow::made, 1) << c.control;
+        EXPECT_EQ(RecordingWindow::sets.join(QLatin1Char(';')), QString::fromLatin1(c.properties)) << c.control;
+        if (c.modal) {
+            EXPECT_EQ(prompter.dialogs, QStringList{window}) << c.control;
+            EXPECT_EQ(core::openWindow(window), nullptr) << c.control;
+        } else {
+            EXPECT_TRUE(prompter.dialogs.isEmpty()) << c.control;
+            QWidget *open = core::openWindow(window);
+            ASSERT_NE(open, nullptr) << c.control;
+            EXPECT_TRUE(qobject_cast<QMdiSubWindow *>(open->parentWidget())) << c.control << ": in the workspace";
+            closeModeless(window);
+        }
+        EXPECT_TRUE(prompter.messages.isEmpty()) << c.control << ": " << prompter.lastText().toStdString();
+    }
+}
+
+TEST_F(MainWindowCommands, ReportsFaceAndDischargeRunNothingAndUnregisteredWindowsOpenNothing)
+{
+    recordEveryWindow();
+    main->Toolbar1_ButtonClick(QStringLiteral("Reports"));
+    main->Toolbar1_ButtonClick(QStringLiteral("Discharge"));
+    main->Toolbar1_ButtonMenuClick(QStringLiteral("NoSuchKey"));
+    EXPECT_EQ(RecordingWindow::made, 0);
+    EXPECT_TRUE(prompter.dialogs.isEmpty());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_FALSE(main->toolbarButton(QStringLiteral("Discharge"))->isEnabled());
+
+    for (const char *n : kWindows)
+        core::unregisterDialog(QString::fromLatin1(n));
+    main->menuEntry(QStringLiteral("mnuCert"))->trigger();
+    main->menuEntry(QStringLiteral("mnuRoom"))->trigger();
+    EXPECT_TRUE(prompter.dialogs.isEmpty());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(core::openWindow(QStringLiteral("frmAdmCertificate")), nullptr);
+}
+
+TEST_F(MainWindowCommands, TheUserLogPromptIsTheRealOne)
+{
+    shell::registerAreaWindows();
+    main->menuEntry(QStringLiteral("mnuUserLogs"))->trigger();
+    EXPECT_EQ(prompter.dialogs, QStringList{QStringLiteral("frmPassEntry")});
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(MainWindowCommands, AnOpenWindowIsBroughtForwardWithItsNewPropertiesAndTheDrugFrame)
+{
+    recordEveryWindow();
+    const QString name = QStringLiteral("frmAdmCertificate");
+    main->menuEntry(QStringLiteral("mnuRoom"))->trigger();
+    QWidget *first = core::openWindow(name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->findChild<QWidget *>(QStringLiteral("fraDrug"))->isHidden());  // mnuRoom leaves it
+
+    main->menuEntry(QStringLiteral("mnuPharmacy"))->trigger();
+    EXPECT_EQ(core::openWindow(name), first);
+    EXPECT_EQ(RecordingWindow::made, 1);
+    EXPECT_EQ(RecordingWindow::sets, (QStringList{QStringLiteral("ReportType=3"), QStringLiteral("ReportType=4")}));
+    EXPECT_FALSE(first->findChild<QWidget *>(QStringLiteral("fraDrug"))->isHidden());
+    EXPECT_EQ(main->workspace()->activeSubWindow(), first->parentWidget());
+    closeModeless(name);
+}
+
+TEST_F(MainWindowCommands, ReportsDropDownRunsTheMenuHandlers)
+{
+    recordEveryWindow();
+    main->findChild<QAction *>(QStringLiteral("ReportsDropDown_AccountStatus"))->trigger();
+    EXPECT_EQ(prompter.dialogs, QStringList{QStringLiteral("frmAccountStatusReport")});
+
+    // Each other entry does what its menu entry does: the same dialogs and messages.
+    const std::pair<const char *, const char *> entries[] = {
+        {"Discharges", "mnuDischargesWithOpenBills"}, {"PersonalAccounts", "mnuPersonalAccounts"},
+        {"Admissions", "mnuAdmissions"},              {"DischargesForTheDay", "mnuDischarges"},
+        {"DailyCensus", "mnuDailyCensus"},
+    };
+    auto outcome = [&](const std::function<void()> &run) {
+        prompter.dialogs.clear();
+        prompter.messages.clear();
+        run();
+        QStringList seen = prompter.dialogs;
+        for (const ui::Message &m : prompter.messages)
+            seen << m.text;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != main.get())
+                seen << w->objectName(), w->close();
+        for (QMdiSubWindow *sub : main->workspace()->subWindowList())
+            if (sub->objectName() != QLatin1String("frmLookUpWindow"))
+                seen << sub->widget()->objectName() + QLatin1Char('/') + sub->windowTitle(), delete sub;
+        return seen;
+    };
+    for (const auto &[key, menu] : entries) {
+        const QStringList viaDropDown = outcome([&] {
+            main->findChild<QAction *>(QStringLiteral("ReportsDropDown_") + QString::fromLatin1(key))->trigger();
+        });
+        const QStringList viaMenu = outcome([&] { main->menuEntry(QString::fromLatin1(menu))->trigger(); });
+        EXPECT_FALSE(viaMenu.isEmpty()) << key;
+        EXPECT_EQ(viaDropDown, viaMenu) << key;
+    }
+}
+
+TEST_F(MainWindowCommands, RoomRatesShowTheListWithoutWaiting)
+{
+    auto &g = core::g();
+    main->toolbarButton(QStringLiteral("RoomRates"))->trigger();
+    EXPECT_TRUE(prompter.dialogs.isEmpty());
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.lastText().toStdString();
+    ASSERT_TRUE(g.CurrentReport);
+    EXPECT_TRUE(g.CurrentReport->fileName().endsWith(QLatin1String("ListOfRoomRates.rpt"), Qt::CaseInsensitive));
+    EXPECT_EQ(g.CurrentReport->parameterValue(0).toString(), g.Address1);
+    const auto subs = main->workspace()->subWindowList();
+    EXPECT_TRUE(std::any_of(subs.begin(), subs.end(), [](QMdiSubWindow *s) { return s->windowTitle() == QLatin1String("List of Rooms"); }));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A report that cannot be opened says why and shows nothing.
+    g.ReportsPath = QStringLiteral("/nonexistent/REPORTS");
+    const int before = main->workspace()->subWindowList().size();
+    main->toolbarButton(QStringLiteral("RoomRates"))->trigger();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Error"));
+    EXPECT_EQ(main->workspace()->subWindowList().size(), before);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(MainWindowCommands, ConsolidationAndItsUndoingAskTheDatabaseFirst)
+{
+    recordEveryWindow();
+    auto &c = session->connection();
+    c.setStatementLog(true);
+    const QString refusal = QStringLiteral("Sorry, you are not allowed to use this option to OPD");
+    auto consolidatedVisits = [&] {
+        return query("select count(*) as n from Patient_Data..tbOutPatient where AdmNum = '260314'").value(QStringLiteral("n")).toInt();
+    };
+
+    // No selection: the finder's message, nothing asked.
+    for (const char *key : {"Consolidate", "Unconsolidate"}) {
+        prompter.messages.clear();
+        main->toolbarButton(QString::fromLatin1(key))->trigger();
+        ASSERT_EQ(prompter.messages.size(), 1) << key;
+        EXPECT_EQ(prompter.lastText(), kNoSelection);
+    }
+    // An out-patient visit: refused before any database call.
+    select(QStringLiteral("260414B"));
+    c.clearStatementLog();
+    for (const char *key : {"Consolidate", "Unconsolidate"}) {
+        prompter.messages.clear();
+        main->toolbarButton(QString::fromLatin1(key))->trigger();
+        ASSERT_EQ(prompter.messages.size(), 1) << key;
+        EXPECT_EQ(prompter.lastText(), refusal);
+        EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
+        EXPECT_EQ(prompter.messages.last().title, ui::programTitle());
+    }
+    EXPECT_FALSE(statementRan(QStringLiteral("CheckIfConsolidated")));
+
+    // Already consolidated: no window.
+    select(QStringLiteral("260314"));
+    prompter.messages.clear();
+    main->toolbarButton(QStringLiteral("Consolidate"))->trigger();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient has already been consolidated"));
+    EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Information);
+    EXPECT_EQ(RecordingWindow::made, 0);
+    EXPECT_TRUE(statementRan(QStringLiteral("Billing..sp_Billing_CheckIfConsolidated '260314'")));
+
+    // Unconsolidating answered No: nothing runs, nothing more is said.
+    prompter.messages.clear();
+    c.clearStatementLog();
+    prompter.answer(ui::Answer::No);
+    main->toolbarButton(QStringLiteral("Unconsolidate"))->trigger();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Are you sure you want to unconsolidate OPD with In patient bill?"));
+    EXPECT_EQ(prompter.messages.last().buttons, ui::Buttons::YesNo);
+    EXPECT_FALSE(statementRan(QStringLiteral("UnConsolidate")));
+    EXPECT_EQ(consolidatedVisits(), 2);
+
+    // A failing undo keeps the visits consolidated and says so.
+    runRaw(QStringLiteral("CREATE TRIGGER Patient_Data.trRefuse BEFORE UPDATE ON tbOutPatient BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+    prompter.messages.clear();
+    main->toolbarButton(QStringLiteral("Unconsolidate"))->trigger();
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("An error occurred while consolidating the patients"));
+    EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(consolidatedVisits(), 2);
+
+    // Yes: the visits are released.
+    runRaw(QStringLiteral("DROP TRIGGER Patient_Data.trRefuse;"));
+    prompter.messages.clear();
+    main->toolbarButton(QStringLiteral("Unconsolidate"))->trigger();
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("In patient charges has been successfully unconsolidated with OPD charges"));
+    EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Information);
+    EXPECT_EQ(consolidatedVisits(), 0);
+    EXPECT_TRUE(statementRan(QStringLiteral("Billing..sp_BILLING_UnConsolidate '260314', '100292'")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Now nothing is consolidated into it.
+    prompter.messages.clear();
+    main->toolbarButton(QStringLiteral("Unconsolidate"))->trigger();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient was not consolidated with OPD bill!"));
+    main->toolbarButton(QStringLiteral("Consolidate"))->trigger();
+    EXPECT_EQ(RecordingWindow::made, 1);
+    closeModeless(QStringLiteral("frmConsolidation"));
+
+    // A check that fails shows its error and opens nothing.
+    companions::clsCurrentUser nobody;
+    core::g().CurrentUser = &nobody;
+    prompter.messages.clear();
+    main->toolbarButton(QStringLiteral("Consolidate"))->trigger();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Error"));
+    EXPECT_EQ(RecordingWindow::made, 1);
+    core::g().CurrentUser = &session->user;
+}
+
+TEST_F(MainWindowCommands, UserSettingsNeedTheRight)
+{
+    start(QStringLiteral("clerk"));
+    recordEveryWindow();
+    main->menuEntry(QStringLiteral("mnuUserSettings"))->trigger();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("You are not authorized to edit USER SETTINGS."));
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Message"));
+    EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Information);
+    EXPECT_EQ(RecordingWindow::made, 0);
+}
+
+TEST_F(MainWindowCommands, TimersAfterLoad)
+{
+    struct Case {
+        const char *timer;
+        int interval;
+        bool running;
+    };
+    for (const Case &c : {Case{"Timer1", 60000, true}, Case{"tmrConsolidation", 60000, true}, Case{"tmrNotice", 60000, false},
+                          Case{"Timer2", 50, true}, Case{"tmrConsolidation1", 50, true}}) {
+        QTimer *t = main->timer(QString::fromLatin1(c.timer));
+        ASSERT_NE(t, nullptr) << c.timer;
+        EXPECT_EQ(t->interval(), c.interval) << c.timer;
+        EXPECT_EQ(t->isActive(), c.running) << c.timer;
+    }
+    // Nothing shows before the first poll.
+    for (const char *n : {"cmdCommunication", "lblCommunication", "cmdConsolidate", "lblForConsolidation", "cmdNotice"})
+        EXPECT_FALSE(shown(n)) << n;
+
+    // The timers run their ticks: the blink moves, and a poll shows the demo's discharge notices.
+    main->timer(QStringLiteral("Timer1"))->setInterval(1);
+    QTest::qWait(200);
+    EXPECT_NE(main->BlinkStep(), 0);
+    EXPECT_TRUE(shown("cmdCommunication"));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(MainWindowCommands, PollsShowAndHideTheNoticeButtons)
+{
+    for (const char *n : {"Timer1", "Timer2", "tmrConsolidation", "tmrConsolidation1"})
+        main->timer(QString::fromLatin1(n))->stop();
+    struct Case {
+        std::function<void(shell::frmMain &)> tick;
+        const char *button, *label;
+        const char *clear;  // leaves the procedure without rows
+    };
+    const Case cases[] = {
+        {&shell::frmMain::Timer1_Timer, "cmdCommunication", "lblCommunication",
+         "UPDATE Station.tbNurseDischargeNotice SET PrintingDate = '2026-03-16 08:00:00' WHERE PrintingDate IS NULL"},
+        {&shell::frmMain::tmrConsolidation_Timer, "cmdConsolidate", "lblForConsolidation",
+         "UPDATE Patient_Data.tbOutPatient SET AdmNum = 'X' WHERE AdmNum IS NULL"},
+    };
+    for (const Case &c : cases) {
+        c.tick(*main);
+        EXPECT_TRUE(shown(c.button)) << c.button;
+        EXPECT_TRUE(shown(c.label)) << c.label;
+        // A poll that fails keeps the button and says nothing.
+        companions::clsCurrentUser nobody;
+        core::g().CurrentUser = &nobody;
+        c.tick(*main);
+        core::g().CurrentUser = &session->user;
+        EXPECT_TRUE(shown(c.button)) << c.button;
+        runRaw(QString::fromLatin1(c.clear));
+        c.tick(*main);
+        EXPECT_FALSE(shown(c.button)) << c.button;
+        EXPECT_FALSE(shown(c.label)) << c.label;
+    }
+    // A missing procedure fails the same way.
+    runRaw(QStringLiteral("DROP VIEW Station.vwPendingDischargeNotice;"));
+    main->Timer1_Timer();
+    EXPECT_FALSE(shown("cmdCommunication"));
+
+    // The pharmacy button alternates its colour from one poll to the next while notices exist.
+    QToolButton *notice = button("cmdNotice");
+    const QColor face = QApplication::palette().color(QPalette::Button);
+    EXPECT_EQ(shell::frmMain::backColour(notice), QColor(255, 255, 192));
+    main->tmrNotice_Timer();
+    EXPECT_TRUE(shown("cmdNotice"));
+    EXPECT_EQ(shell::frmMain::backColour(notice), face);
+    main->tmrNotice_Timer();
+    EXPECT_EQ(shell::frmMain::backColour(notice), QColor(255, 255, 192));
+    companions::clsCurrentUser nobody;
+    core::g().CurrentUser = &nobody;
+    main->tmrNotice_Timer();
+    core::g().CurrentUser = &session->user;
+    EXPECT_TRUE(shown("cmdNotice"));
+    EXPECT_EQ(shell::frmMain::backColour(notice), QColor(255, 255, 192));
+    runRaw(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'X'"));
+    main->tmrNotice_Timer();
+    EXPECT_FALSE(shown("cmdNotice"));
+    EXPECT_TRUE(prompter.messages.isEmpty());
+}
+
+TEST_F(MainWindowCommands, PharmacyListStopsItsPollWhileOpenAndPollsOnceAfter)
+{
+    recordEveryWindow();
+    QTimer *poll = main->timer(QStringLiteral("tmrNotice"));
+    bool runningWhileOpen = true;
+    prompter.onDialog([&](QDialog &) {
+        runningWhileOpen = poll->isActive();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(shown("cmdNotice"));
+    main->runCommand(QStringLiteral("cmdNotice"));
+    EXPECT_FALSE(runningWhileOpen);
+    EXPECT_TRUE(poll->isActive());
+    EXPECT_TRUE(shown("cmdNotice"));  // the demo's pending pharmacy requests
+}
+
+TEST_F(MainWindowCommands, OneBlinkStepForBothButtons)
+{
+    main->timer(QStringLiteral("Timer2"))->stop();
+    main->timer(QStringLiteral("tmrConsolidation1"))->stop();
+    const QColor expected[] = {{255, 255, 192}, {255, 255, 128}, {255, 255, 0}, {192, 192, 0}, {128, 128, 0}, {64, 64, 0},
+                               {64, 64, 0},     {128, 128, 0},   {192, 192, 0}, {255, 255, 0}, {255, 255, 128}, {255, 255, 192}};
+    QToolButton *communication = button("cmdCommunication");
+    QToolButton *consolidate = button("cmdConsolidate");
+    ASSERT_EQ(main->BlinkStep(), 0);
+    for (int step = 0; step < 12; ++step) {
+        main->Timer2_Timer();
+        EXPECT_EQ(shell::frmMain::backColour(communication), expected[step]) << step;
+    }
+    EXPECT_EQ(main->BlinkStep(), 0);
+    // Both timers advance the one step: each button takes every second colour.
+    main->Timer2_Timer();
+    main->tmrConsolidation1_Timer();
+    EXPECT_EQ(shell::frmMain::backColour(communication), expected[0]);
+    EXPECT_EQ(shell::frmMain::backColour(consolidate), expected[1]);
+    EXPECT_EQ(main->BlinkStep(), 2);
+}
+
+} // namespace
