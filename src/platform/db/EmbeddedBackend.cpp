@@ -748,13 +748,14 @@ Recordset EmbeddedBackend::execute(const Statement &statement)
     // A single statement run on its own (no transaction of the caller's open) that meets a busy
     // database left nothing behind: it runs again, within the same bounded wait. Inside a transaction
     // the busy wait applies and the caller's rollback undoes the rest.
-    if (!sqlite3_get_autocommit(m_db) || translate(statement.sql())->statements.size() != 1)
-        return executeOnce(statement);
+    const std::shared_ptr<const Translation> translation = translate(statement.sql());
+    if (!sqlite3_get_autocommit(m_db) || translation->statements.size() != 1)
+        return executeOnce(statement, *translation);
     QElapsedTimer waited;
     waited.start();
     for (int attempt = 0;; ++attempt) {
         try {
-            return executeOnce(statement);
+            return executeOnce(statement, *translation);
         } catch (const DbError &e) {
             if (!isBusy(e.nativeCode()) || !sqlite3_get_autocommit(m_db) || waited.elapsed() >= busyLimitMs())
                 throw;
@@ -764,12 +765,11 @@ Recordset EmbeddedBackend::execute(const Statement &statement)
     }
 }
 
-Recordset EmbeddedBackend::executeOnce(const Statement &statement)
+Recordset EmbeddedBackend::executeOnce(const Statement &statement, const Translation &translation)
 {
-    const std::shared_ptr<const Translation> translation = translate(statement.sql());
     const QVector<SqlValue> &values = statement.values();
-    if (values.size() != translation->placeholderCount)
-        throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(translation->placeholderCount).arg(values.size()));
+    if (values.size() != translation.placeholderCount)
+        throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(translation.placeholderCount).arg(values.size()));
 
     auto runOne = [&](const TranslatedStatement &t) {
         if (t.isProcedure) {
@@ -793,12 +793,12 @@ Recordset EmbeddedBackend::executeOnce(const Statement &statement)
         return run(t.sql, bound);
     };
 
-    if (translation->statements.size() == 1)
-        return runOne(translation->statements.first());
+    if (translation.statements.size() == 1)
+        return runOne(translation.statements.first());
     Recordset result;
     bool haveRows = false;
     qint64 affected = 0;
-    for (const TranslatedStatement &t : translation->statements) {
+    for (const TranslatedStatement &t : translation.statements) {
         Recordset r = runOne(t);
         if (r.fieldCount() > 0) {
             result = r;

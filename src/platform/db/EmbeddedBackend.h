@@ -80,7 +80,7 @@ private:
     static int busyWait(void *self, int count);
     qint64 busyLimitMs() const;
     void removeStaleSuperJournals();
-    Recordset executeOnce(const Statement &statement);
+    Recordset executeOnce(const Statement &statement, const Translation &translation);
     QString declaredType(const QString &database, const QString &table, const QString &column);
     void registerFunctions();
     void rebuildRoutines();
