@@ -881,9 +881,10 @@ INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, 
     ('260332', 'LB', '', '', 'H0004', 'H0002', 500, 300, 0, 0, 'E1002', '2026-02-08 02:00:00'),
     ('260332', 'PH', '', '', 'H0004', 'H0002', 1000, 750.50, 0, 0, 'E1002', '2026-02-08 02:00:00');
 
--- Share breakdowns: the shares a company takes of 260310 (all four benefit categories, two fee lines).
+-- Share breakdowns: the shares two companies take of 260310 (all four benefit categories, two fee
+-- lines), with the incremental cost of each.
 INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate, Description, Amount, PHIC, Excess, Discount, Payment, DrCr, LGRP, MedicareType, Detailed) VALUES
-    ('260310', 'RB', '', '', 'C0002', '', 5000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'ROOM AND BOARD', 59500, 0, 54500, 0, 0, 'D', 'H', '1', 0),
-    ('260310', 'PH', '', '', 'C0002', '', 1500, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'PHARMACY', 4920, 0, 3420, 0, 0, 'D', 'H', '2', 0),
-    ('260310', 'OR', '', '', 'C0002', '', 2000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'OPERATING ROOM', 0, 0, 0, 0, 0, 'D', 'H', '4', 0),
-    ('260310', 'MD', '1010', '', 'C0002', '', 1000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'PROFESSIONAL FEE', 0, 0, 0, 0, 0, 'P', 'F', '', 0);
+    ('260310', 'RB', '', '', 'C0002', 'H0002', 5000, 3000, 500, 250, 'E1002', '2026-03-16 10:00:00', 'ROOM AND BOARD', 79000, 0, 71000, 0, 0, 'D', 'H', '1', 0),
+    ('260310', 'PH', '', '', 'C0002', 'H0002', 1500, 0, 500, 250, 'E1002', '2026-03-16 10:00:00', 'PHARMACY', 43940, 0, 42440, 0, 0, 'D', 'H', '2', 0),
+    ('260310', 'OR', '', '', 'C0002', 'H0002', 2000, 0, 500, 250, 'E1002', '2026-03-16 10:00:00', 'OPERATING ROOM', 11500, 0, 9500, 0, 0, 'D', 'H', '4', 0),
+    ('260310', 'MD', '1010', '', 'C0002', 'H0002', 1000, 0, 500, 250, 'E1002', '2026-03-16 10:00:00', 'PROFESSIONAL FEE', 8000, 3000, 4000, 0, 0, 'P', 'F', '', 0);

@@ -48,6 +48,9 @@ CREATE TABLE tbBillComputedDiscount (
     TransDate    DATETIME     NOT NULL,
     UNIQUE (IDNum, DiscountType, ChargeCode)
 );
+-- What a row of a saved package deal is: 'U' a package item the stay did not use, 'A' a charge line
+-- counted in the package, 'S' one of the two summary rows.
+ALTER TABLE tbPackage_Transaction ADD COLUMN RowKind VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT 'A';
 
 -- Statements: the rows of a summarized statement, prepared per admission or visit, account and user
 -- (two clerks preparing one bill never share rows). Kind: 'H' hospital charge group, 'F' professional
