@@ -1,25 +1,33 @@
 // The patient finder's searches on a hospital-size database: through the finder's own procedure and
-// Recordset, against the same query stepped straight on SQLite. Goals: the finder's path within 1.5
-// times the raw query, and a whole search under 50 ms.
+// Recordset, against the same query stepped straight on SQLite (goal: within 1.5 times the raw
+// query); and the whole search as the clerk waits for it, through the finder window itself
+// (offscreen): the procedure, the list filled and sorted. Goals at 1,000,000 patients: a surname alone
+// ("SANTOS") under 50 ms, "SURNAME, FIRST" under 10 ms.
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_FINDER_DB,
 // default /tmp/billing-bench-finder-<patients>, and reused by later runs.
 #include "BenchSupport.h"
+#include "core/Globals.h"
+#include "finder/frmLookUp.h"
+#include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "tools/datagen/DataGenerator.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace {
 
-db::Connection &connection()
+QString benchFolder()
 {
-    static std::unique_ptr<db::Connection> conn = [] {
+    static const QString folder = [] {
         const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 1000000;
         QString folder = qEnvironmentVariable("BENCH_FINDER_DB");
         if (folder.isEmpty())
@@ -28,9 +36,39 @@ db::Connection &connection()
             std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
             datagen::generateHospitalData(folder, patients);
         }
-        return std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+        return folder;
     }();
+    return folder;
+}
+
+db::Connection &connection()
+{
+    static std::unique_ptr<db::Connection> conn =
+        std::make_unique<db::Connection>(db::EmbeddedBackend::open(benchFolder(), db::EmbeddedBackend::OpenMode::MustExist));
     return *conn;
+}
+
+// The finder window as a clerk has it after signing in: shown (offscreen), in-patients chosen.
+finder::frmLookUp &window()
+{
+    static companions::clsCurrentUser user;
+    static std::unique_ptr<finder::frmLookUp> w = [] {
+        user.adoptConnection(db::Connection::open(db::DatabaseSettings::embedded(benchFolder())));
+        core::g().CurrentUser = &user;
+        auto made = std::make_unique<finder::frmLookUp>();
+        made->show();
+        made->findChild<QRadioButton *>(QStringLiteral("optPatientType(0)"))->setChecked(true);
+        return made;
+    }();
+    return *w;
+}
+
+// One search typed into the finder: the procedure, the list filled and sorted.
+int windowSearch(const char *text)
+{
+    window().searchBox()->setText(QString::fromLatin1(text));
+    window().cmdFind_Click();
+    return window().list()->topLevelItemCount();
 }
 
 // Reads every value of every row, as the finder fills its list.
@@ -94,6 +132,37 @@ void RawByNumber(benchmark::State &state)
         benchmark::DoNotOptimize(rawRead(kRawByNumber, {"1000777"}));
 }
 
+void WindowBySurname(benchmark::State &state)
+{
+    int rows = 0;
+    for (auto _ : state)
+        rows = windowSearch("SANTOS");
+    state.counters["rows"] = rows;
+}
+void ProcedureBySurname(benchmark::State &state)
+{
+    for (auto _ : state) {
+        db::Recordset rs = connection().execute(db::Statement("Billing..sp_Billing_LoadInPatients ?,?,?, ?").arg("SANTOS").arg("").arg("").arg(""));
+        benchmark::DoNotOptimize(readAll(rs));
+    }
+}
+void RawBySurname(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawRead(kRawByName, {"SANTOS", ""}));
+}
+void WindowBySurnameAndFirst(benchmark::State &state)
+{
+    int rows = 0;
+    for (auto _ : state)
+        rows = windowSearch("SANTOS, AIZA");
+    state.counters["rows"] = rows;
+}
+
+BENCHMARK(WindowBySurname)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProcedureBySurname)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawBySurname)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowBySurnameAndFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(FinderByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(FinderByNumber)->Unit(benchmark::kMicrosecond);
@@ -104,15 +173,21 @@ BENCHMARK(RawByNumber)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     prepareBenchEnvironment();
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     connection();
-    // Both paths start from the same warm page cache.
-    rawRead(kRawByName, {"SANTOS", "AIZA"});
+    // Every path starts from the same warm page cache.
+    rawRead(kRawByName, {"SANTOS", ""});
     rawRead(kRawByNumber, {"1000777"});
+    windowSearch("SANTOS");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("FinderByName", "RawByName", "goal: at most 1.5");
     reporter.printRatio("FinderByNumber", "RawByNumber", "goal: at most 1.5");
+    reporter.printRatio("ProcedureBySurname", "RawBySurname", "goal: at most 1.5");
+    reporter.printRatio("WindowBySurname", "ProcedureBySurname", "the list's own share");
+    for (const char *name : {"WindowBySurname", "WindowBySurnameAndFirst"})
+        if (reporter.times.count(name))
+            std::printf("%s: %.1f ms (goal: %s)\n", name, reporter.times[name], std::string(name) == "WindowBySurname" ? "under 50" : "under 10");
     return 0;
 }

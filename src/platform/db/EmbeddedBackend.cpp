@@ -378,6 +378,9 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
         backend->run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {SqlValue::text(path)});
         backend->exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL;").arg(name).toUtf8().constData());
     }
+    // The finder's searches read the patient file all over: reads from a memory map instead of a
+    // system call per page, where the engine allows one (it ignores the setting otherwise).
+    backend->exec("PRAGMA Patient_Data.mmap_size = 4294967296;");
     backend->m_routineRoots.push_back(options.scripts);
     if (options.scripts != QLatin1String(":/database"))
         backend->m_routineRoots.push_back(QStringLiteral(":/database"));
