@@ -867,3 +867,23 @@ INSERT INTO tbBillComputedDiscount (IDNum, DiscountType, ChargeCode, Charges, Di
                                     IsPercentage, Status, TransDate) VALUES
     ('260311', 'EM', 'RB', 25000, 2500, 'E1002', '403', 'EMPLOYEE', 0, '1', '2026-03-16 10:00:00'),
     ('260311', 'EM', 'MS', 510, 0, 'E1002', '403', 'EMPLOYEE', 0, '1', '2026-03-16 10:00:00');
+
+-- In-patient screen: on 260301 PhilHealth covers the laboratory whole and part of the doctor's fee,
+-- and the payments run past what is left of the hospital bill
+INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) VALUES
+    ('I', '260301', '100201', 'PH260301', 'PC', 'LB', 'PHILHEALTH BENEFIT - LABORATORY', 1, 400, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
+    ('I', '260301', '100201', 'PH260301', 'PC', '1001', 'PHILHEALTH BENEFIT - PROFESSIONAL FEE', 1, 1500, 'C', 'D', 'E1004', '2026-03-16 10:00:00', '', '', '', '', ''),
+    ('I', '260301', '100201', '0045201', 'PY', '', 'PAYMENT - O.R. 0045201', 1, 2000, 'C', 'S', 'E1003', '2026-03-16 11:00:00', '', '', '', '', '');
+
+-- Statements: admission 260332 split between two HMOs, the second (INTELLICARE) carrying part of the
+-- laboratory and pharmacy charges.
+INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) VALUES
+    ('260332', 'LB', '', '', 'H0004', 'H0002', 500, 300, 0, 0, 'E1002', '2026-02-08 02:00:00'),
+    ('260332', 'PH', '', '', 'H0004', 'H0002', 1000, 750.50, 0, 0, 'E1002', '2026-02-08 02:00:00');
+
+-- Share breakdowns: the shares a company takes of 260310 (all four benefit categories, two fee lines).
+INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate, Description, Amount, PHIC, Excess, Discount, Payment, DrCr, LGRP, MedicareType, Detailed) VALUES
+    ('260310', 'RB', '', '', 'C0002', '', 5000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'ROOM AND BOARD', 59500, 0, 54500, 0, 0, 'D', 'H', '1', 0),
+    ('260310', 'PH', '', '', 'C0002', '', 1500, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'PHARMACY', 4920, 0, 3420, 0, 0, 'D', 'H', '2', 0),
+    ('260310', 'OR', '', '', 'C0002', '', 2000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'OPERATING ROOM', 0, 0, 0, 0, 0, 'D', 'H', '4', 0),
+    ('260310', 'MD', '1010', '', 'C0002', '', 1000, 0, 0, 0, 'E1002', '2026-03-16 10:00:00', 'PROFESSIONAL FEE', 0, 0, 0, 0, 0, 'P', 'F', '', 0);

@@ -396,3 +396,9 @@ INSERT INTO tbCoDiscountLevel (DiscountType, DiscountLevel, Description) VALUES
     ('EM', 'C', 'RETIRED EMPLOYEE'),
     ('CH', '1', 'CHARITY CLASS 1'),
     ('CH', '2', 'CHARITY CLASS 2');
+
+-- Share breakdowns: the PhilHealth benefit category of each hospital revenue code.
+UPDATE tbCoRevenueCode SET MedicareType = '1' WHERE RevenueID IN ('RB');
+UPDATE tbCoRevenueCode SET MedicareType = '2' WHERE RevenueID IN ('PH', 'CS');
+UPDATE tbCoRevenueCode SET MedicareType = '3' WHERE RevenueID IN ('LB', 'XR', 'US', 'CT', 'HS', 'EL', 'PT', 'NU', 'PA', 'AU');
+UPDATE tbCoRevenueCode SET MedicareType = '4' WHERE RevenueID IN ('OR', 'DR');

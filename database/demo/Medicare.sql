@@ -83,3 +83,14 @@ INSERT INTO tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Ben
     ('260332', 'XL', '', 1200, 1200, 'A', 'M', 'E1004', '2026-02-08 02:00:00');
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- Statements: the member of 260324's claim is not the patient and lives elsewhere.
+UPDATE tbMedForm1 SET MemAddress = '45 RIZAL ST., POBLACION, CAPAS, TARLAC 2315' WHERE IDNum = '260324';
+
+-- Share breakdowns: the estimated benefit of 260310, whose breakdown shares are stored.
+INSERT INTO tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Benefit, CaseCategory, MemberType, UserID, TransDate) VALUES
+    ('260310', 'RB', '', 59500, 9000, 'B', 'M', 'E1004', '2026-03-16 08:00:00'),
+    ('260310', 'DM', '', 6600, 6600, 'B', 'M', 'E1004', '2026-03-16 08:00:00'),
+    ('260310', 'XL', '', 975, 975, 'B', 'M', 'E1004', '2026-03-16 08:00:00'),
+    ('260310', 'OR', '', 12000, 8000, 'B', 'M', 'E1004', '2026-03-16 08:00:00'),
+    ('260310', 'PF', '1010', 5000, 3000, 'B', 'M', 'E1004', '2026-03-16 08:00:00');

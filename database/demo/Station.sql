@@ -41,3 +41,15 @@ INSERT INTO tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, Item
     ('260304', '100222', 'NS1', 'PH', 'PH001', 10, '2026-03-12 14:00:00', '', 'N2001');
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
+
+-- Discharge notices: an order cleared by every department whose HBPS slip is not printed yet.
+INSERT INTO tbNurseDischargeNotice (IDNum, HospNum, StationID, NoticeDate, NurseID, Status, HBPSStatus, ClearedBy, AllCleared, XRClearDate, USClearDate, CTClearDate, PAClearDate, PTClearDate, LBClearDate, CSClearDate, DTClearDate, NUClearDate, CancerClearDate, ORClearDate, HSClearDate, NICClearDate, DRClearDate, AUClearDate, DIClearDate, PHClearDate, ICClearDate, ERClearDate, ELClearDate, MMClearDate, EYClearDate, RTClearDate, CCUClearDate, LRClearDate) VALUES
+    ('260305', '100229', 'NS2', '2026-03-16 02:00:00', 'N2001', 'C', 0, 'E1002', 1, '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 04:00:00', '2026-03-16 05:00:00');
+
+-- Statements: the discharge notice of 260320 bills up to a set hour with an hourly room rate.
+UPDATE tbNurseDischargeNotice SET BillUpTo = '2026-03-15 06:00:00', HourlyRate = 91.67 WHERE IDNum = '260320';
+
+-- Statements: visit 260402B also waits on two x-ray requests, so two departments are pending.
+INSERT INTO tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, ItemID, Quantity, RequestDate, RecordStatus, UserID) VALUES
+    ('260402B', '100362', 'ERS', 'XR', 'XR002', 1, '2026-03-15 06:45:00', '', 'N2002'),
+    ('260402B', '100362', 'ERS', 'XR', 'XR001', 1, '2026-03-15 06:50:00', '', 'N2002');

@@ -30,8 +30,6 @@ void setTitle(QWidget *dialog, const QString &text)
             l->setText(text);
 }
 
-int upperCaseKey(int code) { return QChar(char16_t(code)).toUpper().unicode(); }
-
 QString reportFile(const QString &name) { return core::g().ReportsPath + QStringLiteral("\\") + name; }
 
 } // namespace admin

@@ -12,9 +12,6 @@ namespace admin {
 QLabel *addTitle(QWidget *dialog, QBoxLayout *layout, const QString &text);
 void setTitle(QWidget *dialog, const QString &text);
 
-// Key filter of the data-entry boxes: letters become capitals.
-int upperCaseKey(int code);
-
 // A report file of the report folder, as the dialogs name it.
 QString reportFile(const QString &name);
 

@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Numbers.h"
+#include "core/TextRoutines.h"
 #include "lookup/clsSearch.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/EventGuard.h"
@@ -111,7 +112,7 @@ frmAging::frmAging(QWidget *parent) : QDialog(parent)
                 QApplication::sendEvent(w, &tab);
                 return 0;
             }
-            return code == '\'' ? 0 : upperCaseKey(code);
+            return code == '\'' ? 0 : core::UpperCaseKey(code);
         });
     }
     connect(qApp, &QApplication::focusChanged, this, &frmAging::focusChanged);

@@ -3,6 +3,7 @@
 #include "AdminSupport.h"
 
 #include "core/Globals.h"
+#include "core/TextRoutines.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EventGuard.h"
@@ -53,7 +54,7 @@ frmVerification::frmVerification(QWidget *parent) : QDialog(parent)
     m_keys = new ui::KeyPreview(this);
     m_keys->setDropApostrophe(true);
     m_keys->setEscapeAction([this] { reject(); });
-    m_keys->setFilter(m_refNum, upperCaseKey);
+    m_keys->setFilter(m_refNum, core::UpperCaseKey);
     connect(qApp, &QApplication::focusChanged, this, &frmVerification::focusChanged);
 }
 

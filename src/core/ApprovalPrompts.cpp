@@ -20,9 +20,9 @@ namespace core {
 
 namespace {
 
-std::function<void()> &userLogsOpener()
+std::function<void(const UserLogsAccess &)> &userLogsOpener()
 {
-    static std::function<void()> open;
+    static std::function<void(const UserLogsAccess &)> open;
     return open;
 }
 
@@ -57,7 +57,7 @@ std::optional<bool> matchesStored(const db::Statement &statement, const QString 
     db::Recordset rs = userConnection().execute(statement);
     if (rs.eof())
         return std::nullopt;
-    return companions::StoredPasswordMatches(typed, rs.text(column));
+    return companions::ApprovalPasswordMatches(typed, rs.text(column), companions::LetterCase::Exact);
 }
 
 } // namespace
@@ -89,7 +89,7 @@ frmPassEntry::frmPassEntry(QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmPassEntry::setUserLogsOpener(std::function<void()> open) { userLogsOpener() = std::move(open); }
+void frmPassEntry::setUserLogsOpener(std::function<void(const UserLogsAccess &)> open) { userLogsOpener() = std::move(open); }
 
 void frmPassEntry::cmdOk_Click()
 {
@@ -101,10 +101,11 @@ void frmPassEntry::cmdOk_Click()
         m_password->clear();
         accept();
         if (userLogsOpener())
-            userLogsOpener()();
+            userLogsOpener()(UserLogsAccess());
         return;
     }
-    ui::msgBox(QStringLiteral("Invalid Password!"), ui::Icon::Information, QStringLiteral("Critical Error"));
+    // Style 96 names the information and the question flags together; the box shows the question.
+    ui::msgBox(QStringLiteral("Invalid Password!"), ui::Icon::Question, QStringLiteral("Critical Error"));
     m_password->clear();
     m_password->setFocus();
 }
@@ -154,7 +155,7 @@ void frmAcctConfirmationPassword::showEvent(QShowEvent *event)
 void frmAcctConfirmationPassword::cmdOK_Click()
 {
     // The auditor password is compared in capitals; its stored hash is of the capitals.
-    if (companions::StoredPasswordMatches(m_password->text().toUpper(), m_stored)) {
+    if (companions::ApprovalPasswordMatches(m_password->text(), m_stored, companions::LetterCase::Ignored)) {
         m_accessGranted = true;
         accept();
         return;

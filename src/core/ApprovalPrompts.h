@@ -11,11 +11,21 @@ class QPushButton;
 namespace core {
 
 // The hospital's approval passwords guard a few actions apart from the user's own login. Each is
-// kept hashed in the hospital settings, read just before the comparison and dropped after it; an
-// empty or missing stored password refuses every entry.
+// kept in the hospital settings, hashed (billing-db password) or in the suite's own form, read just
+// before the comparison and dropped after it; an empty or missing stored password refuses every
+// entry.
 
 // "Password Entry": the user-log viewer's password (OPDPassword), compared exactly. When it is
 // right the prompt closes and opens the viewer.
+class frmPassEntry;
+
+// The grant the user-log password prompt hands to the viewer it opens: only the prompt can make
+// one, so the viewer cannot be opened any other way.
+class UserLogsAccess {
+    friend class frmPassEntry;
+    UserLogsAccess() = default;
+};
+
 class frmPassEntry : public QDialog {
     Q_OBJECT
 public:
@@ -23,7 +33,7 @@ public:
 
     // How the user-log viewer is shown (modally); the viewer registers it. Until one is registered
     // an accepted password only closes the prompt.
-    static void setUserLogsOpener(std::function<void()> open);
+    static void setUserLogsOpener(std::function<void(const UserLogsAccess &)> open);
 
     QLineEdit *txtPassword() const { return m_password; }
     QPushButton *cmdOk() const { return m_ok; }

@@ -15,6 +15,7 @@ namespace {
 
 struct Seam {
     QHash<QString, DialogFactory> factories;  // by lower-case name
+    QHash<QString, Placement> placements;
     QHash<QString, QPointer<QWidget>> modeless;
     QPointer<QMdiArea> workspace;
     DialogObserver observer;
@@ -50,9 +51,17 @@ QVariantMap readProperties(const QWidget *w)
 
 } // namespace
 
-void registerDialog(const QString &name, DialogFactory factory) { seam().factories.insert(key(name), std::move(factory)); }
+void registerDialog(const QString &name, DialogFactory factory, Placement placement)
+{
+    seam().factories.insert(key(name), std::move(factory));
+    seam().placements.insert(key(name), placement);
+}
 
-void unregisterDialog(const QString &name) { seam().factories.remove(key(name)); }
+void unregisterDialog(const QString &name)
+{
+    seam().factories.remove(key(name));
+    seam().placements.remove(key(name));
+}
 
 bool hasDialog(const QString &name) { return seam().factories.contains(key(name)); }
 
@@ -94,7 +103,7 @@ DialogResult openDialog(const QString &name, const DialogProperties &properties,
         w->setAttribute(Qt::WA_DeleteOnClose);
         slot = w;
         applyProperties(w, properties);
-        if (s.workspace) {
+        if (s.workspace && s.placements.value(key(name)) == Placement::Workspace) {
             QMdiSubWindow *sub = s.workspace->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             sub->show();

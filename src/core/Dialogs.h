@@ -32,13 +32,18 @@ struct DialogResult {
 // Makes a new instance of a window. A modal window must be a QDialog.
 using DialogFactory = std::function<QWidget *()>;
 
-void registerDialog(const QString &name, DialogFactory factory);
+// Where a modeless window opens: a child window of the main window's workspace, or a top-level
+// window of its own beside the main window.
+enum class Placement { Workspace, OwnWindow };
+
+void registerDialog(const QString &name, DialogFactory factory, Placement placement = Placement::Workspace);
 void unregisterDialog(const QString &name);
 bool hasDialog(const QString &name);
 
 // Modal: a new instance, run through the prompt seam (ui::execModal), read back and deleted.
-// Modeless: one instance per name, a child window of the workspace (a top-level window without
-// one); opening it while it is open sets its properties again and brings it forward.
+// Modeless: one instance per name, a child window of the workspace (a top-level window without one,
+// or when registered as its own window); opening it while it is open sets its properties again and
+// brings it forward.
 DialogResult openDialog(const QString &name, const DialogProperties &properties = {},
                         OpenMode mode = OpenMode::Modal);
 

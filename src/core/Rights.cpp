@@ -74,6 +74,21 @@ void apply(QWidget *window, const QString &userCode, const QString &formType, co
 
 } // namespace
 
+bool UserRightsFlag(const QString &column)
+{
+    auto *user = g().CurrentUser;
+    if (!user)
+        return false;
+    db::Recordset rs = user->SQLConnection().execute(
+        db::Statement("SELECT * FROM BILLING..tbFinancialUserSettings Where UserID = ? and FormType = ?")
+            .arg(user->employeecode())
+            .arg(QStringLiteral("2")));
+    if (rs.eof() || !rs.hasField(column))
+        return false;
+    const QVariant v = rs.value(column);
+    return v.isValid() && !v.isNull() && v.toBool();
+}
+
 QString toolbarButtonName(const QString &key) { return QStringLiteral("Toolbar1_") + key; }
 
 bool HasUserRight(const QString &letters, const QString &userRights)

@@ -22,6 +22,10 @@ void ApplyOutPatientRights(QWidget *screen, const QString &userCode, const QStri
 // Switches only the main window's Verification and Reports commands, from the same row.
 void ApplyVerificationAndReportsRights(QWidget *mainWindow, const QString &userCode, const QString &formType);
 
+// One flag of the logged-in user's rights row of the billing module (FormType "2"), read afresh for
+// a check before a write: false without a row, a column or a set flag. A refused statement throws.
+bool UserRightsFlag(const QString &column);
+
 // The name of a toolbar button of the main window, by its key.
 QString toolbarButtonName(const QString &key);
 

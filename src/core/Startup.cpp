@@ -8,6 +8,9 @@
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseSettings.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "platform/db/ServerBackend.h"
 #include "platform/db/DbError.h"
 #include "platform/reportengine/ReportsFolder.h"
 #include "platform/ui/EventGuard.h"
@@ -42,6 +45,20 @@ Session::~Session()
 QString DefaultReportsPath()
 {
     return reportengine::reportsFolder();
+}
+
+std::unique_ptr<db::Connection> OpenDatabases(const db::DatabaseSettings &settings)
+{
+    try {
+        if (settings.backend == db::DatabaseSettings::Backend::Server)
+            return std::make_unique<db::Connection>(std::make_unique<db::ServerBackend>(settings.connectionString));
+        const auto mode = settings.createIfMissing ? db::EmbeddedBackend::OpenMode::CreateIfMissing
+                                                   : db::EmbeddedBackend::OpenMode::MustExist;
+        return std::make_unique<db::Connection>(db::EmbeddedBackend::open(settings.folder, mode));
+    } catch (const db::DbError &e) {
+        throw db::DbError(QStringLiteral("The program could not open its databases: %1.\n%2\nThe program cannot start.")
+                              .arg(settings.describe(), e.description()));
+    }
 }
 
 void LoadHospitalInfo(db::Connection &connection)
@@ -98,10 +115,20 @@ bool Main(Session &session, const std::function<void()> &showMainWindow)
     gl.MedicareType = &p.medType;
     gl.DoctorClass = &p.doctor;
 
+    try {
+        p.currentUser.adoptConnection(OpenDatabases(db::DatabaseSettings::load()));
+    } catch (const db::DbError &e) {
+        ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Login"));
+        session.m_failed = true;
+        return false;
+    }
+
     p.currentUser.setPasswordDeptCode(QStringLiteral("2"));
     p.currentUser.ShowMain();
-    if (!p.currentUser.Connected())
+    if (!p.currentUser.Connected()) {
+        session.m_failed = p.currentUser.StartFailed();
         return false;
+    }
 
     gl.EmployeeCode = p.currentUser.employeecode();
     QCoreApplication::processEvents();
@@ -115,6 +142,7 @@ bool Main(Session &session, const std::function<void()> &showMainWindow)
         LoadHospitalInfo(connection);
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical);
+        session.m_failed = true;
         return false;
     }
 
@@ -128,8 +156,10 @@ bool Main(Session &session, const std::function<void()> &showMainWindow)
     p.codeSearch.Initialize_Classes();
     p.codeSearch.Connection = &connection;
     p.codeSearch.CompanyName = gl.Company;
-    if (!p.patientSearch.InitConnection(gl.DbConnectionString, gl.MTSServerName))
+    if (!p.patientSearch.InitConnection(gl.DbConnectionString, gl.MTSServerName)) {
+        session.m_failed = true;
         return false;
+    }
     gl.Admission = &p.patientSearch.Admission();
     gl.ReportsPath = DefaultReportsPath();
     gl.InPatientOpen = false;

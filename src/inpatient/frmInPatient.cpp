@@ -16,7 +16,12 @@
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "core/ApprovalPrompts.h"
+#include "grid/FlexGrid.h"
+#include "platform/companions/Companions.h"
+#include "platform/ui/BillGrid.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Hourglass.h"
@@ -40,6 +45,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -445,17 +451,20 @@ void frmInPatient::lblDischargeHighlight(int index)
 void frmInPatient::buildStatementTab(QWidget *page)
 {
     auto *grid = new QGridLayout(page);
-    auto list = [page](const char *name, QStringList headers) {
+    auto list = [page](const char *name, QStringList headers, QList<int> rightAligned) {
         auto *l = new QTreeWidget(page);
         l->setObjectName(QString::fromLatin1(name));
         l->setRootIsDecorated(false);
         l->setHeaderLabels(headers);
+        for (int c : rightAligned)
+            l->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         return l;
     };
-    grid->addWidget(list("lvwCharges", {QStringLiteral("Description"), QStringLiteral("Amount"), QStringLiteral("PHIC"), QStringLiteral("Excess")}), 0, 0, 1, 4);
+    grid->addWidget(list("lvwCharges", {QStringLiteral("Department"), QStringLiteral("Amount"), QStringLiteral("PHIC"), QStringLiteral("Excess")}, {1, 2, 3}),
+                    0, 0, 1, 4);
     for (int c = 0; c < 3; ++c)
         grid->addWidget(addBox(page, QString::fromLatin1(std::array{"txtAmountCharges", "txtPHICCharges", "txtExcessCharges"}[c])), 1, c + 1);
-    grid->addWidget(list("lvwPayments", {QStringLiteral("Description"), QStringLiteral("Amount"), QStringLiteral("TransDate")}), 0, 4, 1, 2);
+    grid->addWidget(list("lvwPayments", {QStringLiteral("OR #"), QStringLiteral("Amount"), QStringLiteral("Date")}, {1}), 0, 4, 1, 2);
     grid->addWidget(addBox(page, QStringLiteral("txtAmountPayments")), 1, 5);
 
     // Totals.
@@ -542,6 +551,8 @@ void frmInPatient::buildStatementTab(QWidget *page)
     prof->setObjectName(QStringLiteral("fraProf"));
     prof->setVisible(false);
     auto *p = new QGridLayout(prof);
+    m_grdPF = new ui::BillGrid(QStringLiteral("grdPF"), prof);
+    p->addWidget(m_grdPF, 0, 0, 1, 3);
     for (int c = 0; c < 3; ++c)
         p->addWidget(addBox(prof, QString::fromLatin1(std::array{"txtAmountPF", "txtPHICPF", "txtExcessPF"}[c])), 1, c);
     grid->addWidget(prof, 5, 0, 1, 6);
@@ -586,6 +597,11 @@ void frmInPatient::buildTabs()
         auto *hourly = new QLabel(containers[2]);
         hourly->setObjectName(QStringLiteral("lblHourlyRate"));
         g->addWidget(hourly, 0, 1, 1, 3);
+        auto *entryGrid = new ui::FlexGrid(containers[2]);
+        entryGrid->setObjectName(QStringLiteral("grdRevenueEntry"));
+        g->addWidget(entryGrid, 1, 0, 1, 4);
+        auto *entryBox = addBox(entryGrid->viewport(), QStringLiteral("txtRevenueEntry"), false);
+        entryBox->setVisible(false);
         g->addWidget(new QLabel(QStringLiteral("Total"), containers[2]), 2, 0);
         g->addWidget(addBox(containers[2], QStringLiteral("txtGross")), 2, 1);
         const std::tuple<const char *, const char *, bool> buttons[] = {
@@ -817,6 +833,8 @@ void frmInPatient::applyClientSwitches(int first, int last)
             if (client == QLatin1String("XAMP")) {
                 control<QLabel>(QStringLiteral("lblDischarge(3)"))->setText(QStringLiteral("Close Bill"));
                 show(QStringLiteral("chkPF"), true);
+                InitializeProfessionalFeeGrid();
+                LoadProfessionalFees(m_admissionNumber);
             }
             break;
         case 10:
@@ -922,7 +940,13 @@ void frmInPatient::OpenPatientInfo()
     control<QLabel>(QStringLiteral("lblDischarge(3)"))
         ->setText(box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty() ? QStringLiteral("Discharge (Close Bill)")
                                                                                    : QStringLiteral("Recall"));
-    core::ApplyInPatientRights(this, g.EmployeeCode, QStringLiteral("2"));
+    {
+        // Switching a tab off must not select another one: the screen stays where it is.
+        const int current = m_tabs->currentIndex();
+        QSignalBlocker quiet(m_tabs);
+        core::ApplyInPatientRights(this, g.EmployeeCode, QStringLiteral("2"));
+        m_tabs->setCurrentIndex(current);
+    }
     m_statusPanel->setText(QStringLiteral("Press F1 FUNCTION Key to VIEW Patient Master File Information."));
     busy.restore();
     ui::restoreDefaultPointer();
@@ -1167,6 +1191,180 @@ void frmInPatient::LoadReceivableDistribution()
     }
 }
 
+// ---- the statement tab ----------------------------------------------------------------------------
+
+namespace {
+
+QString money(db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); }
+
+// A displayed amount read back: its grouping dropped, two decimals.
+db::Money valueOf(const QLineEdit *box)
+{
+    return core::ToCurrency(box->text()).rounded(2, db::Rounding::HalfAwayFromZero);
+}
+
+QTreeWidgetItem *addRow(QTreeWidget *list, const QStringList &texts, QList<int> rightAligned)
+{
+    auto *item = new QTreeWidgetItem(list, texts);
+    for (int c : rightAligned)
+        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+void frmInPatient::LoadChargesSummary(const QString &admissionNumber)
+{
+    auto *list = control<QTreeWidget>(QStringLiteral("lvwCharges"));
+    try {
+        ui::Hourglass busy;
+        list->setEnabled(true);
+        db::Money amount, phic, excess;
+        db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_LoadCharges ?").arg(admissionNumber.trimmed()));
+        list->clear();
+        if (rs.eof()) {
+            list->setEnabled(false);
+        } else {
+            list->setSortingEnabled(false);
+            for (; !rs.eof(); rs.moveNext()) {
+                // A department with nothing left for the patient is neither listed nor counted.
+                const db::Money rowExcess = rs.money(QStringLiteral("Excess"));
+                if (rowExcess.isZero())
+                    continue;
+                const db::Money rowAmount = rs.money(QStringLiteral("Amount"));
+                const db::Money rowPhic = rs.money(QStringLiteral("PHIC"));
+                addRow(list, {rs.text(QStringLiteral("Description")), money(rowAmount), money(rowPhic), money(rowExcess)}, {1, 2, 3});
+                amount += rowAmount;
+                phic += rowPhic;
+                excess += rowExcess;
+            }
+            list->sortItems(0, Qt::AscendingOrder);
+        }
+        box(QStringLiteral("txtAmountCharges"))->setText(money(amount));
+        box(QStringLiteral("txtPHICCharges"))->setText(money(phic));
+        box(QStringLiteral("txtExcessCharges"))->setText(money(excess));
+    } catch (const std::exception &e) {
+        ui::restoreDefaultPointer();
+        ui::msgBox(QString::fromUtf8(e.what()));
+    }
+}
+
+void frmInPatient::LoadPayments(const QString &admissionNumber)
+{
+    auto *list = control<QTreeWidget>(QStringLiteral("lvwPayments"));
+    try {
+        ui::Hourglass busy;
+        list->setEnabled(true);
+        db::Money total;
+        db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_LoadPayments ?").arg(admissionNumber.trimmed()));
+        list->clear();
+        if (rs.eof())
+            list->setEnabled(false);
+        for (; !rs.eof(); rs.moveNext()) {
+            const db::Money amount = rs.money(QStringLiteral("Amount"));
+            const QVariant when = rs.value(QStringLiteral("TransDate"));
+            addRow(list, {rs.text(QStringLiteral("Description")), money(amount), when.metaType() == QMetaType::fromType<QDateTime>() ? core::generalDate(when.toDateTime()) : rs.text(QStringLiteral("TransDate"))}, {1});
+            total += amount;
+        }
+        box(QStringLiteral("txtAmountPayments"))->setText(money(total));
+    } catch (const std::exception &e) {
+        ui::restoreDefaultPointer();
+        ui::msgBox(QString::fromUtf8(e.what()));
+    }
+}
+
+void frmInPatient::ComputeSummaryTotals()
+{
+    box(QStringLiteral("txtTotalCharges"))->setText(box(QStringLiteral("txtAmountCharges"))->text());
+    box(QStringLiteral("txtTotalPayment"))->setText(box(QStringLiteral("txtAmountPayments"))->text());
+    box(QStringLiteral("txtTotalMedicare"))->setText(box(QStringLiteral("txtPHICCharges"))->text());
+    const db::Money hospitalBill = valueOf(box(QStringLiteral("txtExcessCharges"))) - valueOf(box(QStringLiteral("txtAmountPayments")));
+    box(QStringLiteral("txtTotalHospBill"))->setText(money(hospitalBill));
+    companions::clsBilling *billing = core::g().BillingClass;
+    if (!billing)
+        throw db::DbError(QStringLiteral("The billing component is not connected."));
+    box(QStringLiteral("txtProfFee"))->setText(money(billing->MedicalFee(m_admissionNumber)));
+    // The primary account carries what the five companies do not.
+    db::Money primary = valueOf(box(QStringLiteral("txtProfFee"))) + valueOf(box(QStringLiteral("txtTotalHospBill")));
+    for (int slot : {0, 1, 2, 4, 5})
+        primary -= valueOf(box(indexed("txtTransferAmount", slot)));
+    box(QStringLiteral("txtTransferAmount(3)"))->setText(money(primary));
+}
+
+void frmInPatient::InitializeProfessionalFeeGrid()
+{
+    static const int widths[] = {275, 2600, 1120, 1100, 1100, 0};
+    static const char *headers[] = {"", "Desciption", "Amount", "PHIC", "Excess", ""};
+    m_grdPF->setCols(6);
+    m_grdPF->setRows(11);
+    m_grdPF->Clear();
+    for (int c = 0; c < 6; ++c) {
+        m_grdPF->setColWidth(c, widths[c]);
+        m_grdPF->setTextMatrix(0, c, QString::fromLatin1(headers[c]));
+        m_grdPF->setColEditable(c, c == 2);
+    }
+    for (int r = 1; r <= 10; ++r)
+        m_grdPF->setTextMatrix(r, 0, QString::number(r));
+    m_grdPF->setColDisplayCode(0, 1);
+    for (int c : {2, 3, 4})
+        m_grdPF->setColDisplayCode(c, 2);
+    m_grdPF->setColEntryCode(2, 2);
+}
+
+void frmInPatient::LoadProfessionalFees(const QString &admissionNumber)
+{
+    ui::Hourglass busy;
+    db::Money amount, phic, excess;
+    int row = 1;
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_LoadPF ?").arg(admissionNumber.trimmed()));
+    for (; !rs.eof(); rs.moveNext()) {
+        m_grdPF->AddItem(QString());
+        const db::Money a = rs.money(QStringLiteral("Amount"));
+        const db::Money p = rs.money(QStringLiteral("PHIC"));
+        const db::Money x = rs.money(QStringLiteral("Excess"));
+        m_grdPF->setTextMatrix(row, 1, rs.text(QStringLiteral("Description")));
+        m_grdPF->setTextMatrix(row, 2, money(a));
+        m_grdPF->setTextMatrix(row, 3, money(p));
+        m_grdPF->setTextMatrix(row, 4, money(x));
+        m_grdPF->setTextMatrix(row, 5, rs.text(QStringLiteral("ItemID")));
+        amount += a;
+        phic += p;
+        excess += x;
+        ++row;
+    }
+    box(QStringLiteral("txtAmountPF"))->setText(money(amount));
+    box(QStringLiteral("txtPHICPF"))->setText(money(phic));
+    box(QStringLiteral("txtExcessPF"))->setText(money(excess));
+}
+
+db::Money frmInPatient::HospitalBill(const QString &admissionNumber)
+{
+    try {
+        db::Recordset rs = connection().execute(db::Statement("Billing..sp_PARS_ComputeHospitalBillSummarized ?").arg(admissionNumber));
+        return rs.eof() ? db::Money() : rs.money(QStringLiteral("HospitalBillSummarized"));
+    } catch (const std::exception &e) {
+        ui::msgBox(QString::fromUtf8(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
+        return {};
+    }
+}
+
+db::Money frmInPatient::MedicalFee(const QString &admissionNumber)
+{
+    try {
+        db::Recordset rs = connection().execute(db::Statement("Billing..sp_PARS_ComputeMedicalFeeSummarized ?").arg(admissionNumber));
+        return rs.eof() ? db::Money() : rs.money(QStringLiteral("MedicalFeeSummarized"));
+    } catch (const std::exception &e) {
+        ui::msgBox(QString::fromUtf8(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
+        return {};
+    }
+}
+
+db::Money frmInPatient::TotalBill(const QString &admissionNumber)
+{
+    const db::Money fee = MedicalFee(admissionNumber);
+    return fee + HospitalBill(admissionNumber);
+}
+
 // ---- OR approval slips --------------------------------------------------------------------------
 
 void frmInPatient::InitializeApprovalGrid()
@@ -1210,25 +1408,182 @@ void frmInPatient::LoadScheduleOperation(const QString &admissionNumber)
 
 void frmInPatient::ShowTab(int index)
 {
-    if (m_tabs->currentIndex() == index)
+    // Selecting the statement tab again reloads it; any other change runs the selection handling
+    // through the tab control.
+    if (m_tabs->currentIndex() == index) {
+        if (index == 0 && m_loaded)
+            SSTab1_Click(0);
         return;
+    }
     m_tabs->setCurrentIndex(index);
+}
+
+void frmInPatient::loadStatementTab()
+{
+    LoadChargesSummary(m_admissionNumber);
+    LoadPayments(m_admissionNumber);
+    LoadReceivableDistribution();
+    ComputeSummaryTotals();
 }
 
 void frmInPatient::SSTab1_Click(int index)
 {
-    if (index == 7) {
+    auto &g = core::g();
+    if (index != 2) {
+        BillMode.clear();
+        optionButton(0)->setEnabled(g.CanUpdateBill);
+        optionButton(1)->setEnabled(g.CanAdjustBill);
+    }
+    const QString notAllowed = QStringLiteral("Sorry you are not allowed to process this option");
+    switch (index) {
+    case 0:
+        loadStatementTab();
+        break;
+    case 1:
+        appendRemark(QStringLiteral("Click Clearance Tab;"));
+        if (!core::HasUserRight(QStringLiteral("ACT"))) {
+            ui::msgBox(notAllowed, ui::Icon::Information);
+            ShowTab(0);
+        }
+        break;
+    case 2: {
+        appendRemark(QStringLiteral("Click Transaction Entry Tab;"));
+        control<QLabel>(QStringLiteral("Label1(1)"))->setText(BillMode);
+        m_tabs->setTabText(2, BillMode);
+        if (g.isLoyaltyCard) {
+            db::Recordset card = connection().execute(
+                db::Statement("select * from PATIENT_DATA..tbCardMaster where HospNum = ?").arg(box(QStringLiteral("txtHospNum"))->text()));
+            control<QPushButton>(QStringLiteral("cmdRedeem"))->setEnabled(!card.eof());
+        }
+        if (BillMode.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"), ui::Icon::Information);
+            ShowTab(0);
+            return;
+        }
+        if (BillMode == QLatin1String("UPDATE BILL")) {
+            db::Recordset rate = connection().execute(db::Statement("Billing..sp_Billing_GetHourlyRate ?").arg(m_admissionNumber));
+            if (!rate.eof())
+                control<QLabel>(QStringLiteral("lblHourlyRate"))
+                    ->setText(QStringLiteral("ROOM => Hourly Rate: ")
+                              + core::formatNumber(rate.money(QStringLiteral("HourlyRate")), QStringLiteral("###,###,##0.00"))
+                              + QStringLiteral(" | Hours: ") + rate.text(QStringLiteral("HourCount")) + QStringLiteral(" | Amount: ")
+                              + core::formatNumber(rate.money(QStringLiteral("Amount")), QStringLiteral("###,##0.00")));
+        }
+        QWidget *entryGrid = findChild<QWidget *>(QStringLiteral("grdRevenueEntry"));
+        QLineEdit *entryBox = box(QStringLiteral("txtRevenueEntry"));
+        if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty()) {
+            ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
+                       ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
+            entryGrid->setEnabled(false);
+            entryBox->setEnabled(false);
+            return;
+        }
+        entryGrid->setEnabled(true);
+        entryBox->setEnabled(true);
+        LastDocNumber.clear();
+        control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
+        break;
+    }
+    case 3:
+        appendRemark(QStringLiteral("Click HPBS Tab;"));
+        break;
+    case 4: {
+        appendRemark(QStringLiteral("Click Close/Open Account Tab;"));
+        db::Recordset patient = connection().execute(
+            db::Statement("Select * from Patient_Data..tbPatient where IDNum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+        Q_UNUSED(patient);
+        if (!core::HasUserRight(QStringLiteral("ATEKS"))) {
+            ui::msgBox(QStringLiteral("Sorry you are not allowed to open/close patient's account!"), ui::Icon::Information);
+            ShowTab(0);
+            return;
+        }
+        box(QStringLiteral("txtCheck"))->setFocus();
+        box(QStringLiteral("txtRemark"))->setText(AdmissionRemarks);
+        break;
+    }
+    case 5:
+        appendRemark(QStringLiteral("Click Request for Payment Tab;"));
+        if (!core::HasUserRight(QStringLiteral("AKS")))
+            ui::msgBox(notAllowed, ui::Icon::Information);
+        break;
+    case 6: {
+        core::frmAcctConfirmationPassword prompt(this);
+        prompt.setPassword(core::LoadAuditorPassword());
+        ui::execModal(prompt);
+        if (!prompt.AccessGranted()) {
+            ShowTab(0);
+            return;
+        }
+        InitializeConfirmationList();
+        break;
+    }
+    case 7:
         appendRemark(QStringLiteral("Click OR Approval Slip Tab;"));
         LoadScheduleOperation(box(QStringLiteral("txtIDNum"))->text().trimmed());
+        break;
+    default:
+        break;
     }
+}
+
+void frmInPatient::InitializeConfirmationList()
+{
+    auto *list = control<QTreeWidget>(QStringLiteral("lvwPxCharges"));
+    list->clear();
+    list->setHeaderLabels({QStringLiteral("Department"), QStringLiteral("Date"), QStringLiteral("Ref #"), QStringLiteral("Description"),
+                           QStringLiteral("Qty"), QStringLiteral("Amount"), QStringLiteral("Rev. Code"), QStringLiteral("Item Code")});
+    list->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
+    list->setEnabled(false);
 }
 
 void frmInPatient::cmdOption_Click(int index)
 {
+    auto &g = core::g();
+    const QString notAllowed = QStringLiteral("Sorry you are not allowed to process this option");
     switch (index) {
+    case 0:
+    case 1: {
+        const bool update = index == 0;
+        control<QPushButton>(QStringLiteral("cmdDiscount"))->setVisible(update);
+        if (g.ClientName == QLatin1String("GOSPA")) {
+            auto *transfer = control<QPushButton>(QStringLiteral("cmdTransfer"));
+            transfer->setVisible(update);
+            if (update) {
+                transfer->setEnabled(true);
+                transfer->setText(QStringLiteral("Vat-Exempt"));
+            }
+        }
+        if (!core::HasUserRight(QStringLiteral("ACET"))) {
+            ui::msgBox(notAllowed, ui::Icon::Information);
+            return;
+        }
+        ui::Hourglass busy;
+        optionButton(0)->setEnabled(false);
+        optionButton(1)->setEnabled(false);
+        BillMode = update ? QStringLiteral("UPDATE BILL") : QStringLiteral("ADJUST BILL");
+        ShowTab(2);
+        break;
+    }
+    case 2:
+        if (core::HasUserRight(QStringLiteral("TACE")))
+            RevokeAdmissionClearance();
+        else
+            ui::msgBox(notAllowed, ui::Icon::Information);
+        break;
+    case 3:
+        ToggleCloseRecallBill();
+        break;
+    case 4:
+        appendRemark(QStringLiteral("Click Update Acct.# ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
+        core::openDialog(QStringLiteral("frmUpDateAccountNum"),
+                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_admissionNumber}},
+                         core::OpenMode::Modal);
+        OpenPatientInfo();
+        ShowTab(0);
+        break;
     case 6:
     case 7:
-        core::g().InPatientOpen = false;
+        g.InPatientOpen = false;
         unloadScreen();
         break;
     default:
@@ -1236,10 +1591,16 @@ void frmInPatient::cmdOption_Click(int index)
     }
 }
 
+// The clearance revocation and the close and recall of the bill come with the posting of charges.
+void frmInPatient::RevokeAdmissionClearance() {}
+
+void frmInPatient::ToggleCloseRecallBill() {}
+
 void frmInPatient::cmdRefresh_Click()
 {
-    LoadReceivableDistribution();
-    ShowTab(0);
+    loadStatementTab();
+    if (m_tabs->currentIndex() != 0)
+        m_tabs->setCurrentIndex(0);
 }
 
 void frmInPatient::cmdStatementOfAccounts_Click(int index)

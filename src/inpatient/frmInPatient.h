@@ -24,6 +24,7 @@ class ctlGrid;
 }
 
 namespace ui {
+class BillGrid;
 class FlatButton;
 }
 
@@ -89,6 +90,23 @@ public:
     void cmdStatementOfAccounts_Click(int index);
     void mnuRefundVoucher_Click();
 
+    // The S.O.A. tab: charges by department, payments, the summary block, and the professional-fee
+    // grid of one client.
+    void LoadChargesSummary(const QString &admissionNumber);
+    void LoadPayments(const QString &admissionNumber);
+    void ComputeSummaryTotals();
+    void InitializeProfessionalFeeGrid();
+    void LoadProfessionalFees(const QString &admissionNumber);
+    // What is still owed on the bill, asked of the database each time; 0 after a failure, which is
+    // shown.
+    db::Money TotalBill(const QString &admissionNumber);
+    db::Money HospitalBill(const QString &admissionNumber);
+    db::Money MedicalFee(const QString &admissionNumber);
+    void InitializeConfirmationList();
+    // The clearance revocation and the bill's close and recall (the posting parts).
+    void RevokeAdmissionClearance();
+    void ToggleCloseRecallBill();
+
     // Public methods the account and statement parts call.
     void LoadMedicareType();
     void LoadIPDControlNum();
@@ -131,6 +149,7 @@ public:
     QLineEdit *box(const QString &name) const;
     QTabWidget *tabs() const { return m_tabs; }
     QToolBar *toolbar() const { return m_toolbar; }
+    ui::BillGrid *professionalFeeGrid() const { return m_grdPF; }
     QString statusText() const;
     ui::FlatButton *optionButton(int index) const;
     ui::FlatButton *statementButton(int index) const;
@@ -162,6 +181,7 @@ private:
     QString GetAccountDescription(const QString &accountNum) const;
     void applyClientSwitches(int first, int last);
     void SSTab1_Click(int index);
+    void loadStatementTab();
     void lblDischargeHighlight(int index);
     void setMainVipLabel(bool visible);
     void appendRemark(const QString &remark);
@@ -180,6 +200,7 @@ private:
     QStatusBar *m_status = nullptr;
     QLabel *m_statusPanel = nullptr;
     grid::ctlGrid *m_grdAppSlip = nullptr;
+    ui::BillGrid *m_grdPF = nullptr;
     std::unique_ptr<statements::StatementSource> m_statementSource;
     statements::StatementCommands *m_statements = nullptr;
 };

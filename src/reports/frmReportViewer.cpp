@@ -6,7 +6,10 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,6 +46,19 @@ QToolButton *imageButton(QWidget *parent, QGridLayout *grid, int row, const char
     grid->addWidget(b, row, 0);
     grid->addWidget(l, row, 1);
     return b;
+}
+
+// The report's title as a file name: characters no file name takes become blanks.
+QString documentTitle(const reportengine::Document &document)
+{
+    const reportengine::ReportDefinition &def = *document.definition;
+    QString title = def.title.trimmed();
+    if (title.isEmpty())
+        title = QFileInfo(def.fileName).completeBaseName();
+    static const QRegularExpression unsafe(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    title.replace(unsafe, QStringLiteral(" "));
+    title = title.simplified();
+    return title.isEmpty() || title.startsWith(QLatin1Char('.')) ? QStringLiteral("Report") : title;
 }
 
 } // namespace
@@ -85,28 +101,39 @@ ReportViewerPanel::ReportViewerPanel(std::shared_ptr<const reportengine::Documen
         dialog.setObjectName(QStringLiteral("dlgPrint"));
         return ui::execModal(dialog) == QDialog::Accepted;
     });
-    m_view->setFileChooser([this](ReportViewerWidget::ExportFormat format) {
+    m_view->setFileChooser([this, title = documentTitle(*document)](ReportViewerWidget::ExportFormat format) {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("dlgOpen1"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
+        QString suffix;
         switch (format) {
         case ReportViewerWidget::ExportFormat::Workbook:
-            dialog.setNameFilter(QStringLiteral("Microsof Excel (*.xlsx)"));
-            dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+            dialog.setNameFilter(QStringLiteral("Microsoft Excel (*.xlsx)"));
+            suffix = QStringLiteral("xlsx");
             break;
         case ReportViewerWidget::ExportFormat::RichText:
             dialog.setNameFilter(QStringLiteral("Rich Text Format (*.rtf)"));
-            dialog.setDefaultSuffix(QStringLiteral("rtf"));
+            suffix = QStringLiteral("rtf");
             break;
         case ReportViewerWidget::ExportFormat::Pdf:
             dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-            dialog.setDefaultSuffix(QStringLiteral("pdf"));
+            suffix = QStringLiteral("pdf");
             break;
         }
+        dialog.setDefaultSuffix(suffix);
+        // The documents folder, and a file named after the report.
+        const QString folder = exportFolder();
+        QDir().mkpath(folder);  // a new desktop account may not have it yet
+        dialog.setDirectory(folder);
+        dialog.selectFile(QDir(folder).filePath(title + QLatin1Char('.') + suffix));
         if (ui::execModal(dialog) != QDialog::Accepted)
             return QString();
         return dialog.selectedFiles().value(0);
+    });
+    connect(m_view, &ReportViewerWidget::exported, this, [](const QString &path) {
+        ui::msgBox(QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(path), ui::Icon::Information,
+                   QStringLiteral("Information"));
     });
     connect(m_view, &ReportViewerWidget::failed, this, [this](const QString &description) {
         m_failed = true;

@@ -1,10 +1,13 @@
 #include "AreaWindows.h"
 
 #include "admin/Registration.h"
+#include "breakdowns/Registration.h"
 #include "computations/Registration.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
+#include "notices/NoticeWindows.h"
 #include "inpatient/frmInPatient.h"
+#include "statements/Registration.h"
 
 namespace shell {
 
@@ -12,9 +15,12 @@ void registerAreaWindows()
 {
     core::registerDialog(QStringLiteral("frmPassEntry"), [] { return new core::frmPassEntry; });
     // One line per area.
+    notices::registerWindows();
     admin::registerWindows();
     inpatient::registerInPatientScreen();
     computations::registerWindows();
+    statements::registerWindows();
+    breakdowns::registerWindows();
 }
 
 } // namespace shell

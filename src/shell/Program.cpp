@@ -32,8 +32,9 @@ int runProgram(QApplication &app)
             window->MDIForm_Load();
         });
     });
+    // A start-up that failed ends with a non-zero status; a login the user gave up ends with 0.
     if (!ok || !started)
-        return ok ? 0 : 1;
+        return ok && !session.failed() ? 0 : 1;
     return app.exec();
 }
 

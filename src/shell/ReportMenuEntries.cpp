@@ -1,7 +1,10 @@
 #include "ReportMenuEntries.h"
 
 #include "admin/income/frmIncomeReportDate.h"
+#include "core/Globals.h"
 #include "core/Numbers.h"
+#include "lookup/SearchListing.h"
+#include "platform/companions/Companions.h"
 #include "core/Rights.h"
 #include "platform/reportengine/Report.h"
 #include "platform/reportengine/ReportExport.h"
@@ -156,6 +159,16 @@ void offerDischargeExport(const QString &reportFile)
     }
     ui::msgBox(QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(path), ui::Icon::Information,
                QStringLiteral("Information"));
+}
+
+std::optional<QString> pickStation()
+{
+    if (!core::g().CodeSearch)
+        return std::nullopt;
+    companions::clsCodeSearch &search = *core::g().CodeSearch;
+    if (!lookup::SearchListing(search, QString(), lookup::StationListing))
+        return std::nullopt;
+    return search.StationRecord.ResultCode;
 }
 
 void runReportMenuEntry(const ReportMenuEntry &entry, const ReportMenuHooks &hooks)

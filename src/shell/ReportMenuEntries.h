@@ -112,4 +112,7 @@ struct ReportMenuHooks {
 
 void runReportMenuEntry(const ReportMenuEntry &entry, const ReportMenuHooks &hooks);
 
+// The station of "Per Station": the code-search component's station listing (type 10); its code.
+std::optional<QString> pickStation();
+
 }  // namespace shell

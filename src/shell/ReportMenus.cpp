@@ -131,18 +131,7 @@ ReportMenus::ReportMenus(frmMain *main) : QObject(main), m_main(main)
             return std::nullopt;
         return std::make_pair(codes.RevenueID(), codes.Revenue());
     };
-    m_hooks.pickStation = []() -> std::optional<QString> {
-        // The code search's list of stations.
-        lookup::frmSearch &search = lookup::frmSearch::instance();
-        search.setSearchCaption(QStringLiteral("LIST OF STATIONS"));
-        search.setQuery(db::Statement("Select StationID as Code, Station as Description from Build_File..tbCoStation"
-                                      " where Station like ? order by Station").arg("##%"));
-        search.setCriteria(QString());
-        search.setDisableSearch(false);
-        if (!search.showModal())
-            return std::nullopt;
-        return search.ResultCode();
-    };
+    m_hooks.pickStation = pickStation;
     // The revenue dialog checks a typed code through the billing component.
     admin::frmIncomeReportDate::setRevenueCodeCheck([](const QString &code) -> std::optional<admin::RevenueCodeRecord> {
         lookup::clsRevenueCode &codes = lookup::BillingRevenueCode(*core::g().BillingClass);

@@ -144,6 +144,24 @@ void StatementCommands::PrintDetailedHMO()
     show(m_reports, false, QStringLiteral("HMO Statement Of Accounts"), false);
 }
 
-void StatementCommands::addMenuItems(QList<Item> &) {}
+void StatementCommands::addMenuItems(QList<Item> &items)
+{
+    const QString options = QStringLiteral("mnuSOAOptions");
+    const QString package = isOutPatient() ? QStringLiteral("mnuSOAPackage") : QStringLiteral("mnuSOAPackageHead");
+    items.append({QStringLiteral("mnuSOASummary1"), options, QStringLiteral("Tabular Format"), [this] { mnuSOASummary1_Click(); }});
+    items.append({QStringLiteral("mnuSOASummary2"), options, QStringLiteral("Departmental Format"), [this] { mnuSOASummary2_Click(); }});
+    items.append({QStringLiteral("mnuSOASummary3"), options, QStringLiteral("Format 3 (Original)"), [this] { mnuSOASummary3_Click(); }});
+    if (!isOutPatient())
+        items.append({QStringLiteral("mnuPHICPackage"), options, QStringLiteral("PHIC Package"), [this] { mnuPHICPackage_Click(); }});
+    items.append({QStringLiteral("mnuEstimatedPHIC"), options, QStringLiteral("With Estimated PHIC"), [this] { mnuEstimatedPHIC_Click(); }});
+    if (isOutPatient()) {
+        items.append({QStringLiteral("mnuPHIC"), options, QStringLiteral("PHIC Summary"), [this] { mnuPHIC_Click(); }});
+    } else {
+        items.append({QStringLiteral("mnuPHICSummary"), options, QStringLiteral("PHIC Summary"), [this] { mnuPHICSummary_Click(); }});
+        items.append({QStringLiteral("mnuSOAPackage"), options, QStringLiteral("Package Non-tabular Format"), [this] { mnuSOAPackage_Click(); }});
+    }
+    items.append({QStringLiteral("mnuSOAPackage1"), package, QStringLiteral("Format 1"), [this] { mnuSOAPackage1_Click(); }});
+    items.append({QStringLiteral("mnuSOAPackage2"), package, QStringLiteral("Format 2"), [this] { mnuSOAPackage2_Click(); }});
+}
 
 } // namespace statements

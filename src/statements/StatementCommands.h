@@ -45,6 +45,34 @@ public:
     void PrintLedgerSpecificPeriod(const QString &letterhead);
     void PrintDetailedHMO();
 
+    // The summarized statements: each prepares its rows in the database first (all but the plain
+    // form), then shows the viewer modally, never printing at once.
+    void PrintSOAColumns();
+    void PrintSOABlock();
+    void PrintSOAColumnsPackage();
+    void PrintSOABlockPackage();
+    // The bill's second HMO; prints nothing when the bill has none. Follows PrintSOAColumns.
+    void PrintSOAHMO2();
+    void PrintSOASummarized();
+
+    // The "SOA Options" and "SOA Package" items.
+    void mnuSOASummary1_Click();
+    void mnuSOASummary2_Click();
+    void mnuSOASummary3_Click();
+    void mnuPHICPackage_Click();
+    void mnuSOAPackage1_Click();
+    void mnuSOAPackage2_Click();
+
+    // The PhilHealth statements of "SOA Options": With Estimated PHIC (both screens), PHIC Summary
+    // (mnuPHICSummary in-patient, mnuPHIC out-patient) and, in-patient only, Package Non-tabular Format.
+    void mnuEstimatedPHIC_Click();
+    void mnuPHICSummary_Click();
+    void mnuPHIC_Click();
+    void mnuSOAPackage_Click();
+    void PrintEstimatedPHIC();
+    void PrintPHICSummary();
+    void PrintPackageNonTabular();
+
     // One wireable item: its object name, the menu it belongs to, its caption, its command.
     struct Item {
         QString name;
@@ -57,6 +85,21 @@ public:
 
 private:
     void addMenuItems(QList<Item> &items);
+
+    // What the column and block lists share or differ in.
+    struct Notice {
+        QString billUpTo;
+        double hourlyRate = 0;
+    };
+    Notice dischargeNotice(bool substituteNow);
+    QString summaryRemark();
+    QVariantList columnList(const QString &letterhead, const Notice &notice, const QString &accountNum,
+                            const QString &accountName, int length);
+    QVariantList blockList(bool package);
+    void prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag = QString(),
+                 const QString &estimateFlag = QString());
+    QString creditLimitText() const;
+    void showSummary(const QString &caption);
 
     StatementSource &m_source;
     ReportOutput &m_reports;

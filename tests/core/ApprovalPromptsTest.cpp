@@ -51,6 +51,37 @@ TEST(StoredPassword, OnlyAWellFormedValueCanMatch)
     }
 }
 
+TEST(StoredPassword, ApprovalPasswordsAreHashedOrTheSuitesOwnFormAndNeverEmpty)
+{
+    using companions::LetterCase;
+    const QString hashed = stored(QStringLiteral("Secret1"));
+    const QString hashedCapitals = stored(QStringLiteral("SECRET1"));
+    struct Case {
+        QString typed, stored;
+        LetterCase letterCase;
+        bool matches;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Secret1"), hashed, LetterCase::Exact, true},
+        {QStringLiteral("secret1"), hashed, LetterCase::Exact, false},
+        {QStringLiteral("secret1"), hashedCapitals, LetterCase::Ignored, true},  // the hash holds the capitals
+        {QStringLiteral("Secret2"), hashedCapitals, LetterCase::Ignored, false},
+        {QStringLiteral("Secret1"), QStringLiteral("Secret1"), LetterCase::Exact, true},  // the suite's own form
+        {QStringLiteral("secret1"), QStringLiteral("Secret1"), LetterCase::Exact, false},
+        {QStringLiteral("Secret1 "), QStringLiteral("Secret1"), LetterCase::Exact, false},
+        {QStringLiteral("sEcReT1"), QStringLiteral("Secret1"), LetterCase::Ignored, true},
+        {QStringLiteral("Secret"), QStringLiteral("Secret1"), LetterCase::Ignored, false},
+        {QStringLiteral("Señor"), QStringLiteral("SEÑOR"), LetterCase::Ignored, true},
+        {QString(), QString(), LetterCase::Exact, false},  // nothing stored: nothing opens
+        {QString(), QString(), LetterCase::Ignored, false},
+        {QStringLiteral("   "), QStringLiteral("   "), LetterCase::Exact, false},
+        {QStringLiteral("x"), QString(), LetterCase::Ignored, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(companions::ApprovalPasswordMatches(c.typed, c.stored, c.letterCase), c.matches)
+            << c.typed.toStdString() << " / " << c.stored.left(20).toStdString();
+}
+
 class ApprovalPrompts : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,7 +90,7 @@ protected:
                               "VALUES ('TEST HOSPITAL', 'TARLAC CITY', '%1', '%2');"
                               "INSERT INTO Billing.tbBillPasswords (Auditor) VALUES ('%3');")
                    .arg(stored(QStringLiteral("UserLogs1")), stored(QStringLiteral("Receivable1")), stored(QStringLiteral("AUDIT1"))));
-        core::frmPassEntry::setUserLogsOpener([this] { ++userLogsOpened; });
+        core::frmPassEntry::setUserLogsOpener([this](const core::UserLogsAccess &) { ++userLogsOpened; });
         core::frmUserPassword::setUserSettingsOpener([this](const QString &formType) { settingsOpened << formType; });
     }
     void TearDown() override
@@ -92,6 +123,7 @@ TEST_F(ApprovalPrompts, UserLogsPasswordIsComparedExactly)
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Invalid Password!"));
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Critical Error"));
+    EXPECT_EQ(prompter.messages[0].icon, ui::Icon::Question);
     EXPECT_EQ(dlg.txtPassword()->text(), QString());
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(userLogsOpened, 0);
@@ -123,8 +155,8 @@ TEST_F(ApprovalPrompts, UserLogsPromptWithoutSettingsDoesNothingAndCancelOpensNo
 
 TEST_F(ApprovalPrompts, EmptyStoredPasswordRefusesEveryEntry)
 {
-    // Null, empty, and a value kept in clear: no typed text opens anything, the empty one included.
-    for (const char *value : {"NULL", "''", "'UserLogs1'"}) {
+    // Null, empty or blank: no typed text opens anything, the empty one included.
+    for (const char *value : {"NULL", "''", "'   '"}) {
         db.run(QStringLiteral("UPDATE Patient_Data.tbHospitalInfo SET OPDPassword = %1, ReceivablePassword = %1;"
                               "UPDATE Billing.tbBillPasswords SET Auditor = %1;")
                    .arg(QString::fromLatin1(value)));
@@ -153,6 +185,41 @@ TEST_F(ApprovalPrompts, EmptyStoredPasswordRefusesEveryEntry)
     EXPECT_EQ(userLogsOpened, 0);
     EXPECT_TRUE(settingsOpened.isEmpty());
     EXPECT_EQ(prompter.messages.size(), 18);
+}
+
+TEST_F(ApprovalPrompts, PasswordsInTheSuitesOwnFormAreComparedAsEachPromptDoes)
+{
+    db.run(QStringLiteral("UPDATE Patient_Data.tbHospitalInfo SET OPDPassword = 'UserLogs1', ReceivablePassword = 'Receivable1';"
+                          "UPDATE Billing.tbBillPasswords SET Auditor = 'Audit1';"));
+    core::frmPassEntry logs;
+    logs.show();
+    type(logs.txtPassword(), QStringLiteral("USERLOGS1"));
+    QTest::mouseClick(logs.cmdOk(), Qt::LeftButton);
+    EXPECT_TRUE(logs.isVisible());
+    type(logs.txtPassword(), QStringLiteral("UserLogs1"));
+    QTest::mouseClick(logs.cmdOk(), Qt::LeftButton);
+    EXPECT_FALSE(logs.isVisible());
+    EXPECT_EQ(userLogsOpened, 1);
+
+    core::frmUserPassword settings;
+    settings.show();
+    type(settings.txtPassword(), QStringLiteral("receivable1"));
+    QTest::keyClick(settings.txtPassword(), Qt::Key_Return);
+    EXPECT_TRUE(settings.isVisible());
+    type(settings.txtPassword(), QStringLiteral("Receivable1"));
+    QTest::keyClick(settings.txtPassword(), Qt::Key_Return);
+    EXPECT_FALSE(settings.isVisible());
+
+    core::frmAcctConfirmationPassword confirm;
+    confirm.setPassword(core::LoadAuditorPassword());
+    confirm.show();
+    type(confirm.txtPassword(), QStringLiteral("AUDIT1"));
+    QTest::mouseClick(confirm.cmdOK(), Qt::LeftButton);
+    EXPECT_TRUE(confirm.AccessGranted());
+    // Two refusals; the stored value is never part of what was shown.
+    EXPECT_EQ(prompter.messages.size(), 2);
+    for (const auto &m : prompter.messages)
+        EXPECT_FALSE(m.text.contains(QStringLiteral("UserLogs1")) || m.text.contains(QStringLiteral("Receivable1")));
 }
 
 TEST_F(ApprovalPrompts, AccountConfirmationIgnoresCase)
@@ -255,7 +322,7 @@ TEST(ApprovalPromptsDemo, TheDemoHospitalsPasswordsOpenTheirPrompts)
     SignedIn signedIn{db};
     ScriptedPrompter prompter;
     int opened = 0;
-    core::frmPassEntry::setUserLogsOpener([&] { ++opened; });
+    core::frmPassEntry::setUserLogsOpener([&](const core::UserLogsAccess &) { ++opened; });
     core::frmUserPassword::setUserSettingsOpener([&](const QString &) { ++opened; });
 
     core::frmPassEntry logs;

@@ -97,6 +97,24 @@ TEST_F(DialogSeam, AnOpenModelessWindowIsBroughtForwardWithItsNewInputs)
     EXPECT_EQ(frmProbe::made, 2);
 }
 
+TEST_F(DialogSeam, AWindowOfItsOwnOpensBesideTheWorkspaceOnce)
+{
+    QMdiArea area;
+    core::setDialogWorkspace(&area);
+    core::registerDialog(QStringLiteral("frmProbe"), [] { return new frmProbe; }, core::Placement::OwnWindow);
+    core::openDialog(QStringLiteral("frmProbe"), {{QStringLiteral("AdmissionNumber"), QStringLiteral("1")}}, core::OpenMode::Modeless);
+    QWidget *open = core::openWindow(QStringLiteral("frmProbe"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->isWindow());
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    core::openDialog(QStringLiteral("frmProbe"), {{QStringLiteral("AdmissionNumber"), QStringLiteral("2")}}, core::OpenMode::Modeless);
+    EXPECT_EQ(core::openWindow(QStringLiteral("frmProbe")), open);
+    EXPECT_EQ(frmProbe::made, 1);
+    EXPECT_EQ(qobject_cast<frmProbe *>(open)->AdmissionNumber, QStringLiteral("2"));
+    open->close();
+}
+
 } // namespace
 
 #include "DialogsTest.moc"

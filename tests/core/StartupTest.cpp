@@ -3,6 +3,7 @@
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/companions/frmLogin.h"
+#include "platform/companions/PasswordHash.h"
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "support/DemoSession.h"
@@ -133,6 +134,24 @@ TEST(Startup, ARefusedOrAbandonedLoginEndsSilentlyAndWritesNothing)
         EXPECT_TRUE(prompter.messages.isEmpty());
     }
     EXPECT_EQ(ws.loginRows(), before);
+}
+
+TEST(Startup, AnUnknownUserCostsOneHashAsAWrongPasswordDoes)
+{
+    DemoWorkstation ws;
+    companions::clsCurrentUser user;
+    user.openConnection(db::DatabaseSettings::embedded(ws.folder()));
+    struct Attempt {
+        const char *user;
+        const char *password;
+        bool accepted;
+    };
+    const Attempt attempts[] = {{"nosuchuser", "clerk2026", false}, {"clerk", "wrong", false}, {"clerk", "clerk2026", true}, {"", "", false}};
+    for (const Attempt &a : attempts) {
+        const int before = companions::PasswordHashCount();
+        EXPECT_EQ(user.login(QString::fromLatin1(a.user), QString::fromLatin1(a.password)), a.accepted) << a.user;
+        EXPECT_EQ(companions::PasswordHashCount() - before, 1) << a.user;
+    }
 }
 
 TEST(Startup, HospitalSettingsConvertNullsAndRefuseAMissingRow)

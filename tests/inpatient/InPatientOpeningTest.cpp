@@ -57,6 +57,7 @@ TEST(InPatientOpening, AnAdmissionThatDoesNotOpenLoadsSilently)
     screen->showModeless();
     auto *s = qobject_cast<frmInPatient *>(screen->window());
     EXPECT_TRUE(f.prompter.messages.isEmpty());
+    EXPECT_EQ(s->tabs()->currentIndex(), 0) << "switching the tab off selects no other";
     EXPECT_EQ(boxText(s, "txtIDNum"), QString());
     EXPECT_EQ(boxText(s, "txtRoom"), QString());
     EXPECT_EQ(s->windowTitle(), QStringLiteral("In-Patient Billing Procedures"));

@@ -5,6 +5,7 @@
 #include "core/LoginLog.h"
 #include "finder/frmLookUp.h"
 #include "inpatient/frmInPatient.h"
+#include "platform/companions/Companions.h"
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/ui/FlatButton.h"
 #include "shell/frmMain.h"
@@ -25,6 +26,7 @@ struct ScreenFixture {
     DemoSession session;
     ScriptedPrompter prompter;
     companions::clsPatientSearch search;
+    companions::clsBilling billing;
     shell::frmMain main;
     finder::frmLookUp finder;
 
@@ -34,6 +36,8 @@ struct ScreenFixture {
         search.InitConnection(g.DbConnectionString, QString());
         g.PatientSearch = &search;
         g.Admission = &search.Admission();
+        billing.InitConnection(g.DbConnectionString);
+        g.BillingClass = &billing;
         core::OpenLoginLog(session.connection(), g.EmployeeCode, QStringLiteral("Login;"), QStringLiteral("03/16/2026 08:00 AM"));
         inpatient::registerInPatientScreen();
         main.show();

@@ -2,4 +2,5 @@ billing_add_test(test_inpatient
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/InPatientOpeningTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientKeysTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientTabsTest.cpp
   LIBS inpatient finder shell)

@@ -7,7 +7,14 @@
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
+#include "core/Globals.h"
+#include "grid/FlexGrid.h"
+#include "lookup/frmSearch.h"
+#include "platform/companions/Companions.h"
+#include "platform/reportengine/ReportLayout.h"
+
 #include <QDialog>
+#include <QPushButton>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -280,6 +287,49 @@ TEST_F(ReportMenu, TheStationListPrintsThatStation)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].file, QStringLiteral("CashBasisPatients.rpt"));
     EXPECT_EQ(shown[0].parameters, QStringLiteral("2;;NS2;") + core::g().Address1);
+}
+
+TEST_F(ReportMenu, PerStationPicksFromTheStationListAndPrintsThatStationsPatients)
+{
+    companions::clsCodeSearch codeSearch;
+    core::g().CodeSearch = &codeSearch;
+    hooks.pickStation = shell::pickStation;  // the program's own: the code search's station listing
+    const QString station = session->connection()
+                                .execute(db::Statement("select Station from Build_File..tbCoStation where StationID = 'NS2'"))
+                                .text(QStringLiteral("Station"));
+    ASSERT_FALSE(station.isEmpty());
+    QStringList listed;
+    prompter.onDialog([&](QDialog &d) {
+        auto &search = static_cast<lookup::frmSearch &>(d);
+        ui::FlexGrid *list = search.list();
+        for (int r = list->FixedRows(); r < list->Rows(); ++r)
+            listed << list->TextMatrix(r, 1);
+        for (int r = list->FixedRows(); r < list->Rows(); ++r)
+            if (list->TextMatrix(r, 1) == station)
+                list->setRowCol(r, 1);
+        search.selectButton()->click();
+        return d.result();
+    });
+    QList<QStringList> pages;
+    prompter.onDialog([&](QDialog &viewer) {
+        shown.append({viewer.windowTitle(), core::g().CurrentReport->fileName(), currentParameters(), true});
+        const reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
+        for (int p = 0; p < layout.pageCount(); ++p)
+            pages << layout.pageTexts(p);
+        return int(QDialog::Accepted);
+    });
+    shell::runReportMenuEntry(*shell::findReportMenuEntry(QStringLiteral("mnuCashBasisPatientPerStation")), hooks);
+    core::g().CodeSearch = nullptr;
+    EXPECT_TRUE(listed.contains(station)) << "the list shows the stations by name";
+    EXPECT_EQ(codeSearch.StationRecord.ResultCode, QStringLiteral("NS2"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].parameters, QStringLiteral("2;;NS2;") + core::g().Address1);
+    // The report prints that station's cash-basis patients.
+    QStringList texts;
+    for (const QStringList &p : pages)
+        texts << p;
+    EXPECT_TRUE(texts.contains(QStringLiteral("STATION: ") + station)) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Total ") + station)) << texts.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(ReportMenu, OkPatientsAndMedicareOpenViewersThatDoNotBlock)

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,10 +50,14 @@ Sample readSample(const QString &definition)
 }
 
 // Opens, fills and renders every definition of a folder to PDF, as the program would; returns
-// one line per definition that failed.
+// one line per definition that failed or printed a figure that does not fit.
 QStringList renderEveryDefinition(const QString &folder, const QString &output)
 {
     QStringList failures;
+    // Report files are read only from the report folder: this one, while it renders.
+    const QByteArray saved = qgetenv("BILLING_REPORTS_DIR");
+    qputenv("BILLING_REPORTS_DIR", folder.toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("BILLING_REPORTS_DIR", saved); });
     const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
         try {
@@ -60,6 +66,9 @@ QStringList renderEveryDefinition(const QString &folder, const QString &output)
             for (const auto &[name, values] : sample.subreports)
                 reports::OpenSubReport(name, values);
             const reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
+            // A number, an amount or a date is never cut: one that does not fit needs a wider column.
+            for (const QString &overrun : layout.overruns())
+                failures << file.fileName() + QStringLiteral(": does not fit: ") + overrun;
             const QString pdf = QDir(output).filePath(file.completeBaseName() + QStringLiteral(".pdf"));
             reportengine::exportPdf(layout, pdf);
             if (QFileInfo(pdf).size() == 0)
@@ -103,8 +112,18 @@ TEST_F(EveryDefinition, InTheReportFolderRendersOnTheDemoData)
 TEST_F(EveryDefinition, TheCheckNamesABrokenDefinitionAndUsesTheSampleValues)
 {
     const QStringList failures = renderEveryDefinition(QStringLiteral(REPORTS_CHECK_SAMPLES), output.path());
-    ASSERT_EQ(failures.size(), 1) << failures.join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(failures.isEmpty());
     EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Broken.rpt: "))) << failures[0].toStdString();
+    // An amount too wide for its column is a failure of the definition; nothing else there is.
+    const QStringList rest = failures.mid(1);
+    ASSERT_FALSE(rest.isEmpty()) << "a cut amount must fail the check";
+    for (const QString &f : rest)
+        EXPECT_TRUE(f.startsWith(QStringLiteral("NarrowColumns.rpt: does not fit: NarrowColumns.rpt Amount: "))) << f.toStdString();
+    // The long description wrapped whole; only the column marked to be cut ends in an ellipsis.
+    const QString narrow = reports_test::pdfText(output.filePath(QStringLiteral("NarrowColumns.pdf")));
+    EXPECT_TRUE(narrow.contains(QStringLiteral("BOARD"))) << narrow.toStdString();
+    EXPECT_TRUE(narrow.contains(QChar(0x2026))) << narrow.toStdString();
+    EXPECT_FALSE(narrow.contains(QStringLiteral("/…"))) << "a date is never cut";
 
     const QString text = reports_test::pdfText(output.filePath(QStringLiteral("DailyBillLines.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("ST. RAPHAEL MEDICAL CENTER")));

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
@@ -182,7 +185,12 @@ TEST_F(ShowingReports, TwoModelessViewersEachPrintAndExportTheirOwnReport)
     click(first, "imgPrint");
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Laboratory A1")));
     EXPECT_EQ(prompter.dialogs, (QStringList{"dlgOpen1", "dlgOpen1", "dlgPrint"}));
-    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.lastText().toStdString();
+    // Each finished export says where it went.
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(firstXlsx));
+    EXPECT_EQ(prompter.messages[1].text, QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(rtf + QStringLiteral(".rtf")));
+    EXPECT_EQ(prompter.messages[0].title, QStringLiteral("Information"));
+    prompter.messages.clear();
 
     // A report command that has just opened its report keeps it when an older viewer closes.
     openStatement(QStringLiteral("A2"));
@@ -193,6 +201,31 @@ TEST_F(ShowingReports, TwoModelessViewersEachPrintAndExportTheirOwnReport)
     EXPECT_NO_THROW(ShowReport(false, QStringLiteral("Third"), true, true));
     ASSERT_EQ(directPrints().size(), 1);
     EXPECT_TRUE(directPrints()[0].contains(QStringLiteral("Room A2")));
+}
+
+TEST_F(ShowingReports, TheSaveDialogOffersTheDocumentsFolderAndTheReportsTitle)
+{
+    openStatement(QStringLiteral("A1"));
+    ShowReport(false, QStringLiteral("Statement"), false, false);
+    ASSERT_EQ(viewers().size(), 1);
+    frmReportViewer *viewer = viewers()[0];
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QString offered;
+    QString folder;
+    prompter.onDialog([&](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        folder = dialog.directory().absolutePath();
+        offered = dialog.selectedFiles().value(0);
+        return int(QDialog::Accepted);
+    });
+    click(viewer, "cmdMore");
+    click(viewer, "imgExcel");
+    EXPECT_EQ(folder, QDir(documents).absolutePath());
+    EXPECT_EQ(offered, QDir(documents).filePath(QStringLiteral("Fixture Statement.xlsx")));
+    // Taken as offered, the export lands there and says so.
+    EXPECT_TRUE(QFileInfo::exists(offered));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(offered));
+    QFile::remove(offered);
 }
 
 TEST_F(ShowingReports, TheViewersCommands)

@@ -90,7 +90,7 @@ TEST_F(LedgerStatements, ByDateListPositionByPosition)
 
     const QVariantList inList = byDateList(in, QStringLiteral("Y"));
     const QVariantList inExpected = {
-        "260315", "C0002", g.Address1, "PEREZ, ANTONIO CRUZ", "BONIFACIO ST. BALIBAGO ANGELES CITY, PAMPANGA 1100",
+        "260315", "", g.Address1, "PEREZ, ANTONIO CRUZ", "BONIFACIO ST. BALIBAGO ANGELES CITY, PAMPANGA 1100",
         "PERSONAL", "100299", "03/09/2026", "", "105", "1,200.00", "06:00 AM", "", user, "03/15/2026", "08:00 AM",
         12500.0, "004-512-338-000", "(045) 982-0011", "DR. JOSE RIZAL", "HC", user, "Y"};
     ASSERT_EQ(inList.size(), 23);

@@ -41,7 +41,7 @@ void StatementsFixture::fillInPatient(FakeStatementSource &s)
 {
     s.idNum = QStringLiteral("260315");
     s.hospNum = QStringLiteral("100299");
-    s.accountNum = QStringLiteral("C0002");
+    s.accountNum = QString();  // a personal account, as the admission holds it
     s.accountName = QStringLiteral("PERSONAL");
     s.patientName = QStringLiteral("PEREZ, ANTONIO CRUZ");
     s.nameBoxes = {QStringLiteral("PEREZ "), QStringLiteral("ANTONIO"), QStringLiteral("CRUZ")};
@@ -69,9 +69,9 @@ void StatementsFixture::fillOutPatient(FakeStatementSource &s)
 {
     s.idNum = QStringLiteral("260402B");
     s.hospNum = QStringLiteral("100362");
-    s.accountNum = QStringLiteral("PERSONAL");
+    s.accountNum = QString();
     s.accountName = QStringLiteral("PERSONAL");
-    s.patientName = QStringLiteral("REYES, MARIA SANTOS");
+    s.patientName = QStringLiteral("DOMINGO, AIZA PINEDA");
     s.patientAddress = QStringLiteral("MABINI ST. SAN ROQUE TARLAC CITY, TARLAC 2300");
     s.admDate = QStringLiteral("03/15/2026");
     s.admTime = QStringLiteral("06:00 AM");
@@ -86,6 +86,20 @@ std::function<int(QDialog &)> StatementsFixture::recordViewer()
         EXPECT_EQ(viewer.objectName(), QStringLiteral("frmReportViewervbModal"));
         EXPECT_FALSE(QApplication::overrideCursor()) << "the pointer is back before the viewer shows";
         viewerCaptions << viewer.windowTitle();
+        return int(QDialog::Accepted);
+    };
+}
+
+std::function<int(QDialog &)> StatementsFixture::renderViewer()
+{
+    return [this](QDialog &viewer) {
+        viewerCaptions << viewer.windowTitle();
+        if (!core::g().CurrentReport)
+            return int(QDialog::Rejected);
+        const QString pdf = tempPath(QStringLiteral("viewer%1.pdf").arg(viewerTexts.size()));
+        reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
+        reportengine::exportPdf(layout, pdf);
+        viewerTexts << pdfText(pdf);
         return int(QDialog::Accepted);
     };
 }

@@ -33,6 +33,9 @@ protected:
     // A dialog handler that records the modal report viewer's caption and closes it.
     std::function<int(QDialog &)> recordViewer();
     QStringList viewerCaptions;
+    // The same, keeping the text of the report the viewer shows (rendered to PDF).
+    std::function<int(QDialog &)> renderViewer();
+    QStringList viewerTexts;
 
     // One query's first value on the demo connection.
     QVariant scalar(const QString &sql);

@@ -2,4 +2,6 @@ billing_add_test(test_statements
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/StatementsFixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LedgerStatementsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SummarizedStatementsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PhilHealthStatementsTest.cpp
   LIBS statements)

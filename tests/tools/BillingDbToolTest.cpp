@@ -87,7 +87,7 @@ TEST(BillingDb, UserPasswordIsStoredOnlyAsASaltedHash)
     // A new user needs its employee code and name, and a password.
     EXPECT_EQ(billingDb({"user", folder, "ana"}, QStringLiteral("pw")).code, 2);
     EXPECT_EQ(billingDb({"user", folder, "ana", "--employee", "E01", "--name", "Ana Cruz"}, QString()).code, 1);
-    const Result added = billingDb({"user", folder, "ana", "--employee", "E01", "--name", "Ana Cruz", "--rights", "AB"},
+    const Result added = billingDb({"user", folder, "ana", "--employee", "E01", "--name", "Ana Cruz", "--rights", "AE"},
                                    QStringLiteral("s3cret'pw"));
     ASSERT_EQ(added.code, 0) << added.err.toStdString();
     EXPECT_FALSE(added.out.contains(QStringLiteral("s3cret")));
@@ -99,7 +99,7 @@ TEST(BillingDb, UserPasswordIsStoredOnlyAsASaltedHash)
     };
     QStringList row = stored();
     ASSERT_EQ(row.size(), 6);
-    EXPECT_EQ(row.mid(0, 3), (QStringList{"E01", "Ana Cruz", "AB"}));
+    EXPECT_EQ(row.mid(0, 3), (QStringList{"E01", "Ana Cruz", "AE"}));
     EXPECT_EQ(row[3].size(), 32);
     EXPECT_EQ(row[4].size(), 64);
     EXPECT_TRUE(companions::PasswordMatches(QStringLiteral("s3cret'pw"), row[3], row[4], row[5].toInt()));
@@ -111,6 +111,63 @@ TEST(BillingDb, UserPasswordIsStoredOnlyAsASaltedHash)
     EXPECT_EQ(again[0], QStringLiteral("E01"));
     EXPECT_NE(again[3], row[3]);
     EXPECT_TRUE(companions::PasswordMatches(QStringLiteral("new"), again[3], again[4], again[5].toInt()));
+}
+
+TEST(BillingDb, RightsMustBeRightsLettersAndTheHelpSaysWhatEachAllows)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    struct Case {
+        const char *letters;
+        int code;
+    };
+    const Case cases[] = {{"ACEKST", 0}, {"", 0}, {"S", 0}, {"AB", 2}, {"a", 2}, {"A E", 2}, {"X", 2}};
+    for (const Case &c : cases) {
+        const Result r = billingDb({"user", folder, "bea", "--employee", "E02", "--name", "Bea", "--rights", c.letters}, QStringLiteral("pw"));
+        EXPECT_EQ(r.code, c.code) << c.letters << ": " << r.err.toStdString();
+        if (c.code == 2)
+            EXPECT_TRUE(r.err.contains(QStringLiteral("is not a rights letter"))) << r.err.toStdString();
+    }
+    // A refused letter changed nothing.
+    const Result rights = billingDb({"exec", folder, "select UserRights from Billing..tbSecUser where UserID = 'BEA'"});
+    EXPECT_EQ(rights.out.split(u'\n').value(1), QStringLiteral("S"));
+    const QString help = billingDb({"--help"}).out;
+    for (const char *line : {"     A  everything", "     C  ", "     E  ", "     K  ", "     S  ", "     T  "})
+        EXPECT_TRUE(help.contains(QLatin1String(line))) << line;
+}
+
+TEST(BillingDb, ApprovalPasswordsAreSetHashedFromStandardInput)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    auto storedValue = [&](const char *statement) { return billingDb({"exec", folder, statement}).out.split(u'\n').value(1); };
+
+    const Result set = billingDb({"password", folder, "OPDPassword"}, QStringLiteral("Logs'2026"));
+    ASSERT_EQ(set.code, 0) << set.err.toStdString();
+    EXPECT_FALSE(set.out.contains(QStringLiteral("Logs")));
+    const QString opd = storedValue("select OPDPassword from Patient_Data..tbHospitalInfo");
+    EXPECT_TRUE(opd.startsWith(QStringLiteral("pbkdf2-sha256$"))) << opd.toStdString();
+    EXPECT_TRUE(companions::ApprovalPasswordMatches(QStringLiteral("Logs'2026"), opd, companions::LetterCase::Exact));
+    EXPECT_FALSE(companions::ApprovalPasswordMatches(QStringLiteral("logs'2026"), opd, companions::LetterCase::Exact));
+
+    // The auditor's is checked in any letter case: its hash holds the capitals.
+    ASSERT_EQ(billingDb({"password", folder, "auditor"}, QStringLiteral("Audit9")).code, 0);
+    const QString auditor = storedValue("Billing..sp_Billing_GetPasswords");
+    EXPECT_TRUE(companions::ApprovalPasswordMatches(QStringLiteral("aUDIT9"), auditor.section(u'\t', 0, 0), companions::LetterCase::Ignored));
+
+    // No password, an unknown name or no name: nothing changes.
+    EXPECT_EQ(billingDb({"password", folder, "ReceivablePassword"}, QString()).code, 1);
+    EXPECT_EQ(billingDb({"password", folder, "ReceivablePassword"}).code, 1);
+    const Result unknown = billingDb({"password", folder, "Root"}, QStringLiteral("x"));
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("OPDPassword, ReceivablePassword or Auditor")));
+    EXPECT_EQ(billingDb({"password", folder}, QStringLiteral("x")).code, 2);
+    EXPECT_EQ(storedValue("select OPDPassword from Patient_Data..tbHospitalInfo"), opd);
+    const QString help = billingDb({"--help"}).out;
+    for (const char *name : {"billing-db password DIR NAME", "OPDPassword", "ReceivablePassword", "Auditor"})
+        EXPECT_TRUE(help.contains(QLatin1String(name))) << name;
 }
 
 TEST(PasswordHash, MatchesTheStandardDerivation)

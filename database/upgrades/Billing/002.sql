@@ -48,3 +48,52 @@ CREATE TABLE tbBillComputedDiscount (
     TransDate    DATETIME     NOT NULL,
     UNIQUE (IDNum, DiscountType, ChargeCode)
 );
+
+-- Statements: the rows of a summarized statement, prepared per admission or visit, account and user
+-- (two clerks preparing one bill never share rows). Kind: 'H' hospital charge group, 'F' professional
+-- fee, 'K' package, 'C' credit, 'S' payment.
+CREATE TABLE tbBillSOAPrepared (
+    LineID      INTEGER      NOT NULL PRIMARY KEY,
+    IDNum       VARCHAR(15)  COLLATE TSQL NOT NULL,
+    AccountNum  VARCHAR(15)  COLLATE TSQL NOT NULL DEFAULT '',
+    UserID      VARCHAR(20)  COLLATE TSQL NOT NULL DEFAULT '',
+    Kind        VARCHAR(1)   COLLATE TSQL NOT NULL DEFAULT 'H',
+    SortOrder   INTEGER      NOT NULL DEFAULT 0,
+    RevenueID   VARCHAR(5)   COLLATE TSQL NOT NULL DEFAULT '',
+    ItemID      VARCHAR(20)  COLLATE TSQL NOT NULL DEFAULT '',
+    Description VARCHAR(100) COLLATE TSQL NOT NULL DEFAULT '',
+    Gross       MONEY        NOT NULL DEFAULT 0,
+    Discount    MONEY        NOT NULL DEFAULT 0,
+    PHIC        MONEY        NOT NULL DEFAULT 0,
+    HMO         MONEY        NOT NULL DEFAULT 0,
+    Payment     MONEY        NOT NULL DEFAULT 0,
+    Due         MONEY        NOT NULL DEFAULT 0,
+    TransDate   DATETIME     NOT NULL
+);
+CREATE INDEX ixSOAPreparedKey ON tbBillSOAPrepared (IDNum, AccountNum, UserID);
+
+-- Share breakdowns: a saved breakdown line keeps what the window showed besides the shares, and
+-- whether the item window wrote it (Detailed 1) or a group window (0).
+ALTER TABLE tbBillHMOCharges ADD COLUMN Description VARCHAR(100) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillHMOCharges ADD COLUMN Amount MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillHMOCharges ADD COLUMN PHIC MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillHMOCharges ADD COLUMN Excess MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillHMOCharges ADD COLUMN Discount MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillHMOCharges ADD COLUMN Payment MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillHMOCharges ADD COLUMN DrCr VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillHMOCharges ADD COLUMN LGRP VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillHMOCharges ADD COLUMN MedicareType VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillHMOCharges ADD COLUMN Detailed BIT NOT NULL DEFAULT 0;
+
+-- The part of each doctor-fee item of a bill that a partition account takes (the primary account
+-- keeps the rest).
+CREATE TABLE tbParsMultipleCompanyProfFee (
+    IDNum      VARCHAR(15) COLLATE TSQL NOT NULL,
+    ItemID     VARCHAR(20) COLLATE TSQL NOT NULL,
+    AccountNum VARCHAR(15) COLLATE TSQL NOT NULL,
+    PrimaryAccount VARCHAR(15) COLLATE TSQL NOT NULL DEFAULT '',
+    Amount     MONEY       NOT NULL DEFAULT 0,
+    UserID     VARCHAR(20) COLLATE TSQL NOT NULL DEFAULT '',
+    TransDate  DATETIME    NOT NULL,
+    PRIMARY KEY (IDNum, ItemID, AccountNum)
+);

@@ -21,6 +21,13 @@ namespace companions {
 // Its searches come with the windows that use them.
 class clsCodeSearch {
 public:
+    // What a listing search picked: its code and description (lookup::SearchListing fills them).
+    struct ListingRecord {
+        QString ResultCode;
+        QString ResultDescription;
+    };
+    ListingRecord StationRecord;  // listing type 10
+
     QString MTS_Server;
     bool SearchMode = false;
     QString CompanyName;
@@ -61,6 +68,23 @@ public:
     db::Money HospitalBill(const QString &idNum) const;
     db::Money MedicalFee(const QString &idNum) const;
     // --- end of the bill totals ---
+
+    // --- Billing screens: payments, the bill still owed, closing and recall ---
+    // The payments of an admission or visit (its settlement lines).
+    db::Money TotalPayment(const QString &idNum) const;
+    // What is still owed: the hospital part plus the professional part of the summarized bill,
+    // which add up to the ledger balance.
+    db::Money TotalBill(const QString &idNum) const;
+    // Closes the bill: the stay's billing date (the server's time) and billing clerk, in one
+    // transaction. Refused, with a message, when the stay is already billed (another station was
+    // first) or not on file; false then.
+    bool CloseBill(const QString &idNum, const QString &dischargeDateText, const QString &billingDateText,
+                   const QString &hospNum, const QString &employeeCode);
+    // Reopens a billed stay: clears its billing date and clerk, in one transaction. Refused, with a
+    // message, when the stay is open already; false then.
+    bool RecallBill(const QString &idNum, const QString &dischargeDateText, const QString &billingDateText,
+                    const QString &serverDate, const QString &employeeCode);
+    // --- end of the billing screens' members ---
 };
 
 // PhilHealth computations, member types and case rates, and the doctor search they use.

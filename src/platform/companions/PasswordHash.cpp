@@ -1,5 +1,7 @@
 #include "PasswordHash.h"
 
+#include <atomic>
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
@@ -15,8 +17,15 @@ QString PasswordSalt()
     return QString::fromLatin1(salt.toHex());
 }
 
+namespace {
+std::atomic<int> hashCount{0};
+}
+
+int PasswordHashCount() { return hashCount.load(); }
+
 QString PasswordHash(const QString &password, const QString &saltHex, int iterations)
 {
+    ++hashCount;
     const QByteArray key = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(),
                                                               QByteArray::fromHex(saltHex.toLatin1()), iterations, 32);
     return QString::fromLatin1(key.toHex());
@@ -70,6 +79,23 @@ bool StoredPasswordMatches(const QString &typed, const QString &stored)
 {
     const std::optional<StoredPassword> p = ParseStoredPassword(stored);
     return p && PasswordMatches(typed, p->saltHex, p->hashHex, p->iterations);
+}
+
+bool ApprovalPasswordMatches(const QString &typed, const QString &stored, LetterCase letterCase)
+{
+    if (stored.trimmed().isEmpty())
+        return false;
+    const QString given = letterCase == LetterCase::Ignored ? typed.toUpper() : typed;
+    if (ParseStoredPassword(stored))
+        return StoredPasswordMatches(given, stored);
+    // The suite's own form: digests of both compared in constant time, whatever their lengths.
+    const QString kept = letterCase == LetterCase::Ignored ? stored.toUpper() : stored;
+    const QByteArray a = QCryptographicHash::hash(given.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray b = QCryptographicHash::hash(kept.toUtf8(), QCryptographicHash::Sha256);
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
 }
 
 } // namespace companions

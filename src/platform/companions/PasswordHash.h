@@ -15,6 +15,9 @@ QString PasswordSalt();
 // Lower-case hex of PBKDF2-HMAC-SHA256(UTF-8 password, the salt's bytes, iterations, 32 bytes).
 QString PasswordHash(const QString &password, const QString &saltHex, int iterations = HashIterations);
 
+// How many hashes this process has derived: a refused login costs as many as an accepted one.
+int PasswordHashCount();
+
 // True when the password gives the stored hash; compares in constant time.
 bool PasswordMatches(const QString &password, const QString &saltHex, const QString &hashHex, int iterations);
 
@@ -35,5 +38,12 @@ std::optional<StoredPassword> ParseStoredPassword(const QString &stored);
 // True when the typed password gives the stored form's hash. An empty or malformed stored value
 // matches nothing, the empty password included.
 bool StoredPasswordMatches(const QString &typed, const QString &stored);
+
+// A hospital approval password as the suite may keep it: in the salted-hash form above (checked as a
+// hash), or in the suite's own form, the password itself (compared in constant time). Exact or
+// without regard to letter case (a hash then holds the capitals). An empty or missing stored value
+// refuses every entry, the empty one included.
+enum class LetterCase { Exact, Ignored };
+bool ApprovalPasswordMatches(const QString &typed, const QString &stored, LetterCase letterCase);
 
 } // namespace companions

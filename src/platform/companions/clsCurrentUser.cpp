@@ -6,8 +6,21 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QDialog>
+#include <QDir>
 
 namespace companions {
+
+QString noLoginUserMessage(const QString &connectionString)
+{
+    QString text = QStringLiteral("No login user has been set up for this station yet.\n");
+    const QString embedded = QStringLiteral("embedded:");
+    if (!connectionString.startsWith(embedded))
+        return text + QStringLiteral("The administrator adds one to the suite's login users on the server.");
+    // The command on lines of its own, the folder quoted, as it is typed.
+    QString folder = QDir::toNativeSeparators(connectionString.mid(embedded.size()));
+    folder.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return text + QStringLiteral("The administrator adds one with:\n\nbilling-db user '%1' USERID \\\n    --employee CODE --name NAME").arg(folder);
+}
 
 clsCurrentUser::clsCurrentUser() = default;
 clsCurrentUser::~clsCurrentUser() = default;
@@ -30,8 +43,12 @@ bool clsCurrentUser::login(const QString &userId, const QString &password)
         db::Statement("SELECT UserID, EmployeeCode, EmployeeName, Position, DepartmentCode, UserRights, CheckUserSettings,"
                       " PasswordSalt, PasswordHash, HashIterations, Active FROM Billing.tbSecUser WHERE UserID = ?")
             .arg(userId.trimmed()));
-    if (rs.eof())
+    if (rs.eof()) {
+        // An unknown user ID costs one hash, as a wrong password does, so the time taken does not
+        // tell which of the two was wrong.
+        PasswordMatches(password, QStringLiteral("00000000000000000000000000000000"), QString(), HashIterations);
         return false;
+    }
     const bool ok = PasswordMatches(password, rs.text(QStringLiteral("PasswordSalt")), rs.text(QStringLiteral("PasswordHash")),
                                    int(rs.value(QStringLiteral("HashIterations")).toLongLong()));
     if (!ok || !rs.value(QStringLiteral("Active")).toBool())
@@ -50,6 +67,7 @@ bool clsCurrentUser::login(const QString &userId, const QString &password)
 void clsCurrentUser::ShowMain()
 {
     m_connected = false;
+    m_startFailed = true;
     try {
         if (!m_connection)
             openConnection(db::DatabaseSettings::load());
@@ -60,9 +78,7 @@ void clsCurrentUser::ShowMain()
     // A station with no login user yet cannot be entered at all: say how to set one up.
     try {
         if (SQLConnection().execute(db::Statement("SELECT COUNT(*) AS Users FROM Billing..tbSecUser WHERE Active = 1")).value(0).toLongLong() == 0) {
-            ui::msgBox(QStringLiteral("No login user has been set up for this station yet.\n"
-                                      "The administrator adds one with: billing-db user FOLDER USERID --employee CODE --name NAME"),
-                       ui::Icon::Exclamation, QStringLiteral("Login"));
+            ui::msgBox(noLoginUserMessage(SQLConnection().connectionString()), ui::Icon::Exclamation, QStringLiteral("Login"));
             return;
         }
     } catch (const db::DbError &e) {
@@ -79,6 +95,7 @@ void clsCurrentUser::ShowMain()
         }
     });
     ui::execModal(dialog);
+    m_startFailed = !m_connected && dialog.refused();
 }
 
 } // namespace companions

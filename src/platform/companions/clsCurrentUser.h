@@ -8,6 +8,9 @@
 
 namespace companions {
 
+// What a station without login users says: how the administrator adds one, with the real folder.
+QString noLoginUserMessage(const QString &connectionString);
+
 // The suite's login component: shows the login dialog, checks the user against the login users'
 // salted password hashes, opens the one database connection named by the settings and tells who
 // the user is. Reports use the open connection, so no server password is ever handed out.
@@ -22,6 +25,9 @@ public:
     // Shows the login dialog; returns when the user logged in or gave up.
     void ShowMain();
     bool Connected() const { return m_connected; }
+    // The last ShowMain ended on a failure (no connection, no login user, three wrong tries), not
+    // because the user gave up.
+    bool StartFailed() const { return m_startFailed; }
 
     QString employeecode() const { return m_employeeCode; }
     QString employeename() const { return m_employeeName; }
@@ -42,6 +48,7 @@ public:
 private:
     QString m_deptCode;
     bool m_connected = false;
+    bool m_startFailed = false;
     QString m_employeeCode;
     QString m_employeeName;
     QString m_position;

@@ -19,6 +19,8 @@ public:
     QLineEdit *userId() const { return m_user; }
     QLineEdit *password() const { return m_password; }
     void tryLogin();
+    // Three wrong tries ended the dialog.
+    bool refused() const { return m_failures >= 3; }
 
 private:
     std::function<bool(const QString &, const QString &)> m_check;

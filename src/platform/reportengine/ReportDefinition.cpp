@@ -4,6 +4,7 @@
 #include "platform/db/SqlLexer.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -178,7 +179,7 @@ std::shared_ptr<ReportDefinition> Parser::parse()
             continue;
         }
         if (m_section == Section::None)
-            fail(line, QStringLiteral("text outside a section: '%1'").arg(t));
+            fail(line, QStringLiteral("text outside a section"));
         if (m_lastText && raw[0].isSpace()) {
             // Continuation of a text line.
             TextTemplate more = parseTemplate(t, line);
@@ -349,6 +350,8 @@ void Parser::directive(const QString &raw, int line)
             const QString value = eq < 0 ? QString() : o.mid(eq + 1);
             if (key == QLatin1String("sum") && eq < 0) {
                 c.sum = true;
+            } else if (key == QLatin1String("cut") && eq < 0) {
+                c.cut = true;
             } else if (key == QLatin1String("width") && eq > 0) {
                 bool num = false;
                 c.width = value.toDouble(&num);
@@ -377,7 +380,7 @@ void Parser::directive(const QString &raw, int line)
     bool ok = true;
     QStringList words = splitWords(head, &ok);
     if (words.isEmpty() || !ok)
-        fail(line, QStringLiteral("malformed line: '%1'").arg(t));
+        fail(line, QStringLiteral("malformed line"));
     const QString keyword = words.takeFirst();
     if (m_section == Section::Report) {
         if (!words.isEmpty() || colon < 0)
@@ -387,7 +390,7 @@ void Parser::directive(const QString &raw, int line)
     }
     if (m_section == Section::Totals) {
         if (keyword != QLatin1String("caption") || !words.isEmpty() || colon < 0)
-            fail(line, QStringLiteral("unknown line in [totals]: '%1' (only 'caption: text')").arg(t));
+            fail(line, QStringLiteral("unknown line in [totals] (only 'caption: text')"));
         m_cur->totalsCaption = parseTemplate(content, line);
         m_totalsLine = line;
         return;
@@ -770,7 +773,24 @@ std::shared_ptr<ReportDefinition> loadDefinition(const QString &path)
     const QString name = QFileInfo(path).fileName();
     if (!f.open(QIODevice::ReadOnly))
         throw ReportError(QStringLiteral("The report file '%1' cannot be read: %2").arg(name, f.errorString()));
-    return parseDefinition(QString::fromUtf8(f.readAll()), name);
+    const QByteArray bytes = f.readAll();
+    // A definition is UTF-8 text whose first line (after blanks and comments) opens a section; for
+    // any other file, say so without showing what it holds.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    bool definition = !utf8.hasError() && !bytes.contains('\0');
+    if (definition) {
+        for (const QStringView line : QStringView(text).split(u'\n')) {
+            const QStringView t = line.trimmed();
+            if (t.isEmpty() || t.startsWith(u'#'))
+                continue;
+            definition = t.startsWith(u'[') && t.endsWith(u']');
+            break;
+        }
+    }
+    if (!definition)
+        throw ReportError(QStringLiteral("The file '%1' is not a report definition.").arg(name));
+    return parseDefinition(text, name);
 }
 
 } // namespace reportengine

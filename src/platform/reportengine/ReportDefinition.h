@@ -60,6 +60,7 @@ struct Column {
     Qt::Alignment alignment = Qt::AlignLeft;
     QString format;
     bool sum = false;
+    bool cut = false;  // a text too long for the column ends in "…" instead of growing its row
     int line = 0;
 };
 

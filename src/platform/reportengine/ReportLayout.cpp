@@ -3,7 +3,10 @@
 #include "ReportError.h"
 #include "ValueFormat.h"
 
+#include "platform/db/Money.h"
+
 #include <QImage>
+#include <QRegularExpression>
 #include <QPageLayout>
 #include <QPainter>
 
@@ -30,6 +33,37 @@ const QImage &measureDevice()
     return image;
 }
 constexpr double kMeasureScale = 0.1;  // measured units to points
+
+bool holdsDigit(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isDigit())
+            return true;
+    return false;
+}
+
+// A number, an amount, a date or a code made of digits: printed whole or not at all.
+bool isFigure(const QVariant &value, const Column &column, const QString &text)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return true;
+    default:
+        break;
+    }
+    if (value.metaType() == QMetaType::fromType<db::Money>() || !column.format.isEmpty())
+        return true;
+    static const QRegularExpression figure(QStringLiteral("^[-+(]?[0-9,./:]*[0-9][0-9,./:]*[)%]?[A-Z]?$"));
+    return figure.match(text.trimmed()).hasMatch();
+}
 
 } // namespace
 
@@ -104,12 +138,48 @@ QStringList Layout::wrap(quint16 font, const QString &text, double available) co
     return out;
 }
 
+QStringList Layout::wrapCell(quint16 font, const QString &text, double available) const
+{
+    QStringList out;
+    for (const QString &para : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (QString w : para.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
+            if (width(font, candidate) <= available) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                out << line;
+            // A word wider than the cell is broken where it must be, never shortened.
+            while (w.size() > 1 && width(font, w) > available) {
+                qsizetype n = w.size() - 1;
+                while (n > 1 && width(font, w.left(n)) > available)
+                    --n;
+                out << w.left(n);
+                w = w.mid(n);
+            }
+            line = w;
+        }
+        out << line;
+    }
+    return out;
+}
+
 void Layout::placeText(Page &page, quint16 font, const QString &text, double left, double right, double baseline,
-                       Qt::Alignment alignment)
+                       Qt::Alignment alignment, Fit fit, const QString &where)
 {
     if (text.isEmpty())
         return;
-    const QString shown = elide(font, text, right - left);
+    QString shown = text;
+    if (fit == Fit::Value) {
+        if (width(font, text) > right - left + 0.01)
+            m_overruns << (where.isEmpty() ? text : where + QStringLiteral(": ") + text);
+    } else {
+        shown = elide(font, text, right - left);
+        if (fit == Fit::Band && shown != text && holdsDigit(text.mid(std::max<qsizetype>(0, shown.size() - 1))))
+            m_overruns << (where.isEmpty() ? text : where + QStringLiteral(": ") + text);
+    }
     double x = left;
     if (alignment & Qt::AlignRight)
         x = right - width(font, shown);
@@ -203,6 +273,7 @@ void Layout::build()
         QVector<std::pair<double, double>> spans;
         quint16 font = 0, bold = 0;
         double rowHeight = 0, captionHeight = 0, sumHeight = 0, totalHeight = 0;
+        int captionLines = 1;
     };
     QVector<TableGeometry> tables;
     for (const FlowTable &t : doc.tables) {
@@ -211,7 +282,12 @@ void Layout::build()
         g.font = fontFor(*t.definition, TextStyle{});
         g.bold = fontFor(*t.definition, TextStyle{true, false, 0});
         g.rowHeight = m_fonts[g.font].lineHeight + kRowPad;
-        g.captionHeight = m_fonts[g.bold].lineHeight + kRowPad + 2;
+        // Captions wrap; the caption row is as high as its longest caption.
+        const ReportDefinition &td = *t.definition;
+        for (int c = 0; c < td.columns.size(); ++c)
+            g.captionLines = std::max(g.captionLines, int(wrapCell(g.bold, td.columns[c].caption,
+                                                                   g.spans[c].second - g.spans[c].first - 2 * kCellPad).size()));
+        g.captionHeight = g.captionLines * m_fonts[g.bold].lineHeight + kRowPad + 2;
         g.sumHeight = m_fonts[g.bold].lineHeight + kRowPad + 3;
         g.totalHeight = g.sumHeight + 4;
         tables.push_back(g);
@@ -227,10 +303,13 @@ void Layout::build()
         const ReportDefinition &td = *doc.tables[t].definition;
         Page &page = m_pages.last();
         const double baseline = y + m_fonts[g.bold].ascent;
-        for (int c = 0; c < td.columns.size(); ++c)
-            placeText(page, g.bold, td.columns[c].caption, g.spans[c].first + kCellPad, g.spans[c].second - kCellPad,
-                      baseline, td.columns[c].alignment);
-        const double ly = y + m_fonts[g.bold].lineHeight + 1;
+        for (int c = 0; c < td.columns.size(); ++c) {
+            const double l = g.spans[c].first + kCellPad, r = g.spans[c].second - kCellPad;
+            const QStringList lines = wrapCell(g.bold, td.columns[c].caption, r - l);
+            for (int k = 0; k < lines.size(); ++k)
+                placeText(page, g.bold, lines[k], l, r, baseline + k * m_fonts[g.bold].lineHeight, td.columns[c].alignment, Fit::Cut);
+        }
+        const double ly = y + g.captionLines * m_fonts[g.bold].lineHeight + 1;
         page.lines.push_back(Line{QLineF(g.spans.first().first, ly, g.spans.last().second, ly), 0.5f});
         y += g.captionHeight;
     };
@@ -239,6 +318,38 @@ void Layout::build()
         y = bodyTop;
         if (repeatCaptions && activeTable >= 0)
             placeCaptions(activeTable);
+    };
+    // A detail row's cells as printed: figures and cut columns on one line, other texts wrapped.
+    struct Cell {
+        QStringList lines;
+        bool figure = false;
+    };
+    auto detailCells = [&](const FlowItem &it) {
+        const TableGeometry &g = tables[it.table];
+        const FlowTable &t = doc.tables[it.table];
+        const ReportDefinition &td = *t.definition;
+        QVector<Cell> cells;
+        cells.reserve(td.columns.size());
+        for (int c = 0; c < td.columns.size(); ++c) {
+            const Column &col = td.columns[c];
+            const QVariant value = t.rows.valueAt(it.row, t.columnIndex[c]);
+            const QString text = formatValue(value, col.format);
+            const double available = g.spans[c].second - g.spans[c].first - 2 * kCellPad;
+            Cell cell;
+            cell.figure = isFigure(value, col, text);
+            if (cell.figure || col.cut || width(g.font, text) <= available)
+                cell.lines << text;
+            else
+                cell.lines = wrapCell(g.font, text, available);
+            cells.push_back(cell);
+        }
+        return cells;
+    };
+    auto detailHeight = [&](const FlowItem &it) {
+        int lines = 1;
+        for (const Cell &c : detailCells(it))
+            lines = std::max(lines, int(c.lines.size()));
+        return lines * m_fonts[tables[it.table].font].lineHeight + kRowPad;
     };
     // Height of a flow item as placed; text that wraps counts its first line (the rest may break).
     auto itemHeight = [&](const FlowItem &it, bool whole) -> double {
@@ -254,7 +365,7 @@ void Layout::build()
         case FlowItem::Kind::DoubleRule: return kDoubleRuleHeight;
         case FlowItem::Kind::Space: return it.space * kPointsPerMm;
         case FlowItem::Kind::Captions: return tables[it.table].captionHeight + tables[it.table].rowHeight;
-        case FlowItem::Kind::Detail: return tables[it.table].rowHeight;
+        case FlowItem::Kind::Detail: return detailHeight(it);
         case FlowItem::Kind::Subtotal: return tables[it.table].sumHeight;
         case FlowItem::Kind::Total: return tables[it.table].totalHeight;
         case FlowItem::Kind::GroupStart: return 0;
@@ -336,15 +447,20 @@ void Layout::build()
             break;
         case FlowItem::Kind::Detail: {
             const TableGeometry &g = tables[it.table];
-            const FlowTable &t = doc.tables[it.table];
-            const ReportDefinition &td = *t.definition;
+            const ReportDefinition &td = *doc.tables[it.table].definition;
             const double baseline = y + m_fonts[g.font].ascent;
+            const QVector<Cell> cells = detailCells(it);
+            int lines = 1;
             for (int c = 0; c < td.columns.size(); ++c) {
                 const Column &col = td.columns[c];
-                placeText(m_pages.last(), g.font, formatValue(t.rows.valueAt(it.row, t.columnIndex[c]), col.format),
-                          g.spans[c].first + kCellPad, g.spans[c].second - kCellPad, baseline, col.alignment);
+                const Fit fit = cells[c].figure ? Fit::Value : Fit::Cut;
+                const QString where = td.displayName() + QLatin1Char(' ') + col.field;
+                for (int k = 0; k < cells[c].lines.size(); ++k)
+                    placeText(m_pages.last(), g.font, cells[c].lines[k], g.spans[c].first + kCellPad, g.spans[c].second - kCellPad,
+                              baseline + k * m_fonts[g.font].lineHeight, col.alignment, fit, where);
+                lines = std::max(lines, int(cells[c].lines.size()));
             }
-            y += g.rowHeight;
+            y += lines * m_fonts[g.font].lineHeight + kRowPad;
             break;
         }
         case FlowItem::Kind::Subtotal:
@@ -367,7 +483,8 @@ void Layout::build()
                     continue;
                 const double l = g.spans[c].first + kCellPad, r = g.spans[c].second - kCellPad;
                 page.lines.push_back(Line{QLineF(l, y + 1, r, y + 1), 0.5f});
-                placeText(page, g.bold, formatValue(QVariant::fromValue(it.sums[c]), col.format), l, r, baseline, col.alignment);
+                placeText(page, g.bold, formatValue(QVariant::fromValue(it.sums[c]), col.format), l, r, baseline, col.alignment,
+                          Fit::Value, td.displayName() + QLatin1Char(' ') + col.field);
                 if (it.kind == FlowItem::Kind::Total) {
                     const double ly = top + m_fonts[g.bold].lineHeight + 1;
                     page.lines.push_back(Line{QLineF(l, ly, r, ly), 0.5f});

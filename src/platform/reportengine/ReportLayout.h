@@ -56,6 +56,10 @@ public:
     // Every text of a page in drawing order (for finding text and for tests).
     QStringList pageTexts(int page) const;
 
+    // Numbers, amounts and dates that did not fit where they print ("column: text"). They are never
+    // cut, so they overrun their neighbour: the definition needs a wider column.
+    const QStringList &overruns() const { return m_overruns; }
+
 private:
     struct FontEntry {
         QFont font;
@@ -69,8 +73,14 @@ private:
     QStringList wrap(quint16 font, const QString &text, double available) const;
     double bandHeight(const ReportDefinition &def, const Band &band);
     void placeBand(Page &page, const ReportDefinition &def, const Band &band, double y, const ValueScope &scope);
+    // How a text that is too wide is handled: a value is never cut (an overrun is noted), a band text
+    // is cut (noted when what is cut holds a figure), a text the definition cuts is cut.
+    enum class Fit { Value, Band, Cut };
     void placeText(Page &page, quint16 font, const QString &text, double left, double right, double baseline,
-                   Qt::Alignment alignment);
+                   Qt::Alignment alignment, Fit fit = Fit::Band, const QString &where = QString());
+    // A cell's text in lines no wider than available: at blanks, and inside a word only when the
+    // word alone is wider.
+    QStringList wrapCell(quint16 font, const QString &text, double available) const;
     QVector<std::pair<double, double>> columnSpans(const ReportDefinition &def) const;
     void build();
 
@@ -81,6 +91,7 @@ private:
     QHash<QString, quint16> m_fontIndex;
     QVector<Page> m_pages;
     QVector<GroupMark> m_groups;
+    QStringList m_overruns;
 };
 
 } // namespace reportengine

@@ -301,6 +301,7 @@ bool ReportViewerWidget::exportReport(ExportFormat format)
         case ExportFormat::RichText: exportRichText(m_layout->document(), path); break;
         case ExportFormat::Pdf: exportPdf(*m_layout, path); break;
         }
+        emit exported(path);
         return true;
     } catch (const ReportError &e) {
         report(e.description());

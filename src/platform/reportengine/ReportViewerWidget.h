@@ -68,6 +68,8 @@ signals:
     // A print or export that failed, with the report's own description. When nothing is
     // connected the viewer shows it in a warning box.
     void failed(const QString &description);
+    // An export that was written, with the file it went to.
+    void exported(const QString &path);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -9,7 +9,8 @@ namespace reportengine {
 QString reportsFolder();
 
 // The file a caller names, found without regard to letter case: a bare name ("SOA.rpt",
-// "\SOA.RPT") in the report folder, a path in its own folder; either separator. Empty when absent.
+// "\SOA.RPT") or a full path into the report folder; either separator. Empty when absent, and for
+// any name that leads outside the report folder.
 QString findReportFile(const QString &file);
 
 } // namespace reportengine

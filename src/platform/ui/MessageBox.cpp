@@ -2,11 +2,47 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace ui {
+
+QString messageHtml(const QString &text)
+{
+    // A word joiner after each hyphen and slash: the layout may then break a line at blanks only.
+    static const QRegularExpression breakable(QStringLiteral("([-/\\\\])"));
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        QStringList words;
+        for (const QString &word : line.split(QLatin1Char(' ')))
+            words << (word.isEmpty() ? QStringLiteral("&nbsp;") : word.toHtmlEscaped().replace(breakable, QStringLiteral("\\1&#x2060;")));
+        lines << words.join(QLatin1Char(' '));
+    }
+    return QStringLiteral("<p>") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
+}
+
+void setMessageText(QMessageBox &box, const QString &text)
+{
+    box.setTextFormat(Qt::RichText);
+    box.setText(messageHtml(text));
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    const QFontMetrics metrics(label->font());
+    int widest = 0;
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int most = screen ? screen->availableGeometry().width() - 200 : 1200;
+    // A little to spare: the label lays rich text out a few points wider than the plain measure.
+    label->setMinimumWidth(std::min(widest + 2 * label->margin() + 2 * metrics.averageCharWidth(), std::max(most, 300)));
+}
 
 namespace {
 
@@ -37,7 +73,8 @@ class WindowPrompter : public Prompter {
 public:
     Answer message(const Message &m) override
     {
-        QMessageBox box(toQt(m.icon), m.title, m.text, QMessageBox::NoButton, QApplication::activeWindow());
+        QMessageBox box(toQt(m.icon), m.title, QString(), QMessageBox::NoButton, QApplication::activeWindow());
+        setMessageText(box, m.text);
         QList<std::pair<QMessageBox::StandardButton, Answer>> order;
         switch (m.buttons) {
         case Buttons::OK:

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 namespace ui {
@@ -53,6 +54,12 @@ inline Answer msgBox(const QString &text, Icon icon, const QString &title = QStr
 {
     return msgBox(text, Buttons::OK, icon, title);
 }
+// A plain message as the message box shows it: line breaks kept, and a line wrapped only at its
+// blanks, never inside a word, a path or an option such as "--employee".
+QString messageHtml(const QString &text);
+// Puts a plain message into a message box that way, the box wide enough for its longest word.
+void setMessageText(QMessageBox &box, const QString &text);
+
 QString inputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());
 int execModal(QDialog &dialog);
 

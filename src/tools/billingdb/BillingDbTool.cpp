@@ -129,6 +129,88 @@ int exec(const QStringList &args, Io &io)
     return 0;
 }
 
+// The rights letters the program tests, and what each lets a user do.
+struct RightsLetter {
+    char letter;
+    const char *grants;
+};
+constexpr RightsLetter kRightsLetters[] = {
+    {'A', "everything every other letter allows"},
+    {'C', "Update Bill and Adjust Bill, revoking an admission clearance, the Clearance tab"},
+    {'E', "the revenue, accounting, cash and personal-account reports; Update Bill and Adjust Bill;\n"
+          "        revoking an admission clearance; the Close/Open Account tab"},
+    {'K', "the revenue, accounting, cash and personal-account reports; the Close/Open Account tab;\n"
+          "        the Request for Payment tab and the old-accounts report"},
+    {'S', "the same as K"},
+    {'T', "Update Bill and Adjust Bill, revoking an admission clearance, the Clearance tab,\n"
+          "        the Close/Open Account tab"},
+};
+
+// The first character of letters that is not a rights letter; none when all are.
+std::optional<QChar> unknownRightsLetter(const QString &letters)
+{
+    for (const QChar c : letters) {
+        bool known = false;
+        for (const RightsLetter &r : kRightsLetters)
+            known = known || c == QLatin1Char(r.letter);
+        if (!known)
+            return c;
+    }
+    return std::nullopt;
+}
+
+// The hospital's approval passwords: where each is kept and whether it is checked in capitals.
+struct ApprovalPassword {
+    const char *name;
+    const char *what;
+    bool capitals;
+};
+constexpr ApprovalPassword kApprovalPasswords[] = {
+    {"OPDPassword", "opens the user logs (exact letter case)", false},
+    {"ReceivablePassword", "opens the user settings (exact letter case)", false},
+    {"Auditor", "opens the account confirmation of the billing screens (any letter case)", true},
+};
+
+int password(const QStringList &args, Io &io)
+{
+    const ApprovalPassword *target = nullptr;
+    if (args.size() == 2)
+        for (const ApprovalPassword &p : kApprovalPasswords)
+            if (args[1].compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
+                target = &p;
+    if (!target) {
+        io.err << "usage: billing-db password DIR NAME   (NAME: OPDPassword, ReceivablePassword or Auditor)\n";
+        return 2;
+    }
+    db::Connection connection(openExisting(args[0]));
+    const std::optional<QString> typed = io.readPassword ? io.readPassword() : std::nullopt;
+    if (!typed || typed->isEmpty()) {
+        io.err << "No password was given; nothing was changed.\n";
+        return 1;
+    }
+    // Kept only as a salted hash; the auditor's of its capitals, since it is checked in any case.
+    const QString salt = companions::PasswordSalt();
+    const QString clear = target->capitals ? typed->toUpper() : *typed;
+    const QString stored = QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                               .arg(companions::HashIterations)
+                               .arg(salt, companions::PasswordHash(clear, salt, companions::HashIterations));
+    const QString name = QLatin1String(target->name);
+    if (name == QLatin1String("Auditor")) {
+        if (connection.execute(db::Statement("SELECT COUNT(*) FROM Billing..tbBillPasswords")).value(0).toLongLong() == 0)
+            connection.execute(db::Statement("INSERT INTO Billing..tbBillPasswords (Auditor) VALUES (?)").arg(stored));
+        else
+            connection.execute(db::Statement("UPDATE Billing..tbBillPasswords SET Auditor = ?").arg(stored));
+    } else {
+        if (connection.execute(db::Statement("SELECT COUNT(*) FROM Patient_Data..tbHospitalInfo")).value(0).toLongLong() == 0) {
+            io.err << "The hospital settings row is missing (Patient_Data..tbHospitalInfo); nothing was changed.\n";
+            return 1;
+        }
+        connection.execute(db::Statement(QStringLiteral("UPDATE Patient_Data..tbHospitalInfo SET %1 = ?").arg(name)).arg(stored));
+    }
+    io.out << "Set the " << name << " password.\n";
+    return 0;
+}
+
 int user(const QStringList &args, Io &io)
 {
     QStringList positional;
@@ -151,6 +233,11 @@ int user(const QStringList &args, Io &io)
         return 2;
     }
     const QString userId = positional[1].trimmed();
+    if (const auto bad = unknownRightsLetter(options.value(QStringLiteral("--rights")))) {
+        io.err << "'" << *bad << "' in --rights is not a rights letter. The letters are A, C, E, K, S and T\n"
+               << "(capitals; see billing-db --help).\n";
+        return 2;
+    }
     db::Connection connection(openExisting(positional[0]));
     const bool exists = !connection.execute(db::Statement("SELECT UserID FROM Billing..tbSecUser WHERE UserID = ?").arg(userId)).eof();
     if (!exists && (options.value(QStringLiteral("--employee")).isEmpty() || options.value(QStringLiteral("--name")).isEmpty())) {
@@ -202,6 +289,12 @@ int user(const QStringList &args, Io &io)
 
 QString helpText()
 {
+    QString rights;
+    for (const RightsLetter &r : kRightsLetters)
+        rights += QStringLiteral("     %1  %2\n").arg(QString(QLatin1Char(r.letter)), QString::fromLatin1(r.grants));
+    QString passwords;
+    for (const ApprovalPassword &p : kApprovalPasswords)
+        passwords += QStringLiteral("     %1  %2\n").arg(QString::fromLatin1(p.name), -18).arg(QString::fromLatin1(p.what));
     return QStringLiteral(
         "billing-db: creates and inspects an embedded database folder of the billing station.\n"
         "\n"
@@ -215,9 +308,15 @@ QString helpText()
         "                                   adds a login user, or resets an existing user's password (and\n"
         "                                   changes the fields given). A new user needs --employee and --name.\n"
         "                                   The password is read from standard input, never from the command line.\n"
+        "                                   LETTERS are the user's rights, each a capital letter:\n"
+        "%1"
+        "  billing-db password DIR NAME     sets one of the hospital's approval passwords, read from standard\n"
+        "                                   input and kept only as a salted hash. NAME is one of:\n"
+        "%2"
         "  billing-db --help                this text\n"
         "\n"
-        "Exit status: 0 on success, 1 when the command failed (the error is printed), 2 on wrong usage.\n");
+        "Exit status: 0 on success, 1 when the command failed (the error is printed), 2 on wrong usage.\n")
+        .arg(rights, passwords);
 }
 
 int run(const QStringList &arguments, Io &io)
@@ -239,6 +338,8 @@ int run(const QStringList &arguments, Io &io)
             return exec(rest, io);
         if (command == u"user")
             return user(rest, io);
+        if (command == u"password")
+            return password(rest, io);
     } catch (const db::DbError &e) {
         io.err << e.description() << "\n";
         return 1;

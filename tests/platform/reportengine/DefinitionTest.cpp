@@ -63,7 +63,7 @@ TEST(ReportDefinition, MalformedFilesNameTheFileTheLineAndTheFault)
         const char *expected;
     };
     const Case cases[] = {
-        {"stray line\n", "Bad.rpt, line 1: text outside a section"},
+        {"stray secret line\n", "Bad.rpt, line 1: text outside a section"},
         {"[report]\ncolour: red\n", "Bad.rpt, line 2: unknown report setting 'colour'"},
         {"[reprot]\n", "Bad.rpt, line 1: unknown section '[reprot]'"},
         {"[parameters]\nA text\nA number\n", "line 3: parameter field 'A' appears twice"},
@@ -86,6 +86,8 @@ TEST(ReportDefinition, MalformedFilesNameTheFileTheLineAndTheFault)
     for (const Case &c : cases)
         EXPECT_TRUE(errorOf(QString::fromUtf8(c.text)).contains(QString::fromUtf8(c.expected)))
             << c.text << " -> " << errorOf(QString::fromUtf8(c.text)).toStdString();
+    // A stray line is placed, not shown.
+    EXPECT_FALSE(errorOf(QStringLiteral("stray secret line\n")).contains(QStringLiteral("secret")));
 }
 
 TEST(ReportDefinition, TextLinesContinueAndBracesEscape)

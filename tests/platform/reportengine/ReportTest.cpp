@@ -185,6 +185,43 @@ TEST_F(ReportOpening, FilesAreFoundWithoutRegardToCaseAndMissingOnesAreNamed)
     EXPECT_TRUE(findReportFile(QStringLiteral("../reports/Ledger.rpt")).isEmpty());
 }
 
+TEST_F(ReportOpening, OnlyDefinitionsInsideTheReportFolderAreRead)
+{
+    // A report folder of its own, a definition outside it, and a link from inside to outside.
+    QTemporaryDir dir;
+    const QDir root(dir.path());
+    root.mkpath(QStringLiteral("reports"));
+    root.mkpath(QStringLiteral("elsewhere"));
+    const QString definition = QStringLiteral("[data]\nselect 1 as One\n[columns]\nOne\n");
+    auto write = [](const QString &path, const QByteArray &content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    write(root.filePath(QStringLiteral("reports/Inside.rpt")), definition.toUtf8());
+    write(root.filePath(QStringLiteral("elsewhere/Outside.rpt")), definition.toUtf8());
+    write(root.filePath(QStringLiteral("reports/Notes.rpt")), "db password: hunter2\n[report]\n");
+    write(root.filePath(QStringLiteral("reports/Binary.rpt")), QByteArray("[report]\0\xff\xfe", 12));
+    QFile::link(root.filePath(QStringLiteral("elsewhere/Outside.rpt")), root.filePath(QStringLiteral("reports/Linked.rpt")));
+    const QByteArray saved = qgetenv("BILLING_REPORTS_DIR");
+    qputenv("BILLING_REPORTS_DIR", root.filePath(QStringLiteral("reports")).toUtf8());
+
+    const QString reports = root.filePath(QStringLiteral("reports"));
+    for (const QString &inside : {QStringLiteral("Inside.rpt"), QStringLiteral("\\INSIDE.RPT"), reports + QStringLiteral("/inside.rpt"),
+                                  reports + QStringLiteral("\\Inside.rpt"), reports + QStringLiteral("/../reports/Inside.rpt")})
+        EXPECT_EQ(Report::open(inside)->fileName(), QStringLiteral("Inside.rpt")) << inside.toStdString();
+    for (const QString &outside : {root.filePath(QStringLiteral("elsewhere/Outside.rpt")), QStringLiteral("../elsewhere/Outside.rpt"),
+                                   QStringLiteral("\\..\\elsewhere\\Outside.rpt"), reports + QStringLiteral("/../elsewhere/Outside.rpt"),
+                                   QStringLiteral("Linked.rpt"), QStringLiteral("/etc/passwd")}) {
+        EXPECT_TRUE(findReportFile(outside).isEmpty()) << outside.toStdString();
+        EXPECT_TRUE(errorOf([&] { Report::open(outside); }).startsWith(QStringLiteral("The report file '"))) << outside.toStdString();
+    }
+    // A file that is not a definition is named, and what it holds is not shown.
+    EXPECT_EQ(errorOf([] { Report::open(QStringLiteral("Notes.rpt")); }), QStringLiteral("The file 'Notes.rpt' is not a report definition."));
+    EXPECT_EQ(errorOf([] { Report::open(QStringLiteral("Binary.rpt")); }), QStringLiteral("The file 'Binary.rpt' is not a report definition."));
+    qputenv("BILLING_REPORTS_DIR", saved);
+}
+
 TEST_F(ReportOpening, FailuresWhileFetchingNameTheReportAndWhatFailed)
 {
     db.run(QStringLiteral("DROP TABLE Billing.tbFooter;"));

@@ -1,0 +1,116 @@
+// The main window's three polls run every minute on the user-interface thread and block the window
+// while they run. Each poll's procedure call through the connection, against the same query stepped
+// straight on SQLite. Goal: each poll under 10 ms on a 1,000,000-patient database.
+//
+// The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_POLLS_DB,
+// default /tmp/billing-bench-polls-<patients>, and reused by later runs.
+#include "BenchSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "tools/datagen/DataGenerator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+db::Connection &connection()
+{
+    static std::unique_ptr<db::Connection> conn = [] {
+        const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 1000000;
+        QString folder = qEnvironmentVariable("BENCH_POLLS_DB");
+        if (folder.isEmpty())
+            folder = QDir::temp().filePath(QStringLiteral("billing-bench-polls-%1").arg(patients));
+        if (!QDir(folder).exists()) {
+            std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
+            datagen::generateHospitalData(folder, patients);
+        }
+        return std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+    }();
+    return *conn;
+}
+
+// Whether the poll found rows: all it reads.
+bool poll(const char *procedure) { return !connection().execute(db::Statement(procedure)).eof(); }
+
+bool rawPoll(const char *sql)
+{
+    sqlite3 *h = static_cast<db::EmbeddedBackend &>(connection().backend()).handle();
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    const bool rows = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return rows;
+}
+
+const char *kRawDischargeNotices = "SELECT n.IDNum, n.HospNum, n.StationID, n.NoticeDate FROM Station.tbNurseDischargeNotice n"
+                                   " WHERE n.Status <> 'R' AND n.PrintingDate IS NULL ORDER BY n.NoticeDate, n.IDNum";
+const char *kRawConsolidation =
+    "SELECT o.HospNum, o.IDNum, p.IDNum, m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, o.AdmDate"
+    " FROM Patient_Data.tbPatient p JOIN Patient_Data.tbOutPatient o ON o.HospNum = p.HospNum"
+    " JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum"
+    " WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND IFNULL(o.AdmNum, '') = '' ORDER BY p.IDNum, o.IDNum";
+const char *kRawPharmacy = "SELECT c.IDNum, COUNT(*), SUM(c.Quantity) FROM Station.tbNurseCommunicationFile c"
+                           " WHERE c.RecordStatus = '' AND c.RevenueID = 'PH' GROUP BY c.IDNum ORDER BY c.IDNum";
+
+void DischargeNoticePoll(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(poll("Billing..sp_BILLING_CheckDischargeNotices"));
+}
+void RawDischargeNotices(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawPoll(kRawDischargeNotices));
+}
+void ConsolidationPoll(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(poll("Billing..sp_BILLING_CheckPatientsForConsolidation"));
+}
+void RawConsolidation(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawPoll(kRawConsolidation));
+}
+void PharmacyPoll(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(poll("BILLING..spBilling_ReportTotalPharmacy"));
+}
+void RawPharmacy(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawPoll(kRawPharmacy));
+}
+
+BENCHMARK(DischargeNoticePoll)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawDischargeNotices)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConsolidationPoll)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawConsolidation)->Unit(benchmark::kMillisecond);
+BENCHMARK(PharmacyPoll)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawPharmacy)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    prepareBenchEnvironment();
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    connection();
+    for (const char *sql : {kRawDischargeNotices, kRawConsolidation, kRawPharmacy})
+        rawPoll(sql);  // both paths start from the same warm page cache
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char *name : {"DischargeNoticePoll", "ConsolidationPoll", "PharmacyPoll"})
+        if (reporter.times.count(name))
+            std::printf("%s: %.2f ms (goal: under 10 ms)\n", name, reporter.times[name]);
+    reporter.printRatio("DischargeNoticePoll", "RawDischargeNotices", "the poll against the bare query");
+    reporter.printRatio("ConsolidationPoll", "RawConsolidation", "the poll against the bare query");
+    reporter.printRatio("PharmacyPoll", "RawPharmacy", "the poll against the bare query");
+    return 0;
+}

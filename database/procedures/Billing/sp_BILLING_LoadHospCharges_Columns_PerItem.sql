@@ -1,0 +1,18 @@
+-- The hospital lines of an admission, one per revenue code and item, in revenue-code order. hmo and
+-- hmo2: the shares the item window saved for the line, 0 when none.
+-- @IDNum VARCHAR(15)
+WITH lines AS (
+    SELECT b.RevenueID, b.ItemID, max(b.Description) AS ItemDesc, sum(b.Amount) AS Amount
+      FROM Billing.tbBillDailyBill b
+     WHERE b.IDNum = @IDNum AND b.Lgrp = 'H' AND b.DrCr = 'D'
+     GROUP BY b.RevenueID, b.ItemID
+)
+SELECT l.RevenueID, ifnull(r.Revenue, l.RevenueID) AS Description, l.ItemID, l.ItemDesc, l.Amount,
+       0 AS Discount, 0 AS PHIC,
+       ifnull(h.PrimaryAmount, 0) AS hmo, ifnull(h.SecondaryAmount, 0) AS hmo2, 'D' AS DrCr, 'H' AS LGRP
+  FROM lines l
+  LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID
+  LEFT JOIN Billing.tbBillHMOCharges h
+         ON h.LineID = (SELECT max(x.LineID) FROM Billing.tbBillHMOCharges x
+                         WHERE x.IDNum = @IDNum AND x.RevenueID = l.RevenueID AND x.ItemID = l.ItemID AND x.Detailed = 1)
+ ORDER BY l.RevenueID, l.ItemID;

@@ -1,0 +1,46 @@
+-- As sp_BILLING_LoadHospCharges_Columns, with the stay's stored PhilHealth estimate as the benefit of
+-- each category.
+-- @IDNum VARCHAR(15)
+WITH lines AS (
+    SELECT b.RevenueID, sum(b.Amount) AS Amount
+      FROM Billing.tbBillDailyBill b
+     WHERE b.IDNum = @IDNum AND b.Lgrp = 'H' AND b.DrCr = 'D'
+     GROUP BY b.RevenueID
+), deduction AS (
+    SELECT CASE b.ItemID WHEN 'RB' THEN '1' WHEN 'DM' THEN '2' WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END AS Category,
+           b.Amount
+      FROM Billing.tbBillDailyBill b
+     WHERE b.IDNum = @IDNum AND b.DrCr = 'C' AND b.Lgrp = 'D' AND b.ItemID IN ('RB', 'DM', 'XL', 'OR')
+), estimate AS (
+    SELECT CASE e.BenefitGroup WHEN 'RB' THEN '1' WHEN 'DM' THEN '2' WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END AS Category,
+           e.Benefit AS Amount
+      FROM Medicare.tbMedPHICEstimate e
+     WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND e.BenefitGroup IN ('RB', 'DM', 'XL', 'OR')
+), benefit AS (
+    SELECT Category, sum(Amount) AS PHIC FROM (
+        SELECT Category, Amount FROM estimate
+    ) GROUP BY Category
+), detail AS (
+    SELECT r.MedicareType AS MedicareType, '0' AS TransType, 0 AS PHIC, l.RevenueID,
+           ifnull(r.Revenue, l.RevenueID) AS Description, l.Amount,
+           ifnull((SELECT sum(d.Discount) FROM Billing.tbBillDiscountDetails d
+                    WHERE d.IDNum = @IDNum AND d.RevenueID = l.RevenueID), 0) AS Discount,
+           ifnull(h.PrimaryAmount, 0) AS hmo, ifnull(h.SecondaryAmount, 0) AS hmo2,
+           '' AS ItemID, 'D' AS DrCr, 'H' AS LGRP
+      FROM lines l
+      LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID
+      LEFT JOIN Billing.tbBillHMOCharges h
+             ON h.LineID = (SELECT max(x.LineID) FROM Billing.tbBillHMOCharges x
+                             WHERE x.IDNum = @IDNum AND x.RevenueID = l.RevenueID AND x.ItemID = '' AND x.Detailed = 0)
+)
+SELECT MedicareType, TransType, PHIC, RevenueID, Description, Amount, Discount, hmo, hmo2, ItemID, DrCr, LGRP
+  FROM (
+    SELECT MedicareType, TransType, PHIC, RevenueID, Description, Amount, Discount, hmo, hmo2, ItemID, DrCr, LGRP
+      FROM detail
+    UNION ALL
+    SELECT b.Category, '1', b.PHIC, '', '', 0, 0, 0, 0, '', '', ''
+      FROM benefit b
+     WHERE b.Category IN (SELECT MedicareType FROM detail)
+  )
+ ORDER BY CASE WHEN MedicareType IN ('1', '2', '3', '4') THEN 0 ELSE 1 END, ifnull(MedicareType, ''),
+          TransType DESC, RevenueID;

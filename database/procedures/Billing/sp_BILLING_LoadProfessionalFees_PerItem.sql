@@ -1,0 +1,32 @@
+-- The professional-fee lines of an admission, one per fee code and doctor. Payment: what was paid on
+-- the doctor's fees, shown on the doctor's first line; PHIC: the doctor's estimated benefit, on the
+-- same line. hmo and hmo2: the shares the item window saved for the line, 0 when none.
+-- @IDNum VARCHAR(15)
+WITH lines AS (
+    SELECT b.RevenueID, b.ItemID, sum(b.Amount) AS Amount
+      FROM Billing.tbBillDailyBill b
+     WHERE b.IDNum = @IDNum AND b.Lgrp = 'F'
+     GROUP BY b.RevenueID, b.ItemID
+), firsts AS (
+    SELECT ItemID, min(RevenueID) AS RevenueID FROM lines GROUP BY ItemID
+)
+SELECT l.RevenueID,
+       CASE WHEN d.DoctorID IS NULL THEN ifnull(r.Revenue, l.RevenueID)
+            ELSE 'DR. ' || d.LastName || ', ' || d.FirstName || ' - ' || ifnull(r.Revenue, l.RevenueID) END AS Description,
+       CASE WHEN f.ItemID IS NULL THEN 0 ELSE
+           ifnull((SELECT sum(p.Amount) FROM Billing.tbBillDailyBill p
+                    WHERE p.IDNum = @IDNum AND p.DrCr = 'P' AND p.Lgrp = 'S' AND p.ItemID = l.ItemID), 0) END AS Payment,
+       l.Amount, 0 AS Discount,
+       CASE WHEN f.ItemID IS NULL THEN 0 ELSE
+           ifnull((SELECT sum(e.Benefit) FROM Medicare.tbMedPHICEstimate e
+                    WHERE e.IDNum = @IDNum AND e.BenefitGroup = 'PF' AND e.DoctorID = l.ItemID), 0) END AS PHIC,
+       ifnull(h.PrimaryAmount, 0) AS hmo, ifnull(h.SecondaryAmount, 0) AS hmo2,
+       l.ItemID, 'P' AS DrCr, 'F' AS LGRP
+  FROM lines l
+  LEFT JOIN firsts f ON f.ItemID = l.ItemID AND f.RevenueID = l.RevenueID
+  LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID
+  LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = l.ItemID
+  LEFT JOIN Billing.tbBillHMOCharges h
+         ON h.LineID = (SELECT max(x.LineID) FROM Billing.tbBillHMOCharges x
+                         WHERE x.IDNum = @IDNum AND x.RevenueID = l.RevenueID AND x.ItemID = l.ItemID AND x.Detailed = 1)
+ ORDER BY l.ItemID, l.RevenueID;

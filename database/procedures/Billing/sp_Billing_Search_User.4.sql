@@ -1,0 +1,13 @@
+-- The login log of a period for one user (the employee code given): the row's number first, the user
+-- second, then the user's name, login, logout and remarks.
+-- @Mode VARCHAR(1)
+-- @Key VARCHAR(20)
+-- @StartDate DATETIME
+-- @EndDate DATETIME
+SELECT L.logsequence, L.EmployeeID AS [User ID], IFNULL(U.EmployeeName, '') AS Name, L.LoginDate AS [Login], L.LogOutDate AS [Logout],
+       L.Remarks
+  FROM tbBilling_UserLogin L
+  LEFT JOIN tbSecUser U ON U.EmployeeCode = L.EmployeeID
+ WHERE L.LoginDate >= @StartDate AND L.LoginDate <= @EndDate
+   AND L.EmployeeID = @Key
+ ORDER BY L.LoginDate, L.logsequence;

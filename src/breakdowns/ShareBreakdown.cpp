@@ -1,0 +1,823 @@
+#include "ShareBreakdown.h"
+
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/TextRoutines.h"
+#include "core/Lookups.h"
+#include "core/Transaction.h"
+#include "grid/ctlGrid.h"
+#include "lookup/clsSearch.h"
+#include "platform/companions/Companions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "core/Dialogs.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace breakdowns {
+
+using core::regionalAmount;
+using core::ToCurrency;
+using db::Money;
+
+namespace {
+
+constexpr quint32 kHeaderColour = 0xFFFF00;  // &HFFFF00: cyan
+
+QLineEdit *field(QWidget *parent, const char *name, bool readOnly = true)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(readOnly);
+    return box;
+}
+
+void addLabelled(QHBoxLayout *row, QWidget *parent, const QString &label, QWidget *w)
+{
+    if (!label.isEmpty())
+        row->addWidget(new QLabel(label, parent));
+    row->addWidget(w);
+}
+
+// Grows a grid so that row r exists.
+void ensureRow(grid::ctlGrid *g, int r)
+{
+    if (r >= g->Rows())
+        g->setRows(g->Rows() + 1);
+}
+
+struct ColumnSpec {
+    const char *caption;
+    int width;
+};
+
+void setColumns(grid::ctlGrid *g, const QVector<ColumnSpec> &cols)
+{
+    g->setCols(cols.size());
+    for (int c = 0; c < cols.size(); ++c) {
+        g->SetColWidth(c, cols[c].width);
+        g->SetText(0, c, QString::fromUtf8(cols[c].caption));
+    }
+}
+
+} // namespace
+
+ShareBreakdown::ShareBreakdown(Kind kind, QWidget *parent)
+    : QDialog(parent),
+      m_kind(kind),
+      m_hc(kind != Kind::Item ? groupHospitalColumns() : itemHospitalColumns()),
+      m_fc(kind != Kind::Item ? groupFeeColumns() : itemFeeColumns())
+{
+    buildLayout();
+    connect(grdHospCharges, &grid::ctlGrid::EnterCell, this, &ShareBreakdown::hospEnterCell);
+    connect(grdHospCharges, &grid::ctlGrid::AfterValidate, this, &ShareBreakdown::hospAfterValidate);
+    connect(grdProfFee, &grid::ctlGrid::AfterValidate, this, &ShareBreakdown::feeAfterValidate);
+    connect(chkMultipleCompany, &QCheckBox::clicked, this, [this] { chkMultipleCompany_Click(); });
+    for (int i = 0; i < optOptions.size(); ++i)
+        connect(optOptions.at(i), &QRadioButton::clicked, this, [this, i] { optOptions_Click(i); });
+    connect(cmdBuild, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdBuild_Click(); }); });
+    txtAccount->installEventFilter(this);
+}
+
+// The second account is validated whenever the focus moves from its box to another control of the
+// window (not when a message box or another window takes it, and not again while validating).
+bool ShareBreakdown::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtAccount && event->type() == QEvent::FocusOut && isVisible() && !m_validating) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_validating = true;
+            ui::guard([this] { txtAccount_Validate(); });
+            m_validating = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShareBreakdown::buildLayout()
+{
+    const bool group = isGroup() || isHmoComputation();
+    resize(group ? 1050 : 1350, 700);
+    auto *main = new QVBoxLayout(this);
+
+    chkMedEstimated = new QCheckBox(QStringLiteral("Include Estimated PHIC"), this);
+    chkMedEstimated->setObjectName(QStringLiteral("chkMedEstimated"));
+    cmdComputePHIC = new QPushButton(QStringLiteral("Compute Estimated PHIC Amount"), this);
+    cmdComputePHIC->setObjectName(QStringLiteral("cmdComputePHIC"));
+    if (isHmoComputation()) {
+        auto *top = new QHBoxLayout;
+        top->addWidget(chkMedEstimated);
+        top->addWidget(cmdComputePHIC);
+        top->addStretch();
+        main->addLayout(top);
+    }
+    chkMedEstimated->setVisible(isHmoComputation());
+    cmdComputePHIC->setVisible(false);
+
+    auto *fraHosp = new QGroupBox(QStringLiteral("Hospital Charges"), this);
+    fraHosp->setObjectName(QStringLiteral("fraHospCharges"));
+    auto *hl = new QVBoxLayout(fraHosp);
+    grdHospCharges = new grid::ctlGrid(fraHosp);
+    grdHospCharges->setObjectName(QStringLiteral("grdHospCharges"));
+    hl->addWidget(grdHospCharges);
+    main->addWidget(fraHosp, 3);
+
+    auto *fraProf = new QGroupBox(QStringLiteral("Professional Fee"), this);
+    fraProf->setObjectName(QStringLiteral("fraProfFee"));
+    auto *pl = new QVBoxLayout(fraProf);
+    grdProfFee = new grid::ctlGrid(fraProf);
+    grdProfFee->setObjectName(QStringLiteral("grdProfFee"));
+    pl->addWidget(grdProfFee);
+    main->addWidget(fraProf, 2);
+
+    // "Multiple Company" sits on the top edge of the primary-account frame, at its right end.
+    chkMultipleCompany = new QCheckBox(QStringLiteral("Multiple Company"), this);
+    chkMultipleCompany->setObjectName(QStringLiteral("chkMultipleCompany"));
+    auto *boxRow = new QHBoxLayout;
+    boxRow->addStretch();
+    boxRow->addWidget(chkMultipleCompany);
+    main->addLayout(boxRow);
+
+    auto *fraPrimary = new QGroupBox(QStringLiteral("PRIMARY ACCOUNT"), this);
+    fraPrimary->setObjectName(QStringLiteral("fraPrimary"));
+    auto *pr = new QHBoxLayout(fraPrimary);
+    txtPrimaryAccountNum = field(fraPrimary, "txtPrimaryAccountNum");
+    txtPrimaryAccountName = field(fraPrimary, "txtPrimaryAccountName");
+    txtPrimaryHB = field(fraPrimary, "txtPrimaryHB");
+    txtPrimaryPF = field(fraPrimary, "txtPrimaryPF");
+    txtHMOAmount = field(fraPrimary, "txtHMOAmount");
+    addLabelled(pr, fraPrimary, QString(), txtPrimaryAccountNum);
+    addLabelled(pr, fraPrimary, QString(), txtPrimaryAccountName);
+    addLabelled(pr, fraPrimary, QStringLiteral("HB:"), txtPrimaryHB);
+    addLabelled(pr, fraPrimary, QStringLiteral("PF:"), txtPrimaryPF);
+    addLabelled(pr, fraPrimary, QStringLiteral("TOTAL:"), txtHMOAmount);
+    main->addWidget(fraPrimary);
+
+    fraSecondary = new QGroupBox(QStringLiteral("SECONDARY ACCOUNT"), this);
+    fraSecondary->setObjectName(QStringLiteral("fraSecondary"));
+    auto *sr = new QHBoxLayout(fraSecondary);
+    txtAccount = field(fraSecondary, "txtAccount", false);
+    cmdBuild = new QPushButton(QStringLiteral("..."), fraSecondary);
+    cmdBuild->setObjectName(QStringLiteral("cmdBuild"));
+    txtCompany = field(fraSecondary, "txtCompany");
+    txtSecondaryHB = field(fraSecondary, "txtSecondaryHB");
+    txtSecondaryPF = field(fraSecondary, "txtSecondaryPF");
+    txtExcess = field(fraSecondary, "txtExcess");
+    addLabelled(sr, fraSecondary, QString(), txtAccount);
+    sr->addWidget(cmdBuild);
+    addLabelled(sr, fraSecondary, QString(), txtCompany);
+    addLabelled(sr, fraSecondary, QStringLiteral("HB:"), txtSecondaryHB);
+    addLabelled(sr, fraSecondary, QStringLiteral("PF:"), txtSecondaryPF);
+    addLabelled(sr, fraSecondary, QStringLiteral("TOTAL:"), txtExcess);
+    fraSecondary->setEnabled(false);
+    main->addWidget(fraSecondary);
+
+    auto *bottom = new QHBoxLayout;
+    auto *fraBalance = new QGroupBox(QStringLiteral("BALANCE"), this);
+    fraBalance->setObjectName(QStringLiteral("fraBalance"));
+    auto *br = new QHBoxLayout(fraBalance);
+    txtHospitalBill = field(fraBalance, "txtHospitalBill");
+    txtProfFee = field(fraBalance, "txtProfFee");
+    addLabelled(br, fraBalance, QStringLiteral("HB:"), txtHospitalBill);
+    addLabelled(br, fraBalance, QStringLiteral("PF:"), txtProfFee);
+    if (!group) {
+        // Shown and never written.
+        txtExcessHB = field(fraBalance, "txtExcessHB");
+        txtExcessPF = field(fraBalance, "txtExcessPF");
+        br->addWidget(new QLabel(QStringLiteral("Deductions:"), fraBalance));
+        addLabelled(br, fraBalance, QStringLiteral("HB:"), txtExcessHB);
+        addLabelled(br, fraBalance, QStringLiteral("PF:"), txtExcessPF);
+    }
+    bottom->addWidget(fraBalance, 1);
+    bottom->addStretch();
+    QStringList captions{QStringLiteral("&Save"), QStringLiteral("&Cancel")};
+    if (isGroup())
+        captions << QStringLiteral("Save/&Print");
+    if (isHmoComputation()) {
+        // No accounts, no totals.
+        for (QWidget *w : std::initializer_list<QWidget *>{chkMultipleCompany, fraPrimary, fraSecondary, fraBalance})
+            w->setVisible(false);
+    }
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *opt = new QRadioButton(captions.at(i), this);
+        opt->setObjectName(QStringLiteral("optOptions_%1").arg(i));
+        opt->setAutoExclusive(false);
+        optOptions << opt;
+        bottom->addWidget(opt);
+    }
+    main->addLayout(bottom);
+}
+
+void ShareBreakdown::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!Form_Load())
+        QTimer::singleShot(0, this, [this] { reject(); });
+}
+
+bool ShareBreakdown::Form_Load()
+{
+    try {
+        if (isHmoComputation()) {
+            Refresh_Data();
+            m_estimated = false;
+            return true;
+        }
+        if (!isGroup())
+            m_split = StoredSplit();
+        auto *billing = core::g().BillingClass;
+        if (!billing)
+            throw db::DbError(QStringLiteral("The billing component is not available."));
+        txtHospitalBill->setText(billing->HospitalBill(m_admissionNumber).toPlainString());
+        txtProfFee->setText(billing->MedicalFee(m_admissionNumber).toPlainString());
+        Refresh_Data();
+        m_split = StoredSplit();
+        readStoredSplit();
+        if (!isGroup())
+            m_estimated = false;
+        if (isGroup() && ToCurrency(txtHMOAmount->text()).isZero() && !m_split.PrimaryAmount.isZero()) {
+            chkMultipleCompany->setEnabled(true);
+            txtHMOAmount->setText(m_split.PrimaryAmount.toPlainString());
+            txtPrimaryHB->setText(m_split.HospitalBillPrimary.toPlainString());
+            txtPrimaryPF->setText(m_split.ProfFeePrimary.toPlainString());
+        }
+        if (!m_split.Account1.isEmpty()) {
+            txtSecondaryHB->setText(regionalAmount(m_split.HospBill1));
+            txtSecondaryPF->setText(regionalAmount(m_split.ProfFee1));
+            txtExcess->setText(regionalAmount(m_split.Account1Amount));
+            txtAccount->setText(m_split.Account1);
+            txtAccount_Validate();
+        }
+        return true;
+    } catch (const std::exception &e) {
+        const auto *dbError = dynamic_cast<const db::DbError *>(&e);
+        ui::msgBox(dbError ? dbError->description() : QString::fromUtf8(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
+        return false;
+    }
+}
+
+void ShareBreakdown::readStoredSplit()
+{
+    db::Connection &c = core::userConnection();
+    const char *sql = isGroup()
+        ? "select IDNum, isnull(PrimaryAccountAmount,0) as PrimaryAmount, isnull(Account1,'') as Account1, "
+          "isnull(Account1Amount,0) as Account1Amount, isnull(HospBillPrimary,0) as HospitalBillPrimary, "
+          "isnull(HospBill1,0) as HospBill1, isnull(ProfFeePrimary,0) as ProfFeePrimary, isnull(ProfFee1,0) as ProfFee1 "
+          "From Billing..tbParsMultipleCompanyMaster Where IDNum = ?"
+        : "select IDNum, isnull(PrimaryAccountAmount,0) as PrimaryAmount, isnull(Account1,'') as Account1, "
+          "isnull(Account1Amount,0) as Account1Amount, isnull(HospBill1,0) as HospBill1, isnull(ProfFee1,0) as ProfFee1 "
+          "From Billing..tbParsMultipleCompanyMaster Where IDNum = ?";
+    db::Recordset rs = c.execute(db::Statement(sql).arg(m_admissionNumber));
+    if (rs.eof())
+        return;
+    m_split.PrimaryAmount = rs.money(QStringLiteral("PrimaryAmount"));
+    m_split.Account1 = rs.text(QStringLiteral("Account1"));
+    m_split.Account1Amount = rs.money(QStringLiteral("Account1Amount"));
+    m_split.HospBill1 = rs.money(QStringLiteral("HospBill1"));
+    m_split.ProfFee1 = rs.money(QStringLiteral("ProfFee1"));
+    if (isGroup()) {
+        m_split.HospitalBillPrimary = rs.money(QStringLiteral("HospitalBillPrimary"));
+        m_split.ProfFeePrimary = rs.money(QStringLiteral("ProfFeePrimary"));
+    }
+    chkMultipleCompany->setChecked(true);
+    chkMultipleCompany_Click();
+    m_split.NewPartition = false;
+}
+
+void ShareBreakdown::Refresh_Data()
+{
+    if (!isHmoComputation()) {
+        txtPrimaryAccountNum->setText(m_accountNum);
+        txtPrimaryAccountName->setText(m_accountName);
+    }
+    clearGrids();
+    InitGrids();
+    LoadProfFeeGrid();
+    LoadHospitalChargeGrid();
+    if (m_kind != Kind::Item)
+        MarkGroupRows();
+    if (!isHmoComputation())
+        ComputeTotal();
+}
+
+// A reload starts from the captions: no line of an earlier load stays behind to be saved.
+void ShareBreakdown::clearGrids()
+{
+    for (grid::ctlGrid *g : {grdHospCharges, grdProfFee})
+        g->setRows(1);
+}
+
+void ShareBreakdown::InitGrids()
+{
+    if (m_kind != Kind::Item) {
+        const char *phic = isHmoComputation() ? "SSS/GSIS" : "PHIC";
+        setColumns(grdHospCharges, {{"", 0}, {"Description", 2800}, {"Amount", 1500}, {"Discount", 1500},
+                                    {phic, 1500}, {"HMO/Comp", 1500}, {"Excess", 1500}, {"", 0}, {"", 0},
+                                    {"", 0}, {"", 0}});
+        setColumns(grdProfFee, {{"", 0}, {"Description", 2800}, {"Amount", 1300}, {"Payment", 1300},
+                                {"Discount", 1200}, {phic, 1200}, {"HMO/Comp", 1200}, {"Excess", 1300}, {"", 0},
+                                {"", 0}, {"", 0}});
+    } else {
+        setColumns(grdHospCharges, {{"", 0}, {"Department", 2000}, {"ItemID", 1000}, {"Item Name", 4000},
+                                    {"Amount", 1500}, {"Discount", 1000}, {"PHIC", 1000}, {"HMO/Comp", 1500},
+                                    {"Excess", 1500}, {"", 0}, {"", 0}, {"", 0}, {"", 0}});
+        setColumns(grdProfFee, {{"", 0}, {"Description", 4800}, {"DocID", 0}, {"Doc. Name", 0}, {"Amount", 1500},
+                                {"Payment", 1500}, {"Discount", 1500}, {"PHIC", 1200}, {"HMO/Comp", 1500},
+                                {"Excess", 1500}, {"", 0}, {"", 0}, {"", 0}});
+    }
+    const QString hospNum = lockingHospNum();
+    const bool noAccount = isGroup() && (m_accountNum.isEmpty() || m_accountNum == hospNum);
+
+    grdHospCharges->SetColumnFilter(m_hc.share, grid::ctlGrid::FilterSignedNumber);
+    for (int c = 1; c < m_hc.count; ++c)
+        grdHospCharges->SetColumnLock(c, c != m_hc.share || noAccount);
+
+    grdProfFee->SetColumnFilter(m_fc.share, grid::ctlGrid::FilterNone);
+    for (int c = 1; c < m_fc.count; ++c)
+        grdProfFee->SetColumnLock(c, c != m_fc.share || noAccount);
+    if (noAccount)
+        chkMultipleCompany->setEnabled(false);
+}
+
+void ShareBreakdown::LoadProfFeeGrid()
+{
+    db::Connection &c = core::userConnection();
+    const char *sql = m_kind != Kind::Item ? "Billing..sp_BILLING_LoadProfessionalFees ?"
+                                           : "Billing..sp_BILLING_LoadProfessionalFees_PerItem ?";
+    db::Recordset rs = c.execute(db::Statement(sql).arg(m_admissionNumber));
+    int r = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++r;
+        ensureRow(grdProfFee, r);
+        const Money amount = rs.money(QStringLiteral("Amount"));
+        const Money payment = rs.money(QStringLiteral("Payment"));
+        const Money discount = rs.money(QStringLiteral("Discount"));
+        const Money phic = rs.money(QStringLiteral("PHIC"));
+        const Money hmo = rs.money(QStringLiteral("hmo"));
+        grdProfFee->SetText(r, m_fc.revenue, rs.text(QStringLiteral("RevenueID")));
+        grdProfFee->SetText(r, m_fc.description, rs.text(QStringLiteral("Description")));
+        grdProfFee->SetText(r, m_fc.amount, fixed2(amount));
+        grdProfFee->SetText(r, m_fc.payment, fixed2(payment));
+        grdProfFee->SetText(r, m_fc.discount, fixed2(discount));
+        grdProfFee->SetText(r, m_fc.phic, fixed2(phic));
+        grdProfFee->SetText(r, m_fc.share, fixed2(hmo));
+        grdProfFee->SetText(r, m_fc.excess, fixed2(amount - phic - hmo - discount - payment));
+        grdProfFee->SetText(r, m_fc.item, rs.text(QStringLiteral("ItemID")));
+        grdProfFee->SetText(r, m_fc.drCr, rs.text(QStringLiteral("DrCr")));
+        grdProfFee->SetText(r, m_fc.lineGroup, rs.text(QStringLiteral("LGRP")));
+    }
+}
+
+void ShareBreakdown::LoadHospitalChargeGrid()
+{
+    db::Connection &c = core::userConnection();
+    grid::ctlGrid *g = grdHospCharges;
+    if (m_kind == Kind::Item) {
+        db::Recordset rs = c.execute(db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns_PerItem ?").arg(m_admissionNumber));
+        if (rs.eof())
+            return;
+        int r = 0;
+        for (; !rs.eof(); rs.moveNext()) {
+            ++r;
+            ensureRow(g, r);
+            const Money amount = rs.money(QStringLiteral("Amount"));
+            const Money discount = rs.money(QStringLiteral("Discount"));
+            const Money phic = rs.money(QStringLiteral("PHIC"));
+            const Money hmo = rs.money(QStringLiteral("hmo"));
+            g->SetText(r, m_hc.revenue, rs.text(QStringLiteral("RevenueID")));
+            g->SetText(r, m_hc.description, rs.text(QStringLiteral("Description")));
+            g->SetText(r, m_hc.itemCode, rs.text(QStringLiteral("ItemID")));
+            g->SetText(r, m_hc.itemName, rs.text(QStringLiteral("ItemDesc")));
+            g->SetText(r, m_hc.amount, fixed2(amount));
+            g->SetText(r, m_hc.discount, fixed2(discount));
+            g->SetText(r, m_hc.phic, fixed2(phic));
+            g->SetText(r, m_hc.share, fixed2(hmo));
+            g->SetText(r, m_hc.excess, fixed2(amount - discount - phic - hmo));
+            g->SetText(r, m_hc.item, rs.text(QStringLiteral("ItemID")));
+            g->SetText(r, m_hc.drCr, rs.text(QStringLiteral("DrCr")));
+            g->SetText(r, m_hc.lineGroup, rs.text(QStringLiteral("LGRP")));
+        }
+        g->setRows(g->Rows() + 1);
+        return;
+    }
+
+    db::Recordset rs = c.execute(hospitalChargeStatement());
+    fillGroupedHospitalGrid(*g, rs, m_hc, othersCaption(), isHmoComputation());
+}
+
+void fillGroupedHospitalGrid(grid::ctlGrid &g, db::Recordset &rs, const HospitalColumns &c, const QString &others,
+                             bool headerExcessOnly)
+{
+    if (rs.eof())
+        return;
+    int r = 0;
+    QString previous = QStringLiteral("X");
+    for (; !rs.eof(); rs.moveNext()) {
+        ++r;
+        ensureRow(&g, r);
+        const QString code = rs.text(QStringLiteral("MedicareType"));
+        const bool opensGroup = code != previous;
+        if (opensGroup) {
+            g.SetText(r, c.description, groupCaption(code, others));
+            g.SetText(r, c.category, code);
+        }
+        if (rs.text(QStringLiteral("TransType")) == QLatin1String("1")) {
+            g.SetText(r, c.phic, fixed2(rs.money(QStringLiteral("PHIC"))));
+        } else {
+            if (opensGroup) {
+                ++r;
+                ensureRow(&g, r);
+            }
+            const Money amount = rs.money(QStringLiteral("Amount"));
+            const Money discount = rs.money(QStringLiteral("Discount"));
+            const Money phic = rs.money(QStringLiteral("PHIC"));
+            const Money hmo = rs.money(QStringLiteral("hmo"));
+            const QString phicText = fixed2(phic);
+            g.SetText(r, c.revenue, rs.text(QStringLiteral("RevenueID")));
+            g.SetText(r, c.description, QStringLiteral(">>") + rs.text(QStringLiteral("Description")));
+            g.SetText(r, c.amount, fixed2(amount));
+            g.SetText(r, c.discount, fixed2(discount));
+            g.SetText(r, c.share, fixed2(hmo));
+            if (headerExcessOnly) {
+                g.SetText(r, c.phic, QString());
+                g.SetText(r, c.excess, QString());
+            } else {
+                g.SetText(r, c.phic, phicText == QLatin1String("0.00") ? QString() : phicText);
+                g.SetText(r, c.excess, fixed2(amount - discount - phic - hmo));
+            }
+            g.SetText(r, c.item, rs.text(QStringLiteral("ItemID")));
+            g.SetText(r, c.drCr, rs.text(QStringLiteral("DrCr")));
+            g.SetText(r, c.lineGroup, rs.text(QStringLiteral("LGRP")));
+            g.SetText(r, c.category, code);
+        }
+        previous = code;
+    }
+    g.setRows(g.Rows() + 1);
+}
+
+db::Statement ShareBreakdown::hospitalChargeStatement() const
+{
+    return db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns ?").arg(m_admissionNumber);
+}
+
+void ShareBreakdown::MarkGroupRows()
+{
+    for (int i = 1; i < grdHospCharges->Rows(); ++i) {
+        if (!grdHospCharges->GetText(i, m_hc.revenue).isEmpty())
+            continue;
+        grdHospCharges->SetRowBackColor(i, kHeaderColour);
+        ComputeGroupSubtotal(grdHospCharges->GetText(i, m_hc.category));
+    }
+}
+
+void ShareBreakdown::ComputeGroupSubtotal(const QString &code)
+{
+    const auto s = groupSubtotal(hospitalCells(), grdHospCharges->Rows(), code, m_hc);
+    if (!s || s->headerRow == 0)
+        return;
+    grdHospCharges->SetText(s->headerRow, m_hc.amount, regionalAmount(s->amount));
+    grdHospCharges->SetText(s->headerRow, m_hc.share, regionalAmount(s->share));
+    grdHospCharges->SetText(s->headerRow, m_hc.excess, regionalAmount(s->excess));
+}
+
+CellText ShareBreakdown::hospitalCells() const
+{
+    return [g = grdHospCharges](int r, int c) { return g->GetText(r, c); };
+}
+
+CellText ShareBreakdown::feeCells() const
+{
+    return [g = grdProfFee](int r, int c) { return g->GetText(r, c); };
+}
+
+void ShareBreakdown::hospEnterCell(bool &cancel)
+{
+    const int r = grdHospCharges->Row();
+    if (r < 1 || r >= grdHospCharges->Rows())
+        return;
+    if (!grdHospCharges->GetText(r, m_hc.description).isEmpty() && grdHospCharges->GetText(r, m_hc.revenue).isEmpty())
+        cancel = true;
+}
+
+void ShareBreakdown::hospAfterValidate()
+{
+    const int r = grdHospCharges->Row();
+    if (isHmoComputation()) {
+        // The category's header shows the new share sum and excess at once.
+        ComputeGroupSubtotal(grdHospCharges->GetText(r, m_hc.category));
+        return;
+    }
+    if (isGroup() && grdHospCharges->GetText(r, m_hc.revenue).isEmpty())
+        return;  // a header row or the empty last row: nothing of its own to recompute
+    grdHospCharges->SetText(r, m_hc.excess, fixed2(hospitalLineExcess(hospitalCells(), r, m_hc)));
+    ComputeTotal();
+}
+
+void ShareBreakdown::feeAfterValidate()
+{
+    const int r = grdProfFee->Row();
+    grdProfFee->SetText(r, m_fc.excess, fixed2(feeLineExcess(feeCells(), r, m_fc)));
+    if (!isHmoComputation())
+        ComputeTotal();
+}
+
+void ShareBreakdown::showTotals(const AccountTotals &t)
+{
+    txtPrimaryHB->setText(regionalAmount(t.primaryHB));
+    txtPrimaryPF->setText(regionalAmount(t.primaryPF));
+    txtHMOAmount->setText(regionalAmount(t.hmoAmount));
+    txtSecondaryHB->setText(regionalAmount(t.secondaryHB));
+    txtSecondaryPF->setText(regionalAmount(t.secondaryPF));
+    txtExcess->setText(regionalAmount(t.excess));
+}
+
+void ShareBreakdown::ComputeTotal()
+{
+    const Money hospital = sumShares(hospitalCells(), grdHospCharges->Rows(), m_hc.share, isGroup(), m_hc.revenue);
+    const Money fees = sumShares(feeCells(), grdProfFee->Rows(), m_fc.share, false, m_fc.revenue);
+    showTotals(computeTotal(hospital, fees, ToCurrency(txtHospitalBill->text()), ToCurrency(txtProfFee->text())));
+}
+
+void ShareBreakdown::ComputeTotalPersonal()
+{
+    const Money hospital = sumShares(hospitalCells(), grdHospCharges->Rows(), m_hc.share, isGroup(), m_hc.revenue);
+    const Money fees = sumShares(feeCells(), grdProfFee->Rows(), m_fc.share, false, m_fc.revenue);
+    showTotals(computeTotalPersonal(hospital, fees, ToCurrency(txtHospitalBill->text()), ToCurrency(txtProfFee->text())));
+}
+
+double ShareBreakdown::GetIncrementalGross()
+{
+    db::Recordset rs = core::userConnection().execute(
+        db::Statement("Billing..sp_BILLING_LoadIncrementalGross ?").arg(m_admissionNumber));
+    return rs.eof() ? 0.0 : rs.money(QStringLiteral("Amount")).toDouble();
+}
+
+void ShareBreakdown::chkMultipleCompany_Click()
+{
+    if (chkMultipleCompany->isChecked()) {
+        fraSecondary->setEnabled(true);
+        if (txtAccount->text().isEmpty() && m_hospNumber != txtPrimaryAccountNum->text().trimmed()) {
+            txtAccount->setText(m_hospNumber);
+            txtCompany->setText(QStringLiteral("PERSONAL"));
+        }
+    } else {
+        fraSecondary->setEnabled(false);
+    }
+}
+
+void ShareBreakdown::cmdBuild_Click()
+{
+    core::g().BrowseAllCompanies = true;
+    txtAccount->setFocus();
+    txtAccount_Validate();
+}
+
+// The second account: digits (a hospital number) are taken as they stand; other text is looked up
+// among the companies, and only an active company is taken.
+void ShareBreakdown::txtAccount_Validate()
+{
+    if (core::IsNumeric(txtAccount->text()))
+        return;
+    auto &g = core::g();
+    if (!g.BillingClass)
+        throw db::DbError(QStringLiteral("The billing component is not available."));
+    lookup::clsSearch &search = lookup::BillingSearch(*g.BillingClass);
+    const QString key = g.BrowseAllCompanies ? QString() : txtAccount->text();
+    const bool found = search.SearchCompany(key);
+    g.BrowseAllCompanies = false;
+    if (found) {
+        txtAccount->setText(search.CompanyCode());
+        txtCompany->setText(search.CompanyName());
+        if (!core::IsAccountActive(search.CompanyCode())) {
+            ui::msgBox(QStringLiteral("Transfer to an INACTIVE ACCOUNT is not allowed."), ui::Icon::Information,
+                       QStringLiteral("Message"));
+            txtAccount->clear();
+            txtCompany->clear();
+            txtAccount->setFocus();
+        }
+    } else {
+        txtAccount->clear();
+        txtCompany->clear();
+        ui::msgBox(QStringLiteral("Account Code does not exist..."), ui::Icon::Critical);
+        txtAccount->setFocus();
+    }
+}
+
+void ShareBreakdown::optOptions_Click(int index)
+{
+    optOptions.at(index)->setChecked(false);
+    if (index == 1) {
+        m_printSOA = isGroup();
+        reject();
+        return;
+    }
+    ui::guard([this, index] { save(index); });
+}
+
+bool ShareBreakdown::secondAccountChanged() const
+{
+    return txtAccount->text().trimmed() != m_split.Account1 || ToCurrency(txtExcess->text()) != m_split.Account1Amount;
+}
+
+// Every question is asked and every check made before the first statement; then the clearing, the
+// lines, the partition and the fee moves run in one transaction, so that a refused save leaves the
+// stored shares as they were.
+void ShareBreakdown::save(int index)
+{
+    bool partition = false;
+    if (!isHmoComputation()) {
+        if (m_split.NewPartition && chkMultipleCompany->isEnabled() && !chkMultipleCompany->isChecked()) {
+            if (ui::msgBox(QStringLiteral("Does the patient belongs to multiple companies?"), ui::Buttons::YesNo)
+                == ui::Answer::Yes) {
+                if (!chkMultipleCompany->isChecked()) {
+                    chkMultipleCompany->setChecked(true);
+                    chkMultipleCompany_Click();
+                    txtAccount->setFocus();
+                }
+            }
+        }
+        if (chkMultipleCompany->isChecked() && txtAccount->text().isEmpty()) {
+            ui::msgBox(QStringLiteral("Please indicate the secondary account of the patient."), ui::Icon::Information,
+                       QStringLiteral("IMPORTANT"));
+            return;
+        }
+        if (chkMultipleCompany->isChecked()) {
+            bool directPartition = false;
+            if (m_split.NewPartition)
+                directPartition = ui::msgBox(QStringLiteral("Do you want to directly partition the allocated amounts?"),
+                                             ui::Buttons::YesNo, ui::Icon::None, QStringLiteral("IMPORTANT"))
+                    == ui::Answer::Yes;
+            partition = (directPartition || !m_split.NewPartition) && secondAccountChanged();
+        }
+    }
+
+    const QVector<db::Statement> statements = saveStatements(partition);
+    try {
+        ui::Hourglass hourglass;
+        db::Connection &c = core::userConnection();
+        core::inTransaction(c, [&] {
+            for (const db::Statement &st : statements)
+                c.execute(st);
+        });
+    } catch (const db::DbError &) {
+        ui::msgBox(QStringLiteral("There was an error in saving the data!"), ui::Icon::Information);
+        return;
+    }
+    ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Icon::Information);
+    m_printSOA = isGroup() ? index != 0 : index == 2;
+    accept();
+}
+
+QVector<db::Statement> ShareBreakdown::saveStatements(bool partition) const
+{
+    QVector<db::Statement> out;
+    if (m_kind == Kind::Item)
+        out << db::Statement("Billing..sp_BILLING_ClearPxHMO_PerItem ?").arg(m_admissionNumber);
+    out << db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(m_admissionNumber);
+    hospitalLineStatements(out);
+    if (partition) {
+        db::Statement p("Billing..sp_PARS_MultipleCompany ?, ?, ?,?,?,?,?, ?, ?, 0, 0, 0, 0, ?, ?, ?, 0, 0, 0, 0, ?, ?, 0, 0, 0, 0");
+        p.arg(m_admissionNumber).arg(txtPrimaryAccountNum->text()).arg(txtAccount->text());
+        for (int i = 0; i < 4; ++i)
+            p.arg(QString());
+        p.num(ToCurrency(txtHMOAmount->text())).num(ToCurrency(txtExcess->text()));
+        p.arg(core::g().EmployeeCode);
+        p.num(ToCurrency(txtPrimaryHB->text())).num(ToCurrency(txtSecondaryHB->text()));
+        p.num(ToCurrency(txtPrimaryPF->text())).num(ToCurrency(txtSecondaryPF->text()));
+        out << p;
+    }
+    feeLineStatements(out, partition);
+    if (m_kind == Kind::Item)
+        out << db::Statement("Billing..sp_BILLING_SaveHMO_Summary ?").arg(m_admissionNumber);
+    return out;
+}
+
+void ShareBreakdown::hospitalLineStatements(QVector<db::Statement> &out) const
+{
+    const char *procedure = m_kind == Kind::Item
+        ? "BILLING..sp_BILLING_SaveHMO_Detailed  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,  ?,  ?"
+        : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,  ?,  ?";
+    const grid::ctlGrid *g = grdHospCharges;
+    auto money = [g](int r, int c) { return fixed2(ToCurrency(g->GetText(r, c))); };
+    for (int r = 1; r < g->Rows(); ++r) {
+        if (g->GetText(r, m_hc.revenue).trimmed().isEmpty())
+            continue;
+        QString description = m_kind == Kind::Item ? g->GetText(r, m_hc.itemName) : g->GetText(r, m_hc.description);
+        if (isGroup())
+            description.remove(QStringLiteral(">>"));
+        db::Statement st(procedure);
+        st.arg(m_admissionNumber)
+            .arg(g->GetText(r, m_hc.revenue))
+            .arg(g->GetText(r, m_kind == Kind::Item ? m_hc.itemCode : m_hc.item))
+            .arg(description)
+            .arg(money(r, m_hc.amount))
+            .arg(money(r, m_hc.phic))
+            .arg(money(r, m_hc.share))
+            .arg(money(r, m_hc.excess))
+            .arg(money(r, m_hc.discount))
+            .arg(g->GetText(r, m_hc.drCr))
+            .arg(g->GetText(r, m_hc.lineGroup))
+            .arg("0")
+            .arg(g->GetText(r, m_hc.category));
+        out << st;
+    }
+}
+
+void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partition) const
+{
+    const char *procedure = m_kind == Kind::Item
+        ? "BILLING..sp_BILLING_SaveHMO_Detailed  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,   ?"
+        : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,   ?";
+    const grid::ctlGrid *g = grdProfFee;
+    // Amounts go as two-decimal amounts, as a hospital line's do: a typed "1,000" is 1000.00.
+    auto money = [g](int r, int c) { return fixed2(ToCurrency(g->GetText(r, c))); };
+    for (int r = 1; r < g->Rows(); ++r) {
+        if (!g->GetText(r, m_fc.revenue).trimmed().isEmpty() && !g->GetText(r, m_fc.amount).trimmed().isEmpty()) {
+            db::Statement st(procedure);
+            st.arg(m_admissionNumber)
+                .arg(g->GetText(r, m_fc.revenue))
+                .arg(g->GetText(r, m_fc.item))
+                .arg(g->GetText(r, m_fc.description))
+                .arg(money(r, m_fc.amount))
+                .arg(money(r, m_fc.phic))
+                .arg(money(r, m_fc.share))
+                .arg(money(r, m_fc.excess))
+                .arg(money(r, m_fc.discount))
+                .arg(g->GetText(r, m_fc.drCr))
+                .arg(g->GetText(r, m_fc.lineGroup))
+                .arg(money(r, m_fc.payment));
+            out << st;
+        }
+        if (partition && !ToCurrency(g->GetText(r, m_fc.excess)).isZero()) {
+            out << db::Statement("Billing..sp_PARS_UpdateAccountProfessionalFees ?, ?, ?, ?, ?, ?")
+                       .arg(m_admissionNumber)
+                       .arg(g->GetText(r, m_fc.item))
+                       .arg(txtAccount->text().trimmed())
+                       .arg(txtPrimaryAccountNum->text().trimmed())
+                       .num(ToCurrency(g->GetText(r, m_fc.excess)))
+                       .arg(core::g().EmployeeCode);
+        }
+    }
+}
+
+frmSOABreakDownPartition::frmSOABreakDownPartition(QWidget *parent) : ShareBreakdown(Kind::Group, parent)
+{
+    setObjectName(QStringLiteral("frmSOABreakDownPartition"));
+    setWindowTitle(QStringLiteral("Statement of Account"));
+}
+
+frmSOABreakDown::frmSOABreakDown(QWidget *parent) : ShareBreakdown(Kind::HmoComputation, parent)
+{
+    setObjectName(QStringLiteral("frmSOABreakDown"));
+    setWindowTitle(QStringLiteral("HMO Computation"));
+    connect(chkMedEstimated, &QCheckBox::clicked, this, [this] { chkMedEstimated_Click(); });
+    connect(cmdComputePHIC, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdComputePHIC_Click(); }); });
+}
+
+// The choice takes effect at the next load.
+void frmSOABreakDown::chkMedEstimated_Click()
+{
+    m_estimated = chkMedEstimated->isChecked();
+    cmdComputePHIC->setVisible(m_estimated);
+}
+
+void frmSOABreakDown::cmdComputePHIC_Click()
+{
+    core::openDialog(QStringLiteral("frmMedComputation"), {{QStringLiteral("IDNum"), m_admissionNumber},
+                                                           {QStringLiteral("HospNum"), m_hospNumber}});
+    Refresh_Data();
+}
+
+db::Statement frmSOABreakDown::hospitalChargeStatement() const
+{
+    if (chkMedEstimated->isChecked())
+        return db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC ?").arg(m_admissionNumber);
+    if (core::g().ActivatePHICPNF == 1)
+        return db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns_PNF ?").arg(m_admissionNumber);
+    return ShareBreakdown::hospitalChargeStatement();
+}
+
+frmSOABreakdownPerItem::frmSOABreakdownPerItem(QWidget *parent) : ShareBreakdown(Kind::Item, parent)
+{
+    setObjectName(QStringLiteral("frmSOABreakdownPerItem"));
+    setWindowTitle(QStringLiteral("Statement of Account per Item"));
+}
+
+} // namespace breakdowns

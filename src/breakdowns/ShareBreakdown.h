@@ -1,0 +1,207 @@
+#pragma once
+
+#include "BreakdownRules.h"
+
+#include "platform/db/Money.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+
+#include <QDialog>
+#include <QVector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace grid {
+class ctlGrid;
+}
+
+namespace breakdowns {
+
+// Writes the hospital-charge records of one admission into a group window's grid from row 1: a
+// header row per run of one benefit category (its caption, its code and, when the category's benefit
+// record comes first, its PhilHealth), a row per charge line below, a row of its own for a benefit
+// record that is not first, and one empty row after the last line. `headerExcessOnly`: the detail
+// rows' PhilHealth and excess cells stay empty.
+void fillGroupedHospitalGrid(grid::ctlGrid &g, db::Recordset &rs, const HospitalColumns &c, const QString &others,
+                             bool headerExcessOnly);
+
+// The share breakdown family: an admission's hospital charges and professional fees, with the share
+// the paying company or HMO takes of each line typed in the "HMO/Comp" column. The group window
+// groups the hospital charges under PhilHealth category headers; the item window lists them per
+// item. The opener sets the inputs and shows the window modally; it loads when first shown.
+class ShareBreakdown : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString HospNumber READ HospNumber WRITE setHospNumber)
+    Q_PROPERTY(QString AdmissionNumber READ AdmissionNumber WRITE setAdmissionNumber)
+    Q_PROPERTY(QString AccountNum READ AccountNum WRITE setAccountNum)
+    Q_PROPERTY(QString AccountName READ AccountName WRITE setAccountName)
+    Q_PROPERTY(bool PrintSOA READ PrintSOA)
+public:
+    enum class Kind { Group, Item, HmoComputation };
+
+    QString HospNumber() const { return m_hospNumber; }
+    void setHospNumber(const QString &v) { m_hospNumber = v; }
+    QString AdmissionNumber() const { return m_admissionNumber; }
+    void setAdmissionNumber(const QString &v) { m_admissionNumber = v; }
+    QString AccountNum() const { return m_accountNum; }
+    void setAccountNum(const QString &v) { m_accountNum = v; }
+    QString AccountName() const { return m_accountName; }
+    void setAccountName(const QString &v) { m_accountName = v; }
+    bool PrintSOA() const { return m_printSOA; }
+
+    // The opening steps; run once, when the window is first shown. False when a query failed (the
+    // error was shown and the window closes).
+    bool Form_Load();
+    // Reloads both grids and recomputes the totals; throws db::DbError when a query fails.
+    void Refresh_Data();
+    void ComputeTotal();
+    void ComputeTotalPersonal();
+    double GetIncrementalGross();
+
+    // The stored split read at load.
+    struct StoredSplit {
+        db::Money PrimaryAmount;
+        db::Money HospitalBillPrimary;
+        db::Money ProfFeePrimary;
+        QString Account1;
+        db::Money Account1Amount;
+        db::Money HospBill1;
+        db::Money ProfFee1;
+        bool NewPartition = true;
+    };
+    const StoredSplit &storedSplit() const { return m_split; }
+
+    grid::ctlGrid *grdHospCharges = nullptr;
+    grid::ctlGrid *grdProfFee = nullptr;
+    QCheckBox *chkMultipleCompany = nullptr;
+    QLineEdit *txtPrimaryAccountNum = nullptr;
+    QLineEdit *txtPrimaryAccountName = nullptr;
+    QLineEdit *txtPrimaryHB = nullptr;
+    QLineEdit *txtPrimaryPF = nullptr;
+    QLineEdit *txtHMOAmount = nullptr;
+    QGroupBox *fraSecondary = nullptr;
+    QLineEdit *txtAccount = nullptr;
+    QPushButton *cmdBuild = nullptr;
+    QLineEdit *txtCompany = nullptr;
+    QLineEdit *txtSecondaryHB = nullptr;
+    QLineEdit *txtSecondaryPF = nullptr;
+    QLineEdit *txtExcess = nullptr;
+    QLineEdit *txtHospitalBill = nullptr;
+    QLineEdit *txtProfFee = nullptr;
+    QLineEdit *txtExcessHB = nullptr;  // item window only
+    QLineEdit *txtExcessPF = nullptr;  // item window only
+    QVector<QRadioButton *> optOptions;
+    QCheckBox *chkMedEstimated = nullptr;     // HMO computation window only
+    QPushButton *cmdComputePHIC = nullptr;    // HMO computation window only
+
+    // The statements a save runs, in order, for the grids and boxes as they stand (the partition and
+    // the fee moves only when `partition` is true). Public for tests of the argument lists.
+    QVector<db::Statement> saveStatements(bool partition) const;
+
+protected:
+    ShareBreakdown(Kind kind, QWidget *parent);
+
+    void showEvent(QShowEvent *event) override;
+
+    bool isGroup() const { return m_kind == Kind::Group; }
+    // The group window's hospital number compared with AccountNum; empty in the item window.
+    virtual QString lockingHospNum() const { return QString(); }
+    // The group window's hospital-charge procedure and the caption of other categories.
+    virtual db::Statement hospitalChargeStatement() const;
+    virtual QString othersCaption() const { return QStringLiteral("REVENUE CHARGES"); }
+
+    bool isHmoComputation() const { return m_kind == Kind::HmoComputation; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public:
+    void chkMultipleCompany_Click();
+    void cmdBuild_Click();
+    void txtAccount_Validate();
+    void optOptions_Click(int index);
+
+protected:
+
+    QString m_hospNumber;
+    QString m_admissionNumber;
+    QString m_accountNum;
+    QString m_accountName;
+    bool m_printSOA = false;
+    bool m_estimated = false;  // the Estimated of the item and HMO computation windows
+    StoredSplit m_split;
+
+private:
+    void buildLayout();
+    void InitGrids();
+    void LoadProfFeeGrid();
+    void LoadHospitalChargeGrid();
+    void MarkGroupRows();
+    void ComputeGroupSubtotal(const QString &code);
+    void clearGrids();
+    void readStoredSplit();
+    void showTotals(const AccountTotals &t);
+    CellText hospitalCells() const;
+    CellText feeCells() const;
+
+    void save(int index);
+    bool secondAccountChanged() const;
+    void hospitalLineStatements(QVector<db::Statement> &out) const;
+    void feeLineStatements(QVector<db::Statement> &out, bool partition) const;
+
+    void hospEnterCell(bool &cancel);
+    void hospAfterValidate();
+    void feeAfterValidate();
+
+    Kind m_kind;
+    HospitalColumns m_hc;
+    FeeColumns m_fc;
+    bool m_loaded = false;
+    bool m_validating = false;
+};
+
+// Share entry by charge group ("Statement of Account").
+class frmSOABreakDownPartition : public ShareBreakdown {
+    Q_OBJECT
+    Q_PROPERTY(QString HospNum READ HospNum WRITE setHospNum)
+public:
+    explicit frmSOABreakDownPartition(QWidget *parent = nullptr);
+    QString HospNum() const { return m_hospNum; }
+    void setHospNum(const QString &v) { m_hospNum = v; }
+
+protected:
+    QString lockingHospNum() const override { return m_hospNum; }
+
+private:
+    QString m_hospNum;
+};
+
+// The HMO computation breakdown ("HMO Computation"): the group window without accounts, with the
+// estimated PhilHealth benefit on request. Opened from the main window's toolbar.
+class frmSOABreakDown : public ShareBreakdown {
+    Q_OBJECT
+    Q_PROPERTY(bool Estimated READ Estimated)
+public:
+    explicit frmSOABreakDown(QWidget *parent = nullptr);
+    bool Estimated() const { return m_estimated; }
+    void chkMedEstimated_Click();
+    void cmdComputePHIC_Click();
+
+protected:
+    db::Statement hospitalChargeStatement() const override;
+    QString othersCaption() const override { return QStringLiteral("CHARGES"); }
+};
+
+// Share entry by charge item ("Statement of Account per Item").
+class frmSOABreakdownPerItem : public ShareBreakdown {
+    Q_OBJECT
+    Q_PROPERTY(bool Estimated READ Estimated)
+public:
+    explicit frmSOABreakdownPerItem(QWidget *parent = nullptr);
+    bool Estimated() const { return m_estimated; }
+};
+
+} // namespace breakdowns

@@ -1,0 +1,138 @@
+#include "StatementCommands.h"
+
+#include "StatementConventions.h"
+
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/TextRoutines.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Money.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+
+namespace statements {
+
+namespace {
+
+bool isClient(const char *code) { return core::g().ClientName == QLatin1String(code); }
+bool jorOrZantir() { return isClient("JOR") || isClient("ZANTIR"); }
+
+QString userCode()
+{
+    const auto *user = core::g().CurrentUser;
+    return user ? user->employeecode() : QString();
+}
+
+QVariant int16(qint16 value) { return QVariant::fromValue<qint16>(value); }
+
+const QString SummaryCaption = QStringLiteral("Summarized Statement Of Accounts");
+
+} // namespace
+
+QString StatementCommands::creditLimitText() const
+{
+    const db::Money limit = core::ToCurrency(m_source.CreditLimit());
+    return limit == db::Money() ? QString() : core::regionalAmount(limit);
+}
+
+void StatementCommands::PrintEstimatedPHIC()
+{
+    const StatementSource &s = m_source;
+    {
+        // The estimate is computed and saved there; the statement follows however it was closed.
+        ui::restoreDefaultPointer();
+        core::openDialog(QStringLiteral("frmMedComputation"),
+                         {{QStringLiteral("IDNum"), s.IDNum()}, {QStringLiteral("HospNum"), s.HospNum()}});
+    }
+    ui::Hourglass busy;
+    const auto &g = core::g();
+    const QString credit = creditLimitText();
+    if (!isOutPatient()) {
+        QString remark = s.Remark().trimmed();
+        if (jorOrZantir()) {
+            const QString package = m_source.GetPackageName(s.txtIDNum());
+            if (remark.isEmpty())
+                remark = package;
+            else if (!package.isEmpty())
+                remark += QStringLiteral("; ") + package;
+        }
+        m_source.setStatementRemark(remark);
+    }
+    prepare(QStringLiteral("sp_PARS_LoadSOA"), QString(), QStringLiteral("N"), QStringLiteral("Y"));
+
+    QVariantList list = {s.IDNum(),   g.Address1, s.PatientName(), s.PatientAddress(), s.AccountNum(),
+                         s.AccountName(), s.HospNum(), s.AdmDate(),  s.DcrDate(),        s.Room(),
+                         isOutPatient() ? QString() : s.RoomRate(), s.AdmTime(), s.DcrTime(), int16(0),
+                         employeeName(), s.AccountNum(), s.Age(), QStringLiteral("N"), s.AttendingDoctor(), credit,
+                         isOutPatient() ? QString() : s.StatementRemark(), userCode()};
+    if (isOutPatient()) {
+        list << s.PatientClass();
+    } else {
+        list << hospitalTIN() << hospitalContactNo() << s.PatientClass();
+        if (jorOrZantir())
+            list << s.ServiceDescription();
+    }
+    const QString id = s.IDNum();
+    m_reports.open(g.ReportsPath + QStringLiteral("\\SOA_Summarized_Columns.rpt"), list);
+    m_reports.subreport(QStringLiteral("ReportFooter"), {id});
+    ui::restoreDefaultPointer();
+    m_reports.show(false, SummaryCaption, false, true);
+}
+
+void StatementCommands::PrintPHICSummary()
+{
+    const StatementSource &s = m_source;
+    const auto &g = core::g();
+    const QString credit = creditLimitText();
+    const QString id = s.IDNum();
+    QString address = s.PatientAddress();
+    if (isClient("RUF")) {
+        db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_Billing_GetPHICMemAddress ?").arg(id));
+        if (!rs.eof())
+            address = rs.text(QStringLiteral("MemAddress"));
+    }
+    QString footer = QStringLiteral("N");
+    if (isClient("TNV")) {
+        ui::restoreDefaultPointer();
+        const ui::Answer a = ui::msgBox(QStringLiteral("Do you want to include the FOOTER (Remarks) in the Print-out?"),
+                                        ui::Buttons::YesNo, ui::Icon::Question, QString(), 2);
+        footer = a == ui::Answer::Yes ? QStringLiteral("Y") : QStringLiteral("N");
+    }
+    ui::Hourglass busy;
+    prepare(isClient("YUKE") ? QStringLiteral("sp_PARS_LoadSOA_PHIC") : QStringLiteral("sp_PARS_LoadSOA"), QString());
+
+    const bool out = isOutPatient();
+    const QVariantList list = {id,             g.Address1,      s.PatientName(), address,          s.AccountNum(),
+                               s.AccountName(), s.HospNum(),    s.AdmDate(),     s.DcrDate(),
+                               out ? QStringLiteral("OPD") : s.Room(), s.RoomRate(), s.AdmTime(), s.DcrTime(),
+                               int16(0),        employeeName(), s.AccountNum(),  s.Age(),          QStringLiteral("N"),
+                               s.AttendingDoctor(), credit, out ? QString() : s.StatementRemark(), userCode(),
+                               hospitalTIN(),   hospitalContactNo(), s.PatientClass(), footer};
+    m_reports.open(g.ReportsPath + QStringLiteral("\\SOA_Summarized_Columns_PHIC.rpt"), list);
+    m_reports.subreport(QStringLiteral("ReportFooter"), {id});
+    ui::restoreDefaultPointer();
+    m_reports.show(false, SummaryCaption, false, true);
+}
+
+void StatementCommands::PrintPackageNonTabular()
+{
+    const QString id = m_source.IDNum();
+    core::userConnection().execute(db::Statement("BILLING..sp_PARS_LoadSOA_PackagePHIC ?").arg(id));
+    m_reports.open(core::g().ReportsPath + QStringLiteral("\\SOAPackageDeal.rpt"),
+                   byDateList(m_source, QStringLiteral("N")).mid(0, 19));
+    for (const char *name : {"HospitalBill", "MedicalFee", "ReportFooter"})
+        m_reports.subreport(QString::fromLatin1(name), {id});
+    ui::restoreDefaultPointer();
+    m_reports.show(false, QStringLiteral("Statement of Accounts - Package Deal"), false, true);
+}
+
+void StatementCommands::mnuEstimatedPHIC_Click() { run([this] { PrintEstimatedPHIC(); }); }
+void StatementCommands::mnuPHICSummary_Click() { run([this] { PrintPHICSummary(); }); }
+void StatementCommands::mnuPHIC_Click() { run([this] { PrintPHICSummary(); }); }
+void StatementCommands::mnuSOAPackage_Click() { run([this] { PrintPackageNonTabular(); }); }
+
+} // namespace statements

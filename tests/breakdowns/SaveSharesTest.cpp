@@ -1,0 +1,344 @@
+#include "BreakdownSupport.h"
+
+#include "core/Globals.h"
+#include "lookup/frmSearch.h"
+#include "platform/reportengine/Report.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace breakdowns;
+using breakdown_tests::BreakdownTest;
+
+namespace {
+
+QString value(db::Connection &c, const char *sql)
+{
+    const db::Recordset rs = c.execute(db::Statement(sql));
+    return rs.eof() ? QStringLiteral("<none>") : rs.value(0).toString();
+}
+
+// The stored shares of the admission, "revenue/item=share" in order.
+QString storedShares(db::Connection &c)
+{
+    const db::Recordset all = c.execute(db::Statement(
+        "SELECT RevenueID || '/' || ItemID || '=' || PrimaryAmount AS s FROM Billing.tbBillHMOCharges "
+        "WHERE IDNum = '900001' ORDER BY RevenueID, ItemID, Detailed"));
+    QStringList out;
+    for (db::Recordset rs = all; !rs.eof(); rs.moveNext())
+        out << rs.text(QStringLiteral("s"));
+    return out.join(u' ');
+}
+
+int countOf(const QStringList &log, const QString &part)
+{
+    int n = 0;
+    for (const QString &s : log)
+        n += s.contains(part, Qt::CaseInsensitive) ? 1 : 0;
+    return n;
+}
+
+QStringList messages(const testing_support::ScriptedPrompter &p)
+{
+    QStringList out;
+    for (const auto &m : p.messages)
+        out << m.text;
+    return out;
+}
+
+void press(ShareBreakdown &w, int index) { w.optOptions.at(index)->click(); }
+
+} // namespace
+
+class SaveShares : public BreakdownTest {
+protected:
+    db::Connection &db() { return session.connection(); }
+    QStringList run(ShareBreakdown &w, int option)
+    {
+        db().clearStatementLog();
+        db().setStatementLog(true);
+        press(w, option);
+        db().setStatementLog(false);
+        QStringList writes;
+        for (const QString &s : db().statementLog())
+            if (!s.startsWith(QStringLiteral("select"), Qt::CaseInsensitive) && !s.contains(QStringLiteral("sp_Pars_GetAccountName")))
+                writes << s;
+        return writes;
+    }
+    void storeSplit(const QString &account1, const QString &amount)
+    {
+        database.run(QStringLiteral("INSERT INTO Billing.tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, PrimaryAccountAmount, "
+                                    "Account1, Account1Amount, HospBill1, ProfFee1) VALUES ('900001', 'C100', 1200, '%1', %2, 11300, 4000)")
+                         .arg(account1, amount));
+    }
+};
+
+TEST_F(SaveShares, ThePartitionAndTheFeeMovesRunOnlyWhenTheDecisionTableSaysSo)
+{
+    struct Case {
+        const char *name;
+        bool stored;          // a stored split (second account 9001, total 15,300.00)
+        bool untick;          // the clerk unticks the box
+        bool editShare;       // a share changed, so the second account's total changes
+        QList<ui::Answer> answers;  // multiple companies?, partition directly?
+        bool partition;
+    };
+    const Case cases[] = {
+        {"no box, answered No", false, false, false, {ui::Answer::No}, false},
+        {"stored, unchanged", true, false, false, {}, false},
+        {"stored, total changed", true, false, true, {}, true},
+        {"new, Yes then Yes", false, false, false, {ui::Answer::Yes, ui::Answer::Yes}, true},
+        {"new, Yes then No", false, false, false, {ui::Answer::Yes, ui::Answer::No}, false},
+        {"stored, box unticked", true, true, true, {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        database.run(QStringLiteral(
+            "DELETE FROM Billing.tbParsMultipleCompanyMaster; DELETE FROM Billing.tbParsMultipleCompanyProfFee;"
+            "DELETE FROM Billing.tbBillHMOCharges; INSERT INTO Billing.tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAmount, "
+            "TransDate) VALUES ('900001', 'D1', '', 200, '2026-03-12 09:00:00'), ('900001', 'MD', 'DOC1', 1000, '2026-03-12 09:00:00')"));
+        if (c.stored)
+            storeSplit(QStringLiteral("9001"), QStringLiteral("15300"));
+        auto w = open<frmSOABreakDownPartition>();
+        EXPECT_EQ(w->chkMultipleCompany->isChecked(), c.stored);
+        if (c.untick)
+            w->chkMultipleCompany->click();
+        if (c.editShare)
+            typeInto(w->grdHospCharges, 5, 5, QStringLiteral("100"));
+        prompter.messages.clear();
+        for (ui::Answer a : c.answers)
+            prompter.answer(a);
+        const QStringList writes = run(*w, 0);
+        EXPECT_EQ(countOf(writes, QStringLiteral("sp_PARS_MultipleCompany")), c.partition ? 1 : 0);
+        EXPECT_EQ(countOf(writes, QStringLiteral("sp_PARS_UpdateAccountProfessionalFees")), c.partition ? 1 : 0);
+        EXPECT_EQ(messages(prompter).last(), QStringLiteral("Data successfully saved!"));
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        if (c.partition) {
+            EXPECT_EQ(value(db(), "SELECT Account1 || ' ' || Account1Amount FROM Billing.tbParsMultipleCompanyMaster"),
+                      c.editShare ? QStringLiteral("9001 15200") : QStringLiteral("9001 15300"));
+            EXPECT_EQ(value(db(), "SELECT AccountNum || ' ' || PrimaryAccount || ' ' || Amount FROM Billing.tbParsMultipleCompanyProfFee"),
+                      QStringLiteral("9001 C100 2500"));
+        }
+    }
+}
+
+TEST_F(SaveShares, TheStatementsOfASaveCarryTheGridsValuesBoundAndFormatted)
+{
+    auto w = open<frmSOABreakDownPartition>();
+    w->grdHospCharges->SetText(2, 5, QString());  // an empty share
+    w->txtAccount->setText(QStringLiteral("O'NEIL"));
+    w->txtExcess->setText(QStringLiteral("1,234.50"));
+    const QVector<db::Statement> all = w->saveStatements(true);
+    QStringList texts;
+    for (const auto &s : all)
+        texts << s.text();
+    EXPECT_EQ(texts.first(), QStringLiteral("Billing..sp_BILLING_ClearPxHMO '900001'"));
+    // One statement per line, headers and the empty row skipped.
+    EXPECT_EQ(countOf(texts, QStringLiteral("sp_BILLING_SaveHMO")), 8);
+    EXPECT_EQ(texts.at(1), QStringLiteral("BILLING..sp_BILLING_SaveHMO  '900001' ,  'R1' ,  '' ,  'ROOM' ,  '3000.00' ,  "
+                                          "'0.00' ,  '0.00' ,  '3000.00' ,  '0.00' ,  'D',  'H',  '0',  '1'"));
+    EXPECT_EQ(texts.at(8), QStringLiteral("Billing..sp_PARS_MultipleCompany '900001', 'C100', 'O''NEIL','','','','', 1200, "
+                                          "1234.5, 0, 0, 0, 0, 'E1002', 200, 11300, 0, 0, 0, 0, 1000, 4000, 0, 0, 0, 0"));
+    EXPECT_EQ(texts.at(9), QStringLiteral("BILLING..sp_BILLING_SaveHMO  '900001' ,  'MD' ,  'DOC1' ,  'PROFESSIONAL FEE' ,  "
+                                          "'5000.00' ,  '500.00' ,  '1000.00' ,  '2500.00' ,  '0.00' ,  'P',  'F',   '1000.00'"));
+    EXPECT_EQ(texts.at(10), QStringLiteral("Billing..sp_PARS_UpdateAccountProfessionalFees '900001', 'DOC1', 'O''NEIL', 'C100', 2500, 'E1002'"));
+    EXPECT_EQ(texts.size(), 11);
+    // The typed fee share goes as an amount: "1,000" is 1000.00, "abc" is 0.00.
+    for (const auto &[typed, sent] : {std::pair{"1,000", "'1000.00'"}, std::pair{"abc", "'0.00'"}}) {
+        w->grdProfFee->SetText(1, 6, QString::fromLatin1(typed));
+        EXPECT_TRUE(w->saveStatements(false).at(8).text().contains(QStringLiteral(",  '5000.00' ,  '500.00' ,  ") + QString::fromLatin1(sent)))
+            << typed;
+    }
+
+    // The item window: its own clearing first, an empty last argument, the summary once at the end.
+    auto item = open<frmSOABreakdownPerItem>();
+    QStringList itemTexts;
+    for (const auto &s : item->saveStatements(false))
+        itemTexts << s.text();
+    EXPECT_EQ(itemTexts.at(0), QStringLiteral("Billing..sp_BILLING_ClearPxHMO_PerItem '900001'"));
+    EXPECT_EQ(itemTexts.at(1), QStringLiteral("Billing..sp_BILLING_ClearPxHMO '900001'"));
+    EXPECT_EQ(itemTexts.at(2), QStringLiteral("BILLING..sp_BILLING_SaveHMO_Detailed  '900001' ,  'D1' ,  'M1' ,  'PARACETAMOL' ,  "
+                                              "'2000.00' ,  '0.00' ,  '0.00' ,  '2000.00' ,  '0.00' ,  'D',  'H',  '0',  ''"));
+    EXPECT_EQ(countOf(itemTexts, QStringLiteral("sp_BILLING_SaveHMO_Summary")), 1);
+    EXPECT_EQ(itemTexts.last(), QStringLiteral("Billing..sp_BILLING_SaveHMO_Summary '900001'"));
+}
+
+TEST_F(SaveShares, CancelAndARefusedCheckWriteNothing)
+{
+    const QString before = storedShares(db());
+    auto w = open<frmSOABreakDownPartition>();
+    EXPECT_TRUE(run(*w, 1).isEmpty());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_TRUE(w->PrintSOA());
+
+    // Box ticked, second account emptied: the message, nothing written, the window open.
+    auto again = open<frmSOABreakDownPartition>();
+    again->chkMultipleCompany->click();
+    EXPECT_EQ(again->txtAccount->text(), QStringLiteral("9001"));
+    EXPECT_EQ(again->txtCompany->text(), QStringLiteral("PERSONAL"));
+    again->txtAccount->clear();
+    EXPECT_TRUE(run(*again, 0).isEmpty());
+    EXPECT_EQ(prompter.messages.last().text, QStringLiteral("Please indicate the secondary account of the patient."));
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("IMPORTANT"));
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(storedShares(db()), before);
+    auto reopened = open<frmSOABreakDownPartition>();
+    EXPECT_EQ(reopened->grdHospCharges->GetText(4, 5), QStringLiteral("200.00"));
+}
+
+TEST_F(SaveShares, ALineTheServerRefusesLeavesTheOldSharesAndASecondSaveSucceeds)
+{
+    const QString before = storedShares(db());
+    database.run(QStringLiteral("CREATE TRIGGER Billing.refuse BEFORE INSERT ON tbBillHMOCharges WHEN NEW.RevenueID = 'O1' "
+                                "BEGIN SELECT RAISE(ABORT, 'line refused'); END;"));
+    auto w = open<frmSOABreakDownPartition>();
+    typeInto(w->grdHospCharges, 5, 5, QStringLiteral("100"));
+    prompter.answer(ui::Answer::No);
+    press(*w, 2);
+    EXPECT_EQ(messages(prompter), QStringList({"Does the patient belongs to multiple companies?",
+                                               "There was an error in saving the data!"}));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(storedShares(db()), before);
+
+    database.run(QStringLiteral("DROP TRIGGER Billing.refuse"));
+    prompter.messages.clear();
+    prompter.answer(ui::Answer::No);
+    press(*w, 2);
+    EXPECT_EQ(messages(prompter).last(), QStringLiteral("Data successfully saved!"));
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_TRUE(w->PrintSOA());
+    EXPECT_EQ(storedShares(db()), QStringLiteral("D1/=200 D2/=100 L1/=0 MD/DOC1=1000 O1/=0 R1/=0 X9/=0 ZZ/=0"));
+}
+
+TEST_F(SaveShares, SavedSharesComeBackInTheWindowsAndOnTheDetailedHMOStatement)
+{
+    auto w = open<frmSOABreakDownPartition>();
+    typeInto(w->grdHospCharges, 7, 5, QStringLiteral("250"));
+    typeInto(w->grdProfFee, 1, 6, QStringLiteral("1,500"));
+    prompter.answer(ui::Answer::No);
+    press(*w, 0);
+    ASSERT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_FALSE(w->PrintSOA());
+    EXPECT_EQ(value(db(), "SELECT Description || ' ' || Amount || ' ' || Excess || ' ' || MedicareType FROM Billing.tbBillHMOCharges WHERE RevenueID = 'L1'"),
+              QStringLiteral("LABORATORY 1000 750 3"));
+
+    auto reopened = open<frmSOABreakDownPartition>();
+    EXPECT_EQ(reopened->grdHospCharges->GetText(7, 5), QStringLiteral("250.00"));
+    EXPECT_EQ(reopened->grdProfFee->GetText(1, 6), QStringLiteral("1500.00"));
+    EXPECT_EQ(reopened->txtHMOAmount->text(), QStringLiteral("1,950.00"));
+
+    auto report = reportengine::Report::open(QDir(QStringLiteral(REPORTS_FOLDER)).filePath(QStringLiteral("SOA_Detailed_HMO.rpt")));
+    report->setParameters({QStringLiteral("900001")});
+    const reportengine::Document doc = report->fetch(db());
+    db::Money shares;
+    for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext())
+        shares += rs.money(QStringLiteral("HMOShare"));
+    EXPECT_EQ(shares, db::Money::fromInt(1950));
+}
+
+TEST_F(SaveShares, TheSecondAccountIsTakenAsDigitsOrLookedUpAmongActiveCompanies)
+{
+    database.run(QStringLiteral("INSERT INTO Build_File.tbCoCompany (AccountNum, Company, Status) VALUES ('C200', 'OLD CORP', 'I')"));
+    auto w = open<frmSOABreakDownPartition>();
+    w->chkMultipleCompany->click();
+    struct Case {
+        const char *typed;
+        const char *account, *company;
+        const char *message, *title;
+        ui::Icon icon;
+    };
+    const Case cases[] = {
+        {"12345", "12345", "PERSONAL", nullptr, nullptr, ui::Icon::None},
+        {"C100", "C100", "ACME CORP", nullptr, nullptr, ui::Icon::None},
+        {"C200", "", "", "Transfer to an INACTIVE ACCOUNT is not allowed.", "Message", ui::Icon::Information},
+        {"NOPE", "", "", "Account Code does not exist...", "BILLING", ui::Icon::Critical},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompter.messages.clear();
+        w->txtAccount->setText(QString::fromLatin1(c.typed));
+        w->txtAccount_Validate();
+        EXPECT_EQ(w->txtAccount->text(), QString::fromLatin1(c.account));
+        EXPECT_EQ(w->txtCompany->text(), QString::fromLatin1(c.company));
+        if (c.message) {
+            ASSERT_EQ(prompter.messages.size(), 1);
+            EXPECT_EQ(prompter.messages.at(0).text, QString::fromLatin1(c.message));
+            EXPECT_EQ(prompter.messages.at(0).icon, c.icon);
+            if (QString::fromLatin1(c.title) != QStringLiteral("BILLING"))
+                EXPECT_EQ(prompter.messages.at(0).title, QString::fromLatin1(c.title));
+        } else {
+            EXPECT_TRUE(prompter.messages.isEmpty());
+        }
+        w->txtCompany->setText(QStringLiteral("PERSONAL"));
+    }
+
+    // "...": the list of every company, and the flag cleared after the search.
+    w->txtAccount->setText(QStringLiteral("C100"));
+    prompter.dialogs.clear();
+    w->cmdBuild->click();
+    EXPECT_EQ(prompter.dialogs, QStringList({"frmSearch"}));
+    EXPECT_EQ(lookup::frmSearch::instance().Criteria(), QString());
+    EXPECT_FALSE(core::g().BrowseAllCompanies);
+    EXPECT_EQ(w->txtAccount->text(), QString());
+
+    // Leaving the box validates it.
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->txtAccount->setFocus();
+    w->txtAccount->setText(QStringLiteral("c100"));
+    w->optOptions.at(0)->setFocus();
+    EXPECT_EQ(w->txtAccount->text(), QStringLiteral("C100"));
+    EXPECT_EQ(w->txtCompany->text(), QStringLiteral("ACME CORP"));
+}
+
+TEST_F(SaveShares, HmoComputationWindowLoadsItsProcedureAndSavesWithoutQuestions)
+{
+    database.run(QStringLiteral("INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Description, "
+                                "Amount, DrCr, Lgrp, TransDate) VALUES ('I', '900001', '9001', 'PC', 'RB', 'PHILHEALTH', 700, 'C', "
+                                "'D', '2026-03-12 08:00:00')"));
+    core::g().ActivatePHICPNF = 1;
+    db().setStatementLog(true);
+    auto w = open<frmSOABreakDown>();
+    EXPECT_EQ(countOf(db().statementLog(), QStringLiteral("sp_BILLING_LoadHospCharges_Columns_PNF '900001'")), 1)
+        << db().statementLog().join(u'\n').toStdString() << messages(prompter).join(u'|').toStdString();
+    grid::ctlGrid *g = w->grdHospCharges;
+    EXPECT_EQ(g->GetText(0, 4), QStringLiteral("SSS/GSIS"));
+    EXPECT_EQ(g->GetText(1, 4), QStringLiteral("700.00"));   // the deduction booked, not the estimate
+    EXPECT_EQ(g->GetText(3, 4), QString());                  // DM: no deduction booked
+    EXPECT_EQ(g->GetText(4, 1), QStringLiteral(">>PHARMACY"));
+    EXPECT_EQ(g->GetText(4, 6), QString());
+    EXPECT_EQ(g->GetText(10, 1), QStringLiteral("CHARGES"));
+    EXPECT_FALSE(w->txtHMOAmount->isVisible());
+    EXPECT_FALSE(w->cmdComputePHIC->isVisible());
+
+    // A share updates its category's header at once.
+    typeInto(g, 5, 5, QStringLiteral("300"));
+    EXPECT_EQ(g->GetText(3, 5), QStringLiteral("500.00"));
+    EXPECT_EQ(g->GetText(3, 6), QStringLiteral("2,000.00"));
+    typeInto(w->grdProfFee, 1, 6, QStringLiteral("1,000"));
+    EXPECT_EQ(w->grdProfFee->GetText(1, 7), QStringLiteral("2500.00"));
+
+    // Ticking the box and computing reads the estimate; the reload leaves one empty row.
+    w->chkMedEstimated->click();
+    EXPECT_TRUE(w->Estimated());
+    EXPECT_TRUE(w->cmdComputePHIC->isVisible());
+    db().clearStatementLog();
+    w->cmdComputePHIC->click();
+    EXPECT_EQ(countOf(db().statementLog(), QStringLiteral("sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC '900001'")), 1);
+    EXPECT_EQ(g->GetText(1, 4), QStringLiteral("1000.00"));
+    EXPECT_EQ(g->Rows(), 15);
+
+    // Save asks nothing; the description keeps its ">>".
+    prompter.messages.clear();
+    const QStringList writes = run(*w, 0);
+    EXPECT_EQ(messages(prompter), QStringList({"Data successfully saved!"}));
+    EXPECT_EQ(countOf(writes, QStringLiteral("'>>PHARMACY'")), 1);
+    EXPECT_EQ(countOf(writes, QStringLiteral("sp_PARS_")), 0);
+    EXPECT_FALSE(w->PrintSOA());
+    EXPECT_EQ(value(db(), "SELECT PrimaryAmount || '' FROM Billing.tbBillHMOCharges WHERE RevenueID = 'MD'"), QStringLiteral("1000"));
+}

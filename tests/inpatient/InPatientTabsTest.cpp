@@ -1,0 +1,451 @@
+#include "ScreenFixture.h"
+
+#include "core/ApprovalPrompts.h"
+#include "core/Dialogs.h"
+#include "core/TextRoutines.h"
+#include "platform/ui/BillGrid.h"
+
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using testing_support::boxText;
+using testing_support::ScreenFixture;
+using testing_support::shownOn;
+using inpatient::frmInPatient;
+
+namespace {
+
+// Gives the signed-in clerk other rights letters, as a new login would read them.
+void setLetters(ScreenFixture &f, const QString &letters)
+{
+    f.db().execute(db::Statement("update Billing..tbSecUser set UserRights = ? where UserID = 'clerk'").arg(letters));
+    ASSERT_TRUE(f.session.user.login(QStringLiteral("clerk"), QStringLiteral("clerk2026")));
+}
+
+QStringList statementLog(ScreenFixture &f) { return f.db().statementLog(); }
+
+bool ran(ScreenFixture &f, const QString &part)
+{
+    for (const QString &s : statementLog(f))
+        if (s.contains(part, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+db::Money balance(ScreenFixture &f, const QString &idNum)
+{
+    db::Recordset rs = f.db().execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(idNum));
+    return rs.eof() ? db::Money() : rs.money(QStringLiteral("Balance"));
+}
+
+} // namespace
+
+TEST(InPatientTabs, RefusalsShowTheirMessageAndEndWhereTheyShould)
+{
+    struct Case {
+        int tab;
+        const char *letters;
+        const char *remark;
+        const char *message;  // empty: allowed
+        int endsOn;
+    };
+    const char *notAllowed = "Sorry you are not allowed to process this option";
+    const Case cases[] = {
+        {1, "K", "Click Clearance Tab;", notAllowed, 0},
+        {1, "A", "Click Clearance Tab;", "", 1},
+        {2, "C", "Click Transaction Entry Tab;", "Please click <Update Bill> or <Adjust Bill> button to activate the menu!", 0},
+        {4, "C", "Click Close/Open Account Tab;", "Sorry you are not allowed to open/close patient's account!", 0},
+        {4, "K", "Click Close/Open Account Tab;", "", 4},
+        {5, "C", "Click Request for Payment Tab;", notAllowed, 5},
+        {5, "S", "Click Request for Payment Tab;", "", 5},
+        {7, "", "Click OR Approval Slip Tab;", "", 7},
+    };
+    ScreenFixture f(QStringLiteral("clerk"));
+    for (const Case &c : cases) {
+        setLetters(f, QString::fromLatin1(c.letters));
+        frmInPatient *s = f.open(QStringLiteral("260301"));
+        f.prompter.messages.clear();
+        f.db().setStatementLog(true);
+        f.db().clearStatementLog();
+        s->ShowTab(c.tab);
+        const QString message = QString::fromLatin1(c.message);
+        EXPECT_TRUE(f.remarks().endsWith(QString::fromLatin1(c.remark))) << c.tab << c.letters;
+        if (message.isEmpty()) {
+            EXPECT_TRUE(f.prompter.messages.isEmpty()) << c.tab << c.letters;
+        } else {
+            ASSERT_EQ(f.prompter.messages.size(), 1) << c.tab << c.letters;
+            EXPECT_EQ(f.prompter.messages[0].text, message);
+            EXPECT_EQ(f.prompter.messages[0].icon, ui::Icon::Information);
+            EXPECT_EQ(f.prompter.messages[0].title, ui::programTitle());
+        }
+        EXPECT_EQ(s->tabs()->currentIndex(), c.endsOn) << c.tab << c.letters;
+        // A refusal that returns to the statement tab reloads it, and nothing of the refused tab
+        // runs after that.
+        EXPECT_EQ(ran(f, QStringLiteral("sp_BILLING_LoadCharges")), c.endsOn == 0) << c.tab << c.letters;
+        if (c.endsOn == 0) {
+            EXPECT_FALSE(ran(f, QStringLiteral("GetHourlyRate")));
+        }
+        if (c.tab == 4 && c.endsOn == 4)
+            EXPECT_EQ(boxText(s, "txtRemark"), s->AdmissionRemarks);
+        s->ShowTab(0);
+    }
+}
+
+TEST(InPatientTabs, BillModesOpenTheEntryTabAndLeavingItEndsThem)
+{
+    ScreenFixture f(QStringLiteral("clerk"));
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    auto *mode = s->control<QLabel>(QStringLiteral("Label1(1)"));
+
+    s->optionButton(0)->click();
+    EXPECT_EQ(s->tabs()->currentIndex(), 2);
+    EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(s->tabs()->tabText(2), QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(mode->text(), QStringLiteral("UPDATE BILL"));
+    EXPECT_FALSE(s->optionButton(0)->isEnabled());
+    EXPECT_FALSE(s->optionButton(1)->isEnabled());
+    EXPECT_TRUE(shownOn(s, QStringLiteral("cmdDiscount")));
+    EXPECT_FALSE(s->control<QPushButton>(QStringLiteral("cmdUpdateBill"))->isEnabled());
+    EXPECT_TRUE(s->findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->isEnabled());
+
+    // Any other tab ends the mode and gives the buttons back as the rights allow.
+    s->ShowTab(1);
+    EXPECT_EQ(s->BillMode, QString());
+    EXPECT_TRUE(s->optionButton(0)->isEnabled());
+    EXPECT_TRUE(s->optionButton(1)->isEnabled());
+
+    // A disabled mode button does nothing when clicked, but F4 still runs the option.
+    s->optionButton(1)->click();
+    EXPECT_EQ(s->BillMode, QStringLiteral("ADJUST BILL"));
+    EXPECT_FALSE(shownOn(s, QStringLiteral("cmdDiscount")));
+    s->optionButton(1)->click();
+    EXPECT_EQ(s->BillMode, QStringLiteral("ADJUST BILL"));
+    QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F3);
+    EXPECT_EQ(s->BillMode, QStringLiteral("ADJUST BILL")) << "F3 needs Update Bill enabled";
+    s->ShowTab(0);
+    QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F3);
+    EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+    QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F6);
+    EXPECT_EQ(s->tabs()->currentIndex(), 3);
+    EXPECT_EQ(s->BillMode, QString());
+}
+
+TEST(InPatientTabs, KeysOfOptionsTheUserMayNotUseDoNothing)
+{
+    ScreenFixture f(QStringLiteral("cashier"));  // no Update Bill, Adjust Bill or Discharge
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    ASSERT_FALSE(s->optionButton(0)->isEnabled());
+    for (Qt::Key key : {Qt::Key_F3, Qt::Key_F4}) {
+        QTest::keyClick(s->box(QStringLiteral("txtRoom")), key);
+        EXPECT_EQ(s->BillMode, QString());
+        EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    }
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+    s->ShowTab(1);
+    s->ShowTab(0);
+    EXPECT_FALSE(s->optionButton(0)->isEnabled()) << "leaving a tab gives back only what the rights allow";
+}
+
+TEST(InPatientTabs, OptionsRefusedByLettersKeepTheirFirstSteps)
+{
+    ScreenFixture f(QStringLiteral("clerk"));
+    core::g().ClientName = QStringLiteral("GOSPA");
+    setLetters(f, QStringLiteral("K"));
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    auto *transfer = s->control<QPushButton>(QStringLiteral("cmdTransfer"));
+    s->optionButton(0)->click();
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
+    EXPECT_EQ(s->BillMode, QString());
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    EXPECT_TRUE(shownOn(s, QStringLiteral("cmdDiscount")));
+    EXPECT_TRUE(shownOn(s, QStringLiteral("cmdTransfer")));
+    EXPECT_EQ(transfer->text(), QStringLiteral("Vat-Exempt"));
+    EXPECT_TRUE(s->optionButton(0)->isEnabled());
+    s->optionButton(1)->click();
+    EXPECT_FALSE(shownOn(s, QStringLiteral("cmdDiscount")));
+    EXPECT_FALSE(shownOn(s, QStringLiteral("cmdTransfer")));
+    f.prompter.messages.clear();
+    s->optionButton(2)->click();
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
+}
+
+TEST(InPatientTabs, UpdateAccountOpensItsDialogThenReloads)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    s->ShowTab(7);
+    QList<QPair<QString, core::DialogProperties>> opened;
+    core::setDialogObserver([&](const QString &name, const core::DialogProperties &p, core::OpenMode mode) {
+        EXPECT_EQ(mode, core::OpenMode::Modal);
+        opened.append({name, p});
+        // The account changes meanwhile.
+        f.run(QStringLiteral("update Patient_Data..tbPatient set AccountNum = 'C0001' where IDNum = '260301'"));
+    });
+    s->optionButton(4)->click();
+    core::setDialogObserver(nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].first, QStringLiteral("frmUpDateAccountNum"));
+    const core::DialogProperties expected = {{QStringLiteral("HospNum"), QStringLiteral("100201")}, {QStringLiteral("AdmissionNumber"), QStringLiteral("260301")}};
+    EXPECT_EQ(opened[0].second, expected);
+    EXPECT_TRUE(f.remarks().contains(QStringLiteral("Click Update Acct.# 260301;Open Patient Info 260301;")));
+    EXPECT_EQ(boxText(s, "txtAccount"), QStringLiteral("C0001 - SAN MIGUEL CORPORATION"));
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+}
+
+TEST(InPatientTabs, ReportsOptionOnlyDropsDownItsMenuAndTheHighlightStays)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    s->optionButton(5)->click();
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+    EXPECT_EQ(f.screen(), s);
+    QMenu *reports = s->menu(QStringLiteral("mnuReports"));
+    ui::FlatButton *button = s->optionButton(5);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->arrowRect().center());
+    EXPECT_TRUE(reports->isVisible());
+    reports->close();
+}
+
+TEST(InPatientTabs, EntryTabCardHourlyRateAndClosedBill)
+{
+    ScreenFixture f(QStringLiteral("clerk"));
+    auto &g = core::g();
+    // The card query runs only with loyalty cards on; the redeem button follows the card.
+    g.isLoyaltyCard = false;
+    f.db().setStatementLog(true);
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    f.db().clearStatementLog();
+    s->optionButton(0)->click();
+    EXPECT_FALSE(ran(f, QStringLiteral("tbCardMaster")));
+    s->ShowTab(0);
+    g.isLoyaltyCard = true;
+    struct Card {
+        const char *admission;
+        bool card;
+    };
+    for (const Card c : {Card{"260301", true}, Card{"260302", false}}) {
+        s = f.open(QString::fromLatin1(c.admission));
+        f.db().clearStatementLog();
+        s->optionButton(0)->click();
+        EXPECT_TRUE(ran(f, QStringLiteral("tbCardMaster")));
+        EXPECT_EQ(s->control<QPushButton>(QStringLiteral("cmdRedeem"))->isEnabled(), c.card) << c.admission;
+    }
+    g.isLoyaltyCard = false;
+
+    // The hourly rate: UPDATE BILL only; no row leaves the label as it was.
+    const QDateTime upTo = QDateTime::currentDateTime().addSecs(-(3 * 3600 + 1200));
+    f.db().execute(db::Statement("update Station..tbNurseDischargeNotice set HourlyRate = 150, BillUpTo = ? where IDNum = '260304'")
+                       .arg(upTo.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+    s = f.open(QStringLiteral("260304"));
+    auto *hourly = s->control<QLabel>(QStringLiteral("lblHourlyRate"));
+    s->optionButton(1)->click();
+    EXPECT_EQ(hourly->text(), QString());
+    s->ShowTab(0);
+    s->optionButton(0)->click();
+    EXPECT_EQ(hourly->text(), QStringLiteral("ROOM => Hourly Rate: 150.00 | Hours: 3 | Amount: 450.00"));
+    s->ShowTab(0);
+    f.run(QStringLiteral("update Station..tbNurseDischargeNotice set HourlyRate = NULL where IDNum = '260304'"));
+    s->optionButton(0)->click();
+    EXPECT_EQ(hourly->text(), QStringLiteral("ROOM => Hourly Rate: 150.00 | Hours: 3 | Amount: 450.00"));
+
+    // A closed bill: the message, the entry disabled, the tab kept.
+    s = f.open(QStringLiteral("260315"));
+    f.prompter.messages.clear();
+    s->optionButton(0)->click();
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."));
+    EXPECT_EQ(f.prompter.messages[0].title, QStringLiteral("Notification"));
+    EXPECT_EQ(s->tabs()->currentIndex(), 2);
+    EXPECT_FALSE(s->findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->isEnabled());
+    EXPECT_FALSE(s->box(QStringLiteral("txtRevenueEntry"))->isEnabled());
+    EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+}
+
+TEST(InPatientTabs, AccountConfirmationAsksEveryTime)
+{
+    ScreenFixture f;
+    core::g().ClientName = QStringLiteral("VELK");
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    auto *list = s->findChild<QTreeWidget *>(QStringLiteral("lvwPxCharges"));
+    // Refused (cancelled): back to the statement tab, the list untouched.
+    s->ShowTab(6);
+    EXPECT_EQ(f.prompter.dialogs, QStringList({QStringLiteral("frmAcctConfirmationPassword")}));
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("1"));
+    // The auditor's password (any case) opens the list, and the next visit asks again.
+    for (int visit = 0; visit < 2; ++visit) {
+        f.prompter.onDialog([](QDialog &d) {
+            auto &prompt = static_cast<core::frmAcctConfirmationPassword &>(d);
+            prompt.txtPassword()->setText(QStringLiteral("audit2026"));
+            prompt.cmdOK()->click();
+            return d.result();
+        });
+        s->ShowTab(6);
+        EXPECT_EQ(s->tabs()->currentIndex(), 6);
+        EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Department"));
+        EXPECT_EQ(list->headerItem()->text(7), QStringLiteral("Item Code"));
+        EXPECT_FALSE(list->isEnabled());
+        s->ShowTab(0);
+    }
+    EXPECT_EQ(f.prompter.dialogs.size(), 3);
+}
+
+TEST(InPatientTabs, StatementTabListsChargesPaymentsAndTotals)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    auto *charges = s->findChild<QTreeWidget *>(QStringLiteral("lvwCharges"));
+    auto *payments = s->findChild<QTreeWidget *>(QStringLiteral("lvwPayments"));
+    // Loaded at opening; the laboratory, whole covered by PhilHealth, is neither listed nor counted.
+    ASSERT_TRUE(charges->isEnabled());
+    QStringList departments;
+    for (int i = 0; i < charges->topLevelItemCount(); ++i)
+        departments << charges->topLevelItem(i)->text(0);
+    EXPECT_EQ(departments, QStringList({"CENTRAL SUPPLY", "MISCELLANEOUS", "PHARMACY", "ROOM AND BOARD", "ULTRASOUND", "X-RAY"}));
+    EXPECT_EQ(charges->topLevelItem(2)->text(1), QStringLiteral("1,200.00"));
+    EXPECT_EQ(boxText(s, "txtAmountCharges"), QStringLiteral("5,625.00"));
+    EXPECT_EQ(boxText(s, "txtPHICCharges"), QStringLiteral("0.00"));
+    EXPECT_EQ(boxText(s, "txtExcessCharges"), QStringLiteral("5,625.00"));
+    EXPECT_EQ(payments->topLevelItemCount(), 2);
+    EXPECT_EQ(payments->topLevelItem(0)->text(0), QStringLiteral("0045121"));
+    EXPECT_EQ(payments->topLevelItem(0)->text(2), QStringLiteral("3/16/2026 9:00:00 AM"));
+    EXPECT_EQ(boxText(s, "txtAmountPayments"), QStringLiteral("7,000.00"));
+    // Payments past the excess: a negative hospital bill.
+    EXPECT_EQ(boxText(s, "txtTotalCharges"), QStringLiteral("5,625.00"));
+    EXPECT_EQ(boxText(s, "txtTotalMedicare"), QStringLiteral("0.00"));
+    EXPECT_EQ(boxText(s, "txtTotalPayment"), QStringLiteral("7,000.00"));
+    EXPECT_EQ(boxText(s, "txtTotalHospBill"), QStringLiteral("-1,375.00"));
+    EXPECT_EQ(boxText(s, "txtProfFee"), QStringLiteral("5,535.71"));
+    EXPECT_EQ(boxText(s, "txtTransferAmount(3)"), QStringLiteral("4,160.71"));
+
+    // Another department covered in part: its PhilHealth share and excess.
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, TransDate)"
+                         " values ('I', '260301', '100201', 'PH1', 'PC', 'US', 'PHILHEALTH', 1, 1000.5, 'C', 'D', '2026-03-16 12:00:00')"));
+    s->cmdRefresh_Click();
+    EXPECT_EQ(boxText(s, "txtPHICCharges"), QStringLiteral("1,000.50"));
+    EXPECT_EQ(boxText(s, "txtExcessCharges"), QStringLiteral("4,624.50"));
+    EXPECT_EQ(boxText(s, "txtTotalMedicare"), QStringLiteral("1,000.50"));
+    EXPECT_EQ(charges->topLevelItem(4)->text(3), QStringLiteral("1,199.50"));
+
+    // No charges: an empty disabled list, zero totals, the hospital bill minus the payments.
+    f.run(QStringLiteral("delete from Billing..tbBillDailyBill where IDNum = '260301' and Lgrp <> 'S'"));
+    s->cmdRefresh_Click();
+    EXPECT_EQ(charges->topLevelItemCount(), 0);
+    EXPECT_FALSE(charges->isEnabled());
+    EXPECT_EQ(boxText(s, "txtAmountCharges"), QStringLiteral("0.00"));
+    EXPECT_EQ(boxText(s, "txtExcessCharges"), QStringLiteral("0.00"));
+    EXPECT_EQ(boxText(s, "txtTotalHospBill"), QStringLiteral("-7,000.00"));
+    EXPECT_EQ(boxText(s, "txtProfFee"), QStringLiteral("0.00"));
+    EXPECT_EQ(s->HospitalBill(QStringLiteral("260301")), db::Money::fromInt(-7000));
+}
+
+TEST(InPatientTabs, SplitBoxesAddUpToFeePlusHospitalBill)
+{
+    ScreenFixture f;
+    f.run(QStringLiteral("update Billing..tbParsMultipleCompanyMaster set Account2 = 'H0001', Account2Amount = 1234.56 where IDNum = '260315'"));
+    frmInPatient *s = f.open(QStringLiteral("260315"));
+    db::Money six;
+    for (int slot = 0; slot < 6; ++slot)
+        six += core::ToCurrency(boxText(s, QStringLiteral("txtTransferAmount(%1)").arg(slot).toLatin1().constData()));
+    EXPECT_EQ(six, core::ToCurrency(boxText(s, "txtProfFee")) + core::ToCurrency(boxText(s, "txtTotalHospBill")));
+    EXPECT_EQ(boxText(s, "txtTransferAmount(1)"), QStringLiteral("1,234.56"));
+}
+
+TEST(InPatientTabs, BillTotalsAreWhatIsOwedOnTheLedger)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    // Every demo admission: the screen's and the component's totals equal the ledger balance.
+    db::Recordset rs = f.db().execute(db::Statement("select IDNum from Patient_Data..tbPatient"));
+    int checked = 0;
+    for (; !rs.eof(); rs.moveNext(), ++checked) {
+        const QString id = rs.text(QStringLiteral("IDNum"));
+        EXPECT_EQ(s->TotalBill(id), balance(f, id)) << id.toStdString();
+        EXPECT_EQ(f.billing.TotalBill(id), balance(f, id)) << id.toStdString();
+    }
+    EXPECT_GT(checked, 30);
+    EXPECT_EQ(s->HospitalBill(QStringLiteral("260301")), db::Money::fromInt(-1375));
+    EXPECT_EQ(s->MedicalFee(QStringLiteral("260301")), *db::Money::parse(QStringLiteral("4035.71")));
+    // The component's parts before payments, and the payments.
+    EXPECT_EQ(f.billing.HospitalBill(QStringLiteral("260301")), db::Money::fromInt(6025));
+    EXPECT_EQ(f.billing.MedicalFee(QStringLiteral("260301")), *db::Money::parse(QStringLiteral("5535.71")));
+    EXPECT_EQ(f.billing.TotalPayment(QStringLiteral("260301")), db::Money::fromInt(7000));
+    // A number without lines.
+    EXPECT_EQ(s->HospitalBill(QStringLiteral("999999")), db::Money());
+    EXPECT_EQ(f.billing.TotalPayment(QStringLiteral("999999")), db::Money());
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+}
+
+TEST(InPatientTabs, ElevenFeeLinesOfOneClientsFeeGrid)
+{
+    ScreenFixture f;
+    core::g().ClientName = QStringLiteral("XAMP");
+    for (int i = 2; i <= 11; ++i)
+        f.db().execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, TransDate)"
+                                     " values ('I', '260301', '100201', 'MD', ?, 'PROFESSIONAL FEE', 1, 1000, 'P', 'F', '2026-03-16 12:00:00')")
+                           .arg(QStringLiteral("%1").arg(1000 + i)));
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    ui::BillGrid *pf = s->professionalFeeGrid();
+    EXPECT_EQ(pf->Cols(), 6);
+    EXPECT_EQ(pf->TextMatrix(0, 1), QStringLiteral("Desciption"));
+    EXPECT_EQ(pf->ColWidth(5), 0);
+    EXPECT_TRUE(pf->ColEditable(2));
+    EXPECT_FALSE(pf->ColEditable(3));
+    int lines = 0;
+    for (int r = 1; r < pf->Rows(); ++r)
+        lines += !pf->TextMatrix(r, 5).isEmpty();
+    EXPECT_EQ(lines, 11);
+    EXPECT_EQ(pf->TextMatrix(10, 0), QStringLiteral("10"));
+    EXPECT_EQ(pf->TextMatrix(11, 0), QString());
+    EXPECT_FALSE(pf->TextMatrix(11, 5).isEmpty());
+    EXPECT_EQ(boxText(s, "txtAmountPF"), QStringLiteral("15,535.71"));
+    EXPECT_EQ(boxText(s, "txtPHICPF"), QStringLiteral("1,500.00"));
+    EXPECT_EQ(boxText(s, "txtExcessPF"), QStringLiteral("14,035.71"));
+    // The doctor with the PhilHealth share.
+    for (int r = 1; r <= 11; ++r)
+        if (pf->TextMatrix(r, 5) == QLatin1String("1001")) {
+            EXPECT_EQ(pf->TextMatrix(r, 2), QStringLiteral("5,535.71"));
+            EXPECT_EQ(pf->TextMatrix(r, 3), QStringLiteral("1,500.00"));
+            EXPECT_EQ(pf->TextMatrix(r, 4), QStringLiteral("4,035.71"));
+        }
+    // The panel shows with its box.
+    auto *panel = s->findChild<QWidget *>(QStringLiteral("fraProf"));
+    EXPECT_TRUE(panel->isHidden());
+    s->findChild<QCheckBox *>(QStringLiteral("chkPF"))->click();
+    EXPECT_FALSE(panel->isHidden());
+}
+
+TEST(BillingComponent, CloseAndRecallEachRefusedWhenAnotherStationWasFirst)
+{
+    ScreenFixture f;
+    auto billingDate = [&](const char *id) {
+        db::Recordset rs = f.db().execute(db::Statement("select BillingDate, BillingClerk from Patient_Data..tbPatient where IDNum = ?").arg(QString::fromLatin1(id)));
+        return std::make_pair(rs.value(QStringLiteral("BillingDate")), rs.text(QStringLiteral("BillingClerk")));
+    };
+    ASSERT_TRUE(f.billing.CloseBill(QStringLiteral("260301"), QString(), QString(), QStringLiteral("100201"), QStringLiteral("E1001")));
+    auto [date, clerk] = billingDate("260301");
+    EXPECT_TRUE(date.toDateTime().isValid());
+    EXPECT_EQ(clerk, QStringLiteral("E1001"));
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+    // The other station closed it first: refused, said, nothing changed.
+    EXPECT_FALSE(f.billing.CloseBill(QStringLiteral("260301"), QString(), QString(), QStringLiteral("100201"), QStringLiteral("E1002")));
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_TRUE(f.prompter.lastText().contains(QStringLiteral("already closed")));
+    EXPECT_EQ(billingDate("260301").second, QStringLiteral("E1001"));
+
+    ASSERT_TRUE(f.billing.RecallBill(QStringLiteral("260301"), QString(), QString(), core::g().ServerDate, QStringLiteral("E1001")));
+    EXPECT_FALSE(billingDate("260301").first.isValid());
+    EXPECT_EQ(billingDate("260301").second, QString());
+    EXPECT_FALSE(f.billing.RecallBill(QStringLiteral("260301"), QString(), QString(), core::g().ServerDate, QStringLiteral("E1002")));
+    EXPECT_TRUE(f.prompter.lastText().contains(QStringLiteral("already open")));
+    // A visit closes in its own table; an unknown number closes nothing.
+    EXPECT_TRUE(f.billing.CloseBill(QStringLiteral("260401B"), QString(), QString(), QString(), QStringLiteral("E1001")));
+    db::Recordset visit = f.db().execute(db::Statement("select BillingClerk from Patient_Data..tbOutPatient where IDNum = '260401B'"));
+    EXPECT_EQ(visit.text(QStringLiteral("BillingClerk")), QStringLiteral("E1001"));
+    EXPECT_FALSE(f.billing.CloseBill(QStringLiteral("999999"), QString(), QString(), QString(), QStringLiteral("E1001")));
+}

@@ -1,0 +1,7 @@
+billing_add_test(test_notices
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/DischargeQueueTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ClearanceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatusListTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CutOffAndPharmacyTest.cpp
+  LIBS notices shell)

@@ -1,0 +1,162 @@
+#include "core/Globals.h"
+#include "platform/companions/frmLogin.h"
+#include "platform/db/DatabaseSettings.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "platform/ui/MessageBox.h"
+#include "shell/Program.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <gtest/gtest.h>
+
+using testing_support::ScriptedPrompter;
+
+namespace {
+
+QApplication &app() { return static_cast<QApplication &>(*QCoreApplication::instance()); }
+
+struct Station {
+    QTemporaryDir dir;
+    QString path(const char *name) const { return dir.filePath(QLatin1String(name)); }
+    QString demoFolder()
+    {
+        db::EmbeddedBackend::Options options;
+        options.demo = true;
+        db::EmbeddedBackend::open(path("db"), options);
+        return path("db");
+    }
+    QString settings(const QList<std::pair<const char *, QString>> &values)
+    {
+        const QString ini = path("billing-station.ini");
+        QSettings s(ini, QSettings::IniFormat);
+        s.clear();
+        for (const auto &v : values)
+            s.setValue(QStringLiteral("Database/") + QLatin1String(v.first), v.second);
+        s.sync();
+        return ini;
+    }
+};
+
+struct Outcome {
+    int status;
+    QString message;
+};
+
+Outcome start(const QString &settingsFile, std::function<int(QDialog &)> login = nullptr)
+{
+    if (settingsFile.isNull())
+        qunsetenv("BILLING_STATION_SETTINGS");
+    else
+        qputenv("BILLING_STATION_SETTINGS", settingsFile.toUtf8());
+    ScriptedPrompter prompter;
+    if (login)
+        prompter.onDialog(std::move(login));
+    const int status = shell::runProgram(app());
+    qunsetenv("BILLING_STATION_SETTINGS");
+    return {status, prompter.messages.isEmpty() ? QString() : prompter.messages.first().text};
+}
+
+} // namespace
+
+TEST(ProgramStart, RefusedSettingsNameTheFileAndTheBadValueAndEndWithAFailure)
+{
+    Station st;
+    const QString missingFolder = st.path("no-such-folder");
+    const QString emptyFolder = st.path("empty");
+    QDir().mkpath(emptyFolder);
+    struct Case {
+        const char *what;
+        std::function<QString()> settings;  // the settings file named
+        QStringList shown;                  // what the message must name
+    };
+    const Case cases[] = {
+        {"a named settings file that is missing", [&] { return st.path("missing.ini"); },
+         {st.path("missing.ini"), QStringLiteral("does not exist")}},
+        {"an unknown backend", [&] { return st.settings({{"Backend", QStringLiteral("sqlserver")}}); },
+         {st.path("billing-station.ini"), QStringLiteral("Backend=sqlserver")}},
+        {"an embedded folder that does not exist",
+         [&] { return st.settings({{"Backend", QStringLiteral("embedded")}, {"Folder", missingFolder}}); },
+         {st.path("billing-station.ini"), missingFolder, QStringLiteral("does not exist")}},
+        {"a folder that holds no databases", [&] { return st.settings({{"Folder", emptyFolder}}); },
+         {st.path("billing-station.ini"), emptyFolder, QStringLiteral("could not open its databases")}},
+        {"a server without a connection string", [&] { return st.settings({{"Backend", QStringLiteral("server")}}); },
+         {st.path("billing-station.ini"), QStringLiteral("ConnectionString")}},
+        {"a server that cannot be reached",
+         [&] { return st.settings({{"Backend", QStringLiteral("server")}, {"ConnectionString", QStringLiteral("DSN=NoSuchHospital;UID=billing;PWD=s3cret")}}); },
+         {st.path("billing-station.ini"), QStringLiteral("DSN=NoSuchHospital"), QStringLiteral("server backend")}},
+    };
+    const bool defaultExisted = QDir(db::DatabaseSettings::defaultFolder()).exists();
+    for (const Case &c : cases) {
+        const Outcome run = start(c.settings());
+        EXPECT_EQ(run.status, 1) << c.what;
+        for (const QString &s : c.shown)
+            EXPECT_TRUE(run.message.contains(QDir::toNativeSeparators(s))) << c.what << ": " << run.message.toStdString();
+        EXPECT_FALSE(run.message.contains(QStringLiteral("s3cret"))) << c.what;
+    }
+    // Nothing was created in place of what the settings named.
+    EXPECT_FALSE(QDir(missingFolder).exists());
+    EXPECT_TRUE(QDir(emptyFolder).isEmpty());
+    EXPECT_EQ(QDir(db::DatabaseSettings::defaultFolder()).exists(), defaultExisted);
+}
+
+TEST(ProgramStart, ThreeWrongPasswordsFailAndAGivenUpLoginDoesNot)
+{
+    Station st;
+    const QString ini = st.settings({{"Folder", st.demoFolder()}});
+    const Outcome refused = start(ini, [](QDialog &d) {
+        auto &login = static_cast<companions::frmLogin &>(d);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            login.userId()->setText(QStringLiteral("clerk"));
+            login.password()->setText(QStringLiteral("wrong"));
+            login.tryLogin();
+        }
+        return login.result();
+    });
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(start(ini).status, 0) << "cancelled by the user";
+}
+
+TEST(ProgramStart, OnlyTheDefaultPlaceWithoutSettingsCreatesTheDatabases)
+{
+    const QString folder = db::DatabaseSettings::defaultFolder();
+    QDir(folder).removeRecursively();
+    ASSERT_FALSE(QFileInfo::exists(db::DatabaseSettings::settingsFilePath()));
+    const Outcome run = start(QString());
+    EXPECT_EQ(run.status, 1) << "a new station has no login user yet";
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(db::EmbeddedBackend::fileName(QStringLiteral("Billing")))));
+    // The first-start message shows the real folder, and the command is never wrapped inside a word.
+    EXPECT_TRUE(run.message.contains(QDir::toNativeSeparators(folder))) << run.message.toStdString();
+    EXPECT_TRUE(run.message.contains(QStringLiteral("--employee CODE --name NAME")));
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Login"), QString());
+    ui::setMessageText(box, run.message);
+    box.show();
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_TRUE(label);
+    QTextDocument doc;
+    doc.setDefaultFont(label->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(ui::messageHtml(run.message));
+    doc.setTextWidth(label->contentsRect().width());
+    doc.size();  // lays the text out
+    QStringList words;
+    for (const QString &w : run.message.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        words << w;
+    QStringList laid;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            const QTextLine line = b.layout()->lineAt(i);
+            laid << b.text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).split(QRegularExpression(QStringLiteral("[\\s\\x{2028}\\x{a0}]+")), Qt::SkipEmptyParts);
+        }
+    EXPECT_EQ(laid, words);
+    QDir(folder).removeRecursively();
+}
