@@ -23,6 +23,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <map>
+
 namespace {
 
 QString benchFolder()
@@ -48,19 +50,21 @@ db::Connection &connection()
     return *conn;
 }
 
-// The finder window as a clerk has it after signing in: shown (offscreen), in-patients chosen.
+// The finder window as a clerk has it after signing in: shown (offscreen), in-patients chosen. Closed
+// by main() while the application still runs.
+std::unique_ptr<finder::frmLookUp> finderWindow;
+
 finder::frmLookUp &window()
 {
     static companions::clsCurrentUser user;
-    static std::unique_ptr<finder::frmLookUp> w = [] {
+    if (!finderWindow) {
         user.adoptConnection(db::Connection::open(db::DatabaseSettings::embedded(benchFolder())));
         core::g().CurrentUser = &user;
-        auto made = std::make_unique<finder::frmLookUp>();
-        made->show();
-        made->findChild<QRadioButton *>(QStringLiteral("optPatientType(0)"))->setChecked(true);
-        return made;
-    }();
-    return *w;
+        finderWindow = std::make_unique<finder::frmLookUp>();
+        finderWindow->show();
+        finderWindow->findChild<QRadioButton *>(QStringLiteral("optPatientType(0)"))->setChecked(true);
+    }
+    return *finderWindow;
 }
 
 // One search typed into the finder: the procedure, the list filled and sorted.
@@ -83,16 +87,19 @@ qint64 readAll(db::Recordset &rs)
 
 qint64 rawRead(const char *sql, const std::vector<std::string> &args)
 {
-    sqlite3 *h = static_cast<db::EmbeddedBackend &>(connection().backend()).handle();
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    // Prepared once per text, as one would by hand.
+    static std::map<const char *, sqlite3_stmt *> prepared;
+    sqlite3_stmt *&st = prepared[sql];
+    if (!st)
+        sqlite3_prepare_v3(static_cast<db::EmbeddedBackend &>(connection().backend()).handle(), sql, -1, SQLITE_PREPARE_PERSISTENT,
+                           &st, nullptr);
     for (size_t i = 0; i < args.size(); ++i)
         sqlite3_bind_text(st, int(i + 1), args[i].c_str(), -1, SQLITE_TRANSIENT);
     qint64 n = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(st); ++c)
             n += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))).size();
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
     return n;
 }
 
@@ -189,5 +196,7 @@ int main(int argc, char **argv)
     for (const char *name : {"WindowBySurname", "WindowBySurnameAndFirst"})
         if (reporter.times.count(name))
             std::printf("%s: %.1f ms (goal: %s)\n", name, reporter.times[name], std::string(name) == "WindowBySurname" ? "under 50" : "under 10");
+    finderWindow.reset();
+    core::resetGlobals();
     return 0;
 }
