@@ -396,6 +396,9 @@ INSERT INTO tbCoDiscountLevel (DiscountType, DiscountLevel, Description) VALUES
     ('EM', 'C', 'RETIRED EMPLOYEE'),
     ('CH', '1', 'CHARITY CLASS 1'),
     ('CH', '2', 'CHARITY CLASS 2');
+-- computations: generic groups of the cefuroxime vials, and of the caesarean package's cefuroxime item
+UPDATE tbCoOtherRevenue SET GroupCode = 'CEFU' WHERE RevenueID = 'PH' AND ItemID = 'PH002';
+UPDATE tbCoAdmPackage_Items SET GroupCode = 'CEFU' WHERE PackageID = 'PKG002' AND ItemNo = 4;
 
 -- Share breakdowns: the PhilHealth benefit category of each hospital revenue code.
 UPDATE tbCoRevenueCode SET MedicareType = '1' WHERE RevenueID IN ('RB');

@@ -1,5 +1,6 @@
 #include "BreakdownRules.h"
 
+#include "core/Numbers.h"
 #include "core/TextRoutines.h"
 
 namespace breakdowns {
@@ -29,6 +30,31 @@ HospitalColumns itemHospitalColumns()
 }
 
 FeeColumns groupFeeColumns() { return {}; }
+
+HospitalColumns twoCompanyHospitalColumns()
+{
+    HospitalColumns c;
+    c.count = 12;
+    c.share2 = 6;
+    c.excess = 7;
+    c.item = 8;
+    c.drCr = 9;
+    c.lineGroup = 10;
+    c.category = 11;
+    return c;
+}
+
+FeeColumns twoCompanyFeeColumns()
+{
+    FeeColumns c;
+    c.count = 12;
+    c.share2 = 7;
+    c.excess = 8;
+    c.item = 9;
+    c.drCr = 10;
+    c.lineGroup = 11;
+    return c;
+}
 
 FeeColumns itemFeeColumns()
 {
@@ -63,14 +89,20 @@ QString fixed2(Money value) { return value.toString(2, false); }
 
 Money hospitalLineExcess(const CellText &cell, int row, const HospitalColumns &c)
 {
-    return ToCurrency(cell(row, c.amount)) - ToCurrency(cell(row, c.discount)) - ToCurrency(cell(row, c.phic))
+    Money excess = ToCurrency(cell(row, c.amount)) - ToCurrency(cell(row, c.discount)) - ToCurrency(cell(row, c.phic))
         - ToCurrency(cell(row, c.share));
+    if (c.share2 >= 0)
+        excess -= ToCurrency(cell(row, c.share2));
+    return excess;
 }
 
 Money feeLineExcess(const CellText &cell, int row, const FeeColumns &c)
 {
-    return ToCurrency(cell(row, c.amount)) - ToCurrency(cell(row, c.payment)) - ToCurrency(cell(row, c.discount))
+    Money excess = ToCurrency(cell(row, c.amount)) - ToCurrency(cell(row, c.payment)) - ToCurrency(cell(row, c.discount))
         - ToCurrency(cell(row, c.phic)) - ToCurrency(cell(row, c.share));
+    if (c.share2 >= 0)
+        excess -= ToCurrency(cell(row, c.share2));
+    return excess;
 }
 
 std::optional<GroupSubtotal> groupSubtotal(const CellText &cell, int rows, const QString &code, const HospitalColumns &c)
@@ -127,6 +159,13 @@ AccountTotals computeTotalPersonal(Money hospitalShares, Money feeShares, Money 
     t.secondaryPF = feeShares;
     t.excess = hospitalShares + feeShares;
     return t;
+}
+
+Money incrementalCost(const QString &text)
+{
+    if (core::IsNumeric(text))
+        return ToCurrency(text);
+    return Money::fromDouble(core::leadingNumber(text));
 }
 
 } // namespace breakdowns

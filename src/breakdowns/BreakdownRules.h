@@ -24,6 +24,7 @@ struct HospitalColumns {
     int discount = 3;
     int phic = 4;
     int share = 5;
+    int share2 = -1;  // the two-company window's "Secondary HMO"
     int excess = 6;
     int item = 7;
     int drCr = 8;
@@ -43,6 +44,7 @@ struct FeeColumns {
     int discount = 4;
     int phic = 5;
     int share = 6;
+    int share2 = -1;
     int excess = 7;
     int item = 8;
     int drCr = 9;
@@ -53,6 +55,8 @@ HospitalColumns groupHospitalColumns();
 HospitalColumns itemHospitalColumns();
 FeeColumns groupFeeColumns();
 FeeColumns itemFeeColumns();
+HospitalColumns twoCompanyHospitalColumns();
+FeeColumns twoCompanyFeeColumns();
 
 // The caption of a PhilHealth benefit category's header row; `others` for every other code.
 QString groupCaption(const QString &code, const QString &others = QStringLiteral("REVENUE CHARGES"));
@@ -60,9 +64,9 @@ QString groupCaption(const QString &code, const QString &others = QStringLiteral
 // "0.00": two decimals, no grouping.
 QString fixed2(db::Money value);
 
-// Excess of a hospital line: Amount - Discount - PHIC - share.
+// Excess of a hospital line: Amount - Discount - PHIC - share (- the second share).
 db::Money hospitalLineExcess(const CellText &cell, int row, const HospitalColumns &c);
-// Excess of a fee line: Amount - Payment - Discount - PHIC - share.
+// Excess of a fee line: Amount - Payment - Discount - PHIC - share (- the second share).
 db::Money feeLineExcess(const CellText &cell, int row, const FeeColumns &c);
 
 struct GroupSubtotal {
@@ -96,5 +100,9 @@ struct AccountTotals {
 AccountTotals computeTotal(db::Money hospitalShares, db::Money feeShares, db::Money hospitalBill, db::Money profFee);
 // The roles exchanged: the shares are the second account's (a window whose share is the patient's).
 AccountTotals computeTotalPersonal(db::Money hospitalShares, db::Money feeShares, db::Money hospitalBill, db::Money profFee);
+
+// An incremental cost as typed: a numeric text whole ("1,500" is 1500), other text by its leading
+// number ("12abc" is 12, "abc" 0).
+db::Money incrementalCost(const QString &text);
 
 } // namespace breakdowns

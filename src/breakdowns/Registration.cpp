@@ -11,6 +11,8 @@ void registerWindows()
     core::registerDialog(QStringLiteral("frmSOABreakDownPartition"), [] { return new frmSOABreakDownPartition; });
     core::registerDialog(QStringLiteral("frmSOABreakdownPerItem"), [] { return new frmSOABreakdownPerItem; });
     core::registerDialog(QStringLiteral("frmSOABreakDown"), [] { return new frmSOABreakDown; });
+    core::registerDialog(QStringLiteral("frmSOABreakDownPartitionVer2"), [] { return new frmSOABreakDownPartitionVer2; });
+    core::registerDialog(QStringLiteral("frmSOABreakdownPerItem_QAV"), [] { return new frmSOABreakdownPerItem_QAV; });
 }
 
 } // namespace breakdowns

@@ -79,8 +79,10 @@ void setColumns(grid::ctlGrid *g, const QVector<ColumnSpec> &cols)
 ShareBreakdown::ShareBreakdown(Kind kind, QWidget *parent)
     : QDialog(parent),
       m_kind(kind),
-      m_hc(kind != Kind::Item ? groupHospitalColumns() : itemHospitalColumns()),
-      m_fc(kind != Kind::Item ? groupFeeColumns() : itemFeeColumns())
+      m_hc(kind == Kind::TwoCompany ? twoCompanyHospitalColumns()
+           : (kind == Kind::Item || kind == Kind::Qav) ? itemHospitalColumns() : groupHospitalColumns()),
+      m_fc(kind == Kind::TwoCompany ? twoCompanyFeeColumns()
+           : (kind == Kind::Item || kind == Kind::Qav) ? itemFeeColumns() : groupFeeColumns())
 {
     buildLayout();
     connect(grdHospCharges, &grid::ctlGrid::EnterCell, this, &ShareBreakdown::hospEnterCell);
@@ -91,6 +93,10 @@ ShareBreakdown::ShareBreakdown(Kind kind, QWidget *parent)
         connect(optOptions.at(i), &QRadioButton::clicked, this, [this, i] { optOptions_Click(i); });
     connect(cmdBuild, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdBuild_Click(); }); });
     txtAccount->installEventFilter(this);
+    if (isTwoCompany()) {
+        connect(txtPrimaryIncremental, &QLineEdit::textChanged, this, [this] { incrementalChanged(); });
+        connect(txtSecondIncremental, &QLineEdit::textChanged, this, [this] { incrementalChanged(); });
+    }
 }
 
 // The second account is validated whenever the focus moves from its box to another control of the
@@ -110,7 +116,7 @@ bool ShareBreakdown::eventFilter(QObject *watched, QEvent *event)
 
 void ShareBreakdown::buildLayout()
 {
-    const bool group = isGroup() || isHmoComputation();
+    const bool group = groupLike();
     resize(group ? 1050 : 1350, 700);
     auto *main = new QVBoxLayout(this);
 
@@ -152,7 +158,7 @@ void ShareBreakdown::buildLayout()
     boxRow->addWidget(chkMultipleCompany);
     main->addLayout(boxRow);
 
-    auto *fraPrimary = new QGroupBox(QStringLiteral("PRIMARY ACCOUNT"), this);
+    auto *fraPrimary = new QGroupBox(isQav() ? QStringLiteral("PERSONAL ACCOUNT") : QStringLiteral("PRIMARY ACCOUNT"), this);
     fraPrimary->setObjectName(QStringLiteral("fraPrimary"));
     auto *pr = new QHBoxLayout(fraPrimary);
     txtPrimaryAccountNum = field(fraPrimary, "txtPrimaryAccountNum");
@@ -164,7 +170,11 @@ void ShareBreakdown::buildLayout()
     addLabelled(pr, fraPrimary, QString(), txtPrimaryAccountName);
     addLabelled(pr, fraPrimary, QStringLiteral("HB:"), txtPrimaryHB);
     addLabelled(pr, fraPrimary, QStringLiteral("PF:"), txtPrimaryPF);
-    addLabelled(pr, fraPrimary, QStringLiteral("TOTAL:"), txtHMOAmount);
+    addLabelled(pr, fraPrimary, isQav() ? QStringLiteral("TOTAL :") : QStringLiteral("TOTAL:"), txtHMOAmount);
+    txtPrimaryIncremental = field(fraPrimary, "txtPrimaryIncremental", false);
+    if (isTwoCompany())
+        addLabelled(pr, fraPrimary, QStringLiteral("Incremental Cost"), txtPrimaryIncremental);
+    txtPrimaryIncremental->setVisible(isTwoCompany());
     main->addWidget(fraPrimary);
 
     fraSecondary = new QGroupBox(QStringLiteral("SECONDARY ACCOUNT"), this);
@@ -183,18 +193,36 @@ void ShareBreakdown::buildLayout()
     addLabelled(sr, fraSecondary, QStringLiteral("HB:"), txtSecondaryHB);
     addLabelled(sr, fraSecondary, QStringLiteral("PF:"), txtSecondaryPF);
     addLabelled(sr, fraSecondary, QStringLiteral("TOTAL:"), txtExcess);
+    txtSecondIncremental = field(fraSecondary, "txtSecondIncremental", false);
+    if (isTwoCompany())
+        addLabelled(sr, fraSecondary, QStringLiteral("Incremental Cost"), txtSecondIncremental);
+    txtSecondIncremental->setVisible(isTwoCompany());
     fraSecondary->setEnabled(false);
     main->addWidget(fraSecondary);
 
+    auto *fraExcessTotals = new QGroupBox(QStringLiteral("EXCESS"), this);
+    fraExcessTotals->setObjectName(QStringLiteral("fraExcessTotals"));
+    auto *er = new QHBoxLayout(fraExcessTotals);
+    txtHBExcess = field(fraExcessTotals, "txtHBExcess");
+    txtPFExcess = field(fraExcessTotals, "txtPFExcess");
+    txtTotalIncremental = field(fraExcessTotals, "txtTotalIncremental");
+    txtTotalExcess = field(fraExcessTotals, "txtTotalExcess");
+    addLabelled(er, fraExcessTotals, QStringLiteral("HB:"), txtHBExcess);
+    addLabelled(er, fraExcessTotals, QStringLiteral("PF:"), txtPFExcess);
+    addLabelled(er, fraExcessTotals, QStringLiteral("Incremental Cost:"), txtTotalIncremental);
+    addLabelled(er, fraExcessTotals, QStringLiteral("TOTAL:"), txtTotalExcess);
+    fraExcessTotals->setVisible(isTwoCompany());
+    main->addWidget(fraExcessTotals);
+
     auto *bottom = new QHBoxLayout;
-    auto *fraBalance = new QGroupBox(QStringLiteral("BALANCE"), this);
+    auto *fraBalance = new QGroupBox(isTwoCompany() ? QStringLiteral("TOTAL BALANCE") : QStringLiteral("BALANCE"), this);
     fraBalance->setObjectName(QStringLiteral("fraBalance"));
     auto *br = new QHBoxLayout(fraBalance);
     txtHospitalBill = field(fraBalance, "txtHospitalBill");
     txtProfFee = field(fraBalance, "txtProfFee");
     addLabelled(br, fraBalance, QStringLiteral("HB:"), txtHospitalBill);
     addLabelled(br, fraBalance, QStringLiteral("PF:"), txtProfFee);
-    if (!group) {
+    if (m_kind == Kind::Item) {
         // Shown and never written.
         txtExcessHB = field(fraBalance, "txtExcessHB");
         txtExcessPF = field(fraBalance, "txtExcessPF");
@@ -204,9 +232,13 @@ void ShareBreakdown::buildLayout()
     }
     bottom->addWidget(fraBalance, 1);
     bottom->addStretch();
-    QStringList captions{QStringLiteral("&Save"), QStringLiteral("&Cancel")};
-    if (isGroup())
+    QStringList captions{QStringLiteral("&Save"), isQav() ? QStringLiteral("&Cancel  ") : QStringLiteral("&Cancel")};
+    if (isGroup() || isTwoCompany())
         captions << QStringLiteral("Save/&Print");
+    if (isQav()) {
+        for (QWidget *w : std::initializer_list<QWidget *>{chkMultipleCompany, fraSecondary, fraBalance})
+            w->setVisible(false);
+    }
     if (isHmoComputation()) {
         // No accounts, no totals.
         for (QWidget *w : std::initializer_list<QWidget *>{chkMultipleCompany, fraPrimary, fraSecondary, fraBalance})
@@ -235,9 +267,15 @@ void ShareBreakdown::showEvent(QShowEvent *event)
 bool ShareBreakdown::Form_Load()
 {
     try {
-        if (isHmoComputation()) {
+        if (isHmoComputation() || isQav()) {
             Refresh_Data();
             m_estimated = false;
+            return true;
+        }
+        if (isTwoCompany()) {
+            Refresh_Data();
+            loadSecondaryAccount();
+            ComputeTotal();
             return true;
         }
         if (!isGroup())
@@ -311,9 +349,11 @@ void ShareBreakdown::Refresh_Data()
     InitGrids();
     LoadProfFeeGrid();
     LoadHospitalChargeGrid();
-    if (m_kind != Kind::Item)
+    if (groupLike())
         MarkGroupRows();
-    if (!isHmoComputation())
+    if (isQav())
+        ComputeTotalPersonal();
+    else if (!isHmoComputation())
         ComputeTotal();
 }
 
@@ -326,7 +366,14 @@ void ShareBreakdown::clearGrids()
 
 void ShareBreakdown::InitGrids()
 {
-    if (m_kind != Kind::Item) {
+    if (isTwoCompany()) {
+        setColumns(grdHospCharges, {{"", 0}, {"Description", 2800}, {"Amount", 1500}, {"Discount", 1300},
+                                    {"PHIC", 1300}, {"Primary HMO", 1400}, {"Secondary HMO", 1700}, {"Excess", 1500},
+                                    {"", 0}, {"", 0}, {"", 0}, {"", 0}});
+        setColumns(grdProfFee, {{"", 0}, {"Description", 2800}, {"Amount", 1300}, {"Payment", 1300},
+                                {"Discount", 1200}, {"PHIC", 1200}, {"Primary HMO", 1200}, {"Secondary HMO", 1700},
+                                {"Excess", 1300}, {"", 0}, {"", 0}, {"", 0}});
+    } else if (groupLike()) {
         const char *phic = isHmoComputation() ? "SSS/GSIS" : "PHIC";
         setColumns(grdHospCharges, {{"", 0}, {"Description", 2800}, {"Amount", 1500}, {"Discount", 1500},
                                     {phic, 1500}, {"HMO/Comp", 1500}, {"Excess", 1500}, {"", 0}, {"", 0},
@@ -335,17 +382,22 @@ void ShareBreakdown::InitGrids()
                                 {"Discount", 1200}, {phic, 1200}, {"HMO/Comp", 1200}, {"Excess", 1300}, {"", 0},
                                 {"", 0}, {"", 0}});
     } else {
+        const char *share = isQav() ? "PERSONAL" : "HMO/Comp";
         setColumns(grdHospCharges, {{"", 0}, {"Department", 2000}, {"ItemID", 1000}, {"Item Name", 4000},
-                                    {"Amount", 1500}, {"Discount", 1000}, {"PHIC", 1000}, {"HMO/Comp", 1500},
+                                    {"Amount", 1500}, {"Discount", 1000}, {"PHIC", 1000}, {share, 1500},
                                     {"Excess", 1500}, {"", 0}, {"", 0}, {"", 0}, {"", 0}});
         setColumns(grdProfFee, {{"", 0}, {"Description", 4800}, {"DocID", 0}, {"Doc. Name", 0}, {"Amount", 1500},
-                                {"Payment", 1500}, {"Discount", 1500}, {"PHIC", 1200}, {"HMO/Comp", 1500},
+                                {"Payment", 1500}, {"Discount", 1500}, {"PHIC", 1200}, {share, 1500},
                                 {"Excess", 1500}, {"", 0}, {"", 0}, {"", 0}});
     }
-    const QString hospNum = lockingHospNum();
-    const bool noAccount = isGroup() && (m_accountNum.isEmpty() || m_accountNum == hospNum);
+    // The two-company window compares with the patient's hospital number, the group window with its
+    // HospNum (which its openers leave empty).
+    const QString hospNum = isTwoCompany() ? m_hospNumber : lockingHospNum();
+    const bool noAccount = (isGroup() || isTwoCompany()) && (m_accountNum.isEmpty() || m_accountNum == hospNum);
 
     grdHospCharges->SetColumnFilter(m_hc.share, grid::ctlGrid::FilterSignedNumber);
+    if (m_hc.share2 >= 0)
+        grdHospCharges->SetColumnFilter(m_hc.share2, grid::ctlGrid::FilterSignedNumber);
     for (int c = 1; c < m_hc.count; ++c)
         grdHospCharges->SetColumnLock(c, c != m_hc.share || noAccount);
 
@@ -359,8 +411,8 @@ void ShareBreakdown::InitGrids()
 void ShareBreakdown::LoadProfFeeGrid()
 {
     db::Connection &c = core::userConnection();
-    const char *sql = m_kind != Kind::Item ? "Billing..sp_BILLING_LoadProfessionalFees ?"
-                                           : "Billing..sp_BILLING_LoadProfessionalFees_PerItem ?";
+    const char *sql = groupLike() ? "Billing..sp_BILLING_LoadProfessionalFees ?"
+                                  : "Billing..sp_BILLING_LoadProfessionalFees_PerItem ?";
     db::Recordset rs = c.execute(db::Statement(sql).arg(m_admissionNumber));
     int r = 0;
     for (; !rs.eof(); rs.moveNext()) {
@@ -371,6 +423,9 @@ void ShareBreakdown::LoadProfFeeGrid()
         const Money discount = rs.money(QStringLiteral("Discount"));
         const Money phic = rs.money(QStringLiteral("PHIC"));
         const Money hmo = rs.money(QStringLiteral("hmo"));
+        const Money hmo2 = m_fc.share2 >= 0 ? rs.money(QStringLiteral("hmo2")) : Money();
+        if (m_fc.share2 >= 0)
+            grdProfFee->SetText(r, m_fc.share2, fixed2(hmo2));
         grdProfFee->SetText(r, m_fc.revenue, rs.text(QStringLiteral("RevenueID")));
         grdProfFee->SetText(r, m_fc.description, rs.text(QStringLiteral("Description")));
         grdProfFee->SetText(r, m_fc.amount, fixed2(amount));
@@ -378,7 +433,7 @@ void ShareBreakdown::LoadProfFeeGrid()
         grdProfFee->SetText(r, m_fc.discount, fixed2(discount));
         grdProfFee->SetText(r, m_fc.phic, fixed2(phic));
         grdProfFee->SetText(r, m_fc.share, fixed2(hmo));
-        grdProfFee->SetText(r, m_fc.excess, fixed2(amount - phic - hmo - discount - payment));
+        grdProfFee->SetText(r, m_fc.excess, fixed2(amount - phic - hmo - hmo2 - discount - payment));
         grdProfFee->SetText(r, m_fc.item, rs.text(QStringLiteral("ItemID")));
         grdProfFee->SetText(r, m_fc.drCr, rs.text(QStringLiteral("DrCr")));
         grdProfFee->SetText(r, m_fc.lineGroup, rs.text(QStringLiteral("LGRP")));
@@ -389,7 +444,7 @@ void ShareBreakdown::LoadHospitalChargeGrid()
 {
     db::Connection &c = core::userConnection();
     grid::ctlGrid *g = grdHospCharges;
-    if (m_kind == Kind::Item) {
+    if (itemLike()) {
         db::Recordset rs = c.execute(db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns_PerItem ?").arg(m_admissionNumber));
         if (rs.eof())
             return;
@@ -449,6 +504,9 @@ void fillGroupedHospitalGrid(grid::ctlGrid &g, db::Recordset &rs, const Hospital
             const Money discount = rs.money(QStringLiteral("Discount"));
             const Money phic = rs.money(QStringLiteral("PHIC"));
             const Money hmo = rs.money(QStringLiteral("hmo"));
+            const Money hmo2 = c.share2 >= 0 ? rs.money(QStringLiteral("hmo2")) : Money();
+            if (c.share2 >= 0)
+                g.SetText(r, c.share2, fixed2(hmo2));
             const QString phicText = fixed2(phic);
             g.SetText(r, c.revenue, rs.text(QStringLiteral("RevenueID")));
             g.SetText(r, c.description, QStringLiteral(">>") + rs.text(QStringLiteral("Description")));
@@ -460,7 +518,7 @@ void fillGroupedHospitalGrid(grid::ctlGrid &g, db::Recordset &rs, const Hospital
                 g.SetText(r, c.excess, QString());
             } else {
                 g.SetText(r, c.phic, phicText == QLatin1String("0.00") ? QString() : phicText);
-                g.SetText(r, c.excess, fixed2(amount - discount - phic - hmo));
+                g.SetText(r, c.excess, fixed2(amount - discount - phic - hmo - hmo2));
             }
             g.SetText(r, c.item, rs.text(QStringLiteral("ItemID")));
             g.SetText(r, c.drCr, rs.text(QStringLiteral("DrCr")));
@@ -524,17 +582,23 @@ void ShareBreakdown::hospAfterValidate()
         ComputeGroupSubtotal(grdHospCharges->GetText(r, m_hc.category));
         return;
     }
-    if (isGroup() && grdHospCharges->GetText(r, m_hc.revenue).isEmpty())
-        return;  // a header row or the empty last row: nothing of its own to recompute
+    if (groupLike() && grdHospCharges->GetText(r, m_hc.revenue).isEmpty()
+        && !grdHospCharges->GetText(r, m_hc.description).isEmpty())
+        return;  // a header row: its sums stay as loaded
     grdHospCharges->SetText(r, m_hc.excess, fixed2(hospitalLineExcess(hospitalCells(), r, m_hc)));
-    ComputeTotal();
+    if (isQav())
+        ComputeTotalPersonal();
+    else
+        ComputeTotal();
 }
 
 void ShareBreakdown::feeAfterValidate()
 {
     const int r = grdProfFee->Row();
     grdProfFee->SetText(r, m_fc.excess, fixed2(feeLineExcess(feeCells(), r, m_fc)));
-    if (!isHmoComputation())
+    if (isQav())
+        ComputeTotalPersonal();
+    else if (!isHmoComputation())
         ComputeTotal();
 }
 
@@ -550,6 +614,32 @@ void ShareBreakdown::showTotals(const AccountTotals &t)
 
 void ShareBreakdown::ComputeTotal()
 {
+    if (isQav()) {
+        ComputeTotalPersonal();
+        return;
+    }
+    if (isTwoCompany()) {
+        const CellText h = hospitalCells();
+        const CellText f = feeCells();
+        const int hr = grdHospCharges->Rows();
+        const int fr = grdProfFee->Rows();
+        const Money hbPrimary = sumShares(h, hr, m_hc.share, true, m_hc.revenue);
+        const Money hbSecondary = sumShares(h, hr, m_hc.share2, true, m_hc.revenue);
+        const Money hbExcess = sumShares(h, hr, m_hc.excess, true, m_hc.revenue);
+        const Money pfPrimary = sumShares(f, fr, m_fc.share, false);
+        const Money pfSecondary = sumShares(f, fr, m_fc.share2, false);
+        const Money pfExcess = sumShares(f, fr, m_fc.excess, false);
+        txtHMOAmount->setText(regionalAmount(hbPrimary + pfPrimary));
+        txtPrimaryHB->setText(regionalAmount(hbPrimary));
+        txtPrimaryPF->setText(regionalAmount(pfPrimary));
+        txtSecondaryHB->setText(regionalAmount(hbSecondary));
+        txtSecondaryPF->setText(regionalAmount(pfSecondary));
+        txtExcess->setText(regionalAmount(pfSecondary + hbSecondary));
+        txtHBExcess->setText(regionalAmount(hbExcess));
+        txtPFExcess->setText(regionalAmount(pfExcess));
+        txtTotalExcess->setText(regionalAmount(hbExcess + pfExcess + incrementalCost(txtTotalIncremental->text())));
+        return;
+    }
     const Money hospital = sumShares(hospitalCells(), grdHospCharges->Rows(), m_hc.share, isGroup(), m_hc.revenue);
     const Money fees = sumShares(feeCells(), grdProfFee->Rows(), m_fc.share, false, m_fc.revenue);
     showTotals(computeTotal(hospital, fees, ToCurrency(txtHospitalBill->text()), ToCurrency(txtProfFee->text())));
@@ -557,7 +647,16 @@ void ShareBreakdown::ComputeTotal()
 
 void ShareBreakdown::ComputeTotalPersonal()
 {
-    const Money hospital = sumShares(hospitalCells(), grdHospCharges->Rows(), m_hc.share, isGroup(), m_hc.revenue);
+    if (isQav()) {
+        // Every row counts, the empty last row too.
+        const Money hospital = sumShares(hospitalCells(), grdHospCharges->Rows(), m_hc.share, false);
+        const Money fees = sumShares(feeCells(), grdProfFee->Rows(), m_fc.share, false);
+        txtHMOAmount->setText(regionalAmount(hospital + fees));
+        txtPrimaryHB->setText(regionalAmount(hospital));
+        txtPrimaryPF->setText(regionalAmount(fees));
+        return;
+    }
+    const Money hospital = sumShares(hospitalCells(), grdHospCharges->Rows(), m_hc.share, groupLike(), m_hc.revenue);
     const Money fees = sumShares(feeCells(), grdProfFee->Rows(), m_fc.share, false, m_fc.revenue);
     showTotals(computeTotalPersonal(hospital, fees, ToCurrency(txtHospitalBill->text()), ToCurrency(txtProfFee->text())));
 }
@@ -574,8 +673,13 @@ void ShareBreakdown::chkMultipleCompany_Click()
     if (chkMultipleCompany->isChecked()) {
         fraSecondary->setEnabled(true);
         if (txtAccount->text().isEmpty() && m_hospNumber != txtPrimaryAccountNum->text().trimmed()) {
-            txtAccount->setText(m_hospNumber);
-            txtCompany->setText(QStringLiteral("PERSONAL"));
+            if (isTwoCompany()) {
+                txtAccount->clear();
+                txtCompany->clear();
+            } else {
+                txtAccount->setText(m_hospNumber);
+                txtCompany->setText(QStringLiteral("PERSONAL"));
+            }
         }
     } else {
         fraSecondary->setEnabled(false);
@@ -612,6 +716,11 @@ void ShareBreakdown::txtAccount_Validate()
             txtCompany->clear();
             txtAccount->setFocus();
         }
+        if (isTwoCompany()) {
+            // The Secondary HMO columns open with the first company found; nothing locks them again.
+            grdHospCharges->SetColumnLock(m_hc.share2, false);
+            grdProfFee->SetColumnLock(m_fc.share2, false);
+        }
     } else {
         txtAccount->clear();
         txtCompany->clear();
@@ -642,7 +751,13 @@ bool ShareBreakdown::secondAccountChanged() const
 void ShareBreakdown::save(int index)
 {
     bool partition = false;
-    if (!isHmoComputation()) {
+    if (isTwoCompany()) {
+        if (chkMultipleCompany->isChecked() && txtAccount->text().isEmpty()) {
+            ui::msgBox(QStringLiteral("Please indicate the secondary account of the patient."), ui::Icon::Information,
+                       QStringLiteral("IMPORTANT"));
+            return;
+        }
+    } else if (!isHmoComputation() && !isQav()) {
         if (m_split.NewPartition && chkMultipleCompany->isEnabled() && !chkMultipleCompany->isChecked()) {
             if (ui::msgBox(QStringLiteral("Does the patient belongs to multiple companies?"), ui::Buttons::YesNo)
                 == ui::Answer::Yes) {
@@ -681,13 +796,21 @@ void ShareBreakdown::save(int index)
         return;
     }
     ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Icon::Information);
-    m_printSOA = isGroup() ? index != 0 : index == 2;
+    m_printSOA = isGroup() ? index != 0 : (index == 2 && !isTwoCompany());
     accept();
 }
 
 QVector<db::Statement> ShareBreakdown::saveStatements(bool partition) const
 {
     QVector<db::Statement> out;
+    if (isTwoCompany()) {
+        twoCompanyStatements(out);
+        return out;
+    }
+    if (isQav()) {
+        qavStatements(out);
+        return out;
+    }
     if (m_kind == Kind::Item)
         out << db::Statement("Billing..sp_BILLING_ClearPxHMO_PerItem ?").arg(m_admissionNumber);
     out << db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(m_admissionNumber);
@@ -783,10 +906,118 @@ frmSOABreakDownPartition::frmSOABreakDownPartition(QWidget *parent) : ShareBreak
     setWindowTitle(QStringLiteral("Statement of Account"));
 }
 
+void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out) const
+{
+    out << db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(m_admissionNumber);
+    const char *sql = "BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
+    const QString primary = txtPrimaryAccountNum->text().trimmed();
+    const QString secondary = txtAccount->text().trimmed();
+    const Money primaryCost = incrementalCost(txtPrimaryIncremental->text());
+    const Money secondCost = incrementalCost(txtSecondIncremental->text());
+    const grid::ctlGrid *h = grdHospCharges;
+    auto hm = [h](int r, int c) { return fixed2(ToCurrency(h->GetText(r, c))); };
+    for (int r = 1; r < h->Rows(); ++r) {
+        if (h->GetText(r, m_hc.revenue).trimmed().isEmpty())
+            continue;
+        QString description = h->GetText(r, m_hc.description);
+        description.remove(QStringLiteral(">>"));
+        out << db::Statement(sql)
+                   .arg(m_admissionNumber).arg(h->GetText(r, m_hc.revenue)).arg(h->GetText(r, m_hc.item)).arg(description)
+                   .arg(hm(r, m_hc.amount)).arg(hm(r, m_hc.phic)).arg(hm(r, m_hc.share)).arg(hm(r, m_hc.excess))
+                   .arg(hm(r, m_hc.discount)).arg(h->GetText(r, m_hc.drCr)).arg(h->GetText(r, m_hc.lineGroup)).arg("0")
+                   .arg(h->GetText(r, m_hc.category)).arg(hm(r, m_hc.share2)).arg(primary).arg(secondary)
+                   .num(primaryCost).num(secondCost);
+    }
+    // Fee amounts go as two-decimal amounts too: a typed "1,500" is 1500.00.
+    const grid::ctlGrid *f = grdProfFee;
+    auto fm = [f](int r, int c) { return fixed2(ToCurrency(f->GetText(r, c))); };
+    for (int r = 1; r < f->Rows(); ++r) {
+        if (f->GetText(r, m_fc.revenue).trimmed().isEmpty() || f->GetText(r, m_fc.amount).trimmed().isEmpty())
+            continue;
+        out << db::Statement(sql)
+                   .arg(m_admissionNumber).arg(f->GetText(r, m_fc.revenue)).arg(f->GetText(r, m_fc.item))
+                   .arg(f->GetText(r, m_fc.description)).arg(fm(r, m_fc.amount)).arg(fm(r, m_fc.phic))
+                   .arg(fm(r, m_fc.share)).arg(fm(r, m_fc.excess)).arg(fm(r, m_fc.discount)).arg(f->GetText(r, m_fc.drCr))
+                   .arg(f->GetText(r, m_fc.lineGroup)).arg(fm(r, m_fc.payment)).arg(QString()).arg(fm(r, m_fc.share2))
+                   .arg(primary).arg(secondary).num(primaryCost).num(secondCost);
+    }
+}
+
+void ShareBreakdown::qavStatements(QVector<db::Statement> &out) const
+{
+    const grid::ctlGrid *h = grdHospCharges;
+    auto hm = [h](int r, int c) { return fixed2(ToCurrency(h->GetText(r, c))); };
+    for (int r = 1; r < h->Rows(); ++r) {
+        if (h->GetText(r, m_hc.revenue).trimmed().isEmpty())
+            continue;
+        out << db::Statement("BILLING..sp_BILLING_SavePersonal_Detailed ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
+                   .arg(m_admissionNumber).arg(h->GetText(r, m_hc.revenue)).arg(h->GetText(r, m_hc.itemCode))
+                   .arg(h->GetText(r, m_hc.itemName)).arg(hm(r, m_hc.amount)).arg(hm(r, m_hc.phic))
+                   .arg(hm(r, m_hc.share)).arg(hm(r, m_hc.excess)).arg(hm(r, m_hc.discount)).arg(h->GetText(r, m_hc.drCr))
+                   .arg(h->GetText(r, m_hc.lineGroup)).arg("0").arg(h->GetText(r, m_hc.category));
+    }
+    // A typed personal share goes as an amount: "1,000" is 1000.00 and "abc" 0.00.
+    const grid::ctlGrid *f = grdProfFee;
+    auto fm = [f](int r, int c) { return fixed2(ToCurrency(f->GetText(r, c))); };
+    for (int r = 1; r < f->Rows(); ++r) {
+        if (f->GetText(r, m_fc.revenue).trimmed().isEmpty() || f->GetText(r, m_fc.amount).trimmed().isEmpty())
+            continue;
+        out << db::Statement("BILLING..sp_BILLING_SaveHMO_Detailed ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
+                   .arg(m_admissionNumber).arg(f->GetText(r, m_fc.revenue)).arg(f->GetText(r, m_fc.item))
+                   .arg(f->GetText(r, m_fc.description)).arg(fm(r, m_fc.amount)).arg(fm(r, m_fc.phic))
+                   .arg(fm(r, m_fc.share)).arg(fm(r, m_fc.excess)).arg(fm(r, m_fc.discount)).arg(f->GetText(r, m_fc.drCr))
+                   .arg(f->GetText(r, m_fc.lineGroup)).arg(fm(r, m_fc.payment));
+    }
+}
+
+// The stored secondary account and incremental costs (the same on every stored line).
+void ShareBreakdown::loadSecondaryAccount()
+{
+    db::Recordset rs = core::userConnection().execute(db::Statement(
+        "select max(isnull(SecondaryAccount,'')) as SecondaryAccount, max(isnull(PrimaryInCost,0)) as PrimaryInCost, "
+        "max(isnull(SecondaryInCost,0)) as SecondaryInCost from Billing..tbBillHMOCharges Where IDNum = ?")
+                                                          .arg(m_admissionNumber));
+    QString secondary;
+    Money primaryCost, secondCost;
+    if (!rs.eof()) {
+        secondary = rs.text(QStringLiteral("SecondaryAccount"));
+        primaryCost = rs.money(QStringLiteral("PrimaryInCost"));
+        secondCost = rs.money(QStringLiteral("SecondaryInCost"));
+    }
+    txtPrimaryIncremental->setText(primaryCost.toPlainString());
+    txtSecondIncremental->setText(secondCost.toPlainString());
+    incrementalChanged();
+    if (!secondary.isEmpty()) {
+        chkMultipleCompany->setChecked(true);
+        chkMultipleCompany_Click();
+        txtAccount->setText(secondary);
+        txtAccount_Validate();
+    }
+}
+
+void ShareBreakdown::incrementalChanged()
+{
+    txtTotalIncremental->setText(
+        fixed2(incrementalCost(txtPrimaryIncremental->text()) + incrementalCost(txtSecondIncremental->text())));
+    ComputeTotal();
+}
+
+frmSOABreakDownPartitionVer2::frmSOABreakDownPartitionVer2(QWidget *parent) : ShareBreakdown(Kind::TwoCompany, parent)
+{
+    setObjectName(QStringLiteral("frmSOABreakDownPartitionVer2"));
+    setWindowTitle(QStringLiteral("Statement of Account"));
+}
+
+frmSOABreakdownPerItem_QAV::frmSOABreakdownPerItem_QAV(QWidget *parent) : ShareBreakdown(Kind::Qav, parent)
+{
+    setObjectName(QStringLiteral("frmSOABreakdownPerItem_QAV"));
+    setWindowTitle(QStringLiteral("Statement of Account per Item"));
+}
+
 frmSOABreakDown::frmSOABreakDown(QWidget *parent) : ShareBreakdown(Kind::HmoComputation, parent)
 {
     setObjectName(QStringLiteral("frmSOABreakDown"));
-    setWindowTitle(QStringLiteral("HMO Computation"));
+    setWindowTitle(QStringLiteral("Statement of Account"));
     connect(chkMedEstimated, &QCheckBox::clicked, this, [this] { chkMedEstimated_Click(); });
     connect(cmdComputePHIC, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdComputePHIC_Click(); }); });
 }

@@ -42,7 +42,7 @@ class ShareBreakdown : public QDialog {
     Q_PROPERTY(QString AccountName READ AccountName WRITE setAccountName)
     Q_PROPERTY(bool PrintSOA READ PrintSOA)
 public:
-    enum class Kind { Group, Item, HmoComputation };
+    enum class Kind { Group, Item, HmoComputation, TwoCompany, Qav };
 
     QString HospNumber() const { return m_hospNumber; }
     void setHospNumber(const QString &v) { m_hospNumber = v; }
@@ -96,6 +96,12 @@ public:
     QLineEdit *txtExcessHB = nullptr;  // item window only
     QLineEdit *txtExcessPF = nullptr;  // item window only
     QVector<QRadioButton *> optOptions;
+    QLineEdit *txtPrimaryIncremental = nullptr;  // two-company window only
+    QLineEdit *txtSecondIncremental = nullptr;
+    QLineEdit *txtHBExcess = nullptr;
+    QLineEdit *txtPFExcess = nullptr;
+    QLineEdit *txtTotalIncremental = nullptr;
+    QLineEdit *txtTotalExcess = nullptr;
     QCheckBox *chkMedEstimated = nullptr;     // HMO computation window only
     QPushButton *cmdComputePHIC = nullptr;    // HMO computation window only
 
@@ -116,6 +122,11 @@ protected:
     virtual QString othersCaption() const { return QStringLiteral("REVENUE CHARGES"); }
 
     bool isHmoComputation() const { return m_kind == Kind::HmoComputation; }
+    bool isTwoCompany() const { return m_kind == Kind::TwoCompany; }
+    bool isQav() const { return m_kind == Kind::Qav; }
+    // Windows with the item grids, and windows with the grouped hospital grid.
+    bool itemLike() const { return m_kind == Kind::Item || m_kind == Kind::Qav; }
+    bool groupLike() const { return !itemLike(); }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
@@ -151,6 +162,10 @@ private:
     bool secondAccountChanged() const;
     void hospitalLineStatements(QVector<db::Statement> &out) const;
     void feeLineStatements(QVector<db::Statement> &out, bool partition) const;
+    void twoCompanyStatements(QVector<db::Statement> &out) const;
+    void qavStatements(QVector<db::Statement> &out) const;
+    void loadSecondaryAccount();
+    void incrementalChanged();
 
     void hospEnterCell(bool &cancel);
     void hospAfterValidate();
@@ -179,7 +194,7 @@ private:
     QString m_hospNum;
 };
 
-// The HMO computation breakdown ("HMO Computation"): the group window without accounts, with the
+// The HMO computation breakdown ("Statement of Account"): the group window without accounts, with the
 // estimated PhilHealth benefit on request. Opened from the main window's toolbar.
 class frmSOABreakDown : public ShareBreakdown {
     Q_OBJECT
@@ -193,6 +208,27 @@ public:
 protected:
     db::Statement hospitalChargeStatement() const override;
     QString othersCaption() const override { return QStringLiteral("CHARGES"); }
+};
+
+// Share entry by charge group split between a primary and a secondary company, with an incremental
+// cost for each ("Statement of Account"; client VELK).
+class frmSOABreakDownPartitionVer2 : public ShareBreakdown {
+    Q_OBJECT
+    Q_PROPERTY(QString HospNum READ HospNum WRITE setHospNum)
+public:
+    explicit frmSOABreakDownPartitionVer2(QWidget *parent = nullptr);
+    // Stored and never read back.
+    QString HospNum() const { return QString(); }
+    void setHospNum(const QString &) {}
+};
+
+// The patient's personal share per item ("Statement of Account per Item"; client QAV).
+class frmSOABreakdownPerItem_QAV : public ShareBreakdown {
+    Q_OBJECT
+    Q_PROPERTY(bool Estimated READ Estimated)
+public:
+    explicit frmSOABreakdownPerItem_QAV(QWidget *parent = nullptr);
+    bool Estimated() const { return m_estimated; }
 };
 
 // Share entry by charge item ("Statement of Account per Item").

@@ -5,6 +5,7 @@
 #include "discount/frmDiscountRateEntry.h"
 #include "discount/frmDiscountRates.h"
 #include "fees/frmRUVComputation.h"
+#include "package/frmPackageEntry.h"
 #include "fees/frmVatExempt.h"
 
 namespace computations {
@@ -16,6 +17,8 @@ void registerWindows()
     core::registerDialog(QStringLiteral("frmDiscountRates"), [] { return new frmDiscountRates; });
     core::registerDialog(QStringLiteral("frmDiscountRateEntry"), [] { return new frmDiscountRateEntry; });
     core::registerDialog(QStringLiteral("frmComputeDiscount"), [] { return new frmComputeDiscount; });
+    core::registerDialog(QStringLiteral("frmPackageEntry"), [] { return new frmPackageEntry; });
+    core::registerDialog(QStringLiteral("frmPassword"), [] { return new frmPassword; });
 }
 
 } // namespace computations

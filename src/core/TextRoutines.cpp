@@ -52,8 +52,18 @@ bool IsValidDate(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return true;
-    const auto date = parseDate(text);
-    if (date && date->date() >= QDate(1998, 1, 1))
+    // Every form the date routine reads, and year first with slashes or dashes ("1998/01/01").
+    std::optional<QDate> date;
+    if (const auto read = parseDate(text))
+        date = read->date();
+    for (const char *form : {"yyyy/M/d", "yyyy-M-d"}) {
+        if (date)
+            break;
+        const QDate d = QDate::fromString(text.trimmed(), QLatin1String(form));
+        if (d.isValid())
+            date = d;
+    }
+    if (date && *date >= QDate(1998, 1, 1))
         return true;
     ui::msgBox(QStringLiteral("Invalid date!"), ui::Buttons::OK, ui::Icon::Exclamation);
     return false;

@@ -169,6 +169,8 @@ frmLookUp::frmLookUp(QWidget *parent) : QWidget(parent)
 
     m_search->installEventFilter(this);
     m_list->installEventFilter(this);
+    // A disabled list gets no mouse events of its own; its viewport's filter still sees them.
+    m_list->viewport()->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, [this] { m_find->setEnabled(true); });
     connect(m_find, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdFind_Click(); }); });
     connect(m_kind, qOverload<int>(&QComboBox::activated), this, &frmLookUp::chooseSearchKind);
@@ -213,6 +215,9 @@ bool frmLookUp::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_search && event->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, m_search, [this] { core::SelectAllText(m_search); });
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_list->viewport() && !m_list->isEnabled()) {
+        listDoubleClicked();
+        return true;
     } else if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -298,6 +303,11 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
         return;
     }
     m_list->setEnabled(true);
+    // The header's sort icons stay as the clerk's last header click left them.
+    QHeaderView *header = m_list->header();
+    const int section = header->sortIndicatorSection();
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    const bool shown = header->isSortIndicatorShown();
     m_list->setSortingEnabled(false);
     m_list->clear();
     QList<QTreeWidgetItem *> rows;
@@ -334,14 +344,16 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
         rows << item;
     }
     m_list->addTopLevelItems(rows);
+    header->setSortIndicator(section, order);
+    header->setSortIndicatorShown(shown);
     busy.restore();
 
     if (isVisible() && isEnabled() && m_list->isEnabled()) {
         m_list->setFocus();
-        if (byLastName)
-            m_list->header()->setSortIndicator(1, Qt::AscendingOrder);  // what sorting them would leave
-        else
+        if (!byLastName)  // rows that come in order by last name are in the order sorting would give
             m_list->sortItems(1, Qt::AscendingOrder);
+        header->setSortIndicator(section, order);
+        header->setSortIndicatorShown(shown);
         m_sortDescending[2] = false;
         m_list->setCurrentItem(m_list->topLevelItem(0));
         if (m_list->topLevelItemCount() == 1)

@@ -414,6 +414,8 @@ void FlexGrid::RemoveItem(int row)
 {
     if (row < 0 || row >= rowCount())
         throw std::out_of_range("Subscript out of range");
+    if (row >= m_fixedRows && rowCount() - m_fixedRows <= 1)
+        throw LastRowError();
     removeRow(row);
     m_rowTwips.remove(row);
     if (m_row >= rowCount())

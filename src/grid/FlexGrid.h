@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QVariant>
 
+#include <stdexcept>
+
 namespace db {
 class Recordset;
 }
@@ -24,6 +26,12 @@ quint32 colorValue(const QColor &color);
 // Text of a database value as a grid shows it: null is empty, a date at midnight "MM/dd/yyyy",
 // another date-time the general date, money and numbers plainly, a bit True or False.
 QString gridText(const QVariant &value);
+
+// RemoveItem on the only row below the fixed rows.
+class LastRowError : public std::runtime_error {
+public:
+    LastRowError() : std::runtime_error("Unable to Remove Last Non-Fixed Row") {}
+};
 
 // A grid of text cells in the manner of the classic flex grid: the first FixedRows rows and FixedCols
 // columns are headings and part of the cell matrix (TextMatrix(0, c) is a heading), widths and
@@ -89,6 +97,8 @@ public:
 
     // Adds a row at the end (or before `index`), its cells taken from `tabSeparated`.
     void AddItem(const QString &tabSeparated = QString(), int index = -1);
+    // Removes a row; the last row below the fixed ones is refused (LastRowError), as the classic grid
+    // refuses it.
     void RemoveItem(int row);
     // Empties every cell text (the fixed ones too); the layout stays.
     void Clear();

@@ -11,6 +11,7 @@
 #include "core/Numbers.h"
 #include "core/Rights.h"
 #include "core/TextRoutines.h"
+#include "core/Transaction.h"
 #include "grid/ctlGrid.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/companions/clsPatientSearch.h"
@@ -225,8 +226,20 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
 
     auto *keys = new ui::KeyPreview(this);
     keys->setEscapeAction([this] { ui::guard([this] { unloadScreen(); }); });
+    keys->setDropApostrophe(true);
     keys->setFilter(box(QStringLiteral("txtCheck")), [](int code) {
         txtCheck_KeyPress(code);
+        return code;
+    });
+    // The entry box filters keys by its column's key type; Enter belongs to the entry itself.
+    ui::KeyPreview::keepEnter(m_txtRevenueEntry);
+    keys->setFilter(m_txtRevenueEntry, [this](int code) {
+        const int col = m_grdRevenueEntry->Col();
+        const int type = col >= 0 && col < EntryColKeyType.size() ? EntryColKeyType[col] : 0;
+        if (type == 1)
+            return core::UpperCaseKey(code);
+        if (type == 2 && code >= 32 && !QStringLiteral("1234567890.+-").contains(QChar(char16_t(code))))
+            return 0;
         return code;
     });
     qApp->installEventFilter(this);
@@ -597,11 +610,21 @@ void frmInPatient::buildTabs()
         auto *hourly = new QLabel(containers[2]);
         hourly->setObjectName(QStringLiteral("lblHourlyRate"));
         g->addWidget(hourly, 0, 1, 1, 3);
-        auto *entryGrid = new ui::FlexGrid(containers[2]);
-        entryGrid->setObjectName(QStringLiteral("grdRevenueEntry"));
-        g->addWidget(entryGrid, 1, 0, 1, 4);
-        auto *entryBox = addBox(entryGrid->viewport(), QStringLiteral("txtRevenueEntry"), false);
-        entryBox->setVisible(false);
+        m_grdRevenueEntry = new ui::FlexGrid(containers[2]);
+        m_grdRevenueEntry->setObjectName(QStringLiteral("grdRevenueEntry"));
+        g->addWidget(m_grdRevenueEntry, 1, 0, 1, 4);
+        m_txtRevenueEntry = addBox(m_grdRevenueEntry->viewport(), QStringLiteral("txtRevenueEntry"), false);
+        m_txtRevenueEntry->setVisible(false);
+        connect(m_grdRevenueEntry, &ui::FlexGrid::Click, this, [this] { ui::guard([this] { grdRevenueEntry_EnterCell(); }); });
+        connect(m_grdRevenueEntry, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
+            if (m_programMove)
+                return;
+            ui::guard([this] {
+                grdRevenueEntry_LeaveCell();
+                grdRevenueEntry_RowColChange();
+                grdRevenueEntry_EnterCell();
+            });
+        });
         g->addWidget(new QLabel(QStringLiteral("Total"), containers[2]), 2, 0);
         g->addWidget(addBox(containers[2], QStringLiteral("txtGross")), 2, 1);
         const std::tuple<const char *, const char *, bool> buttons[] = {
@@ -1365,6 +1388,82 @@ db::Money frmInPatient::TotalBill(const QString &admissionNumber)
     return fee + HospitalBill(admissionNumber);
 }
 
+// ---- the Transaction Entry grid --------------------------------------------------------------------
+
+void frmInPatient::InitializeRevenueGrid()
+{
+    EntryColLocked = QVector<bool>(16, false);
+    EntryColLookup = QVector<bool>(16, false);
+    EntryColKeyType = QVector<qint16>(16, 0);
+    QSignalBlocker quiet(m_grdRevenueEntry);
+    m_grdRevenueEntry->setFixedCols(1);
+    m_grdRevenueEntry->setFixedRows(1);
+    m_grdRevenueEntry->setCols(16);
+    m_grdRevenueEntry->setRows(40);
+    // Widths in twips; 0 hides the column. Doc. Num keeps its design width.
+    const std::pair<int, int> widths[] = {{0, 0}, {1, 1000}, {2, 1300}, {4, 4200}, {5, 1100}, {6, 900}, {7, 1200}, {15, 1000}};
+    for (const auto &[col, twips] : widths)
+        m_grdRevenueEntry->setColWidth(col, twips);
+    if (m_grdRevenueEntry->ColWidth(3) == 0)
+        m_grdRevenueEntry->setColWidth(3, 1300);
+    for (int col = 8; col <= 14; ++col)
+        m_grdRevenueEntry->setColWidth(col, 0);
+    const std::pair<int, const char *> headings[] = {{1, "Dept. Code"}, {2, "Item Code"}, {3, "Doc. Num"}, {4, "Description"},
+                                                     {5, "Price"}, {6, "Quantity"}, {7, "Amount"}, {15, "Req. Doc."}};
+    for (const auto &[col, heading] : headings)
+        m_grdRevenueEntry->setTextMatrix(0, col, QString::fromLatin1(heading));
+    for (int col : {1, 2, 15})
+        EntryColKeyType[col] = 1;
+    EntryColKeyType[6] = 2;
+    EntryColKeyType[5] = 3;
+    for (int col : {4, 5, 8, 9, 10, 11, 12, 13, 14})
+        EntryColLocked[col] = true;
+    EntryColLookup[2] = true;
+    EntryColLookup[3] = true;
+}
+
+void frmInPatient::moveEntryCell(int row, int col)
+{
+    m_programMove = true;
+    m_grdRevenueEntry->setRowCol(row, col);
+    m_programMove = false;
+}
+
+void frmInPatient::grdRevenueEntry_EnterCell()
+{
+    const int col = m_grdRevenueEntry->Col();
+    if (col < 0 || col >= EntryColLocked.size() || EntryColLocked[col] || m_grdRevenueEntry->ColWidth(col) == 0)
+        return;
+    const int row = m_grdRevenueEntry->Row();
+    m_txtRevenueEntry->setText(m_grdRevenueEntry->TextMatrix(row, col));
+    m_grdRevenueEntry->scrollToItem(m_grdRevenueEntry->item(row, col));
+    m_txtRevenueEntry->setGeometry(m_grdRevenueEntry->cellRect(row, col));
+    m_txtRevenueEntry->setVisible(true);
+    m_txtRevenueEntry->raise();
+    if (m_txtRevenueEntry->text().isEmpty()) {
+        if (col == 6)
+            m_txtRevenueEntry->setText(QStringLiteral("1"));
+        else if (col == 3)
+            m_txtRevenueEntry->setText(LastDocNumber);
+    }
+    m_txtRevenueEntry->selectAll();
+    m_txtRevenueEntry->setFocus();
+}
+
+void frmInPatient::grdRevenueEntry_LeaveCell()
+{
+    m_txtRevenueEntry->setVisible(false);
+    m_grdRevenueEntry->setFocus();
+}
+
+void frmInPatient::grdRevenueEntry_RowColChange()
+{
+    // The clerk moved onto an empty cell: a fresh row begins at Dept. Code.
+    const int row = m_grdRevenueEntry->Row();
+    if (row >= 1 && m_grdRevenueEntry->Col() != 1 && m_grdRevenueEntry->TextMatrix(row, m_grdRevenueEntry->Col()).isEmpty())
+        moveEntryCell(row, 1);
+}
+
 // ---- OR approval slips --------------------------------------------------------------------------
 
 void frmInPatient::InitializeApprovalGrid()
@@ -1478,10 +1577,14 @@ void frmInPatient::SSTab1_Click(int index)
             entryBox->setEnabled(false);
             return;
         }
+        m_grdRevenueEntry->Clear();
+        InitializeRevenueGrid();
         entryGrid->setEnabled(true);
         entryBox->setEnabled(true);
         LastDocNumber.clear();
         control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
+        moveEntryCell(1, 1);
+        grdRevenueEntry_EnterCell();
         break;
     }
     case 3:
@@ -1591,10 +1694,185 @@ void frmInPatient::cmdOption_Click(int index)
     }
 }
 
-// The clearance revocation and the close and recall of the bill come with the posting of charges.
-void frmInPatient::RevokeAdmissionClearance() {}
+void frmInPatient::RevokeAdmissionClearance()
+{
+    const QString notification = QStringLiteral("Notification");
+    if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty() && !box(QStringLiteral("txtDcrDate"))->text().trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("The patient has been discharged by both billing and admitting. Admission cannot be revoked."), ui::Buttons::OK,
+                   ui::Icon::None, notification);
+        return;
+    }
+    if (ui::msgBox(QStringLiteral("Are you sure you want to revoke the patient's \nadmission clearance ?"), ui::Buttons::YesNo,
+                   ui::Icon::Exclamation, QStringLiteral("Verification"), 2)
+        != ui::Answer::Yes)
+        return;
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_searchinpatient ?,?,10").arg(m_admissionNumber).arg(QString()));
+    if (!rs.eof()) {
+        const QString remark = rs.text(QStringLiteral("Remarks"));
+        if (remark.contains(QLatin1String("OKEYNA"))) {
+            const int blank = remark.indexOf(QLatin1Char(' '));
+            const QString by = blank < 0 ? remark : remark.mid(blank + 1);
+            ui::msgBox(QStringLiteral("The patient's admission has already been revoked by ") + by + QStringLiteral("."), ui::Buttons::OK,
+                       ui::Icon::None, notification);
+            return;
+        }
+    }
+    companions::clsBilling *billing = core::g().BillingClass;
+    if (!billing)
+        throw db::DbError(QStringLiteral("The billing component is not connected."));
+    const db::Money total = billing->TotalBill(m_admissionNumber);
+    if (total > db::Money()) {
+        ui::msgBox(QStringLiteral("Patient still has a balance of P ") + core::formatNumber(total, QStringLiteral("##,###,##0.00"))
+                       + QStringLiteral(".\nYou cannot revoke the admission of this patient."),
+                   ui::Buttons::OK, ui::Icon::None, notification);
+        return;
+    }
+    ui::Hourglass busy;
+    const QString remark = QStringLiteral("OKEYNA") + m_admissionNumber + QStringLiteral(" ") + core::g().EmployeeCode;
+    connection().execute(db::Statement("Billing..sp_billing_update_remark ?,?,1").arg(m_admissionNumber).arg(remark));
+    busy.restore();
+    ui::msgBox(QStringLiteral("Admission clearance was revoked."), ui::Buttons::OK, ui::Icon::None, notification);
+}
 
-void frmInPatient::ToggleCloseRecallBill() {}
+void frmInPatient::ToggleCloseRecallBill()
+{
+    auto &g = core::g();
+    db::Recordset notice = connection().execute(
+        db::Statement("select IDNUM from STATION..TBNURSEDISCHARGENOTICE Where IDNUM = ?").arg(m_admissionNumber));
+    if (notice.eof()) {
+        ui::msgBox(QStringLiteral("Patient is not yet Discharged by Nurse.\nPlease follow up the Nurse to clear the patient."), ui::Buttons::OK,
+                   ui::Icon::Critical, QStringLiteral("Important!"));
+        return;
+    }
+    companions::clsBilling *billing = g.BillingClass;
+    if (!billing)
+        throw db::DbError(QStringLiteral("The billing component is not connected."));
+    QLineEdit *billingDate = box(QStringLiteral("txtBillingDate"));
+    QLineEdit *dcrDate = box(QStringLiteral("txtDcrDate"));
+    QLabel *caption = control<QLabel>(QStringLiteral("lblDischarge(3)"));
+    const QString notification = QStringLiteral("Notification");
+    // The billing date written and compared is the server's, read now.
+    core::RefreshServerDate();
+    const QString employee = g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
+
+    if (!billingDate->text().trimmed().isEmpty()) {
+        if (!billing->RecallBill(m_admissionNumber, dcrDate->text(), billingDate->text(), g.ServerDate, employee))
+            return;
+        ui::msgBox(QStringLiteral("The patient's financial account has been opened."), ui::Buttons::OK, ui::Icon::None, notification);
+        billingDate->clear();
+        caption->setText(QStringLiteral("Discharge (Close Bill)"));
+        // The display shows the admission as it is stored now, not as it was when the screen opened.
+        if (LoadAdmission())
+            DisplayAdmission();
+        return;
+    }
+
+    const bool xamp = g.ClientName == QLatin1String("XAMP");
+    const bool closed = xamp ? CloseBill(m_admissionNumber, dcrDate->text(), billingDate->text(), m_hospNum)
+                             : billing->CloseBill(m_admissionNumber, dcrDate->text(), billingDate->text(), m_hospNum, employee);
+    if (!closed)
+        return;
+    ui::msgBox(QStringLiteral("The patient's financial account has been closed."), ui::Buttons::OK, ui::Icon::None, notification);
+    const QDateTime server = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
+    billingDate->setText(core::formatDate(server, QStringLiteral("MM/dd/yyyy")));
+    caption->setText(QStringLiteral("Recall"));
+    control<QCheckBox>(QStringLiteral("chkCashBasis"))->setChecked(true);
+    if (!xamp) {
+        // A failed text-message request is reported and the closing goes on.
+        if (g.IsAllowSendSMS && dcrDate->text().trimmed().isEmpty())
+            ui::guard([this] { SendSMS(); });
+        if (g.ClientName == QLatin1String("VELK") && control<QLabel>(QStringLiteral("lblControlNum"))->text().isEmpty())
+            GenerateIPDControlNum();
+    }
+    if (m_tabs->currentIndex() == 2) {
+        findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->setEnabled(false);
+        box(QStringLiteral("txtRevenueEntry"))->setEnabled(false);
+    }
+}
+
+db::Money frmInPatient::billOwed(const QString &admissionNumber, bool &ok)
+{
+    ok = true;
+    db::Money total;
+    for (const auto &[procedure, column] : {std::pair{"sp_PARS_ComputeMedicalFeeSummarized", "MedicalFeeSummarized"},
+                                            std::pair{"sp_PARS_ComputeHospitalBillSummarized", "HospitalBillSummarized"}}) {
+        try {
+            db::Recordset rs = connection().execute(db::Statement(QStringLiteral("Billing..%1 ?").arg(QLatin1String(procedure))).arg(admissionNumber));
+            total += rs.eof() ? db::Money() : rs.money(QString::fromLatin1(column));
+        } catch (const std::exception &e) {
+            ui::msgBox(QString::fromUtf8(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
+            ok = false;
+            return {};
+        }
+    }
+    return total;
+}
+
+bool frmInPatient::CloseBill(const QString &admissionNumber, const QString &dcrDate, const QString &, const QString &)
+{
+    const QString verification = QStringLiteral("Verification");
+    if (dcrDate.isEmpty()
+        && ui::msgBox(QStringLiteral("The patient was not yet discharged by the Admissions Department.\n"
+                                     "Do you still want to proceed and close the patient's account ?"),
+                      ui::Buttons::YesNo, ui::Icon::Exclamation, verification, 1)
+               != ui::Answer::Yes)
+        return false;
+    // A total that cannot be read closes nothing.
+    bool ok = false;
+    const db::Money total = billOwed(admissionNumber, ok);
+    if (!ok)
+        return false;
+    if (total > db::Money()
+        && ui::msgBox(QStringLiteral("The patient still has a balance of P ") + core::formatNumber(total, QStringLiteral("##,###,##0.00"))
+                          + QStringLiteral(".\nDo you still want to close the patient's bill?"),
+                      ui::Buttons::YesNo, ui::Icon::Exclamation, verification, 2)
+               != ui::Answer::Yes)
+        return false;
+    if (core::IsNumeric(admissionNumber.trimmed()))
+        return Discharge_InPatient(admissionNumber);
+    return true;
+}
+
+bool frmInPatient::Discharge_InPatient(const QString &admissionNumber, const QString &, const QString &, const QString &, bool)
+{
+    try {
+        const auto &g = core::g();
+        connection().execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?")
+                                 .arg(admissionNumber)
+                                 .arg(g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode));
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void frmInPatient::GenerateIPDControlNum()
+{
+    const QString number = takeIPDControlNumber(connection(), box(QStringLiteral("txtIDNum"))->text().trimmed(), QDate::currentDate());
+    control<QLabel>(QStringLiteral("lblControlNum"))->setText(number);
+}
+
+void frmInPatient::SendSMS()
+{
+    const auto &g = core::g();
+    const QString idNum = box(QStringLiteral("txtIDNum"))->text().trimmed();
+    db::Recordset rs = connection().execute(db::Statement(
+        "Select isnull(z.IsSendSMS,0) as IsSendSMS,isnull(y.CellNum,'') as CellNum from Patient_data..tbpatient z  left join Patient_data..tbmaster y on z.HospNum = y.HospNum where IDNum = ?")
+                                                .arg(idNum));
+    if (rs.eof())
+        return;
+    const QString cellNum = rs.text(QStringLiteral("CellNum"));
+    if (cellNum.isEmpty() || rs.value(QStringLiteral("IsSendSMS")).toInt() == 1)
+        return;
+    core::inTransaction(connection(), [&] {
+        connection().execute(db::Statement("Patient_data..sp_Adm_SentSMS_toPatient ?,?,?,?")
+                                 .arg(g.CurrentUser ? g.CurrentUser->employeename() : QString())
+                                 .arg(cellNum)
+                                 .arg(g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode)
+                                 .arg(PatientFullName));
+        connection().execute(db::Statement("Update Patient_Data..tbPatient set IsSendSMS = 1 where IDNum = ?").arg(idNum));
+    });
+}
 
 void frmInPatient::cmdRefresh_Click()
 {
@@ -1691,6 +1969,29 @@ bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
     ui::guard([&] { Form_KeyDown(code, 0); });
     // F11 keeps its code and acts once here: the menu item's own shortcut never sees it.
     return code != before || key == Qt::Key_F11;
+}
+
+QString takeIPDControlNumber(db::Connection &c, const QString &admissionNumber, const QDate &today)
+{
+    return core::inTransaction(c, [&] {
+        db::Recordset own = c.execute(db::Statement("select ControlNum from Patient_Data..tbPatient where IDNum = ?").arg(admissionNumber));
+        if (!own.eof() && !own.text(QStringLiteral("ControlNum")).isEmpty())
+            return own.text(QStringLiteral("ControlNum"));
+        // Update first, then read: the write lock keeps another station from the same number. A
+        // number some admission holds already (a counter set back) is passed over.
+        QString number;
+        for (;;) {
+            if (c.execute(db::Statement("Update Patient_Data..PxControlNum set IPD = IPD + 1")).recordsAffected() == 0)
+                c.execute(db::Statement("Insert into Patient_Data..PxControlNum (IPD, OPD) values (1, 0)"));
+            db::Recordset counter = c.execute(db::Statement("select IPD from Patient_Data..PxControlNum"));
+            const qint64 n = counter.value(QStringLiteral("IPD")).toLongLong();
+            number = QStringLiteral("IPD") + today.toString(QStringLiteral("yyyyMM")) + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+            if (c.execute(db::Statement("select IDNum from Patient_Data..tbPatient where ControlNum = ?").arg(number)).eof())
+                break;
+        }
+        c.execute(db::Statement("Update Patient_Data..tbPatient set ControlNum = ? where idnum = ?").arg(number).arg(admissionNumber));
+        return number;
+    });
 }
 
 // ---- registration -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 
 #include <QList>
+#include <QVector>
 #include <QPair>
 #include <QString>
 #include <QWidget>
@@ -19,11 +20,16 @@ class QStatusBar;
 class QTabWidget;
 class QToolBar;
 
+namespace db {
+class Connection;
+}
+
 namespace grid {
 class ctlGrid;
 }
 
 namespace ui {
+class FlexGrid;
 class BillGrid;
 class FlatButton;
 }
@@ -103,9 +109,26 @@ public:
     db::Money HospitalBill(const QString &admissionNumber);
     db::Money MedicalFee(const QString &admissionNumber);
     void InitializeConfirmationList();
-    // The clearance revocation and the bill's close and recall (the posting parts).
+    // Revokes the admission clearance of an admission that owes nothing.
     void RevokeAdmissionClearance();
+    // Closes the bill, or recalls it when it is closed.
     void ToggleCloseRecallBill();
+    // One client's own closing: its two questions, then the discharge procedure.
+    bool CloseBill(const QString &admissionNumber, const QString &dcrDate, const QString &billingDate, const QString &hospNum);
+    bool Discharge_InPatient(const QString &admissionNumber, const QString &hospNum = QString(), const QString &dcrDate = QString(),
+                             const QString &hospBill = QString(), bool markARDate = true);
+    void GenerateIPDControlNum();
+    void SendSMS();
+
+    // The Transaction Entry grid: its layout, and the entry box laid over the current cell.
+    void InitializeRevenueGrid();
+    void grdRevenueEntry_EnterCell();
+    void grdRevenueEntry_LeaveCell();
+    void grdRevenueEntry_RowColChange();
+    // Moves the current cell from the program: the move keeps its target and the cell events it
+    // raises do not undo it.
+    void moveEntryCell(int row, int col);
+    ui::FlexGrid *entryGrid() const { return m_grdRevenueEntry; }
 
     // Public methods the account and statement parts call.
     void LoadMedicareType();
@@ -142,6 +165,10 @@ public:
     QString PackageName;
     QString BillMode;
     QString LastDocNumber;
+    // Per column of the entry grid: never entered, Enter runs the item lookup, the key filter.
+    QVector<bool> EntryColLocked;
+    QVector<bool> EntryColLookup;
+    QVector<qint16> EntryColKeyType;
 
     // Controls by design name ("txtIDNum", "cmdOption(3)", "lblDischarge(3)").
     template <typename T>
@@ -182,6 +209,8 @@ private:
     void applyClientSwitches(int first, int last);
     void SSTab1_Click(int index);
     void loadStatementTab();
+    // The bill still owed; ok false when it could not be read (the failure was shown).
+    db::Money billOwed(const QString &admissionNumber, bool &ok);
     void lblDischargeHighlight(int index);
     void setMainVipLabel(bool visible);
     void appendRemark(const QString &remark);
@@ -201,9 +230,17 @@ private:
     QLabel *m_statusPanel = nullptr;
     grid::ctlGrid *m_grdAppSlip = nullptr;
     ui::BillGrid *m_grdPF = nullptr;
+    ui::FlexGrid *m_grdRevenueEntry = nullptr;
+    QLineEdit *m_txtRevenueEntry = nullptr;
+    bool m_programMove = false;
     std::unique_ptr<statements::StatementSource> m_statementSource;
     statements::StatementCommands *m_statements = nullptr;
 };
+
+// Takes the next IPD control number for an admission that has none and stores it, counter and
+// admission in one transaction (a missing counter row is created); the admission's number when it
+// has one already.
+QString takeIPDControlNumber(db::Connection &connection, const QString &admissionNumber, const QDate &today);
 
 // Registers the screen with the patient finder and its report period with the date dialog.
 void registerInPatientScreen();

@@ -52,7 +52,8 @@ bool clsRevenueCode::validate(const Kind &kind, const QString &code)
         const db::Recordset count = search(kind.procedure, "2", code);
         const int candidates = count.eof() ? 0 : count.value(QStringLiteral("RecCount")).toInt();
         if (candidates <= 0) {
-            ui::msgBox(QStringLiteral("You are not allowed to enter this code."), ui::Buttons::OK, ui::Icon::Exclamation);
+            if (m_showsRefusal)
+                ui::msgBox(QStringLiteral("You are not allowed to enter this code."), ui::Buttons::OK, ui::Icon::Exclamation);
             return false;
         }
         frmSearch &dialog = frmSearch::instance();

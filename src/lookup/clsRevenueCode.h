@@ -39,6 +39,10 @@ public:
     db::Money Amount() const { return m_amount; }
     QString Refnum() const { return m_refnum; }
     QString ARAdjustCode() const { return m_arAdjustCode; }
+
+    // Whether a code with no candidate is refused with the component's own message (the default).
+    // A caller that says the refusal in its own words switches it off for its call.
+    void setShowsRefusal(bool shows) { m_showsRefusal = shows; }
     QString RoomID() const { return m_roomID; }
     QString RequestDocID() const { return m_requestDocID; }
     QString AccountNum() const { return m_accountNum; }
@@ -56,6 +60,7 @@ private:
     QString m_lgrp;
     QString m_arCode;
     QString m_arAdjustCode;
+    bool m_showsRefusal = true;
     QString m_itemID;
     QString m_itemName;
     int m_quantity = 0;

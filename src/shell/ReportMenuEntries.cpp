@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "lookup/SearchListing.h"
+#include "lookup/clsRevenueCode.h"
 #include "platform/companions/Companions.h"
 #include "core/Rights.h"
 #include "platform/reportengine/Report.h"
@@ -169,6 +170,19 @@ std::optional<QString> pickStation()
     if (!lookup::SearchListing(search, QString(), lookup::StationListing))
         return std::nullopt;
     return search.StationRecord.ResultCode;
+}
+
+std::optional<admin::RevenueCodeRecord> checkIncomeRevenueCode(const QString &code)
+{
+    lookup::clsRevenueCode &codes = lookup::BillingRevenueCode(*core::g().BillingClass);
+    struct Quiet {
+        lookup::clsRevenueCode &codes;
+        ~Quiet() { codes.setShowsRefusal(true); }
+    } quiet{codes};
+    codes.setShowsRefusal(false);
+    if (!codes.ValidateBillingRevenue(code))
+        return std::nullopt;
+    return admin::RevenueCodeRecord{codes.RevenueID(), codes.Revenue()};
 }
 
 void runReportMenuEntry(const ReportMenuEntry &entry, const ReportMenuHooks &hooks)

@@ -4,6 +4,7 @@
 // described as data, and the one routine that runs any of them. The main window connects each
 // entry's QAction::triggered to runReportMenuEntry(entry, hooks) inside ui::guard.
 
+#include "admin/income/frmIncomeReportDate.h"
 #include "core/Globals.h"
 #include "platform/companions/clsCurrentUser.h"
 
@@ -114,5 +115,9 @@ void runReportMenuEntry(const ReportMenuEntry &entry, const ReportMenuHooks &hoo
 
 // The station of "Per Station": the code-search component's station listing (type 10); its code.
 std::optional<QString> pickStation();
+
+// The revenue-code check of the daily income charges dialog: the billing component's, without its
+// own refusal message, since the dialog says "Revenue Code entered is invalid!" itself.
+std::optional<admin::RevenueCodeRecord> checkIncomeRevenueCode(const QString &code);
 
 }  // namespace shell

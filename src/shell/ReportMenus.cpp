@@ -133,12 +133,7 @@ ReportMenus::ReportMenus(frmMain *main) : QObject(main), m_main(main)
     };
     m_hooks.pickStation = pickStation;
     // The revenue dialog checks a typed code through the billing component.
-    admin::frmIncomeReportDate::setRevenueCodeCheck([](const QString &code) -> std::optional<admin::RevenueCodeRecord> {
-        lookup::clsRevenueCode &codes = lookup::BillingRevenueCode(*core::g().BillingClass);
-        if (!codes.ValidateBillingRevenue(code))
-            return std::nullopt;
-        return admin::RevenueCodeRecord{codes.RevenueID(), codes.Revenue()};
-    });
+    admin::frmIncomeReportDate::setRevenueCodeCheck(checkIncomeRevenueCode);
     for (const ReportMenuEntry &e : reportMenuEntries()) {
         QAction *action = main->menuEntry(QString::fromLatin1(e.menu));
         if (!action)

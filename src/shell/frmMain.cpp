@@ -403,7 +403,9 @@ bool frmMain::GetSelectedData()
     g.SelectedHospNum.clear();
     g.SelectedAdmissionNumber.clear();
     QTreeWidget *list = m_lookUp ? m_lookUp->list() : nullptr;
-    QTreeWidgetItem *row = list && list->isEnabled() ? list->currentItem() : nullptr;
+    // The selected row, not merely the current one: a row the clerk unselected is no choice.
+    const QList<QTreeWidgetItem *> selected = list && list->isEnabled() ? list->selectedItems() : QList<QTreeWidgetItem *>();
+    QTreeWidgetItem *row = selected.isEmpty() ? nullptr : selected.first();
     if (!row) {
         ui::msgBox(QStringLiteral("Please select patient's record from the grid!\nNote: Be sure you have searched records"),
                    ui::Icon::Information);

@@ -304,6 +304,7 @@ TEST_F(SaveShares, HmoComputationWindowLoadsItsProcedureAndSavesWithoutQuestions
     core::g().ActivatePHICPNF = 1;
     db().setStatementLog(true);
     auto w = open<frmSOABreakDown>();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Statement of Account"));
     EXPECT_EQ(countOf(db().statementLog(), QStringLiteral("sp_BILLING_LoadHospCharges_Columns_PNF '900001'")), 1)
         << db().statementLog().join(u'\n').toStdString() << messages(prompter).join(u'|').toStdString();
     grid::ctlGrid *g = w->grdHospCharges;
@@ -341,4 +342,16 @@ TEST_F(SaveShares, HmoComputationWindowLoadsItsProcedureAndSavesWithoutQuestions
     EXPECT_EQ(countOf(writes, QStringLiteral("sp_PARS_")), 0);
     EXPECT_FALSE(w->PrintSOA());
     EXPECT_EQ(value(db(), "SELECT PrimaryAmount || '' FROM Billing.tbBillHMOCharges WHERE RevenueID = 'MD'"), QStringLiteral("1000"));
+}
+
+TEST_F(SaveShares, AnAccountWithAnApostropheIsStoredExactly)
+{
+    storeSplit(QStringLiteral("9001"), QStringLiteral("15300"));
+    auto w = open<frmSOABreakDownPartition>();
+    w->txtAccount->setText(QStringLiteral("O'NEIL"));
+    press(*w, 0);
+    ASSERT_EQ(w->result(), QDialog::Accepted);
+    EXPECT_EQ(value(db(), "SELECT Account1 FROM Billing.tbParsMultipleCompanyMaster WHERE IDNum = '900001'"), QStringLiteral("O'NEIL"));
+    EXPECT_EQ(value(db(), "SELECT AccountNum FROM Billing.tbParsMultipleCompanyProfFee WHERE IDNum = '900001'"), QStringLiteral("O'NEIL"));
+    EXPECT_EQ(value(db(), "SELECT count(*) FROM Build_File.tbCoCompany"), QStringLiteral("1"));
 }

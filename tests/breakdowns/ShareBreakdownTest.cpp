@@ -264,8 +264,10 @@ TEST_F(BreakdownTest, AFailingLoadShowsTheErrorAndClosesTheWindow)
 TEST_F(BreakdownTest, TheWindowsOpenThroughTheWindowSeamWithTheOpenersInputs)
 {
     registerWindows();
-    for (const char *name : {"frmSOABreakDownPartition", "frmSOABreakdownPerItem"}) {
-        SCOPED_TRACE(name);
+    const QStringList names{"frmSOABreakDownPartition", "frmSOABreakdownPerItem", "frmSOABreakDownPartitionVer2",
+                            "frmSOABreakdownPerItem_QAV"};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
         QString loadedAccount;
         prompter.onDialog([&](QDialog &d) {
             d.show();
@@ -273,14 +275,23 @@ TEST_F(BreakdownTest, TheWindowsOpenThroughTheWindowSeamWithTheOpenersInputs)
             d.findChild<QRadioButton *>(QStringLiteral("optOptions_1"))->click();
             return d.result();
         });
-        const core::DialogResult r = core::openDialog(QString::fromLatin1(name),
+        const core::DialogResult r = core::openDialog(name,
                                                       {{"AdmissionNumber", "900001"}, {"HospNumber", "9001"},
                                                        {"AccountNum", "C100"}, {"AccountName", "ACME CORP"}});
         EXPECT_TRUE(r.opened);
         EXPECT_EQ(loadedAccount, QStringLiteral("C100"));
         EXPECT_TRUE(r.properties.contains(QStringLiteral("PrintSOA")));
     }
-    EXPECT_EQ(prompter.dialogs, QStringList({"frmSOABreakDownPartition", "frmSOABreakdownPerItem"}));
+    EXPECT_EQ(prompter.dialogs, names);
+    // The HMO computation window takes the two numbers the main window's toolbar gives it.
+    QString loadedRow;
+    prompter.onDialog([&](QDialog &d) {
+        d.show();
+        loadedRow = d.findChild<grid::ctlGrid *>(QStringLiteral("grdHospCharges"))->GetText(2, 0);
+        return QDialog::Rejected;
+    });
+    EXPECT_TRUE(core::openDialog(QStringLiteral("frmSOABreakDown"), {{"AdmissionNumber", "900001"}, {"HospNumber", "9001"}}).opened);
+    EXPECT_EQ(loadedRow, QStringLiteral("R1"));
 }
 
 TEST(BreakdownRules, ManySmallSharesTotalExactly)
@@ -295,6 +306,9 @@ TEST(BreakdownRules, ManySmallSharesTotalExactly)
     EXPECT_EQ(t.hmoAmount.toString(2), QStringLiteral("450.30"));
     EXPECT_EQ(t.secondaryHB, db::Money::fromInt(550));
     EXPECT_EQ(t.excess.toString(4), QStringLiteral("550.7000"));
+    for (const auto &[typed, cost] : {std::pair{"1,500", 15000000}, std::pair{"250.5", 2505000}, std::pair{"12abc", 120000},
+                                      std::pair{"abc", 0}, std::pair{"", 0}})
+        EXPECT_EQ(incrementalCost(QString::fromLatin1(typed)).units(), cost) << typed;
     const AccountTotals p = computeTotalPersonal(db::Money::fromInt(450), db::Money(), db::Money::fromInt(1000), db::Money());
     EXPECT_EQ(p.primaryHB, db::Money::fromInt(550));
     EXPECT_EQ(p.excess, db::Money::fromInt(450));

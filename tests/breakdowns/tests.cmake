@@ -3,4 +3,5 @@ billing_add_test(test_breakdowns
     ${CMAKE_CURRENT_LIST_DIR}/BreakdownSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ShareBreakdownTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SaveSharesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TwoCompanyAndPersonalTest.cpp
   LIBS breakdowns platform_reportengine)

@@ -3,4 +3,5 @@ billing_add_test(test_computations
     ${CMAKE_CURRENT_LIST_DIR}/FeesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscountRatesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscountEntryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PackageTest.cpp
   LIBS computations shell)

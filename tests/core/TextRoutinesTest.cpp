@@ -47,6 +47,23 @@ TEST(TextRoutines, IsValidDate)
     ASSERT_EQ(prompter.messages.size(), 2);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Invalid date!"));
     EXPECT_EQ(prompter.messages[0].icon, ui::Icon::Exclamation);
+
+    // Every form the date routine reads, year first included; the 1998 limit holds in each.
+    struct Case {
+        const char *text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"1998/01/01", true}, {"1998/1/1", true}, {"2026/12/31", true}, {"1997/12/31", false},
+        {"1998-01-01", true}, {"1997-12-31", false}, {"1/5/2026", true}, {"01-05-2026", true},
+        {"January 5, 2026", true}, {"03/16/2026 2:30 PM", true}, {"2026/02/30", false}, {"13/45/2026", false},
+        {"2026/13/01", false},
+    };
+    for (const Case &c : cases) {
+        prompter.messages.clear();
+        EXPECT_EQ(core::IsValidDate(QLatin1String(c.text)), c.valid) << c.text;
+        EXPECT_EQ(prompter.messages.size(), c.valid ? 0 : 1) << c.text;
+    }
 }
 
 TEST(TextRoutines, KeyFilters)

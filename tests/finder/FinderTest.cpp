@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -213,4 +214,58 @@ TEST(Finder, FilipinoNamesAreTypedInCapitalsAndFoundWhateverTheirCase)
     // Other accented letters too.
     typeKeys(box, QStringLiteral("é"));
     EXPECT_TRUE(box->text().endsWith(QStringLiteral("É")));
+}
+
+TEST(Finder, ANameTypedAsTheHintSaysFindsThePatientInEachList)
+{
+    FinderFixture f;
+    struct Case {
+        const char *typed;
+        bool found;
+    };
+    const Case cases[] = {
+        {"DELA CRUZ, JOSE, SANTOS", true}, {"DELA CRUZ, JO, SA", true}, {"DELA CRUZ,JOSE,SANTOS", true},
+        {"DELA CRUZ, , SANTOS", true},     {"DELA CRUZ, JOSE", true},   {"DELA CRUZ, JOSE, ZZZ", false},
+        {"DELA CRUZ, ZZZ, SANTOS", false},
+    };
+    for (int option : {0, 1, 2}) {
+        f.option(option);
+        for (const Case &c : cases) {
+            f.prompter.messages.clear();
+            f.search(QLatin1String(c.typed));
+            QTreeWidget *list = f.window.list();
+            EXPECT_EQ(list->isEnabled(), c.found) << c.typed << " option " << option;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                EXPECT_EQ(list->topLevelItem(i)->text(7), QStringLiteral("100201")) << c.typed << " option " << option;
+        }
+    }
+}
+
+TEST(Finder, ADoubleClickOnTheEmptyListSaysNoRecordsFound)
+{
+    FinderFixture f;
+    QTreeWidget *list = f.window.list();
+    ASSERT_FALSE(list->isEnabled());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("No records found!\nSorry you can't proceed!"));
+    EXPECT_EQ(f.prompter.messages.last().icon, ui::Icon::Information);
+    EXPECT_FALSE(f.window.Valid());
+}
+
+TEST(Finder, ASearchLeavesTheHeadersSortIconsAsTheyWere)
+{
+    FinderFixture f;
+    QHeaderView *header = f.window.list()->header();
+    f.search(QStringLiteral("SAN"));
+    EXPECT_FALSE(header->isSortIndicatorShown()) << "no header was clicked yet";
+    f.window.sortByColumn(3);  // First Name, descending
+    f.search(QStringLiteral("SANT"));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 2);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    // The rows themselves are by last name, as after every search.
+    QTreeWidget *list = f.window.list();
+    for (int i = 1; i < list->topLevelItemCount(); ++i)
+        EXPECT_LE(list->topLevelItem(i - 1)->text(1).compare(list->topLevelItem(i)->text(1), Qt::CaseInsensitive), 0);
 }

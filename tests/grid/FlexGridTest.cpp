@@ -133,3 +133,20 @@ TEST(FlexGrid, AClickOnAHeadingKeepsTheCurrentCell)
     EXPECT_EQ(grid.Row(), 3);
     EXPECT_EQ(grid.Col(), 2);
 }
+
+TEST(FlexGrid, TheLastRowBelowTheHeadingsCannotBeRemoved)
+{
+    ui::FlexGrid grid;
+    grid.setCols(3);
+    grid.setRows(3);
+    grid.setTextMatrix(1, 1, "first");
+    grid.setTextMatrix(2, 1, "second");
+    grid.RemoveItem(1);
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "second");
+    EXPECT_THROW(grid.RemoveItem(1), ui::LastRowError);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "second");
+    grid.AddItem("\tthird");
+    grid.RemoveItem(1);
+    EXPECT_EQ(grid.TextMatrix(1, 1), "third");
+}

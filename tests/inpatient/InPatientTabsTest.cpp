@@ -90,6 +90,11 @@ TEST(InPatientTabs, RefusalsShowTheirMessageAndEndWhereTheyShould)
         if (c.endsOn == 0) {
             EXPECT_FALSE(ran(f, QStringLiteral("GetHourlyRate")));
         }
+        if (c.tab == 2) {
+            // Captions follow the (empty) mode before the mode is tested.
+            EXPECT_EQ(s->tabs()->tabText(2), QString());
+            EXPECT_EQ(s->control<QLabel>(QStringLiteral("Label1(1)"))->text(), QString());
+        }
         if (c.tab == 4 && c.endsOn == 4)
             EXPECT_EQ(boxText(s, "txtRemark"), s->AdmissionRemarks);
         s->ShowTab(0);

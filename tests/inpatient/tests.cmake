@@ -3,4 +3,6 @@ billing_add_test(test_inpatient
     ${CMAKE_CURRENT_LIST_DIR}/InPatientOpeningTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientKeysTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientTabsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientCloseTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientEntryGridTest.cpp
   LIBS inpatient finder shell)

@@ -9,12 +9,16 @@
 
 #include "core/Globals.h"
 #include "grid/FlexGrid.h"
+#include "lookup/clsRevenueCode.h"
 #include "lookup/frmSearch.h"
 #include "platform/companions/Companions.h"
 #include "platform/reportengine/ReportLayout.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -330,6 +334,33 @@ TEST_F(ReportMenu, PerStationPicksFromTheStationListAndPrintsThatStationsPatient
         texts << p;
     EXPECT_TRUE(texts.contains(QStringLiteral("STATION: ") + station)) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Total ") + station)) << texts.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ReportMenu, ABadRevenueCodeInTheIncomeOptionsGivesOneMessage)
+{
+    companions::clsBilling billing;
+    ASSERT_TRUE(billing.InitConnection(session->connection().connectionString()));
+    core::g().BillingClass = &billing;
+    admin::frmIncomeReportDate::setRevenueCodeCheck(shell::checkIncomeRevenueCode);  // the program's own
+    {
+        admin::frmIncomeReportDate d;
+        d.findChild<QRadioButton *>(QStringLiteral("optButton(1)"))->click();
+        auto *code = d.findChild<QLineEdit *>(QStringLiteral("txtRevenue(0)"));
+        code->setText(QStringLiteral("ZZ"));
+        QTest::keyClick(code, Qt::Key_Return);
+        ASSERT_EQ(prompter.messages.size(), 1);
+        EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Revenue Code entered is invalid!"));
+        EXPECT_TRUE(code->text().isEmpty());
+        // A good code is still taken, and the component keeps its own message for its other callers.
+        code->setText(QStringLiteral("lb"));
+        QTest::keyClick(code, Qt::Key_Return);
+        EXPECT_EQ(code->text(), QStringLiteral("LB"));
+        EXPECT_EQ(prompter.messages.size(), 1);
+    }
+    EXPECT_FALSE(lookup::BillingRevenueCode(billing).ValidateBillingRevenue(QStringLiteral("ZZ")));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("You are not allowed to enter this code."));
+    admin::frmIncomeReportDate::setRevenueCodeCheck(nullptr);
+    core::g().BillingClass = nullptr;
 }
 
 TEST_F(ReportMenu, OkPatientsAndMedicareOpenViewersThatDoNotBlock)

@@ -230,6 +230,50 @@ TEST_F(MainWindowCommands, TheUserLogPromptIsTheRealOne)
     EXPECT_TRUE(prompter.messages.isEmpty());
 }
 
+TEST_F(MainWindowCommands, EveryRegisteredWindowOpensForReal)
+{
+    shell::registerAreaWindows();
+    main->Timer1_Timer();
+    main->tmrConsolidation_Timer();
+    main->tmrNotice_Timer();
+    struct Case {
+        std::function<void()> run;
+        const char *window;
+        bool modal;
+    };
+    auto menu = [this](const char *name) { return [this, name] { main->menuEntry(QString::fromLatin1(name))->trigger(); }; };
+    auto click = [this](const char *name) { return [this, name] { button(name)->click(); }; };
+    auto key = [this](const char *name) { return [this, name] { main->toolbarButton(QString::fromLatin1(name))->trigger(); }; };
+    const Case cases[] = {
+        {menu("mnuVerification"), "frmVerification", true},
+        {menu("mnuPatientAccountStatus"), "frmAccountStatusReport", true},
+        {menu("mnuiListofOverstayingPatients"), "frmListOfOverStayingPatients", true},
+        {menu("mnuClearance"), "frmClearanceTime", true},
+        {menu("mnuUserLogs"), "frmPassEntry", true},
+        {click("cmdCommunication"), "frmCommunication", true},
+        {click("cmdNotice"), "frmNoticePharmacy", true},
+        {key("DischargeStatus"), "frmDischargeNoticeStatus", false},
+    };
+    for (const char *own : {"frmPassEntry", "frmCommunication", "frmNoticePharmacy", "frmClearanceTime", "frmDischargeNoticeStatus"})
+        ASSERT_TRUE(core::hasDialog(QString::fromLatin1(own))) << own;
+    for (const Case &c : cases) {
+        const QString window = QString::fromLatin1(c.window);
+        if (!core::hasDialog(window))
+            continue;  // that area's window is not in this build yet
+        prompter.dialogs.clear();
+        c.run();
+        if (c.modal) {
+            EXPECT_EQ(prompter.dialogs, QStringList{window}) << c.window;
+        } else {
+            QWidget *open = core::openWindow(window);
+            ASSERT_NE(open, nullptr) << c.window;
+            EXPECT_EQ(open->objectName(), window);
+            open->close();
+        }
+        EXPECT_TRUE(prompter.messages.isEmpty()) << c.window << ": " << prompter.lastText().toStdString();
+    }
+}
+
 TEST_F(MainWindowCommands, AnOpenWindowIsBroughtForwardWithItsNewPropertiesAndTheDrugFrame)
 {
     recordEveryWindow();

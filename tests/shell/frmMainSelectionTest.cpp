@@ -49,6 +49,15 @@ TEST_F(MainWindowSelection, TakesTheFindersRowOnlyAfterASearchThatFoundOne)
     EXPECT_EQ(core::g().SelectedAdmissionNumber, QStringLiteral("260314"));
     EXPECT_EQ(core::g().SelectedHospNum, QStringLiteral("100292"));
 
+    // The current row the clerk unselected is no selection.
+    list->clearSelection();
+    ASSERT_TRUE(list->currentItem());
+    EXPECT_FALSE(main.GetSelectedData());
+    EXPECT_EQ(prompter.lastText(), kNoSelection);
+    EXPECT_EQ(core::g().SelectedAdmissionNumber, QString());
+    list->setCurrentItem(list->topLevelItem(0));
+    EXPECT_TRUE(main.GetSelectedData());
+
     // A later search that finds nothing: no selection any more.
     finder->LoadPatients(QString(), QString(), QStringLiteral("999999"), QString());
     EXPECT_FALSE(main.GetSelectedData());

@@ -389,6 +389,18 @@ TEST_F(SummarizedStatements, ColumnAndBlockStatementsRenderWithGroupsAndTotals)
     EXPECT_TRUE(viewerTexts[0].contains(due)) << due.toStdString() << "\n" << viewerTexts[0].toStdString();
     EXPECT_TRUE(viewerTexts[1].contains(QStringLiteral("Hospital Bill Due")));
     EXPECT_TRUE(viewerTexts[1].contains(QStringLiteral("PROFESSIONAL FEES")));
+    EXPECT_FALSE(viewerTexts[0].contains(QStringLiteral("PARTITION OF CHARGES"))) << "only client QAV gets the split";
+
+    // Client QAV: the split of 260315 over the patient and a company follows the statement.
+    core::g().ClientName = QStringLiteral("QAV");
+    in.idNum = in.idNumBox = QStringLiteral("260315");
+    in.accountNum = QString();
+    prompter.onDialog(renderViewer());
+    ASSERT_TRUE(engine.run([&] { engine.PrintSOAColumns(); })) << prompter.lastText().toStdString();
+    ASSERT_EQ(viewerTexts.size(), 3);
+    EXPECT_TRUE(viewerTexts[2].contains(QStringLiteral("PARTITION OF CHARGES")));
+    EXPECT_TRUE(viewerTexts[2].contains(QStringLiteral("20,000.00"))) << viewerTexts[2].toStdString();
+    EXPECT_TRUE(viewerTexts[2].contains(QStringLiteral("32,000.00")));
 }
 
 TEST_F(SummarizedStatements, MenuItemsAreWiredByNameAndMissingOnesAdded)

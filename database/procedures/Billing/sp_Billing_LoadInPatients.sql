@@ -3,7 +3,7 @@
 -- @IDNum VARCHAR(15) = ''
 -- @Room VARCHAR(10) = ''
 -- The patient finder's in-patient list: the admissions of one admission number, one hospital
--- number, a name ("Last, First": prefixes of each) or the patients now in a room. One criterion is
+-- number, a name ("Last, First, Middle": prefixes of each) or the patients now in a room. One criterion is
 -- used, in that order; with none the list is empty. Every column is text; BillingDate is empty while
 -- the bill is open.
 -- Each criterion is written out in its own branch, on the bound values themselves, so that the engine
@@ -31,7 +31,8 @@ FROM (
     FROM Patient_Data.tbMaster m JOIN Patient_Data.tbPatient p ON p.HospNum = m.HospNum
     WHERE TRIM(IFNULL(@IDNum, '')) = '' AND TRIM(IFNULL(@HospNum, '')) = '' AND TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) <> ''
       AND m.LastName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) AND m.LastName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) || CHAR(65535)
-      AND (TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) = '' OR (m.FirstName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) AND m.FirstName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) || CHAR(65535)))
+      AND (TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), 1, INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') - 1) ELSE SUBSTR(@Name, INSTR(@Name, ',') + 1) END) = '' OR (m.FirstName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), 1, INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') - 1) ELSE SUBSTR(@Name, INSTR(@Name, ',') + 1) END) AND m.FirstName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), 1, INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') - 1) ELSE SUBSTR(@Name, INSTR(@Name, ',') + 1) END) || CHAR(65535)))
+      AND (TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') + 1) ELSE '' END) = '' OR (m.MiddleName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') + 1) ELSE '' END) AND m.MiddleName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') + 1) ELSE '' END) || CHAR(65535)))
     UNION ALL
     SELECT p.IDNum AS IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName AS MiddleName,
        IFNULL(strftime('%m/%d/%Y', p.BillingDate), '') AS BillingDate,

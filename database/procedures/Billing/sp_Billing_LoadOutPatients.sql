@@ -2,7 +2,7 @@
 -- @HospNum VARCHAR(15) = ''
 -- @IDNum VARCHAR(15) = ''
 -- The patient finder's out-patient list: the visits of one visit number, one hospital number or a
--- name ("Last, First": prefixes of each). One criterion is used, in that order; with none the list
+-- name ("Last, First, Middle": prefixes of each). One criterion is used, in that order; with none the list
 -- is empty. Every column is text; BillingDate is empty while the bill is open.
 -- Each criterion is written out in its own branch, on the bound values themselves, so that the engine
 -- settles the unused branches once and walks an index in the one that is used.
@@ -29,6 +29,7 @@ FROM (
     FROM Patient_Data.tbMaster m JOIN Patient_Data.tbOutPatient o ON o.HospNum = m.HospNum
     WHERE TRIM(IFNULL(@IDNum, '')) = '' AND TRIM(IFNULL(@HospNum, '')) = '' AND TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) <> ''
       AND m.LastName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) AND m.LastName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, 1, INSTR(@Name, ',') - 1) ELSE IFNULL(@Name, '') END) || CHAR(65535)
-      AND (TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) = '' OR (m.FirstName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) AND m.FirstName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') > 0 THEN SUBSTR(@Name, INSTR(@Name, ',') + 1) ELSE '' END) || CHAR(65535)))
+      AND (TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), 1, INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') - 1) ELSE SUBSTR(@Name, INSTR(@Name, ',') + 1) END) = '' OR (m.FirstName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), 1, INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') - 1) ELSE SUBSTR(@Name, INSTR(@Name, ',') + 1) END) AND m.FirstName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), 1, INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') - 1) ELSE SUBSTR(@Name, INSTR(@Name, ',') + 1) END) || CHAR(65535)))
+      AND (TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') + 1) ELSE '' END) = '' OR (m.MiddleName >= TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') + 1) ELSE '' END) AND m.MiddleName < TRIM(CASE WHEN INSTR(IFNULL(@Name, ''), ',') = 0 THEN '' WHEN INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') > 0 THEN SUBSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), INSTR(SUBSTR(@Name, INSTR(@Name, ',') + 1), ',') + 1) ELSE '' END) || CHAR(65535)))
 )
 ORDER BY LastName, FirstName, SortDate DESC;

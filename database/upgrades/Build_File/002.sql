@@ -17,6 +17,9 @@ CREATE TABLE tbCoDiscountLevel (
     Description   VARCHAR(60) COLLATE TSQL NOT NULL,
     PRIMARY KEY (DiscountType, DiscountLevel)
 );
+-- The generic group of an item: a package item of a group is covered by a charge of any item of it.
+ALTER TABLE tbCoOtherRevenue ADD COLUMN GroupCode VARCHAR(10) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbCoAdmPackage_Items ADD COLUMN GroupCode VARCHAR(10) COLLATE TSQL NOT NULL DEFAULT '';
 
 -- Share breakdowns: the PhilHealth benefit category of a revenue code ('1' room and board, '2' drugs
 -- and medicines, '3' laboratory, x-ray and others, '4' operating room, empty otherwise).

@@ -336,21 +336,27 @@ void Layout::build()
             const QString text = formatValue(value, col.format);
             const double available = g.spans[c].second - g.spans[c].first - 2 * kCellPad;
             Cell cell;
-            cell.figure = isFigure(value, col, text);
-            if (cell.figure || col.cut || width(g.font, text) <= available)
+            // Only a text too wide for its cell needs to know what it is.
+            if (width(g.font, text) <= available) {
                 cell.lines << text;
-            else
-                cell.lines = wrapCell(g.font, text, available);
+            } else {
+                cell.figure = isFigure(value, col, text);
+                if (cell.figure || col.cut)
+                    cell.lines << text;
+                else
+                    cell.lines = wrapCell(g.font, text, available);
+            }
             cells.push_back(cell);
         }
         return cells;
     };
-    auto detailHeight = [&](const FlowItem &it) {
+    auto cellsHeight = [&](const FlowItem &it, const QVector<Cell> &cells) {
         int lines = 1;
-        for (const Cell &c : detailCells(it))
+        for (const Cell &c : cells)
             lines = std::max(lines, int(c.lines.size()));
         return lines * m_fonts[tables[it.table].font].lineHeight + kRowPad;
     };
+    auto detailHeight = [&](const FlowItem &it) { return cellsHeight(it, detailCells(it)); };
     // Height of a flow item as placed; text that wraps counts its first line (the rest may break).
     auto itemHeight = [&](const FlowItem &it, bool whole) -> double {
         switch (it.kind) {
@@ -403,7 +409,14 @@ void Layout::build()
             if (!fits(itemHeight(it, false)) && !atTop())
                 newPage(false);
             activeTable = it.table;
-        } else if (it.kind != FlowItem::Kind::Text && !fits(itemHeight(it, false))) {
+        }
+        // A detail row's cells are laid out once, for its height and for printing.
+        QVector<Cell> cells;
+        if (it.kind == FlowItem::Kind::Detail) {
+            cells = detailCells(it);
+            if (!fits(cellsHeight(it, cells)))
+                newPage(true);
+        } else if (it.kind != FlowItem::Kind::Text && it.kind != FlowItem::Kind::Captions && !fits(itemHeight(it, false))) {
             newPage(tableItem || it.keepWithNext);
         }
         for (int m : pendingMarks)
@@ -449,7 +462,6 @@ void Layout::build()
             const TableGeometry &g = tables[it.table];
             const ReportDefinition &td = *doc.tables[it.table].definition;
             const double baseline = y + m_fonts[g.font].ascent;
-            const QVector<Cell> cells = detailCells(it);
             int lines = 1;
             for (int c = 0; c < td.columns.size(); ++c) {
                 const Column &col = td.columns[c];
