@@ -670,7 +670,7 @@ void frmOutPatient::LoadPHIC()
 QString frmOutPatient::GetPackageName(const QString &idNum) const
 {
     db::Recordset rs = connection().execute(db::Statement(
-        "select P.Package from PATIENT_DATA..tbOutPatient O left join BUILD_FILE..tbCoAdmPackage P on O.PackageID = P.PackageID where O.IDNum = ?")
+        "select Px.PackageID, P.Package from PATIENT_DATA..tbOutPatient Px left join BUILD_FILE..tbCoAdmPackage P on Px.PackageID = P.PackageID where Px.IDNum = ?")
                                                 .arg(idNum));
     return rs.eof() ? QString() : rs.text(QStringLiteral("Package"));
 }

@@ -115,6 +115,15 @@ TEST(OutPatientOpening, RateClassAndConsolidationFollowTheStoredValues)
         EXPECT_EQ(shownOn(s, QStringLiteral("txtOPDNum")), c.shown) << c.set;
         EXPECT_EQ(boxText(s, "txtOPDNum"), c.shown ? QStringLiteral("260314") : QString()) << c.set;
     }
+    // The package name is the visit's own, read from the visit row.
+    struct PackageCase {
+        const char *set;
+        const char *name;
+    } packages[] = {{"'PKG002'", "CAESAREAN SECTION PACKAGE"}, {"'NOSUCH'", ""}, {"NULL", ""}};
+    for (const PackageCase &c : packages) {
+        f.run(QStringLiteral("update Patient_Data..tbOutPatient set PackageID = %1 where IDNum = '260451B'").arg(QLatin1String(c.set)));
+        EXPECT_EQ(f.open(QStringLiteral("260451B"))->PackageName, QString::fromLatin1(c.name)) << c.set;
+    }
 }
 
 TEST(OutPatientOpening, PhicBoxShowsTheStoredFlagAndWritesNothing)
