@@ -215,9 +215,13 @@ TEST(OutPatientOpening, ClientCodesAndSettingsSwitchTheControls)
     }
     // Tab 3 is hidden again each time the window becomes active.
     frmOutPatient *s = f.screen();
+    auto *workspace = f.main.findChild<QMdiArea *>();
+    auto *screenWindow = qobject_cast<QMdiSubWindow *>(s->parentWidget());
+    QMdiSubWindow *other = workspace->addSubWindow(new QWidget);
+    other->show();
+    workspace->setActiveSubWindow(other);
     s->tabs()->setTabVisible(3, true);
-    f.main.findChild<QMdiArea *>()->activateNextSubWindow();
-    s->Form_Activate();
+    workspace->setActiveSubWindow(screenWindow);
     EXPECT_FALSE(s->tabs()->isTabVisible(3));
 }
 
