@@ -5,6 +5,8 @@
 #include "grid/FlexGrid.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QMenu>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QToolButton>
@@ -364,4 +366,319 @@ TEST_F(Benefit, GridEntryTotalsInMoneyAndWritesTypedAmountsPlain)
     };
     for (const Case &c : {Case{"", "0"}, Case{"abc", "0"}, Case{" -12.5x", "-12.5"}, Case{"1,500.00", "1"}, Case{"3.", "3"}})
         EXPECT_EQ(computations::leadingAmount(c.text).toPlainString(), c.amount) << c.text;
+}
+
+// --- Doctors' professional fees and saving the estimate ---
+
+namespace {
+
+struct DoctorRow {
+    const char *code, *name, *actual, *medicare, *type;
+};
+
+void fillDoctors(GridEntry *g, std::initializer_list<DoctorRow> rows)
+{
+    g->setRows(int(rows.size()) + 1);
+    int r = 1;
+    for (const DoctorRow &row : rows) {
+        int c = 0;
+        for (const char *text : {row.code, row.name, row.actual, row.medicare, row.type})
+            g->SetText(r, c++, QString::fromUtf8(text));
+        ++r;
+    }
+}
+
+// Types into a cell through the grid's entry box and presses Enter.
+void typeInto(GridEntry *g, int row, int col, const QString &text)
+{
+    g->setRow(row);
+    g->setCol(col);
+    g->ShowEntry();
+    QLineEdit *entry = g->entryBox();
+    entry->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(entry, Qt::Key_Delete);
+    else
+        QTest::keyClicks(entry, text);
+    QTest::keyClick(entry, Qt::Key_Return);
+    // The grid takes no commit on its very first validation: the clerk presses Enter again.
+    if (entry->isVisible() && g->Row() == row && entry->text() == text && !text.isEmpty())
+        QTest::keyClick(entry, Qt::Key_Return);
+}
+
+} // namespace
+
+TEST_F(Benefit, SharingThePoolsAmongSurgeonsAndAnesthesiologists)
+{
+    struct Case {
+        const char *title;
+        qint64 limit;
+        std::initializer_list<DoctorRow> rows;
+        QStringList medicare;
+    };
+    const Case cases[] = {
+        {"limit 0",
+         0,
+         {{"1", "S1", "12000", "500", "S"},
+          {"2", "S2", "0", "999", "S"},
+          {"3", "S3", "100", "20000", "S"},
+          {"4", "A1", "3000", "10", "A"},
+          {"5", "P1", "3000", "77", "P"},
+          {"6", "", "3000", "55", "S"}},
+         {"0.00", "0.00", "20000", "0.00", "77", "55"}},
+        {"limit 10,000",
+         10000,
+         {{"1", "S1", "12000.00", "0", "S"},
+          {"2", "S2", "5000.00", "0", "S"},
+          {"3", "S3", "4000.00", "2000", "S"},
+          {"4", "A1", "4500.00", "0", "A"},
+          {"5", "A2", "900.00", "600", "A"},
+          {"6", "A3", "0", "0", "A"},
+          {"7", "S4", "0", "0", "S"},
+          {"8", "X1", "800", "33", "X"}},
+         {"10000.00", "5000.00", "2000", "4500.00", "600", "500.00", "1000.00", "33"}},
+    };
+    open("990301", [&](frmMedComputation &w) {
+        GridEntry *g = doctors(w);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.title);
+            fillDoctors(g, c.rows);
+            w.AllocateDoctorBenefit(db::Money::fromInt(c.limit));
+            EXPECT_EQ(column(g, 3), c.medicare);
+        }
+    });
+}
+
+TEST_F(Benefit, DoctorLookUpByCodeOrPickListAndClearing)
+{
+    doctorFee("990302", "1003", "SU", "12000");
+    run("INSERT INTO Medicare..tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Benefit, TransDate) "
+        "VALUES ('990302', 'PF', '1002', 5000, 1500, '2026-03-01 08:00:00')");
+    open("990302", [&](frmMedComputation &w) {
+        GridEntry *g = doctors(w);
+        ASSERT_EQ(g->Rows(), 2);
+        // A second row, typed as a surgeon without a fee: the sharing gives it 0.00.
+        g->setRows(3);
+        for (int c = 0; c < 5; ++c)
+            g->SetText(2, c, QStringList({"1004", "BAUTISTA, ROSARIO", "0", "123", "S"})[c]);
+        g->SetText(1, 4, "A");
+
+        // Enter in the code column: the look-up only, no sharing.
+        typeInto(g, 1, 0, "1002");
+        EXPECT_EQ(QStringList({g->GetText(1, 0), g->GetText(1, 1), g->GetText(1, 2), g->GetText(1, 3), g->GetText(1, 4)}),
+                  QStringList({"1002", "SANTOS, MARIA LOURDES", "0.00", "1500.00", "A"}));
+        EXPECT_EQ(g->GetText(2, 3), "123");
+
+        // A text that is no code goes to the pick list; cancelled, the row stays.
+        QString caption;
+        prompter.onDialog([&](QDialog &d) {
+            d.show();
+            caption = child<QLabel>(&d, "lblCaption")->text();
+            QTest::keyClick(&d, Qt::Key_Escape);
+            return d.result();
+        });
+        typeInto(g, 1, 0, "ZZ");
+        EXPECT_EQ(caption, "List Of Doctors");
+        EXPECT_EQ(g->GetText(1, 1), "SANTOS, MARIA LOURDES");
+        EXPECT_EQ(g->GetText(1, 3), "1500.00");
+
+        // Picked from the list by name.
+        prompter.onDialog([&](QDialog &d) {
+            d.show();
+            child<QLineEdit>(&d, "txtSearch")->setText("DELA CRUZ");
+            click(&d, "cmdSelect");
+            return d.result();
+        });
+        typeInto(g, 1, 0, "DEL");
+        EXPECT_EQ(g->GetText(1, 0), "1003");
+        EXPECT_EQ(g->GetText(1, 1), "DELA CRUZ, JOSE MIGUEL");
+        EXPECT_EQ(g->GetText(1, 2), "12000.00");
+        EXPECT_EQ(g->GetText(1, 3), "0.00");
+        EXPECT_EQ(g->GetText(2, 3), "123");
+
+        // Enter with an empty code: the row is cleared, the name becomes current, no sharing.
+        typeInto(g, 1, 0, "");
+        EXPECT_EQ(QStringList({g->GetText(1, 1), g->GetText(1, 2), g->GetText(1, 3), g->GetText(1, 4)}),
+                  QStringList({"", "", "", ""}));
+        EXPECT_EQ(g->GetText(2, 3), "123");
+
+        // An entry completed empty on a coded row clears it, then shares.
+        typeInto(g, 2, 3, "");
+        EXPECT_EQ(g->GetText(2, 0), "1004");
+        EXPECT_EQ(QStringList({g->GetText(2, 1), g->GetText(2, 2), g->GetText(2, 3), g->GetText(2, 4)}),
+                  QStringList({"", "", "", ""}));
+    });
+}
+
+TEST_F(Benefit, RightButtonTypesANamedDoctorAndShares)
+{
+    open("990303", [&](frmMedComputation &w) {
+        GridEntry *g = doctors(w);
+        fillDoctors(g, {{"1001", "REYES, ANTONIO", "0", "50", "P"}, {"", "", "", "", ""}, {"1003", "DELA CRUZ", "0", "70", "S"}});
+        auto *menu = w.findChild<QMenu *>("mnuDoctors");
+        ASSERT_NE(menu, nullptr);
+        auto rightClick = [&](int row) {
+            g->setRow(row);
+            g->setCol(1);
+            QTest::mouseClick(g->grid()->viewport(), Qt::RightButton, {}, g->grid()->cellRect(row, 1).center());
+        };
+        rightClick(2);
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(g->GetText(3, 3), "70");
+
+        rightClick(1);
+        ASSERT_TRUE(menu->isVisible());
+        const QList<QAction *> entries = menu->actions();
+        EXPECT_EQ(entries[0]->text(), "Physician");
+        EXPECT_TRUE(entries[0]->isChecked());
+        EXPECT_FALSE(entries[1]->isChecked());
+        menu->hide();  // dismissed: the sharing runs all the same
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g->GetText(3, 3), "0.00");
+        EXPECT_EQ(g->GetText(1, 4), "P");
+
+        g->SetText(3, 3, "70");
+        rightClick(1);
+        ASSERT_TRUE(menu->isVisible());
+        menu->setActiveAction(entries[2]);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g->GetText(1, 4), "A");
+        EXPECT_EQ(g->GetText(1, 3), "0.00");
+        EXPECT_EQ(g->GetText(3, 3), "0.00");
+    });
+}
+
+TEST_F(Benefit, EditingACategoryShareRetotalsMedicareAndPatientOnly)
+{
+    exampleRates();
+    exampleCharges("990304");
+    open("990304", [&](frmMedComputation &w) {
+        GridEntry *g = categories(w);
+        typeInto(g, 2, 2, "1500");
+        EXPECT_EQ(g->GetText(2, 2), "1500.00");
+        EXPECT_EQ(g->GetText(2, 3), "100.00");
+        EXPECT_EQ(g->GetText(5, 1), "800.00");
+        EXPECT_EQ(g->GetText(5, 2), "1900.00");
+        EXPECT_EQ(g->GetText(5, 3), "100.00");
+        typeInto(g, 3, 3, "7");
+        EXPECT_EQ(g->GetText(5, 3), "107.00");
+        EXPECT_EQ(g->GetText(5, 2), "1900.00");
+    });
+}
+
+TEST_F(Benefit, SaveSendsTheCategoryRowsAndClosesWithoutAsking)
+{
+    exampleRates();
+    exampleCharges("990305");
+    bool savedFlag = false;
+    prompter.onDialog([&](QDialog &d) {
+        auto &w = dynamic_cast<frmMedComputation &>(d);
+        w.show();
+        click(&w, "cmdSave");
+        savedFlag = w.SavedEntry();
+        EXPECT_FALSE(w.isVisible());
+        return w.result();
+    });
+    const auto messagesBefore = prompter.messages.size();
+    const auto result = core::openDialog("frmMedComputation", {{"IDNum", "990305"}, {"HospNum", "H1"}});
+    EXPECT_TRUE(savedFlag);
+    EXPECT_TRUE(result.properties.value("SavedEntry").toBool());
+    EXPECT_EQ(prompter.messages.size(), messagesBefore);
+    EXPECT_EQ(sent("Billing..Medic_SaveActualComputation_Estimated").value(0),
+              "Billing..Medic_SaveActualComputation_Estimated '990305', 'H1', '250', '400', '150', '0', '250', '300', "
+              "'150', '0', '0', '100', '0', '0', 'E1001', '1', '1', 0, ''");
+    db::Recordset rows = query("SELECT BenefitGroup, ActualCharges, Benefit, PatientShare, UserID FROM Medicare..tbMedPHICEstimate "
+                               "WHERE IDNum = '990305' ORDER BY BenefitGroup");
+    QStringList stored;
+    for (; !rows.eof(); rows.moveNext())
+        stored << QStringLiteral("%1 %2 %3 %4 %5")
+                      .arg(rows.text("BenefitGroup"), rows.money("ActualCharges").toPlainString(),
+                           rows.money("Benefit").toPlainString(), rows.money("PatientShare").toPlainString(), rows.text("UserID"));
+    EXPECT_EQ(stored, QStringList({"DM 400 300 100 E1001", "OR 0 0 0 E1001", "RB 250 250 0 E1001", "XL 150 150 0 E1001"}));
+}
+
+TEST_F(Benefit, SaveReadsEachCellsLeadingNumberAndOutPatientsSendNoRoom)
+{
+    struct Case {
+        const char *idNum;
+        QStringList medicare;  // rows 1 to 4 (in-patient) or 1 to 3
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"990306", {"1.50", "", "abc", "2x"},
+         "'990306', 'H1', '0', '0', '0', '0', '1.5', '0', '0', '2', '0', '0', '0', '0', 'E1001', '1', '1', 0, ''"},
+        {"990307B", {"10.25", "20", "30"},
+         "'990307B', 'H1', '0', '0', '0', '0', '0', '10.25', '20', '30', '0', '0', '0', '0', 'E1001', '1', '2', 0, ''"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.idNum);
+        db().clearStatementLog();
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<frmMedComputation &>(d);
+            w.show();
+            GridEntry *g = categories(w);
+            for (int r = 1; r <= c.medicare.size(); ++r) {
+                g->SetText(r, 2, c.medicare[r - 1]);
+                g->SetText(r, 3, "");
+            }
+            g->SetText(g->Rows() - 1, 2, "999");  // the TOTAL row is never sent
+            click(&w, "cmdSave");
+            return w.result();
+        });
+        core::openDialog("frmMedComputation", {{"IDNum", c.idNum}, {"HospNum", "H1"}});
+        EXPECT_EQ(sent("Billing..Medic_SaveActualComputation_Estimated").value(0),
+                  QStringLiteral("Billing..Medic_SaveActualComputation_Estimated %1").arg(c.expected));
+    }
+}
+
+TEST_F(Benefit, SavedEstimateComesBackExactlyAndASecondSaveReplaces)
+{
+    exampleRates();
+    exampleCharges("990308");
+    run("INSERT INTO Medicare..tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Benefit, TransDate) "
+        "VALUES ('990308', 'PF', '1001', 5000, 1500, '2026-03-01 08:00:00')");
+    auto save = [&](const std::function<void(GridEntry *)> &edit) {
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<frmMedComputation &>(d);
+            w.show();
+            edit(categories(w));
+            click(&w, "cmdSave");
+            return w.result();
+        });
+        core::openDialog("frmMedComputation", {{"IDNum", "990308"}, {"HospNum", "H1"}});
+    };
+    save([&](GridEntry *g) { typeInto(g, 2, 3, "33.3"); });
+    open("990308", [&](frmMedComputation &w) {
+        GridEntry *g = categories(w);
+        chooseCase(w, "optCatastrophic");
+        EXPECT_EQ(column(g, 2), QStringList({"250.00", "300.00", "150.00", "0.00", "700.00"}));
+        EXPECT_EQ(column(g, 3), QStringList({"0.00", "33.30", "0.00", "0.00", "33.30"}));
+    });
+    save([&](GridEntry *g) { g->SetText(1, 2, "10.00"); });
+    const db::Recordset rows = query("SELECT count(*) AS n, sum(Benefit) AS b FROM Medicare..tbMedPHICEstimate "
+                                     "WHERE IDNum = '990308' AND DoctorID = ''");
+    EXPECT_EQ(rows.value("n").toInt(), 4);
+    EXPECT_EQ(rows.money("b").toPlainString(), "460");
+    EXPECT_EQ(query("SELECT Benefit FROM Medicare..tbMedPHICEstimate WHERE IDNum = '990308' AND BenefitGroup = 'PF'")
+                  .money("Benefit").toPlainString(),
+              "1500");
+}
+
+TEST_F(Benefit, AFailingSaveIsShownAndKeepsTheWindowAndItsEdits)
+{
+    exampleCharges("990309");
+    runNative("CREATE TRIGGER Medicare.refuseEstimate BEFORE INSERT ON tbMedPHICEstimate "
+              "BEGIN SELECT RAISE(ABORT, 'estimate refused'); END;");
+    open("990309", [&](frmMedComputation &w) {
+        categories(w)->SetText(2, 2, "77.00");
+        click(&w, "cmdSave");
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.SavedEntry());
+        ASSERT_FALSE(prompter.messages.isEmpty());
+        EXPECT_TRUE(prompter.lastText().contains("estimate refused")) << prompter.lastText().toStdString();
+        EXPECT_EQ(categories(w)->GetText(2, 2), "77.00");
+    });
+    EXPECT_EQ(prompter.lastText(), "Are you sure to exit this window?");
+    EXPECT_EQ(query("SELECT count(*) AS n FROM Medicare..tbMedPHICEstimate WHERE IDNum = '990309'").value("n").toInt(), 0);
 }

@@ -72,6 +72,14 @@ void GridEntry::SetColumnMaxLength(int col, int length)
     m_maxLength[col] = length;
 }
 
+void GridEntry::SetColumnFilter(int col, int filter)
+{
+    grid::ctlGrid::SetColumnFilter(col, filter);
+    if (m_filter.size() < Cols())
+        m_filter.resize(Cols());
+    m_filter[col] = filter;
+}
+
 void GridEntry::ColumnTotal(int col, int totalRow, int targetCol)
 {
     db::Money total;
@@ -83,7 +91,9 @@ void GridEntry::ColumnTotal(int col, int totalRow, int targetCol)
 void GridEntry::entryCommitted()
 {
     const QString text = GetText(Row(), Col());
-    if (const auto plain = core::numericText(text); plain && !text.isEmpty()) {
+    const int filter = m_filter.value(Col(), FilterNone);
+    const bool number = filter == FilterSignedNumber || filter == FilterUnsignedNumber;
+    if (const auto plain = core::numericText(text); number && plain && !text.isEmpty()) {
         // The grid writes typed amounts grouped ("1,500.00"); cells here hold plain amounts.
         if (const auto amount = db::Money::parse(*plain))
             SetText(Row(), Col(), core::formatNumber(*amount, QStringLiteral("#########0.00")));
@@ -99,7 +109,17 @@ bool GridEntry::eventFilter(QObject *watched, QEvent *event)
         const int code = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) ? 13
                          : key->text().size() == 1                                   ? key->text()[0].unicode()
                                                                                       : key->key();
+        if (code != 13) {
+            emit KeyDown(code);
+            return grid::ctlGrid::eventFilter(watched, event);
+        }
+        m_enterKeyActive = true;
+        struct Reset {
+            bool &flag;
+            ~Reset() { flag = false; }
+        } reset{m_enterKeyActive};
         emit KeyDown(code);
+        return grid::ctlGrid::eventFilter(watched, event);
     }
     if (watched == grid()->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);

@@ -31,6 +31,11 @@ public:
     // Writes the sum of rows 1 to totalRow - 1 of `col` into (totalRow, targetCol) as "#########0.00".
     void ColumnTotal(int col, int totalRow, int targetCol);
 
+    // The key filter of a column, kept here too: only number columns are written back as amounts.
+    void SetColumnFilter(int col, int filter);
+    // True while the grid acts on an Enter pressed in the entry box.
+    bool enterKeyActive() const { return m_enterKeyActive; }
+
     // The entry box laid over the current cell.
     QLineEdit *entryBox() const { return m_entryBox; }
 
@@ -53,6 +58,8 @@ private:
     QLineEdit *m_entryBox;
     QSet<int> m_readOnlyRows;
     QVector<int> m_maxLength;
+    QVector<int> m_filter;
+    bool m_enterKeyActive = false;
 };
 
 } // namespace computations

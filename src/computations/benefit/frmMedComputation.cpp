@@ -3,6 +3,7 @@
 #include "GridEntry.h"
 #include "computations/WindowSupport.h"
 #include "core/Globals.h"
+#include "core/Lookups.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -145,7 +147,7 @@ frmMedComputation::frmMedComputation(QWidget *parent) : QDialog(parent)
     m_mnuDoctors->setObjectName(QStringLiteral("mnuDoctors"));
     m_mnuDoctors->addAction(QStringLiteral("Physician"))->setObjectName(QStringLiteral("mnuPhysician"));
     m_mnuDoctors->addAction(QStringLiteral("Surgeon"))->setObjectName(QStringLiteral("mnuSurgeon"));
-    m_mnuDoctors->addAction(QStringLiteral("Anesthesiologist"))->setObjectName(QStringLiteral("mnuAnesthesiologist"));
+    m_mnuDoctors->addAction(QStringLiteral("Anesthesiologist"))->setObjectName(QStringLiteral("mnuAnes"));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -185,6 +187,28 @@ frmMedComputation::frmMedComputation(QWidget *parent) : QDialog(parent)
         });
     });
     connect(m_cmdCancel, &QPushButton::clicked, this, [this] { close(); });
+    connect(m_cmdSave, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdSave_Click(); }); });
+
+    for (QAction *action : m_mnuDoctors->actions())
+        action->setCheckable(true);
+    const QList<QAction *> types = m_mnuDoctors->actions();
+    const QStringList letters{QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("A")};
+    for (int i = 0; i < types.size(); ++i)
+        connect(types[i], &QAction::triggered, this, [this, letter = letters[i]] {
+            if (m_geDoctor->Row() > 0 && m_geDoctor->Row() < m_geDoctor->Rows())
+                m_geDoctor->SetText(m_geDoctor->Row(), 4, letter);
+        });
+    // The sharing runs once the menu has closed, chosen or not (after the chosen entry's type).
+    connect(m_mnuDoctors, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] { ui::guard([this] { AllocateDoctorBenefit(db::Money()); }); });
+    });
+    connect(m_geDoctor, &GridEntry::EntryCompleted, this, [this] { ui::guard([this] { geDoctor_EntryCompleted(); }); });
+    connect(m_geDoctor, &GridEntry::KeyDown, this, [this](int key) { ui::guard([this, key] { geDoctor_KeyDown(key); }); });
+    connect(m_geDoctor, &GridEntry::MouseDown, this, [this](int button, int, int x, int y) {
+        const QPoint at(ui::pixelsFromTwips(x), ui::pixelsFromTwips(y));
+        ui::guard([this, button, at] { geDoctor_MouseDown(button, at); });
+    });
+    connect(m_geCompute, &GridEntry::Change, this, [this] { ui::guard([this] { geCompute_Change(); }); });
 }
 
 frmMedComputation::~frmMedComputation() = default;
@@ -300,7 +324,8 @@ void frmMedComputation::layoutDoctorGrid()
     grid.SetColWidth(2, w);
     grid.SetColWidth(3, w);
     grid.SetColWidth(4, 500);
-    for (int col : {0, 1, 2, 4})
+    // Name, fee and type are the program's; the code column takes typed codes and names to search.
+    for (int col : {1, 2, 4})
         grid.SetColumnReadOnly(col, true);
     grid.SetColumnFilter(0, grid::ctlGrid::FilterUpperCase);
     grid.SetColumnMaxLength(0, 4);
@@ -506,6 +531,164 @@ void frmMedComputation::closeEvent(QCloseEvent *event)
     }
     m_closing = true;
     QDialog::closeEvent(event);
+}
+
+// --- Doctors' professional fees ---
+
+void frmMedComputation::doctorLookup(const QString &text)
+{
+    companions::Doctor &doctor = component(core::g().DoctorClass);
+    if (!doctor.Search(text))
+        return;
+    GridEntry &grid = *m_geDoctor;
+    const int row = grid.Row();
+    const QString code = doctor.Code();
+    grid.setTextEntry(code);
+    grid.SetText(row, 0, code);
+    grid.SetText(row, 1, doctor.Name());
+    grid.SetText(row, 2, core::formatNumber(core::GetDoctorPF(m_idNum, code, 1), kActualFormat));
+    grid.SetText(row, 3, core::formatNumber(core::GetDoctorPF(m_idNum, code, 2), kActualFormat));
+}
+
+void frmMedComputation::clearDoctorRow()
+{
+    GridEntry &grid = *m_geDoctor;
+    for (int col = 1; col < grid.Cols(); ++col)
+        grid.SetText(grid.Row(), col, QString());
+    grid.setCol(1);
+}
+
+void frmMedComputation::geDoctor_EntryCompleted()
+{
+    GridEntry &grid = *m_geDoctor;
+    if (m_enterHandled && grid.enterKeyActive())
+        return;  // Enter in the code column has looked up or cleared the row already, without the sharing
+    const QString text = grid.GetText(grid.Row(), grid.Col());
+    if (!text.isEmpty())
+        doctorLookup(text);
+    else if (!grid.GetText(grid.Row(), 0).isEmpty())
+        clearDoctorRow();
+    else
+        doctorLookup(QString());
+    AllocateDoctorBenefit(db::Money());
+}
+
+void frmMedComputation::geDoctor_KeyDown(int keyCode)
+{
+    GridEntry &grid = *m_geDoctor;
+    m_enterHandled = false;
+    if (keyCode != 13 || grid.Col() != 0)
+        return;
+    m_enterHandled = true;
+    const QString text = grid.TextEntry();
+    if (!text.isEmpty())
+        doctorLookup(text);
+    else
+        clearDoctorRow();
+}
+
+void frmMedComputation::geDoctor_MouseDown(int button, const QPoint &at)
+{
+    GridEntry &grid = *m_geDoctor;
+    if (button != 2 || grid.Row() < 1 || grid.Row() >= grid.Rows() || grid.GetText(grid.Row(), 1).isEmpty())
+        return;
+    const QString type = grid.GetText(grid.Row(), 4);
+    const QStringList letters{QStringLiteral("P"), QStringLiteral("S"), QStringLiteral("A")};
+    if (letters.contains(type)) {
+        const QList<QAction *> entries = m_mnuDoctors->actions();
+        for (int i = 0; i < entries.size(); ++i)
+            entries[i]->setChecked(letters[i] == type);
+    }
+    m_mnuDoctors->popup(grid.grid()->viewport()->mapToGlobal(at));
+}
+
+void frmMedComputation::geCompute_Change()
+{
+    const int totalRow = isInPatient() ? 5 : 4;
+    m_geCompute->ColumnTotal(2, totalRow, 2);
+    m_geCompute->ColumnTotal(3, totalRow, 3);
+}
+
+void frmMedComputation::AllocateDoctorBenefit(db::Money limit)
+{
+    GridEntry &grid = *m_geDoctor;
+    db::Money surgeonsPool = db::Money::fromInt(16000);
+    db::Money anesthesiologistsPool = db::Money::fromInt(5000);
+    const db::Money anesthesiologistsLimit = (limit * 3).divided(10, db::Rounding::HalfEven);
+    for (int row = 1; row < grid.Rows(); ++row) {
+        const QString type = grid.GetText(row, 4);
+        if (type.isEmpty() || grid.GetText(row, 1).isEmpty())
+            continue;
+        const bool surgeon = type == QLatin1String("S");
+        if (!surgeon && type != QLatin1String("A"))
+            continue;
+        db::Money &pool = surgeon ? surgeonsPool : anesthesiologistsPool;
+        const db::Money actual = leadingAmount(grid.GetText(row, 2));
+        const db::Money medicare = leadingAmount(grid.GetText(row, 3));
+        if (actual > db::Money()) {
+            if (medicare > pool)
+                continue;
+            if (actual < limit) {
+                grid.SetText(row, 3, grid.GetText(row, 2));
+                pool -= actual;
+            } else {
+                grid.SetText(row, 3, core::formatNumber(limit, QStringLiteral("##########0.00")));
+                pool -= limit;
+            }
+        } else {
+            const db::Money share = std::min(surgeon ? limit : anesthesiologistsLimit, pool);
+            grid.SetText(row, 3, core::formatNumber(share, kActualFormat));
+        }
+    }
+}
+
+// --- Saving the estimate ---
+
+void frmMedComputation::SaveActualCharges(const QString &strIDNum, const QString &strHospNum,
+                                          db::Money dblActualRoomBoard, db::Money dblActualDrug,
+                                          db::Money dblActualOthers, db::Money dblActualOR, db::Money dblMedRoomBoard,
+                                          db::Money dblMedDrug, db::Money dblMedOthers, db::Money dblMedOR,
+                                          db::Money dblPatRoomBoard, db::Money dblPatDrug, db::Money dblPatOthers,
+                                          db::Money dblPatOR, const QString &strUserID, qint16 intOption,
+                                          qint16 intInOrOut, db::Money paramRUV, const QString &paramRVS, bool)
+{
+    db::Statement statement("Billing..Medic_SaveActualComputation_Estimated ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                            "?, ?, ?, ?, ?");
+    statement.arg(strIDNum).arg(strHospNum);
+    for (const db::Money amount : {dblActualRoomBoard, dblActualDrug, dblActualOthers, dblActualOR, dblMedRoomBoard,
+                                   dblMedDrug, dblMedOthers, dblMedOR, dblPatRoomBoard, dblPatDrug, dblPatOthers, dblPatOR})
+        statement.arg(core::plainNumber(amount));
+    statement.arg(strUserID)
+        .arg(QString::number(intOption))
+        .arg(QString::number(intInOrOut))
+        .num(paramRUV)
+        .arg(paramRVS);
+    try {
+        connection().execute(statement);
+    } catch (const std::exception &e) {
+        int number = 0;
+        if (const auto *app = dynamic_cast<const core::AppError *>(&e))
+            number = app->number();
+        throw core::AppError(number, QStringLiteral("SaveActualCharges"), describe(e));
+    }
+}
+
+void frmMedComputation::cmdSave_Click()
+{
+    const bool inPatient = isInPatient();
+    GridEntry &grid = *m_geCompute;
+    // Actual, Medicare and Patient of room and board, drugs, others and O.R.; room and board 0 for
+    // an out-patient.
+    db::Money amounts[3][companions::MedCategoryCount];
+    for (int col = 1; col <= 3; ++col)
+        for (int c = inPatient ? 0 : 1; c < companions::MedCategoryCount; ++c)
+            amounts[col - 1][c] = leadingAmount(grid.GetText(rowOf(inPatient, companions::MedCategory(c)), col));
+    SaveActualCharges(m_idNum, m_hospNum, amounts[0][0], amounts[0][1], amounts[0][2], amounts[0][3], amounts[1][0],
+                      amounts[1][1], amounts[1][2], amounts[1][3], amounts[2][0], amounts[2][1], amounts[2][2],
+                      amounts[2][3], core::g().EmployeeCode, 1, inPatient ? 1 : 2, db::Money(), QString(), true);
+    m_savedEntry = true;
+    m_skipExitPrompt = true;
+    close();
 }
 
 } // namespace computations

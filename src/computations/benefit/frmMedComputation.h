@@ -42,6 +42,19 @@ public:
     // The stay's saved case category, "" when none.
     QString CaseType(const QString &idNum);
 
+    // Stores the estimate (Billing..Medic_SaveActualComputation_Estimated); a failure is raised
+    // again with the source "SaveActualCharges".
+    void SaveActualCharges(const QString &strIDNum, const QString &strHospNum, db::Money dblActualRoomBoard,
+                           db::Money dblActualDrug, db::Money dblActualOthers, db::Money dblActualOR,
+                           db::Money dblMedRoomBoard, db::Money dblMedDrug, db::Money dblMedOthers, db::Money dblMedOR,
+                           db::Money dblPatRoomBoard, db::Money dblPatDrug, db::Money dblPatOthers, db::Money dblPatOR,
+                           const QString &strUserID, qint16 intOption = 1, qint16 intInOrOut = 1,
+                           db::Money paramRUV = db::Money(), const QString &paramRVS = QString(), bool blnNew = true);
+
+    // Shares the surgeons' and anesthesiologists' PhilHealth pools out over the typed doctor rows;
+    // `limit` is the most a doctor with a recorded fee receives.
+    void AllocateDoctorBenefit(db::Money limit);
+
     bool isInPatient() const;
     // The case-D rates in force (they carry over from one showing to the next).
     static db::Money caseDRoomAndBoard();
@@ -67,6 +80,13 @@ private:
     void selectCase(const QString &letter);
     qint64 days() const;
     bool confirmExit();
+    void cmdSave_Click();
+    void doctorLookup(const QString &text);
+    void clearDoctorRow();
+    void geDoctor_EntryCompleted();
+    void geDoctor_KeyDown(int keyCode);
+    void geDoctor_MouseDown(int button, const QPoint &at);
+    void geCompute_Change();
 
     QString m_idNum;
     QString m_hospNum;
@@ -74,6 +94,7 @@ private:
     bool m_skipExitPrompt = false;
     bool m_loaded = false;
     bool m_closing = false;
+    bool m_enterHandled = false;  // the commit that follows an Enter in the code column
 
     QComboBox *m_cmbType;
     QRadioButton *m_optOrdinary;
