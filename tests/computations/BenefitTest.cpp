@@ -1,4 +1,5 @@
 #include "ComputationsFixture.h"
+#include "FakeBenefitComponents.h"
 
 #include "computations/benefit/GridEntry.h"
 #include "computations/benefit/frmMedComputation.h"
@@ -87,6 +88,11 @@ struct Benefit : ComputationsFixture {
     }
 };
 
+} // namespace
+
+namespace {
+// Types into a cell through the grid's entry box and presses Enter.
+void typeInto(GridEntry *g, int row, int col, const QString &text);
 } // namespace
 
 TEST_F(Benefit, WorkedExampleSharesEachCategoryAndTheDaysRedoTheRoomOnly)
@@ -196,6 +202,57 @@ TEST_F(Benefit, CaseDReadsTheFirstMemberTypesRatesAndKeepsThemWithoutARow)
         EXPECT_EQ(column(g, 2), QStringList({"40.00", "30.00", "0.00", "70.00"}));
         EXPECT_EQ(column(g, 3), QStringList({"960.00", "970.00", "0.00", "1930.00"}));
     });
+}
+
+TEST_F(Benefit, AnEmptyORCeilingListLeavesTheORShareAndAFailingComponentIsShown)
+{
+    using namespace computations_test;
+    for (const char *revenue : {"RB", "PH", "LB", "OR"})
+        charge("990113", revenue, "1000");
+    FakeMedType types;
+    Installed<companions::MedType> installed(core::g().MedicareType, &types);
+    open("990113", [&](frmMedComputation &w) {
+        GridEntry *g = categories(w);
+        EXPECT_EQ(child<QComboBox>(&w, "cmbType")->currentText(), "FAKE TYPE");
+        EXPECT_EQ(column(g, 2), QStringList({"100.00", "50.00", "40.00", "", "190.00"}));
+        g->SetText(4, 2, "12.00");
+        types.ceilings = {db::Money::fromInt(1), db::Money::fromInt(2), db::Money::fromInt(3), db::Money::fromInt(4)};
+        chooseCase(w, "optCatastrophic");
+        EXPECT_EQ(g->GetText(4, 2), "3.00");
+        types.ceilings.clear();
+        g->SetText(4, 2, "12.00");
+        chooseCase(w, "optIntensive");
+        EXPECT_EQ(g->GetText(4, 2), "12.00");
+        EXPECT_EQ(g->GetText(4, 3), "988.00");
+    });
+    FailingMedicare failing;
+    Installed<companions::clsMedicare> broken(core::g().MedicareClass, &failing);
+    failing.SetConnection(core::g().DbConnectionString);
+    const auto shown = prompter.messages.size();
+    open("990113", [&](frmMedComputation &w) {
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_GT(prompter.messages.size(), shown);
+        EXPECT_EQ(prompter.messages[shown].text, "The estimate store is unavailable.");
+        EXPECT_EQ(column(categories(w), 1).first(), "1000.00");
+        EXPECT_EQ(doctors(w)->Rows(), 2);
+    });
+}
+
+TEST_F(Benefit, EmptyComponentReferencesAreCreatedAnew)
+{
+    using computations_test::Installed;
+    exampleRates();
+    exampleCharges("990114");
+    Installed<companions::clsMedicare> medicare(core::g().MedicareClass, nullptr);
+    Installed<companions::MedType> types(core::g().MedicareType, nullptr);
+    Installed<companions::Doctor> doctor(core::g().DoctorClass, nullptr);
+    open("990114", [&](frmMedComputation &w) {
+        EXPECT_EQ(column(categories(w), 2), QStringList({"250.00", "300.00", "150.00", "0.00", "700.00"}));
+        typeInto(doctors(w), 1, 0, "1001");
+        EXPECT_EQ(doctors(w)->GetText(1, 1), "REYES, ANTONIO");
+    });
+    EXPECT_NE(core::g().MedicareClass, nullptr);
+    EXPECT_NE(core::g().DoctorClass, nullptr);
 }
 
 TEST_F(Benefit, LayoutsOfInPatientAndOutPatient)
@@ -388,7 +445,6 @@ void fillDoctors(GridEntry *g, std::initializer_list<DoctorRow> rows)
     }
 }
 
-// Types into a cell through the grid's entry box and presses Enter.
 void typeInto(GridEntry *g, int row, int col, const QString &text)
 {
     g->setRow(row);
