@@ -274,6 +274,20 @@ TEST_F(Benefit, LayoutsOfInPatientAndOutPatient)
         EXPECT_EQ(categories(w)->GetText(5, 0), "TOTAL:");
         EXPECT_TRUE(child<QLineEdit>(&w, "txtDays")->isEnabled());
         EXPECT_EQ(doctors(w)->Cols(), 5);
+        // Which cells a click opens for typing.
+        struct Cell {
+            GridEntry *grid;
+            int row, col;
+            bool opens;
+        };
+        for (const Cell &c : {Cell{doctors(w), 1, 0, true}, Cell{doctors(w), 1, 1, false}, Cell{doctors(w), 1, 3, true},
+                              Cell{categories(w), 1, 1, false}, Cell{categories(w), 2, 2, true},
+                              Cell{categories(w), 4, 3, true}, Cell{categories(w), 5, 2, false}}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2,%3").arg(c.grid->objectName()).arg(c.row).arg(c.col).toStdString());
+            QTest::mouseClick(c.grid->grid()->viewport(), Qt::LeftButton, {}, c.grid->grid()->cellRect(c.row, c.col).center());
+            EXPECT_EQ(c.grid->entryBox()->isVisible(), c.opens);
+            QTest::mouseClick(child<QLineEdit>(&w, "txtDays"), Qt::LeftButton);
+        }
     });
 }
 

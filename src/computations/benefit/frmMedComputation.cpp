@@ -314,6 +314,7 @@ void frmMedComputation::layoutDoctorGrid()
 {
     GridEntry &grid = *m_geDoctor;
     grid.setCols(5);
+    grid.grid()->setFixedCols(0);  // the code column takes typing
     grid.setRows(2);
     grid.setFormatString(QStringLiteral("<Code |<Doctor's Name |>Actual |>Medicare |"));
     for (int col = 0; col < 5; ++col)
