@@ -3,9 +3,13 @@
 
 #include "computations/benefit/GridEntry.h"
 #include "computations/benefit/frmMedComputation.h"
+#include "breakdowns/ShareBreakdown.h"
 #include "grid/FlexGrid.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QMenu>
 #include <QGroupBox>
@@ -751,4 +755,36 @@ TEST_F(Benefit, AFailingSaveIsShownAndKeepsTheWindowAndItsEdits)
     });
     EXPECT_EQ(prompter.lastText(), "Are you sure to exit this window?");
     EXPECT_EQ(query("SELECT count(*) AS n FROM Medicare..tbMedPHICEstimate WHERE IDNum = '990309'").value("n").toInt(), 0);
+}
+
+TEST_F(Benefit, TheHmoComputationWindowOpensItAndReloadsTheSavedEstimate)
+{
+    breakdowns::frmSOABreakDown breakdown;
+    breakdown.setAdmissionNumber("260315");
+    breakdown.setHospNumber("H1");
+    breakdown.setAccountNum("C100");
+    breakdown.setAccountName("ACME CORP");
+    breakdown.show();
+    breakdown.chkMedEstimated->click();
+    QString shownDrugs;
+    prompter.onDialog([&](QDialog &d) {
+        auto &w = dynamic_cast<frmMedComputation &>(d);
+        w.show();
+        EXPECT_EQ(w.IDNum(), "260315");
+        shownDrugs = categories(w)->GetText(2, 2);
+        typeInto(categories(w), 2, 2, "2500");
+        click(&w, "cmdSave");
+        return w.result();
+    });
+    db().clearStatementLog();
+    breakdown.cmdComputePHIC->click();
+    EXPECT_EQ(shownDrugs, "3000.00");
+    const QStringList log = db().statementLog();
+    const auto saved = log.indexOf(QRegularExpression("^Billing..Medic_SaveActualComputation_Estimated '260315', 'H1', .*"));
+    const auto reloaded = log.indexOf(QRegularExpression(".*sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC '260315'.*"));
+    EXPECT_GE(saved, 0);
+    EXPECT_GT(reloaded, saved);
+    EXPECT_EQ(query("SELECT Benefit FROM Medicare..tbMedPHICEstimate WHERE IDNum = '260315' AND BenefitGroup = 'DM'")
+                  .money("Benefit").toPlainString(),
+              "2500");
 }
