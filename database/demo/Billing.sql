@@ -888,3 +888,13 @@ INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, 
     ('260310', 'PH', '', '', 'C0002', 'H0002', 1500, 0, 500, 250, 'E1002', '2026-03-16 10:00:00', 'PHARMACY', 43940, 0, 42440, 0, 0, 'D', 'H', '2', 0),
     ('260310', 'OR', '', '', 'C0002', 'H0002', 2000, 0, 500, 250, 'E1002', '2026-03-16 10:00:00', 'OPERATING ROOM', 11500, 0, 9500, 0, 0, 'D', 'H', '4', 0),
     ('260310', 'MD', '1010', '', 'C0002', 'H0002', 1000, 0, 500, 250, 'E1002', '2026-03-16 10:00:00', 'PROFESSIONAL FEE', 8000, 3000, 4000, 0, 0, 'P', 'F', '', 0);
+
+-- Certificates: an MRI certificate and a room certificate, besides the procedure and drug
+-- certificates above.
+INSERT INTO tbBillProcCert (RecordCount, ReportType, IDNum, LastName, FirstName, MiddleName, PxName, ProcName, Amount, Company,
+                            ConfinementDate, Room, RoomRate, RoomType, UnRoom, IssueDate, UserID, Transdate) VALUES
+    (3, 2, '', 'REYES', 'MARIA', 'SANTOS', '', 'MRI - BRAIN WITH CONTRAST', 9500.5, 'PCSO TARLAC',
+     '', '', 0, '', '', '2026-03-16 00:00:00', 'E1002', '2026-03-16 09:30:00'),
+    (4, 3, '260315', '', '', '', 'PEREZ, ANTONIO CRUZ', '', 0, 'PCSO TARLAC',
+     '03/09/2026 - 03/15/2026', '105', 1200, 'WARD', 'PRIVATE', '2026-03-16 00:00:00', 'E1002', '2026-03-16 10:00:00');
+UPDATE tbBillProcCert SET ConfinementDate = '03/09/2026 - 03/15/2026', Drug = 'HUMAN ALBUMIN 25% 50 ML' WHERE RecordCount = 2;

@@ -1,5 +1,7 @@
 #include "NoticeWindows.h"
 
+#include "frmAdmCertificate.h"
+#include "frmCertificate.h"
 #include "frmClearNotices.h"
 #include "frmClearanceTime.h"
 #include "frmCommunication.h"
@@ -17,6 +19,10 @@ void registerWindows()
                          core::Placement::OwnWindow);
     core::registerDialog(QStringLiteral("frmClearanceTime"), [] { return new frmClearanceTime; });
     core::registerDialog(QStringLiteral("frmNoticePharmacy"), [] { return new frmNoticePharmacy; });
+    core::registerDialog(QStringLiteral("frmCertificate"), [] { return new frmCertificate; });
+    core::registerDialog(QStringLiteral("frmSearchCert"), [] { return new frmSearchCert; });
+    core::registerDialog(QStringLiteral("frmAdmCertificate"), [] { return new frmAdmCertificate; });
+    core::registerDialog(QStringLiteral("frmSearchPCSOCert"), [] { return new frmSearchPCSOCert; });
 }
 
 } // namespace notices
