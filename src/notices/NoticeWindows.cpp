@@ -7,6 +7,7 @@
 #include "frmCommunication.h"
 #include "frmDischargeNoticeStatus.h"
 #include "frmNoticePharmacy.h"
+#include "frmRoomTransfer.h"
 #include "core/Dialogs.h"
 
 namespace notices {
@@ -19,6 +20,7 @@ void registerWindows()
                          core::Placement::OwnWindow);
     core::registerDialog(QStringLiteral("frmClearanceTime"), [] { return new frmClearanceTime; });
     core::registerDialog(QStringLiteral("frmNoticePharmacy"), [] { return new frmNoticePharmacy; });
+    core::registerDialog(QStringLiteral("frmRoomTransfer"), [] { return new frmRoomTransfer; });
     core::registerDialog(QStringLiteral("frmCertificate"), [] { return new frmCertificate; });
     core::registerDialog(QStringLiteral("frmSearchCert"), [] { return new frmSearchCert; });
     core::registerDialog(QStringLiteral("frmAdmCertificate"), [] { return new frmAdmCertificate; });
