@@ -21,6 +21,7 @@
 #include <QResizeEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -199,7 +200,13 @@ frmAdmCertificate::frmAdmCertificate(QWidget *parent)
 
     connect(m_save, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(m_search, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdSearch_Click(); }); });
-    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_close, &QPushButton::clicked, this, [this] {
+        // In the workspace the frame closes, and the window with it.
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
     connect(m_searchPatient, &QCheckBox::toggled, this, [this] { ClearAll(); });
     ClearAll();
 }

@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QScopeGuard>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -535,7 +537,11 @@ TEST_F(Certificates, RoomAndDrugEntry)
 
 TEST_F(Certificates, MainMenuOpensTheEntryWindowsByKind)
 {
-    // Modeless, one instance; the drug frame follows the kind.
+    // Modeless, one instance in the workspace; the drug frame follows the kind.
+    QMdiArea workspace;
+    workspace.show();
+    core::setDialogWorkspace(&workspace);
+    const auto restore = qScopeGuard([] { core::setDialogWorkspace(nullptr); });
     core::openDialog(QStringLiteral("frmAdmCertificate"), {{QStringLiteral("ReportType"), QVariant::fromValue<qint16>(4)}},
                      core::OpenMode::Modeless);
     QWidget *w = core::openWindow(QStringLiteral("frmAdmCertificate"));
@@ -550,6 +556,7 @@ TEST_F(Certificates, MainMenuOpensTheEntryWindowsByKind)
     child<QPushButton>(*w, "cmdClose")->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(core::openWindow(QStringLiteral("frmAdmCertificate")), nullptr);
+    EXPECT_TRUE(workspace.subWindowList().isEmpty());
 
     // The procedure window opens cleared every time.
     for (int i = 0; i < 2; ++i) {
