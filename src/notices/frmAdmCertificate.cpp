@@ -245,7 +245,7 @@ bool frmAdmCertificate::Save_Cert()
     if (m_kind == 3) {
         rate = certificateAmount(m_rate->text());
         if (!rate) {
-            ui::msgBox(QStringLiteral("The rate must be a number."), ui::Icon::Exclamation, QStringLiteral("Rate"));
+            ui::msgBox(QStringLiteral("The rate must be a number."), ui::Icon::Exclamation);
             m_rate->setFocus();
             return false;
         }

@@ -118,7 +118,7 @@ bool frmCertificate::Save_Cert()
 {
     const std::optional<db::Money> amount = certificateAmount(m_amount->text());
     if (!amount) {
-        ui::msgBox(QStringLiteral("The amount must be a number."), ui::Icon::Exclamation, QStringLiteral("Amount"));
+        ui::msgBox(QStringLiteral("The amount must be a number."), ui::Icon::Exclamation);
         m_amount->setFocus();
         return false;
     }

@@ -467,7 +467,9 @@ TEST_F(Certificates, RoomAndDrugEntry)
     session.connection().clearStatementLog();
     child<QPushButton>(w, "cmdSave")->click();
     const QString room = w.printedNumber();
-    EXPECT_TRUE(ran("SaveRoomCert").value(0).endsWith(QLatin1String(", 'E1001', '0', '3'")));
+    EXPECT_EQ(ran("SaveRoomCert"), QStringList{QStringLiteral("Billing..sp_Billing_SaveRoomCert '260324', '02/11 to 02/16/2026', '404', "
+                                                              "5000, 'DELUXE', 'WARD', 'PCSO TARLAC', '%1', 'E1001', '0', '3'")
+                                                   .arg(QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")))});
     EXPECT_TRUE(shown.file.endsWith(QLatin1String("PCSOCertRoom.rpt"), Qt::CaseInsensitive));
     const QVariantList values = {room, QVariant::fromValue<qint16>(3), core::g().Administrator};
     EXPECT_EQ(shown.values, values);
@@ -512,6 +514,25 @@ TEST_F(Certificates, RoomAndDrugEntry)
     EXPECT_EQ(row.text(QStringLiteral("Room")), QString());
     w.setReportType(3);
     EXPECT_FALSE(child<QWidget>(w, "fraDrug")->isVisible());
+
+    // A stored room certificate loaded, changed and saved again under its number, printed without
+    // the lookup, then cleared.
+    onSearch([](QDialog &d, ui::FlexGrid &g, QLineEdit &) { return pick(d, g, 1, QStringLiteral("4")); });
+    child<QPushButton>(w, "cmdSearch")->click();
+    ASSERT_EQ(child<QLabel>(w, "lblRC")->text(), QStringLiteral("4"));
+    edit(w, "txtCompany")->setText(QStringLiteral("PCSO PAMPANGA"));
+    Shown again;
+    expectViewer(again);
+    session.connection().clearStatementLog();
+    const int count = certificateCount();
+    child<QPushButton>(w, "cmdSave")->click();
+    EXPECT_EQ(ran("SaveRoomCert"), QStringList{QStringLiteral("Billing..sp_Billing_SaveRoomCert '260315', '03/09/2026 - 03/15/2026', '105', "
+                                                              "1200, 'WARD', 'PRIVATE', 'PCSO PAMPANGA', '03/16/2026', 'E1001', '4', '3'")});
+    EXPECT_TRUE(ran("Select top 1").isEmpty());
+    EXPECT_EQ(again.values.value(0), QVariant(QStringLiteral("4")));
+    EXPECT_EQ(certificate(4).text(QStringLiteral("Company")), QStringLiteral("PCSO PAMPANGA"));
+    EXPECT_EQ(certificateCount(), count);
+    EXPECT_EQ(child<QLabel>(w, "lblRC")->text(), QStringLiteral("NEW"));
 
     // Ticking or clearing "Search Patient" empties every box, a loaded number too.
     for (bool tick : {true, false}) {
