@@ -7,6 +7,9 @@
 #include "notices/frmCertificate.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportExport.h"
+#include "platform/reportengine/ReportLayout.h"
+#include "reports/ReportRoutines.h"
 #include "platform/reportengine/ReportsFolder.h"
 #include "platform/ui/DatePicker.h"
 #include "support/DemoSession.h"
@@ -19,7 +22,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QScopeGuard>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +42,20 @@ struct Shown {
     QString file, caption;
     QVariantList values, subValues;
     int messagesBefore = -1;
+    QString text;  // the certificate as printed
 };
+
+// The text of the current report rendered to PDF.
+QString renderedText()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("certificate.pdf"));
+    reportengine::exportPdf(reportengine::Layout(reports::fillReport(*core::g().CurrentReport)), pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
 
 class Certificates : public ::testing::Test {
 protected:
@@ -57,6 +75,7 @@ protected:
             shown.caption = viewer.windowTitle();
             shown.file = g.CurrentReport->fileName();
             shown.messagesBefore = int(prompter.messages.size());
+            shown.text = renderedText();
             for (int i = 0; i < 3; ++i) {
                 shown.values << g.CurrentReport->parameterValue(i);
                 shown.subValues << (g.CurrentReport->definition().subreport(QStringLiteral("PCSOCertRoomAtty.rpt"))
@@ -221,6 +240,11 @@ TEST_F(Certificates, ProcedureAndMriSavePrintThenClear)
                 EXPECT_TRUE(shown.file.endsWith(QLatin1String(c.file), Qt::CaseInsensitive));
                 EXPECT_EQ(shown.caption, QString::fromLatin1(c.caption));
                 EXPECT_EQ(shown.values, (QVariantList{number, core::g().Administrator, QVariant::fromValue<qint16>(c.kind)}));
+                EXPECT_TRUE(shown.text.contains(QLatin1String("JUAN O'HARA DELA CRUZ"))) << shown.text.toStdString();
+                EXPECT_TRUE(shown.text.contains(QLatin1String("ANGIOGRAM"))) << shown.text.toStdString();
+                EXPECT_TRUE(shown.text.contains(QLatin1String("1,234.57"))) << shown.text.toStdString();
+                EXPECT_TRUE(shown.text.contains(QLatin1String("March 20, 2026"))) << shown.text.toStdString();
+                EXPECT_TRUE(shown.text.contains(core::g().Administrator)) << shown.text.toStdString();
                 EXPECT_EQ(ran("sp_Billing_SaveProcCert").size(), 1);
                 EXPECT_TRUE(ran("sp_Billing_SaveProcCert").value(0).endsWith(QStringLiteral(", 'E1001', '0', '%1'").arg(c.kind)));
                 EXPECT_EQ(ran("Select top 1").size(), 1);
@@ -475,6 +499,9 @@ TEST_F(Certificates, RoomAndDrugEntry)
     EXPECT_EQ(shown.values, values);
     EXPECT_EQ(shown.subValues, values);
     EXPECT_EQ(shown.caption, QStringLiteral("PCSO Certificate"));
+    for (const QString &printed : {QStringLiteral("02/11 to 02/16/2026"), QStringLiteral("5,000.00"), QStringLiteral("DOMINGO, AIZA PINEDA"),
+                                   QStringLiteral("WARD"), core::g().Administrator})
+        EXPECT_TRUE(shown.text.contains(printed)) << printed.toStdString() << " in " << shown.text.toStdString();
     db::Recordset row = certificate(room.toInt());
     EXPECT_EQ(row.text(QStringLiteral("ConfinementDate")), QStringLiteral("02/11 to 02/16/2026"));
     EXPECT_EQ(moneyText(row.money(QStringLiteral("RoomRate"))), QStringLiteral("5000.00"));
@@ -508,6 +535,8 @@ TEST_F(Certificates, RoomAndDrugEntry)
     ASSERT_EQ(saves.size(), 1);
     EXPECT_EQ(saves[0].count(u'\''), 16) << saves[0].toStdString();
     EXPECT_TRUE(drug.file.endsWith(QLatin1String("PCSOCertDrug.rpt"), Qt::CaseInsensitive));
+    EXPECT_TRUE(drug.text.contains(QLatin1String("MEROPENEM 1G"))) << drug.text.toStdString();
+    EXPECT_TRUE(drug.text.contains(QLatin1String("PEREZ, ANTONIO CRUZ"))) << drug.text.toStdString();
     EXPECT_EQ(drug.values, (QVariantList{w.printedNumber(), QVariant::fromValue<qint16>(4), core::g().Administrator}));
     row = certificate(w.printedNumber().toInt());
     EXPECT_EQ(row.text(QStringLiteral("Drug")), QStringLiteral("MEROPENEM 1G"));
