@@ -150,7 +150,7 @@ frmAdmCertificate::frmAdmCertificate(QWidget *parent)
     grid->addWidget(m_confinement, 2, 1);
 
     // The room rows, and the drug frame laid over them.
-    auto *roomRows = new QWidget;
+    auto *roomRows = m_roomRows = new QWidget;
     auto *roomGrid = new QGridLayout(roomRows);
     roomGrid->setContentsMargins(0, 0, 0, 0);
     const std::pair<const char *, QLineEdit *> rooms[] = {
@@ -217,6 +217,7 @@ void frmAdmCertificate::setReportType(qint16 kind)
         ClearAll();
     m_kind = kind;
     m_drugFrame->setVisible(kind == 4);
+    m_roomRows->setVisible(kind != 4);
 }
 
 bool frmAdmCertificate::eventFilter(QObject *watched, QEvent *event)

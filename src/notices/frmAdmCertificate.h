@@ -44,6 +44,7 @@ private:
     QString m_number;
     QLineEdit *m_idNum, *m_pxName, *m_confinement, *m_room, *m_rate, *m_roomType, *m_unRoom, *m_drug, *m_company;
     QGroupBox *m_drugFrame;
+    QWidget *m_roomRows;  // under the drug frame
     ui::DatePicker *m_date;
     QCheckBox *m_searchPatient;
     QLabel *m_rc;

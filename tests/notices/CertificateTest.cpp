@@ -523,6 +523,7 @@ TEST_F(Certificates, RoomAndDrugEntry)
     w.setReportType(4);
     EXPECT_TRUE(edit(w, "txtRate")->text().isEmpty());
     EXPECT_TRUE(child<QWidget>(w, "fraDrug")->isVisible());
+    EXPECT_FALSE(edit(w, "txtRate")->isVisible());
     edit(w, "txtIDNum")->setText(QStringLiteral("260315"));
     edit(w, "txtRoomNumber")->setText(QStringLiteral("999"));
     edit(w, "txtRate")->setText(QStringLiteral("not read"));
@@ -543,6 +544,7 @@ TEST_F(Certificates, RoomAndDrugEntry)
     EXPECT_EQ(row.text(QStringLiteral("Room")), QString());
     w.setReportType(3);
     EXPECT_FALSE(child<QWidget>(w, "fraDrug")->isVisible());
+    EXPECT_TRUE(edit(w, "txtRate")->isVisible());
 
     // A stored room certificate loaded, changed and saved again under its number, printed without
     // the lookup, then cleared.
