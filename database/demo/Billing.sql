@@ -904,3 +904,13 @@ UPDATE tbBillDailyBill
 INSERT INTO tbBillRoomUpgradeDetail (DebitMemo, IDNum, RefNum, ItemID, OldAmount, NewAmount, Difference, UserID, TransDate) VALUES
     ('RU1', '260303', 'C1516BI', 'LB001', 280, 320, 40, 'E1002', '2026-03-14 13:00:00'),
     ('RU1', '260303', 'C1516BI', 'LB002', 120, 140, 20, 'E1002', '2026-03-14 13:00:00');
+
+-- Certificates: an MRI certificate and a room certificate, besides the procedure and drug
+-- certificates above.
+INSERT INTO tbBillProcCert (RecordCount, ReportType, IDNum, LastName, FirstName, MiddleName, PxName, ProcName, Amount, Company,
+                            ConfinementDate, Room, RoomRate, RoomType, UnRoom, IssueDate, UserID, Transdate) VALUES
+    (3, 2, '', 'REYES', 'MARIA', 'SANTOS', '', 'MRI - BRAIN WITH CONTRAST', 9500.5, 'PCSO TARLAC',
+     '', '', 0, '', '', '2026-03-16 00:00:00', 'E1002', '2026-03-16 09:30:00'),
+    (4, 3, '260315', '', '', '', 'PEREZ, ANTONIO CRUZ', '', 0, 'PCSO TARLAC',
+     '03/09/2026 - 03/15/2026', '105', 1200, 'WARD', 'PRIVATE', '2026-03-16 00:00:00', 'E1002', '2026-03-16 10:00:00');
+UPDATE tbBillProcCert SET ConfinementDate = '03/09/2026 - 03/15/2026', Drug = 'HUMAN ALBUMIN 25% 50 ML' WHERE RecordCount = 2;

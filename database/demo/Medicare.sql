@@ -94,3 +94,12 @@ INSERT INTO tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Ben
     ('260310', 'XL', '', 975, 975, 'B', 'M', 'E1004', '2026-03-16 08:00:00'),
     ('260310', 'OR', '', 12000, 8000, 'B', 'M', 'E1004', '2026-03-16 08:00:00'),
     ('260310', 'PF', '1010', 5000, 3000, 'B', 'M', 'E1004', '2026-03-16 08:00:00');
+
+-- Benefit estimate window: the member types of the rates, the estimates' patient shares and a claim
+-- form whose member case type is intensive.
+INSERT INTO tbMedMemberType (Code, Description) VALUES
+    ('1', 'EMPLOYED - PRIVATE'),
+    ('2', 'EMPLOYED - GOVERNMENT'),
+    ('3', 'INDIVIDUALLY PAYING');
+UPDATE tbMedPHICEstimate SET PatientShare = ActualCharges - Benefit;
+UPDATE tbMedForm1 SET MemberCaseType = 'I' WHERE IDNum = '260325';

@@ -1,5 +1,7 @@
 #include "NoticeWindows.h"
 
+#include "frmAdmCertificate.h"
+#include "frmCertificate.h"
 #include "frmClearNotices.h"
 #include "frmClearanceTime.h"
 #include "frmCommunication.h"
@@ -19,6 +21,10 @@ void registerWindows()
     core::registerDialog(QStringLiteral("frmClearanceTime"), [] { return new frmClearanceTime; });
     core::registerDialog(QStringLiteral("frmNoticePharmacy"), [] { return new frmNoticePharmacy; });
     core::registerDialog(QStringLiteral("frmRoomTransfer"), [] { return new frmRoomTransfer; });
+    core::registerDialog(QStringLiteral("frmCertificate"), [] { return new frmCertificate; });
+    core::registerDialog(QStringLiteral("frmSearchCert"), [] { return new frmSearchCert; });
+    core::registerDialog(QStringLiteral("frmAdmCertificate"), [] { return new frmAdmCertificate; });
+    core::registerDialog(QStringLiteral("frmSearchPCSOCert"), [] { return new frmSearchPCSOCert; });
 }
 
 } // namespace notices

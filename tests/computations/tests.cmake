@@ -4,4 +4,5 @@ billing_add_test(test_computations
     ${CMAKE_CURRENT_LIST_DIR}/DiscountRatesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscountEntryTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackageTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/BenefitTest.cpp
   LIBS computations shell)

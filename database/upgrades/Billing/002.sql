@@ -120,3 +120,36 @@ CREATE TABLE tbBillRoomUpgradeDetail (
 );
 CREATE INDEX ixRoomUpgradeDetailMemo ON tbBillRoomUpgradeDetail (DebitMemo);
 CREATE INDEX ixRoomUpgradeDetailAdmission ON tbBillRoomUpgradeDetail (IDNum);
+
+-- Certificates: the confinement date is the clerk's text, which may be a range of dates, so the
+-- column holds text as typed.
+CREATE TABLE tbBillProcCert_new (
+    RecordCount     INTEGER     NOT NULL PRIMARY KEY,
+    ReportType      INTEGER     NOT NULL CHECK (ReportType BETWEEN 1 AND 4),
+    IDNum           VARCHAR(15) COLLATE TSQL NOT NULL DEFAULT '',
+    LastName        VARCHAR(50) COLLATE TSQL NOT NULL DEFAULT '',
+    FirstName       VARCHAR(50) COLLATE TSQL NOT NULL DEFAULT '',
+    MiddleName      VARCHAR(50) COLLATE TSQL NOT NULL DEFAULT '',
+    PxName          VARCHAR(150) COLLATE TSQL NOT NULL DEFAULT '',
+    ProcName        VARCHAR(150) COLLATE TSQL NOT NULL DEFAULT '',
+    Amount          MONEY       NOT NULL DEFAULT 0,
+    Company         VARCHAR(100) COLLATE TSQL NOT NULL DEFAULT '',
+    ConfinementDate VARCHAR(60) COLLATE TSQL NOT NULL DEFAULT '',
+    Room            VARCHAR(10) COLLATE TSQL NOT NULL DEFAULT '',
+    RoomRate        MONEY       NOT NULL DEFAULT 0,
+    RoomType        VARCHAR(50) COLLATE TSQL NOT NULL DEFAULT '',
+    UnRoom          VARCHAR(50) COLLATE TSQL NOT NULL DEFAULT '',
+    Drug            VARCHAR(100) COLLATE TSQL NOT NULL DEFAULT '',
+    IssueDate       DATETIME,
+    UserID          VARCHAR(20) COLLATE TSQL NOT NULL,
+    Transdate       DATETIME    NOT NULL
+);
+INSERT INTO tbBillProcCert_new
+SELECT RecordCount, ReportType, IDNum, LastName, FirstName, MiddleName, PxName, ProcName, Amount, Company,
+       CASE WHEN ConfinementDate IS NULL THEN '' ELSE strftime('%m/%d/%Y', ConfinementDate) END,
+       Room, RoomRate, RoomType, UnRoom, Drug, IssueDate, UserID, Transdate
+  FROM tbBillProcCert;
+DROP TABLE tbBillProcCert;
+ALTER TABLE tbBillProcCert_new RENAME TO tbBillProcCert;
+CREATE INDEX ixProcCertUser ON tbBillProcCert (UserID, Transdate);
+CREATE INDEX ixProcCertName ON tbBillProcCert (ReportType, LastName);

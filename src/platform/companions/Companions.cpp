@@ -117,4 +117,130 @@ bool clsBilling::RecallBill(const QString &idNum, const QString &, const QString
 }
 // --- end of the billing screens' members ---
 
+// --- Benefit window: actual charges, saved estimate, member types, case rates, doctor search ---
+namespace {
+
+// The benefit groups of the saved estimate, in category order.
+const char *const kEstimateGroups[MedCategoryCount] = {"RB", "DM", "XL", "OR"};
+
+Doctor::PickList &doctorPickList()
+{
+    static Doctor::PickList pickList;
+    return pickList;
+}
+
+} // namespace
+
+bool clsActualCharges::Prepare(const QString &, const QString &) { return true; }
+
+bool clsActualCharges::Load(const QString &idNum, const QString &, int)
+{
+    if (!m_owner.connection())
+        throw db::DbError(QStringLiteral("The component is not connected."));
+    db::Recordset rs = m_owner.connection()->execute(db::Statement("Medicare..Medic_LoadActualCharges ?").arg(idNum));
+    if (rs.eof())
+        return false;
+    for (auto &amount : m_amounts)
+        amount = db::Money();
+    for (; !rs.eof(); rs.moveNext()) {
+        const int category = rs.text(QStringLiteral("Category")).toInt();
+        if (category >= 1 && category <= MedCategoryCount)
+            m_amounts[category - 1] = rs.money(QStringLiteral("Amount"));
+    }
+    return true;
+}
+
+clsMedicare::clsMedicare() = default;
+clsMedicare::~clsMedicare() = default;
+
+clsActualCharges &clsMedicare::ActualCharges()
+{
+    if (!m_actual)
+        m_actual = std::make_unique<clsActualCharges>(*this);
+    return *m_actual;
+}
+
+bool clsMedicare::LoadSavedEstimate(const QString &idNum)
+{
+    db::Recordset rs = requireConnection().execute(
+        db::Statement("SELECT BenefitGroup, Benefit, PatientShare FROM Medicare..tbMedPHICEstimate "
+                      "WHERE IDNum = ? AND DoctorID = '' AND BenefitGroup IN ('RB', 'DM', 'XL', 'OR')")
+            .arg(idNum));
+    if (rs.eof())
+        return false;
+    for (int c = 0; c < MedCategoryCount; ++c)
+        m_benefit[c] = m_patientShare[c] = db::Money();
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString group = rs.text(QStringLiteral("BenefitGroup"));
+        for (int c = 0; c < MedCategoryCount; ++c) {
+            if (group == QLatin1String(kEstimateGroups[c])) {
+                m_benefit[c] = rs.money(QStringLiteral("Benefit"));
+                m_patientShare[c] = rs.money(QStringLiteral("PatientShare"));
+            }
+        }
+    }
+    return true;
+}
+
+QList<MedType::MemberType> MedType::MemberTypes() const
+{
+    QList<MemberType> types;
+    db::Recordset rs = requireConnection().execute(
+        db::Statement("SELECT Code, Description FROM Medicare..tbMedMemberType ORDER BY Code"));
+    for (; !rs.eof(); rs.moveNext())
+        types.append({rs.text(QStringLiteral("Code")), rs.text(QStringLiteral("Description"))});
+    return types;
+}
+
+bool MedType::Select(const QString &code)
+{
+    bool numeric = false;
+    const int position = code.toInt(&numeric);
+    const QList<MemberType> types = MemberTypes();
+    if (!numeric || position < 1 || position > types.size())
+        return false;
+    MedCaseRate rates[3];
+    QList<db::Money> ceilings{db::Money(), db::Money(), db::Money(), db::Money()};
+    db::Recordset rs = requireConnection().execute(
+        db::Statement("SELECT Category, RoomAndBoard, Drugs, Others, ORCeiling FROM Medicare..tbMedRates WHERE Type = ?")
+            .arg(types[position - 1].Code));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString category = rs.text(QStringLiteral("Category"));
+        if (category.size() != 1 || category[0] < u'A' || category[0] > u'D')
+            continue;
+        const int index = category[0].unicode() - 'A';
+        ceilings[index] = rs.money(QStringLiteral("ORCeiling"));
+        if (index < 3)
+            rates[index] = {rs.money(QStringLiteral("RoomAndBoard")), rs.money(QStringLiteral("Drugs")),
+                            rs.money(QStringLiteral("Others"))};
+    }
+    for (int i = 0; i < 3; ++i)
+        m_caseRates[i] = rates[i];
+    m_orCeilings = ceilings;
+    return true;
+}
+
+void Doctor::setPickList(PickList pickList) { doctorPickList() = std::move(pickList); }
+
+bool Doctor::Search(const QString &text)
+{
+    const QString key = text.trimmed();
+    if (!key.isEmpty()) {
+        db::Recordset rs = requireConnection().execute(
+            db::Statement("Build_File..Help_SearchDoctor ?, ?").arg("1").arg(key));
+        if (!rs.eof()) {
+            m_code = rs.text(QStringLiteral("Code"));
+            m_name = rs.text(QStringLiteral("Description"));
+            return true;
+        }
+    }
+    QString code, name;
+    if (!doctorPickList() || !doctorPickList()(key, code, name))
+        return false;
+    m_code = code;
+    m_name = name;
+    return true;
+}
+// --- end of the benefit window's members ---
+
 } // namespace companions

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <QList>
+
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -88,17 +91,98 @@ public:
 };
 
 // PhilHealth computations, member types and case rates, and the doctor search they use.
+// --- Benefit window: actual charges, saved estimate, member types, case rates, doctor search ---
+// The four PhilHealth benefit categories, in the order the benefit window lists them.
+enum MedCategory { RoomAndBoard = 0, Drugs = 1, Others = 2, OperatingRoom = 3, MedCategoryCount = 4 };
+
+// A stay's charges per PhilHealth benefit category (the revenue code's category 1 to 4), net of
+// their adjustments.
+class clsActualCharges {
+public:
+    explicit clsActualCharges(const ConnectedComponent &owner) : m_owner(owner) {}
+    virtual ~clsActualCharges() = default;
+    // Nothing to prepare here; true.
+    virtual bool Prepare(const QString &idNum, const QString &employeeCode);
+    // True when the stay has charge lines in a category; then Amount() holds the four sums.
+    // patientKind: 1 in-patient, 2 out-patient.
+    virtual bool Load(const QString &idNum, const QString &employeeCode, int patientKind);
+    db::Money Amount(MedCategory category) const { return m_amounts[category]; }
+
+protected:
+    const ConnectedComponent &m_owner;
+    db::Money m_amounts[MedCategoryCount];
+};
+
 class clsMedicare : public ConnectedComponent {
 public:
+    clsMedicare();
+    ~clsMedicare() override;
     bool SetConnection(const QString &connectionText) { return connectTo(connectionText); }
+
+    // The actual-charges object.
+    virtual clsActualCharges &ActualCharges();
+    // True when an estimate of the stay was saved (its RB, DM, XL or OR rows); then the PhilHealth
+    // and patient shares per category hold it, a missing group reading 0.
+    virtual bool LoadSavedEstimate(const QString &idNum);
+    db::Money EstimateBenefit(MedCategory category) const { return m_benefit[category]; }
+    db::Money EstimatePatientShare(MedCategory category) const { return m_patientShare[category]; }
+
+protected:
+    std::unique_ptr<clsActualCharges> m_actual;
+    db::Money m_benefit[MedCategoryCount];
+    db::Money m_patientShare[MedCategoryCount];
 };
+
+// One case's rates for a member type: room and board per day and the two ceilings.
+struct MedCaseRate {
+    db::Money RoomAndBoard;
+    db::Money Drugs;
+    db::Money Others;
+};
+
 class MedType : public ConnectedComponent {
 public:
     bool SetConnection(const QString &connectionText) { return connectTo(connectionText); }
+
+    struct MemberType {
+        QString Code;
+        QString Description;
+    };
+    // The member types in code order (Medicare..tbMedMemberType), read at each call.
+    virtual QList<MemberType> MemberTypes() const;
+    // Selects the member type at the 1-based position the code gives and reads its rates; false for
+    // a code that is no position of the list (nothing changes then).
+    virtual bool Select(const QString &code);
+    // The selected type's rates of the cases A to C (index 0 to 2); a missing rate row reads 0.
+    MedCaseRate CaseRate(int caseIndex) const { return m_caseRates[caseIndex]; }
+    // The O.R. ceilings of the cases A to D, entries 1 to 4; empty before a selection.
+    int ORCeilingCount() const { return int(m_orCeilings.size()); }
+    db::Money ORCeiling(int entry) const { return m_orCeilings.value(entry - 1); }
+
+protected:
+    MedCaseRate m_caseRates[3];
+    QList<db::Money> m_orCeilings;
 };
+
 class Doctor : public ConnectedComponent {
 public:
     bool SetConnection(const QString &connectionText) { return connectTo(connectionText); }
+
+    // Lets the clerk pick a doctor starting from the typed text; true with the code and name of the
+    // pick. The area that owns the pick lists installs it.
+    using PickList = std::function<bool(const QString &text, QString &code, QString &name)>;
+    static void setPickList(PickList pickList);
+
+    // An exact doctor code finds its doctor at once; any other text (the empty text too) opens the
+    // pick list. False leaves Code and Name as they were.
+    virtual bool Search(const QString &text);
+    QString Code() const { return m_code; }
+    QString Name() const { return m_name; }
+
+protected:
+    QString m_code;
+    QString m_name;
 };
+// --- end of the benefit window's members ---
 
 } // namespace companions

@@ -272,7 +272,8 @@ QVariant Report::parameterValue(int field) const
 
 QVariant Report::subreportParameterValue(const QString &subreport, int field) const
 {
-    return m_subValues.value(subreport.toLower()).value(field);
+    const ReportDefinition *sub = m_definition->subreport(subreport);
+    return sub ? m_subValues.value(sub->name.toLower()).value(field) : QVariant();
 }
 
 namespace {

@@ -49,8 +49,12 @@ int ReportDefinition::dataSetIndex(const QString &n) const
     return -1;
 }
 
-const ReportDefinition *ReportDefinition::subreport(const QString &n) const
+const ReportDefinition *ReportDefinition::subreport(const QString &name) const
 {
+    // Callers may name a subreport by its file name ("Footer.rpt").
+    QString n = name;
+    if (n.endsWith(QLatin1String(".rpt"), Qt::CaseInsensitive))
+        n.chop(4);
     for (const auto &s : subreports)
         if (s->name.compare(n, Qt::CaseInsensitive) == 0)
             return s.get();
