@@ -131,8 +131,24 @@ TEST(OutPatientClose, OneClientNumbersTheVisitOnce)
     frmOutPatient *s = f.open(QStringLiteral("260450B"));
     auto *label = s->control<QLabel>(QStringLiteral("lblControlNum"));
     EXPECT_EQ(label->text(), QString());
-    s->optionButton(2)->click();
-    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+    {
+        // What the screen shows while the "closed" message is up: no number, no date yet.
+        struct Watching : testing_support::ScriptedPrompter {
+            frmOutPatient *screen = nullptr;
+            QStringList seen;
+            ui::Answer message(const ui::Message &m) override
+            {
+                seen << screen->control<QLabel>(QStringLiteral("lblControlNum"))->text() + QStringLiteral("|") + boxText(screen, "txtBillingDate");
+                return ScriptedPrompter::message(m);
+            }
+        } watching;
+        watching.screen = s;
+        s->optionButton(2)->click();
+        ASSERT_EQ(watching.messages.size(), 1);
+        EXPECT_EQ(watching.lastText(), QStringLiteral("The patient's financial account has been closed."));
+        EXPECT_EQ(watching.seen, QStringList{QStringLiteral("|")});
+    }
+    ui::setPrompter(&f.prompter);  // the watcher took the seam down when it went
     EXPECT_EQ(label->text(), QStringLiteral("OPD") + month + QStringLiteral("000028"));
     EXPECT_EQ(f.stored("ControlNum", QStringLiteral("260450B")).toString(), label->text());
     EXPECT_EQ(boxText(s, "txtBillingDate"), today());
