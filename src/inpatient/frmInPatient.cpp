@@ -2025,6 +2025,8 @@ public:
     void setAdmissionNumber(const QString &value) override { m_form->setAdmissionNumber(value); }
     void setHospNum(const QString &value) override { m_form->setHospNum(value); }
     void selectFirstTab() override { m_form->selectFirstTab(); }
+    QString admissionNumberText() override { return boxText("txtIDNum"); }
+    QString roomText() override { return boxText("txtRoom"); }
     void showModeless() override
     {
         if (QMdiArea *workspace = core::dialogWorkspace()) {
@@ -2046,6 +2048,12 @@ public:
     }
 
 private:
+    QString boxText(const char *name) const
+    {
+        const auto *box = m_form ? m_form->findChild<QLineEdit *>(QLatin1String(name)) : nullptr;
+        return box ? box->text() : QString();
+    }
+
     QPointer<frmInPatient> m_form;
     bool m_unloading = false;
 };
