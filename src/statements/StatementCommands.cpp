@@ -38,6 +38,10 @@ void StatementCommands::connect(QWidget *screen)
 {
     if (!screen)
         return;
+    for (int index : barButtons()) {
+        if (auto *button = screen->findChild<QAbstractButton *>(QStringLiteral("cmdStatementOfAccounts(%1)").arg(index)))
+            QObject::connect(button, &QAbstractButton::clicked, this, [this, index] { cmdStatementOfAccounts_Click(index); });
+    }
     for (const Item &item : items()) {
         const auto command = item.command;
         if (auto *button = screen->findChild<QAbstractButton *>(item.name)) {
@@ -46,7 +50,7 @@ void StatementCommands::connect(QWidget *screen)
         }
         QAction *action = screen->findChild<QAction *>(item.name);
         if (!action) {
-            QMenu *menu = screen->findChild<QMenu *>(item.menu);
+            QMenu *menu = item.menu.isEmpty() ? nullptr : screen->findChild<QMenu *>(item.menu);
             if (!menu)
                 continue;
             action = menu->addAction(item.caption);
@@ -151,9 +155,18 @@ void StatementCommands::addMenuItems(QList<Item> &items)
     items.append({QStringLiteral("mnuSOASummary1"), options, QStringLiteral("Tabular Format"), [this] { mnuSOASummary1_Click(); }});
     items.append({QStringLiteral("mnuSOASummary2"), options, QStringLiteral("Departmental Format"), [this] { mnuSOASummary2_Click(); }});
     items.append({QStringLiteral("mnuSOASummary3"), options, QStringLiteral("Format 3 (Original)"), [this] { mnuSOASummary3_Click(); }});
-    if (!isOutPatient())
+    auto accounts = [&] {
+        items.append({QStringLiteral("mnuPrimaryAccount"), options, QStringLiteral("Primary Account"), [this] { mnuPrimaryAccount_Click(); }});
+        for (int n = 1; n <= 5; ++n)
+            items.append({QStringLiteral("mnuCompany%1").arg(n), options, QStringLiteral("Company %1").arg(n), [this, n] { mnuCompany_Click(n); }});
+    };
+    if (!isOutPatient()) {
         items.append({QStringLiteral("mnuPHICPackage"), options, QStringLiteral("PHIC Package"), [this] { mnuPHICPackage_Click(); }});
+        accounts();
+    }
     items.append({QStringLiteral("mnuEstimatedPHIC"), options, QStringLiteral("With Estimated PHIC"), [this] { mnuEstimatedPHIC_Click(); }});
+    if (isOutPatient())
+        accounts();
     if (isOutPatient()) {
         items.append({QStringLiteral("mnuPHIC"), options, QStringLiteral("PHIC Summary"), [this] { mnuPHIC_Click(); }});
     } else {

@@ -1,0 +1,107 @@
+#include "ScreenFixture.h"
+
+#include "core/Dialogs.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testing_support::ScreenFixture;
+using inpatient::frmInPatient;
+
+namespace {
+
+// What the clerk sees after one press: the modal windows (report viewers by their caption, other
+// windows by name) and the windows of other areas opened through the seam.
+struct Seen {
+    QStringList dialogs;
+    QStringList windows;
+};
+
+// Answers every modal window of the test: the date dialog is cancelled, the others closed.
+void watchDialogs(ScreenFixture &f, Seen &seen)
+{
+    for (int i = 0; i < 100; ++i) {
+        f.prompter.onDialog([&seen](QDialog &d) {
+            if (d.objectName() == QLatin1String("frmReportDateEntry")) {
+                seen.dialogs << d.objectName();
+                d.findChild<QPushButton *>(QStringLiteral("cmdOptions(1)"))->click();
+                return d.result();
+            }
+            seen.dialogs << (d.objectName() == QLatin1String("frmReportViewervbModal") ? d.windowTitle() : d.objectName());
+            return int(QDialog::Rejected);
+        });
+    }
+}
+
+Seen press(Seen &seen, const std::function<void()> &action)
+{
+    seen = Seen();
+    core::setDialogObserver([&seen](const QString &name, const core::DialogProperties &p, core::OpenMode) {
+        QStringList values;
+        for (const auto &[key, value] : p)
+            values << value.toString();
+        seen.windows << name + QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
+    });
+    action();
+    core::setDialogObserver(nullptr);
+    return seen;
+}
+
+TEST(InPatientStatementBar, EachButtonAndAccountItemReachesItsStatement)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260315"));
+    ASSERT_TRUE(s);
+    Seen watched;
+    watchDialogs(f, watched);
+    auto &g = core::g();
+    g.ClientName = QStringLiteral("ZZ");
+    g.isSOAColumnar = false;
+    g.isHMOItemized = false;
+    const QString summary = QStringLiteral("Summarized Statement Of Accounts");
+    struct Case {
+        int button;
+        QStringList dialogs;
+    };
+    const Case cases[] = {
+        {0, {summary}},
+        {1, {QStringLiteral("Statement of Account By Date")}},
+        {2, {QStringLiteral("Statement of Account By Department")}},
+        {3, {QStringLiteral("Statement of Account By Encoder")}},
+        {4, {summary}},
+        {5, {summary}},
+        {6, {QStringLiteral("frmReportDateEntry")}},
+        {8, {summary}},
+    };
+    for (const Case &c : cases) {
+        const Seen seen = press(watched, [&] { s->statementButton(c.button)->click(); });
+        EXPECT_EQ(seen.dialogs, c.dialogs) << c.button;
+        if (c.button == 8) {
+            // The share entry by group for the Primary row of the split, before the statement.
+            ASSERT_EQ(seen.windows.size(), 1);
+            EXPECT_EQ(seen.windows[0], QStringLiteral("frmSOABreakDownPartition(260315,100299,,)"));
+        }
+        EXPECT_EQ(f.screen(), s);
+    }
+
+    // The per-account items of "SOA Options".
+    const std::pair<const char *, const char *> items[] = {
+        {"mnuPrimaryAccount", "Summarized Statement Of Accounts (Primary Account)"},
+        {"mnuCompany1", "Summarized Statement Of Accounts (Company 1)"},
+    };
+    for (const auto &[name, caption] : items) {
+        QAction *item = s->menuItem(QString::fromLatin1(name));
+        ASSERT_TRUE(item && item->isEnabled()) << name;
+        const Seen seen = press(watched, [&] { item->trigger(); });
+        EXPECT_EQ(seen.dialogs, QStringList{QString::fromLatin1(caption)}) << name;
+    }
+    // F7 reaches the by-date statement, previewed.
+    const Seen seen = press(watched, [&] { QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F7); });
+    EXPECT_EQ(seen.dialogs, QStringList{QStringLiteral("Statement of Account By Date")});
+    EXPECT_FALSE(s->DirectPrintSOA);
+}
+
+} // namespace
