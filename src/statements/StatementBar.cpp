@@ -136,19 +136,25 @@ void StatementCommands::PrintPackageDeal()
         PrintSOABlockPackage();
 }
 
-void StatementCommands::PrintCompany()
+QList<QPair<QString, QVariant>> StatementCommands::breakdownProperties()
 {
-    const bool out = isOutPatient();
-    const auto &g = core::g();
     // The in-patient screen gives the Primary row of its receivable distribution.
+    const bool out = isOutPatient();
     const QString account = out ? m_source.AccountNum() : m_source.Receivable(PrimaryRow).account;
     const QString name = out ? m_source.AccountName() : m_source.Receivable(PrimaryRow).name;
-    const core::DialogProperties properties = {
+    return {
         {QStringLiteral("AdmissionNumber"), m_source.IDNum()},
         {QStringLiteral("HospNumber"), m_source.HospNum()},
         {QStringLiteral("AccountNum"), account.trimmed()},
         {QStringLiteral("AccountName"), leftTrimmed(name)},
     };
+}
+
+void StatementCommands::PrintCompany()
+{
+    const bool out = isOutPatient();
+    const auto &g = core::g();
+    const core::DialogProperties properties = breakdownProperties();
     const bool byGroup = !isClient("KEPO") && !g.isHMOItemized;
     QString window;
     if (byGroup)

@@ -120,21 +120,24 @@ void StatementCommands::PrintLedgerByUser(const QString &letterhead)
          false);
 }
 
+bool StatementCommands::askPeriod()
+{
+    admin::frmReportDateEntry dialog;
+    dialog.setFormType(1);
+    StatementSource *source = &m_source;
+    admin::setInPatientPeriodWriter([source](const QString &start, const QString &end) {
+        source->setStartDate(start);
+        source->setEndDate(end);
+    });
+    ui::restoreDefaultPointer();
+    dialog.Show();
+    return !dialog.CloseForm();
+}
+
 void StatementCommands::PrintLedgerSpecificPeriod(const QString &letterhead)
 {
-    {
-        admin::frmReportDateEntry dialog;
-        dialog.setFormType(1);
-        StatementSource *source = &m_source;
-        admin::setInPatientPeriodWriter([source](const QString &start, const QString &end) {
-            source->setStartDate(start);
-            source->setEndDate(end);
-        });
-        ui::restoreDefaultPointer();
-        dialog.Show();
-        if (dialog.CloseForm())
-            return;
-    }
+    if (!askPeriod())
+        return;
     ui::Hourglass busy;
     m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountPatientsLedgerByDept_SDate.rpt"),
                               QStringLiteral("\\HP_StatementOfAccountPatientsLedgerByDept_SDate.rpt")),
@@ -175,6 +178,19 @@ void StatementCommands::addMenuItems(QList<Item> &items)
     }
     items.append({QStringLiteral("mnuSOAPackage1"), package, QStringLiteral("Format 1"), [this] { mnuSOAPackage1_Click(); }});
     items.append({QStringLiteral("mnuSOAPackage2"), package, QStringLiteral("Format 2"), [this] { mnuSOAPackage2_Click(); }});
+
+    const QString byDate = QStringLiteral("mnuSOAbyDate");
+    const QString byDept = QStringLiteral("mnuSOAByDept");
+    const QString byUser = QStringLiteral("mnuSOAbyUser");
+    const QString hmo = QStringLiteral("mnuHMO");
+    items.append({QStringLiteral("mnuOriginalbyDate"), byDate, QStringLiteral("Original Format"), [this] { mnuOriginalbyDate_Click(); }});
+    items.append({QStringLiteral("mnuOriginalbyDept"), byDept, QStringLiteral("Original Format"), [this] { mnuOriginalbyDept_Click(); }});
+    items.append({QStringLiteral("mnuSOAByDeptSpecific"), byDept, QStringLiteral("Specific Dept"), [this] { mnuSOAByDeptSpecific_Click(); }});
+    items.append({QStringLiteral("mnuSOAByDeptAll"), byDept, QStringLiteral("All Dept"), [this] { mnuSOAByDeptAll_Click(); }});
+    items.append({QStringLiteral("mnuSOAByDeptPackage"), byDept, QStringLiteral("Executive Plan"), [this] { mnuSOAByDeptPackage_Click(); }});
+    items.append({QStringLiteral("mnuOriginalbyUser"), byUser, QStringLiteral("Original Format"), [this] { mnuOriginalbyUser_Click(); }});
+    items.append({QStringLiteral("mnuItemized"), hmo, QStringLiteral("Itemized"), [this] { mnuItemized_Click(); }});
+    items.append({QStringLiteral("mnuDepartmental"), hmo, QStringLiteral("Departmental"), [this] { mnuDepartmental_Click(); }});
 }
 
 } // namespace statements

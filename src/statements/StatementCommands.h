@@ -51,6 +51,24 @@ public:
     void mnuCompany_Click(int n);  // n = 1 to 5
     void PrintAccountStatement(int row, const QString &caption);
 
+    // The pop-ups of the by-Date, by-Dept and by-User buttons.
+    void mnuOriginalbyDate_Click();
+    void mnuOriginalbyDept_Click();
+    void mnuOriginalbyUser_Click();
+    void mnuSOAByDeptSpecific_Click();
+    void mnuSOAByDeptAll_Click();
+    void mnuSOAByDeptPackage_Click();
+    void PrintOriginalByDate();
+    void PrintOriginalByDept();
+    void PrintOriginalByUser();
+    void PrintSpecificDepartment();
+    void PrintExecutivePlan();
+
+    // The "HMO" menu: the shares per item or per charge group, then their statement, then the
+    // screen's statement tab reloaded (also when the printing failed).
+    void mnuItemized_Click();
+    void mnuDepartmental_Click();
+
     // The ledger statements of the statement-of-account bar. Each reads the screen's values when it
     // runs; the letterhead answer is the bar's.
     void PrintBillingLetter();
@@ -101,6 +119,10 @@ public:
 
 private:
     void addMenuItems(QList<Item> &items);
+    // The in-patient period dialog (FormType 1): false when the clerk cancelled it.
+    bool askPeriod();
+    // The four properties of a breakdown window, as the Company button and the HMO menu give them.
+    QList<QPair<QString, QVariant>> breakdownProperties();
 
     // What the column and block lists share or differ in.
     struct Notice {

@@ -5,4 +5,5 @@ billing_add_test(test_statements
     ${CMAKE_CURRENT_LIST_DIR}/SummarizedStatementsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PhilHealthStatementsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatementBarTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DepartmentStatementsTest.cpp
   LIBS statements breakdowns)
