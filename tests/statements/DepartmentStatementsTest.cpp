@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace statements;
 using statements_test::StatementsFixture;
@@ -311,6 +312,25 @@ TEST_F(DepartmentStatements, HmoMenuPrintsWhateverTheWindowDidAndRefreshes)
     EXPECT_EQ(in.refreshes, refreshes + 1);
     EXPECT_FALSE(QApplication::overrideCursor());
     core::setDialogObserver(nullptr);
+}
+
+TEST_F(DepartmentStatements, TheSpecificStatementOfADemoAdmissionListsOneDepartmentWithinThePeriod)
+{
+    // Admission 260315 was charged room and board at 05:00 each day from 03/10 to 03/15.
+    StatementCommands engine(in);
+    pick(QStringLiteral("RB"));
+    period(QDate(2026, 3, 11), QDate(2026, 3, 12));
+    prompter.onDialog(renderViewer());
+    engine.mnuSOAByDeptSpecific_Click();
+    ASSERT_EQ(viewerTexts.size(), 1) << prompter.lastText().toStdString();
+    EXPECT_EQ(viewerCaptions[0], QStringLiteral("Statement of Account By Department ROOM AND BOARD"));
+    const QString text = viewerTexts[0];
+    EXPECT_EQ(text.count(QStringLiteral("ROOM AND BOARD")), 3) << text.toStdString();  // the department and two lines
+    EXPECT_TRUE(text.contains(QStringLiteral("03/11/2026")));
+    EXPECT_TRUE(text.contains(QStringLiteral("03/12/2026"))) << "the end date's whole day";
+    EXPECT_FALSE(text.contains(QStringLiteral("03/13/2026")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Total of the department\\s+2,400.00")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("URINALYSIS")));
 }
 
 } // namespace
