@@ -11,7 +11,8 @@ class Connection;
 namespace core {
 
 // The shared counters. Every number is taken inside one transaction that reads and writes the
-// counter, so two stations never get the same number.
+// counter, so two stations never get the same number; a database another station holds is waited
+// for (up to the command timeout), then the number is refused with nothing taken.
 
 // The next charge-slip number: "C<n>BI", or for the clients "JOR" and "ZANTIR" "PK<n>" for a
 // package deal and "B<n>" otherwise (client code compared exactly).
@@ -23,5 +24,9 @@ QString ChargeSlipNumberText(std::int64_t n, bool isPackage, const QString &clie
 // The next control number (a whole number).
 double GetNewControlNumber();
 double TakeControlNumber(db::Connection &connection);
+
+// The next room-upgrade debit memo number (the memo is "RU" + the number), taken inside the
+// caller's transaction when it has one.
+std::int64_t TakeRoomUpgradeNumber(db::Connection &connection);
 
 } // namespace core

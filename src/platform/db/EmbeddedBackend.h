@@ -77,6 +77,10 @@ private:
     // `kept`: the statement stays prepared for later runs, so its column table is kept with it.
     Recordset stepAll(sqlite3_stmt *st, bool kept = false);
     static int progress(void *self);
+    static int busyWait(void *self, int count);
+    qint64 busyLimitMs() const;
+    void removeStaleSuperJournals();
+    Recordset executeOnce(const Statement &statement, const Translation &translation);
     QString declaredType(const QString &database, const QString &table, const QString &column);
     void registerFunctions();
     void rebuildRoutines();
@@ -112,6 +116,8 @@ private:
     qint64 m_timeoutMs = 0;
     QElapsedTimer m_clock;
     bool m_timedOut = false;
+    QElapsedTimer m_busyClock;
+    bool m_noBusyWait = false;
 };
 
 // Text equality as the suite's server compares: case-insensitive, trailing blanks ignored.
