@@ -98,6 +98,32 @@ TEST(InPatientStatementBar, EachButtonAndAccountItemReachesItsStatement)
         const Seen seen = press(watched, [&] { item->trigger(); });
         EXPECT_EQ(seen.dialogs, QStringList{QString::fromLatin1(caption)}) << name;
     }
+    // The items of the by-Date, by-Dept and by-User pop-ups and of the HMO menu.
+    struct Item {
+        const char *name;
+        QStringList dialogs;
+        QStringList windows;
+    };
+    const QString byDept = QStringLiteral("Statement of Account By Department");
+    const Item more[] = {
+        {"mnuOriginalbyDate", {QStringLiteral("Patient's Statement of Account")}, {}},
+        {"mnuOriginalbyDept", {byDept}, {}},
+        {"mnuOriginalbyUser", {QStringLiteral("Statement of Account By Encoder")}, {}},
+        {"mnuSOAByDeptSpecific", {QStringLiteral("frmSearch")}, {}},
+        {"mnuSOAByDeptAll", {byDept}, {}},
+        {"mnuSOAByDeptPackage", {byDept}, {}},
+        {"mnuItemized", {QStringLiteral("HMO Statement Of Accounts")}, {QStringLiteral("frmSOABreakdownPerItem(260315,100299,,)")}},
+        {"mnuDepartmental", {summary}, {QStringLiteral("frmSOABreakDownPartition(260315,100299,,)")}},
+    };
+    for (const Item &i : more) {
+        QAction *item = s->menuItem(QString::fromLatin1(i.name));
+        ASSERT_TRUE(item) << i.name;
+        const Seen seen = press(watched, [&] { item->trigger(); });
+        EXPECT_EQ(seen.dialogs, i.dialogs) << i.name;
+        EXPECT_EQ(seen.windows, i.windows) << i.name;
+    }
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Please select a Department to View / Print."));
+
     // F7 reaches the by-date statement, previewed.
     const Seen seen = press(watched, [&] { QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F7); });
     EXPECT_EQ(seen.dialogs, QStringList{QStringLiteral("Statement of Account By Date")});
