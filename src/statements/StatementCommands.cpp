@@ -34,6 +34,23 @@ QList<StatementCommands::Item> StatementCommands::items()
     return list;
 }
 
+namespace {
+
+// A statement menu of the screen by its design name: the menu itself or its menu action.
+QMenu *findMenu(QWidget *screen, const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (auto *menu = screen->findChild<QMenu *>(name))
+        return menu;
+    for (QMenu *menu : screen->findChildren<QMenu *>())
+        if (menu->menuAction()->objectName() == name)
+            return menu;
+    return nullptr;
+}
+
+} // namespace
+
 void StatementCommands::connect(QWidget *screen)
 {
     if (!screen)
@@ -42,7 +59,9 @@ void StatementCommands::connect(QWidget *screen)
         if (auto *button = screen->findChild<QAbstractButton *>(QStringLiteral("cmdStatementOfAccounts(%1)").arg(index)))
             QObject::connect(button, &QAbstractButton::clicked, this, [this, index] { cmdStatementOfAccounts_Click(index); });
     }
-    for (const Item &item : items()) {
+    const QList<Item> all = items();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const Item &item = all[i];
         const auto command = item.command;
         if (auto *button = screen->findChild<QAbstractButton *>(item.name)) {
             QObject::connect(button, &QAbstractButton::clicked, this, [command] { command(); });
@@ -50,11 +69,23 @@ void StatementCommands::connect(QWidget *screen)
         }
         QAction *action = screen->findChild<QAction *>(item.name);
         if (!action) {
-            QMenu *menu = item.menu.isEmpty() ? nullptr : screen->findChild<QMenu *>(item.menu);
+            QMenu *menu = findMenu(screen, item.menu);
             if (!menu)
                 continue;
-            action = menu->addAction(item.caption);
+            // In the order of the list: before the first later item of the same menu the menu has.
+            QAction *before = nullptr;
+            for (qsizetype j = i + 1; j < all.size() && !before; ++j) {
+                if (all[j].menu != item.menu)
+                    continue;
+                for (QAction *a : menu->actions())
+                    if (a->objectName() == all[j].name) {
+                        before = a;
+                        break;
+                    }
+            }
+            action = new QAction(item.caption, menu);
             action->setObjectName(item.name);
+            menu->insertAction(before, action);
         }
         QObject::connect(action, &QAction::triggered, this, [command] { command(); });
     }

@@ -3,6 +3,8 @@
 #include "core/Dialogs.h"
 
 #include <QDialog>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QTest>
 
@@ -114,6 +116,18 @@ TEST(InPatientStatementBar, EachButtonAndAccountItemReachesItsStatement)
         {"mnuSOAByDeptPackage", {byDept}, {}},
         {"mnuItemized", {QStringLiteral("HMO Statement Of Accounts")}, {QStringLiteral("frmSOABreakdownPerItem(260315,100299,,)")}},
         {"mnuDepartmental", {summary}, {QStringLiteral("frmSOABreakDownPartition(260315,100299,,)")}},
+        // "SOA Options" and "SOA Package".
+        {"mnuSOASummary1", {summary}, {}},
+        {"mnuSOASummary2", {summary}, {}},
+        {"mnuSOASummary3", {QStringLiteral("Patient's Statement of Account")}, {}},
+        {"mnuPHICPackage", {summary}, {}},
+        {"mnuEstimatedPHIC", {summary}, {QStringLiteral("frmMedComputation(260315,100299)")}},
+        {"mnuPHICSummary", {summary}, {}},
+        {"mnuSOAPackage", {QStringLiteral("Statement of Accounts - Package Deal")}, {}},
+        {"mnuSOAPackage1", {summary}, {}},
+        {"mnuSOAPackage2", {summary}, {}},
+        // A company row without an account cannot be chosen.
+        {"mnuCompany2", {}, {}},
     };
     for (const Item &i : more) {
         QAction *item = s->menuItem(QString::fromLatin1(i.name));
@@ -122,7 +136,11 @@ TEST(InPatientStatementBar, EachButtonAndAccountItemReachesItsStatement)
         EXPECT_EQ(seen.dialogs, i.dialogs) << i.name;
         EXPECT_EQ(seen.windows, i.windows) << i.name;
     }
-    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Please select a Department to View / Print."));
+    // The pick list of "Specific Dept" was cancelled.
+    const bool told = std::any_of(f.prompter.messages.begin(), f.prompter.messages.end(), [](const ui::Message &m) {
+        return m.text == QLatin1String("Please select a Department to View / Print.");
+    });
+    EXPECT_TRUE(told);
 
     // F7 reaches the by-date statement, previewed.
     const Seen seen = press(watched, [&] { QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F7); });
