@@ -432,6 +432,9 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
         backend->exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL;").arg(name).toUtf8().constData());
     }
     backend->removeStaleSuperJournals();
+    // The finder's searches read the patient file all over: reads from a memory map instead of a
+    // system call per page, where the engine allows one (it ignores the setting otherwise).
+    backend->exec("PRAGMA Patient_Data.mmap_size = 4294967296;");
     backend->m_routineRoots.push_back(options.scripts);
     if (options.scripts != QLatin1String(":/database"))
         backend->m_routineRoots.push_back(QStringLiteral(":/database"));
@@ -812,6 +815,97 @@ Recordset EmbeddedBackend::executeOnce(const Statement &statement, const Transla
     Recordset::Builder b;
     b.setRecordsAffected(affected);
     return b.finish();
+}
+
+void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch)
+{
+    const std::shared_ptr<const Translation> translation = translate(statement.sql());
+    const QVector<SqlValue> &values = statement.values();
+    if (translation->statements.size() != 1 || translation->statements.first().isProcedure
+        || values.size() != translation->placeholderCount || changesSchema(translation->statements.first().sql)) {
+        batch(execute(statement));
+        return;
+    }
+    const TranslatedStatement &t = translation->statements.first();
+    const QByteArray utf8 = t.sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const char *tail = nullptr;
+    const int prepared = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, &tail);
+    if (prepared != SQLITE_OK)
+        fail(prepared);
+    StatementUse guard(st, false);
+    const char *end = utf8.constData() + utf8.size();
+    while (tail && tail < end && isBlank(static_cast<unsigned char>(*tail)))
+        ++tail;
+    if (!st || (tail && tail < end) || sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
+        batch(execute(statement));  // several statements, or one that changes data: run whole
+        return;
+    }
+    const int n = sqlite3_bind_parameter_count(st);
+    if (n != t.valueIndexes.size())
+        throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(n).arg(t.valueIndexes.size()));
+    for (int i = 0; i < n; ++i)
+        bind(st, i + 1, values[t.valueIndexes[i]]);
+
+    m_timedOut = false;
+    m_clock.start();
+    int rc = sqlite3_step(st);
+    const int columns = sqlite3_column_count(st);
+    std::shared_ptr<const Recordset::Columns> table;
+    QVarLengthArray<char, 64> computed(columns, 0);  // 1 for a column without a declared type
+    for (;;) {
+        Recordset::Builder builder;
+        if (table) {
+            builder.setColumns(table);
+        } else {
+            for (int c = 0; c < columns; ++c) {
+                const char *declared = sqlite3_column_decltype(st, c);
+                builder.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
+                computed[c] = declared ? 0 : 1;
+            }
+            table = builder.columns();
+        }
+        // As a whole result: a computed column whose values in the batch are all stored date-times.
+        QVarLengthArray<char, 64> dates(computed);
+        int rows = 0;
+        for (; rc == SQLITE_ROW && rows < batchRows; rc = sqlite3_step(st), ++rows) {
+            for (int c = 0; c < columns; ++c) {
+                sqlite3_value *v = sqlite3_column_value(st, c);
+                switch (sqlite3_value_type(v)) {
+                case SQLITE_INTEGER:
+                    builder.addInteger(sqlite3_value_int64(v));
+                    dates[c] = 0;
+                    break;
+                case SQLITE_FLOAT:
+                    builder.addReal(sqlite3_value_double(v));
+                    dates[c] = 0;
+                    break;
+                case SQLITE_NULL:
+                    builder.addNull();
+                    break;
+                default: {
+                    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                    const int bytes = sqlite3_value_bytes(v);
+                    if (dates[c] == 1 || dates[c] == 2)
+                        dates[c] = looksStoredDateTime(text, bytes) ? 2 : 0;
+                    builder.addText(text, bytes);
+                    break;
+                }
+                }
+            }
+            builder.endRow();
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(rc);
+        for (int c = 0; c < columns; ++c)
+            if (dates[c] == 2)
+                builder.setColumnType(c, Recordset::ColumnType::DateTime);
+        if (rows > 0 || rc == SQLITE_DONE)
+            batch(builder.finish());
+        if (rc == SQLITE_DONE)
+            return;
+        m_clock.start();  // the time limit is the engine's, not the caller's work on a batch
+    }
 }
 
 void EmbeddedBackend::addRoutineFolder(const QString &root)

@@ -45,6 +45,8 @@ public:
     // Runs a statement as the server reads it: through the T-SQL adapter, a procedure call runs the
     // procedure. Failures are worded as the server words them.
     Recordset execute(const Statement &statement) override;
+    // One query (not a procedure call) is stepped batch by batch; anything else runs whole.
+    void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch) override;
     // The adapter's reading of a statement text (cached per text).
     std::shared_ptr<const Translation> translate(const QString &text);
     // Procedures and functions under another script folder, found before the built-in ones.
