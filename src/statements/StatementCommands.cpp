@@ -156,6 +156,11 @@ bool StatementCommands::askPeriod()
     admin::frmReportDateEntry dialog;
     dialog.setFormType(1);
     StatementSource *source = &m_source;
+    // The dialog writes into this source while it is open; the writer it had before comes back after.
+    struct Restore {
+        admin::InPatientPeriodWriter previous = admin::inPatientPeriodWriter();
+        ~Restore() { admin::setInPatientPeriodWriter(std::move(previous)); }
+    } restore;
     admin::setInPatientPeriodWriter([source](const QString &start, const QString &end) {
         source->setStartDate(start);
         source->setEndDate(end);
