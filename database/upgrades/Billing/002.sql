@@ -100,3 +100,6 @@ CREATE TABLE tbParsMultipleCompanyProfFee (
     TransDate  DATETIME    NOT NULL,
     PRIMARY KEY (IDNum, ItemID, AccountNum)
 );
+
+-- Accounts: the revenue code a doctor-fee placement was made under (client NEKLI).
+ALTER TABLE tbParsMultipleCompanyProfFee ADD COLUMN RevenueID VARCHAR(6) COLLATE TSQL NOT NULL DEFAULT '';
