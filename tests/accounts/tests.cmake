@@ -2,4 +2,5 @@ billing_add_test(test_accounts
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/PartitionStoreTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TransferAccountTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ComponentsTest.cpp
   LIBS accounts)

@@ -27,6 +27,27 @@ public:
         QString ResultDescription;
     };
     ListingRecord StationRecord;  // listing type 10
+    struct AddressListing {
+        QString ResultCode;  // the zip code
+        QString Town, Province;
+    };
+    struct ReligionListing {
+        QString ResultCode, Religion;
+    };
+    struct CompanyListing {
+        QString AccountNumber, CompanyName;
+    };
+    struct NationalityListing {
+        QString ResultCode, Nationality;
+    };
+    struct CivilStatusListing {
+        QString ResultCode, CivilStatus;
+    };
+    AddressListing AddressRecord;          // listing type 0
+    ReligionListing ReligionRecord;        // listing type 2
+    CompanyListing CompanyRecord;          // listing type 3
+    NationalityListing NationalityRecord;  // listing type 7
+    CivilStatusListing CivilStatusRecord;  // listing type 13
 
     QString MTS_Server;
     bool SearchMode = false;
