@@ -195,3 +195,6 @@ UPDATE tbMaster SET SSSGSIS = '33-1234567-8', BarangayCaptain = 'HON. PEDRO SANT
        ContactName = 'MENDOZA, LIZA GARCIA', ContactAddress = 'MCARTHUR HIGHWAY, SAN SEBASTIAN, LA PAZ',
        ContactTelNumber = '09175550229', ContactRelationship = 'WIFE'
  WHERE HospNum = '100229';
+UPDATE tbOutPatient SET GuarantorName = 'DELA CRUZ, MARIA SANTOS', GuarantorAddress = 'RIZAL ST., SAN VICENTE, TARLAC CITY',
+       GuarantorTelNum = '(045) 982-1000', GuarantorEmployer = 'DEPED DIVISION OF TARLAC', EmployerAddress = 'TARLAC CITY'
+ WHERE IDNum = '260411B';

@@ -1,6 +1,7 @@
 #include "frmTransferAccount.h"
 
 #include "PartitionStore.h"
+#include "StayRecords.h"
 
 #include "core/Dialogs.h"
 #include "core/Globals.h"
@@ -200,9 +201,7 @@ bool frmTransferAccount::openStay()
     companions::AccountInfo account;
     QDateTime admitted, discharged, billed;
     if (core::IsNumeric(m_admissionNumber)) {
-        companions::clsAdmission *admission = core::g().Admission;
-        if (!admission && core::g().PatientSearch)
-            admission = &core::g().PatientSearch->Admission();
+        companions::clsAdmission *admission = admissionObject();
         if (!admission || !admission->OpenAdmission(m_admissionNumber, m_hospNum))
             return false;
         account = admission->Account;
@@ -216,17 +215,13 @@ bool frmTransferAccount::openStay()
             txtPatientName[2]->setText(admission->Patient.MiddleName.trimmed());
         }
     } else {
-        db::Recordset rs = connection().execute(db::Statement(
-            "SELECT o.AccountNum, ifnull(c.Company, '') AS Company, o.AdmDate, o.DcrDate, o.BillingDate "
-            "FROM Patient_Data..tbOutPatient o LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = o.AccountNum "
-            "WHERE o.IDNum = ?").arg(m_admissionNumber));
-        if (rs.eof())
+        OutPatientVisit visit;
+        if (!OpenOutPatient(m_admissionNumber, visit))
             return false;
-        account.AccountNumber = rs.text(QStringLiteral("AccountNum"));
-        account.Company = rs.text(QStringLiteral("Company"));
-        admitted = rs.value(QStringLiteral("AdmDate")).toDateTime();
-        discharged = rs.value(QStringLiteral("DcrDate")).toDateTime();
-        billed = rs.value(QStringLiteral("BillingDate")).toDateTime();
+        account = visit.Account;
+        admitted = visit.AdmissionDate;
+        discharged = visit.DischargeDate;
+        billed = visit.BillingDate;
         if (!m_hospNum.isEmpty() && core::g().PatientSearch) {
             companions::clsPatientMaster &master = core::g().PatientSearch->Patientmaster();
             master.LoadPatient(m_hospNum);
@@ -570,11 +565,6 @@ void frmTransferAccount::done(int result)
         }
     }
     QDialog::done(result);
-}
-
-void registerWindows()
-{
-    core::registerDialog(QStringLiteral("frmTransferAccount"), [] { return new frmTransferAccount; });
 }
 
 } // namespace accounts

@@ -90,6 +90,4 @@ private:
     bool m_checking = false;
 };
 
-void registerWindows();
-
 } // namespace accounts

@@ -1,6 +1,6 @@
 #include "AreaWindows.h"
 
-#include "accounts/frmTransferAccount.h"
+#include "accounts/Registration.h"
 #include "admin/Registration.h"
 #include "breakdowns/Registration.h"
 #include "computations/Registration.h"

@@ -1,3 +1,4 @@
+#include "accounts/Registration.h"
 #include "accounts/frmTransferAccount.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
