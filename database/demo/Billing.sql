@@ -888,3 +888,19 @@ INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, 
     ('260310', 'PH', '', '', 'C0002', 'H0002', 1500, 0, 500, 250, 'E1002', '2026-03-16 10:00:00', 'PHARMACY', 43940, 0, 42440, 0, 0, 'D', 'H', '2', 0),
     ('260310', 'OR', '', '', 'C0002', 'H0002', 2000, 0, 500, 250, 'E1002', '2026-03-16 10:00:00', 'OPERATING ROOM', 11500, 0, 9500, 0, 0, 'D', 'H', '4', 0),
     ('260310', 'MD', '1010', '', 'C0002', 'H0002', 1000, 0, 500, 250, 'E1002', '2026-03-16 10:00:00', 'PROFESSIONAL FEE', 8000, 3000, 4000, 0, 0, 'P', 'F', '', 0);
+
+-- Room transfer: 260310's first-day ancillary charges were posted in room 204 at class B prices,
+-- before the move to 310 (class C), so re-pricing them shows differences
+UPDATE tbBillDailyBill
+   SET RoomID = '204',
+       Amount = CASE ItemID WHEN 'MS003' THEN 400 WHEN 'LB001' THEN 320 WHEN 'LB002' THEN 140 WHEN 'XR001' THEN 400 END
+ WHERE IDNum = '260310' AND ItemID IN ('MS003', 'LB001', 'LB002', 'XR001') AND TransDate < '2026-03-13 13:00:00';
+
+-- Room transfer: 260303's laboratory lines were re-priced under RU1 when it left 208 (class B)
+UPDATE tbBillDailyBill
+   SET RUOldAmount = Amount, RUDebitMemo = 'RU1',
+       Amount = CASE ItemID WHEN 'LB001' THEN 320 WHEN 'LB002' THEN 140 END
+ WHERE IDNum = '260303' AND RefNum = 'C1516BI' AND ItemID IN ('LB001', 'LB002');
+INSERT INTO tbBillRoomUpgradeDetail (DebitMemo, IDNum, RefNum, ItemID, OldAmount, NewAmount, Difference, UserID, TransDate) VALUES
+    ('RU1', '260303', 'C1516BI', 'LB001', 280, 320, 40, 'E1002', '2026-03-14 13:00:00'),
+    ('RU1', '260303', 'C1516BI', 'LB002', 120, 140, 20, 'E1002', '2026-03-14 13:00:00');

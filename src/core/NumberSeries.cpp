@@ -50,4 +50,15 @@ double TakeControlNumber(db::Connection &connection)
 
 double GetNewControlNumber() { return TakeControlNumber(userConnection()); }
 
+std::int64_t TakeRoomUpgradeNumber(db::Connection &connection)
+{
+    return inTransaction(connection, [&] {
+        connection.execute(db::Statement("Billing..sp_BILLING_GetNewRUControlNum"));
+        db::Recordset rs = connection.execute(db::Statement("Select ControlNum from Billing..tbBillRoomUpgrade"));
+        if (rs.eof() || rs.isNull(QStringLiteral("ControlNum")))
+            throw db::DbError(QStringLiteral("The room-upgrade counter (Billing..tbBillRoomUpgrade) is empty; no number was taken."));
+        return std::int64_t(rs.value(QStringLiteral("ControlNum")).toLongLong());
+    });
+}
+
 } // namespace core

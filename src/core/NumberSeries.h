@@ -24,4 +24,8 @@ QString ChargeSlipNumberText(std::int64_t n, bool isPackage, const QString &clie
 double GetNewControlNumber();
 double TakeControlNumber(db::Connection &connection);
 
+// The next room-upgrade debit memo number (the memo is "RU" + the number), taken inside the
+// caller's transaction when it has one.
+std::int64_t TakeRoomUpgradeNumber(db::Connection &connection);
+
 } // namespace core

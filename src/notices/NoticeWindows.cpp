@@ -5,6 +5,7 @@
 #include "frmCommunication.h"
 #include "frmDischargeNoticeStatus.h"
 #include "frmNoticePharmacy.h"
+#include "frmRoomTransfer.h"
 #include "core/Dialogs.h"
 
 namespace notices {
@@ -17,6 +18,7 @@ void registerWindows()
                          core::Placement::OwnWindow);
     core::registerDialog(QStringLiteral("frmClearanceTime"), [] { return new frmClearanceTime; });
     core::registerDialog(QStringLiteral("frmNoticePharmacy"), [] { return new frmNoticePharmacy; });
+    core::registerDialog(QStringLiteral("frmRoomTransfer"), [] { return new frmRoomTransfer; });
 }
 
 } // namespace notices

@@ -12,6 +12,7 @@
 #include "platform/ui/DatePicker.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,18 +27,10 @@
 
 using testing_support::DemoSession;
 using testing_support::ScriptedPrompter;
+using testing_support::child;
+using testing_support::click;
 
 namespace {
-
-template <typename T>
-T *child(QWidget &w, const QString &name)
-{
-    T *c = w.findChild<T *>(name);
-    EXPECT_TRUE(c) << name.toStdString();
-    return c;
-}
-
-void click(QWidget &w, const QString &name) { child<QAbstractButton>(w, name)->click(); }
 
 // What a modal report viewer was given.
 struct Shown {

@@ -5,6 +5,7 @@
 #include "platform/reportengine/Report.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Widgets.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -17,18 +18,10 @@
 
 using testing_support::DemoSession;
 using testing_support::ScriptedPrompter;
+using testing_support::child;
+using testing_support::click;
 
 namespace {
-
-template <typename T>
-T *child(QWidget &w, const QString &name)
-{
-    T *c = w.findChild<T *>(name);
-    EXPECT_TRUE(c) << name.toStdString();
-    return c;
-}
-
-void click(QWidget &w, const QString &name) { child<QPushButton>(w, name)->click(); }
 
 // A dialog handler that sets the two pickers of the period dialog and presses one of its buttons.
 std::function<int(QDialog &)> period(QDate start, QDate end, const char *button, bool tickCutoff = false)

@@ -9,6 +9,7 @@
 #include "platform/reportengine/Report.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,18 +27,10 @@
 
 using testing_support::DemoSession;
 using testing_support::ScriptedPrompter;
+using testing_support::child;
+using testing_support::click;
 
 namespace {
-
-template <typename T>
-T *child(QWidget &w, const QString &name)
-{
-    T *c = w.findChild<T *>(name);
-    EXPECT_TRUE(c) << name.toStdString();
-    return c;
-}
-
-void click(QWidget &w, const char *name) { child<QAbstractButton>(w, QLatin1String(name))->click(); }
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")); }
 

@@ -4,4 +4,5 @@ billing_add_test(test_notices
     ${CMAKE_CURRENT_LIST_DIR}/ClearanceTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatusListTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CutOffAndPharmacyTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RoomTransferTest.cpp
   LIBS notices shell)

@@ -101,6 +101,26 @@ CREATE TABLE tbParsMultipleCompanyProfFee (
     PRIMARY KEY (IDNum, ItemID, AccountNum)
 );
 
+-- Room-transfer re-pricing: a re-priced ledger line keeps its amount as first posted and the debit
+-- memo it was re-priced under, so that a revoke can restore it; each line's difference is recorded
+-- under the memo (never as a second ledger line: the bill stays the sum of the ledger).
+ALTER TABLE tbBillDailyBill ADD COLUMN RUOldAmount MONEY;
+ALTER TABLE tbBillDailyBill ADD COLUMN RUDebitMemo VARCHAR(20) COLLATE TSQL;
+CREATE TABLE tbBillRoomUpgradeDetail (
+    DetailID   INTEGER     NOT NULL PRIMARY KEY,
+    DebitMemo  VARCHAR(20) COLLATE TSQL NOT NULL,
+    IDNum      VARCHAR(15) COLLATE TSQL NOT NULL,
+    RefNum     VARCHAR(20) COLLATE TSQL NOT NULL DEFAULT '',
+    ItemID     VARCHAR(20) COLLATE TSQL NOT NULL DEFAULT '',
+    OldAmount  MONEY       NOT NULL,
+    NewAmount  MONEY       NOT NULL,
+    Difference MONEY       NOT NULL,
+    UserID     VARCHAR(20) COLLATE TSQL NOT NULL DEFAULT '',
+    TransDate  DATETIME    NOT NULL
+);
+CREATE INDEX ixRoomUpgradeDetailMemo ON tbBillRoomUpgradeDetail (DebitMemo);
+CREATE INDEX ixRoomUpgradeDetailAdmission ON tbBillRoomUpgradeDetail (IDNum);
+
 -- Accounts: the revenue code a doctor-fee placement was made under (client NEKLI).
 ALTER TABLE tbParsMultipleCompanyProfFee ADD COLUMN RevenueID VARCHAR(6) COLLATE TSQL NOT NULL DEFAULT '';
 
