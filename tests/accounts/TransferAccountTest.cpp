@@ -349,6 +349,47 @@ TEST_F(TransferAccount, EscapeClosesWithoutTheCancelRemark)
     EXPECT_TRUE(master().eof());
 }
 
+TEST_F(TransferAccount, NekliTakesGrossTotalsAndPlacesFeesWithTheirRevenueCode)
+{
+    core::g().ClientName = "NEKLI";
+    auto w = open();
+    EXPECT_EQ(w->txtProfFee->text(), "5535.71");
+    db::Recordset gross = c().execute(db::Statement("Billing..[sp_PARS_ComputeCompleteHospitalBill_NoDeductions] '260305'"));
+    EXPECT_EQ(w->txtHospBill->text(), gross.money("HospitalBillSummarized").toPlainString());
+    account(*w, 1, "C0003");
+    add(*w, 1, 1, "1000");
+    w->cmdAccountOK->click();
+    EXPECT_EQ(prompter.lastText(), "Account successfully transferred... ");
+    db::Recordset rs = c().execute(db::Statement(
+        "SELECT RevenueID, Amount FROM Billing..tbParsMultipleCompanyProfFee WHERE IDNum = '260305' AND AccountNum = 'C0003'"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text("RevenueID"), "MD");
+    EXPECT_EQ(rs.money("Amount").toDouble(), 1000);
+}
+
+TEST_F(TransferAccount, AVisitLoadsFromItsRecordAndSavesWithTheOutPatientRecompute)
+{
+    auto w = open("260411B", "100201");
+    EXPECT_EQ(w->txtAccountNum->text(), "H0003 - MEDICARD PHILIPPINES, INC.");
+    EXPECT_EQ(w->txtAdmDate->text(), "03/16/2026");
+    EXPECT_EQ(w->txtPatientName[0]->text(), "DELA CRUZ");
+    EXPECT_EQ(w->txtAccount[0]->text(), "H0003");
+    EXPECT_EQ(w->grdDoctor[0]->TextMatrix(1, 1), "1014");
+    EXPECT_EQ(w->grdDoctor[0]->TextMatrix(1, 3), "885.71");
+    account(*w, 1, "100201");  // the patient's own account
+    hospital(*w, 1, "100");
+    add(*w, 1, 1, "85.71");
+    w->cmdAccountOK->click();
+    EXPECT_EQ(prompter.lastText(), "Account successfully transferred... ");
+    db::Recordset m = c().execute(db::Statement("SELECT * FROM Billing..tbParsMultipleCompanyMaster WHERE IDNum = '260411B'"));
+    ASSERT_FALSE(m.eof());
+    EXPECT_EQ(m.text("Account1"), "100201");
+    EXPECT_EQ(m.money("Account1Amount").toDouble(), 185.71);
+    EXPECT_EQ(m.money("ProfFeePrimary").toDouble(), 800);
+    EXPECT_EQ(m.money("PrimaryAccountAmount") + m.money("Account1Amount"),
+              billing.clsAR.HospitalBill("260411B") + billing.clsAR.MedicalFee("260411B"));
+}
+
 TEST_F(TransferAccount, RegisteredForTheToolbar)
 {
     accounts::registerWindows();
