@@ -319,8 +319,12 @@ void frmTransferAccount::Form_Load()
     m_model.recomputePrimary();
     for (int p = 0; p < 6; ++p)
         showPanel(p);
-    for (int p = 1; p < 6; ++p)
-        setButtons(p, !m_model.Panels[p].Account.trimmed().isEmpty());
+    for (int p = 1; p < 6; ++p) {
+        const bool hasAccount = !m_model.Panels[p].Account.trimmed().isEmpty();
+        setButtons(p, hasAccount);
+        // A partition's hospital-bill part is typed once it has an account.
+        txtHospital[p]->setReadOnly(!hasAccount);
+    }
     txtAccount[0]->setEnabled(false);
     cmdBuild[0]->setEnabled(false);
     txtCompany[0]->setEnabled(false);

@@ -130,8 +130,10 @@ TEST_F(TransferAccount, WithoutAStoredSplitTheWholeBillIsOnThePrimary)
 TEST_F(TransferAccount, PartOfALineMovesThenTheRestMergesAndComesBackWhole)
 {
     auto w = open();
+    EXPECT_TRUE(w->txtHospital[1]->isReadOnly());
     account(*w, 1, "C0003");
     ASSERT_TRUE(w->cmdAdd[1]->isEnabled());
+    EXPECT_FALSE(w->txtHospital[1]->isReadOnly());
     add(*w, 1, 1, "1000");
     EXPECT_EQ(w->grdDoctor[0]->TextMatrix(1, 3), "4535.71");
     EXPECT_EQ(w->grdDoctor[1]->TextMatrix(1, 1), "1005");
