@@ -1,25 +1,35 @@
 // The patient finder's searches on a hospital-size database: through the finder's own procedure and
-// Recordset, against the same query stepped straight on SQLite. Goals: the finder's path within 1.5
-// times the raw query, and a whole search under 50 ms.
+// Recordset, against the same query stepped straight on SQLite (goal: within 1.5 times the raw
+// query); and the whole search as the clerk waits for it, through the finder window itself
+// (offscreen): the procedure, the list filled and sorted. Goals at 1,000,000 patients: a surname alone
+// ("SANTOS") under 50 ms, "SURNAME, FIRST" under 10 ms.
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_FINDER_DB,
 // default /tmp/billing-bench-finder-<patients>, and reused by later runs.
 #include "BenchSupport.h"
+#include "core/Globals.h"
+#include "finder/frmLookUp.h"
+#include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "tools/datagen/DataGenerator.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <map>
+
 namespace {
 
-db::Connection &connection()
+QString benchFolder()
 {
-    static std::unique_ptr<db::Connection> conn = [] {
+    static const QString folder = [] {
         const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 1000000;
         QString folder = qEnvironmentVariable("BENCH_FINDER_DB");
         if (folder.isEmpty())
@@ -28,9 +38,41 @@ db::Connection &connection()
             std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
             datagen::generateHospitalData(folder, patients);
         }
-        return std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+        return folder;
     }();
+    return folder;
+}
+
+db::Connection &connection()
+{
+    static std::unique_ptr<db::Connection> conn =
+        std::make_unique<db::Connection>(db::EmbeddedBackend::open(benchFolder(), db::EmbeddedBackend::OpenMode::MustExist));
     return *conn;
+}
+
+// The finder window as a clerk has it after signing in: shown (offscreen), in-patients chosen. Closed
+// by main() while the application still runs.
+std::unique_ptr<finder::frmLookUp> finderWindow;
+
+finder::frmLookUp &window()
+{
+    static companions::clsCurrentUser user;
+    if (!finderWindow) {
+        user.adoptConnection(db::Connection::open(db::DatabaseSettings::embedded(benchFolder())));
+        core::g().CurrentUser = &user;
+        finderWindow = std::make_unique<finder::frmLookUp>();
+        finderWindow->show();
+        finderWindow->findChild<QRadioButton *>(QStringLiteral("optPatientType(0)"))->setChecked(true);
+    }
+    return *finderWindow;
+}
+
+// One search typed into the finder: the procedure, the list filled and sorted.
+int windowSearch(const char *text)
+{
+    window().searchBox()->setText(QString::fromLatin1(text));
+    window().cmdFind_Click();
+    return window().list()->topLevelItemCount();
 }
 
 // Reads every value of every row, as the finder fills its list.
@@ -45,16 +87,19 @@ qint64 readAll(db::Recordset &rs)
 
 qint64 rawRead(const char *sql, const std::vector<std::string> &args)
 {
-    sqlite3 *h = static_cast<db::EmbeddedBackend &>(connection().backend()).handle();
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    // Prepared once per text, as one would by hand.
+    static std::map<const char *, sqlite3_stmt *> prepared;
+    sqlite3_stmt *&st = prepared[sql];
+    if (!st)
+        sqlite3_prepare_v3(static_cast<db::EmbeddedBackend &>(connection().backend()).handle(), sql, -1, SQLITE_PREPARE_PERSISTENT,
+                           &st, nullptr);
     for (size_t i = 0; i < args.size(); ++i)
         sqlite3_bind_text(st, int(i + 1), args[i].c_str(), -1, SQLITE_TRANSIENT);
     qint64 n = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < sqlite3_column_count(st); ++c)
             n += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))).size();
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
     return n;
 }
 
@@ -94,6 +139,37 @@ void RawByNumber(benchmark::State &state)
         benchmark::DoNotOptimize(rawRead(kRawByNumber, {"1000777"}));
 }
 
+void WindowBySurname(benchmark::State &state)
+{
+    int rows = 0;
+    for (auto _ : state)
+        rows = windowSearch("SANTOS");
+    state.counters["rows"] = rows;
+}
+void ProcedureBySurname(benchmark::State &state)
+{
+    for (auto _ : state) {
+        db::Recordset rs = connection().execute(db::Statement("Billing..sp_Billing_LoadInPatients ?,?,?, ?").arg("SANTOS").arg("").arg("").arg(""));
+        benchmark::DoNotOptimize(readAll(rs));
+    }
+}
+void RawBySurname(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawRead(kRawByName, {"SANTOS", ""}));
+}
+void WindowBySurnameAndFirst(benchmark::State &state)
+{
+    int rows = 0;
+    for (auto _ : state)
+        rows = windowSearch("SANTOS, AIZA");
+    state.counters["rows"] = rows;
+}
+
+BENCHMARK(WindowBySurname)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProcedureBySurname)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawBySurname)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowBySurnameAndFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(FinderByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(FinderByNumber)->Unit(benchmark::kMicrosecond);
@@ -104,15 +180,23 @@ BENCHMARK(RawByNumber)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     prepareBenchEnvironment();
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     connection();
-    // Both paths start from the same warm page cache.
-    rawRead(kRawByName, {"SANTOS", "AIZA"});
+    // Every path starts from the same warm page cache.
+    rawRead(kRawByName, {"SANTOS", ""});
     rawRead(kRawByNumber, {"1000777"});
+    windowSearch("SANTOS");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("FinderByName", "RawByName", "goal: at most 1.5");
     reporter.printRatio("FinderByNumber", "RawByNumber", "goal: at most 1.5");
+    reporter.printRatio("ProcedureBySurname", "RawBySurname", "goal: at most 1.5");
+    reporter.printRatio("WindowBySurname", "ProcedureBySurname", "the list's own share");
+    for (const char *name : {"WindowBySurname", "WindowBySurnameAndFirst"})
+        if (reporter.times.count(name))
+            std::printf("%s: %.1f ms (goal: %s)\n", name, reporter.times[name], std::string(name) == "WindowBySurname" ? "under 50" : "under 10");
+    finderWindow.reset();
+    core::resetGlobals();
     return 0;
 }

@@ -4,13 +4,18 @@
 #include "Transaction.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
 
 namespace core {
 
 std::int64_t TakeChargeSlipCounter(db::Connection &connection)
 {
     return inTransaction(connection, [&] {
-        db::Recordset rs = connection.execute(db::Statement("select * from BILLING..tbBillChargeSlip"));
+        // The embedded engine's transaction holds the write lock from its start; on the server the
+        // counter is read under an update lock, so that two stations never read the same value.
+        const bool embedded = dynamic_cast<db::EmbeddedBackend *>(&connection.backend()) != nullptr;
+        db::Recordset rs = connection.execute(db::Statement(embedded ? "select * from BILLING..tbBillChargeSlip"
+                                                                     : "select * from BILLING..tbBillChargeSlip WITH (UPDLOCK, HOLDLOCK)"));
         const bool hasRow = !rs.eof();
         const std::int64_t n = hasRow && !rs.isNull(QStringLiteral("lastchargeslipnumber"))
             ? rs.value(QStringLiteral("lastchargeslipnumber")).toLongLong() + 1

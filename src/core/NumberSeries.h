@@ -11,7 +11,8 @@ class Connection;
 namespace core {
 
 // The shared counters. Every number is taken inside one transaction that reads and writes the
-// counter, so two stations never get the same number.
+// counter, so two stations never get the same number; a database another station holds is waited
+// for (up to the command timeout), then the number is refused with nothing taken.
 
 // The next charge-slip number: "C<n>BI", or for the clients "JOR" and "ZANTIR" "PK<n>" for a
 // package deal and "B<n>" otherwise (client code compared exactly).

@@ -319,12 +319,19 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
     bold.setBold(true);
     const QIcon open = openIcon();
     const QIcon billed = billedIcon();
+    // The rows mostly come in the list's first order (by last name): then sorting them changes nothing.
+    bool byLastName = true;
+    QString lastName;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         auto *item = new Row;
         for (int c = 0; c < 9; ++c) {
             const QVariant v = columnIndex[c] >= 0 ? rs.value(columnIndex[c]) : QVariant();
             item->setText(c, v.isNull() ? QString() : v.toString());
         }
+        QString name = item->text(1);
+        if (byLastName && !rows.isEmpty() && lastName.compare(name, Qt::CaseInsensitive) > 0)
+            byLastName = false;
+        lastName = std::move(name);
         const bool isBilled = !item->text(4).isEmpty();
         item->setIcon(0, isBilled ? billed : open);
         item->setData(0, Qt::UserRole, isBilled ? QStringLiteral("Billed") : QStringLiteral("Open"));
@@ -343,7 +350,8 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
 
     if (isVisible() && isEnabled() && m_list->isEnabled()) {
         m_list->setFocus();
-        m_list->sortItems(1, Qt::AscendingOrder);
+        if (!byLastName)  // rows that come in order by last name are in the order sorting would give
+            m_list->sortItems(1, Qt::AscendingOrder);
         header->setSortIndicator(section, order);
         header->setSortIndicatorShown(shown);
         m_sortDescending[2] = false;

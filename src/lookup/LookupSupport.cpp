@@ -32,33 +32,6 @@ int typedInCapitals(int code)
     return QChar(char16_t(code)).toUpper().unicode();
 }
 
-namespace {
-
-void registerByMode(const QString &database, const QString &name, const QString &header, const QStringList &modes)
-{
-    db::registerNativeProcedure(database, name, header,
-                                [database, name, modes](db::EmbeddedBackend &backend, const QVector<db::SqlValue> &arguments) {
-                                    const QString mode = arguments.value(0).textValue().trimmed();
-                                    // A mode the procedure does not know answers nothing.
-                                    if (!modes.contains(mode))
-                                        return db::Recordset();
-                                    return backend.callProcedure(database, name + u'.' + mode, arguments);
-                                });
-}
-
-} // namespace
-
-void registerEmbeddedProcedures()
-{
-    static const bool done = [] {
-        const QString revenueHeader = QStringLiteral("-- @Mode VARCHAR(2)\n-- @Code VARCHAR(60) = ''\n");
-        for (const char *name : {"sp_PARS_SearchRevenue", "sp_PARS_SearchAllRevenues", "sp_BILLING_SearchRevenue"})
-            registerByMode(QStringLiteral("Billing"), QString::fromLatin1(name), revenueHeader, {"0", "1", "2"});
-        return true;
-    }();
-    (void)done;
-}
-
 ui::FlexGrid *addRecordGrid(QWidget *parent, QBoxLayout *layout, const char *name)
 {
     auto *grid = new ui::FlexGrid(parent);

@@ -25,10 +25,6 @@ namespace lookup {
 // The login component's shared connection, on which every look-up runs.
 db::Connection &sharedConnection();
 
-// The embedded engine's look-up procedures that answer in a different shape per mode (their first
-// argument): each mode is its own file, "<name>.<mode>.sql", reached only through the procedure.
-// Registered once; the look-up classes do it on creation.
-void registerEmbeddedProcedures();
 
 // Key filter of the search boxes: a typed letter becomes a capital; every other key, the apostrophe
 // included, goes in as typed.

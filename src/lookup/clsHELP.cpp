@@ -15,7 +15,7 @@ namespace {
 const QString kAmountFormat = QStringLiteral("######0.00");
 }
 
-clsHELP::clsHELP() { registerEmbeddedProcedures(); }
+clsHELP::clsHELP() = default;
 
 bool clsHELP::Help_FindItem(const QString &strItem, const QString &strRevenueID)
 {

@@ -28,7 +28,7 @@ db::Recordset search(const char *procedure, const char *mode, const QString &cod
 
 } // namespace
 
-clsRevenueCode::clsRevenueCode() { registerEmbeddedProcedures(); }
+clsRevenueCode::clsRevenueCode() = default;
 
 bool clsRevenueCode::ValidatePARSRevenue(const QString &RevenueID)
 {

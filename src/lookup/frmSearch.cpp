@@ -95,7 +95,6 @@ bool frmSearch::showModal()
 
 void frmSearch::Form_Load()
 {
-    registerEmbeddedProcedures();
     m_valid = false;
     setWindowTitle(m_searchCaption);
     m_sTitle->setText(m_searchCaption);

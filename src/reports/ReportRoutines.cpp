@@ -70,6 +70,15 @@ std::shared_ptr<const reportengine::Document> fillReport(const reportengine::Rep
     return std::make_shared<reportengine::Document>(report.fetch(gl.CurrentUser->SQLConnection()));
 }
 
+void exportReportToWorkbook(const reportengine::Report &report, const QString &path)
+{
+    auto &gl = core::g();
+    if (!gl.CurrentUser)
+        throw ReportError(QStringLiteral("Report %1 cannot be filled: there is no database connection.").arg(report.fileName()));
+    ui::Hourglass busy;
+    reportengine::exportWorkbook(report, gl.CurrentUser->SQLConnection(), path);
+}
+
 void releaseCurrentReport(const reportengine::Report *report)
 {
     auto &gl = core::g();
@@ -143,13 +152,9 @@ void ExportReportToExcel(const QString &reportFile)
     if (ui::msgBox(QStringLiteral("Do you wish to export the report?"), ui::Buttons::YesNo, ui::Icon::None,
                    QStringLiteral("Export Report to Disk")) != ui::Answer::Yes)
         return;
-    std::shared_ptr<const reportengine::Document> document = fillReport(report);
-    {
-        ui::Hourglass busy;
-        // A new desktop account may not have its documents folder yet.
-        QDir().mkpath(folder);
-        reportengine::exportWorkbook(*document, path);
-    }
+    // A new desktop account may not have its documents folder yet.
+    QDir().mkpath(folder);
+    exportReportToWorkbook(report, path);
     ui::msgBox(QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(path), ui::Icon::Information,
                QStringLiteral("Information"));
 }

@@ -48,6 +48,9 @@ QString exportFolder();
 
 // Fills a report on the user's connection (runs its statements); the viewers show the result.
 std::shared_ptr<const reportengine::Document> fillReport(const reportengine::Report &report);
+// Writes the report as an Excel workbook on the signed-in user's connection; a flat list's rows go
+// into the file as they are read, never held whole. Throws ReportError as fillReport() does.
+void exportReportToWorkbook(const reportengine::Report &report, const QString &path);
 
 // Releases the current report when it is this one (a closing viewer leaves a newer report alone).
 void releaseCurrentReport(const reportengine::Report *report);

@@ -151,10 +151,8 @@ void offerDischargeExport(const QString &reportFile)
         return;
     const QString path = dischargeExportPath(reportFile, QDateTime::currentDateTime());
     try {
-        std::shared_ptr<const reportengine::Document> document = reports::fillReport(*core::g().CurrentReport);
-        ui::Hourglass busy;
         QDir().mkpath(reports::exportFolder());
-        reportengine::exportWorkbook(*document, path);
+        reports::exportReportToWorkbook(*core::g().CurrentReport, path);
     } catch (const std::exception &e) {
         ui::msgBox(QStringLiteral("The report could not be exported to %1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())),
                    ui::Icon::Critical);

@@ -165,8 +165,9 @@ TEST(AccountStatusReport, FileValuesAndTreeFollowTheOrderTheCutOffAndTheClient)
         EXPECT_EQ(r.file, QLatin1String(c.file)) << c.option << c.cutOff << c.client;
         EXPECT_EQ(values, c.values) << c.file;
         EXPECT_EQ(r.groupTree, c.tree) << c.file;
-        if (c.option == 3)
+        if (c.option == 3) {
             EXPECT_EQ(r.parameters.last().typeId(), QMetaType::Short) << "the flag is a 16-bit integer";
+        }
     }
 }
 

@@ -1,13 +1,21 @@
 #include "core/Globals.h"
 #include "core/NumberSeries.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "platform/db/Routines.h"
 #include "support/SignedIn.h"
 #include "support/TestDatabase.h"
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QSet>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <thread>
 
 using testing_support::SignedIn;
@@ -110,6 +118,111 @@ TEST_F(NumberSeries, TwoStationsTakingChargeSlipsAtOnceNeverShareANumber)
     all.unite(QSet<std::int64_t>(b.begin(), b.end()));
     EXPECT_EQ(all.size(), 2 * perStation);
     EXPECT_EQ(counterRows(), QString::number(2 * perStation));
+}
+
+// One station of the test below, run as a process of its own: takes charge-slip and control
+// numbers in turn, printing each ("C n" or "K n"), or "ERROR: ..." and fails.
+TEST(NumberSeriesStation, DISABLED_TakesNumbers)
+{
+    const QString folder = qEnvironmentVariable("BILLING_TEST_NUMBER_FOLDER");
+    ASSERT_FALSE(folder.isEmpty());
+    // A save that reads before it writes, as most saving procedures do.
+    db::registerNativeProcedure(QStringLiteral("Billing"), QStringLiteral("sp_Test_ReadThenWrite"), QString(),
+                                [](db::EmbeddedBackend &b, const QVector<db::SqlValue> &) {
+                                    b.run(QStringLiteral("SELECT count(*) FROM Billing.tbBillChargeSlip"), {});
+                                    return b.run(QStringLiteral("UPDATE Billing.tbParsLastNumber SET ControlNum = ControlNum + 1"), {});
+                                });
+    try {
+        auto c = db::Connection::open(db::DatabaseSettings::embedded(folder));
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (int i = 0; i < 20; ++i) {
+            std::printf("C %lld\n", static_cast<long long>(core::TakeChargeSlipCounter(*c)));
+            std::printf("K %.0f\n", core::TakeControlNumber(*c));
+            // A save of its own, outside any transaction: the engine waits and runs it again when busy.
+            c->execute(db::Statement("Billing..sp_Test_ReadThenWrite"));
+        }
+    } catch (const std::exception &e) {
+        std::printf("ERROR: %s\n", e.what());
+        FAIL() << e.what();
+    }
+}
+
+TEST_F(NumberSeries, StationsInSeveralProcessesWaitForAWriterAndNeverShareANumber)
+{
+    // A writer holds the database while two other processes start taking numbers.
+    auto writer = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
+    writer->beginTrans();
+    writer->execute(db::Statement("INSERT INTO Billing..tbParsLastNumber (ControlNum) VALUES (100)"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BILLING_TEST_NUMBER_FOLDER"), db.folder());
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int k = 0; k < 2; ++k) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=NumberSeriesStation.DISABLED_TakesNumbers")});
+        ASSERT_TRUE(p->waitForStarted(10000));
+        stations.push_back(std::move(p));
+    }
+    // Both are connected and about to wait for the writer; a moment later it commits.
+    for (auto &p : stations) {
+        QByteArray seen;
+        while (!seen.contains("ready\n") && p->state() == QProcess::Running && p->waitForReadyRead(10000))
+            seen += p->readAllStandardOutput();
+        ASSERT_TRUE(seen.contains("ready\n")) << seen.toStdString();
+        p->setProperty("seen", seen);
+    }
+    QThread::msleep(200);
+    writer->commitTrans();
+
+    QVector<qint64> slips;
+    QVector<qint64> controls;
+    for (auto &p : stations) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        const QByteArray out = p->property("seen").toByteArray() + p->readAllStandardOutput();
+        EXPECT_FALSE(out.contains("ERROR")) << out.toStdString();
+        EXPECT_FALSE(out.contains("locked")) << out.toStdString();
+        EXPECT_EQ(p->exitCode(), 0) << out.toStdString();
+        for (const QByteArray &line : out.split('\n')) {
+            if (line.startsWith("C "))
+                slips << line.mid(2).toLongLong();
+            else if (line.startsWith("K "))
+                controls << line.mid(2).toLongLong();
+        }
+    }
+    EXPECT_EQ(slips.size(), 40);
+    EXPECT_EQ(controls.size(), 40);
+    EXPECT_EQ(QSet<qint64>(slips.begin(), slips.end()).size(), 40);
+    EXPECT_EQ(QSet<qint64>(controls.begin(), controls.end()).size(), 40);
+    EXPECT_EQ(counterRows(), QStringLiteral("40"));
+    // Each control number came after the writer's 100, and every step of both stations counted.
+    EXPECT_GT(*std::min_element(controls.begin(), controls.end()), 100);
+    EXPECT_EQ(db->execute(db::Statement("SELECT ControlNum FROM Billing..tbParsLastNumber")).value(0).toLongLong(), 180);
+}
+
+TEST_F(NumberSeries, AWriterHoldingTheDatabaseTooLongGetsAClearRefusalAndNothingIsTaken)
+{
+    db.run(QStringLiteral("INSERT INTO Billing.tbBillChargeSlip (LastChargeSlipNumber) VALUES (7)"));
+    auto writer = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
+    writer->beginTrans();
+    writer->execute(db::Statement("UPDATE Billing..tbBillChargeSlip SET LastChargeSlipNumber = 7"));
+    db::Connection &c = signedIn.connection();
+    c.setCommandTimeout(1);
+    for (const auto &take : std::vector<std::function<void()>>{[&] { core::TakeChargeSlipCounter(c); }, [&] { core::TakeControlNumber(c); },
+                                                                [&] { c.execute(db::Statement("Billing..sp_BILLING_GetNewControlNum")); }}) {
+        try {
+            take();
+            ADD_FAILURE() << "a number was taken while the database was held";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("The database is in use by another station"))) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("locked")));
+        }
+        EXPECT_EQ(c.transactionDepth(), 0);
+    }
+    writer->rollbackTrans();
+    c.setCommandTimeout(30);
+    EXPECT_EQ(core::TakeChargeSlipCounter(c), 8);
 }
 
 TEST_F(NumberSeries, ControlNumberAdvancesAndIsReadBack)

@@ -69,8 +69,12 @@ void clsCurrentUser::ShowMain()
     m_connected = false;
     m_startFailed = true;
     try {
-        if (!m_connection)
-            openConnection(db::DatabaseSettings::load());
+        if (!m_connection) {
+            const db::DatabaseSettings settings = db::DatabaseSettings::load();
+            if (!settings.warning.isEmpty())
+                ui::msgBox(settings.warning, ui::Icon::Exclamation, QStringLiteral("Login"));
+            openConnection(settings);
+        }
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Login"));
         return;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace db {
 
 // What a Connection runs its statements on. Every failure is thrown as DbError.
@@ -13,6 +15,14 @@ public:
     virtual ~Backend() = default;
 
     virtual Recordset execute(const Statement &statement) = 0;
+    // Runs a statement and hands its rows over as they are read, in results of up to `batchRows`
+    // rows with the same columns: at least one, empty when there are no rows. A backend that cannot
+    // do so hands over the whole result at once.
+    virtual void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch)
+    {
+        (void)batchRows;
+        batch(execute(statement));
+    }
     // Level 0 is the outer transaction; deeper levels are savepoints inside it.
     virtual void begin(int level) = 0;
     virtual void commit(int level) = 0;

@@ -84,6 +84,13 @@ Recordset Connection::execute(const Statement &statement)
     return guarded([&] { return m_backend->execute(statement); });
 }
 
+void Connection::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch)
+{
+    if (m_logging)
+        m_log.push_back(statement.text());
+    guarded([&] { m_backend->executeInBatches(statement, batchRows, batch); });
+}
+
 void Connection::beginTrans()
 {
     guarded([&] {

@@ -70,6 +70,14 @@ DatabaseSettings DatabaseSettings::load(const QString &path)
                    .arg(shown(s.folder), shown(s.file)));
     if (s.backend == Backend::Server && s.connectionString.trimmed().isEmpty())
         refuse(QStringLiteral("The settings file %1 names the server backend but gives no ConnectionString.").arg(shown(s.file)));
+    static const QRegularExpression password(QStringLiteral("(^|;)\\s*(pwd|password)\\s*="), QRegularExpression::CaseInsensitiveOption);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (s.connectionString.contains(password) && (QFileInfo(path).permissions() & others)) {
+        s.warning = QStringLiteral("The settings file %1 holds the database password and other users of this computer can read it. "
+                                   "Make it readable by its owner only.")
+                        .arg(shown(s.file));
+        qWarning("%s", qPrintable(s.warning));
+    }
     return s;
 }
 

@@ -22,6 +22,9 @@ struct DatabaseSettings {
     QString connectionString;
     QString file;                 // the settings file read; empty when there was none
     bool createIfMissing = true;  // only the default folder without a settings file is created
+    // Set when the settings file holds a password (in the connection string) and other users of
+    // the computer can read it: names the file and says what to do.
+    QString warning;
 
     static QString settingsFilePath();
     static QString defaultFolder();

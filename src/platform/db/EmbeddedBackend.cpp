@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
 #include <sqlite3.h>
@@ -15,6 +16,9 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <random>
+#include <chrono>
 
 namespace db {
 
@@ -40,6 +44,12 @@ struct StatementUse {
     }
 };
 
+
+// How long a statement waits for a database another station holds before it gives up, when the
+// connection has no command timeout (which bounds the wait as on the server).
+constexpr qint64 kBusyWaitMs = 30000;
+
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // Procedures and functions calling each other nest at most as deep as on the server.
 constexpr int kMaxRoutineNesting = 32;
@@ -182,21 +192,50 @@ void registerServerCollation(sqlite3 *db)
 
 namespace {
 
-int userVersion(sqlite3 *db)
+// A database file is the hospital's ledger: readable by the account that runs the program only.
+void restrictToOwner(const QString &path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Why a database file could not be read, in words a clerk can pass on: the engine's message, and
+// what it means when a journal left by an interrupted save cannot be rolled back.
+[[noreturn]] void failReading(sqlite3 *db, int rc)
+{
+    const char *path = sqlite3_db_filename(db, "main");
+    QString message = QStringLiteral("Cannot read the database file '%1': %2")
+                          .arg(QDir::toNativeSeparators(QString::fromUtf8(path ? path : "")), QString::fromUtf8(sqlite3_errmsg(db)));
+    if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY)
+        message += QStringLiteral(" (a save was interrupted, and its journal cannot be rolled back because the file cannot be written)");
+    throw DbError(message, rc);
+}
+
+// One value of a statement on a file that was just opened; any failure is reported, never taken
+// for an empty database.
+int singleInteger(sqlite3 *db, const char *sql, bool *any = nullptr)
 {
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
-    const int version = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        failReading(db, sqlite3_extended_errcode(db));
+    }
+    rc = sqlite3_step(st);
+    const int value = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    if (any)
+        *any = rc == SQLITE_ROW;
     sqlite3_finalize(st);
-    return version;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        failReading(db, sqlite3_extended_errcode(db));
+    return value;
 }
+
+int userVersion(sqlite3 *db) { return singleInteger(db, "PRAGMA user_version"); }
 
 bool hasTables(sqlite3 *db)
 {
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &st, nullptr);
-    const bool any = st && sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
+    bool any = false;
+    singleInteger(db, "SELECT 1 FROM sqlite_master LIMIT 1", &any);
     return any;
 }
 
@@ -341,6 +380,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
         const QString path = QDir(absolute).filePath(fileName(name));
         if (mode == OpenMode::MustExist && !QFileInfo::exists(path))
             throw DbError(QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(name));
+        const bool existed = QFileInfo::exists(path);
         sqlite3 *file = nullptr;
         const int rc = sqlite3_open_v2(path.toUtf8().constData(), &file, SQLITE_OPEN_READWRITE | createFlag, nullptr);
         if (rc != SQLITE_OK) {
@@ -348,6 +388,16 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
             sqlite3_close_v2(file);
             throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(name, message));
         }
+        // The engine opens a file it may not write for reading only, without a word: every save would
+        // fail later. Say so now, naming the file.
+        if (sqlite3_db_readonly(file, "main") == 1) {
+            sqlite3_close_v2(file);
+            throw DbError(QStringLiteral("Cannot open database \"%1\": the file '%2' cannot be written (it is read-only, or on a "
+                                         "read-only disk or share).")
+                              .arg(name, QDir::toNativeSeparators(path)));
+        }
+        if (!existed)
+            restrictToOwner(path);
         sqlite3_busy_timeout(file, 10000);
         registerServerCollation(file);
         registerServerFunctions(file);
@@ -362,13 +412,16 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
 
     sqlite3 *db = nullptr;
     const QString catalog = QDir(absolute).filePath(QStringLiteral("catalog.sqlite"));
+    const bool catalogExisted = QFileInfo::exists(catalog);
     if (sqlite3_open_v2(catalog.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
         throw DbError(QStringLiteral("Cannot open the database folder '%1': %2").arg(QDir::toNativeSeparators(folder), message));
     }
+    if (!catalogExisted)
+        restrictToOwner(catalog);
     std::unique_ptr<EmbeddedBackend> backend(new EmbeddedBackend(db, absolute));
-    sqlite3_busy_timeout(db, 10000);
+    sqlite3_busy_handler(db, &EmbeddedBackend::busyWait, backend.get());
     sqlite3_extended_result_codes(db, 1);
     registerServerCollation(db);
     registerServerFunctions(db);
@@ -378,6 +431,10 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
         backend->run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {SqlValue::text(path)});
         backend->exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL;").arg(name).toUtf8().constData());
     }
+    backend->removeStaleSuperJournals();
+    // The finder's searches read the patient file all over: reads from a memory map instead of a
+    // system call per page, where the engine allows one (it ignores the setting otherwise).
+    backend->exec("PRAGMA Patient_Data.mmap_size = 4294967296;");
     backend->m_routineRoots.push_back(options.scripts);
     if (options.scripts != QLatin1String(":/database"))
         backend->m_routineRoots.push_back(QStringLiteral(":/database"));
@@ -398,7 +455,57 @@ void EmbeddedBackend::fail(int rc) const
 {
     if ((rc & 0xff) == SQLITE_INTERRUPT && m_timedOut)
         throw DbError(QStringLiteral("Query timeout expired"), rc);
+    if (isBusy(rc))
+        throw DbError(QStringLiteral("The database is in use by another station and stayed busy for %1 seconds. "
+                                     "Nothing was saved; try again.")
+                          .arg(std::max<qint64>(1, busyLimitMs() / 1000)),
+                      rc);
     throw DbError(serverMessage(QString::fromUtf8(sqlite3_errmsg(m_db))), rc);
+}
+
+void EmbeddedBackend::removeStaleSuperJournals()
+{
+    // A commit over several files writes a super-journal beside the catalog; a process killed
+    // mid-commit leaves it behind. Every file's own journal was rolled back when it was first read
+    // above; under an exclusive lock on all of them no other station is committing, so what is left
+    // is stale. When another station holds the database, the next opening cleans up instead.
+    const QStringList stale = QDir(m_folder).entryList({QStringLiteral("catalog.sqlite-mj*")}, QDir::Files);
+    if (stale.isEmpty())
+        return;
+    m_noBusyWait = true;
+    const auto wait = qScopeGuard([this] { m_noBusyWait = false; });
+    if (sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    // Reading each file takes its lock (and rolls back a journal still there).
+    bool clean = true;
+    for (const QString &name : databaseNames()) {
+        const QByteArray sql = QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(name).toUtf8();
+        clean = clean && sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+            && !QFileInfo::exists(QDir(m_folder).filePath(fileName(name) + QStringLiteral("-journal")));
+    }
+    if (clean)
+        for (const QString &file : stale)
+            QFile::remove(QDir(m_folder).filePath(file));
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+qint64 EmbeddedBackend::busyLimitMs() const { return m_timeoutMs > 0 ? m_timeoutMs : kBusyWaitMs; }
+
+int EmbeddedBackend::busyWait(void *self, int count)
+{
+    // SQLite's own wait polls at fixed steps, so that under load one station can lose every time;
+    // a random step lets each waiting station have its turn, up to busyLimitMs().
+    auto *b = static_cast<EmbeddedBackend *>(self);
+    if (b->m_noBusyWait)
+        return 0;
+    if (count == 0)
+        b->m_busyClock.start();
+    if (b->m_busyClock.elapsed() >= b->busyLimitMs())
+        return 0;
+    thread_local std::minstd_rand random(std::random_device{}());
+    const int ceiling = std::min(2 + count, 25);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1 + int(random() % unsigned(ceiling))));
+    return 1;
 }
 
 int EmbeddedBackend::progress(void *self)
@@ -641,10 +748,31 @@ std::shared_ptr<const Translation> EmbeddedBackend::translate(const QString &tex
 
 Recordset EmbeddedBackend::execute(const Statement &statement)
 {
+    // A single statement run on its own (no transaction of the caller's open) that meets a busy
+    // database left nothing behind: it runs again, within the same bounded wait. Inside a transaction
+    // the busy wait applies and the caller's rollback undoes the rest.
     const std::shared_ptr<const Translation> translation = translate(statement.sql());
+    if (!sqlite3_get_autocommit(m_db) || translation->statements.size() != 1)
+        return executeOnce(statement, *translation);
+    QElapsedTimer waited;
+    waited.start();
+    for (int attempt = 0;; ++attempt) {
+        try {
+            return executeOnce(statement, *translation);
+        } catch (const DbError &e) {
+            if (!isBusy(e.nativeCode()) || !sqlite3_get_autocommit(m_db) || waited.elapsed() >= busyLimitMs())
+                throw;
+        }
+        thread_local std::minstd_rand random(std::random_device{}());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1 + int(random() % unsigned(std::min(5 + attempt, 50)))));
+    }
+}
+
+Recordset EmbeddedBackend::executeOnce(const Statement &statement, const Translation &translation)
+{
     const QVector<SqlValue> &values = statement.values();
-    if (values.size() != translation->placeholderCount)
-        throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(translation->placeholderCount).arg(values.size()));
+    if (values.size() != translation.placeholderCount)
+        throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(translation.placeholderCount).arg(values.size()));
 
     auto runOne = [&](const TranslatedStatement &t) {
         if (t.isProcedure) {
@@ -668,12 +796,12 @@ Recordset EmbeddedBackend::execute(const Statement &statement)
         return run(t.sql, bound);
     };
 
-    if (translation->statements.size() == 1)
-        return runOne(translation->statements.first());
+    if (translation.statements.size() == 1)
+        return runOne(translation.statements.first());
     Recordset result;
     bool haveRows = false;
     qint64 affected = 0;
-    for (const TranslatedStatement &t : translation->statements) {
+    for (const TranslatedStatement &t : translation.statements) {
         Recordset r = runOne(t);
         if (r.fieldCount() > 0) {
             result = r;
@@ -687,6 +815,97 @@ Recordset EmbeddedBackend::execute(const Statement &statement)
     Recordset::Builder b;
     b.setRecordsAffected(affected);
     return b.finish();
+}
+
+void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch)
+{
+    const std::shared_ptr<const Translation> translation = translate(statement.sql());
+    const QVector<SqlValue> &values = statement.values();
+    if (translation->statements.size() != 1 || translation->statements.first().isProcedure
+        || values.size() != translation->placeholderCount || changesSchema(translation->statements.first().sql)) {
+        batch(execute(statement));
+        return;
+    }
+    const TranslatedStatement &t = translation->statements.first();
+    const QByteArray utf8 = t.sql.toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const char *tail = nullptr;
+    const int prepared = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, &tail);
+    if (prepared != SQLITE_OK)
+        fail(prepared);
+    StatementUse guard(st, false);
+    const char *end = utf8.constData() + utf8.size();
+    while (tail && tail < end && isBlank(static_cast<unsigned char>(*tail)))
+        ++tail;
+    if (!st || (tail && tail < end) || sqlite3_column_count(st) == 0 || !sqlite3_stmt_readonly(st)) {
+        batch(execute(statement));  // several statements, or one that changes data: run whole
+        return;
+    }
+    const int n = sqlite3_bind_parameter_count(st);
+    if (n != t.valueIndexes.size())
+        throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(n).arg(t.valueIndexes.size()));
+    for (int i = 0; i < n; ++i)
+        bind(st, i + 1, values[t.valueIndexes[i]]);
+
+    m_timedOut = false;
+    m_clock.start();
+    int rc = sqlite3_step(st);
+    const int columns = sqlite3_column_count(st);
+    std::shared_ptr<const Recordset::Columns> table;
+    QVarLengthArray<char, 64> computed(columns, 0);  // 1 for a column without a declared type
+    for (;;) {
+        Recordset::Builder builder;
+        if (table) {
+            builder.setColumns(table);
+        } else {
+            for (int c = 0; c < columns; ++c) {
+                const char *declared = sqlite3_column_decltype(st, c);
+                builder.addColumn(QString::fromUtf8(sqlite3_column_name(st, c)), columnTypeForDeclared(declared));
+                computed[c] = declared ? 0 : 1;
+            }
+            table = builder.columns();
+        }
+        // As a whole result: a computed column whose values in the batch are all stored date-times.
+        QVarLengthArray<char, 64> dates(computed);
+        int rows = 0;
+        for (; rc == SQLITE_ROW && rows < batchRows; rc = sqlite3_step(st), ++rows) {
+            for (int c = 0; c < columns; ++c) {
+                sqlite3_value *v = sqlite3_column_value(st, c);
+                switch (sqlite3_value_type(v)) {
+                case SQLITE_INTEGER:
+                    builder.addInteger(sqlite3_value_int64(v));
+                    dates[c] = 0;
+                    break;
+                case SQLITE_FLOAT:
+                    builder.addReal(sqlite3_value_double(v));
+                    dates[c] = 0;
+                    break;
+                case SQLITE_NULL:
+                    builder.addNull();
+                    break;
+                default: {
+                    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(v));
+                    const int bytes = sqlite3_value_bytes(v);
+                    if (dates[c] == 1 || dates[c] == 2)
+                        dates[c] = looksStoredDateTime(text, bytes) ? 2 : 0;
+                    builder.addText(text, bytes);
+                    break;
+                }
+                }
+            }
+            builder.endRow();
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail(rc);
+        for (int c = 0; c < columns; ++c)
+            if (dates[c] == 2)
+                builder.setColumnType(c, Recordset::ColumnType::DateTime);
+        if (rows > 0 || rc == SQLITE_DONE)
+            batch(builder.finish());
+        if (rc == SQLITE_DONE)
+            return;
+        m_clock.start();  // the time limit is the engine's, not the caller's work on a batch
+    }
 }
 
 void EmbeddedBackend::addRoutineFolder(const QString &root)

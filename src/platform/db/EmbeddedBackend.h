@@ -45,6 +45,8 @@ public:
     // Runs a statement as the server reads it: through the T-SQL adapter, a procedure call runs the
     // procedure. Failures are worded as the server words them.
     Recordset execute(const Statement &statement) override;
+    // One query (not a procedure call) is stepped batch by batch; anything else runs whole.
+    void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch) override;
     // The adapter's reading of a statement text (cached per text).
     std::shared_ptr<const Translation> translate(const QString &text);
     // Procedures and functions under another script folder, found before the built-in ones.
@@ -77,6 +79,10 @@ private:
     // `kept`: the statement stays prepared for later runs, so its column table is kept with it.
     Recordset stepAll(sqlite3_stmt *st, bool kept = false);
     static int progress(void *self);
+    static int busyWait(void *self, int count);
+    qint64 busyLimitMs() const;
+    void removeStaleSuperJournals();
+    Recordset executeOnce(const Statement &statement, const Translation &translation);
     QString declaredType(const QString &database, const QString &table, const QString &column);
     void registerFunctions();
     void rebuildRoutines();
@@ -112,6 +118,8 @@ private:
     qint64 m_timeoutMs = 0;
     QElapsedTimer m_clock;
     bool m_timedOut = false;
+    QElapsedTimer m_busyClock;
+    bool m_noBusyWait = false;
 };
 
 // Text equality as the suite's server compares: case-insensitive, trailing blanks ignored.

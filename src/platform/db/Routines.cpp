@@ -208,9 +208,14 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
         return SqlValue::text(storedDateTimeText(dt));
     }
     if (type == u"VARCHAR" || type == u"NVARCHAR" || type == u"CHAR" || type == u"NCHAR" || type == u"TEXT" || type == u"NTEXT") {
-        if (isText)
-            return value;
-        return SqlValue::text(value.render());
+        const SqlValue out = isText ? value : SqlValue::text(value.render());
+        // A text longer than the declared length is cut to it, as the server cuts an argument.
+        const qsizetype open = declaredType.indexOf(u'(');
+        bool ok = false;
+        const qsizetype length = open < 0 ? -1 : declaredType.mid(open + 1).chopped(1).trimmed().toLongLong(&ok);
+        if (ok && length > 0 && out.textValue().size() > length)
+            return SqlValue::text(out.textValue().left(length));
+        return out;
     }
     return value;
 }

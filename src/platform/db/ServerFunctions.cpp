@@ -5,9 +5,11 @@
 #include "SqlValue.h"
 
 #include <QTimeZone>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -739,6 +741,189 @@ void fnDatePart(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_int(ctx, partOf(*d, part));
 }
 
+// DateName(part, date): the month's and the weekday's names, any other part as its number.
+void fnDateName(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const Part part = datePart(textOf(argv[0]));
+    if (part == Part::None)
+        return resultError(ctx, QStringLiteral("'%1' is not a recognized datename option.").arg(textOf(argv[0])));
+    if (isNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const auto d = dateArgument(ctx, argv[1]);
+    if (!d)
+        return;
+    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    static const char *const days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    if (part == Part::Month)
+        return resultText(ctx, QString::fromLatin1(months[d->date().month() - 1]));
+    if (part == Part::Weekday)
+        return resultText(ctx, QString::fromLatin1(days[d->date().dayOfWeek() - 1]));
+    resultText(ctx, QString::number(partOf(*d, part)));
+}
+
+// Space(n): n blanks; null for a negative or null count, at most the server's 8000.
+void fnSpace(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (isNull(argv[0]) || sqlite3_value_int64(argv[0]) < 0)
+        return sqlite3_result_null(ctx);
+    const int n = int(std::min<sqlite3_int64>(sqlite3_value_int64(argv[0]), 8000));
+    const QByteArray blanks(n, ' ');
+    sqlite3_result_text(ctx, blanks.constData(), n, SQLITE_TRANSIENT);
+}
+
+// Str(number [, length [, decimals]]): the number rounded to the decimals (0 by default), right
+// aligned in length characters (10 by default); asterisks when it does not fit.
+void fnStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int k = 0; k < argc; ++k)
+        if (isNull(argv[k]))
+            return sqlite3_result_null(ctx);
+    double value = sqlite3_value_double(argv[0]);
+    if (isText(argv[0])) {
+        const auto n = parseServerNumber(textOf(argv[0]));
+        if (!n)
+            return resultError(ctx, QStringLiteral("Error converting data type varchar to float."));
+        value = *n;
+    }
+    const sqlite3_int64 length = argc > 1 ? sqlite3_value_int64(argv[1]) : 10;
+    sqlite3_int64 decimals = argc > 2 ? sqlite3_value_int64(argv[2]) : 0;
+    if (length <= 0 || length > 8000)
+        return sqlite3_result_null(ctx);
+    decimals = std::clamp<sqlite3_int64>(decimals, 0, 16);
+    // Rounded half away from zero, as the server rounds.
+    auto format = [&](sqlite3_int64 places) {
+        const double scale = std::pow(10.0, double(places));
+        return QString::number(std::round(value * scale) / scale, 'f', int(places));
+    };
+    QString text = format(decimals);
+    // Fewer decimals when the whole part fits but the decimals do not.
+    while (text.size() > length && decimals > 0)
+        text = format(--decimals);
+    if (text.size() > length)
+        text = QString(int(length), u'*');
+    resultText(ctx, text.rightJustified(int(length), u' '));
+}
+
+// LIKE as the server reads it: % and _, [abc] and [a-c] sets, [^abc] their complement, [%] and
+// [_] for the characters themselves, an optional ESCAPE character; letters in any case. Iterative,
+// linear in the text for each '%' it backs up to.
+bool serverLike(const char32_t *p, qsizetype np, const char32_t *t, qsizetype nt, char32_t escape)
+{
+    auto fold = [](char32_t c) { return c < 128 ? (c >= 'a' && c <= 'z' ? c - 32 : c) : char32_t(QChar::toUpper(c)); };
+    // The end of a [set] starting at i, or -1 when it has no closing bracket.
+    auto setEnd = [&](qsizetype i) {
+        qsizetype k = i + 1;
+        if (k < np && p[k] == '^')
+            ++k;
+        if (k < np && p[k] == ']')
+            ++k;  // a ']' first is a member
+        while (k < np && p[k] != ']')
+            ++k;
+        return k < np ? k : qsizetype(-1);
+    };
+    auto inSet = [&](qsizetype open, qsizetype close, char32_t c) {
+        qsizetype k = open + 1;
+        const bool negate = k < close && p[k] == '^';
+        if (negate)
+            ++k;
+        bool found = false;
+        const char32_t fc = fold(c);
+        for (; k < close; ++k) {
+            if (k + 2 < close && p[k + 1] == '-') {
+                if (fc >= fold(p[k]) && fc <= fold(p[k + 2]))
+                    found = true;
+                k += 2;
+            } else if (fold(p[k]) == fc) {
+                found = true;
+            }
+        }
+        return found != negate;
+    };
+    qsizetype pi = 0;
+    qsizetype ti = 0;
+    qsizetype starP = -1;
+    qsizetype starT = 0;
+    while (ti < nt) {
+        if (pi < np) {
+            const char32_t c = p[pi];
+            if (escape && c == escape && pi + 1 < np) {
+                if (fold(p[pi + 1]) == fold(t[ti])) {
+                    pi += 2;
+                    ++ti;
+                    continue;
+                }
+            } else if (c == '%') {
+                starP = ++pi;
+                starT = ti;
+                continue;
+            } else if (c == '_') {
+                ++pi;
+                ++ti;
+                continue;
+            } else if (c == '[' && setEnd(pi) > pi) {
+                const qsizetype close = setEnd(pi);
+                if (inSet(pi, close, t[ti])) {
+                    pi = close + 1;
+                    ++ti;
+                    continue;
+                }
+            } else if (fold(c) == fold(t[ti])) {
+                ++pi;
+                ++ti;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        pi = starP;
+        ti = ++starT;
+    }
+    while (pi < np && p[pi] == '%')
+        ++pi;
+    return pi == np;
+}
+
+void fnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    // like(pattern, text [, escape]) as the engine calls it for "text LIKE pattern".
+    if (isNull(argv[0]) || isNull(argv[1]) || (argc > 2 && isNull(argv[2])))
+        return sqlite3_result_null(ctx);
+    char32_t escape = 0;
+    if (argc > 2) {
+        const QList<uint> e = textOf(argv[2]).toUcs4();
+        if (e.size() != 1)
+            return resultError(ctx, QStringLiteral("The invalid escape character \"%1\" was specified in a LIKE predicate.").arg(textOf(argv[2])));
+        escape = e[0];
+    }
+    const auto *pb = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const int pn = sqlite3_value_bytes(argv[0]);
+    const auto *tb = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    const int tn = sqlite3_value_bytes(argv[1]);
+    auto ascii = [](const char *b, int n) {
+        for (int k = 0; k < n; ++k)
+            if (static_cast<unsigned char>(b[k]) >= 0x80)
+                return false;
+        return true;
+    };
+    QVarLengthArray<char32_t, 256> p;
+    QVarLengthArray<char32_t, 256> t;
+    if (ascii(pb, pn) && ascii(tb, tn)) {
+        p.resize(pn);
+        t.resize(tn);
+        for (int k = 0; k < pn; ++k)
+            p[k] = static_cast<unsigned char>(pb[k]);
+        for (int k = 0; k < tn; ++k)
+            t[k] = static_cast<unsigned char>(tb[k]);
+    } else {
+        for (uint c : QString::fromUtf8(pb, pn).toUcs4())
+            p.push_back(c);
+        for (uint c : QString::fromUtf8(tb, tn).toUcs4())
+            t.push_back(c);
+    }
+    sqlite3_result_int(ctx, serverLike(p.constData(), p.size(), t.constData(), t.size(), escape) ? 1 : 0);
+}
+
 template <Part P>
 void fnPartOf(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -1035,6 +1220,13 @@ void registerServerFunctions(sqlite3 *db)
         {"tsql_tobit", 1, pure, fnToBit},
         {"tsql_plus", 2, pure, fnPlus},
         {"tsql_chain", -1, pure, fnChain},
+        {"tsql_datename", 2, pure, fnDateName},
+        {"tsql_space", 1, pure, fnSpace},
+        {"tsql_str", 1, pure, fnStr},
+        {"tsql_str", 2, pure, fnStr},
+        {"tsql_str", 3, pure, fnStr},
+        {"like", 2, pure, fnLike},
+        {"like", 3, pure, fnLike},
         {"tsql_pack", -1, pure, fnPack},
         {"tsql_tomoney", 1, pure, fnToMoney},
         {"tsql_len", 1, pure, fnLen},

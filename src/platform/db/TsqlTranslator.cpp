@@ -168,6 +168,13 @@ QVector<QVector<Item>> readStatements(const QString &text, int &placeholders)
             break;
         case SqlToken::Type::Word: {
             const QString w = t.view(text).toString();
+            if (w.compare(QLatin1String("@@identity"), Qt::CaseInsensitive) == 0) {
+                // The identity the last insert of this connection gave.
+                item.kind = Item::Word;
+                item.value = item.text = QStringLiteral("last_insert_rowid()");
+                item.written = w;
+                break;
+            }
             if (w.startsWith(u'@'))
                 throw DbError(QStringLiteral("Must declare the scalar variable \"%1\".").arg(w));
             if (w.startsWith(u'#')) {
@@ -475,6 +482,10 @@ QVector<Item> renameFunctions(QVector<Item> in)
         {QStringLiteral("datepart"), QStringLiteral("tsql_datepart")},
         {QStringLiteral("convert"), QStringLiteral("tsql_convert")},
         {QStringLiteral("sum"), QStringLiteral("tsql_sum")},
+        {QStringLiteral("datename"), QStringLiteral("tsql_datename")},
+        {QStringLiteral("space"), QStringLiteral("tsql_space")},
+        {QStringLiteral("str"), QStringLiteral("tsql_str")},
+        {QStringLiteral("scope_identity"), QStringLiteral("last_insert_rowid")},
         {QStringLiteral("avg"), QStringLiteral("tsql_avg")},
     };
     const bool any = [&] {
@@ -502,7 +513,7 @@ QVector<Item> renameFunctions(QVector<Item> in)
         out.push_back(makeWord(found.value()));
         out.push_back(in[i + 1]);
         i += 1;
-        if (lower == u"datediff" || lower == u"dateadd" || lower == u"datepart") {
+        if (lower == u"datediff" || lower == u"dateadd" || lower == u"datepart" || lower == u"datename") {
             // The date part is a bare word: pass it as text.
             if (i + 1 < in.size() && in[i + 1].kind == Item::Word) {
                 out.push_back(makeString(in[i + 1].value));

@@ -281,7 +281,12 @@ class Builder {
 public:
     Builder(Document &doc, db::Connection &conn) : m_doc(doc), m_conn(conn) {}
 
-    QVector<db::Recordset> runData(const ReportDefinition &def, const QVector<QVariant> &values);
+    // `lastOfDetail`: the detail data's last statement is not run but handed back there.
+    QVector<db::Recordset> runData(const ReportDefinition &def, const QVector<QVariant> &values,
+                                   db::Statement *lastOfDetail = nullptr);
+    // The parts of a streamed report: what comes before its rows, and what follows them.
+    void opening(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets);
+    void closing(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets);
     void buildReport(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets,
                      const QHash<QString, QVector<QVariant>> *subValues);
 
@@ -293,7 +298,7 @@ private:
     db::Connection &m_conn;
 };
 
-QVector<db::Recordset> Builder::runData(const ReportDefinition &def, const QVector<QVariant> &values)
+QVector<db::Recordset> Builder::runData(const ReportDefinition &def, const QVector<QVariant> &values, db::Statement *lastOfDetail)
 {
     QVector<db::Recordset> sets;
     for (const DataSet &set : def.dataSets) {
@@ -302,6 +307,10 @@ QVector<db::Recordset> Builder::runData(const ReportDefinition &def, const QVect
             db::Statement st(part.sql);
             for (int field : part.bindings)
                 st.value(sqlValue(values.value(field)));
+            if (lastOfDetail && sets.isEmpty() && &part == &set.statements.last()) {
+                *lastOfDetail = st;
+                break;
+            }
             try {
                 last = m_conn.execute(st);
             } catch (const db::DbError &e) {
@@ -380,6 +389,49 @@ void Builder::buildReport(const ReportDefinition &def, const QVector<QVariant> &
     if (hasDetail)
         scope.row = sets[0].recordCount() - 1;
     band(def.reportFooter, scope, false, subValues);
+}
+
+void Builder::opening(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets)
+{
+    ValueScope scope;
+    scope.definition = &def;
+    scope.parameters = &values;
+    scope.dataSets = &sets;
+    scope.hospitalName = m_doc.hospitalName;
+    scope.hospitalAddress = m_doc.hospitalAddress;
+    scope.printDate = m_doc.printDate;
+    scope.rows = &sets[0];
+    scope.row = sets[0].recordCount() > 0 ? 0 : -1;
+    band(def.reportHeader, scope, false, nullptr);
+    const db::Recordset &rs = sets[0];
+    FlowTable t;
+    t.definition = &def;
+    t.rows = rs;
+    for (const Column &c : def.columns) {
+        const int i = rs.fieldIndex(c.field);
+        if (i < 0)
+            throw ReportError(QStringLiteral("Report %1: the data has no column '%2'.").arg(def.displayName(), c.field));
+        t.columnIndex.push_back(i);
+    }
+    m_doc.tables.push_back(t);
+    FlowItem captions;
+    captions.kind = FlowItem::Kind::Captions;
+    captions.table = 0;
+    m_doc.flow.push_back(captions);
+}
+
+void Builder::closing(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets)
+{
+    ValueScope scope;
+    scope.definition = &def;
+    scope.parameters = &values;
+    scope.dataSets = &sets;
+    scope.hospitalName = m_doc.hospitalName;
+    scope.hospitalAddress = m_doc.hospitalAddress;
+    scope.printDate = m_doc.printDate;
+    scope.rows = &sets[0];
+    scope.row = sets[0].recordCount() - 1;
+    band(def.reportFooter, scope, false, nullptr);
 }
 
 void Builder::table(const ReportDefinition &def, const ValueScope &base)
@@ -490,6 +542,65 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base)
 }
 
 } // namespace
+
+bool Report::streamable() const
+{
+    const ReportDefinition &def = *m_definition;
+    if (def.dataSets.size() != 1 || def.dataSetIndex(QString()) != 0 || def.dataSets[0].statements.isEmpty() || def.columns.isEmpty() || !def.groups.isEmpty()
+        || def.hasTotals)
+        return false;
+    for (const Column &c : def.columns)
+        if (c.sum)
+            return false;
+    for (const Band *b : {&def.reportHeader, &def.reportFooter})
+        for (const BandLine &l : *b)
+            if (l.kind == BandLine::Kind::Subreport)
+                return false;
+    return true;
+}
+
+void Report::fetchInBatches(db::Connection &connection, int batchRows, const std::function<void(const Document &)> &opened,
+                            const std::function<void(const Document &)> &rows, const std::function<void(const Document &)> &closed,
+                            const QDateTime &printDate) const
+{
+    Q_ASSERT(streamable());
+    Document doc;
+    doc.definition = m_definition;
+    doc.hospitalName = m_hospitalName;
+    doc.hospitalAddress = m_hospitalAddress;
+    doc.printDate = printDate;
+    doc.parameters = m_values;
+    Builder b(doc, connection);
+    db::Statement detail;
+    doc.dataSets = b.runData(*m_definition, m_values, &detail);
+    db::Recordset firstRows;  // page headers and footers read the first row
+    db::Recordset lastRows;   // the last batch that held rows: the report footer reads its last row
+    bool first = true;
+    try {
+        connection.executeInBatches(detail, batchRows, [&](const db::Recordset &batch) {
+            doc.dataSets[0] = batch;
+            if (first) {
+                first = false;
+                firstRows = batch;
+                b.opening(*m_definition, m_values, doc.dataSets);
+                opened(doc);
+                doc.flow.clear();
+            }
+            doc.tables[0].rows = batch;
+            if (batch.recordCount() > 0)
+                lastRows = batch;
+            rows(doc);
+        });
+    } catch (const db::DbError &e) {
+        throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(m_definition->displayName(), e.description()));
+    }
+    if (lastRows.fieldCount() > 0)
+        doc.dataSets[0] = lastRows;
+    b.closing(*m_definition, m_values, doc.dataSets);
+    doc.dataSets[0] = firstRows;
+    doc.tables[0].rows = firstRows;
+    closed(doc);
+}
 
 Document Report::fetch(db::Connection &connection, const QDateTime &printDate) const
 {

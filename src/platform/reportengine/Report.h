@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 namespace db { class Connection; }
@@ -102,6 +103,18 @@ public:
     // Runs the data statements on the connection and builds the content. Throws ReportError
     // naming the report when a statement is refused or a field is missing from the data.
     Document fetch(db::Connection &connection, const QDateTime &printDate = QDateTime::currentDateTime()) const;
+
+    // Whether the detail rows can be handed over as they are read: one data set, the detail, in one
+    // table without groups, totals, summed columns or subreports, so nothing needs the whole set.
+    bool streamable() const;
+    // For a streamable report: runs the data as fetch() does, but reads the detail rows in batches.
+    // `opened` gets the document whose flow holds what comes before the rows (report header,
+    // captions), `rows` each batch as tables[0].rows (and dataSets[0]), `closed` the document whose
+    // flow holds what follows the rows (report footer), with the first batch back in place for the
+    // page header and footer. Throws ReportError as fetch() does.
+    void fetchInBatches(db::Connection &connection, int batchRows, const std::function<void(const Document &)> &opened,
+                        const std::function<void(const Document &)> &rows, const std::function<void(const Document &)> &closed,
+                        const QDateTime &printDate = QDateTime::currentDateTime()) const;
 
 private:
     std::shared_ptr<const ReportDefinition> m_definition;

@@ -119,6 +119,11 @@ public:
     }
 
     void write();
+    // The parts of write(), for a workbook written while the rows are read.
+    void begin();
+    void item(const FlowItem &it);
+    void detail(const FlowTable &t, int row);
+    void end();
 
 private:
     lxw_format *numberFormat(const QString &pattern, bool bold)
@@ -146,6 +151,7 @@ private:
             check(worksheet_write_string(m_sheet, m_row, lxw_col_t(col), s.toUtf8().constData(), f));
     }
     void value(int col, const QVariant &v, const QString &pattern, bool bold);
+    void pageBand(const Band &b);
 
     const Document &m_doc;
     QString m_path;
@@ -183,7 +189,7 @@ void Workbook::value(int col, const QVariant &v, const QString &pattern, bool bo
     }
 }
 
-void Workbook::write()
+void Workbook::begin()
 {
     // Column widths from the widest table (about two millimetres to a character).
     const FlowTable *widest = nullptr;
@@ -193,84 +199,101 @@ void Workbook::write()
     if (widest)
         for (int c = 0; c < widest->definition->columns.size(); ++c)
             check(worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), widest->definition->columns[c].width / 2.0, nullptr));
+    pageBand(m_doc.definition->pageHeader);
+}
 
+void Workbook::pageBand(const Band &b)
+{
     const ValueScope header = m_doc.pageScope(1, 1);
-    auto band = [&](const Band &b) {
-        for (const BandLine &l : b) {
-            if (l.kind == BandLine::Kind::Text) {
-                text(0, resolveText(l.text, header), l.style.bold ? m_bold : nullptr);
-                ++m_row;
-            } else if (l.kind == BandLine::Kind::Row) {
-                int col = 0;
-                for (const TextTemplate *t : {&l.left, &l.center, &l.right}) {
-                    const QString s = resolveText(*t, header);
-                    if (!s.isEmpty())
-                        text(col++, s, l.style.bold ? m_bold : nullptr);
-                }
-                ++m_row;
-            }
-        }
-    };
-    band(m_doc.definition->pageHeader);
-
-    for (const FlowItem &it : m_doc.flow) {
-        switch (it.kind) {
-        case FlowItem::Kind::Text:
-            text(0, it.text[0], it.style.bold ? m_bold : nullptr);
+    for (const BandLine &l : b) {
+        if (l.kind == BandLine::Kind::Text) {
+            text(0, resolveText(l.text, header), l.style.bold ? m_bold : nullptr);
             ++m_row;
-            break;
-        case FlowItem::Kind::Row: {
+        } else if (l.kind == BandLine::Kind::Row) {
             int col = 0;
-            for (const QString &s : it.text)
+            for (const TextTemplate *t : {&l.left, &l.center, &l.right}) {
+                const QString s = resolveText(*t, header);
                 if (!s.isEmpty())
-                    text(col++, s, it.style.bold ? m_bold : nullptr);
-            ++m_row;
-            break;
-        }
-        case FlowItem::Kind::Captions: {
-            const ReportDefinition &td = *m_doc.tables[it.table].definition;
-            for (int c = 0; c < td.columns.size(); ++c)
-                text(c, td.columns[c].caption, m_bold);
-            ++m_row;
-            break;
-        }
-        case FlowItem::Kind::Detail: {
-            const FlowTable &t = m_doc.tables[it.table];
-            const ReportDefinition &td = *t.definition;
-            for (int c = 0; c < td.columns.size(); ++c)
-                value(c, t.rows.valueAt(it.row, t.columnIndex[c]), td.columns[c].format, false);
-            ++m_row;
-            break;
-        }
-        case FlowItem::Kind::Subtotal:
-        case FlowItem::Kind::Total: {
-            const ReportDefinition &td = *m_doc.tables[it.table].definition;
-            int captionCol = 0;
-            bool captionPlaced = false;
-            for (int c = 0; c < td.columns.size(); ++c) {
-                if (td.columns[c].sum)
-                    value(c, QVariant::fromValue(it.sums[c]), td.columns[c].format, true);
-                else if (!captionPlaced) {
-                    captionCol = c;
-                    captionPlaced = true;
-                }
+                    text(col++, s, l.style.bold ? m_bold : nullptr);
             }
-            if (captionPlaced)
-                text(captionCol, it.text[0], m_bold);
             ++m_row;
-            break;
-        }
-        case FlowItem::Kind::Space:
-        case FlowItem::Kind::Rule:
-        case FlowItem::Kind::DoubleRule:
-        case FlowItem::Kind::GroupStart:
-            break;
         }
     }
-    band(m_doc.definition->pageFooter);
+}
+
+void Workbook::detail(const FlowTable &t, int row)
+{
+    const ReportDefinition &td = *t.definition;
+    for (int c = 0; c < td.columns.size(); ++c)
+        value(c, t.rows.valueAt(row, t.columnIndex[c]), td.columns[c].format, false);
+    ++m_row;
+}
+
+void Workbook::item(const FlowItem &it)
+{
+    switch (it.kind) {
+    case FlowItem::Kind::Text:
+        text(0, it.text[0], it.style.bold ? m_bold : nullptr);
+        ++m_row;
+        break;
+    case FlowItem::Kind::Row: {
+        int col = 0;
+        for (const QString &s : it.text)
+            if (!s.isEmpty())
+                text(col++, s, it.style.bold ? m_bold : nullptr);
+        ++m_row;
+        break;
+    }
+    case FlowItem::Kind::Captions: {
+        const ReportDefinition &td = *m_doc.tables[it.table].definition;
+        for (int c = 0; c < td.columns.size(); ++c)
+            text(c, td.columns[c].caption, m_bold);
+        ++m_row;
+        break;
+    }
+    case FlowItem::Kind::Detail:
+        detail(m_doc.tables[it.table], it.row);
+        break;
+    case FlowItem::Kind::Subtotal:
+    case FlowItem::Kind::Total: {
+        const ReportDefinition &td = *m_doc.tables[it.table].definition;
+        int captionCol = 0;
+        bool captionPlaced = false;
+        for (int c = 0; c < td.columns.size(); ++c) {
+            if (td.columns[c].sum)
+                value(c, QVariant::fromValue(it.sums[c]), td.columns[c].format, true);
+            else if (!captionPlaced) {
+                captionCol = c;
+                captionPlaced = true;
+            }
+        }
+        if (captionPlaced)
+            text(captionCol, it.text[0], m_bold);
+        ++m_row;
+        break;
+    }
+    case FlowItem::Kind::Space:
+    case FlowItem::Kind::Rule:
+    case FlowItem::Kind::DoubleRule:
+    case FlowItem::Kind::GroupStart:
+        break;
+    }
+}
+
+void Workbook::end()
+{
+    pageBand(m_doc.definition->pageFooter);
     lxw_workbook *book = m_book;
     m_book = nullptr;
     check(workbook_close(book));
+}
+
+void Workbook::write()
+{
+    begin();
+    for (const FlowItem &it : m_doc.flow)
+        item(it);
+    end();
 }
 
 } // namespace
@@ -279,6 +302,37 @@ void exportWorkbook(const Document &document, const QString &path)
 {
     Workbook book(document, path);
     book.write();
+}
+
+void exportWorkbook(const Report &report, db::Connection &connection, const QString &path, const QDateTime &printDate)
+{
+    if (!report.streamable()) {
+        exportWorkbook(report.fetch(connection, printDate), path);
+        return;
+    }
+    // The rows go into the sheet batch by batch; the sheet itself is written to a temporary file
+    // as it grows, so memory stays flat however long the report.
+    std::unique_ptr<Workbook> book;
+    report.fetchInBatches(
+        connection, 4096,
+        [&](const Document &doc) {
+            book = std::make_unique<Workbook>(doc, path);
+            book->begin();
+            for (const FlowItem &it : doc.flow)
+                book->item(it);
+        },
+        [&](const Document &doc) {
+            const FlowTable &t = doc.tables[0];
+            const int n = t.rows.recordCount();
+            for (int r = 0; r < n; ++r)
+                book->detail(t, r);
+        },
+        [&](const Document &doc) {
+            for (const FlowItem &it : doc.flow)
+                book->item(it);
+            book->end();
+        },
+        printDate);
 }
 
 // ---- Rich text ----

@@ -20,6 +20,10 @@ void printReport(const Layout &layout, QPrinter &printer);
 
 // An Excel workbook: the report's lines in reading order, numbers as numbers, dates as dates.
 void exportWorkbook(const Document &document, const QString &path);
+// The same workbook, the data read for it: a streamable report's rows are written as they are read
+// and never held whole; any other report is fetched first.
+void exportWorkbook(const Report &report, db::Connection &connection, const QString &path,
+                    const QDateTime &printDate = QDateTime::currentDateTime());
 
 // A rich-text document with the report's lines and its page header and footer.
 void exportRichText(const Document &document, const QString &path);

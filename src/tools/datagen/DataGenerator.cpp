@@ -757,8 +757,9 @@ public:
     }
     void rebuild()
     {
-        // A smaller sort memory splits the sort into runs that the sorter's threads take in parallel.
-        exec(m_db, "PRAGMA cache_size = -16384");
+        // A smaller sort memory splits the sort into runs that the sorter's threads take in parallel;
+        // the runs wait in temporary files, not in memory.
+        exec(m_db, "PRAGMA cache_size = -16384; PRAGMA temp_store = FILE;");
         for (const std::string &create : m_creates)
             exec(m_db, create.c_str());
     }
@@ -888,7 +889,7 @@ ConnectionPtr openForLoad(const QString &folder, const QString &database, int so
     ConnectionPtr db = openFile(folder, database);
     // Nothing else uses the fresh folder while it is filled, and a failure rolls the transaction back:
     // no need to wait for the disk on every commit. The next opening sets its own modes again.
-    exec(db.get(), "PRAGMA synchronous = OFF; PRAGMA cache_size = -262144; PRAGMA temp_store = MEMORY;");
+    exec(db.get(), "PRAGMA synchronous = OFF; PRAGMA cache_size = -16384; PRAGMA temp_store = MEMORY;");
     exec(db.get(), ("PRAGMA threads = " + std::to_string(sortThreads)).c_str());
     exec(db.get(), "BEGIN IMMEDIATE");
     return db;

@@ -3,7 +3,13 @@
 #include "support/TestDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -198,4 +204,124 @@ TEST_F(EmbeddedBackend, StatementRunAgainReadsItsColumnsAsTheyAreNow)
     EXPECT_EQ(after.fieldName(5), QStringLiteral("Station"));
     EXPECT_EQ(after.text("station"), QStringLiteral("NS1"));
     EXPECT_EQ(after.money("Amount"), Money::fromUnits(1002500));
+}
+
+namespace {
+
+// Makes a file one that cannot be written: without write permission, or (for root, whom permissions
+// do not stop) immutable. False when this system cannot do it.
+bool makeUnwritable(const QString &path, bool on)
+{
+    if (::getuid() != 0)
+        return QFile::setPermissions(path, on ? QFileDevice::ReadOwner : (QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QProcess chattr;
+    chattr.start(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), path});
+    return chattr.waitForFinished(5000) && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
+}
+
+} // namespace
+
+TEST(EmbeddedOpening, AFileThatCannotBeReadOrWrittenNamesTheRealCauseAndIsLeftAsItWas)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
+    const QString billing = QDir(folder).filePath(QStringLiteral("Billing.sqlite"));
+    auto errorOf = [&] {
+        try {
+            db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+        } catch (const db::DbError &e) {
+            return e.description();
+        }
+        return QStringLiteral("(opened)");
+    };
+
+    // Not a database: the engine's reason and the file, and the file is not touched.
+    const QString medicare = QDir(folder).filePath(QStringLiteral("Medicare.sqlite"));
+    const QByteArray notes = QByteArray("these are not the Medicare tables\n").repeated(200);
+    {
+        QFile f(medicare);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(notes);
+    }
+    const QString refused = errorOf();
+    EXPECT_TRUE(refused.contains(QStringLiteral("file is not a database"))) << refused.toStdString();
+    EXPECT_TRUE(refused.contains(QDir::toNativeSeparators(medicare))) << refused.toStdString();
+    QFile f(medicare);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), notes);
+    f.close();
+    QFile::remove(medicare);
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
+
+    // A file that cannot be written is named at opening, not at the first save.
+    if (!makeUnwritable(billing, true))
+        GTEST_SKIP() << "this system cannot make a file unwritable";
+    const QString readOnly = errorOf();
+    makeUnwritable(billing, false);
+    EXPECT_EQ(readOnly, QStringLiteral("Cannot open database \"Billing\": the file '%1' cannot be written (it is read-only, or on a "
+                                       "read-only disk or share).")
+                            .arg(QDir::toNativeSeparators(billing)));
+    EXPECT_NO_THROW(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+}
+
+TEST(EmbeddedOpening, NewFilesAreTheOwnersAloneAndStaleSuperJournalsGo)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
+    for (const QString &name : db::EmbeddedBackend::databaseNames() + QStringList{QStringLiteral("catalog")})
+        EXPECT_EQ(QFileInfo(QDir(folder).filePath(name + QStringLiteral(".sqlite"))).permissions()
+                      & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                         | QFileDevice::ReadOther | QFileDevice::WriteOther),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            << name.toStdString();
+
+    // A super-journal a killed process left behind goes once the files are checked; while another
+    // station holds the database it stays (it may be that station's commit).
+    const QString stale = QDir(folder).filePath(QStringLiteral("catalog.sqlite-mj0A1B2C3D"));
+    {
+        auto holder = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+        holder->begin(0);
+        holder->run(QStringLiteral("CREATE TABLE Billing.tbHeld (x)"), {});
+        QFile f(stale);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QDir(folder).filePath(QStringLiteral("Billing.sqlite-journal")).toUtf8() + '\0');
+        f.close();
+        db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+        EXPECT_TRUE(QFileInfo::exists(stale));
+        holder->rollback(0);
+    }
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+}
+
+TEST(DatabaseSettings, APasswordOthersCanReadIsWarnedAbout)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *connection;
+        QFileDevice::Permissions permissions;
+        bool warned;
+    };
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const Case cases[] = {
+        {"DSN=suite;UID=billing;PWD=secret", owner | QFileDevice::ReadOther, true},
+        {"Driver=FreeTDS;Server=h;Password=secret", owner | QFileDevice::ReadGroup, true},
+        {"DSN=suite;UID=billing;PWD=secret", owner, false},
+        {"DSN=suite;Trusted_Connection=yes", owner | QFileDevice::ReadOther, false},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QStringLiteral("station.ini"));
+        QFile::remove(path);
+        {
+            QSettings ini(path, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("Database/Backend"), QStringLiteral("server"));
+            ini.setValue(QStringLiteral("Database/ConnectionString"), QString::fromLatin1(c.connection));
+        }
+        ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
+        const db::DatabaseSettings s = db::DatabaseSettings::load(path);
+        EXPECT_EQ(s.warning.contains(QDir::toNativeSeparators(path)), c.warned) << c.connection;
+        EXPECT_FALSE(s.warning.contains(QStringLiteral("secret")));
+    }
 }

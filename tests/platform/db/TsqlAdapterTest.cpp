@@ -442,3 +442,56 @@ TEST_F(TsqlAdapter, DeepNestingAndLongChainsAreAnsweredOrRefusedClearly)
         EXPECT_EQ(e.description(), QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level exceeded (limit 32)."));
     }
 }
+
+TEST_F(TsqlAdapter, OtherStationsCommonFormsAreRead)
+{
+    db.run(QStringLiteral("CREATE TABLE Billing.tbSeq (ID INTEGER PRIMARY KEY, Remarks VARCHAR(10));"));
+    const Case cases[] = {
+        // Table hints are dropped.
+        {"select IDNum from Billing..tbNote with (nolock) where IDNum = '12'", "IDNum\n12"},
+        {"select N.IDNum from Billing..tbNote N (NOLOCK) join Billing..tbNote M with (nolock, readpast) on M.IDNum = N.IDNum"
+         " where N.IDNum = '13'",
+         "IDNum\n13"},
+        // The identity an insert gave, both ways.
+        {"insert into Billing..tbSeq (Remarks) values ('a'); insert into Billing..tbSeq (Remarks) values ('b');"
+         " select SCOPE_IDENTITY() as I, @@IDENTITY as J",
+         "I|J\n2|2"},
+        // Space, Str, DateName.
+        {"select 'a' + Space(3) + 'b' as S, Space(-1) as N", "S|N\na   b|NULL"},
+        {"select Str(123.456, 8, 2) as A, Str(2.5) as B, Str(12345, 3) as C, Str(-1.25, 5, 1) as D, Str(1234.5, 6, 2) as E",
+         "A|B|C|D|E\n  123.46|         3|***| -1.3|1234.5"},
+        {"select DateName(month, '03/16/2026') as M, DateName(weekday, '03/16/2026') as W, DateName(yy, '03/16/2026') as Y,"
+         " DATENAME(dd, NoteDate) as D from Billing..tbNote where IDNum = '13'",
+         "M|W|Y|D\nMarch|Monday|2026|5"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(query(Statement(c.statement)).toStdString(), c.rows) << c.statement;
+
+    // LIKE as the server reads it.
+    struct Like {
+        const char *text;
+        const char *pattern;
+        bool matches;
+    };
+    const Like likes[] = {
+        {"CBC", "[ABC]BC", true},  {"xBC", "[ABC]BC", false}, {"5%", "5[%]", true},     {"50", "5[%]", false},
+        {"a_b", "a[_]b", true},    {"axb", "a[_]b", false},   {"b", "[^a]", true},      {"a", "[^a]", false},
+        {"cbc", "C%", true},       {"m", "[a-M]", true},      {"n", "[a-m]", false},    {"ab]", "ab[]]", true},
+        {"DELA CRUZ", "dela%", true}, {"Niño", "NIÑ_", true}, {"abc", "%b%c", true},    {"abc", "%c%b", false},
+        {"[x]", "[[]x]", true},    {"", "%", true},           {"a", "", false},
+    };
+    for (const Like &l : likes)
+        EXPECT_EQ(db->execute(Statement("select case when ? like ? then 1 else 0 end as m").arg(l.text).arg(l.pattern)).value(0).toInt(),
+                  l.matches ? 1 : 0)
+            << l.text << " like " << l.pattern;
+    EXPECT_EQ(query(Statement("select case when '10%' like '10!%' escape '!' then 1 else 0 end as m")).toStdString(), "m\n1");
+    // A pattern of any length is read in time proportional to it.
+    EXPECT_EQ(db->execute(Statement("select count(*) from Billing..tbNote where Remarks like ?").arg(QString(50000, u'%') + QStringLiteral("st")))
+                  .value(0)
+                  .toInt(),
+              1);
+
+    // A text argument longer than its declared length is cut to it.
+    const QString longRemark = QString(50000, u'r');
+    EXPECT_EQ(db->execute(Statement("Billing..sp_billing_update_remark '12', ?").arg(longRemark)).text("Remarks"), longRemark.left(200));
+}

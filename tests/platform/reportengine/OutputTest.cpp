@@ -132,6 +132,64 @@ TEST_F(ReportOutput, TheWorkbookHoldsTheRowsWithNumbersAsNumbersAndDatesAsDates)
     EXPECT_DOUBLE_EQ(total.toDouble(), cents / 100.0);
 }
 
+TEST_F(ReportOutput, AStreamedWorkbookEqualsTheOneOfTheFetchedReport)
+{
+    // A flat list longer than a batch, with page and report bands that read the first and last rows.
+    const auto definition = parseDefinition(QStringLiteral(R"(
+[report]
+title: Ledger Lines
+[parameters]
+IDNum text
+[data]
+select LineNo, TransDate, Description, Amount, Department from Billing.tbLedger where IDNum = {?IDNum} order by LineNo
+[columns]
+LineNo      width=15 caption="No."
+TransDate   width=25 format="MM/dd/yyyy" caption="Date"
+Description width=80 caption="Particulars"
+Amount      width=30 align=right format="#,##0.00"
+[page-header]
+row bold: {#HospitalName} | | Admission {?IDNum} from {Description}
+[page-footer]
+row: Printed {#PrintDate} | | Page {#Page} of {#Pages}
+[report-header]
+text: First line {Description} of {Department}
+[report-footer]
+text: Last line {Description} of {Department}
+)"), QStringLiteral("Lines.rpt"));
+    addLedgerLines(9000);
+    Report report(definition);
+    report.setHospitalTexts(QStringLiteral("General Hospital"), QStringLiteral("1 Rizal Avenue, Manila"));
+    ASSERT_TRUE(report.streamable());
+    EXPECT_FALSE(Report::open(QStringLiteral("Ledger.rpt"))->streamable());  // groups, totals, subreports
+
+    auto sheetXml = [](const QString &path) {
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+        unzip.waitForFinished(60000);
+        return unzip.readAllStandardOutput();
+    };
+    for (const char *id : {"A1", "NONE"}) {
+        report.setParameters({QString::fromLatin1(id)});
+        const QString fetched = tempPath(QStringLiteral("fetched-%1.xlsx").arg(QLatin1String(id)));
+        const QString streamed = tempPath(QStringLiteral("streamed-%1.xlsx").arg(QLatin1String(id)));
+        exportWorkbook(report.fetch(db.connection(), printDate), fetched);
+        exportWorkbook(report, db.connection(), streamed, printDate);
+        const QByteArray expected = sheetXml(fetched);
+        EXPECT_GT(expected.size(), 0) << id;
+        EXPECT_EQ(sheetXml(streamed), expected) << id;
+    }
+    const Sheet sheet = readSheet(tempPath(QStringLiteral("streamed-A1.xlsx")));
+    int details = 0;
+    bool lastLine = false;
+    for (const auto &[row, cells] : sheet)
+        for (const auto &[col, cell] : cells) {
+            details += col == QLatin1String("C") && cell.value.startsWith(QLatin1String("Line "));
+            lastLine = lastLine || cell.value == QLatin1String("Last line Line 9000 of ROOM");
+        }
+    EXPECT_EQ(details, 9000);
+    EXPECT_TRUE(lastLine);
+}
+
 TEST_F(ReportOutput, RichTextIsWellFormedAndHoldsTheText)
 {
     db.run(QStringLiteral("INSERT INTO Patient_Data.tbFixturePatient VALUES ('A9', 'H9', 'Dela {Cruz}', 'José');"));
