@@ -1,5 +1,6 @@
 #include "AreaWindows.h"
 
+#include "accounts/Registration.h"
 #include "admin/Registration.h"
 #include "breakdowns/Registration.h"
 #include "computations/Registration.h"
@@ -21,6 +22,7 @@ void registerAreaWindows()
     computations::registerWindows();
     statements::registerWindows();
     breakdowns::registerWindows();
+    accounts::registerWindows();
 }
 
 } // namespace shell
