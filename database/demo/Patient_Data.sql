@@ -183,6 +183,22 @@ INSERT INTO PxControlNum (IPD, OPD) VALUES
 
 -- Written by hand from here on; scripts/make_demo_sql.py keeps these rows.
 
+-- Accounts: the guarantor of a stay and the family, employer and contact of its patient.
+UPDATE tbPatient SET GuarantorName = 'MENDOZA, LIZA GARCIA', GuarantorAddress = 'MCARTHUR HIGHWAY, SAN SEBASTIAN, LA PAZ',
+       GuarantorTelNumber = '09175550229', GuarantorEmployer = 'SAN MIGUEL CORPORATION'
+ WHERE IDNum = '260305';
+UPDATE tbMaster SET SSSGSIS = '33-1234567-8', BarangayCaptain = 'HON. PEDRO SANTOS', Occupation = 'MACHINIST',
+       SpouseName = 'MENDOZA, LIZA GARCIA', SpouseAddress = 'MCARTHUR HIGHWAY, SAN SEBASTIAN, LA PAZ', SpouseTelNumber = '09175550229',
+       FatherName = 'MENDOZA, ERNESTO', FatherAddress = 'SAN SEBASTIAN, LA PAZ', FatherTelNumber = '',
+       MotherName = 'GARCIA, ROSARIO', MotherAddress = 'SAN SEBASTIAN, LA PAZ', MotherTelNumber = '',
+       EmployerName = 'SAN MIGUEL CORPORATION', EmployerAddress = 'TARLAC CITY', EmployerTelNumber = '(045) 982-2000',
+       ContactName = 'MENDOZA, LIZA GARCIA', ContactAddress = 'MCARTHUR HIGHWAY, SAN SEBASTIAN, LA PAZ',
+       ContactTelNumber = '09175550229', ContactRelationship = 'WIFE'
+ WHERE HospNum = '100229';
+UPDATE tbOutPatient SET GuarantorName = 'DELA CRUZ, MARIA SANTOS', GuarantorAddress = 'RIZAL ST., SAN VICENTE, TARLAC CITY',
+       GuarantorTelNum = '(045) 982-1000', GuarantorEmployer = 'DEPED DIVISION OF TARLAC', EmployerAddress = 'TARLAC CITY'
+ WHERE IDNum = '260411B';
+
 -- Out-patient screen: an open HMO visit with three doctors, a credit line and PHIC excluded; an open
 -- visit with a pending request among finished ones; a billed visit with an OPD number.
 INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, DoctorID2, DoctorID3, ServiceID, IsER, BillingDate, DcrDate, BillingClerk, CreditLine, isPHIC, SeniorCitizen, PackageID, AdmNum, ControlNum) VALUES

@@ -40,6 +40,8 @@ void setMainWindowPeriodWriter(MainWindowPeriodWriter writer) { mainWindowWriter
 
 void setInPatientPeriodWriter(InPatientPeriodWriter writer) { inPatientWriter() = std::move(writer); }
 
+InPatientPeriodWriter inPatientPeriodWriter() { return inPatientWriter(); }
+
 Period proposedPeriod(qint16 formType, const QDate &today)
 {
     switch (formType) {

@@ -21,6 +21,7 @@ using MainWindowPeriodWriter = std::function<void(const QDate &start, const QDat
 using InPatientPeriodWriter = std::function<void(const QString &start, const QString &end)>;
 void setMainWindowPeriodWriter(MainWindowPeriodWriter writer);
 void setInPatientPeriodWriter(InPatientPeriodWriter writer);
+InPatientPeriodWriter inPatientPeriodWriter();
 
 struct Period {
     QDate start;

@@ -3,6 +3,7 @@
 #include "BillingScreens.h"
 #include "Dialogs.h"
 
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -42,6 +43,8 @@ public:
     void setAdmissionNumber(const QString &value) override { m_form->setAdmissionNumber(value); }
     void setHospNum(const QString &value) override { m_form->setHospNum(value); }
     void selectFirstTab() override { m_form->selectFirstTab(); }
+    QString admissionNumberText() override { return boxText("txtIDNum"); }
+    QString roomText() override { return boxText("txtRoom"); }
     void showModeless() override
     {
         if (QMdiArea *workspace = dialogWorkspace()) {
@@ -72,6 +75,12 @@ public:
     }
 
 private:
+    QString boxText(const char *name) const
+    {
+        const auto *box = m_form ? m_form->template findChild<QLineEdit *>(QLatin1String(name)) : nullptr;
+        return box ? box->text() : QString();
+    }
+
     ScreenKind m_kind;
     QPointer<Screen> m_form;
     bool m_unloading = false;

@@ -49,6 +49,10 @@ struct Globals {
     QString Address1;
     QString TIN;
     QString ContactNo;
+    // Set by the statement bars: from then on the statements of that screen carry a single blank
+    // for TIN and ContactNo, until the program ends. The settings themselves are kept.
+    bool InPatientContactsBlanked = false;
+    bool OutPatientContactsBlanked = false;
     QString ServerDate;  // the server's date and time, as general-date text
     QString MTSServerName;
     QString FinanceOfficer;

@@ -18,6 +18,7 @@ public:
     QString txtHospNum() const override;
     QString AccountNum() const override;
     QString AccountName() const override;
+    QString txtAccount() const override { return text(QStringLiteral("txtAccount")); }
     QString PatientName() const override;
     QString txtPatientName(int index) const override;
     QString PatientAddress() const override;

@@ -74,6 +74,29 @@ bool clsSearch::SearchBusinessClass(const QString &text)
     return true;
 }
 
+bool clsSearch::SearchOPDForConsolidation(const QString &hospNum)
+{
+    frmSearch &dialog = frmSearch::instance();
+    dialog.setSearchCaption(QStringLiteral("LIST OF OUT-PATIENT VISITS"));
+    dialog.setCriteria(QString());
+    dialog.setDisableSearch(false);
+    dialog.setQuery(db::Statement("SELECT IDNum AS Description, IDNum AS Code"
+                                  " FROM Patient_Data..tbOutPatient WHERE HospNum = ? AND isnull(AdmNum, '') = ''"
+                                  " AND IDNum LIKE ? ORDER BY AdmDate DESC")
+                        .arg(hospNum)
+                        .arg("##%"));
+    if (!dialog.showModal())
+        return false;
+    const db::Recordset picked = core::userConnection().execute(db::Statement(
+        "SELECT IDNum FROM Patient_Data..tbOutPatient WHERE IDNum = ? AND HospNum = ? AND isnull(AdmNum, '') = ''")
+                                                                    .arg(dialog.ResultCode())
+                                                                    .arg(hospNum));
+    if (picked.eof())
+        return false;
+    m_idNum = picked.text(QStringLiteral("IDNum"));
+    return true;
+}
+
 clsSearch &BillingSearch(companions::clsBilling &billing)
 {
     if (!billing.clsSearch)

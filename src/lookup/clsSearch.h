@@ -21,7 +21,13 @@ public:
     QString BusinessClassCode() const { return m_businessClassCode; }
     QString BusinessClass() const { return m_businessClass; }
 
+    // An out-patient visit of the patient not yet consolidated into an admission, picked from the
+    // list of the patient's visits; IDNum() then gives the visit number.
+    bool SearchOPDForConsolidation(const QString &hospNum);
+    QString IDNum() const { return m_idNum; }
+
 private:
+    QString m_idNum;
     QString m_companyCode;
     QString m_companyName;
     QString m_businessClassCode;

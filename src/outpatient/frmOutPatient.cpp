@@ -645,7 +645,7 @@ void frmOutPatient::LoadPatientMaster()
     PatientAge = master.Age;
     PatientTelNumber = master.TelNumber;
     if (!m_hospNum.isEmpty()) {
-        box(QStringLiteral("txtHospNum"))->setText(master.HospitalNumber);
+        box(QStringLiteral("txtHospNum"))->setText(master.HospitalNumber());
         box(QStringLiteral("txtPatientName(0)"))->setText(master.LastName.trimmed());
         box(QStringLiteral("txtPatientName(1)"))->setText(master.FirstName.trimmed());
         box(QStringLiteral("txtPatientName(2)"))->setText(master.MiddleName.trimmed());

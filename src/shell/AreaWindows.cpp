@@ -1,5 +1,6 @@
 #include "AreaWindows.h"
 
+#include "accounts/Registration.h"
 #include "admin/Registration.h"
 #include "breakdowns/Registration.h"
 #include "computations/Registration.h"
@@ -23,6 +24,7 @@ void registerAreaWindows()
     computations::registerWindows();
     statements::registerWindows();
     breakdowns::registerWindows();
+    accounts::registerWindows();
 }
 
 } // namespace shell

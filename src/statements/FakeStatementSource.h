@@ -19,7 +19,7 @@ struct FakeStatementSource : StatementSource {
 
     ScreenKind screen;
     QString idNum, hospNum, idNumBox, hospNumBox;
-    QString accountNum, accountName;
+    QString accountNum, accountName, accountBox;
     QString patientName, patientAddress, age, telNumber;
     std::array<QString, 3> nameBoxes;
     QString admDate, dcrDate, billingDate, admTime, dcrTime, billingTime;
@@ -45,6 +45,7 @@ struct FakeStatementSource : StatementSource {
     QString txtHospNum() const override { return hospNumBox.isNull() ? hospNum : hospNumBox; }
     QString AccountNum() const override { return accountNum; }
     QString AccountName() const override { return accountName; }
+    QString txtAccount() const override { return accountBox; }
     QString PatientName() const override { return patientName; }
     QString txtPatientName(int index) const override { return index >= 0 && index < 3 ? nameBoxes[size_t(index)] : QString(); }
     QString PatientAddress() const override { return patientAddress; }

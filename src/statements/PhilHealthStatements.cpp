@@ -72,7 +72,7 @@ void StatementCommands::PrintEstimatedPHIC()
     if (isOutPatient()) {
         list << s.PatientClass();
     } else {
-        list << hospitalTIN() << hospitalContactNo() << s.PatientClass();
+        list << hospitalTIN(s) << hospitalContactNo(s) << s.PatientClass();
         if (jorOrZantir())
             list << s.ServiceDescription();
     }
@@ -111,7 +111,7 @@ void StatementCommands::PrintPHICSummary()
                                out ? QStringLiteral("OPD") : s.Room(), s.RoomRate(), s.AdmTime(), s.DcrTime(),
                                int16(0),        employeeName(), s.AccountNum(),  s.Age(),          QStringLiteral("N"),
                                s.AttendingDoctor(), credit, out ? QString() : s.StatementRemark(), userCode(),
-                               hospitalTIN(),   hospitalContactNo(), s.PatientClass(), footer};
+                               hospitalTIN(s),   hospitalContactNo(s), s.PatientClass(), footer};
     m_reports.open(g.ReportsPath + QStringLiteral("\\SOA_Summarized_Columns_PHIC.rpt"), list);
     m_reports.subreport(QStringLiteral("ReportFooter"), {id});
     ui::restoreDefaultPointer();

@@ -34,11 +34,34 @@ QList<StatementCommands::Item> StatementCommands::items()
     return list;
 }
 
+namespace {
+
+// A statement menu of the screen by its design name: the menu itself or its menu action.
+QMenu *findMenu(QWidget *screen, const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (auto *menu = screen->findChild<QMenu *>(name))
+        return menu;
+    for (QMenu *menu : screen->findChildren<QMenu *>())
+        if (menu->menuAction()->objectName() == name)
+            return menu;
+    return nullptr;
+}
+
+} // namespace
+
 void StatementCommands::connect(QWidget *screen)
 {
     if (!screen)
         return;
-    for (const Item &item : items()) {
+    for (int index : barButtons()) {
+        if (auto *button = screen->findChild<QAbstractButton *>(QStringLiteral("cmdStatementOfAccounts(%1)").arg(index)))
+            QObject::connect(button, &QAbstractButton::clicked, this, [this, index] { cmdStatementOfAccounts_Click(index); });
+    }
+    const QList<Item> all = items();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const Item &item = all[i];
         const auto command = item.command;
         if (auto *button = screen->findChild<QAbstractButton *>(item.name)) {
             QObject::connect(button, &QAbstractButton::clicked, this, [command] { command(); });
@@ -46,11 +69,23 @@ void StatementCommands::connect(QWidget *screen)
         }
         QAction *action = screen->findChild<QAction *>(item.name);
         if (!action) {
-            QMenu *menu = screen->findChild<QMenu *>(item.menu);
+            QMenu *menu = findMenu(screen, item.menu);
             if (!menu)
                 continue;
-            action = menu->addAction(item.caption);
+            // In the order of the list: before the first later item of the same menu the menu has.
+            QAction *before = nullptr;
+            for (qsizetype j = i + 1; j < all.size() && !before; ++j) {
+                if (all[j].menu != item.menu)
+                    continue;
+                for (QAction *a : menu->actions())
+                    if (a->objectName() == all[j].name) {
+                        before = a;
+                        break;
+                    }
+            }
+            action = new QAction(item.caption, menu);
             action->setObjectName(item.name);
+            menu->insertAction(before, action);
         }
         QObject::connect(action, &QAction::triggered, this, [command] { command(); });
     }
@@ -116,21 +151,29 @@ void StatementCommands::PrintLedgerByUser(const QString &letterhead)
          false);
 }
 
+bool StatementCommands::askPeriod()
+{
+    admin::frmReportDateEntry dialog;
+    dialog.setFormType(1);
+    StatementSource *source = &m_source;
+    // The dialog writes into this source while it is open; the writer it had before comes back after.
+    struct Restore {
+        admin::InPatientPeriodWriter previous = admin::inPatientPeriodWriter();
+        ~Restore() { admin::setInPatientPeriodWriter(std::move(previous)); }
+    } restore;
+    admin::setInPatientPeriodWriter([source](const QString &start, const QString &end) {
+        source->setStartDate(start);
+        source->setEndDate(end);
+    });
+    ui::restoreDefaultPointer();
+    dialog.Show();
+    return !dialog.CloseForm();
+}
+
 void StatementCommands::PrintLedgerSpecificPeriod(const QString &letterhead)
 {
-    {
-        admin::frmReportDateEntry dialog;
-        dialog.setFormType(1);
-        StatementSource *source = &m_source;
-        admin::setInPatientPeriodWriter([source](const QString &start, const QString &end) {
-            source->setStartDate(start);
-            source->setEndDate(end);
-        });
-        ui::restoreDefaultPointer();
-        dialog.Show();
-        if (dialog.CloseForm())
-            return;
-    }
+    if (!askPeriod())
+        return;
     ui::Hourglass busy;
     m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountPatientsLedgerByDept_SDate.rpt"),
                               QStringLiteral("\\HP_StatementOfAccountPatientsLedgerByDept_SDate.rpt")),
@@ -151,9 +194,18 @@ void StatementCommands::addMenuItems(QList<Item> &items)
     items.append({QStringLiteral("mnuSOASummary1"), options, QStringLiteral("Tabular Format"), [this] { mnuSOASummary1_Click(); }});
     items.append({QStringLiteral("mnuSOASummary2"), options, QStringLiteral("Departmental Format"), [this] { mnuSOASummary2_Click(); }});
     items.append({QStringLiteral("mnuSOASummary3"), options, QStringLiteral("Format 3 (Original)"), [this] { mnuSOASummary3_Click(); }});
-    if (!isOutPatient())
+    auto accounts = [&] {
+        items.append({QStringLiteral("mnuPrimaryAccount"), options, QStringLiteral("Primary Account"), [this] { mnuPrimaryAccount_Click(); }});
+        for (int n = 1; n <= 5; ++n)
+            items.append({QStringLiteral("mnuCompany%1").arg(n), options, QStringLiteral("Company %1").arg(n), [this, n] { mnuCompany_Click(n); }});
+    };
+    if (!isOutPatient()) {
         items.append({QStringLiteral("mnuPHICPackage"), options, QStringLiteral("PHIC Package"), [this] { mnuPHICPackage_Click(); }});
+        accounts();
+    }
     items.append({QStringLiteral("mnuEstimatedPHIC"), options, QStringLiteral("With Estimated PHIC"), [this] { mnuEstimatedPHIC_Click(); }});
+    if (isOutPatient())
+        accounts();
     if (isOutPatient()) {
         items.append({QStringLiteral("mnuPHIC"), options, QStringLiteral("PHIC Summary"), [this] { mnuPHIC_Click(); }});
     } else {
@@ -162,6 +214,19 @@ void StatementCommands::addMenuItems(QList<Item> &items)
     }
     items.append({QStringLiteral("mnuSOAPackage1"), package, QStringLiteral("Format 1"), [this] { mnuSOAPackage1_Click(); }});
     items.append({QStringLiteral("mnuSOAPackage2"), package, QStringLiteral("Format 2"), [this] { mnuSOAPackage2_Click(); }});
+
+    const QString byDate = QStringLiteral("mnuSOAbyDate");
+    const QString byDept = QStringLiteral("mnuSOAByDept");
+    const QString byUser = QStringLiteral("mnuSOAbyUser");
+    const QString hmo = QStringLiteral("mnuHMO");
+    items.append({QStringLiteral("mnuOriginalbyDate"), byDate, QStringLiteral("Original Format"), [this] { mnuOriginalbyDate_Click(); }});
+    items.append({QStringLiteral("mnuOriginalbyDept"), byDept, QStringLiteral("Original Format"), [this] { mnuOriginalbyDept_Click(); }});
+    items.append({QStringLiteral("mnuSOAByDeptSpecific"), byDept, QStringLiteral("Specific Dept"), [this] { mnuSOAByDeptSpecific_Click(); }});
+    items.append({QStringLiteral("mnuSOAByDeptAll"), byDept, QStringLiteral("All Dept"), [this] { mnuSOAByDeptAll_Click(); }});
+    items.append({QStringLiteral("mnuSOAByDeptPackage"), byDept, QStringLiteral("Executive Plan"), [this] { mnuSOAByDeptPackage_Click(); }});
+    items.append({QStringLiteral("mnuOriginalbyUser"), byUser, QStringLiteral("Original Format"), [this] { mnuOriginalbyUser_Click(); }});
+    items.append({QStringLiteral("mnuItemized"), hmo, QStringLiteral("Itemized"), [this] { mnuItemized_Click(); }});
+    items.append({QStringLiteral("mnuDepartmental"), hmo, QStringLiteral("Departmental"), [this] { mnuDepartmental_Click(); }});
 }
 
 } // namespace statements

@@ -35,6 +35,40 @@ public:
     // Runs a command as every statement command runs. Returns false when it failed.
     bool run(const std::function<void()> &command);
 
+    // The statement-of-account bar: button `index` (in-patient 0 to 6 and 8, out-patient 1 to 6).
+    // Blanks the screen's TIN and contact number first (out-patient always, in-patient for RUF); the
+    // out-patient screen prints nothing while the visit has pending requests.
+    void cmdStatementOfAccounts_Click(int index);
+    // The buttons of this screen's bar.
+    QList<int> barButtons() const;
+    // Summary (4), package deal (5) and the company statement after its breakdown window.
+    void PrintSummary();
+    void PrintPackageDeal();
+    void PrintCompany();
+
+    // The summarized statement of one account of the receivable distribution ("SOA Options").
+    void mnuPrimaryAccount_Click();
+    void mnuCompany_Click(int n);  // n = 1 to 5
+    void PrintAccountStatement(int row, const QString &caption);
+
+    // The pop-ups of the by-Date, by-Dept and by-User buttons.
+    void mnuOriginalbyDate_Click();
+    void mnuOriginalbyDept_Click();
+    void mnuOriginalbyUser_Click();
+    void mnuSOAByDeptSpecific_Click();
+    void mnuSOAByDeptAll_Click();
+    void mnuSOAByDeptPackage_Click();
+    void PrintOriginalByDate();
+    void PrintOriginalByDept();
+    void PrintOriginalByUser();
+    void PrintSpecificDepartment();
+    void PrintExecutivePlan();
+
+    // The "HMO" menu: the shares per item or per charge group, then their statement, then the
+    // screen's statement tab reloaded (also when the printing failed).
+    void mnuItemized_Click();
+    void mnuDepartmental_Click();
+
     // The ledger statements of the statement-of-account bar. Each reads the screen's values when it
     // runs; the letterhead answer is the bar's.
     void PrintBillingLetter();
@@ -85,6 +119,10 @@ public:
 
 private:
     void addMenuItems(QList<Item> &items);
+    // The in-patient period dialog (FormType 1): false when the clerk cancelled it.
+    bool askPeriod();
+    // The four properties of a breakdown window, as the Company button and the HMO menu give them.
+    QList<QPair<QString, QVariant>> breakdownProperties();
 
     // What the column and block lists share or differ in.
     struct Notice {

@@ -25,9 +25,31 @@ QString letterheadAnswer(bool everyClient)
     return a == ui::Answer::Yes ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-QString hospitalTIN() { return core::g().TIN; }
+namespace {
 
-QString hospitalContactNo() { return core::g().ContactNo; }
+bool contactsBlanked(const StatementSource &source)
+{
+    const auto &g = core::g();
+    return source.isOutPatient() ? g.OutPatientContactsBlanked : g.InPatientContactsBlanked;
+}
+
+} // namespace
+
+QString hospitalTIN(const StatementSource &source)
+{
+    return contactsBlanked(source) ? QStringLiteral(" ") : core::g().TIN;
+}
+
+QString hospitalContactNo(const StatementSource &source)
+{
+    return contactsBlanked(source) ? QStringLiteral(" ") : core::g().ContactNo;
+}
+
+void blankContacts(const StatementSource &source)
+{
+    auto &g = core::g();
+    (source.isOutPatient() ? g.OutPatientContactsBlanked : g.InPatientContactsBlanked) = true;
+}
 
 QString employeeName()
 {
@@ -58,7 +80,7 @@ QVariantList head(const StatementSource &s)
 QVariantList byDateList(const StatementSource &s, const QString &letterhead)
 {
     QVariantList list = head(s);
-    list << creditLimitValue(s) << hospitalTIN() << hospitalContactNo() << s.AttendingDoctor() << s.PatientClass()
+    list << creditLimitValue(s) << hospitalTIN(s) << hospitalContactNo(s) << s.AttendingDoctor() << s.PatientClass()
          << employeeName() << letterhead;
     return list;
 }
@@ -66,7 +88,7 @@ QVariantList byDateList(const StatementSource &s, const QString &letterhead)
 QVariantList byDepartmentList(const StatementSource &s, const QString &letterhead)
 {
     QVariantList list = head(s);
-    list << creditLimitValue(s) << hospitalTIN() << hospitalContactNo() << s.AttendingDoctor() << s.PatientClass()
+    list << creditLimitValue(s) << hospitalTIN(s) << hospitalContactNo(s) << s.AttendingDoctor() << s.PatientClass()
          << letterhead;
     return list;
 }
@@ -76,7 +98,7 @@ QVariantList byUserList(const StatementSource &s, const QString &letterhead) { r
 QVariantList specificPeriodList(const StatementSource &s, const QString &letterhead)
 {
     QVariantList list = head(s);
-    list << s.StartDate() << s.EndDate() << creditLimitValue(s) << hospitalTIN() << hospitalContactNo()
+    list << s.StartDate() << s.EndDate() << creditLimitValue(s) << hospitalTIN(s) << hospitalContactNo(s)
          << s.AttendingDoctor() << s.PatientClass() << letterhead;
     return list;
 }
@@ -87,7 +109,7 @@ QVariantList detailedHMOList(const StatementSource &s)
 {
     return {s.IDNum(),   core::g().Address1, s.PatientName(), s.PatientAddress(), s.AccountNum(), s.AccountName(),
             s.HospNum(), s.AdmDate(),             s.DcrDate(),     s.Room(),           s.AdmTime(),    s.DcrTime(),
-            employeeName(), s.Age(), hospitalTIN(), hospitalContactNo()};
+            employeeName(), s.Age(), hospitalTIN(s), hospitalContactNo(s)};
 }
 
 } // namespace statements

@@ -18,9 +18,11 @@ QString reportFile(const QString &plainName, const QString &variantName = QStrin
 // default button.
 QString letterheadAnswer(bool everyClient = false);
 
-// The hospital's TIN and contact number as statements pass them (the module-wide values).
-QString hospitalTIN();
-QString hospitalContactNo();
+// The hospital's TIN and contact number as the statements of a screen pass them: the hospital
+// settings, or a single blank once that screen's bar has blanked them (blankContacts).
+QString hospitalTIN(const StatementSource &source);
+QString hospitalContactNo(const StatementSource &source);
+void blankContacts(const StatementSource &source);
 
 // The credit limit as statements pass it: the integer 999 for an in-patient whose account remark
 // is "OPEN" (trimmed, any case), otherwise the credit-limit box's number (0 when not numeric).

@@ -40,6 +40,8 @@ public:
     // txtAccount.Tag (the account number) and the held account name.
     virtual QString AccountNum() const = 0;
     virtual QString AccountName() const = 0;
+    // The account box's displayed text: the company name, " - " and the account number.
+    virtual QString txtAccount() const { return AccountName() + QStringLiteral(" - ") + AccountNum(); }
 
     // The held patient name ("LAST, FIRST MIDDLE"), the name boxes (0 last, 1 first, 2 middle), the
     // held address, age and telephone number.

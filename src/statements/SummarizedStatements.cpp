@@ -103,7 +103,7 @@ QVariantList StatementCommands::columnList(const QString &letterhead, const Noti
                          accountName, s.HospNum(), s.AdmDate(),     s.DcrDate(),        s.Room(),
                          s.RoomRate(), s.AdmTime(), s.DcrTime(),    int16(0),           employeeName(),
                          accountNum,  s.Age(),     QStringLiteral("N"), s.AttendingDoctor(), QString(),
-                         s.StatementRemark(), userCode(), hospitalTIN(), hospitalContactNo(), s.PatientClass()};
+                         s.StatementRemark(), userCode(), hospitalTIN(s), hospitalContactNo(s), s.PatientClass()};
     if (length == 26) {
         list << s.ServiceDescription();
         return list;
@@ -124,8 +124,8 @@ QVariantList StatementCommands::blockList(bool package)
     QVariantList list = {s.IDNum(),        g.Address1,   s.PatientName(), s.PatientAddress(), s.AccountNum(),
                          s.AccountName(),  s.HospNum(),  s.AdmDate(),     s.DcrDate(),        s.Room(),
                          s.RoomRate(),     s.AdmTime(),  s.DcrTime(),     int16(0),           employeeName(),
-                         s.Age(),          s.AttendingDoctor(), QString(), s.StatementRemark(), hospitalTIN(),
-                         hospitalContactNo(), s.PatientClass(), s.ServiceDescription()};
+                         s.Age(),          s.AttendingDoctor(), QString(), s.StatementRemark(), hospitalTIN(s),
+                         hospitalContactNo(s), s.PatientClass(), s.ServiceDescription()};
     if (isClient("NEKLI")) {
         list << userPosition();
         list << (out ? s.Doctor2() : QString()) << (out ? s.Doctor3() : QString());

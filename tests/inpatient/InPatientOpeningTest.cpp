@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "core/BillingScreens.h"
 #include "grid/ctlGrid.h"
 #include "inpatient/InPatientStatementSource.h"
 #include "statements/StatementCommands.h"
@@ -26,6 +27,12 @@ TEST(InPatientOpening, FinderOpensTheAdmissionAndTheNextOpeningClosesIt)
     EXPECT_EQ(s->windowTitle(), QStringLiteral("PERSONAL (Package: NORMAL SPONTANEOUS DELIVERY PACKAGE)"));
     EXPECT_EQ(boxText(s, "txtIDNum"), QStringLiteral("260306"));
     EXPECT_EQ(boxText(s, "txtHospNum"), QStringLiteral("100236"));
+    // Other windows read the open admission and its room through the finder's registry.
+    core::BillingScreen *registered = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(registered->admissionNumberText(), QStringLiteral("260306"));
+    EXPECT_EQ(registered->roomText(), boxText(s, "txtRoom"));
+    EXPECT_FALSE(registered->roomText().isEmpty());
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
     EXPECT_EQ(s->statusText(), QStringLiteral("Press F1 FUNCTION Key to VIEW Patient Master File Information."));
     EXPECT_EQ(s->control<QLabel>(QStringLiteral("lblDischarge(3)"))->text(), QStringLiteral("Discharge (Close Bill)"));

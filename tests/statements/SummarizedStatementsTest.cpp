@@ -418,7 +418,8 @@ TEST_F(SummarizedStatements, MenuItemsAreWiredByNameAndMissingOnesAdded)
     for (QAction *a : options->actions())
         names << a->objectName();
     EXPECT_EQ(names, (QStringList{"mnuSOASummary1", "mnuSOASummary2", "mnuSOASummary3", "mnuPHICPackage",
-                                   "mnuEstimatedPHIC", "mnuPHICSummary", "mnuSOAPackage"}));
+                                   "mnuPrimaryAccount", "mnuCompany1", "mnuCompany2", "mnuCompany3", "mnuCompany4",
+                                   "mnuCompany5", "mnuEstimatedPHIC", "mnuPHICSummary", "mnuSOAPackage"}));
     names.clear();
     for (QAction *a : package->actions())
         names << a->objectName() + QLatin1Char('=') + a->text();

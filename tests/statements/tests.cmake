@@ -4,4 +4,6 @@ billing_add_test(test_statements
     ${CMAKE_CURRENT_LIST_DIR}/LedgerStatementsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SummarizedStatementsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PhilHealthStatementsTest.cpp
-  LIBS statements)
+    ${CMAKE_CURRENT_LIST_DIR}/StatementBarTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DepartmentStatementsTest.cpp
+  LIBS statements breakdowns)

@@ -1,5 +1,6 @@
 -- Stores the split of a bill over the primary account and up to five company accounts, replacing
--- the admission's earlier split.
+-- the admission's earlier split. The doctor-fee items placed under the earlier split's accounts are
+-- dropped: the callers place them again under the new split.
 -- @IDNum VARCHAR(15)
 -- @PrimaryAccount VARCHAR(15)
 -- @Account1 VARCHAR(15)
@@ -26,6 +27,7 @@
 -- @ProfFee3 MONEY
 -- @ProfFee4 MONEY
 -- @ProfFee5 MONEY
+DELETE FROM Billing.tbParsMultipleCompanyProfFee WHERE IDNum = @IDNum;
 INSERT OR REPLACE INTO Billing.tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, PrimaryAccountAmount,
        HospBillPrimary, ProfFeePrimary,
        Account1, Account1Amount, HospBill1, ProfFee1, Account2, Account2Amount, HospBill2, ProfFee2,

@@ -153,3 +153,17 @@ DROP TABLE tbBillProcCert;
 ALTER TABLE tbBillProcCert_new RENAME TO tbBillProcCert;
 CREATE INDEX ixProcCertUser ON tbBillProcCert (UserID, Transdate);
 CREATE INDEX ixProcCertName ON tbBillProcCert (ReportType, LastName);
+
+-- Accounts: the revenue code a doctor-fee placement was made under (client NEKLI).
+ALTER TABLE tbParsMultipleCompanyProfFee ADD COLUMN RevenueID VARCHAR(6) COLLATE TSQL NOT NULL DEFAULT '';
+
+-- Accounts: out-patient bills consolidated into an admission's bill, with the amount carried over.
+CREATE TABLE tbBillConsolidation (
+    OPDNum    VARCHAR(15) COLLATE TSQL NOT NULL PRIMARY KEY,
+    AdmNum    VARCHAR(15) COLLATE TSQL NOT NULL,
+    HospNum   VARCHAR(15) COLLATE TSQL NOT NULL DEFAULT '',
+    Amount    MONEY       NOT NULL DEFAULT 0,
+    UserID    VARCHAR(20) COLLATE TSQL NOT NULL DEFAULT '',
+    TransDate DATETIME    NOT NULL
+);
+CREATE INDEX ixConsolidationAdmission ON tbBillConsolidation (AdmNum);

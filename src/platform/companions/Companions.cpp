@@ -82,6 +82,22 @@ db::Money clsBilling::TotalPayment(const QString &idNum) const
     return rs.eof() ? db::Money() : rs.money(QStringLiteral("Total"));
 }
 
+db::Money clsAccountsReceivable::HospitalBill(const QString &idNum) const
+{
+    db::Connection *c = m_billing.connection();
+    if (!c)
+        throw db::DbError(QStringLiteral("The component is not connected."));
+    return summarized(*c, "sp_PARS_ComputeHospitalBillSummarized", "HospitalBillSummarized", idNum);
+}
+
+db::Money clsAccountsReceivable::MedicalFee(const QString &idNum) const
+{
+    db::Connection *c = m_billing.connection();
+    if (!c)
+        throw db::DbError(QStringLiteral("The component is not connected."));
+    return summarized(*c, "sp_PARS_ComputeMedicalFeeSummarized", "MedicalFeeSummarized", idNum);
+}
+
 db::Money clsBilling::TotalBill(const QString &idNum) const
 {
     db::Connection &c = requireConnection();

@@ -30,6 +30,27 @@ public:
         QString ResultDescription;
     };
     ListingRecord StationRecord;  // listing type 10
+    struct AddressListing {
+        QString ResultCode;  // the zip code
+        QString Town, Province;
+    };
+    struct ReligionListing {
+        QString ResultCode, Religion;
+    };
+    struct CompanyListing {
+        QString AccountNumber, CompanyName;
+    };
+    struct NationalityListing {
+        QString ResultCode, Nationality;
+    };
+    struct CivilStatusListing {
+        QString ResultCode, CivilStatus;
+    };
+    AddressListing AddressRecord;          // listing type 0
+    ReligionListing ReligionRecord;        // listing type 2
+    CompanyListing CompanyRecord;          // listing type 3
+    NationalityListing NationalityRecord;  // listing type 7
+    CivilStatusListing CivilStatusRecord;  // listing type 13
 
     QString MTS_Server;
     bool SearchMode = false;
@@ -56,9 +77,27 @@ private:
     db::Connection *m_connection = nullptr;
 };
 
+// The receivable figures of a bill: what is still owed on its hospital part and on its professional
+// part (the summarized figures, which add up to the ledger balance).
+class clsAccountsReceivable {
+public:
+    explicit clsAccountsReceivable(const ConnectedComponent &billing) : m_billing(billing) {}
+    db::Money HospitalBill(const QString &idNum) const;
+    db::Money MedicalFee(const QString &idNum) const;
+
+private:
+    const ConnectedComponent &m_billing;
+};
+
 // The suite's billing component: bill totals, closing and recall, revenue codes, company searches.
 class clsBilling : public ConnectedComponent {
 public:
+    clsBilling() = default;
+    clsBilling(const clsBilling &) = delete;
+    clsBilling &operator=(const clsBilling &) = delete;
+    // What is still owed on each part of a bill.
+    clsAccountsReceivable clsAR{*this};
+
     bool InitConnection(const QString &connectionText) { return connectTo(connectionText); }
     // The revenue-code object; lookup::BillingRevenueCode() creates it on first use.
     std::shared_ptr<lookup::clsRevenueCode> clsRevenueCode;

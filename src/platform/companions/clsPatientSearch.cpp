@@ -29,15 +29,17 @@ QString ageOn(const QDate &birth, const QDate &today)
 bool clsPatientMaster::LoadPatient(const QString &hospNum)
 {
     db::Recordset rs = require(m_connection).execute(db::Statement(
-        "SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, m.Sex, m.BirthDate, m.TelNumber, m.HouseStreet,"
-        " m.Barangay, m.ZipCode, a.Town, a.Province"
+        "SELECT m.*, a.Town, a.Province, cs.CivilStatus AS CivilStatusDesc, n.Nationality AS NationalityDesc,"
+        " r.Religion AS ReligionDesc"
         " FROM Patient_Data..tbMaster m LEFT JOIN Build_File..tbCoAddress a ON a.ZipCode = m.ZipCode"
+        " LEFT JOIN Build_File..tbCoCivilStatus cs ON cs.CivilStatusID = m.CivilStatus"
+        " LEFT JOIN Build_File..tbCoNationality n ON n.NationalityID = m.Nationality"
+        " LEFT JOIN Build_File..tbCoReligion r ON r.ReligionID = m.Religion"
         " WHERE m.HospNum = ?").arg(hospNum));
     static_cast<PatientMasterData &>(*this) = PatientMasterData();
     if (rs.eof())
         return false;
     HospNum = rs.text(QStringLiteral("HospNum"));
-    HospitalNumber = HospNum;
     LastName = rs.text(QStringLiteral("LastName"));
     FirstName = rs.text(QStringLiteral("FirstName"));
     MiddleName = rs.text(QStringLiteral("MiddleName"));
@@ -49,6 +51,19 @@ bool clsPatientMaster::LoadPatient(const QString &hospNum)
     Address.ZipCode = rs.text(QStringLiteral("ZipCode"));
     Address.Town = rs.text(QStringLiteral("Town"));
     Address.Province = rs.text(QStringLiteral("Province"));
+    auto text = [&](const char *c) { return rs.text(QString::fromLatin1(c)); };
+    BirthDate = rs.value(QStringLiteral("BirthDate")).toDateTime();
+    SSSGSIS = text("SSSGSIS");
+    Occupation = text("Occupation");
+    BarangayCaptain = text("BarangayCaptain");
+    CivilStatus = {text("CivilStatus"), text("CivilStatusDesc")};
+    Nationality = {text("Nationality"), text("NationalityDesc")};
+    Religion = {text("Religion"), text("ReligionDesc")};
+    Spouse = {text("SpouseName"), text("SpouseAddress"), text("SpouseTelNumber")};
+    Father = {text("FatherName"), text("FatherAddress"), text("FatherTelNumber")};
+    Mother = {text("MotherName"), text("MotherAddress"), text("MotherTelNumber")};
+    Employer = {text("EmployerName"), text("EmployerAddress"), text("EmployerTelNumber")};
+    Contact = {text("ContactName"), text("ContactAddress"), text("ContactTelNumber"), text("ContactRelationship")};
     return true;
 }
 
@@ -57,13 +72,16 @@ bool clsAdmission::OpenAdmission(const QString &admissionNumber, const QString &
     db::Recordset rs = require(m_connection).execute(db::Statement(
         "SELECT p.*, c.Company AS CompanyName, r.RoomClassID, r.RoomRate, d.LastName AS DrLastName,"
         " d.FirstName AS DrFirstName, d.MiddleName AS DrMiddleName, s.Description AS ServiceDescription,"
-        " m.LastName AS PxLastName, m.FirstName AS PxFirstName, m.MiddleName AS PxMiddleName"
+        " m.LastName AS PxLastName, m.FirstName AS PxFirstName, m.MiddleName AS PxMiddleName,"
+        " m.HouseStreet AS PxHouseStreet, m.Barangay AS PxBarangay, m.ZipCode AS PxZipCode, a.Town AS PxTown,"
+        " a.Province AS PxProvince"
         " FROM Patient_Data..tbPatient p"
         " LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = p.AccountNum"
         " LEFT JOIN Build_File..tbCoRoom r ON r.RoomID = p.RoomID"
         " LEFT JOIN Build_File..tbCoDoctor d ON d.DoctorID = p.AttendingDoctor1"
         " LEFT JOIN Build_File..tbCoService s ON s.ServiceID = p.ServiceID"
         " LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = p.HospNum"
+        " LEFT JOIN Build_File..tbCoAddress a ON a.ZipCode = m.ZipCode"
         " WHERE p.IDNum = ? AND p.HospNum = ?").arg(admissionNumber).arg(hospNum));
     static_cast<AdmissionData &>(*this) = AdmissionData();
     if (rs.eof())
@@ -108,6 +126,9 @@ bool clsAdmission::OpenAdmission(const QString &admissionNumber, const QString &
     Patient.LastName = text("PxLastName");
     Patient.FirstName = text("PxFirstName");
     Patient.MiddleName = text("PxMiddleName");
+    Patient.HospitalNumber = HospNum;
+    Patient.Address = {text("PxHouseStreet"), text("PxBarangay"), text("PxTown"), text("PxProvince"), text("PxZipCode")};
+    Guarantor = {text("GuarantorName"), text("GuarantorAddress"), text("GuarantorTelNumber"), text("GuarantorEmployer")};
     return true;
 }
 

@@ -15,10 +15,37 @@ struct AddressInfo {
     QString HouseStreet, Barangay, Town, Province, ZipCode;
 };
 
+struct CodedValue {
+    QString Code, Description;
+};
+struct SpouseInfo {
+    QString SpouseName, SpouseAddress, SpouseTelNumber;
+};
+struct FatherInfo {
+    QString FatherName, FatherAddress, FatherTelNumber;
+};
+struct MotherInfo {
+    QString MotherName, MotherAddress, MotherTelNumber;
+};
+struct EmployerInfo {
+    QString EmployerName, EmployerAddress, EmployerTelNumber;
+};
+struct ContactInfo {
+    QString ContactName, ContactAddress, ContactTelNumber, ContactRelationship;
+};
+
 struct PatientMasterData {
     QString HospNum, LastName, FirstName, MiddleName, Age, Sex, TelNumber;
     AddressInfo Address;
-    QString HospitalNumber;
+    QString HospitalNumber() const { return HospNum; }
+    QDateTime BirthDate;  // invalid: none
+    QString SSSGSIS, Occupation, BarangayCaptain;
+    CodedValue CivilStatus, Nationality, Religion;
+    SpouseInfo Spouse;
+    FatherInfo Father;
+    MotherInfo Mother;
+    EmployerInfo Employer;
+    ContactInfo Contact;
 };
 
 // A patient's master record.
@@ -48,6 +75,14 @@ struct ServiceInfo {
 struct PersonName {
     QString LastName, FirstName, MiddleName;
 };
+// The patient of an admission: name, hospital number and address.
+struct AdmissionPatient : PersonName {
+    QString HospitalNumber;
+    AddressInfo Address;
+};
+struct GuarantorInfo {
+    QString GuarantorName, GuarantorAddress, GuarantorTelNumber, GuarantorEmployer;
+};
 
 struct AdmissionData {
     QString IDNum, HospNum;
@@ -61,7 +96,8 @@ struct AdmissionData {
     bool Okeyph = false, okeyct = false, okeyhs = false, okeylab = false, okeynu = false, okeypt = false,
          okeycs = false, okeyultra = false, okeyxray = false, okeyau = false, okeyrts = false;
     bool cashbasis = false;
-    PersonName Patient;
+    AdmissionPatient Patient;
+    GuarantorInfo Guarantor;
 };
 
 // An in-patient admission as the billing screen reads it.

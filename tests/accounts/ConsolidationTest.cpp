@@ -1,0 +1,309 @@
+#include "AccountsFixture.h"
+
+#include "accounts/Consolidation.h"
+#include "accounts/Registration.h"
+#include "accounts/StayRecords.h"
+#include "core/Dialogs.h"
+#include "grid/FlexGrid.h"
+
+#include <QPushButton>
+#include <QRadioButton>
+
+using accounts::frmConsolidation;
+using accounts::frmForConsolidation;
+
+namespace accounts_tests {
+namespace {
+
+class Consolidation : public AccountsTest {
+protected:
+    Consolidation() { accounts::registerWindows(); }
+    ~Consolidation() override
+    {
+        for (const char *name : {"frmConsolidation", "frmForConsolidation"}) {
+            delete core::openWindow(QLatin1String(name));
+            core::unregisterDialog(QLatin1String(name));
+        }
+    }
+
+    std::unique_ptr<frmConsolidation> open(const QString &admission = "260301", const QString &hospNum = "100201")
+    {
+        auto w = std::make_unique<frmConsolidation>();
+        w->setAdmissionNumber(admission);
+        w->setHospNum(hospNum);
+        w->show();
+        return w;
+    }
+    // Opens the window and picks visit 260411B.
+    std::unique_ptr<frmConsolidation> openWithVisit()
+    {
+        auto w = open();
+        pickTyping("260411B");
+        w->cmdSearch->click();
+        return w;
+    }
+    QString consolidatedInto(const QString &visit)
+    {
+        return value(QStringLiteral("SELECT ifnull(AdmNum, '') FROM Patient_Data..tbOutPatient WHERE IDNum = '%1'").arg(visit));
+    }
+    void addVisit(const QString &visit, const QString &hospNum)
+    {
+        query(QStringLiteral("INSERT INTO Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AccountNum) "
+                             "VALUES ('%1', '%2', '2026-03-17 08:00:00', '')").arg(visit, hospNum));
+    }
+};
+
+TEST(ConsolidateStatement, ReadsWithItsSeparators)
+{
+    EXPECT_EQ(frmConsolidation::ConsolidateStatement("123", "45B", "678", db::Money::fromDouble(12.5), "E01").text(),
+              "Billing..sp_BILLING_Consolidate '123', '45B','678', '12.5', 'E01'");
+}
+
+TEST_F(Consolidation, ShowsTheAdmissionThenThePickedVisitWithItsCharges)
+{
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), "  Consolidation of In patient and OPD Charges");
+    EXPECT_EQ(w->txtIDNum->text(), "260301");
+    EXPECT_EQ(w->txtAdmDate->text(), "03/15/2026");
+    EXPECT_EQ(w->txtDcrDate->text(), "");
+    EXPECT_EQ(w->txtCompany->text(), "");  // a personal account: no " - "
+    EXPECT_EQ(w->txtPxName[0]->text(), "DELA CRUZ");
+    EXPECT_FALSE(w->optSex[1]->isChecked());
+    EXPECT_EQ(w->txtHospitalBill->text(), billing.HospitalBill("260301").toString(2));
+    EXPECT_EQ(w->txtTotalBill->text(), (billing.HospitalBill("260301") + billing.MedicalFee("260301")).toString(2));
+    EXPECT_FALSE(w->cmdOptions[0]->isEnabled());
+
+    pickTyping("260411B");
+    w->cmdSearch->click();
+    EXPECT_EQ(w->txtOPDID->text(), "260411B");
+    EXPECT_EQ(w->txtOPDAdmDate->text(), "03/16/2026");
+    EXPECT_EQ(w->txtOPDCompany->text(), "H0003 - MEDICARD PHILIPPINES, INC.");
+    EXPECT_EQ(w->txtOPDHospBill->text(), "365.00");
+    EXPECT_EQ(w->txtOPDMedFee->text(), "885.71");
+    EXPECT_EQ(w->txtOPDTotalBill->text(), "1250.71");
+    EXPECT_TRUE(w->cmdOptions[0]->isEnabled());
+    EXPECT_EQ(w->grdList->Rows(), 4);
+    EXPECT_LE(w->grdList->ColWidth(0), 15);  // hidden: one twip, shown as one pixel
+    EXPECT_EQ(w->grdList->ColWidth(6), 4200);
+    EXPECT_EQ(w->grdList->TextMatrix(0, 6), "Description");
+    EXPECT_EQ(w->grdList->TextMatrix(1, 6), "COMPLETE BLOOD COUNT");
+
+    // A search that picks nothing keeps the figures and turns the button off.
+    cancelPick();
+    w->cmdSearch->click();
+    EXPECT_EQ(w->txtOPDTotalBill->text(), "1250.71");
+    EXPECT_FALSE(w->cmdOptions[0]->isEnabled());
+}
+
+TEST_F(Consolidation, ConsolidatesWithTheAmountOfTheMomentAndOnlyOnce)
+{
+    auto w = openWithVisit();
+    // The visit's bill changes after the search: the amount sent follows the ledger.
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Description, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('O', '260411B', '100201', 'LB', 'LB002', 'URINALYSIS', 150, 'D', 'H', '2026-03-16 05:00:00')");
+    prompter.answer(ui::Answer::Yes);
+    w->cmdOptions[0]->click();
+    EXPECT_EQ(prompter.messages.at(prompter.messages.size() - 2).text, "Are you sure you want to consolidate these records?");
+    EXPECT_EQ(prompter.lastText(), "The patients In patient and out patient charges were successfully consolidated");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(consolidatedInto("260411B"), "260301");
+    EXPECT_EQ(value("SELECT Amount FROM Billing..tbBillConsolidation WHERE OPDNum = '260411B'"), "1400.71");
+    EXPECT_EQ(value("SELECT UserID FROM Billing..tbBillConsolidation WHERE OPDNum = '260411B'"), "E1001");
+    EXPECT_FALSE(query("Billing..sp_Billing_CheckIfConsolidated '260301'").eof());
+    EXPECT_TRUE(query("SELECT 1 FROM (SELECT 1) WHERE 0").eof());
+    for (db::Recordset rs = query("Billing..sp_BILLING_LoadPatientForConsolidation"); !rs.eof(); rs.moveNext())
+        EXPECT_NE(rs.text("VisitNum"), "260411B");
+
+    // A second visit of the patient into the same admission is refused by the database.
+    addVisit("260499B", "100201");
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Description, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('O', '260499B', '100201', 'LB', 'LB001', 'COMPLETE BLOOD COUNT', 365, 'D', 'H', '2026-03-17 09:00:00')");
+    auto again = open();
+    pickTyping("260499B");
+    again->cmdSearch->click();
+    prompter.answer(ui::Answer::Yes);
+    again->cmdOptions[0]->click();
+    EXPECT_EQ(prompter.lastText(), "An error occurred while consolidating the patients");
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(consolidatedInto("260499B"), "");
+}
+
+TEST_F(Consolidation, TheDatabaseRefusesWhatMustNotBeConsolidated)
+{
+    accounts::registerEmbeddedProcedures();
+    addVisit("260498B", "100229");  // another patient's visit
+    const struct {
+        const char *admission, *visit, *hospNum, *why;
+    } cases[] = {
+        {"45B", "260411B", "100201", "not an admission number"},
+        {"999999", "260411B", "100201", "not on file"},
+        {"260301", "260498B", "100201", "not both of patient"},
+        {"260301", "NOPE", "100201", "not on file"},
+    };
+    for (const auto &c : cases) {
+        try {
+            query(QStringLiteral("Billing..sp_BILLING_Consolidate '%1', '%2','%3', '10', 'E01'").arg(c.admission, c.visit, c.hospNum));
+            ADD_FAILURE() << c.admission << " " << c.visit << " was consolidated";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.why))) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(consolidatedInto("260411B"), "");
+    query("Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '10', 'E01'");
+    EXPECT_THROW(query("Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '10', 'E01'"), db::DbError);
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillConsolidation"), "1");
+}
+
+TEST_F(Consolidation, ChecksBeforeConsolidatingInTheirOrder)
+{
+    // A visit without charges and with a pending request: the zero test comes first.
+    addVisit("260497B", "100201");
+    query("INSERT INTO Station..tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, ItemID, RequestDate) "
+          "VALUES ('260497B', '100201', 'NS1', 'LB', 'LB001', '2026-03-17 09:00:00')");
+    auto w = open();
+    pickTyping("260497B");
+    w->cmdSearch->click();
+    ASSERT_EQ(w->txtOPDTotalBill->text(), "0.00");
+    prompter.messages.clear();
+    w->cmdOptions[0]->click();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.lastText(), "Sorry! You can't consolidate zero amount");
+
+    // With charges, the pending request stops it.
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Description, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('O', '260497B', '100201', 'LB', 'LB002', 'URINALYSIS', 150, 'D', 'H', '2026-03-17 05:00:00')");
+    pickTyping("260497B");
+    w->cmdSearch->click();
+    prompter.messages.clear();
+    w->cmdOptions[0]->click();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.lastText(), "Out Patient Bill has pending requests.\r\n"
+                                   "Please call the concerned DEPARTMENTS to CHARGE/CANCEL any pending requests\r\n"
+                                   "before proceeding with the consolidation.");
+    EXPECT_EQ(prompter.messages.last().title, "Important!");
+
+    // No to the question sends nothing.
+    pickTyping("260411B");
+    w->cmdSearch->click();
+    prompter.answer(ui::Answer::No);
+    w->cmdOptions[0]->click();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(consolidatedInto("260411B"), "");
+
+    // Without the right, nothing is asked.
+    withoutRight("Consolidate");
+    prompter.messages.clear();
+    w->cmdOptions[0]->click();
+    EXPECT_EQ(prompter.lastText(), "Sorry you are not allowed to process this option");
+    EXPECT_EQ(consolidatedInto("260411B"), "");
+}
+
+TEST_F(Consolidation, AnAdmissionNotFoundIsRefused)
+{
+    auto w = open("999999", "100201");
+    EXPECT_EQ(w->txtIDNum->text(), "");
+    pickTyping("260411B");
+    w->cmdSearch->click();
+    w->cmdOptions[0]->click();
+    EXPECT_EQ(prompter.lastText(), "The in-patient admission of the patient was not found.");
+    EXPECT_EQ(consolidatedInto("260411B"), "");
+}
+
+TEST_F(Consolidation, OneWindowReloadedForOtherNumbers)
+{
+    core::openDialog("frmConsolidation", {{"AdmissionNumber", "260301"}, {"HospNum", "100201"}}, core::OpenMode::Modeless);
+    auto *w = qobject_cast<frmConsolidation *>(core::openWindow("frmConsolidation"));
+    ASSERT_NE(w, nullptr);
+    pickTyping("260411B");
+    w->cmdSearch->click();
+    core::openDialog("frmConsolidation", {{"AdmissionNumber", "260301"}, {"HospNum", "100201"}}, core::OpenMode::Modeless);
+    EXPECT_EQ(core::openWindow("frmConsolidation"), w);
+    EXPECT_EQ(w->txtOPDID->text(), "260411B");  // the same numbers only raise it
+    core::openDialog("frmConsolidation", {{"AdmissionNumber", "260305"}, {"HospNum", "100229"}}, core::OpenMode::Modeless);
+    EXPECT_EQ(core::openWindow("frmConsolidation"), w);
+    EXPECT_EQ(w->txtIDNum->text(), "260305");
+    EXPECT_EQ(w->txtPxName[0]->text(), "MENDOZA");
+    EXPECT_EQ(w->txtOPDID->text(), "");
+    EXPECT_FALSE(w->cmdOptions[0]->isEnabled());
+}
+
+class AwaitingList : public Consolidation {
+protected:
+    frmForConsolidation *openList()
+    {
+        core::openDialog("frmForConsolidation", {}, core::OpenMode::Modeless);
+        return qobject_cast<frmForConsolidation *>(core::openWindow("frmForConsolidation"));
+    }
+    static int rowOf(frmForConsolidation *list, const QString &visit)
+    {
+        for (int r = 1; r < list->grdList->Rows(); ++r)
+            if (list->grdList->TextMatrix(r, 1) == visit)
+                return r;
+        return -1;
+    }
+    static void clickRow(frmForConsolidation *list, int row)
+    {
+        list->grdList->setRow(row);
+        emit list->grdList->Click();
+    }
+};
+
+TEST_F(AwaitingList, AClickOnARowOpensTheConsolidationOfItsAdmission)
+{
+    frmForConsolidation *list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), "Out-Patient's For Consolidation");
+    EXPECT_EQ(list->cmdOK->text(), "&OK    ");
+    const int row = rowOf(list, "260411B");
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(list->grdList->TextMatrix(row, 0), "100201");
+    EXPECT_EQ(list->grdList->TextMatrix(row, 2), "260301");
+    EXPECT_EQ(list->grdList->ColWidth(3), 3000);
+    clickRow(list, row);
+    EXPECT_EQ(core::g().SelectedHospNum, "100201");
+    EXPECT_EQ(core::g().SelectedAdmissionNumber, "260301");
+    auto *w = qobject_cast<frmConsolidation *>(core::openWindow("frmConsolidation"));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtIDNum->text(), "260301");
+    EXPECT_TRUE(list->isVisible());
+    // Opened again: raised, the list not read again.
+    list->grdList->setTextMatrix(row, 3, "KEPT");
+    EXPECT_EQ(openList(), list);
+    EXPECT_EQ(list->grdList->TextMatrix(row, 3), "KEPT");
+}
+
+TEST_F(AwaitingList, RowsThatCannotBeConsolidatedAreRefusedAfterTheSelection)
+{
+    frmForConsolidation *list = openList();
+    const int row = rowOf(list, "260411B");
+    ASSERT_GT(row, 0);
+
+    list->grdList->setTextMatrix(row, 2, "45B");
+    list->grdList->setRow(row);
+    list->cmdOK->click();
+    EXPECT_EQ(prompter.lastText(), "Sorry, you are not allowed to use this option to OPD.");
+    EXPECT_EQ(core::g().SelectedAdmissionNumber, "45B");
+    EXPECT_EQ(core::openWindow("frmConsolidation"), nullptr);
+
+    list->grdList->setTextMatrix(row, 2, "260301");
+    addVisit("260496B", "100201");
+    query("Billing..sp_BILLING_Consolidate '260301', '260496B','100201', '10', 'E01'");
+    list->cmdOK->click();
+    EXPECT_EQ(prompter.lastText(), "The patient has already been consolidated.");
+    EXPECT_EQ(core::g().SelectedAdmissionNumber, "260301");
+    EXPECT_EQ(core::openWindow("frmConsolidation"), nullptr);
+
+    list->grdList->setTextMatrix(row, 0, "");
+    list->cmdOK->click();
+    EXPECT_EQ(prompter.lastText(), "Please select patient's record from the grid!\r\nNote: Be sure you have searched records");
+    EXPECT_EQ(core::g().SelectedHospNum, "");
+
+    withoutRight("Consolidate");
+    list->grdList->setTextMatrix(row, 0, "100201");
+    list->cmdOK->click();
+    EXPECT_EQ(prompter.lastText(), "Sorry you are not allowed to process this option");
+    EXPECT_TRUE(list->isVisible());
+}
+
+} // namespace
+} // namespace accounts_tests

@@ -1,0 +1,8 @@
+billing_add_test(test_accounts
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/PartitionStoreTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TransferAccountTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ComponentsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/UpdateAccountTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConsolidationTest.cpp
+  LIBS accounts)

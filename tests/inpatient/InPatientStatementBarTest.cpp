@@ -1,0 +1,151 @@
+#include "ScreenFixture.h"
+
+#include "core/Dialogs.h"
+
+#include <QDialog>
+
+#include <algorithm>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using testing_support::ScreenFixture;
+using inpatient::frmInPatient;
+
+namespace {
+
+// What the clerk sees after one press: the modal windows (report viewers by their caption, other
+// windows by name) and the windows of other areas opened through the seam.
+struct Seen {
+    QStringList dialogs;
+    QStringList windows;
+};
+
+// Answers every modal window of the test: the date dialog is cancelled, the others closed.
+void watchDialogs(ScreenFixture &f, Seen &seen)
+{
+    for (int i = 0; i < 100; ++i) {
+        f.prompter.onDialog([&seen](QDialog &d) {
+            if (d.objectName() == QLatin1String("frmReportDateEntry")) {
+                seen.dialogs << d.objectName();
+                d.findChild<QPushButton *>(QStringLiteral("cmdOptions(1)"))->click();
+                return d.result();
+            }
+            seen.dialogs << (d.objectName() == QLatin1String("frmReportViewervbModal") ? d.windowTitle() : d.objectName());
+            return int(QDialog::Rejected);
+        });
+    }
+}
+
+Seen press(Seen &seen, const std::function<void()> &action)
+{
+    seen = Seen();
+    core::setDialogObserver([&seen](const QString &name, const core::DialogProperties &p, core::OpenMode) {
+        QStringList values;
+        for (const auto &[key, value] : p)
+            values << value.toString();
+        seen.windows << name + QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
+    });
+    action();
+    core::setDialogObserver(nullptr);
+    return seen;
+}
+
+TEST(InPatientStatementBar, EachButtonAndAccountItemReachesItsStatement)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260315"));
+    ASSERT_TRUE(s);
+    Seen watched;
+    watchDialogs(f, watched);
+    auto &g = core::g();
+    g.ClientName = QStringLiteral("ZZ");
+    g.isSOAColumnar = false;
+    g.isHMOItemized = false;
+    const QString summary = QStringLiteral("Summarized Statement Of Accounts");
+    struct Case {
+        int button;
+        QStringList dialogs;
+    };
+    const Case cases[] = {
+        {0, {summary}},
+        {1, {QStringLiteral("Statement of Account By Date")}},
+        {2, {QStringLiteral("Statement of Account By Department")}},
+        {3, {QStringLiteral("Statement of Account By Encoder")}},
+        {4, {summary}},
+        {5, {summary}},
+        {6, {QStringLiteral("frmReportDateEntry")}},
+        {8, {summary}},
+    };
+    for (const Case &c : cases) {
+        const Seen seen = press(watched, [&] { s->statementButton(c.button)->click(); });
+        EXPECT_EQ(seen.dialogs, c.dialogs) << c.button;
+        if (c.button == 8) {
+            // The share entry by group for the Primary row of the split, before the statement.
+            ASSERT_EQ(seen.windows.size(), 1);
+            EXPECT_EQ(seen.windows[0], QStringLiteral("frmSOABreakDownPartition(260315,100299,,)"));
+        }
+        EXPECT_EQ(f.screen(), s);
+    }
+
+    // The per-account items of "SOA Options".
+    const std::pair<const char *, const char *> items[] = {
+        {"mnuPrimaryAccount", "Summarized Statement Of Accounts (Primary Account)"},
+        {"mnuCompany1", "Summarized Statement Of Accounts (Company 1)"},
+    };
+    for (const auto &[name, caption] : items) {
+        QAction *item = s->menuItem(QString::fromLatin1(name));
+        ASSERT_TRUE(item && item->isEnabled()) << name;
+        const Seen seen = press(watched, [&] { item->trigger(); });
+        EXPECT_EQ(seen.dialogs, QStringList{QString::fromLatin1(caption)}) << name;
+    }
+    // The items of the by-Date, by-Dept and by-User pop-ups and of the HMO menu.
+    struct Item {
+        const char *name;
+        QStringList dialogs;
+        QStringList windows;
+    };
+    const QString byDept = QStringLiteral("Statement of Account By Department");
+    const Item more[] = {
+        {"mnuOriginalbyDate", {QStringLiteral("Patient's Statement of Account")}, {}},
+        {"mnuOriginalbyDept", {byDept}, {}},
+        {"mnuOriginalbyUser", {QStringLiteral("Statement of Account By Encoder")}, {}},
+        {"mnuSOAByDeptSpecific", {QStringLiteral("frmSearch")}, {}},
+        {"mnuSOAByDeptAll", {byDept}, {}},
+        {"mnuSOAByDeptPackage", {byDept}, {}},
+        {"mnuItemized", {QStringLiteral("HMO Statement Of Accounts")}, {QStringLiteral("frmSOABreakdownPerItem(260315,100299,,)")}},
+        {"mnuDepartmental", {summary}, {QStringLiteral("frmSOABreakDownPartition(260315,100299,,)")}},
+        // "SOA Options" and "SOA Package".
+        {"mnuSOASummary1", {summary}, {}},
+        {"mnuSOASummary2", {summary}, {}},
+        {"mnuSOASummary3", {QStringLiteral("Patient's Statement of Account")}, {}},
+        {"mnuPHICPackage", {summary}, {}},
+        {"mnuEstimatedPHIC", {summary}, {QStringLiteral("frmMedComputation(260315,100299)")}},
+        {"mnuPHICSummary", {summary}, {}},
+        {"mnuSOAPackage", {QStringLiteral("Statement of Accounts - Package Deal")}, {}},
+        {"mnuSOAPackage1", {summary}, {}},
+        {"mnuSOAPackage2", {summary}, {}},
+        // A company row without an account cannot be chosen.
+        {"mnuCompany2", {}, {}},
+    };
+    for (const Item &i : more) {
+        QAction *item = s->menuItem(QString::fromLatin1(i.name));
+        ASSERT_TRUE(item) << i.name;
+        const Seen seen = press(watched, [&] { item->trigger(); });
+        EXPECT_EQ(seen.dialogs, i.dialogs) << i.name;
+        EXPECT_EQ(seen.windows, i.windows) << i.name;
+    }
+    // The pick list of "Specific Dept" was cancelled.
+    const bool told = std::any_of(f.prompter.messages.begin(), f.prompter.messages.end(), [](const ui::Message &m) {
+        return m.text == QLatin1String("Please select a Department to View / Print.");
+    });
+    EXPECT_TRUE(told);
+
+    // F7 reaches the by-date statement, previewed.
+    const Seen seen = press(watched, [&] { QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F7); });
+    EXPECT_EQ(seen.dialogs, QStringList{QStringLiteral("Statement of Account By Date")});
+    EXPECT_FALSE(s->DirectPrintSOA);
+}
+
+} // namespace
