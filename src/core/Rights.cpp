@@ -4,6 +4,7 @@
 #include "platform/companions/clsCurrentUser.h"
 
 #include <QAction>
+#include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QTabWidget>
 #include <QWidget>
@@ -22,20 +23,39 @@ struct Rule {
     int tab = -1;
 };
 
+// True when the object is the window's own: not inside a child window of its workspace (a billing
+// screen carries menus and tabs of the same names).
+bool ownedBy(const QObject *o, const QWidget *window)
+{
+    for (const QObject *p = o->parent(); p && p != window; p = p->parent())
+        if (qobject_cast<const QMdiSubWindow *>(p))
+            return false;
+    return true;
+}
+
+template <typename T>
+T *ownChild(QWidget *window, const QString &name)
+{
+    for (T *c : window->findChildren<T *>(name))
+        if (ownedBy(c, window))
+            return c;
+    return nullptr;
+}
+
 void setEnabled(QWidget *window, const char *name, bool on)
 {
     const QString n = QString::fromLatin1(name);
-    if (auto *action = window->findChild<QAction *>(n)) {
+    if (auto *action = ownChild<QAction>(window, n)) {
         action->setEnabled(on);
         return;
     }
-    if (auto *w = window->findChild<QWidget *>(n))
+    if (auto *w = ownChild<QWidget>(window, n))
         w->setEnabled(on);
 }
 
 void setTab(QWidget *window, int index, bool on)
 {
-    if (auto *tabs = window->findChild<QTabWidget *>(QStringLiteral("SSTab1")))
+    if (auto *tabs = ownChild<QTabWidget>(window, QStringLiteral("SSTab1")))
         if (index < tabs->count())
             tabs->setTabEnabled(index, on);
 }

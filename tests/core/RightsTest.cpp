@@ -3,6 +3,10 @@
 #include "support/DemoSession.h"
 
 #include <QAction>
+#include <QMenuBar>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -77,6 +81,25 @@ TEST(Rights, MainWindowFollowsTheRowAndDischargeIsAlwaysOff)
     core::ApplyMainMenuRights(&w.window, QStringLiteral("E1005"), QStringLiteral("3"));
     for (const char *n : {"mnuVerification", "mnuReports", "Toolbar1_Reports", "Toolbar1_AcctTransfer", "Toolbar1_Discharge"})
         EXPECT_FALSE(w.on(n)) << n;
+}
+
+TEST(Rights, TheMainWindowsOwnCommandsAreSwitchedNotThoseOfAnOpenScreen)
+{
+    DemoSession s(QStringLiteral("viewer"));  // no billing rights
+    QMainWindow main;
+    auto *area = new QMdiArea(&main);  // made first, as the main window makes its workspace
+    main.setCentralWidget(area);
+    auto *screen = new QWidget;
+    auto *screenMenu = new QMenu(screen);
+    screenMenu->addAction(QStringLiteral("Reports"))->setObjectName(QStringLiteral("mnuReports"));
+    area->addSubWindow(screen);
+    QMenu *menu = main.menuBar()->addMenu(QStringLiteral("&Reports"));
+    QAction *reports = menu->addAction(QStringLiteral("Reports"));
+    reports->setObjectName(QStringLiteral("mnuReports"));
+
+    core::ApplyMainMenuRights(&main, QStringLiteral("E1006"), QStringLiteral("2"));
+    EXPECT_FALSE(reports->isEnabled());
+    EXPECT_TRUE(screenMenu->actions().first()->isEnabled()) << "the screen's own item is the screen's rights' business";
 }
 
 TEST(Rights, BillingScreensFollowTheRowAndSetTheBillFlags)
