@@ -1,6 +1,7 @@
 #include "Registration.h"
 
 #include "ShareBreakdown.h"
+#include "frmSOAFooter.h"
 
 #include "core/Dialogs.h"
 
@@ -13,6 +14,7 @@ void registerWindows()
     core::registerDialog(QStringLiteral("frmSOABreakDown"), [] { return new frmSOABreakDown; });
     core::registerDialog(QStringLiteral("frmSOABreakDownPartitionVer2"), [] { return new frmSOABreakDownPartitionVer2; });
     core::registerDialog(QStringLiteral("frmSOABreakdownPerItem_QAV"), [] { return new frmSOABreakdownPerItem_QAV; });
+    core::registerDialog(QStringLiteral("frmSOAFooter"), [] { return new frmSOAFooter; });
 }
 
 } // namespace breakdowns

@@ -4,4 +4,5 @@ billing_add_test(test_breakdowns
     ${CMAKE_CURRENT_LIST_DIR}/ShareBreakdownTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SaveSharesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TwoCompanyAndPersonalTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/FooterTest.cpp
   LIBS breakdowns platform_reportengine)
