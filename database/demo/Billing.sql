@@ -914,3 +914,7 @@ INSERT INTO tbBillProcCert (RecordCount, ReportType, IDNum, LastName, FirstName,
     (4, 3, '260315', '', '', '', 'PEREZ, ANTONIO CRUZ', '', 0, 'PCSO TARLAC',
      '03/09/2026 - 03/15/2026', '105', 1200, 'WARD', 'PRIVATE', '2026-03-16 00:00:00', 'E1002', '2026-03-16 10:00:00');
 UPDATE tbBillProcCert SET ConfinementDate = '03/09/2026 - 03/15/2026', Drug = 'HUMAN ALBUMIN 25% 50 ML' WHERE RecordCount = 2;
+
+-- Statement footer: 260302's lines were saved by two users
+INSERT INTO tbBillFooter (IDNum, Footer1, UserID1, Footer2, UserID2) VALUES
+    ('260302', 'PHILHEALTH CLAIM FILED, BENEFIT DEDUCTED.', 'E1004', 'ACCOUNT VERIFIED BY BILLING.', 'E1002');

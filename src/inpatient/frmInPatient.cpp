@@ -5,6 +5,7 @@
 #include "admin/frmReportDateEntry.h"
 #include "core/BillingScreenAdapter.h"
 #include "core/BillingScreens.h"
+#include "grid/ProfessionalFeeList.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
@@ -1316,50 +1317,14 @@ void frmInPatient::ComputeSummaryTotals()
     box(QStringLiteral("txtTransferAmount(3)"))->setText(money(primary));
 }
 
-void frmInPatient::InitializeProfessionalFeeGrid()
-{
-    static const int widths[] = {275, 2600, 1120, 1100, 1100, 0};
-    static const char *headers[] = {"", "Desciption", "Amount", "PHIC", "Excess", ""};
-    m_grdPF->setCols(6);
-    m_grdPF->setRows(11);
-    m_grdPF->Clear();
-    for (int c = 0; c < 6; ++c) {
-        m_grdPF->setColWidth(c, widths[c]);
-        m_grdPF->setTextMatrix(0, c, QString::fromLatin1(headers[c]));
-        m_grdPF->setColEditable(c, c == 2);
-    }
-    for (int r = 1; r <= 10; ++r)
-        m_grdPF->setTextMatrix(r, 0, QString::number(r));
-    m_grdPF->setColDisplayCode(0, 1);
-    for (int c : {2, 3, 4})
-        m_grdPF->setColDisplayCode(c, 2);
-    m_grdPF->setColEntryCode(2, 2);
-}
+void frmInPatient::InitializeProfessionalFeeGrid() { grid::InitPFGrid(*m_grdPF); }
 
 void frmInPatient::LoadProfessionalFees(const QString &admissionNumber)
 {
-    ui::Hourglass busy;
-    db::Money amount, phic, excess;
-    int row = 1;
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_LoadPF ?").arg(admissionNumber.trimmed()));
-    for (; !rs.eof(); rs.moveNext()) {
-        m_grdPF->AddItem(QString());
-        const db::Money a = rs.money(QStringLiteral("Amount"));
-        const db::Money p = rs.money(QStringLiteral("PHIC"));
-        const db::Money x = rs.money(QStringLiteral("Excess"));
-        m_grdPF->setTextMatrix(row, 1, rs.text(QStringLiteral("Description")));
-        m_grdPF->setTextMatrix(row, 2, money(a));
-        m_grdPF->setTextMatrix(row, 3, money(p));
-        m_grdPF->setTextMatrix(row, 4, money(x));
-        m_grdPF->setTextMatrix(row, 5, rs.text(QStringLiteral("ItemID")));
-        amount += a;
-        phic += p;
-        excess += x;
-        ++row;
-    }
-    box(QStringLiteral("txtAmountPF"))->setText(money(amount));
-    box(QStringLiteral("txtPHICPF"))->setText(money(phic));
-    box(QStringLiteral("txtExcessPF"))->setText(money(excess));
+    const grid::FeeTotals totals = grid::LoadPFGrid(*m_grdPF, connection(), admissionNumber);
+    box(QStringLiteral("txtAmountPF"))->setText(money(totals.amount));
+    box(QStringLiteral("txtPHICPF"))->setText(money(totals.phic));
+    box(QStringLiteral("txtExcessPF"))->setText(money(totals.excess));
 }
 
 db::Money frmInPatient::HospitalBill(const QString &admissionNumber)

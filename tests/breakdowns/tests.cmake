@@ -5,4 +5,5 @@ billing_add_test(test_breakdowns
     ${CMAKE_CURRENT_LIST_DIR}/SaveSharesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TwoCompanyAndPersonalTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FooterTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatementListsTest.cpp
   LIBS breakdowns platform_reportengine)
