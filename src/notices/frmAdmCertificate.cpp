@@ -1,6 +1,7 @@
 #include "frmAdmCertificate.h"
 
 #include "CertificateRecord.h"
+#include "CertificateWindows.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
@@ -28,28 +29,6 @@
 namespace notices {
 
 namespace {
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-        return d->description();
-    return QString::fromUtf8(e.what());
-}
-
-QLineEdit *box(const char *name)
-{
-    auto *e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QPushButton *button(const QString &caption, const char *name)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 // The four layouts of the search list: patient and certificate mode of rooms, then of drugs.
 enum Layout { PxRoom, CertRoom, PxDrug, CertDrug };
@@ -118,12 +97,12 @@ const Column kLayouts[4][kColumns] = {
 } // namespace
 
 frmAdmCertificate::frmAdmCertificate(QWidget *parent)
-    : QWidget(parent), m_idNum(box("txtIDNum")), m_pxName(box("txtPxName")), m_confinement(box("txtConfinementDate")),
-      m_room(box("txtRoomNumber")), m_rate(box("txtRate")), m_roomType(box("txtRoomType")), m_unRoom(box("txtUnRoom")),
-      m_drug(box("txtDrug")), m_company(box("txtCompany")), m_drugFrame(new QGroupBox),
+    : QWidget(parent), m_idNum(certificateBox("txtIDNum")), m_pxName(certificateBox("txtPxName")), m_confinement(certificateBox("txtConfinementDate")),
+      m_room(certificateBox("txtRoomNumber")), m_rate(certificateBox("txtRate")), m_roomType(certificateBox("txtRoomType")), m_unRoom(certificateBox("txtUnRoom")),
+      m_drug(certificateBox("txtDrug")), m_company(certificateBox("txtCompany")), m_drugFrame(new QGroupBox),
       m_date(new ui::DatePicker(QStringLiteral("dtpDate"), nullptr)), m_searchPatient(new QCheckBox(QStringLiteral("Search Patient"))),
-      m_rc(new QLabel), m_search(button(QStringLiteral("..."), "cmdSearch")), m_save(button(QStringLiteral("&Save/Print"), "cmdSave")),
-      m_close(button(QStringLiteral("&Close"), "cmdClose"))
+      m_rc(new QLabel), m_search(certificateButton(QStringLiteral("..."), "cmdSearch")), m_save(certificateButton(QStringLiteral("&Save/Print"), "cmdSave")),
+      m_close(certificateButton(QStringLiteral("&Close"), "cmdClose"))
 {
     registerCertificateProcedures();
     setObjectName(QStringLiteral("frmAdmCertificate"));
@@ -265,7 +244,7 @@ bool frmAdmCertificate::Save_Cert()
         return true;
     } catch (const std::exception &e) {
         hourglass.restore();
-        ui::msgBox(errorText(e), ui::Icon::Critical, QStringLiteral("Error"));
+        ui::msgBox(certificateErrorText(e), ui::Icon::Critical, QStringLiteral("Error"));
         return false;
     }
 }
@@ -278,7 +257,7 @@ void frmAdmCertificate::cmdSave_Click()
     try {
         printCertificate(m_kind, m_number);
     } catch (const std::exception &e) {
-        ui::msgBox(errorText(e), ui::Icon::Critical, QStringLiteral("Error"));
+        ui::msgBox(certificateErrorText(e), ui::Icon::Critical, QStringLiteral("Error"));
     }
     ClearAll();
 }
@@ -320,30 +299,13 @@ void frmAdmCertificate::cmdSearch_Click()
 // ---------------------------------------------------------------------------------------------
 
 frmSearchPCSOCert::frmSearchPCSOCert(QWidget *parent)
-    : QDialog(parent), m_search(new QLineEdit), m_find(button(QString(), "cmdSearch")),
-      m_print(button(QStringLiteral("&Print"), "cmdPrint")), m_grid(new ui::FlexGrid)
+    : QDialog(parent), m_search(new QLineEdit), m_find(certificateButton(QString(), "cmdSearch")),
+      m_print(certificateButton(QStringLiteral("&Print"), "cmdPrint")), m_grid(new ui::FlexGrid)
 {
     registerCertificateProcedures();
     setObjectName(QStringLiteral("frmSearchPCSOCert"));
-    setWindowTitle(QStringLiteral("Search"));
-    m_search->setObjectName(QStringLiteral("txtSearch"));
-    m_grid->setObjectName(QStringLiteral("grdCertificate"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_print->setFlat(true);
-
-    auto *layout = new QVBoxLayout(this);
-    auto *searchFrame = new QGroupBox;
-    auto *searchRow = new QHBoxLayout(searchFrame);
-    auto *label = new QLabel(QStringLiteral("Search"));
-    label->setBuddy(m_search);
-    searchRow->addWidget(label);
-    searchRow->addWidget(m_search, 1);
-    searchRow->addWidget(m_find);
-    layout->addWidget(searchFrame);
-    auto *listFrame = new QGroupBox(QStringLiteral("List of Admitted Patient"));
-    auto *listLayout = new QVBoxLayout(listFrame);
-    listLayout->addWidget(m_grid);
-    layout->addWidget(listFrame, 1);
+    QVBoxLayout *layout = layOutSearchWindow(this, m_search, m_find, m_grid, QStringLiteral("List of Admitted Patient"));
     // The Print button lies in a strip below the list, at a fixed place: a window cut to the
     // patient-mode height leaves it outside.
     m_print->setParent(this);
@@ -499,7 +461,7 @@ void frmSearchPCSOCert::cmdPrint_Click()
     try {
         printCertificate(m_kind, number);
     } catch (const std::exception &e) {
-        ui::msgBox(errorText(e), ui::Icon::Critical, QStringLiteral("Error"));
+        ui::msgBox(certificateErrorText(e), ui::Icon::Critical, QStringLiteral("Error"));
     }
 }
 

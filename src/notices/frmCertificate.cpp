@@ -1,6 +1,7 @@
 #include "frmCertificate.h"
 
 #include "CertificateRecord.h"
+#include "CertificateWindows.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
@@ -22,38 +23,12 @@
 
 namespace notices {
 
-namespace {
-
-QString errorText(const std::exception &e)
-{
-    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-        return d->description();
-    return QString::fromUtf8(e.what());
-}
-
-QLineEdit *box(const char *name)
-{
-    auto *e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QPushButton *button(const QString &caption, const char *name)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
 frmCertificate::frmCertificate(QWidget *parent)
-    : QDialog(parent), m_last(box("txtLname")), m_first(box("txtFname")), m_middle(box("txtMname")),
-      m_procedure(box("txtPackageName")), m_amount(box("txtAmount")), m_company(box("txtCompany")),
+    : QDialog(parent), m_last(certificateBox("txtLname")), m_first(certificateBox("txtFname")), m_middle(certificateBox("txtMname")),
+      m_procedure(certificateBox("txtPackageName")), m_amount(certificateBox("txtAmount")), m_company(certificateBox("txtCompany")),
       m_date(new ui::DatePicker(QStringLiteral("dtpDate"), nullptr)), m_rc(new QLabel),
-      m_search(button(QStringLiteral("..."), "cmdSearch")), m_save(button(QStringLiteral("&Save/Print"), "cmdSave")),
-      m_close(button(QStringLiteral("&Close"), "cmdClose"))
+      m_search(certificateButton(QStringLiteral("..."), "cmdSearch")), m_save(certificateButton(QStringLiteral("&Save/Print"), "cmdSave")),
+      m_close(certificateButton(QStringLiteral("&Close"), "cmdClose"))
 {
     registerCertificateProcedures();
     setObjectName(QStringLiteral("frmCertificate"));
@@ -130,7 +105,7 @@ bool frmCertificate::Save_Cert()
         return true;
     } catch (const std::exception &e) {
         hourglass.restore();
-        ui::msgBox(errorText(e), ui::Icon::Critical, QStringLiteral("Error"));
+        ui::msgBox(certificateErrorText(e), ui::Icon::Critical, QStringLiteral("Error"));
         return false;
     }
 }
@@ -143,7 +118,7 @@ void frmCertificate::cmdSave_Click()
     try {
         printCertificate(m_kind, m_number);
     } catch (const std::exception &e) {
-        ui::msgBox(errorText(e), ui::Icon::Critical, QStringLiteral("Error"));
+        ui::msgBox(certificateErrorText(e), ui::Icon::Critical, QStringLiteral("Error"));
     }
     ClearAll();
 }
@@ -172,30 +147,13 @@ void frmCertificate::cmdSearch_Click()
 // ---------------------------------------------------------------------------------------------
 
 frmSearchCert::frmSearchCert(QWidget *parent)
-    : QDialog(parent), m_search(new QLineEdit), m_find(button(QString(), "cmdSearch")),
-      m_print(button(QStringLiteral("&Print"), "cmdPrint")), m_grid(new ui::FlexGrid)
+    : QDialog(parent), m_search(new QLineEdit), m_find(certificateButton(QString(), "cmdSearch")),
+      m_print(certificateButton(QStringLiteral("&Print"), "cmdPrint")), m_grid(new ui::FlexGrid)
 {
     registerCertificateProcedures();
     setObjectName(QStringLiteral("frmSearchCert"));
-    setWindowTitle(QStringLiteral("Search"));
-    m_search->setObjectName(QStringLiteral("txtSearch"));
-    m_grid->setObjectName(QStringLiteral("grdCertificate"));
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_print->setFlat(true);
-
-    auto *layout = new QVBoxLayout(this);
-    auto *searchFrame = new QGroupBox;
-    auto *searchRow = new QHBoxLayout(searchFrame);
-    auto *label = new QLabel(QStringLiteral("Search"));
-    label->setBuddy(m_search);
-    searchRow->addWidget(label);
-    searchRow->addWidget(m_search, 1);
-    searchRow->addWidget(m_find);
-    layout->addWidget(searchFrame);
-    auto *listFrame = new QGroupBox(QStringLiteral("Existing Certificates"));
-    auto *listLayout = new QVBoxLayout(listFrame);
-    listLayout->addWidget(m_grid);
-    layout->addWidget(listFrame, 1);
+    QVBoxLayout *layout = layOutSearchWindow(this, m_search, m_find, m_grid, QStringLiteral("Existing Certificates"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_print);
@@ -305,7 +263,7 @@ void frmSearchCert::cmdPrint_Click()
     try {
         printCertificate(m_kind, number);
     } catch (const std::exception &e) {
-        ui::msgBox(errorText(e), ui::Icon::Critical, QStringLiteral("Error"));
+        ui::msgBox(certificateErrorText(e), ui::Icon::Critical, QStringLiteral("Error"));
     }
 }
 

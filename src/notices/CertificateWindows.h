@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QDialog;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace notices {
+
+// A button of the certificate windows: named, never the dialog's default.
+QPushButton *certificateButton(const QString &caption, const char *name);
+
+// A named text box of the certificate windows.
+QLineEdit *certificateBox(const char *name);
+
+// What a failed save or print says: the database's own description, else the failure's text.
+QString certificateErrorText(const std::exception &e);
+
+// Lays out a certificate search window: the search row (box and find button) over the list in a
+// frame with the given caption. Returns the window's layout, for what comes below the list.
+QVBoxLayout *layOutSearchWindow(QDialog *window, QLineEdit *search, QPushButton *find, ui::FlexGrid *grid,
+                                const QString &listCaption);
+
+} // namespace notices
