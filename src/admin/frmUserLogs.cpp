@@ -22,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -213,8 +212,7 @@ void frmUserLogs::Search_Log()
         m_start->setFocus();
         return;
     }
-    QString key = m_search->text();
-    key.remove(QRegularExpression(QStringLiteral("^\\s+")));
+    const QString key = core::LTrim(m_search->text());
     const db::Recordset rows = core::userConnection().execute(
         db::Statement("Billing..sp_Billing_Search_User ?,?,?, ?").arg("4").arg(key).arg(m_start->text()).arg(m_end->text() + kEndOfDay));
     if (!rows.eof()) {

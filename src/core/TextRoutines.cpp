@@ -48,6 +48,14 @@ QString SQLQuote(const QString &text)
     return out;
 }
 
+QString LTrim(const QString &text)
+{
+    int i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    return text.mid(i);
+}
+
 bool IsValidDate(const QString &text)
 {
     if (text.trimmed().isEmpty())

@@ -18,6 +18,8 @@ double ToDouble(const QString &text);
 QString PadLeft(const QString &text, const QString &pad, int width);
 int TrimLen(const QString &text);
 QString TrimUpper(const QString &text);
+// The text without its leading blanks (the classic LTrim).
+QString LTrim(const QString &text);
 QString SQLQuote(const QString &text);
 
 // Empty or blank text is valid; other text must be a date not before 01/01/1998. Shows "Invalid

@@ -50,14 +50,6 @@ const int kTrailWidths[8] = {250, 1000, 1200, 1200, 1500, 1500, 2500, 1500};
 
 QString employeeCode() { return core::g().CurrentUser ? core::g().CurrentUser->employeecode() : core::g().EmployeeCode; }
 
-QString withoutLeadingBlanks(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    return text.mid(i);
-}
-
 QLineEdit *lockedBox(const char *name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -265,7 +257,7 @@ void frmRoomTransfer::writeHistory(const QString &status, const QString &memo)
                           "values(?, ?, ?, ?,  'P', ?, ?)"
                         : "Insert into Billing..tbBillRoomTransferHistory (IDNum, OldRoomID, NewRoomID, UserID, Status, TransDate) "
                           "values(?, ?, ?, ?,  'R', ?)");
-    s.arg(m_txtIDNum->text().trimmed()).arg(withoutLeadingBlanks(m_txtOldRoom->text())).arg(withoutLeadingBlanks(m_txtNewRoom->text()))
+    s.arg(m_txtIDNum->text().trimmed()).arg(core::LTrim(m_txtOldRoom->text())).arg(core::LTrim(m_txtNewRoom->text()))
         .arg(employeeCode()).arg(now);
     if (status == QLatin1String("P"))
         s.arg(memo);

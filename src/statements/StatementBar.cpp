@@ -31,15 +31,6 @@ QString userPosition()
     return user ? user->position() : QString();
 }
 
-// The text without its leading blanks.
-QString leftTrimmed(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    return text.mid(i);
-}
-
 // The control-array index of company row n (1 to 5); the Primary row is PrimaryRow.
 int companyRow(int n)
 {
@@ -146,7 +137,7 @@ QList<QPair<QString, QVariant>> StatementCommands::breakdownProperties()
         {QStringLiteral("AdmissionNumber"), m_source.IDNum()},
         {QStringLiteral("HospNumber"), m_source.HospNum()},
         {QStringLiteral("AccountNum"), account.trimmed()},
-        {QStringLiteral("AccountName"), leftTrimmed(name)},
+        {QStringLiteral("AccountName"), core::LTrim(name)},
     };
 }
 

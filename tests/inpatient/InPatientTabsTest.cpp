@@ -95,8 +95,9 @@ TEST(InPatientTabs, RefusalsShowTheirMessageAndEndWhereTheyShould)
             EXPECT_EQ(s->tabs()->tabText(2), QString());
             EXPECT_EQ(s->control<QLabel>(QStringLiteral("Label1(1)"))->text(), QString());
         }
-        if (c.tab == 4 && c.endsOn == 4)
+        if (c.tab == 4 && c.endsOn == 4) {
             EXPECT_EQ(boxText(s, "txtRemark"), s->AdmissionRemarks);
+        }
         s->ShowTab(0);
     }
 }

@@ -573,9 +573,11 @@ TEST_F(Certificates, RoomAndDrugEntry)
         child<QLabel>(w, "lblRC")->setText(QStringLiteral("4"));
         child<ui::DatePicker>(w, "dtpDate")->setDate(QDate(2026, 1, 1));
         child<QCheckBox>(w, "chkSearch")->setChecked(tick);
-        for (QLineEdit *e : w.findChildren<QLineEdit *>())
-            if (!e->objectName().isEmpty() && e->objectName().startsWith(QLatin1String("txt")))
+        for (QLineEdit *e : w.findChildren<QLineEdit *>()) {
+            if (!e->objectName().isEmpty() && e->objectName().startsWith(QLatin1String("txt"))) {
                 EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+            }
+        }
         EXPECT_EQ(child<QLabel>(w, "lblRC")->text(), QStringLiteral("NEW"));
         EXPECT_EQ(child<ui::DatePicker>(w, "dtpDate")->date(), QDate::currentDate());
     }

@@ -179,7 +179,7 @@ TEST_F(Clearance, OpensThroughTheSeamAndFillsOnActivation)
     prompter.onDialog([&](QDialog &d) {
         d.show();
         d.activateWindow();
-        QTest::qWaitForWindowActive(&d);
+        (void)QTest::qWaitForWindowActive(&d);
         auto *w = qobject_cast<notices::frmClearNotices *>(&d);
         if (w)
             seen = ticked(*w) << w->txtIDNum()->text();

@@ -226,8 +226,9 @@ TEST_F(DischargeQueue, PrintingTheSlip)
             EXPECT_TRUE(prompter.messages.isEmpty()) << c.name << ": " << prompter.lastText().toStdString();
         } else {
             ASSERT_EQ(prompter.messages.size(), 1) << c.name;
-            if (!c.message.isEmpty())
+            if (!c.message.isEmpty()) {
                 EXPECT_EQ(prompter.lastText(), c.message) << c.name;
+            }
             EXPECT_EQ(prompter.messages.last().title, c.title) << c.name;
             EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical) << c.name;
         }
@@ -253,8 +254,9 @@ TEST_F(DischargeQueue, PrintingTheSlip)
         EXPECT_EQ(reloaded, c.reloaded) << c.name;
         EXPECT_EQ(w.selectedAdmission(), QString::fromLatin1(c.admission)) << c.name;
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << c.name;
-        if (c.reloaded && c.printed)
+        if (c.reloaded && c.printed) {
             EXPECT_FALSE(admissions(w).contains(QStringLiteral("260305"))) << c.name << ": off the queue";
+        }
     }
     // The printed order is no longer pending for the main window's poll either.
     db::Recordset pending = session.connection().execute(db::Statement("Billing..sp_BILLING_CheckDischargeNotices"));

@@ -201,7 +201,7 @@ TEST_F(StatusList, UpdateOpensTheClearanceWindowAndTheListComesBackReloaded)
         admission = d.property("AdmissionNumber").toString();
         d.show();
         d.activateWindow();
-        QTest::qWaitForWindowActive(&d);
+        (void)QTest::qWaitForWindowActive(&d);
         auto *clear = qobject_cast<notices::frmClearNotices *>(&d);
         clear->ChkOption(5)->click();  // Laboratory
         clear->cmdOptions(0)->click();
