@@ -269,8 +269,9 @@ TEST_F(SaveShares, TheSecondAccountIsTakenAsDigitsOrLookedUpAmongActiveCompanies
             ASSERT_EQ(prompter.messages.size(), 1);
             EXPECT_EQ(prompter.messages.at(0).text, QString::fromLatin1(c.message));
             EXPECT_EQ(prompter.messages.at(0).icon, c.icon);
-            if (QString::fromLatin1(c.title) != QStringLiteral("BILLING"))
+            if (QString::fromLatin1(c.title) != QStringLiteral("BILLING")) {
                 EXPECT_EQ(prompter.messages.at(0).title, QString::fromLatin1(c.title));
+            }
         } else {
             EXPECT_TRUE(prompter.messages.isEmpty());
         }

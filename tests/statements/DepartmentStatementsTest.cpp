@@ -293,8 +293,9 @@ TEST_F(DepartmentStatements, HmoMenuPrintsWhateverTheWindowDidAndRefreshes)
         EXPECT_EQ(fileName(recorded.last().file), QString::fromLatin1(c.file)) << label.toStdString();
         EXPECT_EQ(recorded.last().shown[0].caption, QString::fromLatin1(c.caption));
         EXPECT_EQ(s.refreshes, refreshes + 1) << label.toStdString();
-        if (QLatin1String(c.file) == QLatin1String("SOA_Detailed_HMO.rpt"))
+        if (QLatin1String(c.file) == QLatin1String("SOA_Detailed_HMO.rpt")) {
             EXPECT_EQ(fileName(s.reportFile), QStringLiteral("SOA_Detailed_HMO.rpt"));
+        }
     }
     // In-patient: the window names the Primary row, the statement the admission's own account.
     core::g().ClientName = QStringLiteral("ZZ");

@@ -106,8 +106,9 @@ TEST_F(LedgerStatements, ByDateListPositionByPosition)
     EXPECT_EQ(outList[22].toString(), QStringLiteral("N"));
     // Every position but the credit limit goes as text.
     for (int i = 0; i < 23; ++i)
-        if (i != 16)
+        if (i != 16) {
             EXPECT_EQ(outList[i].typeId(), QMetaType::QString) << i;
+        }
 }
 
 TEST_F(LedgerStatements, CreditLimitPosition)

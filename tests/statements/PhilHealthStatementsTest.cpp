@@ -254,8 +254,9 @@ TEST_F(PhilHealthStatements, WithEstimatedPhicListsAndRemark)
         EXPECT_EQ(list[13], QVariant::fromValue<qint16>(0));
         EXPECT_EQ(list[22], QVariant(core::g().TIN));
         EXPECT_EQ(list[24], QVariant(in.patientClass));
-        if (c.length == 26)
+        if (c.length == 26) {
             EXPECT_EQ(list[25], QVariant(in.serviceDescription));
+        }
     }
     out.remark = QStringLiteral("OPEN");
     outCommands.mnuEstimatedPHIC_Click();

@@ -126,8 +126,9 @@ TEST(BillingDb, RightsMustBeRightsLettersAndTheHelpSaysWhatEachAllows)
     for (const Case &c : cases) {
         const Result r = billingDb({"user", folder, "bea", "--employee", "E02", "--name", "Bea", "--rights", c.letters}, QStringLiteral("pw"));
         EXPECT_EQ(r.code, c.code) << c.letters << ": " << r.err.toStdString();
-        if (c.code == 2)
+        if (c.code == 2) {
             EXPECT_TRUE(r.err.contains(QStringLiteral("is not a rights letter"))) << r.err.toStdString();
+        }
     }
     // A refused letter changed nothing.
     const Result rights = billingDb({"exec", folder, "select UserRights from Billing..tbSecUser where UserID = 'BEA'"});
