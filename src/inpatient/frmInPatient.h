@@ -132,6 +132,8 @@ public:
 
     // Public methods the account and statement parts call.
     void LoadMedicareType();
+    // True while a saved VAT exemption of the admission stands (a new one must wait for its reversal).
+    bool CheckIfVatExemptChargesExists();
     void LoadIPDControlNum();
     void InitializeApprovalGrid();
     void LoadScheduleOperation(const QString &admissionNumber);
