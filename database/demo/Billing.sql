@@ -918,3 +918,9 @@ UPDATE tbBillProcCert SET ConfinementDate = '03/09/2026 - 03/15/2026', Drug = 'H
 -- Statement footer: 260302's lines were saved by two users
 INSERT INTO tbBillFooter (IDNum, Footer1, UserID1, Footer2, UserID2) VALUES
     ('260302', 'PHILHEALTH CLAIM FILED, BENEFIT DEDUCTED.', 'E1004', 'ACCOUNT VERIFIED BY BILLING.', 'E1002');
+-- Account confirmation: the auditor confirmed two laboratory lines of 260302 and cleared its chest
+-- X-ray; its other lines were never ticked.
+UPDATE tbBillDailyBill SET Confirmed = 1, ConfirmedBy = 'E1005', ConfirmDate = '2026-03-16 10:00:00'
+ WHERE IDNum = '260302' AND RefNum = 'C1509BI' AND ItemID IN ('LB001', 'LB002');
+UPDATE tbBillDailyBill SET Confirmed = 0, ConfirmedBy = 'E1005', ConfirmDate = '2026-03-16 10:05:00'
+ WHERE IDNum = '260302' AND RefNum = 'C1510BI' AND ItemID = 'XR001';
