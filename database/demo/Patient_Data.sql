@@ -205,3 +205,9 @@ INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, DoctorI
     ('260450B', '100201', '2026-03-16 07:05:00', 'H0001', '1001', '1002', '', 'MED', 0, NULL, NULL, '', 1234.5, 1, 0, NULL, NULL, NULL),
     ('260451B', '100292', '2026-03-16 08:15:00', 'C0001', '1003', '', '', 'MED', 1, NULL, NULL, '', NULL, 0, 0, NULL, NULL, NULL),
     ('260452B', '100229', '2026-03-15 13:30:00', '', '1004', '', '', 'MED', 0, '2026-03-15 16:45:00', '2026-03-15 16:00:00', 'E1002', NULL, 0, 0, NULL, NULL, 'OPD202603000030');
+
+-- Account reports: the account-settings history of admission 260315 (cash basis set, then the
+-- pharmacy and laboratory closed).
+INSERT INTO tbPatientAccountHistory (IDNum, Kind, ChangeDate, CashBasis, ClosedCentres, CreditLine, Remarks) VALUES
+    ('260315', 'B', '2026-03-14 09:30:00', 1, '', 20000, 'CASH BASIS UNTIL THE LOA ARRIVES'),
+    ('260315', 'C', '2026-03-15 10:15:00', 1, 'PH LAB', 20000, 'PHARMACY AND LABORATORY CLOSED');
