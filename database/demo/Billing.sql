@@ -918,3 +918,12 @@ UPDATE tbBillProcCert SET ConfinementDate = '03/09/2026 - 03/15/2026', Drug = 'H
 -- Statement footer: 260302's lines were saved by two users
 INSERT INTO tbBillFooter (IDNum, Footer1, UserID1, Footer2, UserID2) VALUES
     ('260302', 'PHILHEALTH CLAIM FILED, BENEFIT DEDUCTED.', 'E1004', 'ACCOUNT VERIFIED BY BILLING.', 'E1002');
+
+-- notices: special procedures and materials charged to admission 260319 (the first one specified)
+-- and to visit 260403B
+INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) VALUES
+    ('I', '260319', '100327', 'C0901BI', 'SP', '', 'SPECIAL PROCEDURES', 1, 3500, 'D', 'H', 'E1002', '2026-03-12 10:00:00', '207', '', '', '', ''),
+    ('I', '260319', '100327', 'C0902BI', 'MT', '', 'DOCTOR''S MATERIALS AND SUPPLIES', 2, 1250, 'D', 'H', 'E1002', '2026-03-13 11:30:00', '207', '', '', '', ''),
+    ('O', '260403B', '100383', 'C0903BI', 'SP', '', 'SPECIAL PROCEDURES', 1, 2800, 'D', 'H', 'E1002', '2026-03-14 09:00:00', '', '', '', '', '');
+INSERT INTO tbBillSpecialProcedure (IDNum, RefNum, RevenueID, RequestNum, Specification, Amount, TransDate) VALUES
+    ('260319', 'C0901BI', 'SP', '', 'MRI OF THE LUMBAR SPINE (OUTSIDE)', 3500, '2026-03-12 10:30:00');
