@@ -924,3 +924,13 @@ UPDATE tbBillDailyBill SET Confirmed = 1, ConfirmedBy = 'E1005', ConfirmDate = '
  WHERE IDNum = '260302' AND RefNum = 'C1509BI' AND ItemID IN ('LB001', 'LB002');
 UPDATE tbBillDailyBill SET Confirmed = 0, ConfirmedBy = 'E1005', ConfirmDate = '2026-03-16 10:05:00'
  WHERE IDNum = '260302' AND RefNum = 'C1510BI' AND ItemID = 'XR001';
+
+
+-- notices: special procedures and materials charged to admission 260319 (the first one specified)
+-- and to visit 260403B
+INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) VALUES
+    ('I', '260319', '100327', 'C0901BI', 'SP', '', 'SPECIAL PROCEDURES', 1, 3500, 'D', 'H', 'E1002', '2026-03-12 10:00:00', '207', '', '', '', ''),
+    ('I', '260319', '100327', 'C0902BI', 'MT', '', 'DOCTOR''S MATERIALS AND SUPPLIES', 2, 1250, 'D', 'H', 'E1002', '2026-03-13 11:30:00', '207', '', '', '', ''),
+    ('O', '260403B', '100383', 'C0903BI', 'SP', '', 'SPECIAL PROCEDURES', 1, 2800, 'D', 'H', 'E1002', '2026-03-14 09:00:00', '', '', '', '', '');
+INSERT INTO tbBillSpecialProcedure (IDNum, RefNum, RevenueID, RequestNum, Specification, Amount, TransDate) VALUES
+    ('260319', 'C0901BI', 'SP', '', 'MRI OF THE LUMBAR SPINE (OUTSIDE)', 3500, '2026-03-12 10:30:00');

@@ -211,3 +211,8 @@ INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, DoctorI
 INSERT INTO tbPatientAccountHistory (IDNum, Kind, ChangeDate, CashBasis, ClosedCentres, CreditLine, Remarks) VALUES
     ('260315', 'B', '2026-03-14 09:30:00', 1, '', 20000, 'CASH BASIS UNTIL THE LOA ARRIVES'),
     ('260315', 'C', '2026-03-15 10:15:00', 1, 'PH LAB', 20000, 'PHARMACY AND LABORATORY CLOSED');
+
+-- notices: credit lines passed by the bill of two open admissions (one on cash basis) and a billed one
+UPDATE tbPatient SET CreditLine = 10000, cashbasis = 1 WHERE IDNum = '260307';
+UPDATE tbPatient SET CreditLine = 20000 WHERE IDNum = '260309';
+UPDATE tbPatient SET CreditLine = 15000 WHERE IDNum = '260322';
