@@ -918,3 +918,17 @@ UPDATE tbBillProcCert SET ConfinementDate = '03/09/2026 - 03/15/2026', Drug = 'H
 -- Statement footer: 260302's lines were saved by two users
 INSERT INTO tbBillFooter (IDNum, Footer1, UserID1, Footer2, UserID2) VALUES
     ('260302', 'PHILHEALTH CLAIM FILED, BENEFIT DEDUCTED.', 'E1004', 'ACCOUNT VERIFIED BY BILLING.', 'E1002');
+
+-- accounts: two company remittances, partly allocated (SAN MIGUEL to 260305, INTELLICARE to 260302)
+INSERT INTO tbBillOfficialReceipt (ORNumber, HospNum, IDNum, PaymentType, Amount, Payor, IsDeposit, Cancelled, UserID, TransDate) VALUES
+    ('0045301', '', '', 'CHECK', 50000, 'SAN MIGUEL CORPORATION', 1, 0, 'E1003', '2026-03-14 10:00:00'),
+    ('0045302', '', '', 'CHECK', 100000, 'INTELLICARE (ASALUS CORPORATION)', 1, 0, 'E1003', '2026-03-15 10:00:00');
+INSERT INTO tbBillDeposit (RefNum, HospNum, AccountNum, Amount, UserID, TransDate, CheckNum, CompanyID) VALUES
+    ('0045301', '', 'C0001', 50000, 'E1003', '2026-03-14 10:00:00', 'SMC-118201', 'C0001'),
+    ('0045302', '', 'H0002', 100000, 'E1003', '2026-03-15 10:00:00', 'IC-550731', 'H0002');
+INSERT INTO tbBillDepositAllocation (DepositID, IDNum, Amount, UserID, TransDate) VALUES
+    ((SELECT DepositID FROM tbBillDeposit WHERE RefNum = '0045301'), '260305', 10000, 'E1002', '2026-03-15 09:00:00'),
+    ((SELECT DepositID FROM tbBillDeposit WHERE RefNum = '0045302'), '260302', 20000, 'E1002', '2026-03-16 09:00:00');
+INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) VALUES
+    ('I', '260305', '100229', '0045301', 'HM801', '', 'ALLOCATED REMITTANCE - O.R. 0045301', 1, 10000, 'C', 'S', 'E1002', '2026-03-15 09:00:00', '', '', 'C0001', '', ''),
+    ('I', '260302', '100208', '0045302', 'HM801', '', 'ALLOCATED REMITTANCE - O.R. 0045302', 1, 20000, 'C', 'S', 'E1002', '2026-03-16 09:00:00', '', '', 'H0002', '', '');

@@ -405,3 +405,8 @@ UPDATE tbCoRevenueCode SET MedicareType = '1' WHERE RevenueID IN ('RB');
 UPDATE tbCoRevenueCode SET MedicareType = '2' WHERE RevenueID IN ('PH', 'CS');
 UPDATE tbCoRevenueCode SET MedicareType = '3' WHERE RevenueID IN ('LB', 'XR', 'US', 'CT', 'HS', 'EL', 'PT', 'NU', 'PA', 'AU');
 UPDATE tbCoRevenueCode SET MedicareType = '4' WHERE RevenueID IN ('OR', 'DR');
+
+-- accounts: the revenue codes of allocated deposits and remittances and of their corrections
+INSERT INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
+    ('HM801', 'ALLOCATED REMITTANCE', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0),
+    ('HA801', 'ALLOCATION ADJUSTMENT', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0);
