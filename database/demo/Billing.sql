@@ -932,3 +932,11 @@ INSERT INTO tbBillDepositAllocation (DepositID, IDNum, Amount, UserID, TransDate
 INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) VALUES
     ('I', '260305', '100229', '0045301', 'HM801', '', 'ALLOCATED REMITTANCE - O.R. 0045301', 1, 10000, 'C', 'S', 'E1002', '2026-03-15 09:00:00', '', '', 'C0001', '', ''),
     ('I', '260302', '100208', '0045302', 'HM801', '', 'ALLOCATED REMITTANCE - O.R. 0045302', 1, 20000, 'C', 'S', 'E1002', '2026-03-16 09:00:00', '', '', 'H0002', '', '');
+-- accounts: the points of the two cards (earned and fully redeemed; earned by a holder without a master record)
+INSERT INTO CardTransaction (CardNumber, IDNum, RefNum, Amount, Points, UserID, TransDate) VALUES
+    ('100439', '', 'C1004BI', 15000, 150, 'E1002', '2025-03-10 00:00:00'),
+    ('100439', '', 'VR0001', 0, -150, 'E1002', '2025-04-10 00:00:00'),
+    ('109990', '', 'C1005BI', 30000, 300, 'E1002', '2025-05-10 00:00:00');
+-- accounts: the letter of authorization of the HMO admission 260302
+INSERT INTO tbBillLOA (IDNum, ApprovalNo, LOAAmount, LOADateInformed, LOAReceiver, LOADateReceived, LOAStatus, LOARemarks, UserID, TransDate) VALUES
+    ('260302', 'IC-2026-004417', 50000, '2026-03-14 09:30:00', 'M. SANTOS', '2026-03-14 14:05:07', 'Covered', 'ROOM AND BOARD UP TO WARD RATE', 'E1002', '2026-03-14 14:10:00');

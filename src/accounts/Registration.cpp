@@ -5,7 +5,9 @@
 #include "StayRecords.h"
 #include "frmAllocationPayment.h"
 #include "frmCareOf.h"
+#include "frmLOAInfo.h"
 #include "frmLoyaltyCardRedeem.h"
+#include "frmMasterFileRegistration.h"
 #include "frmPaymentRequest.h"
 #include "frmShowAllocation.h"
 #include "frmTransferAccount.h"
@@ -30,6 +32,8 @@ void registerWindows()
     core::registerDialog(QStringLiteral("frmLoyaltyCardRedeem"), [] { return new frmLoyaltyCardRedeem; });
     core::registerDialog(QStringLiteral("frmLoyaltyCardInquiry"), [] { return new frmLoyaltyCardInquiry; });
     core::registerDialog(QStringLiteral("frmCareOf"), [] { return new frmCareOf; });
+    core::registerDialog(QStringLiteral("frmMasterFileRegistration"), [] { return new frmMasterFileRegistration; });
+    core::registerDialog(QStringLiteral("frmLOAInfo"), [] { return new frmLOAInfo; });
 }
 
 } // namespace accounts

@@ -11,3 +11,16 @@ CREATE TABLE tbBillReceivable (
     UserID      VARCHAR(20) COLLATE TSQL NOT NULL DEFAULT '',
     TransDate   DATETIME    NOT NULL
 );
+-- The letter of authorization of an admission or visit (one per stay, replaced by each save).
+CREATE TABLE tbBillLOA (
+    IDNum           VARCHAR(15)  COLLATE TSQL NOT NULL PRIMARY KEY,
+    ApprovalNo      VARCHAR(30)  COLLATE TSQL NOT NULL DEFAULT '',
+    LOAAmount       MONEY,
+    LOADateInformed DATETIME,
+    LOAReceiver     VARCHAR(60)  COLLATE TSQL NOT NULL DEFAULT '',
+    LOADateReceived DATETIME,
+    LOAStatus       VARCHAR(10)  NOT NULL DEFAULT 'Covered',   -- 'Covered' exactly, else uncovered
+    LOARemarks      VARCHAR(500) COLLATE TSQL NOT NULL DEFAULT '',
+    UserID          VARCHAR(20)  COLLATE TSQL NOT NULL DEFAULT '',
+    TransDate       DATETIME     NOT NULL
+);
