@@ -97,7 +97,7 @@ protected:
                                 {{"LoyaltyCode", code},
                                  {"UsedPoints", QVariant::fromValue(db::Money())},
                                  {"Amount", QVariant::fromValue(db::Money())},
-                                 {"ChargeSlip", QVariant::fromValue(db::Money::fromDouble(bill))},
+                                 {"ChargeSlip", bill},  // a plain number, as a caller may hand it
                                  {"CardNo", QString()}});
     }
 
