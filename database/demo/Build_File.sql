@@ -415,3 +415,8 @@ INSERT OR IGNORE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems
     ('MT', 'DOCTOR''S MATERIALS AND SUPPLIES', 'D', 'H', 'N', 0, NULL, '4220', '1100', '1190', 1),
     ('DX', 'DOCTOR''S MEDICINES', 'D', 'H', 'N', 0, NULL, '4230', '1100', '1190', 1);
 UPDATE tbCoRevenueCode SET SpecialProcedure = 1 WHERE RevenueID IN ('SP', 'CA', 'MT', 'DX');
+
+-- accounts: the revenue codes of allocated deposits and remittances and of their corrections
+INSERT INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
+    ('HM801', 'ALLOCATED REMITTANCE', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0),
+    ('HA801', 'ALLOCATION ADJUSTMENT', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0);

@@ -216,3 +216,11 @@ INSERT INTO tbPatientAccountHistory (IDNum, Kind, ChangeDate, CashBasis, ClosedC
 UPDATE tbPatient SET CreditLine = 10000, cashbasis = 1 WHERE IDNum = '260307';
 UPDATE tbPatient SET CreditLine = 20000 WHERE IDNum = '260309';
 UPDATE tbPatient SET CreditLine = 15000 WHERE IDNum = '260322';
+
+-- accounts: a loyalty card whose points add up to exactly 0, a card whose holder has no master record,
+-- a patient blocklisted (the status written in lower case) and one without a zip code
+UPDATE tbMaster SET PatientStatus = 'b' WHERE HospNum = '100243';
+UPDATE tbMaster SET ZipCode = '' WHERE HospNum = '100481';
+INSERT INTO tbCardMaster (HospNum, CardNumber, IssueDate, Status) VALUES
+    ('100439', '100439', '2025-01-15 00:00:00', 'A'),
+    ('109990', '109990', '2025-02-01 00:00:00', 'A');
