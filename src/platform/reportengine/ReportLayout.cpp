@@ -85,6 +85,10 @@ Layout::Layout(std::shared_ptr<const Document> document) : m_document(std::move(
     build();
 }
 
+Layout::~Layout() = default;
+Layout::Layout(Layout &&) noexcept = default;
+Layout &Layout::operator=(Layout &&) noexcept = default;
+
 quint16 Layout::fontFor(const ReportDefinition &def, const TextStyle &style)
 {
     const double size = style.size > 0 ? style.size : def.fontSize;
@@ -113,11 +117,18 @@ int Layout::shape(quint16 font, const QString &text) const
     const auto known = index.constFind(text);
     if (known != index.cend())
         return *known;
-    QTextLayout shaper(text, m_fonts[font].font, &measureDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    shaper.setTextOption(option);
+    // One shaper per font, reused from text to text.
+    if (m_shapers.size() <= font)
+        m_shapers.resize(font + 1);
+    if (!m_shapers[font]) {
+        m_shapers[font] = std::make_unique<QTextLayout>(QString(), m_fonts[font].font, &measureDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        m_shapers[font]->setTextOption(option);
+    }
+    QTextLayout &shaper = *m_shapers[font];
+    shaper.setText(text);
     shaper.beginLayout();
     const QTextLine line = shaper.createLine();
     shaper.endLayout();

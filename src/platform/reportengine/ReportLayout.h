@@ -15,6 +15,7 @@
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 
 namespace reportengine {
 
@@ -44,6 +45,9 @@ public:
     };
 
     explicit Layout(std::shared_ptr<const Document> document);
+    ~Layout();
+    Layout(Layout &&) noexcept;
+    Layout &operator=(Layout &&) noexcept;
 
     const Document &document() const { return *m_document; }
     std::shared_ptr<const Document> sharedDocument() const { return m_document; }
@@ -111,6 +115,7 @@ private:
     mutable std::vector<Shape> m_shapes;
     mutable std::vector<QHash<QString, int>> m_shapeIndex;  // per font
     mutable std::vector<QRawFont> m_rawFonts;
+    mutable std::vector<std::unique_ptr<QTextLayout>> m_shapers;  // per font
     // The fonts at the size of the device last painted on.
     mutable std::vector<QRawFont> m_paintFonts;
     mutable double m_paintFactor = 0;
