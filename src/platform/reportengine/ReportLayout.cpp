@@ -227,14 +227,15 @@ QStringList Layout::wrapCell(quint16 font, const QString &text, double available
 }
 
 void Layout::placeText(Page &page, quint16 font, const QString &text, double left, double right, double baseline,
-                       Qt::Alignment alignment, Fit fit, const ReportDefinition *table, const Column *column)
+                       Qt::Alignment alignment, Fit fit, const ReportDefinition *table, const Column *column, int shaped)
 {
     if (text.isEmpty())
         return;
     const auto overrun = [&] {
         m_overruns << (table && column ? table->displayName() + QLatin1Char(' ') + column->field + QStringLiteral(": ") + text : text);
     };
-    int shaped = shape(font, text);
+    if (shaped < 0)
+        shaped = shape(font, text);
     const double available = right - left;
     QString shown = text;
     if (fit == Fit::Value) {
@@ -391,6 +392,7 @@ void Layout::build()
     struct Cell {
         QStringList lines;
         bool figure = false;
+        int shape = -1;  // of the cell's text when it is printed as it stands
     };
     auto detailCells = [&](const FlowItem &it) {
         const TableGeometry &g = tables[it.table];
@@ -405,14 +407,17 @@ void Layout::build()
             const double available = g.spans[c].second - g.spans[c].first - 2 * kCellPad;
             Cell cell;
             // Only a text too wide for its cell needs to know what it is.
-            if (width(g.font, text) <= available) {
+            cell.shape = shape(g.font, text);
+            if (m_shapes[cell.shape].width <= available) {
                 cell.lines << text;
             } else {
                 cell.figure = isFigure(value, col, text);
                 if (cell.figure || col.cut)
                     cell.lines << text;
-                else
+                else {
                     cell.lines = wrapCell(g.font, text, available);
+                    cell.shape = -1;
+                }
             }
             cells.push_back(cell);
         }
@@ -536,7 +541,8 @@ void Layout::build()
                 const Fit fit = cells[c].figure ? Fit::Value : Fit::Cut;
                 for (int k = 0; k < cells[c].lines.size(); ++k)
                     placeText(m_pages.last(), g.font, cells[c].lines[k], g.spans[c].first + kCellPad, g.spans[c].second - kCellPad,
-                              baseline + k * m_fonts[g.font].lineHeight, col.alignment, fit, &td, &col);
+                              baseline + k * m_fonts[g.font].lineHeight, col.alignment, fit, &td, &col,
+                              cells[c].shape);
                 lines = std::max(lines, int(cells[c].lines.size()));
             }
             y += lines * m_fonts[g.font].lineHeight + kRowPad;

@@ -99,7 +99,7 @@ private:
     enum class Fit { Value, Band, Cut };
     void placeText(Page &page, quint16 font, const QString &text, double left, double right, double baseline,
                    Qt::Alignment alignment, Fit fit = Fit::Band, const ReportDefinition *table = nullptr,
-                   const Column *column = nullptr);
+                   const Column *column = nullptr, int shaped = -1);  // shaped: text's shape when known
     // A cell's text in lines no wider than available: at blanks, and inside a word only when the
     // word alone is wider.
     QStringList wrapCell(quint16 font, const QString &text, double available) const;
