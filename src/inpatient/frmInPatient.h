@@ -166,6 +166,31 @@ public:
     void LoadScheduleOperation(const QString &admissionNumber);
     QString GetPackageName(const QString &admissionNumber) const;
 
+    // The HBPS, Close/Open Account and Request for Payment tabs (AccountTabs.cpp): their loads,
+    // buttons and entry fields, and the VIP marker's blinking.
+    void loadHbpsTab();
+    void loadAccountTab();
+    void loadPaymentRequestTab();
+    void cmdSave_Click();
+    void chkCashBasis_Click();
+    void chkLOADate_Click();
+    void chkPHICOptional_Click();
+    void cmdFind_Click();
+    void txtApproved_Validate(int index);
+    // False when the room is refused: the focus stays in the box.
+    bool txtOriginalRoom_Validate();
+    void dtpLOADate_LostFocus();
+    void timerB_Timer();
+    // The tabs' buttons (AccountTabButtons.cpp).
+    void cmdPrint_Click();
+    void cmdRevoke_Click();
+    void cmdCancelHBPS_Click();
+    void cmdRequestForPayment_Click();
+    void cmdCancelRequestForPament_Click();
+    void cmdVerify_Click();
+    void cmdTransfer_Click();
+    void cmdUpdateBilled_Click();
+
     // Form-level state written by the admission display and read by the screen's other parts.
     QString AccountCompanyName;
     QString RoomClass;
@@ -247,6 +272,10 @@ private:
     db::Money billOwed(const QString &admissionNumber, bool &ok);
     void lblDischargeHighlight(int index);
     void setMainVipLabel(bool visible);
+    QLabel *mainVipLabel() const;
+    void buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *payment);
+    void wireAccountFields();
+    bool m_loadingAccountTab = false;
     void appendRemark(const QString &remark);
 
     QString m_hospNum;
