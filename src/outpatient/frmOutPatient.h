@@ -15,6 +15,7 @@ class QMenu;
 class QTabWidget;
 
 namespace ui {
+class BillGrid;
 class FlatButton;
 }
 
@@ -58,6 +59,32 @@ public:
     void LoadPHIC();
     void ShowTab(int tab);
     void cmdOption_Click(int index);
+
+    // Tabs, option bar, Save and Cancel, keys (OutPatientTabs.cpp).
+    // Runs whenever the current tab changes, by the clerk or by ShowTab.
+    void SSTab1_Click(int previousTab);
+    void cmdCancel_Click();
+    void cmdRefresh_Click();
+    // Presses a statement button (its own handlers print).
+    void cmdStatementOfAccounts_Click(int index);
+    void mnuRefundVoucher_Click();
+    // The screen's key preview: a function key's code is replaced by 48 where it acts.
+    void Form_KeyDown(int &keyCode, int shift);
+    void lblDischargeHighlight(int index);
+
+    // The Statement of Account tab (OutPatientStatementTab.cpp).
+    void InitializeProfessionalFeeGrid();
+    void LoadChargesSummary(const QString &idNum);
+    void LoadProfessionalFees(const QString &idNum);
+    void LoadPayments(const QString &idNum);
+    // The receivable split into CompanyAccounts, CompanyNames and CompanyAmounts.
+    void LoadReceivableDistribution();
+    void ComputeSummaryTotals();
+    // Enter in the fee grid posts the fee's difference for the row's doctor.
+    void grdPF_KeyPress(int &keyAscii);
+    // One doctor-fee line of the amount given, room "OPD".
+    bool SaveDoctorCharge(const QString &doctorCode, const QString &amount);
+    ui::BillGrid *professionalFeeGrid() const;
 
     // Closes the visit's bill, or recalls it when it is closed.
     void ToggleCloseRecallBill();
@@ -108,7 +135,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildHeader();
@@ -123,11 +150,17 @@ private:
     void LoadPatientMaster();
     void applySwitches();
     void setShown(const QString &name, bool on);
+    void loadStatementTab();
+    void openTransactionEntry();
+    // Enter mode "UPDATE BILL" or "ADJUST BILL" when the user may post.
+    void enterMode(bool update);
 
     QString m_hospNum;
     QString m_idNum;
     bool m_loaded = false;
     bool m_unloaded = false;
+    // The tab the handler last ran for (designed with tab 2 current).
+    int m_shownTab = 2;
     std::function<void()> m_leaveRegistry;
 
     QTabWidget *m_tabs = nullptr;
