@@ -273,5 +273,7 @@ QString takeIPDControlNumber(db::Connection &connection, const QString &admissio
 
 // Registers the screen with the patient finder and its report period with the date dialog.
 void registerInPatientScreen();
+// Registers the screen's own dialogs (the bill-up-to dialog).
+void registerAccountTabWindows();
 
 } // namespace inpatient

@@ -7,4 +7,5 @@ billing_add_test(test_inpatient
     ${CMAKE_CURRENT_LIST_DIR}/InPatientEntryGridTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientStatementBarTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientAccountTabsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientAccountButtonsTest.cpp
   LIBS inpatient finder shell)
