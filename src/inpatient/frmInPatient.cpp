@@ -220,6 +220,7 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
     body->addWidget(m_tabs, 1);
     buildOptionBar();
     buildTabs();
+    wireConfirmationAndSlips();
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
@@ -1570,6 +1571,7 @@ void frmInPatient::SSTab1_Click(int index)
             return;
         }
         InitializeConfirmationList();
+        LoadCharges();
         break;
     }
     case 7:
@@ -1579,16 +1581,6 @@ void frmInPatient::SSTab1_Click(int index)
     default:
         break;
     }
-}
-
-void frmInPatient::InitializeConfirmationList()
-{
-    auto *list = control<QTreeWidget>(QStringLiteral("lvwPxCharges"));
-    list->clear();
-    list->setHeaderLabels({QStringLiteral("Department"), QStringLiteral("Date"), QStringLiteral("Ref #"), QStringLiteral("Description"),
-                           QStringLiteral("Qty"), QStringLiteral("Amount"), QStringLiteral("Rev. Code"), QStringLiteral("Item Code")});
-    list->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-    list->setEnabled(false);
 }
 
 void frmInPatient::cmdOption_Click(int index)
