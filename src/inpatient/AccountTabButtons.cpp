@@ -210,8 +210,7 @@ void frmInPatient::cmdTransfer_Click()
     const QString first = box(QStringLiteral("txtPatientName(1)"))->text();
     const QString middle = box(QStringLiteral("txtPatientName(2)"))->text();
     if (control<QPushButton>(QStringLiteral("cmdTransfer"))->text() == QLatin1String("Vat-Exempt")) {
-        const db::Recordset saved = connection().execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(idNum));
-        if (!saved.eof()) {
+        if (CheckIfVatExemptChargesExists()) {
             ui::msgBox(QStringLiteral("Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a new "
                                       "one. To reverse, please go to the ADJUST BILL option."),
                        ui::Icon::Information, QStringLiteral("MESSAGE"));
