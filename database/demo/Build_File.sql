@@ -405,3 +405,13 @@ UPDATE tbCoRevenueCode SET MedicareType = '1' WHERE RevenueID IN ('RB');
 UPDATE tbCoRevenueCode SET MedicareType = '2' WHERE RevenueID IN ('PH', 'CS');
 UPDATE tbCoRevenueCode SET MedicareType = '3' WHERE RevenueID IN ('LB', 'XR', 'US', 'CT', 'HS', 'EL', 'PT', 'NU', 'PA', 'AU');
 UPDATE tbCoRevenueCode SET MedicareType = '4' WHERE RevenueID IN ('OR', 'DR');
+
+-- discounts: a kind of the employee group and one without precondition of the discount windows (the
+-- charity kind takes a rate), and the employee kind's rates for the employees' account
+INSERT INTO tbCoDiscountType (DiscountType, Description) VALUES
+    ('DC', 'EMPLOYEE DEPENDENT'),
+    ('CX', 'SOCIAL SERVICE');
+INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC, SubType) VALUES
+    ('DC', 'C0005', 'PH', 10, 0, 'DC'),
+    ('DC', 'C0005', 'LB', 25, 0, 'DC'),
+    ('CX', '', 'ER', 10, 0, 'CX');

@@ -205,3 +205,7 @@ INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, DoctorI
     ('260450B', '100201', '2026-03-16 07:05:00', 'H0001', '1001', '1002', '', 'MED', 0, NULL, NULL, '', 1234.5, 1, 0, NULL, NULL, NULL),
     ('260451B', '100292', '2026-03-16 08:15:00', 'C0001', '1003', '', '', 'MED', 1, NULL, NULL, '', NULL, 0, 0, NULL, NULL, NULL),
     ('260452B', '100229', '2026-03-15 13:30:00', '', '1004', '', '', 'MED', 0, '2026-03-15 16:45:00', '2026-03-15 16:00:00', 'E1002', NULL, 0, 0, NULL, NULL, 'OPD202603000030');
+
+-- discounts: an open visit of a senior citizen with one pharmacy line
+INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID, IsER, BillingDate, DcrDate, BillingClerk, CreditLine, isPHIC, SeniorCitizen, PackageID, AdmNum, ControlNum) VALUES
+    ('260460B', '100362', '2026-03-16 09:00:00', '', '1005', 'MED', 0, NULL, NULL, '', NULL, 0, 1, NULL, NULL, NULL);
