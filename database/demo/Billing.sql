@@ -918,3 +918,12 @@ UPDATE tbBillProcCert SET ConfinementDate = '03/09/2026 - 03/15/2026', Drug = 'H
 -- Statement footer: 260302's lines were saved by two users
 INSERT INTO tbBillFooter (IDNum, Footer1, UserID1, Footer2, UserID2) VALUES
     ('260302', 'PHILHEALTH CLAIM FILED, BENEFIT DEDUCTED.', 'E1004', 'ACCOUNT VERIFIED BY BILLING.', 'E1002');
+
+-- Promissory notes: the co-makers on file with their names apart; CM0002 has no middle name.
+UPDATE tbParsCoMaker SET LastName = 'FRANCISCO', FirstName = 'JOHN PAUL', MiddleName = 'REYES', Barangay = 'MCARTHUR HIGHWAY',
+       Relationship = 'BROTHER', EmployerName = 'SAN MIGUEL CORPORATION', EmployerAddress = 'TARLAC CITY', EmployerTelNo = '(045) 982-2000'
+ WHERE CoMakerCode = 'CM0001';
+UPDATE tbParsCoMaker SET LastName = 'DAVID', FirstName = 'LORNA', MiddleName = NULL, Barangay = 'PUROK 2, SAN JOSE', Relationship = 'SISTER',
+       Remarks = 'REGULAR EMPLOYEE'
+ WHERE CoMakerCode = 'CM0002';
+UPDATE tbParsPromisory SET CoMakerCode = 'CM0002' WHERE IDNum = '260317';

@@ -2,6 +2,7 @@
 
 #include "Consolidation.h"
 #include "StayRecords.h"
+#include "frmPromisory.h"
 #include "frmTransferAccount.h"
 #include "frmUpDateAccountNum.h"
 
@@ -12,6 +13,7 @@ namespace accounts {
 void registerWindows()
 {
     registerEmbeddedProcedures();
+    core::registerDialog(QStringLiteral("frmPromisory"), [] { return new frmPromisory; });
     core::registerDialog(QStringLiteral("frmTransferAccount"), [] { return new frmTransferAccount; });
     core::registerDialog(QStringLiteral("frmUpDateAccountNum"), [] { return new frmUpDateAccountNum; });
     core::registerDialog(QStringLiteral("frmConsolidation"), [] { return new frmConsolidation; });

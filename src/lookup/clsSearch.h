@@ -21,6 +21,11 @@ public:
     QString BusinessClassCode() const { return m_businessClassCode; }
     QString BusinessClass() const { return m_businessClass; }
 
+    // A co-maker of the build file: CoMakerCode() and CoMakerDesc() (the name on file).
+    bool SearchCoMaker(const QString &text);
+    QString CoMakerCode() const { return m_coMakerCode; }
+    QString CoMakerDesc() const { return m_coMakerDesc; }
+
     // An out-patient visit of the patient not yet consolidated into an admission, picked from the
     // list of the patient's visits; IDNum() then gives the visit number.
     bool SearchOPDForConsolidation(const QString &hospNum);
@@ -28,6 +33,8 @@ public:
 
 private:
     QString m_idNum;
+    QString m_coMakerCode;
+    QString m_coMakerDesc;
     QString m_companyCode;
     QString m_companyName;
     QString m_businessClassCode;
