@@ -211,3 +211,16 @@ INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, DoctorI
 INSERT INTO tbPatientAccountHistory (IDNum, Kind, ChangeDate, CashBasis, ClosedCentres, CreditLine, Remarks) VALUES
     ('260315', 'B', '2026-03-14 09:30:00', 1, '', 20000, 'CASH BASIS UNTIL THE LOA ARRIVES'),
     ('260315', 'C', '2026-03-15 10:15:00', 1, 'PH LAB', 20000, 'PHARMACY AND LABORATORY CLOSED');
+
+-- notices: credit lines passed by the bill of two open admissions (one on cash basis) and a billed one
+UPDATE tbPatient SET CreditLine = 10000, cashbasis = 1 WHERE IDNum = '260307';
+UPDATE tbPatient SET CreditLine = 20000 WHERE IDNum = '260309';
+UPDATE tbPatient SET CreditLine = 15000 WHERE IDNum = '260322';
+
+-- accounts: a loyalty card whose points add up to exactly 0, a card whose holder has no master record,
+-- a patient blocklisted (the status written in lower case) and one without a zip code
+UPDATE tbMaster SET PatientStatus = 'b' WHERE HospNum = '100243';
+UPDATE tbMaster SET ZipCode = '' WHERE HospNum = '100481';
+INSERT INTO tbCardMaster (HospNum, CardNumber, IssueDate, Status) VALUES
+    ('100439', '100439', '2025-01-15 00:00:00', 'A'),
+    ('109990', '109990', '2025-02-01 00:00:00', 'A');

@@ -21,6 +21,11 @@ public:
     QString BusinessClassCode() const { return m_businessClassCode; }
     QString BusinessClass() const { return m_businessClass; }
 
+    // An approving officer (an active user of the station) by the code typed, taken only when the
+    // code is found exactly; ApprovedBy() and ApproveByName() then give the code and the name.
+    bool SearchApprovedBy(const QString &code);
+    QString ApprovedBy() const { return m_approvedBy; }
+    QString ApproveByName() const { return m_approveByName; }
     // A co-maker of the build file: CoMakerCode() and CoMakerDesc() (the name on file).
     bool SearchCoMaker(const QString &text);
     QString CoMakerCode() const { return m_coMakerCode; }
@@ -33,6 +38,8 @@ public:
 
 private:
     QString m_idNum;
+    QString m_approvedBy;
+    QString m_approveByName;
     QString m_coMakerCode;
     QString m_coMakerDesc;
     QString m_companyCode;

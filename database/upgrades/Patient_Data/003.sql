@@ -42,3 +42,6 @@ BEGIN
     SELECT NEW.IDNum, 'C', datetime('now', 'localtime'), NEW.cashbasis, v.ClosedCentres, NEW.CreditLine, NEW.Remarks
       FROM vwPatientClosedCentres v WHERE v.IDNum = NEW.IDNum;
 END;
+
+-- accounts: the patient's master-file status ('B' blocklisted).
+ALTER TABLE tbMaster ADD COLUMN PatientStatus VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT '';
