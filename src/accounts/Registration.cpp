@@ -10,6 +10,7 @@
 #include "frmMasterFileRegistration.h"
 #include "frmPaymentRequest.h"
 #include "frmShowAllocation.h"
+#include "frmCoMakerEntry.h"
 #include "frmPromisory.h"
 #include "frmTransferAccount.h"
 #include "frmUpDateAccountNum.h"
@@ -22,6 +23,7 @@ void registerWindows()
 {
     registerEmbeddedProcedures();
     registerAllocationProcedures();
+    core::registerDialog(QStringLiteral("frmCoMakerEntry"), [] { return new frmCoMakerEntry; });
     core::registerDialog(QStringLiteral("frmPromisory"), [] { return new frmPromisory; });
     core::registerDialog(QStringLiteral("frmTransferAccount"), [] { return new frmTransferAccount; });
     core::registerDialog(QStringLiteral("frmUpDateAccountNum"), [] { return new frmUpDateAccountNum; });

@@ -15,7 +15,7 @@
 INSERT INTO tbParsCoMaker (CoMakerCode, Name, Address, LastName, FirstName, MiddleName, Barangay, ZipCode, TelNo, UserID,
                            Relationship, EmployerName, EmployerAddress, EmployerTelNo)
 SELECT 'CM' || printf('%04d', n.Last + 1),
-       trim(@FirstName || ' ' || @MiddleName || ' ' || @LastName), @Barangay,
+       trim(trim(@FirstName || ' ' || coalesce(@MiddleName, '')) || ' ' || @LastName), @Barangay,
        @LastName, @FirstName, @MiddleName, @Barangay, @ZipCode, @TelNo, @UserID,
        @Relationship, @EmployerName, @EmployerAddress, @EmployerTelNo
   FROM (SELECT coalesce(max(CAST(substr(CoMakerCode, 3) AS INTEGER)), 0) AS Last
@@ -24,7 +24,7 @@ SELECT 'CM' || printf('%04d', n.Last + 1),
  WHERE upper(@Code) = 'NEW';
 
 UPDATE tbParsCoMaker
-   SET Name = trim(@FirstName || ' ' || @MiddleName || ' ' || @LastName), Address = @Barangay,
+   SET Name = trim(trim(@FirstName || ' ' || coalesce(@MiddleName, '')) || ' ' || @LastName), Address = @Barangay,
        LastName = @LastName, FirstName = @FirstName, MiddleName = @MiddleName, Barangay = @Barangay,
        ZipCode = @ZipCode, TelNo = @TelNo, UserID = @UserID, Relationship = @Relationship,
        EmployerName = @EmployerName, EmployerAddress = @EmployerAddress, EmployerTelNo = @EmployerTelNo
