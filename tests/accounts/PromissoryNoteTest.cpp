@@ -206,6 +206,28 @@ TEST_F(PromissoryNotes, AStoredNoteShowsItsFieldsAndItsSignersFromTheBuildFile)
     });
 }
 
+TEST_F(PromissoryNotes, TheBrowseButtonPicksASignerFromTheBuildFile)
+{
+    openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+        grid::ctlGrid *g = w.grdMaker();
+        g->setRow(2);
+        pickTyping(QStringLiteral("LORNA"));
+        emit g->Browse();
+        EXPECT_EQ(g->GetText(2, 1), QStringLiteral("CM0002"));
+        EXPECT_EQ(g->GetText(2, 2), QStringLiteral("LORNA C. DAVID")) << "the name on file, though the middle name is Null";
+        EXPECT_EQ(g->GetText(2, 5), QStringLiteral("SISTER"));
+        EXPECT_EQ(g->GetText(2, 9), QStringLiteral("REGULAR EMPLOYEE"));
+        // A cancelled pick changes nothing.
+        g->setRow(1);
+        cancelPick();
+        emit g->Browse();
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Co-Maker Code does not exist..."));
+        EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
+        EXPECT_TRUE(g->GetText(1, 1).isEmpty());
+        w.cmdOptions(1)->click();
+    });
+}
+
 TEST_F(PromissoryNotes, ClientCaptionsAndFrames)
 {
     struct Case {
