@@ -927,3 +927,8 @@ INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Ite
     ('O', '260403B', '100383', 'C0903BI', 'SP', '', 'SPECIAL PROCEDURES', 1, 2800, 'D', 'H', 'E1002', '2026-03-14 09:00:00', '', '', '', '', '');
 INSERT INTO tbBillSpecialProcedure (IDNum, RefNum, RevenueID, RequestNum, Specification, Amount, TransDate) VALUES
     ('260319', 'C0901BI', 'SP', '', 'MRI OF THE LUMBAR SPINE (OUTSIDE)', 3500, '2026-03-12 10:30:00');
+
+-- refund vouchers: the demo voucher and its ledger line under the number form 00000001B (counter 1)
+UPDATE tbBillRefundVoucher SET VoucherNum = '00000001B', RefundType = 'A', Recipient = 'AIZA DOMINGO',
+                               Relationship = 'PATIENT' WHERE VoucherNum = 'RV1';
+UPDATE tbBillDailyBill SET RefNum = '00000001B', Description = 'REFUND - 00000001B' WHERE RefNum = 'RV1' AND RevenueID = 'RV';

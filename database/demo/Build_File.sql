@@ -415,3 +415,5 @@ INSERT OR IGNORE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems
     ('MT', 'DOCTOR''S MATERIALS AND SUPPLIES', 'D', 'H', 'N', 0, NULL, '4220', '1100', '1190', 1),
     ('DX', 'DOCTOR''S MEDICINES', 'D', 'H', 'N', 0, NULL, '4230', '1100', '1190', 1);
 UPDATE tbCoRevenueCode SET SpecialProcedure = 1 WHERE RevenueID IN ('SP', 'CA', 'MT', 'DX');
+-- refund vouchers: the withholding tax of doctor 1001's refunds (1002 has none)
+UPDATE tbCoDoctor SET WithHoldTax = 0.10 WHERE DoctorID = '1001';

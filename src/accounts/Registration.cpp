@@ -2,6 +2,7 @@
 
 #include "Consolidation.h"
 #include "StayRecords.h"
+#include "frmRefundVoucher.h"
 #include "frmTransferAccount.h"
 #include "frmUpDateAccountNum.h"
 
@@ -16,6 +17,7 @@ void registerWindows()
     core::registerDialog(QStringLiteral("frmUpDateAccountNum"), [] { return new frmUpDateAccountNum; });
     core::registerDialog(QStringLiteral("frmConsolidation"), [] { return new frmConsolidation; });
     core::registerDialog(QStringLiteral("frmForConsolidation"), [] { return new frmForConsolidation; });
+    core::registerDialog(QStringLiteral("frmRefundVoucher"), [] { return new frmRefundVoucher; });
 }
 
 } // namespace accounts

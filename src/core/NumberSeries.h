@@ -37,4 +37,10 @@ QString TakeStayControlNumber(db::Connection &connection, StayKind kind, const Q
 // caller's transaction when it has one.
 std::int64_t TakeRoomUpgradeNumber(db::Connection &connection);
 
+// The next refund-voucher number, in the caller's transaction when it has one: the counter is
+// updated, then read ("00000007B": at least eight digits, then B). Empty when the counter row is
+// missing: nothing is taken.
+QString TakeRefundVoucherNumber(db::Connection &connection);
+QString RefundVoucherNumberText(std::int64_t n);
+
 } // namespace core

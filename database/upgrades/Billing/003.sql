@@ -10,3 +10,11 @@ CREATE TABLE tbBillSpecialProcedure (
     TransDate     DATETIME     NOT NULL,
     PRIMARY KEY (IDNum, RefNum, RevenueID, RequestNum)
 );
+
+-- refund vouchers: the voucher's refund type letter, doctor, withholding tax, recipient and the
+-- recipient's relationship to the patient (Amount is the refunded amount).
+ALTER TABLE tbBillRefundVoucher ADD COLUMN RefundType VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillRefundVoucher ADD COLUMN DoctorCode VARCHAR(15) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillRefundVoucher ADD COLUMN WithHoldingTax MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillRefundVoucher ADD COLUMN Recipient VARCHAR(30) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillRefundVoucher ADD COLUMN Relationship VARCHAR(30) COLLATE TSQL NOT NULL DEFAULT '';
