@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseSettings.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Money.h"
 
 #include <QSettings>
 
@@ -27,7 +28,7 @@ const RefundType kTypes[RefundTypeCount] = {
 
 double amountOf(const db::Recordset &rs, const QString &column)
 {
-    return rs.isNull(column) ? 0.0 : rs.value(column).toDouble();
+    return rs.isNull(column) ? 0.0 : db::Money::fromVariant(rs.value(column)).toDouble();
 }
 
 } // namespace

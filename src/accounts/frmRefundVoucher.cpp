@@ -163,6 +163,10 @@ frmRefundVoucher::frmRefundVoucher(QWidget *parent)
 
     m_rvNum->installEventFilter(this);
     m_doctor->installEventFilter(this);
+    // A click on Save / Print leaves the focus in the amount, whose check then runs first and can
+    // stop the click.
+    m_issue->setFocusPolicy(Qt::TabFocus);
+    m_issue->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         // Leaving the amount for another control of this window (Exit excepted) checks it.
         if (old == m_amount && now && now != m_exit && isAncestorOf(now) && !m_validating)
@@ -177,6 +181,9 @@ frmRefundVoucher::frmRefundVoucher(QWidget *parent)
 
 bool frmRefundVoucher::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_issue && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && m_amount->hasFocus() && !txtAmount_Validate())
+        return true;
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

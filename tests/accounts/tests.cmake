@@ -5,4 +5,5 @@ billing_add_test(test_accounts
     ${CMAKE_CURRENT_LIST_DIR}/ComponentsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateAccountTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConsolidationTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RefundVoucherTest.cpp
   LIBS accounts)
