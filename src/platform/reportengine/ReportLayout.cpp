@@ -5,10 +5,14 @@
 
 #include "platform/db/Money.h"
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QRegularExpression>
 #include <QPageLayout>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace reportengine {
 
@@ -81,6 +85,10 @@ Layout::Layout(std::shared_ptr<const Document> document) : m_document(std::move(
     build();
 }
 
+Layout::~Layout() = default;
+Layout::Layout(Layout &&) noexcept = default;
+Layout &Layout::operator=(Layout &&) noexcept = default;
+
 quint16 Layout::fontFor(const ReportDefinition &def, const TextStyle &style)
 {
     const double size = style.size > 0 ? style.size : def.fontSize;
@@ -97,12 +105,64 @@ quint16 Layout::fontFor(const ReportDefinition &def, const TextStyle &style)
     QFontMetricsF fm(f, &measureDevice());
     FontEntry e{f, size, fm, fm.lineSpacing() * kMeasureScale, fm.ascent() * kMeasureScale, fm.maxWidth() * kMeasureScale};
     m_fonts.push_back(e);
+    m_shapeIndex.emplace_back();
     const quint16 index = quint16(m_fonts.size() - 1);
     m_fontIndex.insert(key, index);
     return index;
 }
 
+int Layout::shape(quint16 font, const QString &text) const
+{
+    QHash<QString, int> &index = m_shapeIndex[font];
+    const auto known = index.constFind(text);
+    if (known != index.cend())
+        return *known;
+    // One shaper per font, reused from text to text.
+    if (m_shapers.size() <= font)
+        m_shapers.resize(font + 1);
+    if (!m_shapers[font]) {
+        m_shapers[font] = std::make_unique<QTextLayout>(QString(), m_fonts[font].font, &measureDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        m_shapers[font]->setTextOption(option);
+    }
+    QTextLayout &shaper = *m_shapers[font];
+    shaper.setText(text);
+    shaper.beginLayout();
+    const QTextLine line = shaper.createLine();
+    shaper.endLayout();
+    Shape shaped;
+    if (line.isValid()) {
+        shaped.width = line.naturalTextWidth() * kMeasureScale;
+        const double baseline = line.y() + line.ascent();
+        // More than one run only where a fallback font supplies some of the characters.
+        for (const QGlyphRun &run : line.glyphRuns()) {
+            GlyphRun g;
+            const QRawFont raw = run.rawFont();
+            const auto same = std::find(m_rawFonts.begin(), m_rawFonts.end(), raw);
+            g.rawFont = int(same - m_rawFonts.begin());
+            if (same == m_rawFonts.end())
+                m_rawFonts.push_back(raw);
+            g.glyphs = run.glyphIndexes();
+            g.positions = run.positions();
+            for (QPointF &p : g.positions)
+                p.ry() -= baseline;
+            shaped.runs.push_back(std::move(g));
+        }
+    }
+    m_shapes.push_back(std::move(shaped));
+    const int added = int(m_shapes.size() - 1);
+    index.insert(text, added);
+    return added;
+}
+
 double Layout::width(quint16 font, const QString &text) const
+{
+    return m_shapes[shape(font, text)].width;
+}
+
+double Layout::measure(quint16 font, const QString &text) const
 {
     return m_fonts[font].metrics.horizontalAdvance(text) * kMeasureScale;
 }
@@ -124,7 +184,7 @@ QStringList Layout::wrap(quint16 font, const QString &text, double available) co
         QString line;
         for (const QString &w : words) {
             const QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
-            if (line.isEmpty() || width(font, candidate) <= available) {
+            if (line.isEmpty() || measure(font, candidate) <= available) {
                 line = candidate;
                 continue;
             }
@@ -145,16 +205,16 @@ QStringList Layout::wrapCell(quint16 font, const QString &text, double available
         QString line;
         for (QString w : para.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
-            if (width(font, candidate) <= available) {
+            if (measure(font, candidate) <= available) {
                 line = candidate;
                 continue;
             }
             if (!line.isEmpty())
                 out << line;
             // A word wider than the cell is broken where it must be, never shortened.
-            while (w.size() > 1 && width(font, w) > available) {
+            while (w.size() > 1 && measure(font, w) > available) {
                 qsizetype n = w.size() - 1;
-                while (n > 1 && width(font, w.left(n)) > available)
+                while (n > 1 && measure(font, w.left(n)) > available)
                     --n;
                 out << w.left(n);
                 w = w.mid(n);
@@ -167,25 +227,34 @@ QStringList Layout::wrapCell(quint16 font, const QString &text, double available
 }
 
 void Layout::placeText(Page &page, quint16 font, const QString &text, double left, double right, double baseline,
-                       Qt::Alignment alignment, Fit fit, const QString &where)
+                       Qt::Alignment alignment, Fit fit, const ReportDefinition *table, const Column *column, int shaped)
 {
     if (text.isEmpty())
         return;
+    const auto overrun = [&] {
+        m_overruns << (table && column ? table->displayName() + QLatin1Char(' ') + column->field + QStringLiteral(": ") + text : text);
+    };
+    if (shaped < 0)
+        shaped = shape(font, text);
+    const double available = right - left;
     QString shown = text;
     if (fit == Fit::Value) {
-        if (width(font, text) > right - left + 0.01)
-            m_overruns << (where.isEmpty() ? text : where + QStringLiteral(": ") + text);
-    } else {
-        shown = elide(font, text, right - left);
-        if (fit == Fit::Band && shown != text && holdsDigit(text.mid(std::max<qsizetype>(0, shown.size() - 1))))
-            m_overruns << (where.isEmpty() ? text : where + QStringLiteral(": ") + text);
+        if (m_shapes[shaped].width > available + 0.01)
+            overrun();
+    } else if (m_shapes[shaped].width > available) {
+        shown = available <= 0 ? QString() : m_fonts[font].metrics.elidedText(text, Qt::ElideRight, available / kMeasureScale);
+        if (shown != text) {
+            if (fit == Fit::Band && holdsDigit(text.mid(std::max<qsizetype>(0, shown.size() - 1))))
+                overrun();
+            shaped = shape(font, shown);
+        }
     }
     double x = left;
     if (alignment & Qt::AlignRight)
-        x = right - width(font, shown);
+        x = right - m_shapes[shaped].width;
     else if (alignment & Qt::AlignHCenter)
-        x = left + (right - left - width(font, shown)) / 2;
-    page.texts.push_back(Text{QPointF(x, baseline), shown, font});
+        x = left + (right - left - m_shapes[shaped].width) / 2;
+    page.texts.push_back(Text{QPointF(x, baseline), shown, font, shaped});
 }
 
 double Layout::bandHeight(const ReportDefinition &def, const Band &band)
@@ -323,6 +392,7 @@ void Layout::build()
     struct Cell {
         QStringList lines;
         bool figure = false;
+        int shape = -1;  // of the cell's text when it is printed as it stands
     };
     auto detailCells = [&](const FlowItem &it) {
         const TableGeometry &g = tables[it.table];
@@ -337,14 +407,17 @@ void Layout::build()
             const double available = g.spans[c].second - g.spans[c].first - 2 * kCellPad;
             Cell cell;
             // Only a text too wide for its cell needs to know what it is.
-            if (width(g.font, text) <= available) {
+            cell.shape = shape(g.font, text);
+            if (m_shapes[cell.shape].width <= available) {
                 cell.lines << text;
             } else {
                 cell.figure = isFigure(value, col, text);
                 if (cell.figure || col.cut)
                     cell.lines << text;
-                else
+                else {
                     cell.lines = wrapCell(g.font, text, available);
+                    cell.shape = -1;
+                }
             }
             cells.push_back(cell);
         }
@@ -466,10 +539,10 @@ void Layout::build()
             for (int c = 0; c < td.columns.size(); ++c) {
                 const Column &col = td.columns[c];
                 const Fit fit = cells[c].figure ? Fit::Value : Fit::Cut;
-                const QString where = td.displayName() + QLatin1Char(' ') + col.field;
                 for (int k = 0; k < cells[c].lines.size(); ++k)
                     placeText(m_pages.last(), g.font, cells[c].lines[k], g.spans[c].first + kCellPad, g.spans[c].second - kCellPad,
-                              baseline + k * m_fonts[g.font].lineHeight, col.alignment, fit, where);
+                              baseline + k * m_fonts[g.font].lineHeight, col.alignment, fit, &td, &col,
+                              cells[c].shape);
                 lines = std::max(lines, int(cells[c].lines.size()));
             }
             y += lines * m_fonts[g.font].lineHeight + kRowPad;
@@ -496,7 +569,7 @@ void Layout::build()
                 const double l = g.spans[c].first + kCellPad, r = g.spans[c].second - kCellPad;
                 page.lines.push_back(Line{QLineF(l, y + 1, r, y + 1), 0.5f});
                 placeText(page, g.bold, formatValue(QVariant::fromValue(it.sums[c]), col.format), l, r, baseline, col.alignment,
-                          Fit::Value, td.displayName() + QLatin1Char(' ') + col.field);
+                          Fit::Value, &td, &col);
                 if (it.kind == FlowItem::Kind::Total) {
                     const double ly = top + m_fonts[g.bold].lineHeight + 1;
                     page.lines.push_back(Line{QLineF(l, ly, r, ly), 0.5f});
@@ -525,20 +598,48 @@ void Layout::build()
 void Layout::paint(QPainter &painter, int index, double scale) const
 {
     const Page &page = m_pages[index];
-    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
     painter.save();
     // Black on the paper whatever the device's own foreground is (a screen widget's follows the theme).
     QPen pen(Qt::black);
     painter.setPen(pen);
-    int current = -1;
+    // The glyphs shaped when the page was laid out, at the device's size: every text of a page in one
+    // font goes out as one run.
+    const double factor = scale * kMeasureScale;  // device units per measured unit
+    if (factor != m_paintFactor) {
+        m_paintFonts.clear();
+        m_paintFactor = factor;
+    }
+    while (m_paintFonts.size() < m_rawFonts.size()) {
+        QRawFont f = m_rawFonts[m_paintFonts.size()];
+        f.setPixelSize(f.pixelSize() * factor);
+        m_paintFonts.push_back(f);
+    }
+    std::vector<QVector<quint32>> glyphs(m_rawFonts.size());
+    std::vector<QVector<QPointF>> positions(m_rawFonts.size());
+    std::vector<qsizetype> counts(m_rawFonts.size(), 0);
+    for (const Text &t : page.texts)
+        for (const GlyphRun &run : m_shapes[t.shape].runs)
+            counts[run.rawFont] += run.glyphs.size();
+    for (size_t f = 0; f < counts.size(); ++f) {
+        glyphs[f].reserve(counts[f]);
+        positions[f].reserve(counts[f]);
+    }
     for (const Text &t : page.texts) {
-        if (t.font != current) {
-            QFont f = m_fonts[t.font].font;
-            f.setPointSizeF(m_fonts[t.font].size * scale * 72.0 / dpi);
-            painter.setFont(f);
-            current = t.font;
+        const QPointF origin = t.pos * scale;
+        for (const GlyphRun &run : m_shapes[t.shape].runs) {
+            glyphs[run.rawFont] += run.glyphs;
+            QVector<QPointF> &to = positions[run.rawFont];
+            for (const QPointF &p : run.positions)
+                to.push_back(origin + p * factor);
         }
-        painter.drawText(QPointF(t.pos.x() * scale, t.pos.y() * scale), t.text);
+    }
+    for (size_t f = 0; f < glyphs.size(); ++f) {
+        if (glyphs[f].isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(m_paintFonts[f]);
+        run.setRawData(glyphs[f].constData(), positions[f].constData(), int(glyphs[f].size()));
+        painter.drawGlyphRun(QPointF(0, 0), run);
     }
     for (const Line &l : page.lines) {
         pen.setWidthF(l.width * scale);

@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPointF>
+#include <QRawFont>
 #include <QSizeF>
 #include <QString>
 #include <QVector>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 
 namespace reportengine {
 
@@ -26,6 +28,7 @@ public:
         QPointF pos;  // baseline start
         QString text;
         quint16 font = 0;
+        int shape = -1;  // its glyphs, shaped when it was measured
     };
     struct Line {
         QLineF line;
@@ -42,6 +45,9 @@ public:
     };
 
     explicit Layout(std::shared_ptr<const Document> document);
+    ~Layout();
+    Layout(Layout &&) noexcept;
+    Layout &operator=(Layout &&) noexcept;
 
     const Document &document() const { return *m_document; }
     std::shared_ptr<const Document> sharedDocument() const { return m_document; }
@@ -67,8 +73,23 @@ private:
         QFontMetricsF metrics;
         double lineHeight = 0, ascent = 0, maxWidth = 0;
     };
+    // A text shaped once: its glyphs with their places from the start of its baseline, in measured
+    // units, and its width in points. Placing, measuring and drawing all use the same glyphs.
+    struct GlyphRun {
+        int rawFont = 0;  // in m_rawFonts
+        QVector<quint32> glyphs;
+        QVector<QPointF> positions;
+    };
+    struct Shape {
+        double width = 0;
+        std::vector<GlyphRun> runs;
+    };
     quint16 fontFor(const ReportDefinition &def, const TextStyle &style);
+    int shape(quint16 font, const QString &text) const;
+    // Width of a text as it will be drawn (shaped once and kept).
     double width(quint16 font, const QString &text) const;
+    // Width of a candidate text that is only measured (a line being filled, a word being broken).
+    double measure(quint16 font, const QString &text) const;
     QString elide(quint16 font, const QString &text, double available) const;
     QStringList wrap(quint16 font, const QString &text, double available) const;
     double bandHeight(const ReportDefinition &def, const Band &band);
@@ -77,7 +98,8 @@ private:
     // is cut (noted when what is cut holds a figure), a text the definition cuts is cut.
     enum class Fit { Value, Band, Cut };
     void placeText(Page &page, quint16 font, const QString &text, double left, double right, double baseline,
-                   Qt::Alignment alignment, Fit fit = Fit::Band, const QString &where = QString());
+                   Qt::Alignment alignment, Fit fit = Fit::Band, const ReportDefinition *table = nullptr,
+                   const Column *column = nullptr, int shaped = -1);  // shaped: text's shape when known
     // A cell's text in lines no wider than available: at blanks, and inside a word only when the
     // word alone is wider.
     QStringList wrapCell(quint16 font, const QString &text, double available) const;
@@ -89,6 +111,14 @@ private:
     double m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
     std::vector<FontEntry> m_fonts;
     QHash<QString, quint16> m_fontIndex;
+    // Shaped texts, each distinct text of a font once.
+    mutable std::vector<Shape> m_shapes;
+    mutable std::vector<QHash<QString, int>> m_shapeIndex;  // per font
+    mutable std::vector<QRawFont> m_rawFonts;
+    mutable std::vector<std::unique_ptr<QTextLayout>> m_shapers;  // per font
+    // The fonts at the size of the device last painted on.
+    mutable std::vector<QRawFont> m_paintFonts;
+    mutable double m_paintFactor = 0;
     QVector<Page> m_pages;
     QVector<GroupMark> m_groups;
     QStringList m_overruns;
