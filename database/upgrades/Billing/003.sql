@@ -13,6 +13,7 @@ CREATE TABLE tbBillSpecialProcedure (
     Amount        MONEY        NOT NULL DEFAULT 0,
     TransDate     DATETIME     NOT NULL,
     PRIMARY KEY (IDNum, RefNum, RevenueID, RequestNum)
+);
 
 -- accounts: a deposit's check number and paying company; the receivable of a stay as last refreshed
 -- from its ledger.
