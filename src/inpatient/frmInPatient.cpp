@@ -221,6 +221,7 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
     buildOptionBar();
     buildTabs();
     wireConfirmationAndSlips();
+    wireScreenDialogs();
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));

@@ -146,6 +146,21 @@ public:
     void cmdClearanceSlip_Click();
     void cmdcancelClearanceslip_Click();
     void cmdAppPrint_Click();
+    // The buttons that hand the admission to other areas' windows, the entry tab's Cancel, the
+    // doctor-fee deletion and the loyalty-point redemption (ScreenDialogs.cpp).
+    void cmdDiscount_Click();
+    void cmdPackage_Click();
+    void cmdRUVCompute_Click();
+    void cmdLOAInfo_Click();
+    void cmdSpecialProcedure_Click();
+    void chkClaimBillSlip_Click();
+    void cmdCancel_Click();
+    void cmdCancel2_Click();
+    void cmdDeleteDoctor_Click();
+    // True when the lines of at least one doctor were deleted.
+    bool DeleteDoctorTransactions();
+    // "VR" a patient card's points, "DL" a doctor's; reverses a redemption in Adjust Bill.
+    void RedeemLoyaltyPoints(const QString &loyaltyCode);
     void LoadIPDControlNum();
     void InitializeApprovalGrid();
     void LoadScheduleOperation(const QString &admissionNumber);
@@ -241,6 +256,7 @@ private:
     // connects their handlers.
     void wireConfirmationAndSlips();
     void wireSlips();
+    void wireScreenDialogs();
     QLineEdit *addBox(QWidget *parent, const QString &name, bool readOnly = true);
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
     QMenu *addMenu(const QString &name, const QString &caption);
