@@ -935,6 +935,10 @@ INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Ite
 INSERT INTO tbBillSpecialProcedure (IDNum, RefNum, RevenueID, RequestNum, Specification, Amount, TransDate) VALUES
     ('260319', 'C0901BI', 'SP', '', 'MRI OF THE LUMBAR SPINE (OUTSIDE)', 3500, '2026-03-12 10:30:00');
 
+-- refund vouchers: the demo voucher and its ledger line under the number form 00000001B (counter 1)
+UPDATE tbBillRefundVoucher SET VoucherNum = '00000001B', RefundType = 'A', Recipient = 'AIZA DOMINGO',
+                               Relationship = 'PATIENT' WHERE VoucherNum = 'RV1';
+UPDATE tbBillDailyBill SET RefNum = '00000001B', Description = 'REFUND - 00000001B' WHERE RefNum = 'RV1' AND RevenueID = 'RV';
 
 -- accounts: two company remittances, partly allocated (SAN MIGUEL to 260305, INTELLICARE to 260302)
 INSERT INTO tbBillOfficialReceipt (ORNumber, HospNum, IDNum, PaymentType, Amount, Payor, IsDeposit, Cancelled, UserID, TransDate) VALUES

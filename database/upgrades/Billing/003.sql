@@ -87,3 +87,11 @@ ALTER TABLE tbParsCoMaker ADD COLUMN Remarks         VARCHAR(200) COLLATE TSQL N
 ALTER TABLE tbParsCoMaker ADD COLUMN UserID          VARCHAR(20)  COLLATE TSQL NOT NULL DEFAULT '';
 UPDATE tbParsCoMaker SET LastName = Name, Barangay = Address WHERE LastName = '' AND Barangay = '';
 CREATE INDEX ixCoMakerLastName ON tbParsCoMaker (LastName, FirstName);
+
+-- refund vouchers: the voucher's refund type letter, doctor, withholding tax, recipient and the
+-- recipient's relationship to the patient (Amount is the refunded amount).
+ALTER TABLE tbBillRefundVoucher ADD COLUMN RefundType VARCHAR(1) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillRefundVoucher ADD COLUMN DoctorCode VARCHAR(15) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillRefundVoucher ADD COLUMN WithHoldingTax MONEY NOT NULL DEFAULT 0;
+ALTER TABLE tbBillRefundVoucher ADD COLUMN Recipient VARCHAR(30) COLLATE TSQL NOT NULL DEFAULT '';
+ALTER TABLE tbBillRefundVoucher ADD COLUMN Relationship VARCHAR(30) COLLATE TSQL NOT NULL DEFAULT '';
