@@ -918,3 +918,42 @@ UPDATE tbBillProcCert SET ConfinementDate = '03/09/2026 - 03/15/2026', Drug = 'H
 -- Statement footer: 260302's lines were saved by two users
 INSERT INTO tbBillFooter (IDNum, Footer1, UserID1, Footer2, UserID2) VALUES
     ('260302', 'PHILHEALTH CLAIM FILED, BENEFIT DEDUCTED.', 'E1004', 'ACCOUNT VERIFIED BY BILLING.', 'E1002');
+-- Account confirmation: the auditor confirmed two laboratory lines of 260302 and cleared its chest
+-- X-ray; its other lines were never ticked.
+UPDATE tbBillDailyBill SET Confirmed = 1, ConfirmedBy = 'E1005', ConfirmDate = '2026-03-16 10:00:00'
+ WHERE IDNum = '260302' AND RefNum = 'C1509BI' AND ItemID IN ('LB001', 'LB002');
+UPDATE tbBillDailyBill SET Confirmed = 0, ConfirmedBy = 'E1005', ConfirmDate = '2026-03-16 10:05:00'
+ WHERE IDNum = '260302' AND RefNum = 'C1510BI' AND ItemID = 'XR001';
+
+
+-- notices: special procedures and materials charged to admission 260319 (the first one specified)
+-- and to visit 260403B
+INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) VALUES
+    ('I', '260319', '100327', 'C0901BI', 'SP', '', 'SPECIAL PROCEDURES', 1, 3500, 'D', 'H', 'E1002', '2026-03-12 10:00:00', '207', '', '', '', ''),
+    ('I', '260319', '100327', 'C0902BI', 'MT', '', 'DOCTOR''S MATERIALS AND SUPPLIES', 2, 1250, 'D', 'H', 'E1002', '2026-03-13 11:30:00', '207', '', '', '', ''),
+    ('O', '260403B', '100383', 'C0903BI', 'SP', '', 'SPECIAL PROCEDURES', 1, 2800, 'D', 'H', 'E1002', '2026-03-14 09:00:00', '', '', '', '', '');
+INSERT INTO tbBillSpecialProcedure (IDNum, RefNum, RevenueID, RequestNum, Specification, Amount, TransDate) VALUES
+    ('260319', 'C0901BI', 'SP', '', 'MRI OF THE LUMBAR SPINE (OUTSIDE)', 3500, '2026-03-12 10:30:00');
+
+
+-- accounts: two company remittances, partly allocated (SAN MIGUEL to 260305, INTELLICARE to 260302)
+INSERT INTO tbBillOfficialReceipt (ORNumber, HospNum, IDNum, PaymentType, Amount, Payor, IsDeposit, Cancelled, UserID, TransDate) VALUES
+    ('0045301', '', '', 'CHECK', 50000, 'SAN MIGUEL CORPORATION', 1, 0, 'E1003', '2026-03-14 10:00:00'),
+    ('0045302', '', '', 'CHECK', 100000, 'INTELLICARE (ASALUS CORPORATION)', 1, 0, 'E1003', '2026-03-15 10:00:00');
+INSERT INTO tbBillDeposit (RefNum, HospNum, AccountNum, Amount, UserID, TransDate, CheckNum, CompanyID) VALUES
+    ('0045301', '', 'C0001', 50000, 'E1003', '2026-03-14 10:00:00', 'SMC-118201', 'C0001'),
+    ('0045302', '', 'H0002', 100000, 'E1003', '2026-03-15 10:00:00', 'IC-550731', 'H0002');
+INSERT INTO tbBillDepositAllocation (DepositID, IDNum, Amount, UserID, TransDate) VALUES
+    ((SELECT DepositID FROM tbBillDeposit WHERE RefNum = '0045301'), '260305', 10000, 'E1002', '2026-03-15 09:00:00'),
+    ((SELECT DepositID FROM tbBillDeposit WHERE RefNum = '0045302'), '260302', 20000, 'E1002', '2026-03-16 09:00:00');
+INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) VALUES
+    ('I', '260305', '100229', '0045301', 'HM801', '', 'ALLOCATED REMITTANCE - O.R. 0045301', 1, 10000, 'C', 'S', 'E1002', '2026-03-15 09:00:00', '', '', 'C0001', '', ''),
+    ('I', '260302', '100208', '0045302', 'HM801', '', 'ALLOCATED REMITTANCE - O.R. 0045302', 1, 20000, 'C', 'S', 'E1002', '2026-03-16 09:00:00', '', '', 'H0002', '', '');
+-- accounts: the points of the two cards (earned and fully redeemed; earned by a holder without a master record)
+INSERT INTO CardTransaction (CardNumber, IDNum, RefNum, Amount, Points, UserID, TransDate) VALUES
+    ('100439', '', 'C1004BI', 15000, 150, 'E1002', '2025-03-10 00:00:00'),
+    ('100439', '', 'VR0001', 0, -150, 'E1002', '2025-04-10 00:00:00'),
+    ('109990', '', 'C1005BI', 30000, 300, 'E1002', '2025-05-10 00:00:00');
+-- accounts: the letter of authorization of the HMO admission 260302
+INSERT INTO tbBillLOA (IDNum, ApprovalNo, LOAAmount, LOADateInformed, LOAReceiver, LOADateReceived, LOAStatus, LOARemarks, UserID, TransDate) VALUES
+    ('260302', 'IC-2026-004417', 50000, '2026-03-14 09:30:00', 'M. SANTOS', '2026-03-14 14:05:07', 'Covered', 'ROOM AND BOARD UP TO WARD RATE', 'E1002', '2026-03-14 14:10:00');

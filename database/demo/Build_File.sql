@@ -405,3 +405,18 @@ UPDATE tbCoRevenueCode SET MedicareType = '1' WHERE RevenueID IN ('RB');
 UPDATE tbCoRevenueCode SET MedicareType = '2' WHERE RevenueID IN ('PH', 'CS');
 UPDATE tbCoRevenueCode SET MedicareType = '3' WHERE RevenueID IN ('LB', 'XR', 'US', 'CT', 'HS', 'EL', 'PT', 'NU', 'PA', 'AU');
 UPDATE tbCoRevenueCode SET MedicareType = '4' WHERE RevenueID IN ('OR', 'DR');
+
+-- notices and refund vouchers: the refund codes, and the codes of special procedures and materials
+-- (SP, CA, MT, DX), whose charges carry a specification
+INSERT OR IGNORE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
+    ('99', 'MEDICARE REFUND', 'D', 'H', 'N', 0, NULL, '1031', '1100', '1190', 0),
+    ('SP', 'SPECIAL PROCEDURES', 'D', 'H', 'N', 0, NULL, '4200', '1100', '1190', 1),
+    ('CA', 'OUTSIDE LABORATORY', 'D', 'H', 'N', 0, NULL, '4210', '1100', '1190', 1),
+    ('MT', 'DOCTOR''S MATERIALS AND SUPPLIES', 'D', 'H', 'N', 0, NULL, '4220', '1100', '1190', 1),
+    ('DX', 'DOCTOR''S MEDICINES', 'D', 'H', 'N', 0, NULL, '4230', '1100', '1190', 1);
+UPDATE tbCoRevenueCode SET SpecialProcedure = 1 WHERE RevenueID IN ('SP', 'CA', 'MT', 'DX');
+
+-- accounts: the revenue codes of allocated deposits and remittances and of their corrections
+INSERT INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
+    ('HM801', 'ALLOCATED REMITTANCE', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0),
+    ('HA801', 'ALLOCATION ADJUSTMENT', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0);

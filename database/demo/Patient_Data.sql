@@ -205,3 +205,22 @@ INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, DoctorI
     ('260450B', '100201', '2026-03-16 07:05:00', 'H0001', '1001', '1002', '', 'MED', 0, NULL, NULL, '', 1234.5, 1, 0, NULL, NULL, NULL),
     ('260451B', '100292', '2026-03-16 08:15:00', 'C0001', '1003', '', '', 'MED', 1, NULL, NULL, '', NULL, 0, 0, NULL, NULL, NULL),
     ('260452B', '100229', '2026-03-15 13:30:00', '', '1004', '', '', 'MED', 0, '2026-03-15 16:45:00', '2026-03-15 16:00:00', 'E1002', NULL, 0, 0, NULL, NULL, 'OPD202603000030');
+
+-- Account reports: the account-settings history of admission 260315 (cash basis set, then the
+-- pharmacy and laboratory closed).
+INSERT INTO tbPatientAccountHistory (IDNum, Kind, ChangeDate, CashBasis, ClosedCentres, CreditLine, Remarks) VALUES
+    ('260315', 'B', '2026-03-14 09:30:00', 1, '', 20000, 'CASH BASIS UNTIL THE LOA ARRIVES'),
+    ('260315', 'C', '2026-03-15 10:15:00', 1, 'PH LAB', 20000, 'PHARMACY AND LABORATORY CLOSED');
+
+-- notices: credit lines passed by the bill of two open admissions (one on cash basis) and a billed one
+UPDATE tbPatient SET CreditLine = 10000, cashbasis = 1 WHERE IDNum = '260307';
+UPDATE tbPatient SET CreditLine = 20000 WHERE IDNum = '260309';
+UPDATE tbPatient SET CreditLine = 15000 WHERE IDNum = '260322';
+
+-- accounts: a loyalty card whose points add up to exactly 0, a card whose holder has no master record,
+-- a patient blocklisted (the status written in lower case) and one without a zip code
+UPDATE tbMaster SET PatientStatus = 'b' WHERE HospNum = '100243';
+UPDATE tbMaster SET ZipCode = '' WHERE HospNum = '100481';
+INSERT INTO tbCardMaster (HospNum, CardNumber, IssueDate, Status) VALUES
+    ('100439', '100439', '2025-01-15 00:00:00', 'A'),
+    ('109990', '109990', '2025-02-01 00:00:00', 'A');

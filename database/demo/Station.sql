@@ -61,3 +61,20 @@ INSERT INTO tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, Item
     ('260451B', '100292', 'ERS', 'LB', 'LB001', 1, '2026-03-16 08:20:00', 'X', 'N2002'),
     ('260451B', '100292', 'ERS', 'XR', 'XR001', 1, '2026-03-16 08:25:00', '', 'N2002'),
     ('260451B', '100292', 'ERS', 'LB', 'LB002', 1, '2026-03-16 08:30:00', 'X', 'N2002');
+
+-- In-patient account tabs: the HBPS sheet's status of each notice (pending, sent, final, revoked,
+-- not ready) and what the nurse station wrote on the order.
+UPDATE tbNurseDischargeNotice
+   SET RecordStatus = CASE WHEN Status = 'R' THEN 'R' WHEN HBPSStatus >= 2 THEN 'F' WHEN HBPSStatus = 1 THEN 'S' ELSE 'P' END;
+UPDATE tbNurseDischargeNotice
+   SET OrderedDate = '2026-03-16 02:30:00', Nurse = 'MARIA L. SANTOS, RN', MedicalFees = 'DR. REYES - PF 5,000.00',
+       FinalDiagnosis = 'COMMUNITY-ACQUIRED PNEUMONIA, MODERATE RISK', Procedures = 'CHEST X-RAY PA VIEW',
+       Remarks = 'FOR HOME MEDICATION; FOLLOW-UP AFTER ONE WEEK'
+ WHERE IDNum = '260304';
+UPDATE tbNurseDischargeNotice SET RecordStatus = 'R', Nurse = 'ANA P. CRUZ, RN' WHERE IDNum = '260308';
+UPDATE tbNurseDischargeNotice SET RecordStatus = '' WHERE IDNum = '260312';
+UPDATE tbNurseDischargeNotice
+   SET OrderedDate = '2026-03-15 02:15:00', BilledDate = '2026-03-15 08:15:00', OperationDate = '2026-03-12 09:00:00',
+       Nurse = 'MARIA L. SANTOS, RN', MedicalFees = 'DR. GARCIA - SURGEON 25,000.00', FinalDiagnosis = 'ACUTE APPENDICITIS',
+       Procedures = 'APPENDECTOMY', Remarks = 'WOUND CARE AT OPD'
+ WHERE IDNum = '260315';

@@ -54,6 +54,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -219,6 +220,7 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
     body->addWidget(m_tabs, 1);
     buildOptionBar();
     buildTabs();
+    wireConfirmationAndSlips();
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
@@ -246,6 +248,7 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
         return code;
     });
     qApp->installEventFilter(this);
+    wireAccountFields();
 
     // The statement printing wires the statement buttons and menu items by their names.
     m_statementSource = std::make_unique<InPatientStatementSource>(*this);
@@ -651,20 +654,6 @@ void frmInPatient::buildTabs()
         g->addLayout(row, 3, 0, 1, 4);
         g->setRowStretch(1, 1);
     }
-    // HBPS.
-    {
-        auto *g = new QGridLayout(containers[3]);
-        auto *upTo = new QLabel(containers[3]);
-        upTo->setObjectName(QStringLiteral("lblBilledUpTo"));
-        g->addWidget(upTo, 0, 0);
-        auto *billed = new QPushButton(QStringLiteral("Update Billed Info"), containers[3]);
-        billed->setObjectName(QStringLiteral("cmdUpdateBilled"));
-        g->addWidget(billed, 1, 0);
-        auto *revoke = new QPushButton(QStringLiteral("&Revoke"), containers[3]);
-        revoke->setObjectName(QStringLiteral("cmdRevoke"));
-        g->addWidget(revoke, 1, 1);
-        g->setRowStretch(2, 1);
-    }
     // Close/Open account: the cost-centre settings, credit limit and guarantees.
     {
         auto *g = new QGridLayout(containers[4]);
@@ -672,6 +661,7 @@ void frmInPatient::buildTabs()
         for (const FlagEntry &f : kFlags) {
             auto *c = new QCheckBox(QString::fromLatin1(f.caption), containers[4]);
             c->setObjectName(QString::fromLatin1(f.box));
+            c->setProperty("flag", QString::fromLatin1(f.flag));
             g->addWidget(c, i % 13, i / 13);
             ++i;
         }
@@ -698,6 +688,7 @@ void frmInPatient::buildTabs()
         for (int i = 0; i < 3; ++i) {
             auto *o = new QRadioButton(QString::fromLatin1(options[i]), containers[5]);
             o->setObjectName(indexed("optPaymentOption", i));
+            o->setChecked(i == 0);
             o->setVisible(false);
             g->addWidget(o);
         }
@@ -708,7 +699,8 @@ void frmInPatient::buildTabs()
         const char *kinds[] = {"First Notice", "Second Notice", "Final Notice"};
         for (int i = 0; i < 3; ++i) {
             auto *o = new QRadioButton(QString::fromLatin1(kinds[i]), notices);
-            o->setObjectName(indexed("optNotice", i));
+            o->setObjectName(indexed("optNotice", i + 1));
+            o->setChecked(i == 2);
             n->addWidget(o);
         }
         g->addWidget(notices);
@@ -725,6 +717,7 @@ void frmInPatient::buildTabs()
         all->setObjectName(QStringLiteral("chkSelectAll"));
         g->addWidget(all);
     }
+    buildAccountTabs(containers[3], containers[4], containers[5]);
     // OR approval slips.
     {
         auto *g = new QGridLayout(containers[7]);
@@ -764,6 +757,12 @@ void frmInPatient::appendRemark(const QString &remark)
 
 void frmInPatient::setMainVipLabel(bool visible)
 {
+    if (QLabel *label = mainVipLabel())
+        label->setVisible(visible);
+}
+
+QLabel *frmInPatient::mainVipLabel() const
+{
     QWidget *main = nullptr;
     if (QMdiArea *workspace = core::dialogWorkspace())
         main = workspace->window();
@@ -773,9 +772,7 @@ void frmInPatient::setMainVipLabel(bool visible)
             if (w->objectName() == QLatin1String("frmMain"))
                 main = w;
     }
-    if (main)
-        if (auto *label = main->findChild<QLabel *>(QStringLiteral("lblVIP")))
-            label->setVisible(visible);
+    return main ? main->findChild<QLabel *>(QStringLiteral("lblVIP")) : nullptr;
 }
 
 void frmInPatient::Form_Load()
@@ -795,6 +792,7 @@ void frmInPatient::Form_Load()
     db::Recordset vip = connection().execute(db::Statement("Select VIP from Patient_Data..tbPatient2 where IDNum = ?").arg(idNum));
     if (!vip.eof() && flagValue(vip, QStringLiteral("VIP")))
         setMainVipLabel(true);
+    findChild<QTimer *>(QStringLiteral("timerB"))->start();
     applyClientSwitches(4, 13);
 }
 
@@ -903,6 +901,7 @@ void frmInPatient::Form_Unload()
     m_hospNum.clear();
     m_admissionNumber.clear();
     g.InPatientOpen = false;
+    findChild<QTimer *>(QStringLiteral("timerB"))->stop();
     setMainVipLabel(false);
 }
 
@@ -1555,26 +1554,13 @@ void frmInPatient::SSTab1_Click(int index)
         break;
     }
     case 3:
-        appendRemark(QStringLiteral("Click HPBS Tab;"));
+        loadHbpsTab();
         break;
-    case 4: {
-        appendRemark(QStringLiteral("Click Close/Open Account Tab;"));
-        db::Recordset patient = connection().execute(
-            db::Statement("Select * from Patient_Data..tbPatient where IDNum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
-        Q_UNUSED(patient);
-        if (!core::HasUserRight(QStringLiteral("ATEKS"))) {
-            ui::msgBox(QStringLiteral("Sorry you are not allowed to open/close patient's account!"), ui::Icon::Information);
-            ShowTab(0);
-            return;
-        }
-        box(QStringLiteral("txtCheck"))->setFocus();
-        box(QStringLiteral("txtRemark"))->setText(AdmissionRemarks);
+    case 4:
+        loadAccountTab();
         break;
-    }
     case 5:
-        appendRemark(QStringLiteral("Click Request for Payment Tab;"));
-        if (!core::HasUserRight(QStringLiteral("AKS")))
-            ui::msgBox(notAllowed, ui::Icon::Information);
+        loadPaymentRequestTab();
         break;
     case 6: {
         core::frmAcctConfirmationPassword prompt(this);
@@ -1585,6 +1571,7 @@ void frmInPatient::SSTab1_Click(int index)
             return;
         }
         InitializeConfirmationList();
+        LoadCharges();
         break;
     }
     case 7:
@@ -1594,16 +1581,6 @@ void frmInPatient::SSTab1_Click(int index)
     default:
         break;
     }
-}
-
-void frmInPatient::InitializeConfirmationList()
-{
-    auto *list = control<QTreeWidget>(QStringLiteral("lvwPxCharges"));
-    list->clear();
-    list->setHeaderLabels({QStringLiteral("Department"), QStringLiteral("Date"), QStringLiteral("Ref #"), QStringLiteral("Description"),
-                           QStringLiteral("Qty"), QStringLiteral("Amount"), QStringLiteral("Rev. Code"), QStringLiteral("Item Code")});
-    list->headerItem()->setTextAlignment(5, Qt::AlignRight | Qt::AlignVCenter);
-    list->setEnabled(false);
 }
 
 void frmInPatient::cmdOption_Click(int index)

@@ -19,6 +19,7 @@ class QMenu;
 class QStatusBar;
 class QTabWidget;
 class QToolBar;
+class QTreeWidgetItem;
 
 namespace db {
 class Connection;
@@ -132,10 +133,48 @@ public:
 
     // Public methods the account and statement parts call.
     void LoadMedicareType();
+    // True while a saved VAT exemption of the admission stands (a new one must wait for its reversal).
+    bool CheckIfVatExemptChargesExists();
+    // The account-confirmation list: rows of the admission's posted charges; a tick by the clerk
+    // (or Select All) stores that row's confirmation at once.
+    void LoadCharges();
+    void lvwPxCharges_ItemCheck(QTreeWidgetItem *item);
+    void lvwPxCharges_ColumnClick(int column);
+    void chkSelectAll_Click();
+    // The clearance slip under the next certificate number, and the OR approval slip of the
+    // current row of the approval grid.
+    void cmdClearanceSlip_Click();
+    void cmdcancelClearanceslip_Click();
+    void cmdAppPrint_Click();
     void LoadIPDControlNum();
     void InitializeApprovalGrid();
     void LoadScheduleOperation(const QString &admissionNumber);
     QString GetPackageName(const QString &admissionNumber) const;
+
+    // The HBPS, Close/Open Account and Request for Payment tabs (AccountTabs.cpp): their loads,
+    // buttons and entry fields, and the VIP marker's blinking.
+    void loadHbpsTab();
+    void loadAccountTab();
+    void loadPaymentRequestTab();
+    void cmdSave_Click();
+    void chkCashBasis_Click();
+    void chkLOADate_Click();
+    void chkPHICOptional_Click();
+    void cmdFind_Click();
+    void txtApproved_Validate(int index);
+    // False when the room is refused: the focus stays in the box.
+    bool txtOriginalRoom_Validate();
+    void dtpLOADate_LostFocus();
+    void timerB_Timer();
+    // The tabs' buttons (AccountTabButtons.cpp).
+    void cmdPrint_Click();
+    void cmdRevoke_Click();
+    void cmdCancelHBPS_Click();
+    void cmdRequestForPayment_Click();
+    void cmdCancelRequestForPament_Click();
+    void cmdVerify_Click();
+    void cmdTransfer_Click();
+    void cmdUpdateBilled_Click();
 
     // Form-level state written by the admission display and read by the screen's other parts.
     QString AccountCompanyName;
@@ -198,6 +237,10 @@ private:
     void buildTabs();
     void buildStatementTab(QWidget *page);
     void buildMenus();
+    // Adds the confirmation list's, the clearance tab's and the approval slip's own controls and
+    // connects their handlers.
+    void wireConfirmationAndSlips();
+    void wireSlips();
     QLineEdit *addBox(QWidget *parent, const QString &name, bool readOnly = true);
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
     QMenu *addMenu(const QString &name, const QString &caption);
@@ -213,6 +256,10 @@ private:
     db::Money billOwed(const QString &admissionNumber, bool &ok);
     void lblDischargeHighlight(int index);
     void setMainVipLabel(bool visible);
+    QLabel *mainVipLabel() const;
+    void buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *payment);
+    void wireAccountFields();
+    bool m_loadingAccountTab = false;
     void appendRemark(const QString &remark);
 
     QString m_hospNum;
@@ -241,6 +288,10 @@ private:
 // admission in one transaction (a missing counter row is created); the admission's number when it
 // has one already.
 QString takeIPDControlNumber(db::Connection &connection, const QString &admissionNumber, const QDate &today);
+
+// Takes the next clearance-slip certificate number: counter updated and read in one transaction (a
+// missing counter row is created, a Null counter counts as 0).
+qint64 takeClearanceCertNumber(db::Connection &connection);
 
 // Registers the screen with the patient finder and its report period with the date dialog.
 void registerInPatientScreen();

@@ -74,6 +74,20 @@ bool clsSearch::SearchBusinessClass(const QString &text)
     return true;
 }
 
+bool clsSearch::SearchApprovedBy(const QString &code)
+{
+    const QString typed = code.trimmed();
+    if (typed.isEmpty())
+        return false;
+    const db::Recordset rs = core::userConnection().execute(
+        db::Statement("SELECT EmployeeCode, EmployeeName FROM Billing..tbSecUser WHERE EmployeeCode = ? AND Active = 1").arg(typed));
+    if (rs.eof())
+        return false;
+    m_approvedBy = rs.text(QStringLiteral("EmployeeCode"));
+    m_approveByName = rs.text(QStringLiteral("EmployeeName"));
+    return true;
+}
+
 bool clsSearch::SearchOPDForConsolidation(const QString &hospNum)
 {
     frmSearch &dialog = frmSearch::instance();

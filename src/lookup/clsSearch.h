@@ -21,6 +21,12 @@ public:
     QString BusinessClassCode() const { return m_businessClassCode; }
     QString BusinessClass() const { return m_businessClass; }
 
+    // An approving officer (an active user of the station) by the code typed, taken only when the
+    // code is found exactly; ApprovedBy() and ApproveByName() then give the code and the name.
+    bool SearchApprovedBy(const QString &code);
+    QString ApprovedBy() const { return m_approvedBy; }
+    QString ApproveByName() const { return m_approveByName; }
+
     // An out-patient visit of the patient not yet consolidated into an admission, picked from the
     // list of the patient's visits; IDNum() then gives the visit number.
     bool SearchOPDForConsolidation(const QString &hospNum);
@@ -28,6 +34,8 @@ public:
 
 private:
     QString m_idNum;
+    QString m_approvedBy;
+    QString m_approveByName;
     QString m_companyCode;
     QString m_companyName;
     QString m_businessClassCode;

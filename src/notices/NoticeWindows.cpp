@@ -1,6 +1,8 @@
 #include "NoticeWindows.h"
 
 #include "frmAdmCertificate.h"
+#include "frmBillClaimSlip.h"
+#include "frmCashBasisPatients.h"
 #include "frmCertificate.h"
 #include "frmClearNotices.h"
 #include "frmClearanceTime.h"
@@ -8,6 +10,7 @@
 #include "frmDischargeNoticeStatus.h"
 #include "frmNoticePharmacy.h"
 #include "frmRoomTransfer.h"
+#include "frmSpecialProcedures.h"
 #include "core/Dialogs.h"
 
 namespace notices {
@@ -25,6 +28,9 @@ void registerWindows()
     core::registerDialog(QStringLiteral("frmSearchCert"), [] { return new frmSearchCert; });
     core::registerDialog(QStringLiteral("frmAdmCertificate"), [] { return new frmAdmCertificate; });
     core::registerDialog(QStringLiteral("frmSearchPCSOCert"), [] { return new frmSearchPCSOCert; });
+    core::registerDialog(QStringLiteral("frmCashBasisPatients"), [] { return new frmCashBasisPatients; });
+    core::registerDialog(QStringLiteral("frmBillClaimSlip"), [] { return new frmBillClaimSlip; });
+    core::registerDialog(QStringLiteral("frmSpecialProcedures"), [] { return new frmSpecialProcedures; });
 }
 
 } // namespace notices

@@ -181,7 +181,7 @@ void frmOutPatient::buildMenus()
           {"mnuPromisoryNote", "Promisory Note"},
           {"", "-"},
           {"mnuConfinementBalances", "Confinement Balances"},
-          {"mnuDailyCensus", "List of Daily Census"},
+          {"mnuListOfDailyCensus", "List of Daily Census"},
           {"mnuListofRequestsOrders", "List of Requests / Orders"},
           {"mnuWelcomeLetter", "Welcome Letter"},
           {"mnuCashBasisNotice", "Cash Basis Notice"}});
@@ -564,6 +564,13 @@ void frmOutPatient::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_F2 && m_loaded && !m_unloaded) {
         event->accept();
         ui::guard([this] { cmdOption_Click(2); });
+        return;
+    }
+    // F11: the Refund Voucher command, as its menu item runs it.
+    if (event->key() == Qt::Key_F11 && m_loaded && !m_unloaded) {
+        event->accept();
+        if (QAction *item = menuItem(QStringLiteral("mnuRefundVoucher")))
+            item->trigger();
         return;
     }
     QWidget::keyPressEvent(event);

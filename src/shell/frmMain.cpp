@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "core/BillingScreens.h"
+#include "core/Calculator.h"
 
 #include "MenuTree.h"
 #include "ReportMenus.h"
@@ -356,29 +357,9 @@ void frmMain::pageSetup()
     ui::execModal(dialog);
 }
 
-QString frmMain::calculatorProgram() const
-{
-    if (!m_calculator.isEmpty())
-        return m_calculator;
-    QSettings settings(db::DatabaseSettings::settingsFilePath(), QSettings::IniFormat);
-    const QString configured = settings.value(QStringLiteral("Workstation/Calculator")).toString().trimmed();
-    if (!configured.isEmpty())
-        return configured;
-    for (const char *candidate : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc", "calc"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(candidate));
-        if (!found.isEmpty())
-            return found;
-    }
-    return QString();
-}
+QString frmMain::calculatorProgram() const { return core::calculatorProgram(m_calculator); }
 
-void frmMain::startCalculator()
-{
-    const QString program = calculatorProgram();
-    // Started as a program of its own, never through a shell, and not waited for.
-    if (program.isEmpty() || !QProcess::startDetached(program, {}))
-        ui::msgBox(QStringLiteral("No calculator program was found on this workstation."), ui::Icon::Exclamation);
-}
+void frmMain::startCalculator() { core::startCalculator(m_calculator); }
 
 void frmMain::updateWindowMenu()
 {

@@ -227,6 +227,7 @@ void StatementCommands::addMenuItems(QList<Item> &items)
     items.append({QStringLiteral("mnuOriginalbyUser"), byUser, QStringLiteral("Original Format"), [this] { mnuOriginalbyUser_Click(); }});
     items.append({QStringLiteral("mnuItemized"), hmo, QStringLiteral("Itemized"), [this] { mnuItemized_Click(); }});
     items.append({QStringLiteral("mnuDepartmental"), hmo, QStringLiteral("Departmental"), [this] { mnuDepartmental_Click(); }});
+    addReportItems(items);
 }
 
 } // namespace statements

@@ -7,9 +7,17 @@
 #include <QObject>
 #include <QString>
 
+#include <QPointer>
+
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QWidget;
+
+namespace admin {
+class frmReportDate;
+}
 
 namespace statements {
 
@@ -107,6 +115,39 @@ public:
     void PrintPHICSummary();
     void PrintPackageNonTabular();
 
+    // The "Reports" pop-up's account reports and letters (and the in-patient package-deal breakdown
+    // of "SOA Options"), as one table run by one routine. `allowed` refuses before anything else;
+    // `values` builds the list (and does what must come first), nothing printing when it gives none.
+    struct AccountReport {
+        QString item;
+        QString file;
+        QString caption;
+        bool modal = true;
+        bool hourglass = true;
+        std::function<bool()> allowed;
+        std::function<std::optional<QVariantList>()> values;
+    };
+    QList<AccountReport> accountReports();
+    // Runs the report of a menu item; false when it failed (the "Error" box was shown).
+    bool runAccountReport(const QString &item);
+    // The senior-citizen form's details: filled by the database unless a row exists or the stay's
+    // "CF" total is 0.
+    void PrepareSeniorDiscountDetails();
+    // The account name and address of a hospital number; empty texts when it has none.
+    static std::pair<QString, QString> oldAccountName(const QString &hospNum);
+    // The 19 values of the list of medicines.
+    QVariantList medicinesList() const;
+    // The three name boxes joined as "last, first middle", untrimmed.
+    QString namesFromBoxes() const;
+
+    // The utility commands.
+    void mnuListOfDischarges_Click();
+    void mnuCalculator_Click();
+    void mnuSOAFooter_Click();
+    void mnuPromisoryNote_Click();
+    // The refund-voucher window (menu and F11): modeless, one instance.
+    void mnuRefundVoucher_Click();
+
     // One wireable item: its object name, the menu it belongs to, its caption, its command.
     struct Item {
         QString name;
@@ -119,6 +160,7 @@ public:
 
 private:
     void addMenuItems(QList<Item> &items);
+    void addReportItems(QList<Item> &items);
     // The in-patient period dialog (FormType 1): false when the clerk cancelled it.
     bool askPeriod();
     // The four properties of a breakdown window, as the Company button and the HMO menu give them.
@@ -141,6 +183,7 @@ private:
 
     StatementSource &m_source;
     ReportOutput &m_reports;
+    QPointer<admin::frmReportDate> m_dischargesDialog;
 };
 
 } // namespace statements

@@ -124,7 +124,7 @@ TEST(InPatientEntryGrid, EntryBoxFiltersKeysByColumn)
         const char *typed;
         const char *shown;
     };
-    const Case cases[] = {{1, "lb", "LB"}, {2, "lb0'1", "LB01"}, {6, "1a2.5-", "12.5-"}, {7, "12ab", "12ab"}, {15, "dr1", "DR1"}};
+    const Case cases[] = {{1, "lb", "LB"}, {2, "lb0'1", "LB01"}, {6, "1a2.5-", "12.5-"}, {7, "12ab", "12AB"}, {15, "dr1", "DR1"}};
     for (const Case &c : cases) {
         f.s->moveEntryCell(2, c.col);
         f.s->grdRevenueEntry_EnterCell();

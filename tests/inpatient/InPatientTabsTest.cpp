@@ -137,7 +137,9 @@ TEST(InPatientTabs, BillModesOpenTheEntryTabAndLeavingItEndsThem)
     QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F3);
     EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
     QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F6);
-    EXPECT_EQ(s->tabs()->currentIndex(), 3);
+    // The HBPS tab: this admission has no discharge notice, so it says so and returns to tab 0.
+    EXPECT_TRUE(f.remarks().endsWith(QStringLiteral("Click HPBS Tab;")));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Patient has no discharge notice yet."));
     EXPECT_EQ(s->BillMode, QString());
 }
 

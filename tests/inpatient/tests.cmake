@@ -6,4 +6,7 @@ billing_add_test(test_inpatient
     ${CMAKE_CURRENT_LIST_DIR}/InPatientCloseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientEntryGridTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientStatementBarTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientConfirmationTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientSlipsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientAccountTabsTest.cpp
   LIBS inpatient finder shell)

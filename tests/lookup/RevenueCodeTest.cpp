@@ -162,7 +162,8 @@ TEST_F(RevenueCodes, AnEmptyCodeListsEveryCodeAndACancelledListChangesNothing)
     EXPECT_FALSE(code.ValidateRevenue(""));
     EXPECT_EQ(log(), QStringList({"BILLING..sp_PARS_SearchAllRevenues '1',''", "BILLING..sp_PARS_SearchAllRevenues '2',''",
                                   "BILLING..sp_PARS_SearchAllRevenues '0',''"}));
-    EXPECT_EQ(rows, 39);  // the demo codes and the VAT-exemption code
+    EXPECT_EQ(rows, 46);  // the demo codes, the VAT-exemption code, the refund and special-procedure codes
+                          // and the two allocation codes
     EXPECT_FALSE(frmSearch::instance().Valid());
     EXPECT_EQ(code.RevenueID(), "XR");
     EXPECT_EQ(code.Revenue(), "X-RAY");
@@ -203,7 +204,7 @@ TEST_F(RevenueCodes, AnApostropheTypedAnywhereIsSearchedAsText)
     EXPECT_EQ(found, QStringList{"DOCTORS' LOYALTY POINTS"});
     EXPECT_EQ(code.RevenueID(), "DL");
     EXPECT_EQ(log()[log().size() - 2], "BILLING..sp_PARS_SearchAllRevenues '0','DOCTORS'''");
-    EXPECT_EQ(db->execute(db::Statement("SELECT count(*) AS n FROM Build_File.tbCoRevenueCode")).value("n").toInt(), 39);
+    EXPECT_EQ(db->execute(db::Statement("SELECT count(*) AS n FROM Build_File.tbCoRevenueCode")).value("n").toInt(), 46);
 }
 
 // The search dialog on its own, over a small list of barangays.

@@ -6,4 +6,7 @@ billing_add_test(test_notices
     ${CMAKE_CURRENT_LIST_DIR}/CutOffAndPharmacyTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RoomTransferTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CertificateTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CashBasisTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ClaimSlipTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SpecialProceduresTest.cpp
   LIBS notices shell)

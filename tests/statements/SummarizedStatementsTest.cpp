@@ -419,7 +419,7 @@ TEST_F(SummarizedStatements, MenuItemsAreWiredByNameAndMissingOnesAdded)
         names << a->objectName();
     EXPECT_EQ(names, (QStringList{"mnuSOASummary1", "mnuSOASummary2", "mnuSOASummary3", "mnuPHICPackage",
                                    "mnuPrimaryAccount", "mnuCompany1", "mnuCompany2", "mnuCompany3", "mnuCompany4",
-                                   "mnuCompany5", "mnuEstimatedPHIC", "mnuPHICSummary", "mnuSOAPackage"}));
+                                   "mnuCompany5", "mnuEstimatedPHIC", "mnuPHICSummary", "mnuSOAPackage", "mnuPackageDealBreakdown"}));
     names.clear();
     for (QAction *a : package->actions())
         names << a->objectName() + QLatin1Char('=') + a->text();

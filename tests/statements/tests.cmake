@@ -6,4 +6,7 @@ billing_add_test(test_statements
     ${CMAKE_CURRENT_LIST_DIR}/PhilHealthStatementsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatementBarTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DepartmentStatementsTest.cpp
-  LIBS statements breakdowns)
+    ${CMAKE_CURRENT_LIST_DIR}/AccountReportsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuInPatientTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ReportsMenuOutPatientTest.cpp
+  LIBS statements breakdowns inpatient outpatient finder shell)

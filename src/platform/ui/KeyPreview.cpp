@@ -75,8 +75,10 @@ bool KeyPreview::handleKey(QWidget *target, QKeyEvent *event)
     int result = code;
     if (m_dropApostrophe && code == '\'' && isTextField(target))
         return true;
+    if (m_upperCase && qobject_cast<QLineEdit *>(target) && result >= 32)
+        result = QChar(char16_t(result)).toUpper().unicode();
     if (auto it = m_filters.constFind(target); it != m_filters.constEnd())
-        result = (*it)(code);
+        result = (*it)(result);
     if (result == 0)
         return true;
 

@@ -30,6 +30,8 @@ public:
     void setEscapeAction(std::function<void()> action) { m_escape = std::move(action); }
     // Every text field of the window drops the apostrophe key.
     void setDropApostrophe(bool on) { m_dropApostrophe = on; }
+    // Every text box of the window takes a typed letter as its capital.
+    void setUpperCase(bool on) { m_upperCase = on; }
     void setFilter(QWidget *field, KeyFilter filter);
     // A field that acts on Enter itself (the entry grid's box): Enter reaches it unchanged.
     static void keepEnter(QWidget *field);
@@ -44,6 +46,7 @@ private:
     std::function<void()> m_escape;
     bool m_enterMovesOn = true;
     bool m_dropApostrophe = false;
+    bool m_upperCase = false;
     bool m_resending = false;
 };
 

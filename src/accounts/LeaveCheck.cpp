@@ -1,0 +1,37 @@
+#include "LeaveCheck.h"
+
+#include "platform/ui/EventGuard.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QWidget>
+
+namespace accounts {
+
+LeaveCheck::LeaveCheck(QWidget *box, std::function<bool()> check, QList<QWidget *> exempt)
+    : QObject(box), m_box(box), m_check(std::move(check)), m_exempt(std::move(exempt))
+{
+    box->installEventFilter(this);
+}
+
+bool LeaveCheck::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_box || event->type() != QEvent::FocusOut || m_running || !m_box->isVisible())
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    QWidget *next = QApplication::focusWidget();
+    if (!next || next == m_box || next->window() != m_box->window() || m_exempt.contains(next))
+        return false;
+    m_running = true;
+    bool passed = true;
+    if (!ui::guard([&] { passed = m_check(); }))
+        passed = false;
+    m_running = false;
+    if (!passed && m_box)
+        m_box->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+} // namespace accounts

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+namespace ui {
+class FlexGrid;
+class KeyPreview;
+}
+
+namespace accounts {
+
+// The list of lump-sum deposits and company remittances by O.R. number, the patients under the
+// paying account of the picked one, and the allocation dialog for a deposit and a patient.
+class frmShowAllocation : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QString FormType READ FormType WRITE setFormType)
+
+public:
+    explicit frmShowAllocation(QWidget *parent = nullptr);
+    ~frmShowAllocation() override;
+
+    QString FormType() const { return m_formType; }
+    void setFormType(const QString &value) { m_formType = value; }
+
+    // Reloads the deposit list.
+    void LoadData();
+    // What the window does each time it becomes the active window.
+    void Form_Activate();
+    void cmdFindPayments_Click();
+    void cmdFindPatients_Click();
+    void pickDeposit();
+    void cmdSelect_Click();
+
+    enum class GridState { NotSearched, Filled, NoneFound };
+    GridState gridState() const { return m_gridState; }
+    QString accountKey() const { return m_accountKey; }
+
+    QLineEdit *txtORNum = nullptr;
+    QTreeWidget *lvwLookUp = nullptr;
+    QPushButton *cmdFind[2] = {};
+    QComboBox *cboSearch = nullptr;
+    QLineEdit *txtLastName = nullptr;
+    ui::FlexGrid *lvwPatients = nullptr;
+    QPushButton *cmdSelect = nullptr, *cmdCancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormatLists(const QString &text);
+    void LoadAllocationPatients(const QString &accountKey);
+    bool GetSelectedPayment();
+    bool GetSelectedPatient();
+    void emptyPatients();
+    void sortBy(int column);
+
+    QString m_formType;
+    struct {
+        QString account, companyId, remaining, checkNum, orNumber;
+    } m_deposit;
+    QString m_accountKey;
+    struct {
+        QString admissionNumber, hospNum, name, admDate;
+    } m_patient;
+    GridState m_gridState = GridState::NotSearched;
+    Qt::SortOrder m_sortOrder = Qt::DescendingOrder;
+    bool m_shown = false;
+    std::unique_ptr<ui::KeyPreview> m_keys;
+};
+
+} // namespace accounts

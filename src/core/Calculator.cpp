@@ -1,0 +1,35 @@
+#include "Calculator.h"
+
+#include "platform/db/DatabaseSettings.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace core {
+
+QString calculatorProgram(const QString &preferred)
+{
+    if (!preferred.isEmpty())
+        return preferred;
+    QSettings settings(db::DatabaseSettings::settingsFilePath(), QSettings::IniFormat);
+    const QString configured = settings.value(QStringLiteral("Workstation/Calculator")).toString().trimmed();
+    if (!configured.isEmpty())
+        return configured;
+    for (const char *candidate : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc", "calc"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(candidate));
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+void startCalculator(const QString &preferred)
+{
+    const QString program = calculatorProgram(preferred);
+    if (program.isEmpty() || !QProcess::startDetached(program, {}))
+        ui::msgBox(QStringLiteral("No calculator program was found on this workstation."), ui::Icon::Exclamation);
+}
+
+} // namespace core

@@ -1,0 +1,569 @@
+// The in-patient screen's HBPS, Close/Open Account and Request for Payment tabs: what they load,
+// the account settings' save, the entry fields of the account tabs and the VIP marker's blinking.
+
+#include "frmInPatient.h"
+
+#include "core/Globals.h"
+#include "core/LoginLog.h"
+#include "core/Numbers.h"
+#include "core/Rights.h"
+#include "core/TextRoutines.h"
+#include "core/Transaction.h"
+#include "lookup/clsSearch.h"
+#include "platform/companions/Companions.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/companions/clsPatientSearch.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <optional>
+
+namespace inpatient {
+
+namespace {
+
+db::Connection &connection() { return core::userConnection(); }
+
+QString employeeCode()
+{
+    const auto &g = core::g();
+    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
+}
+
+// A stored date-time of a result; invalid when the column is null.
+QDateTime dateOf(const db::Recordset &rs, const QString &column)
+{
+    const QVariant v = rs.value(column);
+    if (!v.isValid() || v.isNull())
+        return {};
+    QDateTime when = v.toDateTime();
+    if (!when.isValid())
+        when = core::parseDate(v.toString()).value_or(QDateTime());
+    return when;
+}
+
+QString dateText(const db::Recordset &rs, const QString &column, const QString &pattern)
+{
+    const QDateTime when = dateOf(rs, column);
+    return when.isValid() ? core::formatDate(when, pattern) : QString();
+}
+
+// The 34 cost centres of the Close/Open Account tab (every setting box but cash basis, the
+// promissory note and the optional PhilHealth computation).
+const char *const kCostCentres[] = {
+    "chkLB", "chkRTS", "chkXR", "chkUS", "chkCT", "chkPT", "chkPH", "chkCS", "chkNursery", "chkDR", "chkNuclear",
+    "chkER", "chkICU", "chkDiet", "chkAudio", "chkHS", "chkDI", "chkMammo", "chkEndo", "chk3D", "chkBrachy", "chkChemo",
+    "chkLinac", "chkECG", "chkOR", "chkMinorOR", "chkRadiation", "chkMRI", "chkPICU", "chkWC", "chkEye", "chkCCU",
+    "chkNurse", "chkOxygen",
+};
+
+// The order in which the tab's loading sets its boxes: cash basis first, so that its click (which
+// gives every cost centre its opposite) runs before each cost centre takes its own flag.
+const char *const kLoadOrder[] = {
+    "chkCashBasis", "chkPH", "chkCT", "chkLB", "chkDR", "chkNuclear", "chkER", "chkICU", "chkPICU", "chkDiet", "chkAudio",
+    "chkNursery", "chkPT", "chkCS", "chkUS", "chkXR", "chkRTS", "chkHS", "chkDI", "chkMammo", "chkEndo", "chk3D",
+    "chkBrachy", "chkChemo", "chkLinac", "chkECG", "chkOptionalMedicare", "chkPromisory", "chkOR", "chkMinorOR",
+    "chkRadiation", "chkMRI", "chkPHICOptional", "chkWC", "chkEye", "chkCCU", "chkNurse", "chkOxygen",
+};
+
+// Focus events of the account tabs' fields: select-all on entry, the validations on leaving.
+class FieldEvents : public QObject {
+public:
+    FieldEvents(frmInPatient *screen) : QObject(screen), m_screen(screen) {}
+
+    void selectAllOnEntry(QLineEdit *box)
+    {
+        box->installEventFilter(this);
+        m_selectAll.append(box);
+    }
+    void onLeave(QWidget *w, std::function<void()> action)
+    {
+        w->installEventFilter(this);
+        m_leave.insert(w, std::move(action));
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            if (auto *box = qobject_cast<QLineEdit *>(watched); box && m_selectAll.contains(box))
+                QTimer::singleShot(0, box, [box] { core::SelectAllText(box); });
+        } else if (event->type() == QEvent::FocusOut) {
+            // Leaving the window (a message box, another window) is no move between fields.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            auto it = m_leave.constFind(static_cast<QWidget *>(watched));
+            if (it != m_leave.constEnd() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                const auto action = *it;
+                ui::guard(action);
+            }
+        }
+        return false;
+    }
+
+private:
+    frmInPatient *m_screen;
+    QList<QLineEdit *> m_selectAll;
+    QHash<QWidget *, std::function<void()>> m_leave;
+};
+
+QPushButton *addButton(QWidget *parent, const char *name, const char *caption)
+{
+    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLineEdit *addField(QWidget *parent, const char *name, bool readOnly)
+{
+    auto *b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setReadOnly(readOnly);
+    return b;
+}
+
+QLabel *addLabel(QWidget *parent, const char *name)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+} // namespace
+
+// ---- building ----------------------------------------------------------------------------------
+
+void frmInPatient::buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *payment)
+{
+    // HBPS: the notice, the order, the billing, the operation, diagnosis, fees and remarks.
+    {
+        auto *g = new QGridLayout(hbps);
+        auto frame = [&](const char *caption, int row, int col, int colSpan = 1) {
+            auto *f = new QGroupBox(QString::fromLatin1(caption), hbps);
+            g->addWidget(f, row, col, 1, colSpan);
+            return f;
+        };
+        auto labels = [&](QGroupBox *f, std::initializer_list<const char *> names) {
+            auto *v = new QVBoxLayout(f);
+            for (const char *n : names)
+                v->addWidget(addLabel(f, n));
+            return v;
+        };
+        labels(frame("Notice", 0, 0), {"lblNoticeDate", "lblNoticeTime", "lblNoticeNurse"});
+        labels(frame("Ordered", 0, 1), {"lblOrderedDate", "lblOrderedTime"});
+        labels(frame("Billed", 0, 2), {"lblBilledDate", "lblBilledTime", "lblBilledUpTo"});
+        QVBoxLayout *operation = labels(frame("Operation Information", 1, 0), {"lblOperationDate"});
+        operation->addWidget(addField(operation->parentWidget(), "txtOperation", true));
+        QGroupBox *diagnosis = frame("Medical Diagnosis", 1, 1);
+        (new QVBoxLayout(diagnosis))->addWidget(addField(diagnosis, "txtDiag", true));
+        QGroupBox *fees = frame("Medical Fees", 1, 2);
+        (new QVBoxLayout(fees))->addWidget(addField(fees, "txtDoctorFees", true));
+        QGroupBox *remarks = frame("Remarks", 2, 0, 3);
+        auto *remarksBox = new QTextEdit(remarks);
+        remarksBox->setObjectName(QStringLiteral("txtRemarks"));
+        remarksBox->setReadOnly(true);
+        (new QVBoxLayout(remarks))->addWidget(remarksBox);
+        auto *buttons = new QHBoxLayout;
+        buttons->addWidget(addButton(hbps, "cmdUpdateBilled", "Update Billed Info"));
+        buttons->addStretch(1);
+        buttons->addWidget(addButton(hbps, "cmdPrint", "&Print"));
+        buttons->addWidget(addButton(hbps, "cmdRevoke", "&Revoke"));
+        buttons->addWidget(addButton(hbps, "cmdCancelHBPS", "&Cancel"));
+        g->addLayout(buttons, 3, 0, 1, 3);
+    }
+    // Close/Open Account: the approver, the PhilHealth exclusion and the save, below the settings.
+    {
+        auto *g = qobject_cast<QGridLayout *>(account->layout());
+        auto *note = new QLabel(QStringLiteral("This option closes the patient's account.  Additional charges will not be processed by the "
+                                               "profit centers except for Oxygen and Apparatus. In case of special arrangement, just "
+                                               "indicate if patient is OK to avail of the hospital's services and facilities by "
+                                               "<checking> the options below or <unchecking> it if not."),
+                                account);
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        g->addWidget(note, 13, 0, 1, 4);
+        auto *row = new QHBoxLayout;
+        row->addWidget(new QLabel(QStringLiteral("Approved By"), account));
+        row->addWidget(addField(account, "txtApproved(0)", false));
+        row->addWidget(addField(account, "txtApproved(1)", false), 2);
+        row->addWidget(addButton(account, "cmdFind", "..."));
+        auto *phic = new QCheckBox(QStringLiteral("Exclude PHIC (Summary of Accounts)"), account);
+        phic->setObjectName(QStringLiteral("chkPHICOptional"));
+        row->addWidget(phic);
+        row->addStretch(1);
+        row->addWidget(addButton(account, "cmdSave", "&Save"));
+        g->addLayout(row, 14, 0, 1, 4);
+    }
+    // Request for Payment: the account figures above the letter kinds, the buttons below.
+    {
+        auto *v = qobject_cast<QVBoxLayout *>(payment->layout());
+        auto *figures = new QGroupBox(QStringLiteral("ACCOUNT INFORMATION"), payment);
+        auto *f = new QGridLayout(figures);
+        const std::pair<const char *, const char *> boxes[] = {
+            {"Hospital Bill:", "txtHospitalBill"}, {"Medical Fee:", "txtMedicalFee"}, {"Total Payment:", "txtDeposit"},
+            {"Net Hospital:", "txtNetHospital"},   {"For Deposit:", "txtForDeposit"},
+        };
+        int r = 0;
+        for (const auto &[caption, name] : boxes) {
+            f->addWidget(new QLabel(QString::fromLatin1(caption), figures), r, 0);
+            f->addWidget(addField(figures, name, QLatin1String(name) != QLatin1String("txtForDeposit")), r++, 1);
+        }
+        v->insertWidget(0, figures);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(addButton(payment, "cmdVerify", "&Verify"));
+        buttons->addWidget(addButton(payment, "cmdRequestForPayment", "&Print"));
+        buttons->addWidget(addButton(payment, "cmdCancelRequestForPament", "&Cancel"));
+        v->insertLayout(v->count() - 1, buttons);
+    }
+}
+
+void frmInPatient::wireAccountFields()
+{
+    auto *keys = findChild<ui::KeyPreview *>();
+    keys->setUpperCase(true);
+    for (const char *name : {"txtCard", "txtLOA", "txtCreditLimit", "txtForDeposit"})
+        keys->setFilter(box(QString::fromLatin1(name)), [](int code) {
+            txtCheck_KeyPress(code);
+            return code;
+        });
+
+    // The running credit limit: the admission's credit line plus the check, card and LOA amounts.
+    for (const char *name : {"txtCheck", "txtCard", "txtLOA"})
+        connect(box(QString::fromLatin1(name)), &QLineEdit::textChanged, this, [this] {
+            const double sum = core::leadingNumber(BaseCreditLimit) + core::leadingNumber(box(QStringLiteral("txtCheck"))->text())
+                               + core::leadingNumber(box(QStringLiteral("txtCard"))->text())
+                               + core::leadingNumber(box(QStringLiteral("txtLOA"))->text());
+            box(QStringLiteral("txtCreditLimit"))->setText(core::plainNumber(sum));
+        });
+
+    auto *events = new FieldEvents(this);
+    for (const char *name : {"txtCreditLimit", "txtForDeposit", "txtRemark", "txtApproved(0)", "txtApproved(1)"})
+        events->selectAllOnEntry(box(QString::fromLatin1(name)));
+    for (int i = 0; i < 2; ++i)
+        events->onLeave(box(QStringLiteral("txtApproved(%1)").arg(i)), [this, i] { txtApproved_Validate(i); });
+
+    // The original room: editable, validated on leaving, with its search button.
+    QLineEdit *originalRoom = box(QStringLiteral("txtOriginalRoom"));
+    originalRoom->setReadOnly(false);
+    events->onLeave(originalRoom, [this, originalRoom] {
+        if (!txtOriginalRoom_Validate())
+            QTimer::singleShot(0, originalRoom, [originalRoom] { originalRoom->setFocus(Qt::OtherFocusReason); });
+    });
+    if (auto *header = qobject_cast<QGridLayout *>(originalRoom->parentWidget()->layout())) {
+        int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+        header->getItemPosition(header->indexOf(originalRoom), &row, &col, &rowSpan, &colSpan);
+        header->removeWidget(originalRoom);
+        auto *pair = new QHBoxLayout;
+        pair->setSpacing(1);
+        pair->addWidget(originalRoom, 1);
+        auto *search = addButton(originalRoom->parentWidget(), "cmdSearch", "...");
+        search->setFocusPolicy(Qt::NoFocus);
+        search->setMaximumWidth(24);
+        pair->addWidget(search);
+        header->addLayout(pair, row, col, rowSpan, colSpan);
+        connect(search, &QPushButton::clicked, this, [originalRoom] {
+            originalRoom->setFocus(Qt::OtherFocusReason);
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QApplication::sendEvent(originalRoom, &tab);
+        });
+    }
+
+    auto *loaDate = control<ui::DatePicker>(QStringLiteral("dtpLOADate"));
+    events->onLeave(loaDate, [this] { dtpLOADate_LostFocus(); });
+
+    connect(control<QCheckBox>(QStringLiteral("chkCashBasis")), &QCheckBox::toggled, this,
+            [this] { ui::guard([this] { chkCashBasis_Click(); }); });
+    connect(control<QCheckBox>(QStringLiteral("chkLOADate")), &QCheckBox::toggled, this,
+            [this] { ui::guard([this] { chkLOADate_Click(); }); });
+    connect(control<QCheckBox>(QStringLiteral("chkPHICOptional")), &QCheckBox::toggled, this, [this] {
+        // The tab's loading shows the stored value; only the clerk's own change writes.
+        if (!m_loadingAccountTab)
+            ui::guard([this] { chkPHICOptional_Click(); });
+    });
+    auto clicked = [this](const char *name, void (frmInPatient::*handler)()) {
+        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
+                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
+    };
+    clicked("cmdSave", &frmInPatient::cmdSave_Click);
+    clicked("cmdFind", &frmInPatient::cmdFind_Click);
+
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("timerB"));
+    timer->setInterval(250);
+    connect(timer, &QTimer::timeout, this, [this] { timerB_Timer(); });
+}
+
+// ---- loading the tabs --------------------------------------------------------------------------
+
+void frmInPatient::loadHbpsTab()
+{
+    appendRemark(QStringLiteral("Click HPBS Tab;"));
+    ui::Hourglass busy;
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder_New ?").arg(m_admissionNumber));
+    auto *print = control<QPushButton>(QStringLiteral("cmdPrint"));
+    auto *revoke = control<QPushButton>(QStringLiteral("cmdRevoke"));
+    if (rs.eof()) {
+        print->setEnabled(false);
+        revoke->setEnabled(false);
+        busy.restore();
+        ui::msgBox(QStringLiteral("Patient has no discharge notice yet."), ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
+        ShowTab(0);
+        return;
+    }
+    // The sheet's status decides the buttons; a status of no kind known leaves them as they were.
+    if (!rs.isNull(QStringLiteral("RecordStatus"))) {
+        const QString status = rs.text(QStringLiteral("RecordStatus"));
+        if (status.isEmpty() || status == QLatin1String("R") || status == QLatin1String("S") || status == QLatin1String("F")) {
+            print->setEnabled(false);
+            revoke->setEnabled(false);
+        } else if (status == QLatin1String("P")) {
+            print->setEnabled(true);
+            // Revoking stays the right of those who hold it.
+            revoke->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));
+        }
+    }
+    auto label = [this](const char *name, const QString &text) { control<QLabel>(QString::fromLatin1(name))->setText(text); };
+    const QString date = QStringLiteral("MM/dd/yyyy");
+    const QString time = QStringLiteral("hh:mm:ss AM/PM");
+    label("lblNoticeDate", dateText(rs, QStringLiteral("NoticeDate"), date));
+    label("lblNoticeTime", dateText(rs, QStringLiteral("NoticeDate"), time));
+    label("lblOrderedDate", dateText(rs, QStringLiteral("OrderedDate"), date));
+    label("lblOrderedTime", dateText(rs, QStringLiteral("OrderedDate"), time));
+    label("lblBilledDate", dateText(rs, QStringLiteral("BilledDate"), date));
+    label("lblBilledTime", dateText(rs, QStringLiteral("BilledDate"), QStringLiteral("hh:mm:ss am/pm")));
+    label("lblOperationDate", dateText(rs, QStringLiteral("OperationDate"), date));
+    label("lblBilledUpTo", rs.text(QStringLiteral("BillUpTo")));
+    control<QTextEdit>(QStringLiteral("txtRemarks"))->setPlainText(rs.text(QStringLiteral("Remarks")).trimmed());
+    label("lblNoticeNurse", rs.text(QStringLiteral("nurse")));
+    box(QStringLiteral("txtDoctorFees"))->setText(rs.text(QStringLiteral("MedicalFees")).trimmed());
+    box(QStringLiteral("txtDiag"))->setText(rs.text(QStringLiteral("FinalDiagnosis")).trimmed());
+    box(QStringLiteral("txtOperation"))->setText(rs.text(QStringLiteral("Procedures")).trimmed());
+}
+
+void frmInPatient::loadAccountTab()
+{
+    appendRemark(QStringLiteral("Click Close/Open Account Tab;"));
+    db::Recordset patient = connection().execute(
+        db::Statement("Select * from Patient_Data..tbPatient where IDNum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+    const bool excludePhic = !patient.eof() && !patient.isNull(QStringLiteral("isPHIC")) && patient.value(QStringLiteral("isPHIC")).toInt() != 0;
+    if (!core::HasUserRight(QStringLiteral("ATEKS"))) {
+        ui::msgBox(QStringLiteral("Sorry you are not allowed to open/close patient's account!"), ui::Icon::Information);
+        ShowTab(0);
+        return;
+    }
+    box(QStringLiteral("txtCheck"))->setFocus();
+    box(QStringLiteral("txtRemark"))->setText(AdmissionRemarks);
+    m_loadingAccountTab = true;
+    for (const char *name : kLoadOrder) {
+        auto *check = control<QCheckBox>(QString::fromLatin1(name));
+        const QString flag = check->property("flag").toString();
+        check->setChecked(flag.isEmpty() ? excludePhic : accountSetting(flag));
+    }
+    m_loadingAccountTab = false;
+}
+
+void frmInPatient::loadPaymentRequestTab()
+{
+    appendRemark(QStringLiteral("Click Request for Payment Tab;"));
+    if (!core::HasUserRight(QStringLiteral("AKS"))) {
+        ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
+        return;
+    }
+    companions::clsBilling *billing = core::g().BillingClass;
+    if (!billing)
+        throw db::DbError(QStringLiteral("The billing component is not connected."));
+    ui::Hourglass busy;
+    const db::Money medicalFee = billing->MedicalFee(m_admissionNumber);
+    const db::Money hospitalBill = billing->HospitalBill(m_admissionNumber);
+    const db::Money payments = billing->TotalPayment(m_admissionNumber);
+    auto show = [this](const char *name, db::Money value) { box(QString::fromLatin1(name))->setText(core::formatNumber(value, QStringLiteral("0.00"))); };
+    show("txtHospitalBill", hospitalBill - payments);
+    show("txtMedicalFee", medicalFee);
+    show("txtDeposit", payments);
+    show("txtNetHospital", hospitalBill + medicalFee);
+    show("txtForDeposit", hospitalBill + medicalFee);
+    auto *noticeDate = control<QLabel>(QStringLiteral("lblNoticeDate"));
+    noticeDate->clear();
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_admissionNumber));
+    if (!rs.eof())
+        noticeDate->setText(dateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
+}
+
+// ---- Close/Open Account --------------------------------------------------------------------------
+
+void frmInPatient::cmdSave_Click()
+{
+    QLineEdit *creditLimit = box(QStringLiteral("txtCreditLimit"));
+    appendRemark(QStringLiteral("Click Save(Close/Open Account Tab) ") + creditLimit->text() + QStringLiteral(";"));
+    // The credit limit goes to the database as a number: any other text is refused here.
+    const std::optional<QString> credit = core::numericText(creditLimit->text());
+    const std::optional<db::Money> creditAmount = credit ? db::Money::parse(*credit) : std::nullopt;
+    if (!creditAmount) {
+        ui::msgBox(QStringLiteral("Please enter a valid credit limit."), ui::Icon::Information);
+        creditLimit->setFocus();
+        return;
+    }
+    ui::Hourglass busy;
+    auto checked = [this](const char *name) { return control<QCheckBox>(QString::fromLatin1(name))->checkState() != Qt::Unchecked; };
+    const QString loaDate = control<QCheckBox>(QStringLiteral("chkLOADate"))->checkState() == Qt::Checked
+                                ? core::formatDate(control<ui::DatePicker>(QStringLiteral("dtpLOADate"))->date().startOfDay(),
+                                                   QStringLiteral("mm/dd/yyyy"))
+                                : QString();
+
+    // The settings in memory take the boxes' values before the statement runs.
+    bool cashBasis = false;
+    for (const char *name : kCostCentres)
+        if (!checked(name))
+            cashBasis = true;
+    for (auto &[flag, value] : AccountSettingFlags) {
+        if (flag == QLatin1String("cashbasis")) {
+            value = cashBasis;
+            continue;
+        }
+        for (QCheckBox *check : findChildren<QCheckBox *>())
+            if (check->property("flag").toString() == flag)
+                value = check->checkState() != Qt::Unchecked;
+    }
+    AdmissionRemarks = box(QStringLiteral("txtRemark"))->text();
+
+    QString remark = AdmissionRemarks;
+    remark.replace(QLatin1Char('\''), QLatin1Char('`'));
+    auto flag = [&](const char *name) { return checked(name) ? 1 : 0; };
+    auto amount = [this](const char *name) { return core::leadingNumber(box(QString::fromLatin1(name))->text()); };
+    db::Statement save(QStringLiteral("Billing..sp_BILLING_CloseOpenAccount ?, ") + QStringLiteral("?, ").repeated(44) + QStringLiteral("?"));
+    save.arg(m_admissionNumber)
+        .num(flag("chkLB")).num(flag("chkRTS")).num(flag("chkXR")).num(flag("chkUS")).num(flag("chkCT")).num(flag("chkPT"))
+        .arg(remark)
+        .num(*creditAmount)
+        .arg(box(QStringLiteral("txtApproved(0)"))->text())
+        .num(flag("chkPH")).num(flag("chkCS")).num(cashBasis ? 1 : 0).num(flag("chkNursery")).num(flag("chkPromisory"))
+        .num(flag("chkDR")).num(flag("chkNuclear")).num(flag("chkER")).num(flag("chkICU")).num(flag("chkDiet"))
+        .num(flag("chkAudio")).num(flag("chkHS")).num(flag("chkDI"))
+        .arg(employeeCode())
+        .num(flag("chkOptionalMedicare"))
+        .num(amount("txtCheck")).num(amount("txtCard")).num(amount("txtLOA"))
+        .num(flag("chkMammo")).num(flag("chkEndo")).num(flag("chk3D")).num(flag("chkBrachy")).num(flag("chkChemo"))
+        .num(flag("chkLinac")).num(flag("chkECG")).num(flag("chkOR")).num(flag("chkMinorOR")).num(flag("chkRadiation"))
+        .num(flag("chkMRI")).num(flag("chkPICU")).num(flag("chkWC")).num(flag("chkEye")).num(flag("chkCCU"))
+        .arg(loaDate)
+        .num(flag("chkNurse")).num(flag("chkOxygen"));
+    try {
+        core::inTransaction(connection(), [&] { connection().execute(save); });
+    } catch (const db::DbError &e) {
+        busy.restore();
+        ui::msgBox(e.description(), ui::Icon::Critical);
+        return;
+    }
+    busy.restore();
+    ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Icon::Information);
+    ShowTab(0);
+}
+
+void frmInPatient::chkCashBasis_Click()
+{
+    const bool open = control<QCheckBox>(QStringLiteral("chkCashBasis"))->checkState() == Qt::Unchecked;
+    for (const char *name : kCostCentres)
+        control<QCheckBox>(QString::fromLatin1(name))->setChecked(open);
+}
+
+void frmInPatient::chkLOADate_Click()
+{
+    control<ui::DatePicker>(QStringLiteral("dtpLOADate"))->setEnabled(control<QCheckBox>(QStringLiteral("chkLOADate"))->checkState() == Qt::Checked);
+}
+
+void frmInPatient::chkPHICOptional_Click()
+{
+    const int value = int(control<QCheckBox>(QStringLiteral("chkPHICOptional"))->checkState());
+    connection().execute(db::Statement("Update Patient_Data..tbPatient set isPHIC = ? where IDNum = ?")
+                             .arg(QString::number(value))
+                             .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+}
+
+void frmInPatient::cmdFind_Click()
+{
+    QLineEdit *code = box(QStringLiteral("txtApproved(0)"));
+    code->setFocus(Qt::OtherFocusReason);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(code, &tab);
+}
+
+// ---- entry fields ------------------------------------------------------------------------------
+
+void frmInPatient::txtApproved_Validate(int)
+{
+    companions::clsBilling *billing = core::g().BillingClass;
+    if (!billing)
+        throw db::DbError(QStringLiteral("The billing component is not connected."));
+    lookup::clsSearch &search = lookup::BillingSearch(*billing);
+    QLineEdit *code = box(QStringLiteral("txtApproved(0)"));
+    QLineEdit *name = box(QStringLiteral("txtApproved(1)"));
+    if (search.SearchApprovedBy(code->text().trimmed())) {
+        code->setText(search.ApprovedBy());
+        name->setText(search.ApproveByName());
+    } else {
+        code->clear();
+        name->clear();
+    }
+}
+
+bool frmInPatient::txtOriginalRoom_Validate()
+{
+    companions::clsPatientSearch *search = core::g().PatientSearch;
+    if (!search)
+        throw db::DbError(QStringLiteral("The patient-search component is not connected."));
+    QLineEdit *room = box(QStringLiteral("txtOriginalRoom"));
+    if (!search->validateroom(room->text().trimmed()))
+        return false;
+    room->setText(search->Room());
+    return true;
+}
+
+void frmInPatient::dtpLOADate_LostFocus()
+{
+    auto *picker = control<ui::DatePicker>(QStringLiteral("dtpLOADate"));
+    const std::optional<QDateTime> admitted = core::parseDate(box(QStringLiteral("txtAdmDate"))->text().trimmed());
+    if (!admitted || picker->date() >= admitted->date())
+        return;
+    ui::msgBox(QStringLiteral("Invalid LOA Date. It should be greater than Admission Date."), ui::Icon::Information, QStringLiteral("WARNING!"));
+    QTimer::singleShot(0, picker, [picker] { picker->setFocus(Qt::OtherFocusReason); });
+}
+
+void frmInPatient::timerB_Timer()
+{
+    QLabel *vip = mainVipLabel();
+    if (!vip)
+        return;
+    static const QColor steps[] = {QColor(255, 192, 192), QColor(255, 0, 0), QColor(192, 0, 0), QColor(128, 0, 0)};
+    const QColor now = vip->palette().color(QPalette::Window);
+    QColor next = steps[0];
+    for (int i = 0; i < 4; ++i)
+        if (now == steps[i])
+            next = steps[(i + 1) % 4];
+    QPalette p = vip->palette();
+    p.setColor(QPalette::Window, next);
+    vip->setAutoFillBackground(true);
+    vip->setPalette(p);
+}
+
+} // namespace inpatient

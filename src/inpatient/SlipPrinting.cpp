@@ -1,0 +1,137 @@
+#include "frmInPatient.h"
+
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/Transaction.h"
+#include "grid/ctlGrid.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Hourglass.h"
+#include "reports/ReportRoutines.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+
+namespace inpatient {
+
+namespace {
+
+db::Connection &connection() { return core::userConnection(); }
+
+QString employeeName()
+{
+    const auto &g = core::g();
+    return g.CurrentUser ? g.CurrentUser->employeename() : QString();
+}
+
+// "March 07, 2009".
+QString slipDate(const QDate &date) { return core::formatDate(QDateTime(date, QTime(0, 0)), QStringLiteral("MMMM dd, yyyy")); }
+
+// "02:05 PM".
+QString slipTime(const QTime &time) { return core::formatDate(QDateTime(QDate(2000, 1, 1), time), QStringLiteral("hh:mm AM/PM")); }
+
+// The time typed in the clearance time box; text that is no time is printed as typed.
+QString slipTime(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    for (const char *format : {"h:mm AP", "h:mm:ss AP", "h:mmAP", "H:mm", "H:mm:ss"}) {
+        const QTime t = QTime::fromString(text.toUpper(), QString::fromLatin1(format));
+        if (t.isValid())
+            return slipTime(t);
+    }
+    return text;
+}
+
+} // namespace
+
+qint64 takeClearanceCertNumber(db::Connection &c)
+{
+    return core::inTransaction(c, [&] {
+        // Update first, then read: the write lock keeps another station from the same number.
+        if (c.execute(db::Statement("Update Billing..tbParsLastCertNum Set CertNum = ifnull(CertNum, 0) + 1")).recordsAffected() == 0)
+            c.execute(db::Statement("Insert into Billing..tbParsLastCertNum (CertNum) values (1)"));
+        db::Recordset rs = c.execute(db::Statement("Select top 1 isnull(CertNum,0) as CertNum from Billing..tbParsLastCertNum"));
+        return qint64(rs.value(QStringLiteral("CertNum")).toLongLong());
+    });
+}
+
+void frmInPatient::wireSlips()
+{
+    auto *page = findChild<QGroupBox *>(QStringLiteral("FraOptions(1)"));
+    auto *grid = qobject_cast<QGridLayout *>(page->layout());
+    grid->setRowStretch(2, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Remarks"), page), 2, 0);
+    grid->addWidget(addBox(page, QStringLiteral("txtClearanceRemark"), false), 2, 1, 1, 2);
+    auto *ok = new QPushButton(QStringLiteral("&OK"), page);
+    ok->setObjectName(QStringLiteral("cmdClearanceSlip"));
+    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), page);
+    cancel->setObjectName(QStringLiteral("cmdcancelClearanceslip"));
+    grid->addWidget(ok, 3, 1);
+    grid->addWidget(cancel, 3, 2);
+    grid->setRowStretch(4, 1);
+    connect(ok, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdClearanceSlip_Click(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdcancelClearanceslip_Click(); }); });
+    connect(control<QPushButton>(QStringLiteral("cmdAppPrint")), &QPushButton::clicked, this,
+            [this] { ui::guard([this] { cmdAppPrint_Click(); }); });
+}
+
+void frmInPatient::cmdClearanceSlip_Click()
+{
+    const auto &g = core::g();
+    appendRemark(QStringLiteral("Click OK (Clearance Tab);"));
+    ui::Hourglass busy;
+    QVariantList values{
+        g.Address1,
+        PatientFullName,
+        PatientSex,
+        box(QStringLiteral("txtRoom"))->text(),
+        slipDate(control<ui::DatePicker>(QStringLiteral("dtpDate"))->date()),
+        slipTime(box(QStringLiteral("txtTime"))->text()),
+        employeeName(),
+        QString(),
+        m_admissionNumber,
+        box(QStringLiteral("txtClearanceRemark"))->text(),
+        slipDate(control<ui::DatePicker>(QStringLiteral("dtpRoomDate"))->date()),
+        slipTime(control<QTimeEdit>(QStringLiteral("dtpRoomTime"))->time()),
+    };
+    // The number is taken before the slip shows and stays taken whether or not it is printed; a
+    // slip that cannot be opened gives its number back.
+    core::inTransaction(connection(), [&] {
+        values[7] = QString::number(takeClearanceCertNumber(connection()));
+        reports::OpenReport(g.ReportsPath + QStringLiteral("\\ClearanceSlip.rpt"), values);
+    });
+    busy.restore();
+    ui::restoreDefaultPointer();
+    reports::ShowReport(false, QStringLiteral("Clearance Slip"), false, true);
+}
+
+void frmInPatient::cmdcancelClearanceslip_Click()
+{
+    appendRemark(QStringLiteral("Click Cancel (Clearance Tab);"));
+    ShowTab(0);
+}
+
+void frmInPatient::cmdAppPrint_Click()
+{
+    const auto &g = core::g();
+    const QVariantList values{
+        m_admissionNumber,
+        m_grdAppSlip->GetText(m_grdAppSlip->Row(), 1),
+        PatientFullName,
+        box(QStringLiteral("txtHospNum"))->text().trimmed(),
+        g.Company,
+        g.Address1,
+        employeeName(),
+    };
+    reports::OpenReport(g.ReportsPath + QStringLiteral("\\ORApprovalSlip.rpt"), values);
+    ui::restoreDefaultPointer();
+    reports::ShowReport(false, QStringLiteral("OR Approval Slip"), false, true);
+}
+
+} // namespace inpatient

@@ -1,0 +1,495 @@
+#include "AccountsFixture.h"
+
+#include "accounts/Allocation.h"
+#include "accounts/Registration.h"
+#include "accounts/frmAllocationPayment.h"
+#include "accounts/frmPaymentRequest.h"
+#include "accounts/frmShowAllocation.h"
+#include "core/Dialogs.h"
+#include "grid/FlexGrid.h"
+#include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportsFolder.h"
+#include "reports/ReportRoutines.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+using accounts::frmAllocationPayment;
+using accounts::frmPaymentRequest;
+using accounts::frmShowAllocation;
+
+namespace accounts_tests {
+namespace {
+
+// Moves the focus from one control of a shown window to another, as the clerk does.
+void moveFocus(QWidget *from, QWidget *to)
+{
+    QApplication::setActiveWindow(from->window());
+    from->setFocus(Qt::OtherFocusReason);
+    to->setFocus(Qt::TabFocusReason);
+}
+
+class Allocation : public AccountsTest {
+protected:
+    Allocation() { accounts::registerWindows(); }
+    ~Allocation() override
+    {
+        for (const char *name : {"frmShowAllocation", "frmAllocationPayment", "frmPaymentRequest"})
+            core::unregisterDialog(QLatin1String(name));
+    }
+
+    // The dialog for remittance 0045301 (SAN MIGUEL) and admission 260305.
+    std::unique_ptr<frmAllocationPayment> openDialog(const QString &formType = "P", const QString &remittance = "40000",
+                                                     const QString &admission = "260305")
+    {
+        auto w = std::make_unique<frmAllocationPayment>();
+        w->setAdmissionNumber(admission);
+        w->setHospNum("100229");
+        w->setAccountNum("C0001");
+        w->setCompanyID("C0001");
+        w->setPxName("MENDOZA, RODEL");
+        w->setAdmDate("03/12/2026");
+        w->setRemittance(remittance);
+        w->setCheckNum("SMC-118201");
+        w->setDocNum("0045301");
+        w->setFormType(formType);
+        w->show();
+        return w;
+    }
+    static void save(frmAllocationPayment &w, const QString &amount)
+    {
+        w.txtAmount->setText(amount);
+        w.cmdOptions[0]->click();
+    }
+    db::Money remaining(const QString &orNumber) { return *accounts::remainingDeposit(c(), orNumber); }
+    db::Money balance(const QString &idNum)
+    {
+        return db::Money::fromVariant(query(QStringLiteral("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = '%1'").arg(idNum))
+                                          .value(QStringLiteral("Balance")));
+    }
+    int ledgerLines(const QString &orNumber)
+    {
+        return value(QStringLiteral("SELECT count(*) FROM Billing..tbBillDailyBill WHERE RefNum = '%1'").arg(orNumber)).toInt();
+    }
+
+    std::unique_ptr<frmShowAllocation> openList(const QString &formType = "P")
+    {
+        c().setStatementLog(true);
+        auto w = std::make_unique<frmShowAllocation>();
+        w->setFormType(formType);
+        w->show();
+        return w;
+    }
+    QStringList logged(const char *procedure)
+    {
+        QStringList out;
+        for (const QString &t : c().statementLog())
+            if (t.contains(QLatin1String(procedure)))
+                out << t;
+        return out;
+    }
+    static void searchPatients(frmShowAllocation &w, const QString &kind, const QString &text)
+    {
+        w.cboSearch->setCurrentText(kind);
+        w.txtLastName->clear();
+        QTest::keyClicks(w.txtLastName, text);
+        w.cmdFind[0]->click();
+    }
+    static void findDeposit(frmShowAllocation &w, const QString &orNumber)
+    {
+        w.txtORNum->setText(orNumber);
+        w.cmdFind[1]->click();
+    }
+};
+
+TEST(AllocationLines, ReadWithTheirSeparatorsInBothModes)
+{
+    accounts::AllocationInput in;
+    in.formType = "P";
+    in.admissionNumber = "260305";
+    in.hospNum = "100229";
+    in.amountText = "2.50";
+    in.employeeCode = "E1001";
+    in.companyId = "C0001";
+    in.orNumber = "0045301";
+    in.receivableBalance = 9.0 + 2.5;
+    in.account = "C0001";
+    auto lines = accounts::allocationLines(in);
+    EXPECT_EQ(accounts::allocationLineStatement(lines[0]).text(),
+              "Billing..sp_PARS_SaveAllocatedCharges  'I', '260305' ,  '100229', 'PY' ,  '2.50','E1001',  'C', 'HM801', 'H',  "
+              "'P', 'AR', '',  '0045301', '11.5', 'C0001'");
+    EXPECT_EQ(accounts::allocationLineStatement(lines[1]).text(),
+              "Billing..sp_PARS_SaveAllocatedCharges  'I', '' ,  '100229', 'AI' ,  '2.50','E1001',  'C', 'HA801', 'H',  "
+              "'P', 'AR', 'C0001',  '0045301', '11.5', 'C0001'");
+
+    in.formType = "A";
+    in.admissionNumber = "260411B";
+    lines = accounts::allocationLines(in);
+    for (const auto &line : lines) {
+        EXPECT_EQ(line.patientType, "O");
+        EXPECT_EQ(line.amount, "-2.5");
+    }
+    EXPECT_EQ(lines[0].revenueCode, "HA801");
+    EXPECT_EQ(lines[1].revenueCode, "HM801");
+    EXPECT_EQ(accounts::receivableUpdateStatement("260305", "E1001").text(),
+              "Billing..spPars_UpdateReceivableInfo '260305', NULL ,'E1001'");
+}
+
+TEST_F(Allocation, OpensWithTheBillFiguresAndTheModesTitle)
+{
+    auto w = openDialog();
+    EXPECT_EQ(w->txtPaymentCode->text(), "RECEIVABLE");
+    EXPECT_EQ(w->txtRemittance->text(), "40000");
+    EXPECT_EQ(w->txtDocNum->text(), "0045301");
+    EXPECT_EQ(w->txtAmount->text(), "");
+    const db::Money hospitalBill = billing.clsAR.HospitalBill("260305");
+    const db::Money fee = billing.clsAR.MedicalFee("260305");
+    EXPECT_EQ(w->txtHospBill->text(), hospitalBill.toString(2));
+    EXPECT_EQ(w->txtProfFee->text(), fee.toString(2));
+    EXPECT_DOUBLE_EQ(w->receivableBalance(), (hospitalBill + fee).toDouble());
+    EXPECT_EQ(w->lblTitle->text(), "Allocation of Deposit");
+    EXPECT_EQ(openDialog("A")->lblSTitle->text(), "Adjustment/Correction");
+}
+
+TEST_F(Allocation, TheAmountIsCheckedOnLeavingItsBox)
+{
+    auto w = openDialog();
+    const struct {
+        const char *typed;
+        const char *shown;
+        const char *message;
+        const char *title;
+    } cases[] = {
+        {"abc", "abc", "Please enter a valid amount!", "Warning"},
+        {"-1", "-1", "Please enter positive amount only.", ""},
+        {"5", "5.00", "", ""},
+        {"1,234.5", "1234.50", "", ""},
+        {"0", "0.00", "", ""},
+        {"  ", "  ", "", ""},
+    };
+    for (const auto &c : cases) {
+        prompter.messages.clear();
+        w->txtAmount->setText(QLatin1String(c.typed));
+        moveFocus(w->txtAmount, w->cmdOptions[1]);
+        EXPECT_EQ(w->txtAmount->text(), c.shown) << c.typed;
+        EXPECT_EQ(prompter.lastText(), c.message) << c.typed;
+        if (*c.message) {
+            EXPECT_EQ(prompter.messages.last().title, *c.title ? QString::fromLatin1(c.title) : ui::programTitle());
+            EXPECT_TRUE(w->txtAmount->hasFocus()) << c.typed;
+        }
+    }
+    // An apostrophe never reaches the box.
+    w->txtAmount->clear();
+    w->txtAmount->setFocus();
+    QTest::keyClicks(w->txtAmount, "1'2");
+    EXPECT_EQ(w->txtAmount->text(), "12");
+}
+
+TEST_F(Allocation, SaveRefusesWhatTheRemainingAmountDoesNotCover)
+{
+    const struct {
+        const char *formType;
+        const char *remittance;
+        const char *amount;
+        bool posted;
+    } cases[] = {
+        {"P", "40000", "40000.01", false}, {"P", "abc", "0.01", false},    {"P", "40000", "40000.00", true},
+        {"A", "40000", "99999.00", true},  {"P", "abc", "0.00", true},
+    };
+    for (const auto &c : cases) {
+        prompter.messages.clear();
+        const int before = ledgerLines("0045301");
+        auto w = openDialog(QLatin1String(c.formType), QLatin1String(c.remittance));
+        save(*w, QLatin1String(c.amount));
+        EXPECT_EQ(ledgerLines("0045301") - before, c.posted ? 1 : 0) << c.amount;
+        EXPECT_EQ(w->isVisible(), !c.posted) << c.amount;
+        if (c.posted) {
+            EXPECT_EQ(prompter.lastText(), "Data has been successfully saved!");
+            EXPECT_EQ(prompter.messages.last().title, "Notification");
+        } else {
+            EXPECT_EQ(prompter.lastText(), "Total amount entered is greater than remaining remittance.\n"
+                                           "Please edit the amount before proceeding.");
+            EXPECT_EQ(prompter.messages.last().title, "Information");
+        }
+    }
+    auto w = openDialog();
+    save(*w, "  ");
+    EXPECT_EQ(prompter.lastText(), "Please Enter amount!");
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(Allocation, AnAllocationAndItsCorrectionMoveTheDepositAndTheBill)
+{
+    const db::Money left = remaining("0045301");
+    const db::Money owed = balance("260305");
+    save(*openDialog(), "100");
+    EXPECT_EQ(remaining("0045301"), left - db::Money::fromInt(100));
+    EXPECT_EQ(balance("260305"), owed - db::Money::fromInt(100));
+    EXPECT_EQ(value("SELECT RevenueID || ' ' || CAST(Amount AS TEXT) || ' ' || AccountNum FROM Billing..tbBillDailyBill "
+                    "WHERE RefNum = '0045301' ORDER BY TransID DESC LIMIT 1"),
+              "HM801 100 C0001");
+    EXPECT_EQ(db::Money::fromVariant(query("SELECT Balance FROM Billing..tbBillReceivable WHERE IDNum = '260305'").value("Balance")),
+              owed - db::Money::fromInt(100));
+
+    // The correction gives 2.50 back.
+    save(*openDialog("A"), "2.50");
+    EXPECT_EQ(remaining("0045301"), left - db::Money::fromDouble(97.5));
+    EXPECT_EQ(balance("260305"), owed - db::Money::fromDouble(97.5));
+}
+
+TEST_F(Allocation, AFailingLinePostsNothingAndKeepsTheDialogOpen)
+{
+    runRaw("CREATE TRIGGER Billing.refuseAllocation BEFORE INSERT ON tbBillDepositAllocation "
+           "BEGIN SELECT RAISE(ABORT, 'allocation refused'); END");
+    const int before = ledgerLines("0045301");
+    auto w = openDialog();
+    save(*w, "100");
+    EXPECT_EQ(ledgerLines("0045301"), before);
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillReceivable"), "0");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(prompter.messages.last().title, "Error");
+    EXPECT_TRUE(prompter.lastText().contains("allocation refused"));
+    EXPECT_EQ(w->txtAmount->text(), "100.00");
+}
+
+TEST_F(Allocation, AnotherClerksAllocationSinceTheListWasReadIsRespected)
+{
+    auto w = openDialog("P", "40000");
+    // Another station takes 39,950.00 of what is left meanwhile.
+    query("INSERT INTO Billing..tbBillDepositAllocation (DepositID, IDNum, Amount, UserID, TransDate) "
+          "SELECT DepositID, '260305', 39950, 'E1002', '2026-03-16 12:00:00' FROM Billing..tbBillDeposit WHERE RefNum = '0045301'");
+    const int before = ledgerLines("0045301");
+    save(*w, "100");
+    EXPECT_EQ(ledgerLines("0045301"), before);
+    EXPECT_TRUE(prompter.lastText().startsWith("Total amount entered is greater than remaining remittance."));
+    EXPECT_TRUE(w->isVisible());
+    save(*w, "50");
+    EXPECT_EQ(remaining("0045301"), db::Money());
+}
+
+TEST_F(Allocation, TheListSendsTheModeAndTheSearchKind)
+{
+    auto w = openList("P");
+    ASSERT_FALSE(logged("sp_PARS_SearchAllocatedPayments").isEmpty());
+    EXPECT_EQ(logged("sp_PARS_SearchAllocatedPayments").first(), "Billing..sp_PARS_SearchAllocatedPayments '', 'P' ");
+    EXPECT_EQ(w->lvwLookUp->columnCount(), 8);
+    EXPECT_EQ(w->lvwLookUp->headerItem()->text(5), "Amount");
+    EXPECT_EQ(w->cboSearch->currentText(), "Hospital #");
+    // Before any pick: an empty account key and O.R. number.
+    searchPatients(*w, "Admission #", "123");
+    EXPECT_EQ(logged("sp_Billing_ListOfPatientsForAllocatedAccount").last(),
+              "Billing..sp_Billing_ListOfPatientsForAllocatedAccount '', '', '', '123',  'P', ''");
+
+    auto a = openList("A");
+    EXPECT_EQ(logged("sp_PARS_SearchAllocatedPayments").last(), "Billing..sp_PARS_SearchAllocatedPayments '', 'A' ");
+    findDeposit(*a, "0045302");
+    searchPatients(*a, "Last Name", "gar");
+    EXPECT_EQ(logged("sp_Billing_ListOfPatientsForAllocatedAccount").last(),
+              "Billing..sp_Billing_ListOfPatientsForAllocatedAccount 'H0002', 'GAR', '', '',  'A', '0045302'");
+    // In corrections only the stays that took from the remittance.
+    EXPECT_EQ(a->lvwPatients->Rows(), 2);
+    EXPECT_EQ(a->lvwPatients->TextMatrix(1, 6), "260302");
+}
+
+TEST_F(Allocation, ListsDepositsWithWhatIsLeftOfThem)
+{
+    auto w = openList();
+    findDeposit(*w, "0045301");
+    ASSERT_EQ(w->lvwLookUp->topLevelItemCount(), 1);
+    const QTreeWidgetItem *row = w->lvwLookUp->topLevelItem(0);
+    EXPECT_EQ(row->text(1), "C0001");
+    EXPECT_EQ(row->text(2), "SAN MIGUEL CORPORATION");
+    EXPECT_EQ(row->text(4), "SMC-118201");
+    EXPECT_EQ(row->text(5), "40000");
+    EXPECT_EQ(row->text(7), "C0001");
+    EXPECT_EQ(w->accountKey(), "C0001");
+
+    // A patient's own deposit names the payor; an O.R. number without a deposit leaves the list empty.
+    findDeposit(*w, "0045122");
+    ASSERT_EQ(w->lvwLookUp->topLevelItemCount(), 1);
+    EXPECT_FALSE(w->lvwLookUp->topLevelItem(0)->text(2).isEmpty());
+    EXPECT_EQ(w->lvwLookUp->topLevelItem(0)->text(1), "");
+    findDeposit(*w, "NOSUCH");
+    EXPECT_EQ(w->lvwLookUp->topLevelItemCount(), 0);
+    EXPECT_FALSE(w->lvwLookUp->isEnabled());
+    EXPECT_EQ(w->lvwLookUp->columnCount(), 8);
+}
+
+TEST_F(Allocation, SelectingAsksForWhatIsMissing)
+{
+    const QString pickDeposit = "Please select Allocated Payment above!\nNote: Be sure you have searched records";
+    const QString pickPatient = "Please select patient's record from the grid!\nNote: Be sure you have searched records";
+    auto w = openList();
+    findDeposit(*w, "0045301");
+    w->cmdSelect->click();
+    EXPECT_EQ(prompter.lastText(), pickPatient);
+
+    searchPatients(*w, "Hospital #", "999999");
+    EXPECT_EQ(w->gridState(), frmShowAllocation::GridState::NoneFound);
+    EXPECT_FALSE(w->lvwPatients->isEnabled());
+    w->cmdSelect->click();
+    EXPECT_EQ(prompter.lastText(), pickDeposit);
+
+    searchPatients(*w, "Hospital #", "100229");
+    EXPECT_EQ(w->gridState(), frmShowAllocation::GridState::Filled);
+    // Picking a deposit again empties the grid.
+    QTest::mouseClick(w->lvwLookUp->viewport(), Qt::LeftButton, {}, w->lvwLookUp->visualItemRect(w->lvwLookUp->topLevelItem(0)).center());
+    EXPECT_EQ(w->gridState(), frmShowAllocation::GridState::NotSearched);
+    EXPECT_EQ(w->lvwPatients->TextMatrix(1, 6), "");
+    EXPECT_TRUE(prompter.dialogs.isEmpty());
+    w->cmdSelect->click();
+    EXPECT_EQ(prompter.lastText(), pickPatient);
+
+    // An empty deposit list.
+    findDeposit(*w, "NOSUCH");
+    w->cmdSelect->click();
+    EXPECT_EQ(prompter.lastText(), pickDeposit);
+}
+
+TEST_F(Allocation, TheDialogOpensFromTheListAndTheListReloadsAfterIt)
+{
+    auto w = openList();
+    findDeposit(*w, "0045301");
+    searchPatients(*w, "Hospital #", "100229");
+    ASSERT_EQ(w->lvwPatients->TextMatrix(1, 6), "260305");
+    const db::Money owed = balance("260305");
+    QStringList shown;
+    prompter.onDialog([&](QDialog &d) {
+        auto &dialog = dynamic_cast<frmAllocationPayment &>(d);
+        dialog.show();
+        shown << dialog.txtIDNum->text() << dialog.txtHospNum->text() << dialog.txtAccount->text() << dialog.txtRemittance->text()
+              << dialog.txtCheckNum->text() << dialog.txtDocNum->text() << dialog.txtAdmDate->text();
+        save(dialog, "100");
+        return dialog.result();
+    });
+    c().clearStatementLog();
+    QTest::keyClick(w->lvwPatients, Qt::Key_Return);
+    EXPECT_EQ(shown, QStringList({"260305", "100229", "C0001", "40000", "SMC-118201", "0045301", "03/11/2026"}));
+    EXPECT_EQ(balance("260305"), owed - db::Money::fromInt(100));
+    // The deposit list is read again under the picked O.R.; the grid keeps the patients.
+    EXPECT_EQ(logged("sp_PARS_SearchAllocatedPayments").last(), "Billing..sp_PARS_SearchAllocatedPayments '0045301', 'P' ");
+    EXPECT_EQ(w->lvwLookUp->topLevelItem(0)->text(5), "39900");
+    EXPECT_EQ(w->lvwPatients->TextMatrix(1, 6), "260305");
+    EXPECT_EQ(w->lvwLookUp->columnCount(), 8);
+
+    // The remittance left goes to the dialog next time.
+    prompter.onDialog([&](QDialog &d) {
+        d.show();
+        shown = {dynamic_cast<frmAllocationPayment &>(d).txtRemittance->text()};
+        return int(QDialog::Rejected);
+    });
+    w->cmdSelect->click();
+    EXPECT_EQ(shown, QStringList({"39900"}));
+}
+
+TEST_F(Allocation, AHeaderClickedTwiceSortsBothWays)
+{
+    auto w = openList();
+    ASSERT_GE(w->lvwLookUp->topLevelItemCount(), 3);
+    QHeaderView *header = w->lvwLookUp->header();
+    auto clickAmount = [&] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(5) + header->sectionSize(5) / 2, header->height() / 2));
+    };
+    auto amounts = [&] {
+        QStringList out;
+        for (int i = 0; i < w->lvwLookUp->topLevelItemCount(); ++i)
+            out << w->lvwLookUp->topLevelItem(i)->text(5);
+        return out;
+    };
+    clickAmount();
+    const QStringList first = amounts();
+    clickAmount();
+    QStringList second = amounts();
+    std::reverse(second.begin(), second.end());
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, amounts());
+}
+
+TEST_F(Allocation, EscapeClosesTheList)
+{
+    auto w = openList();
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w->txtORNum, Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+}
+
+class PaymentRequest : public Allocation {
+protected:
+    PaymentRequest()
+    {
+        m_oldReports = qgetenv("BILLING_REPORTS_DIR");
+        qputenv("BILLING_REPORTS_DIR", REPORTS_FOLDER);
+        core::g().ReportsPath = reportengine::reportsFolder();
+        core::g().Company = "ST. RAPHAEL MEDICAL CENTER";
+    }
+    ~PaymentRequest() override { qputenv("BILLING_REPORTS_DIR", m_oldReports); }
+    QByteArray m_oldReports;
+};
+
+TEST_F(PaymentRequest, TheSelectedGroupGivesTheCodeAndTheThreshold)
+{
+    EXPECT_EQ(frmPaymentRequest::criterionCode(3), "C2");
+    EXPECT_EQ(frmPaymentRequest::criterionCode(4), "C1");
+    frmPaymentRequest w;
+    w.show();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(w.txtAmount[i]->text(), "0.00");
+        EXPECT_EQ(w.txtAmount[i]->isEnabled(), i == 0);
+    }
+    w.txtAmount[0]->setText("500");
+    w.optOptions[3]->click();
+    EXPECT_TRUE(w.txtAmount[3]->isEnabled());
+    EXPECT_FALSE(w.txtAmount[0]->isEnabled());
+    w.txtAmount[3]->setText("1,234.50");
+    EXPECT_EQ(w.reportParameters(), QVariantList({QString(), "C2", 1234.5, "ST. RAPHAEL MEDICAL CENTER"}));
+
+    // Leaving a box: a number is shown with its separators, other text refused.
+    QApplication::setActiveWindow(&w);
+    w.txtAmount[3]->setText("2500");
+    moveFocus(w.txtAmount[3], w.optOptions[4]);
+    EXPECT_EQ(w.txtAmount[3]->text(), "2,500.00");
+    w.txtAmount[3]->setText("x");
+    moveFocus(w.txtAmount[3], w.optOptions[4]);
+    EXPECT_EQ(prompter.lastText(), "Please enter valid amount.");
+    EXPECT_EQ(prompter.messages.last().title, "Warning!");
+    EXPECT_TRUE(w.txtAmount[3]->hasFocus());
+}
+
+TEST_F(PaymentRequest, PrintsEachGroupInTheModalViewer)
+{
+    for (int i = 0; i < 5; ++i) {
+        core::openDialog("frmPaymentRequest", {}, core::OpenMode::Modeless);
+        auto *w = dynamic_cast<frmPaymentRequest *>(core::openWindow("frmPaymentRequest"));
+        ASSERT_TRUE(w);
+        w->optOptions[i]->click();
+        QString caption;
+        int rows = -1;
+        QVariant code;
+        prompter.onDialog([&](QDialog &viewer) {
+            caption = viewer.windowTitle();
+            code = core::g().CurrentReport->parameterValue(1);
+            rows = reports::fillReport(*core::g().CurrentReport)->tables.value(0).rows.recordCount();
+            return int(QDialog::Accepted);
+        });
+        w->cmdFileValue[1]->click();
+        EXPECT_EQ(caption, "Request for Additional Payment");
+        EXPECT_EQ(code.toString(), frmPaymentRequest::criterionCode(i));
+        EXPECT_GE(rows, 0) << i;
+        if (i == 2) {
+            EXPECT_GT(rows, 0) << "all open in-patients with a balance";
+        }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(core::openWindow("frmPaymentRequest"), nullptr) << "the window closed before the viewer";
+    }
+}
+
+} // namespace
+} // namespace accounts_tests
