@@ -7,6 +7,7 @@
 #include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "grid/ProfessionalFeeList.h"
+#include "inpatient/ChargePosting.h"
 #include "inpatient/StatementTab.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
@@ -151,14 +152,13 @@ void frmOutPatient::grdPF_KeyPress(int &keyAscii)
 bool frmOutPatient::SaveDoctorCharge(const QString &doctorCode, const QString &amount)
 {
     const auto &g = core::g();
-    const QString type = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
-    connection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', 'MD', ?, '1', ?, ?, 'OPD', 'P', ''")
-                             .arg(type)
-                             .arg(m_idNum)
-                             .arg(m_hospNum)
-                             .arg(doctorCode)
-                             .arg(amount)
-                             .arg(g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode));
+    inpatient::ChargeSlip slip;
+    slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
+    slip.idNum = m_idNum;
+    slip.hospNum = m_hospNum;
+    slip.room = QStringLiteral("OPD");
+    slip.employeeCode = g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
+    inpatient::postDoctorFeeLine(connection(), slip, doctorCode, amount);
     ui::restoreDefaultPointer();
     return true;
 }

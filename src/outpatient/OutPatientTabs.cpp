@@ -2,12 +2,15 @@
 // Transaction Entry tab's Cancel, and the key table.
 #include "frmOutPatient.h"
 
+#include "DiscountTab.h"
+
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Lookups.h"
 #include "core/Rights.h"
 #include "grid/FlexGrid.h"
+#include "inpatient/ChargeEntry.h"
 #include "platform/companions/Companions.h"
 #include "core/LoginLog.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -54,6 +57,9 @@ void frmOutPatient::SSTab1_Click(int /*previousTab*/)
     case 2:
         openTransactionEntry();
         break;
+    case 3:
+        m_discountTab->enterTab();
+        break;
     case 4: {
         core::frmAcctConfirmationPassword prompt(this);
         prompt.setPassword(core::LoadAuditorPassword());
@@ -63,7 +69,7 @@ void frmOutPatient::SSTab1_Click(int /*previousTab*/)
         break;
     }
     default:
-        // The HBPS and discount tabs load through their own parts.
+        // The HBPS tab loads through its own part.
         break;
     }
 }
@@ -90,9 +96,13 @@ void frmOutPatient::openTransactionEntry()
         return;
     }
     entryGrid->Clear();
+    InitializeRevenueGrid();
     entryGrid->setEnabled(true);
     entryBox->setEnabled(true);
+    LastDocNum.clear();
     control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
+    m_chargeEntry->moveTo(1, 1);
+    grdRevenueEntry_EnterCell();
 }
 
 void frmOutPatient::enterMode(bool update)
@@ -171,6 +181,7 @@ void frmOutPatient::cmdCancel_Click()
     optionButton(0)->setEnabled(g.CanUpdateBill);
     optionButton(1)->setEnabled(g.CanAdjustBill);
     EntryMode.clear();
+    grdRevenueEntry_LeaveCell();
     control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
     control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);
     ShowTab(0);

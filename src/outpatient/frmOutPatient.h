@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
@@ -24,7 +25,13 @@ class StatementCommands;
 class StatementSource;
 }
 
+namespace inpatient {
+class ChargeEntry;
+}
+
 namespace outpatient {
+
+class DiscountTab;
 
 // The out-patient billing screen: one visit's account. At most one is open; the patient finder sets
 // the two numbers, then selects the first tab, which loads the screen.
@@ -72,6 +79,23 @@ public:
     void Form_KeyDown(int &keyCode, int shift);
     void lblDischargeHighlight(int index);
 
+    // The Transaction Entry tab (OutPatientChargeEntry.cpp): the shared charge-entry editor on this
+    // screen's grid, the grid's layout and cell handlers, Save and the posting of the slip.
+    void InitializeRevenueGrid();
+    void grdRevenueEntry_EnterCell();
+    void grdRevenueEntry_LeaveCell();
+    void grdRevenueEntry_RowColChange();
+    void cmdUpdateBill_Click();
+    // Posts the grid in one transaction; false (the failure shown) leaves nothing posted.
+    bool SaveCharges(const QString &mode);
+    inpatient::ChargeEntry *chargeEntry() const;
+    // Per column of the entry grid: passed over, Enter runs the item lookup, the key filter.
+    QVector<bool> SkipColumn;
+    QVector<bool> LookupColumn;
+    QVector<qint16> ColumnFilter;
+    // The document number typed last in the grid.
+    QString LastDocNum;
+
     // The Statement of Account tab (OutPatientStatementTab.cpp).
     void InitializeProfessionalFeeGrid();
     void LoadChargesSummary(const QString &idNum);
@@ -94,6 +118,9 @@ public:
     void LoadOPDControlNum();
     void LoadMedicareType();
     QString GetPackageName(const QString &idNum) const;
+    // The discount tab: its computation in hand is dropped; the grid stays.
+    void ResetDiscountComputation();
+    DiscountTab *discountTab() const { return m_discountTab; }
 
     // The state the screen's other parts and its statement printing read.
     QString PatientFullName;
@@ -151,6 +178,7 @@ private:
     void applySwitches();
     void setShown(const QString &name, bool on);
     void loadStatementTab();
+    void buildChargeEntry();
     void openTransactionEntry();
     // Enter mode "UPDATE BILL" or "ADJUST BILL" when the user may post.
     void enterMode(bool update);
@@ -164,6 +192,8 @@ private:
     std::function<void()> m_leaveRegistry;
 
     QTabWidget *m_tabs = nullptr;
+    inpatient::ChargeEntry *m_chargeEntry = nullptr;
+    DiscountTab *m_discountTab = nullptr;
     QLabel *m_statusPanel = nullptr;
     std::unique_ptr<statements::StatementSource> m_statementSource;
     statements::StatementCommands *m_statements = nullptr;
