@@ -1853,6 +1853,7 @@ frmInPatient *openScreen()
 void registerInPatientScreen()
 {
     core::registerBillingScreen(core::ScreenKind::InPatient, [] { return std::make_unique<core::BillingScreenAdapter<frmInPatient>>(core::ScreenKind::InPatient); });
+    registerAccountTabWindows();
     admin::setInPatientPeriodWriter([](const QString &start, const QString &end) {
         if (frmInPatient *screen = openScreen()) {
             screen->setStartDate(start);

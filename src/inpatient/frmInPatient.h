@@ -330,5 +330,7 @@ qint64 takeClearanceCertNumber(db::Connection &connection);
 
 // Registers the screen with the patient finder and its report period with the date dialog.
 void registerInPatientScreen();
+// Registers the screen's own dialogs (the bill-up-to dialog).
+void registerAccountTabWindows();
 
 } // namespace inpatient
