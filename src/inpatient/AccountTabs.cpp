@@ -388,6 +388,8 @@ void frmInPatient::loadAccountTab()
         check->setChecked(flag.isEmpty() ? excludePhic : accountSetting(flag));
     }
     m_loadingAccountTab = false;
+    // The LOA date picker takes a date only while its box is ticked, whatever the display left.
+    chkLOADate_Click();
 }
 
 void frmInPatient::loadPaymentRequestTab()
