@@ -429,6 +429,12 @@ TEST_F(DiscountSaving, GoldenSeniorCitizenDiscountSavedTwice)
     EXPECT_EQ(details.text("RefNum"), second);
     EXPECT_EQ(details.text("SeniorCitizenID"), QStringLiteral("SC-TAR-020023"));
     EXPECT_EQ(details.money("Discount").toString(), QStringLiteral("1353.39"));
+
+    // Computed and saved again without Go: the save still finds the standing one.
+    list()->setCurrentIndex(list()->findText(QStringLiteral("CF"), Qt::MatchStartsWith));
+    press("cmdCompute");
+    press("cmdSaveDiscount");
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("5413.57")).value());
 }
 
 TEST_F(DiscountSaving, LinesOfASaveInTheirOrder)

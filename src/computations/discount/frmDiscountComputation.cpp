@@ -482,7 +482,7 @@ void frmDiscountComputation::cmdCompute_Click()
     InitializeDiscountGrid();
     if (v.DiscountKind == QLatin1String("CF") || v.DiscountKind == QLatin1String("PW")) {
         v.DiscountRate = 0.2;
-        // The amount shown goes; the earlier save Go found is still reversed by the next save.
+        // The amount shown goes; the save still takes back the kind's earlier save.
         for (QLineEdit *box : {m_txtTotalSenior, m_txtVat, m_txtCSVat, m_txtPNFVT, m_txtNONPNFVT, m_txtARSPVT, m_txtPHSupplies})
             box->setText(QStringLiteral("0.00"));
     } else {
