@@ -201,6 +201,17 @@ TEST_F(DiscountComputation, LineRulesByKindAndClient)
         }
         core::g().ClientName = QStringLiteral("SRMC");
     }
+
+    // KEPO: a line PhilHealth covers whole gets nothing.
+    visit(QStringLiteral("270011B"), {{"LB", "LB001", "200"}});
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) "
+                       "values ('O', '270011B', '100362', 'PC', 'LB', 200, 'C', 'D', '2026-03-16 10:00:00')"));
+    core::g().ClientName = QStringLiteral("KEPO");
+    open(QStringLiteral("270011B"), QStringLiteral("100362"));
+    c<QLineEdit>("txtRate")->setText(QStringLiteral("10"));
+    compute(QStringLiteral("CH"));
+    EXPECT_EQ(cell(1, 6), QStringLiteral("0.00"));
+    core::g().ClientName = QStringLiteral("SRMC");
 }
 
 TEST_F(DiscountComputation, RateTableFirstRowOfARevenueCounts)
