@@ -415,6 +415,8 @@ INSERT OR IGNORE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems
     ('MT', 'DOCTOR''S MATERIALS AND SUPPLIES', 'D', 'H', 'N', 0, NULL, '4220', '1100', '1190', 1),
     ('DX', 'DOCTOR''S MEDICINES', 'D', 'H', 'N', 0, NULL, '4230', '1100', '1190', 1);
 UPDATE tbCoRevenueCode SET SpecialProcedure = 1 WHERE RevenueID IN ('SP', 'CA', 'MT', 'DX');
+-- refund vouchers: the withholding tax of doctor 1001's refunds (1002 has none)
+UPDATE tbCoDoctor SET WithHoldTax = 0.10 WHERE DoctorID = '1001';
 
 -- accounts: the revenue codes of allocated deposits and remittances and of their corrections
 INSERT INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
