@@ -3,6 +3,7 @@
 #include "Allocation.h"
 #include "Consolidation.h"
 #include "StayRecords.h"
+#include "frmRefundVoucher.h"
 #include "frmAllocationPayment.h"
 #include "frmCareOf.h"
 #include "frmLOAInfo.h"
@@ -29,6 +30,7 @@ void registerWindows()
     core::registerDialog(QStringLiteral("frmUpDateAccountNum"), [] { return new frmUpDateAccountNum; });
     core::registerDialog(QStringLiteral("frmConsolidation"), [] { return new frmConsolidation; });
     core::registerDialog(QStringLiteral("frmForConsolidation"), [] { return new frmForConsolidation; });
+    core::registerDialog(QStringLiteral("frmRefundVoucher"), [] { return new frmRefundVoucher; });
     core::registerDialog(QStringLiteral("frmShowAllocation"), [] { return new frmShowAllocation; });
     core::registerDialog(QStringLiteral("frmAllocationPayment"), [] { return new frmAllocationPayment; });
     core::registerDialog(QStringLiteral("frmPaymentRequest"), [] { return new frmPaymentRequest; });

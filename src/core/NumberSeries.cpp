@@ -124,4 +124,22 @@ QString TakePromissoryNoteNumber(db::Connection &connection, const QString &idNu
     });
 }
 
+QString RefundVoucherNumberText(std::int64_t n)
+{
+    return QStringLiteral("%1B").arg(n, 8, 10, QLatin1Char('0'));
+}
+
+QString TakeRefundVoucherNumber(db::Connection &connection)
+{
+    return inTransaction(connection, [&] {
+        // The update takes the write lock first, so two stations never read the same number.
+        if (connection.execute(db::Statement("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = ISNULL(LastRVNum, 0) + 1"))
+                .recordsAffected()
+            == 0)
+            return QString();
+        db::Recordset rs = connection.execute(db::Statement("SELECT LastRVNum as RVNum FROM BILLING..tbBillRefundVoucherNumber"));
+        return RefundVoucherNumberText(rs.value(QStringLiteral("RVNum")).toLongLong());
+    });
+}
+
 } // namespace core

@@ -46,4 +46,10 @@ QString TakePromissoryNoteNumber(db::Connection &connection, const QString &idNu
 // The eight-digit PN number after the highest numeric one stored ("00000001" when there is none).
 QString NextPromissoryNoteNumber(db::Connection &connection);
 
+// The next refund-voucher number, in the caller's transaction when it has one: the counter is
+// updated, then read ("00000007B": at least eight digits, then B). Empty when the counter row is
+// missing: nothing is taken.
+QString TakeRefundVoucherNumber(db::Connection &connection);
+QString RefundVoucherNumberText(std::int64_t n);
+
 } // namespace core
