@@ -10,4 +10,5 @@ billing_add_test(test_inpatient
     ${CMAKE_CURRENT_LIST_DIR}/InPatientSlipsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientDialogsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientAccountTabsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientNoticeWindowsTest.cpp
   LIBS inpatient finder shell)
