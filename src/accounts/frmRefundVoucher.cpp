@@ -383,8 +383,10 @@ bool frmRefundVoucher::refuseSave()
         ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
         return true;
     }
-    if (!m_newMode && (m_idNum.isEmpty() || m_foundNumber.isEmpty()
-                       || m_rvNum->text().trimmed().compare(m_foundNumber.trimmed(), Qt::CaseInsensitive) != 0)) {
+    // A failed look-up leaves no admission; a found voucher is saved only under its own number.
+    if (m_idNum.isEmpty()
+        || (!m_newMode
+            && (m_foundNumber.isEmpty() || m_rvNum->text().trimmed().compare(m_foundNumber.trimmed(), Qt::CaseInsensitive) != 0))) {
         ui::msgBox(QString::fromLatin1(kSearchFirst), ui::Icon::Information);
         return true;
     }

@@ -397,6 +397,7 @@ TEST_F(RefundVouchers, SaveIsRefusedWithoutTheLookedUpNumberTheRightOrAnAmount)
 
     // A new voucher without an amount.
     w->cmdNew()->click();
+    EXPECT_TRUE(w->txtRvNum()->isReadOnly());
     w->optRefundType(0)->click();
     w->txtAmount()->clear();
     w->cmdIssue()->click();
@@ -410,6 +411,25 @@ TEST_F(RefundVouchers, SaveIsRefusedWithoutTheLookedUpNumberTheRightOrAnAmount)
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
     EXPECT_EQ(counter(), QStringLiteral("7"));
     EXPECT_FALSE(closed());
+}
+
+TEST_F(RefundVouchers, EnterOnNewLooksUpNewAndLeavesNoAdmissionToIssueFor)
+{
+    frmRefundVoucher *w = open();
+    ASSERT_TRUE(w);
+    w->cmdNew()->click();
+    w->optRefundType(0)->click();
+    typeAmount(*w, QStringLiteral("10"));
+    w->txtRvNum()->setFocus();
+    QTest::keyClick(w->txtRvNum(), Qt::Key_Return);
+    EXPECT_TRUE(c().statementLog().contains(QStringLiteral("Billing..sp_Billing_Search_Refund_Voucher 'NEW'")));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Refund Voucher Number does not exists."));
+    EXPECT_TRUE(w->newMode());
+    w->optRefundType(1)->click();
+    w->cmdIssue()->click();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Please search the Refund Voucher Number first."));
+    EXPECT_EQ(counter(), QStringLiteral("7"));
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillRefundVoucher"), QStringLiteral("1"));
 }
 
 TEST_F(RefundVouchers, AFailedIssueKeepsNewAndTheNextSaveIssuesItOnce)
