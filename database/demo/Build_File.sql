@@ -422,3 +422,13 @@ UPDATE tbCoDoctor SET WithHoldTax = 0.10 WHERE DoctorID = '1001';
 INSERT INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
     ('HM801', 'ALLOCATED REMITTANCE', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0),
     ('HA801', 'ALLOCATION ADJUSTMENT', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0);
+
+-- discounts: a kind of the employee group and one without precondition of the discount windows (the
+-- charity kind takes a rate), and the employee kind's rates for the employees' account
+INSERT INTO tbCoDiscountType (DiscountType, Description) VALUES
+    ('DC', 'EMPLOYEE DEPENDENT'),
+    ('CX', 'SOCIAL SERVICE');
+INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC, SubType) VALUES
+    ('DC', 'C0005', 'PH', 10, 0, 'DC'),
+    ('DC', 'C0005', 'LB', 25, 0, 'DC'),
+    ('CX', '', 'ER', 10, 0, 'CX');

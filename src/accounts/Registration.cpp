@@ -11,6 +11,8 @@
 #include "frmMasterFileRegistration.h"
 #include "frmPaymentRequest.h"
 #include "frmShowAllocation.h"
+#include "frmCoMakerEntry.h"
+#include "frmPromisory.h"
 #include "frmTransferAccount.h"
 #include "frmUpDateAccountNum.h"
 
@@ -22,6 +24,8 @@ void registerWindows()
 {
     registerEmbeddedProcedures();
     registerAllocationProcedures();
+    core::registerDialog(QStringLiteral("frmCoMakerEntry"), [] { return new frmCoMakerEntry; });
+    core::registerDialog(QStringLiteral("frmPromisory"), [] { return new frmPromisory; });
     core::registerDialog(QStringLiteral("frmTransferAccount"), [] { return new frmTransferAccount; });
     core::registerDialog(QStringLiteral("frmUpDateAccountNum"), [] { return new frmUpDateAccountNum; });
     core::registerDialog(QStringLiteral("frmConsolidation"), [] { return new frmConsolidation; });

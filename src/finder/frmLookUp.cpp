@@ -55,15 +55,43 @@ QIcon dot(const QColor &colour)
 QIcon openIcon() { return dot(QColor(0, 160, 0)); }
 QIcon billedIcon() { return dot(QColor(0, 0, 192)); }
 
+constexpr int kColumnCount = 9;
+
+// One admission in the list. A billed one shows bold in blue with the billed dot, an open one the
+// open dot; state, dot, colour and font come from the row itself rather than from values stored in
+// each of its cells, so that a long list fills and clears quickly. A value set on a cell still wins.
 // Sorting compares the column's text, as the list view did.
 class Row : public QTreeWidgetItem {
 public:
-    using QTreeWidgetItem::QTreeWidgetItem;
+    Row(bool billed, const QIcon &dot, const QFont &billedFont) : m_billed(billed), m_dot(dot), m_billedFont(billedFont) {}
+    QVariant data(int column, int role) const override
+    {
+        QVariant stored = QTreeWidgetItem::data(column, role);
+        if (stored.isValid() || column < 0 || column >= kColumnCount)
+            return stored;
+        switch (role) {
+        case Qt::ForegroundRole:
+            return m_billed ? QVariant(QBrush(QColor(0, 0, 192))) : stored;
+        case Qt::FontRole:
+            return m_billed ? QVariant(m_billedFont) : stored;
+        case Qt::DecorationRole:
+            return column == 0 ? QVariant(m_dot) : stored;
+        case Qt::UserRole:
+            return column == 0 ? QVariant(m_billed ? QStringLiteral("Billed") : QStringLiteral("Open")) : stored;
+        default:
+            return stored;
+        }
+    }
     bool operator<(const QTreeWidgetItem &other) const override
     {
         const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
         return text(c).compare(other.text(c), Qt::CaseInsensitive) < 0;
     }
+
+private:
+    bool m_billed;
+    QIcon m_dot;
+    QFont m_billedFont;
 };
 
 } // namespace
@@ -322,25 +350,19 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
     // The rows mostly come in the list's first order (by last name): then sorting them changes nothing.
     bool byLastName = true;
     QString lastName;
+    QString texts[kColumnCount];
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        auto *item = new Row;
-        for (int c = 0; c < 9; ++c) {
+        for (int c = 0; c < kColumnCount; ++c) {
             const QVariant v = columnIndex[c] >= 0 ? rs.value(columnIndex[c]) : QVariant();
-            item->setText(c, v.isNull() ? QString() : v.toString());
+            texts[c] = v.isNull() ? QString() : v.toString();
         }
-        QString name = item->text(1);
-        if (byLastName && !rows.isEmpty() && lastName.compare(name, Qt::CaseInsensitive) > 0)
+        if (byLastName && !rows.isEmpty() && lastName.compare(texts[1], Qt::CaseInsensitive) > 0)
             byLastName = false;
-        lastName = std::move(name);
-        const bool isBilled = !item->text(4).isEmpty();
-        item->setIcon(0, isBilled ? billed : open);
-        item->setData(0, Qt::UserRole, isBilled ? QStringLiteral("Billed") : QStringLiteral("Open"));
-        if (isBilled) {
-            for (int c = 0; c < 9; ++c) {
-                item->setForeground(c, QColor(0, 0, 192));
-                item->setFont(c, bold);
-            }
-        }
+        lastName = texts[1];
+        const bool isBilled = !texts[4].isEmpty();
+        auto *item = new Row(isBilled, isBilled ? billed : open, bold);
+        for (int c = 0; c < kColumnCount; ++c)
+            item->setText(c, texts[c]);
         rows << item;
     }
     m_list->addTopLevelItems(rows);

@@ -91,7 +91,7 @@ const char *const kLoadOrder[] = {
 // Focus events of the account tabs' fields: select-all on entry, the validations on leaving.
 class FieldEvents : public QObject {
 public:
-    FieldEvents(frmInPatient *screen) : QObject(screen), m_screen(screen) {}
+    explicit FieldEvents(QObject *owner) : QObject(owner) {}
 
     void selectAllOnEntry(QLineEdit *box)
     {
@@ -122,7 +122,6 @@ public:
     }
 
 private:
-    frmInPatient *m_screen;
     QList<QLineEdit *> m_selectAll;
     QHash<QWidget *, std::function<void()>> m_leave;
 };
@@ -307,6 +306,14 @@ void frmInPatient::wireAccountFields()
     };
     clicked("cmdSave", &frmInPatient::cmdSave_Click);
     clicked("cmdFind", &frmInPatient::cmdFind_Click);
+    clicked("cmdPrint", &frmInPatient::cmdPrint_Click);
+    clicked("cmdRevoke", &frmInPatient::cmdRevoke_Click);
+    clicked("cmdCancelHBPS", &frmInPatient::cmdCancelHBPS_Click);
+    clicked("cmdUpdateBilled", &frmInPatient::cmdUpdateBilled_Click);
+    clicked("cmdRequestForPayment", &frmInPatient::cmdRequestForPayment_Click);
+    clicked("cmdCancelRequestForPament", &frmInPatient::cmdCancelRequestForPament_Click);
+    clicked("cmdVerify", &frmInPatient::cmdVerify_Click);
+    clicked("cmdTransfer", &frmInPatient::cmdTransfer_Click);
 
     auto *timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timerB"));

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace inpatient {
 
 namespace {
@@ -41,8 +43,11 @@ void frmInPatient::wireScreenDialogs()
     auto *entry = qobject_cast<QGridLayout *>(findChild<QGroupBox *>(QStringLiteral("FraOptions(2)"))->layout());
     auto *package = new QPushButton(QStringLiteral("&Package Entry"), entry->parentWidget());
     package->setObjectName(QStringLiteral("cmdPackage"));
-    if (auto *row = qobject_cast<QHBoxLayout *>(entry->itemAtPosition(3, 0)->layout()))
-        row->insertWidget(row->indexOf(control<QPushButton>(QStringLiteral("cmdRUVCompute"))), package);
+    QLayoutItem *buttons = entry->itemAtPosition(3, 0);
+    if (auto *row = buttons ? qobject_cast<QHBoxLayout *>(buttons->layout()) : nullptr)
+        row->insertWidget(std::max(0, row->indexOf(control<QPushButton>(QStringLiteral("cmdRUVCompute")))), package);
+    else
+        entry->addWidget(package, entry->rowCount(), 0);
     // The LOA details and Cancel on the Close/Open Account tab.
     auto *account = findChild<QGroupBox *>(QStringLiteral("FraOptions(4)"));
     auto *loa = new QPushButton(QStringLiteral("Additional LOA Information"), account);

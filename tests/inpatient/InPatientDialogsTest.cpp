@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "accounts/frmLoyaltyCardRedeem.h"
 #include "core/Dialogs.h"
 #include "grid/FlexGrid.h"
 #include "lookup/frmChargeSearcher.h"
@@ -91,7 +92,11 @@ TEST(InPatientDialogs, EachButtonHandsTheAdmissionOverInTheOrderAndModeOfItsWind
     Seam seam;
     for (const Case &c : cases) {
         seam.opened.clear();
+        f.prompter.dialogs.clear();
         click(s, c.button);
+        // A window registered in this build runs for real (modal ones through the prompt seam).
+        if (core::hasDialog(QString::fromLatin1(c.window)))
+            EXPECT_EQ(f.prompter.dialogs.size(), c.mode == core::OpenMode::Modal ? 1 : 0) << c.window;
         ASSERT_EQ(seam.opened.size(), 1) << c.button;
         EXPECT_EQ(seam.opened[0].name, QString::fromLatin1(c.window));
         EXPECT_EQ(names(seam.opened[0].properties), c.properties) << c.button;
@@ -100,9 +105,7 @@ TEST(InPatientDialogs, EachButtonHandsTheAdmissionOverInTheOrderAndModeOfItsWind
                   QStringLiteral("260310"));
     }
     EXPECT_TRUE(f.remarks().endsWith(QStringLiteral("Click Special Procedure (Transaction Entry Tab);")));
-    // The windows registered in this build ran for real: the modal ones through the prompt seam,
-    // the package window in the workspace with the screen's caption and the patient's sex.
-    EXPECT_TRUE(f.prompter.dialogs.contains(QStringLiteral("frmRUVComputation")));
+    // The package window in the workspace, with the screen's caption and the patient's sex.
     QWidget *package = core::openWindow(QStringLiteral("frmPackageEntry"));
     ASSERT_NE(package, nullptr);
     EXPECT_EQ(package->property("Gender").toString(), QStringLiteral("F"));
@@ -169,8 +172,12 @@ TEST(InPatientDialogs, ClaimSlipOpensOnATickWithoutBlockingAndAgainOnTheNext)
     clickBox();
     EXPECT_EQ(seam.opened.size(), 2);
     EXPECT_EQ(seam.opened[1].properties, seam.opened[0].properties);
-    // The program's untick (the window's Close) is not a click.
-    box->setChecked(false);
+    // The claim-slip window's Close unticks the box; that untick opens nothing.
+    QWidget *slip = core::openWindow(QStringLiteral("frmBillClaimSlip"));
+    ASSERT_NE(slip, nullptr);
+    EXPECT_EQ(slip->property("PatientName"), QStringLiteral("CRISTINA REYES GARCIA"));
+    slip->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+    EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(seam.opened.size(), 2);
 }
 
@@ -298,30 +305,25 @@ TEST(InPatientDialogs, DoctorFeeDeletionStopsAtAPaidDoctorAndReportsWhatWasDelet
 
 namespace {
 
-// Stands in for the redemption dialog of the accounts area while that window is not part of this
-// build: a plain dialog that takes the inputs; the test answers as the clerk would.
-struct RedeemDialog {
-    RedeemDialog()
-    {
-        core::registerDialog(QStringLiteral("frmLoyaltyCardRedeem"), [] {
-            auto *d = new QDialog;
-            d->setObjectName(QStringLiteral("frmLoyaltyCardRedeem"));
-            return d;
-        });
-    }
-    ~RedeemDialog() { core::unregisterDialog(QStringLiteral("frmLoyaltyCardRedeem")); }
-};
-
-// The clerk's answer in the dialog; records what the dialog was given.
+// The clerk in the redemption window: with a card, its number and the points, then Accept; without
+// one, Reject. Records what the window was given.
 std::function<int(QDialog &)> answer(QVariantMap &given, bool accepted, const QString &cardNo, int points)
 {
     return [&given, accepted, cardNo, points](QDialog &d) {
+        auto &w = dynamic_cast<accounts::frmLoyaltyCardRedeem &>(d);
         for (const char *name : {"LoyaltyCode", "UsedPoints", "Amount", "ChargeSlip", "CardNo"})
             given.insert(QString::fromLatin1(name), d.property(name));
-        d.setProperty("Accepted", accepted);
-        d.setProperty("CardNo", accepted ? cardNo : QString());
-        d.setProperty("Amount", QVariant::fromValue(db::Money::fromInt(accepted ? points : 0)));
-        return int(accepted ? QDialog::Accepted : QDialog::Rejected);
+        w.show();
+        if (!accepted) {
+            w.cmdReject->click();
+            return w.result();
+        }
+        w.chkWithCard->setChecked(true);
+        w.txtCardNo->setText(cardNo);
+        EXPECT_TRUE(w.txtCardNo_Validate());
+        w.txtAmount->setText(QString::number(points));
+        w.cmdAccept->click();
+        return w.result();
     };
 }
 
@@ -345,7 +347,7 @@ TEST(InPatientDialogs, LoyaltyRedemptionPostsTheCreditAndTheDeductionTogether)
     ScreenFixture f;
     auto &g = core::g();
     g.isLoyaltyCard = true;
-    RedeemDialog dialog;
+    shell::registerAreaWindows();
     Seam seam;
     QVariantMap given;
 
@@ -382,6 +384,15 @@ TEST(InPatientDialogs, LoyaltyRedemptionPostsTheCreditAndTheDeductionTogether)
     // Rejected, or accepted without a card: nothing posted.
     f.prompter.onDialog(answer(given, false, QString(), 0));
     click(s, "cmdRedeem");
+    f.prompter.onDialog([](QDialog &d) {
+        auto &w = dynamic_cast<accounts::frmLoyaltyCardRedeem &>(d);
+        w.show();
+        w.txtCardNo->setText(QStringLiteral("100201"));
+        w.cmdAccept->click();
+        return w.result();
+    });
+    click(s, "cmdRedeem");
+    EXPECT_EQ(f.prompter.dialogs.count(QStringLiteral("frmLoyaltyCardRedeem")), 3);
     EXPECT_EQ(ledger(f, "260301", "VR").size(), 1);
 
     // Doctor's points: the credit line carries the doctor; the redemption has no reference.

@@ -14,6 +14,9 @@
 
 #include <xlsxwriter.h>
 
+#include <unordered_map>
+#include <vector>
+
 namespace reportengine {
 
 namespace {
@@ -126,18 +129,28 @@ public:
     void end();
 
 private:
+    // The format of a number or a date. No pattern is the plain (or bold) format itself, and patterns
+    // that come to the same spreadsheet format share one: the library looks the index of a format
+    // that duplicates another up again for every cell written in it.
     lxw_format *numberFormat(const QString &pattern, bool bold)
     {
-        const QString key = pattern + (bold ? QStringLiteral("|b") : QString());
-        auto it = m_formats.find(key);
-        if (it != m_formats.end())
-            return *it;
-        lxw_format *f = workbook_add_format(m_book);
-        if (!pattern.isEmpty())
-            format_set_num_format(f, spreadsheetFormat(pattern).toUtf8().constData());
-        if (bold)
-            format_set_bold(f);
-        m_formats.insert(key, f);
+        if (pattern.isEmpty())
+            return bold ? m_bold : nullptr;
+        QHash<QString, lxw_format *> &byPattern = m_formats[bold ? 1 : 0];
+        const auto known = byPattern.constFind(pattern);
+        if (known != byPattern.cend())
+            return *known;
+        const QString spreadsheet = spreadsheetFormat(pattern);
+        QHash<QString, lxw_format *> &bySpreadsheet = m_spreadsheetFormats[bold ? 1 : 0];
+        lxw_format *f = bySpreadsheet.value(spreadsheet);
+        if (!f) {
+            f = workbook_add_format(m_book);
+            format_set_num_format(f, spreadsheet.toUtf8().constData());
+            if (bold)
+                format_set_bold(f);
+            bySpreadsheet.insert(spreadsheet, f);
+        }
+        byPattern.insert(pattern, f);
         return f;
     }
     void check(lxw_error e)
@@ -150,7 +163,12 @@ private:
         if (!s.isEmpty())
             check(worksheet_write_string(m_sheet, m_row, lxw_col_t(col), s.toUtf8().constData(), f));
     }
-    void value(int col, const QVariant &v, const QString &pattern, bool bold);
+    // A detail column's format for the last kind of value written in it.
+    struct ColumnFormat {
+        int type = -1;
+        lxw_format *format = nullptr;
+    };
+    void value(int col, const QVariant &v, const QString &pattern, bool bold, ColumnFormat *cache = nullptr);
     void pageBand(const Band &b);
 
     const Document &m_doc;
@@ -159,29 +177,43 @@ private:
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     lxw_format *m_bold = nullptr;
-    QHash<QString, lxw_format *> m_formats;
+    QHash<QString, lxw_format *> m_formats[2];             // by pattern, plain and bold
+    QHash<QString, lxw_format *> m_spreadsheetFormats[2];  // by spreadsheet format, plain and bold
+    std::unordered_map<const ReportDefinition *, std::vector<ColumnFormat>> m_detailFormats;  // per table
     lxw_row_t m_row = 0;
 };
 
-void Workbook::value(int col, const QVariant &v, const QString &pattern, bool bold)
+void Workbook::value(int col, const QVariant &v, const QString &pattern, bool bold, ColumnFormat *cache)
 {
     if (!v.isValid() || v.isNull())
         return;
     const int type = v.metaType().id();
+    const auto format = [&](auto make) {
+        if (cache && cache->type == type)
+            return cache->format;
+        lxw_format *f = make();
+        if (cache)
+            *cache = ColumnFormat{type, f};
+        return f;
+    };
     if (v.metaType() == QMetaType::fromType<db::Money>()) {
-        check(worksheet_write_number(m_sheet, m_row, lxw_col_t(col), v.value<db::Money>().toDouble(),
-                                     numberFormat(pattern.isEmpty() ? QStringLiteral("#,##0.00") : pattern, bold)));
+        check(worksheet_write_number(m_sheet, m_row, lxw_col_t(col), v.value<db::Money>().toDouble(), format([&] {
+                                         return numberFormat(pattern.isEmpty() ? QStringLiteral("#,##0.00") : pattern, bold);
+                                     })));
     } else if (type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double || type == QMetaType::UInt
                || type == QMetaType::ULongLong || type == QMetaType::Float) {
-        check(worksheet_write_number(m_sheet, m_row, lxw_col_t(col), v.toDouble(), numberFormat(pattern, bold)));
+        check(worksheet_write_number(m_sheet, m_row, lxw_col_t(col), v.toDouble(), format([&] { return numberFormat(pattern, bold); })));
     } else if (type == QMetaType::QDateTime || type == QMetaType::QDate) {
         const QDateTime dt = type == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
         if (!dt.isValid())
             return;
-        lxw_datetime d{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
-                       dt.time().second() + dt.time().msec() / 1000.0};
-        QString p = pattern.isEmpty() || !isDatePattern(pattern) ? QStringLiteral("MM/dd/yyyy") : pattern;
-        check(worksheet_write_datetime(m_sheet, m_row, lxw_col_t(col), &d, numberFormat(p, bold)));
+        const QDate date = dt.date();
+        const QTime time = dt.time();
+        lxw_datetime d{date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second() + time.msec() / 1000.0};
+        check(worksheet_write_datetime(m_sheet, m_row, lxw_col_t(col), &d, format([&] {
+                                           return numberFormat(pattern.isEmpty() || !isDatePattern(pattern) ? QStringLiteral("MM/dd/yyyy") : pattern,
+                                                               bold);
+                                       })));
     } else if (type == QMetaType::Bool) {
         check(worksheet_write_boolean(m_sheet, m_row, lxw_col_t(col), v.toBool(), bold ? m_bold : nullptr));
     } else {
@@ -224,8 +256,11 @@ void Workbook::pageBand(const Band &b)
 void Workbook::detail(const FlowTable &t, int row)
 {
     const ReportDefinition &td = *t.definition;
+    std::vector<ColumnFormat> &formats = m_detailFormats[&td];
+    if (formats.size() < size_t(td.columns.size()))
+        formats.resize(size_t(td.columns.size()));
     for (int c = 0; c < td.columns.size(); ++c)
-        value(c, t.rows.valueAt(row, t.columnIndex[c]), td.columns[c].format, false);
+        value(c, t.rows.valueAt(row, t.columnIndex[c]), td.columns[c].format, false, &formats[size_t(c)]);
     ++m_row;
 }
 

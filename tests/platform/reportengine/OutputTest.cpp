@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -130,6 +131,50 @@ TEST_F(ReportOutput, TheWorkbookHoldsTheRowsWithNumbersAsNumbersAndDatesAsDates)
     for (int i = 1; i <= 300; ++i)
         cents += (i % 7) * 1025 + 5;
     EXPECT_DOUBLE_EQ(total.toDouble(), cents / 100.0);
+}
+
+TEST_F(ReportOutput, EachTableOfTheWorkbookKeepsItsOwnNumberFormats)
+{
+    // The same kind of value in the same column of two tables, in two formats.
+    const auto definition = parseDefinition(QStringLiteral(R"(
+[report]
+title: Two Tables
+[parameters]
+IDNum text
+[data]
+select Description, Amount from Billing.tbLedger where IDNum = {?IDNum} order by LineNo
+[columns]
+Description width=80 caption="Particulars"
+Amount      width=30 align=right format="#,##0.00"
+[report-footer]
+subreport: Fine
+[subreport Fine]
+[parameters]
+IDNum text
+[data]
+select Department, Amount from Billing.tbLedger where IDNum = {?IDNum} and LineNo <= 3 order by LineNo
+[columns]
+Department width=60 caption="Department"
+Amount     width=30 align=right format="0.0000"
+)"), QStringLiteral("TwoTables.rpt"));
+    addLedgerLines(6);
+    Report report(definition);
+    report.setParameters({QStringLiteral("A1")});
+    report.openSubreport(QStringLiteral("Fine"), {QStringLiteral("A1")});
+    const QString path = tempPath(QStringLiteral("two-tables.xlsx"));
+    exportWorkbook(report.fetch(db.connection(), printDate), path);
+
+    QSet<QString> mainStyles, fineStyles;
+    for (const auto &[row, cells] : readSheet(path)) {
+        const auto a = cells.find(QStringLiteral("A"));
+        const auto b = cells.find(QStringLiteral("B"));
+        if (a == cells.end() || b == cells.end() || b->second.type != QString())
+            continue;
+        (a->second.value.startsWith(QLatin1String("Line ")) ? mainStyles : fineStyles) << b->second.style;
+    }
+    EXPECT_EQ(mainStyles.size(), 1);
+    EXPECT_EQ(fineStyles.size(), 1);
+    EXPECT_NE(mainStyles, fineStyles);
 }
 
 TEST_F(ReportOutput, AStreamedWorkbookEqualsTheOneOfTheFetchedReport)
