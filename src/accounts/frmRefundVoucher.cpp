@@ -328,7 +328,11 @@ bool frmRefundVoucher::txtAmount_Validate()
 
 void frmRefundVoucher::cmdDoctorHelp_Click()
 {
-    if (core::g().CodeSearch && lookup::SearchListing(*core::g().CodeSearch, m_doctor->text(), 1)) {
+    companions::clsCodeSearch *codeSearch = core::g().CodeSearch;
+    if (codeSearch && lookup::SearchListing(*codeSearch, m_doctor->text(), lookup::DoctorListing)) {
+        const auto &picked = codeSearch->DoctorRecord;
+        m_doctor->setText(picked.ResultCode);
+        m_doctorName->setText(QStringLiteral("DR. ") + picked.LastName + QStringLiteral(", ") + picked.FirstName);
         m_rememberedCode = m_doctor->text();
         m_rememberedName = m_doctorName->text();
     }

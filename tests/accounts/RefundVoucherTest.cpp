@@ -27,10 +27,12 @@ protected:
         c().setStatementLog(true);
         core::g().ReportsPath = QStringLiteral(REPORTS_FOLDER);
         accounts::registerWindows();
+        core::g().CodeSearch = &codeSearch;
         runRaw(QStringLiteral("DELETE FROM Billing.tbBillRefundVoucherNumber; INSERT INTO Billing.tbBillRefundVoucherNumber (LastRVNum) VALUES (7);"));
     }
     ~RefundVouchers() override
     {
+        core::g().CodeSearch = nullptr;
         if (QWidget *w = core::openWindow(QStringLiteral("frmRefundVoucher")))
             delete w;
     }
@@ -113,6 +115,8 @@ protected:
         w.txtAmount()->clear();
         QTest::keyClicks(w.txtAmount(), text);
     }
+    companions::clsCodeSearch codeSearch;
+
     void lookUpDoctor(frmRefundVoucher &w, const QString &code)
     {
         w.txtDoctor()->setFocus();
@@ -229,6 +233,7 @@ TEST_F(RefundVouchers, ADoctorsRefundWithholdsTheRateAndIsSavedAsD)
     EXPECT_TRUE(w->frameDoctor()->isEnabled());
     EXPECT_TRUE(w->txtDoctor()->hasFocus());
     lookUpDoctor(*w, QStringLiteral("1001"));
+    EXPECT_EQ(w->lblDoctor()->text(), QStringLiteral("DR. REYES, ANTONIO"));
     EXPECT_EQ(w->txtWithHoldingTax()->text(), QStringLiteral("0.90"));
     EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("8.10"));
 
@@ -263,7 +268,12 @@ TEST_F(RefundVouchers, ADoctorWithoutARateKeepsCAndIsRememberedAcrossTypes)
     w->cmdNew()->click();
     typeAmount(*w, QStringLiteral("1,500.5"));
     w->optRefundType(2)->click();
-    lookUpDoctor(*w, QStringLiteral("1002"));
+    // Two doctors start with "SA": the pick list, narrowed to SANTOS.
+    w->txtDoctor()->setText(QStringLiteral("SA"));
+    pickTyping(QStringLiteral("SANTOS"));
+    w->cmdDoctorHelp()->click();
+    EXPECT_EQ(prompter.dialogs.size(), 1);
+    EXPECT_EQ(w->txtDoctor()->text(), QStringLiteral("1002"));
     EXPECT_EQ(w->txtWithHoldingTax()->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("1,500.5"));
 
@@ -273,9 +283,12 @@ TEST_F(RefundVouchers, ADoctorWithoutARateKeepsCAndIsRememberedAcrossTypes)
     EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w->refundLetter(), QStringLiteral("A"));
     w->optRefundType(6)->click();
+    EXPECT_EQ(w->txtDoctor()->text(), QStringLiteral("1002"));
+    EXPECT_EQ(w->lblDoctor()->text(), QStringLiteral("DR. SANTOS, MARIA LOURDES"));
     EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("1,500.5"));
     EXPECT_EQ(w->txtSpecification()->text(), QStringLiteral("PAYMENT FOR DOCTOR`S MEDICINES"));
     w->optRefundType(2)->click();
+    EXPECT_EQ(w->txtDoctor()->text(), QStringLiteral("1002"));
     EXPECT_EQ(w->txtSpecification()->text(), QString());
 
     QString printed;
