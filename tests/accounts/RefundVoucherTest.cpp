@@ -491,3 +491,25 @@ TEST_F(RefundVouchers, WithoutACounterRowNewRefundSaysSoAndCloses)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RefundVouchers, AReportThatCannotBeOpenedShowsWhyAndTheVoucherStaysSaved)
+{
+    core::g().ReportsPath = QStringLiteral("/nonexistent/REPORTS");
+    frmRefundVoucher *w = open();
+    ASSERT_TRUE(w);
+    w->cmdNew()->click();
+    typeAmount(*w, QStringLiteral("10"));
+    w->optRefundType(0)->click();
+    w->cmdIssue()->click();
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Data was successfully saved."));
+    EXPECT_TRUE(prompter.messages[1].text.contains(QLatin1String("RefundVoucher.rpt"))) << prompter.messages[1].text.toStdString();
+    EXPECT_EQ(prompter.messages[1].icon, ui::Icon::Critical);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(stored(QStringLiteral("00000008B"), "Amount"), QStringLiteral("10"));
+    EXPECT_EQ(lines(QStringLiteral("00000008B")), QStringList{"RV 10 DI"});
+}
+
+} // namespace
