@@ -49,6 +49,8 @@ struct GridFixture : OutPatientFixture {
         s->chargeEntry()->moveTo(row, col);
         s->grdRevenueEntry_EnterCell();
     }
+    // Window activations still pending reach this test's windows, not the next test's.
+    ~GridFixture() { QCoreApplication::processEvents(); }
     QString cell(int row, int col) const { return grid->TextMatrix(row, col); }
     QPushButton *save() const { return s->control<QPushButton>(QStringLiteral("cmdUpdateBill")); }
     int lines(const QString &visit)
@@ -133,6 +135,7 @@ TEST(OutPatientChargeGrid, AdjustBillPicksAPostedLineOntoTheQuantity)
         posted.show();
         posted.list()->setRow(1);
         QTest::keyClick(posted.list(), Qt::Key_Return);
+        posted.hide();
         return posted.result();
     });
     f.enter(QStringLiteral("LB"));
@@ -163,7 +166,7 @@ TEST(OutPatientChargeGrid, SavePostsTheSlipOnceOrNothing)
                             "BEGIN SELECT RAISE(ABORT, 'ledger refused'); END;"),
              {});
     f.prompter.messages.clear();
-    QTest::mouseClick(f.save(), Qt::LeftButton);
+    f.save()->click();
     EXPECT_TRUE(f.prompter.lastText().contains(QStringLiteral("ledger refused"))) << f.prompter.lastText().toStdString();
     EXPECT_EQ(f.lines(QStringLiteral("260450B")), before);
     EXPECT_EQ(f.cell(1, 2), QStringLiteral("LB001"));
@@ -173,7 +176,7 @@ TEST(OutPatientChargeGrid, SavePostsTheSlipOnceOrNothing)
     // Without the refused row the slip posts: type "O", the visit's empty room, and the statement
     // tab shows it.
     f.grid->setTextMatrix(2, 1, QString());
-    QTest::mouseClick(f.save(), Qt::LeftButton);
+    f.save()->click();
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
     db::Recordset line = f.db().execute(db::Statement("select * from Billing..tbBillDailyBill where IDNum = '260450B' and RefNum = 'D100'"));
     ASSERT_FALSE(line.eof());
