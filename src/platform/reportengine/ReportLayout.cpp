@@ -128,7 +128,15 @@ int Layout::shape(quint16 font, const QString &text) const
         m_shapers[font]->setTextOption(option);
     }
     QTextLayout &shaper = *m_shapers[font];
-    shaper.setText(text);
+    // A line or paragraph separator would end the shaped line there; on one printed line it is
+    // nothing, as a line feed is.
+    if (text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator)) {
+        QString oneLine = text;
+        oneLine.remove(QChar::LineSeparator).remove(QChar::ParagraphSeparator);
+        shaper.setText(oneLine);
+    } else {
+        shaper.setText(text);
+    }
     shaper.beginLayout();
     const QTextLine line = shaper.createLine();
     shaper.endLayout();
