@@ -935,6 +935,10 @@ INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Ite
 INSERT INTO tbBillSpecialProcedure (IDNum, RefNum, RevenueID, RequestNum, Specification, Amount, TransDate) VALUES
     ('260319', 'C0901BI', 'SP', '', 'MRI OF THE LUMBAR SPINE (OUTSIDE)', 3500, '2026-03-12 10:30:00');
 
+-- refund vouchers: the demo voucher and its ledger line under the number form 00000001B (counter 1)
+UPDATE tbBillRefundVoucher SET VoucherNum = '00000001B', RefundType = 'A', Recipient = 'AIZA DOMINGO',
+                               Relationship = 'PATIENT' WHERE VoucherNum = 'RV1';
+UPDATE tbBillDailyBill SET RefNum = '00000001B', Description = 'REFUND - 00000001B' WHERE RefNum = 'RV1' AND RevenueID = 'RV';
 
 -- accounts: two company remittances, partly allocated (SAN MIGUEL to 260305, INTELLICARE to 260302)
 INSERT INTO tbBillOfficialReceipt (ORNumber, HospNum, IDNum, PaymentType, Amount, Payor, IsDeposit, Cancelled, UserID, TransDate) VALUES
@@ -957,3 +961,22 @@ INSERT INTO CardTransaction (CardNumber, IDNum, RefNum, Amount, Points, UserID, 
 -- accounts: the letter of authorization of the HMO admission 260302
 INSERT INTO tbBillLOA (IDNum, ApprovalNo, LOAAmount, LOADateInformed, LOAReceiver, LOADateReceived, LOAStatus, LOARemarks, UserID, TransDate) VALUES
     ('260302', 'IC-2026-004417', 50000, '2026-03-14 09:30:00', 'M. SANTOS', '2026-03-14 14:05:07', 'Covered', 'ROOM AND BOARD UP TO WARD RATE', 'E1002', '2026-03-14 14:10:00');
+
+-- discounts: the pharmacy line of the senior citizen's open visit, and a senior citizen's discount
+-- saved on another visit (its VAT line and discount line under the discount's reference, its detail)
+INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) VALUES
+    ('O', '260460B', '100362', 'C1790BI', 'PH', 'PH001', 'PARACETAMOL 500MG TAB', 1, 7579, 'D', 'H', 'E1002', '2026-03-16 09:30:00', 'OPD', '', '', '', ''),
+    ('O', '260405B', '100425', 'D2031', 'VT', '', 'VAT ON PROFESSIONAL FEE', 1, 23.57, 'C', 'D', 'E1002', '2026-03-12 05:00:00', 'OPD', '', '', '', ''),
+    ('O', '260405B', '100425', 'D2031', 'CF', '', 'SENIOR CITIZEN DISCOUNT', 1, 39.29, 'C', 'D', 'E1002', '2026-03-12 05:00:00', 'OPD', '', '', '', '');
+INSERT INTO tbBillSeniorDiscountDetails (IDNum, HospNum, SeniorCitizenID, RevenueID, Gross, VATExempt, Discount, UserID, TransDate, RefNum) VALUES
+    ('260405B', '100425', 'SC-TAR-020032', 'LB', 220, 0, 39.29, 'E1002', '2026-03-12 05:00:00', 'D2031');
+
+
+-- Promissory notes: the co-makers on file with their names apart; CM0002 has no middle name.
+UPDATE tbParsCoMaker SET LastName = 'FRANCISCO', FirstName = 'JOHN PAUL', MiddleName = 'REYES', Barangay = 'MCARTHUR HIGHWAY',
+       Relationship = 'BROTHER', EmployerName = 'SAN MIGUEL CORPORATION', EmployerAddress = 'TARLAC CITY', EmployerTelNo = '(045) 982-2000'
+ WHERE CoMakerCode = 'CM0001';
+UPDATE tbParsCoMaker SET LastName = 'DAVID', FirstName = 'LORNA', MiddleName = NULL, Barangay = 'PUROK 2, SAN JOSE', Relationship = 'SISTER',
+       Remarks = 'REGULAR EMPLOYEE'
+ WHERE CoMakerCode = 'CM0002';
+UPDATE tbParsPromisory SET CoMakerCode = 'CM0002' WHERE IDNum = '260317';

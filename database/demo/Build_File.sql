@@ -415,8 +415,20 @@ INSERT OR IGNORE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems
     ('MT', 'DOCTOR''S MATERIALS AND SUPPLIES', 'D', 'H', 'N', 0, NULL, '4220', '1100', '1190', 1),
     ('DX', 'DOCTOR''S MEDICINES', 'D', 'H', 'N', 0, NULL, '4230', '1100', '1190', 1);
 UPDATE tbCoRevenueCode SET SpecialProcedure = 1 WHERE RevenueID IN ('SP', 'CA', 'MT', 'DX');
+-- refund vouchers: the withholding tax of doctor 1001's refunds (1002 has none)
+UPDATE tbCoDoctor SET WithHoldTax = 0.10 WHERE DoctorID = '1001';
 
 -- accounts: the revenue codes of allocated deposits and remittances and of their corrections
 INSERT INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
     ('HM801', 'ALLOCATED REMITTANCE', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0),
     ('HA801', 'ALLOCATION ADJUSTMENT', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0);
+
+-- discounts: a kind of the employee group and one without precondition of the discount windows (the
+-- charity kind takes a rate), and the employee kind's rates for the employees' account
+INSERT INTO tbCoDiscountType (DiscountType, Description) VALUES
+    ('DC', 'EMPLOYEE DEPENDENT'),
+    ('CX', 'SOCIAL SERVICE');
+INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC, SubType) VALUES
+    ('DC', 'C0005', 'PH', 10, 0, 'DC'),
+    ('DC', 'C0005', 'LB', 25, 0, 'DC'),
+    ('CX', '', 'ER', 10, 0, 'CX');

@@ -224,3 +224,7 @@ UPDATE tbMaster SET ZipCode = '' WHERE HospNum = '100481';
 INSERT INTO tbCardMaster (HospNum, CardNumber, IssueDate, Status) VALUES
     ('100439', '100439', '2025-01-15 00:00:00', 'A'),
     ('109990', '109990', '2025-02-01 00:00:00', 'A');
+
+-- discounts: an open visit of a senior citizen with one pharmacy line
+INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID, IsER, BillingDate, DcrDate, BillingClerk, CreditLine, isPHIC, SeniorCitizen, PackageID, AdmNum, ControlNum) VALUES
+    ('260460B', '100362', '2026-03-16 09:00:00', '', '1005', 'MED', 0, NULL, NULL, '', NULL, 0, 1, NULL, NULL, NULL);

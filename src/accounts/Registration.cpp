@@ -3,6 +3,7 @@
 #include "Allocation.h"
 #include "Consolidation.h"
 #include "StayRecords.h"
+#include "frmRefundVoucher.h"
 #include "frmAllocationPayment.h"
 #include "frmCareOf.h"
 #include "frmLOAInfo.h"
@@ -10,6 +11,8 @@
 #include "frmMasterFileRegistration.h"
 #include "frmPaymentRequest.h"
 #include "frmShowAllocation.h"
+#include "frmCoMakerEntry.h"
+#include "frmPromisory.h"
 #include "frmTransferAccount.h"
 #include "frmUpDateAccountNum.h"
 
@@ -21,10 +24,13 @@ void registerWindows()
 {
     registerEmbeddedProcedures();
     registerAllocationProcedures();
+    core::registerDialog(QStringLiteral("frmCoMakerEntry"), [] { return new frmCoMakerEntry; });
+    core::registerDialog(QStringLiteral("frmPromisory"), [] { return new frmPromisory; });
     core::registerDialog(QStringLiteral("frmTransferAccount"), [] { return new frmTransferAccount; });
     core::registerDialog(QStringLiteral("frmUpDateAccountNum"), [] { return new frmUpDateAccountNum; });
     core::registerDialog(QStringLiteral("frmConsolidation"), [] { return new frmConsolidation; });
     core::registerDialog(QStringLiteral("frmForConsolidation"), [] { return new frmForConsolidation; });
+    core::registerDialog(QStringLiteral("frmRefundVoucher"), [] { return new frmRefundVoucher; });
     core::registerDialog(QStringLiteral("frmShowAllocation"), [] { return new frmShowAllocation; });
     core::registerDialog(QStringLiteral("frmAllocationPayment"), [] { return new frmAllocationPayment; });
     core::registerDialog(QStringLiteral("frmPaymentRequest"), [] { return new frmPaymentRequest; });

@@ -3,6 +3,7 @@
 #include "benefit/frmMedComputation.h"
 #include "core/Dialogs.h"
 #include "discount/frmComputeDiscount.h"
+#include "discount/frmDiscountComputation.h"
 #include "discount/frmDiscountRateEntry.h"
 #include "discount/frmDiscountRates.h"
 #include "fees/frmRUVComputation.h"
@@ -38,6 +39,7 @@ void registerWindows()
     core::registerDialog(QStringLiteral("frmDiscountRates"), [] { return new frmDiscountRates; });
     core::registerDialog(QStringLiteral("frmDiscountRateEntry"), [] { return new frmDiscountRateEntry; });
     core::registerDialog(QStringLiteral("frmComputeDiscount"), [] { return new frmComputeDiscount; });
+    core::registerDialog(QStringLiteral("frmDiscountComputation"), [] { return new frmDiscountComputation; });
     core::registerDialog(QStringLiteral("frmPackageEntry"), [] { return new frmPackageEntry; });
     core::registerDialog(QStringLiteral("frmPassword"), [] { return new frmPassword; });
     core::registerDialog(QStringLiteral("frmMedComputation"), [] { return new frmMedComputation; });

@@ -1,5 +1,7 @@
 #include "NumberSeries.h"
 
+#include "TextRoutines.h"
+
 #include "Globals.h"
 #include "Transaction.h"
 #include "platform/db/Connection.h"
@@ -92,6 +94,51 @@ std::int64_t TakeRoomUpgradeNumber(db::Connection &connection)
         if (rs.eof() || rs.isNull(QStringLiteral("ControlNum")))
             throw db::DbError(QStringLiteral("The room-upgrade counter (Billing..tbBillRoomUpgrade) is empty; no number was taken."));
         return std::int64_t(rs.value(QStringLiteral("ControlNum")).toLongLong());
+    });
+}
+
+QString NextPromissoryNoteNumber(db::Connection &connection)
+{
+    db::Recordset rs = connection.execute(db::Statement(
+        "Select Max(Convert(Int, PnNumber )) + 1 as PnNumber From Billing..tbParsPromisory where isnumeric(PNNumber) = 1"));
+    if (rs.eof() || rs.isNull(QStringLiteral("PnNumber")))
+        return QStringLiteral("00000001");
+    const QString digits = rs.text(QStringLiteral("PnNumber")).remove(QLatin1Char(' '));
+    return PadLeft(digits, QStringLiteral("0"), 8).left(8);
+}
+
+QString TakePromissoryNoteNumber(db::Connection &connection, const QString &idNum, const QString &proposed)
+{
+    return inTransaction(connection, [&] {
+        const db::Recordset own = connection.execute(db::Statement("Select PnNumber from Billing..tbParsPromisory where IDNum = ?").arg(idNum));
+        if (!own.eof())
+            return proposed;
+        auto heldByOther = [&](const QString &number) {
+            return !connection
+                        .execute(db::Statement("Select IDNum from Billing..tbParsPromisory where PnNumber = ? and IDNum <> ?").arg(number).arg(idNum))
+                        .eof();
+        };
+        if (!proposed.trimmed().isEmpty() && !heldByOther(proposed))
+            return proposed;
+        return NextPromissoryNoteNumber(connection);
+    });
+}
+
+QString RefundVoucherNumberText(std::int64_t n)
+{
+    return QStringLiteral("%1B").arg(n, 8, 10, QLatin1Char('0'));
+}
+
+QString TakeRefundVoucherNumber(db::Connection &connection)
+{
+    return inTransaction(connection, [&] {
+        // The update takes the write lock first, so two stations never read the same number.
+        if (connection.execute(db::Statement("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = ISNULL(LastRVNum, 0) + 1"))
+                .recordsAffected()
+            == 0)
+            return QString();
+        db::Recordset rs = connection.execute(db::Statement("SELECT LastRVNum as RVNum FROM BILLING..tbBillRefundVoucherNumber"));
+        return RefundVoucherNumberText(rs.value(QStringLiteral("RVNum")).toLongLong());
     });
 }
 

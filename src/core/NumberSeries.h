@@ -37,4 +37,19 @@ QString TakeStayControlNumber(db::Connection &connection, StayKind kind, const Q
 // caller's transaction when it has one.
 std::int64_t TakeRoomUpgradeNumber(db::Connection &connection);
 
+// The PN number a new promissory note of a stay is saved under, taken inside the caller's
+// transaction: the proposed number when no other stay's note holds it, else the next free one (the
+// highest numeric PN number plus one, eight digits with leading zeros). A stay whose note is stored
+// keeps the number shown.
+QString TakePromissoryNoteNumber(db::Connection &connection, const QString &idNum, const QString &proposed);
+
+// The eight-digit PN number after the highest numeric one stored ("00000001" when there is none).
+QString NextPromissoryNoteNumber(db::Connection &connection);
+
+// The next refund-voucher number, in the caller's transaction when it has one: the counter is
+// updated, then read ("00000007B": at least eight digits, then B). Empty when the counter row is
+// missing: nothing is taken.
+QString TakeRefundVoucherNumber(db::Connection &connection);
+QString RefundVoucherNumberText(std::int64_t n);
+
 } // namespace core

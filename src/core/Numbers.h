@@ -30,6 +30,11 @@ double reduceTo15(double value);
 QString plainNumber(double value);
 QString plainNumber(db::Money value);
 
+// amount × rate, exact, rounded once to centavos, by default with an exact half to the even cent;
+// the rate is read as its 15 significant digits (0.2 is exactly 0.2). The discount of a line or
+// department.
+db::Money discountOf(db::Money amount, double rate, db::Rounding rounding = db::Rounding::HalfEven);
+
 // Number format patterns: "0.00", "#,##0.00", "###,###.00", "#######0.00", "0", "#,##0" and the like,
 // with up to three sections (positive;negative;zero) and literal text around the digits. Rounds half
 // away from zero.

@@ -202,12 +202,13 @@ void FlexGrid::setCol(int col) { setRowCol(m_row, col); }
 void FlexGrid::setRowCol(int row, int col)
 {
     checkCell(row, col);
+    // The new cell is current before the change is signalled.
+    m_row = row;
+    m_col = col;
     if (isFixed(row, col))
         setCurrentCell(row, col, QItemSelectionModel::NoUpdate);
     else
         setCurrentCell(row, col);
-    m_row = row;
-    m_col = col;
 }
 
 void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -91,7 +91,7 @@ const char *const kLoadOrder[] = {
 // Focus events of the account tabs' fields: select-all on entry, the validations on leaving.
 class FieldEvents : public QObject {
 public:
-    FieldEvents(frmInPatient *screen) : QObject(screen), m_screen(screen) {}
+    explicit FieldEvents(QObject *owner) : QObject(owner) {}
 
     void selectAllOnEntry(QLineEdit *box)
     {
@@ -122,7 +122,6 @@ public:
     }
 
 private:
-    frmInPatient *m_screen;
     QList<QLineEdit *> m_selectAll;
     QHash<QWidget *, std::function<void()>> m_leave;
 };
@@ -201,12 +200,19 @@ void frmInPatient::buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *pa
                                 account);
         note->setTextFormat(Qt::PlainText);
         note->setWordWrap(true);
-        g->addWidget(note, 13, 0, 1, 4);
+        // Beside the settings, under the credit fields, where the tab has room for it.
+        QLayoutItem *credit = g->itemAtPosition(0, 3);
+        if (auto *fields = credit ? qobject_cast<QGridLayout *>(credit->layout()) : nullptr)
+            fields->addWidget(note, fields->rowCount(), 0, 1, 2);
+        else
+            g->addWidget(note, 13, 0, 1, 4);
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("Approved By"), account));
         row->addWidget(addField(account, "txtApproved(0)", false));
         row->addWidget(addField(account, "txtApproved(1)", false), 2);
-        row->addWidget(addButton(account, "cmdFind", "..."));
+        QPushButton *find = addButton(account, "cmdFind", "...");
+        find->setMaximumWidth(30);
+        row->addWidget(find);
         auto *phic = new QCheckBox(QStringLiteral("Exclude PHIC (Summary of Accounts)"), account);
         phic->setObjectName(QStringLiteral("chkPHICOptional"));
         row->addWidget(phic);
@@ -307,6 +313,14 @@ void frmInPatient::wireAccountFields()
     };
     clicked("cmdSave", &frmInPatient::cmdSave_Click);
     clicked("cmdFind", &frmInPatient::cmdFind_Click);
+    clicked("cmdPrint", &frmInPatient::cmdPrint_Click);
+    clicked("cmdRevoke", &frmInPatient::cmdRevoke_Click);
+    clicked("cmdCancelHBPS", &frmInPatient::cmdCancelHBPS_Click);
+    clicked("cmdUpdateBilled", &frmInPatient::cmdUpdateBilled_Click);
+    clicked("cmdRequestForPayment", &frmInPatient::cmdRequestForPayment_Click);
+    clicked("cmdCancelRequestForPament", &frmInPatient::cmdCancelRequestForPament_Click);
+    clicked("cmdVerify", &frmInPatient::cmdVerify_Click);
+    clicked("cmdTransfer", &frmInPatient::cmdTransfer_Click);
 
     auto *timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timerB"));
@@ -381,6 +395,8 @@ void frmInPatient::loadAccountTab()
         check->setChecked(flag.isEmpty() ? excludePhic : accountSetting(flag));
     }
     m_loadingAccountTab = false;
+    // The LOA date picker takes a date only while its box is ticked, whatever the display left.
+    chkLOADate_Click();
 }
 
 void frmInPatient::loadPaymentRequestTab()

@@ -1,5 +1,6 @@
 #include "frmInPatient.h"
 
+#include "ChargeEntry.h"
 #include "InPatientStatementSource.h"
 
 #include "admin/frmReportDateEntry.h"
@@ -221,6 +222,7 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
     buildOptionBar();
     buildTabs();
     wireConfirmationAndSlips();
+    wireScreenDialogs();
 
     m_status = new QStatusBar(this);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
@@ -238,15 +240,7 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
     });
     // The entry box filters keys by its column's key type; Enter belongs to the entry itself.
     ui::KeyPreview::keepEnter(m_txtRevenueEntry);
-    keys->setFilter(m_txtRevenueEntry, [this](int code) {
-        const int col = m_grdRevenueEntry->Col();
-        const int type = col >= 0 && col < EntryColKeyType.size() ? EntryColKeyType[col] : 0;
-        if (type == 1)
-            return core::UpperCaseKey(code);
-        if (type == 2 && code >= 32 && !QStringLiteral("1234567890.+-").contains(QChar(char16_t(code))))
-            return 0;
-        return code;
-    });
+    keys->setFilter(m_txtRevenueEntry, [this](int code) { return m_chargeEntry->keyPress(code); });
     qApp->installEventFilter(this);
     wireAccountFields();
 
@@ -621,18 +615,9 @@ void frmInPatient::buildTabs()
         g->addWidget(m_grdRevenueEntry, 1, 0, 1, 4);
         m_txtRevenueEntry = addBox(m_grdRevenueEntry->viewport(), QStringLiteral("txtRevenueEntry"), false);
         m_txtRevenueEntry->setVisible(false);
-        connect(m_grdRevenueEntry, &ui::FlexGrid::Click, this, [this] { ui::guard([this] { grdRevenueEntry_EnterCell(); }); });
-        connect(m_grdRevenueEntry, &QTableWidget::currentCellChanged, this, [this](int, int, int, int) {
-            if (m_programMove)
-                return;
-            ui::guard([this] {
-                grdRevenueEntry_LeaveCell();
-                grdRevenueEntry_RowColChange();
-                grdRevenueEntry_EnterCell();
-            });
-        });
         g->addWidget(new QLabel(QStringLiteral("Total"), containers[2]), 2, 0);
-        g->addWidget(addBox(containers[2], QStringLiteral("txtGross")), 2, 1);
+        QLineEdit *gross = addBox(containers[2], QStringLiteral("txtGross"));
+        g->addWidget(gross, 2, 1);
         const std::tuple<const char *, const char *, bool> buttons[] = {
             {"cmdUpdateBill", "&Save", true},
             {"cmdCancel", "&Cancel", true},
@@ -653,6 +638,7 @@ void frmInPatient::buildTabs()
         }
         g->addLayout(row, 3, 0, 1, 4);
         g->setRowStretch(1, 1);
+        buildChargeEntry(gross);
     }
     // Close/Open account: the cost-centre settings, credit limit and guarantees.
     {
@@ -1356,79 +1342,11 @@ db::Money frmInPatient::TotalBill(const QString &admissionNumber)
 
 // ---- the Transaction Entry grid --------------------------------------------------------------------
 
-void frmInPatient::InitializeRevenueGrid()
-{
-    EntryColLocked = QVector<bool>(16, false);
-    EntryColLookup = QVector<bool>(16, false);
-    EntryColKeyType = QVector<qint16>(16, 0);
-    QSignalBlocker quiet(m_grdRevenueEntry);
-    m_grdRevenueEntry->setFixedCols(1);
-    m_grdRevenueEntry->setFixedRows(1);
-    m_grdRevenueEntry->setCols(16);
-    m_grdRevenueEntry->setRows(40);
-    // Widths in twips; 0 hides the column. Doc. Num keeps its design width.
-    const std::pair<int, int> widths[] = {{0, 0}, {1, 1000}, {2, 1300}, {4, 4200}, {5, 1100}, {6, 900}, {7, 1200}, {15, 1000}};
-    for (const auto &[col, twips] : widths)
-        m_grdRevenueEntry->setColWidth(col, twips);
-    if (m_grdRevenueEntry->ColWidth(3) == 0)
-        m_grdRevenueEntry->setColWidth(3, 1300);
-    for (int col = 8; col <= 14; ++col)
-        m_grdRevenueEntry->setColWidth(col, 0);
-    const std::pair<int, const char *> headings[] = {{1, "Dept. Code"}, {2, "Item Code"}, {3, "Doc. Num"}, {4, "Description"},
-                                                     {5, "Price"}, {6, "Quantity"}, {7, "Amount"}, {15, "Req. Doc."}};
-    for (const auto &[col, heading] : headings)
-        m_grdRevenueEntry->setTextMatrix(0, col, QString::fromLatin1(heading));
-    for (int col : {1, 2, 15})
-        EntryColKeyType[col] = 1;
-    EntryColKeyType[6] = 2;
-    EntryColKeyType[5] = 3;
-    for (int col : {4, 5, 8, 9, 10, 11, 12, 13, 14})
-        EntryColLocked[col] = true;
-    EntryColLookup[2] = true;
-    EntryColLookup[3] = true;
-}
-
-void frmInPatient::moveEntryCell(int row, int col)
-{
-    m_programMove = true;
-    m_grdRevenueEntry->setRowCol(row, col);
-    m_programMove = false;
-}
-
-void frmInPatient::grdRevenueEntry_EnterCell()
-{
-    const int col = m_grdRevenueEntry->Col();
-    if (col < 0 || col >= EntryColLocked.size() || EntryColLocked[col] || m_grdRevenueEntry->ColWidth(col) == 0)
-        return;
-    const int row = m_grdRevenueEntry->Row();
-    m_txtRevenueEntry->setText(m_grdRevenueEntry->TextMatrix(row, col));
-    m_grdRevenueEntry->scrollToItem(m_grdRevenueEntry->item(row, col));
-    m_txtRevenueEntry->setGeometry(m_grdRevenueEntry->cellRect(row, col));
-    m_txtRevenueEntry->setVisible(true);
-    m_txtRevenueEntry->raise();
-    if (m_txtRevenueEntry->text().isEmpty()) {
-        if (col == 6)
-            m_txtRevenueEntry->setText(QStringLiteral("1"));
-        else if (col == 3)
-            m_txtRevenueEntry->setText(LastDocNumber);
-    }
-    m_txtRevenueEntry->selectAll();
-    m_txtRevenueEntry->setFocus();
-}
-
-void frmInPatient::grdRevenueEntry_LeaveCell()
-{
-    m_txtRevenueEntry->setVisible(false);
-    m_grdRevenueEntry->setFocus();
-}
-
-void frmInPatient::grdRevenueEntry_RowColChange()
-{
-    // The clerk moved onto an empty cell: a fresh row begins at Dept. Code.
-    const int row = m_grdRevenueEntry->Row();
-    if (row >= 1 && m_grdRevenueEntry->Col() != 1 && m_grdRevenueEntry->TextMatrix(row, m_grdRevenueEntry->Col()).isEmpty())
-        moveEntryCell(row, 1);
-}
+void frmInPatient::InitializeRevenueGrid() { m_chargeEntry->layout(); }
+void frmInPatient::moveEntryCell(int row, int col) { m_chargeEntry->moveTo(row, col); }
+void frmInPatient::grdRevenueEntry_EnterCell() { m_chargeEntry->enterCell(); }
+void frmInPatient::grdRevenueEntry_LeaveCell() { m_chargeEntry->leaveCell(); }
+void frmInPatient::grdRevenueEntry_RowColChange() { m_chargeEntry->rowColChange(); }
 
 // ---- OR approval slips --------------------------------------------------------------------------
 
@@ -1935,6 +1853,7 @@ frmInPatient *openScreen()
 void registerInPatientScreen()
 {
     core::registerBillingScreen(core::ScreenKind::InPatient, [] { return std::make_unique<core::BillingScreenAdapter<frmInPatient>>(core::ScreenKind::InPatient); });
+    registerAccountTabWindows();
     admin::setInPatientPeriodWriter([](const QString &start, const QString &end) {
         if (frmInPatient *screen = openScreen()) {
             screen->setStartDate(start);

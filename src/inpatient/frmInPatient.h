@@ -42,6 +42,8 @@ class StatementSource;
 
 namespace inpatient {
 
+class ChargeEntry;
+
 // The in-patient billing screen: one admission's account. At most one is open; the patient finder
 // sets the two numbers, then selects the first tab, which loads the screen.
 class frmInPatient : public QWidget {
@@ -130,6 +132,22 @@ public:
     // raises do not undo it.
     void moveEntryCell(int row, int col);
     ui::FlexGrid *entryGrid() const { return m_grdRevenueEntry; }
+    // The charge-entry editor of the grid (its Enter steps, look-ups, amounts and checks).
+    ChargeEntry *chargeEntry() const { return m_chargeEntry; }
+    // Save: refuses a closed bill, checks the amounts, posts the slip; on success the mode ends and
+    // the statement tab shows.
+    void cmdUpdateBill_Click();
+    // Posts the grid as one charge slip in one transaction; false after a failure (shown, nothing
+    // posted) or for a mode that is neither UPDATE BILL nor ADJUST BILL.
+    bool SaveCharges(const QString &mode);
+    // One doctor's fee line of the admission.
+    bool SaveDoctorCharge(const QString &doctorCode, const QString &amount);
+    // True when the revenue code is a doctor's fee (flag 'P', group 'F').
+    bool CheckIfDoctor(const QString &strDept);
+    // The items of a package into consecutive grid rows from the current one, one row added per item.
+    void LoadPackageItems(const QString &packageCode);
+    // True when no grid row but the given one holds the revenue code (exact letter case).
+    bool IsRevenueCodeUnique(qint16 row, const QString &revenueID);
 
     // Public methods the account and statement parts call.
     void LoadMedicareType();
@@ -146,6 +164,21 @@ public:
     void cmdClearanceSlip_Click();
     void cmdcancelClearanceslip_Click();
     void cmdAppPrint_Click();
+    // The buttons that hand the admission to other areas' windows, the entry tab's Cancel, the
+    // doctor-fee deletion and the loyalty-point redemption (ScreenDialogs.cpp).
+    void cmdDiscount_Click();
+    void cmdPackage_Click();
+    void cmdRUVCompute_Click();
+    void cmdLOAInfo_Click();
+    void cmdSpecialProcedure_Click();
+    void chkClaimBillSlip_Click();
+    void cmdCancel_Click();
+    void cmdCancel2_Click();
+    void cmdDeleteDoctor_Click();
+    // True when the lines of at least one doctor were deleted.
+    bool DeleteDoctorTransactions();
+    // "VR" a patient card's points, "DL" a doctor's; reverses a redemption in Adjust Bill.
+    void RedeemLoyaltyPoints(const QString &loyaltyCode);
     void LoadIPDControlNum();
     void InitializeApprovalGrid();
     void LoadScheduleOperation(const QString &admissionNumber);
@@ -236,11 +269,13 @@ private:
     void buildOptionBar();
     void buildTabs();
     void buildStatementTab(QWidget *page);
+    void buildChargeEntry(QLineEdit *gross);
     void buildMenus();
     // Adds the confirmation list's, the clearance tab's and the approval slip's own controls and
     // connects their handlers.
     void wireConfirmationAndSlips();
     void wireSlips();
+    void wireScreenDialogs();
     QLineEdit *addBox(QWidget *parent, const QString &name, bool readOnly = true);
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
     QMenu *addMenu(const QString &name, const QString &caption);
@@ -279,7 +314,7 @@ private:
     ui::BillGrid *m_grdPF = nullptr;
     ui::FlexGrid *m_grdRevenueEntry = nullptr;
     QLineEdit *m_txtRevenueEntry = nullptr;
-    bool m_programMove = false;
+    ChargeEntry *m_chargeEntry = nullptr;
     std::unique_ptr<statements::StatementSource> m_statementSource;
     statements::StatementCommands *m_statements = nullptr;
 };
@@ -295,5 +330,7 @@ qint64 takeClearanceCertNumber(db::Connection &connection);
 
 // Registers the screen with the patient finder and its report period with the date dialog.
 void registerInPatientScreen();
+// Registers the screen's own dialogs (the bill-up-to dialog).
+void registerAccountTabWindows();
 
 } // namespace inpatient

@@ -21,6 +21,21 @@ enum ListingType : qint32 {
     NationalityListing = 7,
     StationListing = 10,
     CivilStatusListing = 13,
+    // Charge entry: doctors (DoctorRecord), the exams of a department and the other revenue items of
+    // the section in OtherSectionID (listing 21). An exact code is taken at once, a text that one
+    // item matches (by code or by the start of its name) too; several matches open the pick list,
+    // none gives false without it. Only active doctors and items are found.
+    DoctorListing = 1,
+    AudioExamListing = 12,
+    CTExamListing = 14,
+    HSExamListing = 17,
+    LABExamListing = 18,
+    NuclearExamListing = 20,
+    OtherRevenueListing = 21,
+    PTExamListing = 23,
+    RTSExamListing = 25,
+    UltraSoundListing = 27,
+    XRayExamListing = 29,
 };
 bool SearchListing(companions::clsCodeSearch &codeSearch, const QString &searchText, qint32 listingType);
 

@@ -31,6 +31,12 @@ const Listing kBusinessClasses = {
     "SELECT IsNull(Description, '') AS Description, Code FROM Build_File..tbCoBusinessClass WHERE Description LIKE ? ORDER BY Description",
 };
 
+const Listing kCoMakers = {
+    "LIST OF CO-MAKERS",
+    "SELECT CoMakerCode AS Code, Name AS Description FROM Billing..tbParsCoMaker WHERE CoMakerCode = ?",
+    "SELECT Name AS Description, CoMakerCode AS Code FROM Billing..tbParsCoMaker WHERE Name LIKE ? ORDER BY Name",
+};
+
 // The code and description found for the text, exactly or from the pick list.
 std::optional<std::pair<QString, QString>> search(const Listing &l, const QString &text)
 {
@@ -71,6 +77,15 @@ bool clsSearch::SearchBusinessClass(const QString &text)
     if (!found)
         return false;
     std::tie(m_businessClassCode, m_businessClass) = *found;
+    return true;
+}
+
+bool clsSearch::SearchCoMaker(const QString &text)
+{
+    const auto found = search(kCoMakers, text);
+    if (!found)
+        return false;
+    std::tie(m_coMakerCode, m_coMakerDesc) = *found;
     return true;
 }
 

@@ -26,6 +26,10 @@ public:
     bool SearchApprovedBy(const QString &code);
     QString ApprovedBy() const { return m_approvedBy; }
     QString ApproveByName() const { return m_approveByName; }
+    // A co-maker of the build file: CoMakerCode() and CoMakerDesc() (the name on file).
+    bool SearchCoMaker(const QString &text);
+    QString CoMakerCode() const { return m_coMakerCode; }
+    QString CoMakerDesc() const { return m_coMakerDesc; }
 
     // An out-patient visit of the patient not yet consolidated into an admission, picked from the
     // list of the patient's visits; IDNum() then gives the visit number.
@@ -36,6 +40,8 @@ private:
     QString m_idNum;
     QString m_approvedBy;
     QString m_approveByName;
+    QString m_coMakerCode;
+    QString m_coMakerDesc;
     QString m_companyCode;
     QString m_companyName;
     QString m_businessClassCode;

@@ -1,5 +1,6 @@
 #include "frmOutPatient.h"
 
+#include "DiscountTab.h"
 #include "OutPatientStatementSource.h"
 
 #include "core/BillingScreenAdapter.h"
@@ -110,6 +111,10 @@ frmOutPatient::frmOutPatient(QWidget *parent) : QWidget(parent)
     buildTabs();
     // Designed with the Transaction Entry tab current.
     m_tabs->setCurrentIndex(2);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (index == 3)
+            ui::guard([this] { m_discountTab->enterTab(); });
+    });
 
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
@@ -414,27 +419,7 @@ void frmOutPatient::buildTabs()
         g->addLayout(row, 3, 0, 1, 2);
     }
     // Discount Computation.
-    {
-        auto *g = new QGridLayout(pages[3]);
-        auto *kinds = new QComboBox(pages[3]);
-        kinds->setObjectName(QStringLiteral("cmbDiscount"));
-        g->addWidget(kinds, 0, 0);
-        auto *senior = new QCheckBox(QStringLiteral("Senior Citizen"), pages[3]);
-        senior->setObjectName(QStringLiteral("chkSeniorCitizen"));
-        g->addWidget(senior, 0, 1);
-        g->addWidget(addBox(pages[3], QStringLiteral("txtSeniorCitizenID")), 0, 2);
-        auto *seniorGrid = new ui::FlexGrid(pages[3]);
-        seniorGrid->setObjectName(QStringLiteral("grdSeniorDiscount"));
-        g->addWidget(seniorGrid, 1, 0, 1, 3);
-        for (const char *name : {"txtRate", "txtTotalSenior", "txtTotalDue"})
-            g->addWidget(addBox(pages[3], QString::fromLatin1(name)), 2, g->count() % 3);
-        auto *row = new QHBoxLayout;
-        for (const auto &[name, caption] : {std::pair{"cmdRate", "Rate"}, std::pair{"cmdGo", "Go"}, std::pair{"cmdCompute", "Compute"},
-                                            std::pair{"cmdSaveDiscount", "Save"}, std::pair{"cmdPrintDiscount", "Print"},
-                                            std::pair{"cmdReprintDiscount", "Reprint"}, std::pair{"cmdCancelDiscount", "Cancel"}})
-            button(pages[3], name, caption, row);
-        g->addLayout(row, 3, 0, 1, 3);
-    }
+    m_discountTab = new DiscountTab(*this, pages[3]);
     // Account confirmation.
     {
         auto *l = new QVBoxLayout(pages[4]);
@@ -673,6 +658,8 @@ void frmOutPatient::LoadPHIC()
     QSignalBlocker quiet(phic);
     phic->setChecked(!rs.eof() && rs.value(QStringLiteral("isPHIC")).toInt() == 1);
 }
+
+void frmOutPatient::ResetDiscountComputation() { m_discountTab->ResetDiscountComputation(); }
 
 QString frmOutPatient::GetPackageName(const QString &idNum) const
 {

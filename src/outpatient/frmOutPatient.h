@@ -25,6 +25,8 @@ class StatementSource;
 
 namespace outpatient {
 
+class DiscountTab;
+
 // The out-patient billing screen: one visit's account. At most one is open; the patient finder sets
 // the two numbers, then selects the first tab, which loads the screen.
 class frmOutPatient : public QWidget {
@@ -67,6 +69,9 @@ public:
     void LoadOPDControlNum();
     void LoadMedicareType();
     QString GetPackageName(const QString &idNum) const;
+    // The discount tab: its computation in hand is dropped; the grid stays.
+    void ResetDiscountComputation();
+    DiscountTab *discountTab() const { return m_discountTab; }
 
     // The state the screen's other parts and its statement printing read.
     QString PatientFullName;
@@ -131,6 +136,7 @@ private:
     std::function<void()> m_leaveRegistry;
 
     QTabWidget *m_tabs = nullptr;
+    DiscountTab *m_discountTab = nullptr;
     QLabel *m_statusPanel = nullptr;
     std::unique_ptr<statements::StatementSource> m_statementSource;
     statements::StatementCommands *m_statements = nullptr;

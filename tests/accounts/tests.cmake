@@ -5,7 +5,10 @@ billing_add_test(test_accounts
     ${CMAKE_CURRENT_LIST_DIR}/ComponentsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateAccountTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConsolidationTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/RefundVoucherTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AllocationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LoyaltyTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MasterFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PromissoryNoteTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CoMakerEntryTest.cpp
   LIBS accounts)

@@ -234,8 +234,9 @@ TEST_F(ManualDiscount, TheTypeAndLevelArePickedFromTheirLists)
         enter(w.txtDiscountType(0));
         ASSERT_TRUE(w.grdHelpFile()->isVisible());
         EXPECT_EQ(w.intHelpMode, 1);
-        EXPECT_EQ(column(w.grdHelpFile(), 1).value(2), "EM - EMPLOYEE");
-        clickCell(w.grdHelpFile(), 2, 1);
+        const int em = int(column(w.grdHelpFile(), 1).indexOf("EM - EMPLOYEE"));
+        ASSERT_GE(em, 0);
+        clickCell(w.grdHelpFile(), em, 1);
         EXPECT_FALSE(w.grdHelpFile()->isVisible());
         EXPECT_EQ(w.txtDiscountType(0)->text(), "EM");
         EXPECT_EQ(w.txtDiscountType(1)->text(), "EMPLOYEE");

@@ -71,7 +71,7 @@ struct DiscountRates : ComputationsFixture {
 TEST_F(DiscountRates, ChoosingATypeListsItsRatesAndARowFillsTheFields)
 {
     EXPECT_EQ(window.windowTitle(), "Discount Rates");
-    ASSERT_EQ(types()->count(), 4);
+    ASSERT_EQ(types()->count(), 6);
     EXPECT_EQ(types()->itemText(0), "CF - SENIOR CITIZEN");
     EXPECT_EQ(types()->currentIndex(), -1);
 

@@ -3,6 +3,7 @@ billing_add_test(test_computations
     ${CMAKE_CURRENT_LIST_DIR}/FeesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscountRatesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscountEntryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DiscountComputationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PackageTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/BenefitTest.cpp
   LIBS computations shell)

@@ -47,7 +47,7 @@ TEST_F(DemoData, IsOneHospitalWithPatientsInEveryState)
     EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbPatient WHERE BillingDate IS NULL"), 14);
     EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbPatient WHERE BillingDate IS NOT NULL AND DcrDate IS NULL"), 9);
     EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbPatient WHERE DcrDate IS NOT NULL"), 9);
-    EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbOutPatient"), 33);
+    EXPECT_EQ(count("SELECT count(*) FROM Patient_Data.tbOutPatient"), 34);
     // Every ledger line belongs to a stay on file, and every open admission has charges.
     EXPECT_EQ(count("SELECT count(*) FROM Billing.tbBillDailyBill L WHERE NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient P"
                     " WHERE P.IDNum = L.IDNum) AND NOT EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient O WHERE O.IDNum = L.IDNum)"),

@@ -297,7 +297,8 @@ TEST(InPatientTabs, AccountConfirmationAsksEveryTime)
         EXPECT_EQ(s->tabs()->currentIndex(), 6);
         EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Department"));
         EXPECT_EQ(list->headerItem()->text(7), QStringLiteral("Item Code"));
-        EXPECT_FALSE(list->isEnabled());
+        EXPECT_TRUE(list->isEnabled()) << "filled with the admission's charges";
+        EXPECT_GT(list->topLevelItemCount(), 0);
         s->ShowTab(0);
     }
     EXPECT_EQ(f.prompter.dialogs.size(), 3);

@@ -5,8 +5,12 @@ billing_add_test(test_inpatient
     ${CMAKE_CURRENT_LIST_DIR}/InPatientTabsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientCloseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientEntryGridTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientChargeEntryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientSaveChargesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientStatementBarTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientConfirmationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientSlipsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientDialogsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientAccountTabsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientAccountButtonsTest.cpp
   LIBS inpatient finder shell)

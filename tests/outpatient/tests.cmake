@@ -2,4 +2,5 @@ billing_add_test(test_outpatient
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientOpeningTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientCloseTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DiscountTabTest.cpp
   LIBS outpatient inpatient finder shell)

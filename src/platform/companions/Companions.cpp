@@ -260,3 +260,15 @@ bool Doctor::Search(const QString &text)
 // --- end of the benefit window's members ---
 
 } // namespace companions
+
+namespace companions {
+
+std::optional<db::Money> clsCodeSearch::ItemListing::rate(const QString &rateClass) const
+{
+    const db::Money rates[] = {RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH};
+    if (rateClass.size() != 1 || rateClass[0] < u'A' || rateClass[0] > u'H')
+        return std::nullopt;
+    return rates[rateClass[0].unicode() - u'A'];
+}
+
+} // namespace companions

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -46,6 +47,28 @@ public:
     struct CivilStatusListing {
         QString ResultCode, CivilStatus;
     };
+    // A doctor (listing 1), an exam of a department (listings 12 to 29) or another revenue item of
+    // the section in OtherSectionID (listing 21): its code, names and prices per rate class.
+    struct ItemListing {
+        QString ResultCode;
+        QString Description;
+        QString LastName, FirstName;
+        db::Money RateA, RateB, RateC, RateD, RateE, RateF, RateG, RateH;
+        // The price of a rate class "A" to "H" (exact letter); nothing for any other text.
+        std::optional<db::Money> rate(const QString &rateClass) const;
+    };
+    ItemListing DoctorRecord;        // 1
+    ItemListing AudioExamRecord;     // 12
+    ItemListing CTExamRecord;        // 14
+    ItemListing HSExamRecord;        // 17
+    ItemListing LABExamRecord;       // 18
+    ItemListing NuclearExamRecord;   // 20
+    ItemListing OtherRevenueRecord;  // 21
+    ItemListing PTExamRecord;        // 23
+    ItemListing RTSExamRecord;       // 25
+    ItemListing UltraSoundRecord;    // 27
+    ItemListing XRayExamRecord;      // 29
+    QString OtherSectionID;
     AddressListing AddressRecord;          // listing type 0
     ReligionListing ReligionRecord;        // listing type 2
     CompanyListing CompanyRecord;          // listing type 3

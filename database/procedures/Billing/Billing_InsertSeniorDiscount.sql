@@ -1,0 +1,23 @@
+-- Prepares the per-item discount listing of a stay: its hospital charges per item and its doctors'
+-- fees per doctor, replacing what an earlier listing prepared.
+-- @IDNum VARCHAR(15)
+-- @SubType VARCHAR(5) = ''
+-- @DiscountType VARCHAR(5) = ''
+DELETE FROM tbBillDiscountItemWork WHERE IDNum = @IDNum;
+INSERT INTO tbBillDiscountItemWork (IDNum, RevenueID, ItemID, LocationID, Description, Charges, IsVATable)
+SELECT @IDNum, b.RevenueID, b.ItemID, coalesce(r.LocationID, ''),
+       coalesce(nullif(max(b.Description), ''), o.OtherRevenue, e.Description, r.Revenue, b.ItemID), SUM(b.Amount),
+       coalesce(r.IsVATable, 0)
+  FROM tbBillDailyBill b
+  LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
+  LEFT JOIN Build_File.tbCoOtherRevenue o ON o.RevenueID = b.RevenueID AND o.ItemID = b.ItemID
+  LEFT JOIN Build_File.tbCoExam e ON e.RevenueID = b.RevenueID AND e.ExamID = b.ItemID
+ WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
+ GROUP BY b.RevenueID, b.ItemID;
+INSERT INTO tbBillDiscountItemWork (IDNum, RevenueID, ItemID, LocationID, Description, Charges, IsVATable)
+SELECT @IDNum, 'MD', b.ItemID, '', coalesce(d.LastName || ', ' || d.FirstName, b.ItemID), SUM(b.Amount),
+       coalesce((SELECT IsVATable FROM Build_File.tbCoRevenueCode WHERE RevenueID = 'MD'), 0)
+  FROM tbBillDailyBill b
+  LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = b.ItemID
+ WHERE b.IDNum = @IDNum AND b.DrCr = 'P' AND b.Lgrp = 'F' AND b.RevenueID <> 'VT'
+ GROUP BY b.ItemID;

@@ -1,0 +1,10 @@
+-- Spends points of a patient's loyalty card on a stay (a negative amount gives them back): the
+-- card's row carries the points as a negative number and the redeemed amount.
+-- @HospNum VARCHAR(15)
+-- @IDNum VARCHAR(15)
+-- @UserID VARCHAR(20)
+-- @RefNum VARCHAR(20)
+-- @CardNumber VARCHAR(15)
+-- @Points MONEY
+INSERT INTO CardTransaction (CardNumber, IDNum, RefNum, Amount, Points, UserID, TransDate)
+VALUES (@CardNumber, @IDNum, @RefNum, @Points, -@Points, @UserID, tsql_getdate());

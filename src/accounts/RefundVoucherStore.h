@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace db {
+class Connection;
+}
+
+namespace accounts {
+
+// A refund voucher as it is saved and found: the return of an excess payment on one admission or
+// visit.
+struct RefundVoucher {
+    QString VoucherNum;
+    QString IDNum;
+    QString HospNum;
+    double RefundAmount = 0;
+    QString RefundType;  // the letter
+    QString DoctorCode;
+    QString AccountNum;
+    double WithHoldingTax = 0;
+    QString Recipient;
+    QString Relationship;
+    QString DoctorName;  // found only: "DR. Last, First"
+};
+
+// The refund types, one per option of the voucher window (0 to 6).
+struct RefundType {
+    QString caption;
+    QString letter;         // C is stored as D when a withholding tax is deducted
+    QString specification;  // the default specification text
+    bool doctor;            // the type asks for a doctor and computes a withholding tax
+    QString refundCode;     // revenue code of the refund line
+    QString offsetCode;     // revenue code of the offsetting line; empty: none
+};
+constexpr int RefundTypeCount = 7;
+const RefundType &refundType(int option);
+// The option of a stored letter (D selects the professional-fee option like C); -1 for another.
+int refundTypeOption(const QString &letter);
+// The one outside firm paid through option 4: the setting Refunds/OutsideFirm of the settings file.
+QString outsideFirmName();
+
+// Whether the voucher number counter has its row.
+bool CheckRefundVoucherCounter(db::Connection &connection);
+
+// Stores the voucher under its number (a stored one takes the new values). Throws DbError.
+void SaveRefundVoucher(db::Connection &connection, const RefundVoucher &voucher, const QString &employeeCode);
+
+// The voucher of a number as typed; nothing when none is stored under it.
+std::optional<RefundVoucher> LoadRefundVoucher(db::Connection &connection, const QString &voucherNum);
+
+// Posts the ledger lines of a new voucher, in the caller's transaction (one of its own without one):
+// the refund line and, for the types with an offsetting code, the negated offsetting line and its
+// specification in capitals. Throws DbError; nothing stays posted then.
+void PostRefundCharges(db::Connection &connection, const QString &voucherNum, const QString &idNum, const QString &hospNum,
+                       const QString &accountNum, const QString &letter, double amount, const QString &specification,
+                       const QString &employeeCode);
+
+// Issues a new voucher whole, in one transaction: takes the next number, saves the voucher under
+// it and posts its lines. Returns the number. Any failure rolls all of it back, the counter
+// included, and throws DbError.
+QString IssueRefundVoucher(db::Connection &connection, RefundVoucher voucher, const QString &specification,
+                           const QString &employeeCode);
+
+} // namespace accounts

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace ui {
+class FlexGrid;
+}
+
+namespace inpatient {
+
+// What a charge slip posts besides its grid rows.
+struct ChargeSlip {
+    QString patientType;   // "I" or "O"
+    QString idNum;
+    QString hospNum;
+    QString room;
+    QString employeeCode;
+    QStringList vatCodes;  // revenue codes of doctors' fees that get a VAT line in UPDATE BILL
+};
+
+// The doctor-fee revenue codes of the in-patient screen.
+QStringList inPatientDoctorFeeCodes();
+
+// The VAT share of a doctor's fee amount text: amount / 1.12 * 0.12, as plain number text of up to
+// 15 significant digits (not rounded to cents).
+QString doctorFeeVat(const QString &amountText);
+
+// Posts the rows of a Transaction Entry grid (those with a Dept. Code) as charge lines, with the VAT
+// line of each doctor's fee in UPDATE BILL, and takes one charge-slip number for the rows without a
+// Doc. Num. Everything runs in one transaction: a failure throws and leaves nothing posted and the
+// counter as it was. ADJUST BILL posts the amounts negated; another mode posts nothing (false).
+bool postChargeSlip(db::Connection &connection, const ui::FlexGrid &grid, const QString &mode, const ChargeSlip &slip);
+
+} // namespace inpatient

@@ -1,0 +1,140 @@
+// The Transaction Entry tab of the in-patient screen: the editor's wiring, Save and the posting of
+// the slip, and the package-item grid routines.
+#include "frmInPatient.h"
+
+#include "ChargeEntry.h"
+#include "ChargePosting.h"
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/TextRoutines.h"
+#include "grid/FlexGrid.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace inpatient {
+
+namespace {
+
+db::Connection &connection() { return core::userConnection(); }
+
+} // namespace
+
+void frmInPatient::buildChargeEntry(QLineEdit *gross)
+{
+    ChargeEntry::State state;
+    state.skip = &EntryColLocked;
+    state.lookup = &EntryColLookup;
+    state.filter = &EntryColKeyType;
+    state.mode = &BillMode;
+    state.lastDocNumber = &LastDocNumber;
+    ChargeEntry::Screen screen;
+    screen.inPatient = true;
+    screen.admissionNumber = [this] { return m_admissionNumber; };
+    screen.roomRate = [this] { return box(QStringLiteral("txtRoomRate"))->text(); };
+    screen.rateClass = [this] { return RoomClass; };
+    screen.surgicalFee = [this] { return SurgicalFee; };
+    screen.anesthesiologyFee = [this] { return AnesthesiologyFee; };
+    auto *save = control<QPushButton>(QStringLiteral("cmdUpdateBill"));
+    m_chargeEntry = new ChargeEntry(*m_grdRevenueEntry, *m_txtRevenueEntry, *gross, *save,
+                                    control<QPushButton>(QStringLiteral("cmdDeleteDoctor")), state, std::move(screen), this);
+    connect(save, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdUpdateBill_Click(); }); });
+}
+
+void frmInPatient::cmdUpdateBill_Click()
+{
+    appendRemark(QStringLiteral("Click Save (Transaction Entry Tab);"));
+    if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
+                   ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
+        return;
+    }
+    if (!m_chargeEntry->ValidateExamAmounts())
+        return;
+    if (!SaveCharges(BillMode))
+        return;
+    ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Icon::Information, QStringLiteral("Notification"));
+    optionButton(0)->setEnabled(true);
+    optionButton(1)->setEnabled(true);
+    BillMode.clear();
+    m_chargeEntry->leaveCell();
+    m_grdRevenueEntry->Clear();
+    ShowTab(0);
+}
+
+bool frmInPatient::SaveCharges(const QString &mode)
+{
+    const QString original = box(QStringLiteral("txtOriginalRoom"))->text().trimmed();
+    ChargeSlip slip;
+    slip.patientType = core::IsNumeric(m_admissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
+    slip.idNum = m_admissionNumber;
+    slip.hospNum = m_hospNum;
+    slip.room = original.isEmpty() ? box(QStringLiteral("txtRoom"))->text().trimmed() : original;
+    slip.employeeCode = core::g().EmployeeCode;
+    slip.vatCodes = inPatientDoctorFeeCodes();
+    ui::Hourglass busy;
+    try {
+        return postChargeSlip(connection(), *m_grdRevenueEntry, mode, slip);
+    } catch (const db::DbError &e) {
+        busy.restore();
+        ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
+    } catch (const std::exception &e) {
+        busy.restore();
+        ui::msgBox(QString::fromStdString(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
+    }
+    return false;
+}
+
+bool frmInPatient::SaveDoctorCharge(const QString &doctorCode, const QString &amount)
+{
+    connection().execute(db::Statement("BILLING..sp_PARS_SaveCharges  ?, ? ,  ?, '', 'MD' ,  ?, '1', ?,  ?, ?,  'P', ''")
+                             .arg(core::IsNumeric(m_admissionNumber) ? QStringLiteral("I") : QStringLiteral("O"))
+                             .arg(m_admissionNumber)
+                             .arg(m_hospNum)
+                             .arg(doctorCode)
+                             .arg(amount)
+                             .arg(core::g().EmployeeCode)
+                             .arg(box(QStringLiteral("txtOriginalRoom"))->text()));
+    return true;
+}
+
+bool frmInPatient::CheckIfDoctor(const QString &strDept)
+{
+    const db::Recordset rs = connection().execute(
+        db::Statement("SELECT TOP 1 RevenueID FROM BUILD_FILE..TBCOREVENUECODE WHERE RevenueID = ? AND DRCR = 'P' AND LGRP = 'F'").arg(strDept));
+    return !rs.eof();
+}
+
+void frmInPatient::LoadPackageItems(const QString &packageCode)
+{
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_SearchPackage ?").arg(packageCode));
+    for (; !rs.eof(); rs.moveNext()) {
+        m_grdRevenueEntry->AddItem();
+        const int row = m_grdRevenueEntry->Row();
+        m_grdRevenueEntry->setTextMatrix(row, 1, rs.text(QStringLiteral("RevenueID")));
+        m_grdRevenueEntry->setTextMatrix(row, 2, rs.text(QStringLiteral("ItemID")));
+        m_grdRevenueEntry->setTextMatrix(row, 4, rs.text(QStringLiteral("Description")));
+        m_grdRevenueEntry->setTextMatrix(row, 5, core::formatNumber(rs.money(QStringLiteral("Price")), QStringLiteral("#,##0.00")));
+        m_grdRevenueEntry->setTextMatrix(row, 6, rs.text(QStringLiteral("Quantity")));
+        m_grdRevenueEntry->setTextMatrix(row, 12, rs.text(QStringLiteral("DrCr")));
+        moveEntryCell(row + 1, m_grdRevenueEntry->Col());
+    }
+}
+
+bool frmInPatient::IsRevenueCodeUnique(qint16 row, const QString &revenueID)
+{
+    m_grdRevenueEntry->setUpdatesEnabled(false);
+    bool unique = true;
+    for (int r = 1; r < m_grdRevenueEntry->Rows() && unique; ++r)
+        unique = r == row || m_grdRevenueEntry->TextMatrix(r, 1) != revenueID;
+    m_grdRevenueEntry->setUpdatesEnabled(true);
+    return unique;
+}
+
+} // namespace inpatient

@@ -1,0 +1,326 @@
+#include "frmInPatient.h"
+
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/Transaction.h"
+#include "grid/FlexGrid.h"
+#include "lookup/clsRevenueCode.h"
+#include "platform/companions/Companions.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace inpatient {
+
+namespace {
+
+db::Connection &connection() { return core::userConnection(); }
+
+QString employeeCode()
+{
+    const auto &g = core::g();
+    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
+}
+
+} // namespace
+
+void frmInPatient::wireScreenDialogs()
+{
+    // The package button stands with the entry tab's other buttons.
+    auto *entry = qobject_cast<QGridLayout *>(findChild<QGroupBox *>(QStringLiteral("FraOptions(2)"))->layout());
+    auto *package = new QPushButton(QStringLiteral("&Package Entry"), entry->parentWidget());
+    package->setObjectName(QStringLiteral("cmdPackage"));
+    QLayoutItem *buttons = entry->itemAtPosition(3, 0);
+    if (auto *row = buttons ? qobject_cast<QHBoxLayout *>(buttons->layout()) : nullptr)
+        row->insertWidget(std::max(0, row->indexOf(control<QPushButton>(QStringLiteral("cmdRUVCompute")))), package);
+    else
+        entry->addWidget(package, entry->rowCount(), 0);
+    // The LOA details and Cancel on the Close/Open Account tab.
+    auto *account = findChild<QGroupBox *>(QStringLiteral("FraOptions(4)"));
+    auto *loa = new QPushButton(QStringLiteral("Additional LOA Information"), account);
+    loa->setObjectName(QStringLiteral("cmdLOAInfo"));
+    auto *cancel2 = new QPushButton(QStringLiteral("&Cancel"), account);
+    cancel2->setObjectName(QStringLiteral("cmdCancel2"));
+    auto *accountRow = new QHBoxLayout;
+    accountRow->addWidget(loa);
+    accountRow->addStretch(1);
+    accountRow->addWidget(cancel2);
+    qobject_cast<QGridLayout *>(account->layout())->addLayout(accountRow, 15, 0, 1, 4);
+    // The claim-slip notice in the header.
+    auto *header = findChild<QGroupBox *>(QStringLiteral("fraHeader"));
+    auto *claim = new QCheckBox(QStringLiteral("Send Claim Slip Notice"), header);
+    claim->setObjectName(QStringLiteral("chkClaimBillSlip"));
+    qobject_cast<QGridLayout *>(header->layout())->addWidget(claim, 4, 0, 1, 3);
+
+    auto clicked = [this](const char *name, void (frmInPatient::*handler)()) {
+        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
+                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
+    };
+    clicked("cmdDiscount", &frmInPatient::cmdDiscount_Click);
+    clicked("cmdPackage", &frmInPatient::cmdPackage_Click);
+    clicked("cmdRUVCompute", &frmInPatient::cmdRUVCompute_Click);
+    clicked("cmdLOAInfo", &frmInPatient::cmdLOAInfo_Click);
+    clicked("cmdSpecialProcedure", &frmInPatient::cmdSpecialProcedure_Click);
+    clicked("cmdCancel", &frmInPatient::cmdCancel_Click);
+    clicked("cmdCancel2", &frmInPatient::cmdCancel2_Click);
+    clicked("cmdDeleteDoctor", &frmInPatient::cmdDeleteDoctor_Click);
+    connect(control<QPushButton>(QStringLiteral("cmdRedeem")), &QPushButton::clicked, this,
+            [this] { ui::guard([this] { RedeemLoyaltyPoints(QStringLiteral("VR")); }); });
+    connect(control<QPushButton>(QStringLiteral("cmdRedeemDL")), &QPushButton::clicked, this,
+            [this] { ui::guard([this] { RedeemLoyaltyPoints(QStringLiteral("DL")); }); });
+    // The clerk's click only: the claim-slip window unticks the box from the program.
+    connect(claim, &QCheckBox::clicked, this, [this] { ui::guard([this] { chkClaimBillSlip_Click(); }); });
+}
+
+// ---- windows of other areas ---------------------------------------------------------------------
+
+void frmInPatient::cmdDiscount_Click()
+{
+    const auto &g = core::g();
+    core::openDialog(QStringLiteral("frmDiscountComputation"),
+                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
+                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
+                      {QStringLiteral("RoomNo"), box(QStringLiteral("txtRoom"))->text()},
+                      {QStringLiteral("Account"), box(QStringLiteral("txtAccountTransfer(3)"))->text()},
+                      {QStringLiteral("LastName"), box(QStringLiteral("txtPatientName(0)"))->text()},
+                      {QStringLiteral("FirstName"), box(QStringLiteral("txtPatientName(1)"))->text()},
+                      {QStringLiteral("MiddleName"), box(QStringLiteral("txtPatientName(2)"))->text()},
+                      {QStringLiteral("PerItemVisible"), g.ClientName == QLatin1String("KEPO") || g.isHMOItemized}},
+                     core::OpenMode::Modal);
+}
+
+void frmInPatient::cmdPackage_Click()
+{
+    db::Recordset rs = connection().execute(db::Statement("Select Sex from Patient_Data..tbmaster Where HospNum = ?").arg(m_hospNum));
+    const QString sex = rs.eof() ? QString() : rs.text(QStringLiteral("Sex"));
+    core::openDialog(QStringLiteral("frmPackageEntry"),
+                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
+                      {QStringLiteral("Gender"), sex},
+                      {QStringLiteral("Room"), box(QStringLiteral("txtRoom"))->text()},
+                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
+                      {QStringLiteral("AccountNum"), box(QStringLiteral("txtAccountTransfer(3)"))->text()},
+                      {QStringLiteral("windowTitle"), windowTitle()}},
+                     core::OpenMode::Modeless);
+}
+
+void frmInPatient::cmdRUVCompute_Click()
+{
+    db::Recordset rs = connection().execute(db::Statement("Billing..spBilling_ComputeRUV ?").arg(box(QStringLiteral("txtIDNum"))->text()));
+    if (rs.eof()) {
+        ui::msgBox(QStringLiteral("There is no procedure to be computed with RUV Amount!"), ui::Buttons::OK, ui::Icon::None, QStringLiteral("MESSAGE"));
+        return;
+    }
+    core::openDialog(QStringLiteral("frmRUVComputation"),
+                     {{QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
+                      {QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
+                      {QStringLiteral("LastName"), box(QStringLiteral("txtPatientName(0)"))->text()},
+                      {QStringLiteral("FirstName"), box(QStringLiteral("txtPatientName(1)"))->text()},
+                      {QStringLiteral("MiddleName"), box(QStringLiteral("txtPatientName(2)"))->text()},
+                      {QStringLiteral("Room"), box(QStringLiteral("txtRoom"))->text()}},
+                     core::OpenMode::Modal);
+}
+
+void frmInPatient::cmdLOAInfo_Click()
+{
+    const QString name = box(QStringLiteral("txtPatientName(0)"))->text() + QStringLiteral(", ") + box(QStringLiteral("txtPatientName(1)"))->text()
+                         + QStringLiteral(" ") + box(QStringLiteral("txtPatientName(2)"))->text();
+    core::openDialog(QStringLiteral("frmLOAInfo"),
+                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
+                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
+                      {QStringLiteral("PatientName"), name},
+                      {QStringLiteral("AccountName"), AccountCompanyName},
+                      {QStringLiteral("AccountNum"), box(QStringLiteral("txtAccount"))->property("Tag").toString()}},
+                     core::OpenMode::Modal);
+}
+
+void frmInPatient::cmdSpecialProcedure_Click()
+{
+    appendRemark(QStringLiteral("Click Special Procedure (Transaction Entry Tab);"));
+    core::openDialog(QStringLiteral("frmSpecialProcedures"), {{QStringLiteral("AdmissionNumber"), m_admissionNumber}}, core::OpenMode::Modal);
+}
+
+void frmInPatient::chkClaimBillSlip_Click()
+{
+    if (control<QCheckBox>(QStringLiteral("chkClaimBillSlip"))->checkState() != Qt::Checked)
+        return;
+    const QString name = box(QStringLiteral("txtPatientName(1)"))->text() + QStringLiteral(" ") + box(QStringLiteral("txtPatientName(2)"))->text()
+                         + QStringLiteral(" ") + box(QStringLiteral("txtPatientName(0)"))->text();
+    core::openDialog(QStringLiteral("frmBillClaimSlip"),
+                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
+                      {QStringLiteral("PatientName"), name},
+                      {QStringLiteral("RoomNo"), box(QStringLiteral("txtRoom"))->text()}},
+                     core::OpenMode::Modeless);
+}
+
+// ---- Cancel -----------------------------------------------------------------------------------------
+
+void frmInPatient::cmdCancel_Click()
+{
+    const auto &g = core::g();
+    appendRemark(QStringLiteral("Click Cancel (Transaction Entry Tab);"));
+    optionButton(0)->setEnabled(g.CanUpdateBill);
+    optionButton(1)->setEnabled(g.CanAdjustBill);
+    BillMode.clear();
+    m_grdRevenueEntry->Clear();
+    control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);
+    ShowTab(0);
+}
+
+void frmInPatient::cmdCancel2_Click()
+{
+    appendRemark(QStringLiteral("Click Cancel (Close/Open Account Tab);"));
+    ShowTab(0);
+}
+
+// ---- doctor-fee deletion ---------------------------------------------------------------------------
+
+void frmInPatient::cmdDeleteDoctor_Click()
+{
+    const auto &g = core::g();
+    appendRemark(QStringLiteral("Click Delete Medical Transaction (Transaction Entry Tab);"));
+    if (ui::msgBox(QStringLiteral("This action cannot be undone. Are you sure?"), ui::Buttons::YesNo, ui::Icon::Critical,
+                   QStringLiteral("Warning!"), 1)
+        != ui::Answer::Yes)
+        return;
+    auto *button = control<QPushButton>(QStringLiteral("cmdDeleteDoctor"));
+    if (!DeleteDoctorTransactions()) {
+        ui::msgBox(QStringLiteral("No Record was deleted."));
+        button->setEnabled(false);
+        return;
+    }
+    ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
+    // The mode buttons follow the user's rights, as after Cancel.
+    optionButton(0)->setEnabled(g.CanUpdateBill);
+    optionButton(1)->setEnabled(g.CanAdjustBill);
+    button->setEnabled(false);
+    BillMode.clear();
+    m_grdRevenueEntry->Clear();
+    ShowTab(0);
+}
+
+bool frmInPatient::DeleteDoctorTransactions()
+{
+    ui::Hourglass busy;
+    const QString patientType = core::IsNumeric(m_admissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
+    const QString payments = patientType == QLatin1String("I") ? QStringLiteral("BILLING..BillingOthersSOA") : QStringLiteral("BILLING..OPBillingOthersSOA");
+    int deleted = 0;
+    try {
+        for (int row = 1; row < m_grdRevenueEntry->Rows(); ++row) {
+            if (m_grdRevenueEntry->TextMatrix(row, 1).trimmed() != QLatin1String("MD"))
+                continue;
+            const QString doctor = m_grdRevenueEntry->TextMatrix(row, 2);
+            db::Recordset paid = connection().execute(
+                db::Statement(QStringLiteral("SELECT RefNum From %1 WHERE IDNUM = ? AND DrCr = 'P' AND ItemID = ? AND Lgrp = 'S' ").arg(payments))
+                    .arg(m_admissionNumber)
+                    .arg(doctor));
+            if (!paid.eof()) {
+                busy.restore();
+                ui::msgBox(QStringLiteral("A payment has been made for this doctor with O.R.# ") + paid.text(QStringLiteral("RefNum")), ui::Buttons::OK,
+                           ui::Icon::Critical, QStringLiteral("Warning!"));
+                // The doctors deleted before this one stay deleted, and are reported as such.
+                return deleted > 0;
+            }
+            connection().execute(
+                db::Statement("BILLING..spBilling_DeleteDoctorTransaction  ?,  ?,  ?").arg(m_admissionNumber).arg(doctor).arg(patientType));
+            ++deleted;
+        }
+    } catch (const std::exception &e) {
+        busy.restore();
+        ui::msgBox(QString::fromUtf8(e.what()), ui::Buttons::OK, ui::Icon::None, QStringLiteral("Message"));
+        return deleted > 0;
+    }
+    return deleted > 0;
+}
+
+// ---- loyalty points -----------------------------------------------------------------------------------
+
+void frmInPatient::RedeemLoyaltyPoints(const QString &loyaltyCode)
+{
+    const bool doctor = loyaltyCode != QLatin1String("VR");
+    const QString idNum = box(QStringLiteral("txtIDNum"))->text();
+    const QString hospNum = box(QStringLiteral("txtHospNum"))->text();
+    QString itemID, cardNo, refnum;
+    db::Money amount;
+    if (BillMode != QLatin1String("ADJUST BILL")) {
+        db::Money services, discount;
+        db::Recordset bill = connection().execute(db::Statement("BILLING..sp_PARS_ComputeHospitalBill_Loyalty ?").arg(idNum));
+        if (!bill.eof()) {
+            services = bill.money(QStringLiteral("Services"));
+            discount = bill.money(QStringLiteral("Discount"));
+        }
+        if (!discount.isZero()) {
+            ui::msgBox(QStringLiteral("Redemtion of points is not allowed because the patient availed of other discounts."), ui::Icon::Information);
+            return;
+        }
+        if (services <= db::Money())
+            return;
+        const core::DialogResult result = core::openDialog(QStringLiteral("frmLoyaltyCardRedeem"),
+                                                           {{QStringLiteral("LoyaltyCode"), loyaltyCode},
+                                                            {QStringLiteral("UsedPoints"), QVariant::fromValue(db::Money())},
+                                                            {QStringLiteral("Amount"), QVariant::fromValue(db::Money())},
+                                                            {QStringLiteral("ChargeSlip"), QVariant::fromValue(services)},
+                                                            {QStringLiteral("CardNo"), QString()}},
+                                                           core::OpenMode::Modal);
+        if (result.properties.value(QStringLiteral("Accepted")).toBool()) {
+            cardNo = result.properties.value(QStringLiteral("CardNo")).toString();
+            amount = db::Money::fromVariant(result.properties.value(QStringLiteral("Amount")));
+        }
+        if (amount.isZero())
+            return;
+        itemID = doctor ? cardNo : QString();
+    } else {
+        companions::clsBilling *billing = core::g().BillingClass;
+        if (!billing)
+            throw db::DbError(QStringLiteral("The billing component is not connected."));
+        lookup::clsRevenueCode &posted = lookup::BillingRevenueCode(*billing);
+        if (!posted.ValidatePostedTransactions(QStringLiteral("I"), loyaltyCode, idNum))
+            return;
+        itemID = posted.ItemID();
+        refnum = posted.Refnum();
+        amount = -posted.Amount().rounded(2, db::Rounding::HalfAwayFromZero);
+        cardNo = doctor ? posted.ItemID() : hospNum;
+    }
+    // The credit line and the points spent (or given back) stand or fall together.
+    ui::Hourglass busy;
+    core::inTransaction(connection(), [&] {
+        connection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
+                                 .arg(QStringLiteral("I"))
+                                 .arg(idNum)
+                                 .arg(hospNum)
+                                 .arg(loyaltyCode)
+                                 .arg(itemID)
+                                 .arg(core::formatNumber(amount, QStringLiteral("0.00")))
+                                 .arg(employeeCode())
+                                 .arg(box(QStringLiteral("txtRoom"))->text()));
+        if (doctor)
+            connection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
+                                     .arg(cardNo)
+                                     .arg(idNum)
+                                     .arg(QStringLiteral("I"))
+                                     .arg(refnum)
+                                     .num(amount));
+        else
+            connection().execute(db::Statement("BILLING..spCash_Insert_CardTransaction_Deduct ?, ?, ?, ?, ?,?")
+                                     .arg(hospNum)
+                                     .arg(idNum)
+                                     .arg(employeeCode())
+                                     .arg(idNum)
+                                     .arg(cardNo)
+                                     .num(amount));
+    });
+}
+
+} // namespace inpatient

@@ -1,0 +1,607 @@
+#include "DiscountTab.h"
+
+#include "frmOutPatient.h"
+
+#include "core/DiscountKinds.h"
+#include "core/Globals.h"
+#include "core/Lookups.h"
+#include "core/NumberSeries.h"
+#include "core/Numbers.h"
+#include "core/TextRoutines.h"
+#include "core/Transaction.h"
+#include "grid/FlexGrid.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageBox.h"
+#include "reports/ReportRoutines.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace outpatient {
+
+namespace {
+
+constexpr int kRevenueCol = 0, kDepartmentCol = 1, kGrossCol = 2, kDiscountCol = 3;
+const QString kImportant = QStringLiteral("Important");
+const QString kMessage = QStringLiteral("Message");
+const QString kTotalCaption = QStringLiteral("Total Computed Discount");
+
+db::Connection &connection() { return core::userConnection(); }
+
+QString employeeCode()
+{
+    const auto &g = core::g();
+    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
+}
+
+QString employeeName()
+{
+    const auto &g = core::g();
+    return g.CurrentUser ? g.CurrentUser->employeename() : QString();
+}
+
+QString cell(db::Money amount) { return core::formatNumber(amount, QStringLiteral("0.00")); }
+
+// An amount of a discount line: plain, a blank before a number that is not negative.
+QString lineAmount(db::Money amount)
+{
+    const QString plain = amount.toPlainString();
+    return amount.isNegative() ? plain : QStringLiteral(" ") + plain;
+}
+
+bool isRateKind(const QString &kind)
+{
+    static const QStringList kinds{"CE", "CG", "CI", "CK", "CL", "RC", "DS", "CH"};
+    return kinds.contains(kind);
+}
+bool isEmployeeKind(const QString &kind)
+{
+    static const QStringList kinds{"DC", "CQ", "ED", "36"};
+    return kinds.contains(kind);
+}
+bool isPlainKind(const QString &kind)
+{
+    static const QStringList kinds{"CX", "CW", "RW", "PD"};
+    return kinds.contains(kind);
+}
+
+QString describe(const std::exception &e)
+{
+    if (const auto *dbError = dynamic_cast<const db::DbError *>(&e))
+        return dbError->description();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+DiscountTab::DiscountTab(frmOutPatient &screen, QWidget *page) : QObject(page), m_screen(screen)
+{
+    auto *g = new QGridLayout(page);
+    auto *label = new QLabel(QStringLiteral("Discount Type"), page);
+    label->setObjectName(QStringLiteral("Label37"));
+    g->addWidget(label, 0, 0);
+    m_cmbDiscount = new QComboBox(page);
+    m_cmbDiscount->setObjectName(QStringLiteral("cmbDiscount"));
+    m_cmbDiscount->setMinimumWidth(260);
+    g->addWidget(m_cmbDiscount, 0, 1);
+    m_cmdGo = new QPushButton(QStringLiteral("Go"), page);
+    m_cmdGo->setObjectName(QStringLiteral("cmdGo"));
+    g->addWidget(m_cmdGo, 0, 2);
+
+    m_fmeRate = new QGroupBox(QStringLiteral(" Disc Rate "), page);
+    m_fmeRate->setObjectName(QStringLiteral("fmeRate"));
+    auto *rate = new QHBoxLayout(m_fmeRate);
+    m_txtRate = new QLineEdit(QStringLiteral("5"), m_fmeRate);
+    m_txtRate->setObjectName(QStringLiteral("txtRate"));
+    m_txtRate->setAlignment(Qt::AlignRight);
+    m_txtRate->installEventFilter(this);
+    rate->addWidget(m_txtRate);
+    m_cmdRate = new QWidget(m_fmeRate);
+    m_cmdRate->setObjectName(QStringLiteral("cmdRate"));
+    auto *arrows = new QVBoxLayout(m_cmdRate);
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    m_rateUp = new QToolButton(m_cmdRate);
+    m_rateUp->setObjectName(QStringLiteral("cmdRateUp"));
+    m_rateUp->setArrowType(Qt::UpArrow);
+    m_rateDown = new QToolButton(m_cmdRate);
+    m_rateDown->setObjectName(QStringLiteral("cmdRateDown"));
+    m_rateDown->setArrowType(Qt::DownArrow);
+    arrows->addWidget(m_rateUp);
+    arrows->addWidget(m_rateDown);
+    rate->addWidget(m_cmdRate);
+    g->addWidget(m_fmeRate, 0, 3);
+
+    m_chkSeniorCitizen = new QCheckBox(QStringLiteral("Senior Citizen"), page);
+    m_chkSeniorCitizen->setObjectName(QStringLiteral("chkSeniorCitizen"));
+    g->addWidget(m_chkSeniorCitizen, 1, 0);
+    m_txtSeniorCitizenID = new QLineEdit(page);
+    m_txtSeniorCitizenID->setObjectName(QStringLiteral("txtSeniorCitizenID"));
+    m_txtSeniorCitizenID->installEventFilter(this);
+    g->addWidget(m_txtSeniorCitizenID, 1, 1);
+
+    m_grid = new ui::FlexGrid(page);
+    m_grid->setObjectName(QStringLiteral("grdSeniorDiscount"));
+    g->addWidget(m_grid, 2, 0, 1, 4);
+    m_txtEntry = new QLineEdit(page);
+    m_txtEntry->setObjectName(QStringLiteral("txtEntry"));
+    m_txtEntry->installEventFilter(this);
+    ui::KeyPreview::keepEnter(m_txtEntry);
+    m_txtEntry->hide();
+
+    m_lblDiscount = new QLabel(kTotalCaption, page);
+    m_lblDiscount->setObjectName(QStringLiteral("lblDiscount"));
+    g->addWidget(m_lblDiscount, 3, 0, 1, 2);
+    m_txtTotalSenior = new QLineEdit(page);
+    m_txtTotalSenior->setObjectName(QStringLiteral("txtTotalSenior"));
+    m_txtTotalSenior->setReadOnly(true);
+    m_txtTotalSenior->setAlignment(Qt::AlignRight);
+    g->addWidget(m_txtTotalSenior, 3, 2, 1, 2);
+
+    auto *buttons = new QHBoxLayout;
+    auto button = [&](const char *name, const char *caption) {
+        auto *b = new QPushButton(QString::fromLatin1(caption), page);
+        b->setObjectName(QString::fromLatin1(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    m_cmdCompute = button("cmdCompute", "Compute   ");
+    m_cmdSave = button("cmdSaveDiscount", "&Save   ");
+    m_cmdPrint = button("cmdPrintDiscount", "Save/&Print");
+    m_cmdReprint = button("cmdReprintDiscount", "&Reprint ");
+    m_cmdCancel = button("cmdCancelDiscount", "&Cancel  ");
+    g->addLayout(buttons, 4, 0, 1, 4);
+
+    InitializeDiscountGrid();
+    setInHand(false);
+
+    auto on = [this](auto *sender, auto signal, void (DiscountTab::*handler)()) {
+        connect(sender, signal, this, [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
+    };
+    on(m_cmdGo, &QPushButton::clicked, &DiscountTab::cmdGo_Click);
+    on(m_cmdCompute, &QPushButton::clicked, &DiscountTab::cmdCompute_Click);
+    on(m_cmdSave, &QPushButton::clicked, &DiscountTab::cmdSaveDiscount_Click);
+    on(m_cmdPrint, &QPushButton::clicked, &DiscountTab::cmdPrintDiscount_Click);
+    on(m_cmdReprint, &QPushButton::clicked, &DiscountTab::cmdReprintDiscount_Click);
+    on(m_cmdCancel, &QPushButton::clicked, &DiscountTab::cmdCancelDiscount_Click);
+    on(m_rateUp, &QToolButton::clicked, &DiscountTab::cmdRate_UpClick);
+    on(m_rateDown, &QToolButton::clicked, &DiscountTab::cmdRate_DownClick);
+    on(m_grid, &ui::FlexGrid::Click, &DiscountTab::grdSeniorDiscount_Click);
+    on(m_chkSeniorCitizen, &QCheckBox::clicked, &DiscountTab::chkSeniorCitizen_Click);
+}
+
+bool DiscountTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_txtEntry) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui::guard([this] { txtEntry_Enter(); });
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == m_txtRate) {
+            bool refused = false;
+            ui::guard([&] { refused = txtRate_Validate(); });
+            if (refused)
+                m_txtRate->setFocus();
+        } else if (watched == m_txtSeniorCitizenID) {
+            ui::guard([this] { txtSeniorCitizenID_Validate(); });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- entering, Go and Compute ------------------------------------------------------------------
+
+void DiscountTab::enterTab()
+{
+    SelectedDiscountKind.clear();
+    db::Recordset kinds = connection().execute(db::Statement("Billing..sp_Billing_DiscType ?, ?").arg("3").arg(""));
+    if (kinds.eof())
+        return;
+    m_cmbDiscount->clear();
+    m_cmbDiscount->addItem(QString());
+    for (; !kinds.eof(); kinds.moveNext())
+        m_cmbDiscount->addItem(kinds.text(QStringLiteral("DiscountType")));
+    m_cmdCompute->setEnabled(false);
+    m_cmbDiscount->setCurrentIndex(0);
+}
+
+void DiscountTab::cmdGo_Click()
+{
+    const QString kind = core::discountKindOf(m_cmbDiscount->currentText());
+    if (isRateKind(kind)) {
+        m_fmeRate->show();
+        m_cmdCompute->setEnabled(true);
+        m_txtRate->setFocus();
+    } else if (kind.trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("Please choose Discount Type first."), ui::Icon::Information, kImportant);
+        m_cmbDiscount->setFocus();
+    } else {
+        m_cmdCompute->setEnabled(true);
+        m_fmeRate->hide();
+    }
+}
+
+void DiscountTab::cmdCompute_Click()
+{
+    const QString entry = m_cmbDiscount->currentText();
+    SelectedDiscountKind = core::discountKindOf(entry);
+    SelectedDiscountName = core::discountNameOf(entry);
+    const QString &kind = SelectedDiscountKind;
+    if (!kind.isEmpty()) {
+        m_cmbDiscount->setEnabled(false);
+        m_cmdCompute->setEnabled(false);
+        m_lblDiscount->setText(QStringLiteral("TOTAL COMPUTED ") + SelectedDiscountName);
+        if (kind == QLatin1String("CF") && !core::IsSeniorCitizen(m_screen.IDNum())) {
+            ui::msgBox(QStringLiteral("Patient is not a senior citizen. Please refer to admitting section. "), ui::Icon::Information);
+            ResetDiscountType();
+            return;
+        }
+        if (isEmployeeKind(kind) && !core::IsEmployeeAccount(m_screen.IDNum(), kind)) {
+            ui::msgBox(QStringLiteral("Patient's account is not under an employee account."), ui::Icon::Information,
+                       QStringLiteral("Information"));
+            ResetDiscountType();
+            return;
+        }
+        if (kind == QLatin1String("CF") || isEmployeeKind(kind) || isPlainKind(kind) || isRateKind(kind)) {
+            m_txtTotalSenior->setText(core::formatNumber(GetSeniorDiscount(), QStringLiteral("#,##0.00")));
+            InitializeDiscountGrid();
+            DiscountRate = isRateKind(kind) ? core::ToDouble(m_txtRate->text()) / 100.0 : 0.0;
+            LoadDiscountBreakdown(kind, DiscountRate);
+            setInHand(true);
+            return;
+        }
+    }
+    ui::msgBox(QStringLiteral("Please select discount type."), ui::Icon::Information, kImportant);
+    ResetDiscountType();
+    m_txtTotalSenior->setText(QStringLiteral("0.00"));
+    SelectedDiscountKind.clear();
+    SelectedDiscountName.clear();
+}
+
+void DiscountTab::LoadDiscountBreakdown(const QString &kind, double rate)
+{
+    DiscountTotal = db::Money();
+    db::Recordset rows = connection().execute(
+        db::Statement("Billing..sp_BILLING_SeniorDiscount ?, ?, ?").arg(m_screen.IDNum()).arg(kind).num(rate));
+    for (int r = 1; !rows.eof(); rows.moveNext(), ++r) {
+        m_grid->setRows(m_grid->Rows() + 1);
+        // A missing amount counts as 0.
+        const db::Money gross = db::Money::fromVariant(rows.value(QStringLiteral("Gross")));
+        const db::Money discount = db::Money::fromVariant(rows.value(QStringLiteral("Discount")));
+        m_grid->setTextMatrix(r, kRevenueCol, rows.text(QStringLiteral("RevenueID")));
+        m_grid->setTextMatrix(r, kDepartmentCol, rows.text(QStringLiteral("Department")));
+        m_grid->setTextMatrix(r, kGrossCol, cell(gross));
+        m_grid->setTextMatrix(r, kDiscountCol, cell(discount));
+        DiscountTotal += discount;
+    }
+}
+
+db::Money DiscountTab::GetSeniorDiscount()
+{
+    db::Recordset rs = connection().execute(
+        db::Statement("Select Billing.dbo.fn_GetSeniorDiscount(?, ?) as Discount").arg(m_screen.IDNum()).arg(SelectedDiscountKind));
+    return rs.eof() ? db::Money() : db::Money::fromVariant(rs.value(QStringLiteral("Discount")));
+}
+
+void DiscountTab::InitializeDiscountGrid()
+{
+    m_grid->Clear();
+    m_grid->setFixedCols(1);
+    m_grid->setFixedRows(1);
+    m_grid->setCols(4);
+    m_grid->setRows(2);
+    const int widths[] = {0, 4000, 2000, 2000};
+    const char *headers[] = {"", "DEPARTMENT", "GROSS AMOUNT", "DISCOUNT"};
+    for (int c = 0; c < 4; ++c) {
+        m_grid->setColWidth(c, widths[c]);
+        m_grid->setTextMatrix(0, c, QString::fromLatin1(headers[c]));
+    }
+    for (int c = 0; c < 4; ++c)
+        m_grid->setTextMatrix(1, c, QString());
+}
+
+// ---- the rate ----------------------------------------------------------------------------------
+
+void DiscountTab::cmdRate_DownClick()
+{
+    const double rate = core::ToDouble(m_txtRate->text());
+    if (rate - 1 >= 0) {
+        m_txtRate->setText(core::plainNumber(rate - 1));
+        ApplyDiscountRate((rate - 1) / 100.0);
+    } else {
+        ui::msgBox(QStringLiteral("Discount rate cannot be lesser than Zero(0)."), ui::Icon::Critical, kMessage);
+    }
+}
+
+void DiscountTab::cmdRate_UpClick()
+{
+    const double rate = core::ToDouble(m_txtRate->text());
+    if (rate + 1 <= 100) {
+        m_txtRate->setText(core::plainNumber(rate + 1));
+        ApplyDiscountRate((rate + 1) / 100.0);
+    } else {
+        ui::msgBox(QStringLiteral("Discount rate cannot be greater than 100 Percent."), ui::Icon::Critical, kMessage);
+    }
+}
+
+bool DiscountTab::txtRate_Validate()
+{
+    if (core::ToDouble(m_txtRate->text()) >= 1) {
+        m_cmdCompute->setEnabled(true);
+        return false;
+    }
+    ui::msgBox(QStringLiteral("Please enter valid discount rate."), ui::Icon::Critical, kImportant);
+    m_txtRate->setText(QStringLiteral("5"));
+    m_cmdCompute->setEnabled(false);
+    return true;
+}
+
+void DiscountTab::ApplyDiscountRate(double rate)
+{
+    DiscountRate = rate;
+    if (m_grid->Rows() == 2)
+        return;
+    for (int r = 1; r < m_grid->Rows(); ++r)
+        m_grid->setTextMatrix(r, kDiscountCol, cell(core::discountOf(core::ToCurrency(m_grid->TextMatrix(r, kGrossCol)), rate)));
+}
+
+// ---- editing a department's discount -----------------------------------------------------------
+
+void DiscountTab::grdSeniorDiscount_Click()
+{
+    const int row = m_grid->Row();
+    if (m_grid->Col() != kDiscountCol || row < 1) {
+        m_txtEntry->setText(QStringLiteral("0.00"));
+        m_entryTag = QStringLiteral("0.00");
+        m_txtEntry->hide();
+        return;
+    }
+    m_txtEntry->setText(m_grid->TextMatrix(row, kDiscountCol));
+    m_entryTag = m_txtEntry->text();
+    const QRect area = m_grid->cellRect(row, kDiscountCol);
+    const QPoint origin = m_grid->mapTo(m_txtEntry->parentWidget(), area.topLeft());
+    m_txtEntry->setGeometry(QRect(origin, area.size()));
+    m_txtEntry->show();
+    m_txtEntry->raise();
+    QApplication::processEvents();
+    m_txtEntry->selectAll();
+    m_txtEntry->setFocus();
+}
+
+void DiscountTab::txtEntry_Enter()
+{
+    if (m_grid->Col() != kDiscountCol)
+        return;
+    const int row = m_grid->Row();
+    const QString typed = m_txtEntry->text();
+    auto refuse = [this](const QString &text) {
+        ui::msgBox(text, ui::Icon::Critical, kMessage);
+        m_txtEntry->setText(m_entryTag);
+        m_txtEntry->selectAll();
+        m_txtEntry->setFocus();
+    };
+    if (!core::IsNumeric(typed)) {
+        refuse(QStringLiteral("Please enter a valid amount."));
+        return;
+    }
+    const db::Money entered = core::ToCurrency(typed);
+    if (entered > core::ToCurrency(m_grid->TextMatrix(row, kGrossCol))) {
+        refuse(QStringLiteral("Discount cannot be greater than total charges."));
+        return;
+    }
+    m_grid->setTextMatrix(row, kDiscountCol, cell(entered));
+    m_txtEntry->setText(QStringLiteral("0.00"));
+    m_entryTag = QStringLiteral("0.00");
+    if (row < m_grid->Rows() - 1) {
+        m_grid->setRowCol(row + 1, kDiscountCol);
+        grdSeniorDiscount_Click();
+        if (m_txtEntry->isVisible())
+            m_txtEntry->setFocus();
+    } else {
+        m_txtEntry->hide();
+    }
+}
+
+// ---- saving and printing -----------------------------------------------------------------------
+
+bool DiscountTab::saveComputation()
+{
+    const QString idNum = m_screen.IDNum();
+    const QString type = core::IsNumeric(idNum) ? QStringLiteral("I") : QStringLiteral("O");
+    const db::Money shown = core::ToCurrency(m_txtTotalSenior->text());
+    db::Money saved;
+    QString refNum;
+    try {
+        db::Connection &c = connection();
+        core::inTransaction(c, [&] {
+            refNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));
+            c.execute(db::Statement("Billing..sp_BILLING_DeleteExistingDiscountDetails ?").arg(idNum));
+            for (int r = 1; r < m_grid->Rows(); ++r) {
+                const QString department = m_grid->TextMatrix(r, kDepartmentCol);
+                const QString discount = m_grid->TextMatrix(r, kDiscountCol);
+                if (department.trimmed().isEmpty() || discount.trimmed().isEmpty())
+                    continue;
+                const db::Money amount = core::ToCurrency(discount);
+                c.execute(db::Statement("BILLING..sp_BILLING_SaveDiscountDetails ?, ?, ?, ?, ?, ?, ?")
+                              .arg(idNum)
+                              .arg(SelectedDiscountKind)
+                              .arg(m_grid->TextMatrix(r, kRevenueCol))
+                              .arg(department)
+                              .num(amount)
+                              .num(core::ToCurrency(m_grid->TextMatrix(r, kGrossCol)))
+                              .arg(refNum));
+                saved += amount;
+            }
+            auto post = [&](const char *quantity, db::Money amount) {
+                c.execute(db::Statement("BILLING..sp_PARS_SaveCharges_Discount ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
+                              .arg(type)
+                              .arg(idNum)
+                              .arg(m_screen.hospNum())
+                              .arg(refNum)
+                              .arg(SelectedDiscountKind)
+                              .arg("")
+                              .arg(quantity)
+                              .arg(lineAmount(amount))
+                              .arg(employeeCode())
+                              .arg("OPD")
+                              .arg("C")
+                              .arg("")
+                              .arg(""));
+            };
+            if (!shown.isZero())
+                post("-1", -shown);
+            if (!saved.isZero())
+                post("1", saved);
+        });
+    } catch (const std::exception &e) {
+        ui::restoreDefaultPointer();
+        ui::msgBox(describe(e), ui::Icon::Critical, QStringLiteral("Error"));
+        return false;
+    }
+    DiscountRefNum = refNum;
+    DiscountTotal = saved;
+    return true;
+}
+
+void DiscountTab::afterSave()
+{
+    ui::restoreDefaultPointer();
+    m_cmbDiscount->setCurrentIndex(m_cmbDiscount->count() > 0 ? 0 : -1);
+    ResetDiscountComputation();
+    m_fmeRate->hide();
+    m_cmbDiscount->setEnabled(true);
+    InitializeDiscountGrid();
+    setInHand(false);
+    m_screen.ShowTab(0);
+}
+
+void DiscountTab::cmdSaveDiscount_Click()
+{
+    if (!m_inHand)
+        return;
+    {
+        ui::Hourglass busy;
+        if (!saveComputation())
+            return;
+    }
+    if (!DiscountTotal.isZero())
+        ui::msgBox(QStringLiteral("Discount Successfully Saved!"), ui::Icon::Information);
+    else
+        ui::msgBox(QStringLiteral("No computed discount was saved."), ui::Icon::Critical, QStringLiteral("Information"));
+    afterSave();
+}
+
+void DiscountTab::cmdPrintDiscount_Click()
+{
+    if (!m_inHand)
+        return;
+    ui::Hourglass busy;
+    if (!saveComputation())
+        return;
+    if (!DiscountTotal.isZero()) {
+        ui::msgBox(QStringLiteral("Discount Successfully Saved!"), ui::Icon::Information);
+        // The save stands whatever the printing does.
+        ui::guard([this] { showDiscountForm(SelectedDiscountKind, SelectedDiscountName); });
+    } else {
+        ui::msgBox(QStringLiteral("No computed discount was saved."), ui::Icon::Critical, QStringLiteral("Information"));
+    }
+    busy.restore();
+    afterSave();
+}
+
+void DiscountTab::cmdReprintDiscount_Click()
+{
+    const QString entry = m_cmbDiscount->currentText();
+    showDiscountForm(core::discountKindOf(entry), core::discountNameOf(entry));
+}
+
+void DiscountTab::showDiscountForm(const QString &kind, const QString &name)
+{
+    reports::OpenReport(core::g().ReportsPath + QStringLiteral("\\DiscountForm.rpt"),
+                        QVariantList{m_screen.IDNum(), kind, employeeName(), name});
+    reports::ShowReport(false, QStringLiteral("Discount Form"), false, true);
+}
+
+void DiscountTab::cmdCancelDiscount_Click()
+{
+    ResetDiscountComputation();
+    setInHand(false);
+    m_screen.ShowTab(0);
+}
+
+void DiscountTab::ResetDiscountComputation()
+{
+    m_lblDiscount->setText(kTotalCaption);
+    SelectedDiscountKind.clear();
+    SelectedDiscountName.clear();
+    m_txtTotalSenior->setProperty("tag", QString());
+    m_txtTotalSenior->setText(QStringLiteral("0.00"));
+    m_txtEntry->setText(QStringLiteral("0.00"));
+    m_entryTag = QStringLiteral("0.00");
+    m_txtEntry->hide();
+    m_chkSeniorCitizen->hide();
+    m_txtSeniorCitizenID->clear();
+    m_txtSeniorCitizenID->hide();
+}
+
+void DiscountTab::ResetDiscountType()
+{
+    if (m_cmbDiscount->count() > 0)
+        m_cmbDiscount->setCurrentIndex(0);
+    m_cmbDiscount->setEnabled(true);
+}
+
+void DiscountTab::setInHand(bool inHand)
+{
+    m_inHand = inHand;
+    m_cmdSave->setEnabled(inHand);
+    m_cmdPrint->setEnabled(inHand);
+}
+
+// ---- senior-citizen fields ---------------------------------------------------------------------
+
+void DiscountTab::chkSeniorCitizen_Click()
+{
+    const int value = m_chkSeniorCitizen->isChecked() ? 1 : 0;
+    connection().execute(
+        db::Statement("Update Patient_Data..tbOutPatient Set SeniorCitizen = ? Where IDNum = ?").num(value).arg(m_screen.IDNum()));
+    m_txtSeniorCitizenID->setText(core::GetSeniorCitizenID(m_screen.hospNum()));
+    if (value == 1)
+        m_cmdCompute->setEnabled(true);
+    if (!m_txtSeniorCitizenID->isEnabled()) {
+        m_txtSeniorCitizenID->setEnabled(true);
+        m_txtSeniorCitizenID->setFocus();
+    }
+}
+
+void DiscountTab::txtSeniorCitizenID_Validate()
+{
+    if (m_txtSeniorCitizenID->text().trimmed().isEmpty())
+        return;
+    connection().execute(db::Statement("Update Patient_Data..tbMaster Set SeniorCitizenID = ? Where HospNum = ?")
+                             .arg(m_txtSeniorCitizenID->text())
+                             .arg(m_screen.hospNum()));
+}
+
+} // namespace outpatient

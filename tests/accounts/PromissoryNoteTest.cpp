@@ -1,0 +1,357 @@
+#include "AccountsFixture.h"
+
+#include "accounts/PromissoryNoteStore.h"
+#include "accounts/Registration.h"
+#include "accounts/frmPromisory.h"
+#include "core/Dialogs.h"
+#include "grid/ctlGrid.h"
+#include "platform/db/DatabaseSettings.h"
+#include "platform/reportengine/Report.h"
+#include "platform/ui/DatePicker.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using accounts::PromissoryNote;
+using accounts::PromissoryNoteStore;
+using accounts::frmPromisory;
+
+namespace {
+
+class PromissoryNotes : public accounts_tests::AccountsTest {
+protected:
+    PromissoryNotes()
+    {
+        accounts::registerWindows();
+        core::g().ReportsPath = QStringLiteral(REPORTS_FOLDER);
+    }
+    ~PromissoryNotes() override { core::g().ClientName.clear(); }
+
+    // Opens the window for a stay as the screens' menu does and hands it to `work` while it is shown.
+    void openNote(const QString &idNum, const std::function<void(frmPromisory &)> &work)
+    {
+        prompter.onDialog([work](QDialog &d) {
+            auto &w = dynamic_cast<frmPromisory &>(d);
+            w.show();
+            work(w);
+            return w.result();
+        });
+        const core::DialogResult r = core::openDialog(QStringLiteral("frmPromisory"), {{QStringLiteral("AdmissionNumber"), idNum},
+                                                                                      {QStringLiteral("HospNum"), QStringLiteral("100299")},
+                                                                                      {QStringLiteral("PatientName"), QStringLiteral("PEREZ, ANTONIO CRUZ")},
+                                                                                      {QStringLiteral("Address"), QStringLiteral("BALIBAGO")},
+                                                                                      {QStringLiteral("TelNum"), QStringLiteral("0917")}});
+        ASSERT_TRUE(r.opened);
+    }
+    // Records each report viewer: its caption and the report's values.
+    void recordViewer()
+    {
+        prompter.onDialog([this](QDialog &viewer) {
+            captions << viewer.windowTitle();
+            QVariantList values;
+            if (core::g().CurrentReport)
+                for (int i = 0; i < 43; ++i)
+                    values << core::g().CurrentReport->parameterValue(i);
+            printed << values;
+            return int(QDialog::Accepted);
+        });
+    }
+    QString text(frmPromisory &w, const char *name) { return w.field(QString::fromLatin1(name))->text(); }
+    QStringList messages()
+    {
+        QStringList l;
+        for (const ui::Message &m : prompter.messages)
+            l << m.text;
+        return l;
+    }
+
+    QStringList captions;
+    QList<QVariantList> printed;
+};
+
+TEST_F(PromissoryNotes, NumbersReadAndWriteAsTheNoteSendsThem)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"", " 0"}, {"  150.50", " 150.5"}, {"1,000", " 1"}, {"1.2.", " 1.2"}, {"-3x", "-3"}, {"abc", " 0"}, {".5", " 0.5"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(accounts::numberArgument(accounts::leadingNumber(QString::fromLatin1(in))), QString::fromLatin1(out)) << in;
+}
+
+TEST_F(PromissoryNotes, TheProposalFollowsTheHighestNumericPnNumber)
+{
+    PromissoryNoteStore store(c());
+    query("delete from Billing..tbParsPromisory");
+    EXPECT_EQ(store.proposeNumber(), QStringLiteral("00000001"));
+    query("insert into Billing..tbParsPromisory (IDNum, PnNumber) values ('260301', '41'), ('260302', 'A12'), ('260303', '7')");
+    EXPECT_EQ(store.proposeNumber(), QStringLiteral("00000042"));
+}
+
+TEST_F(PromissoryNotes, TheSaveSendsItsArgumentsPerClientAndStoresOneNotePerStay)
+{
+    PromissoryNote n;
+    n.idNum = QStringLiteral("260315");
+    n.pnNumber = QStringLiteral("00000002");
+    n.dueDate = QDate(2026, 4, 30);
+    n.noticeDate = QDate(2026, 3, 20);
+    n.amount = QString();
+    n.remarks = QStringLiteral("  BALANCE  ");
+    n.makerCodes = {QStringLiteral("CM0001"), QStringLiteral("CM0002"), QString(), QString(), QString()};
+    n.makerNames = {QStringLiteral("O'BRIEN, JOHN"), QString()};
+    n.checklist = {true, false, false, true, false};
+    n.additional[0] = QStringLiteral(" LINE ");
+    for (const auto &[client, count] : {std::pair{"SRMC", 33}, std::pair{"VELK", 33}, std::pair{"TNV", 45}, std::pair{"DEFAULT", 45}}) {
+        const db::Statement s = PromissoryNoteStore::saveStatement(n, QString::fromLatin1(client));
+        EXPECT_EQ(s.values().size(), count) << client;
+        EXPECT_EQ(s.placeholderCount(), count) << client;
+    }
+    const QString text = PromissoryNoteStore::saveStatement(n, QStringLiteral("SRMC")).text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Billing..sp_PARS_UpdatePromisory '260315', '04/30/2026', '00000002', 'O''BRIEN, JOHN', '', 0, 'BALANCE'")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(", 0, '', '', '03/20/2026', "))) << "HospNum and dcrDate empty: " << text.toStdString();
+
+    n.hospNum = QStringLiteral("100299");
+    PromissoryNoteStore store(c());
+    core::g().ClientName = QStringLiteral("VELK");
+    ASSERT_TRUE(store.UpdatePromisory(n, QStringLiteral("VELK")));
+    EXPECT_EQ(value("select TCT || RCM || CHM || PostDated || Others from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("10010"));
+    EXPECT_EQ(value("select MakerName from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("O'BRIEN, JOHN"));
+    EXPECT_EQ(value("select Remarks from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("BALANCE"));
+    EXPECT_EQ(value("select dcrDate from Billing..tbParsPromisory where IDNum = '260315'"), QString());
+    EXPECT_TRUE(store.InfoCount(QStringLiteral("260315")));
+    // A second save replaces the note and keeps its number.
+    n.amount = QStringLiteral("500");
+    ASSERT_TRUE(store.UpdatePromisory(n, QStringLiteral("TNV")));
+    EXPECT_EQ(value("select count(*) || ' ' || PnNumber || ' ' || Amount || ' ' || Additional1 from Billing..tbParsPromisory where IDNum = '260315'"),
+              QStringLiteral("1 00000002 500  LINE ")) << "the additional lines as typed";
+}
+
+TEST_F(PromissoryNotes, TwoStationsSavingNewNotesGetTwoNumbers)
+{
+    auto other = db::Connection::open(db::DatabaseSettings::embedded(session.folder()));
+    PromissoryNoteStore here(c()), there(*other);
+    PromissoryNote a, b;
+    a.idNum = QStringLiteral("260315");
+    b.idNum = QStringLiteral("260316");
+    a.pnNumber = here.proposeNumber();
+    b.pnNumber = there.proposeNumber();
+    ASSERT_EQ(a.pnNumber, b.pnNumber) << "both are offered the same number";
+    ASSERT_TRUE(here.UpdatePromisory(a, QStringLiteral("SRMC")));
+    ASSERT_TRUE(there.UpdatePromisory(b, QStringLiteral("SRMC")));
+    EXPECT_EQ(a.pnNumber, QStringLiteral("00000002"));
+    EXPECT_EQ(b.pnNumber, QStringLiteral("00000003"));
+    EXPECT_EQ(value("select group_concat(PnNumber) from (select PnNumber from Billing..tbParsPromisory order by PnNumber)"),
+              QStringLiteral("00000001,00000002,00000003"));
+}
+
+TEST_F(PromissoryNotes, AFailedSaveStoresNothing)
+{
+    PromissoryNote n;
+    n.idNum = QStringLiteral("260315");
+    n.pnNumber = QStringLiteral("00000009");
+    QString error;
+    // The checklist update fails: the note goes with it.
+    runRaw(QStringLiteral("CREATE TRIGGER Billing.trRefuse BEFORE UPDATE OF TCT ON tbParsPromisory BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_FALSE(PromissoryNoteStore(c()).UpdatePromisory(n, QStringLiteral("VELK"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("refused")));
+    EXPECT_EQ(value("select count(*) from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("0"));
+}
+
+TEST_F(PromissoryNotes, ANewNoteOpensWithTheProposalTodayAndTheReceivable)
+{
+    const QString ar = accounts::numberArgument(billing.clsAR.HospitalBill(QStringLiteral("260315")));
+    openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+        EXPECT_EQ(text(w, "txtPN"), QStringLiteral("00000002"));
+        EXPECT_TRUE(w.field(QStringLiteral("txtPN"))->isReadOnly());
+        EXPECT_EQ(w.dtpDueDate()->date(), QDate::currentDate());
+        EXPECT_EQ(w.dtpNoticeDate()->date(), QDate::currentDate());
+        EXPECT_EQ(text(w, "txtInterestRate"), QStringLiteral("1.5"));
+        EXPECT_EQ(text(w, "txtARBalance"), ar);
+        EXPECT_TRUE(ar.startsWith(QLatin1Char(' ')));
+        EXPECT_EQ(w.grdMaker()->Rows(), 6);
+        EXPECT_EQ(w.grdMaker()->GetText(0, 1), QStringLiteral("ID"));
+        EXPECT_EQ(w.grdMaker()->GetText(0, 9), QStringLiteral("REMARKS"));
+        EXPECT_TRUE(w.grdMaker()->GetText(1, 1).isEmpty());
+        EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+        w.cmdOptions(1)->click();
+    });
+    EXPECT_EQ(value("select count(*) from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("0"));
+}
+
+TEST_F(PromissoryNotes, AStoredNoteShowsItsFieldsAndItsSignersFromTheBuildFile)
+{
+    query("update Billing..tbParsPromisory set CoMaker3 = 'CM0099' where IDNum = '260317'");
+    openNote(QStringLiteral("260317"), [&](frmPromisory &w) {
+        EXPECT_EQ(text(w, "txtPN"), QStringLiteral("00000001"));
+        EXPECT_EQ(text(w, "txtAmount"), QStringLiteral("25000"));
+        EXPECT_EQ(w.dtpDueDate()->date(), QDate(2026, 4, 15));
+        EXPECT_EQ(w.txtRemarks()->toPlainText(), QStringLiteral("BALANCE AFTER PHILHEALTH"));
+        EXPECT_EQ(text(w, "txtTotal"), QStringLiteral("25000"));
+        EXPECT_EQ(text(w, "txtLOA"), QStringLiteral("0"));
+        EXPECT_EQ(text(w, "txtApprovedBy"), QStringLiteral("ROSALINDA M. CUNANAN"));
+        grid::ctlGrid *g = w.grdMaker();
+        EXPECT_EQ(g->GetText(1, 1), QStringLiteral("CM0001"));
+        EXPECT_EQ(g->GetText(1, 2), QStringLiteral("FRANCISCO, JOHN PAUL REYES"));
+        EXPECT_EQ(g->GetText(1, 3), QStringLiteral("MCARTHUR HIGHWAY 2301"));
+        EXPECT_EQ(g->GetText(1, 5), QStringLiteral("BROTHER"));
+        EXPECT_EQ(g->GetText(2, 1), QStringLiteral("CM0002"));
+        EXPECT_EQ(g->GetText(2, 2), QString()) << "a Null middle name leaves the name empty";
+        EXPECT_EQ(g->GetText(2, 9), QStringLiteral("REGULAR EMPLOYEE"));
+        EXPECT_EQ(g->GetText(3, 1), QStringLiteral("CM0099"));
+        EXPECT_EQ(g->GetText(3, 2), QString());
+        w.cmdOptions(1)->click();
+    });
+}
+
+TEST_F(PromissoryNotes, TheBrowseButtonPicksASignerFromTheBuildFile)
+{
+    openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+        grid::ctlGrid *g = w.grdMaker();
+        g->setRow(2);
+        pickTyping(QStringLiteral("LORNA"));
+        emit g->Browse();
+        EXPECT_EQ(g->GetText(2, 1), QStringLiteral("CM0002"));
+        EXPECT_EQ(g->GetText(2, 2), QStringLiteral("LORNA C. DAVID")) << "the name on file, though the middle name is Null";
+        EXPECT_EQ(g->GetText(2, 5), QStringLiteral("SISTER"));
+        EXPECT_EQ(g->GetText(2, 9), QStringLiteral("REGULAR EMPLOYEE"));
+        // A cancelled pick changes nothing.
+        g->setRow(1);
+        cancelPick();
+        emit g->Browse();
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Co-Maker Code does not exist..."));
+        EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
+        EXPECT_TRUE(g->GetText(1, 1).isEmpty());
+        w.cmdOptions(1)->click();
+    });
+}
+
+TEST_F(PromissoryNotes, ClientCaptionsAndFrames)
+{
+    struct Case {
+        const char *client;
+        const char *labels[4];
+        bool checklist, additional;
+    };
+    const Case cases[] = {
+        {"SRMC", {"Approved By", "Admitting", "A / R ", "Billing"}, false, false},
+        {"TNV", {"Approved By", "Verified by", "Noted by", "Prepared by"}, false, true},
+        {"PIW", {"Approved By", "P.N. IN CHARGE", "ACCOUNTANT", "ADMIN. ASST."}, false, false},
+        {"VELK", {"Approved By", "Admitting", "A / R ", "Billing"}, true, false},
+        {"DEFAULT", {"Approved By", "Admitting", "A / R ", "Billing"}, false, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.client);
+        core::g().ClientName = QString::fromLatin1(k.client);
+        openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+            for (int i = 0; i < 4; ++i)
+                EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label%1").arg(18 + i))->text(), QString::fromLatin1(k.labels[i]));
+            EXPECT_EQ(!w.findChild<QGroupBox *>(QStringLiteral("Frame2"))->isHidden(), k.checklist);
+            EXPECT_EQ(!w.findChild<QGroupBox *>(QStringLiteral("fraAdditional"))->isHidden(), k.additional);
+            if (QLatin1String(k.client) == QLatin1String("TNV"))
+                EXPECT_EQ(text(w, "txtBilling"), QStringLiteral("MARIBEL S. DIZON"));
+            w.cmdOptions(1)->click();
+        });
+    }
+}
+
+TEST_F(PromissoryNotes, KeysAndRunningTotals)
+{
+    openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+        w.field(QStringLiteral("txtARBalance"))->setText(QStringLiteral(" 900"));
+        QTest::keyClicks(w.field(QStringLiteral("txtLOA")), QStringLiteral("100"));
+        QTest::keyClicks(w.field(QStringLiteral("txtCreditCard")), QStringLiteral("5x0"));
+        EXPECT_EQ(text(w, "txtCreditCard"), QStringLiteral("50"));
+        EXPECT_EQ(text(w, "txtDeduction"), QStringLiteral("150"));
+        EXPECT_EQ(text(w, "txtTotal"), QStringLiteral("750"));
+        QTest::keyClicks(w.field(QStringLiteral("txtAmount")), QStringLiteral("1a2'.5"));
+        EXPECT_EQ(text(w, "txtAmount"), QStringLiteral("12.5"));
+        EXPECT_EQ(text(w, "txtTotal"), QStringLiteral("750")) << "the amount due does not enter the total";
+        QTest::keyClicks(w.field(QStringLiteral("txtCollateral")), QStringLiteral("o'neil land"));
+        EXPECT_EQ(text(w, "txtCollateral"), QStringLiteral("ONEIL LAND"));
+        QTest::keyClicks(w.field(QStringLiteral("txtPN")), QStringLiteral("9"));
+        EXPECT_EQ(text(w, "txtPN"), QStringLiteral("00000002"));
+        w.cmdOptions(1)->click();
+    });
+}
+
+TEST_F(PromissoryNotes, LeavingAnEmptyAmountKeepsTheFocusThere)
+{
+    openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+        w.activateWindow();
+        QLineEdit *amount = w.field(QStringLiteral("txtAmount"));
+        amount->setFocus();
+        QApplication::processEvents();
+        w.field(QStringLiteral("txtPF"))->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Please a valid enter amount"));
+        EXPECT_EQ(QApplication::focusWidget(), amount);
+        w.cmdOptions(1)->click();
+    });
+}
+
+TEST_F(PromissoryNotes, SavePrintsTheNoteThenTheDoctorsNoteAndMarksAReprint)
+{
+    core::g().ClientName = QStringLiteral("VELK");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        captions.clear();
+        printed.clear();
+        openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+            recordViewer();
+            recordViewer();
+            w.checkBox(3)->setChecked(true);
+            w.cmdOptions(0)->click();
+        });
+        EXPECT_TRUE(messages().contains(QStringLiteral("Data successfully saved")));
+        // 260315 has professional fees: the doctors' note follows the note.
+        EXPECT_EQ(captions, (QStringList{QStringLiteral("Promissory Note"), QStringLiteral("Doctors Note")}));
+        ASSERT_EQ(printed.size(), 2);
+        EXPECT_EQ(printed[0].value(21).toString(), round == 0 ? QString() : QStringLiteral("REPRINT"));
+        EXPECT_EQ(printed[0].value(2).toDouble(), 0.0) << "a blank amount prints as 0";
+        EXPECT_EQ(printed[0].value(25).toString(), QStringLiteral("00000002"));
+        EXPECT_TRUE(printed[0].value(29).toBool()) << "post-dated checks";
+        EXPECT_FALSE(printed[0].value(26).toBool());
+        EXPECT_EQ(printed[1].value(2).toString(), QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")));
+    }
+    EXPECT_EQ(value("select PostDated from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("1"));
+}
+
+TEST_F(PromissoryNotes, AStayWithoutFeesGetsTheNoteOnly)
+{
+    openNote(QStringLiteral("260402B"), [&](frmPromisory &w) {
+        recordViewer();
+        w.cmdOptions(0)->click();
+    });
+    EXPECT_EQ(captions, QStringList{QStringLiteral("Promissory Note")});
+    EXPECT_FALSE(printed.value(0).value(29).toBool()) << "no checklist outside its client";
+}
+
+TEST_F(PromissoryNotes, RefusedWithoutTheRightAndAFailedSavePrintsNothing)
+{
+    withoutRight("Reports");
+    openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+        w.cmdOptions(0)->click();
+        EXPECT_TRUE(w.isVisible());
+        w.cmdOptions(1)->click();
+    });
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
+    EXPECT_EQ(value("select count(*) from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("0"));
+
+    query("UPDATE Billing..tbFinancialUserSettings SET Reports = 1 WHERE UserID = 'E1001'");
+    runRaw(QStringLiteral("CREATE TRIGGER Billing.trRefuse BEFORE INSERT ON tbParsPromisory BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    prompter.messages.clear();
+    openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+        w.cmdOptions(0)->click();
+        EXPECT_TRUE(w.isVisible()) << "the window stays open with its contents";
+        w.cmdOptions(1)->click();
+    });
+    ASSERT_FALSE(prompter.messages.isEmpty());
+    EXPECT_EQ(prompter.messages.last().text, QStringLiteral("An error occured while saving the data!"));
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Error"));
+    EXPECT_TRUE(captions.isEmpty()) << "nothing printed";
+}
+
+} // namespace

@@ -1,0 +1,460 @@
+#include "AccountsFixture.h"
+
+#include "accounts/RefundVoucherStore.h"
+#include "accounts/Registration.h"
+#include "accounts/frmRefundVoucher.h"
+#include "core/Dialogs.h"
+#include "core/NumberSeries.h"
+#include "core/Numbers.h"
+#include "platform/db/DatabaseSettings.h"
+#include "platform/reportengine/Report.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using accounts::frmRefundVoucher;
+using accounts::RefundVoucher;
+
+namespace {
+
+class RefundVouchers : public accounts_tests::AccountsTest {
+protected:
+    RefundVouchers()
+    {
+        c().setStatementLog(true);
+        core::g().ReportsPath = QStringLiteral(REPORTS_FOLDER);
+        accounts::registerWindows();
+        runRaw(QStringLiteral("DELETE FROM Billing.tbBillRefundVoucherNumber; INSERT INTO Billing.tbBillRefundVoucherNumber (LastRVNum) VALUES (7);"));
+    }
+    ~RefundVouchers() override
+    {
+        if (QWidget *w = core::openWindow(QStringLiteral("frmRefundVoucher")))
+            delete w;
+    }
+
+    QString counter() { return value("SELECT ifnull(LastRVNum, 'NULL') FROM Billing..tbBillRefundVoucherNumber"); }
+    // The ledger lines of a document: revenue code, amount, flag, patient type and account.
+    QStringList lines(const QString &refNum)
+    {
+        QStringList out;
+        for (db::Recordset rs = c().execute(db::Statement("SELECT RevenueID, Amount, DrCr, PatientType, AccountNum FROM Billing..tbBillDailyBill"
+                                                          " WHERE RefNum = ? ORDER BY TransID")
+                                                .arg(refNum));
+             !rs.eof(); rs.moveNext())
+            out << QStringLiteral("%1 %2 %3%4 %5")
+                       .arg(rs.text(QStringLiteral("RevenueID")), core::plainNumber(db::Money::fromVariant(rs.value(QStringLiteral("Amount")))),
+                            rs.text(QStringLiteral("DrCr")), rs.text(QStringLiteral("PatientType")), rs.text(QStringLiteral("AccountNum")))
+                       .trimmed();
+        return out;
+    }
+    QStringList specifications(const QString &refNum)
+    {
+        QStringList out;
+        for (db::Recordset rs = c().execute(
+                 db::Statement("SELECT RevenueID, Specification, Amount FROM Billing..tbBillSpecialProcedure WHERE RefNum = ?").arg(refNum));
+             !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("RevenueID")) + QLatin1Char(' ') + rs.text(QStringLiteral("Specification")) + QLatin1Char(' ')
+                    + core::plainNumber(db::Money::fromVariant(rs.value(QStringLiteral("Amount"))));
+        return out;
+    }
+    QString stored(const QString &voucherNum, const char *column)
+    {
+        return value(QStringLiteral("SELECT %1 FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '%2'").arg(QLatin1String(column), voucherNum));
+    }
+    static RefundVoucher voucher(const QString &idNum, const QString &letter, double amount)
+    {
+        RefundVoucher v;
+        v.IDNum = idNum;
+        v.HospNum = QStringLiteral("100201");
+        v.AccountNum = QStringLiteral("H0001");
+        v.RefundType = letter;
+        v.RefundAmount = amount;
+        return v;
+    }
+
+    // The window as a billing screen opens it.
+    frmRefundVoucher *open(const QString &account = QString())
+    {
+        core::openDialog(QStringLiteral("frmRefundVoucher"),
+                         {{QStringLiteral("IDNum"), QStringLiteral("260301")},
+                          {QStringLiteral("HospNum"), QStringLiteral("100201")},
+                          {QStringLiteral("AccountNum"), account},
+                          {QStringLiteral("HospitalBill"), 2660.71}},
+                         core::OpenMode::Modeless);
+        auto *w = qobject_cast<frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+        if (w) {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    }
+    bool closed()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return core::openWindow(QStringLiteral("frmRefundVoucher")) == nullptr;
+    }
+    // The viewer of the printed voucher: its caption, file and values.
+    void expectPrint(QString &printed)
+    {
+        prompter.onDialog([&printed](QDialog &viewer) {
+            const auto &r = core::g().CurrentReport;
+            printed = viewer.windowTitle() + QLatin1Char('|') + QFileInfo(r->fileName()).fileName() + QLatin1Char('|')
+                + r->parameterValue(0).toString() + QLatin1Char(',') + r->parameterValue(1).toString() + QLatin1Char(',')
+                + r->parameterValue(2).toString();
+            return int(QDialog::Accepted);
+        });
+    }
+    void typeAmount(frmRefundVoucher &w, const QString &text)
+    {
+        w.txtAmount()->setFocus();
+        w.txtAmount()->clear();
+        QTest::keyClicks(w.txtAmount(), text);
+    }
+    void lookUpDoctor(frmRefundVoucher &w, const QString &code)
+    {
+        w.txtDoctor()->setFocus();
+        w.txtDoctor()->setText(code);
+        QTest::keyClick(w.txtDoctor(), Qt::Key_Return);
+    }
+};
+
+TEST_F(RefundVouchers, TheNumberSeriesTakesEightDigitsAndBOneAtATime)
+{
+    const struct {
+        const char *counter;
+        const char *number;
+        const char *after;
+    } cases[] = {{"NULL", "00000001B", "1"}, {"6", "00000007B", "7"}, {"99999999", "100000000B", "100000000"}};
+    for (const auto &k : cases) {
+        runRaw(QStringLiteral("UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = %1;").arg(QLatin1String(k.counter)));
+        EXPECT_EQ(core::TakeRefundVoucherNumber(c()), QLatin1String(k.number)) << k.counter;
+        EXPECT_EQ(counter(), QLatin1String(k.after)) << k.counter;
+    }
+
+    // Two stations take from the one counter: never the same number.
+    auto other = db::Connection::open(db::DatabaseSettings::embedded(session.folder()));
+    QStringList taken;
+    for (int i = 0; i < 3; ++i) {
+        taken << core::TakeRefundVoucherNumber(c());
+        taken << core::TakeRefundVoucherNumber(*other);
+    }
+    taken.removeDuplicates();
+    EXPECT_EQ(taken.size(), 6);
+    EXPECT_EQ(taken.last(), QStringLiteral("100000006B"));
+
+    runRaw(QStringLiteral("DELETE FROM Billing.tbBillRefundVoucherNumber;"));
+    EXPECT_FALSE(accounts::CheckRefundVoucherCounter(c()));
+    EXPECT_EQ(core::TakeRefundVoucherNumber(c()), QString());
+    EXPECT_EQ(counter(), QStringLiteral("<none>"));
+}
+
+TEST_F(RefundVouchers, EachTypePostsItsLinesWithTheVoucherInOneTransaction)
+{
+    const struct {
+        const char *letter;
+        const char *idNum;
+        QStringList lines;
+        QStringList specifications;
+    } cases[] = {
+        {"A", "260301", {"RV 100 DI H0001"}, {}},
+        {"B", "260301", {"99 100 DI H0001"}, {}},
+        {"C", "260301", {"RV 100 DI H0001"}, {}},
+        {"D", "260301", {"RV 100 DI H0001"}, {}},
+        {"H", "260301", {"RV 100 DI H0001", "SP -100 DI H0001"}, {"SP paid to o'neil -100"}},
+        {"E", "260301", {"RV 100 DI H0001", "CA -100 DI H0001"}, {"CA paid to o'neil -100"}},
+        {"F", "260401B", {"RV 100 DO H0001", "MT -100 DO H0001"}, {"MT paid to o'neil -100"}},
+        {"G", "260401B", {"RV 100 DO H0001", "DX -100 DO H0001"}, {"DX paid to o'neil -100"}},
+    };
+    int n = 7;
+    for (const auto &k : cases) {
+        const QString number = accounts::IssueRefundVoucher(c(), voucher(QString::fromLatin1(k.idNum), QString::fromLatin1(k.letter), 100),
+                                                            QStringLiteral("paid to o'neil"), QStringLiteral("E1001"));
+        EXPECT_EQ(number, core::RefundVoucherNumberText(++n)) << k.letter;
+        EXPECT_EQ(lines(number), k.lines) << k.letter;
+        QStringList expected;
+        for (const QString &s : k.specifications)
+            expected << s.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + s.section(QLatin1Char(' '), 1, -2).toUpper() + QLatin1Char(' ')
+                    + s.section(QLatin1Char(' '), -1);
+        EXPECT_EQ(specifications(number), expected) << k.letter;
+        EXPECT_EQ(stored(number, "RefundType"), QLatin1String(k.letter));
+    }
+    EXPECT_EQ(c().transactionDepth(), 0);
+
+    // A found voucher saved again: the voucher only.
+    const QString last = core::RefundVoucherNumberText(n);
+    RefundVoucher again = *accounts::LoadRefundVoucher(c(), last);
+    again.Recipient = QStringLiteral("MARIA O'HARA");
+    accounts::SaveRefundVoucher(c(), again, QStringLiteral("E1001"));
+    EXPECT_EQ(stored(last, "Recipient"), QStringLiteral("MARIA O'HARA"));
+    EXPECT_EQ(lines(last).size(), 2);
+    EXPECT_EQ(counter(), QString::number(n));
+}
+
+TEST_F(RefundVouchers, AFailingOffsettingLineLeavesNothingAndTheRetryIssuesItOnce)
+{
+    runRaw(QStringLiteral("CREATE TRIGGER Billing.refuseOffset BEFORE INSERT ON tbBillDailyBill WHEN NEW.RevenueID = 'SP'"
+                          " BEGIN SELECT RAISE(ABORT, 'The ledger is closed for posting'); END;"));
+    EXPECT_THROW(accounts::IssueRefundVoucher(c(), voucher(QStringLiteral("260301"), QStringLiteral("H"), 50), QString(), QStringLiteral("E1001")),
+                 db::DbError);
+    EXPECT_EQ(counter(), QStringLiteral("7"));
+    EXPECT_EQ(stored(QStringLiteral("00000008B"), "VoucherNum"), QStringLiteral("<none>"));
+    EXPECT_TRUE(lines(QStringLiteral("00000008B")).isEmpty());
+    EXPECT_EQ(c().transactionDepth(), 0);
+
+    runRaw(QStringLiteral("DROP TRIGGER Billing.refuseOffset;"));
+    EXPECT_EQ(accounts::IssueRefundVoucher(c(), voucher(QStringLiteral("260301"), QStringLiteral("H"), 50), QString(), QStringLiteral("E1001")),
+              QStringLiteral("00000008B"));
+    EXPECT_EQ(lines(QStringLiteral("00000008B")), (QStringList{"RV 50 DI H0001", "SP -50 DI H0001"}));
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '00000008B'"), QStringLiteral("1"));
+}
+
+TEST_F(RefundVouchers, ADoctorsRefundWithholdsTheRateAndIsSavedAsD)
+{
+    frmRefundVoucher *w = open(QStringLiteral("H0001"));
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->cmdIssue()->isEnabled());
+    EXPECT_FALSE(w->frameRefundType()->isEnabled());
+    w->cmdNew()->click();
+    EXPECT_EQ(w->txtRvNum()->text(), QStringLiteral("NEW"));
+    EXPECT_TRUE(w->txtRvNum()->isReadOnly());
+    EXPECT_EQ(w->lblExcess()->text(), QStringLiteral("2,660.71"));
+    EXPECT_TRUE(w->txtAmount()->hasFocus());
+    EXPECT_FALSE(w->cmdNew()->isEnabled());
+
+    typeAmount(*w, QStringLiteral("9"));
+    w->optRefundType(2)->click();
+    EXPECT_TRUE(w->frameDoctor()->isEnabled());
+    EXPECT_TRUE(w->txtDoctor()->hasFocus());
+    lookUpDoctor(*w, QStringLiteral("1001"));
+    EXPECT_EQ(w->txtWithHoldingTax()->text(), QStringLiteral("0.90"));
+    EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("8.10"));
+
+    // The amount changed after the look-up: the tax follows it.
+    typeAmount(*w, QStringLiteral("20"));
+    w->txtRecipient()->setFocus();
+    EXPECT_EQ(w->txtWithHoldingTax()->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("18.00"));
+    typeAmount(*w, QStringLiteral("9"));
+    QTest::keyClicks(w->txtRecipient(), QStringLiteral("DR'S CLINIC"));
+
+    QString printed;
+    expectPrint(printed);
+    QTest::mouseClick(w->cmdIssue(), Qt::LeftButton);
+    ASSERT_FALSE(prompter.messages.isEmpty());
+    EXPECT_EQ(prompter.messages.first().text, QStringLiteral("Data was successfully saved."));
+    EXPECT_EQ(prompter.messages.first().title, QStringLiteral("Information"));
+    EXPECT_EQ(printed, QStringLiteral("Refund Voucher|RefundVoucher.rpt|00000008B,D,260301"));
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(stored(QStringLiteral("00000008B"), "RefundType"), QStringLiteral("D"));
+    EXPECT_EQ(stored(QStringLiteral("00000008B"), "WithHoldingTax"), QStringLiteral("0.9"));
+    EXPECT_EQ(stored(QStringLiteral("00000008B"), "DoctorCode"), QStringLiteral("1001"));
+    EXPECT_EQ(stored(QStringLiteral("00000008B"), "Recipient"), QStringLiteral("DR'S CLINIC"));
+    EXPECT_EQ(lines(QStringLiteral("00000008B")), QStringList{"RV 9 DI H0001"});
+    EXPECT_EQ(counter(), QStringLiteral("8"));
+}
+
+TEST_F(RefundVouchers, ADoctorWithoutARateKeepsCAndIsRememberedAcrossTypes)
+{
+    frmRefundVoucher *w = open();
+    ASSERT_TRUE(w);
+    w->cmdNew()->click();
+    typeAmount(*w, QStringLiteral("1,500.5"));
+    w->optRefundType(2)->click();
+    lookUpDoctor(*w, QStringLiteral("1002"));
+    EXPECT_EQ(w->txtWithHoldingTax()->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("1,500.5"));
+
+    w->optRefundType(0)->click();
+    EXPECT_FALSE(w->frameDoctor()->isEnabled());
+    EXPECT_EQ(w->txtDoctor()->text(), QString());
+    EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(w->refundLetter(), QStringLiteral("A"));
+    w->optRefundType(6)->click();
+    EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("1,500.5"));
+    EXPECT_EQ(w->txtSpecification()->text(), QStringLiteral("PAYMENT FOR DOCTOR`S MEDICINES"));
+    w->optRefundType(2)->click();
+    EXPECT_EQ(w->txtSpecification()->text(), QString());
+
+    QString printed;
+    expectPrint(printed);
+    w->cmdIssue()->click();
+    EXPECT_EQ(printed, QStringLiteral("Refund Voucher|RefundVoucher.rpt|00000008B,C,260301"));
+    EXPECT_EQ(stored(QStringLiteral("00000008B"), "RefundType"), QStringLiteral("C"));
+    EXPECT_EQ(stored(QStringLiteral("00000008B"), "Amount"), QStringLiteral("1500.5"));
+    EXPECT_EQ(stored(QStringLiteral("00000008B"), "AccountNum"), QString());
+}
+
+TEST_F(RefundVouchers, AnAmountOfZeroOrLessIsRefusedAndTheNetBillPutBack)
+{
+    frmRefundVoucher *w = open();
+    ASSERT_TRUE(w);
+    w->cmdNew()->click();
+    for (const char *typed : {"0", "-5", "abc", ""}) {
+        prompter.messages.clear();
+        typeAmount(*w, QString::fromLatin1(typed));
+        w->txtRecipient()->setFocus();
+
+        ASSERT_EQ(prompter.messages.size(), 1) << typed;
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Zero (0) amount is not allowed.")) << typed;
+        EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Warning!")) << typed;
+        EXPECT_EQ(w->txtAmount()->text(), QStringLiteral("2,660.71")) << typed;
+        EXPECT_TRUE(w->txtAmount()->hasFocus()) << typed;
+    }
+    // Save / Print waits for the check: nothing is issued for the box put back.
+    prompter.messages.clear();
+    w->optRefundType(0)->click();
+    typeAmount(*w, QStringLiteral("0"));
+    QTest::mouseClick(w->cmdIssue(), Qt::LeftButton);
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Zero (0) amount is not allowed."));
+    EXPECT_EQ(counter(), QStringLiteral("7"));
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillRefundVoucher"), QStringLiteral("1"));
+
+    // Exit is reached without the check.
+    prompter.messages.clear();
+    typeAmount(*w, QStringLiteral("0"));
+    QTest::mouseClick(w->cmdExit(), Qt::LeftButton);
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(RefundVouchers, AFoundVoucherIsSavedAgainWithItsOwnAccountAndReprinted)
+{
+    RefundVoucher d = voucher(QStringLiteral("260302"), QStringLiteral("D"), 500);
+    d.VoucherNum = QStringLiteral("00000005B");
+    d.AccountNum = QStringLiteral("H0002");
+    d.DoctorCode = QStringLiteral("1001");
+    d.WithHoldingTax = 50;
+    accounts::SaveRefundVoucher(c(), d, QStringLiteral("E1002"));
+    core::g().PrinterName = QStringLiteral("hp LaserJet 1320");
+
+    frmRefundVoucher *w = open(QStringLiteral("C0001"));
+    ASSERT_TRUE(w);
+    // Enter in an empty box looks nothing up.
+    c().clearStatementLog();
+    w->txtRvNum()->setFocus();
+    QTest::keyClick(w->txtRvNum(), Qt::Key_Return);
+    EXPECT_TRUE(c().statementLog().isEmpty());
+    QTest::keyClicks(w->txtRvNum(), QStringLiteral("00000005b"));
+    QTest::keyClick(w->txtRvNum(), Qt::Key_Return);
+    EXPECT_TRUE(w->optRefundType(2)->isChecked());
+    EXPECT_EQ(w->txtRvNum()->text(), QStringLiteral("00000005B"));
+    EXPECT_EQ(w->txtAmount()->text(), QStringLiteral("500.00"));
+    EXPECT_EQ(w->lblExcess()->text(), QStringLiteral("-500.00"));
+    EXPECT_EQ(w->txtDoctor()->text(), QStringLiteral("1001"));
+    EXPECT_EQ(w->lblDoctor()->text(), QStringLiteral("DR. REYES, ANTONIO"));
+    EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("450.00"));
+    EXPECT_EQ(w->txtWithHoldingTax()->text(), QStringLiteral("50.00"));
+    EXPECT_FALSE(w->frameRefundType()->isEnabled());
+    EXPECT_TRUE(w->txtAmount()->isReadOnly());
+    EXPECT_TRUE(w->cmdIssue()->isEnabled());
+    EXPECT_FALSE(w->newMode());
+
+    w->txtRelationship()->setText(QStringLiteral("SON"));
+    QString printed;
+    expectPrint(printed);
+    w->cmdIssue()->click();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.lastText().toStdString();
+    EXPECT_EQ(printed, QStringLiteral("Refund Voucher|HP_RefundVoucher.rpt|00000005B,D,260302"));
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(stored(QStringLiteral("00000005B"), "Relationship"), QStringLiteral("SON"));
+    EXPECT_EQ(stored(QStringLiteral("00000005B"), "AccountNum"), QStringLiteral("H0002"));
+    EXPECT_EQ(stored(QStringLiteral("00000005B"), "RefundType"), QStringLiteral("D"));
+    EXPECT_TRUE(lines(QStringLiteral("00000005B")).isEmpty());
+    EXPECT_EQ(counter(), QStringLiteral("7"));
+
+    for (const auto &[printer, file] : {std::pair{"hp LaserJet 1320", "\\HP_RefundVoucher.rpt"}, {"HP LaserJet 1320", "\\RefundVoucher.rpt"},
+                                        {"hp LaserJet 1320 ", "\\RefundVoucher.rpt"}, {"False", "\\RefundVoucher.rpt"}})
+        EXPECT_EQ(frmRefundVoucher::reportFileFor(QString::fromLatin1(printer)), QLatin1String(file)) << printer;
+}
+
+TEST_F(RefundVouchers, SaveIsRefusedWithoutTheLookedUpNumberTheRightOrAnAmount)
+{
+    frmRefundVoucher *w = open();
+    ASSERT_TRUE(w);
+    // "..." searches even an empty box; a failed look-up opens the types but no voucher to save.
+    w->cmdSearch()->click();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Refund Voucher Number does not exists."));
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Message"));
+    EXPECT_TRUE(w->frameRefundType()->isEnabled());
+    w->optRefundType(0)->click();
+    EXPECT_TRUE(w->cmdIssue()->isEnabled());
+    w->cmdIssue()->click();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Please search the Refund Voucher Number first."));
+
+    // Another number typed after the look-up.
+    w->txtRvNum()->setText(QStringLiteral("00000001B"));
+    w->cmdSearch()->click();
+    EXPECT_EQ(w->txtRecipient()->text(), QStringLiteral("AIZA DOMINGO"));
+    w->txtRvNum()->setText(QStringLiteral("00000002B"));
+    prompter.messages.clear();
+    w->cmdIssue()->click();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Please search the Refund Voucher Number first."));
+    EXPECT_EQ(stored(QStringLiteral("00000002B"), "VoucherNum"), QStringLiteral("<none>"));
+
+    // A new voucher without an amount.
+    w->cmdNew()->click();
+    w->optRefundType(0)->click();
+    w->txtAmount()->clear();
+    w->cmdIssue()->click();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Zero (0) amount is not allowed."));
+    EXPECT_EQ(counter(), QStringLiteral("7"));
+
+    // Without the Reports right.
+    withoutRight("Reports");
+    w->txtAmount()->setText(QStringLiteral("10"));
+    w->cmdIssue()->click();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
+    EXPECT_EQ(counter(), QStringLiteral("7"));
+    EXPECT_FALSE(closed());
+}
+
+TEST_F(RefundVouchers, AFailedIssueKeepsNewAndTheNextSaveIssuesItOnce)
+{
+    runRaw(QStringLiteral("CREATE TRIGGER Billing.refuseOffset BEFORE INSERT ON tbBillDailyBill WHEN NEW.RevenueID = 'MT'"
+                          " BEGIN SELECT RAISE(ABORT, 'The ledger is closed for posting'); END;"));
+    frmRefundVoucher *w = open();
+    ASSERT_TRUE(w);
+    w->cmdNew()->click();
+    typeAmount(*w, QStringLiteral("75"));
+    w->optRefundType(5)->click();
+    w->txtSpecification()->setText(QStringLiteral("gauze and sutures"));
+    w->cmdIssue()->click();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("The ledger is closed for posting. Data is not successfully saved. Please try again."));
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Warning"));
+    EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(w->txtRvNum()->text(), QStringLiteral("NEW"));
+    EXPECT_TRUE(w->newMode());
+    EXPECT_EQ(counter(), QStringLiteral("7"));
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '00000008B'"), QStringLiteral("0"));
+    EXPECT_FALSE(closed());
+
+    runRaw(QStringLiteral("DROP TRIGGER Billing.refuseOffset;"));
+    QString printed;
+    expectPrint(printed);
+    w->cmdIssue()->click();
+    EXPECT_EQ(printed, QStringLiteral("Refund Voucher|RefundVoucher.rpt|00000008B,F,260301"));
+    EXPECT_EQ(lines(QStringLiteral("00000008B")), (QStringList{"RV 75 DI", "MT -75 DI"}));
+    EXPECT_EQ(specifications(QStringLiteral("00000008B")), QStringList{"MT GAUZE AND SUTURES -75"});
+    EXPECT_EQ(counter(), QStringLiteral("8"));
+}
+
+TEST_F(RefundVouchers, WithoutACounterRowNewRefundSaysSoAndCloses)
+{
+    runRaw(QStringLiteral("DELETE FROM Billing.tbBillRefundVoucherNumber;"));
+    frmRefundVoucher *w = open();
+    ASSERT_TRUE(w);
+    w->cmdNew()->click();
+    ASSERT_EQ(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Refund Voucher Number table is not initialized.\nPlease contact your EDP Administrator."));
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Information"));
+    EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillRefundVoucher"), QStringLiteral("1"));
+}
+
+} // namespace

@@ -1,0 +1,705 @@
+#include "ComputationsFixture.h"
+
+#include "computations/discount/frmDiscountComputation.h"
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/Startup.h"
+#include "grid/FlexGrid.h"
+#include "platform/reportengine/Report.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <memory>
+
+using computations::frmDiscountComputation;
+using computations_test::ComputationsFixture;
+
+namespace {
+
+// The discount window on a stay, loaded as the billing screens open it (the seven properties).
+struct DiscountComputation : ComputationsFixture {
+    std::unique_ptr<frmDiscountComputation> w;
+
+    // The demo hospital splits the VAT of the PhilHealth-covered lines and lists items: the tests
+    // start from the plain VAT mode and name the switch where they need it.
+    DiscountComputation()
+    {
+        auto &g = core::g();
+        g.ReportsPath = core::DefaultReportsPath();
+        g.ActivatePHICPNF = 0;
+        g.isHMOItemized = false;
+    }
+    ~DiscountComputation() override
+    {
+        auto &g = core::g();
+        g.ClientName = QStringLiteral("SRMC");
+        g.ActivatePHICPNF = 1;
+        g.isHMOItemized = true;
+    }
+
+    void open(const QString &idNum, const QString &hospNum, const QString &account = QString())
+    {
+        w = std::make_unique<frmDiscountComputation>();
+        w->setProperty("IDNum", idNum);
+        w->setProperty("HospNum", hospNum);
+        w->setProperty("RoomNo", core::IsNumeric(idNum) ? QStringLiteral("305") : QStringLiteral("OPD"));
+        w->setProperty("Account", account);
+        w->setProperty("LastName", QStringLiteral("DOMINGO"));
+        w->setProperty("FirstName", QStringLiteral("AIZA"));
+        w->setProperty("MiddleName", QStringLiteral("PINEDA"));
+        w->show();
+    }
+    // A visit of the senior citizen 100362 with the hospital lines given (revenue, item, amount).
+    void visit(const QString &idNum, const QList<std::tuple<QString, QString, QString>> &lines, int senior = 1)
+    {
+        run(QStringLiteral("insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, SeniorCitizen) "
+                           "values ('%1', '100362', '2026-03-16 09:00:00', '', %2)")
+                .arg(idNum)
+                .arg(senior));
+        for (const auto &[revenue, item, amount] : lines)
+            run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, DrCr, Lgrp, "
+                               "TransDate) values ('O', '%1', '100362', '%2', '%3', %4, 'D', 'H', '2026-03-16 09:30:00')")
+                    .arg(idNum, revenue, item, amount));
+    }
+
+    template <typename T>
+    T *c(const char *name) { return child<T>(w.get(), name); }
+    QComboBox *list() { return c<QComboBox>("cmbDiscount"); }
+    ui::FlexGrid *grid() { return c<ui::FlexGrid>("grdSeniorDiscount"); }
+    QString cell(int r, int col) { return grid()->TextMatrix(r, col); }
+    QString box(const char *name) { return text(w.get(), name); }
+    void press(const char *name) { click(w.get(), name); }
+    void choose(const QString &kind)
+    {
+        const int i = list()->findText(kind, Qt::MatchStartsWith);
+        ASSERT_GE(i, 0) << kind.toStdString();
+        list()->setCurrentIndex(i);
+        press("cmdGo");
+    }
+    void compute(const QString &kind)
+    {
+        choose(kind);
+        press("cmdCompute");
+    }
+    QVariant value(const QString &sql, const char *column) { return query(sql).value(QString::fromLatin1(column)); }
+    db::Money balance(const QString &idNum)
+    {
+        return db::Money::fromVariant(value(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = '%1'").arg(idNum), "Balance"));
+    }
+};
+
+} // namespace
+
+TEST_F(DiscountComputation, SeniorCitizenDiscountOfTheDemoVisit)
+{
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    EXPECT_EQ(box("txtIDNum"), QStringLiteral("260460B"));
+    EXPECT_EQ(list()->itemText(0), QString());
+    EXPECT_FALSE(c<QPushButton>("cmdCompute")->isEnabled());
+    EXPECT_FALSE(c<QPushButton>("cmdReprintDiscount")->isEnabled());
+
+    choose(QStringLiteral("CF"));
+    EXPECT_TRUE(c<QCheckBox>("chkSeniorCitizen")->isChecked());
+    EXPECT_EQ(box("txtSeniorCitizenID"), QStringLiteral("SC-TAR-020023"));
+    EXPECT_TRUE(c<QCheckBox>("chkVat")->isChecked()) << "an out-patient's VAT is included";
+    EXPECT_TRUE(c<QGroupBox>("fmeRate")->isHidden());
+    press("cmdCompute");
+    ASSERT_EQ(grid()->Rows(), 3);
+    EXPECT_EQ(cell(1, 0), QStringLiteral("PH"));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("    PHARMACY"));
+    EXPECT_EQ(cell(1, 2), QStringLiteral("7579.00"));
+    EXPECT_EQ(cell(1, 6), QStringLiteral("1353.39"));
+    EXPECT_EQ(cell(1, 7), QStringLiteral("N")) << "CF never nets PhilHealth";
+    EXPECT_EQ(box("txtVat"), QStringLiteral("812.04"));
+    EXPECT_EQ(box("txtCSVat"), QStringLiteral("0.00"));
+    EXPECT_EQ(box("txtCharges"), QStringLiteral("7,579.00"));
+    EXPECT_EQ(box("txtDiscount"), QStringLiteral("1,353.39"));
+    EXPECT_FALSE(list()->isEnabled());
+    EXPECT_EQ(c<QLabel>("lblDiscount")->text(), QStringLiteral("TOTAL COMPUTED SENIOR CITIZEN"));
+}
+
+TEST_F(DiscountComputation, VatAndSeniorDiscountPerLineAreExactToTheCentavo)
+{
+    struct Case {
+        const char *visit;
+        QList<std::tuple<QString, QString, QString>> lines;
+        bool perItem;
+        QStringList vats, discounts;  // per row, column 6; and txtVat
+        const char *vat;
+    };
+    const QList<Case> cases{
+        // 1,000.30 / 1.12 = 893.125: the tie goes to the even centavo.
+        {"270001B", {{"PH", "PH001", "1000.30"}}, false, {}, {"178.62"}, "107.18"},
+        {"270002B", {{"PH", "PH001", "100"}, {"PH", "PH002", "100"}, {"PH", "PH003", "100"}}, true, {}, {"17.86", "17.86", "17.86"}, "32.13"},
+        {"270003B", {{"PH", "PH001", "100"}, {"PH", "PH002", "100"}, {"PH", "PH003", "100"}}, false, {}, {"53.57"}, "32.14"},
+        // A line VAT of 0.125 counts as 0.13 in the VAT sum.
+        {"270004B", {{"PH", "PH001", "1.165"}}, false, {}, {"0.21"}, "0.13"},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.visit);
+        visit(QString::fromLatin1(t.visit), t.lines);
+        core::g().isHMOItemized = t.perItem;
+        open(QString::fromLatin1(t.visit), QStringLiteral("100362"));
+        c<QCheckBox>("chkPerItem")->setChecked(t.perItem);
+        db().clearStatementLog();
+        compute(QStringLiteral("CF"));
+        ASSERT_EQ(grid()->Rows(), t.discounts.size() + 2);
+        for (int r = 0; r < t.discounts.size(); ++r)
+            EXPECT_EQ(cell(r + 1, 6), t.discounts[r]) << r;
+        EXPECT_EQ(box("txtVat"), QString::fromLatin1(t.vat));
+        if (t.perItem) {
+            EXPECT_EQ(cell(2, 9), QStringLiteral("PH002"));
+            const QStringList log = db().statementLog();
+            const auto prepared = std::find_if(log.begin(), log.end(), [](const QString &s) { return s.startsWith("Billing..Billing_InsertSeniorDiscount"); });
+            const auto listed = std::find_if(log.begin(), log.end(), [](const QString &s) { return s.startsWith("Billing..spBilling_SearchItemsForDiscount_PerItem"); });
+            EXPECT_TRUE(prepared != log.end() && listed != log.end() && prepared < listed) << "the per-item listing is prepared first";
+        }
+    }
+}
+
+TEST_F(DiscountComputation, LineRulesByKindAndClient)
+{
+    // LB 200 with a PhilHealth share of 190, ER 1.25, and a doctor's fee of 500.
+    visit(QStringLiteral("270010B"), {{"LB", "LB001", "200"}, {"ER", "ER001", "1.25"}});
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) values "
+                       "('O', '270010B', '100362', 'PC', 'LB', 190, 'C', 'D', '2026-03-16 10:00:00'), "
+                       "('O', '270010B', '100362', 'MD', '1005', 500, 'P', 'F', '2026-03-16 10:00:00')"));
+    struct Case {
+        const char *client;
+        const char *kind;
+        const char *rate;
+        int row;
+        const char *col6, *col7, *col8, *total;
+    };
+    // Rows: ER, LB, then the doctor.
+    const Case cases[] = {
+        {"KEPO", "CH", "10", 2, "10.00", "N", "10.0000", "10.12"},  // the smaller of 20.00 and 200 - 190
+        {"SRMC", "CH", "10", 1, "0.12", "N", "10.0000", "20.12"},   // 1.25 at 10 %: 0.125 to the even centavo
+        {"SRMC", "CH", "5", 2, "10.00", "N", "5.0000", "10.06"},    // no rate table: the rate box
+        {"SRMC", "CX", "5", 2, "", "N", "5.0000", "0.12"},          // CX has a rate for ER only: LB is no report line
+        {"SRMC", "CF", "5", 3, "89.29", "N", "20.0000", "35.93"},   // the doctor: shown, kept out of the total
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(std::string(t.client) + " " + t.kind);
+        core::g().ClientName = QString::fromLatin1(t.client);
+        open(QStringLiteral("270010B"), QStringLiteral("100362"));
+        c<QLineEdit>("txtRate")->setText(QString::fromLatin1(t.rate));
+        compute(QString::fromLatin1(t.kind));
+        EXPECT_EQ(cell(t.row, 6), QString::fromLatin1(t.col6));
+        EXPECT_EQ(cell(t.row, 7), QString::fromLatin1(t.col7));
+        EXPECT_EQ(cell(t.row, 8), QString::fromLatin1(t.col8));
+        EXPECT_EQ(box("txtDiscount"), QString::fromLatin1(t.total));
+        if (QLatin1String(t.kind) == QLatin1String("CF")) {
+            EXPECT_EQ(cell(3, 0), QStringLiteral("MD"));
+            EXPECT_EQ(cell(3, 9), QStringLiteral("1005"));
+        }
+        core::g().ClientName = QStringLiteral("SRMC");
+    }
+
+    // KEPO: a line PhilHealth covers whole gets nothing.
+    visit(QStringLiteral("270011B"), {{"LB", "LB001", "200"}});
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) "
+                       "values ('O', '270011B', '100362', 'PC', 'LB', 200, 'C', 'D', '2026-03-16 10:00:00')"));
+    core::g().ClientName = QStringLiteral("KEPO");
+    open(QStringLiteral("270011B"), QStringLiteral("100362"));
+    c<QLineEdit>("txtRate")->setText(QStringLiteral("10"));
+    compute(QStringLiteral("CH"));
+    EXPECT_EQ(cell(1, 6), QStringLiteral("0.00"));
+    core::g().ClientName = QStringLiteral("SRMC");
+}
+
+TEST_F(DiscountComputation, RateTableFirstRowOfARevenueCounts)
+{
+    visit(QStringLiteral("270020B"), {{"PH", "PH001", "1000"}});
+    run(QStringLiteral("update Patient_Data..tbOutPatient set AccountNum = 'C0005' where IDNum = '270020B'"));
+    run(QStringLiteral("insert into Build_File..tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC) values ('DC', '', 'PH', 30, 1)"));
+    open(QStringLiteral("270020B"), QStringLiteral("100362"), QStringLiteral("C0005"));
+    compute(QStringLiteral("DC"));
+    EXPECT_TRUE(c<QGroupBox>("fmeRate")->isHidden()) << "a kind with rates hides the rate";
+    EXPECT_EQ(cell(1, 8), QStringLiteral("10.0000")) << "the account's row comes first";
+    EXPECT_EQ(cell(1, 7), QStringLiteral("N"));
+    EXPECT_EQ(cell(1, 6), QStringLiteral("100.00"));
+}
+
+TEST_F(DiscountComputation, VatModes)
+{
+    visit(QStringLiteral("270030B"), {{"PH", "PH001", "112"}, {"CS", "CS001", "224"}});
+    struct Case {
+        int pnf;
+        const char *kind;
+        bool vatTicked;
+        const char *vat, *csVat;
+    };
+    const Case cases[] = {
+        {1, "PW", true, "12.00", "24.00"},  // PNF mode: CS to its own box only
+        {0, "PW", true, "36.00", "0.00"},   // CS and PH together
+        {0, "PW", false, "0.00", "0.00"},
+        {0, "CH", true, "0.00", "0.00"},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.kind);
+        core::g().ActivatePHICPNF = qint16(t.pnf);
+        open(QStringLiteral("270030B"), QStringLiteral("100362"));
+        choose(QString::fromLatin1(t.kind));
+        c<QCheckBox>("chkVat")->setChecked(t.vatTicked);
+        press("cmdCompute");
+        EXPECT_EQ(box("txtVat"), QString::fromLatin1(t.vat));
+        EXPECT_EQ(box("txtCSVat"), QString::fromLatin1(t.csVat));
+        if (t.pnf == 1) {
+            EXPECT_EQ(box("txtPNFVT"), QStringLiteral("12.00"));
+        }
+    }
+}
+
+TEST_F(DiscountComputation, KindsListedByTheClientAndThePatientsAge)
+{
+    struct Case {
+        const char *client;
+        QDate birth;  // of patient 100362
+        bool senior;
+    };
+    const QDate sixty = QDate::currentDate().addYears(-60);
+    const Case cases[] = {
+        {"ZELBAR", sixty, true},               // 60 today
+        {"ZELBAR", sixty.addDays(1), false},   // 59
+        {"ZELBAR", QDate(), true},             // no birth date
+        {"SRMC", QDate(2000, 1, 1), true},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(std::string(t.client) + " " + t.birth.toString().toStdString());
+        core::g().ClientName = QString::fromLatin1(t.client);
+        run(t.birth.isValid() ? QStringLiteral("update Patient_Data..tbMaster set BirthDate = '%1 00:00:00' where HospNum = '100362'")
+                                    .arg(t.birth.toString(QStringLiteral("yyyy-MM-dd")))
+                              : QStringLiteral("update Patient_Data..tbMaster set BirthDate = NULL where HospNum = '100362'"));
+        open(QStringLiteral("260460B"), QStringLiteral("100362"));
+        EXPECT_EQ(list()->findText(QStringLiteral("CF- SENIOR CITIZEN")) >= 0, t.senior);
+    }
+    core::g().ClientName = QStringLiteral("SRMC");
+    run(QStringLiteral("delete from Build_File..tbCoDiscountType"));
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_TRUE(c<QPushButton>("cmdCompute")->isEnabled()) << "an empty list leaves Compute as designed";
+    press("cmdCompute");
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Please select discount type."));
+}
+
+TEST_F(DiscountComputation, SeniorCitizenFlagAndIdAreWrittenToTheStay)
+{
+    // A visit not flagged: Go leaves Compute off; ticking writes the visit's flag.
+    open(QStringLiteral("260403B"), QStringLiteral("100383"));
+    choose(QStringLiteral("CF"));
+    EXPECT_FALSE(c<QCheckBox>("chkSeniorCitizen")->isChecked());
+    EXPECT_FALSE(c<QPushButton>("cmdCompute")->isEnabled());
+    c<QCheckBox>("chkSeniorCitizen")->click();
+    EXPECT_EQ(value(QStringLiteral("select SeniorCitizen from Patient_Data..tbOutPatient where IDNum = '260403B'"), "SeniorCitizen").toInt(), 1);
+    EXPECT_TRUE(c<QPushButton>("cmdCompute")->isEnabled());
+    EXPECT_TRUE(c<QLineEdit>("txtSeniorCitizenID")->isEnabled());
+    c<QCheckBox>("chkSeniorCitizen")->click();
+    EXPECT_EQ(value(QStringLiteral("select SeniorCitizen from Patient_Data..tbOutPatient where IDNum = '260403B'"), "SeniorCitizen").toInt(), 0);
+
+    // Compute for CF with an empty ID is refused (after Go for CF).
+    c<QCheckBox>("chkSeniorCitizen")->click();
+    press("cmdCompute");
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Senior Citizen ID is required for this Discount."));
+    EXPECT_TRUE(list()->isEnabled()) << "nothing computed";
+    c<QLineEdit>("txtSeniorCitizenID")->setText(QStringLiteral("SC-O'NEIL 1"));
+    w->txtSeniorCitizenID_Validate();
+    EXPECT_EQ(value(QStringLiteral("select SeniorCitizenID from Patient_Data..tbMaster where HospNum = '100383'"), "SeniorCitizenID").toString(),
+              QStringLiteral("SC-O'NEIL 1"));
+
+    // An admission: the flag goes to the admission; VAT unticked and disabled.
+    open(QStringLiteral("260321"), QStringLiteral("100341"));
+    choose(QStringLiteral("CF"));
+    EXPECT_FALSE(c<QCheckBox>("chkVat")->isChecked());
+    EXPECT_FALSE(c<QCheckBox>("chkVat")->isEnabled());
+    c<QCheckBox>("chkSeniorCitizen")->click();
+    EXPECT_EQ(value(QStringLiteral("select SeniorCitizen from Patient_Data..tbPatient2 where IDNum = '260321'"), "SeniorCitizen").toInt(), 0);
+
+    // PW: the VAT controls; a kind without rate rows shows the rate frame.
+    choose(QStringLiteral("PW"));
+    EXPECT_FALSE(c<QCheckBox>("chkVat")->isHidden());
+    EXPECT_TRUE(c<QGroupBox>("fmeRate")->isHidden());
+    choose(QStringLiteral("CH"));
+    EXPECT_FALSE(c<QGroupBox>("fmeRate")->isHidden());
+}
+
+TEST_F(DiscountComputation, RateControlsAndCancel)
+{
+    open(QStringLiteral("260402B"), QStringLiteral("100362"));
+    auto *rate = c<QLineEdit>("txtRate");
+    rate->setText(QStringLiteral("100"));
+    QTest::mouseClick(c<QToolButton>("cmdRateUp"), Qt::LeftButton);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount rate cannot be greater than 100 Percent."));
+    rate->setText(QStringLiteral("0"));
+    QTest::mouseClick(c<QToolButton>("cmdRateDown"), Qt::LeftButton);
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount rate cannot be lesser than Zero(0)."));
+    EXPECT_EQ(rate->text(), QStringLiteral("0"));
+    const int shown = prompter.messages.size();
+    EXPECT_TRUE(w->txtRate_Validate()) << "0 keeps the focus";
+    rate->clear();
+    EXPECT_TRUE(w->txtRate_Validate()) << "empty keeps the focus";
+    EXPECT_EQ(prompter.messages.size(), shown) << "without a message";
+    rate->setText(QStringLiteral("150"));
+    EXPECT_FALSE(w->txtRate_Validate());
+    EXPECT_DOUBLE_EQ(frmDiscountComputation::values().DiscountRate, 1.5);
+
+    compute(QStringLiteral("CX"));
+    EXPECT_GT(grid()->Rows(), 2);
+    press("cmdCancelDiscount");
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(cell(1, 0), QString());
+    for (const char *name : {"txtCharges", "txtPHIC", "txtDiscount", "txtVat", "txtTotalSenior"})
+        EXPECT_EQ(box(name), QStringLiteral("0.00")) << name;
+    EXPECT_TRUE(list()->isEnabled());
+    EXPECT_EQ(list()->currentIndex(), 0);
+    EXPECT_TRUE(c<QCheckBox>("chkVat")->isHidden());
+}
+
+TEST_F(DiscountComputation, OpenedThroughTheWindowSeam)
+{
+    QStringList seen;
+    prompter.onDialog([&](QDialog &d) {
+        d.show();
+        seen << d.objectName() << text(&d, "txtIDNum") << text(&d, "txtAccount") << text(&d, "txtPatientName(0)");
+        return int(QDialog::Rejected);
+    });
+    const core::DialogResult r = core::openDialog(QStringLiteral("frmDiscountComputation"),
+                                                  {{"IDNum", "260460B"}, {"HospNum", "100362"}, {"RoomNo", ""}, {"Account", "C0005"},
+                                                   {"LastName", "DOMINGO"}, {"FirstName", "AIZA"}, {"MiddleName", "PINEDA"}});
+    EXPECT_TRUE(r.opened);
+    EXPECT_EQ(seen, (QStringList{"frmDiscountComputation", "260460B", "C0005", "DOMINGO"}));
+}
+
+// ---- adjusting, saving and printing ------------------------------------------------------------
+
+namespace {
+
+struct DiscountSaving : DiscountComputation {
+    void clickCell(int row, int col)
+    {
+        ui::FlexGrid *g = grid();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->cellRect(row, col).translated(-g->viewport()->geometry().topLeft()).center());
+    }
+    QLineEdit *entry() { return c<QLineEdit>("txtEntry"); }
+    void type(const QString &text)
+    {
+        entry()->setText(text);
+        QTest::keyClick(entry(), Qt::Key_Return);
+    }
+    // The ledger lines the save posted, as sent: procedure and arguments.
+    QStringList posted() { return sent(QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount")); }
+    static QString line(const QString &args) { return QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount ") + args; }
+    QString ref() const { return frmDiscountComputation::values().DiscountRefNum; }
+    double controlNumber() { return value(QStringLiteral("select ControlNum from Billing..tbParsLastNumber"), "ControlNum").toDouble(); }
+};
+
+} // namespace
+
+TEST_F(DiscountSaving, GoldenSeniorCitizenDiscountSavedTwice)
+{
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::fromInt(7579));
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    const QString first = ref();
+    db::Recordset lines = query(QStringLiteral("select RevenueID, RefNum, Amount, DrCr, Lgrp, PatientType from Billing..tbBillDailyBill "
+                                               "where IDNum = '260460B' and DrCr = 'C' order by TransID"));
+    QStringList got;
+    for (; !lines.eof(); lines.moveNext())
+        got << QStringLiteral("%1 %2 %3 %4%5 %6")
+                   .arg(lines.text("RevenueID"), lines.text("RefNum"), lines.money("Amount").toString(), lines.text("DrCr"),
+                        lines.text("Lgrp"), lines.text("PatientType"));
+    EXPECT_EQ(got, (QStringList{"VT " + first + " 812.04 CD O", "CF " + first + " 1353.39 CD O"}));
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("5413.57")).value());
+    EXPECT_EQ(grid()->Rows(), 2) << "the window is ready for the next kind";
+
+    // Go finds the save; computing and saving again takes the whole earlier save back.
+    choose(QStringLiteral("CF"));
+    EXPECT_EQ(box("txtTotalSenior"), QStringLiteral("1,353.39"));
+    EXPECT_EQ(c<QLineEdit>("txtTotalSenior")->property("Tag").toString(), first);
+    EXPECT_TRUE(c<QPushButton>("cmdReprintDiscount")->isEnabled());
+    press("cmdCompute");
+    EXPECT_EQ(box("txtTotalSenior"), QStringLiteral("0.00"));
+    db().clearStatementLog();
+    press("cmdSaveDiscount");
+    const QString second = ref();
+    EXPECT_EQ(posted(), (QStringList{line("'O', '260460B', '100362', '" + first + "', 'CF', '', '-1', '-1353.39', 'E1001', 'OPD', 'C', '', ''"),
+                                     line("'O', '260460B', '100362', '" + first + "', 'VT', '', '-1', '-812.04', 'E1001', 'OPD', 'C', '', ''"),
+                                     line("'O', '260460B', '100362', '" + second + "', 'VT', '', '1', '812.04', 'E1001', 'OPD', 'C', '', ''"),
+                                     line("'O', '260460B', '100362', '" + second + "', 'CF', '', '1', '1353.39', 'E1001', 'OPD', 'C', '', ''")}));
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("5413.57")).value()) << "not 3,248.14";
+    db::Recordset details = query(QStringLiteral("select RefNum, SeniorCitizenID, Discount from Billing..tbBillSeniorDiscountDetails where IDNum = '260460B'"));
+    ASSERT_EQ(details.recordCount(), 1);
+    EXPECT_EQ(details.text("RefNum"), second);
+    EXPECT_EQ(details.text("SeniorCitizenID"), QStringLiteral("SC-TAR-020023"));
+    EXPECT_EQ(details.money("Discount").toString(), QStringLiteral("1353.39"));
+
+    // Computed and saved again without Go: the save still finds the standing one.
+    list()->setCurrentIndex(list()->findText(QStringLiteral("CF"), Qt::MatchStartsWith));
+    press("cmdCompute");
+    press("cmdSaveDiscount");
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("5413.57")).value());
+}
+
+TEST_F(DiscountSaving, LinesOfASaveInTheirOrder)
+{
+    // PW on a visit with pharmacy and two doctors; an earlier PW discount of 1,250.00 under D100.
+    visit(QStringLiteral("270040B"), {{"PH", "PH001", "5000"}});
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, Lgrp, TransDate) values "
+                       "('O', '270040B', '100362', '', 'MD', '1005', 1, 800, 'P', 'F', '2026-03-16 10:00:00'), "
+                       "('O', '270040B', '100362', '', 'MD', '1006', 1, 600, 'P', 'F', '2026-03-16 10:00:00'), "
+                       "('O', '270040B', '100362', 'D100', 'PW', '', 1, 1250, 'C', 'D', '2026-03-16 11:00:00')"));
+    open(QStringLiteral("270040B"), QStringLiteral("100362"));
+    choose(QStringLiteral("PW"));
+    EXPECT_EQ(box("txtTotalSenior"), QStringLiteral("1,250.00"));
+    c<QCheckBox>("chkVat")->setChecked(false);
+    press("cmdCompute");
+    ASSERT_EQ(cell(2, 0), QStringLiteral("MD"));
+    grid()->setTextMatrix(2, 6, QStringLiteral("150.00"));
+    grid()->setTextMatrix(3, 6, QStringLiteral("80.00"));
+    c<QLineEdit>("txtDiscount")->setText(QStringLiteral("1,230.00"));
+    c<QLineEdit>("txtProfDiscount")->setText(QStringLiteral("230.00"));
+    db().clearStatementLog();
+    press("cmdSaveDiscount");
+    const QString r = ref();
+    EXPECT_EQ(posted(), (QStringList{line("'O', '270040B', '100362', '" + r + "', 'FD', '1005', '1', '150.00', 'E1001', 'OPD', 'P', '', ''"),
+                                     line("'O', '270040B', '100362', '" + r + "', 'FD', '1006', '1', '80.00', 'E1001', 'OPD', 'P', '', ''"),
+                                     line("'O', '270040B', '100362', 'D100', 'PW', '', '-1', '-1250', 'E1001', 'OPD', 'C', '', ''"),
+                                     line("'O', '270040B', '100362', '" + r + "', 'PW', '', '1', '1000', 'E1001', 'OPD', 'C', '', ''")}));
+    const QStringList details = sent(QStringLiteral("BILLING..sp_BILLING_SaveDiscountDetails_New"));
+    ASSERT_EQ(details.size(), 3);
+    EXPECT_TRUE(details[0].startsWith("BILLING..sp_BILLING_SaveDiscountDetails_New '270040B', 'PW', 'PHARMACY', ")) << details[0].toStdString();
+    // The doctors' shares settle their fees: the balance falls by the whole discount.
+    EXPECT_EQ(balance(QStringLiteral("270040B")), db::Money::fromInt(5000 + 800 + 600 - 1230));
+}
+
+TEST_F(DiscountSaving, WhichLinesASavePosts)
+{
+    visit(QStringLiteral("270050B"), {{"CS", "CS001", "112"}});
+    visit(QStringLiteral("270051B"), {{"PH", "PH001", "112"}});
+    struct Case {
+        const char *name;
+        const char *visit;
+        int pnf;
+        const char *kind;
+        QStringList revenues;  // of the lines posted, in order
+        const char *message;
+    };
+    const Case cases[] = {
+        {"PNF mode, VAT on CS lines only", "270050B", 1, "PW", {"PW"}, "Discount Successfully Saved!"},
+        {"VT mode", "270051B", 0, "PW", {"VT", "PW"}, "Discount Successfully Saved!"},
+        {"another kind with VAT in the boxes", "270051B", 0, "CH", {"CH"}, "Discount Successfully Saved!"},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.name);
+        core::g().ActivatePHICPNF = qint16(t.pnf);
+        open(QString::fromLatin1(t.visit), QStringLiteral("100362"));
+        compute(QString::fromLatin1(t.kind));
+        if (QLatin1String(t.kind) == QLatin1String("CH"))
+            c<QLineEdit>("txtVat")->setText(QStringLiteral("12.00"));
+        db().clearStatementLog();
+        press("cmdSaveDiscount");
+        QStringList revenues;
+        for (const QString &s : posted())
+            revenues << s.section(QStringLiteral(", "), 4, 4).remove(QLatin1Char('\''));
+        EXPECT_EQ(revenues, t.revenues);
+        EXPECT_EQ(prompter.lastText(), QString::fromLatin1(t.message));
+    }
+    core::g().ActivatePHICPNF = 0;
+
+    // CF with an ID and nothing left after the doctors' share: a main line of 0.
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    c<QLineEdit>("txtProfDiscount")->setText(box("txtDiscount"));
+    db().clearStatementLog();
+    press("cmdSaveDiscount");
+    EXPECT_TRUE(posted().last().contains(QStringLiteral("'CF', '', '1', '0',"))) << posted().last().toStdString();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("No computed discount was saved."));
+
+    // Nothing computed, on an admission: only the deletion of the kind Go chose; no line.
+    open(QStringLiteral("260321"), QStringLiteral("100341"));
+    choose(QStringLiteral("CH"));
+    db().clearStatementLog();
+    press("cmdSaveDiscount");
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_BILLING_DeleteExistingDiscountDetails")),
+              QStringList{QStringLiteral("Billing..sp_BILLING_DeleteExistingDiscountDetails '260321', 'CH'")});
+    EXPECT_TRUE(posted().isEmpty());
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("No computed discount was saved."));
+    compute(QStringLiteral("CH"));
+    press("cmdSaveDiscount");
+    EXPECT_TRUE(posted().last().startsWith(line("'I', '260321', '100341', "))) << "an admission posts as in-patient";
+}
+
+TEST_F(DiscountSaving, PerItemSaveWritesItemsAndTheirSumPerRevenue)
+{
+    visit(QStringLiteral("270060B"), {{"PH", "PH001", "100"}, {"PH", "PH002", "200"}});
+    core::g().isHMOItemized = true;
+    open(QStringLiteral("270060B"), QStringLiteral("100362"));
+    c<QCheckBox>("chkPerItem")->setChecked(true);
+    c<QLineEdit>("txtRate")->setText(QStringLiteral("10"));
+    compute(QStringLiteral("CH"));
+    db().clearStatementLog();
+    press("cmdSaveDiscount");
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_Billing_SaveDiscountedItems")),
+              (QStringList{"Billing..sp_Billing_SaveDiscountedItems '270060B', 'PH', 'PH001', '100.00', '10.00', 'PH'",
+                           "Billing..sp_Billing_SaveDiscountedItems '270060B', 'PH', 'PH002', '200.00', '20.00', 'PH'"}));
+    EXPECT_TRUE(sent(QStringLiteral("BILLING..sp_BILLING_SaveDiscountDetails_New")).isEmpty());
+    EXPECT_EQ(sent(QStringLiteral("Billing..sp_Billing_SaveDiscountPerRevenue")).size(), 1);
+    db::Recordset perRevenue = query(QStringLiteral("select RevenueID, Discount, RefNum from Billing..tbBillDiscountDetails where IDNum = '270060B'"));
+    ASSERT_EQ(perRevenue.recordCount(), 1);
+    EXPECT_EQ(perRevenue.money("Discount").toString(), QStringLiteral("30.00"));
+    EXPECT_EQ(perRevenue.text("RefNum"), ref());
+}
+
+TEST_F(DiscountSaving, FailingDetailRowLeavesNothingAndKeepsTheGrid)
+{
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    const double counter = controlNumber();
+    runNative(QStringLiteral("CREATE TRIGGER Billing.trRefuseSenior BEFORE INSERT ON tbBillSeniorDiscountDetails "
+                             "BEGIN SELECT RAISE(ABORT, 'detail refused'); END;"));
+    press("cmdSaveDiscount");
+    EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("detail refused"))) << prompter.lastText().toStdString();
+    EXPECT_EQ(controlNumber(), counter) << "the counter too";
+    EXPECT_EQ(value(QStringLiteral("select count(*) as N from Billing..tbBillDailyBill where IDNum = '260460B' and DrCr = 'C'"), "N").toInt(), 0);
+    EXPECT_EQ(cell(1, 6), QStringLiteral("1353.39")) << "the grid is kept";
+    EXPECT_EQ(box("txtDiscount"), QStringLiteral("1,353.39"));
+}
+
+TEST_F(DiscountSaving, AdjustingLinesByHand)
+{
+    // PW: ER 500 with PhilHealth 100, LB 1000 with PhilHealth 300, a doctor's fee of 500.
+    visit(QStringLiteral("270070B"), {{"ER", "ER001", "500"}, {"LB", "LB001", "1000"}});
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) values "
+                       "('O', '270070B', '100362', 'PC', 'ER', 100, 'C', 'D', '2026-03-16 10:00:00'), "
+                       "('O', '270070B', '100362', 'PC', 'LB', 300, 'C', 'D', '2026-03-16 10:00:00'), "
+                       "('O', '270070B', '100362', 'MD', '1005', 500, 'P', 'F', '2026-03-16 10:00:00')"));
+    open(QStringLiteral("270070B"), QStringLiteral("100362"));
+    compute(QStringLiteral("PW"));
+    ASSERT_EQ(cell(1, 7), QStringLiteral("Y"));
+    EXPECT_EQ(box("txtPHIC"), QStringLiteral("400.00"));
+    auto discount = [this] { return db::Money::parse(box("txtDiscount").remove(QLatin1Char(','))).value(); };
+
+    struct Step {
+        int row, col;
+        const char *typed;
+        const char *message;  // empty: accepted
+        const char *cellAfter;
+    };
+    const Step steps[] = {
+        {1, 6, "500", "", "500.00"},
+        {1, 6, "500.01", "Discount cannot be greater than total charges.", "500.00"},
+        {1, 6, "-5", "", "-5.00"},
+        {1, 6, "abc", "Please enter a valid amount.", "-5.00"},
+        {1, 3, "-1", "Negative Amount is not allowed.", "100.00"},
+        {1, 3, "500.01", "PhilHealth Amount should not be greater than total charges.", "100.00"},
+        {1, 3, "0", "", "0.00"},
+        {1, 3, "150", "", "150.00"},
+        {2, 3, "650.01", "PHIC Breakdown cannot be greater than actual PHIC Deduction.", "300.00"},
+        {2, 3, "650", "", "650.00"},
+    };
+    for (const Step &t : steps) {
+        SCOPED_TRACE(std::string(t.typed) + " in " + std::to_string(t.row) + "," + std::to_string(t.col));
+        clickCell(t.row, t.col);
+        ASSERT_TRUE(entry()->isVisible());
+        const int before = prompter.messages.size();
+        type(QString::fromLatin1(t.typed));
+        EXPECT_EQ(prompter.messages.size() > before ? prompter.lastText() : QString(), QString::fromLatin1(t.message));
+        EXPECT_EQ(cell(t.row, t.col), QString::fromLatin1(t.cellAfter));
+    }
+    EXPECT_EQ(cell(1, 6), QStringLiteral("70.00")) << "20 % of 500.00 less 150.00";
+    EXPECT_EQ(c<QLineEdit>("txtPHIC")->property("Tag").toString(), QStringLiteral("400")) << "+50 then +350";
+
+    // A doctor's discount from 100.00 to 60.00: both totals fall by 40.00.
+    clickCell(3, 6);
+    type(QStringLiteral("100"));
+    const db::Money total = discount();
+    const db::Money prof = db::Money::parse(box("txtProfDiscount")).value();
+    clickCell(3, 6);
+    type(QStringLiteral("60"));
+    EXPECT_EQ(discount(), total - db::Money::fromInt(40));
+    EXPECT_EQ(db::Money::parse(box("txtProfDiscount")).value(), prof - db::Money::fromInt(40));
+    EXPECT_FALSE(entry()->isVisible()) << "Enter on the last line hides the box";
+    clickCell(1, 2);
+    EXPECT_FALSE(entry()->isVisible()) << "the gross is not edited";
+
+    // A new rate applies to every report line: (gross - PhilHealth) x rate.
+    c<QLineEdit>("txtRate")->setText(QStringLiteral("10"));
+    const QString profBefore = box("txtProfDiscount");
+    EXPECT_FALSE(w->txtRate_Validate());
+    EXPECT_EQ(cell(1, 6), QStringLiteral("35.00"));
+    EXPECT_EQ(cell(2, 6), QStringLiteral("35.00"));
+    EXPECT_EQ(cell(3, 6), QStringLiteral("50.00")) << "one rate for every report line, the doctor's too";
+    EXPECT_EQ(box("txtProfDiscount"), profBefore);
+}
+
+TEST_F(DiscountSaving, RateChangeWithNoLinesChangesOnlyTheRate)
+{
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    QTest::mouseClick(c<QToolButton>("cmdRateUp"), Qt::LeftButton);
+    EXPECT_DOUBLE_EQ(frmDiscountComputation::values().DiscountRate, 0.06);
+    EXPECT_EQ(grid()->Rows(), 2);
+    EXPECT_EQ(cell(1, 6), QString());
+}
+
+TEST_F(DiscountSaving, DiscountFormAndHistory)
+{
+    struct Shown {
+        QString file, caption;
+        QStringList values;
+        QString address;
+    };
+    QList<Shown> shown;
+    auto viewer = [&](QDialog &d) {
+        const auto &report = *core::g().CurrentReport;
+        Shown one{QFileInfo(report.fileName()).fileName(), d.windowTitle(), {}, {}};
+        for (int i = 0; i < report.definition().parameters.size(); ++i)
+            one.values << report.parameterValue(i).toString();
+        shown << one;
+        return int(QDialog::Accepted);
+    };
+    const QString clerk = core::g().CurrentUser->employeename();
+
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    choose(QStringLiteral("CF"));
+    EXPECT_EQ(box("txtTotalSenior"), QStringLiteral("0.00")) << "nothing saved yet";
+    EXPECT_EQ(c<QLineEdit>("txtTotalSenior")->property("Tag").toString(), QString());
+    EXPECT_FALSE(c<QPushButton>("cmdReprintDiscount")->isEnabled());
+    press("cmdCompute");
+    prompter.onDialog(viewer);
+    press("cmdPrintDiscount");
+    ASSERT_EQ(shown.size(), 1) << prompter.lastText().toStdString();
+    EXPECT_EQ(shown[0].file, QStringLiteral("DiscountForm.rpt"));
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Discount Form"));
+    EXPECT_EQ(shown[0].values, (QStringList{"260460B", "CF", clerk, "SENIOR CITIZEN"}));
+
+    // The earlier kind's amount does not follow to a kind with nothing saved.
+    choose(QStringLiteral("CF"));
+    EXPECT_EQ(box("txtTotalSenior"), QStringLiteral("1,353.39"));
+    choose(QStringLiteral("PW"));
+    EXPECT_EQ(box("txtTotalSenior"), QStringLiteral("0.00"));
+    EXPECT_EQ(c<QLineEdit>("txtTotalSenior")->property("Tag").toString(), QString());
+    EXPECT_FALSE(c<QPushButton>("cmdReprintDiscount")->isEnabled());
+
+    // Reprint reads the list's text.
+    choose(QStringLiteral("CF"));
+    list()->setEditText(QStringLiteral("CF- SENIOR CITIZEN"));
+    prompter.onDialog(viewer);
+    press("cmdReprintDiscount");
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1].values, (QStringList{"260460B", "CF", clerk, "SENIOR CITIZEN"}));
+
+    // A zero total prints nothing.
+    compute(QStringLiteral("CH"));
+    c<QLineEdit>("txtDiscount")->setText(QStringLiteral("0.00"));
+    press("cmdPrintDiscount");
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("No computed discount was saved."));
+    EXPECT_EQ(shown.size(), 2);
+}

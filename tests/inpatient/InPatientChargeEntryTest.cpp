@@ -1,0 +1,413 @@
+#include "ChargeEntryFixture.h"
+
+#include "lookup/frmChargeSearcher.h"
+#include "lookup/frmLookupDocBill.h"
+#include "lookup/frmSearch.h"
+
+
+#include <gtest/gtest.h>
+
+using testing_support::ChargeEntryFixture;
+using inpatient::ChargeEntry;
+
+namespace {
+
+QPoint cursorOf(const ui::FlexGrid *grid) { return {grid->Row(), grid->Col()}; }
+
+} // namespace
+
+// One row typed key by key and saved: exam look-up priced by the room's class, Doc. Num, Price,
+// Quantity (Amount passed over on an item row), Req. Doc. picked from the doctors' list.
+TEST(InPatientChargeEntry, ARowTypedKeyByKeyIsSavedAsOneLedgerLine)
+{
+    ChargeEntryFixture f;
+    f.enter(QStringLiteral("lb"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 2));
+    f.enter(QStringLiteral("lb001"));
+    EXPECT_EQ(f.cell(1, 4), QStringLiteral("COMPLETE BLOOD COUNT"));
+    EXPECT_EQ(f.cell(1, 5), QStringLiteral("280.00"));  // rate class A
+    EXPECT_EQ(f.cell(1, 9), QStringLiteral("N"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 3));
+    EXPECT_TRUE(f.button("cmdUpdateBill")->isEnabled());
+    f.enter(QStringLiteral("D100"));
+    // Doc. Num opens Price without passing over it, though the price is not open for typing.
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 5));
+    EXPECT_EQ(f.s->LastDocNumber, QStringLiteral("D100"));
+    f.enter(QStringLiteral("280"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 6));
+    EXPECT_EQ(f.entry->text(), QStringLiteral("1"));
+    f.enter(QStringLiteral("2"));
+    EXPECT_EQ(f.cell(1, 7), QStringLiteral("560.00"));
+    EXPECT_EQ(f.gross(), QStringLiteral("560.00"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 15)) << "Amount is passed over on an item row";
+
+    QString caption;
+    f.prompter.onDialog([&](QDialog &d) {
+        auto &search = dynamic_cast<lookup::frmSearch &>(d);
+        search.show();
+        caption = search.windowTitle();
+        QTest::keyClicks(search.searchBox(), QStringLiteral("reyes"));
+        QTest::keyClick(search.searchBox(), Qt::Key_Return);
+        return search.result();
+    });
+    f.enter(QString());
+    EXPECT_EQ(caption, QStringLiteral("LIST OF DOCTORS"));
+    EXPECT_EQ(f.cell(1, 15), QStringLiteral("1001"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(2, 1));
+    // The next Doc. Num proposes the last one typed.
+    f.at(2, 3);
+    EXPECT_EQ(f.entry->text(), QStringLiteral("D100"));
+
+    QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+    db::Recordset line = f.db().execute(db::Statement("SELECT * FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND RefNum = 'D100'"));
+    ASSERT_FALSE(line.eof());
+    EXPECT_EQ(line.text("ItemID"), QStringLiteral("LB001"));
+    EXPECT_EQ(line.value("Quantity").toInt(), 2);
+    EXPECT_EQ(line.money("Amount"), db::Money::fromInt(560));
+    EXPECT_EQ(line.text("RequestDocID"), QStringLiteral("1001"));
+    EXPECT_EQ(line.text("RoomID"), QStringLiteral("101"));
+    EXPECT_EQ(f.s->tabs()->currentIndex(), 0);
+    EXPECT_TRUE(f.s->BillMode.isEmpty());
+    EXPECT_TRUE(f.remarks().contains(QStringLiteral("Click Save (Transaction Entry Tab);")));
+}
+
+// The path of a row follows its revenue code; the column flags a row changes stay for later rows.
+TEST(InPatientChargeEntry, TheRevenueCodeChoosesTheRowsPath)
+{
+    ChargeEntryFixture f;
+    f.run("UPDATE Build_File..tbCoRevenueCode SET WithItems = 'N' WHERE RevenueID = 'XR'");
+    f.run("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems) VALUES ('RA', 'ROOM ACCOMMODATION', 'D', 'H', 'N')");
+    f.button("cmdDeleteDoctor")->setEnabled(false);
+    struct Path {
+        const char *code;
+        int target;
+        bool skipItem, skipPrice;
+    };
+    const Path paths[] = {
+        {"PH", 2, false, false},  // WithItems "Y"
+        {"MD", 2, false, false},  // professional fee: Price as the row before left it
+        {"XR", 2, false, true},   // exam department
+        {"OX", 3, true, false},   // anything else
+    };
+    int r = 1;
+    for (const Path &p : paths) {
+        SCOPED_TRACE(p.code);
+        f.at(r, 1);
+        f.enter(QString::fromLatin1(p.code));
+        EXPECT_EQ(cursorOf(f.grid), QPoint(r, p.target));
+        EXPECT_EQ(f.skip(2), p.skipItem);
+        EXPECT_EQ(f.skip(5), p.skipPrice);
+        EXPECT_FALSE(f.entry->isHidden());
+        ++r;
+    }
+    EXPECT_TRUE(f.button("cmdDeleteDoctor")->isEnabled()) << "an MD row enables the doctor-fee deletion";
+    // Hidden columns of the pharmacy row.
+    QStringList hidden;
+    for (int col = 8; col <= 13; ++col)
+        hidden << f.cell(1, col);
+    EXPECT_EQ(hidden, QStringList({"Y", "N", "Y", "PH", "D", "H"}));
+    EXPECT_EQ(f.cell(1, 4), QStringLiteral("PHARMACY"));
+
+    // Client XAMP: an RA row takes the room rate and closes Amount for every later row.
+    core::g().ClientName = QStringLiteral("XAMP");
+    f.at(5, 1);
+    f.enter(QStringLiteral("RA"));
+    EXPECT_EQ(f.cell(5, 5), QStringLiteral("1200"));
+    EXPECT_TRUE(f.skip(7));
+    f.at(6, 1);
+    f.enter(QStringLiteral("OX"));
+    f.enter(QString());  // Doc. Num
+    f.enter(QStringLiteral("45"));  // Price
+    f.enter(QStringLiteral("2"));   // Quantity
+    EXPECT_EQ(f.cell(6, 7), QStringLiteral("90.00"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(6, 15));
+}
+
+TEST(InPatientChargeEntry, ACodeTypedOverAFilledRowRewritesOnlyTheCodesColumns)
+{
+    ChargeEntryFixture f;
+    for (int col = 1; col <= 15; ++col)
+        f.grid->setTextMatrix(1, col, QStringLiteral("x%1").arg(col));
+    f.at(1, 1);
+    f.enter(QStringLiteral("LB"));
+    for (int col = 1; col <= 15; ++col) {
+        const bool rewritten = col == 1 || col == 4 || (col >= 8 && col <= 13);
+        EXPECT_EQ(f.cell(1, col) == QStringLiteral("x%1").arg(col), !rewritten) << col;
+    }
+    // A refused code keeps the cell's text and the cursor on Dept. Code.
+    f.at(1, 1);
+    f.enter(QStringLiteral("ZZ"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("You are not allowed to enter this code."));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 1));
+    EXPECT_EQ(f.entry->text(), QStringLiteral("LB"));
+}
+
+TEST(InPatientChargeEntry, AdjustBillPicksAPostedLineAndRefusesCancellingMoreThanPosted)
+{
+    ChargeEntryFixture f(1);
+    f.run("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, TransDate)"
+          " VALUES ('I', '260301', '100201', 'C1700BI', 'PH', 'PH001', 0, 50, '2026-03-16 10:00:00')");
+    auto pick = [&](int listRow) {
+        f.prompter.onDialog([listRow](QDialog &d) {
+            auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
+            posted.show();
+            posted.list()->setRow(listRow < 0 ? posted.list()->Rows() - 1 : listRow);
+            QTest::keyClick(posted.list(), Qt::Key_Return);
+            return posted.result();
+        });
+    };
+    pick(1);  // PH004, 4 at 720.00
+    f.enter(QStringLiteral("PH"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 7));
+    EXPECT_EQ(QStringList({f.cell(1, 2), f.cell(1, 3), f.cell(1, 5), f.cell(1, 6), f.cell(1, 7)}),
+              QStringList({"PH004", "C1504BI", "180.00", "4", "720.00"}));
+    f.at(1, 6);
+    f.enter(QStringLiteral("5"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+    EXPECT_EQ(f.cell(1, 6), QStringLiteral("4"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 6));
+    f.enter(QStringLiteral("4"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 15)) << "Amount is passed over on an item row";
+
+    pick(-1);  // the line posted with quantity 0: its price is the whole amount
+    f.at(2, 1);
+    f.enter(QStringLiteral("PH"));
+    EXPECT_EQ(f.cell(2, 5), QStringLiteral("50.00"));
+    // Nothing picked: the code's columns are filled, the cursor stays.
+    f.at(3, 1);
+    f.enter(QStringLiteral("CS"));
+    EXPECT_EQ(f.cell(3, 4), QStringLiteral("CENTRAL SUPPLY"));
+    EXPECT_EQ(f.cell(3, 2), QString());
+    EXPECT_EQ(cursorOf(f.grid), QPoint(3, 1));
+}
+
+TEST(InPatientChargeEntry, QuantityPriceAndReqDocSteps)
+{
+    ChargeEntryFixture f;
+    f.enter(QStringLiteral("PH"));
+    f.enter(QStringLiteral("PH001"));  // an other-revenue item: its price is open
+    EXPECT_EQ(f.cell(1, 9), QStringLiteral("Y"));
+    f.enter(QString());                // Doc. Num
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 5));
+    f.enter(QStringLiteral("abc"));    // letters reach Price and store 0
+    EXPECT_EQ(f.cell(1, 5), QStringLiteral("0.00"));
+    f.enter(QString());
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Input quantity."));
+    EXPECT_EQ(f.prompter.messages.last().icon, ui::Icon::Exclamation);
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 6));
+
+    // Req. Doc. searches with what the cell held, not with what was typed.
+    f.grid->setTextMatrix(1, 15, QStringLiteral("1003"));
+    f.at(1, 15);
+    f.enter(QStringLiteral("REYES"));
+    EXPECT_EQ(f.cell(1, 15), QStringLiteral("1003"));
+    EXPECT_TRUE(f.prompter.dialogs.isEmpty());
+
+    // Arrows stop at rows 1 and 39; a move onto an empty row begins it at Dept. Code.
+    f.at(1, 6);
+    QTest::keyClick(f.entry, Qt::Key_Up);
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 6));
+    QTest::keyClick(f.entry, Qt::Key_Down);
+    EXPECT_EQ(cursorOf(f.grid), QPoint(2, 1));
+    f.at(39, 1);
+    QTest::keyClick(f.entry, Qt::Key_Down);
+    EXPECT_EQ(cursorOf(f.grid), QPoint(39, 1));
+
+    // Past the last column of row 39: the limit message, the cursor stays, Save is on.
+    f.button("cmdUpdateBill")->setEnabled(false);
+    f.grid->setTextMatrix(39, 15, QStringLiteral("1001"));
+    f.at(39, 15);
+    f.enter(QString());
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data entry is limited to 40 items only."));
+    EXPECT_EQ(f.prompter.messages.last().icon, ui::Icon::Information);
+    EXPECT_EQ(cursorOf(f.grid), QPoint(39, 15));
+    EXPECT_TRUE(f.button("cmdUpdateBill")->isEnabled());
+}
+
+TEST(InPatientChargeEntry, EscapeDropsTheTypingAndPasteIsFiltered)
+{
+    ChargeEntryFixture f;
+    f.grid->setTextMatrix(2, 1, QStringLiteral("LB"));
+    f.grid->setTextMatrix(2, 6, QStringLiteral("3"));
+    f.at(2, 6);
+    QTest::keyClicks(f.entry, QStringLiteral("9"));
+    QTest::keyClick(f.entry, Qt::Key_Escape);
+    EXPECT_TRUE(f.s->isVisible()) << "Escape in the entry box does not close the screen";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.entry->isHidden());
+    EXPECT_EQ(f.entry->text(), QStringLiteral("3"));
+
+    // A paste is an insertion of the clipboard's text at the cursor.
+    f.entry->clear();
+    f.entry->insert(QStringLiteral("1a2'b"));
+    EXPECT_EQ(f.entry->text(), QStringLiteral("12"));
+    f.at(2, 2);
+    f.entry->clear();
+    f.entry->insert(QStringLiteral("1a2'b"));
+    EXPECT_EQ(f.entry->text(), QStringLiteral("1A2B"));
+}
+
+TEST(InPatientChargeEntry, GrossAmountAndTheCheckBeforeSaving)
+{
+    ChargeEntryFixture f;
+    struct Line {
+        const char *amount, *drCr, *lgrp;
+    };
+    // Credits and professional fees outside the fee group lower the total.
+    const Line lines[] = {{"1,000.00", "D", "H"}, {"100.00", "C", "D"}, {"50.00", "P", "S"}, {"200.00", "P", "F"}, {"abc", "D", "H"}};
+    int r = 1;
+    for (const Line &l : lines) {
+        f.row(r, QStringLiteral("LB"), QStringLiteral("LB00%1").arg(r), QString(), QStringLiteral("1"), QString::fromLatin1(l.amount),
+              QString::fromLatin1(l.drCr), QString(), QString::fromLatin1(l.lgrp));
+        ++r;
+    }
+    f.editor->ComputeGrossAmount();
+    EXPECT_EQ(f.gross(), QStringLiteral("1,050.00"));
+
+    struct Check {
+        const char *dept, *item, *amount, *drCr, *message;
+    };
+    const Check checks[] = {
+        {"LB", "LB001", "0.004", "D", "Enter the AMOUNT for the exam LB001."},
+        {"MD", "1001", "0.00", "P", nullptr},  // a professional fee may be 0
+        {"MD", "1001", "-5.00", "P", "You are not allowed to enter a negative amount for the exam.1001."},
+        {"", "LB002", "-5.00", "D", nullptr},  // no Dept. Code: ignored
+    };
+    for (const Check &c : checks) {
+        SCOPED_TRACE(c.amount);
+        f.grid->Clear();
+        f.row(3, QString::fromLatin1(c.dept), QString::fromLatin1(c.item), QString(), QStringLiteral("1"), QString::fromLatin1(c.amount),
+              QString::fromLatin1(c.drCr));
+        f.at(1, 6);
+        f.prompter.messages.clear();
+        EXPECT_EQ(f.editor->ValidateExamAmounts(), c.message == nullptr);
+        if (c.message) {
+            EXPECT_EQ(f.prompter.lastText(), QString::fromLatin1(c.message));
+            EXPECT_EQ(cursorOf(f.grid), QPoint(3, 1));
+        }
+    }
+}
+
+// Item Code look-ups: doctors on a professional-fee row, exams and other revenues by department.
+TEST(InPatientChargeEntry, DoctorLookupsOnAProfessionalFeeRow)
+{
+    ChargeEntryFixture f;
+    f.run("INSERT INTO Build_File..tbCoDoctor (DoctorID, LastName, FirstName) VALUES ('S900', 'SURGEON', 'ANA'), ('A900', 'ANESTH', 'BEN'),"
+          " ('s901', 'LOWER', 'CARLO')");
+    f.enter(QStringLiteral("MD"));
+    const bool before[] = {f.skip(5), f.skip(6), f.skip(7)};
+    f.enter(QStringLiteral("ZZZ9"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Invalid Code"));
+    EXPECT_EQ(f.prompter.messages.last().icon, ui::Icon::None);
+    EXPECT_EQ(QList<bool>({f.skip(5), f.skip(6), f.skip(7)}), QList<bool>({before[0], before[1], before[2]}));
+    EXPECT_EQ(f.entry->text(), QStringLiteral("ZZZ9"));
+    EXPECT_EQ(f.cell(1, 2), QString());
+
+    struct Doctor {
+        const char *code, *price, *quantity, *priceOpen;
+    };
+    const Doctor doctors[] = {{"S900", "15000.00", "", "N"}, {"A900", "7500.00", "", "N"}, {"s901", "", "", ""}, {"1001", "", "", ""}};
+    int r = 1;
+    for (const Doctor &d : doctors) {
+        SCOPED_TRACE(d.code);
+        if (r > 1) {
+            f.at(r, 1);
+            f.enter(QStringLiteral("MD"));
+        }
+        f.grid->setTextMatrix(r, 6, QStringLiteral("3"));
+        f.enter(QString::fromLatin1(d.code));
+        EXPECT_EQ(f.cell(r, 2), QString::fromLatin1(d.code));
+        EXPECT_EQ(f.cell(r, 5), QString::fromLatin1(d.price));
+        EXPECT_EQ(f.cell(r, 9), QString::fromLatin1(d.priceOpen).isEmpty() ? QStringLiteral("N") : QString::fromLatin1(d.priceOpen));
+        EXPECT_EQ(f.cell(r, 6), d.price[0] ? QStringLiteral("3") : QString()) << "Quantity cleared unless a default fee";
+        EXPECT_EQ(cursorOf(f.grid), QPoint(r, 3)) << "Price and Quantity passed over";
+        ++r;
+    }
+    EXPECT_EQ(f.cell(4, 4), QStringLiteral("DR. REYES, ANTONIO"));
+
+    // Doc. Num of an MD row: the doctor's bill fills Price and Amount and the cursor stops at Amount.
+    f.prompter.onDialog([](QDialog &d) {
+        auto &bills = dynamic_cast<lookup::frmLookupDocBill &>(d);
+        bills.show();
+        bills.list()->setRow(1);
+        QTest::mouseClick(bills.selectButton(), Qt::LeftButton);
+        return bills.result();
+    });
+    f.enter(QStringLiteral("ADM"));
+    EXPECT_EQ(QStringList({f.cell(4, 3), f.cell(4, 5), f.cell(4, 7)}), QStringList({"1", "5000", "5000"}));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(4, 7));
+    // Blank: moves on without a search.
+    f.at(3, 3);
+    f.enter(QString());
+    EXPECT_EQ(cursorOf(f.grid), QPoint(3, 7));
+    // No item: nothing happens.
+    f.grid->setTextMatrix(2, 2, QString());
+    f.at(2, 3);
+    f.enter(QStringLiteral("ADM"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(2, 3));
+    // Client QZB: the number as typed, Price and Amount 0.
+    core::g().ClientName = QStringLiteral("QZB");
+    f.at(1, 3);
+    f.enter(QStringLiteral("OR-77"));
+    EXPECT_EQ(QStringList({f.cell(1, 3), f.cell(1, 5), f.cell(1, 7)}), QStringList({"OR-77", "0", "0"}));
+    EXPECT_EQ(f.prompter.dialogs.size(), 1);
+}
+
+TEST(InPatientChargeEntry, ExamAndOtherRevenueLookups)
+{
+    ChargeEntryFixture f;
+    struct Case {
+        const char *prep;
+        const char *rateClass;
+        const char *dept, *code;
+        const char *description, *price, *priceOpen;
+    };
+    const Case cases[] = {
+        {nullptr, "C", "LB", "LB001", "COMPLETE BLOOD COUNT", "365.00", "N"},
+        {nullptr, "", "LB", "LB002", "URINALYSIS", "0.00", "Y"},  // no rate class: 0, open
+        {"UPDATE Build_File..tbCoExam SET RateA = 0 WHERE ExamID = 'LB003'", "A", "LB", "LB003", "FASTING BLOOD SUGAR", "0.00", "Y"},
+        {"INSERT INTO Build_File..tbCoOtherRevenue (RevenueID, ItemID, OtherRevenue, RateA) VALUES ('LB', 'LB004', 'LAB KIT', 1234.5)",
+         "A", "LB", "LB004", "LAB KIT", "1,234.50", "Y"},  // the other revenue item replaces the exam
+        {nullptr, "A", "PH", "PH002", "CEFUROXIME 750MG VIAL", "450.00", "Y"},
+    };
+    int r = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.code);
+        if (c.prep)
+            f.run(QString::fromLatin1(c.prep));
+        f.s->RoomClass = QString::fromLatin1(c.rateClass);
+        f.at(r, 1);
+        f.enter(QString::fromLatin1(c.dept));
+        f.enter(QString::fromLatin1(c.code));
+        EXPECT_EQ(QStringList({f.cell(r, 2), f.cell(r, 4), f.cell(r, 5), f.cell(r, 9)}),
+                  QStringList({c.code, c.description, c.price, c.priceOpen}));
+        EXPECT_EQ(cursorOf(f.grid), QPoint(r, 3));
+        ++r;
+    }
+    // Nothing found: no message, the row unchanged, the entry box keeps the text.
+    f.at(r, 1);
+    f.enter(QStringLiteral("LB"));
+    const int messages = int(f.prompter.messages.size());
+    f.enter(QStringLiteral("NOPE1"));
+    EXPECT_EQ(f.prompter.messages.size(), messages);
+    EXPECT_EQ(cursorOf(f.grid), QPoint(r, 2));
+    EXPECT_EQ(f.entry->text(), QStringLiteral("NOPE1"));
+
+    // The same exam twice under one department code is refused; another letter case is another code.
+    f.enter(QStringLiteral("LB001"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Exam already selected."));
+    EXPECT_EQ(f.prompter.messages.last().title, QStringLiteral("Warning"));
+    EXPECT_EQ(f.cell(r, 2), QString());
+    EXPECT_FALSE(f.entry->isHidden());
+    EXPECT_EQ(f.entry->text(), QString());
+    f.grid->setTextMatrix(r, 1, QStringLiteral("lb"));
+    f.at(r, 2);
+    QString code = QStringLiteral("LB001");
+    EXPECT_TRUE(f.editor->LookupExamCode(code));
+    EXPECT_FALSE(f.editor->IsDuplicateItem(r, QStringLiteral("lb"), QStringLiteral("LB001")));
+    EXPECT_TRUE(f.editor->IsDuplicateItem(r, QStringLiteral("LB"), QStringLiteral("LB001")));
+    EXPECT_TRUE(ChargeEntry::IsExamDepartment(QStringLiteral("EL")));
+    EXPECT_FALSE(ChargeEntry::IsExamDepartment(QStringLiteral("el")));
+    EXPECT_FALSE(ChargeEntry::IsExamDepartment(QStringLiteral("XR ")));
+}
