@@ -253,8 +253,9 @@ TEST_F(PromissoryNotes, ClientCaptionsAndFrames)
                 EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label%1").arg(18 + i))->text(), QString::fromLatin1(k.labels[i]));
             EXPECT_EQ(!w.findChild<QGroupBox *>(QStringLiteral("Frame2"))->isHidden(), k.checklist);
             EXPECT_EQ(!w.findChild<QGroupBox *>(QStringLiteral("fraAdditional"))->isHidden(), k.additional);
-            if (QLatin1String(k.client) == QLatin1String("TNV"))
+            if (QLatin1String(k.client) == QLatin1String("TNV")) {
                 EXPECT_EQ(text(w, "txtBilling"), QStringLiteral("MARIBEL S. DIZON"));
+            }
             w.cmdOptions(1)->click();
         });
     }
