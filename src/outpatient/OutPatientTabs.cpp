@@ -11,6 +11,7 @@
 #include "core/Rights.h"
 #include "grid/FlexGrid.h"
 #include "inpatient/ChargeEntry.h"
+#include "inpatient/ConfirmationList.h"
 #include "platform/companions/Companions.h"
 #include "core/LoginLog.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -22,6 +23,8 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QTreeWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,14 +67,24 @@ void frmOutPatient::SSTab1_Click(int /*previousTab*/)
         core::frmAcctConfirmationPassword prompt(this);
         prompt.setPassword(core::LoadAuditorPassword());
         ui::execModal(prompt);
-        if (!prompt.AccessGranted())
+        if (!prompt.AccessGranted()) {
             ShowTab(0);
+            break;
+        }
+        m_confirmation->initialize();
+        m_confirmation->load();
         break;
     }
     default:
         // The HBPS tab loads through its own part.
         break;
     }
+}
+
+void frmOutPatient::wireConfirmationList()
+{
+    m_confirmation = new inpatient::ConfirmationList(*control<QTreeWidget>(QStringLiteral("lvwPxCharges")),
+                                                     *control<QCheckBox>(QStringLiteral("chkSelectAll")), [this] { return m_idNum; }, this);
 }
 
 void frmOutPatient::openTransactionEntry()

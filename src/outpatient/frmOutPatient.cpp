@@ -120,6 +120,7 @@ frmOutPatient::frmOutPatient(QWidget *parent) : QWidget(parent)
     layout->addWidget(status);
 
     buildChargeEntry();
+    wireConfirmationList();
     // The screen sees keys before its controls, the entry box's own handling included: the key
     // table (Escape, function keys) and Enter in the fee grid.
     qApp->installEventFilter(this);

@@ -27,6 +27,7 @@ class StatementSource;
 
 namespace inpatient {
 class ChargeEntry;
+class ConfirmationList;
 }
 
 namespace outpatient {
@@ -179,6 +180,7 @@ private:
     void setShown(const QString &name, bool on);
     void loadStatementTab();
     void buildChargeEntry();
+    void wireConfirmationList();
     void openTransactionEntry();
     // Enter mode "UPDATE BILL" or "ADJUST BILL" when the user may post.
     void enterMode(bool update);
@@ -193,6 +195,7 @@ private:
 
     QTabWidget *m_tabs = nullptr;
     inpatient::ChargeEntry *m_chargeEntry = nullptr;
+    inpatient::ConfirmationList *m_confirmation = nullptr;
     DiscountTab *m_discountTab = nullptr;
     QLabel *m_statusPanel = nullptr;
     std::unique_ptr<statements::StatementSource> m_statementSource;

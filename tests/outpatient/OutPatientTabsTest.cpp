@@ -1,12 +1,15 @@
 #include "OutPatientFixture.h"
 
 #include "accounts/Registration.h"
+#include "core/ApprovalPrompts.h"
 #include "grid/FlexGrid.h"
+#include "platform/db/Connection.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -208,4 +211,37 @@ TEST(OutPatientTabs, EscapeClosesFromAnyControlAndF1ShowsTheMasterFile)
     QTest::keyClick(entryBox(s), Qt::Key_Escape);
     EXPECT_EQ(f.screen(), nullptr);
     EXPECT_FALSE(core::g().OutPatientOpen);
+}
+
+TEST(OutPatientTabs, ConfirmationTabAsksTheAuditorFirst)
+{
+    OutPatientFixture f;
+    core::g().ClientName = QStringLiteral("VELK");
+    frmOutPatient *s = f.open(QStringLiteral("260403B"));
+    auto auditor = [&f](const char *password) {
+        f.prompter.onDialog([password](QDialog &d) {
+            auto &prompt = static_cast<core::frmAcctConfirmationPassword &>(d);
+            prompt.txtPassword()->setText(QString::fromLatin1(password));
+            prompt.cmdOK()->click();
+            return d.result();
+        });
+    };
+    auditor("WRONG");
+    s->ShowTab(4);
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    auditor("AUDIT2026");
+    s->ShowTab(4);
+    ASSERT_EQ(s->tabs()->currentIndex(), 4);
+    auto *list = s->findChild<QTreeWidget *>(QStringLiteral("lvwPxCharges"));
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    // A tick stores the confirmation of that line of the visit at once.
+    QTreeWidgetItem *row = list->topLevelItem(0);
+    row->setCheckState(0, Qt::Checked);
+    db::Recordset rs = f.db().execute(db::Statement("Billing..sp_Billing_LoadAccountConfirmation ?").arg(QStringLiteral("260403B")));
+    bool stored = false;
+    for (; !rs.eof(); rs.moveNext())
+        if (rs.text("Refnum") == row->text(2) && rs.text("ItemID") == row->text(7))
+            stored = rs.value("Confirmed").toInt() == 1;
+    EXPECT_TRUE(stored);
+    core::g().ClientName.clear();
 }
