@@ -217,7 +217,6 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
 {
     BillingDay day;
     auto &prompter = day.prompter;
-    const auto &g = core::g();
     const qint64 firstSlip = day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip");
     const Money openingBalance = day.balance();
     const Money openingCharges = day.charges();
@@ -565,6 +564,9 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         const QString discountRef = computations::frmDiscountComputation::values().DiscountRefNum;
         EXPECT_EQ(day.db().execute(db::Statement("select count(distinct IDNum) from Billing..tbBillDailyBill where RefNum = ?").arg(discountRef)).value(0).toInt(), 1);
         EXPECT_EQ(std::set<qint64>(certificates.begin(), certificates.end()).size(), size_t(certificates.size()));
+        // The bill's control number, taken at closing, is no other stay's.
+        const QString control = day.query(QStringLiteral("select ifnull(ControlNum, '') from Patient_Data..tbPatient where IDNum = ?")).value(0).toString();
+        EXPECT_EQ(day.db().execute(db::Statement("select count(*) from Patient_Data..tbPatient where ControlNum = ?").arg(control)).value(0).toInt(),
+                  control.isEmpty() ? 0 : 1) << control.toStdString();
     }
-    (void)g;
 }
