@@ -3,6 +3,7 @@
 // test checks what landed in the databases and what the printed statement says.
 
 #include "accounts/frmTransferAccount.h"
+#include "breakdowns/ShareBreakdown.h"
 #include "computations/benefit/frmMedComputation.h"
 #include "computations/discount/frmDiscountComputation.h"
 #include "core/BillingScreens.h"
@@ -10,6 +11,7 @@
 #include "core/LoginLog.h"
 #include "finder/frmLookUp.h"
 #include "grid/FlexGrid.h"
+#include "grid/ctlGrid.h"
 #include "inpatient/frmInPatient.h"
 #include "lookup/frmChargeSearcher.h"
 #include "platform/companions/Companions.h"
@@ -372,6 +374,20 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         for (const char *call : {"Billing..sp_BILLING_LoadHospCharges_Columns ?", "Billing..sp_BILLING_LoadHospCharges_Columns_PNF ?",
                                  "Billing..sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC ?"})
             EXPECT_EQ(day.column(QString::fromLatin1(call), "Discount"), day.credits(QStringLiteral("CF"))) << call;
+        // ... as the company-share window by group shows it ("Departmental" of the Company menu).
+        Money groupDiscounts;
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<breakdowns::ShareBreakdown &>(d);
+            w.show();
+            for (int r = 1; r < w.grdHospCharges->Rows(); ++r)
+                if (w.grdHospCharges->GetText(r, 1).startsWith(QStringLiteral(">>")))
+                    groupDiscounts += amountOf(w.grdHospCharges->GetText(r, 3));
+            return int(QDialog::Rejected);
+        });
+        QAction *departmental = s->menuItem(QStringLiteral("mnuDepartmental"));
+        ASSERT_TRUE(departmental);
+        departmental->trigger();
+        EXPECT_EQ(groupDiscounts, day.credits(QStringLiteral("CF")));
         QTest::mouseClick(day.button("cmdCancel"), Qt::LeftButton);
     }
 
