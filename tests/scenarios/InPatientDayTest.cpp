@@ -234,7 +234,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         QTest::keyClicks(finder->searchBox(), kAdmission);
         QTest::keyClick(finder->searchBox(), Qt::Key_Return);
         core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
-        ASSERT_TRUE(open) << finder->list()->topLevelItemCount() << " " << prompter.lastText().toStdString() << " " << finder->searchBox()->text().toStdString();
+        ASSERT_TRUE(open) << prompter.lastText().toStdString();
         day.s = qobject_cast<frmInPatient *>(open->window());
         ASSERT_TRUE(day.s);
         EXPECT_EQ(day.s->box(QStringLiteral("txtIDNum"))->text(), kAdmission);
@@ -354,7 +354,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         });
         QTest::mouseClick(day.button("cmdDiscount"), Qt::LeftButton);
         EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
-        EXPECT_FALSE(vatOpen) << "an in-patient's discount leaves VAT to the VAT-exempt computation";
+        EXPECT_FALSE(vatOpen) << "the window keeps an in-patient's VAT out of the senior-citizen discount";
         EXPECT_EQ(vatShown, QStringLiteral("0.00"));
         EXPECT_GT(discount, Money());
         const QString ref = computations::frmDiscountComputation::values().DiscountRefNum;
@@ -366,7 +366,6 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_GT(doctors, Money());
         EXPECT_EQ(day.balance(), before - discount - doctors);
         EXPECT_EQ(day.sum(QStringLiteral("select sum(Discount) from Billing..tbBillSeniorDiscountDetails where IDNum = ?")), discount + doctors);
-        discount += doctors;
         db::Recordset detail = day.query(QStringLiteral("select distinct RefNum, SeniorCitizenID from Billing..tbBillSeniorDiscountDetails where IDNum = ?"));
         EXPECT_EQ(detail.text("RefNum"), ref);
         EXPECT_EQ(detail.text("SeniorCitizenID"), QStringLiteral("SC-TAR-020011"));
@@ -415,8 +414,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(day.balance(), before) << "an estimate is no ledger line";
         ASSERT_FALSE(estimated.isEmpty());
         EXPECT_TRUE(estimated.contains(shown(benefit))) << estimated.toStdString();
-        // Gross less the discount, the benefit, the company share and the payments is what is due,
-        // on each part of the bill; together the ledger's balance less the estimate.
+        // On the TOTAL line the gross less the discount, the benefit, the company share and the
+        // payments is what is due: the ledger's balance less the estimate.
         const QList<Money> a = statementLine(estimated, QStringLiteral("TOTAL "));
         ASSERT_EQ(a.size(), 6) << estimated.toStdString();
         EXPECT_EQ(a[0] - a[1] - a[2] - a[3] - a[4], a[5]);
