@@ -320,6 +320,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         SCOPED_TRACE("discount");
         const Money before = day.balance();
         const int lines = day.ledgerLines();
+        const qint64 control = day.counter("select ControlNum from Billing..tbParsLastNumber");
         auto chooseSenior = [](computations::frmDiscountComputation &w) {
             auto *kinds = w.findChild<QComboBox *>(QStringLiteral("cmbDiscount"));
             kinds->setCurrentIndex(kinds->findText(QStringLiteral("CF"), Qt::MatchStartsWith));
@@ -336,6 +337,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         QTest::mouseClick(day.button("cmdDiscount"), Qt::LeftButton);
         EXPECT_EQ(day.ledgerLines(), lines);
         EXPECT_EQ(day.balance(), before);
+        EXPECT_EQ(day.counter("select ControlNum from Billing..tbParsLastNumber"), control) << "no number taken";
 
         QString vatShown;
         bool vatOpen = true;
@@ -358,7 +360,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(vatShown, QStringLiteral("0.00"));
         EXPECT_GT(discount, Money());
         const QString ref = computations::frmDiscountComputation::values().DiscountRefNum;
-        EXPECT_TRUE(ref.startsWith(QLatin1Char('D'))) << ref.toStdString();
+        EXPECT_EQ(ref, QStringLiteral("D%1").arg(control + 1)) << "the next control number";
+        EXPECT_EQ(day.counter("select ControlNum from Billing..tbParsLastNumber"), control + 1);
         // The ledger: the hospital part as one CF credit, the doctor's part as his FD line, both
         // under the discount's reference; the detail rows add up to the two.
         EXPECT_EQ(day.credits(QStringLiteral("CF")), discount);
