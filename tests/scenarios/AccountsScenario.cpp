@@ -1,8 +1,12 @@
 // The accounting clerk's road through the demo hospital: a company remittance allocated to an
-// in-patient's bill from the main window, checked on the ledger and on the printed statement.
+// in-patient's bill from the main window, a promissory note and refund vouchers from the in-patient
+// screen, each checked on the ledger, the number series and the printed statement.
 
 #include "accounts/Allocation.h"
 #include "accounts/frmAllocationPayment.h"
+#include "accounts/frmPromisory.h"
+#include "accounts/frmRefundVoucher.h"
+#include "core/Dialogs.h"
 #include "accounts/frmShowAllocation.h"
 #include "core/BillingScreens.h"
 #include "core/Globals.h"
@@ -29,6 +33,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -248,4 +253,114 @@ TEST(AccountsScenario, ARemittanceAllocatedToABillMovesTheLedgerAndTheStatementA
     const QString after = day.printStatement(*screen);
     EXPECT_EQ(statementDue(after), rounded(day.balance())) << after.toStdString();
     EXPECT_EQ(statementDue(before) - statementDue(after), money("1500"));
+}
+
+TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn)
+{
+    AccountsDay day;
+    auto &prompter = day.prompter;
+    inpatient::frmInPatient *screen = day.openScreen();
+    ASSERT_TRUE(screen) << prompter.lastText().toStdString();
+    auto notes = [&] {
+        return day.db().execute(db::Statement("select count(*) from Billing..tbParsPromisory where IDNum = ?").arg(kAdmission)).value(0).toInt();
+    };
+    auto voucherCounter = [&] {
+        return day.db().execute(db::Statement("select LastRVNum from Billing..tbBillRefundVoucherNumber")).value(0).toLongLong();
+    };
+    auto accept = [&] { prompter.onDialog([](QDialog &) { return int(QDialog::Accepted); }); };
+
+    // 1. Promissory Note from the screen's reports menu: the first is closed with Cancel, and nothing
+    //    is kept; the second is saved under the number it proposed and printed.
+    ASSERT_EQ(notes(), 0);
+    QString proposed;
+    prompter.onDialog([&](QDialog &d) {
+        auto &note = dynamic_cast<accounts::frmPromisory &>(d);
+        note.show();
+        proposed = note.field(QStringLiteral("txtPN"))->text();
+        note.cmdOptions(1)->click();
+        return note.result();
+    });
+    screen->menuItem(QStringLiteral("mnuPromisoryNote"))->trigger();
+    ASSERT_FALSE(proposed.isEmpty()) << "the note opened";
+    EXPECT_EQ(notes(), 0) << "a cancelled note keeps nothing";
+
+    QString saved;
+    prompter.onDialog([&](QDialog &d) {
+        auto &note = dynamic_cast<accounts::frmPromisory &>(d);
+        note.show();
+        saved = note.field(QStringLiteral("txtPN"))->text();
+        accept();  // the note
+        accept();  // the doctors' note
+        note.cmdOptions(0)->click();
+        return note.result();
+    });
+    screen->menuItem(QStringLiteral("mnuPromisoryNote"))->trigger();
+    EXPECT_EQ(saved, proposed) << "the cancelled proposal was not used up";
+    EXPECT_EQ(notes(), 1);
+    const QString stored =
+        day.db().execute(db::Statement("select PnNumber from Billing..tbParsPromisory where IDNum = ?").arg(kAdmission)).value(0).toString();
+    EXPECT_EQ(stored, proposed);
+    EXPECT_EQ(day.db().execute(db::Statement("select count(*) from Billing..tbParsPromisory where PnNumber = ?").arg(stored)).value(0).toInt(), 1)
+        << "no note shares its number";
+
+    // 2. Refund Voucher from the same menu: a new voucher left with Exit takes no number and posts
+    //    nothing; two issued ones take the next two numbers, each with its ledger line.
+    const qint64 lastVoucher = voucherCounter();
+    const Money owed = day.balance();
+    auto openVoucher = [&] {
+        screen->menuItem(QStringLiteral("mnuRefundVoucher"))->trigger();
+        auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+        if (w) {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    };
+    auto closed = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return core::openWindow(QStringLiteral("frmRefundVoucher")) == nullptr;
+    };
+    {
+        accounts::frmRefundVoucher *w = openVoucher();
+        ASSERT_TRUE(w);
+        w->cmdNew()->click();
+        w->optRefundType(0)->click();
+        w->txtAmount()->setText(QStringLiteral("250"));
+        w->cmdExit()->click();
+        EXPECT_TRUE(closed());
+        EXPECT_EQ(voucherCounter(), lastVoucher);
+        EXPECT_EQ(day.balance(), owed);
+    }
+    QStringList issued;
+    for (const char *amount : {"250", "125.50"}) {
+        accounts::frmRefundVoucher *w = openVoucher();
+        ASSERT_TRUE(w);
+        w->cmdNew()->click();
+        w->optRefundType(0)->click();
+        w->txtAmount()->setFocus();
+        w->txtAmount()->clear();
+        QTest::keyClicks(w->txtAmount(), QLatin1String(amount));
+        QString printedNumber;
+        prompter.onDialog([&](QDialog &) {
+            printedNumber = core::g().CurrentReport ? core::g().CurrentReport->parameterValue(0).toString() : QString();
+            return int(QDialog::Accepted);
+        });
+        w->cmdIssue()->click();
+        EXPECT_TRUE(closed()) << prompter.lastText().toStdString();
+        issued << printedNumber;
+        const db::Recordset line = day.db().execute(
+            db::Statement("select RevenueID, Amount, IDNum from Billing..tbBillDailyBill where RefNum = ?").arg(printedNumber));
+        ASSERT_FALSE(line.eof()) << printedNumber.toStdString();
+        EXPECT_EQ(line.text(QStringLiteral("RevenueID")), QStringLiteral("RV"));
+        EXPECT_EQ(line.money(QStringLiteral("Amount")), money(amount));
+        EXPECT_EQ(line.text(QStringLiteral("IDNum")), kAdmission);
+    }
+    EXPECT_EQ(issued, (QStringList{QStringLiteral("%1B").arg(lastVoucher + 1, 8, 10, QLatin1Char('0')),
+                                   QStringLiteral("%1B").arg(lastVoucher + 2, 8, 10, QLatin1Char('0'))}));
+    EXPECT_EQ(voucherCounter(), lastVoucher + 2);
+    EXPECT_EQ(day.db().execute(db::Statement("select count(*) from Billing..tbBillRefundVoucher where IDNum = ?").arg(kAdmission)).value(0).toInt(), 2);
+
+    // 3. The refunds are owed back on the bill: the ledger and the statement agree on it.
+    EXPECT_EQ(day.balance(), owed + money("375.50"));
+    EXPECT_EQ(statementDue(day.printStatement(*screen)), rounded(day.balance()));
 }
