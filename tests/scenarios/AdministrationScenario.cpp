@@ -142,8 +142,8 @@ const QList<Guarded> kGuarded = {
 };
 
 // The supervisor logs in, opens User Settings from the main window and saves the boxes given for the
-// user found by the text typed.
-void giveRights(const QString &find, const QList<int> &boxes)
+// user found by the text typed; or, cancelling, checks every box and leaves with Cancel.
+void giveRights(const QString &find, const QList<int> &boxes, bool cancel = false)
 {
     Login admin(QStringLiteral("admin"), QStringLiteral("admin2026"));
     ASSERT_TRUE(admin.started) << admin.prompter.lastText().toStdString();
@@ -154,6 +154,13 @@ void giveRights(const QString &find, const QList<int> &boxes)
     id->setText(find);
     QTest::keyClick(id, Qt::Key_Return);
     ASSERT_EQ(child<QLineEdit>(*editor, QStringLiteral("txtFileValue(1)"))->text(), QStringLiteral("LIZA M. TAN"));
+    if (cancel) {
+        child<QCheckBox>(*editor, QStringLiteral("chkCashier(9)"))->setChecked(true);  // Check All
+        click(*editor, QStringLiteral("optOptions(1)"));
+        EXPECT_FALSE(editor->isVisible());
+        delete editor;
+        return;
+    }
     for (const Guarded &g : kGuarded)
         child<QCheckBox>(*editor, QStringLiteral("chkCashier(%1)").arg(g.box))->setChecked(boxes.contains(g.box));
     click(*editor, QStringLiteral("optOptions(0)"));
@@ -194,6 +201,13 @@ TEST(AdministrationScenario, ANewUserSeesExactlyTheCommandsTheRightsEditorGave)
 
     // 3. The supervisor gives her Verification, Reports and Partition Account, found by her name.
     giveRights(QStringLiteral("TAN"), {10, 12, 15});
+    EXPECT_EQ(station.value(QStringLiteral("select Verify || Reports || BuildFile || Consolidate || PartitionAccount || ClearanceOverride"
+                                           " || UpdateBill from Billing..tbFinancialUserSettings where UserID = 'E2001' and FormType = '2'"))
+                  .toString(),
+              QStringLiteral("1100100"));
+
+    // Everything checked and then Cancel: the row stays as saved.
+    giveRights(QStringLiteral("TAN"), {}, true);
     EXPECT_EQ(station.value(QStringLiteral("select Verify || Reports || BuildFile || Consolidate || PartitionAccount || ClearanceOverride"
                                            " || UpdateBill from Billing..tbFinancialUserSettings where UserID = 'E2001' and FormType = '2'"))
                   .toString(),
