@@ -2,6 +2,7 @@
 // database tool, given rights in the rights editor, and then logs in through the login dialog. The
 // main window shows exactly the commands those rights allow.
 
+#include "core/BillingScreens.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
@@ -11,6 +12,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseSettings.h"
 #include "platform/db/EmbeddedBackend.h"
+#include "finder/frmLookUp.h"
+#include "inpatient/frmInPatient.h"
+#include "platform/ui/FlatButton.h"
 #include "shell/AreaWindows.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedPrompter.h"
@@ -107,10 +111,24 @@ struct Login {
     }
     ~Login()
     {
+        if (core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient))
+            open->unload();
+        core::forgetBillingScreen(core::ScreenKind::InPatient);
         if (main)
             main->close();
         main.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The in-patient screen of a stay, opened from the finder as the clerk does.
+    inpatient::frmInPatient *openScreen(const QString &admission)
+    {
+        finder::frmLookUp *finder = main->lookUp();
+        QTest::keyClick(finder->searchBox(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(finder->searchBox(), admission);
+        QTest::keyClick(finder->searchBox(), Qt::Key_Return);
+        core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+        return open ? qobject_cast<inpatient::frmInPatient *>(open->window()) : nullptr;
     }
 
     // What the clerk can use: the main window's menu entry or toolbar button is enabled.
@@ -163,6 +181,7 @@ void giveRights(const QString &find, const QList<int> &boxes, bool cancel = fals
     }
     for (const Guarded &g : kGuarded)
         child<QCheckBox>(*editor, QStringLiteral("chkCashier(%1)").arg(g.box))->setChecked(boxes.contains(g.box));
+    child<QCheckBox>(*editor, QStringLiteral("chkCashier(24)"))->setChecked(boxes.contains(24));  // Update Bill
     click(*editor, QStringLiteral("optOptions(0)"));
     EXPECT_EQ(admin.prompter.lastText(), QStringLiteral("Billing Settings has been successfully saved."));
     delete editor;
@@ -174,11 +193,12 @@ TEST(AdministrationScenario, ANewUserSeesExactlyTheCommandsTheRightsEditorGave)
 {
     Station station;
 
-    // 1. The supervisor adds the clerk with the database tool; she has no rights row yet.
+    // 1. The supervisor adds the clerk with the database tool, with the rights letter of charge entry;
+    //    she has no rights row yet.
     QString said;
     ASSERT_EQ(station.tool({QStringLiteral("user"), station.folder, QStringLiteral("liza"), QStringLiteral("--employee"),
                             QStringLiteral("E2001"), QStringLiteral("--name"), QStringLiteral("LIZA M. TAN"),
-                            QStringLiteral("--position"), QStringLiteral("Billing clerk")},
+                            QStringLiteral("--position"), QStringLiteral("Billing clerk"), QStringLiteral("--rights"), QStringLiteral("C")},
                            QStringLiteral("liza-first-day"), &said),
               0)
         << said.toStdString();
@@ -199,19 +219,20 @@ TEST(AdministrationScenario, ANewUserSeesExactlyTheCommandsTheRightsEditorGave)
                 EXPECT_FALSE(liza.on(command)) << command.toStdString();
     }
 
-    // 3. The supervisor gives her Verification, Reports and Partition Account, found by her name.
-    giveRights(QStringLiteral("TAN"), {10, 12, 15});
+    // 3. The supervisor gives her Verification, Reports, Partition Account and Update Bill, found by
+    //    her name.
+    giveRights(QStringLiteral("TAN"), {10, 12, 15, 24});
     EXPECT_EQ(station.value(QStringLiteral("select Verify || Reports || BuildFile || Consolidate || PartitionAccount || ClearanceOverride"
                                            " || UpdateBill from Billing..tbFinancialUserSettings where UserID = 'E2001' and FormType = '2'"))
                   .toString(),
-              QStringLiteral("1100100"));
+              QStringLiteral("1100101"));
 
     // Everything checked and then Cancel: the row stays as saved.
     giveRights(QStringLiteral("TAN"), {}, true);
     EXPECT_EQ(station.value(QStringLiteral("select Verify || Reports || BuildFile || Consolidate || PartitionAccount || ClearanceOverride"
                                            " || UpdateBill from Billing..tbFinancialUserSettings where UserID = 'E2001' and FormType = '2'"))
                   .toString(),
-              QStringLiteral("1100100"));
+              QStringLiteral("1100101"));
 
     // 4. She logs in again: exactly those commands are on; the rest stay off.
     {
@@ -221,6 +242,13 @@ TEST(AdministrationScenario, ANewUserSeesExactlyTheCommandsTheRightsEditorGave)
             for (const QString &command : g.commands)
                 EXPECT_EQ(liza.on(command), QList<int>({10, 12, 15}).contains(g.box)) << command.toStdString();
         EXPECT_FALSE(liza.on(QStringLiteral("Toolbar1_Discharge"))) << "off for every user";
+
+        // On the in-patient screen her letter and her flag together let her post charges.
+        inpatient::frmInPatient *screen = liza.openScreen(QStringLiteral("260312"));
+        ASSERT_TRUE(screen) << liza.prompter.lastText().toStdString();
+        EXPECT_TRUE(screen->optionButton(0)->isEnabled());
+        screen->optionButton(0)->click();
+        EXPECT_EQ(screen->BillMode, QStringLiteral("UPDATE BILL"));
 
         // User Settings is the supervisor's: refused, and no editor opens.
         liza.main->menuEntry(QStringLiteral("mnuUserSettings"))->trigger();
@@ -236,6 +264,9 @@ TEST(AdministrationScenario, ANewUserSeesExactlyTheCommandsTheRightsEditorGave)
         for (const Guarded &g : kGuarded)
             for (const QString &command : g.commands)
                 EXPECT_EQ(liza.on(command), g.box == 12 || g.box == 19) << command.toStdString();
+        inpatient::frmInPatient *screen = liza.openScreen(QStringLiteral("260312"));
+        ASSERT_TRUE(screen);
+        EXPECT_FALSE(screen->optionButton(0)->isEnabled()) << "Update Bill taken back";
     }
     {
         Login wrong(QStringLiteral("liza"), QStringLiteral("not-her-password"));
