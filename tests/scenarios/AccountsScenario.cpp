@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -253,6 +254,34 @@ TEST(AccountsScenario, ARemittanceAllocatedToABillMovesTheLedgerAndTheStatementA
     const QString after = day.printStatement(*screen);
     EXPECT_EQ(statementDue(after), rounded(day.balance())) << after.toStdString();
     EXPECT_EQ(statementDue(before) - statementDue(after), money("1500"));
+
+    // 4. Adjustment/Correction gives 500.00 of it back: the list offers only the stays that took
+    //    from the remittance, and the statement follows the ledger again.
+    prompter.onDialog([&](QDialog &d) {
+        auto &list = dynamic_cast<accounts::frmShowAllocation &>(d);
+        list.show();
+        list.txtORNum->setText(kRemittance);
+        list.cmdFind[1]->click();
+        list.cboSearch->setCurrentText(QStringLiteral("Hospital #"));
+        QTest::keyClicks(list.txtLastName, kHospNum);
+        list.cmdFind[0]->click();
+        EXPECT_EQ(list.lvwPatients->TextMatrix(1, 6), kAdmission);
+        prompter.onDialog([&](QDialog &a) {
+            auto &correction = dynamic_cast<accounts::frmAllocationPayment &>(a);
+            correction.show();
+            EXPECT_EQ(correction.lblSTitle->text(), QStringLiteral("Adjustment/Correction"));
+            correction.txtAmount->setText(QStringLiteral("500"));
+            correction.cmdOptions[0]->click();
+            return correction.result();
+        });
+        list.cmdSelect->click();
+        list.reject();
+        return list.result();
+    });
+    day.main->menuEntry(QStringLiteral("mnuAdjustmentCorrection"))->trigger();
+    EXPECT_EQ(day.balance(), owed - money("1000"));
+    EXPECT_EQ(day.remaining(), left - money("1000"));
+    EXPECT_EQ(statementDue(day.printStatement(*screen)), rounded(day.balance()));
 }
 
 TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn)
