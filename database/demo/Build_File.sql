@@ -432,3 +432,13 @@ INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHI
     ('DC', 'C0005', 'PH', 10, 0, 'DC'),
     ('DC', 'C0005', 'LB', 25, 0, 'DC'),
     ('CX', '', 'ER', 10, 0, 'CX');
+
+-- out-patient day: the charge codes the discount window posts besides the discount kind (the
+-- doctors' share and the VAT taken off per group), so the ledger and the statement name them
+INSERT OR IGNORE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
+    ('FD', 'DOCTOR''S SHARE OF DISCOUNT', 'P', 'S', 'N', 0, NULL, '5060', '1100', '1190', 0),
+    ('95', 'VAT EXEMPT - PHARMACY', 'C', 'D', 'N', 0, NULL, '2121', '1100', '1190', 0),
+    ('96', 'VAT EXEMPT - GROUP 93', 'C', 'D', 'N', 0, NULL, '2122', '1100', '1190', 0),
+    ('97', 'VAT EXEMPT - GROUP 92', 'C', 'D', 'N', 0, NULL, '2123', '1100', '1190', 0),
+    ('1A', 'VAT EXEMPT - CENTRAL SUPPLY', 'C', 'D', 'N', 0, NULL, '2124', '1100', '1190', 0),
+    ('98', 'VAT EXEMPT - GROUP 94', 'C', 'D', 'N', 0, NULL, '2125', '1100', '1190', 0);

@@ -163,8 +163,9 @@ TEST_F(RevenueCodes, AnEmptyCodeListsEveryCodeAndACancelledListChangesNothing)
     EXPECT_FALSE(code.ValidateRevenue(""));
     EXPECT_EQ(log(), QStringList({"BILLING..sp_PARS_SearchAllRevenues '1',''", "BILLING..sp_PARS_SearchAllRevenues '2',''",
                                   "BILLING..sp_PARS_SearchAllRevenues '0',''"}));
-    EXPECT_EQ(rows, 48);  // the demo codes, the VAT-exemption and package codes, the refund and
-                          // special-procedure codes and the two allocation codes
+    EXPECT_EQ(rows, 54);  // the demo codes, the VAT-exemption and package codes, the refund and
+                          // special-procedure codes, the two allocation codes and the discount's
+                          // doctors'-share and VAT codes
     EXPECT_FALSE(frmSearch::instance().Valid());
     EXPECT_EQ(code.RevenueID(), "XR");
     EXPECT_EQ(code.Revenue(), "X-RAY");
@@ -205,7 +206,7 @@ TEST_F(RevenueCodes, AnApostropheTypedAnywhereIsSearchedAsText)
     EXPECT_EQ(found, QStringList{"DOCTORS' LOYALTY POINTS"});
     EXPECT_EQ(code.RevenueID(), "DL");
     EXPECT_EQ(log()[log().size() - 2], "BILLING..sp_PARS_SearchAllRevenues '0','DOCTORS'''");
-    EXPECT_EQ(db->execute(db::Statement("SELECT count(*) AS n FROM Build_File.tbCoRevenueCode")).value("n").toInt(), 48);
+    EXPECT_EQ(db->execute(db::Statement("SELECT count(*) AS n FROM Build_File.tbCoRevenueCode")).value("n").toInt(), 54);
 }
 
 // The search dialog on its own, over a small list of barangays.

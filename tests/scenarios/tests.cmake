@@ -4,7 +4,8 @@ billing_add_test(test_scenarios
     ${CMAKE_CURRENT_LIST_DIR}/InPatientDayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AdministrationScenario.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AccountsScenario.cpp
-  LIBS inpatient finder shell)
+    ${CMAKE_CURRENT_LIST_DIR}/OutPatientDayTest.cpp
+  LIBS inpatient outpatient finder shell)
 # The administration scenario runs the database tool itself.
 add_dependencies(test_scenarios billing-db)
 target_compile_definitions(test_scenarios PRIVATE BILLING_DB_TOOL="$<TARGET_FILE:billing-db>")

@@ -1,0 +1,466 @@
+// A billing day of one out-patient visit, end to end, through the real windows on the demo
+// hospital: the finder, the out-patient screen, the discount window it opens, and the consolidation
+// of the visit into the same patient's admission as the main window opens it. After every step the
+// test checks what landed in the databases and what the printed statement says.
+
+#include "accounts/Consolidation.h"
+#include "computations/discount/frmDiscountComputation.h"
+#include "core/BillingScreens.h"
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "core/LoginLog.h"
+#include "finder/frmLookUp.h"
+#include "grid/FlexGrid.h"
+#include "inpatient/ChargeEntry.h"
+#include "lookup/frmSearch.h"
+#include "outpatient/frmOutPatient.h"
+#include "platform/companions/Companions.h"
+#include "platform/companions/clsPatientSearch.h"
+#include "platform/db/Money.h"
+#include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportExport.h"
+#include "platform/reportengine/ReportLayout.h"
+#include "platform/ui/FlatButton.h"
+#include "reports/ReportRoutines.h"
+#include "shell/AreaWindows.h"
+#include "shell/frmMain.h"
+#include "support/DemoSession.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace db {
+inline void PrintTo(const Money &m, std::ostream *os) { *os << m.toPlainString().toStdString(); }
+} // namespace db
+
+namespace {
+
+using db::Money;
+using outpatient::frmOutPatient;
+
+const QString kVisit = QStringLiteral("260412B");      // RAMOS, AIZA BAUTISTA: an open cash visit
+const QString kAdmission = QStringLiteral("260304");   // her open admission
+const QString kHospNum = QStringLiteral("100222");
+
+Money amountOf(QString text) { return Money::parse(text.remove(QLatin1Char(',')).trimmed()).value_or(Money::fromInt(-1)); }
+QString shown(Money m) { return m.toString(2, true); }
+Money rounded(Money m) { return Money::parse(m.toString(2)).value(); }
+
+// The demo hospital on the supervisor's login, the main window as start-up leaves it.
+struct VisitDay {
+    testing_support::DemoSession session{QStringLiteral("admin")};
+    testing_support::ScriptedPrompter prompter;
+    companions::clsPatientSearch search;
+    companions::clsBilling billing;
+    QTemporaryDir tmp;
+    std::unique_ptr<shell::frmMain> main;
+    frmOutPatient *s = nullptr;
+
+    VisitDay()
+    {
+        auto &g = core::g();
+        search.InitConnection(g.DbConnectionString, QString());
+        g.PatientSearch = &search;
+        g.Admission = &search.Admission();
+        billing.InitConnection(g.DbConnectionString);
+        g.BillingClass = &billing;
+        g.ReportsPath = QStringLiteral(REPORTS_FOLDER);
+        core::OpenLoginLog(db(), g.EmployeeCode, QStringLiteral("Login;"), QStringLiteral("03/16/2026 08:00 AM"));
+        shell::registerAreaWindows();
+        main = std::make_unique<shell::frmMain>();
+        main->MDIForm_Load();
+        main->show();
+    }
+    ~VisitDay()
+    {
+        for (auto kind : {core::ScreenKind::OutPatient, core::ScreenKind::InPatient}) {
+            if (core::BillingScreen *open = core::openBillingScreen(kind))
+                open->unload();
+            core::forgetBillingScreen(kind);
+        }
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    db::Connection &db() { return session.connection(); }
+    db::Recordset query(const QString &sql, const QString &id = kVisit) { return db().execute(db::Statement(sql).arg(id)); }
+    Money sum(const QString &sql, const QString &id = kVisit) { return Money::fromVariant(query(sql, id).value(0)); }
+    qint64 counter(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql))).value(0).toLongLong(); }
+
+    Money balance(const QString &id = kVisit) { return sum(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = ?"), id); }
+    int ledgerLines() { return query(QStringLiteral("select count(*) from Billing..tbBillDailyBill where IDNum = ?")).value(0).toInt(); }
+    Money credits(const QString &revenue)
+    {
+        return Money::fromVariant(db().execute(db::Statement("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = ?"
+                                                             " and (DrCr = 'C' or Lgrp = 'S')")
+                                                   .arg(kVisit)
+                                                   .arg(revenue))
+                                      .value(0));
+    }
+
+    // ---- the charge grid, typed as the clerk types ----------------------------------------------
+    QLineEdit *entry() { return s->box(QStringLiteral("txtRevenueEntry")); }
+    QString cell(int row, int col) { return s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->TextMatrix(row, col); }
+    void type(const QString &text)
+    {
+        entry()->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(entry(), Qt::Key_Delete);
+        else
+            QTest::keyClicks(entry(), text);
+        QTest::keyClick(entry(), Qt::Key_Return);
+    }
+    void at(int row, int col)
+    {
+        s->grdRevenueEntry_LeaveCell();
+        s->chargeEntry()->moveTo(row, col);
+        s->grdRevenueEntry_EnterCell();
+    }
+    QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
+    // The discount window with the visit's figures, as the screen hands them.
+    void openDiscount()
+    {
+        core::openDialog(QStringLiteral("frmDiscountComputation"),
+                         {{QStringLiteral("IDNum"), s->box(QStringLiteral("txtIDNum"))->text()},
+                          {QStringLiteral("HospNum"), s->box(QStringLiteral("txtHospNum"))->text()},
+                          {QStringLiteral("RoomNo"), s->box(QStringLiteral("txtRoom"))->text()},
+                          {QStringLiteral("Account"), s->box(QStringLiteral("txtAccount"))->text()},
+                          {QStringLiteral("LastName"), s->box(QStringLiteral("txtPatientName(0)"))->text()},
+                          {QStringLiteral("FirstName"), s->box(QStringLiteral("txtPatientName(1)"))->text()},
+                          {QStringLiteral("MiddleName"), s->box(QStringLiteral("txtPatientName(2)"))->text()},
+                          {QStringLiteral("PerItemVisible"), false}},
+                         core::OpenMode::Modal);
+    }
+
+    // The next report viewer: its report printed to PDF and the file's text kept.
+    void printNextViewer(QString &text, QString *caption = nullptr)
+    {
+        prompter.onDialog([this, &text, caption](QDialog &viewer) {
+            if (caption)
+                *caption = viewer.windowTitle();
+            if (!core::g().CurrentReport)
+                return int(QDialog::Rejected);
+            const QString pdf = tmp.filePath(QStringLiteral("printed%1.pdf").arg(++m_printed));
+            reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
+            reportengine::exportPdf(layout, pdf);
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            text = QString::fromUtf8(p.readAllStandardOutput());
+            return int(QDialog::Accepted);
+        });
+    }
+    // The visit's summarized statement ("Summary" of the statement tab), printed to PDF.
+    QString printStatement()
+    {
+        QString text, caption;
+        s->ShowTab(0);
+        printNextViewer(text, &caption);
+        s->statementButton(4)->click();
+        EXPECT_EQ(caption, QStringLiteral("Summarized Statement Of Accounts"));
+        return text;
+    }
+
+    int m_printed = 0;
+};
+
+// The amounts of the statement's line that begins with the caption (bracketed amounts negative).
+QList<Money> statementLine(const QString &text, const QString &caption)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(caption))
+            continue;
+        QList<Money> amounts;
+        for (QString word : trimmed.mid(caption.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const bool negative = word.startsWith(QLatin1Char('('));
+            word.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+            const Money m = amountOf(word);
+            amounts << (negative ? -m : m);
+        }
+        return amounts;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(OutPatientDay, VisitFromChargesToConsolidation)
+{
+    VisitDay day;
+    auto &prompter = day.prompter;
+    const qint64 firstSlip = day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip");
+    const Money opening = day.balance();
+
+    // 1. The clerk types the visit number into the finder and presses Enter: the out-patient
+    //    screen opens on it.
+    {
+        SCOPED_TRACE("finder");
+        finder::frmLookUp *finder = day.main->lookUp();
+        ASSERT_TRUE(finder);
+        QTest::keyClick(finder->searchBox(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(finder->searchBox(), kVisit);
+        QTest::keyClick(finder->searchBox(), Qt::Key_Return);
+        core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::OutPatient);
+        ASSERT_TRUE(open) << prompter.lastText().toStdString();
+        day.s = qobject_cast<frmOutPatient *>(open->window());
+        ASSERT_TRUE(day.s);
+        EXPECT_EQ(day.s->box(QStringLiteral("txtIDNum"))->text(), kVisit);
+        EXPECT_EQ(day.s->box(QStringLiteral("txtPatientName(0)"))->text().trimmed(), QStringLiteral("RAMOS"));
+    }
+    frmOutPatient *s = day.s;
+
+    // 2. Update Bill: a laboratory exam and ten capsules typed into the charge grid. A first entry
+    //    cancelled posts nothing; the second is saved.
+    Money slipTotal;
+    QString slip;
+    {
+        SCOPED_TRACE("charge slip");
+        auto typeSlip = [&] {
+            s->optionButton(0)->click();
+            ASSERT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
+            day.type(QStringLiteral("LB"));
+            day.type(QStringLiteral("LB003"));
+            EXPECT_EQ(day.cell(1, 4), QStringLiteral("FASTING BLOOD SUGAR"));
+            const QString examPrice = day.cell(1, 5);
+            day.type(QString());
+            day.type(examPrice);
+            day.type(QStringLiteral("1"));
+            day.at(2, 1);
+            day.type(QStringLiteral("PH"));
+            day.type(QStringLiteral("PH006"));
+            EXPECT_EQ(day.cell(2, 4), QStringLiteral("AMOXICILLIN 500MG CAP"));
+            const QString drugPrice = day.cell(2, 5);
+            day.type(QString());
+            day.type(drugPrice);
+            day.type(QStringLiteral("10"));
+            slipTotal = amountOf(examPrice) + amountOf(drugPrice) * 10;
+        };
+        const int before = day.ledgerLines();
+        typeSlip();
+        QTest::mouseClick(day.button("cmdCancel"), Qt::LeftButton);
+        EXPECT_EQ(day.ledgerLines(), before) << "a cancelled entry posts nothing";
+        EXPECT_EQ(day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip"), firstSlip);
+
+        typeSlip();
+        QTest::mouseClick(day.button("cmdUpdateBill"), Qt::LeftButton);
+        ASSERT_EQ(prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+        EXPECT_EQ(day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip"), firstSlip + 1) << "one number for the slip";
+        slip = day.query(QStringLiteral("select RefNum from Billing..tbBillDailyBill where IDNum = ? and ItemID = 'LB003'")).value(0).toString();
+        EXPECT_FALSE(slip.isEmpty());
+        QStringList lines;
+        for (db::Recordset rs = day.db().execute(db::Statement("select PatientType, RevenueID, ItemID, Quantity, DrCr from Billing..tbBillDailyBill"
+                                                               " where IDNum = ? and RefNum = ? order by TransID")
+                                                     .arg(kVisit)
+                                                     .arg(slip));
+             !rs.eof(); rs.moveNext())
+            lines << QStringLiteral("%1 %2 %3 %4 %5").arg(rs.text("PatientType"), rs.text("RevenueID"), rs.text("ItemID"),
+                                                          rs.value("Quantity").toString(), rs.text("DrCr"));
+        EXPECT_EQ(lines, (QStringList{"O LB LB003 1 D", "O PH PH006 10 D"}));
+        EXPECT_EQ(day.balance(), opening + slipTotal);
+    }
+
+    // 3. The disability discount through the discount window ("Compute &Discount" in Update Bill).
+    //    Closed without saving first: nothing changes.
+    Money discount;
+    {
+        SCOPED_TRACE("discount");
+        const Money before = day.balance();
+        const int lines = day.ledgerLines();
+        const qint64 control = day.counter("select ControlNum from Billing..tbParsLastNumber");
+        auto compute = [&](computations::frmDiscountComputation &w) {
+            EXPECT_EQ(w.IDNum(), kVisit);
+            auto *kinds = w.findChild<QComboBox *>(QStringLiteral("cmbDiscount"));
+            kinds->setCurrentIndex(kinds->findText(QStringLiteral("PW"), Qt::MatchStartsWith));
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdGo")), Qt::LeftButton);
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")), Qt::LeftButton);
+            return amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text());
+        };
+        s->optionButton(0)->click();
+        QPushButton *open = day.button("cmdDiscount");
+        ASSERT_TRUE(open && open->isVisible());
+        bool opened = false;
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+            w.show();
+            opened = true;
+            compute(w);
+            return int(QDialog::Rejected);
+        });
+        day.openDiscount();
+        ASSERT_TRUE(opened) << "Compute Discount opens the discount window";
+        EXPECT_EQ(day.ledgerLines(), lines);
+        EXPECT_EQ(day.balance(), before);
+        EXPECT_EQ(day.counter("select ControlNum from Billing..tbParsLastNumber"), control) << "no number taken";
+
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+            w.show();
+            discount = compute(w);
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")), Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        day.openDiscount();
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        EXPECT_GT(discount, Money());
+        const QString ref = computations::frmDiscountComputation::values().DiscountRefNum;
+        EXPECT_EQ(ref, QStringLiteral("D%1").arg(control + 1)) << "the next control number";
+        EXPECT_EQ(day.counter("select ControlNum from Billing..tbParsLastNumber"), control + 1);
+        // The ledger: the hospital part as one PW credit; with it, under the same number, the VAT
+        // exemption and the doctor's part. Together they are what the balance fell by.
+        EXPECT_EQ(day.credits(QStringLiteral("PW")), discount);
+        const Money underRef = Money::fromVariant(
+            day.db().execute(db::Statement("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RefNum = ?").arg(kVisit).arg(ref)).value(0));
+        EXPECT_GT(underRef, discount);
+        EXPECT_EQ(day.balance(), before - underRef);
+        EXPECT_EQ(day.db().execute(db::Statement("select count(distinct IDNum) from Billing..tbBillDailyBill where RefNum = ?").arg(ref)).value(0).toInt(), 1)
+            << "the discount's number belongs to this visit alone";
+        QTest::mouseClick(day.button("cmdCancel"), Qt::LeftButton);
+    }
+
+    // 4. The statement: the discount on it, the balance due the ledger's.
+    {
+        SCOPED_TRACE("statement");
+        const QString text = day.printStatement();
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.contains(QStringLiteral("RAMOS, AIZA"))) << text.toStdString();
+        // Each line the discount posted is named: the discount, the VAT taken off, the doctor's share.
+        const QList<Money> pwd = statementLine(text, QStringLiteral("PWD DISCOUNT"));
+        ASSERT_EQ(pwd.size(), 6) << text.toStdString();
+        EXPECT_EQ(pwd[1], discount);
+        const Money vatOff = day.credits(QStringLiteral("95"));
+        EXPECT_GT(vatOff, Money());
+        const QList<Money> vat = statementLine(text, QStringLiteral("VAT EXEMPT - PHARMACY"));
+        ASSERT_EQ(vat.size(), 6) << text.toStdString();
+        EXPECT_EQ(vat[1], rounded(vatOff));
+        const QList<Money> doctors = statementLine(text, QStringLiteral("DOCTOR'S SHARE OF DISCOUNT"));
+        ASSERT_EQ(doctors.size(), 6) << text.toStdString();
+        EXPECT_EQ(doctors[4], rounded(day.credits(QStringLiteral("FD"))));
+        // The hospital bill and the professional fees are kept apart; on each the gross less the
+        // discount, the benefit, the company share and the payments is what is due, and the two dues
+        // are the ledger's balance.
+        const QList<Money> hospital = statementLine(text, QStringLiteral("Hospital Bill Due"));
+        const QList<Money> fees = statementLine(text, QStringLiteral("Professional Fees Due"));
+        ASSERT_EQ(hospital.size(), 6) << text.toStdString();
+        ASSERT_EQ(fees.size(), 6) << text.toStdString();
+        for (const QList<Money> &a : {hospital, fees})
+            EXPECT_EQ(a[0] - a[1] - a[2] - a[3] - a[4], a[5]);
+        EXPECT_EQ(hospital[5] + fees[5], rounded(day.balance())) << text.toStdString();
+    }
+
+    // 5. The visit consolidated into her admission: the admission's row in the finder, "Consolidate"
+    //    on the main toolbar, the visit picked in the consolidation window. A first consolidation
+    //    declined at the question stores nothing.
+    {
+        SCOPED_TRACE("consolidation");
+        day.s->unloadScreen();
+        day.s = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        finder::frmLookUp *finder = day.main->lookUp();
+        QTest::keyClick(finder->searchBox(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(finder->searchBox(), QStringLiteral("RAMOS"));
+        QTest::keyClick(finder->searchBox(), Qt::Key_Return);
+        QTreeWidget *list = finder->list();
+        QTreeWidgetItem *row = nullptr;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(0) == kAdmission)
+                row = list->topLevelItem(i);
+        ASSERT_TRUE(row);
+        list->setCurrentItem(row);
+
+        day.main->toolbarButton(QStringLiteral("Consolidate"))->trigger();
+        auto *w = day.main->findChild<accounts::frmConsolidation *>();
+        ASSERT_TRUE(w) << prompter.lastText().toStdString();
+        EXPECT_EQ(w->txtIDNum->text(), kAdmission);
+        EXPECT_EQ(w->txtHospNum->text(), kHospNum);
+
+        auto pickVisit = [&] {
+            prompter.onDialog([&](QDialog &d) {
+                auto &search = dynamic_cast<lookup::frmSearch &>(d);
+                search.show();
+                for (int r = 1; r < search.list()->Rows(); ++r)
+                    for (int c = 0; c < search.list()->Cols(); ++c)
+                        if (search.list()->TextMatrix(r, c) == kVisit)
+                            search.list()->setRow(r);
+                QTest::keyClick(search.list(), Qt::Key_Return);
+                return search.result();
+            });
+            w->cmdSearch->click();
+        };
+        pickVisit();
+        ASSERT_EQ(w->txtOPDID->text(), kVisit);
+        // The window carries the visit's charges, hospital bill and professional fees; its discount
+        // and payments stay on the visit's own ledger.
+        const Money carried = amountOf(w->txtOPDTotalBill->text());
+        EXPECT_EQ(carried, amountOf(w->txtOPDHospBill->text()) + amountOf(w->txtOPDMedFee->text()));
+        EXPECT_EQ(carried, day.sum(QStringLiteral("select Charges from Billing..vwBillBalance where IDNum = ?")));
+        const Money visitBalance = day.balance();
+        const Money admissionBalance = day.balance(kAdmission);
+
+        prompter.answer(ui::Answer::No);
+        w->cmdOptions[0]->click();
+        EXPECT_EQ(day.query(QStringLiteral("select ifnull(AdmNum, '') from Patient_Data..tbOutPatient where IDNum = ?")).value(0).toString(), QString());
+        EXPECT_TRUE(day.query(QStringLiteral("select 1 from Billing..tbBillConsolidation where OPDNum = ?")).eof());
+
+        prompter.answer(ui::Answer::Yes);
+        w->cmdOptions[0]->click();
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("The patients In patient and out patient charges were successfully consolidated"));
+        EXPECT_EQ(day.query(QStringLiteral("select AdmNum from Patient_Data..tbOutPatient where IDNum = ?")).value(0).toString(), kAdmission);
+        db::Recordset stored = day.query(QStringLiteral("select AdmNum, HospNum, Amount from Billing..tbBillConsolidation where OPDNum = ?"));
+        ASSERT_FALSE(stored.eof());
+        EXPECT_EQ(stored.text("HospNum"), kHospNum);
+        EXPECT_EQ(stored.money("Amount"), carried);
+        // The visit waits no more; a second consolidation of the admission is refused.
+        for (db::Recordset rs = day.db().execute(db::Statement("Billing..sp_BILLING_LoadPatientForConsolidation")); !rs.eof(); rs.moveNext())
+            EXPECT_NE(rs.text("VisitNum"), kVisit);
+        day.main->toolbarButton(QStringLiteral("Consolidate"))->trigger();
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient has already been consolidated"));
+        EXPECT_EQ(day.balance(), visitBalance) << "consolidation posts no ledger line";
+        EXPECT_EQ(day.balance(kAdmission), admissionBalance);
+    }
+
+    // 6. What the clerk sees of it: the admission's screen names the visit, the visit's screen the
+    //    admission, and a consolidated visit's bill is not recalled.
+    {
+        SCOPED_TRACE("after consolidation");
+        finder::frmLookUp *finder = day.main->lookUp();
+        auto find = [&](const QString &number) {
+            QTest::keyClick(finder->searchBox(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(finder->searchBox(), number);
+            QTest::keyClick(finder->searchBox(), Qt::Key_Return);
+        };
+        find(kAdmission);
+        core::BillingScreen *stay = core::openBillingScreen(core::ScreenKind::InPatient);
+        ASSERT_TRUE(stay) << prompter.lastText().toStdString();
+        QLineEdit *opd = stay->window()->findChild<QLineEdit *>(QStringLiteral("txtOPDNum"));
+        ASSERT_TRUE(opd);
+        EXPECT_TRUE(opd->isVisible());
+        EXPECT_EQ(opd->text(), kVisit);
+        stay->unload();
+        core::forgetBillingScreen(core::ScreenKind::InPatient);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        find(kVisit);
+        core::BillingScreen *visit = core::openBillingScreen(core::ScreenKind::OutPatient);
+        ASSERT_TRUE(visit) << prompter.lastText().toStdString();
+        day.s = qobject_cast<frmOutPatient *>(visit->window());
+        ASSERT_TRUE(day.s);
+        EXPECT_TRUE(day.s->box(QStringLiteral("txtOPDNum"))->isVisible());
+        EXPECT_EQ(day.s->box(QStringLiteral("txtOPDNum"))->text(), kAdmission);
+        const QString text = day.printStatement();
+        const QList<Money> hospital = statementLine(text, QStringLiteral("Hospital Bill Due"));
+        const QList<Money> fees = statementLine(text, QStringLiteral("Professional Fees Due"));
+        ASSERT_EQ(hospital.size() + fees.size(), 12) << text.toStdString();
+        EXPECT_EQ(hospital[5] + fees[5], rounded(day.balance())) << text.toStdString();
+    }
+}
