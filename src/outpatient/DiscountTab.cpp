@@ -46,12 +46,6 @@ const QString kTotalCaption = QStringLiteral("Total Computed Discount");
 
 db::Connection &connection() { return core::userConnection(); }
 
-QString employeeCode()
-{
-    const auto &g = core::g();
-    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
-}
-
 QString employeeName()
 {
     const auto &g = core::g();
@@ -431,7 +425,7 @@ bool DiscountTab::saveComputation()
                               .arg("")
                               .arg(quantity)
                               .arg(lineAmount(amount))
-                              .arg(employeeCode())
+                              .arg(core::userEmployeeCode())
                               .arg("OPD")
                               .arg("C")
                               .arg("")
