@@ -97,10 +97,10 @@ void BillGrid::setTextMatrix(int row, int col, const QString &text)
     f.setBold(row == 0);
     it->setFont(f);
     const int display = m_display.value(col);
-    it->setTextAlignment(row == 0 ? Qt::AlignCenter
-                         : display == 2 ? int(Qt::AlignRight | Qt::AlignVCenter)
-                         : display == 1 ? Qt::AlignCenter
-                                        : int(Qt::AlignLeft | Qt::AlignVCenter));
+    it->setTextAlignment(row == 0 ? Qt::Alignment(Qt::AlignCenter)
+                         : display == 2 ? Qt::AlignRight | Qt::AlignVCenter
+                         : display == 1 ? Qt::Alignment(Qt::AlignCenter)
+                                        : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void BillGrid::applyColumn(int col)
@@ -148,17 +148,21 @@ QString BillGrid::EditText() const
 {
     if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(currentIndex())))
         return editor->text();
-    if (auto *editor = findChild<QLineEdit *>(); editor && editor->isVisible())
-        return editor->text();
+    // A closed editor may linger until it is deleted: the open one is the visible one.
+    for (auto *editor : findChildren<QLineEdit *>())
+        if (editor->isVisible())
+            return editor->text();
     return TextMatrix(currentRow(), currentColumn());
 }
 
 void BillGrid::setEditText(const QString &text)
 {
-    if (auto *editor = findChild<QLineEdit *>(); editor && editor->isVisible())
-        editor->setText(text);
-    else
-        setTextMatrix(currentRow(), currentColumn(), text);
+    for (auto *editor : findChildren<QLineEdit *>())
+        if (editor->isVisible()) {
+            editor->setText(text);
+            return;
+        }
+    setTextMatrix(currentRow(), currentColumn(), text);
 }
 
 void BillGrid::KeyPress(int key)
