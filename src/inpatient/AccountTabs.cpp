@@ -46,12 +46,6 @@ namespace {
 
 db::Connection &connection() { return core::userConnection(); }
 
-QString employeeCode()
-{
-    const auto &g = core::g();
-    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
-}
-
 // A stored date-time of a result; invalid when the column is null.
 QDateTime dateOf(const db::Recordset &rs, const QString &column)
 {
@@ -307,20 +301,16 @@ void frmInPatient::wireAccountFields()
         if (!m_loadingAccountTab)
             ui::guard([this] { chkPHICOptional_Click(); });
     });
-    auto clicked = [this](const char *name, void (frmInPatient::*handler)()) {
-        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
-    };
-    clicked("cmdSave", &frmInPatient::cmdSave_Click);
-    clicked("cmdFind", &frmInPatient::cmdFind_Click);
-    clicked("cmdPrint", &frmInPatient::cmdPrint_Click);
-    clicked("cmdRevoke", &frmInPatient::cmdRevoke_Click);
-    clicked("cmdCancelHBPS", &frmInPatient::cmdCancelHBPS_Click);
-    clicked("cmdUpdateBilled", &frmInPatient::cmdUpdateBilled_Click);
-    clicked("cmdRequestForPayment", &frmInPatient::cmdRequestForPayment_Click);
-    clicked("cmdCancelRequestForPament", &frmInPatient::cmdCancelRequestForPament_Click);
-    clicked("cmdVerify", &frmInPatient::cmdVerify_Click);
-    clicked("cmdTransfer", &frmInPatient::cmdTransfer_Click);
+    onClicked("cmdSave", &frmInPatient::cmdSave_Click);
+    onClicked("cmdFind", &frmInPatient::cmdFind_Click);
+    onClicked("cmdPrint", &frmInPatient::cmdPrint_Click);
+    onClicked("cmdRevoke", &frmInPatient::cmdRevoke_Click);
+    onClicked("cmdCancelHBPS", &frmInPatient::cmdCancelHBPS_Click);
+    onClicked("cmdUpdateBilled", &frmInPatient::cmdUpdateBilled_Click);
+    onClicked("cmdRequestForPayment", &frmInPatient::cmdRequestForPayment_Click);
+    onClicked("cmdCancelRequestForPament", &frmInPatient::cmdCancelRequestForPament_Click);
+    onClicked("cmdVerify", &frmInPatient::cmdVerify_Click);
+    onClicked("cmdTransfer", &frmInPatient::cmdTransfer_Click);
 
     auto *timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timerB"));
@@ -476,7 +466,7 @@ void frmInPatient::cmdSave_Click()
         .num(flag("chkPH")).num(flag("chkCS")).num(cashBasis ? 1 : 0).num(flag("chkNursery")).num(flag("chkPromisory"))
         .num(flag("chkDR")).num(flag("chkNuclear")).num(flag("chkER")).num(flag("chkICU")).num(flag("chkDiet"))
         .num(flag("chkAudio")).num(flag("chkHS")).num(flag("chkDI"))
-        .arg(employeeCode())
+        .arg(core::userEmployeeCode())
         .num(flag("chkOptionalMedicare"))
         .num(amount("txtCheck")).num(amount("txtCard")).num(amount("txtLOA"))
         .num(flag("chkMammo")).num(flag("chkEndo")).num(flag("chk3D")).num(flag("chkBrachy")).num(flag("chkChemo"))

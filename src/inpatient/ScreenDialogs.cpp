@@ -29,12 +29,6 @@ namespace {
 
 db::Connection &connection() { return core::userConnection(); }
 
-QString employeeCode()
-{
-    const auto &g = core::g();
-    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
-}
-
 } // namespace
 
 void frmInPatient::wireScreenDialogs()
@@ -65,18 +59,14 @@ void frmInPatient::wireScreenDialogs()
     claim->setObjectName(QStringLiteral("chkClaimBillSlip"));
     qobject_cast<QGridLayout *>(header->layout())->addWidget(claim, 4, 0, 1, 3);
 
-    auto clicked = [this](const char *name, void (frmInPatient::*handler)()) {
-        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
-    };
-    clicked("cmdDiscount", &frmInPatient::cmdDiscount_Click);
-    clicked("cmdPackage", &frmInPatient::cmdPackage_Click);
-    clicked("cmdRUVCompute", &frmInPatient::cmdRUVCompute_Click);
-    clicked("cmdLOAInfo", &frmInPatient::cmdLOAInfo_Click);
-    clicked("cmdSpecialProcedure", &frmInPatient::cmdSpecialProcedure_Click);
-    clicked("cmdCancel", &frmInPatient::cmdCancel_Click);
-    clicked("cmdCancel2", &frmInPatient::cmdCancel2_Click);
-    clicked("cmdDeleteDoctor", &frmInPatient::cmdDeleteDoctor_Click);
+    onClicked("cmdDiscount", &frmInPatient::cmdDiscount_Click);
+    onClicked("cmdPackage", &frmInPatient::cmdPackage_Click);
+    onClicked("cmdRUVCompute", &frmInPatient::cmdRUVCompute_Click);
+    onClicked("cmdLOAInfo", &frmInPatient::cmdLOAInfo_Click);
+    onClicked("cmdSpecialProcedure", &frmInPatient::cmdSpecialProcedure_Click);
+    onClicked("cmdCancel", &frmInPatient::cmdCancel_Click);
+    onClicked("cmdCancel2", &frmInPatient::cmdCancel2_Click);
+    onClicked("cmdDeleteDoctor", &frmInPatient::cmdDeleteDoctor_Click);
     connect(control<QPushButton>(QStringLiteral("cmdRedeem")), &QPushButton::clicked, this,
             [this] { ui::guard([this] { RedeemLoyaltyPoints(QStringLiteral("VR")); }); });
     connect(control<QPushButton>(QStringLiteral("cmdRedeemDL")), &QPushButton::clicked, this,
@@ -303,7 +293,7 @@ void frmInPatient::RedeemLoyaltyPoints(const QString &loyaltyCode)
                                  .arg(loyaltyCode)
                                  .arg(itemID)
                                  .arg(core::formatNumber(amount, QStringLiteral("0.00")))
-                                 .arg(employeeCode())
+                                 .arg(core::userEmployeeCode())
                                  .arg(box(QStringLiteral("txtRoom"))->text()));
         if (doctor)
             connection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
@@ -316,7 +306,7 @@ void frmInPatient::RedeemLoyaltyPoints(const QString &loyaltyCode)
             connection().execute(db::Statement("BILLING..spCash_Insert_CardTransaction_Deduct ?, ?, ?, ?, ?,?")
                                      .arg(hospNum)
                                      .arg(idNum)
-                                     .arg(employeeCode())
+                                     .arg(core::userEmployeeCode())
                                      .arg(idNum)
                                      .arg(cardNo)
                                      .num(amount));
