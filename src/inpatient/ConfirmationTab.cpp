@@ -1,5 +1,7 @@
 #include "frmInPatient.h"
 
+#include "StayRoutines.h"
+
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -48,9 +50,7 @@ void sortList(QTreeWidget *list, int column, Qt::SortOrder order)
 
 bool frmInPatient::CheckIfVatExemptChargesExists()
 {
-    db::Recordset rs = connection().execute(
-        db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
-    return !rs.eof();
+    return inpatient::CheckIfVatExemptChargesExists(box(QStringLiteral("txtIDNum"))->text());
 }
 
 void frmInPatient::InitializeConfirmationList()

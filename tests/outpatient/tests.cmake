@@ -3,4 +3,6 @@ billing_add_test(test_outpatient
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientOpeningTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientCloseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscountTabTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VisitDialogsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HbpsTabTest.cpp
   LIBS outpatient inpatient finder shell)
