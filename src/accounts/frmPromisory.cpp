@@ -1,6 +1,7 @@
 #include "frmPromisory.h"
 
 #include "core/Globals.h"
+#include "core/Numbers.h"
 #include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "grid/ctlGrid.h"
@@ -60,11 +61,8 @@ int numberKey(int code)
 
 QDate serverDate()
 {
-    const QDateTime t = QDateTime::fromString(core::g().ServerDate, QStringLiteral("M/d/yyyy h:mm:ss AP"));
-    if (t.isValid())
-        return t.date();
-    const QDate d = QDate::fromString(core::g().ServerDate.left(10), QStringLiteral("MM/dd/yyyy"));
-    return d.isValid() ? d : QDate::currentDate();
+    const std::optional<QDateTime> t = core::parseDate(core::g().ServerDate);
+    return t && t->isValid() ? t->date() : QDate::currentDate();
 }
 
 } // namespace

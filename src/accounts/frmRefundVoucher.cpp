@@ -328,7 +328,11 @@ bool frmRefundVoucher::txtAmount_Validate()
 
 void frmRefundVoucher::cmdDoctorHelp_Click()
 {
-    if (core::g().CodeSearch && lookup::SearchListing(*core::g().CodeSearch, m_doctor->text(), 1)) {
+    companions::clsCodeSearch *codeSearch = core::g().CodeSearch;
+    if (codeSearch && lookup::SearchListing(*codeSearch, m_doctor->text(), lookup::DoctorListing)) {
+        const auto &picked = codeSearch->DoctorRecord;
+        m_doctor->setText(picked.ResultCode);
+        m_doctorName->setText(QStringLiteral("DR. ") + picked.LastName + QStringLiteral(", ") + picked.FirstName);
         m_rememberedCode = m_doctor->text();
         m_rememberedName = m_doctorName->text();
     }
@@ -383,8 +387,10 @@ bool frmRefundVoucher::refuseSave()
         ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
         return true;
     }
-    if (!m_newMode && (m_idNum.isEmpty() || m_foundNumber.isEmpty()
-                       || m_rvNum->text().trimmed().compare(m_foundNumber.trimmed(), Qt::CaseInsensitive) != 0)) {
+    // A failed look-up leaves no admission; a found voucher is saved only under its own number.
+    if (m_idNum.isEmpty()
+        || (!m_newMode
+            && (m_foundNumber.isEmpty() || m_rvNum->text().trimmed().compare(m_foundNumber.trimmed(), Qt::CaseInsensitive) != 0))) {
         ui::msgBox(QString::fromLatin1(kSearchFirst), ui::Icon::Information);
         return true;
     }

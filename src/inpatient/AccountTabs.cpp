@@ -202,12 +202,19 @@ void frmInPatient::buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *pa
                                 account);
         note->setTextFormat(Qt::PlainText);
         note->setWordWrap(true);
-        g->addWidget(note, 13, 0, 1, 4);
+        // Beside the settings, under the credit fields, where the tab has room for it.
+        QLayoutItem *credit = g->itemAtPosition(0, 3);
+        if (auto *fields = credit ? qobject_cast<QGridLayout *>(credit->layout()) : nullptr)
+            fields->addWidget(note, fields->rowCount(), 0, 1, 2);
+        else
+            g->addWidget(note, 13, 0, 1, 4);
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("Approved By"), account));
         row->addWidget(addField(account, "txtApproved(0)", false));
         row->addWidget(addField(account, "txtApproved(1)", false), 2);
-        row->addWidget(addButton(account, "cmdFind", "..."));
+        QPushButton *find = addButton(account, "cmdFind", "...");
+        find->setMaximumWidth(30);
+        row->addWidget(find);
         auto *phic = new QCheckBox(QStringLiteral("Exclude PHIC (Summary of Accounts)"), account);
         phic->setObjectName(QStringLiteral("chkPHICOptional"));
         row->addWidget(phic);
@@ -375,6 +382,8 @@ void frmInPatient::loadAccountTab()
         check->setChecked(flag.isEmpty() ? excludePhic : accountSetting(flag));
     }
     m_loadingAccountTab = false;
+    // The LOA date picker takes a date only while its box is ticked, whatever the display left.
+    chkLOADate_Click();
 }
 
 void frmInPatient::loadPaymentRequestTab()

@@ -80,7 +80,13 @@ TEST_F(CoMakers, TheSearchFollowsTheTextKeyByKeyAndAChosenRowFillsTheBoxes)
         EXPECT_EQ(w.txtFileValue(9)->text(), QStringLiteral("BROTHER"));
         EXPECT_EQ(w.mshFlexPx()->TextMatrix(1, 0), QStringLiteral("260317")) << "the patients of the note it signs";
         EXPECT_EQ(buttons(w), QStringLiteral("111"));
-        w.reject();
+        // Close asks first.
+        prompter.answer(ui::Answer::No);
+        w.cmdFileValue(5)->click();
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Are you sure?"));
+        EXPECT_TRUE(w.isVisible());
+        w.cmdFileValue(5)->click();
+        EXPECT_FALSE(w.isVisible());
     });
 }
 

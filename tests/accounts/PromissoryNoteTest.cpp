@@ -4,6 +4,7 @@
 #include "accounts/Registration.h"
 #include "accounts/frmPromisory.h"
 #include "core/Dialogs.h"
+#include "core/Numbers.h"
 #include "grid/ctlGrid.h"
 #include "platform/db/DatabaseSettings.h"
 #include "platform/reportengine/Report.h"
@@ -183,11 +184,13 @@ TEST_F(PromissoryNotes, ANewNoteOpensWithTheProposalTodayAndTheReceivable)
 
 TEST_F(PromissoryNotes, AStoredNoteShowsItsFieldsAndItsSignersFromTheBuildFile)
 {
-    query("update Billing..tbParsPromisory set CoMaker3 = 'CM0099' where IDNum = '260317'");
+    query("update Billing..tbParsPromisory set CoMaker3 = 'CM0099', PromisoryDate = NULL where IDNum = '260317'");
+    core::g().ServerDate = core::generalDate(QDateTime(QDate(2026, 3, 20), QTime(8, 0)));
     openNote(QStringLiteral("260317"), [&](frmPromisory &w) {
         EXPECT_EQ(text(w, "txtPN"), QStringLiteral("00000001"));
         EXPECT_EQ(text(w, "txtAmount"), QStringLiteral("25000"));
         EXPECT_EQ(w.dtpDueDate()->date(), QDate(2026, 4, 15));
+        EXPECT_EQ(w.dtpNoticeDate()->date(), QDate(2026, 3, 20)) << "a Null date shows the server date";
         EXPECT_EQ(w.txtRemarks()->toPlainText(), QStringLiteral("BALANCE AFTER PHILHEALTH"));
         EXPECT_EQ(text(w, "txtTotal"), QStringLiteral("25000"));
         EXPECT_EQ(text(w, "txtLOA"), QStringLiteral("0"));
@@ -250,8 +253,9 @@ TEST_F(PromissoryNotes, ClientCaptionsAndFrames)
                 EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label%1").arg(18 + i))->text(), QString::fromLatin1(k.labels[i]));
             EXPECT_EQ(!w.findChild<QGroupBox *>(QStringLiteral("Frame2"))->isHidden(), k.checklist);
             EXPECT_EQ(!w.findChild<QGroupBox *>(QStringLiteral("fraAdditional"))->isHidden(), k.additional);
-            if (QLatin1String(k.client) == QLatin1String("TNV"))
+            if (QLatin1String(k.client) == QLatin1String("TNV")) {
                 EXPECT_EQ(text(w, "txtBilling"), QStringLiteral("MARIBEL S. DIZON"));
+            }
             w.cmdOptions(1)->click();
         });
     }

@@ -27,10 +27,12 @@ protected:
         c().setStatementLog(true);
         core::g().ReportsPath = QStringLiteral(REPORTS_FOLDER);
         accounts::registerWindows();
+        core::g().CodeSearch = &codeSearch;
         runRaw(QStringLiteral("DELETE FROM Billing.tbBillRefundVoucherNumber; INSERT INTO Billing.tbBillRefundVoucherNumber (LastRVNum) VALUES (7);"));
     }
     ~RefundVouchers() override
     {
+        core::g().CodeSearch = nullptr;
         if (QWidget *w = core::openWindow(QStringLiteral("frmRefundVoucher")))
             delete w;
     }
@@ -113,6 +115,8 @@ protected:
         w.txtAmount()->clear();
         QTest::keyClicks(w.txtAmount(), text);
     }
+    companions::clsCodeSearch codeSearch;
+
     void lookUpDoctor(frmRefundVoucher &w, const QString &code)
     {
         w.txtDoctor()->setFocus();
@@ -229,6 +233,7 @@ TEST_F(RefundVouchers, ADoctorsRefundWithholdsTheRateAndIsSavedAsD)
     EXPECT_TRUE(w->frameDoctor()->isEnabled());
     EXPECT_TRUE(w->txtDoctor()->hasFocus());
     lookUpDoctor(*w, QStringLiteral("1001"));
+    EXPECT_EQ(w->lblDoctor()->text(), QStringLiteral("DR. REYES, ANTONIO"));
     EXPECT_EQ(w->txtWithHoldingTax()->text(), QStringLiteral("0.90"));
     EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("8.10"));
 
@@ -263,7 +268,12 @@ TEST_F(RefundVouchers, ADoctorWithoutARateKeepsCAndIsRememberedAcrossTypes)
     w->cmdNew()->click();
     typeAmount(*w, QStringLiteral("1,500.5"));
     w->optRefundType(2)->click();
-    lookUpDoctor(*w, QStringLiteral("1002"));
+    // Two doctors start with "SA": the pick list, narrowed to SANTOS.
+    w->txtDoctor()->setText(QStringLiteral("SA"));
+    pickTyping(QStringLiteral("SANTOS"));
+    w->cmdDoctorHelp()->click();
+    EXPECT_EQ(prompter.dialogs.size(), 1);
+    EXPECT_EQ(w->txtDoctor()->text(), QStringLiteral("1002"));
     EXPECT_EQ(w->txtWithHoldingTax()->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("1,500.5"));
 
@@ -273,9 +283,12 @@ TEST_F(RefundVouchers, ADoctorWithoutARateKeepsCAndIsRememberedAcrossTypes)
     EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("0.00"));
     EXPECT_EQ(w->refundLetter(), QStringLiteral("A"));
     w->optRefundType(6)->click();
+    EXPECT_EQ(w->txtDoctor()->text(), QStringLiteral("1002"));
+    EXPECT_EQ(w->lblDoctor()->text(), QStringLiteral("DR. SANTOS, MARIA LOURDES"));
     EXPECT_EQ(w->txtPayment()->text(), QStringLiteral("1,500.5"));
     EXPECT_EQ(w->txtSpecification()->text(), QStringLiteral("PAYMENT FOR DOCTOR`S MEDICINES"));
     w->optRefundType(2)->click();
+    EXPECT_EQ(w->txtDoctor()->text(), QStringLiteral("1002"));
     EXPECT_EQ(w->txtSpecification()->text(), QString());
 
     QString printed;
@@ -397,6 +410,7 @@ TEST_F(RefundVouchers, SaveIsRefusedWithoutTheLookedUpNumberTheRightOrAnAmount)
 
     // A new voucher without an amount.
     w->cmdNew()->click();
+    EXPECT_TRUE(w->txtRvNum()->isReadOnly());
     w->optRefundType(0)->click();
     w->txtAmount()->clear();
     w->cmdIssue()->click();
@@ -410,6 +424,25 @@ TEST_F(RefundVouchers, SaveIsRefusedWithoutTheLookedUpNumberTheRightOrAnAmount)
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
     EXPECT_EQ(counter(), QStringLiteral("7"));
     EXPECT_FALSE(closed());
+}
+
+TEST_F(RefundVouchers, EnterOnNewLooksUpNewAndLeavesNoAdmissionToIssueFor)
+{
+    frmRefundVoucher *w = open();
+    ASSERT_TRUE(w);
+    w->cmdNew()->click();
+    w->optRefundType(0)->click();
+    typeAmount(*w, QStringLiteral("10"));
+    w->txtRvNum()->setFocus();
+    QTest::keyClick(w->txtRvNum(), Qt::Key_Return);
+    EXPECT_TRUE(c().statementLog().contains(QStringLiteral("Billing..sp_Billing_Search_Refund_Voucher 'NEW'")));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Refund Voucher Number does not exists."));
+    EXPECT_TRUE(w->newMode());
+    w->optRefundType(1)->click();
+    w->cmdIssue()->click();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Please search the Refund Voucher Number first."));
+    EXPECT_EQ(counter(), QStringLiteral("7"));
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillRefundVoucher"), QStringLiteral("1"));
 }
 
 TEST_F(RefundVouchers, AFailedIssueKeepsNewAndTheNextSaveIssuesItOnce)
@@ -455,6 +488,28 @@ TEST_F(RefundVouchers, WithoutACounterRowNewRefundSaysSoAndCloses)
     EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
     EXPECT_TRUE(closed());
     EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillRefundVoucher"), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RefundVouchers, AReportThatCannotBeOpenedShowsWhyAndTheVoucherStaysSaved)
+{
+    core::g().ReportsPath = QStringLiteral("/nonexistent/REPORTS");
+    frmRefundVoucher *w = open();
+    ASSERT_TRUE(w);
+    w->cmdNew()->click();
+    typeAmount(*w, QStringLiteral("10"));
+    w->optRefundType(0)->click();
+    w->cmdIssue()->click();
+    ASSERT_EQ(prompter.messages.size(), 2);
+    EXPECT_EQ(prompter.messages[0].text, QStringLiteral("Data was successfully saved."));
+    EXPECT_TRUE(prompter.messages[1].text.contains(QLatin1String("RefundVoucher.rpt"))) << prompter.messages[1].text.toStdString();
+    EXPECT_EQ(prompter.messages[1].icon, ui::Icon::Critical);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(stored(QStringLiteral("00000008B"), "Amount"), QStringLiteral("10"));
+    EXPECT_EQ(lines(QStringLiteral("00000008B")), QStringList{"RV 10 DI"});
 }
 
 } // namespace

@@ -201,6 +201,17 @@ TEST_F(DiscountComputation, LineRulesByKindAndClient)
         }
         core::g().ClientName = QStringLiteral("SRMC");
     }
+
+    // KEPO: a line PhilHealth covers whole gets nothing.
+    visit(QStringLiteral("270011B"), {{"LB", "LB001", "200"}});
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) "
+                       "values ('O', '270011B', '100362', 'PC', 'LB', 200, 'C', 'D', '2026-03-16 10:00:00')"));
+    core::g().ClientName = QStringLiteral("KEPO");
+    open(QStringLiteral("270011B"), QStringLiteral("100362"));
+    c<QLineEdit>("txtRate")->setText(QStringLiteral("10"));
+    compute(QStringLiteral("CH"));
+    EXPECT_EQ(cell(1, 6), QStringLiteral("0.00"));
+    core::g().ClientName = QStringLiteral("SRMC");
 }
 
 TEST_F(DiscountComputation, RateTableFirstRowOfARevenueCounts)
@@ -429,6 +440,12 @@ TEST_F(DiscountSaving, GoldenSeniorCitizenDiscountSavedTwice)
     EXPECT_EQ(details.text("RefNum"), second);
     EXPECT_EQ(details.text("SeniorCitizenID"), QStringLiteral("SC-TAR-020023"));
     EXPECT_EQ(details.money("Discount").toString(), QStringLiteral("1353.39"));
+
+    // Computed and saved again without Go: the save still finds the standing one.
+    list()->setCurrentIndex(list()->findText(QStringLiteral("CF"), Qt::MatchStartsWith));
+    press("cmdCompute");
+    press("cmdSaveDiscount");
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("5413.57")).value());
 }
 
 TEST_F(DiscountSaving, LinesOfASaveInTheirOrder)

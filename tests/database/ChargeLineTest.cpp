@@ -72,4 +72,24 @@ TEST_F(ChargeLine, AValueThatIsNotANumberPostsNothing)
     EXPECT_TRUE(lines().isEmpty());
 }
 
+// A code the ledger cannot hold is refused as the server's foreign key refuses it; the package save's
+// own codes are on file in every database.
+TEST_F(ChargeLine, AnUnknownRevenueCodePostsNothingAndThePackageCodesAreOnFile)
+{
+    try {
+        post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C1', 'QQ' ,  '', '1', '10.00',  'E1002', '',  'D', '',''");
+        ADD_FAILURE() << "an unknown code was posted";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("FOREIGN KEY"))) << e.what();
+    }
+    EXPECT_TRUE(lines().isEmpty());
+
+    post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C2', 'PK' ,  '', '1', '0.00',  'E1002', '305',  'D', '','', '', 'PK', 'PKG01'");
+    post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C2', 'EP' ,  '', '1', '-150.00',  'E1002', '305',  'D', '','', '', 'PK', 'PKG01'");
+    const QList<Line> l = lines();
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l[0].description + l[0].lgrp, QStringLiteral("PACKAGE DEALH"));
+    EXPECT_EQ(l[1].description + l[1].lgrp, QStringLiteral("PACKAGE INCOME (DISCOUNT)H"));
+}
+
 } // namespace

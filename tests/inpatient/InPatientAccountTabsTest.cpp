@@ -206,7 +206,10 @@ TEST(InPatientAccountTabs, SaveSendsEverySettingBoundAndTheDisplayReadsItBack)
     s->box(QStringLiteral("txtCard"))->setText(QStringLiteral("12.50"));
     s->box(QStringLiteral("txtLOA"))->setText(QStringLiteral("100"));
     s->box(QStringLiteral("txtApproved(0)"))->setText(QStringLiteral("E1005"));
+    EXPECT_FALSE(check(s, "chkLOADate")->isChecked()) << "no LOA date on file";
+    EXPECT_FALSE(s->control<ui::DatePicker>(QStringLiteral("dtpLOADate"))->isEnabled());
     check(s, "chkLOADate")->setChecked(true);
+    EXPECT_TRUE(s->control<ui::DatePicker>(QStringLiteral("dtpLOADate"))->isEnabled());
     s->control<ui::DatePicker>(QStringLiteral("dtpLOADate"))->setDate(QDate(2026, 3, 14));
     EXPECT_EQ(boxText(s, "txtCreditLimit"), QStringLiteral("112.5"));
     f.db().setStatementLog(true);
@@ -326,6 +329,11 @@ TEST(InPatientAccountTabs, EntryFieldsKeysCreditLimitApproverRoomAndLoaDate)
         QTest::keyClicks(b, QStringLiteral("a1-+.b"));
         EXPECT_EQ(b->text(), QStringLiteral("1-+.")) << name;
     }
+    // Entering the credit limit selects its whole text, ready to be typed over.
+    remark->setFocus();
+    s->box(QStringLiteral("txtCreditLimit"))->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s->box(QStringLiteral("txtCreditLimit"))->selectedText(), QStringLiteral("1-+."));
 
     // The approver: found replaces the code and gives the name, not found empties both.
     QLineEdit *code = s->box(QStringLiteral("txtApproved(0)"));
@@ -356,6 +364,7 @@ TEST(InPatientAccountTabs, EntryFieldsKeysCreditLimitApproverRoomAndLoaDate)
     // The LOA date may not come before the admission (03/12/2026); the same day passes.
     auto *loa = s->control<ui::DatePicker>(QStringLiteral("dtpLOADate"));
     loa->setVisible(true);
+    check(s, "chkLOADate")->setChecked(true);
     f.prompter.messages.clear();
     for (const auto &[date, refused] : {std::pair{QDate(2026, 3, 11), true}, std::pair{QDate(2026, 3, 12), false}}) {
         f.prompter.messages.clear();

@@ -95,8 +95,9 @@ TEST(InPatientDialogs, EachButtonHandsTheAdmissionOverInTheOrderAndModeOfItsWind
         f.prompter.dialogs.clear();
         click(s, c.button);
         // A window registered in this build runs for real (modal ones through the prompt seam).
-        if (core::hasDialog(QString::fromLatin1(c.window)))
+        if (core::hasDialog(QString::fromLatin1(c.window))) {
             EXPECT_EQ(f.prompter.dialogs.size(), c.mode == core::OpenMode::Modal ? 1 : 0) << c.window;
+        }
         ASSERT_EQ(seam.opened.size(), 1) << c.button;
         EXPECT_EQ(seam.opened[0].name, QString::fromLatin1(c.window));
         EXPECT_EQ(names(seam.opened[0].properties), c.properties) << c.button;

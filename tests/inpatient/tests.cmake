@@ -12,5 +12,6 @@ billing_add_test(test_inpatient
     ${CMAKE_CURRENT_LIST_DIR}/InPatientSlipsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientDialogsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientAccountTabsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/InPatientNoticeWindowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientAccountButtonsTest.cpp
   LIBS inpatient finder shell)

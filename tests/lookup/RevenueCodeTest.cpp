@@ -137,8 +137,9 @@ TEST_F(RevenueCodes, ACodeWithSeveralCandidatesOpensThePickListAndTypingSearches
     });
 
     ASSERT_TRUE(code.ValidatePARSRevenue("P"));
-    // Codes and descriptions beginning with P; payments and credits are no charge codes.
-    EXPECT_EQ(firstList, QStringList({"PD", "PH", "MD", "PA", "PT"}));
+    // Codes and descriptions beginning with P (the package codes among them); payments and credits
+    // are no charge codes.
+    EXPECT_EQ(firstList, QStringList({"PK", "EP", "PD", "PH", "MD", "PA", "PT"}));
     EXPECT_FALSE(firstList.contains("PY"));
     EXPECT_EQ(searchesWhileTyping, QStringList({"BILLING..sp_PARS_SearchRevenue '0','P'", "BILLING..sp_PARS_SearchRevenue '0','PU'"}));
     EXPECT_EQ(log().last(), "BILLING..sp_PARS_SearchRevenue '1','PA'");
@@ -162,8 +163,8 @@ TEST_F(RevenueCodes, AnEmptyCodeListsEveryCodeAndACancelledListChangesNothing)
     EXPECT_FALSE(code.ValidateRevenue(""));
     EXPECT_EQ(log(), QStringList({"BILLING..sp_PARS_SearchAllRevenues '1',''", "BILLING..sp_PARS_SearchAllRevenues '2',''",
                                   "BILLING..sp_PARS_SearchAllRevenues '0',''"}));
-    EXPECT_EQ(rows, 46);  // the demo codes, the VAT-exemption code, the refund and special-procedure codes
-                          // and the two allocation codes
+    EXPECT_EQ(rows, 48);  // the demo codes, the VAT-exemption and package codes, the refund and
+                          // special-procedure codes and the two allocation codes
     EXPECT_FALSE(frmSearch::instance().Valid());
     EXPECT_EQ(code.RevenueID(), "XR");
     EXPECT_EQ(code.Revenue(), "X-RAY");
@@ -204,7 +205,7 @@ TEST_F(RevenueCodes, AnApostropheTypedAnywhereIsSearchedAsText)
     EXPECT_EQ(found, QStringList{"DOCTORS' LOYALTY POINTS"});
     EXPECT_EQ(code.RevenueID(), "DL");
     EXPECT_EQ(log()[log().size() - 2], "BILLING..sp_PARS_SearchAllRevenues '0','DOCTORS'''");
-    EXPECT_EQ(db->execute(db::Statement("SELECT count(*) AS n FROM Build_File.tbCoRevenueCode")).value("n").toInt(), 46);
+    EXPECT_EQ(db->execute(db::Statement("SELECT count(*) AS n FROM Build_File.tbCoRevenueCode")).value("n").toInt(), 48);
 }
 
 // The search dialog on its own, over a small list of barangays.

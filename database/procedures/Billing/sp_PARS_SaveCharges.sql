@@ -1,7 +1,8 @@
 -- Posts one line on the ledger: a charge, an adjustment (negative amount), a professional fee or a
 -- credit. The same positions serve every poster; the last four are given only by some of them.
 -- The item's name is the exam's or the other revenue item's, else the revenue code's; the ledger
--- group is the revenue code's, else taken from the debit/credit flag.
+-- group is the revenue code's, else taken from the debit/credit flag. A revenue code that is not on
+-- file is refused, as the ledger's foreign key refuses it on the server.
 -- @PatientType VARCHAR(1)
 -- @IDNum VARCHAR(15)
 -- @HospNum VARCHAR(15)
@@ -18,6 +19,9 @@
 -- @AccountNum VARCHAR(15) = ''
 -- @PackageMarker VARCHAR(2) = ''
 -- @PackageID VARCHAR(15) = ''
+SELECT tsql_raiserror('The INSERT statement conflicted with the FOREIGN KEY constraint "FK_tbBillDailyBill_tbCoRevenueCode". '
+                      || 'The conflict occurred in database "Build_File", table "dbo.tbCoRevenueCode", column ''RevenueID''.')
+ WHERE NOT EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = @RevenueID);
 INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount,
                              DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID)
 SELECT @PatientType, @IDNum, @HospNum, @RefNum, @RevenueID, @ItemID,

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <vector>
 
 namespace computations {

@@ -55,22 +55,17 @@ void frmDiscountComputation::connectSaving()
 
 void frmDiscountComputation::LoadComputedDiscounts(const QString &kind)
 {
-    Values &v = values();
     db::Recordset rs = connection().execute(db::Statement("Billing..sp_Billing_SearchComputedDiscount ?, ?").arg(m_idNum).arg(kind));
     if (rs.eof()) {
         // Nothing saved for this kind: no earlier kind's amount is left to reverse under it.
         m_cmdReprint->setEnabled(false);
         m_txtTotalSenior->setText(QStringLiteral("0.00"));
         m_txtTotalSenior->setProperty("Tag", QString());
-        v.EarlierAmount = db::Money();
-        v.EarlierRefNum.clear();
         return;
     }
     const db::Money amount = db::Money::fromVariant(rs.value(QStringLiteral("Amount")));
     m_txtTotalSenior->setProperty("Tag", rs.text(QStringLiteral("Refnum")));
     m_txtTotalSenior->setText(core::formatNumber(amount, QStringLiteral("#,##0.00")));
-    v.EarlierAmount = amount;
-    v.EarlierRefNum = rs.text(QStringLiteral("Refnum"));
     if (amount > db::Money())
         m_cmdReprint->setEnabled(true);
 }
@@ -145,17 +140,24 @@ void frmDiscountComputation::SaveDiscountDetails(db::Connection &c)
 void frmDiscountComputation::SaveDiscountCharges(db::Connection &c)
 {
     Values &v = values();
-    // The whole earlier save of the kind goes back under its own reference: its main line, then
-    // its doctors' shares and VAT lines.
-    if (!v.EarlierAmount.isZero()) {
-        postLine(c, v.EarlierRefNum, v.DiscountKind, QString(), QStringLiteral("-1"), plain(-v.EarlierAmount), QStringLiteral("C"));
-        db::Recordset lines = c.execute(db::Statement("Billing..sp_Billing_SearchDiscountLines ?, ?").arg(m_idNum).arg(v.EarlierRefNum));
-        for (; !lines.eof(); lines.moveNext()) {
-            const QString revenue = lines.text(QStringLiteral("RevenueID"));
-            if (revenue == v.DiscountKind)
-                continue;
-            postLine(c, v.EarlierRefNum, revenue, lines.text(QStringLiteral("ItemID")), QStringLiteral("-1"),
-                     plain(-db::Money::fromVariant(lines.value(QStringLiteral("Amount")))), lines.text(QStringLiteral("DrCr")));
+    // Every save of the kind still standing on the stay goes back whole under its own reference:
+    // its main line, then its doctors' shares and VAT lines. Looked up here, so that a save never
+    // leaves an earlier one beside it, whatever the window shows.
+    if (!v.DiscountKind.isEmpty()) {
+        const db::Recordset earlier =
+            c.execute(db::Statement("Billing..sp_Billing_SearchComputedDiscount ?, ?").arg(m_idNum).arg(v.DiscountKind));
+        for (int i = 0; i < earlier.recordCount(); ++i) {
+            const QString refNum = earlier.valueAt(i, earlier.fieldIndex(QStringLiteral("Refnum"))).toString();
+            const db::Money amount = db::Money::fromVariant(earlier.valueAt(i, earlier.fieldIndex(QStringLiteral("Amount"))));
+            postLine(c, refNum, v.DiscountKind, QString(), QStringLiteral("-1"), plain(-amount), QStringLiteral("C"));
+            db::Recordset lines = c.execute(db::Statement("Billing..sp_Billing_SearchDiscountLines ?, ?").arg(m_idNum).arg(refNum));
+            for (; !lines.eof(); lines.moveNext()) {
+                const QString revenue = lines.text(QStringLiteral("RevenueID"));
+                if (revenue == v.DiscountKind)
+                    continue;
+                postLine(c, refNum, revenue, lines.text(QStringLiteral("ItemID")), QStringLiteral("-1"),
+                         plain(-db::Money::fromVariant(lines.value(QStringLiteral("Amount")))), lines.text(QStringLiteral("DrCr")));
+            }
         }
     }
     const bool seniorKind = v.DiscountKind == QLatin1String("CF") || v.DiscountKind == QLatin1String("PW");

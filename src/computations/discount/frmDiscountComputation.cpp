@@ -303,8 +303,11 @@ void frmDiscountComputation::Form_Load()
     const auto &g = core::g();
     QString list = QStringLiteral("3");
     // This window's own patient: under 60 (by the birth date) is not offered the senior kind.
-    if (g.ClientName == QLatin1String("ZELBAR") && patientAge() >= 0 && patientAge() < 60)
-        list = QStringLiteral("4");
+    if (g.ClientName == QLatin1String("ZELBAR")) {
+        const int age = patientAge();
+        if (age >= 0 && age < 60)
+            list = QStringLiteral("4");
+    }
     db::Recordset kinds = connection().execute(db::Statement("Billing..sp_Billing_DiscType ?, ?").arg(list).arg(""));
     if (!kinds.eof()) {
         m_cmbDiscount->clear();
@@ -482,7 +485,7 @@ void frmDiscountComputation::cmdCompute_Click()
     InitializeDiscountGrid();
     if (v.DiscountKind == QLatin1String("CF") || v.DiscountKind == QLatin1String("PW")) {
         v.DiscountRate = 0.2;
-        // The amount shown goes; the earlier save Go found is still reversed by the next save.
+        // The amount shown goes; the save still takes back the kind's earlier save.
         for (QLineEdit *box : {m_txtTotalSenior, m_txtVat, m_txtCSVat, m_txtPNFVT, m_txtNONPNFVT, m_txtARSPVT, m_txtPHSupplies})
             box->setText(QStringLiteral("0.00"));
     } else {

@@ -65,9 +65,6 @@ public:
         QString DiscountSubType;
         db::Money TotalCharges, TotalPHIC, TotalDiscount, TotalProfDiscount;
         QString DiscountRefNum;
-        // The discount of the kind saved earlier, as Go found it: reversed by the next save.
-        db::Money EarlierAmount;
-        QString EarlierRefNum;
     };
     static Values &values();
 

@@ -590,6 +590,12 @@ void fnCharIndex(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
 }
 
+// RAISERROR's stand-in for procedure bodies: fails the statement with the given message.
+void fnRaiseError(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    resultError(ctx, QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argv[0]))));
+}
+
 void fnIsNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     switch (sqlite3_value_type(argv[0])) {
@@ -1235,6 +1241,7 @@ void registerServerFunctions(sqlite3 *db)
         {"tsql_charindex", 2, pure, fnCharIndex},
         {"tsql_charindex", 3, pure, fnCharIndex},
         {"tsql_isnumeric", 1, pure, fnIsNumeric},
+        {"tsql_raiserror", 1, SQLITE_UTF8, fnRaiseError},
         {"tsql_datediff", 3, pure, fnDateDiff},
         {"tsql_dateadd", 3, pure, fnDateAdd},
         {"tsql_datepart", 2, pure, fnDatePart},

@@ -128,11 +128,20 @@ int Layout::shape(quint16 font, const QString &text) const
         m_shapers[font]->setTextOption(option);
     }
     QTextLayout &shaper = *m_shapers[font];
-    shaper.setText(text);
+    // A line or paragraph separator would end the shaped line there; on one printed line it is
+    // nothing, as a line feed is.
+    if (text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator)) {
+        QString oneLine = text;
+        oneLine.remove(QChar::LineSeparator).remove(QChar::ParagraphSeparator);
+        shaper.setText(oneLine);
+    } else {
+        shaper.setText(text);
+    }
     shaper.beginLayout();
     const QTextLine line = shaper.createLine();
     shaper.endLayout();
     Shape shaped;
+    shaped.firstRun = int(m_runs.size());
     if (line.isValid()) {
         shaped.width = line.naturalTextWidth() * kMeasureScale;
         const double baseline = line.y() + line.ascent();
@@ -144,14 +153,18 @@ int Layout::shape(quint16 font, const QString &text) const
             g.rawFont = int(same - m_rawFonts.begin());
             if (same == m_rawFonts.end())
                 m_rawFonts.push_back(raw);
-            g.glyphs = run.glyphIndexes();
-            g.positions = run.positions();
-            for (QPointF &p : g.positions)
-                p.ry() -= baseline;
-            shaped.runs.push_back(std::move(g));
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            g.first = int(m_glyphs.size());
+            g.count = int(std::min(glyphs.size(), positions.size()));
+            m_glyphs.insert(m_glyphs.end(), glyphs.cbegin(), glyphs.cbegin() + g.count);
+            for (qsizetype k = 0; k < g.count; ++k)
+                m_glyphPositions.push_back(GlyphPosition{float(positions[k].x()), float(positions[k].y() - baseline)});
+            m_runs.push_back(g);
+            ++shaped.runs;
         }
     }
-    m_shapes.push_back(std::move(shaped));
+    m_shapes.push_back(shaped);
     const int added = int(m_shapes.size() - 1);
     index.insert(text, added);
     return added;
@@ -614,31 +627,35 @@ void Layout::paint(QPainter &painter, int index, double scale) const
         f.setPixelSize(f.pixelSize() * factor);
         m_paintFonts.push_back(f);
     }
-    std::vector<QVector<quint32>> glyphs(m_rawFonts.size());
-    std::vector<QVector<QPointF>> positions(m_rawFonts.size());
-    std::vector<qsizetype> counts(m_rawFonts.size(), 0);
-    for (const Text &t : page.texts)
-        for (const GlyphRun &run : m_shapes[t.shape].runs)
-            counts[run.rawFont] += run.glyphs.size();
+    std::vector<std::vector<quint32>> glyphs(m_rawFonts.size());
+    std::vector<std::vector<QPointF>> positions(m_rawFonts.size());
+    std::vector<size_t> counts(m_rawFonts.size(), 0);
+    for (const Text &t : page.texts) {
+        const Shape &shaped = m_shapes[t.shape];
+        for (int r = shaped.firstRun; r < shaped.firstRun + shaped.runs; ++r)
+            counts[m_runs[r].rawFont] += size_t(m_runs[r].count);
+    }
     for (size_t f = 0; f < counts.size(); ++f) {
         glyphs[f].reserve(counts[f]);
         positions[f].reserve(counts[f]);
     }
     for (const Text &t : page.texts) {
         const QPointF origin = t.pos * scale;
-        for (const GlyphRun &run : m_shapes[t.shape].runs) {
-            glyphs[run.rawFont] += run.glyphs;
-            QVector<QPointF> &to = positions[run.rawFont];
-            for (const QPointF &p : run.positions)
-                to.push_back(origin + p * factor);
+        const Shape &shaped = m_shapes[t.shape];
+        for (int r = shaped.firstRun; r < shaped.firstRun + shaped.runs; ++r) {
+            const GlyphRun &run = m_runs[r];
+            glyphs[run.rawFont].insert(glyphs[run.rawFont].end(), m_glyphs.begin() + run.first, m_glyphs.begin() + run.first + run.count);
+            std::vector<QPointF> &to = positions[run.rawFont];
+            for (int k = run.first; k < run.first + run.count; ++k)
+                to.push_back(QPointF(origin.x() + m_glyphPositions[k].x * factor, origin.y() + m_glyphPositions[k].y * factor));
         }
     }
     for (size_t f = 0; f < glyphs.size(); ++f) {
-        if (glyphs[f].isEmpty())
+        if (glyphs[f].empty())
             continue;
         QGlyphRun run;
         run.setRawFont(m_paintFonts[f]);
-        run.setRawData(glyphs[f].constData(), positions[f].constData(), int(glyphs[f].size()));
+        run.setRawData(glyphs[f].data(), positions[f].data(), int(glyphs[f].size()));
         painter.drawGlyphRun(QPointF(0, 0), run);
     }
     for (const Line &l : page.lines) {

@@ -77,12 +77,16 @@ private:
     // units, and its width in points. Placing, measuring and drawing all use the same glyphs.
     struct GlyphRun {
         int rawFont = 0;  // in m_rawFonts
-        QVector<quint32> glyphs;
-        QVector<QPointF> positions;
+        int first = 0;    // its glyphs in m_glyphs and m_glyphPositions
+        int count = 0;
+    };
+    struct GlyphPosition {
+        float x, y;
     };
     struct Shape {
         double width = 0;
-        std::vector<GlyphRun> runs;
+        int firstRun = 0;  // in m_runs
+        int runs = 0;
     };
     quint16 fontFor(const ReportDefinition &def, const TextStyle &style);
     int shape(quint16 font, const QString &text) const;
@@ -113,6 +117,9 @@ private:
     QHash<QString, quint16> m_fontIndex;
     // Shaped texts, each distinct text of a font once.
     mutable std::vector<Shape> m_shapes;
+    mutable std::vector<GlyphRun> m_runs;
+    mutable std::vector<quint32> m_glyphs;
+    mutable std::vector<GlyphPosition> m_glyphPositions;
     mutable std::vector<QHash<QString, int>> m_shapeIndex;  // per font
     mutable std::vector<QRawFont> m_rawFonts;
     mutable std::vector<std::unique_ptr<QTextLayout>> m_shapers;  // per font

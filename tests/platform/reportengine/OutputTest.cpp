@@ -133,6 +133,26 @@ TEST_F(ReportOutput, TheWorkbookHoldsTheRowsWithNumbersAsNumbersAndDatesAsDates)
     EXPECT_DOUBLE_EQ(total.toDouble(), cents / 100.0);
 }
 
+TEST_F(ReportOutput, APrintedLineShowsAllOfItsTextWhateverSeparatorsItHolds)
+{
+    const auto definition = parseDefinition(QStringLiteral(R"(
+[report]
+title: Note
+[parameters]
+Note text
+[page-header]
+text: Note: {?Note}
+)"), QStringLiteral("Note.rpt"));
+    Report report(definition);
+    report.setParameters({QStringLiteral("Ward A") + QChar::LineSeparator + QStringLiteral("Bed 3") + QChar::ParagraphSeparator
+                          + QStringLiteral("Nurse B")});
+    const QString pdf = tempPath(QStringLiteral("note.pdf"));
+    exportPdf(Layout(std::make_shared<Document>(report.fetch(db.connection(), printDate))), pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Ward ABed 3Nurse B"))) << pages[0].toStdString();
+}
+
 TEST_F(ReportOutput, EachTableOfTheWorkbookKeepsItsOwnNumberFormats)
 {
     // The same kind of value in the same column of two tables, in two formats.

@@ -1,0 +1,78 @@
+#include "ScreenFixture.h"
+
+#include "accounts/frmRefundVoucher.h"
+#include "core/Dialogs.h"
+#include "grid/FlexGrid.h"
+#include "notices/frmBillClaimSlip.h"
+#include "notices/frmSpecialProcedures.h"
+#include "shell/AreaWindows.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using inpatient::frmInPatient;
+using testing_support::ScreenFixture;
+
+namespace {
+
+// The screen's own openers with the real windows behind them.
+TEST(InPatientNoticeWindows, TheClaimSlipTickOpensTheSlipWhoseSaveUnticksTheScreen)
+{
+    ScreenFixture f;
+    shell::registerAreaWindows();
+    frmInPatient *s = f.open(QStringLiteral("260316"));
+    auto *box = s->control<QCheckBox>(QStringLiteral("chkClaimBillSlip"));
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    auto *slip = qobject_cast<notices::frmBillClaimSlip *>(core::openWindow(QStringLiteral("frmBillClaimSlip")));
+    ASSERT_TRUE(slip);
+    EXPECT_EQ(slip->IDNum(), QStringLiteral("260316"));
+    EXPECT_EQ(slip->findChild<QLineEdit *>(QStringLiteral("txtWindow"))->text(), QStringLiteral("3"));
+    EXPECT_EQ(slip->findChild<QLineEdit *>(QStringLiteral("txtPatientName"))->text(), slip->PatientName());
+    slip->findChild<QLineEdit *>(QStringLiteral("txtRoomTime"))->setText(QStringLiteral("4:00 PM"));
+    slip->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Bill Claim Slip has been successfully saved!"));
+    EXPECT_FALSE(box->isChecked());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(core::openWindow(QStringLiteral("frmBillClaimSlip")));
+    EXPECT_EQ(f.db().execute(db::Statement("select RoomTime from Billing..tbBillClaimSlip where IDNum = '260316'")).text(QStringLiteral("RoomTime")),
+              QStringLiteral("4:00 PM"));
+}
+
+TEST(InPatientNoticeWindows, SpecialProcedureShowsTheAdmissionsChargesModally)
+{
+    ScreenFixture f;
+    shell::registerAreaWindows();
+    frmInPatient *s = f.open(QStringLiteral("260319"));
+    QStringList refs;
+    f.prompter.onDialog([&](QDialog &d) {
+        auto &w = dynamic_cast<notices::frmSpecialProcedures &>(d);
+        d.show();
+        for (int r = 1; r < w.mshList()->Rows(); ++r)
+            refs << w.mshList()->TextMatrix(r, 1);
+        return int(QDialog::Rejected);
+    });
+    s->cmdSpecialProcedure_Click();
+    EXPECT_EQ(refs, (QStringList{"C0901BI", "C0902BI"}));
+}
+
+TEST(InPatientNoticeWindows, F11OpensTheRefundVoucherWithTheBillOfTheBillingComponent)
+{
+    ScreenFixture f;
+    shell::registerAreaWindows();
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F11);
+    auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+    ASSERT_TRUE(w);
+    w->cmdNew()->click();
+    EXPECT_EQ(w->txtRvNum()->text(), QStringLiteral("NEW"));
+    EXPECT_EQ(w->lblExcess()->text(), QStringLiteral("2,660.71"));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
