@@ -144,6 +144,8 @@ private:
     void buildTabs();
     void buildMenus();
     QLineEdit *addBox(QWidget *parent, const QString &name);
+    void wireVisitDialogs();
+    void buildHbpsTab(QWidget *frame);
 
     void InitializeOutPatient();
     bool OpenOutPatient();
@@ -151,8 +153,6 @@ private:
     void LoadPatientMaster();
     void applySwitches();
     void setShown(const QString &name, bool on);
-    void wireVisitDialogs();
-    void buildHbpsTab(QWidget *frame);
 
     QString m_hospNum;
     QString m_idNum;
