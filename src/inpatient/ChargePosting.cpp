@@ -73,4 +73,16 @@ bool postChargeSlip(db::Connection &c, const ui::FlexGrid &grid, const QString &
     return true;
 }
 
+void postDoctorFeeLine(db::Connection &c, const ChargeSlip &slip, const QString &doctorCode, const QString &amount)
+{
+    c.execute(db::Statement("BILLING..sp_PARS_SaveCharges  ?, ? ,  ?, '', 'MD' ,  ?, '1', ?,  ?, ?,  'P', ''")
+                  .arg(slip.patientType)
+                  .arg(slip.idNum)
+                  .arg(slip.hospNum)
+                  .arg(doctorCode)
+                  .arg(amount)
+                  .arg(slip.employeeCode)
+                  .arg(slip.room));
+}
+
 } // namespace inpatient

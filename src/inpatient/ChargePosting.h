@@ -36,4 +36,8 @@ QString doctorFeeVat(const QString &amountText);
 // counter as it was. ADJUST BILL posts the amounts negated; another mode posts nothing (false).
 bool postChargeSlip(db::Connection &connection, const ui::FlexGrid &grid, const QString &mode, const ChargeSlip &slip);
 
+// One doctor-fee line: revenue code "MD", the doctor as item, quantity 1, the amount text as given,
+// flag "P", the slip's room; no document number and no VAT line.
+void postDoctorFeeLine(db::Connection &connection, const ChargeSlip &slip, const QString &doctorCode, const QString &amount);
+
 } // namespace inpatient

@@ -1,5 +1,6 @@
 #include "frmInPatient.h"
 
+#include "ConfirmationList.h"
 #include "StayRoutines.h"
 
 #include "core/Globals.h"
@@ -53,9 +54,24 @@ bool frmInPatient::CheckIfVatExemptChargesExists()
     return inpatient::CheckIfVatExemptChargesExists(box(QStringLiteral("txtIDNum"))->text());
 }
 
-void frmInPatient::InitializeConfirmationList()
+ConfirmationList::ConfirmationList(QTreeWidget &list, QCheckBox &selectAll, std::function<QString()> idNum, QObject *parent)
+    : QObject(parent), m_list(list), m_selectAll(selectAll), m_idNum(std::move(idNum))
 {
-    auto *list = control<QTreeWidget>(QStringLiteral("lvwPxCharges"));
+    list.setSortingEnabled(false);
+    list.header()->setSectionsClickable(true);
+    list.header()->setSortIndicatorShown(true);
+    // Only the clerk's ticks reach the handler: the program's own are made with the signals blocked.
+    connect(&list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
+        if (column == 0 && (item->checkState(0) == Qt::Checked) != stored(item))
+            ui::guard([this, item] { itemCheck(item); });
+    });
+    connect(list.header(), &QHeaderView::sectionClicked, this, [this](int column) { columnClick(column); });
+    connect(&selectAll, &QCheckBox::clicked, this, [this] { ui::guard([this] { selectAllClick(); }); });
+}
+
+void ConfirmationList::initialize()
+{
+    QTreeWidget *list = &m_list;
     QSignalBlocker quiet(list);
     list->clear();
     QStringList headings;
@@ -68,12 +84,12 @@ void frmInPatient::InitializeConfirmationList()
     list->setEnabled(false);
 }
 
-void frmInPatient::LoadCharges()
+void ConfirmationList::load()
 {
-    auto *list = control<QTreeWidget>(QStringLiteral("lvwPxCharges"));
+    QTreeWidget *list = &m_list;
     ui::Hourglass busy;
     list->setEnabled(true);
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_Billing_LoadAccountConfirmation ?").arg(m_admissionNumber));
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_Billing_LoadAccountConfirmation ?").arg(m_idNum()));
     // Ticks set here show what is stored; they write nothing.
     QSignalBlocker quiet(list);
     list->clear();
@@ -105,7 +121,7 @@ void frmInPatient::LoadCharges()
     sortList(list, 0, Qt::AscendingOrder);
 }
 
-void frmInPatient::lvwPxCharges_ItemCheck(QTreeWidgetItem *item)
+void ConfirmationList::itemCheck(QTreeWidgetItem *item)
 {
     const auto &g = core::g();
     const bool ticked = item->checkState(0) == Qt::Checked;
@@ -113,7 +129,7 @@ void frmInPatient::lvwPxCharges_ItemCheck(QTreeWidgetItem *item)
     try {
         ui::Hourglass busy;
         connection().execute(db::Statement("Billing..sp_Billing_ConfirmCharges ?,  ?,  ?,  ?, ?")
-                                 .arg(m_admissionNumber)
+                                 .arg(m_idNum())
                                  .arg(item->text(7))
                                  .arg(item->text(2))
                                  .arg(employee)
@@ -131,18 +147,18 @@ void frmInPatient::lvwPxCharges_ItemCheck(QTreeWidgetItem *item)
     }
 }
 
-void frmInPatient::lvwPxCharges_ColumnClick(int column)
+void ConfirmationList::columnClick(int column)
 {
-    auto *list = control<QTreeWidget>(QStringLiteral("lvwPxCharges"));
+    QTreeWidget *list = &m_list;
     // The order is the list's own: the header flips its indicator by itself on a click.
     const Qt::SortOrder order = list->property(SortOrderProperty).toInt() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     sortList(list, column, order);
 }
 
-void frmInPatient::chkSelectAll_Click()
+void ConfirmationList::selectAllClick()
 {
-    auto *list = control<QTreeWidget>(QStringLiteral("lvwPxCharges"));
-    const bool tick = control<QCheckBox>(QStringLiteral("chkSelectAll"))->checkState() != Qt::Unchecked;
+    QTreeWidget *list = &m_list;
+    const bool tick = m_selectAll.checkState() != Qt::Unchecked;
     const int rows = list->topLevelItemCount();
     for (int i = 0; i < rows; ++i) {
         QTreeWidgetItem *item = list->topLevelItem(i);
@@ -150,26 +166,23 @@ void frmInPatient::chkSelectAll_Click()
             QSignalBlocker quiet(list);
             item->setCheckState(0, tick ? Qt::Checked : Qt::Unchecked);
         }
-        lvwPxCharges_ItemCheck(item);
+        itemCheck(item);
         // A refused row was shown; the rows after it keep what is stored.
         if (stored(item) != tick)
             return;
     }
 }
 
+void frmInPatient::InitializeConfirmationList() { m_confirmation->initialize(); }
+void frmInPatient::LoadCharges() { m_confirmation->load(); }
+void frmInPatient::lvwPxCharges_ItemCheck(QTreeWidgetItem *item) { m_confirmation->itemCheck(item); }
+void frmInPatient::lvwPxCharges_ColumnClick(int column) { m_confirmation->columnClick(column); }
+void frmInPatient::chkSelectAll_Click() { m_confirmation->selectAllClick(); }
+
 void frmInPatient::wireConfirmationAndSlips()
 {
-    auto *list = control<QTreeWidget>(QStringLiteral("lvwPxCharges"));
-    list->setSortingEnabled(false);
-    list->header()->setSectionsClickable(true);
-    list->header()->setSortIndicatorShown(true);
-    // Only the clerk's ticks reach the handler: the program's own are made with the signals blocked.
-    connect(list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
-        if (column == 0 && (item->checkState(0) == Qt::Checked) != stored(item))
-            ui::guard([this, item] { lvwPxCharges_ItemCheck(item); });
-    });
-    connect(list->header(), &QHeaderView::sectionClicked, this, [this](int column) { lvwPxCharges_ColumnClick(column); });
-    connect(control<QCheckBox>(QStringLiteral("chkSelectAll")), &QCheckBox::clicked, this, [this] { ui::guard([this] { chkSelectAll_Click(); }); });
+    m_confirmation = new ConfirmationList(*control<QTreeWidget>(QStringLiteral("lvwPxCharges")), *control<QCheckBox>(QStringLiteral("chkSelectAll")),
+                                          [this] { return m_admissionNumber; }, this);
     wireSlips();
 }
 

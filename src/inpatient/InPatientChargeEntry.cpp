@@ -93,14 +93,13 @@ bool frmInPatient::SaveCharges(const QString &mode)
 
 bool frmInPatient::SaveDoctorCharge(const QString &doctorCode, const QString &amount)
 {
-    connection().execute(db::Statement("BILLING..sp_PARS_SaveCharges  ?, ? ,  ?, '', 'MD' ,  ?, '1', ?,  ?, ?,  'P', ''")
-                             .arg(core::IsNumeric(m_admissionNumber) ? QStringLiteral("I") : QStringLiteral("O"))
-                             .arg(m_admissionNumber)
-                             .arg(m_hospNum)
-                             .arg(doctorCode)
-                             .arg(amount)
-                             .arg(core::g().EmployeeCode)
-                             .arg(box(QStringLiteral("txtOriginalRoom"))->text()));
+    ChargeSlip slip;
+    slip.patientType = core::IsNumeric(m_admissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
+    slip.idNum = m_admissionNumber;
+    slip.hospNum = m_hospNum;
+    slip.room = box(QStringLiteral("txtOriginalRoom"))->text();
+    slip.employeeCode = core::g().EmployeeCode;
+    postDoctorFeeLine(connection(), slip, doctorCode, amount);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "frmInPatient.h"
 
 #include "ChargeEntry.h"
+#include "StatementTab.h"
 #include "InPatientStatementSource.h"
 
 #include "admin/frmReportDateEntry.h"
@@ -1166,39 +1167,21 @@ void frmInPatient::LoadIPDControlNum()
 
 void frmInPatient::LoadReceivableDistribution()
 {
-    // Slot of each company, 1 to 5; slot 3 is the primary account.
-    static const int companySlot[] = {0, 1, 2, 4, 5};
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_PARS_LoadMultipleCompanies ?").arg(m_admissionNumber));
-    if (rs.eof()) {
-        for (int n = 1; n <= 5; ++n) {
-            menuItem(QStringLiteral("mnuCompany%1").arg(n))->setEnabled(false);
-            const int slot = companySlot[n - 1];
-            box(indexed("txtAccountTransfer", slot))->clear();
-            box(indexed("txtCompany", slot))->clear();
-            box(indexed("txtTransferAmount", slot))->clear();
-        }
-        return;
-    }
+    const std::optional<ReceivableSplit> split = readReceivableSplit(connection(), m_admissionNumber);
     for (int n = 1; n <= 5; ++n) {
-        const int slot = companySlot[n - 1];
-        box(indexed("txtAccountTransfer", slot))->setText(rs.text(QStringLiteral("Account%1").arg(n)));
+        const int slot = companySlot(n);
+        box(indexed("txtAccountTransfer", slot))->setText(split ? split->accounts[slot] : QString());
+        box(indexed("txtCompany", slot))->setText(split ? split->names[slot] : QString());
+        // The adjustment is added to the amount as shown.
+        const db::Money shown = split ? core::ToCurrency(core::formatNumber(split->amounts[slot], QStringLiteral("#,##0.00"))) : db::Money();
+        const db::Money added = split && split->adjustments ? (*split->adjustments)[slot] : db::Money();
         box(indexed("txtTransferAmount", slot))
-            ->setText(core::formatNumber(rs.money(QStringLiteral("Account%1Amount").arg(n)), QStringLiteral("#,##0.00")));
-        box(indexed("txtCompany", slot))->setText(rs.text(QStringLiteral("Account%1Company").arg(n)));
+            ->setText(split ? core::formatNumber(shown + added, QStringLiteral("#,##0.00")) : QString());
+        menuItem(QStringLiteral("mnuCompany%1").arg(n))->setEnabled(split && !split->accounts[slot].trimmed().isEmpty());
     }
-    box(QStringLiteral("txtAccountTransfer(3)"))->setText(rs.text(QStringLiteral("PrimaryAccount")));
-    box(QStringLiteral("txtCompany(3)"))->setText(rs.text(QStringLiteral("PrimaryAccountCompany")));
-    for (int n = 1; n <= 5; ++n)
-        menuItem(QStringLiteral("mnuCompany%1").arg(n))
-            ->setEnabled(!box(indexed("txtAccountTransfer", companySlot[n - 1]))->text().trimmed().isEmpty());
-
-    db::Recordset adjustment = connection().execute(db::Statement("Billing..sp_Pars_LoadMultipleAdjustment ?").arg(m_admissionNumber));
-    if (adjustment.eof())
-        return;
-    for (int n = 1; n <= 5; ++n) {
-        QLineEdit *amount = box(indexed("txtTransferAmount", companySlot[n - 1]));
-        const db::Money total = adjustment.money(QStringLiteral("Amount%1").arg(n)) + core::ToCurrency(amount->text());
-        amount->setText(core::formatNumber(total, QStringLiteral("#,##0.00")));
+    if (split) {
+        box(QStringLiteral("txtAccountTransfer(3)"))->setText(split->accounts[3]);
+        box(QStringLiteral("txtCompany(3)"))->setText(split->names[3]);
     }
 }
 
@@ -1214,46 +1197,16 @@ db::Money valueOf(const QLineEdit *box)
     return core::ToCurrency(box->text()).rounded(2, db::Rounding::HalfAwayFromZero);
 }
 
-QTreeWidgetItem *addRow(QTreeWidget *list, const QStringList &texts, QList<int> rightAligned)
-{
-    auto *item = new QTreeWidgetItem(list, texts);
-    for (int c : rightAligned)
-        item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
 } // namespace
 
 void frmInPatient::LoadChargesSummary(const QString &admissionNumber)
 {
-    auto *list = control<QTreeWidget>(QStringLiteral("lvwCharges"));
     try {
         ui::Hourglass busy;
-        list->setEnabled(true);
-        db::Money amount, phic, excess;
-        db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_LoadCharges ?").arg(admissionNumber.trimmed()));
-        list->clear();
-        if (rs.eof()) {
-            list->setEnabled(false);
-        } else {
-            list->setSortingEnabled(false);
-            for (; !rs.eof(); rs.moveNext()) {
-                // A department with nothing left for the patient is neither listed nor counted.
-                const db::Money rowExcess = rs.money(QStringLiteral("Excess"));
-                if (rowExcess.isZero())
-                    continue;
-                const db::Money rowAmount = rs.money(QStringLiteral("Amount"));
-                const db::Money rowPhic = rs.money(QStringLiteral("PHIC"));
-                addRow(list, {rs.text(QStringLiteral("Description")), money(rowAmount), money(rowPhic), money(rowExcess)}, {1, 2, 3});
-                amount += rowAmount;
-                phic += rowPhic;
-                excess += rowExcess;
-            }
-            list->sortItems(0, Qt::AscendingOrder);
-        }
-        box(QStringLiteral("txtAmountCharges"))->setText(money(amount));
-        box(QStringLiteral("txtPHICCharges"))->setText(money(phic));
-        box(QStringLiteral("txtExcessCharges"))->setText(money(excess));
+        const ChargeTotals totals = fillChargesSummary(*control<QTreeWidget>(QStringLiteral("lvwCharges")), connection(), admissionNumber);
+        box(QStringLiteral("txtAmountCharges"))->setText(money(totals.amount));
+        box(QStringLiteral("txtPHICCharges"))->setText(money(totals.phic));
+        box(QStringLiteral("txtExcessCharges"))->setText(money(totals.excess));
     } catch (const std::exception &e) {
         ui::restoreDefaultPointer();
         ui::msgBox(QString::fromUtf8(e.what()));
@@ -1262,21 +1215,9 @@ void frmInPatient::LoadChargesSummary(const QString &admissionNumber)
 
 void frmInPatient::LoadPayments(const QString &admissionNumber)
 {
-    auto *list = control<QTreeWidget>(QStringLiteral("lvwPayments"));
     try {
         ui::Hourglass busy;
-        list->setEnabled(true);
-        db::Money total;
-        db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_LoadPayments ?").arg(admissionNumber.trimmed()));
-        list->clear();
-        if (rs.eof())
-            list->setEnabled(false);
-        for (; !rs.eof(); rs.moveNext()) {
-            const db::Money amount = rs.money(QStringLiteral("Amount"));
-            const QVariant when = rs.value(QStringLiteral("TransDate"));
-            addRow(list, {rs.text(QStringLiteral("Description")), money(amount), when.metaType() == QMetaType::fromType<QDateTime>() ? core::generalDate(when.toDateTime()) : rs.text(QStringLiteral("TransDate"))}, {1});
-            total += amount;
-        }
+        const db::Money total = fillPayments(*control<QTreeWidget>(QStringLiteral("lvwPayments")), connection(), admissionNumber, true);
         box(QStringLiteral("txtAmountPayments"))->setText(money(total));
     } catch (const std::exception &e) {
         ui::restoreDefaultPointer();

@@ -42,6 +42,8 @@ class StatementSource;
 
 namespace inpatient {
 
+class ConfirmationList;
+
 class ChargeEntry;
 
 // The in-patient billing screen: one admission's account. At most one is open; the patient finder
@@ -312,6 +314,7 @@ private:
     QLabel *m_statusPanel = nullptr;
     grid::ctlGrid *m_grdAppSlip = nullptr;
     ui::BillGrid *m_grdPF = nullptr;
+    ConfirmationList *m_confirmation = nullptr;
     ui::FlexGrid *m_grdRevenueEntry = nullptr;
     QLineEdit *m_txtRevenueEntry = nullptr;
     ChargeEntry *m_chargeEntry = nullptr;

@@ -58,7 +58,7 @@ void OutPatientStatementSource::setReportFile(const QString &file) { m_screen.Re
 QString OutPatientStatementSource::PackageName() const { return m_screen.PackageName; }
 void OutPatientStatementSource::setPackageName(const QString &name) { m_screen.PackageName = name; }
 QString OutPatientStatementSource::GetPackageName(const QString &idNum) { return m_screen.GetPackageName(idNum); }
-void OutPatientStatementSource::cmdRefresh_Click() { m_screen.ShowTab(0); }
+void OutPatientStatementSource::cmdRefresh_Click() { m_screen.cmdRefresh_Click(); }
 bool OutPatientStatementSource::CheckOPPendingRequests(const QString &visitNumber) { return m_screen.CheckOPPendingRequests(visitNumber); }
 
 } // namespace outpatient

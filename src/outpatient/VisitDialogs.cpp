@@ -20,7 +20,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 
 #include <functional>
 
@@ -81,12 +80,6 @@ void frmOutPatient::wireVisitDialogs()
     ui::KeyPreview::keepEnter(credit);
     connect(credit, &QLineEdit::returnPressed, this, [this] { ui::guard([this] { txtCreditLimit_Validate(); }); });
     credit->installEventFilter(new FocusLeave(credit, [this] { ui::guard([this] { txtCreditLimit_Validate(); }); }));
-
-    // The HBPS tab loads each time it becomes the current tab.
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 1)
-            ui::guard([this] { loadHbpsTab(); });
-    });
 }
 
 // ---- windows of other areas ---------------------------------------------------------------------

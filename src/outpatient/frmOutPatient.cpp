@@ -12,6 +12,7 @@
 #include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
+#include "platform/ui/BillGrid.h"
 #include "platform/companions/Companions.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/companions/clsPatientSearch.h"
@@ -20,11 +21,11 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "statements/StatementCommands.h"
 #include "statements/frmOPDPendingRequest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -111,11 +112,6 @@ frmOutPatient::frmOutPatient(QWidget *parent) : QWidget(parent)
     buildTabs();
     // Designed with the Transaction Entry tab current.
     m_tabs->setCurrentIndex(2);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (index == 3)
-            ui::guard([this] { m_discountTab->enterTab(); });
-    });
-
     auto *status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("StatusBar1"));
     m_statusPanel = new QLabel(status);
@@ -123,9 +119,18 @@ frmOutPatient::frmOutPatient(QWidget *parent) : QWidget(parent)
     status->addWidget(m_statusPanel, 1);
     layout->addWidget(status);
 
-    auto *keys = new ui::KeyPreview(this);
-    keys->setEscapeAction([this] { ui::guard([this] { unloadScreen(); }); });
-    keys->setDropApostrophe(true);
+    buildChargeEntry();
+    wireConfirmationList();
+    // The screen sees keys before its controls, the entry box's own handling included: the key
+    // table (Escape, function keys) and Enter in the fee grid.
+    qApp->installEventFilter(this);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        const int previous = m_shownTab;
+        m_shownTab = index;
+        ui::guard([this, previous] { SSTab1_Click(previous); });
+    });
+    connect(control<QPushButton>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, [this] { ui::guard([this] { cmdCancel_Click(); }); });
+    connect(control<QPushButton>(QStringLiteral("cmdRefresh")), &QPushButton::clicked, this, [this] { ui::guard([this] { cmdRefresh_Click(); }); });
 
     // The statement printing wires the statement buttons and menu items by their names.
     m_statementSource = std::make_unique<OutPatientStatementSource>(*this);
@@ -244,6 +249,7 @@ void frmOutPatient::buildOptionBar()
         cell->addWidget(label);
         row->addLayout(cell);
         connect(button, &ui::FlatButton::clicked, this, [this, i] { ui::guard([this, i] { cmdOption_Click(i); }); });
+        connect(button, &ui::FlatButton::mouseMoved, this, [this, i] { lblDischargeHighlight(i); });
         if (i == 5)
             connect(button, &ui::FlatButton::dropDown, this, [this] { menu(QStringLiteral("mnuReports"))->popup(QCursor::pos()); });
     }
@@ -308,11 +314,30 @@ void frmOutPatient::buildTabs()
     {
         QWidget *page = pages[0];
         auto *g = new QGridLayout(page);
-        g->addWidget(list(page, "lvwCharges"), 0, 0, 1, 3);
-        g->addWidget(list(page, "lvwPayments"), 0, 3, 1, 2);
-        auto *totals = new QHBoxLayout;
-        for (const char *name : {"txtTotalCharges", "txtTotalPayment", "txtTotalHospBill", "txtProfFee"})
-            totals->addWidget(addBox(page, QString::fromLatin1(name)));
+        auto *charges = list(page, "lvwCharges");
+        charges->setHeaderLabels({QStringLiteral("Department"), QStringLiteral("Amount"), QStringLiteral("PHIC"), QStringLiteral("Excess")});
+        g->addWidget(charges, 0, 0, 1, 3);
+        auto *payments = list(page, "lvwPayments");
+        payments->setHeaderLabels({QStringLiteral("OR #"), QStringLiteral("Amount"), QStringLiteral("Date")});
+        g->addWidget(payments, 0, 3, 1, 2);
+        for (QTreeWidget *l : {charges, payments})
+            for (int c = 1; c < l->columnCount(); ++c)
+                l->headerItem()->setTextAlignment(c, c == 2 && l == payments ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+        auto *totals = new QGridLayout;
+        totals->addWidget(new QLabel(QStringLiteral("TOTAL CHARGES"), page), 0, 0);
+        for (const char *name : {"txtAmountCharges", "txtPHICCharges", "txtExcessCharges"})
+            totals->addWidget(addBox(page, QString::fromLatin1(name)), 0, totals->count());
+        totals->addWidget(new QLabel(QStringLiteral("TOTAL PAYMENTS"), page), 0, 4);
+        totals->addWidget(addBox(page, QStringLiteral("txtAmountPayments")), 0, 5);
+        const std::pair<const char *, const char *> summary[] = {{"TOTAL CHARGES", "txtTotalCharges"},   {"TOTAL MEDICARE", "txtTotalMedicare"},
+                                                                 {"TOTAL PAYMENTS", "txtTotalPayment"},  {"TOTAL HOSP. BILL", "txtTotalHospBill"},
+                                                                 {"AMOUNT DUE", "txtTotalDue"}};
+        int at = 0;
+        for (const auto &[caption, name] : summary) {
+            totals->addWidget(new QLabel(QString::fromLatin1(caption), page), 1 + at / 3, (at % 3) * 2);
+            totals->addWidget(addBox(page, QString::fromLatin1(name)), 1 + at / 3, (at % 3) * 2 + 1);
+            ++at;
+        }
         g->addLayout(totals, 1, 0, 1, 5);
         auto *statementBar = new QHBoxLayout;
         for (int i = 1; i <= 6; ++i) {
@@ -363,11 +388,12 @@ void frmOutPatient::buildTabs()
         g->addLayout(marks, 3, 3, 1, 2);
         auto *pf = new QGroupBox(QStringLiteral("PROFESSIONAL FEES"), page);
         auto *p = new QGridLayout(pf);
-        auto *grdPF = new ui::FlexGrid(pf);
-        grdPF->setObjectName(QStringLiteral("grdPF"));
-        p->addWidget(grdPF, 0, 0, 1, 2);
-        p->addWidget(addBox(pf, QStringLiteral("txtAmountPF")), 1, 0);
-        p->addWidget(addBox(pf, QStringLiteral("txtExcessPF")), 1, 1);
+        auto *grdPF = new ui::BillGrid(QStringLiteral("grdPF"), pf);
+        p->addWidget(grdPF, 0, 0, 1, 4);
+        p->addWidget(new QLabel(QStringLiteral("TOTAL PROFESSIONAL FEES"), pf), 1, 0);
+        int pfCol = 1;
+        for (const char *name : {"txtAmountPF", "txtPHICPF", "txtExcessPF"})
+            p->addWidget(addBox(pf, QString::fromLatin1(name)), 1, pfCol++);
         g->addWidget(pf, 4, 0, 1, 5);
     }
     // HBPS.
@@ -524,24 +550,6 @@ void frmOutPatient::unloadScreen()
         leave();
 }
 
-void frmOutPatient::keyPressEvent(QKeyEvent *event)
-{
-    // F2: the Discharge/Recall option, from any control of the screen.
-    if (event->key() == Qt::Key_F2 && m_loaded && !m_unloaded) {
-        event->accept();
-        ui::guard([this] { cmdOption_Click(2); });
-        return;
-    }
-    // F11: the Refund Voucher command, as its menu item runs it.
-    if (event->key() == Qt::Key_F11 && m_loaded && !m_unloaded) {
-        event->accept();
-        if (QAction *item = menuItem(QStringLiteral("mnuRefundVoucher")))
-            item->trigger();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void frmOutPatient::closeEvent(QCloseEvent *event)
 {
     // The close box: the same unload as every other route.
@@ -666,22 +674,6 @@ void frmOutPatient::ShowTab(int tab)
     for (int i = 0; i < 3; ++i)
         if (QWidget *frame = findChild<QWidget *>(indexed("FraOptions", i)))
             frame->setEnabled(i == tab);
-}
-
-void frmOutPatient::cmdOption_Click(int index)
-{
-    switch (index) {
-    case 2:
-        ToggleCloseRecallBill();
-        break;
-    case 3:
-    case 4:
-        core::g().OutPatientOpen = false;
-        unloadScreen();
-        break;
-    default:
-        break;
-    }
 }
 
 // ---- closing and recalling the bill -------------------------------------------------------------

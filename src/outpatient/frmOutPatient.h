@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
@@ -15,12 +16,18 @@ class QMenu;
 class QTabWidget;
 
 namespace ui {
+class BillGrid;
 class FlatButton;
 }
 
 namespace statements {
 class StatementCommands;
 class StatementSource;
+}
+
+namespace inpatient {
+class ChargeEntry;
+class ConfirmationList;
 }
 
 namespace outpatient {
@@ -60,6 +67,49 @@ public:
     void LoadPHIC();
     void ShowTab(int tab);
     void cmdOption_Click(int index);
+
+    // Tabs, option bar, Save and Cancel, keys (OutPatientTabs.cpp).
+    // Runs whenever the current tab changes, by the clerk or by ShowTab.
+    void SSTab1_Click(int previousTab);
+    void cmdCancel_Click();
+    void cmdRefresh_Click();
+    // Presses a statement button (its own handlers print).
+    void cmdStatementOfAccounts_Click(int index);
+    void mnuRefundVoucher_Click();
+    // The screen's key preview: a function key's code is replaced by 48 where it acts.
+    void Form_KeyDown(int &keyCode, int shift);
+    void lblDischargeHighlight(int index);
+
+    // The Transaction Entry tab (OutPatientChargeEntry.cpp): the shared charge-entry editor on this
+    // screen's grid, the grid's layout and cell handlers, Save and the posting of the slip.
+    void InitializeRevenueGrid();
+    void grdRevenueEntry_EnterCell();
+    void grdRevenueEntry_LeaveCell();
+    void grdRevenueEntry_RowColChange();
+    void cmdUpdateBill_Click();
+    // Posts the grid in one transaction; false (the failure shown) leaves nothing posted.
+    bool SaveCharges(const QString &mode);
+    inpatient::ChargeEntry *chargeEntry() const;
+    // Per column of the entry grid: passed over, Enter runs the item lookup, the key filter.
+    QVector<bool> SkipColumn;
+    QVector<bool> LookupColumn;
+    QVector<qint16> ColumnFilter;
+    // The document number typed last in the grid.
+    QString LastDocNum;
+
+    // The Statement of Account tab (OutPatientStatementTab.cpp).
+    void InitializeProfessionalFeeGrid();
+    void LoadChargesSummary(const QString &idNum);
+    void LoadProfessionalFees(const QString &idNum);
+    void LoadPayments(const QString &idNum);
+    // The receivable split into CompanyAccounts, CompanyNames and CompanyAmounts.
+    void LoadReceivableDistribution();
+    void ComputeSummaryTotals();
+    // Enter in the fee grid posts the fee's difference for the row's doctor.
+    void grdPF_KeyPress(int &keyAscii);
+    // One doctor-fee line of the amount given, room "OPD".
+    bool SaveDoctorCharge(const QString &doctorCode, const QString &amount);
+    ui::BillGrid *professionalFeeGrid() const;
 
     // Closes the visit's bill, or recalls it when it is closed.
     void ToggleCloseRecallBill();
@@ -136,7 +186,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildHeader();
@@ -153,14 +203,24 @@ private:
     void LoadPatientMaster();
     void applySwitches();
     void setShown(const QString &name, bool on);
+    void loadStatementTab();
+    void buildChargeEntry();
+    void wireConfirmationList();
+    void openTransactionEntry();
+    // Enter mode "UPDATE BILL" or "ADJUST BILL" when the user may post.
+    void enterMode(bool update);
 
     QString m_hospNum;
     QString m_idNum;
     bool m_loaded = false;
     bool m_unloaded = false;
+    // The tab the handler last ran for (designed with tab 2 current).
+    int m_shownTab = 2;
     std::function<void()> m_leaveRegistry;
 
     QTabWidget *m_tabs = nullptr;
+    inpatient::ChargeEntry *m_chargeEntry = nullptr;
+    inpatient::ConfirmationList *m_confirmation = nullptr;
     DiscountTab *m_discountTab = nullptr;
     QLabel *m_statusPanel = nullptr;
     std::unique_ptr<statements::StatementSource> m_statementSource;

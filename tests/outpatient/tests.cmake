@@ -4,5 +4,8 @@ billing_add_test(test_outpatient
     ${CMAKE_CURRENT_LIST_DIR}/HbpsTabTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientOpeningTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientCloseTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutPatientFeeGridTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutPatientTabsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutPatientChargeGridTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscountTabTest.cpp
-  LIBS outpatient inpatient finder shell)
+  LIBS outpatient inpatient accounts finder shell)

@@ -148,17 +148,21 @@ QString BillGrid::EditText() const
 {
     if (auto *editor = qobject_cast<QLineEdit *>(indexWidget(currentIndex())))
         return editor->text();
-    if (auto *editor = findChild<QLineEdit *>(); editor && editor->isVisible())
-        return editor->text();
+    // A closed editor may linger until it is deleted: the open one is the visible one.
+    for (auto *editor : findChildren<QLineEdit *>())
+        if (editor->isVisible())
+            return editor->text();
     return TextMatrix(currentRow(), currentColumn());
 }
 
 void BillGrid::setEditText(const QString &text)
 {
-    if (auto *editor = findChild<QLineEdit *>(); editor && editor->isVisible())
-        editor->setText(text);
-    else
-        setTextMatrix(currentRow(), currentColumn(), text);
+    for (auto *editor : findChildren<QLineEdit *>())
+        if (editor->isVisible()) {
+            editor->setText(text);
+            return;
+        }
+    setTextMatrix(currentRow(), currentColumn(), text);
 }
 
 void BillGrid::KeyPress(int key)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace inpatient {
+
+// The account-confirmation list of a billing screen: rows of the stay's posted charges; a tick by
+// the clerk (or Select All) stores that row's confirmation at once.
+class ConfirmationList : public QObject {
+public:
+    ConfirmationList(QTreeWidget &list, QCheckBox &selectAll, std::function<QString()> idNum, QObject *parent = nullptr);
+
+    void initialize();
+    void load();
+    void itemCheck(QTreeWidgetItem *item);
+    void columnClick(int column);
+    void selectAllClick();
+
+private:
+    QTreeWidget &m_list;
+    QCheckBox &m_selectAll;
+    std::function<QString()> m_idNum;
+};
+
+} // namespace inpatient

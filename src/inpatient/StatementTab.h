@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/Money.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+class QTreeWidget;
+
+namespace db {
+class Connection;
+}
+
+namespace inpatient {
+
+// The statement tab's lists, shared by both billing screens. Database errors are thrown to the
+// caller, which decides whether to show them.
+
+struct ChargeTotals {
+    db::Money amount, phic, excess;
+};
+
+// The charges by department (a department with no excess is neither listed nor counted), sorted on
+// the department; an empty result leaves the list empty and disabled.
+ChargeTotals fillChargesSummary(QTreeWidget &list, db::Connection &connection, const QString &idNum);
+
+// Every payment of the stay; the date column only when asked for (the out-patient list leaves it
+// empty). Returns their total.
+db::Money fillPayments(QTreeWidget &list, db::Connection &connection, const QString &idNum, bool withDate);
+
+// The split of the receivable over the primary account and five companies, by slot (slot 3 the
+// primary account; slots 0, 1, 2, 4, 5 companies 1 to 5), with the stored adjustments when there
+// are any. No value when the stay is not split.
+struct ReceivableSplit {
+    std::array<QString, 6> accounts;
+    std::array<QString, 6> names;
+    // Master amounts of the company slots (a Null is 0); slot 3 has none.
+    std::array<db::Money, 6> amounts;
+    std::optional<std::array<db::Money, 6>> adjustments;
+};
+std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum);
+
+// Company n (1 to 5) to its slot.
+constexpr int companySlot(int n) { return n <= 3 ? n - 1 : n; }
+
+} // namespace inpatient

@@ -1,0 +1,126 @@
+// The Transaction Entry tab of the out-patient screen: the shared charge-entry editor on this
+// screen's grid, its layout, Save and the posting of the slip.
+#include "frmOutPatient.h"
+
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "grid/FlexGrid.h"
+#include "inpatient/ChargeEntry.h"
+#include "inpatient/ChargePosting.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace outpatient {
+
+namespace {
+
+db::Connection &connection() { return core::userConnection(); }
+
+QString employeeCode()
+{
+    const auto &g = core::g();
+    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
+}
+
+} // namespace
+
+void frmOutPatient::buildChargeEntry()
+{
+    auto *grid = control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
+    QLineEdit *entry = box(QStringLiteral("txtRevenueEntry"));
+    inpatient::ChargeEntry::State state;
+    state.skip = &SkipColumn;
+    state.lookup = &LookupColumn;
+    state.filter = &ColumnFilter;
+    state.mode = &EntryMode;
+    state.lastDocNumber = &LastDocNum;
+    inpatient::ChargeEntry::Screen screen;
+    screen.inPatient = false;
+    screen.admissionNumber = [this] { return m_idNum; };
+    screen.roomRate = [] { return QString(); };
+    screen.rateClass = [this] { return RateClass; };
+    screen.surgicalFee = [] { return db::Money(); };
+    screen.anesthesiologyFee = [] { return db::Money(); };
+    auto *save = control<QPushButton>(QStringLiteral("cmdUpdateBill"));
+    m_chargeEntry = new inpatient::ChargeEntry(*grid, *entry, *box(QStringLiteral("txtGross")), *save,
+                                               control<QPushButton>(QStringLiteral("cmdDeleteDoctor")), state, std::move(screen), this);
+    // The entry box's own keys: Enter runs the column's step, then the column's filter. The screen
+    // has no key rule of its own for other controls.
+    auto *keys = new ui::KeyPreview(this);
+    keys->setEnterMovesOn(false);
+    ui::KeyPreview::keepEnter(entry);
+    keys->setFilter(entry, [this](int code) { return m_chargeEntry->keyPress(code); });
+    connect(save, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdUpdateBill_Click(); }); });
+}
+
+void frmOutPatient::InitializeRevenueGrid()
+{
+    m_chargeEntry->layout();
+    // This screen's widths in twips; Doc. Num keeps the grid's default width.
+    auto *grid = control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
+    const std::pair<int, int> widths[] = {{1, 1000}, {2, 1000}, {4, 4000}, {5, 1000}, {6, 800}, {7, 1000}, {15, 1000}};
+    for (const auto &[col, twips] : widths)
+        grid->setColWidth(col, twips);
+    grid->setColWidth(3, -1);
+}
+
+void frmOutPatient::grdRevenueEntry_EnterCell() { m_chargeEntry->enterCell(); }
+void frmOutPatient::grdRevenueEntry_LeaveCell() { m_chargeEntry->leaveCell(); }
+void frmOutPatient::grdRevenueEntry_RowColChange() { m_chargeEntry->rowColChange(); }
+inpatient::ChargeEntry *frmOutPatient::chargeEntry() const { return m_chargeEntry; }
+
+void frmOutPatient::cmdUpdateBill_Click()
+{
+    if (!box(QStringLiteral("txtBillingDate"))->text().isEmpty()) {
+        ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
+                   ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
+        return;
+    }
+    if (!m_chargeEntry->ValidateExamAmounts())
+        return;
+    if (!SaveCharges(EntryMode))
+        return;
+    ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Icon::Information, QStringLiteral("Notification"));
+    // The option buttons follow the user's rights again.
+    const auto &g = core::g();
+    optionButton(0)->setEnabled(g.CanUpdateBill);
+    optionButton(1)->setEnabled(g.CanAdjustBill);
+    EntryMode.clear();
+    m_chargeEntry->leaveCell();
+    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
+    ShowTab(0);
+}
+
+bool frmOutPatient::SaveCharges(const QString &mode)
+{
+    inpatient::ChargeSlip slip;
+    slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
+    slip.idNum = m_idNum;
+    slip.hospNum = m_hospNum;
+    slip.room = box(QStringLiteral("txtRoom"))->text();
+    slip.employeeCode = employeeCode();
+    slip.vatCodes = {QStringLiteral("MD")};
+    ui::Hourglass busy;
+    // The whole slip or nothing: a failure leaves the grid as it was for another try.
+    try {
+        return inpatient::postChargeSlip(connection(), *control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), mode, slip);
+    } catch (const db::DbError &e) {
+        busy.restore();
+        ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
+    } catch (const std::exception &e) {
+        busy.restore();
+        ui::msgBox(QString::fromStdString(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
+    }
+    return false;
+}
+
+} // namespace outpatient

@@ -1,0 +1,309 @@
+// The out-patient screen's navigation: the tab handler and entry mode, the option bar, the
+// Transaction Entry tab's Cancel, and the key table.
+#include "frmOutPatient.h"
+
+#include "DiscountTab.h"
+
+#include "core/ApprovalPrompts.h"
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "core/Lookups.h"
+#include "core/Rights.h"
+#include "grid/FlexGrid.h"
+#include "inpatient/ChargeEntry.h"
+#include "inpatient/ConfirmationList.h"
+#include "platform/companions/Companions.h"
+#include "core/LoginLog.h"
+#include "platform/companions/clsCurrentUser.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/BillGrid.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QTreeWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace outpatient {
+
+namespace {
+
+db::Connection &connection() { return core::userConnection(); }
+
+QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+
+const QString kUpdateBill = QStringLiteral("UPDATE BILL");
+const QString kAdjustBill = QStringLiteral("ADJUST BILL");
+
+} // namespace
+
+void frmOutPatient::SSTab1_Click(int /*previousTab*/)
+{
+    auto &g = core::g();
+    const int tab = m_tabs->currentIndex();
+    if (tab != 2) {
+        EntryMode.clear();
+        optionButton(0)->setEnabled(g.CanUpdateBill);
+        optionButton(1)->setEnabled(g.CanAdjustBill);
+    }
+    switch (tab) {
+    case 0:
+        loadStatementTab();
+        break;
+    case 2:
+        openTransactionEntry();
+        break;
+    case 3:
+        m_discountTab->enterTab();
+        break;
+    case 4: {
+        core::frmAcctConfirmationPassword prompt(this);
+        prompt.setPassword(core::LoadAuditorPassword());
+        ui::execModal(prompt);
+        if (!prompt.AccessGranted()) {
+            ShowTab(0);
+            break;
+        }
+        m_confirmation->initialize();
+        m_confirmation->load();
+        break;
+    }
+    case 1:
+        loadHbpsTab();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmOutPatient::wireConfirmationList()
+{
+    m_confirmation = new inpatient::ConfirmationList(*control<QTreeWidget>(QStringLiteral("lvwPxCharges")),
+                                                     *control<QCheckBox>(QStringLiteral("chkSelectAll")), [this] { return m_idNum; }, this);
+}
+
+void frmOutPatient::openTransactionEntry()
+{
+    control<QLabel>(QStringLiteral("Label1(1)"))->setText(EntryMode);
+    m_tabs->setTabText(2, EntryMode);
+    if (EntryMode.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"), ui::Icon::Information);
+        ShowTab(0);
+        return;
+    }
+    db::Recordset card = connection().execute(
+        db::Statement("select * from PATIENT_DATA..tbCardMaster where HospNum = ?").arg(box(QStringLiteral("txtHospNum"))->text()));
+    control<QPushButton>(QStringLiteral("cmdRedeem"))->setEnabled(!card.eof());
+    auto *entryGrid = control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
+    QLineEdit *entryBox = box(QStringLiteral("txtRevenueEntry"));
+    if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
+                   ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
+        entryGrid->setEnabled(false);
+        entryBox->setEnabled(false);
+        return;
+    }
+    entryGrid->Clear();
+    InitializeRevenueGrid();
+    entryGrid->setEnabled(true);
+    entryBox->setEnabled(true);
+    LastDocNum.clear();
+    control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
+    m_chargeEntry->moveTo(1, 1);
+    grdRevenueEntry_EnterCell();
+}
+
+void frmOutPatient::enterMode(bool update)
+{
+    if (!core::HasUserRight(QStringLiteral("ACET"))) {
+        ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
+        return;
+    }
+    ui::Hourglass busy;
+    optionButton(0)->setEnabled(false);
+    optionButton(1)->setEnabled(false);
+    EntryMode = update ? kUpdateBill : kAdjustBill;
+    ShowTab(2);
+}
+
+void frmOutPatient::cmdOption_Click(int index)
+{
+    auto &g = core::g();
+    switch (index) {
+    case 0: {
+        control<QPushButton>(QStringLiteral("cmdDiscount"))->setVisible(true);
+        if (g.ClientName == QLatin1String("GOSPA")) {
+            auto *vatExempt = control<QPushButton>(QStringLiteral("cmdRUVCompute"));
+            vatExempt->setVisible(true);
+            vatExempt->setEnabled(true);
+            vatExempt->setText(QStringLiteral("Vat-Exempt"));
+        }
+        enterMode(true);
+        break;
+    }
+    case 1:
+        control<QPushButton>(QStringLiteral("cmdDiscount"))->setVisible(false);
+        control<QPushButton>(QStringLiteral("cmdRUVCompute"))->setVisible(false);
+        enterMode(false);
+        break;
+    case 2:
+        ToggleCloseRecallBill();
+        break;
+    case 3:
+    case 4:
+        g.OutPatientOpen = false;
+        unloadScreen();
+        break;
+    case 6:
+        if (g.Patients)
+            g.Patients->Update_LogFile(g.EmployeeCode,
+                                       QStringLiteral("Click Update Acct.# ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
+        core::openDialog(QStringLiteral("frmUpDateAccountNum"), {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_idNum}},
+                         core::OpenMode::Modal);
+        ShowTab(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmOutPatient::lblDischargeHighlight(int index)
+{
+    for (int i = 0; i <= 6; ++i) {
+        QLabel *label = control<QLabel>(indexed("lblDischarge", i));
+        if (!label)
+            continue;
+        const bool on = i == index;
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, on ? QColor(255, 255, 0) : QColor(255, 255, 255));
+        label->setPalette(p);
+        QFont f = label->font();
+        f.setUnderline(on);
+        label->setFont(f);
+    }
+}
+
+void frmOutPatient::cmdCancel_Click()
+{
+    const auto &g = core::g();
+    optionButton(0)->setEnabled(g.CanUpdateBill);
+    optionButton(1)->setEnabled(g.CanAdjustBill);
+    EntryMode.clear();
+    grdRevenueEntry_LeaveCell();
+    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
+    control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);
+    ShowTab(0);
+}
+
+void frmOutPatient::cmdRefresh_Click()
+{
+    ShowTab(0);
+    SSTab1_Click(0);
+}
+
+void frmOutPatient::cmdStatementOfAccounts_Click(int index)
+{
+    if (ui::FlatButton *button = statementButton(index))
+        button->click();  // a hidden button still presses; a disabled one does not
+}
+
+void frmOutPatient::mnuRefundVoucher_Click()
+{
+    if (QAction *item = menuItem(QStringLiteral("mnuRefundVoucher")))
+        item->trigger();
+}
+
+void frmOutPatient::Form_KeyDown(int &keyCode, int /*shift*/)
+{
+    const auto &g = core::g();
+    // A key acts only when the user's rights allow the button behind it; a button hidden by a
+    // client switch still answers.
+    auto optionOn = [this](int i) {
+        ui::FlatButton *b = optionButton(i);
+        return b && b->isEnabledTo(this);
+    };
+    switch (keyCode) {
+    case 27:
+        unloadScreen();
+        return;
+    case 112:
+        keyCode = 48;
+        core::openDialog(QStringLiteral("frmMasterFileRegistration"),
+                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_idNum}}, core::OpenMode::Modeless);
+        return;
+    case 113:
+        keyCode = 48;
+        if (optionOn(2))
+            cmdOption_Click(2);
+        return;
+    case 114:
+    case 115: {
+        const bool update = keyCode == 114;
+        keyCode = 48;
+        // A mode already set keeps its grid: the key does nothing until Save or Cancel.
+        if (!EntryMode.isEmpty() || !(update ? g.CanUpdateBill : g.CanAdjustBill))
+            return;
+        cmdOption_Click(update ? 0 : 1);
+        return;
+    }
+    case 116:
+    case 118:
+    case 120:
+    case 121: {
+        const int button = keyCode == 116 || keyCode == 121 ? 4 : 1;
+        const bool direct = keyCode == 120 || keyCode == 121;
+        keyCode = 48;
+        if (!m_tabs->isTabEnabled(0))
+            return;
+        DirectPrintSOA = direct;
+        cmdStatementOfAccounts_Click(button);
+        return;
+    }
+    case 117:
+        keyCode = 48;
+        ShowTab(1);
+        return;
+    case 122:
+        if (optionOn(5))
+            mnuRefundVoucher_Click();
+        return;
+    default:
+        return;
+    }
+}
+
+bool frmOutPatient::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_loaded || m_unloaded)
+        return false;
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target || (target != this && !isAncestorOf(target)))
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    ui::BillGrid *fees = professionalFeeGrid();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (target == fees || fees->isAncestorOf(target))) {
+        int code = 13;
+        ui::guard([&] { grdPF_KeyPress(code); });
+        return true;
+    }
+    int code = 0;
+    if (key == Qt::Key_Escape)
+        code = 27;
+    else if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        code = 112 + (key - Qt::Key_F1);
+    else
+        return false;
+    const int before = code;
+    ui::guard([&] { Form_KeyDown(code, 0); });
+    // Escape and F11 keep their codes and act once here.
+    return code != before || key == Qt::Key_Escape || key == Qt::Key_F11;
+}
+
+} // namespace outpatient

@@ -1,0 +1,165 @@
+#include "OutPatientFixture.h"
+
+#include "core/TextRoutines.h"
+#include "platform/ui/BillGrid.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using outpatient::frmOutPatient;
+using testing_support::boxText;
+using testing_support::OutPatientFixture;
+
+namespace {
+
+// Visit 260404B with two doctors' fees only: REYES 9.00 without a PhilHealth share, SANTOS 6.00 with
+// a share of 5.00.
+struct FeeFixture : OutPatientFixture {
+    explicit FeeFixture(const QString &user = QStringLiteral("admin")) : OutPatientFixture(user)
+    {
+        run(QStringLiteral("delete from Billing..tbBillDailyBill where IDNum = '260404B'"));
+        for (const char *line : {"'MD', '1001', '1', '9', 'E1002', 'OPD', 'P'", "'MD', '1002', '1', '6', 'E1002', 'OPD', 'P'",
+                                 "'PC', '1002', '1', '5', 'E1002', '', 'C'"})
+            run(QStringLiteral("BILLING..sp_PARS_SaveCharges 'O', '260404B', '100404', '', %1, ''").arg(QLatin1String(line)));
+    }
+    int lines() { return count(QStringLiteral("")); }
+    int count(const QString &where)
+    {
+        db::Recordset rs = db().execute(db::Statement(
+            QStringLiteral("select count(*) as N from Billing..tbBillDailyBill where IDNum = '260404B' %1").arg(where)));
+        return rs.value(QStringLiteral("N")).toInt();
+    }
+};
+
+ui::BillGrid *fees(frmOutPatient *s) { return s->professionalFeeGrid(); }
+
+// The clerk types a fee into a row's Amount cell and presses Enter.
+void typeFee(frmOutPatient *s, int row, const QString &text)
+{
+    ui::BillGrid *g = fees(s);
+    g->setCurrentCell(row, 2);
+    g->editItem(g->item(row, 2));
+    QLineEdit *editor = nullptr;
+    for (auto *e : g->findChildren<QLineEdit *>())
+        if (e->isVisible())
+            editor = e;
+    ASSERT_TRUE(editor);
+    editor->setText(text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+void pressEnter(frmOutPatient *s, int row)
+{
+    fees(s)->setCurrentCell(row, 2);
+    QTest::keyClick(fees(s), Qt::Key_Return);
+}
+
+} // namespace
+
+TEST(OutPatientFeeGrid, AChangedFeePostsItsDifferenceAndUpdatesTheRowAndTotals)
+{
+    FeeFixture f;
+    frmOutPatient *s = f.open(QStringLiteral("260404B"));
+    ui::BillGrid *g = fees(s);
+    ASSERT_EQ(g->TextMatrix(1, 5), QStringLiteral("1001"));
+    ASSERT_EQ(boxText(s, "txtAmountPF"), QStringLiteral("15.00"));
+    ASSERT_EQ(boxText(s, "txtExcessPF"), QStringLiteral("10.00"));
+    const db::Money due = core::ToCurrency(boxText(s, "txtTotalDue"));
+    const int before = f.lines();
+
+    // Unchanged: nothing posted, the fee column of the next row.
+    pressEnter(s, 1);
+    EXPECT_EQ(f.lines(), before);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 2);
+
+    // 9.00 to 7.00 posts -2 for the doctor, room "OPD", and lowers the three boxes.
+    typeFee(s, 1, QStringLiteral("7"));
+    EXPECT_EQ(f.count(QStringLiteral("and RevenueID = 'MD' and ItemID = '1001' and Amount = -2 and RoomID = 'OPD' and PatientType = 'O' "
+                                     "and DrCr = 'P' and Quantity = 1")),
+              1);
+    EXPECT_EQ(f.lines(), before + 1) << "no VAT line with a fee difference";
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("7.00"));
+    EXPECT_EQ(g->TextMatrix(1, 4), QStringLiteral("7.00"));
+    EXPECT_EQ(boxText(s, "txtAmountPF"), QStringLiteral("13.00"));
+    EXPECT_EQ(boxText(s, "txtExcessPF"), QStringLiteral("8.00"));
+    EXPECT_EQ(core::ToCurrency(boxText(s, "txtTotalDue")), due - db::Money::fromInt(2));
+    EXPECT_EQ(boxText(s, "txtPHICPF"), QStringLiteral("5.00")) << "the PhilHealth total is not touched";
+    EXPECT_EQ(g->Row(), 2);
+
+    // A share of 5.00 and a fee raised to 8.00: excess 3.00.
+    typeFee(s, 2, QStringLiteral("8"));
+    EXPECT_EQ(f.count(QStringLiteral("and ItemID = '1002' and RevenueID = 'MD' and Amount = 2")), 1);
+    EXPECT_EQ(g->TextMatrix(2, 4), QStringLiteral("3.00"));
+
+    // The next load shows the database's figures, the posted differences included.
+    s->cmdRefresh_Click();
+    EXPECT_EQ(fees(s)->TextMatrix(1, 2), QStringLiteral("7.00"));
+    EXPECT_EQ(fees(s)->TextMatrix(2, 2), QStringLiteral("8.00"));
+    EXPECT_EQ(boxText(s, "txtAmountPF"), QStringLiteral("15.00"));
+    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.lastText().toStdString();
+}
+
+TEST(OutPatientFeeGrid, TextThatIsNoFeeOrARowWithoutADoctorPostsNothing)
+{
+    FeeFixture f;
+    frmOutPatient *s = f.open(QStringLiteral("260404B"));
+    ui::BillGrid *g = fees(s);
+    const int before = f.lines();
+    struct Case {
+        int row;
+        const char *typed;
+        const char *shownAfter;
+    } cases[] = {
+        {1, "", "9.00"},
+        {1, "abc", "9.00"},
+        {1, "9.00", "9.00"},
+        {5, "50", ""},  // no fee line on the row
+    };
+    for (const Case &c : cases) {
+        typeFee(s, c.row, QString::fromLatin1(c.typed));
+        EXPECT_EQ(f.lines(), before) << c.typed;
+        EXPECT_EQ(g->TextMatrix(c.row, 2), QString::fromLatin1(c.shownAfter)) << c.typed;
+        EXPECT_EQ(g->Row(), c.row + 1) << c.typed;
+    }
+    EXPECT_EQ(boxText(s, "txtAmountPF"), QStringLiteral("15.00"));
+
+    // Enter on the last row adds one and moves into it.
+    const int rows = g->Rows();
+    pressEnter(s, rows - 1);
+    EXPECT_EQ(g->Rows(), rows + 1);
+    EXPECT_EQ(g->Row(), rows);
+    EXPECT_EQ(g->Col(), 2);
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+}
+
+TEST(OutPatientFeeGrid, AClosedBillOrAUserWithoutTheRightPostsNothing)
+{
+    {
+        FeeFixture f;
+        f.run(QStringLiteral("update Patient_Data..tbOutPatient set BillingDate = '2026-03-16 10:00:00' where IDNum = '260404B'"));
+        frmOutPatient *s = f.open(QStringLiteral("260404B"));
+        const int before = f.lines();
+        for (const char *typed : {"9", "7"}) {
+            f.prompter.messages.clear();
+            typeFee(s, 1, QString::fromLatin1(typed));
+            ASSERT_EQ(f.prompter.messages.size(), 1) << typed;
+            EXPECT_EQ(f.prompter.lastText(),
+                      QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."));
+            EXPECT_EQ(f.prompter.messages[0].title, QStringLiteral("Notification"));
+            EXPECT_EQ(fees(s)->Row(), 1) << "the cursor stays";
+            EXPECT_EQ(fees(s)->TextMatrix(1, 2), QStringLiteral("9.00"));
+        }
+        EXPECT_EQ(f.lines(), before);
+    }
+    // The cashier holds no entry letter and neither entry right: the cell is restored.
+    FeeFixture f(QStringLiteral("cashier"));
+    frmOutPatient *s = f.open(QStringLiteral("260404B"));
+    const int before = f.lines();
+    typeFee(s, 1, QStringLiteral("7"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
+    EXPECT_EQ(f.lines(), before);
+    EXPECT_EQ(fees(s)->TextMatrix(1, 2), QStringLiteral("9.00"));
+    EXPECT_EQ(boxText(s, "txtAmountPF"), QStringLiteral("15.00"));
+}
