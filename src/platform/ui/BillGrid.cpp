@@ -97,10 +97,10 @@ void BillGrid::setTextMatrix(int row, int col, const QString &text)
     f.setBold(row == 0);
     it->setFont(f);
     const int display = m_display.value(col);
-    it->setTextAlignment(row == 0 ? Qt::AlignCenter
-                         : display == 2 ? int(Qt::AlignRight | Qt::AlignVCenter)
-                         : display == 1 ? Qt::AlignCenter
-                                        : int(Qt::AlignLeft | Qt::AlignVCenter));
+    it->setTextAlignment(row == 0 ? Qt::Alignment(Qt::AlignCenter)
+                         : display == 2 ? Qt::AlignRight | Qt::AlignVCenter
+                         : display == 1 ? Qt::Alignment(Qt::AlignCenter)
+                                        : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void BillGrid::applyColumn(int col)

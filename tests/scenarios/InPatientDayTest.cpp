@@ -1,0 +1,588 @@
+// A billing day of one in-patient, end to end, through the real windows on the demo hospital: the
+// finder, the in-patient screen and the windows it and the main window open. After every step the
+// test checks what landed in the databases and what the printed statement says.
+
+#include "accounts/frmTransferAccount.h"
+#include "breakdowns/ShareBreakdown.h"
+#include "computations/benefit/frmMedComputation.h"
+#include "computations/discount/frmDiscountComputation.h"
+#include "core/BillingScreens.h"
+#include "core/Globals.h"
+#include "core/LoginLog.h"
+#include "finder/frmLookUp.h"
+#include "grid/FlexGrid.h"
+#include "grid/ctlGrid.h"
+#include "inpatient/frmInPatient.h"
+#include "lookup/frmChargeSearcher.h"
+#include "platform/companions/Companions.h"
+#include "platform/companions/clsPatientSearch.h"
+#include "platform/db/Money.h"
+#include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportExport.h"
+#include "platform/reportengine/ReportLayout.h"
+#include "platform/ui/FlatButton.h"
+#include "reports/ReportRoutines.h"
+#include "shell/AreaWindows.h"
+#include "shell/frmMain.h"
+#include "support/DemoSession.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace db {
+inline void PrintTo(const Money &m, std::ostream *os) { *os << m.toPlainString().toStdString(); }
+} // namespace db
+
+namespace {
+
+using db::Money;
+using inpatient::frmInPatient;
+
+const QString kAdmission = QStringLiteral("260312");  // CRUZ, CORAZON PINEDA: a senior citizen, room 502
+
+Money money(const char *text) { return Money::parse(QString::fromLatin1(text)).value(); }
+// An amount as a box or a grid cell shows it (thousands separated).
+Money amountOf(QString text) { return Money::parse(text.remove(QLatin1Char(',')).trimmed()).value_or(Money::fromInt(-1)); }
+// An amount as a box or a statement shows it.
+QString shown(Money m) { return m.toString(2, true); }
+
+// The demo hospital on the supervisor's login (the one demo user with every right the day needs),
+// the main window as start-up leaves it, with every area's windows registered.
+struct BillingDay {
+    testing_support::DemoSession session{QStringLiteral("admin")};
+    testing_support::ScriptedPrompter prompter;
+    companions::clsPatientSearch search;
+    companions::clsBilling billing;
+    QTemporaryDir tmp;
+    std::unique_ptr<shell::frmMain> main;
+
+    // The in-patient screen's transaction entry.
+    frmInPatient *s = nullptr;
+
+    BillingDay()
+    {
+        auto &g = core::g();
+        search.InitConnection(g.DbConnectionString, QString());
+        g.PatientSearch = &search;
+        g.Admission = &search.Admission();
+        billing.InitConnection(g.DbConnectionString);
+        g.BillingClass = &billing;
+        g.ReportsPath = QStringLiteral(REPORTS_FOLDER);
+        core::OpenLoginLog(db(), g.EmployeeCode, QStringLiteral("Login;"), QStringLiteral("03/16/2026 08:00 AM"));
+        shell::registerAreaWindows();
+        main = std::make_unique<shell::frmMain>();
+        main->MDIForm_Load();
+        main->show();
+    }
+    ~BillingDay()
+    {
+        if (core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient))
+            open->unload();
+        core::forgetBillingScreen(core::ScreenKind::InPatient);
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    db::Connection &db() { return session.connection(); }
+    db::Recordset query(const QString &sql) { return db().execute(db::Statement(sql).arg(kAdmission)); }
+    Money sum(const QString &sql) { return Money::fromVariant(query(sql).value(0)); }
+
+    // The ledger of the stay.
+    Money balance() { return sum(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = ?")); }
+    Money charges() { return sum(QStringLiteral("select Charges from Billing..vwBillBalance where IDNum = ?")); }
+    int ledgerLines() { return query(QStringLiteral("select count(*) from Billing..tbBillDailyBill where IDNum = ?")).value(0).toInt(); }
+    Money credits(const QString &revenue)
+    {
+        return Money::fromVariant(db().execute(db::Statement("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = ? and (DrCr = 'C' or Lgrp = 'S')")
+                                                   .arg(kAdmission)
+                                                   .arg(revenue))
+                                      .value(0));
+    }
+    // The sum of one column of what a procedure of the stay answers.
+    Money column(const QString &call, const char *name)
+    {
+        Money total;
+        for (db::Recordset rs = query(call); !rs.eof(); rs.moveNext())
+            total += rs.money(QString::fromLatin1(name));
+        return total;
+    }
+    qint64 counter(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql))).value(0).toLongLong(); }
+
+    // ---- the charge grid, typed as the clerk types ----------------------------------------------
+    QLineEdit *entry() { return s->box(QStringLiteral("txtRevenueEntry")); }
+    ui::FlexGrid *grid() { return s->entryGrid(); }
+    QString cell(int row, int col) { return grid()->TextMatrix(row, col); }
+    QPoint cursor() { return {grid()->Row(), grid()->Col()}; }
+    void type(const QString &text)
+    {
+        entry()->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(entry(), Qt::Key_Delete);
+        else
+            QTest::keyClicks(entry(), text);
+        QTest::keyClick(entry(), Qt::Key_Return);
+    }
+    // A click on a cell of the grid.
+    void at(int row, int col)
+    {
+        s->grdRevenueEntry_LeaveCell();
+        s->moveEntryCell(row, col);
+        s->grdRevenueEntry_EnterCell();
+    }
+    QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
+
+    // ---- printing ------------------------------------------------------------------------------
+    // The next report viewer: its report is printed to a PDF file and the file's text kept.
+    void printNextViewer(QString &text, QString *caption = nullptr)
+    {
+        prompter.onDialog([this, &text, caption](QDialog &viewer) {
+            if (caption)
+                *caption = viewer.windowTitle();
+            if (!core::g().CurrentReport)
+                return int(QDialog::Rejected);
+            const QString pdf = tmp.filePath(QStringLiteral("printed%1.pdf").arg(++m_printed));
+            reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
+            reportengine::exportPdf(layout, pdf);
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            text = QString::fromUtf8(p.readAllStandardOutput());
+            return int(QDialog::Accepted);
+        });
+    }
+    // The summarized statement of account of the open screen ("Summary"), printed to PDF.
+    QString printStatement()
+    {
+        QString text, caption;
+        printNextViewer(text, &caption);
+        s->statementButton(4)->click();
+        EXPECT_EQ(caption, QStringLiteral("Summarized Statement Of Accounts"));
+        return text;
+    }
+
+    int m_printed = 0;
+};
+
+// The amounts of the statement's line that begins with the caption: gross, discount, PhilHealth,
+// HMO/company, payment and amount due (bracketed amounts are negative).
+QList<Money> statementLine(const QString &text, const QString &caption)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(caption))
+            continue;
+        QList<Money> amounts;
+        for (QString word : trimmed.mid(caption.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const bool negative = word.startsWith(QLatin1Char('('));
+            word.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+            const Money m = amountOf(word);
+            amounts << (negative ? -m : m);
+        }
+        return amounts;
+    }
+    return {};
+}
+
+// What the statement says is due: its TOTAL line, or the hospital bill's and the professional
+// fees' amounts due where the two are kept apart.
+Money statementDue(const QString &text)
+{
+    const QList<Money> total = statementLine(text, QStringLiteral("TOTAL "));
+    if (total.size() == 6)
+        return total[5];
+    const QList<Money> hospital = statementLine(text, QStringLiteral("Hospital Bill Due"));
+    const QList<Money> fees = statementLine(text, QStringLiteral("Professional Fees Due"));
+    return (hospital.size() == 6 ? hospital[5] : Money::fromInt(-1)) + (fees.size() == 6 ? fees[5] : Money::fromInt(-1));
+}
+
+// The ledger's balance as the statement rounds it.
+Money rounded(Money m) { return Money::parse(m.toString(2)).value(); }
+
+} // namespace
+
+TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
+{
+    BillingDay day;
+    auto &prompter = day.prompter;
+    const qint64 firstSlip = day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip");
+    const Money openingBalance = day.balance();
+    const Money openingCharges = day.charges();
+    const Money vatBefore = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'VT'"));
+
+    // 1. The clerk types the admission number into the finder and presses Enter: one stay found,
+    //    the in-patient screen opens on it.
+    {
+        SCOPED_TRACE("finder");
+        finder::frmLookUp *finder = day.main->lookUp();
+        ASSERT_TRUE(finder);
+        QTest::keyClick(finder->searchBox(), Qt::Key_A, Qt::ControlModifier);  // over the box's prompt
+        QTest::keyClicks(finder->searchBox(), kAdmission);
+        QTest::keyClick(finder->searchBox(), Qt::Key_Return);
+        core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+        ASSERT_TRUE(open) << prompter.lastText().toStdString();
+        day.s = qobject_cast<frmInPatient *>(open->window());
+        ASSERT_TRUE(day.s);
+        EXPECT_EQ(day.s->box(QStringLiteral("txtIDNum"))->text(), kAdmission);
+        EXPECT_EQ(day.s->box(QStringLiteral("txtPatientName(0)"))->text().trimmed(), QStringLiteral("CRUZ"));
+        EXPECT_EQ(day.s->box(QStringLiteral("txtBillingDate"))->text(), QString()) << "an open bill";
+    }
+    frmInPatient *s = day.s;
+
+    // 2. Update Bill: one charge slip of a room day, a laboratory exam, a pharmacy line and the
+    //    attending doctor's fee, typed into the charge grid, then Save.
+    Money slipTotal;
+    QString slip;
+    {
+        SCOPED_TRACE("charge slip");
+        s->optionButton(0)->click();
+        ASSERT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+        // Room and board: no item; Doc. Num, Price, Quantity.
+        day.type(QStringLiteral("RB"));
+        EXPECT_EQ(day.cursor(), QPoint(1, 3));
+        day.type(QString());
+        day.type(QStringLiteral("1500"));
+        day.type(QStringLiteral("1"));
+        EXPECT_EQ(day.cell(1, 7), QStringLiteral("1,500.00"));
+        // A laboratory exam priced by the room's rate class.
+        day.at(2, 1);
+        day.type(QStringLiteral("LB"));
+        day.type(QStringLiteral("LB003"));
+        EXPECT_EQ(day.cell(2, 4), QStringLiteral("FASTING BLOOD SUGAR"));
+        const QString examPrice = day.cell(2, 5);
+        day.type(QString());
+        day.type(examPrice);
+        day.type(QStringLiteral("1"));
+        // A pharmacy line of ten capsules.
+        day.at(3, 1);
+        day.type(QStringLiteral("PH"));
+        day.type(QStringLiteral("PH006"));
+        EXPECT_EQ(day.cell(3, 4), QStringLiteral("AMOXICILLIN 500MG CAP"));
+        const QString drugPrice = day.cell(3, 5);
+        day.type(QString());
+        day.type(drugPrice);
+        day.type(QStringLiteral("10"));
+        // The attending doctor's fee.
+        day.at(4, 1);
+        day.type(QStringLiteral("MD"));
+        day.type(QStringLiteral("1012"));
+        EXPECT_EQ(day.cursor(), QPoint(4, 3));
+        day.type(QString());
+        EXPECT_EQ(day.cursor(), QPoint(4, 7));
+        day.type(QStringLiteral("5000"));
+
+        const Money exam = amountOf(examPrice);
+        const Money drug = amountOf(drugPrice) * 10;
+        slipTotal = money("1500") + exam + drug + money("5000");
+        EXPECT_EQ(day.s->box(QStringLiteral("txtGross"))->text(), shown(slipTotal));
+
+        QTest::mouseClick(day.button("cmdUpdateBill"), Qt::LeftButton);
+        ASSERT_EQ(prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+        slip = QStringLiteral("C%1BI").arg(firstSlip + 1);
+        EXPECT_EQ(day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip"), firstSlip + 1) << "one number for the slip";
+        QStringList lines;
+        for (db::Recordset rs = day.db().execute(db::Statement("select RevenueID, ItemID, Quantity, Amount, DrCr from Billing..tbBillDailyBill"
+                                                               " where IDNum = ? and RefNum = ? order by TransID")
+                                                     .arg(kAdmission)
+                                                     .arg(slip));
+             !rs.eof(); rs.moveNext())
+            lines << QStringLiteral("%1 %2 %3 %4 %5").arg(rs.text("RevenueID"), rs.text("ItemID"), rs.value("Quantity").toString(),
+                                                          rs.money("Amount").toPlainString(), rs.text("DrCr"));
+        // A doctor's fee row passes over Quantity: it is posted without one.
+        EXPECT_EQ(lines, (QStringList{"RB  1 1500 D", "LB LB003 1 " + exam.toPlainString() + " D", "PH PH006 10 " + drug.toPlainString() + " D",
+                                      "MD 1012 0 5000 P"}));
+        // The doctor's fee carries its VAT line: 12 % of the fee taken as VAT-inclusive.
+        const Money vat = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'VT'")) - vatBefore;
+        EXPECT_EQ(vat, money("535.7143"));
+        EXPECT_EQ(day.balance(), openingBalance + slipTotal + vat);
+        EXPECT_EQ(day.charges(), openingCharges + slipTotal + vat);
+        EXPECT_TRUE(s->BillMode.isEmpty());
+    }
+
+    // 3. The senior-citizen discount through the discount window, opened from Update Bill. A first
+    //    computation closed without saving changes nothing.
+    Money discount;
+    {
+        SCOPED_TRACE("discount");
+        const Money before = day.balance();
+        const int lines = day.ledgerLines();
+        const qint64 control = day.counter("select ControlNum from Billing..tbParsLastNumber");
+        auto chooseSenior = [](computations::frmDiscountComputation &w) {
+            auto *kinds = w.findChild<QComboBox *>(QStringLiteral("cmbDiscount"));
+            kinds->setCurrentIndex(kinds->findText(QStringLiteral("CF"), Qt::MatchStartsWith));
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdGo")), Qt::LeftButton);
+        };
+        s->optionButton(0)->click();
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+            w.show();
+            chooseSenior(w);
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")), Qt::LeftButton);
+            return int(QDialog::Rejected);  // closed by its close box
+        });
+        QTest::mouseClick(day.button("cmdDiscount"), Qt::LeftButton);
+        EXPECT_EQ(day.ledgerLines(), lines);
+        EXPECT_EQ(day.balance(), before);
+        EXPECT_EQ(day.counter("select ControlNum from Billing..tbParsLastNumber"), control) << "no number taken";
+
+        QString vatShown;
+        bool vatOpen = true;
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+            w.show();
+            chooseSenior(w);
+            EXPECT_TRUE(w.findChild<QCheckBox *>(QStringLiteral("chkSeniorCitizen"))->isChecked());
+            EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("txtSeniorCitizenID"))->text(), QStringLiteral("SC-TAR-020011"));
+            vatOpen = w.findChild<QCheckBox *>(QStringLiteral("chkVat"))->isEnabled();
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")), Qt::LeftButton);
+            discount = amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text());
+            vatShown = w.findChild<QLineEdit *>(QStringLiteral("txtVat"))->text();
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")), Qt::LeftButton);
+            return int(QDialog::Accepted);
+        });
+        QTest::mouseClick(day.button("cmdDiscount"), Qt::LeftButton);
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        EXPECT_FALSE(vatOpen) << "the window keeps an in-patient's VAT out of the senior-citizen discount";
+        EXPECT_EQ(vatShown, QStringLiteral("0.00"));
+        EXPECT_GT(discount, Money());
+        const QString ref = computations::frmDiscountComputation::values().DiscountRefNum;
+        EXPECT_EQ(ref, QStringLiteral("D%1").arg(control + 1)) << "the next control number";
+        EXPECT_EQ(day.counter("select ControlNum from Billing..tbParsLastNumber"), control + 1);
+        // The ledger: the hospital part as one CF credit, the doctor's part as his FD line, both
+        // under the discount's reference; the detail rows add up to the two.
+        EXPECT_EQ(day.credits(QStringLiteral("CF")), discount);
+        const Money doctors = day.credits(QStringLiteral("FD"));
+        EXPECT_GT(doctors, Money());
+        EXPECT_EQ(day.balance(), before - discount - doctors);
+        EXPECT_EQ(day.sum(QStringLiteral("select sum(Discount) from Billing..tbBillSeniorDiscountDetails where IDNum = ?")), discount + doctors);
+        db::Recordset detail = day.query(QStringLiteral("select distinct RefNum, SeniorCitizenID from Billing..tbBillSeniorDiscountDetails where IDNum = ?"));
+        EXPECT_EQ(detail.text("RefNum"), ref);
+        EXPECT_EQ(detail.text("SeniorCitizenID"), QStringLiteral("SC-TAR-020011"));
+        // The company-share windows read the hospital part per charge group too.
+        for (const char *call : {"Billing..sp_BILLING_LoadHospCharges_Columns ?", "Billing..sp_BILLING_LoadHospCharges_Columns_PNF ?",
+                                 "Billing..sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC ?"})
+            EXPECT_EQ(day.column(QString::fromLatin1(call), "Discount"), day.credits(QStringLiteral("CF"))) << call;
+        // ... as the company-share window by group shows it ("Departmental" of the Company menu).
+        Money groupDiscounts;
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<breakdowns::ShareBreakdown &>(d);
+            w.show();
+            for (int r = 1; r < w.grdHospCharges->Rows(); ++r)
+                if (w.grdHospCharges->GetText(r, 1).startsWith(QStringLiteral(">>")))
+                    groupDiscounts += amountOf(w.grdHospCharges->GetText(r, 3));
+            return int(QDialog::Rejected);
+        });
+        QAction *departmental = s->menuItem(QStringLiteral("mnuDepartmental"));
+        ASSERT_TRUE(departmental);
+        departmental->trigger();
+        EXPECT_EQ(groupDiscounts, day.credits(QStringLiteral("CF")));
+        QTest::mouseClick(day.button("cmdCancel"), Qt::LeftButton);
+    }
+
+    // 4. The PhilHealth estimate: "With Estimated PHIC" of the statement options opens the benefit
+    //    window; its estimate is saved and the statement that follows shows it.
+    Money benefit;
+    QString estimated;
+    {
+        SCOPED_TRACE("PhilHealth estimate");
+        const Money before = day.balance();
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<computations::frmMedComputation &>(d);
+            w.show();
+            EXPECT_EQ(w.IDNum(), kAdmission);
+            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdSave")), Qt::LeftButton);
+            EXPECT_TRUE(w.SavedEntry());
+            return w.result();
+        });
+        day.printNextViewer(estimated);
+        QAction *item = s->menuItem(QStringLiteral("mnuEstimatedPHIC"));
+        ASSERT_TRUE(item && item->isEnabled());
+        item->trigger();
+        benefit = day.sum(QStringLiteral("select sum(Benefit) from Medicare..tbMedPHICEstimate where IDNum = ?"));
+        EXPECT_GT(benefit, Money());
+        EXPECT_EQ(day.balance(), before) << "an estimate is no ledger line";
+        ASSERT_FALSE(estimated.isEmpty());
+        EXPECT_TRUE(estimated.contains(shown(benefit))) << estimated.toStdString();
+        // On the TOTAL line the gross less the discount, the benefit, the company share and the
+        // payments is what is due: the ledger's balance less the estimate.
+        const QList<Money> a = statementLine(estimated, QStringLiteral("TOTAL "));
+        ASSERT_EQ(a.size(), 6) << estimated.toStdString();
+        EXPECT_EQ(a[0] - a[1] - a[2] - a[3] - a[4], a[5]);
+        EXPECT_EQ(a[1], day.credits(QStringLiteral("CF")));
+        EXPECT_EQ(a[2], benefit);
+        EXPECT_EQ(statementDue(estimated), rounded(day.balance()) - benefit) << estimated.toStdString();
+    }
+
+    // 5. The bill split with a company: the finder's row selected, "Partition Account" on the main
+    //    toolbar. Cancelled first (nothing stored), then 2,000.00 of the hospital bill to DEPED.
+    Money primaryShare, companyShare;
+    {
+        SCOPED_TRACE("partition");
+        QTreeWidget *list = day.main->lookUp()->list();
+        ASSERT_GE(list->topLevelItemCount(), 1);
+        list->setCurrentItem(list->topLevelItem(0));
+        ASSERT_EQ(list->currentItem()->text(0), kAdmission);
+        auto stored = [&] { return day.query(QStringLiteral("select count(*) from Billing..tbParsMultipleCompanyMaster where IDNum = ?")).value(0).toInt(); };
+        auto split = [&](bool save) {
+            prompter.onDialog([&, save](QDialog &d) {
+                auto &w = dynamic_cast<accounts::frmTransferAccount &>(d);
+                w.show();
+                w.txtAccount[1]->setText(QStringLiteral("C0003"));
+                w.txtAccount_LostFocus(1);
+                w.txtHospital[1]->setText(QStringLiteral("2000"));
+                w.txtHospital_LostFocus(1);
+                primaryShare = amountOf(w.txtTotal[0]->text());
+                companyShare = amountOf(w.txtTotal[1]->text());
+                (save ? w.cmdAccountOK : w.cmdAccountCancel)->click();
+                return w.result();
+            });
+            day.main->toolbarButton(QStringLiteral("AcctTransfer"))->trigger();
+        };
+        split(false);
+        EXPECT_EQ(stored(), 0) << "a cancelled partition stores nothing";
+        split(true);
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Account successfully transferred... "));
+        EXPECT_EQ(stored(), 1);
+        EXPECT_EQ(companyShare, money("2000"));
+        EXPECT_EQ(primaryShare + companyShare, day.balance()) << "the split divides what the ledger says is owed";
+        // The screen's receivable split shows it after a refresh.
+        QTest::mouseClick(s->findChild<QPushButton *>(QStringLiteral("cmdRefresh")), Qt::LeftButton);
+        EXPECT_EQ(s->box(QStringLiteral("txtAccountTransfer(0)"))->text(), QStringLiteral("C0003"));
+        EXPECT_EQ(s->box(QStringLiteral("txtTransferAmount(0)"))->text(), QStringLiteral("2,000.00"));
+        // The company's own statement bills it its share.
+        QString companyText, caption;
+        day.printNextViewer(companyText, &caption);
+        QAction *company = s->menuItem(QStringLiteral("mnuCompany1"));
+        ASSERT_TRUE(company && company->isEnabled());
+        company->trigger();
+        EXPECT_EQ(caption, QStringLiteral("Summarized Statement Of Accounts (Company 1)"));
+        EXPECT_TRUE(companyText.contains(QStringLiteral("C0003"))) << companyText.toStdString();
+        const QList<Money> due = statementLine(companyText, QStringLiteral("Amount due from this account"));
+        const QList<Money> others = statementLine(companyText, QStringLiteral("Total of the other accounts"));
+        ASSERT_EQ(due.size() + others.size(), 2) << companyText.toStdString();
+        EXPECT_EQ(due[0], companyShare);
+        EXPECT_EQ(due[0] + others[0], rounded(day.balance())) << "the company's share and the others' make the bill";
+    }
+
+    // 6. The statement of account, printed to PDF.
+    {
+        SCOPED_TRACE("statement");
+        const QString text = day.printStatement();
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.contains(QStringLiteral("CRUZ, CORAZON PINEDA"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(shown(day.credits(QStringLiteral("CF"))))) << "the senior-citizen discount\n" << text.toStdString();
+        EXPECT_EQ(statementDue(text), rounded(day.balance())) << "the balance due is the ledger's\n" << text.toStdString();
+    }
+
+    // 7. The bill is closed; entry is refused on a closed bill.
+    {
+        SCOPED_TRACE("close");
+        s->optionButton(3)->click();
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+        EXPECT_TRUE(day.query(QStringLiteral("select BillingDate from Patient_Data..tbPatient where IDNum = ?")).value(0).toDateTime().isValid());
+        const int lines = day.ledgerLines();
+        s->optionButton(0)->click();
+        EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Notification"));
+        EXPECT_EQ(day.ledgerLines(), lines);
+        s->ShowTab(0);
+    }
+
+    // 8. The clearance slip takes the next certificate number.
+    QList<qint64> certificates;
+    {
+        SCOPED_TRACE("clearance");
+        const qint64 before = day.counter("select ifnull(CertNum, 0) from Billing..tbParsLastCertNum");
+        s->ShowTab(1);
+        QString slipText, caption;
+        day.printNextViewer(slipText, &caption);
+        QTest::mouseClick(day.button("cmdClearanceSlip"), Qt::LeftButton);
+        EXPECT_EQ(caption, QStringLiteral("Clearance Slip"));
+        certificates << day.counter("select CertNum from Billing..tbParsLastCertNum");
+        EXPECT_EQ(certificates.last(), before + 1);
+        EXPECT_TRUE(slipText.contains(QStringLiteral("CRUZ, CORAZON PINEDA"))) << slipText.toStdString();
+        s->ShowTab(0);
+    }
+
+    // 9. Recalled, two capsules returned through Adjust Bill, closed again.
+    {
+        SCOPED_TRACE("recall and adjustment");
+        s->optionButton(3)->click();
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient's financial account has been opened."));
+        EXPECT_FALSE(day.query(QStringLiteral("select BillingDate from Patient_Data..tbPatient where IDNum = ?")).value(0).toDateTime().isValid());
+        const Money before = day.balance();
+        s->optionButton(1)->click();
+        ASSERT_EQ(s->BillMode, QStringLiteral("ADJUST BILL"));
+        QString pickedSlip;
+        prompter.onDialog([&](QDialog &d) {
+            auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
+            posted.show();
+            ui::FlexGrid *rows = posted.list();
+            for (int r = 1; r < rows->Rows(); ++r)
+                for (int c = 0; c < rows->Cols(); ++c)
+                    if (rows->TextMatrix(r, c) == QLatin1String("PH006")) {
+                        for (int k = 0; k < rows->Cols(); ++k)
+                            if (rows->TextMatrix(r, k) == slip)
+                                rows->setRow(r), pickedSlip = slip;
+                    }
+            QTest::keyClick(rows, Qt::Key_Return);
+            return posted.result();
+        });
+        day.type(QStringLiteral("PH"));
+        EXPECT_EQ(pickedSlip, slip);
+        EXPECT_EQ(day.cell(1, 2), QStringLiteral("PH006"));
+        EXPECT_EQ(day.cell(1, 3), slip);
+        const Money price = amountOf(day.cell(1, 5));
+        day.at(1, 6);
+        day.type(QStringLiteral("2"));
+        QTest::mouseClick(day.button("cmdUpdateBill"), Qt::LeftButton);
+        ASSERT_EQ(prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+        EXPECT_EQ(day.balance(), before - price * 2);
+        db::Recordset back = day.db().execute(db::Statement("select Quantity, Amount from Billing..tbBillDailyBill where IDNum = ? and RefNum = ?"
+                                                            " and ItemID = 'PH006' and Amount < 0").arg(kAdmission).arg(slip));
+        ASSERT_FALSE(back.eof());
+        EXPECT_EQ(back.money("Amount"), -(price * 2));
+        EXPECT_EQ(day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip"), firstSlip + 1)
+            << "an adjustment of a slip keeps the slip's number";
+
+        s->optionButton(3)->click();
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+    }
+
+    // 10. The closed bill's statement: the ledger's balance, to the centavo.
+    {
+        SCOPED_TRACE("final statement");
+        const QString text = day.printStatement();
+        EXPECT_EQ(statementDue(text), rounded(day.balance())) << text.toStdString();
+    }
+
+    // No number series gave a number twice.
+    {
+        QStringList refs;
+        for (db::Recordset rs = day.query(QStringLiteral("select distinct RefNum from Billing..tbBillDailyBill where IDNum = ? and RefNum <> ''"));
+             !rs.eof(); rs.moveNext())
+            refs << rs.text("RefNum");
+        const qint64 used = day.db().execute(db::Statement("select count(*) from Billing..tbBillDailyBill where RefNum = ?").arg(slip)).value(0).toLongLong();
+        EXPECT_GT(used, 0);
+        EXPECT_EQ(day.db().execute(db::Statement("select count(distinct IDNum) from Billing..tbBillDailyBill where RefNum = ?").arg(slip)).value(0).toInt(), 1)
+            << "the slip number belongs to this stay alone";
+        const QString discountRef = computations::frmDiscountComputation::values().DiscountRefNum;
+        EXPECT_EQ(day.db().execute(db::Statement("select count(distinct IDNum) from Billing..tbBillDailyBill where RefNum = ?").arg(discountRef)).value(0).toInt(), 1);
+        EXPECT_EQ(std::set<qint64>(certificates.begin(), certificates.end()).size(), size_t(certificates.size()));
+        // The bill's control number, taken at closing, is no other stay's.
+        const QString control = day.query(QStringLiteral("select ifnull(ControlNum, '') from Patient_Data..tbPatient where IDNum = ?")).value(0).toString();
+        EXPECT_EQ(day.db().execute(db::Statement("select count(*) from Patient_Data..tbPatient where ControlNum = ?").arg(control)).value(0).toInt(),
+                  control.isEmpty() ? 0 : 1) << control.toStdString();
+    }
+}
