@@ -3,6 +3,8 @@
 
 #include "frmInPatient.h"
 
+#include "StayRoutines.h"
+
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Numbers.h"
@@ -347,22 +349,7 @@ void frmInPatient::loadHbpsTab()
             revoke->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));
         }
     }
-    auto label = [this](const char *name, const QString &text) { control<QLabel>(QString::fromLatin1(name))->setText(text); };
-    const QString date = QStringLiteral("MM/dd/yyyy");
-    const QString time = QStringLiteral("hh:mm:ss AM/PM");
-    label("lblNoticeDate", dateText(rs, QStringLiteral("NoticeDate"), date));
-    label("lblNoticeTime", dateText(rs, QStringLiteral("NoticeDate"), time));
-    label("lblOrderedDate", dateText(rs, QStringLiteral("OrderedDate"), date));
-    label("lblOrderedTime", dateText(rs, QStringLiteral("OrderedDate"), time));
-    label("lblBilledDate", dateText(rs, QStringLiteral("BilledDate"), date));
-    label("lblBilledTime", dateText(rs, QStringLiteral("BilledDate"), QStringLiteral("hh:mm:ss am/pm")));
-    label("lblOperationDate", dateText(rs, QStringLiteral("OperationDate"), date));
-    label("lblBilledUpTo", rs.text(QStringLiteral("BillUpTo")));
-    control<QTextEdit>(QStringLiteral("txtRemarks"))->setPlainText(rs.text(QStringLiteral("Remarks")).trimmed());
-    label("lblNoticeNurse", rs.text(QStringLiteral("nurse")));
-    box(QStringLiteral("txtDoctorFees"))->setText(rs.text(QStringLiteral("MedicalFees")).trimmed());
-    box(QStringLiteral("txtDiag"))->setText(rs.text(QStringLiteral("FinalDiagnosis")).trimmed());
-    box(QStringLiteral("txtOperation"))->setText(rs.text(QStringLiteral("Procedures")).trimmed());
+    ShowDischargeOrder(*this, rs, true);
 }
 
 void frmInPatient::loadAccountTab()
