@@ -78,3 +78,14 @@ UPDATE tbNurseDischargeNotice
        Nurse = 'MARIA L. SANTOS, RN', MedicalFees = 'DR. GARCIA - SURGEON 25,000.00', FinalDiagnosis = 'ACUTE APPENDICITIS',
        Procedures = 'APPENDECTOMY', Remarks = 'WOUND CARE AT OPD'
  WHERE IDNum = '260315';
+
+-- Out-patient HBPS tab: the notices of three visits whose sheets the station printed: an order
+-- billed in the afternoon, a notice whose order, billing and operation dates are not set, and one
+-- more. Printed sheets stay off the discharge-order queue.
+INSERT INTO tbNurseDischargeNotice (IDNum, HospNum, StationID, NoticeDate, NurseID, Status, HBPSStatus, PrintingDate, PrintedBy, RecordStatus, OrderedDate, BilledDate, OperationDate, Nurse, MedicalFees, FinalDiagnosis, Procedures, Remarks) VALUES
+    ('260450B', '100201', 'ERS', '2026-03-16 14:05:10', 'N2002', 'C', 1, '2026-03-16 15:30:00', 'E1002', 'S', '2026-03-16 13:40:00', '2026-03-16 15:20:45', '2026-03-16 09:15:00',
+     'JOSE R. REYES, RN', 'DR. SANTOS - 1,500.00', 'ACUTE GASTROENTERITIS', 'IV HYDRATION', 'MAY GO HOME'),
+    ('260451B', '100292', 'ERS', '2026-03-16 08:45:00', 'N2002', 'C', 1, '2026-03-16 09:00:00', 'E1002', 'S', NULL, NULL, NULL,
+     'JOSE R. REYES, RN', 'DR. LIM - 800.00', 'URTI', NULL, NULL),
+    ('260401B', '100341', 'ERS', '2026-03-16 07:50:00', 'N2002', 'C', 1, '2026-03-16 09:30:00', 'E1002', 'S', '2026-03-16 07:30:00', '2026-03-16 09:10:00', NULL,
+     'ANA P. CRUZ, RN', 'DR. TAN - 600.00', 'ALLERGIC RHINITIS', NULL, 'FOLLOW-UP IN TWO WEEKS');

@@ -30,12 +30,6 @@ namespace {
 const QString kAllocation = QStringLiteral("Allocation of Deposit");
 const QString kCorrection = QStringLiteral("Adjustment/Correction");
 
-QString employeeCode()
-{
-    const core::Globals &g = core::g();
-    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
-}
-
 // The dialog refuses the amount: more than what is left of the deposit now.
 struct OverRemittance {};
 
@@ -237,7 +231,7 @@ void frmAllocationPayment::cmdSave_Click()
     input.admissionNumber = m_admissionNumber;
     input.hospNum = m_hospNum;
     input.amountText = txtAmount->text();
-    input.employeeCode = employeeCode();
+    input.employeeCode = core::userEmployeeCode();
     input.companyId = m_companyId;
     input.orNumber = txtDocNum->text();
     input.receivableBalance = m_receivableBalance;

@@ -102,15 +102,18 @@ frmRefundVoucher::frmRefundVoucher(QWidget *parent)
         l->setBuddy(buddy);
         return l;
     };
+    // A captioned row of a grid: the caption, then its field.
+    auto row = [&caption](QGridLayout *grid, int r, const char *text, QWidget *field) {
+        grid->addWidget(caption(text, field), r, 0);
+        grid->addWidget(field, r, 1);
+    };
     top->addWidget(caption("R.V. No.", m_rvNum), 0, 0);
     auto *number = new QHBoxLayout;
     number->addWidget(m_rvNum);
     number->addWidget(m_search);
     top->addLayout(number, 0, 1);
-    top->addWidget(caption("Amount to Refund", m_amount), 1, 0);
-    top->addWidget(m_amount, 1, 1);
-    top->addWidget(caption("Net Hospital Bill", m_excess), 2, 0);
-    top->addWidget(m_excess, 2, 1);
+    row(top, 1, "Amount to Refund", m_amount);
+    row(top, 2, "Net Hospital Bill", m_excess);
     layout->addLayout(top);
 
     auto *types = new QGridLayout(m_typeFrame);
@@ -123,8 +126,7 @@ frmRefundVoucher::frmRefundVoucher(QWidget *parent)
                 ui::guard([this, i] { optRefundType_Click(i); });
         });
     }
-    types->addWidget(caption("Description", m_specification), RefundTypeCount, 0);
-    types->addWidget(m_specification, RefundTypeCount, 1);
+    row(types, RefundTypeCount, "Description", m_specification);
     layout->addWidget(m_typeFrame);
 
     auto *doctor = new QGridLayout(m_doctorFrame);
@@ -133,19 +135,14 @@ frmRefundVoucher::frmRefundVoucher(QWidget *parent)
     code->addWidget(m_doctorHelp);
     doctor->addWidget(caption("Doctor", m_doctor), 0, 0);
     doctor->addLayout(code, 0, 1);
-    doctor->addWidget(caption("Name", m_doctorName), 1, 0);
-    doctor->addWidget(m_doctorName, 1, 1);
-    doctor->addWidget(caption("Payment", m_payment), 2, 0);
-    doctor->addWidget(m_payment, 2, 1);
-    doctor->addWidget(caption("W/ Tax", m_withholding), 3, 0);
-    doctor->addWidget(m_withholding, 3, 1);
+    row(doctor, 1, "Name", m_doctorName);
+    row(doctor, 2, "Payment", m_payment);
+    row(doctor, 3, "W/ Tax", m_withholding);
     layout->addWidget(m_doctorFrame);
 
     auto *people = new QGridLayout;
-    people->addWidget(caption("Recipient", m_recipient), 0, 0);
-    people->addWidget(m_recipient, 0, 1);
-    people->addWidget(caption("Relationship", m_relationship), 1, 0);
-    people->addWidget(m_relationship, 1, 1);
+    row(people, 0, "Recipient", m_recipient);
+    row(people, 1, "Relationship", m_relationship);
     layout->addLayout(people);
 
     auto *buttons = new QHBoxLayout;

@@ -20,4 +20,10 @@ db::Connection &userConnection()
     return g().CurrentUser->SQLConnection();
 }
 
+QString userEmployeeCode()
+{
+    const Globals &state = g();
+    return state.CurrentUser ? state.CurrentUser->employeecode() : state.EmployeeCode;
+}
+
 } // namespace core

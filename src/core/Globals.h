@@ -96,4 +96,7 @@ void resetGlobals();
 // The login component's connection (CurrentUser.SQLConnection); throws DbError when there is none.
 db::Connection &userConnection();
 
+// The signed-in clerk's employee code: the login component's, else the one kept at sign-in.
+QString userEmployeeCode();
+
 } // namespace core

@@ -4,6 +4,7 @@
 
 #include "frmInPatient.h"
 
+#include "StayRoutines.h"
 #include "frmBillUpTo.h"
 
 #include "core/Dialogs.h"
@@ -31,13 +32,6 @@ namespace {
 
 db::Connection &connection() { return core::userConnection(); }
 
-QString errorText(const std::exception &e)
-{
-    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-        return d->description();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 // ---- HBPS ----------------------------------------------------------------------------------------
@@ -45,44 +39,14 @@ QString errorText(const std::exception &e)
 void frmInPatient::cmdPrint_Click()
 {
     appendRemark(QStringLiteral("Click Print (HPBS Tab);"));
-    ui::Hourglass busy;
-    try {
-        // The sheet is marked before it prints: closing the viewer unprinted leaves it marked.
-        core::inTransaction(connection(),
-                            [&] { connection().execute(db::Statement("Billing..sp_Billing_UpdateStatusHBPS ?").arg(m_admissionNumber)); });
-        reports::OpenReport(core::g().ReportsPath + QStringLiteral("\\HBPSCommunication.rpt"), {m_admissionNumber, core::g().Address1});
-        busy.restore();
-        reports::ShowReport(false, QStringLiteral("Hospital Bill Processing Sheet"), false, true);
-    } catch (const std::exception &e) {
-        busy.restore();
-        ui::msgBox(errorText(e), ui::Icon::Critical, QStringLiteral("Error"));
-    }
+    PrintHbpsSheet(m_admissionNumber);
 }
 
 void frmInPatient::cmdRevoke_Click()
 {
     appendRemark(QStringLiteral("Click Revoke (HPBS Tab);"));
-    // The button may still stand enabled from before the right was taken away.
-    if (!core::UserRightsFlag(QStringLiteral("RevokeHBPS"))) {
-        ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
-        return;
-    }
-    if (ui::msgBox(QStringLiteral("Are you sure you want to revoke the patient's hospital bill processing sheet ?"), ui::Buttons::YesNo,
-                   ui::Icon::Exclamation, QStringLiteral("Verification"), 2)
-        != ui::Answer::Yes)
-        return;
-    ui::Hourglass busy;
-    try {
-        core::inTransaction(connection(),
-                            [&] { connection().execute(db::Statement("Billing..sp_Billing_RevokeHBPS ?").arg(m_admissionNumber)); });
-    } catch (const std::exception &e) {
-        busy.restore();
-        ui::msgBox(errorText(e), ui::Icon::Critical, QStringLiteral("Error"));
-        return;
-    }
-    busy.restore();
-    ui::msgBox(QStringLiteral("Patient's hospital bill processing sheet was successfully saved!"), ui::Icon::Information);
-    ShowTab(0);
+    if (RevokeHbpsSheet(m_admissionNumber))
+        ShowTab(0);
 }
 
 void frmInPatient::cmdCancelHBPS_Click()

@@ -3,6 +3,8 @@
 
 #include "frmInPatient.h"
 
+#include "StayRoutines.h"
+
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Numbers.h"
@@ -45,12 +47,6 @@ namespace inpatient {
 namespace {
 
 db::Connection &connection() { return core::userConnection(); }
-
-QString employeeCode()
-{
-    const auto &g = core::g();
-    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
-}
 
 // A stored date-time of a result; invalid when the column is null.
 QDateTime dateOf(const db::Recordset &rs, const QString &column)
@@ -307,20 +303,16 @@ void frmInPatient::wireAccountFields()
         if (!m_loadingAccountTab)
             ui::guard([this] { chkPHICOptional_Click(); });
     });
-    auto clicked = [this](const char *name, void (frmInPatient::*handler)()) {
-        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
-    };
-    clicked("cmdSave", &frmInPatient::cmdSave_Click);
-    clicked("cmdFind", &frmInPatient::cmdFind_Click);
-    clicked("cmdPrint", &frmInPatient::cmdPrint_Click);
-    clicked("cmdRevoke", &frmInPatient::cmdRevoke_Click);
-    clicked("cmdCancelHBPS", &frmInPatient::cmdCancelHBPS_Click);
-    clicked("cmdUpdateBilled", &frmInPatient::cmdUpdateBilled_Click);
-    clicked("cmdRequestForPayment", &frmInPatient::cmdRequestForPayment_Click);
-    clicked("cmdCancelRequestForPament", &frmInPatient::cmdCancelRequestForPament_Click);
-    clicked("cmdVerify", &frmInPatient::cmdVerify_Click);
-    clicked("cmdTransfer", &frmInPatient::cmdTransfer_Click);
+    onClicked("cmdSave", &frmInPatient::cmdSave_Click);
+    onClicked("cmdFind", &frmInPatient::cmdFind_Click);
+    onClicked("cmdPrint", &frmInPatient::cmdPrint_Click);
+    onClicked("cmdRevoke", &frmInPatient::cmdRevoke_Click);
+    onClicked("cmdCancelHBPS", &frmInPatient::cmdCancelHBPS_Click);
+    onClicked("cmdUpdateBilled", &frmInPatient::cmdUpdateBilled_Click);
+    onClicked("cmdRequestForPayment", &frmInPatient::cmdRequestForPayment_Click);
+    onClicked("cmdCancelRequestForPament", &frmInPatient::cmdCancelRequestForPament_Click);
+    onClicked("cmdVerify", &frmInPatient::cmdVerify_Click);
+    onClicked("cmdTransfer", &frmInPatient::cmdTransfer_Click);
 
     auto *timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timerB"));
@@ -357,22 +349,7 @@ void frmInPatient::loadHbpsTab()
             revoke->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));
         }
     }
-    auto label = [this](const char *name, const QString &text) { control<QLabel>(QString::fromLatin1(name))->setText(text); };
-    const QString date = QStringLiteral("MM/dd/yyyy");
-    const QString time = QStringLiteral("hh:mm:ss AM/PM");
-    label("lblNoticeDate", dateText(rs, QStringLiteral("NoticeDate"), date));
-    label("lblNoticeTime", dateText(rs, QStringLiteral("NoticeDate"), time));
-    label("lblOrderedDate", dateText(rs, QStringLiteral("OrderedDate"), date));
-    label("lblOrderedTime", dateText(rs, QStringLiteral("OrderedDate"), time));
-    label("lblBilledDate", dateText(rs, QStringLiteral("BilledDate"), date));
-    label("lblBilledTime", dateText(rs, QStringLiteral("BilledDate"), QStringLiteral("hh:mm:ss am/pm")));
-    label("lblOperationDate", dateText(rs, QStringLiteral("OperationDate"), date));
-    label("lblBilledUpTo", rs.text(QStringLiteral("BillUpTo")));
-    control<QTextEdit>(QStringLiteral("txtRemarks"))->setPlainText(rs.text(QStringLiteral("Remarks")).trimmed());
-    label("lblNoticeNurse", rs.text(QStringLiteral("nurse")));
-    box(QStringLiteral("txtDoctorFees"))->setText(rs.text(QStringLiteral("MedicalFees")).trimmed());
-    box(QStringLiteral("txtDiag"))->setText(rs.text(QStringLiteral("FinalDiagnosis")).trimmed());
-    box(QStringLiteral("txtOperation"))->setText(rs.text(QStringLiteral("Procedures")).trimmed());
+    ShowDischargeOrder(*this, rs, true);
 }
 
 void frmInPatient::loadAccountTab()
@@ -476,7 +453,7 @@ void frmInPatient::cmdSave_Click()
         .num(flag("chkPH")).num(flag("chkCS")).num(cashBasis ? 1 : 0).num(flag("chkNursery")).num(flag("chkPromisory"))
         .num(flag("chkDR")).num(flag("chkNuclear")).num(flag("chkER")).num(flag("chkICU")).num(flag("chkDiet"))
         .num(flag("chkAudio")).num(flag("chkHS")).num(flag("chkDI"))
-        .arg(employeeCode())
+        .arg(core::userEmployeeCode())
         .num(flag("chkOptionalMedicare"))
         .num(amount("txtCheck")).num(amount("txtCard")).num(amount("txtLOA"))
         .num(flag("chkMammo")).num(flag("chkEndo")).num(flag("chk3D")).num(flag("chkBrachy")).num(flag("chkChemo"))

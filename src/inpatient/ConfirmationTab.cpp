@@ -1,6 +1,7 @@
 #include "frmInPatient.h"
 
 #include "ConfirmationList.h"
+#include "StayRoutines.h"
 
 #include "core/Globals.h"
 #include "core/Numbers.h"
@@ -50,9 +51,7 @@ void sortList(QTreeWidget *list, int column, Qt::SortOrder order)
 
 bool frmInPatient::CheckIfVatExemptChargesExists()
 {
-    db::Recordset rs = connection().execute(
-        db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
-    return !rs.eof();
+    return inpatient::CheckIfVatExemptChargesExists(box(QStringLiteral("txtIDNum"))->text());
 }
 
 ConfirmationList::ConfirmationList(QTreeWidget &list, QCheckBox &selectAll, std::function<QString()> idNum, QObject *parent)

@@ -1,5 +1,7 @@
 #include "frmInPatient.h"
 
+#include "StayRoutines.h"
+
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
@@ -28,12 +30,6 @@ namespace inpatient {
 namespace {
 
 db::Connection &connection() { return core::userConnection(); }
-
-QString employeeCode()
-{
-    const auto &g = core::g();
-    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
-}
 
 } // namespace
 
@@ -65,18 +61,14 @@ void frmInPatient::wireScreenDialogs()
     claim->setObjectName(QStringLiteral("chkClaimBillSlip"));
     qobject_cast<QGridLayout *>(header->layout())->addWidget(claim, 4, 0, 1, 3);
 
-    auto clicked = [this](const char *name, void (frmInPatient::*handler)()) {
-        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
-    };
-    clicked("cmdDiscount", &frmInPatient::cmdDiscount_Click);
-    clicked("cmdPackage", &frmInPatient::cmdPackage_Click);
-    clicked("cmdRUVCompute", &frmInPatient::cmdRUVCompute_Click);
-    clicked("cmdLOAInfo", &frmInPatient::cmdLOAInfo_Click);
-    clicked("cmdSpecialProcedure", &frmInPatient::cmdSpecialProcedure_Click);
-    clicked("cmdCancel", &frmInPatient::cmdCancel_Click);
-    clicked("cmdCancel2", &frmInPatient::cmdCancel2_Click);
-    clicked("cmdDeleteDoctor", &frmInPatient::cmdDeleteDoctor_Click);
+    onClicked("cmdDiscount", &frmInPatient::cmdDiscount_Click);
+    onClicked("cmdPackage", &frmInPatient::cmdPackage_Click);
+    onClicked("cmdRUVCompute", &frmInPatient::cmdRUVCompute_Click);
+    onClicked("cmdLOAInfo", &frmInPatient::cmdLOAInfo_Click);
+    onClicked("cmdSpecialProcedure", &frmInPatient::cmdSpecialProcedure_Click);
+    onClicked("cmdCancel", &frmInPatient::cmdCancel_Click);
+    onClicked("cmdCancel2", &frmInPatient::cmdCancel2_Click);
+    onClicked("cmdDeleteDoctor", &frmInPatient::cmdDeleteDoctor_Click);
     connect(control<QPushButton>(QStringLiteral("cmdRedeem")), &QPushButton::clicked, this,
             [this] { ui::guard([this] { RedeemLoyaltyPoints(QStringLiteral("VR")); }); });
     connect(control<QPushButton>(QStringLiteral("cmdRedeemDL")), &QPushButton::clicked, this,
@@ -213,114 +205,20 @@ void frmInPatient::cmdDeleteDoctor_Click()
 
 bool frmInPatient::DeleteDoctorTransactions()
 {
-    ui::Hourglass busy;
-    const QString patientType = core::IsNumeric(m_admissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
-    const QString payments = patientType == QLatin1String("I") ? QStringLiteral("BILLING..BillingOthersSOA") : QStringLiteral("BILLING..OPBillingOthersSOA");
-    int deleted = 0;
-    try {
-        for (int row = 1; row < m_grdRevenueEntry->Rows(); ++row) {
-            if (m_grdRevenueEntry->TextMatrix(row, 1).trimmed() != QLatin1String("MD"))
-                continue;
-            const QString doctor = m_grdRevenueEntry->TextMatrix(row, 2);
-            db::Recordset paid = connection().execute(
-                db::Statement(QStringLiteral("SELECT RefNum From %1 WHERE IDNUM = ? AND DrCr = 'P' AND ItemID = ? AND Lgrp = 'S' ").arg(payments))
-                    .arg(m_admissionNumber)
-                    .arg(doctor));
-            if (!paid.eof()) {
-                busy.restore();
-                ui::msgBox(QStringLiteral("A payment has been made for this doctor with O.R.# ") + paid.text(QStringLiteral("RefNum")), ui::Buttons::OK,
-                           ui::Icon::Critical, QStringLiteral("Warning!"));
-                // The doctors deleted before this one stay deleted, and are reported as such.
-                return deleted > 0;
-            }
-            connection().execute(
-                db::Statement("BILLING..spBilling_DeleteDoctorTransaction  ?,  ?,  ?").arg(m_admissionNumber).arg(doctor).arg(patientType));
-            ++deleted;
-        }
-    } catch (const std::exception &e) {
-        busy.restore();
-        ui::msgBox(QString::fromUtf8(e.what()), ui::Buttons::OK, ui::Icon::None, QStringLiteral("Message"));
-        return deleted > 0;
-    }
-    return deleted > 0;
+    return inpatient::DeleteDoctorTransactions(*m_grdRevenueEntry, m_admissionNumber, PaidDoctor::StopRun);
 }
 
 // ---- loyalty points -----------------------------------------------------------------------------------
 
 void frmInPatient::RedeemLoyaltyPoints(const QString &loyaltyCode)
 {
-    const bool doctor = loyaltyCode != QLatin1String("VR");
-    const QString idNum = box(QStringLiteral("txtIDNum"))->text();
-    const QString hospNum = box(QStringLiteral("txtHospNum"))->text();
-    QString itemID, cardNo, refnum;
-    db::Money amount;
-    if (BillMode != QLatin1String("ADJUST BILL")) {
-        db::Money services, discount;
-        db::Recordset bill = connection().execute(db::Statement("BILLING..sp_PARS_ComputeHospitalBill_Loyalty ?").arg(idNum));
-        if (!bill.eof()) {
-            services = bill.money(QStringLiteral("Services"));
-            discount = bill.money(QStringLiteral("Discount"));
-        }
-        if (!discount.isZero()) {
-            ui::msgBox(QStringLiteral("Redemtion of points is not allowed because the patient availed of other discounts."), ui::Icon::Information);
-            return;
-        }
-        if (services <= db::Money())
-            return;
-        const core::DialogResult result = core::openDialog(QStringLiteral("frmLoyaltyCardRedeem"),
-                                                           {{QStringLiteral("LoyaltyCode"), loyaltyCode},
-                                                            {QStringLiteral("UsedPoints"), QVariant::fromValue(db::Money())},
-                                                            {QStringLiteral("Amount"), QVariant::fromValue(db::Money())},
-                                                            {QStringLiteral("ChargeSlip"), QVariant::fromValue(services)},
-                                                            {QStringLiteral("CardNo"), QString()}},
-                                                           core::OpenMode::Modal);
-        if (result.properties.value(QStringLiteral("Accepted")).toBool()) {
-            cardNo = result.properties.value(QStringLiteral("CardNo")).toString();
-            amount = db::Money::fromVariant(result.properties.value(QStringLiteral("Amount")));
-        }
-        if (amount.isZero())
-            return;
-        itemID = doctor ? cardNo : QString();
-    } else {
-        companions::clsBilling *billing = core::g().BillingClass;
-        if (!billing)
-            throw db::DbError(QStringLiteral("The billing component is not connected."));
-        lookup::clsRevenueCode &posted = lookup::BillingRevenueCode(*billing);
-        if (!posted.ValidatePostedTransactions(QStringLiteral("I"), loyaltyCode, idNum))
-            return;
-        itemID = posted.ItemID();
-        refnum = posted.Refnum();
-        amount = -posted.Amount().rounded(2, db::Rounding::HalfAwayFromZero);
-        cardNo = doctor ? posted.ItemID() : hospNum;
-    }
-    // The credit line and the points spent (or given back) stand or fall together.
-    ui::Hourglass busy;
-    core::inTransaction(connection(), [&] {
-        connection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
-                                 .arg(QStringLiteral("I"))
-                                 .arg(idNum)
-                                 .arg(hospNum)
-                                 .arg(loyaltyCode)
-                                 .arg(itemID)
-                                 .arg(core::formatNumber(amount, QStringLiteral("0.00")))
-                                 .arg(employeeCode())
-                                 .arg(box(QStringLiteral("txtRoom"))->text()));
-        if (doctor)
-            connection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
-                                     .arg(cardNo)
-                                     .arg(idNum)
-                                     .arg(QStringLiteral("I"))
-                                     .arg(refnum)
-                                     .num(amount));
-        else
-            connection().execute(db::Statement("BILLING..spCash_Insert_CardTransaction_Deduct ?, ?, ?, ?, ?,?")
-                                     .arg(hospNum)
-                                     .arg(idNum)
-                                     .arg(employeeCode())
-                                     .arg(idNum)
-                                     .arg(cardNo)
-                                     .num(amount));
-    });
+    LoyaltyStay stay;
+    stay.patientType = QStringLiteral("I");
+    stay.idNum = box(QStringLiteral("txtIDNum"))->text();
+    stay.hospNum = box(QStringLiteral("txtHospNum"))->text();
+    stay.room = box(QStringLiteral("txtRoom"))->text();
+    stay.adjust = BillMode == QLatin1String("ADJUST BILL");
+    inpatient::RedeemLoyaltyPoints(loyaltyCode, stay);
 }
 
 } // namespace inpatient

@@ -275,6 +275,12 @@ QLineEdit *frmInPatient::addBox(QWidget *parent, const QString &name, bool readO
     return b;
 }
 
+void frmInPatient::onClicked(const char *buttonName, void (frmInPatient::*handler)())
+{
+    connect(control<QPushButton>(QString::fromLatin1(buttonName)), &QPushButton::clicked, this,
+            [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
+}
+
 QLineEdit *frmInPatient::box(const QString &name) const { return findChild<QLineEdit *>(name); }
 
 QString frmInPatient::statusText() const { return m_statusPanel->text(); }

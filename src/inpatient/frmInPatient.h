@@ -279,6 +279,8 @@ private:
     void wireSlips();
     void wireScreenDialogs();
     QLineEdit *addBox(QWidget *parent, const QString &name, bool readOnly = true);
+    // Runs the handler, under the event guard, when the named button is clicked.
+    void onClicked(const char *buttonName, void (frmInPatient::*handler)());
     QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
     QMenu *addMenu(const QString &name, const QString &caption);
 

@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace notices {
@@ -57,6 +59,16 @@ QVBoxLayout *layOutSearchWindow(QDialog *window, QLineEdit *search, QPushButton 
     listLayout->addWidget(grid);
     layout->addWidget(listFrame, 1);
     return layout;
+}
+
+void setUpReportList(QTreeWidget *list)
+{
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setSectionsClickable(true);
+    list->header()->setSortIndicatorShown(false);
+    list->header()->setStretchLastSection(false);
 }
 
 } // namespace notices

@@ -7,6 +7,7 @@
 class QDialog;
 class QLineEdit;
 class QPushButton;
+class QTreeWidget;
 class QVBoxLayout;
 
 namespace ui {
@@ -28,5 +29,9 @@ QString certificateErrorText(const std::exception &e);
 // frame with the given caption. Returns the window's layout, for what comes below the list.
 QVBoxLayout *layOutSearchWindow(QDialog *window, QLineEdit *search, QPushButton *find, ui::FlexGrid *grid,
                                 const QString &listCaption);
+
+// Sets up a list of the notice windows in report style: rows chosen whole, headers that take a click
+// and show no sort arrow of their own, the last column kept at its width.
+void setUpReportList(QTreeWidget *list);
 
 } // namespace notices

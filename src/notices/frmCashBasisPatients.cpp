@@ -94,12 +94,7 @@ frmCashBasisPatients::frmCashBasisPatients(QWidget *parent)
     }
 
     m_list->setObjectName(QStringLiteral("lvwPatients"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->header()->setSectionsClickable(true);
-    m_list->header()->setSortIndicatorShown(false);
-    m_list->header()->setStretchLastSection(false);
+    setUpReportList(m_list);
     layout->addWidget(m_list, 1);
 
     m_progress->setObjectName(QStringLiteral("pbProgress"));

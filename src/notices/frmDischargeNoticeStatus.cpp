@@ -1,5 +1,6 @@
 #include "frmDischargeNoticeStatus.h"
 
+#include "CertificateWindows.h"
 #include "ClearanceDeptCode.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
@@ -94,12 +95,7 @@ frmDischargeNoticeStatus::frmDischargeNoticeStatus(QWidget *parent)
     layout->addLayout(searchRow);
 
     m_list->setObjectName(QStringLiteral("lvwData"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->header()->setSectionsClickable(true);
-    m_list->header()->setSortIndicatorShown(false);
-    m_list->header()->setStretchLastSection(false);
+    setUpReportList(m_list);
     layout->addWidget(m_list, 1);
 
     m_progress->setObjectName(QStringLiteral("pbProgress"));

@@ -48,8 +48,6 @@ const ChargeColumn kColumns[10] = {
 };
 const int kTrailWidths[8] = {250, 1000, 1200, 1200, 1500, 1500, 2500, 1500};
 
-QString employeeCode() { return core::g().CurrentUser ? core::g().CurrentUser->employeecode() : core::g().EmployeeCode; }
-
 QLineEdit *lockedBox(const char *name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -258,7 +256,7 @@ void frmRoomTransfer::writeHistory(const QString &status, const QString &memo)
                         : "Insert into Billing..tbBillRoomTransferHistory (IDNum, OldRoomID, NewRoomID, UserID, Status, TransDate) "
                           "values(?, ?, ?, ?,  'R', ?)");
     s.arg(m_txtIDNum->text().trimmed()).arg(core::LTrim(m_txtOldRoom->text())).arg(core::LTrim(m_txtNewRoom->text()))
-        .arg(employeeCode()).arg(now);
+        .arg(core::userEmployeeCode()).arg(now);
     if (status == QLatin1String("P"))
         s.arg(memo);
     core::userConnection().execute(s);
@@ -298,7 +296,7 @@ frmRoomTransfer::SaveResult frmRoomTransfer::cmdSave_Click()
                               .arg(idNum).arg(refNum).arg(itemID).arg(core::plainNumber(oldAmount)).num(newAmount).arg(memo));
                 if (diff != 0)
                     c.execute(db::Statement("Billing..sp_Billing_InsertTransferDifference ?, ?, ?, ?, ?, ?, ?, ?")
-                                  .arg(idNum).arg(refNum).arg(itemID).arg(core::plainNumber(diff)).arg(employeeCode()).arg(memo)
+                                  .arg(idNum).arg(refNum).arg(itemID).arg(core::plainNumber(diff)).arg(core::userEmployeeCode()).arg(memo)
                                   .num(oldAmount).num(newAmount));
             }
             writeHistory(QStringLiteral("P"), memo);

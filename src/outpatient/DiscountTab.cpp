@@ -46,12 +46,6 @@ const QString kTotalCaption = QStringLiteral("Total Computed Discount");
 
 db::Connection &connection() { return core::userConnection(); }
 
-QString employeeCode()
-{
-    const auto &g = core::g();
-    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
-}
-
 QString employeeName()
 {
     const auto &g = core::g();
@@ -106,28 +100,13 @@ DiscountTab::DiscountTab(frmOutPatient &screen, QWidget *page) : QObject(page), 
     m_cmdGo->setObjectName(QStringLiteral("cmdGo"));
     g->addWidget(m_cmdGo, 0, 2);
 
-    m_fmeRate = new QGroupBox(QStringLiteral(" Disc Rate "), page);
-    m_fmeRate->setObjectName(QStringLiteral("fmeRate"));
-    auto *rate = new QHBoxLayout(m_fmeRate);
-    m_txtRate = new QLineEdit(QStringLiteral("5"), m_fmeRate);
-    m_txtRate->setObjectName(QStringLiteral("txtRate"));
-    m_txtRate->setAlignment(Qt::AlignRight);
+    const core::DiscountRateFrame rateFrame = core::makeDiscountRateFrame(page);
+    m_fmeRate = rateFrame.frame;
+    m_txtRate = rateFrame.rate;
+    m_cmdRate = rateFrame.arrows;
+    m_rateUp = rateFrame.up;
+    m_rateDown = rateFrame.down;
     m_txtRate->installEventFilter(this);
-    rate->addWidget(m_txtRate);
-    m_cmdRate = new QWidget(m_fmeRate);
-    m_cmdRate->setObjectName(QStringLiteral("cmdRate"));
-    auto *arrows = new QVBoxLayout(m_cmdRate);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    m_rateUp = new QToolButton(m_cmdRate);
-    m_rateUp->setObjectName(QStringLiteral("cmdRateUp"));
-    m_rateUp->setArrowType(Qt::UpArrow);
-    m_rateDown = new QToolButton(m_cmdRate);
-    m_rateDown->setObjectName(QStringLiteral("cmdRateDown"));
-    m_rateDown->setArrowType(Qt::DownArrow);
-    arrows->addWidget(m_rateUp);
-    arrows->addWidget(m_rateDown);
-    rate->addWidget(m_cmdRate);
     g->addWidget(m_fmeRate, 0, 3);
 
     m_chkSeniorCitizen = new QCheckBox(QStringLiteral("Senior Citizen"), page);
@@ -215,15 +194,8 @@ bool DiscountTab::eventFilter(QObject *watched, QEvent *event)
 void DiscountTab::enterTab()
 {
     SelectedDiscountKind.clear();
-    db::Recordset kinds = connection().execute(db::Statement("Billing..sp_Billing_DiscType ?, ?").arg("3").arg(""));
-    if (kinds.eof())
-        return;
-    m_cmbDiscount->clear();
-    m_cmbDiscount->addItem(QString());
-    for (; !kinds.eof(); kinds.moveNext())
-        m_cmbDiscount->addItem(kinds.text(QStringLiteral("DiscountType")));
-    m_cmdCompute->setEnabled(false);
-    m_cmbDiscount->setCurrentIndex(0);
+    if (core::loadDiscountTypes(m_cmbDiscount, QStringLiteral("3")))
+        m_cmdCompute->setEnabled(false);
 }
 
 void DiscountTab::cmdGo_Click()
@@ -325,24 +297,14 @@ void DiscountTab::InitializeDiscountGrid()
 
 void DiscountTab::cmdRate_DownClick()
 {
-    const double rate = core::ToDouble(m_txtRate->text());
-    if (rate - 1 >= 0) {
-        m_txtRate->setText(core::plainNumber(rate - 1));
-        ApplyDiscountRate((rate - 1) / 100.0);
-    } else {
-        ui::msgBox(QStringLiteral("Discount rate cannot be lesser than Zero(0)."), ui::Icon::Critical, kMessage);
-    }
+    if (const auto rate = core::stepDiscountRate(m_txtRate, -1))
+        ApplyDiscountRate(*rate / 100.0);
 }
 
 void DiscountTab::cmdRate_UpClick()
 {
-    const double rate = core::ToDouble(m_txtRate->text());
-    if (rate + 1 <= 100) {
-        m_txtRate->setText(core::plainNumber(rate + 1));
-        ApplyDiscountRate((rate + 1) / 100.0);
-    } else {
-        ui::msgBox(QStringLiteral("Discount rate cannot be greater than 100 Percent."), ui::Icon::Critical, kMessage);
-    }
+    if (const auto rate = core::stepDiscountRate(m_txtRate, 1))
+        ApplyDiscountRate(*rate / 100.0);
 }
 
 bool DiscountTab::txtRate_Validate()
@@ -463,7 +425,7 @@ bool DiscountTab::saveComputation()
                               .arg("")
                               .arg(quantity)
                               .arg(lineAmount(amount))
-                              .arg(employeeCode())
+                              .arg(core::userEmployeeCode())
                               .arg("OPD")
                               .arg("C")
                               .arg("")
@@ -583,11 +545,10 @@ void DiscountTab::setInHand(bool inHand)
 
 void DiscountTab::chkSeniorCitizen_Click()
 {
-    const int value = m_chkSeniorCitizen->isChecked() ? 1 : 0;
-    connection().execute(
-        db::Statement("Update Patient_Data..tbOutPatient Set SeniorCitizen = ? Where IDNum = ?").num(value).arg(m_screen.IDNum()));
+    const bool senior = m_chkSeniorCitizen->isChecked();
+    core::SetSeniorCitizen(m_screen.IDNum(), false, senior);
     m_txtSeniorCitizenID->setText(core::GetSeniorCitizenID(m_screen.hospNum()));
-    if (value == 1)
+    if (senior)
         m_cmdCompute->setEnabled(true);
     if (!m_txtSeniorCitizenID->isEnabled()) {
         m_txtSeniorCitizenID->setEnabled(true);
@@ -595,13 +556,6 @@ void DiscountTab::chkSeniorCitizen_Click()
     }
 }
 
-void DiscountTab::txtSeniorCitizenID_Validate()
-{
-    if (m_txtSeniorCitizenID->text().trimmed().isEmpty())
-        return;
-    connection().execute(db::Statement("Update Patient_Data..tbMaster Set SeniorCitizenID = ? Where HospNum = ?")
-                             .arg(m_txtSeniorCitizenID->text())
-                             .arg(m_screen.hospNum()));
-}
+void DiscountTab::txtSeniorCitizenID_Validate() { core::SaveSeniorCitizenID(m_screen.hospNum(), m_txtSeniorCitizenID->text()); }
 
 } // namespace outpatient

@@ -75,8 +75,10 @@ void frmOutPatient::SSTab1_Click(int /*previousTab*/)
         m_confirmation->load();
         break;
     }
+    case 1:
+        loadHbpsTab();
+        break;
     default:
-        // The HBPS tab loads through its own part.
         break;
     }
 }

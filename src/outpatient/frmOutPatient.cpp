@@ -136,6 +136,7 @@ frmOutPatient::frmOutPatient(QWidget *parent) : QWidget(parent)
     m_statementSource = std::make_unique<OutPatientStatementSource>(*this);
     m_statements = new statements::StatementCommands(*m_statementSource, statements::engineReports(), this);
     m_statements->connect(this);
+    wireVisitDialogs();
     resize(1000, 680);
 }
 
@@ -396,26 +397,7 @@ void frmOutPatient::buildTabs()
         g->addWidget(pf, 4, 0, 1, 5);
     }
     // HBPS.
-    {
-        QGroupBox *frame = frameOn(pages[1], 1);
-        auto *g = new QGridLayout(frame);
-        const char *labels[] = {"lblBilledDate", "lblBilledTime", "lblBilledUpTo", "lblNoticeDate", "lblNoticeTime", "lblNoticeNurse",
-                                "lblOrderedDate", "lblOrderedTime", "lblOperationDate", "lblEDP"};
-        int r = 0;
-        for (const char *name : labels) {
-            auto *l = new QLabel(frame);
-            l->setObjectName(QString::fromLatin1(name));
-            g->addWidget(l, r / 5, r % 5);
-            ++r;
-        }
-        for (const char *name : {"txtDoctorFees", "txtDiag", "txtOperation", "txtRemarks"})
-            g->addWidget(addBox(frame, QString::fromLatin1(name)), 2 + r++ / 5, 0, 1, 5);
-        auto *buttons = new QHBoxLayout;
-        button(frame, "cmdPrint", "&Print", buttons);
-        button(frame, "cmdRevoke", "&Revoke", buttons);
-        button(frame, "cmdCancelHBPS", "&Cancel", buttons);
-        g->addLayout(buttons, 8, 0, 1, 5);
-    }
+    buildHbpsTab(frameOn(pages[1], 1));
     // Transaction Entry.
     {
         QGroupBox *frame = frameOn(pages[2], 2);
@@ -438,7 +420,6 @@ void frmOutPatient::buildTabs()
         button(frame, "cmdDiscount", "Compute &Discount", row);
         button(frame, "cmdPackage", "&Package Entry", row);
         button(frame, "cmdSpecialProcedure", "&Special Procedure", row);
-        button(frame, "cmdLOAInfo", "LOA Info", row);
         button(frame, "cmdDeleteDoctor", "Delete &Medical Transaction", row)->setEnabled(false);
         button(frame, "cmdUpdateBill", "&Save", row);
         button(frame, "cmdCancel", "&Cancel", row);
@@ -661,9 +642,8 @@ void frmOutPatient::LoadPHIC()
 {
     db::Recordset rs = connection().execute(
         db::Statement("Select isPHIC from Patient_Data..tbOutPatient where IDNum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
-    // Only the box: writing the flag back belongs to the box's own click.
+    // A change of the box writes the flag back, this one too.
     QCheckBox *phic = control<QCheckBox>(QStringLiteral("chkPHICOptional"));
-    QSignalBlocker quiet(phic);
     phic->setChecked(!rs.eof() && rs.value(QStringLiteral("isPHIC")).toInt() == 1);
 }
 

@@ -123,6 +123,29 @@ public:
     void ResetDiscountComputation();
     DiscountTab *discountTab() const { return m_discountTab; }
 
+    // The Transaction Entry buttons that hand the visit to other windows, the doctor-fee deletion,
+    // the loyalty points, the PHIC exclusion and the credit limit (VisitDialogs.cpp).
+    void cmdDiscount_Click();
+    void cmdPackage_Click();
+    // Shown as "Vat-Exempt": refuses while a saved VAT exemption stands.
+    void cmdRUVCompute_Click();
+    void cmdSpecialProcedure_Click();
+    void cmdLOAInfo_Click();
+    void cmdDeleteDoctor_Click();
+    // True when at least one doctor's fee lines were deleted; a paid doctor is skipped.
+    bool DeleteDoctorTransactions();
+    void RedeemLoyaltyPoints(const QString &loyaltyCode);
+    // Writes the box's value as the visit's isPHIC; runs on every change of the box.
+    void chkPHICOptional_Click();
+    // Enter in the credit-limit box, or leaving it: a number is written as the credit line.
+    void txtCreditLimit_Validate();
+
+    // The HBPS tab (HbpsTab.cpp): entering it loads the discharge notice and order.
+    void loadHbpsTab();
+    void cmdPrint_Click();
+    void cmdRevoke_Click();
+    void cmdCancelHBPS_Click();
+
     // The state the screen's other parts and its statement printing read.
     QString PatientFullName;
     QString PatientAddress;
@@ -171,6 +194,8 @@ private:
     void buildTabs();
     void buildMenus();
     QLineEdit *addBox(QWidget *parent, const QString &name);
+    void wireVisitDialogs();
+    void buildHbpsTab(QWidget *frame);
 
     void InitializeOutPatient();
     bool OpenOutPatient();

@@ -126,7 +126,7 @@ TEST(OutPatientOpening, RateClassAndConsolidationFollowTheStoredValues)
     }
 }
 
-TEST(OutPatientOpening, PhicBoxShowsTheStoredFlagAndWritesNothing)
+TEST(OutPatientOpening, PhicBoxShowsTheStoredFlagAndKeepsIt)
 {
     OutPatientFixture f;
     core::g().ClientName = QStringLiteral("RUF");
@@ -143,7 +143,7 @@ TEST(OutPatientOpening, PhicBoxShowsTheStoredFlagAndWritesNothing)
         auto *box = s->control<QCheckBox>(QStringLiteral("chkPHICOptional"));
         EXPECT_TRUE(shownOn(s, QStringLiteral("chkPHICOptional")));
         EXPECT_EQ(box->isChecked(), c.checked) << c.visit;
-        EXPECT_EQ(f.stored("isPHIC", QString::fromLatin1(c.visit)).toInt(), before) << "loading writes nothing back";
+        EXPECT_EQ(f.stored("isPHIC", QString::fromLatin1(c.visit)).toInt(), before) << "loading keeps the stored flag";
     }
     // A visit that is not on file: the box is cleared.
     frmOutPatient *s = f.openWith(QStringLiteral("999999B"), QStringLiteral("100201"));

@@ -1,5 +1,7 @@
 billing_add_test(test_outpatient
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/VisitDialogsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HbpsTabTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientOpeningTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientCloseTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientFeeGridTest.cpp

@@ -30,7 +30,6 @@ namespace computations {
 
 namespace {
 const QString kImportant = QStringLiteral("Important");
-const QString kMessage = QStringLiteral("Message");
 const QString kTotalCaption = QStringLiteral("Total Computed Discount");
 } // namespace
 
@@ -76,31 +75,16 @@ frmDiscountComputation::frmDiscountComputation(QWidget *parent) : QDialog(parent
     kindRow->addWidget(m_cmbDiscount);
     m_cmdGo = addButton(this, QStringLiteral("Go"), "cmdGo");
     kindRow->addWidget(m_cmdGo);
-    m_fmeRate = new QGroupBox(QStringLiteral(" Disc Rate "), this);
-    m_fmeRate->setObjectName(QStringLiteral("fmeRate"));
-    auto *rate = new QHBoxLayout(m_fmeRate);
-    m_txtRate = new QLineEdit(QStringLiteral("5"), m_fmeRate);
-    m_txtRate->setObjectName(QStringLiteral("txtRate"));
-    m_txtRate->setAlignment(Qt::AlignRight);
+    const core::DiscountRateFrame rateFrame = core::makeDiscountRateFrame(this);
+    m_fmeRate = rateFrame.frame;
+    m_txtRate = rateFrame.rate;
+    m_cmdRate = rateFrame.arrows;
+    m_rateUp = rateFrame.up;
+    m_rateDown = rateFrame.down;
     m_txtRate->setReadOnly(true);
     m_txtRate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_txtRate));
     m_txtRate->installEventFilter(this);
     ui::KeyPreview::keepEnter(m_txtRate);
-    rate->addWidget(m_txtRate);
-    m_cmdRate = new QWidget(m_fmeRate);
-    m_cmdRate->setObjectName(QStringLiteral("cmdRate"));
-    auto *arrows = new QVBoxLayout(m_cmdRate);
-    arrows->setContentsMargins(0, 0, 0, 0);
-    arrows->setSpacing(0);
-    m_rateUp = new QToolButton(m_cmdRate);
-    m_rateUp->setObjectName(QStringLiteral("cmdRateUp"));
-    m_rateUp->setArrowType(Qt::UpArrow);
-    m_rateDown = new QToolButton(m_cmdRate);
-    m_rateDown->setObjectName(QStringLiteral("cmdRateDown"));
-    m_rateDown->setArrowType(Qt::DownArrow);
-    arrows->addWidget(m_rateUp);
-    arrows->addWidget(m_rateDown);
-    rate->addWidget(m_cmdRate);
     kindRow->addWidget(m_fmeRate);
     kindRow->addStretch(1);
     layout->addLayout(kindRow);
@@ -308,15 +292,9 @@ void frmDiscountComputation::Form_Load()
         if (age >= 0 && age < 60)
             list = QStringLiteral("4");
     }
-    db::Recordset kinds = connection().execute(db::Statement("Billing..sp_Billing_DiscType ?, ?").arg(list).arg(""));
-    if (!kinds.eof()) {
-        m_cmbDiscount->clear();
-        m_cmbDiscount->addItem(QString());
-        for (; !kinds.eof(); kinds.moveNext())
-            m_cmbDiscount->addItem(kinds.text(QStringLiteral("DiscountType")));
+    if (core::loadDiscountTypes(m_cmbDiscount, list)) {
         m_cmdCompute->setEnabled(false);
         m_cmdReprint->setEnabled(false);
-        m_cmbDiscount->setCurrentIndex(0);
     }
     const bool perItem = g.ClientName == QLatin1String("KEPO") || g.isHMOItemized;
     if (perItem) {
@@ -401,13 +379,11 @@ void frmDiscountComputation::cmdGo_Click()
 
 void frmDiscountComputation::chkSeniorCitizen_Click()
 {
-    const int value = m_chkSeniorCitizen->isChecked() ? 1 : 0;
+    const bool senior = m_chkSeniorCitizen->isChecked();
     // A visit keeps its flag on the visit, an admission on its second admission row.
-    const char *update = isInPatient() ? "Update Patient_Data..tbPatient2 Set SeniorCitizen = ? Where IDNum = ?"
-                                       : "Update Patient_Data..tbOutPatient Set SeniorCitizen = ? Where IDNum = ?";
-    connection().execute(db::Statement(update).num(value).arg(m_idNum));
+    core::SetSeniorCitizen(m_idNum, isInPatient(), senior);
     m_txtSeniorCitizenID->setText(core::GetSeniorCitizenID(m_hospNum));
-    if (value == 1)
+    if (senior)
         m_cmdCompute->setEnabled(true);
     if (!m_txtSeniorCitizenID->isEnabled()) {
         m_txtSeniorCitizenID->setEnabled(true);
@@ -415,37 +391,20 @@ void frmDiscountComputation::chkSeniorCitizen_Click()
     }
 }
 
-void frmDiscountComputation::txtSeniorCitizenID_Validate()
-{
-    if (m_txtSeniorCitizenID->text().trimmed().isEmpty())
-        return;
-    connection().execute(db::Statement("Update Patient_Data..tbMaster Set SeniorCitizenID = ? Where HospNum = ?")
-                             .arg(m_txtSeniorCitizenID->text())
-                             .arg(m_hospNum));
-}
+void frmDiscountComputation::txtSeniorCitizenID_Validate() { core::SaveSeniorCitizenID(m_hospNum, m_txtSeniorCitizenID->text()); }
 
 // ---- the rate ----------------------------------------------------------------------------------
 
 void frmDiscountComputation::cmdRate_DownClick()
 {
-    const double r = core::ToDouble(m_txtRate->text());
-    if (r - 1 < 0) {
-        ui::msgBox(QStringLiteral("Discount rate cannot be lesser than Zero(0)."), ui::Icon::Critical, kMessage);
-        return;
-    }
-    m_txtRate->setText(core::plainNumber(r - 1));
-    RecomputeDiscountTotals(core::ToDouble(m_txtRate->text()) / 100.0);
+    if (core::stepDiscountRate(m_txtRate, -1))
+        RecomputeDiscountTotals(core::ToDouble(m_txtRate->text()) / 100.0);
 }
 
 void frmDiscountComputation::cmdRate_UpClick()
 {
-    const double r = core::ToDouble(m_txtRate->text());
-    if (r + 1 > 100) {
-        ui::msgBox(QStringLiteral("Discount rate cannot be greater than 100 Percent."), ui::Icon::Critical, kMessage);
-        return;
-    }
-    m_txtRate->setText(core::plainNumber(r + 1));
-    RecomputeDiscountTotals(core::ToDouble(m_txtRate->text()) / 100.0);
+    if (core::stepDiscountRate(m_txtRate, 1))
+        RecomputeDiscountTotals(core::ToDouble(m_txtRate->text()) / 100.0);
 }
 
 bool frmDiscountComputation::txtRate_Validate()

@@ -1,0 +1,223 @@
+// The out-patient screen's buttons that hand the visit to the windows of other areas, the
+// doctor-fee deletion and the loyalty points of the Transaction Entry tab, and the visit's PHIC
+// exclusion and credit limit on the Statement of Account tab.
+#include "frmOutPatient.h"
+
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "grid/FlexGrid.h"
+#include "inpatient/StayRoutines.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/KeyPreview.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+namespace outpatient {
+
+namespace {
+
+db::Connection &connection() { return core::userConnection(); }
+
+// Runs its action each time the watched control loses the focus.
+class FocusLeave : public QObject {
+public:
+    FocusLeave(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+void frmOutPatient::wireVisitDialogs()
+{
+    // The LOA details stand in the header, outside the tabs.
+    auto *header = findChild<QGroupBox *>(QStringLiteral("fraHeader"));
+    auto *loa = new QPushButton(QStringLiteral("Additional LOA Information"), header);
+    loa->setObjectName(QStringLiteral("cmdLOAInfo"));
+    qobject_cast<QGridLayout *>(header->layout())->addWidget(loa, 2, 8, 1, 2);
+
+    auto clicked = [this](const char *name, void (frmOutPatient::*handler)()) {
+        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
+                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
+    };
+    clicked("cmdDiscount", &frmOutPatient::cmdDiscount_Click);
+    clicked("cmdPackage", &frmOutPatient::cmdPackage_Click);
+    clicked("cmdRUVCompute", &frmOutPatient::cmdRUVCompute_Click);
+    clicked("cmdSpecialProcedure", &frmOutPatient::cmdSpecialProcedure_Click);
+    clicked("cmdLOAInfo", &frmOutPatient::cmdLOAInfo_Click);
+    clicked("cmdDeleteDoctor", &frmOutPatient::cmdDeleteDoctor_Click);
+    connect(control<QPushButton>(QStringLiteral("cmdRedeem")), &QPushButton::clicked, this,
+            [this] { ui::guard([this] { RedeemLoyaltyPoints(QStringLiteral("VR")); }); });
+    connect(control<QPushButton>(QStringLiteral("cmdRedeemDL")), &QPushButton::clicked, this,
+            [this] { ui::guard([this] { RedeemLoyaltyPoints(QStringLiteral("DL")); }); });
+
+    // Every change of the box, the one made while the visit loads included.
+    connect(control<QCheckBox>(QStringLiteral("chkPHICOptional")), &QCheckBox::stateChanged, this,
+            [this] { ui::guard([this] { chkPHICOptional_Click(); }); });
+
+    QLineEdit *credit = box(QStringLiteral("txtCreditLimit"));
+    credit->setReadOnly(false);
+    ui::KeyPreview::keepEnter(credit);
+    connect(credit, &QLineEdit::returnPressed, this, [this] { ui::guard([this] { txtCreditLimit_Validate(); }); });
+    credit->installEventFilter(new FocusLeave(credit, [this] { ui::guard([this] { txtCreditLimit_Validate(); }); }));
+}
+
+// ---- windows of other areas ---------------------------------------------------------------------
+
+namespace {
+
+QString patientName(const frmOutPatient &s)
+{
+    return s.box(QStringLiteral("txtPatientName(0)"))->text() + QStringLiteral(", ") + s.box(QStringLiteral("txtPatientName(1)"))->text()
+           + QStringLiteral(" ") + s.box(QStringLiteral("txtPatientName(2)"))->text();
+}
+
+// The visit's bare account number, never the box's display text.
+QString accountNumber(const frmOutPatient &s) { return s.box(QStringLiteral("txtAccount"))->property("Tag").toString(); }
+
+} // namespace
+
+void frmOutPatient::cmdDiscount_Click()
+{
+    core::openDialog(QStringLiteral("frmDiscountComputation"),
+                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
+                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
+                      {QStringLiteral("RoomNo"), box(QStringLiteral("txtRoom"))->text()},
+                      {QStringLiteral("Account"), accountNumber(*this)},
+                      {QStringLiteral("LastName"), box(QStringLiteral("txtPatientName(0)"))->text()},
+                      {QStringLiteral("FirstName"), box(QStringLiteral("txtPatientName(1)"))->text()},
+                      {QStringLiteral("MiddleName"), box(QStringLiteral("txtPatientName(2)"))->text()}},
+                     core::OpenMode::Modal);
+}
+
+void frmOutPatient::cmdPackage_Click()
+{
+    db::Recordset rs = connection().execute(db::Statement("Select Sex from Patient_Data..tbmaster Where HospNum = ?").arg(m_hospNum));
+    const QString sex = rs.eof() ? QString() : rs.text(QStringLiteral("Sex"));
+    core::openDialog(QStringLiteral("frmPackageEntry"),
+                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
+                      {QStringLiteral("Gender"), sex},
+                      {QStringLiteral("Room"), box(QStringLiteral("txtRoom"))->text()},
+                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
+                      {QStringLiteral("AccountNum"), accountNumber(*this)}},
+                     core::OpenMode::Modeless);
+}
+
+void frmOutPatient::cmdRUVCompute_Click()
+{
+    if (inpatient::CheckIfVatExemptChargesExists(box(QStringLiteral("txtIDNum"))->text())) {
+        ui::msgBox(QStringLiteral("Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a new one. "
+                                  "To reverse, please go to the ADJUST BILL option."),
+                   ui::Icon::Information, QStringLiteral("MESSAGE"));
+        return;
+    }
+    core::openDialog(QStringLiteral("frmVatExempt"),
+                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()}, {QStringLiteral("PatientName"), patientName(*this)}},
+                     core::OpenMode::Modal);
+}
+
+void frmOutPatient::cmdSpecialProcedure_Click()
+{
+    core::openDialog(QStringLiteral("frmSpecialProcedures"), {{QStringLiteral("AdmissionNumber"), m_idNum}}, core::OpenMode::Modeless);
+}
+
+void frmOutPatient::cmdLOAInfo_Click()
+{
+    core::openDialog(QStringLiteral("frmLOAInfo"),
+                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
+                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
+                      {QStringLiteral("PatientName"), patientName(*this)},
+                      {QStringLiteral("AccountName"), AccountCompany},
+                      {QStringLiteral("AccountNum"), accountNumber(*this)}},
+                     core::OpenMode::Modal);
+}
+
+// ---- doctor-fee deletion and loyalty points -----------------------------------------------------------
+
+void frmOutPatient::cmdDeleteDoctor_Click()
+{
+    const auto &g = core::g();
+    if (ui::msgBox(QStringLiteral("This action cannot be undone. Are you sure?"), ui::Buttons::YesNo, ui::Icon::Critical,
+                   QStringLiteral("Warning!"), 1)
+        != ui::Answer::Yes)
+        return;
+    auto *button = control<QPushButton>(QStringLiteral("cmdDeleteDoctor"));
+    if (!DeleteDoctorTransactions()) {
+        ui::msgBox(QStringLiteral("No Record was deleted."));
+        button->setEnabled(false);
+        return;
+    }
+    ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
+    // The mode buttons follow the user's rights, as after Cancel.
+    optionButton(0)->setEnabled(g.CanUpdateBill);
+    optionButton(1)->setEnabled(g.CanAdjustBill);
+    button->setEnabled(false);
+    EntryMode.clear();
+    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
+    ShowTab(0);
+}
+
+bool frmOutPatient::DeleteDoctorTransactions()
+{
+    return inpatient::DeleteDoctorTransactions(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), m_idNum,
+                                               inpatient::PaidDoctor::SkipDoctor);
+}
+
+void frmOutPatient::RedeemLoyaltyPoints(const QString &loyaltyCode)
+{
+    inpatient::LoyaltyStay stay;
+    stay.patientType = QStringLiteral("O");
+    stay.idNum = box(QStringLiteral("txtIDNum"))->text();
+    stay.hospNum = box(QStringLiteral("txtHospNum"))->text();
+    stay.room = box(QStringLiteral("txtRoom"))->text();
+    stay.adjust = EntryMode == QLatin1String("ADJUST BILL");
+    stay.showServices = true;
+    inpatient::RedeemLoyaltyPoints(loyaltyCode, stay);
+}
+
+// ---- PHIC exclusion and credit limit ------------------------------------------------------------------
+
+void frmOutPatient::chkPHICOptional_Click()
+{
+    const bool checked = control<QCheckBox>(QStringLiteral("chkPHICOptional"))->isChecked();
+    connection().execute(db::Statement("Update Patient_Data..tbOutPatient set isPHIC = ? where IDNum = ?")
+                             .arg(checked ? QStringLiteral("1") : QStringLiteral("0"))
+                             .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+}
+
+void frmOutPatient::txtCreditLimit_Validate()
+{
+    QLineEdit *credit = box(QStringLiteral("txtCreditLimit"));
+    const std::optional<QString> number = core::numericText(credit->text());
+    const std::optional<db::Money> amount = number ? db::Money::parse(*number) : std::nullopt;
+    if (!amount) {
+        credit->setText(QStringLiteral("0.00"));
+        return;
+    }
+    // The box keeps the text as typed; the amount goes in as a number of two decimals.
+    connection().execute(db::Statement("Update Patient_Data..tbOutPatient Set CreditLine = ? WHERE IDNum = ?")
+                             .num(amount->rounded(2, db::Rounding::HalfAwayFromZero))
+                             .arg(m_idNum));
+}
+
+} // namespace outpatient
