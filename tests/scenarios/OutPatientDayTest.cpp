@@ -6,7 +6,6 @@
 #include "accounts/Consolidation.h"
 #include "computations/discount/frmDiscountComputation.h"
 #include "core/BillingScreens.h"
-#include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "finder/frmLookUp.h"
@@ -127,20 +126,6 @@ struct VisitDay {
         s->grdRevenueEntry_EnterCell();
     }
     QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
-    // The discount window with the visit's figures, as the screen hands them.
-    void openDiscount()
-    {
-        core::openDialog(QStringLiteral("frmDiscountComputation"),
-                         {{QStringLiteral("IDNum"), s->box(QStringLiteral("txtIDNum"))->text()},
-                          {QStringLiteral("HospNum"), s->box(QStringLiteral("txtHospNum"))->text()},
-                          {QStringLiteral("RoomNo"), s->box(QStringLiteral("txtRoom"))->text()},
-                          {QStringLiteral("Account"), s->box(QStringLiteral("txtAccount"))->text()},
-                          {QStringLiteral("LastName"), s->box(QStringLiteral("txtPatientName(0)"))->text()},
-                          {QStringLiteral("FirstName"), s->box(QStringLiteral("txtPatientName(1)"))->text()},
-                          {QStringLiteral("MiddleName"), s->box(QStringLiteral("txtPatientName(2)"))->text()},
-                          {QStringLiteral("PerItemVisible"), false}},
-                         core::OpenMode::Modal);
-    }
 
     // The next report viewer: its report printed to PDF and the file's text kept.
     void printNextViewer(QString &text, QString *caption = nullptr)
@@ -297,7 +282,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
             compute(w);
             return int(QDialog::Rejected);
         });
-        day.openDiscount();
+        QTest::mouseClick(open, Qt::LeftButton);
         ASSERT_TRUE(opened) << "Compute Discount opens the discount window";
         EXPECT_EQ(day.ledgerLines(), lines);
         EXPECT_EQ(day.balance(), before);
@@ -310,7 +295,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
             QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")), Qt::LeftButton);
             return int(QDialog::Accepted);
         });
-        day.openDiscount();
+        QTest::mouseClick(day.button("cmdDiscount"), Qt::LeftButton);
         EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
         EXPECT_GT(discount, Money());
         const QString ref = computations::frmDiscountComputation::values().DiscountRefNum;
@@ -430,7 +415,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
     }
 
     // 6. What the clerk sees of it: the admission's screen names the visit, the visit's screen the
-    //    admission, and a consolidated visit's bill is not recalled.
+    //    admission, and the visit's statement still owes what its ledger does.
     {
         SCOPED_TRACE("after consolidation");
         finder::frmLookUp *finder = day.main->lookUp();
