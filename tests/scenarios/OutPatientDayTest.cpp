@@ -242,7 +242,9 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         ASSERT_EQ(prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
         EXPECT_EQ(day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip"), firstSlip + 1) << "one number for the slip";
         slip = day.query(QStringLiteral("select RefNum from Billing..tbBillDailyBill where IDNum = ? and ItemID = 'LB003'")).value(0).toString();
-        EXPECT_FALSE(slip.isEmpty());
+        EXPECT_EQ(slip, QStringLiteral("C%1BI").arg(firstSlip + 1));
+        EXPECT_EQ(day.db().execute(db::Statement("select count(distinct IDNum) from Billing..tbBillDailyBill where RefNum = ?").arg(slip)).value(0).toInt(), 1)
+            << "the slip number belongs to this visit alone";
         QStringList lines;
         for (db::Recordset rs = day.db().execute(db::Statement("select PatientType, RevenueID, ItemID, Quantity, DrCr from Billing..tbBillDailyBill"
                                                                " where IDNum = ? and RefNum = ? order by TransID")
