@@ -321,7 +321,7 @@ bool frmConsolidation::ConsolidateBills(const QString &admissionNumber, const QS
     try {
         companions::clsBilling &billing = *core::g().BillingClass;
         const db::Money amount = billing.HospitalBill(opdNumber) + billing.MedicalFee(opdNumber);
-        const QString employee = core::g().CurrentUser ? core::g().CurrentUser->employeecode() : core::g().EmployeeCode;
+        const QString employee = core::userEmployeeCode();
         connection().execute(ConsolidateStatement(admissionNumber, opdNumber, m_hospNum, amount, employee));
         return true;
     } catch (const db::DbError &) {

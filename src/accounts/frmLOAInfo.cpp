@@ -206,9 +206,8 @@ bool frmLOAInfo::SaveData()
 {
     ui::Hourglass wait;
     m_saveError.clear();
-    const core::Globals &g = core::g();
     try {
-        core::userConnection().execute(SaveStatement(g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode));
+        core::userConnection().execute(SaveStatement(core::userEmployeeCode()));
     } catch (const db::DbError &e) {
         m_saveError = e.description();
         return false;

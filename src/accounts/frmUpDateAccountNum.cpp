@@ -323,7 +323,7 @@ bool frmUpDateAccountNum::SaveAccountNumber()
     try {
         core::inTransaction(c, [&] {
             c.execute(UpdateAccountStatement(m_admissionNumber, txtAccount[0]->text(),
-                                             core::g().CurrentUser ? core::g().CurrentUser->employeecode() : core::g().EmployeeCode));
+                                             core::userEmployeeCode()));
         });
     } catch (const db::DbError &) {
         return false;

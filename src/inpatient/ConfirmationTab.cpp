@@ -123,9 +123,8 @@ void ConfirmationList::load()
 
 void ConfirmationList::itemCheck(QTreeWidgetItem *item)
 {
-    const auto &g = core::g();
     const bool ticked = item->checkState(0) == Qt::Checked;
-    const QString employee = g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
+    const QString employee = core::userEmployeeCode();
     try {
         ui::Hourglass busy;
         connection().execute(db::Statement("Billing..sp_Billing_ConfirmCharges ?,  ?,  ?,  ?, ?")

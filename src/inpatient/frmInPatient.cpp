@@ -1562,7 +1562,7 @@ void frmInPatient::ToggleCloseRecallBill()
     const QString notification = QStringLiteral("Notification");
     // The billing date written and compared is the server's, read now.
     core::RefreshServerDate();
-    const QString employee = g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
+    const QString employee = core::userEmployeeCode();
 
     if (!billingDate->text().trimmed().isEmpty()) {
         if (!billing->RecallBill(m_admissionNumber, dcrDate->text(), billingDate->text(), g.ServerDate, employee))
@@ -1645,10 +1645,9 @@ bool frmInPatient::CloseBill(const QString &admissionNumber, const QString &dcrD
 bool frmInPatient::Discharge_InPatient(const QString &admissionNumber, const QString &, const QString &, const QString &, bool)
 {
     try {
-        const auto &g = core::g();
         connection().execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?")
                                  .arg(admissionNumber)
-                                 .arg(g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode));
+                                 .arg(core::userEmployeeCode()));
         return true;
     } catch (const std::exception &) {
         return false;
@@ -1677,7 +1676,7 @@ void frmInPatient::SendSMS()
         connection().execute(db::Statement("Patient_data..sp_Adm_SentSMS_toPatient ?,?,?,?")
                                  .arg(g.CurrentUser ? g.CurrentUser->employeename() : QString())
                                  .arg(cellNum)
-                                 .arg(g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode)
+                                 .arg(core::userEmployeeCode())
                                  .arg(PatientFullName));
         connection().execute(db::Statement("Update Patient_Data..tbPatient set IsSendSMS = 1 where IDNum = ?").arg(idNum));
     });

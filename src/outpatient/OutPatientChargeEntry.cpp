@@ -25,12 +25,6 @@ namespace {
 
 db::Connection &connection() { return core::userConnection(); }
 
-QString employeeCode()
-{
-    const auto &g = core::g();
-    return g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
-}
-
 } // namespace
 
 void frmOutPatient::buildChargeEntry()
@@ -107,7 +101,7 @@ bool frmOutPatient::SaveCharges(const QString &mode)
     slip.idNum = m_idNum;
     slip.hospNum = m_hospNum;
     slip.room = box(QStringLiteral("txtRoom"))->text();
-    slip.employeeCode = employeeCode();
+    slip.employeeCode = core::userEmployeeCode();
     slip.vatCodes = {QStringLiteral("MD")};
     ui::Hourglass busy;
     // The whole slip or nothing: a failure leaves the grid as it was for another try.

@@ -151,13 +151,12 @@ void frmOutPatient::grdPF_KeyPress(int &keyAscii)
 
 bool frmOutPatient::SaveDoctorCharge(const QString &doctorCode, const QString &amount)
 {
-    const auto &g = core::g();
     inpatient::ChargeSlip slip;
     slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
     slip.idNum = m_idNum;
     slip.hospNum = m_hospNum;
     slip.room = QStringLiteral("OPD");
-    slip.employeeCode = g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
+    slip.employeeCode = core::userEmployeeCode();
     inpatient::postDoctorFeeLine(connection(), slip, doctorCode, amount);
     ui::restoreDefaultPointer();
     return true;

@@ -480,7 +480,7 @@ void frmOutPatient::InitializeOutPatient()
         // Switching a tab off must not select another one: the screen stays where it is.
         const int current = m_tabs->currentIndex();
         QSignalBlocker quiet(m_tabs);
-        core::ApplyOutPatientRights(this, g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode, QStringLiteral("2"));
+        core::ApplyOutPatientRights(this, core::userEmployeeCode(), QStringLiteral("2"));
         m_tabs->setCurrentIndex(current);
     }
     m_statusPanel->setText(QStringLiteral("Press F1 FUNCTION Key to VIEW Patient Master File Information."));
@@ -698,7 +698,7 @@ void frmOutPatient::ToggleCloseRecallBill()
     const QString notification = QStringLiteral("Notification");
     // The billing date shown and the recall's date are the server's, read now.
     core::RefreshServerDate();
-    const QString employee = g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode;
+    const QString employee = core::userEmployeeCode();
 
     if (!billingDate->text().trimmed().isEmpty()) {
         if (!core::IsNumeric(m_idNum)) {

@@ -282,7 +282,7 @@ QAction *frmMain::toolbarButton(const QString &key) const
 void frmMain::MDIForm_Load()
 {
     auto &g = core::g();
-    core::ApplyMainMenuRights(this, g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode, QStringLiteral("2"));
+    core::ApplyMainMenuRights(this, core::userEmployeeCode(), QStringLiteral("2"));
     checkPrinterMenu();
     applyClientRules();
     if (g.isHMOTabular) {
@@ -403,8 +403,7 @@ bool frmMain::GetSelectedData()
 void frmMain::FormActivate()
 {
     // Back to what the user's rights allow, not simply on.
-    auto &g = core::g();
-    core::ApplyVerificationAndReportsRights(this, g.CurrentUser ? g.CurrentUser->employeecode() : g.EmployeeCode, QStringLiteral("2"));
+    core::ApplyVerificationAndReportsRights(this, core::userEmployeeCode(), QStringLiteral("2"));
 }
 
 void frmMain::FormDeActivate()
