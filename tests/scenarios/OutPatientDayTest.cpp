@@ -52,7 +52,6 @@ const QString kAdmission = QStringLiteral("260304");   // her open admission
 const QString kHospNum = QStringLiteral("100222");
 
 Money amountOf(QString text) { return Money::parse(text.remove(QLatin1Char(',')).trimmed()).value_or(Money::fromInt(-1)); }
-QString shown(Money m) { return m.toString(2, true); }
 Money rounded(Money m) { return Money::parse(m.toString(2)).value(); }
 
 // The demo hospital on the supervisor's login, the main window as start-up leaves it.
