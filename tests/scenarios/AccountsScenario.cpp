@@ -2,6 +2,7 @@
 // in-patient's bill from the main window, a promissory note and refund vouchers from the in-patient
 // screen, each checked on the ledger, the number series and the printed statement.
 
+#include "ScenarioSupport.h"
 #include "accounts/Allocation.h"
 #include "accounts/frmAllocationPayment.h"
 #include "accounts/frmPromisory.h"
@@ -59,40 +60,8 @@ Money amountOf(QString text) { return Money::parse(text.remove(QLatin1Char(','))
 Money rounded(Money m) { return Money::parse(m.toString(2)).value(); }
 
 // The demo hospital on the supervisor's login with the main window as start-up leaves it.
-struct AccountsDay {
-    testing_support::DemoSession session{QStringLiteral("admin")};
-    testing_support::ScriptedPrompter prompter;
-    companions::clsPatientSearch search;
-    companions::clsBilling billing;
-    QTemporaryDir tmp;
-    std::unique_ptr<shell::frmMain> main;
-    int printed = 0;
+struct AccountsDay : scenarios::DemoDay {
 
-    AccountsDay()
-    {
-        auto &g = core::g();
-        search.InitConnection(g.DbConnectionString, QString());
-        g.PatientSearch = &search;
-        g.Admission = &search.Admission();
-        billing.InitConnection(g.DbConnectionString);
-        g.BillingClass = &billing;
-        g.ReportsPath = QStringLiteral(REPORTS_FOLDER);
-        core::OpenLoginLog(db(), g.EmployeeCode, QStringLiteral("LogIn (BILLING):"), QStringLiteral("03/16/2026 08:00 AM"));
-        shell::registerAreaWindows();
-        main = std::make_unique<shell::frmMain>();
-        main->MDIForm_Load();
-        main->show();
-    }
-    ~AccountsDay()
-    {
-        if (core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient))
-            open->unload();
-        core::forgetBillingScreen(core::ScreenKind::InPatient);
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    db::Connection &db() { return session.connection(); }
     Money sum(const QString &sql, const QString &key)
     {
         return Money::fromVariant(db().execute(db::Statement(sql).arg(key)).value(0));
@@ -120,18 +89,7 @@ struct AccountsDay {
     QString printStatement(inpatient::frmInPatient &screen)
     {
         QString text;
-        prompter.onDialog([&](QDialog &) {
-            if (!core::g().CurrentReport)
-                return int(QDialog::Rejected);
-            const QString pdf = tmp.filePath(QStringLiteral("statement%1.pdf").arg(++printed));
-            reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
-            reportengine::exportPdf(layout, pdf);
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            p.waitForFinished(60000);
-            text = QString::fromUtf8(p.readAllStandardOutput());
-            return int(QDialog::Accepted);
-        });
+        printNextViewer(text);
         screen.statementButton(4)->click();
         return text;
     }

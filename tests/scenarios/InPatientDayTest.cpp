@@ -2,6 +2,7 @@
 // finder, the in-patient screen and the windows it and the main window open. After every step the
 // test checks what landed in the databases and what the printed statement says.
 
+#include "ScenarioSupport.h"
 #include "accounts/frmTransferAccount.h"
 #include "breakdowns/ShareBreakdown.h"
 #include "computations/benefit/frmMedComputation.h"
@@ -61,42 +62,10 @@ QString shown(Money m) { return m.toString(2, true); }
 
 // The demo hospital on the supervisor's login (the one demo user with every right the day needs),
 // the main window as start-up leaves it, with every area's windows registered.
-struct BillingDay {
-    testing_support::DemoSession session{QStringLiteral("admin")};
-    testing_support::ScriptedPrompter prompter;
-    companions::clsPatientSearch search;
-    companions::clsBilling billing;
-    QTemporaryDir tmp;
-    std::unique_ptr<shell::frmMain> main;
-
+struct BillingDay : scenarios::DemoDay {
     // The in-patient screen's transaction entry.
     frmInPatient *s = nullptr;
 
-    BillingDay()
-    {
-        auto &g = core::g();
-        search.InitConnection(g.DbConnectionString, QString());
-        g.PatientSearch = &search;
-        g.Admission = &search.Admission();
-        billing.InitConnection(g.DbConnectionString);
-        g.BillingClass = &billing;
-        g.ReportsPath = QStringLiteral(REPORTS_FOLDER);
-        core::OpenLoginLog(db(), g.EmployeeCode, QStringLiteral("Login;"), QStringLiteral("03/16/2026 08:00 AM"));
-        shell::registerAreaWindows();
-        main = std::make_unique<shell::frmMain>();
-        main->MDIForm_Load();
-        main->show();
-    }
-    ~BillingDay()
-    {
-        if (core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient))
-            open->unload();
-        core::forgetBillingScreen(core::ScreenKind::InPatient);
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    db::Connection &db() { return session.connection(); }
     db::Recordset query(const QString &sql) { return db().execute(db::Statement(sql).arg(kAdmission)); }
     Money sum(const QString &sql) { return Money::fromVariant(query(sql).value(0)); }
 
@@ -119,7 +88,6 @@ struct BillingDay {
             total += rs.money(QString::fromLatin1(name));
         return total;
     }
-    qint64 counter(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql))).value(0).toLongLong(); }
 
     // ---- the charge grid, typed as the clerk types ----------------------------------------------
     QLineEdit *entry() { return s->box(QStringLiteral("txtRevenueEntry")); }
@@ -145,24 +113,6 @@ struct BillingDay {
     QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
 
     // ---- printing ------------------------------------------------------------------------------
-    // The next report viewer: its report is printed to a PDF file and the file's text kept.
-    void printNextViewer(QString &text, QString *caption = nullptr)
-    {
-        prompter.onDialog([this, &text, caption](QDialog &viewer) {
-            if (caption)
-                *caption = viewer.windowTitle();
-            if (!core::g().CurrentReport)
-                return int(QDialog::Rejected);
-            const QString pdf = tmp.filePath(QStringLiteral("printed%1.pdf").arg(++m_printed));
-            reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
-            reportengine::exportPdf(layout, pdf);
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            p.waitForFinished(60000);
-            text = QString::fromUtf8(p.readAllStandardOutput());
-            return int(QDialog::Accepted);
-        });
-    }
     // The summarized statement of account of the open screen ("Summary"), printed to PDF.
     QString printStatement()
     {
@@ -172,8 +122,6 @@ struct BillingDay {
         EXPECT_EQ(caption, QStringLiteral("Summarized Statement Of Accounts"));
         return text;
     }
-
-    int m_printed = 0;
 };
 
 // The amounts of the statement's line that begins with the caption: gross, discount, PhilHealth,

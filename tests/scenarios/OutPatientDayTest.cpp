@@ -3,6 +3,7 @@
 // of the visit into the same patient's admission as the main window opens it. After every step the
 // test checks what landed in the databases and what the printed statement says.
 
+#include "ScenarioSupport.h"
 #include "accounts/Consolidation.h"
 #include "computations/discount/frmDiscountComputation.h"
 #include "core/BillingScreens.h"
@@ -55,45 +56,11 @@ Money amountOf(QString text) { return Money::parse(text.remove(QLatin1Char(','))
 Money rounded(Money m) { return Money::parse(m.toString(2)).value(); }
 
 // The demo hospital on the supervisor's login, the main window as start-up leaves it.
-struct VisitDay {
-    testing_support::DemoSession session{QStringLiteral("admin")};
-    testing_support::ScriptedPrompter prompter;
-    companions::clsPatientSearch search;
-    companions::clsBilling billing;
-    QTemporaryDir tmp;
-    std::unique_ptr<shell::frmMain> main;
+struct VisitDay : scenarios::DemoDay {
     frmOutPatient *s = nullptr;
 
-    VisitDay()
-    {
-        auto &g = core::g();
-        search.InitConnection(g.DbConnectionString, QString());
-        g.PatientSearch = &search;
-        g.Admission = &search.Admission();
-        billing.InitConnection(g.DbConnectionString);
-        g.BillingClass = &billing;
-        g.ReportsPath = QStringLiteral(REPORTS_FOLDER);
-        core::OpenLoginLog(db(), g.EmployeeCode, QStringLiteral("Login;"), QStringLiteral("03/16/2026 08:00 AM"));
-        shell::registerAreaWindows();
-        main = std::make_unique<shell::frmMain>();
-        main->MDIForm_Load();
-        main->show();
-    }
-    ~VisitDay()
-    {
-        for (auto kind : {core::ScreenKind::OutPatient, core::ScreenKind::InPatient}) {
-            if (core::BillingScreen *open = core::openBillingScreen(kind))
-                open->unload();
-            core::forgetBillingScreen(kind);
-        }
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    db::Connection &db() { return session.connection(); }
     db::Recordset query(const QString &sql, const QString &id = kVisit) { return db().execute(db::Statement(sql).arg(id)); }
     Money sum(const QString &sql, const QString &id = kVisit) { return Money::fromVariant(query(sql, id).value(0)); }
-    qint64 counter(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql))).value(0).toLongLong(); }
 
     Money balance(const QString &id = kVisit) { return sum(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = ?"), id); }
     int ledgerLines() { return query(QStringLiteral("select count(*) from Billing..tbBillDailyBill where IDNum = ?")).value(0).toInt(); }
@@ -126,24 +93,6 @@ struct VisitDay {
     }
     QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
 
-    // The next report viewer: its report printed to PDF and the file's text kept.
-    void printNextViewer(QString &text, QString *caption = nullptr)
-    {
-        prompter.onDialog([this, &text, caption](QDialog &viewer) {
-            if (caption)
-                *caption = viewer.windowTitle();
-            if (!core::g().CurrentReport)
-                return int(QDialog::Rejected);
-            const QString pdf = tmp.filePath(QStringLiteral("printed%1.pdf").arg(++m_printed));
-            reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
-            reportengine::exportPdf(layout, pdf);
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            p.waitForFinished(60000);
-            text = QString::fromUtf8(p.readAllStandardOutput());
-            return int(QDialog::Accepted);
-        });
-    }
     // The visit's summarized statement ("Summary" of the statement tab), printed to PDF.
     QString printStatement()
     {
@@ -154,8 +103,6 @@ struct VisitDay {
         EXPECT_EQ(caption, QStringLiteral("Summarized Statement Of Accounts"));
         return text;
     }
-
-    int m_printed = 0;
 };
 
 // The amounts of the statement's line that begins with the caption (bracketed amounts negative).

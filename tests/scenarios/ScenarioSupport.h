@@ -1,0 +1,90 @@
+#pragma once
+
+// What the scenarios share: the demo hospital on a login, the main window as start-up leaves it with
+// every area's windows registered, and a report viewer printed to PDF whose text is read back.
+
+#include "core/BillingScreens.h"
+#include "core/Globals.h"
+#include "core/LoginLog.h"
+#include "platform/companions/Companions.h"
+#include "platform/companions/clsPatientSearch.h"
+#include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportExport.h"
+#include "platform/reportengine/ReportLayout.h"
+#include "reports/ReportRoutines.h"
+#include "shell/AreaWindows.h"
+#include "shell/frmMain.h"
+#include "support/DemoSession.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace scenarios {
+
+struct DemoDay {
+    testing_support::DemoSession session;
+    testing_support::ScriptedPrompter prompter;
+    companions::clsPatientSearch search;
+    companions::clsBilling billing;
+    QTemporaryDir tmp;
+    std::unique_ptr<shell::frmMain> main;
+
+    explicit DemoDay(const QString &user = QStringLiteral("admin"))
+        : session(user)
+    {
+        auto &g = core::g();
+        search.InitConnection(g.DbConnectionString, QString());
+        g.PatientSearch = &search;
+        g.Admission = &search.Admission();
+        billing.InitConnection(g.DbConnectionString);
+        g.BillingClass = &billing;
+        g.ReportsPath = QStringLiteral(REPORTS_FOLDER);
+        core::OpenLoginLog(db(), g.EmployeeCode, QStringLiteral("Login;"), QStringLiteral("03/16/2026 08:00 AM"));
+        shell::registerAreaWindows();
+        main = std::make_unique<shell::frmMain>();
+        main->MDIForm_Load();
+        main->show();
+    }
+    ~DemoDay()
+    {
+        for (auto kind : {core::ScreenKind::OutPatient, core::ScreenKind::InPatient}) {
+            if (core::BillingScreen *open = core::openBillingScreen(kind))
+                open->unload();
+            core::forgetBillingScreen(kind);
+        }
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    db::Connection &db() { return session.connection(); }
+    qint64 counter(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql))).value(0).toLongLong(); }
+
+    // The next report viewer: its report is printed to a PDF file and the file's text kept.
+    void printNextViewer(QString &text, QString *caption = nullptr)
+    {
+        prompter.onDialog([this, &text, caption](QDialog &viewer) {
+            if (caption)
+                *caption = viewer.windowTitle();
+            if (!core::g().CurrentReport)
+                return int(QDialog::Rejected);
+            const QString pdf = tmp.filePath(QStringLiteral("printed%1.pdf").arg(++m_printed));
+            reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
+            reportengine::exportPdf(layout, pdf);
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+            p.waitForFinished(60000);
+            text = QString::fromUtf8(p.readAllStandardOutput());
+            return int(QDialog::Accepted);
+        });
+    }
+
+private:
+    int m_printed = 0;
+};
+
+} // namespace scenarios
