@@ -46,6 +46,8 @@ namespace db {
 inline void PrintTo(const Money &m, std::ostream *os) { *os << m.toPlainString().toStdString(); }
 } // namespace db
 
+using namespace scenarios;
+
 namespace {
 
 using db::Money;
@@ -54,10 +56,6 @@ const QString kAdmission = QStringLiteral("260305");  // MENDOZA, RODEL: charged
 const QString kHospNum = QStringLiteral("100229");
 const QString kRemittance = QStringLiteral("0045301");  // SAN MIGUEL's remittance, partly allocated
 
-Money money(const char *text) { return Money::parse(QString::fromLatin1(text)).value(); }
-Money amountOf(QString text) { return Money::parse(text.remove(QLatin1Char(',')).trimmed()).value_or(Money::fromInt(-1)); }
-// The ledger's balance as the statement rounds it.
-Money rounded(Money m) { return Money::parse(m.toString(2)).value(); }
 
 // The demo hospital on the supervisor's login with the main window as start-up leaves it.
 struct AccountsDay : scenarios::DemoDay {
@@ -95,24 +93,6 @@ struct AccountsDay : scenarios::DemoDay {
     }
 };
 
-// The amounts of the statement's line that begins with the caption (bracketed amounts negative).
-QList<Money> statementLine(const QString &text, const QString &caption)
-{
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.startsWith(caption))
-            continue;
-        QList<Money> amounts;
-        for (QString word : trimmed.mid(caption.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const bool negative = word.startsWith(QLatin1Char('('));
-            word.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-            const Money m = amountOf(word);
-            amounts << (negative ? -m : m);
-        }
-        return amounts;
-    }
-    return {};
-}
 
 // What the statement says is due: its TOTAL line's last amount, or the hospital bill's and the
 // professional fees' amounts due where the two are kept apart.

@@ -47,6 +47,8 @@ namespace db {
 inline void PrintTo(const Money &m, std::ostream *os) { *os << m.toPlainString().toStdString(); }
 } // namespace db
 
+using namespace scenarios;
+
 namespace {
 
 using db::Money;
@@ -54,9 +56,6 @@ using inpatient::frmInPatient;
 
 const QString kAdmission = QStringLiteral("260312");  // CRUZ, CORAZON PINEDA: a senior citizen, room 502
 
-Money money(const char *text) { return Money::parse(QString::fromLatin1(text)).value(); }
-// An amount as a box or a grid cell shows it (thousands separated).
-Money amountOf(QString text) { return Money::parse(text.remove(QLatin1Char(',')).trimmed()).value_or(Money::fromInt(-1)); }
 // An amount as a box or a statement shows it.
 QString shown(Money m) { return m.toString(2, true); }
 
@@ -124,25 +123,6 @@ struct BillingDay : scenarios::DemoDay {
     }
 };
 
-// The amounts of the statement's line that begins with the caption: gross, discount, PhilHealth,
-// HMO/company, payment and amount due (bracketed amounts are negative).
-QList<Money> statementLine(const QString &text, const QString &caption)
-{
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.startsWith(caption))
-            continue;
-        QList<Money> amounts;
-        for (QString word : trimmed.mid(caption.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const bool negative = word.startsWith(QLatin1Char('('));
-            word.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-            const Money m = amountOf(word);
-            amounts << (negative ? -m : m);
-        }
-        return amounts;
-    }
-    return {};
-}
 
 // What the statement says is due: its TOTAL line, or the hospital bill's and the professional
 // fees' amounts due where the two are kept apart.
@@ -156,8 +136,6 @@ Money statementDue(const QString &text)
     return (hospital.size() == 6 ? hospital[5] : Money::fromInt(-1)) + (fees.size() == 6 ? fees[5] : Money::fromInt(-1));
 }
 
-// The ledger's balance as the statement rounds it.
-Money rounded(Money m) { return Money::parse(m.toString(2)).value(); }
 
 } // namespace
 

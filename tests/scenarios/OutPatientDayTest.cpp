@@ -43,6 +43,8 @@ namespace db {
 inline void PrintTo(const Money &m, std::ostream *os) { *os << m.toPlainString().toStdString(); }
 } // namespace db
 
+using namespace scenarios;
+
 namespace {
 
 using db::Money;
@@ -52,8 +54,6 @@ const QString kVisit = QStringLiteral("260412B");      // RAMOS, AIZA BAUTISTA: 
 const QString kAdmission = QStringLiteral("260304");   // her open admission
 const QString kHospNum = QStringLiteral("100222");
 
-Money amountOf(QString text) { return Money::parse(text.remove(QLatin1Char(',')).trimmed()).value_or(Money::fromInt(-1)); }
-Money rounded(Money m) { return Money::parse(m.toString(2)).value(); }
 
 // The demo hospital on the supervisor's login, the main window as start-up leaves it.
 struct VisitDay : scenarios::DemoDay {
@@ -105,24 +105,6 @@ struct VisitDay : scenarios::DemoDay {
     }
 };
 
-// The amounts of the statement's line that begins with the caption (bracketed amounts negative).
-QList<Money> statementLine(const QString &text, const QString &caption)
-{
-    for (const QString &line : text.split(QLatin1Char('\n'))) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.startsWith(caption))
-            continue;
-        QList<Money> amounts;
-        for (QString word : trimmed.mid(caption.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const bool negative = word.startsWith(QLatin1Char('('));
-            word.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
-            const Money m = amountOf(word);
-            amounts << (negative ? -m : m);
-        }
-        return amounts;
-    }
-    return {};
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "core/LoginLog.h"
 #include "platform/companions/Companions.h"
 #include "platform/companions/clsPatientSearch.h"
+#include "platform/db/Money.h"
 #include "platform/reportengine/Report.h"
 #include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportLayout.h"
@@ -19,12 +20,41 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace scenarios {
+
+inline db::Money money(const char *text) { return db::Money::parse(QString::fromLatin1(text)).value(); }
+// An amount as a box or a statement shows it ("1,234.50"); -1 when it is no amount.
+inline db::Money amountOf(QString text)
+{
+    return db::Money::parse(text.remove(QLatin1Char(',')).trimmed()).value_or(db::Money::fromInt(-1));
+}
+// The ledger's balance as the statement rounds it.
+inline db::Money rounded(db::Money m) { return db::Money::parse(m.toString(2)).value(); }
+
+// The amounts of the statement's line that begins with the caption (bracketed amounts negative).
+inline QList<db::Money> statementLine(const QString &text, const QString &caption)
+{
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (!trimmed.startsWith(caption))
+            continue;
+        QList<db::Money> amounts;
+        for (QString word : trimmed.mid(caption.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const bool negative = word.startsWith(QLatin1Char('('));
+            word.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+            const db::Money m = amountOf(word);
+            amounts << (negative ? -m : m);
+        }
+        return amounts;
+    }
+    return {};
+}
 
 struct DemoDay {
     testing_support::DemoSession session;
