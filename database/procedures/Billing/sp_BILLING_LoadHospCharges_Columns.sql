@@ -2,8 +2,7 @@
 -- category together and the category's benefit record (TransType '1') first. The benefit of a
 -- category is the stay's PhilHealth deduction booked per benefit group (a credit line whose ItemID
 -- is 'RB', 'DM', 'XL' or 'OR'); a stay without such lines shows its stored estimate. The discount of a
--- line is what the discount details hold for its revenue code, the senior-citizen kind's own table
--- with the others. hmo and hmo2:
+-- line is what the stay's discounts hold for its revenue code, whichever table keeps the kind. hmo and hmo2:
 -- the primary and second shares a group window saved for the line, 0 when none.
 -- @IDNum VARCHAR(15)
 WITH lines AS (
@@ -30,10 +29,8 @@ WITH lines AS (
 ), detail AS (
     SELECT r.MedicareType AS MedicareType, '0' AS TransType, 0 AS PHIC, l.RevenueID,
            ifnull(r.Revenue, l.RevenueID) AS Description, l.Amount,
-           ifnull((SELECT sum(d.Discount) FROM Billing.tbBillDiscountDetails d
-                    WHERE d.IDNum = @IDNum AND d.RevenueID = l.RevenueID), 0)
-           + ifnull((SELECT sum(s.Discount) FROM Billing.tbBillSeniorDiscountDetails s
-                      WHERE s.IDNum = @IDNum AND s.RevenueID = l.RevenueID), 0) AS Discount,
+           ifnull((SELECT v.Discount FROM Billing.vwBillDiscountByRevenue v
+                    WHERE v.IDNum = @IDNum AND v.RevenueID = l.RevenueID), 0) AS Discount,
            ifnull(h.PrimaryAmount, 0) AS hmo, ifnull(h.SecondaryAmount, 0) AS hmo2,
            '' AS ItemID, 'D' AS DrCr, 'H' AS LGRP
       FROM lines l

@@ -23,10 +23,8 @@ WITH lines AS (
 ), detail AS (
     SELECT r.MedicareType AS MedicareType, '0' AS TransType, 0 AS PHIC, l.RevenueID,
            ifnull(r.Revenue, l.RevenueID) AS Description, l.Amount,
-           ifnull((SELECT sum(d.Discount) FROM Billing.tbBillDiscountDetails d
-                    WHERE d.IDNum = @IDNum AND d.RevenueID = l.RevenueID), 0)
-           + ifnull((SELECT sum(s.Discount) FROM Billing.tbBillSeniorDiscountDetails s
-                      WHERE s.IDNum = @IDNum AND s.RevenueID = l.RevenueID), 0) AS Discount,
+           ifnull((SELECT v.Discount FROM Billing.vwBillDiscountByRevenue v
+                    WHERE v.IDNum = @IDNum AND v.RevenueID = l.RevenueID), 0) AS Discount,
            ifnull(h.PrimaryAmount, 0) AS hmo, ifnull(h.SecondaryAmount, 0) AS hmo2,
            '' AS ItemID, 'D' AS DrCr, 'H' AS LGRP
       FROM lines l

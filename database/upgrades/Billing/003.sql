@@ -95,3 +95,12 @@ ALTER TABLE tbBillRefundVoucher ADD COLUMN DoctorCode VARCHAR(15) COLLATE TSQL N
 ALTER TABLE tbBillRefundVoucher ADD COLUMN WithHoldingTax MONEY NOT NULL DEFAULT 0;
 ALTER TABLE tbBillRefundVoucher ADD COLUMN Recipient VARCHAR(30) COLLATE TSQL NOT NULL DEFAULT '';
 ALTER TABLE tbBillRefundVoucher ADD COLUMN Relationship VARCHAR(30) COLLATE TSQL NOT NULL DEFAULT '';
+
+-- The discount of a stay per revenue code, whichever table keeps its kind (the senior-citizen kind
+-- has its own).
+CREATE VIEW vwBillDiscountByRevenue AS
+SELECT IDNum, RevenueID, sum(Discount) AS Discount
+  FROM (SELECT IDNum, RevenueID, Discount FROM tbBillDiscountDetails
+        UNION ALL
+        SELECT IDNum, RevenueID, Discount FROM tbBillSeniorDiscountDetails)
+ GROUP BY IDNum, RevenueID;
