@@ -113,6 +113,53 @@ std::optional<QString> numericText(const QString &input)
 
 bool IsNumeric(const QString &text) { return numericText(text).has_value(); }
 
+std::optional<Money> typedAmount(const QString &input)
+{
+    const QString text = input.trimmed();
+    int i = 0;
+    const int n = int(text.size());
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    QString whole;
+    int group = 0;         // digits since the last comma
+    bool grouped = false;  // a comma was seen
+    while (i < n && (isDigit(text[i]) || text[i] == QLatin1Char(','))) {
+        if (text[i] == QLatin1Char(',')) {
+            if (whole.isEmpty() || (grouped ? group != 3 : group > 3))
+                return std::nullopt;
+            grouped = true;
+            group = 0;
+        } else {
+            whole += text[i];
+            ++group;
+        }
+        ++i;
+    }
+    if (grouped && group != 3)
+        return std::nullopt;
+    QString fraction;
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && isDigit(text[i]))
+            fraction += text[i++];
+        if (fraction.size() > 4)
+            return std::nullopt;
+    }
+    if (i != n || (whole.isEmpty() && fraction.isEmpty()))
+        return std::nullopt;
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    // The money range is ±922,337,203,685,477.5807: fifteen whole digits at most, checked exactly.
+    if (whole.size() > 15)
+        return std::nullopt;
+    const qint64 units = (whole.isEmpty() ? 0 : whole.toLongLong()) * Money::Scale
+                         + fraction.leftJustified(4, QLatin1Char('0')).toLongLong();
+    return Money::fromUnits(negative ? -units : units);
+}
+
 double leadingNumber(const QString &text)
 {
     QString s;

@@ -18,6 +18,12 @@ namespace core {
 std::optional<QString> numericText(const QString &text);
 bool IsNumeric(const QString &text);
 
+// An amount as a clerk types it: blanks around, an optional sign, ASCII digits with thousands commas
+// only between groups of three, an optional point with up to four decimals ("1,234.50", "-5", ".25").
+// Nothing for any other text (exponents, "(5)", "5-", "$5", "1,2,3", other digits) or for an amount
+// outside the money range. The one reader of typed amounts.
+std::optional<db::Money> typedAmount(const QString &text);
+
 // The leading number of a text, as the classic Val reads it: blanks skipped, a sign, digits and one
 // point; anything else (a thousands separator too) ends it. "12abc" is 12, "1,234" is 1, "abc" is 0.
 double leadingNumber(const QString &text);

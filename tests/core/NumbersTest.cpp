@@ -25,6 +25,33 @@ TEST(Numbers, NumericTextAndLeadingNumber)
     EXPECT_EQ(core::leadingNumber(QStringLiteral("abc")), 0);
 }
 
+TEST(Numbers, TypedAmountTakesOnlyWhatAClerkMeans)
+{
+    struct Case { const char *text; const char *amount; };  // amount nullptr: refused
+    const Case cases[] = {
+        {"1,234.50", "1234.5"}, {" -5 ", "-5"}, {"+12", "12"}, {".25", "0.25"}, {"7.", "7"},
+        {"100.0050", "100.005"}, {"999,999,999,999,999.9999", "999999999999999.9999"},
+        {"0", "0"}, {"12,345,678", "12345678"},
+        {"1e3", nullptr}, {"1e309", nullptr}, {"NaN", nullptr}, {"inf", nullptr}, {"$5", nullptr},
+        {"(5)", nullptr}, {"5-", nullptr}, {"1 000", nullptr}, {"1,2,3", nullptr}, {"12,34", nullptr},
+        {"1234,567", nullptr}, {",123", nullptr}, {"12abc", nullptr}, {"", nullptr}, {".", nullptr},
+        {"-", nullptr}, {"1.23456", nullptr}, {"9999999999999999", nullptr},
+        {"99999999999999999", nullptr}, {"1.2.3", nullptr},
+    };
+    for (const auto &c : cases) {
+        const auto got = core::typedAmount(QString::fromLatin1(c.text));
+        if (!c.amount)
+            EXPECT_FALSE(got.has_value()) << c.text;
+        else if (EXPECT_TRUE(got.has_value()) << c.text; got)
+            EXPECT_EQ(got->toPlainString(), QString::fromLatin1(c.amount)) << c.text;
+    }
+    // Other scripts' digits and a NUL are not amounts.
+    EXPECT_FALSE(core::typedAmount(QString::fromUtf8("\u0661\u0662")).has_value());
+    EXPECT_FALSE(core::typedAmount(QString::fromUtf8("\uff11\uff12")).has_value());
+    EXPECT_FALSE(core::typedAmount(QString(QChar(0)) + QStringLiteral("5")).has_value());
+    EXPECT_FALSE(core::typedAmount(QStringLiteral("5") + QChar(0)).has_value());
+}
+
 TEST(Numbers, PlainNumberText)
 {
     EXPECT_EQ(core::plainNumber(0.0), QStringLiteral("0"));
