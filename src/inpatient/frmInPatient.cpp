@@ -1,7 +1,7 @@
 #include "frmInPatient.h"
 
-#include "ChargeEntry.h"
-#include "StatementTab.h"
+#include "stay/ChargeEntry.h"
+#include "stay/StatementTab.h"
 #include "InPatientStatementSource.h"
 
 #include "admin/frmReportDateEntry.h"

@@ -1,6 +1,6 @@
 #include "ChargeEntryFixture.h"
 
-#include "inpatient/ChargePosting.h"
+#include "stay/ChargePosting.h"
 
 #include <gtest/gtest.h>
 
