@@ -104,3 +104,11 @@ SELECT IDNum, RevenueID, sum(Discount) AS Discount
         UNION ALL
         SELECT IDNum, RevenueID, Discount FROM tbBillSeniorDiscountDetails)
  GROUP BY IDNum, RevenueID;
+
+-- consolidation: the ledger lines that moved from an out-patient visit into an admission, so that
+-- undoing the consolidation moves exactly those back.
+CREATE TABLE tbBillConsolidationLine (
+    TransID INTEGER     NOT NULL PRIMARY KEY,
+    OPDNum  VARCHAR(15) COLLATE TSQL NOT NULL
+);
+CREATE INDEX ixConsolidationLineVisit ON tbBillConsolidationLine (OPDNum);
