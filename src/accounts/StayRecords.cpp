@@ -12,7 +12,7 @@ bool OpenOutPatient(const QString &idNum, OutPatientVisit &visit)
 {
     try {
         db::Recordset rs = core::userConnection().execute(db::Statement(
-            "SELECT o.AccountNum, ifnull(c.Company, '') AS Company, o.AdmDate, o.DcrDate, o.BillingDate "
+            "SELECT o.AccountNum, IsNull(c.Company, '') AS Company, o.AdmDate, o.DcrDate, o.BillingDate "
             "FROM Patient_Data..tbOutPatient o LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = o.AccountNum "
             "WHERE o.IDNum = ?").arg(idNum));
         if (rs.eof())

@@ -69,7 +69,7 @@ QString TakeStayControlNumber(db::Connection &c, StayKind kind, const QString &i
         // Update first, then read: the write lock keeps another station from the same number.
         QString number;
         for (;;) {
-            if (c.execute(db::Statement(QStringLiteral("Update Patient_Data..PxControlNum set %1 = ifnull(%1, 0) + 1").arg(column)))
+            if (c.execute(db::Statement(QStringLiteral("Update Patient_Data..PxControlNum set %1 = IsNull(%1, 0) + 1").arg(column)))
                     .recordsAffected()
                 == 0)
                 c.execute(db::Statement(QStringLiteral("Insert into Patient_Data..PxControlNum (IPD, OPD) values (%1, %2)")

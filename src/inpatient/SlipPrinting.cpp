@@ -54,7 +54,7 @@ qint64 takeClearanceCertNumber(db::Connection &c)
 {
     return core::inTransaction(c, [&] {
         // Update first, then read: the write lock keeps another station from the same number.
-        if (c.execute(db::Statement("Update Billing..tbParsLastCertNum Set CertNum = ifnull(CertNum, 0) + 1")).recordsAffected() == 0)
+        if (c.execute(db::Statement("Update Billing..tbParsLastCertNum Set CertNum = IsNull(CertNum, 0) + 1")).recordsAffected() == 0)
             c.execute(db::Statement("Insert into Billing..tbParsLastCertNum (CertNum) values (1)"));
         db::Recordset rs = c.execute(db::Statement("Select top 1 isnull(CertNum,0) as CertNum from Billing..tbParsLastCertNum"));
         return qint64(rs.value(QStringLiteral("CertNum")).toLongLong());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatementSource.h"
+#include "statements/StatementSource.h"
 
 #include <QStringList>
 
