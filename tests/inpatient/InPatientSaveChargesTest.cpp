@@ -60,7 +60,7 @@ TEST(InPatientSaveCharges, EachRowPostsItsChargeLineAndDoctorsFeesTheirVat)
                               vat.arg("1002", "12"),
                               charge.arg(slip, "OX", "", "1", "0.00", "D", ""),
                               charge.arg(slip, "SU", "1003", "1", "5000.00", "P", ""),
-                              vat.arg("1003", "535.714285714285"),
+                              vat.arg("1003", "535.71"),
                           }));
     EXPECT_EQ(f.counter(), before + 1) << "one number for every row without a Doc. Num";
 }
@@ -140,7 +140,9 @@ TEST(InPatientSaveCharges, SaveRefusesAClosedBillAndAMissingAmount)
 TEST(InPatientSaveCharges, VatShareOfADoctorsFee)
 {
     EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("112.00")), QStringLiteral("12"));
-    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("5000.00")), QStringLiteral("535.714285714285"));
+    // Posted to the centavo: nothing under a centavo is left owed once the bill is paid.
+    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("5000.00")), QStringLiteral("535.71"));
+    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("100.00")), QStringLiteral("10.71"));
     EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("0.00")), QStringLiteral("0"));
 }
 
