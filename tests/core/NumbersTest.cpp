@@ -45,7 +45,7 @@ TEST(Numbers, TypedAmountTakesOnlyWhatAClerkMeans)
         else if (got)
             EXPECT_EQ(got->toPlainString(), QString::fromLatin1(c.amount)) << c.text;
         else
-            ADD_FAILURE() << "no amount from " << c.text;
+            ADD_FAILURE() << c.text << " was not read";
     }
     // Other scripts' digits and a NUL are not amounts.
     EXPECT_FALSE(core::typedAmount(QString::fromUtf8("\u0661\u0662")).has_value());
