@@ -416,6 +416,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_TRUE(text.contains(QStringLiteral("CRUZ, CORAZON PINEDA"))) << text.toStdString();
         EXPECT_TRUE(text.contains(shown(day.credits(QStringLiteral("CF"))))) << "the senior-citizen discount\n" << text.toStdString();
         EXPECT_EQ(statementDue(text), rounded(day.balance())) << "the balance due is the ledger's\n" << text.toStdString();
+        s->cmdRefresh_Click();
+        expectStatementTabIsTheLedgers(s, day.db(), kAdmission);
     }
 
     // 7. The bill is closed; entry is refused on a closed bill.
@@ -497,6 +499,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         SCOPED_TRACE("final statement");
         const QString text = day.printStatement();
         EXPECT_EQ(statementDue(text), rounded(day.balance())) << text.toStdString();
+        s->cmdRefresh_Click();
+        expectStatementTabIsTheLedgers(s, day.db(), kAdmission);
     }
 
     // No number series gave a number twice.
