@@ -487,9 +487,9 @@ bool frmTransferAccount::SavePartitions()
     PartitionSlots parts;
     for (int p = 0; p < 6; ++p) {
         parts[p].Account = m_model.Panels[p].Account;
-        parts[p].Total = m_model.Panels[p].Total.toDouble();
-        parts[p].HospBill = m_model.Panels[p].HospBill.toDouble();
-        parts[p].ProfFee = m_model.Panels[p].ProfFee.toDouble();
+        parts[p].Total = m_model.Panels[p].Total;
+        parts[p].HospBill = m_model.Panels[p].HospBill;
+        parts[p].ProfFee = m_model.Panels[p].ProfFee;
     }
     const QString employee = core::g().EmployeeCode;
     const bool nekli = core::g().ClientName == QLatin1String("NEKLI");
@@ -506,10 +506,10 @@ bool frmTransferAccount::SavePartitions()
                         db::Recordset rs = c.execute(PartitionStore::RevenueOfItem(code, m_admissionNumber));
                         const QString revenue = rs.eof() ? QString() : rs.text(QStringLiteral("RevenueID"));
                         c.execute(PartitionStore::UpdateAccountProfessionalFeesNEK(m_admissionNumber, code, parts[p].Account,
-                                                                                    parts[0].Account, line.Amount.toDouble(), employee, revenue));
+                                                                                    parts[0].Account, line.Amount, employee, revenue));
                     } else {
                         c.execute(PartitionStore::UpdateAccountProfessionalFees(m_admissionNumber, code, parts[p].Account,
-                                                                                 parts[0].Account, line.Amount.toDouble(), employee));
+                                                                                 parts[0].Account, line.Amount, employee));
                     }
                 }
             }

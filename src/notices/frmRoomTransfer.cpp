@@ -289,12 +289,12 @@ frmRoomTransfer::SaveResult frmRoomTransfer::cmdSave_Click()
             for (int i = 1; i < m_charges->Rows(); ++i) {
                 const QString refNum = m_charges->GetText(i, 3);
                 const QString itemID = m_charges->GetText(i, 4);
-                const double oldAmount = core::ToDouble(m_charges->GetText(i, 7));
-                const double newAmount = core::ToDouble(m_charges->GetText(i, 8));
-                const double diff = core::ToDouble(m_charges->GetText(i, 9));
+                const db::Money oldAmount = core::ToCurrency(m_charges->GetText(i, 7));
+                const db::Money newAmount = core::ToCurrency(m_charges->GetText(i, 8));
+                const db::Money diff = core::ToCurrency(m_charges->GetText(i, 9));
                 c.execute(db::Statement("Billing..sp_Billing_UpdateAmountRoomTransfer ?, ?, ?, ?,?, ?")
                               .arg(idNum).arg(refNum).arg(itemID).arg(core::plainNumber(oldAmount)).num(newAmount).arg(memo));
-                if (diff != 0)
+                if (!diff.isZero())
                     c.execute(db::Statement("Billing..sp_Billing_InsertTransferDifference ?, ?, ?, ?, ?, ?, ?, ?")
                                   .arg(idNum).arg(refNum).arg(itemID).arg(core::plainNumber(diff)).arg(core::userEmployeeCode()).arg(memo)
                                   .num(oldAmount).num(newAmount));

@@ -1,4 +1,5 @@
 #include "Money.h"
+#include "MoneyConversions.h"
 
 #include "DbError.h"
 
@@ -271,5 +272,23 @@ Money Money::divided(std::int64_t divisor, Rounding rounding) const
 {
     return fromUnits(roundRatio(m_units, divisor, rounding));
 }
+
+void registerMoneyConversions()
+{
+    static const bool done = [] {
+        QMetaType::registerConverter<double, Money>([](double d) { return Money::fromDouble(d); });
+        QMetaType::registerConverter<int, Money>([](int i) { return Money::fromInt(i); });
+        QMetaType::registerConverter<QString, Money>(
+            [](const QString &s) { return Money::parse(QString(s).remove(QLatin1Char(',')).trimmed()).value_or(Money()); });
+        QMetaType::registerConverter<Money, double>([](Money m) { return m.toDouble(); });
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+// Every program and test that links the money type sees the same conversions.
+[[maybe_unused]] const bool kConversionsRegistered = (registerMoneyConversions(), true);
+} // namespace
 
 } // namespace db
