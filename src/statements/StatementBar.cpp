@@ -198,12 +198,10 @@ void StatementCommands::PrintAccountStatement(int row, const QString &caption)
         }
         const ReceivableRow other = s.Receivable(r);
         names << other.name;
-        if (out) {
-            amounts << QVariant::fromValue(db::Money::fromVariant(other.amount));
-        } else {
-            // The box's text as "0.00" reads it: grouping dropped, two decimals, empty as 0.
-            amounts << QVariant::fromValue(core::ToCurrency(other.amount.toString()).rounded(2, db::Rounding::HalfAwayFromZero));
-        }
+        // The held amount unchanged, or the box's text read as money to the centavo (grouping
+        // dropped, empty as 0).
+        amounts << QVariant::fromValue(out ? db::Money::fromVariant(other.amount)
+                                           : core::ToCurrency(other.amount.toString()).rounded(2, db::Rounding::HalfAwayFromZero));
     }
     QVariantList fees = {id, QString()};
     fees << names << amounts;

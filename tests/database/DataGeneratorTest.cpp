@@ -48,6 +48,14 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing.vwBillBalance B JOIN Patient_Data.tbPatient P ON P.IDNum = B.IDNum"
                         " WHERE P.DcrDate IS NOT NULL AND round(B.Balance, 4) <> 0"),
               0);
+    // Each stay's kept balance is its ledger's, and no stay is missing or left over.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT IDNum, PatientType, round(sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN -Amount ELSE Amount END), 4) AS B"
+                        " FROM Billing.tbBillDailyBill GROUP BY IDNum, PatientType) L"
+                        " LEFT JOIN Billing.vwBillBalance V ON V.IDNum = L.IDNum AND V.PatientType = L.PatientType"
+                        " WHERE V.IDNum IS NULL OR round(V.Balance, 4) <> L.B"),
+              0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing.vwBillBalance"),
+              count(*c, "SELECT count(*) FROM (SELECT DISTINCT IDNum, PatientType FROM Billing.tbBillDailyBill)"));
     // The charge-slip counter continues after the generated slips.
     EXPECT_EQ(count(*c, "SELECT LastChargeSlipNumber FROM Billing.tbBillChargeSlip"),
               count(*c, "SELECT max(CAST(substr(RefNum, 2, length(RefNum) - 3) AS INTEGER)) FROM Billing.tbBillDailyBill"

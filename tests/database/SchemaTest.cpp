@@ -2,6 +2,10 @@
 #include "platform/db/EmbeddedBackend.h"
 #include "support/TestDatabase.h"
 
+#include <QMap>
+
+#include <array>
+
 #include <gtest/gtest.h>
 
 using db::Money;
@@ -144,4 +148,70 @@ TEST(Schema, BillIsTheSumOfItsLedger)
     EXPECT_EQ(Money::fromVariant(senior.value("Amount")), Money::fromUnits(560400));
     EXPECT_EQ(count(db, "SELECT count(*) FROM Billing.OPBillingOthersSOA WHERE IDNum = '260001'"), 0);
     EXPECT_EQ(count(db, "SELECT count(*) FROM Billing.OPBillingOthersSOA WHERE IDNum = '260001B'"), 1);
+}
+
+namespace {
+
+// Every stay's balance as kept, against its ledger lines summed in Money.
+void expectBalancesAreTheLedgers(TestDatabase &db, const char *step)
+{
+    QMap<QString, std::array<Money, 2>> ledger;  // "IDNum/PatientType" -> charges, credits
+    auto lines = db->execute(Statement("SELECT IDNum, PatientType, Amount, DrCr, Lgrp FROM Billing.tbBillDailyBill"));
+    for (; !lines.eof(); lines.moveNext()) {
+        const bool credit = lines.text("DrCr") == QLatin1String("C") || lines.text("Lgrp") == QLatin1String("S");
+        ledger[lines.text("IDNum").toUpper() + u'/' + lines.text("PatientType")][credit ? 1 : 0] += lines.money("Amount");
+    }
+    QMap<QString, std::array<Money, 3>> kept;
+    auto view = db->execute(Statement("SELECT IDNum, PatientType, Charges, Credits, Balance FROM Billing.vwBillBalance"));
+    for (; !view.eof(); view.moveNext())
+        kept[view.text("IDNum").toUpper() + u'/' + view.text("PatientType")] = {
+            Money::fromVariant(view.value("Charges")), Money::fromVariant(view.value("Credits")), Money::fromVariant(view.value("Balance"))};
+    EXPECT_EQ(kept.keys(), ledger.keys()) << step;
+    for (auto it = ledger.cbegin(); it != ledger.cend(); ++it) {
+        const auto &k = kept.value(it.key());
+        EXPECT_EQ(k[0], it.value()[0]) << step << " charges of " << qPrintable(it.key());
+        EXPECT_EQ(k[1], it.value()[1]) << step << " credits of " << qPrintable(it.key());
+        EXPECT_EQ(k[2], it.value()[0] - it.value()[1]) << step << " balance of " << qPrintable(it.key());
+    }
+}
+
+} // namespace
+
+// The balance of a stay is kept beside the ledger by every change of a line, in the same
+// transaction, and summed exactly to the centavo's hundredth.
+TEST(Schema, KeptBalanceIsTheLedgersThroughEveryChange)
+{
+    TestDatabase db;
+    const char *insert = "INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
+                         " VALUES (?, ?, ?, ?, ?, ?, '2026-03-01 08:00:00')";
+    // Thirty charges of 0.10, paid by 1.00 and 2.00: summed as floating point they leave a residue.
+    for (int k = 0; k < 30; ++k)
+        db->execute(Statement(insert).arg("I").arg("999001").arg("LB").num(Money::fromUnits(1000)).arg("D").arg("H"));
+    db->execute(Statement(insert).arg("I").arg("999001").arg("PY").num(Money::fromUnits(10000)).arg("C").arg("S"));
+    db->execute(Statement(insert).arg("I").arg("999001").arg("PY").num(Money::fromUnits(20000)).arg("C").arg("S"));
+    db->execute(Statement(insert).arg("I").arg("999002").arg("MD").num(Money::fromUnits(5000000)).arg("P").arg("F"));
+    db->execute(Statement(insert).arg("I").arg("999002").arg("PP").num(Money::fromUnits(1234567)).arg("P").arg("S"));
+    db->execute(Statement(insert).arg("O").arg("999003B").arg("LB").num(Money::fromUnits(-4321)).arg("D").arg("H"));
+    expectBalancesAreTheLedgers(db, "after posting");
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing.vwBillBalance WHERE IDNum = '999001' AND Balance = 0"), 1);
+    EXPECT_EQ(db->execute(Statement("SELECT Balance FROM Billing.vwBillBalance WHERE IDNum = ?").arg("999002")).value(0).toDouble(), 376.5433);
+
+    // Adjusted, turned into a credit, moved to another stay (consolidation), and removed.
+    db->execute(Statement("UPDATE Billing.tbBillDailyBill SET Amount = ? WHERE IDNum = '999002' AND RevenueID = 'MD'").num(Money::fromUnits(4999999)));
+    db->execute(Statement("UPDATE Billing.tbBillDailyBill SET DrCr = 'C', Lgrp = 'D' WHERE TransID = (SELECT min(TransID) FROM Billing.tbBillDailyBill)"));
+    db->execute(Statement("UPDATE Billing.tbBillDailyBill SET IDNum = '999001', PatientType = 'I' WHERE IDNum = '999003B'"));
+    expectBalancesAreTheLedgers(db, "after changes");
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing.vwBillBalance WHERE IDNum = '999003B'"), 0);
+    db->execute(Statement("DELETE FROM Billing.tbBillDailyBill WHERE IDNum = '999002' AND RevenueID = 'PP'"));
+    expectBalancesAreTheLedgers(db, "after a removal");
+
+    // A save rolled back leaves the balance as the ledger it leaves.
+    db->beginTrans();
+    db->execute(Statement(insert).arg("I").arg("999004").arg("LB").num(Money::fromUnits(990000)).arg("D").arg("H"));
+    db->execute(Statement("DELETE FROM Billing.tbBillDailyBill WHERE IDNum = '999002'"));
+    db->rollbackTrans();
+    expectBalancesAreTheLedgers(db, "after a rollback");
+    db->execute(Statement("DELETE FROM Billing.tbBillDailyBill WHERE IDNum = '999002'"));
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing.vwBillBalance WHERE IDNum = '999002'"), 0);
+    expectBalancesAreTheLedgers(db, "after a stay's last line went");
 }

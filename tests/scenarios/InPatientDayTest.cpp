@@ -346,7 +346,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         const QList<Money> a = statementLine(estimated, QStringLiteral("TOTAL "));
         ASSERT_EQ(a.size(), 6) << estimated.toStdString();
         EXPECT_EQ(a[0] - a[1] - a[2] - a[3] - a[4], a[5]);
-        EXPECT_EQ(a[1], day.credits(QStringLiteral("CF")));
+        // The discount: the hospital's part and the doctor's share of it.
+        EXPECT_EQ(a[1], day.credits(QStringLiteral("CF")) + day.credits(QStringLiteral("FD")));
         EXPECT_EQ(a[2], benefit);
         EXPECT_EQ(statementDue(estimated), rounded(day.balance()) - benefit) << estimated.toStdString();
     }

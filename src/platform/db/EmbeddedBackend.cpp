@@ -613,10 +613,23 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
     return builder.finish();
 }
 
+namespace {
+
+// Each statement and each procedure call from outside has its own time limit counted from its own
+// start; what a procedure runs counts against the procedure's.
+void restartCommandClock(int routinesRunning, QElapsedTimer &clock, bool &timedOut)
+{
+    if (routinesRunning > 0)
+        return;
+    timedOut = false;
+    clock.start();
+}
+
+} // namespace
+
 Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &values)
 {
-    m_timedOut = false;
-    m_clock.start();
+    restartCommandClock(m_savepoints, m_clock, m_timedOut);
     // After a change of tables the adapter reads column types afresh.
     struct AfterSchemaChange {
         EmbeddedBackend *b;
@@ -945,6 +958,7 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
 
     if (m_savepoints >= kMaxRoutineNesting)
         throw DbError(kNestingExceeded);
+    restartCommandClock(m_savepoints, m_clock, m_timedOut);
     const QByteArray savepoint = "routine" + QByteArray::number(++m_savepoints);
     struct Depth {
         int &n;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace db {
 
@@ -127,20 +128,83 @@ QDateTime parseStoredDateTime(QStringView s) { return parseStored(s); }
 
 
 
+namespace {
+
+// Full-size blocks of results gone wait here for the next fetch, for any thread: a large fetch then
+// fills memory already touched instead of fresh pages the system must hand out first.
+template <class Block>
+struct BlockPool {
+    std::mutex mutex;
+    std::vector<Block> blocks;
+
+    static BlockPool &instance()
+    {
+        static auto *pool = new BlockPool;  // never destroyed: results may outlive static destruction
+        return *pool;
+    }
+    bool take(Block &block)
+    {
+        const std::lock_guard lock(mutex);
+        if (blocks.empty())
+            return false;
+        block = std::move(blocks.back());
+        blocks.pop_back();
+        return true;
+    }
+};
+
+// Up to 32 MiB of cells and 16 MiB of text wait.
+constexpr size_t kPooledCellBytes = 32u << 20;
+constexpr size_t kPooledArenaBlocks = 256;
+
+// A result's data, its full blocks handed to the pools as it goes.
+template <class Data, class CellBlock>
+void recycle(Data *data)
+{
+    auto &cells = BlockPool<CellBlock>::instance();
+    auto &arenas = BlockPool<std::unique_ptr<char[]>>::instance();
+    if (data->cellBlocks.size() > 1) {
+        const std::lock_guard lock(cells.mutex);
+        const size_t limit = kPooledCellBytes / (Data::kCellBlock * sizeof(typename CellBlock::value_type));
+        for (CellBlock &block : data->cellBlocks) {
+            if (cells.blocks.size() >= limit)
+                break;
+            if (block.capacity() == Data::kCellBlock) {
+                block.clear();
+                cells.blocks.push_back(std::move(block));
+            }
+        }
+    }
+    // Sizes double from 1 KiB, so from the seventh block on each holds at least kArenaBlock bytes.
+    if (data->arenaBlocks.size() > 6) {
+        const std::lock_guard lock(arenas.mutex);
+        for (size_t k = 6; k < data->arenaBlocks.size() && arenas.blocks.size() < kPooledArenaBlocks; ++k)
+            arenas.blocks.push_back(std::move(data->arenaBlocks[k]));
+    }
+    delete data;
+}
+
+} // namespace
+
 char *Recordset::Data::newArenaBlock(size_t length)
 {
     // Blocks double from 1 KiB up to kArenaBlock; a long text gets a block of its own size.
     const size_t next = arenaBlocks.empty() ? 1024 : std::min(arenaSize * 2, kArenaBlock);
     arenaSize = std::max(next, length);
-    arenaBlocks.push_back(std::unique_ptr<char[]>(new char[arenaSize]));
+    std::unique_ptr<char[]> block;
+    if (arenaSize != kArenaBlock || !BlockPool<std::unique_ptr<char[]>>::instance().take(block))
+        block.reset(new char[arenaSize]);
+    arenaBlocks.push_back(std::move(block));
     arenaUsed = 0;
     return arenaBlocks.back().get();
 }
 
 void Recordset::Data::newCellBlock()
 {
-    cellBlocks.emplace_back();
-    cellBlocks.back().reserve(cellBlocks.size() == 1 ? 64 : kCellBlock);
+    std::vector<Cell> block;
+    if (cellBlocks.empty() || !BlockPool<std::vector<Cell>>::instance().take(block))
+        block.reserve(cellBlocks.empty() ? 64 : kCellBlock);
+    cellBlocks.push_back(std::move(block));
 }
 
 // ---- Builder ----
@@ -155,7 +219,7 @@ const std::shared_ptr<const Recordset::Columns> &noColumns()
 
 } // namespace
 
-Recordset::Builder::Builder() : m_data(std::make_shared<Data>()) { m_data->header = noColumns(); }
+Recordset::Builder::Builder() : m_data(new Data, &recycle<Data, std::vector<Cell>>) { m_data->header = noColumns(); }
 
 Recordset::Columns &Recordset::Builder::ownColumns()
 {

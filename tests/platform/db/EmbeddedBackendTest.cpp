@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <unistd.h>
 
@@ -204,6 +205,40 @@ TEST_F(EmbeddedBackend, StatementRunAgainReadsItsColumnsAsTheyAreNow)
     EXPECT_EQ(after.fieldName(5), QStringLiteral("Station"));
     EXPECT_EQ(after.text("station"), QStringLiteral("NS1"));
     EXPECT_EQ(after.money("Amount"), Money::fromUnits(1002500));
+}
+
+TEST_F(EmbeddedBackend, EachCommandHasItsOwnTimeLimitFromItsOwnStart)
+{
+    // A procedure of some thousands of steps, and one that never ends on its own.
+    QTemporaryDir routines;
+    ASSERT_TRUE(QDir(routines.path()).mkpath(QStringLiteral("procedures/Billing")));
+    const auto write = [&](const char *name, const char *body) {
+        QFile f(routines.filePath(QStringLiteral("procedures/Billing/%1.sql").arg(QLatin1String(name))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body);
+    };
+    write("sp_Test_Count", "-- @Upto INT\n"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) SELECT count(*) AS Steps FROM n;\n");
+    write("sp_Test_Endless", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n;\n");
+    auto &backend = static_cast<db::EmbeddedBackend &>(db->backend());
+    backend.addRoutineFolder(routines.path());
+
+    db->setCommandTimeout(1);
+    db->execute(Statement("select 1"));
+    QThread::msleep(1300);  // idle past the limit since the last statement
+    EXPECT_EQ(db->execute(Statement("Billing..sp_Test_Count ?").num(50000)).value("Steps").toInt(), 50000);
+    QThread::msleep(1300);  // and since the last procedure call
+    EXPECT_EQ(db->execute(Statement("Billing..sp_Test_Count ?").num(50000)).value("Steps").toInt(), 50000);
+    EXPECT_EQ(count("select count(*) from Billing.tbNote"), 1);
+
+    // The limit still stops a procedure that runs past it, and the next command runs.
+    try {
+        db->execute(Statement("Billing..sp_Test_Endless"));
+        ADD_FAILURE() << "an endless procedure was not stopped";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Query timeout expired"));
+    }
+    EXPECT_EQ(db->execute(Statement("Billing..sp_Test_Count ?").num(10)).value("Steps").toInt(), 10);
 }
 
 namespace {
