@@ -39,7 +39,7 @@ struct AllocationInput {
     QString employeeCode;
     QString companyId;
     QString orNumber;
-    double receivableBalance = 0;
+    db::Money receivableBalance;
     QString account;
 };
 
@@ -51,8 +51,5 @@ db::Statement receivableUpdateStatement(const QString &admissionNumber, const QS
 
 // What is left of the deposit or remittance under an O.R. number; nothing when none is on file.
 std::optional<db::Money> remainingDeposit(db::Connection &c, const QString &orNumber);
-
-// The allocation procedure (written in C++); safe to call more than once.
-void registerAllocationProcedures();
 
 } // namespace accounts

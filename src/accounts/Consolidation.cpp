@@ -68,7 +68,6 @@ bool hasConsolidateRight()
 
 frmConsolidation::frmConsolidation(QWidget *parent) : QWidget(parent)
 {
-    registerEmbeddedProcedures();
     setObjectName(QStringLiteral("frmConsolidation"));
     setWindowTitle(QStringLiteral("  Consolidation of In patient and OPD Charges"));
     auto *layout = new QVBoxLayout(this);

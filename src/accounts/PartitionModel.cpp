@@ -14,6 +14,18 @@ PartitionModel::PartitionModel()
         Panels[p].Heading = PartitionHeading;
 }
 
+QString inPartitionMessage(const QString &account, int partition)
+{
+    static const char *const kOrdinals[] = {"1st", "2nd", "3rd", "4th", "5th"};
+    return QStringLiteral("The account %1 is already in the %2 Partition.").arg(account.trimmed().toUpper(),
+                                                                                 QLatin1String(kOrdinals[partition - 1]));
+}
+
+QString primaryAccountMessage(const QString &account)
+{
+    return QStringLiteral("The account %1 is the primary account of the patient.").arg(account.trimmed().toUpper());
+}
+
 void PartitionModel::recomputePrimary()
 {
     db::Money hospital = BillHospital;
@@ -99,6 +111,17 @@ std::optional<Refusal> PartitionModel::validate() const
     for (int p = 1; p < 6; ++p) {
         if (Panels[p].Account.isEmpty() && Panels[p].ProfFee > db::Money())
             return Refusal{QStringLiteral("Please remove doctor(s) on %1.").arg(QLatin1String(kNames[p - 1])), QStringLiteral("Important")};
+    }
+    // An account is in one slot of a split at most.
+    for (int p = 1; p < 6; ++p) {
+        const QString account = Panels[p].Account.trimmed();
+        if (account.isEmpty())
+            continue;
+        if (account.compare(Panels[0].Account.trimmed(), Qt::CaseInsensitive) == 0)
+            return Refusal{primaryAccountMessage(account), QString()};
+        for (int q = 1; q < p; ++q)
+            if (account.compare(Panels[q].Account.trimmed(), Qt::CaseInsensitive) == 0)
+                return Refusal{inPartitionMessage(account, q), QString()};
     }
     db::Money sum;
     for (const PartitionPanel &panel : Panels)

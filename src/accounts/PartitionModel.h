@@ -36,6 +36,11 @@ struct Refusal {
     bool critical = true;
 };
 
+// An account is in one slot of a split at most: what the clerk is told when an account is already
+// in a partition (1 to 5), or is the primary account.
+QString inPartitionMessage(const QString &account, int partition);
+QString primaryAccountMessage(const QString &account);
+
 // The split of one bill as the partition window edits it, without the widgets: the primary panel is
 // always the remainder of the bill's two totals after the five partitions.
 class PartitionModel {

@@ -34,14 +34,14 @@ db::Statement LoadProfessionalFees(const QString &idNum, const QString &account)
 }
 
 db::Statement UpdateAccountProfessionalFees(const QString &idNum, const QString &itemCode, const QString &account,
-                                            const QString &primaryAccount, double amount, const QString &employeeCode)
+                                            const QString &primaryAccount, db::Money amount, const QString &employeeCode)
 {
     return db::Statement("Billing..sp_PARS_UpdateAccountProfessionalFees ?, ?, ?, ?, ?, ?")
         .arg(idNum).arg(itemCode).arg(account).arg(primaryAccount).num(amount).arg(employeeCode);
 }
 
 db::Statement UpdateAccountProfessionalFeesNEK(const QString &idNum, const QString &itemCode, const QString &account,
-                                               const QString &primaryAccount, double amount, const QString &employeeCode,
+                                               const QString &primaryAccount, db::Money amount, const QString &employeeCode,
                                                const QString &revenueCode)
 {
     return db::Statement("Billing..sp_PARS_UpdateAccountProfessionalFees_NEK ?, ?, ?, ?, ?, ?, ?")

@@ -13,9 +13,9 @@ namespace accounts {
 // partitions.
 struct PartitionSlot {
     QString Account;
-    double Total = 0;
-    double HospBill = 0;
-    double ProfFee = 0;
+    db::Money Total;
+    db::Money HospBill;
+    db::Money ProfFee;
 };
 using PartitionSlots = std::array<PartitionSlot, 6>;
 
@@ -32,9 +32,9 @@ db::Statement LoadProfessionalFees(const QString &idNum, const QString &account)
 // 4. An amount of a fee item placed under a partition account; the NEKLI form carries the item's
 // revenue code followed by one blank.
 db::Statement UpdateAccountProfessionalFees(const QString &idNum, const QString &itemCode, const QString &account,
-                                            const QString &primaryAccount, double amount, const QString &employeeCode);
+                                            const QString &primaryAccount, db::Money amount, const QString &employeeCode);
 db::Statement UpdateAccountProfessionalFeesNEK(const QString &idNum, const QString &itemCode, const QString &account,
-                                               const QString &primaryAccount, double amount, const QString &employeeCode,
+                                               const QString &primaryAccount, db::Money amount, const QString &employeeCode,
                                                const QString &revenueCode);
 // 5. The revenue code of a fee item.
 db::Statement RevenueOfItem(const QString &itemCode, const QString &idNum);

@@ -26,9 +26,9 @@ const RefundType kTypes[RefundTypeCount] = {
      QStringLiteral("RV"), QStringLiteral("DX")},
 };
 
-double amountOf(const db::Recordset &rs, const QString &column)
+db::Money amountOf(const db::Recordset &rs, const QString &column)
 {
-    return rs.isNull(column) ? 0.0 : db::Money::fromVariant(rs.value(column)).toDouble();
+    return rs.isNull(column) ? db::Money() : db::Money::fromVariant(rs.value(column));
 }
 
 } // namespace
@@ -106,7 +106,7 @@ std::optional<RefundVoucher> LoadRefundVoucher(db::Connection &connection, const
 }
 
 void PostRefundCharges(db::Connection &connection, const QString &voucherNum, const QString &idNum, const QString &hospNum,
-                       const QString &accountNum, const QString &letter, double amount, const QString &specification,
+                       const QString &accountNum, const QString &letter, db::Money amount, const QString &specification,
                        const QString &employeeCode)
 {
     bool digits = !idNum.isEmpty();
@@ -115,7 +115,7 @@ void PostRefundCharges(db::Connection &connection, const QString &voucherNum, co
     const QString patientType = digits ? QStringLiteral("I") : QStringLiteral("O");
     const int option = refundTypeOption(letter);
     const RefundType type = option < 0 ? kTypes[0] : refundType(option);
-    auto line = [&](const QString &revenue, double value) {
+    auto line = [&](const QString &revenue, db::Money value) {
         connection.execute(db::Statement("BILLING..sp_PARS_SaveCharges  ?, ? ,  ?, ?, ? ,  '', '1', ?,  ?, '',  'D', '', '', ?")
                                .arg(patientType)
                                .arg(idNum)

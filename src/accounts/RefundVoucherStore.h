@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QString>
 
 #include <optional>
@@ -16,11 +18,11 @@ struct RefundVoucher {
     QString VoucherNum;
     QString IDNum;
     QString HospNum;
-    double RefundAmount = 0;
+    db::Money RefundAmount;
     QString RefundType;  // the letter
     QString DoctorCode;
     QString AccountNum;
-    double WithHoldingTax = 0;
+    db::Money WithHoldingTax;
     QString Recipient;
     QString Relationship;
     QString DoctorName;  // found only: "DR. Last, First"
@@ -55,7 +57,7 @@ std::optional<RefundVoucher> LoadRefundVoucher(db::Connection &connection, const
 // the refund line and, for the types with an offsetting code, the negated offsetting line and its
 // specification in capitals. Throws DbError; nothing stays posted then.
 void PostRefundCharges(db::Connection &connection, const QString &voucherNum, const QString &idNum, const QString &hospNum,
-                       const QString &accountNum, const QString &letter, double amount, const QString &specification,
+                       const QString &accountNum, const QString &letter, db::Money amount, const QString &specification,
                        const QString &employeeCode);
 
 // Issues a new voucher whole, in one transaction: takes the next number, saves the voucher under

@@ -22,8 +22,6 @@ namespace accounts {
 
 void registerWindows()
 {
-    registerEmbeddedProcedures();
-    registerAllocationProcedures();
     core::registerDialog(QStringLiteral("frmCoMakerEntry"), [] { return new frmCoMakerEntry; });
     core::registerDialog(QStringLiteral("frmPromisory"), [] { return new frmPromisory; });
     core::registerDialog(QStringLiteral("frmTransferAccount"), [] { return new frmTransferAccount; });
@@ -34,7 +32,6 @@ void registerWindows()
     core::registerDialog(QStringLiteral("frmShowAllocation"), [] { return new frmShowAllocation; });
     core::registerDialog(QStringLiteral("frmAllocationPayment"), [] { return new frmAllocationPayment; });
     core::registerDialog(QStringLiteral("frmPaymentRequest"), [] { return new frmPaymentRequest; });
-    registerMoneyConversions();
     core::registerDialog(QStringLiteral("frmLoyaltyCardRedeem"), [] { return new frmLoyaltyCardRedeem; });
     core::registerDialog(QStringLiteral("frmLoyaltyCardInquiry"), [] { return new frmLoyaltyCardInquiry; });
     core::registerDialog(QStringLiteral("frmCareOf"), [] { return new frmCareOf; });

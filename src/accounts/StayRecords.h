@@ -20,7 +20,4 @@ bool OpenOutPatient(const QString &idNum, OutPatientVisit &visit);
 companions::clsAdmission *admissionObject();
 companions::clsPatientMaster *patientMaster();
 
-// Registers the procedures written in C++ (the consolidation); safe to call more than once.
-void registerEmbeddedProcedures();
-
 } // namespace accounts

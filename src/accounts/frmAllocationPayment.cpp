@@ -160,7 +160,7 @@ void frmAllocationPayment::Form_Load()
     }
     txtHospBill->setText(core::formatNumber(hospitalBill, QStringLiteral("0.00")));
     txtProfFee->setText(core::formatNumber(professionalFee, QStringLiteral("0.00")));
-    m_receivableBalance = core::ToDouble(txtHospBill->text()) + core::ToDouble(txtProfFee->text());
+    m_receivableBalance = core::ToCurrency(txtHospBill->text()) + core::ToCurrency(txtProfFee->text());
     const QString title = m_formType == QLatin1String("A") ? kCorrection : kAllocation;
     lblTitle->setText(title);
     lblSTitle->setText(title);
@@ -171,12 +171,13 @@ void frmAllocationPayment::Form_Load()
 
 bool frmAllocationPayment::amountAcceptable(const QString &text, bool tell)
 {
-    if (!core::IsNumeric(text)) {
+    const std::optional<db::Money> amount = core::typedAmount(text);
+    if (!amount) {
         if (tell)
             ui::msgBox(QStringLiteral("Please enter a valid amount!"), ui::Icon::Information, QStringLiteral("Warning"));
         return false;
     }
-    if (core::ToCurrency(text).isNegative()) {
+    if (amount->isNegative()) {
         if (tell)
             ui::msgBox(QStringLiteral("Please enter positive amount only."), ui::Icon::Information);
         return false;
@@ -195,7 +196,7 @@ bool frmAllocationPayment::txtAmount_Validate()
         return false;
     }
     m_refused = false;
-    txtAmount->setText(core::formatNumber(core::ToCurrency(text), QStringLiteral("0.00")));
+    txtAmount->setText(core::formatNumber(*core::typedAmount(text), QStringLiteral("0.00")));
     return true;
 }
 
@@ -218,9 +219,9 @@ void frmAllocationPayment::cmdSave_Click()
         backToAmount();
         return;
     }
-    txtAmount->setText(core::formatNumber(core::ToCurrency(text), QStringLiteral("0.00")));
+    txtAmount->setText(core::formatNumber(*core::typedAmount(text), QStringLiteral("0.00")));
     const bool allocation = m_formType != QLatin1String("A");
-    if (allocation && core::ToDouble(txtAmount->text()) > core::ToDouble(txtRemittance->text())) {
+    if (allocation && core::ToCurrency(txtAmount->text()) > core::ToCurrency(txtRemittance->text())) {
         tellOverRemittance();
         backToAmount();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -62,7 +64,7 @@ public:
     void cmdSave_Click();
 
     // hospital bill plus professional fee, as read at the opening
-    double receivableBalance() const { return m_receivableBalance; }
+    db::Money receivableBalance() const { return m_receivableBalance; }
 
     QLabel *lblTitle = nullptr, *lblSTitle = nullptr;
     QLineEdit *txtIDNum = nullptr, *txtHospNum = nullptr, *txtAccount = nullptr, *txtPatientName = nullptr;
@@ -80,7 +82,7 @@ private:
 
     QString m_admissionNumber, m_remittance, m_checkNum, m_docNum, m_hospNum, m_accountNum, m_admDate, m_pxName,
         m_formType, m_companyId;
-    double m_receivableBalance = 0;
+    db::Money m_receivableBalance;
     bool m_loaded = false;
     QString m_refusedText;  // the amount the leaving check refused last
     bool m_refused = false;

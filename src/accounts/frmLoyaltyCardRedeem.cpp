@@ -67,18 +67,6 @@ bool showCardLookup(const QString &loyaltyCode, const QString &cardNo, db::Money
     return true;
 }
 
-void registerMoneyConversions()
-{
-    static const bool done = [] {
-        QMetaType::registerConverter<double, db::Money>([](double d) { return db::Money::fromDouble(d); });
-        QMetaType::registerConverter<int, db::Money>([](int i) { return db::Money::fromInt(i); });
-        QMetaType::registerConverter<QString, db::Money>([](const QString &s) { return core::ToCurrency(s); });
-        QMetaType::registerConverter<db::Money, double>([](db::Money m) { return m.toDouble(); });
-        return true;
-    }();
-    (void)done;
-}
-
 frmLoyaltyCardRedeem::frmLoyaltyCardRedeem(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLoyaltyCardRedeem"));

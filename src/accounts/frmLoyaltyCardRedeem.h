@@ -110,7 +110,4 @@ private:
     std::unique_ptr<ui::KeyPreview> m_keys;
 };
 
-// Lets the Money properties take the numbers and texts callers hand over.
-void registerMoneyConversions();
-
 } // namespace accounts

@@ -100,7 +100,7 @@ int frmPaymentRequest::selectedGroup() const
 QVariantList frmPaymentRequest::reportParameters() const
 {
     const int i = selectedGroup();
-    return {QString(), criterionCode(i), core::ToDouble(txtAmount[i]->text()), core::g().Company};
+    return {QString(), criterionCode(i), QVariant::fromValue(core::typedAmount(txtAmount[i]->text()).value_or(db::Money()).rounded(2, db::Rounding::HalfAwayFromZero)), core::g().Company};
 }
 
 bool frmPaymentRequest::eventFilter(QObject *watched, QEvent *event)

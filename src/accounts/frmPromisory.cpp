@@ -525,9 +525,9 @@ QVariantList frmPromisory::noteValues(bool reprint) const
     const bool additional = PromissoryNoteStore::sendsAdditional(core::g().ClientName);
     auto text = [this](const char *name) { return field(QString::fromLatin1(name))->text(); };
     QVariantList v;
-    v << m_admissionNumber << m_patientName << leadingNumber(text("txtAmount")).toDouble()
+    v << m_admissionNumber << m_patientName << QVariant::fromValue(leadingNumber(text("txtAmount")))
       << m_noticeDate->date().toString(QStringLiteral("MM/dd/yyyy")) << m_dueDate->date().toString(QStringLiteral("MM/dd/yyyy"))
-      << leadingNumber(text("txtTotal")).toDouble() << text("txtApprovedBy") << text("txtAdmitting") << text("txtBilling") << text("txtAR")
+      << QVariant::fromValue(leadingNumber(text("txtTotal"))) << text("txtApprovedBy") << text("txtAdmitting") << text("txtBilling") << text("txtAR")
       << m_address << m_telNum;
     for (int row = 1; row <= 2; ++row)
         v << m_grid->GetText(row, 2) << m_grid->GetText(row, 3) << m_grid->GetText(row, 4);

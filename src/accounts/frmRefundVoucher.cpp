@@ -41,7 +41,13 @@ QString errorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-QString amountText(double value) { return core::formatNumber(value, QStringLiteral("#,##0.00")); }
+QString amountText(db::Money value) { return core::formatNumber(value, QStringLiteral("#,##0.00")); }
+
+// An amount as the clerk typed it, to the centavo as the boxes show it; zero when it is no amount.
+db::Money typedCentavos(const QLineEdit *box)
+{
+    return core::typedAmount(box->text()).value_or(db::Money()).rounded(2, db::Rounding::HalfAwayFromZero);
+}
 
 QLineEdit *namedBox(const char *name, int maxLength = 0)
 {
@@ -309,7 +315,7 @@ void frmRefundVoucher::optRefundType_Click(int index)
 
 bool frmRefundVoucher::txtAmount_Validate()
 {
-    if (core::ToDouble(m_amount->text()) > 0) {
+    if (typedCentavos(m_amount) > db::Money()) {
         // The withholding follows the amount once a doctor was looked up.
         if (m_lookedUp && m_doctorFrame->isEnabled())
             showWithholding();
@@ -358,9 +364,10 @@ void frmRefundVoucher::showWithholding()
         m_payment->setText(m_amount->text());
         m_withholding->setText(QStringLiteral("0.00"));
     } else {
-        const double amount = core::ToDouble(m_amount->text());
-        m_withholding->setText(amountText(*m_rate * amount));
-        m_payment->setText(amountText(amount - core::ToDouble(m_withholding->text())));
+        const db::Money amount = typedCentavos(m_amount);
+        const db::Money withholding = core::discountOf(amount, *m_rate, db::Rounding::HalfAwayFromZero);
+        m_withholding->setText(amountText(withholding));
+        m_payment->setText(amountText(amount - withholding));
     }
     m_rememberedPayment = m_payment->text();
     m_rememberedTax = m_withholding->text();
@@ -391,7 +398,7 @@ bool frmRefundVoucher::refuseSave()
         ui::msgBox(QString::fromLatin1(kSearchFirst), ui::Icon::Information);
         return true;
     }
-    if (m_newMode && core::ToDouble(m_amount->text()) <= 0) {
+    if (m_newMode && typedCentavos(m_amount) <= db::Money()) {
         ui::msgBox(QStringLiteral("Zero (0) amount is not allowed."), ui::Icon::Critical, QStringLiteral("Warning!"));
         return true;
     }
@@ -407,9 +414,9 @@ void frmRefundVoucher::cmdIssue_Click()
     RefundVoucher v;
     v.IDNum = m_idNum;
     v.HospNum = m_hospNum;
-    v.RefundAmount = core::ToDouble(m_amount->text());
-    v.WithHoldingTax = core::ToDouble(m_withholding->text());
-    if (m_letter == QLatin1String("C") && v.WithHoldingTax > 0)
+    v.RefundAmount = typedCentavos(m_amount);
+    v.WithHoldingTax = typedCentavos(m_withholding);
+    if (m_letter == QLatin1String("C") && v.WithHoldingTax > db::Money())
         m_letter = QStringLiteral("D");
     v.RefundType = m_letter;
     v.DoctorCode = m_doctor->text();

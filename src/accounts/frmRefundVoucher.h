@@ -23,7 +23,7 @@ class frmRefundVoucher : public QWidget {
     Q_PROPERTY(QString IDNum MEMBER m_idNumProperty)
     Q_PROPERTY(QString HospNum MEMBER m_hospNumProperty)
     Q_PROPERTY(QString AccountNum MEMBER m_accountProperty)
-    Q_PROPERTY(double HospitalBill MEMBER m_hospitalBill)
+    Q_PROPERTY(db::Money HospitalBill MEMBER m_hospitalBill)
 public:
     explicit frmRefundVoucher(QWidget *parent = nullptr);
 
@@ -73,7 +73,7 @@ private:
     bool refuseSave();
 
     QString m_idNumProperty, m_hospNumProperty, m_accountProperty;
-    double m_hospitalBill = 0;
+    db::Money m_hospitalBill;
 
     // The voucher in hand.
     QString m_idNum, m_hospNum, m_accountNum;

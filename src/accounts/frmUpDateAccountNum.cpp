@@ -1,5 +1,7 @@
 #include "frmUpDateAccountNum.h"
 
+#include "PartitionModel.h"
+#include "PartitionStore.h"
 #include "StayRecords.h"
 
 #include "core/Globals.h"
@@ -350,6 +352,21 @@ void frmUpDateAccountNum::optSave_Click()
     // A box changed since its last check (or never checked) is checked before it is sent.
     if ((!m_checked || txtAccount[0]->text() != m_checkedText) && !txtAccount_Validate())
         return;
+    // An account that is already a partition of the stay's split cannot be its primary account too.
+    try {
+        const db::Recordset split = connection().execute(PartitionStore::LoadPartition(m_admissionNumber));
+        for (int p = 1; !split.eof() && p < 6; ++p) {
+            const QString account = txtAccount[0]->text().trimmed();
+            if (split.text(QStringLiteral("Account%1").arg(p)).trimmed().compare(account, Qt::CaseInsensitive) == 0) {
+                ui::msgBox(inPartitionMessage(account, p), ui::Icon::Critical);
+                txtAccount[0]->setFocus();
+                return;
+            }
+        }
+    } catch (const db::DbError &e) {
+        ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
+        return;
+    }
     if (!SaveAccountNumber()) {
         ui::msgBox(QStringLiteral("There was an error in saving the data!"), ui::Icon::Critical, QStringLiteral("Error"));
         return;

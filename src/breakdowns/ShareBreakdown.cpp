@@ -88,6 +88,8 @@ ShareBreakdown::ShareBreakdown(Kind kind, QWidget *parent)
     connect(grdHospCharges, &grid::ctlGrid::EnterCell, this, &ShareBreakdown::hospEnterCell);
     connect(grdHospCharges, &grid::ctlGrid::AfterValidate, this, &ShareBreakdown::hospAfterValidate);
     connect(grdProfFee, &grid::ctlGrid::AfterValidate, this, &ShareBreakdown::feeAfterValidate);
+    connect(grdHospCharges, &grid::ctlGrid::ValidateEntry, this, [this](bool &cancel) { validateShare(true, cancel); });
+    connect(grdProfFee, &grid::ctlGrid::ValidateEntry, this, [this](bool &cancel) { validateShare(false, cancel); });
     connect(chkMultipleCompany, &QCheckBox::clicked, this, [this] { chkMultipleCompany_Click(); });
     for (int i = 0; i < optOptions.size(); ++i)
         connect(optOptions.at(i), &QRadioButton::clicked, this, [this, i] { optOptions_Click(i); });
@@ -590,6 +592,38 @@ void ShareBreakdown::hospAfterValidate()
         ComputeTotalPersonal();
     else
         ComputeTotal();
+}
+
+// A share typed into a row must be an amount, and on a line no more than what is left of the line
+// (its amount less its discount, PhilHealth, payments and the other share); anything else is refused
+// and the entry stays open.
+void ShareBreakdown::validateShare(bool hospital, bool &cancel)
+{
+    grid::ctlGrid *g = hospital ? grdHospCharges : grdProfFee;
+    const int r = g->Row();
+    const int col = g->Col();
+    const int share = hospital ? m_hc.share : m_fc.share;
+    const int share2 = hospital ? m_hc.share2 : m_fc.share2;
+    if (col != share && (share2 < 0 || col != share2))
+        return;
+    const QString typed = g->TextEntry();
+    if (typed.trimmed().isEmpty())
+        return;
+    const std::optional<Money> amount = core::typedAmount(typed);
+    if (!amount) {
+        ui::msgBox(QStringLiteral("Please enter a valid amount."), ui::Icon::Information);
+        cancel = true;
+        return;
+    }
+    if (g->GetText(r, hospital ? m_hc.revenue : m_fc.revenue).trimmed().isEmpty())
+        return;  // no line: nothing to bound the share by
+    const Money left = (hospital ? hospitalLineExcess(hospitalCells(), r, m_hc) : feeLineExcess(feeCells(), r, m_fc))
+        + ToCurrency(g->GetText(r, col));
+    if (*amount > left && *amount > Money()) {
+        ui::msgBox(QStringLiteral("The share cannot be more than what is left of the line (%1).").arg(regionalAmount(left)),
+                   ui::Icon::Information);
+        cancel = true;
+    }
 }
 
 void ShareBreakdown::feeAfterValidate()

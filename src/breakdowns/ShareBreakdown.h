@@ -170,6 +170,7 @@ private:
     void hospEnterCell(bool &cancel);
     void hospAfterValidate();
     void feeAfterValidate();
+    void validateShare(bool hospital, bool &cancel);
 
     Kind m_kind;
     HospitalColumns m_hc;

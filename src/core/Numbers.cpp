@@ -115,6 +115,25 @@ std::optional<QString> numericText(const QString &input)
 
 bool IsNumeric(const QString &text) { return numericText(text).has_value(); }
 
+std::optional<int> typedQuantity(const QString &input)
+{
+    QString text = input.trimmed();
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) {
+        negative = text.startsWith(QLatin1Char('-'));
+        text.remove(0, 1);
+    }
+    if (text.isEmpty() || text.size() > 12)
+        return std::nullopt;
+    for (QChar c : text)
+        if (!isDigit(c))
+            return std::nullopt;
+    const qint64 value = negative ? -text.toLongLong() : text.toLongLong();
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return int(value);
+}
+
 std::optional<Money> typedAmount(const QString &input)
 {
     const QString text = input.trimmed();

@@ -24,6 +24,10 @@ bool IsNumeric(const QString &text);
 // outside the money range. The one reader of typed amounts.
 std::optional<db::Money> typedAmount(const QString &text);
 
+// A quantity as a clerk types it: blanks around, an optional sign and ASCII digits, within the
+// server's INT range. Nothing for any other text (decimals, grouping, the empty text).
+std::optional<int> typedQuantity(const QString &text);
+
 // The leading number of a text, as the classic Val reads it: blanks skipped, a sign, digits and one
 // point; anything else (a thousands separator too) ends it. "12abc" is 12, "1,234" is 1, "abc" is 0.
 double leadingNumber(const QString &text);

@@ -3,7 +3,7 @@
 
 #include "frmInPatient.h"
 
-#include "StayRoutines.h"
+#include "stay/StayRoutines.h"
 
 #include "core/Globals.h"
 #include "core/LoginLog.h"
@@ -253,9 +253,10 @@ void frmInPatient::wireAccountFields()
     // The running credit limit: the admission's credit line plus the check, card and LOA amounts.
     for (const char *name : {"txtCheck", "txtCard", "txtLOA"})
         connect(box(QString::fromLatin1(name)), &QLineEdit::textChanged, this, [this] {
-            const double sum = core::leadingNumber(BaseCreditLimit) + core::leadingNumber(box(QStringLiteral("txtCheck"))->text())
-                               + core::leadingNumber(box(QStringLiteral("txtCard"))->text())
-                               + core::leadingNumber(box(QStringLiteral("txtLOA"))->text());
+            auto typed = [this](const char *name) {
+                return core::typedAmount(box(QString::fromLatin1(name))->text()).value_or(db::Money()).rounded(2, db::Rounding::HalfAwayFromZero);
+            };
+            const db::Money sum = core::ToCurrency(BaseCreditLimit) + typed("txtCheck") + typed("txtCard") + typed("txtLOA");
             box(QStringLiteral("txtCreditLimit"))->setText(core::plainNumber(sum));
         });
 

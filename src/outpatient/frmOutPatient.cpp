@@ -716,6 +716,7 @@ void frmOutPatient::ToggleCloseRecallBill()
             return;
         ui::msgBox(QStringLiteral("The patient's financial account has been opened."), ui::Buttons::OK, ui::Icon::None, notification);
         billingDate->clear();
+        BillingTime.clear();
         caption->setText(kOpenCaption);
         return;
     }
@@ -729,6 +730,7 @@ void frmOutPatient::ToggleCloseRecallBill()
         ui::guard([this] { GenerateOPDControlNum(); });
     const QDateTime server = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
     billingDate->setText(core::formatDate(server, QStringLiteral("MM/dd/yyyy")));
+    BillingTime = timeText(server);  // the statements print both
     caption->setText(kBilledCaption);
     if (QWidget *frame = findChild<QWidget *>(QStringLiteral("FraOptions(2)")); frame && frame->isVisible()) {
         findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->setEnabled(false);

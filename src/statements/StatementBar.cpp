@@ -179,7 +179,7 @@ void StatementCommands::PrintAccountStatement(int row, const QString &caption)
                          printed.name, s.HospNum(),     s.AdmDate(),        s.DcrDate(),
                          out ? QStringLiteral("OPD") : s.Room(), out ? QString() : s.RoomRate(),
                          s.AdmTime(),  s.DcrTime(),     employeeName(),     s.BillingDate(), s.BillingTime(),
-                         out ? 0.0 : core::ToDouble(s.CreditLimit()), hospitalTIN(s), hospitalContactNo(s),
+                         QVariant::fromValue(out ? db::Money() : core::ToCurrency(s.CreditLimit())), hospitalTIN(s), hospitalContactNo(s),
                          userPosition()};
     m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountSummarized_Multiple.rpt"),
                               QStringLiteral("\\HP_StatementOfAccountSummarized_Multiple.rpt")),
@@ -193,17 +193,15 @@ void StatementCommands::PrintAccountStatement(int row, const QString &caption)
     for (int r : order) {
         if (r == row) {
             names << QString();
-            amounts << 0.0;
+            amounts << QVariant::fromValue(db::Money());
             continue;
         }
         const ReceivableRow other = s.Receivable(r);
         names << other.name;
-        if (out) {
-            amounts << other.amount.toDouble();
-        } else {
-            // The box's text as "0.00" reads it: grouping dropped, two decimals, empty as 0.
-            amounts << core::formatNumber(core::ToDouble(other.amount.toString()), QStringLiteral("0.00")).toDouble();
-        }
+        // The held amount unchanged, or the box's text read as money to the centavo (grouping
+        // dropped, empty as 0).
+        amounts << QVariant::fromValue(out ? db::Money::fromVariant(other.amount)
+                                           : core::ToCurrency(other.amount.toString()).rounded(2, db::Rounding::HalfAwayFromZero));
     }
     QVariantList fees = {id, QString()};
     fees << names << amounts;

@@ -3,6 +3,8 @@
 #include "StatementReports.h"
 #include "StatementSource.h"
 
+#include "platform/db/Money.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -169,7 +171,7 @@ private:
     // What the column and block lists share or differ in.
     struct Notice {
         QString billUpTo;
-        double hourlyRate = 0;
+        db::Money hourlyRate;
     };
     Notice dischargeNotice(bool substituteNow);
     QString summaryRemark();

@@ -74,7 +74,7 @@ StatementCommands::Notice StatementCommands::dischargeNotice(bool substituteNow)
                                                                       : core::parseDate(upTo.toString()).value_or(QDateTime());
         notice.billUpTo = when.isValid() ? core::generalDate(when) : upTo.toString();
     }
-    notice.hourlyRate = db::Money::fromVariant(rs.value(QStringLiteral("HourlyRate"))).toDouble();
+    notice.hourlyRate = db::Money::fromVariant(rs.value(QStringLiteral("HourlyRate")));
     return notice;
 }
 
@@ -109,7 +109,7 @@ QVariantList StatementCommands::columnList(const QString &letterhead, const Noti
         return list;
     }
     list << (out ? QString() : notice.billUpTo);
-    list << (out ? int16(0) : QVariant(notice.hourlyRate));
+    list << (out ? int16(0) : QVariant::fromValue(notice.hourlyRate));
     list << letterhead << s.BillingDate() << s.BillingTime() << s.MedicareType()
          << (out ? QString() : core::formatNumber(core::ToDouble(s.RoomRate()), QStringLiteral("#,##0.00")))
          << s.ControlNum().trimmed();
@@ -131,12 +131,17 @@ QVariantList StatementCommands::blockList(bool package)
         list << (out ? s.Doctor2() : QString()) << (out ? s.Doctor3() : QString());
         return list;
     }
+    // The billing date and time, a blank between them; the out-patient package form as the in-patient
+    // one without it.
+    const QString billed = (s.BillingDate() + QLatin1Char(' ') + s.BillingTime()).trimmed();
     if (out) {
         list << QStringLiteral("A");
+        if (!package)
+            list << billed;
         return list;
     }
     if (!package)
-        list << QStringLiteral("A") << s.BillingDate() + s.BillingTime();
+        list << QStringLiteral("A") << billed;
     return list;
 }
 

@@ -12,11 +12,24 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace accounts_tests {
+
+// A statement run by another station on the same databases: the database tool, in a process of its
+// own. The tool's exit code; its output (rows or the error) in `output`.
+inline int otherStation(const QString &folder, const QString &statement, QString *output = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(BILLING_DB_TOOL), {QStringLiteral("exec"), folder, statement});
+    p.waitForFinished(60000);
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
 
 // The demo hospital with the billing supervisor (E1001) signed in, the companion components
 // connected and the login log open.
@@ -32,6 +45,10 @@ protected:
     }
 
     db::Connection &c() { return session.connection(); }
+    int otherStation(const QString &statement, QString *output = nullptr)
+    {
+        return accounts_tests::otherStation(session.folder(), statement, output);
+    }
     db::Recordset query(const QString &sql) { return c().execute(db::Statement(sql)); }
     QString value(const QString &sql)
     {

@@ -118,7 +118,7 @@ TEST(AllocationLines, ReadWithTheirSeparatorsInBothModes)
     in.employeeCode = "E1001";
     in.companyId = "C0001";
     in.orNumber = "0045301";
-    in.receivableBalance = 9.0 + 2.5;
+    in.receivableBalance = db::Money::fromInt(9) + *db::Money::parse("2.50");
     in.account = "C0001";
     auto lines = accounts::allocationLines(in);
     EXPECT_EQ(accounts::allocationLineStatement(lines[0]).text(),
@@ -152,7 +152,7 @@ TEST_F(Allocation, OpensWithTheBillFiguresAndTheModesTitle)
     const db::Money fee = billing.clsAR.MedicalFee("260305");
     EXPECT_EQ(w->txtHospBill->text(), hospitalBill.toString(2));
     EXPECT_EQ(w->txtProfFee->text(), fee.toString(2));
-    EXPECT_DOUBLE_EQ(w->receivableBalance(), (hospitalBill + fee).toDouble());
+    EXPECT_EQ(w->receivableBalance(), hospitalBill + fee);
     EXPECT_EQ(w->lblTitle->text(), "Allocation of Deposit");
     EXPECT_EQ(openDialog("A")->lblSTitle->text(), "Adjustment/Correction");
 }
@@ -199,8 +199,8 @@ TEST_F(Allocation, SaveRefusesWhatTheRemainingAmountDoesNotCover)
         const char *amount;
         bool posted;
     } cases[] = {
-        {"P", "40000", "40000.01", false}, {"P", "abc", "0.01", false},    {"P", "40000", "40000.00", true},
-        {"A", "40000", "99999.00", true},  {"P", "abc", "0.00", true},
+        {"P", "40000", "40000.01", false}, {"P", "abc", "0.01", false}, {"P", "40000", "40000.00", true},
+        {"A", "40000", "99.00", true},     {"P", "abc", "0.00", true},
     };
     for (const auto &c : cases) {
         prompter.messages.clear();
@@ -241,6 +241,52 @@ TEST_F(Allocation, AnAllocationAndItsCorrectionMoveTheDepositAndTheBill)
     save(*openDialog("A"), "2.50");
     EXPECT_EQ(remaining("0045301"), left - db::Money::fromDouble(97.5));
     EXPECT_EQ(balance("260305"), owed - db::Money::fromDouble(97.5));
+}
+
+TEST_F(Allocation, ACorrectionGivesBackNoMoreThanTheStayTookFromTheDeposit)
+{
+    // Admission 260305 took 10,000.00 of remittance 0045301 (50,000.00).
+    auto held = [this] {
+        return db::Money::fromVariant(query("SELECT sum(a.Amount) FROM Billing..tbBillDepositAllocation a JOIN Billing..tbBillDeposit d "
+                                            "ON d.DepositID = a.DepositID WHERE d.RefNum = '0045301' AND a.IDNum = '260305'")
+                                          .value(0));
+    };
+    ASSERT_EQ(held(), db::Money::fromInt(10000));
+    const db::Money left = remaining("0045301");
+    const db::Money owed = balance("260305");
+    const int before = ledgerLines("0045301");
+    auto w = openDialog("A");
+    save(*w, "10000.01");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(prompter.messages.last().title, "Error");
+    EXPECT_TRUE(prompter.lastText().contains("The correction is greater than what 260305 holds from O.R. # 0045301 (10,000.00)."))
+        << prompter.lastText().toStdString();
+    EXPECT_EQ(ledgerLines("0045301"), before);
+    EXPECT_EQ(remaining("0045301"), left);
+
+    // Another station gives 4,000.00 back while this window is open: what is left to give back is 6,000.00.
+    QString out;
+    const QString line = QStringLiteral("Billing..sp_PARS_SaveAllocatedCharges  'I', '%1' ,  '100229', '%2' ,  '-4000','E1002',  'C', "
+                                        "'%3', 'H',  'P', 'AR', '%4',  '0045301', '0', 'C0001'");
+    ASSERT_EQ(otherStation(line.arg("260305", "PY", "HA801", ""), &out), 0) << out.toStdString();
+    ASSERT_EQ(otherStation(line.arg("", "AI", "HM801", "C0001"), &out), 0) << out.toStdString();
+    save(*w, "10000");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(prompter.lastText().contains("(6,000.00)")) << prompter.lastText().toStdString();
+    EXPECT_EQ(held(), db::Money::fromInt(6000));
+    save(*w, "6000");
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(held(), db::Money());
+    EXPECT_EQ(remaining("0045301"), left + db::Money::fromInt(10000));
+    EXPECT_EQ(balance("260305"), owed + db::Money::fromInt(10000));
+    EXPECT_EQ(ledgerLines("0045301"), before + 2);
+
+    // Nothing is left to give back, and nothing can be allocated beyond the deposit.
+    auto again = openDialog("A");
+    save(*again, "0.01");
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_LE(remaining("0045301"), db::Money::fromInt(50000));
+    EXPECT_NE(otherStation(line.arg("260305", "PY", "HA801", "")), 0);
 }
 
 TEST_F(Allocation, AFailingLinePostsNothingAndKeepsTheDialogOpen)
@@ -448,7 +494,8 @@ TEST_F(PaymentRequest, TheSelectedGroupGivesTheCodeAndTheThreshold)
     EXPECT_TRUE(w.txtAmount[3]->isEnabled());
     EXPECT_FALSE(w.txtAmount[0]->isEnabled());
     w.txtAmount[3]->setText("1,234.50");
-    EXPECT_EQ(w.reportParameters(), QVariantList({QString(), "C2", 1234.5, "ST. RAPHAEL MEDICAL CENTER"}));
+    EXPECT_EQ(w.reportParameters(),
+              QVariantList({QString(), "C2", QVariant::fromValue(db::Money::fromUnits(12345000)), "ST. RAPHAEL MEDICAL CENTER"}));
 
     // Leaving a box: a number is shown with its separators, other text refused.
     QApplication::setActiveWindow(&w);

@@ -46,6 +46,23 @@ protected:
     {
         return value(QStringLiteral("SELECT ifnull(AdmNum, '') FROM Patient_Data..tbOutPatient WHERE IDNum = '%1'").arg(visit));
     }
+    db::Money balance(const QString &idNum)
+    {
+        return db::Money::fromVariant(
+            query(QStringLiteral("SELECT isnull(sum(Balance), 0) AS Balance FROM Billing..vwBillBalance WHERE IDNum = '%1'").arg(idNum))
+                .value(QStringLiteral("Balance")));
+    }
+    // The stay's ledger lines: transaction, type, revenue, item and amount.
+    QStringList lines(const QString &idNum)
+    {
+        QStringList rows;
+        for (db::Recordset rs = query(QStringLiteral("SELECT TransID, PatientType, RevenueID, ItemID, Amount FROM Billing..tbBillDailyBill "
+                                                     "WHERE IDNum = '%1' ORDER BY TransID").arg(idNum));
+             !rs.eof(); rs.moveNext())
+            rows << QStringLiteral("%1 %2 %3 %4 %5").arg(rs.text("TransID"), rs.text("PatientType"), rs.text("RevenueID"), rs.text("ItemID"),
+                                                          rs.money("Amount").toPlainString());
+        return rows;
+    }
     void addVisit(const QString &visit, const QString &hospNum)
     {
         query(QStringLiteral("INSERT INTO Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AccountNum) "
@@ -110,7 +127,7 @@ TEST_F(Consolidation, ConsolidatesWithTheAmountOfTheMomentAndOnlyOnce)
     EXPECT_EQ(value("SELECT Amount FROM Billing..tbBillConsolidation WHERE OPDNum = '260411B'"), "1400.71");
     EXPECT_EQ(value("SELECT UserID FROM Billing..tbBillConsolidation WHERE OPDNum = '260411B'"), "E1001");
     EXPECT_FALSE(query("Billing..sp_Billing_CheckIfConsolidated '260301'").eof());
-    EXPECT_TRUE(query("SELECT 1 FROM (SELECT 1) WHERE 0").eof());
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillDailyBill WHERE IDNum = '260411B'"), "0");
     for (db::Recordset rs = query("Billing..sp_BILLING_LoadPatientForConsolidation"); !rs.eof(); rs.moveNext())
         EXPECT_NE(rs.text("VisitNum"), "260411B");
 
@@ -128,9 +145,55 @@ TEST_F(Consolidation, ConsolidatesWithTheAmountOfTheMomentAndOnlyOnce)
     EXPECT_EQ(consolidatedInto("260499B"), "");
 }
 
+TEST_F(Consolidation, TheVisitsBillMovesIntoTheAdmissionAndBackWhole)
+{
+    const db::Money admission = balance("260301"), visit = balance("260411B");
+    const db::Money hospital = billing.HospitalBill("260301") + billing.HospitalBill("260411B");
+    const db::Money fees = billing.MedicalFee("260301") + billing.MedicalFee("260411B");
+    const QStringList admissionLines = lines("260301"), visitLines = lines("260411B");
+    ASSERT_EQ(visit, db::Money::fromUnits(12507100));
+    auto w = openWithVisit();
+    prompter.answer(ui::Answer::Yes);
+    w->cmdOptions[0]->click();
+    ASSERT_EQ(consolidatedInto("260411B"), "260301");
+
+    // The admission's bill holds the visit's lines; the visit shows nothing due; the sum is kept.
+    EXPECT_EQ(balance("260301"), admission + visit);
+    EXPECT_EQ(balance("260411B"), db::Money());
+    EXPECT_EQ(billing.HospitalBill("260301"), hospital);
+    EXPECT_EQ(billing.MedicalFee("260301"), fees);
+    EXPECT_EQ(billing.HospitalBill("260411B") + billing.MedicalFee("260411B"), db::Money());
+    EXPECT_EQ(lines("260301").size(), admissionLines.size() + visitLines.size());
+    EXPECT_TRUE(query("BILLING..sp_BILLING_LoadOPDCharges '260411B'").eof());
+    // The visit's laboratory line stands under the admission as an in-patient line.
+    EXPECT_EQ(value("SELECT Amount FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND ItemID = 'LB001' AND PatientType = 'I' "
+                    "AND TransID = " + visitLines.first().section(' ', 0, 0)),
+              "365");
+
+    // A consolidated visit takes no new charge.
+    try {
+        query("BILLING..sp_PARS_SaveCharges  'O', '260411B' ,  '100201', 'X1', 'LB' ,  'LB002', '1', 150,  'E1001', '',  'D', ''");
+        ADD_FAILURE() << "a charge was posted on a consolidated visit";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), "Visit 260411B was consolidated into admission 260301: post its charges there.");
+    }
+
+    // Undone: each stay has back exactly what it had, and the consolidation is no longer on file.
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Description, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('I', '260301', '100201', 'LB', 'LB002', 'URINALYSIS', 150, 'D', 'H', '2026-03-18 05:00:00')");
+    query("Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1001'");
+    EXPECT_EQ(lines("260411B"), visitLines);
+    EXPECT_EQ(balance("260411B"), visit);
+    EXPECT_EQ(balance("260301"), admission + db::Money::fromInt(150));
+    EXPECT_EQ(consolidatedInto("260411B"), "");
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillConsolidation WHERE AdmNum = '260301'"), "0");
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillConsolidationLine"), "0");
+    query("BILLING..sp_PARS_SaveCharges  'O', '260411B' ,  '100201', 'X1', 'LB' ,  'LB002', '1', 150,  'E1001', '',  'D', ''");
+    EXPECT_EQ(balance("260411B"), visit + db::Money::fromInt(150));
+}
+
 TEST_F(Consolidation, TheDatabaseRefusesWhatMustNotBeConsolidated)
 {
-    accounts::registerEmbeddedProcedures();
     addVisit("260498B", "100229");  // another patient's visit
     const struct {
         const char *admission, *visit, *hospNum, *why;
@@ -151,6 +214,16 @@ TEST_F(Consolidation, TheDatabaseRefusesWhatMustNotBeConsolidated)
     EXPECT_EQ(consolidatedInto("260411B"), "");
     query("Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '10', 'E01'");
     EXPECT_THROW(query("Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '10', 'E01'"), db::DbError);
+    // A consolidated visit goes into no other admission of the patient either.
+    query("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate) VALUES ('260399', '100201', '2026-03-19 08:00:00')");
+    try {
+        query("Billing..sp_BILLING_Consolidate '260399', '260411B','100201', '10', 'E01'");
+        ADD_FAILURE() << "a consolidated visit was consolidated again";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.description().contains(QLatin1String("already consolidated into admission 260301"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(consolidatedInto("260411B"), "260301");
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillDailyBill WHERE IDNum = '260399'"), "0");
     EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillConsolidation"), "1");
 }
 

@@ -11,15 +11,17 @@ namespace store = accounts::PartitionStore;
 
 namespace {
 
+db::Money m(const char *amount) { return *db::Money::parse(QLatin1String(amount)); }
+
 TEST(PartitionStatements, AmountsAreWrittenAsPlainNumbers)
 {
     const struct {
-        double amount;
+        const char *amount;
         const char *written;
-    } cases[] = {{12.5, "12.5"}, {0, "0"}, {-3.25, "-3.25"}, {1.0 / 3, "0.333333333333333"}, {0.00001, "0.00001"},
-                 {1234567.5, "1234567.5"}};
+    } cases[] = {{"12.5", "12.5"}, {"0", "0"}, {"-3.25", "-3.25"}, {"0.3333", "0.3333"}, {"0.0001", "0.0001"}, {"1234567.50", "1234567.5"}};
     for (const auto &c : cases) {
-        const QString text = store::UpdateAccountProfessionalFees("260305", "1005", "C0003", "C0001", c.amount, "E1001").text();
+        const QString text =
+            store::UpdateAccountProfessionalFees("260305", "1005", "C0003", "C0001", m(c.amount), "E1001").text();
         EXPECT_EQ(text, QStringLiteral("Billing..sp_PARS_UpdateAccountProfessionalFees '260305', '1005', 'C0003', 'C0001', %1, 'E1001'")
                             .arg(QLatin1String(c.written)))
             << c.written;
@@ -29,9 +31,9 @@ TEST(PartitionStatements, AmountsAreWrittenAsPlainNumbers)
 TEST(PartitionStatements, SaveCarriesTheEmployeeInTheFourteenthPlace)
 {
     PartitionSlots parts;
-    parts[0] = {"C0001", 4535.71, 2000, 2535.71};
-    parts[1] = {"C0003", 3000, 2000, 1000};
-    parts[2] = {"100229", 12.5, 12.5, 0};
+    parts[0] = {"C0001", m("4535.71"), m("2000"), m("2535.71")};
+    parts[1] = {"C0003", m("3000"), m("2000"), m("1000")};
+    parts[2] = {"100229", m("12.5"), m("12.5"), m("0")};
     EXPECT_EQ(store::SavePartition("260305", parts, "E1001").text(),
               "Billing..sp_PARS_MultipleCompany '260305', 'C0001', 'C0003', '100229', '', '', '', "
               "4535.71, 3000, 12.5, 0, 0, 0, 'E1001', 2000, 2000, 12.5, 0, 0, 0, 2535.71, 1000, 0, 0, 0, 0");
@@ -39,7 +41,7 @@ TEST(PartitionStatements, SaveCarriesTheEmployeeInTheFourteenthPlace)
 
 TEST(PartitionStatements, NekliVariantAndRecomputeChoice)
 {
-    EXPECT_EQ(store::UpdateAccountProfessionalFeesNEK("260305", "1005", "C0003", "C0001", 1000, "E1001", "MD").text(),
+    EXPECT_EQ(store::UpdateAccountProfessionalFeesNEK("260305", "1005", "C0003", "C0001", m("1000"), "E1001", "MD").text(),
               "Billing..sp_PARS_UpdateAccountProfessionalFees_NEK '260305', '1005', 'C0003', 'C0001', 1000, 'E1001', 'MD '");
     EXPECT_EQ(store::Recompute("123").text(), "Billing..sp_Pars_RecomputeInpatient '123'");
     EXPECT_EQ(store::Recompute("45B").text(), "Billing..sp_Pars_RecomputeOutpatient '45B'");
@@ -69,11 +71,11 @@ TEST_F(PartitionOnDemo, LoadReadsBackTheLastSave)
 {
     EXPECT_TRUE(c().execute(store::LoadPartition("260305")).eof());
     PartitionSlots parts;
-    parts[0] = {"C0001", 100, 100, 0};
-    parts[1] = {"C0003", 50, 50, 0};
+    parts[0] = {"C0001", m("100"), m("100"), m("0")};
+    parts[1] = {"C0003", m("50"), m("50"), m("0")};
     c().execute(store::SavePartition("260305", parts, "E1001"));
-    parts[1] = {"100229", 70, 40, 30};
-    parts[4] = {"C0004", 5, 5, 0};
+    parts[1] = {"100229", m("70"), m("40"), m("30")};
+    parts[4] = {"C0004", m("5"), m("5"), m("0")};
     c().execute(store::SavePartition("260305", parts, "E1001"));
 
     db::Recordset rs = c().execute(store::LoadPartition("260305"));
@@ -96,10 +98,10 @@ TEST_F(PartitionOnDemo, PlacingAFeeShrinksThePrimaryLineAndASaveDropsThePlacemen
     EXPECT_DOUBLE_EQ(whole.at("1005"), 5535.71);  // the fee with its VAT
 
     PartitionSlots parts;
-    parts[0] = {"C0001", 0, 0, 0};
-    parts[1] = {"C0003", 1000, 0, 1000};
+    parts[0] = {"C0001", m("0"), m("0"), m("0")};
+    parts[1] = {"C0003", m("1000"), m("0"), m("1000")};
     c().execute(store::SavePartition("260305", parts, "E1001"));
-    c().execute(store::UpdateAccountProfessionalFees("260305", "1005", "C0003", "C0001", 1000, "E1001"));
+    c().execute(store::UpdateAccountProfessionalFees("260305", "1005", "C0003", "C0001", m("1000"), "E1001"));
     EXPECT_DOUBLE_EQ(fees("C0001").at("1005"), 4535.71);
     EXPECT_DOUBLE_EQ(fees("C0003").at("1005"), 1000);
 

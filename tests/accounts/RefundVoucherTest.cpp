@@ -66,14 +66,14 @@ protected:
     {
         return value(QStringLiteral("SELECT %1 FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '%2'").arg(QLatin1String(column), voucherNum));
     }
-    static RefundVoucher voucher(const QString &idNum, const QString &letter, double amount)
+    static RefundVoucher voucher(const QString &idNum, const QString &letter, int amount)
     {
         RefundVoucher v;
         v.IDNum = idNum;
         v.HospNum = QStringLiteral("100201");
         v.AccountNum = QStringLiteral("H0001");
         v.RefundType = letter;
-        v.RefundAmount = amount;
+        v.RefundAmount = db::Money::fromInt(amount);
         return v;
     }
 
@@ -261,6 +261,22 @@ TEST_F(RefundVouchers, ADoctorsRefundWithholdsTheRateAndIsSavedAsD)
     EXPECT_EQ(counter(), QStringLiteral("8"));
 }
 
+TEST_F(RefundVouchers, ATypedAmountIsKeptToTheCentavoOnTheVoucherAndBothLines)
+{
+    frmRefundVoucher *w = open(QStringLiteral("H0001"));
+    ASSERT_TRUE(w);
+    w->cmdNew()->click();
+    typeAmount(*w, QStringLiteral("100.005"));
+    w->optRefundType(3)->click();
+    QString printed;
+    expectPrint(printed);
+    QTest::mouseClick(w->cmdIssue(), Qt::LeftButton);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(stored(QStringLiteral("00000008B"), "Amount"), QStringLiteral("100.01"));
+    EXPECT_EQ(lines(QStringLiteral("00000008B")), (QStringList{"RV 100.01 DI H0001", "SP -100.01 DI H0001"}));
+    EXPECT_EQ(specifications(QStringLiteral("00000008B")), QStringList{"SP PAYMENT FOR SPECIAL PROCEDURES -100.01"});
+}
+
 TEST_F(RefundVouchers, ADoctorWithoutARateKeepsCAndIsRememberedAcrossTypes)
 {
     frmRefundVoucher *w = open();
@@ -340,7 +356,7 @@ TEST_F(RefundVouchers, AFoundVoucherIsSavedAgainWithItsOwnAccountAndReprinted)
     d.VoucherNum = QStringLiteral("00000005B");
     d.AccountNum = QStringLiteral("H0002");
     d.DoctorCode = QStringLiteral("1001");
-    d.WithHoldingTax = 50;
+    d.WithHoldingTax = db::Money::fromInt(50);
     accounts::SaveRefundVoucher(c(), d, QStringLiteral("E1002"));
     core::g().PrinterName = QStringLiteral("hp LaserJet 1320");
 

@@ -1,3 +1,6 @@
+#include "AccountsFixture.h"
+
+#include "accounts/PartitionStore.h"
 #include "accounts/Registration.h"
 #include "accounts/frmTransferAccount.h"
 #include "core/Dialogs.h"
@@ -82,6 +85,7 @@ protected:
         return rows.join(' ');
     }
     db::Connection &c() { return session.connection(); }
+    db::Recordset query(const char *sql) { return c().execute(db::Statement(sql)); }
     db::Money owed() { return billing.clsAR.HospitalBill("260305") + billing.clsAR.MedicalFee("260305"); }
 
     // A split of 2000 of the hospital bill and 1000 of the fee to DEPED, saved through the window.
@@ -288,6 +292,65 @@ TEST_F(TransferAccount, SavingWritesTheSplitItsPlacementsAndTheRecompute)
     EXPECT_EQ(w->grdDoctor[0]->TextMatrix(1, 3), "4535.71");
     EXPECT_TRUE(w->cmdAdd[1]->isEnabled());
     EXPECT_FALSE(w->cmdAdd[2]->isEnabled());
+}
+
+TEST_F(TransferAccount, AnAccountIsInOnePartitionAtMost)
+{
+    // C0003 in the 1st and the 2nd partition, each with 1,000.00 of doctor 1005's fee.
+    auto w = open();
+    account(*w, 1, "C0003");
+    add(*w, 1, 1, "1000");
+    account(*w, 2, "C0003");
+    add(*w, 2, 1, "1000");
+    w->cmdAccountOK->click();
+    EXPECT_EQ(prompter.lastText(), "The account C0003 is already in the 1st Partition.");
+    EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtAccount[2]->text(), "C0003");
+    EXPECT_EQ(w->grdDoctor[2]->TextMatrix(1, 3), "1000");
+    EXPECT_TRUE(master().eof());
+    // Nor is the primary account a partition.
+    account(*w, 2, "C0001");
+    w->cmdAccountOK->click();
+    EXPECT_EQ(prompter.lastText(), "The account C0001 is the primary account of the patient.");
+    EXPECT_TRUE(master().eof());
+
+    // Another account in the 2nd: what is placed under each account is what the split gives it.
+    account(*w, 2, "C0002");
+    w->cmdAccountOK->click();
+    ASSERT_EQ(prompter.lastText(), "Account successfully transferred... ");
+    db::Recordset m = master();
+    EXPECT_EQ(m.money("ProfFee1"), db::Money::fromInt(1000));
+    EXPECT_EQ(m.money("ProfFee2"), db::Money::fromInt(1000));
+    EXPECT_EQ(placements(), "1005/C0002/1000.00 1005/C0003/1000.00");
+    db::Money primaryFees;
+    for (db::Recordset rs = c().execute(accounts::PartitionStore::LoadProfessionalFees("260305", "C0001")); !rs.eof(); rs.moveNext())
+        primaryFees += rs.money("Amount");
+    EXPECT_EQ(primaryFees, m.money("ProfFeePrimary"));
+
+    // The database refuses the same from any station.
+    EXPECT_THROW(query("Billing..sp_PARS_MultipleCompany '260305', 'C0001', 'C0003', 'c0003 ', '', '', '', 1, 2, 0, 0, 0, 0, 'E1001', "
+                       "1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0"),
+                 db::DbError);
+    EXPECT_EQ(placements(), "1005/C0002/1000.00 1005/C0003/1000.00");
+}
+
+TEST_F(TransferAccount, AStaleWindowCannotMakeTheStaysNewAccountAPartition)
+{
+    auto w = open();
+    account(*w, 1, "C0003");
+    hospital(*w, 1, "2000");
+    add(*w, 1, 1, "1000");
+    // Another station puts the admission under C0003 while the window is open.
+    QString out;
+    ASSERT_EQ(accounts_tests::otherStation(session.folder(), "Billing..sp_Billing_UpdateAccountNum '260305',  'C0003', 'E1002'", &out), 0)
+        << out.toStdString();
+    w->cmdAccountOK->click();
+    EXPECT_EQ(prompter.lastText(), "There was a problem while saving the data... ");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtAccount[1]->text(), "C0003");
+    EXPECT_TRUE(master().eof());
+    EXPECT_EQ(placements(), "");
 }
 
 TEST_F(TransferAccount, AFractionLostInTheMoneyConversionPasses)

@@ -113,7 +113,7 @@ TEST_F(UpdateAccount, TheNewAccountIsCheckedWhenItsBoxIsLeft)
 
 TEST_F(UpdateAccount, SavingMovesTheStayAndItsSplitToTheNewAccount)
 {
-    query("Billing..sp_PARS_MultipleCompany '260305', 'C0001', 'C0003', '', '', '', '', 1, 2, 0, 0, 0, 0, 'E1001', "
+    query("Billing..sp_PARS_MultipleCompany '260305', 'C0001', 'C0002', '', '', '', '', 1, 2, 0, 0, 0, 0, 'E1001', "
           "1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0");
     auto w = open();
     typeAccount(*w, "C0003");
@@ -130,6 +130,32 @@ TEST_F(UpdateAccount, SavingMovesTheStayAndItsSplitToTheNewAccount)
     typeAccount(*v, "100201");
     v->optOptions[0]->click();
     EXPECT_EQ(stayAccount("260411B"), "100201");
+}
+
+TEST_F(UpdateAccount, AnAccountAlreadyInAPartitionOfTheStayIsRefused)
+{
+    auto w = open();
+    typeAccount(*w, "C0003");
+    // Another station puts C0003 in the 2nd partition of the admission while the dialog is open.
+    QString out;
+    ASSERT_EQ(otherStation("Billing..sp_PARS_MultipleCompany '260305', 'C0001', 'C0002', 'C0003', '', '', '', 1, 2, 3, 0, 0, 0, "
+                           "'E1002', 1, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0",
+                           &out),
+              0)
+        << out.toStdString();
+    w->optOptions[0]->click();
+    EXPECT_EQ(prompter.lastText(), "The account C0003 is already in the 2nd Partition.");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtAccount[0]->text(), "C0003");
+    EXPECT_EQ(stayAccount("260305"), "C0001");
+    // The database refuses it from any station.
+    EXPECT_THROW(query("Billing..sp_Billing_UpdateAccountNum '260305',  'c0003 ', 'E1001'"), db::DbError);
+    EXPECT_EQ(stayAccount("260305"), "C0001");
+    // Any other account is taken.
+    typeAccount(*w, "C0005");
+    w->optOptions[0]->click();
+    EXPECT_EQ(prompter.lastText(), "Data successfully saved!");
+    EXPECT_EQ(stayAccount("260305"), "C0005");
 }
 
 TEST_F(UpdateAccount, RefusedSavesWriteNothing)

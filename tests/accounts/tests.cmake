@@ -12,3 +12,6 @@ billing_add_test(test_accounts
     ${CMAKE_CURRENT_LIST_DIR}/PromissoryNoteTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CoMakerEntryTest.cpp
   LIBS accounts)
+# Another station is the database tool in a process of its own.
+add_dependencies(test_accounts billing-db)
+target_compile_definitions(test_accounts PRIVATE BILLING_DB_TOOL="$<TARGET_FILE:billing-db>")

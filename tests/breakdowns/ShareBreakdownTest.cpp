@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "grid/FlexGrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -159,6 +160,51 @@ TEST_F(BreakdownTest, TypingAShareMovesItFromTheSecondAccountToThePrimary)
     EXPECT_EQ(cell(w->grdProfFee, 1, 7), QStringLiteral("2000.00"));
     EXPECT_EQ(w->txtPrimaryPF->text(), QStringLiteral("1,500.00"));
     EXPECT_EQ(w->txtSecondaryPF->text(), QStringLiteral("3,500.00"));
+}
+
+// A typed share must be an amount and no more than what is left of its line; a refusal says why and
+// leaves the cell, the line's excess and the totals as they were.
+TEST_F(BreakdownTest, AShareThatIsNoAmountOrMoreThanItsLineLeavesIsRefused)
+{
+    auto w = open<frmSOABreakDownPartition>();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    grid::ctlGrid *fees = w->grdProfFee;
+    auto *entry = fees->findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+    const QString share = cell(fees, 1, 6), excess = cell(fees, 1, 7), primary = w->txtPrimaryPF->text();
+    auto type = [&](const QString &text) {
+        prompter.messages.clear();
+        fees->setRow(1);
+        fees->setCol(6);
+        fees->ShowEntry();
+        ASSERT_EQ(QApplication::focusWidget(), entry);
+        entry->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The grid lets its first validation pass without a commit.
+        if (prompter.messages.isEmpty() && entryOpenOn(fees, 1, 6) && entry->text() == text)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    const struct {
+        const char *typed;
+        const char *message;
+    } refused[] = {{"12abc", "Please enter a valid amount."},
+                   {"abc", "Please enter a valid amount."},
+                   {"3500.01", "The share cannot be more than what is left of the line (3,500.00)."}};
+    for (const auto &c : refused) {
+        type(QString::fromLatin1(c.typed));
+        ASSERT_EQ(prompter.messages.size(), 1) << c.typed;
+        EXPECT_EQ(prompter.lastText(), QString::fromLatin1(c.message));
+        EXPECT_TRUE(entryOpenOn(fees, 1, 6)) << c.typed;
+        EXPECT_EQ(cell(fees, 1, 6), share) << c.typed;
+        EXPECT_EQ(cell(fees, 1, 7), excess) << c.typed;
+        EXPECT_EQ(w->txtPrimaryPF->text(), primary) << c.typed;
+    }
+    // All that is left of the line is taken.
+    type(QStringLiteral("3,500"));
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.lastText().toStdString();
+    EXPECT_EQ(cell(fees, 1, 7), QStringLiteral("0.00"));
+    EXPECT_EQ(w->txtPrimaryPF->text(), QStringLiteral("3,500.00"));
 }
 
 TEST_F(BreakdownTest, ALineExcessIsRecomputedFromItsCellsAfterEveryCommit)

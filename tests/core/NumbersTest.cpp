@@ -45,8 +45,10 @@ TEST(Numbers, TypedAmountTakesOnlyWhatAClerkMeans)
         const auto got = core::typedAmount(QString::fromLatin1(c.text));
         if (!c.amount)
             EXPECT_FALSE(got.has_value()) << c.text;
+        else if (got)
+            EXPECT_EQ(got->toPlainString(), QString::fromLatin1(c.amount)) << c.text;
         else
-            EXPECT_EQ(got ? got->toPlainString() : QStringLiteral("<refused>"), QString::fromLatin1(c.amount)) << c.text;
+            ADD_FAILURE() << c.text << " was not read";
     }
     // Other scripts' digits and a NUL are not amounts.
     EXPECT_FALSE(core::typedAmount(QString::fromUtf8("\u0661\u0662")).has_value());

@@ -351,7 +351,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         const QList<Money> a = statementLine(estimated, QStringLiteral("TOTAL "));
         ASSERT_EQ(a.size(), 6) << estimated.toStdString();
         EXPECT_EQ(a[0] - a[1] - a[2] - a[3] - a[4], a[5]);
-        EXPECT_EQ(a[1], day.credits(QStringLiteral("CF")));
+        // The discount: the hospital's part and the doctor's share of it.
+        EXPECT_EQ(a[1], day.credits(QStringLiteral("CF")) + day.credits(QStringLiteral("FD")));
         EXPECT_EQ(a[2], benefit);
         EXPECT_EQ(statementDue(estimated), rounded(day.balance()) - benefit) << estimated.toStdString();
     }
@@ -415,6 +416,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_TRUE(text.contains(QStringLiteral("CRUZ, CORAZON PINEDA"))) << text.toStdString();
         EXPECT_TRUE(text.contains(shown(day.credits(QStringLiteral("CF"))))) << "the senior-citizen discount\n" << text.toStdString();
         EXPECT_EQ(statementDue(text), rounded(day.balance())) << "the balance due is the ledger's\n" << text.toStdString();
+        s->cmdRefresh_Click();
+        expectStatementTabIsTheLedgers(s, day.db(), kAdmission);
     }
 
     // 7. The bill is closed; entry is refused on a closed bill.
@@ -496,6 +499,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         SCOPED_TRACE("final statement");
         const QString text = day.printStatement();
         EXPECT_EQ(statementDue(text), rounded(day.balance())) << text.toStdString();
+        s->cmdRefresh_Click();
+        expectStatementTabIsTheLedgers(s, day.db(), kAdmission);
     }
 
     // No number series gave a number twice.

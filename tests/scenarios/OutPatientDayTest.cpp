@@ -11,7 +11,7 @@
 #include "core/LoginLog.h"
 #include "finder/frmLookUp.h"
 #include "grid/FlexGrid.h"
-#include "inpatient/ChargeEntry.h"
+#include "stay/ChargeEntry.h"
 #include "lookup/frmSearch.h"
 #include "outpatient/frmOutPatient.h"
 #include "platform/companions/Companions.h"
@@ -249,7 +249,8 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         const QString text = day.printStatement();
         ASSERT_FALSE(text.isEmpty());
         EXPECT_TRUE(text.contains(QStringLiteral("RAMOS, AIZA"))) << text.toStdString();
-        // Each line the discount posted is named: the discount, the VAT taken off, the doctor's share.
+        // Each line the discount posted is named: the discount and the VAT taken off; the doctor's
+        // share is the doctor's discount, under the professional fees.
         const QList<Money> pwd = statementLine(text, QStringLiteral("PWD DISCOUNT"));
         ASSERT_EQ(pwd.size(), 6) << text.toStdString();
         EXPECT_EQ(pwd[1], discount);
@@ -258,9 +259,6 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         const QList<Money> vat = statementLine(text, QStringLiteral("VAT EXEMPT - PHARMACY"));
         ASSERT_EQ(vat.size(), 6) << text.toStdString();
         EXPECT_EQ(vat[1], rounded(vatOff));
-        const QList<Money> doctors = statementLine(text, QStringLiteral("DOCTOR'S SHARE OF DISCOUNT"));
-        ASSERT_EQ(doctors.size(), 6) << text.toStdString();
-        EXPECT_EQ(doctors[4], rounded(day.credits(QStringLiteral("FD"))));
         // The hospital bill and the professional fees are kept apart; on each the gross less the
         // discount, the benefit, the company share and the payments is what is due, and the two dues
         // are the ledger's balance.
@@ -271,6 +269,10 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         for (const QList<Money> &a : {hospital, fees})
             EXPECT_EQ(a[0] - a[1] - a[2] - a[3] - a[4], a[5]);
         EXPECT_EQ(hospital[5] + fees[5], rounded(day.balance())) << text.toStdString();
+        EXPECT_GT(day.credits(QStringLiteral("FD")), Money());
+        expectStatementTabIsTheLedgers(day.s, day.db(), kVisit);
+        EXPECT_EQ(fees[1], rounded(day.credits(QStringLiteral("FD"))));
+        EXPECT_FALSE(text.contains(QStringLiteral("DOCTOR'S SHARE OF DISCOUNT"))) << "no hospital payment";
     }
 
     // 5. The visit consolidated into her admission: the admission's row in the finder, "Consolidate"

@@ -356,6 +356,10 @@ TEST_F(PhilHealthStatements, PackageNonTabularFormat)
         EXPECT_EQ(sub.values, QVariantList{"260306"});
     EXPECT_EQ(recorded.last().shown.first().caption, QStringLiteral("Statement of Accounts - Package Deal"));
     EXPECT_FALSE(recorded.last().shown.first().directPrint);
+    // The stay's lines carry no package marker: no package line; marked lines make one.
+    EXPECT_EQ(scalar("select count(*) from Billing..tbBillSOAPrepared where IDNum = '260306' and Kind = 'K' and UserID = ''").toInt(), 0);
+    session.connection().execute(db::Statement("update Billing..tbBillDailyBill set PackageMarker = 'PK' where IDNum = '260306' and RevenueID = 'PH'"));
+    inCommands.mnuSOAPackage_Click();
     EXPECT_EQ(scalar("select count(*) from Billing..tbBillSOAPrepared where IDNum = '260306' and Kind = 'K' and UserID = ''").toInt(), 1);
 }
 
@@ -399,6 +403,7 @@ TEST_F(PhilHealthStatements, EachDefinitionRendersADemoStay)
     prompter.onDialog(renderViewer());
     engineIn.mnuEstimatedPHIC_Click();
     in.idNum = QStringLiteral("260306");
+    session.connection().execute(db::Statement("update Billing..tbBillDailyBill set PackageMarker = 'PK' where IDNum = '260306' and RevenueID = 'PH'"));
     prompter.onDialog(renderViewer());
     engineIn.mnuSOAPackage_Click();
     ASSERT_EQ(viewerTexts.size(), 5) << prompter.lastText().toStdString();

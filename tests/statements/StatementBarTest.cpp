@@ -3,6 +3,8 @@
 #include "breakdowns/Registration.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/StayAmounts.h"
 #include "platform/db/Connection.h"
 #include "statements/StatementConventions.h"
 
@@ -18,6 +20,8 @@ using statements_test::StatementsFixture;
 namespace {
 
 QString fileName(const QString &path) { return QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName(); }
+// An amount as a report parameter carries it.
+QVariant m(const char *text) { return QVariant::fromValue(db::Money::parse(QString::fromLatin1(text)).value()); }
 
 // Records, in the order they happen, the windows opened through the seam (with their properties),
 // the preparing calls and the reports opened and shown.
@@ -299,9 +303,9 @@ protected:
         };
         for (int i = 0; i < 6; ++i)
             in.receivable[size_t(i)] = {rows[i][0], rows[i][1], QString::fromLatin1(rows[i][2])};
-        const double amounts[6] = {250, 0, 300.5, 1000, 12.3456, 0};
+        const char *amounts[6] = {"250", "0", "300.5", "1000", "12.3456", "0"};
         for (int i = 0; i < 6; ++i)
-            out.receivable[size_t(i)] = {in.receivable[size_t(i)].account, in.receivable[size_t(i)].name, amounts[i]};
+            out.receivable[size_t(i)] = {in.receivable[size_t(i)].account, in.receivable[size_t(i)].name, m(amounts[i])};
         core::g().TIN = QStringLiteral("004-512-338-000");
     }
 };
@@ -324,7 +328,7 @@ TEST_F(AccountStatements, CompanyThreeAndPrimaryAccountLists)
     EXPECT_EQ(r.subreports[0].values, QVariantList{"260315"});
     EXPECT_EQ(r.subreports[1].name, QStringLiteral("MedicalFee"));
     const QVariantList fees = {"260315", QString(), "PERSONAL", "ROW ONE", "ROW TWO", QString(), "ROW FOUR", "ROW FIVE",
-                               1000.0, 250.0, 0.0, 0.0, 12.35, 0.0};
+                               m("1000"), m("250"), m("0"), m("0"), m("12.35"), m("0")};
     EXPECT_EQ(r.subreports[1].values, fees);
     EXPECT_EQ(r.subreports[2].name, QStringLiteral("ReportFooter"));
     ASSERT_EQ(r.shown.size(), 1);
@@ -341,7 +345,7 @@ TEST_F(AccountStatements, CompanyThreeAndPrimaryAccountLists)
     EXPECT_EQ(p.values[5], QVariant("PERSONAL"));
     EXPECT_EQ(p.values[16], QVariant(12500.0));
     EXPECT_EQ(p.subreports[1].values.mid(2), (QVariantList{QString(), "ROW ONE", "ROW TWO", "ROW THREE", "ROW FOUR",
-                                                           "ROW FIVE", 0.0, 250.0, 0.0, 300.5, 12.35, 0.0}));
+                                                           "ROW FIVE", m("0"), m("250"), m("0"), m("300.5"), m("12.35"), m("0")}));
     EXPECT_EQ(p.shown[0].caption, QStringLiteral("Summarized Statement Of Accounts (Primary Account)"));
 }
 
@@ -357,7 +361,7 @@ TEST_F(AccountStatements, OutPatientRoomRateCreditAndHeldAmounts)
     EXPECT_EQ(r.values[9], QVariant("OPD"));
     EXPECT_EQ(r.values[10], QVariant(QString()));
     EXPECT_EQ(r.values[16].toDouble(), 0.0);
-    EXPECT_EQ(r.subreports[1].values.mid(8), (QVariantList{1000.0, 0.0, 0.0, 300.5, 12.3456, 0.0}));
+    EXPECT_EQ(r.subreports[1].values.mid(8), (QVariantList{m("1000"), m("0"), m("0"), m("300.5"), m("12.3456"), m("0")}));
     core::g().PrinterName = VariantPrinter;
     outCommands.mnuCompany_Click(5);
     EXPECT_EQ(fileName(recorded.last().file), QStringLiteral("HP_StatementOfAccountSummarized_Multiple.rpt"));
@@ -365,22 +369,55 @@ TEST_F(AccountStatements, OutPatientRoomRateCreditAndHeldAmounts)
 
 TEST_F(AccountStatements, TheStatementOfOneAccountOfADemoSplitBill)
 {
-    // Admission 260315 is split over the patient (12,000.00) and company C0002 (20,000.00).
+    // Admission 260315 is split over the patient and company C0002 (20,000.00, of which 5,000.00 of
+    // the fees), with an adjustment of 1,500.00 moved to the company: the company owes 21,500.00,
+    // the patient the rest of the ledger's bill, as the screen's split shows them.
+    const core::StayAmounts a = core::stayAmounts(session.connection(), QStringLiteral("260315"));
     in.receivable = {};
-    in.receivable[PrimaryRow] = {QString(), QStringLiteral("PERSONAL"), QStringLiteral("12,000.00")};
-    in.receivable[0] = {QStringLiteral("C0002"), QStringLiteral("TARLAC ELECTRIC COOPERATIVE"), QStringLiteral("20,000.00")};
+    for (int slot : {PrimaryRow, 0})
+        in.receivable[size_t(slot)] = {a.accounts[size_t(slot)].account, a.accounts[size_t(slot)].name,
+                                       core::formatNumber(a.accounts[size_t(slot)].amount, QStringLiteral("#,##0.00"))};
+    ASSERT_EQ(a.accounts[0].amount, db::Money::fromInt(21500));
+    ASSERT_EQ(a.accounts[PrimaryRow].amount, a.due() - db::Money::fromInt(21500));
     StatementCommands engine(in);
     prompter.onDialog(renderViewer());
     engine.mnuCompany_Click(1);
-    ASSERT_EQ(viewerTexts.size(), 1) << prompter.lastText().toStdString();
+    prompter.onDialog(renderViewer());
+    engine.mnuPrimaryAccount_Click();
+    ASSERT_EQ(viewerTexts.size(), 2) << prompter.lastText().toStdString();
     const QString text = viewerTexts[0];
     EXPECT_EQ(viewerCaptions[0], QStringLiteral("Summarized Statement Of Accounts (Company 1)"));
     EXPECT_TRUE(text.contains(QStringLiteral("TARLAC ELECTRIC COOPERATIVE (C0002)"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Amount due from this account\\s+20,000.00")))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Hospital bill\\s+15,000.00"))));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("PERSONAL\\s+12,000.00"))));
-    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("TARLAC ELECTRIC COOPERATIVE\\s+20,000.00"))))
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Amount due from this account\\s+21,500.00")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Hospital bill\\s+16,500.00"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Professional fees\\s+5,000.00"))));
+    const QString patient = core::formatNumber(a.accounts[PrimaryRow].amount, QStringLiteral("#,##0.00;(#,##0.00)"));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("PERSONAL\\s+") + QRegularExpression::escape(patient)))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("TARLAC ELECTRIC COOPERATIVE\\s+2"))))
         << "the printed account is not among the others";
+    // The patient's statement of the same bill agrees: its own amount and the company's.
+    EXPECT_TRUE(viewerTexts[1].contains(QRegularExpression(QStringLiteral("Amount due from this account\\s+") + QRegularExpression::escape(patient))))
+        << viewerTexts[1].toStdString();
+    EXPECT_TRUE(viewerTexts[1].contains(QRegularExpression(QStringLiteral("TARLAC ELECTRIC COOPERATIVE\\s+21,500.00"))));
+}
+
+// A bill that is not split: the primary account's statement prints the whole bill in its two parts.
+TEST_F(AccountStatements, ThePrimaryStatementOfABillNotSplitPrintsItsParts)
+{
+    in.idNum = QStringLiteral("260320");
+    const core::StayAmounts a = core::stayAmounts(session.connection(), in.idNum);
+    in.receivable = {};
+    in.receivable[PrimaryRow] = {QStringLiteral("H0004"), QStringLiteral("PHILCARE (PHILHEALTHCARE, INC.)"),
+                                 core::formatNumber(a.due(), QStringLiteral("#,##0.00"))};
+    StatementCommands engine(in);
+    prompter.onDialog(renderViewer());
+    engine.mnuPrimaryAccount_Click();
+    ASSERT_EQ(viewerTexts.size(), 1) << prompter.lastText().toStdString();
+    auto shown = [](db::Money v) { return QRegularExpression::escape(core::formatNumber(v, QStringLiteral("#,##0.00"))); };
+    const QString &text = viewerTexts[0];
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Hospital bill\\s+") + shown(a.hospital.due)))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Professional fees\\s+") + shown(a.professional.due))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Amount due from this account\\s+") + shown(a.due()))));
 }
 
 } // namespace

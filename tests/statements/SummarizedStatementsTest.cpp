@@ -71,26 +71,27 @@ TEST_F(SummarizedStatements, PreparingCallFileAndListPerPrinterScreenAndClient)
     const QString ver2In = QStringLiteral("BILLING..sp_PARS_LoadSOA_Ver2 '260320','','N','E1002'");
     const QString ver2Out = QStringLiteral("BILLING..sp_PARS_LoadSOA_Ver2 '260402B','','N','E1002'");
     const QVariant notice = core::generalDate(QDateTime(QDate(2026, 3, 15), QTime(6, 0)));
+    const QVariant OutBilled = (out.billingDate + QLatin1Char(' ') + out.billingTime).trimmed();
     const QList<Case> cases = {
         {"in columns", false, "SRMC", &StatementCommands::PrintSOAColumns, inCall, "SOA_Summarized_Columns.rpt", 33,
          {{13, QVariant::fromValue<qint16>(0)}, {15, "H0004"}, {17, "N"}, {19, ""}, {21, "E1002"}, {25, notice},
-          {26, 91.67}, {27, "N"}, {31, "2,500.00"}, {32, "IPD202603000006"}}, true},
+          {26, QVariant::fromValue(db::Money::parse(QStringLiteral("91.67")).value())}, {27, "N"}, {31, "2,500.00"}, {32, "IPD202603000006"}}, true},
         {"in columns JOR", false, "JOR", &StatementCommands::PrintSOAColumns, inCall, "SOA_Summarized_Columns.rpt", 26,
          {{24, "HC"}, {25, "OBSTETRICS"}}, false},
         {"in package ZANTIR", false, "ZANTIR", &StatementCommands::PrintSOAColumnsPackage, inCall.chopped(0) + ",'Y'",
          "SOA_Summarized_Columns.rpt", 26, {{25, "OBSTETRICS"}}, false},
         {"in package", false, "SRMC", &StatementCommands::PrintSOAColumnsPackage, inCall + ",'Y'",
-         "SOA_Summarized_Columns.rpt", 28, {{25, notice}, {26, 91.67}, {27, "N"}}, true},
+         "SOA_Summarized_Columns.rpt", 28, {{25, notice}, {26, QVariant::fromValue(db::Money::parse(QStringLiteral("91.67")).value())}, {27, "N"}}, true},
         {"out columns", true, "SRMC", &StatementCommands::PrintSOAColumns, outCall, "SOA_Summarized_Columns.rpt", 33,
          {{10, ""}, {18, "DR. ANA SANTOS"}, {24, " "}, {25, ""}, {26, QVariant::fromValue<qint16>(0)}, {31, ""}}, false},
         {"out columns JOR", true, "JOR", &StatementCommands::PrintSOAColumns, outCall, "SOA_Summarized_Columns.rpt", 26,
          {{25, "EMERGENCY"}}, false},
         {"in block", false, "SRMC", &StatementCommands::PrintSOABlock, ver2In, "SOA_Summarized_Block.rpt", 25,
-         {{15, "27"}, {22, "OBSTETRICS"}, {23, "A"}, {24, "03/15/202608:00 AM"}}, false},
+         {{15, "27"}, {22, "OBSTETRICS"}, {23, "A"}, {24, "03/15/2026 08:00 AM"}}, false},
         {"in block package", false, "SRMC", &StatementCommands::PrintSOABlockPackage, ver2In + ",'Y'",
          "SOA_Summarized_Block.rpt", 23, {{22, "OBSTETRICS"}}, false},
-        {"out block", true, "SRMC", &StatementCommands::PrintSOABlock, ver2Out, "SOA_Summarized_Block.rpt", 24,
-         {{23, "A"}}, false},
+        {"out block", true, "SRMC", &StatementCommands::PrintSOABlock, ver2Out, "SOA_Summarized_Block.rpt", 25,
+         {{23, "A"}, {24, OutBilled}}, false},
         {"out block package", true, "SRMC", &StatementCommands::PrintSOABlockPackage, ver2Out + ",'Y'",
          "SOA_Summarized_Block.rpt", 24, {{23, "A"}}, false},
         {"in block NEKLI", false, "NEKLI", &StatementCommands::PrintSOABlock, ver2In, "SOA_Summarized_Block.rpt", 26,
@@ -321,7 +322,7 @@ TEST_F(SummarizedStatements, NullBillUpToReadsAsEmptyText)
     in.idNum = in.idNumBox = QStringLiteral("260301");
     inCommands.PrintSOAColumns();
     EXPECT_EQ(recorded.last().values[25], QVariant(QString()));
-    EXPECT_EQ(recorded.last().values[26], QVariant(0.0));
+    EXPECT_EQ(db::Money::fromVariant(recorded.last().values[26]), db::Money());
 }
 
 TEST_F(SummarizedStatements, PreparedRowsAreKeyedAndDueMatchesTheLedger)
@@ -340,27 +341,32 @@ TEST_F(SummarizedStatements, PreparedRowsAreKeyedAndDueMatchesTheLedger)
     EXPECT_EQ(rows("E1002"), once) << "another clerk's preparation leaves these rows alone";
     EXPECT_EQ(rows("E1005"), once);
 
+    // The stored breakdown shares divide the bill among its payers: they never reduce it again.
     const db::Money balance = db::Money::fromVariant(scalar("select Balance from Billing..vwBillBalance where IDNum = '260332'"));
-    const db::Money shares = db::Money::fromVariant(
-        scalar("select sum(PrimaryAmount + SecondaryAmount) from Billing..tbBillHMOCharges where IDNum = '260332'"));
-    ASSERT_GT(shares, db::Money());
-    const db::Money due = db::Money::fromVariant(scalar(
-        "select sum(Due) from Billing..tbBillSOAPrepared where IDNum = '260332' and AccountNum = 'H0004' and UserID = 'E1002'"));
-    EXPECT_EQ(due.toString(2), (balance - shares).toString(2));
-
-    // The second HMO's own statement carries only its share; without HMO rows, none.
+    ASSERT_GT(db::Money::fromVariant(scalar("select sum(PrimaryAmount + SecondaryAmount) from Billing..tbBillHMOCharges where IDNum = '260332'")),
+              db::Money());
+    auto due = [&](const char *account) {
+        return db::Money::fromVariant(scalar(QStringLiteral("select sum(Due) from Billing..tbBillSOAPrepared where IDNum = '260332' "
+                                                            "and AccountNum = '%1' and UserID = 'E1002'").arg(QLatin1String(account))));
+    };
+    EXPECT_EQ(due("H0004"), balance);
+    // The second HMO's own statement and the statement without HMO columns come to the same bill.
     c.execute(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg("260332").arg("H0002").arg("N").arg("E1002"));
-    EXPECT_EQ(db::Money::fromVariant(scalar("select sum(HMO) from Billing..tbBillSOAPrepared where IDNum = '260332' "
-                                            "and AccountNum = 'H0002' and UserID = 'E1002' and Kind = 'H'")).toString(2),
-              QStringLiteral("1050.50"));
+    EXPECT_EQ(due("H0002"), balance);
     c.execute(db::Statement("BILLING..sp_PARS_LoadSOA_NoHMO ?,?,?,?").arg("260332").arg("").arg("N").arg("E1002"));
-    EXPECT_EQ(db::Money::fromVariant(scalar("select sum(Due) from Billing..tbBillSOAPrepared where IDNum = '260332' "
-                                            "and AccountNum = 'H0004' and UserID = 'E1002'")).toString(2),
-              balance.toString(2));
+    EXPECT_EQ(due("H0004"), balance);
 
-    // The package form shows the package at its price in place of its items.
+    // The package form shows the lines of the package deal as one line, at their ledger amount.
+    c.execute(db::Statement("update Billing..tbBillDailyBill set PackageMarker = 'PK', PackageID = 'PKG001' "
+                            "where IDNum = '260306' and RevenueID in ('LB', 'PH')"));
     c.execute(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?,?").arg("260306").arg("").arg("N").arg("E1002").arg("Y"));
-    EXPECT_EQ(scalar("select count(*) from Billing..tbBillSOAPrepared where IDNum = '260306' and Kind = 'K'").toInt(), 1);
+    EXPECT_EQ(scalar("select Description from Billing..tbBillSOAPrepared where IDNum = '260306' and Kind = 'K'").toString(),
+              QStringLiteral("PACKAGE: NORMAL SPONTANEOUS DELIVERY PACKAGE"));
+    EXPECT_EQ(db::Money::fromVariant(scalar("select Gross from Billing..tbBillSOAPrepared where IDNum = '260306' and Kind = 'K'")),
+              db::Money::fromInt(4610));
+    EXPECT_EQ(scalar("select count(*) from Billing..tbBillSOAPrepared where IDNum = '260306' and RevenueID in ('LB', 'PH')").toInt(), 0);
+    EXPECT_EQ(db::Money::fromVariant(scalar("select sum(Due) from Billing..tbBillSOAPrepared where IDNum = '260306'")),
+              db::Money::fromVariant(scalar("select Balance from Billing..vwBillBalance where IDNum = '260306'")));
     // The estimate flag shows the stored estimate in place of the ledger's PhilHealth credits.
     c.execute(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?,?,?").arg("260315").arg("").arg("N").arg("E1002").arg("N").arg("Y"));
     EXPECT_EQ(db::Money::fromVariant(scalar("select sum(PHIC) from Billing..tbBillSOAPrepared where IDNum = '260315'")).toString(2),
@@ -379,7 +385,7 @@ TEST_F(SummarizedStatements, ColumnAndBlockStatementsRenderWithGroupsAndTotals)
     ASSERT_TRUE(engine.run([&] { engine.PrintSOABlock(); })) << prompter.lastText().toStdString();
     ASSERT_EQ(viewerTexts.size(), 2);
     const db::Money balance = db::Money::fromVariant(scalar("select Balance from Billing..vwBillBalance where IDNum = '260332'"));
-    const QString due = core::formatNumber(balance - db::Money::fromDouble(2550.50), QStringLiteral("#,##0.00;(#,##0.00)"));
+    const QString due = core::formatNumber(balance, QStringLiteral("#,##0.00;(#,##0.00)"));
     for (const QString &text : viewerTexts) {
         for (const char *expected : {"HOSPITAL CHARGES", "ROOM AND BOARD", "LESS: PAYMENTS", "PHILCARE"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();

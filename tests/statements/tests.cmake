@@ -3,6 +3,7 @@ billing_add_test(test_statements
     ${CMAKE_CURRENT_LIST_DIR}/StatementsFixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LedgerStatementsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SummarizedStatementsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StayAmountsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/PhilHealthStatementsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatementBarTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DepartmentStatementsTest.cpp

@@ -1,13 +1,11 @@
--- The professional fees of an admission or visit, one line per doctor: the fees (VAT included), the
--- PhilHealth share posted for the doctor (a 'PC' credit whose item is the doctor) and the excess.
+-- The professional fees of an admission or visit, one line per doctor (vwBillStayAmounts): the fees
+-- (VAT included), the PhilHealth share posted for the doctor and the excess still owed on the fees
+-- (after the doctor's discounts, PhilHealth, company credits and the payments on the fees).
 -- @IDNum VARCHAR(15)
-WITH lines AS (SELECT * FROM tbBillDailyBill WHERE IDNum = @IDNum),
-     fees AS (SELECT ItemID, sum(Amount) AS Amount FROM lines WHERE Lgrp = 'F' GROUP BY ItemID),
-     shares AS (SELECT ItemID, sum(Amount) AS PHIC FROM lines WHERE DrCr = 'C' AND RevenueID = 'PC' GROUP BY ItemID)
 SELECT CASE WHEN d.DoctorID IS NULL THEN NULL
             ELSE 'DR. ' || d.FirstName || ' ' || d.LastName END AS Description,
-       f.Amount, ifnull(s.PHIC, 0) AS PHIC, f.Amount - ifnull(s.PHIC, 0) AS Excess, f.ItemID
-  FROM fees f
-  LEFT JOIN shares s ON s.ItemID = f.ItemID
-  LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = f.ItemID
- ORDER BY d.LastName, f.ItemID;
+       a.Gross AS Amount, a.PHIC, a.Due AS Excess, a.DoctorID AS ItemID
+  FROM vwBillStayAmounts a
+  LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = a.DoctorID
+ WHERE a.IDNum = @IDNum AND a.Part = 'F'
+ ORDER BY d.LastName, a.DoctorID;

@@ -1,6 +1,6 @@
--- Prepares the summarized statement of an admission or visit without the HMO shares: per charge
--- group the gross, the ledger's credits and payments, and what is due. The rows of the key (admission,
--- the bill's account, user) are replaced.
+-- Prepares the summarized statement of an admission or visit without the HMO shares, every amount
+-- from the ledger (vwBillStatementRows). The rows of the key (admission, the bill's account, user) are
+-- replaced.
 -- @IDNum VARCHAR(15)
 -- @AccountNum VARCHAR(15)
 -- @Flag VARCHAR(1)
@@ -10,33 +10,26 @@ DELETE FROM tbBillSOAPrepared
    AND AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
                 (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '');
 
--- charge groups: hospital charges and professional fees by revenue code
-INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, RevenueID, Description, Gross, Due, TransDate)
+-- hospital charges per revenue code, professional fees one doctor a row, the hospital part's credits
+-- and payments (vwBillStatementRows)
+INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, RevenueID, ItemID, Description,
+                               Gross, Discount, PHIC, HMO, Payment, Due, TransDate)
 SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
                 (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), ''), @UserID,
-       CASE WHEN L.Lgrp = 'F' THEN 'F' ELSE 'H' END, CASE WHEN L.Lgrp = 'F' THEN 2 ELSE 1 END,
-       L.RevenueID, ifnull(R.Revenue, L.RevenueID), sum(L.Amount), sum(L.Amount), tsql_getdate()
-  FROM tbBillDailyBill L
-  LEFT JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = L.RevenueID
- WHERE L.IDNum = @IDNum AND L.DrCr <> 'C' AND L.Lgrp <> 'S'
- GROUP BY L.RevenueID, CASE WHEN L.Lgrp = 'F' THEN 'F' ELSE 'H' END;
-
--- credits (discounts, PhilHealth, HMO lines) and payments of the ledger, by revenue code
-INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, RevenueID, Description,
-                               Discount, PHIC, HMO, Payment, Due, TransDate)
-SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), ''), @UserID,
-       CASE WHEN L.Lgrp = 'S' THEN 'S' ELSE 'C' END, CASE WHEN L.Lgrp = 'S' THEN 4 ELSE 3 END,
-       L.RevenueID, ifnull(R.Revenue, min(L.Description)),
-       sum(CASE WHEN L.Lgrp <> 'S' AND L.RevenueID NOT IN ('PC', 'HM') THEN L.Amount ELSE 0 END),
-       sum(CASE WHEN L.Lgrp <> 'S' AND L.RevenueID = 'PC' THEN L.Amount ELSE 0 END),
-       sum(CASE WHEN L.Lgrp <> 'S' AND L.RevenueID = 'HM' THEN L.Amount ELSE 0 END),
-       sum(CASE WHEN L.Lgrp = 'S' THEN L.Amount ELSE 0 END),
-       -sum(L.Amount), tsql_getdate()
-  FROM tbBillDailyBill L
-  LEFT JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = L.RevenueID
- WHERE L.IDNum = @IDNum AND (L.DrCr = 'C' OR L.Lgrp = 'S')
- GROUP BY L.RevenueID, CASE WHEN L.Lgrp = 'S' THEN 'S' ELSE 'C' END;
+       S.Kind, S.SortOrder, S.RevenueID, S.ItemID,
+       CASE WHEN S.Kind = 'F' THEN coalesce(D.LastName || ', ' || D.FirstName || ' ' || D.MiddleName, 'PROFESSIONAL FEE ' || S.ItemID)
+            ELSE coalesce(R.Revenue, S.LineDescription, S.RevenueID) END,
+       S.Gross, S.Discount, CASE WHEN 0 AND S.Kind = 'F' THEN 0 ELSE S.PHIC END, S.HMO, S.Payment,
+       CASE WHEN 0 AND S.Kind = 'F' THEN tsql_plus(S.Due, S.PHIC) ELSE S.Due END, tsql_getdate()
+  FROM (SELECT Kind, min(SortOrder) AS SortOrder, RevenueID, ItemID, min(LineDescription) AS LineDescription,
+               tsql_sum(Gross) AS Gross, tsql_sum(Discount) AS Discount, tsql_sum(PHIC) AS PHIC,
+               tsql_sum(HMO) AS HMO, tsql_sum(Payment) AS Payment, tsql_sum(Due) AS Due
+          FROM vwBillStatementRows
+         WHERE IDNum = @IDNum AND NOT (0 AND InPackage = 1)
+           AND NOT (0 AND Kind = 'C' AND RevenueID = 'PC')
+         GROUP BY Kind, RevenueID, ItemID) S
+  LEFT JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = S.RevenueID
+  LEFT JOIN Build_File.tbCoDoctor D ON S.Kind = 'F' AND D.DoctorID = S.ItemID;
 
 SELECT Kind, Description, Gross, Discount, PHIC, HMO, Payment, Due
   FROM tbBillSOAPrepared

@@ -167,3 +167,11 @@ SELECT IDNum,
        CASE WHEN (ChargeUnits - CreditUnits) % 10000 = 0 THEN (ChargeUnits - CreditUnits) / 10000
             ELSE (ChargeUnits - CreditUnits) / 10000.0 END AS Balance
   FROM tbBillBalance;
+
+-- consolidation: the ledger lines that moved from an out-patient visit into an admission, so that
+-- undoing the consolidation moves exactly those back.
+CREATE TABLE tbBillConsolidationLine (
+    TransID INTEGER     NOT NULL PRIMARY KEY,
+    OPDNum  VARCHAR(15) COLLATE TSQL NOT NULL
+);
+CREATE INDEX ixConsolidationLineVisit ON tbBillConsolidationLine (OPDNum);

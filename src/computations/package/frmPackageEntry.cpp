@@ -1,6 +1,7 @@
 #include "frmPackageEntry.h"
 
 #include "computations/WindowSupport.h"
+#include "core/BillState.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/NumberSeries.h"
@@ -568,6 +569,7 @@ void frmPackageEntry::Command2_Click()
     try {
         // The earlier deal is reversed and the new one written together, or not at all.
         core::inTransaction(connection(), [&] {
+            core::refuseBilledStay(connection(), idNum);
             connection().execute(db::Statement(m_isInPatient ? "BILLING..spPre_SavePDeal_Reverse ?, ?"
                                                              : "BILLING..spPre_SavePDealOut_Reverse ?, ?")
                                      .arg(idNum)
@@ -623,6 +625,9 @@ void frmPackageEntry::Command2_Click()
             postChargeLine(slip, QStringLiteral("EP"), QString(), QStringLiteral("1"), core::ToCurrency(m_txtDiscount->text()));
             connection().execute(db::Statement("BILLING..sp_Bill_SavePackage ?,?").arg(m_txtPackageCode->text()).arg(m_idNum));
         });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
     } catch (const std::exception &e) {
         ui::msgBox(describe(e), ui::Icon::Critical, QStringLiteral("Error"));
         return;

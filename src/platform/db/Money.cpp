@@ -1,4 +1,5 @@
 #include "Money.h"
+#include "MoneyConversions.h"
 
 #include "DbError.h"
 
@@ -76,6 +77,20 @@ Money Money::fromDouble(double value, Rounding rounding)
 {
     if (!std::isfinite(value))
         throw DbError(QStringLiteral("Arithmetic overflow error converting expression to data type money."));
+    if (std::fabs(value) >= 1.0e11) {
+        // Fifteen digits would drop decimals a double of this size still carries: its exact value.
+        // The double nearest to either end of the range stands for that end.
+        static const double top = double(kMax) / double(Scale);
+        if (value == top || value == -top)
+            return fromUnits(value > 0 ? kMax : -kMax);
+        int exponent = 0;
+        const double fraction = std::frexp(value, &exponent);
+        const __int128 mantissa = __int128(std::ldexp(fraction, 53));
+        exponent -= 53;
+        if (exponent >= 0)
+            return fromUnits(checked(exponent > 20 ? pow10(40) : (mantissa * Scale) << exponent));
+        return fromUnits(roundRatio(mantissa * Scale, __int128(1) << -exponent, rounding));
+    }
     // Reduce to 15 significant digits first, so 2.675 is read as the decimal it was typed as.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", value);
@@ -271,5 +286,23 @@ Money Money::divided(std::int64_t divisor, Rounding rounding) const
 {
     return fromUnits(roundRatio(m_units, divisor, rounding));
 }
+
+void registerMoneyConversions()
+{
+    static const bool done = [] {
+        QMetaType::registerConverter<double, Money>([](double d) { return Money::fromDouble(d); });
+        QMetaType::registerConverter<int, Money>([](int i) { return Money::fromInt(i); });
+        QMetaType::registerConverter<QString, Money>(
+            [](const QString &s) { return Money::parse(QString(s).remove(QLatin1Char(',')).trimmed()).value_or(Money()); });
+        QMetaType::registerConverter<Money, double>([](Money m) { return m.toDouble(); });
+        return true;
+    }();
+    (void)done;
+}
+
+namespace {
+// Every program and test that links the money type sees the same conversions.
+[[maybe_unused]] const bool kConversionsRegistered = (registerMoneyConversions(), true);
+} // namespace
 
 } // namespace db

@@ -1,0 +1,267 @@
+// The reports and the save that read a stay's balance, in a hospital-size database: each report's
+// data fetched through the report engine (its statements through the connection and the adapter),
+// and the receivable save through its procedure, against the same rows read by hand-written SQL
+// stepped straight on SQLite (each stay's balance summed from its own ledger lines through the
+// ledger's index). Goals: a report or save about one stay at most 2x the hand-written query and
+// under 50 ms; a list over the in-house patients under 1 s.
+//
+// The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
+// BENCH_STAYREPORTS_DB, default /tmp/billing-bench-stayreports-<patients>, and reused by later runs.
+#include "BenchSupport.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "platform/reportengine/Report.h"
+#include "tools/datagen/DataGenerator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+db::Connection &connection()
+{
+    static std::unique_ptr<db::Connection> conn = [] {
+        const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 1000000;
+        QString folder = qEnvironmentVariable("BENCH_STAYREPORTS_DB");
+        if (folder.isEmpty())
+            folder = QDir::temp().filePath(QStringLiteral("billing-bench-stayreports-%1").arg(patients));
+        if (!QDir(folder).exists()) {
+            std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
+            datagen::generateHospitalData(folder, patients);
+        }
+        return std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+    }();
+    return *conn;
+}
+
+sqlite3 *handle() { return static_cast<db::EmbeddedBackend &>(connection().backend()).handle(); }
+
+// The stays the reports are about, chosen once from the data.
+struct Subjects {
+    QString stay;     // an in-house admission
+    QString patient;  // a patient with an admission and a visit
+};
+
+QString single(const char *sql)
+{
+    return connection().execute(db::Statement(sql)).value(0).toString();
+}
+
+const Subjects &subjects()
+{
+    static const Subjects s = [] {
+        Subjects s;
+        s.stay = single("SELECT IDNum FROM Patient_Data.tbPatient WHERE DcrDate IS NULL ORDER BY IDNum LIMIT 1");
+        s.patient = single("SELECT p.HospNum FROM Patient_Data.tbPatient p JOIN Patient_Data.tbOutPatient o ON o.HospNum = p.HospNum"
+                           " ORDER BY p.IDNum LIMIT 1");
+        // Five payment notices to in-house patients, written again on every start.
+        db::Connection &c = connection();
+        c.beginTrans();
+        c.execute(db::Statement("DELETE FROM Billing.tbBillPaymentRequestNotice WHERE UserID = 'BENCH'"));
+        c.execute(db::Statement("INSERT INTO Billing.tbBillPaymentRequestNotice (IDNum, NoticeKind, UserID, TransDate)"
+                                " SELECT IDNum, '1', 'BENCH', '2026-12-01 08:00:00' FROM Patient_Data.tbPatient"
+                                " WHERE DcrDate IS NULL ORDER BY IDNum LIMIT 5"));
+        c.commitTrans();
+        std::printf("stay %s, patient %s, in-house admissions %s\n", qPrintable(s.stay), qPrintable(s.patient),
+                    qPrintable(single("SELECT count(*) FROM Patient_Data.tbPatient WHERE DcrDate IS NULL")));
+        return s;
+    }();
+    return s;
+}
+
+// The report's data, fetched whole as the report window does.
+qsizetype fetch(const char *file, const QVariantList &parameters)
+{
+    static std::map<std::string, std::unique_ptr<reportengine::Report>> reports;
+    auto &report = reports[file];
+    if (!report)
+        report = reportengine::Report::open(QString::fromLatin1(file));
+    report->setParameters(parameters);
+    const reportengine::Document doc = report->fetch(connection());
+    qsizetype rows = 0;
+    for (const db::Recordset &rs : doc.dataSets)
+        rows += rs.recordCount();
+    return rows;
+}
+
+// A hand-written statement, prepared once, bound, stepped to the end with every column read.
+class Raw {
+public:
+    explicit Raw(const char *sql)
+    {
+        if (sqlite3_prepare_v3(handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(handle()), sql);
+    }
+    ~Raw() { sqlite3_finalize(m_st); }
+    qint64 run(const QStringList &texts = {}, double number = 0, bool withNumber = false)
+    {
+        sqlite3_reset(m_st);
+        int k = 1;
+        for (const QString &t : texts) {
+            const QByteArray utf8 = t.toUtf8();
+            sqlite3_bind_text(m_st, k++, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        if (withNumber)
+            sqlite3_bind_double(m_st, k, number);
+        qint64 sum = 0;
+        int rc;
+        while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(m_st); ++c) {
+                if (sqlite3_column_type(m_st, c) == SQLITE_TEXT)
+                    sum += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_st, c)), sqlite3_column_bytes(m_st, c)).size();
+                else
+                    sum += qint64(sqlite3_column_double(m_st, c) * 10000);
+            }
+        }
+        if (rc != SQLITE_DONE)
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(handle()));
+        return sum;
+    }
+
+private:
+    sqlite3_stmt *m_st = nullptr;
+};
+
+// A stay's charges and credits from its own ledger lines.
+#define STAY_CHARGES(alias)                                                                                                         \
+    "(SELECT coalesce(sum(CASE WHEN L.DrCr = 'C' OR L.Lgrp = 'S' THEN 0 ELSE L.Amount END), 0) FROM Billing.tbBillDailyBill L" \
+    " WHERE L.IDNum = " alias ".IDNum)"
+#define STAY_CREDITS(alias)                                                                                                         \
+    "(SELECT coalesce(sum(CASE WHEN L.DrCr = 'C' OR L.Lgrp = 'S' THEN L.Amount ELSE 0 END), 0) FROM Billing.tbBillDailyBill L" \
+    " WHERE L.IDNum = " alias ".IDNum)"
+
+void RequestRefund(benchmark::State &state)
+{
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fetch("RequestRefund.rpt", {s.stay}));
+}
+void RawRequestRefund(benchmark::State &state)
+{
+    Raw raw("SELECT coalesce(sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN -Amount ELSE Amount END), 0) FROM Billing.tbBillDailyBill WHERE IDNum = ?");
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.run({s.stay}));
+}
+
+void ConfinementBalances(benchmark::State &state)
+{
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fetch("ConfinementBalances.rpt", {s.patient}));
+}
+void RawConfinementBalances(benchmark::State &state)
+{
+    Raw raw("SELECT S.IDNum, S.Kind, S.AdmDate, S.BillingDate, " STAY_CHARGES("S") ", " STAY_CREDITS("S")
+            " FROM (SELECT IDNum, 'IN' AS Kind, AdmDate, BillingDate FROM Patient_Data.tbPatient WHERE HospNum = ?1"
+            "       UNION ALL SELECT IDNum, 'OUT', AdmDate, BillingDate FROM Patient_Data.tbOutPatient WHERE HospNum = ?1) S"
+            " ORDER BY S.AdmDate, S.IDNum");
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.run({s.patient}));
+}
+
+void ReceivableSave(benchmark::State &state)
+{
+    const Subjects &s = subjects();
+    db::Connection &c = connection();
+    for (auto _ : state) {
+        c.beginTrans();
+        c.execute(db::Statement("Billing..spPars_UpdateReceivableInfo ?, NULL, ?").arg(s.stay).arg("BENCH"));
+        c.commitTrans();
+    }
+}
+void RawReceivableSave(benchmark::State &state)
+{
+    Raw raw("INSERT OR REPLACE INTO Billing.tbBillReceivable (IDNum, PatientType, Charges, Credits, Balance, UserID, TransDate)"
+            " SELECT ?1, 'I', c, k, c - k, 'BENCH', datetime('now', 'localtime') FROM (SELECT "
+            STAY_CHARGES("X") " AS c, " STAY_CREDITS("X") " AS k FROM (SELECT ?1 AS IDNum) X)");
+    const Subjects &s = subjects();
+    for (auto _ : state) {
+        sqlite3_exec(handle(), "BEGIN", nullptr, nullptr, nullptr);
+        benchmark::DoNotOptimize(raw.run({s.stay}));
+        sqlite3_exec(handle(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+}
+
+void PaymentNoticeCensus(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fetch("PatientCensuswithNotice.rpt", {QStringLiteral("1")}));
+}
+void RawPaymentNoticeCensus(benchmark::State &state)
+{
+    Raw raw("SELECT ifnull(S.Station, '') AS Station, P.IDNum, M.LastName || ', ' || M.FirstName || ' ' || M.MiddleName, P.RoomID,"
+            " P.AdmDate, ifnull(C.Company, 'PERSONAL'), count(*), max(N.TransDate), " STAY_CHARGES("P") " - " STAY_CREDITS("P")
+            " FROM Billing.tbBillPaymentRequestNotice N JOIN Patient_Data.tbPatient P ON P.IDNum = N.IDNum"
+            " JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum LEFT JOIN Build_File.tbCoRoom R ON R.RoomID = P.RoomID"
+            " LEFT JOIN Build_File.tbCoStation S ON S.StationID = R.StationID LEFT JOIN Build_File.tbCoCompany C ON C.AccountNum = P.AccountNum"
+            " WHERE N.NoticeKind = '1' AND P.DcrDate IS NULL"
+            " GROUP BY S.Station, P.IDNum ORDER BY S.Station, M.LastName, M.FirstName");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.run());
+}
+
+void RequestForPayment(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fetch("RequestForPayment.rpt", {QString(), QStringLiteral("A"), 0}));
+}
+void RawRequestForPayment(benchmark::State &state)
+{
+    Raw raw("SELECT * FROM (SELECT CASE WHEN p.AccountNum = '' OR p.AccountNum = p.HospNum THEN 'SELF-PAY'"
+            " ELSE p.AccountNum || ' - ' || ifnull(c.Company, '') END AS Account, p.IDNum,"
+            " m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName AS PatientName, p.RoomID, p.AdmDate, p.CreditLine, "
+            STAY_CHARGES("p") " - " STAY_CREDITS("p") " AS Balance"
+            " FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum"
+            " LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = p.AccountNum WHERE p.DcrDate IS NULL)"
+            " WHERE Balance > ? ORDER BY Account, PatientName");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.run({}, 0, true));
+}
+
+// Over every discharged admission: no hand-written match short of the same summary.
+void DischargesWithOpenBills(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fetch("DischargesWithOpenBills.rpt", {}));
+}
+
+BENCHMARK(RequestRefund)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawRequestRefund)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConfinementBalances)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawConfinementBalances)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReceivableSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawReceivableSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaymentNoticeCensus)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawPaymentNoticeCensus)->Unit(benchmark::kMillisecond);
+BENCHMARK(RequestForPayment)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawRequestForPayment)->Unit(benchmark::kMillisecond);
+BENCHMARK(DischargesWithOpenBills)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    prepareBenchEnvironment();
+    if (qEnvironmentVariableIsEmpty("BILLING_REPORTS_DIR"))
+        qputenv("BILLING_REPORTS_DIR", BENCH_REPORTS_FOLDER);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    subjects();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char *name : {"RequestRefund", "ConfinementBalances", "ReceivableSave", "PaymentNoticeCensus"}) {
+        reporter.printRatio(name, std::string("Raw") + name, "goal: at most 2, and under 50 ms");
+        if (reporter.times.count(name))
+            std::printf("%s: %.3f ms\n", name, reporter.times[name]);
+    }
+    reporter.printRatio("RequestForPayment", "RawRequestForPayment", "goal: under 1 s");
+    for (const char *name : {"RequestForPayment", "DischargesWithOpenBills"})
+        if (reporter.times.count(name))
+            std::printf("%s: %.1f ms\n", name, reporter.times[name]);
+    return 0;
+}

@@ -1,0 +1,39 @@
+-- What each account of an admission's or visit's split owes, one row per slot (0, 1, 2, 4, 5:
+-- companies 1 to 5; 3: the primary account), each with its hospital-bill and professional-fee
+-- parts. A company owes its stored amount plus its adjustment, the professional part as stored and
+-- the rest as hospital bill; the primary account owes what is left of the ledger's parts
+-- (vwBillStayAmounts). A stay that is not split owes everything on its own account. Given an
+-- account, only the first slot of that account (the primary account first).
+-- @IDNum VARCHAR(15)
+-- @AccountNum VARCHAR(15) = NULL
+WITH m AS (SELECT * FROM tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
+     a AS (SELECT * FROM tbParsMultipleAdjustment WHERE IDNum = @IDNum LIMIT 1),
+     parts AS (SELECT coalesce(tsql_sum(CASE WHEN Part = 'H' THEN Due END), 0) AS Hospital,
+                      coalesce(tsql_sum(CASE WHEN Part = 'F' THEN Due END), 0) AS Professional
+                 FROM vwBillStayAmounts WHERE IDNum = @IDNum),
+     companies (Slot, Account, Amount, ProfFee) AS (
+         SELECT 0, m.Account1, tsql_plus(coalesce(m.Account1Amount, 0), coalesce((SELECT Amount1 FROM a), 0)), coalesce(m.ProfFee1, 0) FROM m
+         UNION ALL SELECT 1, m.Account2, tsql_plus(coalesce(m.Account2Amount, 0), coalesce((SELECT Amount2 FROM a), 0)), coalesce(m.ProfFee2, 0) FROM m
+         UNION ALL SELECT 2, m.Account3, tsql_plus(coalesce(m.Account3Amount, 0), coalesce((SELECT Amount3 FROM a), 0)), coalesce(m.ProfFee3, 0) FROM m
+         UNION ALL SELECT 4, m.Account4, tsql_plus(coalesce(m.Account4Amount, 0), coalesce((SELECT Amount4 FROM a), 0)), coalesce(m.ProfFee4, 0) FROM m
+         UNION ALL SELECT 5, m.Account5, tsql_plus(coalesce(m.Account5Amount, 0), coalesce((SELECT Amount5 FROM a), 0)), coalesce(m.ProfFee5, 0) FROM m),
+     slots (Slot, Account, HospitalBill, ProfFee, Amount) AS (
+         SELECT Slot, coalesce(Account, ''), tsql_plus(Amount, -ProfFee), ProfFee, Amount FROM companies
+         UNION ALL
+         SELECT 3,
+                coalesce((SELECT PrimaryAccount FROM m), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
+                         (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), ''),
+                tsql_plus(p.Hospital, -coalesce((SELECT tsql_sum(tsql_plus(Amount, -ProfFee)) FROM companies), 0)),
+                tsql_plus(p.Professional, -coalesce((SELECT tsql_sum(ProfFee) FROM companies), 0)),
+                tsql_plus(tsql_plus(p.Hospital, p.Professional), -coalesce((SELECT tsql_sum(Amount) FROM companies), 0))
+           FROM parts p)
+SELECT s.Slot, s.Account,
+       CASE WHEN trim(s.Account) = '' THEN CASE WHEN s.Slot = 3 THEN 'PERSONAL' ELSE '' END
+            ELSE coalesce(c.Company, 'PERSONAL') END AS Company,
+       s.HospitalBill, s.ProfFee, s.Amount
+  FROM slots s
+  LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = s.Account
+ WHERE @AccountNum IS NULL
+    OR s.Slot = (SELECT Slot FROM slots WHERE trim(Account) = trim(@AccountNum)
+                  ORDER BY Slot <> 3, Slot LIMIT 1)
+ ORDER BY s.Slot;

@@ -1,0 +1,56 @@
+#pragma once
+
+// A stay's amounts from its ledger: the one routine that every screen, statement and total of an
+// admission or visit reads. The rule lives in the database (vwBillStayAmounts, and
+// sp_BILLING_LoadStayAccounts for the split); this reads it.
+
+#include "platform/db/Money.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+namespace db {
+class Connection;
+}
+
+namespace core {
+
+// One part of a bill: charges less discounts, PhilHealth, HMO/company credits and payments.
+struct PartAmounts {
+    db::Money gross;
+    db::Money discount;
+    db::Money phic;
+    db::Money hmo;
+    db::Money payment;
+    db::Money due;
+};
+
+struct DoctorAmounts {
+    QString doctorID;
+    PartAmounts amounts;
+};
+
+// What one account of the split owes, with its hospital-bill and professional-fee parts.
+struct AccountAmounts {
+    QString account;
+    QString name;
+    db::Money hospitalBill;
+    db::Money professionalFee;
+    db::Money amount;
+};
+
+struct StayAmounts {
+    PartAmounts hospital;
+    PartAmounts professional;     // every doctor together
+    QList<DoctorAmounts> doctors; // one per doctor with a line on the stay
+    // By slot: 0, 1, 2, 4, 5 companies 1 to 5; 3 the primary account (the rest of the bill).
+    std::array<AccountAmounts, 6> accounts;
+
+    db::Money due() const { return hospital.due + professional.due; }
+};
+
+StayAmounts stayAmounts(db::Connection &connection, const QString &idNum);
+
+} // namespace core

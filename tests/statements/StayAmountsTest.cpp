@@ -1,0 +1,196 @@
+// Every demo admission and visit: each statement the bar and the menus print shows, on paper, the
+// amounts of the stay's ledger routine (hospital part, professional part, amount due, what each
+// account of a split owes), and the parts add up to the ledger balance.
+
+#include "StatementsFixture.h"
+
+#include "core/Globals.h"
+#include "core/Numbers.h"
+#include "core/StayAmounts.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Money.h"
+#include "platform/db/Statement.h"
+#include "platform/reportengine/ReportLayout.h"
+#include "reports/ReportRoutines.h"
+
+#include <QDialog>
+#include <QMap>
+
+#include <algorithm>
+
+using namespace statements;
+using statements_test::StatementsFixture;
+
+namespace {
+
+using db::Money;
+
+// The lines of a rendered report as the paper shows them: the texts of one baseline, left to right.
+QStringList paperLines(const reportengine::Layout &layout)
+{
+    QStringList lines;
+    for (int p = 0; p < layout.pageCount(); ++p) {
+        QMap<int, QList<const reportengine::Layout::Text *>> rows;
+        for (const auto &t : layout.page(p).texts)
+            rows[qRound(t.pos.y())].append(&t);
+        for (auto &row : rows) {
+            std::sort(row.begin(), row.end(), [](auto *a, auto *b) { return a->pos.x() < b->pos.x(); });
+            QStringList words;
+            for (auto *t : row)
+                words << t->text.trimmed();
+            lines << words.join(QLatin1Char(' ')).simplified();
+        }
+    }
+    return lines;
+}
+
+// An amount as printed ("1,234.50", "(34.00)" negative); nothing for other text.
+std::optional<Money> printedAmount(QString word)
+{
+    const bool negative = word.startsWith(QLatin1Char('(')) && word.endsWith(QLatin1Char(')'));
+    if (negative)
+        word = word.mid(1, word.size() - 2);
+    if (!word.contains(QLatin1Char('.')))
+        return std::nullopt;
+    const auto m = core::typedAmount(word);
+    if (!m)
+        return std::nullopt;
+    return negative ? -*m : *m;
+}
+
+// The last amount of the first line that begins with the caption and continues with amounts only.
+std::optional<Money> amountAfter(const QStringList &lines, const QString &caption)
+{
+    for (const QString &line : lines) {
+        if (!line.startsWith(caption + QLatin1Char(' ')))
+            continue;
+        const QStringList words = line.mid(caption.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        std::optional<Money> last;
+        bool amountsOnly = !words.isEmpty();
+        for (const QString &w : words) {
+            last = printedAmount(w);
+            amountsOnly = amountsOnly && last.has_value();
+        }
+        if (amountsOnly)
+            return last;
+    }
+    return std::nullopt;
+}
+
+Money cents(Money m) { return m.rounded(2, db::Rounding::HalfAwayFromZero); }
+
+class StayAmounts : public StatementsFixture {
+protected:
+    // The paper of one command, printed from the modal viewer.
+    QStringList print(StatementCommands &engine, const std::function<void()> &command)
+    {
+        QStringList lines;
+        prompter.onDialog([&lines](QDialog &) {
+            if (core::g().CurrentReport)
+                lines = paperLines(reportengine::Layout(reports::fillReport(*core::g().CurrentReport)));
+            return int(QDialog::Accepted);
+        });
+        engine.run(command);
+        return lines;
+    }
+
+    // The source as the screen holds the stay: its own account and the split's six rows.
+    void show(FakeStatementSource &s, const QString &id, const core::StayAmounts &amounts)
+    {
+        db::Recordset rs = session.connection().execute(
+            db::Statement("select HospNum, AccountNum from Patient_Data..tbPatient where IDNum = ? "
+                          "union all select HospNum, AccountNum from Patient_Data..tbOutPatient where IDNum = ?")
+                .arg(id)
+                .arg(id));
+        s.idNum = s.idNumBox = id;
+        s.hospNum = rs.text(QStringLiteral("HospNum"));
+        s.accountNum = rs.text(QStringLiteral("AccountNum"));
+        s.accountName = amounts.accounts[PrimaryRow].name;
+        for (int slot = 0; slot < ReceivableRows; ++slot) {
+            const core::AccountAmounts &a = amounts.accounts[size_t(slot)];
+            const QVariant amount = s.isOutPatient() ? QVariant::fromValue(a.amount) : QVariant(core::formatNumber(a.amount, QStringLiteral("#,##0.00")));
+            s.receivable[size_t(slot)] = {a.account, a.name, amount};
+        }
+    }
+};
+
+TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
+{
+    db::Connection &c = session.connection();
+    core::g().isHMOTabular = true;
+    db::Recordset stays = c.execute(db::Statement(
+        "select IDNum, 'I' as Kind from Patient_Data..tbPatient union all select IDNum, 'O' from Patient_Data..tbOutPatient"));
+    int checked = 0;
+    for (; !stays.eof(); stays.moveNext(), ++checked) {
+        const QString id = stays.text(QStringLiteral("IDNum"));
+        FakeStatementSource &s = stays.text(QStringLiteral("Kind")) == QLatin1String("I") ? in : out;
+        SCOPED_TRACE(id.toStdString());
+        const core::StayAmounts a = core::stayAmounts(c, id);
+
+        // The routine: the parts add up to the ledger balance, the accounts to the whole.
+        const Money balance = Money::fromVariant(scalar(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = '%1'").arg(id)));
+        EXPECT_EQ(a.due(), balance);
+        Money accounts;
+        for (const auto &account : a.accounts)
+            accounts += account.amount;
+        EXPECT_EQ(accounts, a.due());
+        const core::AccountAmounts &primary = a.accounts[PrimaryRow];
+        EXPECT_EQ(primary.hospitalBill + primary.professionalFee, primary.amount);
+        Money doctors;
+        for (const auto &d : a.doctors)
+            doctors += d.amounts.due;
+        EXPECT_EQ(doctors, a.professional.due);
+        EXPECT_EQ(a.professional.gross - a.professional.discount - a.professional.phic - a.professional.hmo - a.professional.payment,
+                  a.professional.due);
+
+        show(s, id, a);
+        StatementCommands engine(s);
+        const QStringList columns = print(engine, [&] { engine.PrintSOAColumns(); });
+        EXPECT_EQ(amountAfter(columns, QStringLiteral("TOTAL")), cents(a.due())) << columns.join('\n').toStdString();
+        const QStringList block = print(engine, [&] { engine.PrintSOABlock(); });
+        EXPECT_EQ(amountAfter(block, QStringLiteral("Hospital Bill Due")), cents(a.hospital.due)) << block.join('\n').toStdString();
+        EXPECT_EQ(amountAfter(block, QStringLiteral("Professional Fees Due")).value_or(Money()), cents(a.professional.due));
+        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumnsPackage(); }), QStringLiteral("TOTAL")), cents(a.due()));
+        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintPHICSummary(); }), QStringLiteral("TOTAL")), cents(a.due()));
+        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOASummarized(); }), QStringLiteral("AMOUNT DUE")), cents(a.due()));
+        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintOriginalByDept(); }), QStringLiteral("BALANCE DUE:")), cents(a.due()));
+        core::g().isHMOTabular = false;
+        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumns(); }), QStringLiteral("TOTAL")), cents(a.due()));
+        core::g().isHMOTabular = true;
+
+        // The statement of each account of the split: what it owes, and the others' amounts.
+        for (int slot = 0; slot < ReceivableRows; ++slot) {
+            const core::AccountAmounts &account = a.accounts[size_t(slot)];
+            if (slot != PrimaryRow && account.account.trimmed().isEmpty())
+                continue;
+            const QStringList paper = print(engine, [&] {
+                engine.PrintAccountStatement(slot, slot == PrimaryRow ? QStringLiteral("Primary Account") : QStringLiteral("Company"));
+            });
+            EXPECT_EQ(amountAfter(paper, QStringLiteral("Amount due from this account")), cents(account.amount)) << slot << "\n" << paper.join('\n').toStdString();
+            EXPECT_EQ(amountAfter(paper, QStringLiteral("Hospital bill")), cents(account.hospitalBill)) << slot;
+            EXPECT_EQ(amountAfter(paper, QStringLiteral("Professional fees")), cents(account.professionalFee)) << slot;
+            EXPECT_EQ(amountAfter(paper, QStringLiteral("Hospital Bill Due")).value_or(Money()), cents(a.hospital.due)) << slot;
+            EXPECT_EQ(amountAfter(paper, QStringLiteral("Total of the other accounts")).value_or(Money()), cents(a.due() - account.amount)) << slot;
+        }
+    }
+    EXPECT_EQ(checked, scalar("select (select count(*) from Patient_Data..tbPatient) + (select count(*) from Patient_Data..tbOutPatient)").toInt());
+    EXPECT_GT(checked, 60);
+}
+
+// The estimate form keeps the ledger's PhilHealth when the stay has no stored estimate; a stay
+// that has one shows the estimate in its place.
+TEST_F(StayAmounts, EstimatedPhilHealthReplacesTheLedgersOnlyWhereAnEstimateIsStored)
+{
+    db::Connection &c = session.connection();
+    auto due = [&](const char *id) {
+        c.execute(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?,?,?").arg(id).arg("").arg("N").arg("E1002").arg("N").arg("Y"));
+        return Money::fromVariant(scalar(QStringLiteral("select sum(Due) from Billing..tbBillSOAPrepared where IDNum = '%1' and UserID = 'E1002'").arg(QLatin1String(id))));
+    };
+    EXPECT_EQ(due("260301"), core::stayAmounts(c, QStringLiteral("260301")).due());
+    const core::StayAmounts estimated = core::stayAmounts(c, QStringLiteral("260315"));
+    const Money estimate = Money::fromVariant(scalar("select sum(Benefit) from Medicare..tbMedPHICEstimate where IDNum = '260315'"));
+    ASSERT_FALSE(estimate.isZero());
+    EXPECT_EQ(due("260315"), estimated.due() + estimated.hospital.phic + estimated.professional.phic - estimate);
+}
+
+} // namespace
