@@ -176,9 +176,11 @@ std::optional<Money> typedAmount(const QString &input)
     // The money range is ±922,337,203,685,477.5807: fifteen whole digits at most, checked exactly.
     if (whole.size() > 15)
         return std::nullopt;
-    const qint64 units = (whole.isEmpty() ? 0 : whole.toLongLong()) * Money::Scale
-                         + fraction.leftJustified(4, QLatin1Char('0')).toLongLong();
-    return Money::fromUnits(negative ? -units : units);
+    const __int128 units = __int128(whole.isEmpty() ? 0 : whole.toLongLong()) * Money::Scale
+                           + fraction.leftJustified(4, QLatin1Char('0')).toLongLong();
+    if (units > std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return Money::fromUnits(negative ? -qint64(units) : qint64(units));
 }
 
 double leadingNumber(const QString &text)
