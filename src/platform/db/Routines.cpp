@@ -132,20 +132,19 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
 
     if (const auto range = integerTypeRange(type)) {
         // A value the type cannot hold is refused, as the server refuses it.
-        const auto held = [&](double whole) {
-            if (!(whole >= double(range->first) && whole < -double(range->first) && whole <= double(range->second)))
+        const auto held = [&](std::optional<qint64> whole) {
+            if (!whole)
                 throw DbError(QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type.toLower()));
-            return SqlValue::integer(static_cast<std::int64_t>(whole));
+            return SqlValue::integer(*whole);
         };
+        const auto within = [&](qint64 i) { return i >= range->first && i <= range->second ? std::optional<qint64>(i) : std::nullopt; };
         switch (value.kind()) {
         case SqlValue::Kind::Integer:
-            if (value.integerValue() < range->first || value.integerValue() > range->second)
-                throw DbError(QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type.toLower()));
-            return value;
+            return held(within(value.integerValue()));
         case SqlValue::Kind::Real:
-            return held(std::trunc(value.realValue()));
+            return held(wholeInRange(std::trunc(value.realValue()), *range));
         case SqlValue::Kind::Amount:
-            return held(double(value.amountValue().units() / Money::Scale));
+            return held(within(value.amountValue().units() / Money::Scale));
         default:
             break;
         }

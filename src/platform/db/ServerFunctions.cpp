@@ -1036,10 +1036,8 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
             return sqlite3_result_int64(ctx, i);
         }
         if (sqlite3_value_type(v) == SQLITE_FLOAT) {
-            const double d = std::trunc(sqlite3_value_double(v));
-            if (!(d >= double(range->first) && d < -double(range->first) && d <= double(range->second)))
-                return resultError(ctx, overflow);
-            return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(d));
+            const auto whole = wholeInRange(std::trunc(sqlite3_value_double(v)), *range);
+            return whole ? sqlite3_result_int64(ctx, *whole) : resultError(ctx, overflow);
         }
         const QString text = textOf(v).trimmed();
         bool ok = true;
@@ -1049,8 +1047,8 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         const auto n = parseServerNumber(text);
         if (!n || std::trunc(*n) != *n)
             return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(text, base));
-        if (!ok && *n >= double(range->first) && *n < -double(range->first) && *n <= double(range->second))
-            return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(*n));
+        if (const auto whole = ok ? std::nullopt : wholeInRange(*n, *range))
+            return sqlite3_result_int64(ctx, *whole);
         return resultError(ctx, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.").arg(text, base));
     }
     if (base == u"money" || base == u"smallmoney" || base == u"decimal" || base == u"numeric" || base == u"float" || base == u"real") {
@@ -1292,6 +1290,14 @@ std::optional<std::pair<qint64, qint64>> integerTypeRange(QStringView type)
     if (type.compare(u"bigint", Qt::CaseInsensitive) == 0)
         return std::pair<qint64, qint64>(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
     return std::nullopt;
+}
+
+std::optional<qint64> wholeInRange(double whole, const std::pair<qint64, qint64> &range)
+{
+    // The upper end as a double may round up past it: compared below the next power of two.
+    if (!(whole >= double(range.first) && whole <= double(range.second) && whole < -double(range.first)))
+        return std::nullopt;
+    return static_cast<qint64>(whole);
 }
 
 void registerServerFunctions(sqlite3 *db)

@@ -36,6 +36,8 @@ QString moneyConversionError(QStringView text);
 // The values an integer type of the server holds ("int", "smallint", "tinyint", "bigint"); none for
 // another type.
 std::optional<std::pair<qint64, qint64>> integerTypeRange(QStringView type);
+// A whole number as an integer of that range; none when the range cannot hold it.
+std::optional<qint64> wholeInRange(double whole, const std::pair<qint64, qint64> &range);
 
 // The server's functions and conversions, registered on a connection under tsql_* names that the
 // statement adapter writes in place of the server's own names.

@@ -1,0 +1,388 @@
+// Opening the embedded databases: the folder and its files, each file's schema and upgrades, the
+// catalog that attaches them, and what a killed process left behind.
+#include "EmbeddedBackend.h"
+
+#include "DbError.h"
+#include "ServerFunctions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QScopeGuard>
+#include <QtEndian>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <limits>
+#include <mutex>
+
+namespace db {
+
+namespace {
+
+// A database file is the hospital's ledger: readable by the account that runs the program only.
+void restrictToOwner(const QString &path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Creates a folder and the missing folders above it, each the owner's alone.
+bool makeOwnerOnlyFolder(const QString &folder)
+{
+    QStringList missing;
+    for (QString path = QDir(folder).absolutePath(); !QFileInfo::exists(path); path = QFileInfo(path).absolutePath()) {
+        missing.prepend(path);
+        if (QDir(path).isRoot())
+            break;
+    }
+    for (const QString &path : std::as_const(missing)) {
+        if (!QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) && !QFileInfo(path).isDir())
+            return false;
+    }
+    return QFileInfo(folder).isDir();
+}
+
+// The engine creates the super-journal of a commit over several files readable by everyone, unlike
+// the files themselves: the default file system, but a super-journal it creates is the owner's alone.
+sqlite3_vfs *ownerOnlyFileSystem()
+{
+    static sqlite3_vfs vfs = [] {
+        sqlite3_vfs *base = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs v = *base;
+        v.pNext = nullptr;
+        v.zName = "billing-owner-only";
+        v.pAppData = base;
+        v.xOpen = [](sqlite3_vfs *self, const char *name, sqlite3_file *file, int flags, int *outFlags) {
+            auto *b = static_cast<sqlite3_vfs *>(self->pAppData);
+            const int rc = b->xOpen(b, name, file, flags, outFlags);
+            if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_SUPER_JOURNAL))
+                ::chmod(name, S_IRUSR | S_IWUSR);
+            return rc;
+        };
+        v.xDelete = [](sqlite3_vfs *self, const char *name, int syncDir) {
+            auto *b = static_cast<sqlite3_vfs *>(self->pAppData);
+            return b->xDelete(b, name, syncDir);
+        };
+        v.xAccess = [](sqlite3_vfs *self, const char *name, int flags, int *out) {
+            auto *b = static_cast<sqlite3_vfs *>(self->pAppData);
+            return b->xAccess(b, name, flags, out);
+        };
+        v.xFullPathname = [](sqlite3_vfs *self, const char *name, int n, char *out) {
+            auto *b = static_cast<sqlite3_vfs *>(self->pAppData);
+            return b->xFullPathname(b, name, n, out);
+        };
+        return v;
+    }();
+    static const bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    return registered ? &vfs : nullptr;
+}
+
+// The name of the super-journal a database's journal names at its end, as the engine writes it;
+// empty when it names none (a journal of one file, or one zeroed after its commit).
+QString superJournalNamedBy(const QString &journal)
+{
+    QFile f(journal);
+    const qint64 size = f.size();
+    if (size < 16 || !f.open(QIODevice::ReadOnly) || !f.seek(size - 16))
+        return {};
+    const QByteArray tail = f.read(16);
+    static const unsigned char magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    if (tail.size() != 16 || std::memcmp(tail.constData() + 8, magic, 8) != 0)
+        return {};
+    const quint32 length = qFromBigEndian<quint32>(tail.constData());
+    if (length == 0 || qint64(length) > size - 16 || !f.seek(size - 16 - length))
+        return {};
+    return QFileInfo(QString::fromUtf8(f.read(length))).fileName();
+}
+
+// Why a database file could not be read, in words a clerk can pass on: the engine's message, and
+// what it means when a journal left by an interrupted save cannot be rolled back.
+[[noreturn]] void failReading(sqlite3 *db, int rc)
+{
+    const char *path = sqlite3_db_filename(db, "main");
+    QString message = QStringLiteral("Cannot read the database file '%1': %2")
+                          .arg(QDir::toNativeSeparators(QString::fromUtf8(path ? path : "")), QString::fromUtf8(sqlite3_errmsg(db)));
+    if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY)
+        message += QStringLiteral(" (a save was interrupted, and its journal cannot be rolled back because the file cannot be written)");
+    throw DbError(message, rc);
+}
+
+// One value of a statement on a file that was just opened; any failure is reported, never taken
+// for an empty database.
+int singleInteger(sqlite3 *db, const char *sql, bool *any = nullptr)
+{
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(st);
+        failReading(db, sqlite3_extended_errcode(db));
+    }
+    rc = sqlite3_step(st);
+    const int value = rc == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+    if (any)
+        *any = rc == SQLITE_ROW;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        failReading(db, sqlite3_extended_errcode(db));
+    return value;
+}
+
+int userVersion(sqlite3 *db) { return singleInteger(db, "PRAGMA user_version"); }
+
+bool hasTables(sqlite3 *db)
+{
+    bool any = false;
+    singleInteger(db, "SELECT 1 FROM sqlite_master LIMIT 1", &any);
+    return any;
+}
+
+QByteArray readScript(const QString &path, const QString &database)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DbError(QStringLiteral("Cannot read the script '%1' of database '%2'.").arg(path, database));
+    return file.readAll();
+}
+
+// The upgrade scripts of a database by the version each one brings it to.
+QMap<int, QString> upgradeScripts(const QString &database, const QString &scripts)
+{
+    QMap<int, QString> out;
+    const QDir dir(scripts + QStringLiteral("/upgrades/") + database);
+    for (const QString &name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files)) {
+        bool ok = false;
+        const int version = QFileInfo(name).completeBaseName().toInt(&ok);
+        if (ok && version >= 2)
+            out.insert(version, dir.filePath(name));
+    }
+    return out;
+}
+
+// Runs a script and sets the file's version in one transaction.
+void runVersioned(sqlite3 *db, const QByteArray &script, int version, const QString &what)
+{
+    char *err = nullptr;
+    const QByteArray wrapped = "SAVEPOINT install;\n" + script + "\n;PRAGMA user_version = " + QByteArray::number(version) + ";\nRELEASE install;";
+    if (sqlite3_exec(db, wrapped.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(err ? err : "unknown error");
+        sqlite3_free(err);
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK TO install; RELEASE install;", nullptr, nullptr, nullptr);
+        throw DbError(QStringLiteral("%1 failed: %2").arg(what, message));
+    }
+}
+
+} // namespace
+
+int currentSchemaVersion(const QString &database, const QString &scripts)
+{
+    if (!QFileInfo::exists(scripts + QStringLiteral("/schema/") + database + QStringLiteral(".sql")))
+        return 0;
+    const QMap<int, QString> upgrades = upgradeScripts(database, scripts);
+    return upgrades.isEmpty() ? 1 : std::max(1, upgrades.lastKey());
+}
+
+int installSchema(sqlite3 *db, const QString &database, const QString &scripts, bool demo)
+{
+    const int target = currentSchemaVersion(database, scripts);
+    int version = userVersion(db);
+    if (target == 0)
+        return version;
+    if (version > target)
+        throw DbError(QStringLiteral("The database '%1' is of version %2, newer than this program's version %3.").arg(database).arg(version).arg(target));
+    if (version == target)
+        return version;
+    const QMap<int, QString> upgrades = upgradeScripts(database, scripts);
+    if (version == 0) {
+        if (hasTables(db))
+            throw DbError(QStringLiteral("The database '%1' holds tables but no schema version; it cannot be upgraded.").arg(database));
+        QByteArray script = readScript(scripts + QStringLiteral("/schema/") + database + QStringLiteral(".sql"), database);
+        for (int v = 2; v <= target; ++v) {
+            if (!upgrades.contains(v))
+                throw DbError(QStringLiteral("The upgrade of database '%1' to version %2 is missing.").arg(database).arg(v));
+            script += "\n;\n" + readScript(upgrades.value(v), database);
+        }
+        runVersioned(db, script, target, QStringLiteral("Creating database '%1'").arg(database));
+        const QString demoPath = scripts + QStringLiteral("/demo/") + database + QStringLiteral(".sql");
+        if (demo && QFileInfo::exists(demoPath))
+            runVersioned(db, readScript(demoPath, database), target, QStringLiteral("Loading the demo data of '%1'").arg(database));
+        return target;
+    }
+    for (int v = version + 1; v <= target; ++v) {
+        if (!upgrades.contains(v))
+            throw DbError(QStringLiteral("The upgrade of database '%1' to version %2 is missing.").arg(database).arg(v));
+        runVersioned(db, readScript(upgrades.value(v), database), v, QStringLiteral("Upgrading database '%1' to version %2").arg(database).arg(v));
+    }
+    return target;
+}
+
+const QStringList &EmbeddedBackend::databaseNames()
+{
+    static const QStringList names = {QStringLiteral("Billing"),    QStringLiteral("Patient_Data"),
+                                      QStringLiteral("Medicare"),   QStringLiteral("Build_File"),
+                                      QStringLiteral("Station"),    QStringLiteral("Prepaid")};
+    return names;
+}
+
+QString EmbeddedBackend::fileName(const QString &database) { return database + QStringLiteral(".sqlite"); }
+
+std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, OpenMode mode)
+{
+    Options options;
+    options.mode = mode;
+    return open(folder, options);
+}
+
+std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, const Options &options)
+{
+    // SQLite's memory statistics take one process-wide lock on every allocation, which makes
+    // connections on different threads wait for each other; nothing reads them. Only possible before
+    // SQLite's first use in the process; later it is refused and changes nothing.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+    const OpenMode mode = options.mode;
+    QDir dir(folder);
+    if (!dir.exists()) {
+        if (mode == OpenMode::MustExist || !makeOwnerOnlyFolder(folder))
+            throw DbError(QStringLiteral("Cannot open the database folder '%1'.").arg(QDir::toNativeSeparators(folder)));
+    }
+    const QString absolute = dir.absolutePath();
+    const int createFlag = mode == OpenMode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0;
+
+    // Each file is brought to its schema alone first, so its tables are created under its own name.
+    for (const QString &name : databaseNames()) {
+        const QString path = QDir(absolute).filePath(fileName(name));
+        if (mode == OpenMode::MustExist && !QFileInfo::exists(path))
+            throw DbError(QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(name));
+        const bool existed = QFileInfo::exists(path);
+        sqlite3 *file = nullptr;
+        const int rc = sqlite3_open_v2(path.toUtf8().constData(), &file, SQLITE_OPEN_READWRITE | createFlag, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(file));
+            sqlite3_close_v2(file);
+            throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(name, message));
+        }
+        // The engine opens a file it may not write for reading only, without a word: every save would
+        // fail later. Say so now, naming the file.
+        if (sqlite3_db_readonly(file, "main") == 1) {
+            sqlite3_close_v2(file);
+            throw DbError(QStringLiteral("Cannot open database \"%1\": the file '%2' cannot be written (it is read-only, or on a "
+                                         "read-only disk or share).")
+                              .arg(name, QDir::toNativeSeparators(path)));
+        }
+        if (!existed)
+            restrictToOwner(path);
+        sqlite3_busy_timeout(file, 10000);
+        registerServerCollation(file);
+        registerServerFunctions(file);
+        try {
+            installSchema(file, name, options.scripts, options.demo);
+        } catch (...) {
+            sqlite3_close_v2(file);
+            throw;
+        }
+        sqlite3_close_v2(file);
+    }
+
+    sqlite3 *db = nullptr;
+    const QString catalog = QDir(absolute).filePath(QStringLiteral("catalog.sqlite"));
+    const bool catalogExisted = QFileInfo::exists(catalog);
+    sqlite3_vfs *fileSystem = ownerOnlyFileSystem();
+    if (sqlite3_open_v2(catalog.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        fileSystem ? fileSystem->zName : nullptr) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("Cannot open the database folder '%1': %2").arg(QDir::toNativeSeparators(folder), message));
+    }
+    if (!catalogExisted)
+        restrictToOwner(catalog);
+    std::unique_ptr<EmbeddedBackend> backend(new EmbeddedBackend(db, absolute));
+    sqlite3_busy_handler(db, &EmbeddedBackend::busyWait, backend.get());
+    sqlite3_extended_result_codes(db, 1);
+    registerServerCollation(db);
+    registerServerFunctions(db);
+    backend->exec("PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL; PRAGMA temp_store = MEMORY;");
+    for (const QString &name : databaseNames()) {
+        const QString path = QDir(absolute).filePath(fileName(name));
+        backend->run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {SqlValue::text(path)});
+        backend->exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL;").arg(name).toUtf8().constData());
+    }
+    backend->removeStaleSuperJournals();
+    backend->guardMoneyColumns();
+    // The finder's searches read the patient file all over: reads from a memory map instead of a
+    // system call per page, where the engine allows one (it ignores the setting otherwise).
+    backend->exec("PRAGMA Patient_Data.mmap_size = 4294967296;");
+    backend->m_routineRoots.push_back(options.scripts);
+    if (options.scripts != QLatin1String(":/database"))
+        backend->m_routineRoots.push_back(QStringLiteral(":/database"));
+    backend->rebuildRoutines();
+    return backend;
+}
+
+void EmbeddedBackend::removeStaleSuperJournals()
+{
+    // A commit over several files writes a super-journal beside the catalog; a process killed
+    // mid-commit leaves it behind. Every file's own journal was rolled back when it was first read
+    // above; under an exclusive lock on all of them no other station is committing, so a super-journal
+    // that no journal still names is stale. When another station holds the database, the next
+    // opening cleans up instead.
+    const QStringList stale = QDir(m_folder).entryList({QStringLiteral("catalog.sqlite-mj*")}, QDir::Files);
+    if (stale.isEmpty())
+        return;
+    m_noBusyWait = true;
+    const auto wait = qScopeGuard([this] { m_noBusyWait = false; });
+    if (sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return;
+    // Reading each file takes its lock (and rolls back a journal still there).
+    bool read = sqlite3_exec(m_db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    QStringList named = {superJournalNamedBy(QDir(m_folder).filePath(QStringLiteral("catalog.sqlite-journal")))};
+    for (const QString &name : databaseNames()) {
+        const QByteArray sql = QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(name).toUtf8();
+        read = read && sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        named.push_back(superJournalNamedBy(QDir(m_folder).filePath(fileName(name) + QStringLiteral("-journal"))));
+    }
+    if (read)
+        for (const QString &file : stale)
+            if (!named.contains(file))
+                QFile::remove(QDir(m_folder).filePath(file));
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void EmbeddedBackend::guardMoneyColumns()
+{
+    // The engine keeps a number of any size where the server keeps money: a value outside the money
+    // range is refused when it is written (as the server refuses it), so that every stored amount can
+    // be read back. Checked by triggers of this connection, on the money columns of every table.
+    const auto quoted = [](const QString &name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; };
+    const QString limit = Money::fromUnits(std::numeric_limits<std::int64_t>::max()).toPlainString();
+    QString triggers;
+    for (const QString &database : databaseNames()) {
+        const Recordset columns = run(QStringLiteral("SELECT m.name, c.name FROM %1.sqlite_master AS m, pragma_table_info(m.name, ?) AS c"
+                                                     " WHERE m.type = 'table' AND upper(c.type) = 'MONEY' ORDER BY m.name, c.cid")
+                                          .arg(database),
+                                      {SqlValue::text(database)});
+        for (int row = 0; row < columns.recordCount();) {
+            const QString table = columns.valueAt(row, 0).toString();
+            QStringList names;
+            QStringList outside;
+            for (; row < columns.recordCount() && columns.valueAt(row, 0).toString() == table; ++row) {
+                const QString column = quoted(columns.valueAt(row, 1).toString());
+                names.push_back(column);
+                outside.push_back(QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND (NEW.%1 > %2 OR NEW.%1 < -%2))").arg(column, limit));
+            }
+            const QString target = quoted(database) + u'.' + quoted(table);
+            const QString when = outside.join(QLatin1String(" OR "));
+            const QString body = QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type money.'); END;\n");
+            triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE INSERT ON %2 WHEN %3%4")
+                            .arg(quoted(QStringLiteral("money_range_insert_%1_%2").arg(database, table)), target, when, body);
+            triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4%5")
+                            .arg(quoted(QStringLiteral("money_range_update_%1_%2").arg(database, table)), names.join(u','), target, when, body);
+        }
+    }
+    exec(triggers.toUtf8().constData());
+}
+
+} // namespace db
