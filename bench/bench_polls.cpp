@@ -1,6 +1,6 @@
 // The main window's three polls run every minute on the user-interface thread and block the window
 // while they run. Each poll's procedure call through the connection, against the same query stepped
-// straight on SQLite. Goal: each poll under 10 ms on a 1,000,000-patient database.
+// straight on SQLite, every row read. Goal: each poll under 10 ms on a 1,000,000-patient database.
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_POLLS_DB,
 // default /tmp/billing-bench-polls-<patients>, and reused by later runs.
@@ -28,7 +28,31 @@ db::Connection &connection()
             std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
             datagen::generateHospitalData(folder, patients);
         }
-        return std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+        auto c = std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+        // What the stations have asked for and billing has not answered yet, written again on every
+        // start: a discharge order for one in-house patient in 25, three pharmacy requests for one in 4.
+        auto &engine = static_cast<db::EmbeddedBackend &>(c->backend());
+        c->beginTrans();
+        engine.run(QStringLiteral("DELETE FROM Station.tbNurseDischargeNotice WHERE NurseID = 'BENCH'"), {});
+        engine.run(QStringLiteral("DELETE FROM Station.tbNurseCommunicationFile WHERE UserID = 'BENCH'"), {});
+        engine.run(QStringLiteral(
+            "INSERT INTO Station.tbNurseDischargeNotice (IDNum, HospNum, StationID, NoticeDate, NurseID, Status)"
+            " SELECT p.IDNum, p.HospNum, IFNULL(r.StationID, ''), datetime('now', 'localtime', '-' || (CAST(p.IDNum AS INTEGER) % 300) || ' minutes'), 'BENCH', 'P'"
+            "  FROM Patient_Data.tbPatient p LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID"
+            " WHERE p.DcrDate IS NULL AND CAST(p.IDNum AS INTEGER) % 25 = 0"
+            "   AND NOT EXISTS (SELECT 1 FROM Station.tbNurseDischargeNotice n WHERE n.IDNum = p.IDNum)"), {});
+        engine.run(QStringLiteral(
+            "INSERT INTO Station.tbNurseCommunicationFile (IDNum, HospNum, StationID, RevenueID, ItemID, Quantity, RequestDate, UserID)"
+            " SELECT p.IDNum, p.HospNum, IFNULL(r.StationID, ''), 'PH', i.ItemID, 1 + (CAST(p.IDNum AS INTEGER) + q.n) % 5,"
+            "        datetime('now', 'localtime', '-' || q.n || ' hours'), 'BENCH'"
+            "  FROM Patient_Data.tbPatient p LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID"
+            "  JOIN (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3) q"
+            "  JOIN (SELECT ItemID, row_number() OVER (ORDER BY ItemID) - 1 AS k, count(*) OVER () AS items"
+            "          FROM Build_File.tbCoOtherRevenue WHERE RevenueID = 'PH') i"
+            "    ON i.k = (CAST(p.IDNum AS INTEGER) + q.n) % i.items"
+            " WHERE p.DcrDate IS NULL AND CAST(p.IDNum AS INTEGER) % 4 = 0"), {});
+        c->commitTrans();
+        return c;
     }();
     return *conn;
 }
@@ -36,14 +60,22 @@ db::Connection &connection()
 // Whether the poll found rows: all it reads.
 bool poll(const char *procedure) { return !connection().execute(db::Statement(procedure)).eof(); }
 
+// The same query as the poll's procedure, stepped to the end with every column read, as the poll's
+// result is fetched whole.
 bool rawPoll(const char *sql)
 {
     sqlite3 *h = static_cast<db::EmbeddedBackend &>(connection().backend()).handle();
     sqlite3_stmt *st = nullptr;
     sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-    const bool rows = sqlite3_step(st) == SQLITE_ROW;
+    qint64 rows = 0, sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            sum += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c) : sqlite3_column_int64(st, c);
+    }
     sqlite3_finalize(st);
-    return rows;
+    benchmark::DoNotOptimize(sum);
+    return rows > 0;
 }
 
 const char *kRawDischargeNotices = "SELECT n.IDNum, n.HospNum, n.StationID, n.NoticeDate FROM Station.tbNurseDischargeNotice n"
@@ -53,8 +85,15 @@ const char *kRawConsolidation =
     " FROM Patient_Data.tbPatient p JOIN Patient_Data.tbOutPatient o ON o.HospNum = p.HospNum"
     " JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum"
     " WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND IFNULL(o.AdmNum, '') = '' ORDER BY p.IDNum, o.IDNum";
-const char *kRawPharmacy = "SELECT c.IDNum, COUNT(*), SUM(c.Quantity) FROM Station.tbNurseCommunicationFile c"
-                           " WHERE c.RecordStatus = '' AND c.RevenueID = 'PH' GROUP BY c.IDNum ORDER BY c.IDNum";
+const char *kRawPharmacy =
+    "SELECT c.IDNum, IFNULL(m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, ''), IFNULL(st.Station, c.StationID), COUNT(*),"
+    " SUM(c.Quantity * IFNULL(CASE IFNULL(r.RoomClassID, 'A') WHEN 'B' THEN i.RateB WHEN 'C' THEN i.RateC WHEN 'D' THEN i.RateD"
+    " WHEN 'E' THEN i.RateE WHEN 'F' THEN i.RateF WHEN 'G' THEN i.RateG WHEN 'H' THEN i.RateH ELSE i.RateA END, 0))"
+    " FROM Station.tbNurseCommunicationFile c LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = c.HospNum"
+    " LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = c.IDNum LEFT JOIN Build_File.tbCoRoom r ON r.RoomID = p.RoomID"
+    " LEFT JOIN Build_File.tbCoStation st ON st.StationID = c.StationID"
+    " LEFT JOIN Build_File.tbCoOtherRevenue i ON i.RevenueID = c.RevenueID AND i.ItemID = c.ItemID"
+    " WHERE c.RecordStatus = '' AND c.RevenueID = 'PH' GROUP BY c.IDNum ORDER BY c.IDNum";
 
 void DischargeNoticePoll(benchmark::State &state)
 {

@@ -2,7 +2,7 @@
 // through the statement commands (a plain-value screen, the report engine, the direct printer into a
 // PDF file), against what a competent engineer would otherwise write: the statement's queries stepped
 // straight on SQLite, all rows read, and a QTextDocument table of the lines printed into a PDF at
-// printer resolution. Goals: the whole statement under 0.3 s, within 2x of raw query plus layout.
+// the PDF writer's resolution. Goals: the whole statement under 0.3 s, within 2x of raw query plus layout.
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
 // BENCH_STATEMENTS_DB, default /tmp/billing-bench-statements-<patients>, and reused by later runs.
@@ -21,9 +21,11 @@
 #include "statements/StatementConventions.h"
 #include "tools/datagen/DataGenerator.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
-#include <QPrinter>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -103,6 +105,8 @@ void openDatabase()
     g.Company = QStringLiteral("ST. RAPHAEL MEDICAL CENTER");
     g.Address1 = QStringLiteral("ROMULO BLVD., SAN RAFAEL, TARLAC CITY, TARLAC 2300");
     g.ReportsPath = QStringLiteral(BENCH_REPORTS_FOLDER);
+    if (qEnvironmentVariableIsEmpty("BILLING_REPORTS_DIR"))  // reports are read only from there or the program's folder
+        qputenv("BILLING_REPORTS_DIR", BENCH_REPORTS_FOLDER);
     addAdmission();
 }
 
@@ -174,13 +178,34 @@ QVector<RawLine> rawQuery()
     return lines;
 }
 
-// The lines as a QTextDocument table printed into a PDF at printer resolution.
+// The lines as a QTextDocument table laid out for the PDF writer at its own resolution and painted
+// page by page, with a page header and footer drawn around each page's part of the table.
 void textDocumentLayout(const QVector<RawLine> &lines)
 {
+    QPdfWriter writer(output().filePath(QStringLiteral("baseline.pdf")));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    writer.setResolution(1200);
+    const double dpi = writer.resolution();
+    const double mm = dpi / 25.4;
+    const QRectF paper(0, 0, writer.width(), writer.height());
+    const QRectF body = paper.adjusted(12.7 * mm, 12.7 * mm + 0.35 * dpi, -12.7 * mm, -12.7 * mm - 0.3 * dpi);
+
     QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(&writer);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(9);
+    doc.setDefaultFont(font);
+    doc.setPageSize(body.size());
+    doc.setDocumentMargin(0);
     QTextCursor cursor(&doc);
-    cursor.insertText(QStringLiteral("STATEMENT OF ACCOUNT\n"));
-    QTextTable *table = cursor.insertTable(int(lines.size()) + 1, 6);
+    QTextTableFormat format;
+    format.setHeaderRowCount(1);
+    format.setBorder(0);
+    format.setCellPadding(2);
+    format.setCellSpacing(0);
+    format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    cursor.beginEditBlock();
+    QTextTable *table = cursor.insertTable(int(lines.size()) + 1, 6, format);
     const char *captions[] = {"Time", "Reference", "Particulars", "Qty", "Charges", "Credits"};
     for (int c = 0; c < 6; ++c)
         table->cellAt(0, c).firstCursorPosition().insertText(QString::fromLatin1(captions[c]));
@@ -191,10 +216,24 @@ void textDocumentLayout(const QVector<RawLine> &lines)
         for (int c = 0; c < 6; ++c)
             table->cellAt(r + 1, c).firstCursorPosition().insertText(cells[c]);
     }
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(output().filePath(QStringLiteral("baseline.pdf")));
-    doc.print(&printer);
+    cursor.endEditBlock();
+
+    QPainter painter(&writer);
+    const int pages = doc.pageCount();
+    for (int p = 0; p < pages; ++p) {
+        if (p > 0)
+            writer.newPage();
+        painter.drawText(QRectF(body.left(), 12.7 * mm, body.width(), 0.15 * dpi), Qt::AlignHCenter, QStringLiteral("STATEMENT OF ACCOUNT"));
+        painter.save();
+        painter.translate(body.left(), body.top() - p * body.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, p * body.height(), body.width(), body.height());
+        painter.setClipRect(context.clip);
+        doc.documentLayout()->draw(&painter, context);
+        painter.restore();
+        painter.drawText(QRectF(body.left(), body.bottom() + 0.08 * dpi, body.width(), 0.15 * dpi), Qt::AlignRight,
+                         QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages));
+    }
 }
 
 void StatementWhole(benchmark::State &state)
