@@ -1,7 +1,7 @@
 #include "frmInPatient.h"
 
-#include "ChargeEntry.h"
-#include "StatementTab.h"
+#include "stay/ChargeEntry.h"
+#include "stay/StatementTab.h"
 #include "InPatientStatementSource.h"
 
 #include "admin/frmReportDateEntry.h"
@@ -1525,7 +1525,8 @@ void frmInPatient::RevokeAdmissionClearance()
     companions::clsBilling *billing = core::g().BillingClass;
     if (!billing)
         throw db::DbError(QStringLiteral("The billing component is not connected."));
-    const db::Money total = billing->TotalBill(m_admissionNumber);
+    // What is owed counts in centavos: a bill paid to the centavo has no balance.
+    const db::Money total = billing->TotalBill(m_admissionNumber).rounded(2, db::Rounding::HalfAwayFromZero);
     if (total > db::Money()) {
         ui::msgBox(QStringLiteral("Patient still has a balance of P ") + core::formatNumber(total, QStringLiteral("##,###,##0.00"))
                        + QStringLiteral(".\nYou cannot revoke the admission of this patient."),
@@ -1624,7 +1625,7 @@ bool frmInPatient::CloseBill(const QString &admissionNumber, const QString &dcrD
         return false;
     // A total that cannot be read closes nothing.
     bool ok = false;
-    const db::Money total = billOwed(admissionNumber, ok);
+    const db::Money total = billOwed(admissionNumber, ok).rounded(2, db::Rounding::HalfAwayFromZero);
     if (!ok)
         return false;
     if (total > db::Money()
@@ -1640,14 +1641,18 @@ bool frmInPatient::CloseBill(const QString &admissionNumber, const QString &dcrD
 
 bool frmInPatient::Discharge_InPatient(const QString &admissionNumber, const QString &, const QString &, const QString &, bool)
 {
+    qint64 closed = 0;
     try {
-        connection().execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?")
-                                 .arg(admissionNumber)
-                                 .arg(core::userEmployeeCode()));
-        return true;
+        closed = connection()
+                     .execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?").arg(admissionNumber).arg(core::userEmployeeCode()))
+                     .recordsAffected();
     } catch (const std::exception &) {
         return false;
     }
+    // Billed meanwhile at another station: nothing was closed here.
+    if (closed == 0)
+        companions::tellAlreadyClosed(admissionNumber);
+    return closed > 0;
 }
 
 void frmInPatient::GenerateIPDControlNum()

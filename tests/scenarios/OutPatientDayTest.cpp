@@ -11,7 +11,7 @@
 #include "core/LoginLog.h"
 #include "finder/frmLookUp.h"
 #include "grid/FlexGrid.h"
-#include "inpatient/ChargeEntry.h"
+#include "stay/ChargeEntry.h"
 #include "lookup/frmSearch.h"
 #include "outpatient/frmOutPatient.h"
 #include "platform/companions/Companions.h"
