@@ -73,8 +73,9 @@ inline void expectStatementTabIsTheLedgers(QWidget *screen, db::Connection &c, c
         EXPECT_EQ(amountOf(fee->text()), rounded(a.professional.due));
         EXPECT_EQ(amountOf(box("txtTransferAmount(3)")->text()), rounded(a.accounts[3].amount));
     }
-    if (QLineEdit *due = box("txtTotalDue"))
+    if (QLineEdit *due = box("txtTotalDue")) {
         EXPECT_EQ(amountOf(due->text()), rounded(a.due()));
+    }
 }
 
 struct DemoDay {
