@@ -175,8 +175,12 @@ std::optional<Money> typedAmount(const QString &input)
     // The money range is ±922,337,203,685,477.5807: fifteen whole digits at most, checked exactly.
     if (whole.size() > 15)
         return std::nullopt;
-    const qint64 units = (whole.isEmpty() ? 0 : whole.toLongLong()) * Money::Scale
-                         + fraction.leftJustified(4, QLatin1Char('0')).toLongLong();
+    const qint64 wholeValue = whole.isEmpty() ? 0 : whole.toLongLong();
+    const qint64 fractionUnits = fraction.leftJustified(4, QLatin1Char('0')).toLongLong();
+    const qint64 limit = std::numeric_limits<qint64>::max();
+    if (wholeValue > (limit - fractionUnits) / Money::Scale)
+        return std::nullopt;
+    const qint64 units = wholeValue * Money::Scale + fractionUnits;
     return Money::fromUnits(negative ? -units : units);
 }
 
