@@ -45,6 +45,12 @@ QString plainNumber(db::Money value);
 // department.
 db::Money discountOf(db::Money amount, double rate, db::Rounding rounding = db::Rounding::HalfEven);
 
+// The 12 % VAT inside a VAT-inclusive amount: amount × 12 / 112, rounded once to centavos, an exact
+// half to the even cent. The VAT-exclusive price is the amount less it. The one VAT routine of the
+// discounts, the VAT exemption and the VAT line of a doctor's fee; procedures reach it as
+// fn_VatUnits(units), in ten-thousandths.
+db::Money vatOf(db::Money inclusive);
+
 // Number format patterns: "0.00", "#,##0.00", "###,###.00", "#######0.00", "0", "#,##0" and the like,
 // with up to three sections (positive;negative;zero) and literal text around the digits. Rounds half
 // away from zero.

@@ -2,8 +2,8 @@
 // the slip, and the package-item grid routines.
 #include "frmInPatient.h"
 
-#include "ChargeEntry.h"
-#include "ChargePosting.h"
+#include "stay/ChargeEntry.h"
+#include "stay/ChargePosting.h"
 #include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"

@@ -1,7 +1,7 @@
 #include "ChargeEntryFixture.h"
 
 #include "core/BillState.h"
-#include "inpatient/ChargePosting.h"
+#include "stay/ChargePosting.h"
 #include "platform/db/EmbeddedBackend.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST(InPatientSaveCharges, EachRowPostsItsChargeLineAndDoctorsFeesTheirVat)
                               charge.arg(slip, "MD", "1002", "1", "112.00", "P", ""),
                               vat.arg("1002", "12"),
                               charge.arg(slip, "SU", "1003", "1", "5000.00", "P", ""),
-                              vat.arg("1003", "535.714285714285"),
+                              vat.arg("1003", "535.71"),
                           }));
     EXPECT_EQ(f.counter(), before + 1) << "one number for every row without a Doc. Num";
 }
@@ -255,7 +255,9 @@ TEST(InPatientSaveCharges, TextThatIsNoAmountOrQuantityPostsNothing)
 TEST(InPatientSaveCharges, VatShareOfADoctorsFee)
 {
     EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("112.00")), QStringLiteral("12"));
-    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("5000.00")), QStringLiteral("535.714285714285"));
+    // Posted to the centavo: nothing under a centavo is left owed once the bill is paid.
+    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("5000.00")), QStringLiteral("535.71"));
+    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("100.00")), QStringLiteral("10.71"));
     EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("0.00")), QStringLiteral("0"));
 }
 

@@ -12,6 +12,7 @@
 #include "reports/ReportRoutines.h"
 #include "platform/reportengine/ReportsFolder.h"
 #include "platform/ui/DatePicker.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -273,7 +274,7 @@ TEST_F(Certificates, AmountOrDatabaseRefusalKeepsTheEntries)
     notices::frmCertificate w;
     w.setReportType(1);
     w.show();
-    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(testing_support::activate(&w));
     edit(w, "txtLname")->setText(QStringLiteral("REYES"));
     edit(w, "txtPackageName")->setText(QStringLiteral("CT SCAN"));
     const int before = certificateCount();
@@ -475,7 +476,7 @@ TEST_F(Certificates, RoomAndDrugEntry)
     notices::frmAdmCertificate w;
     w.setReportType(3);
     w.show();
-    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(testing_support::activate(&w));
 
     // A new room certificate: the confinement date as typed, the rate as money, printed with the
     // attestation, then cleared.

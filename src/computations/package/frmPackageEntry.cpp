@@ -371,8 +371,10 @@ void frmPackageEntry::ShowPackageDifference()
         m_LblPackage->setText(QStringLiteral("Package Deal Income"));
         m_LblPackageDiff->setText(QStringLiteral("PK P") + twoDecimals(deal - actual));
     }
-    m_txtDiscount->setText(core::regionalAmount(core::ToCurrency(m_txtCharged->text()) + core::ToCurrency(m_txtNotCharged->text())
-                                                - core::ToCurrency(m_txtActual->text())));
+    // The income (a discount below zero) that brings the charged and the not-charged items to the
+    // package price: the "EP" line of the save.
+    m_txtDiscount->setText(core::regionalAmount(core::ToCurrency(m_txtActual->text()) - core::ToCurrency(m_txtCharged->text())
+                                                - core::ToCurrency(m_txtNotCharged->text())));
 }
 
 void frmPackageEntry::Command1_Click()

@@ -26,8 +26,7 @@ struct ChargeSlip {
 // The doctor-fee revenue codes of the in-patient screen.
 QStringList inPatientDoctorFeeCodes();
 
-// The VAT share of a doctor's fee amount text: amount / 1.12 * 0.12, as plain number text of up to
-// 15 significant digits (not rounded to cents).
+// The VAT inside a doctor's fee amount text (core::vatOf: to the centavo), as plain number text.
 QString doctorFeeVat(const QString &amountText);
 
 // Posts the rows of a Transaction Entry grid (those with a Dept. Code) as charge lines, with the VAT

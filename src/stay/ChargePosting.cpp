@@ -20,11 +20,7 @@ QStringList inPatientDoctorFeeCodes()
             QStringLiteral("OB"), QStringLiteral("PD"), QStringLiteral("RF"), QStringLiteral("SU")};
 }
 
-QString doctorFeeVat(const QString &amountText)
-{
-    const double net = core::ToDouble(core::plainNumber(core::ToDouble(amountText) / 1.12));
-    return core::plainNumber(net * 0.12);
-}
+QString doctorFeeVat(const QString &amountText) { return core::plainNumber(core::vatOf(core::ToCurrency(amountText))); }
 
 namespace {
 
