@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "grid/FlexGrid.h"
 #include "lookup/frmHelpSearch.h"
+#include "platform/db/EmbeddedBackend.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -391,6 +392,19 @@ TEST_F(PackageDeal, PerItemLinesOutPatientReversalClientNumberAndDates)
               "CEFUROXIME O'NEIL");
     EXPECT_EQ(query("SELECT COUNT(*) AS n FROM tbBillDailyBill WHERE IDNum = '990300B' AND PatientType = 'O' AND RevenueID = 'XR'")
                   .value("n").toInt(), 1);
+}
+
+// The window was opened on an open bill; another station closed it before the save.
+TEST_F(PackageDeal, ABillClosedAtAnotherStationTakesNoPackage)
+{
+    frmPackageEntry &w = open();
+    search(w, "TPK1");
+    db::Connection other(db::EmbeddedBackend::open(session.folder(), {}));
+    other.execute(db::Statement("UPDATE Patient_Data..tbPatient SET BillingDate = GetDate() WHERE IDNum = '990200'"));
+    click(&w, "Command2");
+    EXPECT_EQ(prompter.lastText(), "The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
+    EXPECT_EQ(prompter.messages.last().title, "Notification");
+    EXPECT_EQ(query("SELECT COUNT(*) AS n FROM tbBillDailyBill WHERE IDNum = '990200' AND PackageMarker = 'PK'").value("n").toInt(), 0);
 }
 
 TEST_F(PackageDeal, AFailingLineLeavesTheEarlierDealWhole)
