@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "grid/FlexGrid.h"
 #include "lookup/frmHelpSearch.h"
+#include "support/Clerk.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -408,7 +409,7 @@ TEST_F(PackageDeal, ThePassPhraseUnlocksEditingUntilThePromptLoadsAgain)
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->windowTitle(), "Password Entry");
     EXPECT_FALSE(core::g().PackageEditUnlocked);
-    QApplication::setActiveWindow(prompt);
+    ASSERT_TRUE(testing_support::activate(prompt));
 
     prompt->txtPassword()->setText("plovmit");  // without its leading blank
     QTest::keyClick(prompt->txtPassword(), Qt::Key_Return);
