@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -49,7 +50,17 @@ QLineEdit *box(QWidget *parent, const QString &name, bool readOnly)
     return e;
 }
 
-db::Money amountOf(const QString &text) { return db::Money::fromDouble(core::leadingNumber(text)); }
+// The leading number of a box or cell, as the window reads its amounts: blanks skipped, a sign,
+// digits with at most one point ("1.2.3" is 1.2); anything else is 0.
+db::Money amountOf(const QString &text)
+{
+    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?(\\d+(?:\\.\\d+)?|\\.\\d+))"));
+    const QRegularExpressionMatch m = leading.match(text);
+    return m.hasMatch() ? db::Money::parse(m.captured(1).remove(QLatin1Char('+'))).value_or(db::Money()) : db::Money();
+}
+
+// A typed amount to the centavo, as the clerk sees it in "0.00".
+db::Money toCentavo(db::Money amount) { return amount.rounded(2, db::Rounding::HalfAwayFromZero); }
 
 db::Connection &connection() { return core::userConnection(); }
 
@@ -432,7 +443,7 @@ void frmTransferAccount::txtHospital_LostFocus(int p)
 {
     if (p < 1 || p > 5)
         return;
-    m_model.setHospBill(p, amountOf(txtHospital[p]->text()));
+    m_model.setHospBill(p, toCentavo(amountOf(txtHospital[p]->text())));
     showAmounts();
 }
 
@@ -455,13 +466,10 @@ void frmTransferAccount::cmdAdd_Click(int p)
         return;
     const QString answer = ui::inputBox(QStringLiteral("Amount To Transfer"), QStringLiteral("Professional Fee"),
                                         core::plainNumber(lines[line].Amount));
-    const std::optional<QString> number = core::numericText(answer);
-    if (!number)
-        return;
-    const auto amount = db::Money::parse(*number);
+    const std::optional<db::Money> amount = core::typedAmount(answer);
     if (!amount)
         return;
-    if (const auto refusal = m_model.addLine(p, line, *amount)) {
+    if (const auto refusal = m_model.addLine(p, line, toCentavo(*amount))) {
         ui::msgBox(refusal->text, ui::Icon::Critical, refusal->title);
         return;
     }
@@ -525,7 +533,7 @@ void frmTransferAccount::cmdAccountOK_Click()
 {
     // What is typed in a hospital-bill box counts even when the focus never left it.
     for (int p = 1; p < 6; ++p)
-        if (amountOf(txtHospital[p]->text()) != m_model.Panels[p].HospBill)
+        if (toCentavo(amountOf(txtHospital[p]->text())) != m_model.Panels[p].HospBill)
             txtHospital_LostFocus(p);
     if (const auto refusal = m_model.validate()) {
         ui::msgBox(refusal->text, ui::Icon::Critical, refusal->title);

@@ -143,14 +143,14 @@ protected:
 TEST(CertificateAmount, ReadsPlainDecimalsExactly)
 {
     const std::pair<const char *, const char *> accepted[] = {
-        {"1,234.5", "1234.50"}, {"5", "5.00"}, {"2.345", "2.35"}, {"0.005", "0.01"}, {"0.00499", "0.00"},
+        {"1,234.5", "1234.50"}, {"5", "5.00"}, {"2.345", "2.35"}, {"0.005", "0.01"}, {"0.0049", "0.00"},
         {" 1,000,000 ", "1000000.00"}, {".5", "0.50"}, {"12.", "12.00"}, {"-2.345", "-2.35"}};
     for (const auto &[typed, expected] : accepted) {
         const auto m = notices::certificateAmount(QString::fromLatin1(typed));
         ASSERT_TRUE(m.has_value()) << typed;
         EXPECT_EQ(moneyText(*m), QString::fromLatin1(expected)) << typed;
     }
-    for (const char *typed : {"", " ", "12a", "1.2.3", "1e3", ".", "P100", "99999999999999"})
+    for (const char *typed : {"", " ", "12a", "1.2.3", "1e3", ".", "P100", "99999999999999", "1,2,3", "0.00499"})
         EXPECT_FALSE(notices::certificateAmount(QString::fromLatin1(typed)).has_value()) << typed;
 }
 
