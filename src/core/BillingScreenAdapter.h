@@ -25,6 +25,9 @@ public:
             BillingScreen *open = openBillingScreen(kind);
             if (open && open->window() == form.data())
                 forgetBillingScreen(kind);
+            // The clerk is back at the patient finder, which fills the workspace again.
+            if (QMdiArea *workspace = dialogWorkspace())
+                QMetaObject::invokeMethod(workspace->window(), "showLookUpMaximized");
         });
     }
     ~BillingScreenAdapter() override
@@ -57,7 +60,8 @@ public:
                         form->Form_Activate();
                 });
             }
-            sub->show();
+            // Both screens fill the workspace.
+            sub->showMaximized();
             workspace->setActiveSubWindow(sub);
         } else {
             m_form->show();

@@ -446,6 +446,7 @@ void frmInPatient::buildOptionBar()
         column->addWidget(button);
         column->addWidget(label);
         connect(button, &ui::FlatButton::clicked, this, [this, i] { ui::guard([this, i] { cmdOption_Click(i); }); });
+        button->setCaption(label);
         connect(button, &ui::FlatButton::mouseMoved, this, [this, i] { lblDischargeHighlight(i); });
         if (i == 5)
             connect(button, &ui::FlatButton::dropDown, this, [this] { menu(QStringLiteral("mnuReports"))->popup(QCursor::pos()); });
@@ -1753,7 +1754,9 @@ void frmInPatient::Form_KeyDown(int &keyCode, int /*shift*/)
     }
     case 117:
         keyCode = 48;
-        ShowTab(3);
+        // As the mouse: a tab the user's rights switch off stays shut.
+        if (m_tabs->isTabEnabled(3))
+            ShowTab(3);
         return;
     case 122:
         mnuRefundVoucher_Click();

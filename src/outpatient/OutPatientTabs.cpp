@@ -268,7 +268,9 @@ void frmOutPatient::Form_KeyDown(int &keyCode, int /*shift*/)
     }
     case 117:
         keyCode = 48;
-        ShowTab(1);
+        // As the mouse: a tab the user's rights switch off stays shut.
+        if (m_tabs->isTabEnabled(1))
+            ShowTab(1);
         return;
     case 122:
         if (optionOn(5))

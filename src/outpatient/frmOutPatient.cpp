@@ -249,6 +249,7 @@ void frmOutPatient::buildOptionBar()
         cell->addWidget(label);
         row->addLayout(cell);
         connect(button, &ui::FlatButton::clicked, this, [this, i] { ui::guard([this, i] { cmdOption_Click(i); }); });
+        button->setCaption(label);
         connect(button, &ui::FlatButton::mouseMoved, this, [this, i] { lblDischargeHighlight(i); });
         if (i == 5)
             connect(button, &ui::FlatButton::dropDown, this, [this] { menu(QStringLiteral("mnuReports"))->popup(QCursor::pos()); });
@@ -670,10 +671,12 @@ void frmOutPatient::LoadMedicareType()
 
 void frmOutPatient::ShowTab(int tab)
 {
-    m_tabs->setCurrentIndex(tab);
+    // The tab's frame is enabled before the tab's handling runs, so that the box it opens takes the
+    // focus; a handler that turns to another tab sets the frames again.
     for (int i = 0; i < 3; ++i)
         if (QWidget *frame = findChild<QWidget *>(indexed("FraOptions", i)))
             frame->setEnabled(i == tab);
+    m_tabs->setCurrentIndex(tab);
 }
 
 // ---- closing and recalling the bill -------------------------------------------------------------

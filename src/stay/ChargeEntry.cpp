@@ -196,9 +196,11 @@ void ChargeEntry::enterCell()
 
 void ChargeEntry::leaveCell()
 {
+    // The grid takes the focus before the box goes: hiding the focused box would have the toolkit
+    // pass the focus on as a Tab does, which in the grid moves the current cell.
+    m_grid.setFocus();
     m_entry.setVisible(false);
     m_boxLeft = true;
-    m_grid.setFocus();
 }
 
 void ChargeEntry::rowColChange()

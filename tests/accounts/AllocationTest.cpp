@@ -10,6 +10,7 @@
 #include "platform/reportengine/Report.h"
 #include "platform/reportengine/ReportsFolder.h"
 #include "reports/ReportRoutines.h"
+#include "support/Clerk.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +31,7 @@ namespace {
 // Moves the focus from one control of a shown window to another, as the clerk does.
 void moveFocus(QWidget *from, QWidget *to)
 {
-    QApplication::setActiveWindow(from->window());
+    ASSERT_TRUE(testing_support::activate(from));
     from->setFocus(Qt::OtherFocusReason);
     to->setFocus(Qt::TabFocusReason);
 }
@@ -461,7 +462,7 @@ TEST_F(Allocation, AHeaderClickedTwiceSortsBothWays)
 TEST_F(Allocation, EscapeClosesTheList)
 {
     auto w = openList();
-    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(testing_support::activate(w.get()));
     QTest::keyClick(w->txtORNum, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
 }
@@ -498,7 +499,7 @@ TEST_F(PaymentRequest, TheSelectedGroupGivesTheCodeAndTheThreshold)
               QVariantList({QString(), "C2", QVariant::fromValue(db::Money::fromUnits(12345000)), "ST. RAPHAEL MEDICAL CENTER"}));
 
     // Leaving a box: a number is shown with its separators, other text refused.
-    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(testing_support::activate(&w));
     w.txtAmount[3]->setText("2500");
     moveFocus(w.txtAmount[3], w.optOptions[4]);
     EXPECT_EQ(w.txtAmount[3]->text(), "2,500.00");

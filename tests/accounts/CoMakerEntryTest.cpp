@@ -4,6 +4,7 @@
 #include "accounts/frmCoMakerEntry.h"
 #include "core/Dialogs.h"
 #include "grid/FlexGrid.h"
+#include "support/Clerk.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -154,7 +155,7 @@ TEST_F(CoMakers, ZipCodeLookUp)
 {
     open([&](frmCoMakerEntry &w) {
         w.cmdFileValue(2)->click();
-        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(testing_support::activate(&w));
         QLineEdit *zip = w.txtFileValue(7);
         zip->setFocus();
         QTest::keyClicks(zip, QStringLiteral("2300"));

@@ -5,6 +5,7 @@
 #include "accounts/frmCareOf.h"
 #include "accounts/frmLoyaltyCardRedeem.h"
 #include "core/Dialogs.h"
+#include "support/Clerk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +21,7 @@ namespace {
 
 void moveFocus(QWidget *from, QWidget *to)
 {
-    QApplication::setActiveWindow(from->window());
+    ASSERT_TRUE(testing_support::activate(from));
     from->setFocus(Qt::OtherFocusReason);
     to->setFocus(Qt::TabFocusReason);
 }
@@ -74,7 +75,7 @@ protected:
         w->setChargeSlip(db::Money::fromDouble(bill));
         w->setCardNo(cardNo);
         w->show();
-        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(testing_support::activate(w.get()));
         return w;
     }
     // Types a card number and leaves the field for the points.
@@ -89,7 +90,7 @@ protected:
         prompter.onDialog([clerk](QDialog &d) {
             auto &w = dynamic_cast<frmLoyaltyCardRedeem &>(d);
             w.show();
-            QApplication::setActiveWindow(&w);
+            EXPECT_TRUE(testing_support::activate(&w));
             clerk(w);
             return w.result();
         });
@@ -268,7 +269,7 @@ TEST_F(Loyalty, CareOfHandsBackTheCompanyNameAndTheAmount)
 
     frmCareOf t;
     t.show();
-    QApplication::setActiveWindow(&t);
+    ASSERT_TRUE(testing_support::activate(&t));
     t.txtAccount[0]->setFocus();
     QTest::keyClicks(t.txtAccount[0], "c0'003");
     EXPECT_EQ(t.txtAccount[0]->text(), "C0003");
@@ -285,7 +286,7 @@ TEST_F(Loyalty, CareOfBrowsesTheWholeList)
 {
     frmCareOf w;
     w.show();
-    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(testing_support::activate(&w));
     // A pick from the browse fills both boxes.
     pickTyping("TARLAC E");
     w.cmdA->click();

@@ -9,6 +9,7 @@
 #include "platform/db/DatabaseSettings.h"
 #include "platform/reportengine/Report.h"
 #include "platform/ui/DatePicker.h"
+#include "support/Clerk.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -284,7 +285,7 @@ TEST_F(PromissoryNotes, KeysAndRunningTotals)
 TEST_F(PromissoryNotes, LeavingAnEmptyAmountKeepsTheFocusThere)
 {
     openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
-        w.activateWindow();
+        ASSERT_TRUE(testing_support::activate(&w));
         QLineEdit *amount = w.field(QStringLiteral("txtAmount"));
         amount->setFocus();
         QApplication::processEvents();

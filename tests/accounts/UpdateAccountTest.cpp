@@ -1,6 +1,7 @@
 #include "AccountsFixture.h"
 
 #include "accounts/frmUpDateAccountNum.h"
+#include "support/Clerk.h"
 
 #include <QPushButton>
 
@@ -216,7 +217,7 @@ TEST_F(UpdateAccount, RemarksOfCancelAndEscape)
 TEST_F(UpdateAccount, TypedLettersAreCapitalsAndApostrophesAreDropped)
 {
     auto w = open();
-    w->activateWindow();
+    ASSERT_TRUE(testing_support::activate(w.get()));
     w->txtAccount[0]->setFocus();
     QTest::keyClicks(w->txtAccount[0], "c0'3");
     EXPECT_EQ(w->txtAccount[0]->text(), "C03");

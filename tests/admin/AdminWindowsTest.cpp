@@ -10,6 +10,7 @@
 #include "platform/reportengine/Report.h"
 #include "platform/reportengine/ReportViewerWidget.h"
 #include "platform/ui/DatePicker.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Widgets.h"
@@ -59,8 +60,7 @@ std::function<int(QDialog &)> recordViewer(Shown &out)
 void showActive(QWidget &w)
 {
     w.show();
-    QApplication::setActiveWindow(&w);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testing_support::activate(&w));
 }
 
 class AdminWindows : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "core/LoginLog.h"
 #include "grid/FlexGrid.h"
 #include "platform/reportengine/Report.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Widgets.h"
@@ -79,7 +80,7 @@ protected:
         prompter.onDialog([use](QDialog &d) {
             auto &viewer = static_cast<admin::frmUserLogs &>(d);
             viewer.show();
-            QApplication::setActiveWindow(&viewer);
+            EXPECT_TRUE(testing_support::activate(&viewer));
             use(viewer);
             return int(QDialog::Accepted);
         });

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "lookup/frmSearch.h"
 #include "platform/reportengine/Report.h"
+#include "support/Clerk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -288,8 +289,7 @@ TEST_F(SaveShares, TheSecondAccountIsTakenAsDigitsOrLookedUpAmongActiveCompanies
     EXPECT_EQ(w->txtAccount->text(), QString());
 
     // Leaving the box validates it.
-    QApplication::setActiveWindow(w.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_TRUE(testing_support::activate(w.get()));
     w->txtAccount->setFocus();
     w->txtAccount->setText(QStringLiteral("c100"));
     w->optOptions.at(0)->setFocus();

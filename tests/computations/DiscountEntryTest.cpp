@@ -4,6 +4,7 @@
 #include "computations/discount/frmDiscountRateEntry.h"
 #include "core/BillingScreens.h"
 #include "grid/FlexGrid.h"
+#include "support/Clerk.h"
 
 #include <QApplication>
 #include <QRadioButton>
@@ -26,7 +27,7 @@ struct RateEntry : ComputationsFixture {
     RateEntry()
     {
         window.show();
-        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(testing_support::activate(&window));
     }
     ui::FlexGrid *grid() { return window.grdEntry(); }
     QPoint at() const { return {window.intCurrentRow, window.intCurrentCol}; }
@@ -181,7 +182,7 @@ struct ManualDiscount : ComputationsFixture {
     {
         frmComputeDiscount w;
         w.show();
-        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(testing_support::activate(&w));
         steps(w);
     }
     static void enter(QWidget *w) { QTest::keyClick(w, Qt::Key_Return); }

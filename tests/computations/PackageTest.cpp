@@ -5,6 +5,7 @@
 #include "grid/FlexGrid.h"
 #include "lookup/frmHelpSearch.h"
 #include "platform/db/EmbeddedBackend.h"
+#include "support/Clerk.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -442,7 +443,7 @@ TEST_F(PackageDeal, ThePassPhraseUnlocksEditingUntilThePromptLoadsAgain)
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->windowTitle(), "Password Entry");
     EXPECT_FALSE(core::g().PackageEditUnlocked);
-    QApplication::setActiveWindow(prompt);
+    ASSERT_TRUE(testing_support::activate(prompt));
 
     prompt->txtPassword()->setText("plovmit");  // without its leading blank
     QTest::keyClick(prompt->txtPassword(), Qt::Key_Return);

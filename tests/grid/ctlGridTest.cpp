@@ -1,6 +1,7 @@
 #include "grid/ctlGrid.h"
 #include "grid/FlexGrid.h"
 #include "platform/ui/KeyPreview.h"
+#include "support/Clerk.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -58,8 +59,7 @@ protected:
         });
 
         window.show();
-        QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(testing_support::activate(&window));
         events.clear();  // the grid's first focus has opened the box
     }
 
@@ -437,8 +437,7 @@ TEST(EntryGridSetup, KeysTypedBeforeTheColumnsAreSetAreDropped)
     int afterValidate = 0;
     QObject::connect(g, &ctlGrid::AfterValidate, [&] { ++afterValidate; });
     window.show();
-    QApplication::setActiveWindow(&window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(testing_support::activate(&window));
     auto *entry = g->findChild<QLineEdit *>(QStringLiteral("txtEntry"));
     g->ShowEntry();
     QTest::keyClicks(entry, QStringLiteral("12"));

@@ -4,6 +4,7 @@
 
 #include "grid/FlexGrid.h"
 #include "stay/ChargeEntry.h"
+#include "support/DialogEnd.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -23,22 +24,23 @@ struct ChargeEntryFixture : ScreenFixture {
     void openTab(int option, const QString &admission = QStringLiteral("260301"))
     {
         s = open(admission);
-        s->optionButton(option)->click();
+        clickOn(s->optionButton(option));
         grid = s->entryGrid();
         entry = s->box(QStringLiteral("txtRevenueEntry"));
         editor = s->chargeEntry();
     }
-    // Replaces the entry box's text by typing and presses Enter.
+    // Types over what the entry box holds selected and presses Enter; the keys go to the focus,
+    // which must be the entry box.
     void enter(const QString &text)
     {
-        entry->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(entry, Qt::Key_Delete);
-        else
-            QTest::keyClicks(entry, text);
-        QTest::keyClick(entry, Qt::Key_Return);
+        backFromADialog(entry);
+        EXPECT_EQ(focused(), entry) << "the keys went to " << focusName();
+        typeLine(text);
     }
-    void at(int row, int col)
+    // A click on a cell of the grid.
+    void at(int row, int col) { clickCell(grid, row, col); }
+    // The cursor put on a cell as the screen's own steps put it (a row filled by the test).
+    void placeAt(int row, int col)
     {
         s->grdRevenueEntry_LeaveCell();
         s->moveEntryCell(row, col);

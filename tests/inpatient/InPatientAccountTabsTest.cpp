@@ -2,6 +2,7 @@
 
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/ui/DatePicker.h"
+#include "support/Clerk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,8 +39,7 @@ void showActive(frmInPatient *s)
 {
     QWidget *w = s->window();
     w->show();
-    QCoreApplication::processEvents();
-    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(testing_support::activate(w));
 }
 
 } // namespace

@@ -54,9 +54,11 @@ TEST(InPatientChargeEntry, ARowTypedKeyByKeyIsSavedAsOneLedgerLine)
     EXPECT_EQ(caption, QStringLiteral("LIST OF DOCTORS"));
     EXPECT_EQ(f.cell(1, 15), QStringLiteral("1001"));
     EXPECT_EQ(cursorOf(f.grid), QPoint(2, 1));
-    // The next Doc. Num proposes the last one typed.
-    f.at(2, 3);
+    // The next row's Doc. Num proposes the last one typed.
+    f.enter(QStringLiteral("OX"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(2, 3));
     EXPECT_EQ(f.entry->text(), QStringLiteral("D100"));
+    f.grid->setTextMatrix(2, 1, QString());  // the started row is not saved
 
     QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
@@ -293,7 +295,7 @@ TEST(InPatientChargeEntry, QuantityPriceAndReqDocSteps)
     EXPECT_TRUE(f.prompter.dialogs.isEmpty());
 
     // Arrows stop at rows 1 and 39; a move onto an empty row begins it at Dept. Code.
-    f.at(1, 6);
+    f.placeAt(1, 6);
     QTest::keyClick(f.entry, Qt::Key_Up);
     EXPECT_EQ(cursorOf(f.grid), QPoint(1, 6));
     QTest::keyClick(f.entry, Qt::Key_Down);
@@ -391,6 +393,7 @@ TEST(InPatientChargeEntry, DoctorLookupsOnAProfessionalFeeRow)
     EXPECT_EQ(QList<bool>({f.skip(5), f.skip(6), f.skip(7)}), QList<bool>({before[0], before[1], before[2]}));
     EXPECT_EQ(f.entry->text(), QStringLiteral("ZZZ9"));
     EXPECT_EQ(f.cell(1, 2), QString());
+    testing_support::press(Qt::Key_A, Qt::ControlModifier);  // the clerk selects the refused code to type over it
 
     struct Doctor {
         const char *code, *price, *quantity, *priceOpen;
@@ -426,17 +429,17 @@ TEST(InPatientChargeEntry, DoctorLookupsOnAProfessionalFeeRow)
     EXPECT_EQ(QStringList({f.cell(4, 3), f.cell(4, 5), f.cell(4, 7)}), QStringList({"1", "5000", "5000"}));
     EXPECT_EQ(cursorOf(f.grid), QPoint(4, 7));
     // Blank: moves on without a search.
-    f.at(3, 3);
+    f.placeAt(3, 3);
     f.enter(QString());
     EXPECT_EQ(cursorOf(f.grid), QPoint(3, 7));
     // No item: nothing happens.
     f.grid->setTextMatrix(2, 2, QString());
-    f.at(2, 3);
+    f.placeAt(2, 3);
     f.enter(QStringLiteral("ADM"));
     EXPECT_EQ(cursorOf(f.grid), QPoint(2, 3));
     // Client QZB: the number as typed, Price and Amount 0.
     core::g().ClientName = QStringLiteral("QZB");
-    f.at(1, 3);
+    f.placeAt(1, 3);
     f.enter(QStringLiteral("OR-77"));
     EXPECT_EQ(QStringList({f.cell(1, 3), f.cell(1, 5), f.cell(1, 7)}), QStringList({"OR-77", "0", "0"}));
     EXPECT_EQ(f.prompter.dialogs.size(), 1);

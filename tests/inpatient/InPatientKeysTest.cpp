@@ -98,6 +98,24 @@ TEST(InPatientKeys, F6ShowsTheHbpsTabAndF1TheMasterFile)
     EXPECT_EQ(f.screen(), s) << "the screen stays open beside it";
 }
 
+// F6 opens the HBPS tab only for a user whose rights open it to the mouse too.
+TEST(InPatientKeys, F6FollowsTheUsersRights)
+{
+    for (const bool allowed : {true, false}) {
+        ScreenFixture f(allowed ? QStringLiteral("admin") : QStringLiteral("cashier"));
+        SCOPED_TRACE(allowed ? "admin" : "cashier (no HBPS right)");
+        frmInPatient *s = f.open(QStringLiteral("260306"));
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->tabs()->isTabEnabled(3), allowed);
+        ASSERT_TRUE(s->isAncestorOf(testing_support::focused())) << testing_support::focusName();
+        testing_support::press(Qt::Key_F6);
+        // The tab's loading notes the click and, without a discharge notice, says so.
+        EXPECT_EQ(f.remarks().contains(QStringLiteral("Click HPBS Tab;")), allowed);
+        EXPECT_EQ(f.prompter.lastText() == QStringLiteral("Patient has no discharge notice yet."), allowed);
+        EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    }
+}
+
 TEST(InPatientKeys, F11RunsTheRefundVoucherOnce)
 {
     ScreenFixture f;
@@ -198,4 +216,25 @@ TEST(InPatientKeys, OptionCaptionHighlightStaysOnTheLastPointedButton)
     EXPECT_EQ(colour(1), QColor(255, 255, 255));
     EXPECT_FALSE(underlined(1));
     EXPECT_TRUE(underlined(3));
+}
+
+// The caption under an option's picture is part of the button: it clicks as the picture does, and
+// not while the option is off.
+TEST(InPatientKeys, AnOptionsCaptionClicksAsItsPicture)
+{
+    ScreenFixture f(QStringLiteral("clerk"));
+    frmInPatient *s = f.open(QStringLiteral("260306"));
+    ASSERT_TRUE(s);
+    auto *caption = s->control<QLabel>(QStringLiteral("lblDischarge(0)"));
+    QTest::mouseMove(caption);
+    testing_support::clickOn(caption);
+    EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(s->tabs()->currentIndex(), 2);
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(255, 255, 0)) << "pointed at, it is highlighted";
+    // Update Bill is now off: its caption does nothing either.
+    ASSERT_FALSE(s->optionButton(0)->isEnabled());
+    f.prompter.messages.clear();
+    testing_support::clickOn(caption);
+    EXPECT_TRUE(f.prompter.messages.isEmpty());
+    EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
 }

@@ -9,6 +9,7 @@
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/ui/FlatButton.h"
 #include "shell/frmMain.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -56,11 +57,16 @@ struct ScreenFixture {
     void run(const QString &statement) { db().execute(db::Statement(statement)); }
 
     // Opens an admission the way the clerk does: its number in the finder, one row found.
+    // The screen's window is then the active one, as the clerk works in it.
     inpatient::frmInPatient *open(const QString &admissionNumber)
     {
         finder.searchBox()->setText(admissionNumber);
         finder.cmdFind_Click();
-        return screen();
+        inpatient::frmInPatient *s = screen();
+        if (s) {
+            EXPECT_TRUE(activate(s));
+        }
+        return s;
     }
     inpatient::frmInPatient *screen()
     {

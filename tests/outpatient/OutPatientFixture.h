@@ -9,6 +9,7 @@
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/ui/FlatButton.h"
 #include "shell/frmMain.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -56,11 +57,16 @@ struct OutPatientFixture {
     void run(const QString &statement) { db().execute(db::Statement(statement)); }
 
     // Opens a visit the way the clerk does: its number in the finder, one row found.
+    // The screen's window is then the active one, as the clerk works in it.
     outpatient::frmOutPatient *open(const QString &visitNumber)
     {
         finder.searchBox()->setText(visitNumber);
         finder.cmdFind_Click();
-        return screen();
+        outpatient::frmOutPatient *s = screen();
+        if (s) {
+            EXPECT_TRUE(activate(s));
+        }
+        return s;
     }
     // Opens the screen by the finder's protocol with the numbers given as they stand.
     outpatient::frmOutPatient *openWith(const QString &visitNumber, const QString &hospNum)
@@ -71,7 +77,11 @@ struct OutPatientFixture {
         s->selectFirstTab();
         core::g().OutPatientOpen = true;
         s->showModeless();
-        return screen();
+        if (outpatient::frmOutPatient *shown = screen()) {
+            EXPECT_TRUE(activate(shown));
+            return shown;
+        }
+        return nullptr;
     }
     outpatient::frmOutPatient *screen()
     {

@@ -100,13 +100,17 @@ TEST(OutPatientTabs, EntryModeFollowsTheOptionsTheTabsAndTheRights)
         EXPECT_EQ(s->optionButton(1)->isEnabled(), step.adjust) << step.what;
     }
     EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.lastText().toStdString();
-    // Right after the tab opens the entry box stands empty over row 1, column 1; Save is off.
-    s->optionButton(0)->click();
+    // Right after the tab opens the entry box stands empty over row 1, column 1 and has the focus:
+    // what the clerk types at once lands in it. Save is off.
+    testing_support::clickOn(s->optionButton(0));
     auto *grid = s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->Col(), 1);
     EXPECT_TRUE(entryBox(s)->isVisible());
     EXPECT_EQ(entryBox(s)->text(), QString());
+    EXPECT_EQ(testing_support::focused(), entryBox(s)) << testing_support::focusName();
+    testing_support::typeKeys(QStringLiteral("lb"));
+    EXPECT_EQ(entryBox(s)->text(), QStringLiteral("LB"));
     EXPECT_FALSE(button(s, "cmdUpdateBill")->isEnabled());
     EXPECT_EQ(s->control<QLabel>(QStringLiteral("Label1(1)"))->text(), QStringLiteral("UPDATE BILL"));
 }
@@ -152,6 +156,7 @@ TEST(OutPatientTabs, KeyTable)
         {"viewer", Qt::Key_F3, {}, "", 0, 0, -1, false, ""},  // no Update Bill right
         {"admin", Qt::Key_F4, {}, "ADJUST BILL", 2, 0, -1, false, ""},
         {"admin", Qt::Key_F6, {}, "", 1, 0, -1, false, ""},
+        {"cashier", Qt::Key_F6, {}, "", 0, 0, -1, false, ""},  // no HBPS right: the tab stays shut
         {"admin", Qt::Key_F5, {}, "", 0, 4, 0, false, ""},
         {"admin", Qt::Key_F5, Qt::ShiftModifier, "", 0, 4, 0, false, ""},
         {"admin", Qt::Key_F7, {}, "", 0, 1, 0, false, ""},

@@ -151,7 +151,8 @@ TEST(OutPatientDialogs, EachButtonHandsTheVisitToItsWindowInOrderAndMode)
     // A saved VAT exemption refuses the window.
     f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) "
                          "values ('O', '260450B', '100201', '', 'VE', '', 120, 'C', 'D', '2026-03-16 10:00:00')"));
-    s->ShowTab(2);
+    testing_support::clickOn(s->optionButton(0));  // Update Bill: the Transaction Entry tab again
+    ASSERT_EQ(s->tabs()->currentIndex(), 2);
     seam.opened.clear();
     f.prompter.messages.clear();
     click(s, "cmdRUVCompute");

@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -93,22 +94,9 @@ struct BillingDay : scenarios::DemoDay {
     ui::FlexGrid *grid() { return s->entryGrid(); }
     QString cell(int row, int col) { return grid()->TextMatrix(row, col); }
     QPoint cursor() { return {grid()->Row(), grid()->Col()}; }
-    void type(const QString &text)
-    {
-        entry()->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(entry(), Qt::Key_Delete);
-        else
-            QTest::keyClicks(entry(), text);
-        QTest::keyClick(entry(), Qt::Key_Return);
-    }
+    void type(const QString &text) { typeEntry(entry(), text); }
     // A click on a cell of the grid.
-    void at(int row, int col)
-    {
-        s->grdRevenueEntry_LeaveCell();
-        s->moveEntryCell(row, col);
-        s->grdRevenueEntry_EnterCell();
-    }
+    void at(int row, int col) { testing_support::clickCell(grid(), row, col); }
     QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
 
     // ---- printing ------------------------------------------------------------------------------
@@ -154,9 +142,9 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         SCOPED_TRACE("finder");
         finder::frmLookUp *finder = day.main->lookUp();
         ASSERT_TRUE(finder);
-        QTest::keyClick(finder->searchBox(), Qt::Key_A, Qt::ControlModifier);  // over the box's prompt
-        QTest::keyClicks(finder->searchBox(), kAdmission);
-        QTest::keyClick(finder->searchBox(), Qt::Key_Return);
+        ASSERT_EQ(testing_support::focused(), finder->searchBox()) << testing_support::focusName();
+        testing_support::press(Qt::Key_A, Qt::ControlModifier);  // over the box's prompt
+        testing_support::typeLine(kAdmission);
         core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
         ASSERT_TRUE(open) << prompter.lastText().toStdString();
         day.s = qobject_cast<frmInPatient *>(open->window());
@@ -173,7 +161,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
     QString slip;
     {
         SCOPED_TRACE("charge slip");
-        s->optionButton(0)->click();
+        testing_support::clickOn(s->optionButton(0));
         ASSERT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
         // Room and board: no item; Doc. Num, Price, Quantity.
         day.type(QStringLiteral("RB"));
@@ -250,7 +238,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
             kinds->setCurrentIndex(kinds->findText(QStringLiteral("CF"), Qt::MatchStartsWith));
             QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdGo")), Qt::LeftButton);
         };
-        s->optionButton(0)->click();
+        testing_support::clickOn(s->optionButton(0));
         prompter.onDialog([&](QDialog &d) {
             auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
             w.show();
@@ -423,11 +411,11 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
     // 7. The bill is closed; entry is refused on a closed bill.
     {
         SCOPED_TRACE("close");
-        s->optionButton(3)->click();
+        testing_support::clickOn(s->optionButton(3));
         EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
         EXPECT_TRUE(day.query(QStringLiteral("select BillingDate from Patient_Data..tbPatient where IDNum = ?")).value(0).toDateTime().isValid());
         const int lines = day.ledgerLines();
-        s->optionButton(0)->click();
+        testing_support::clickOn(s->optionButton(0));
         EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Notification"));
         EXPECT_EQ(day.ledgerLines(), lines);
         s->ShowTab(0);
@@ -452,11 +440,11 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
     // 9. Recalled, two capsules returned through Adjust Bill, closed again.
     {
         SCOPED_TRACE("recall and adjustment");
-        s->optionButton(3)->click();
+        testing_support::clickOn(s->optionButton(3));
         EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient's financial account has been opened."));
         EXPECT_FALSE(day.query(QStringLiteral("select BillingDate from Patient_Data..tbPatient where IDNum = ?")).value(0).toDateTime().isValid());
         const Money before = day.balance();
-        s->optionButton(1)->click();
+        testing_support::clickOn(s->optionButton(1));
         ASSERT_EQ(s->BillMode, QStringLiteral("ADJUST BILL"));
         QString pickedSlip;
         prompter.onDialog([&](QDialog &d) {
@@ -490,7 +478,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip"), firstSlip + 1)
             << "an adjustment of a slip keeps the slip's number";
 
-        s->optionButton(3)->click();
+        testing_support::clickOn(s->optionButton(3));
         EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
     }
 
@@ -501,6 +489,16 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(statementDue(text), rounded(day.balance())) << text.toStdString();
         s->cmdRefresh_Click();
         expectStatementTabIsTheLedgers(s, day.db(), kAdmission);
+    }
+
+    // 11. Next Patient: the screen closes and the finder fills the main window again.
+    {
+        SCOPED_TRACE("next patient");
+        testing_support::clickOn(s->optionButton(6));
+        EXPECT_EQ(core::openBillingScreen(core::ScreenKind::InPatient), nullptr);
+        auto *frame = qobject_cast<QMdiSubWindow *>(day.main->lookUp()->parentWidget());
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(frame->isMaximized());
     }
 
     // No number series gave a number twice.

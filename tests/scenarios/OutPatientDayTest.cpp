@@ -37,6 +37,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QMdiSubWindow>
+
 #include <gtest/gtest.h>
 
 namespace db {
@@ -76,21 +78,9 @@ struct VisitDay : scenarios::DemoDay {
     // ---- the charge grid, typed as the clerk types ----------------------------------------------
     QLineEdit *entry() { return s->box(QStringLiteral("txtRevenueEntry")); }
     QString cell(int row, int col) { return s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->TextMatrix(row, col); }
-    void type(const QString &text)
-    {
-        entry()->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(entry(), Qt::Key_Delete);
-        else
-            QTest::keyClicks(entry(), text);
-        QTest::keyClick(entry(), Qt::Key_Return);
-    }
-    void at(int row, int col)
-    {
-        s->grdRevenueEntry_LeaveCell();
-        s->chargeEntry()->moveTo(row, col);
-        s->grdRevenueEntry_EnterCell();
-    }
+    void type(const QString &text) { typeEntry(entry(), text); }
+    // A click on a cell of the grid.
+    void at(int row, int col) { testing_support::clickCell(s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), row, col); }
     QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
 
     // The visit's summarized statement ("Summary" of the statement tab), printed to PDF.
@@ -121,15 +111,19 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         SCOPED_TRACE("finder");
         finder::frmLookUp *finder = day.main->lookUp();
         ASSERT_TRUE(finder);
-        QTest::keyClick(finder->searchBox(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(finder->searchBox(), kVisit);
-        QTest::keyClick(finder->searchBox(), Qt::Key_Return);
+        ASSERT_EQ(testing_support::focused(), finder->searchBox()) << testing_support::focusName();
+        testing_support::press(Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeLine(kVisit);
         core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::OutPatient);
         ASSERT_TRUE(open) << prompter.lastText().toStdString();
         day.s = qobject_cast<frmOutPatient *>(open->window());
         ASSERT_TRUE(day.s);
         EXPECT_EQ(day.s->box(QStringLiteral("txtIDNum"))->text(), kVisit);
         EXPECT_EQ(day.s->box(QStringLiteral("txtPatientName(0)"))->text().trimmed(), QStringLiteral("RAMOS"));
+        auto *frame = qobject_cast<QMdiSubWindow *>(day.s->parentWidget());
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(frame->isMaximized()) << "the screen fills the main window";
+        EXPECT_TRUE(day.s->isAncestorOf(testing_support::focused())) << testing_support::focusName();
     }
     frmOutPatient *s = day.s;
 
@@ -140,7 +134,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
     {
         SCOPED_TRACE("charge slip");
         auto typeSlip = [&] {
-            s->optionButton(0)->click();
+            testing_support::clickOn(s->optionButton(0));
             ASSERT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
             day.type(QStringLiteral("LB"));
             day.type(QStringLiteral("LB003"));
@@ -201,7 +195,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
             QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")), Qt::LeftButton);
             return amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text());
         };
-        s->optionButton(0)->click();
+        testing_support::clickOn(s->optionButton(0));
         QPushButton *open = day.button("cmdDiscount");
         ASSERT_TRUE(open && open->isVisible());
         bool opened = false;
@@ -352,9 +346,9 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         SCOPED_TRACE("after consolidation");
         finder::frmLookUp *finder = day.main->lookUp();
         auto find = [&](const QString &number) {
-            QTest::keyClick(finder->searchBox(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(finder->searchBox(), number);
-            QTest::keyClick(finder->searchBox(), Qt::Key_Return);
+            testing_support::clickOn(finder->searchBox());
+            testing_support::press(Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeLine(number);
         };
         find(kAdmission);
         core::BillingScreen *stay = core::openBillingScreen(core::ScreenKind::InPatient);

@@ -16,6 +16,8 @@
 #include "reports/ReportRoutines.h"
 #include "shell/AreaWindows.h"
 #include "shell/frmMain.h"
+#include "support/Clerk.h"
+#include "support/DialogEnd.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -101,6 +103,7 @@ struct DemoDay {
         main = std::make_unique<shell::frmMain>();
         main->MDIForm_Load();
         main->show();
+        EXPECT_TRUE(testing_support::activate(main.get()));
     }
     ~DemoDay()
     {
@@ -114,6 +117,15 @@ struct DemoDay {
     }
 
     db::Connection &db() { return session.connection(); }
+
+    // A line typed into the charge grid's entry box as the clerk types it: the keys go to the
+    // focus, which is the box, over the text the box holds selected; then Enter.
+    static void typeEntry(QLineEdit *entry, const QString &text)
+    {
+        testing_support::backFromADialog(entry);
+        EXPECT_EQ(testing_support::focused(), entry) << "the keys went to " << testing_support::focusName();
+        testing_support::typeLine(text);
+    }
     qint64 counter(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql))).value(0).toLongLong(); }
 
     // The next report viewer: its report is printed to a PDF file and the file's text kept.

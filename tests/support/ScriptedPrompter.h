@@ -4,9 +4,12 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QQueue>
+#include <QTest>
 
 #include <functional>
 
@@ -39,9 +42,16 @@ public:
     int modal(QDialog &dialog) override
     {
         dialogs.append(dialog.objectName());
-        if (m_dialogs.isEmpty())
-            return QDialog::Rejected;
-        return m_dialogs.dequeue()(dialog);
+        const QPointer<QWidget> before = QApplication::activeWindow();
+        const int result = m_dialogs.isEmpty() ? int(QDialog::Rejected) : m_dialogs.dequeue()(dialog);
+        // As a modal dialog ends: it goes, and the window it was opened over is the active one again.
+        if (dialog.isVisible())
+            dialog.hide();
+        if (before && before != &dialog && before->isVisible() && QApplication::activeWindow() != before) {
+            before->activateWindow();
+            (void)QTest::qWaitForWindowActive(before);
+        }
+        return result;
     }
 
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }

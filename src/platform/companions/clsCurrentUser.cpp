@@ -19,7 +19,12 @@ QString noLoginUserMessage(const QString &connectionString)
     // The command on lines of its own, the folder quoted, as it is typed.
     QString folder = QDir::toNativeSeparators(connectionString.mid(embedded.size()));
     folder.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return text + QStringLiteral("The administrator adds one with:\n\nbilling-db user '%1' USERID \\\n    --employee CODE --name NAME").arg(folder);
+    return text
+        + QStringLiteral("The administrator adds one with:\n\nbilling-db user '%1' USERID \\\n    --employee CODE --name NAME\n\n"
+                         "For a trial with the demo hospital and its users instead, remove that folder (its databases"
+                         " hold nothing yet) and make it again with:\n\n"
+                         "billing-db create '%1' --demo")
+              .arg(folder);
 }
 
 clsCurrentUser::clsCurrentUser() = default;

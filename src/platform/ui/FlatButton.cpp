@@ -1,5 +1,6 @@
 #include "FlatButton.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QStyleOptionToolButton>
 
@@ -30,6 +31,46 @@ QRect FlatButton::arrowRect() const
     QStyleOptionToolButton option;
     initStyleOption(&option);
     return style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this);
+}
+
+void FlatButton::setCaption(QLabel *caption)
+{
+    if (m_caption)
+        m_caption->removeEventFilter(this);
+    m_caption = caption;
+    if (!caption)
+        return;
+    caption->setMouseTracking(true);
+    caption->setCursor(cursor());
+    caption->installEventFilter(this);
+}
+
+bool FlatButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_caption) {
+        switch (event->type()) {
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+            emit mouseMoved();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                return true;
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() != Qt::LeftButton)
+                break;
+            if (isEnabled() && m_caption->rect().contains(mouse->position().toPoint()))
+                click();
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QToolButton::eventFilter(watched, event);
 }
 
 void FlatButton::mousePressEvent(QMouseEvent *event)

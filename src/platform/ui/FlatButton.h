@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QToolButton>
+
+class QLabel;
 
 namespace ui {
 
@@ -17,6 +20,9 @@ public:
     bool dropDownStyle() const { return m_dropDown; }
     // Where the arrow part lies (empty in the plain style).
     QRect arrowRect() const;
+    // The caption shown with the button answers the pointer as the button does: a click on it
+    // clicks the enabled button, and moving over it raises mouseMoved().
+    void setCaption(QLabel *caption);
 
 signals:
     void dropDown();
@@ -26,9 +32,11 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool m_dropDown = false;
+    QPointer<QLabel> m_caption;
 };
 
 } // namespace ui
