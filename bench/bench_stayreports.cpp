@@ -42,7 +42,7 @@ sqlite3 *handle() { return static_cast<db::EmbeddedBackend &>(connection().backe
 // The stays the reports are about, chosen once from the data.
 struct Subjects {
     QString stay;     // an in-house admission
-    QString patient;  // a patient with two admissions
+    QString patient;  // a patient with an admission and a visit
 };
 
 QString single(const char *sql)
@@ -55,7 +55,8 @@ const Subjects &subjects()
     static const Subjects s = [] {
         Subjects s;
         s.stay = single("SELECT IDNum FROM Patient_Data.tbPatient WHERE DcrDate IS NULL ORDER BY IDNum LIMIT 1");
-        s.patient = single("SELECT HospNum FROM Patient_Data.tbPatient GROUP BY HospNum HAVING count(*) = 2 LIMIT 1");
+        s.patient = single("SELECT p.HospNum FROM Patient_Data.tbPatient p JOIN Patient_Data.tbOutPatient o ON o.HospNum = p.HospNum"
+                           " ORDER BY p.IDNum LIMIT 1");
         // Five payment notices to in-house patients, written again on every start.
         db::Connection &c = connection();
         c.beginTrans();

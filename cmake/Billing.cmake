@@ -18,14 +18,15 @@ function(billing_add_library name)
 endfunction()
 
 # billing_add_test(name SOURCES ... [LIBS ...]): a GoogleTest executable whose tests CTest runs in
-# parallel, each with an offscreen display. Called from tests/CMakeLists.txt's own scope (areas are
-# included, not added as subdirectories), so that every test target can share one precompiled header.
+# parallel. The display is the environment's QT_QPA_PLATFORM, offscreen when it names none (the
+# tests' main sets that), so the same tests run on a real X display too (xcb under xvfb-run).
+# Called from tests/CMakeLists.txt's own scope (areas are included, not added as subdirectories),
+# so that every test target can share one precompiled header.
 function(billing_add_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE billing_test_support ${A_LIBS})
   target_precompile_headers(${name} REUSE_FROM billing_test_support)
   gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -18,7 +18,7 @@ build="$root/build-fuzz"
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBILLING_FUZZ=ON >/dev/null
 fi
-cmake --build "$build" --parallel 4 --target fuzz_tsql_translate
+cmake --build "$build" --parallel 3 --target fuzz_tsql_translate
 
 corpus="$build/corpus"
 mkdir -p "$corpus"

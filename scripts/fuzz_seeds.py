@@ -51,7 +51,15 @@ for path in (root / 'REPORTS').rglob('*'):
         elif not line.startswith('#'):
             lines.append(line)
 
+# Procedure calls with arguments: the first byte picks the procedure (in the order of database and
+# name, as the fuzz target lists them), each further line is one argument.
+procedures = sorted((p.parent.name, p.name[:-4]) for p in (root / 'database' / 'procedures').rglob('*.sql'))
+arguments = ['I', '269901', '100201', 'C1', 'LB', 'LB001', '1', '280.00', 'E1002', '305', 'D']
+calls = [bytes([index]) + '\n'.join(arguments).encode() for index, _ in enumerate(procedures[:256])]
+
 for s in seeds:
     data = s.encode()[:4096]
     (out / hashlib.sha1(data).hexdigest()).write_bytes(data)
-print(f'{len(seeds)} seeds')
+for data in calls:
+    (out / hashlib.sha1(data).hexdigest()).write_bytes(data)
+print(f'{len(seeds) + len(calls)} seeds')

@@ -19,6 +19,8 @@ QString discountKindOf(const QString &entry) { return entry.left(2).toUpper(); }
 
 QString discountNameOf(const QString &entry) { return entry.size() > 4 ? entry.mid(4).toUpper() : QString(); }
 
+bool isSeniorKind(const QString &kind) { return kind == QLatin1String("CF") || kind == QLatin1String("PW"); }
+
 bool loadDiscountTypes(QComboBox *box, const QString &list)
 {
     db::Recordset kinds = userConnection().execute(db::Statement("Billing..sp_Billing_DiscType ?, ?").arg(list).arg(""));

@@ -18,6 +18,10 @@ namespace core {
 QString discountKindOf(const QString &entry);
 QString discountNameOf(const QString &entry);
 
+// The two kinds the law fixes: "CF" senior citizen and "PW" person with disability. 20 % of the
+// VAT-exclusive price with the VAT exempted; one of the two per stay.
+bool isSeniorKind(const QString &kind);
+
 // Fills the box with a blank entry and then the discount types of the given list, the blank chosen.
 // False, and the box left as it was, when the list holds no type.
 bool loadDiscountTypes(QComboBox *box, const QString &list);

@@ -1,10 +1,12 @@
 #include "Numbers.h"
 
+#include "platform/db/Routines.h"
 #include "platform/db/SqlValue.h"
 
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 namespace core {
@@ -113,6 +115,25 @@ std::optional<QString> numericText(const QString &input)
 
 bool IsNumeric(const QString &text) { return numericText(text).has_value(); }
 
+std::optional<int> typedQuantity(const QString &input)
+{
+    QString text = input.trimmed();
+    bool negative = false;
+    if (text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'))) {
+        negative = text.startsWith(QLatin1Char('-'));
+        text.remove(0, 1);
+    }
+    if (text.isEmpty() || text.size() > 12)
+        return std::nullopt;
+    for (QChar c : text)
+        if (!isDigit(c))
+            return std::nullopt;
+    const qint64 value = negative ? -text.toLongLong() : text.toLongLong();
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return int(value);
+}
+
 std::optional<Money> typedAmount(const QString &input)
 {
     const QString text = input.trimmed();
@@ -218,7 +239,23 @@ db::Money discountOf(db::Money amount, double rate, db::Rounding rounding)
     return db::Money::fromUnits(cents * 100);
 }
 
+db::Money vatOf(db::Money inclusive)
+{
+    return db::Money::fromUnits(db::roundRatio(__int128(inclusive.units()) * 12, 112 * 100, Rounding::HalfEven) * 100);
+}
+
 namespace {
+
+// The statements' way to the same VAT: Billing..fn_VatUnits(units) over amounts in ten-thousandths.
+[[maybe_unused]] const bool kVatFunctionRegistered = [] {
+    db::registerNativeFunction(QStringLiteral("Billing"), QStringLiteral("fn_VatUnits"), QStringLiteral("-- @Units BIGINT\n"),
+                               [](const QVector<db::SqlValue> &arguments) {
+                                   if (arguments.value(0).isNull())
+                                       return db::SqlValue::null();
+                                   return db::SqlValue::integer(vatOf(Money::fromUnits(arguments[0].integerValue())).units());
+                               });
+    return true;
+}();
 
 struct NumberSection {
     QString prefix;

@@ -24,6 +24,10 @@ bool IsNumeric(const QString &text);
 // outside the money range. The one reader of typed amounts.
 std::optional<db::Money> typedAmount(const QString &text);
 
+// A quantity as a clerk types it: blanks around, an optional sign and ASCII digits, within the
+// server's INT range. Nothing for any other text (decimals, grouping, the empty text).
+std::optional<int> typedQuantity(const QString &text);
+
 // The leading number of a text, as the classic Val reads it: blanks skipped, a sign, digits and one
 // point; anything else (a thousands separator too) ends it. "12abc" is 12, "1,234" is 1, "abc" is 0.
 double leadingNumber(const QString &text);
@@ -40,6 +44,12 @@ QString plainNumber(db::Money value);
 // the rate is read as its 15 significant digits (0.2 is exactly 0.2). The discount of a line or
 // department.
 db::Money discountOf(db::Money amount, double rate, db::Rounding rounding = db::Rounding::HalfEven);
+
+// The 12 % VAT inside a VAT-inclusive amount: amount × 12 / 112, rounded once to centavos, an exact
+// half to the even cent. The VAT-exclusive price is the amount less it. The one VAT routine of the
+// discounts, the VAT exemption and the VAT line of a doctor's fee; procedures reach it as
+// fn_VatUnits(units), in ten-thousandths.
+db::Money vatOf(db::Money inclusive);
 
 // Number format patterns: "0.00", "#,##0.00", "###,###.00", "#######0.00", "0", "#,##0" and the like,
 // with up to three sections (positive;negative;zero) and literal text around the digits. Rounds half

@@ -4,7 +4,7 @@
 
 #include "frmInPatient.h"
 
-#include "StayRoutines.h"
+#include "stay/StayRoutines.h"
 #include "frmBillUpTo.h"
 
 #include "core/Dialogs.h"

@@ -3,7 +3,7 @@
 
 #include "frmInPatient.h"
 
-#include "StayRoutines.h"
+#include "stay/StayRoutines.h"
 
 #include "core/Globals.h"
 #include "core/LoginLog.h"

@@ -2,8 +2,9 @@
 // the slip, and the package-item grid routines.
 #include "frmInPatient.h"
 
-#include "ChargeEntry.h"
-#include "ChargePosting.h"
+#include "stay/ChargeEntry.h"
+#include "stay/ChargePosting.h"
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
@@ -51,8 +52,7 @@ void frmInPatient::cmdUpdateBill_Click()
 {
     appendRemark(QStringLiteral("Click Save (Transaction Entry Tab);"));
     if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty()) {
-        ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
-                   ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
+        core::billedRefusal().show();
         return;
     }
     if (!m_chargeEntry->ValidateExamAmounts())
@@ -78,17 +78,7 @@ bool frmInPatient::SaveCharges(const QString &mode)
     slip.room = original.isEmpty() ? box(QStringLiteral("txtRoom"))->text().trimmed() : original;
     slip.employeeCode = core::g().EmployeeCode;
     slip.vatCodes = inPatientDoctorFeeCodes();
-    ui::Hourglass busy;
-    try {
-        return postChargeSlip(connection(), *m_grdRevenueEntry, mode, slip);
-    } catch (const db::DbError &e) {
-        busy.restore();
-        ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
-    } catch (const std::exception &e) {
-        busy.restore();
-        ui::msgBox(QString::fromStdString(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
-    }
-    return false;
+    return saveChargeSlip(connection(), *m_grdRevenueEntry, mode, slip);
 }
 
 bool frmInPatient::SaveDoctorCharge(const QString &doctorCode, const QString &amount)

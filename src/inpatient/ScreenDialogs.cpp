@@ -1,6 +1,6 @@
 #include "frmInPatient.h"
 
-#include "StayRoutines.h"
+#include "stay/StayRoutines.h"
 
 #include "core/Dialogs.h"
 #include "core/Globals.h"

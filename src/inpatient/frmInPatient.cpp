@@ -1,7 +1,7 @@
 #include "frmInPatient.h"
 
-#include "ChargeEntry.h"
-#include "StatementTab.h"
+#include "stay/ChargeEntry.h"
+#include "stay/StatementTab.h"
 #include "InPatientStatementSource.h"
 
 #include "admin/frmReportDateEntry.h"
@@ -15,6 +15,7 @@
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
+#include "core/StayAmounts.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "grid/ctlGrid.h"
@@ -1178,11 +1179,8 @@ void frmInPatient::LoadReceivableDistribution()
         const int slot = companySlot(n);
         box(indexed("txtAccountTransfer", slot))->setText(split ? split->accounts[slot] : QString());
         box(indexed("txtCompany", slot))->setText(split ? split->names[slot] : QString());
-        // The adjustment is added to the amount as shown.
-        const db::Money shown = split ? core::ToCurrency(core::formatNumber(split->amounts[slot], QStringLiteral("#,##0.00"))) : db::Money();
-        const db::Money added = split && split->adjustments ? (*split->adjustments)[slot] : db::Money();
         box(indexed("txtTransferAmount", slot))
-            ->setText(split ? core::formatNumber(shown + added, QStringLiteral("#,##0.00")) : QString());
+            ->setText(split ? core::formatNumber(split->amounts[slot], QStringLiteral("#,##0.00")) : QString());
         menuItem(QStringLiteral("mnuCompany%1").arg(n))->setEnabled(split && !split->accounts[slot].trimmed().isEmpty());
     }
     if (split) {
@@ -1238,10 +1236,8 @@ void frmInPatient::ComputeSummaryTotals()
     box(QStringLiteral("txtTotalMedicare"))->setText(box(QStringLiteral("txtPHICCharges"))->text());
     const db::Money hospitalBill = valueOf(box(QStringLiteral("txtExcessCharges"))) - valueOf(box(QStringLiteral("txtAmountPayments")));
     box(QStringLiteral("txtTotalHospBill"))->setText(money(hospitalBill));
-    companions::clsBilling *billing = core::g().BillingClass;
-    if (!billing)
-        throw db::DbError(QStringLiteral("The billing component is not connected."));
-    box(QStringLiteral("txtProfFee"))->setText(money(billing->MedicalFee(m_admissionNumber)));
+    // What is still owed on the doctors' fees (their credits and payments taken off).
+    box(QStringLiteral("txtProfFee"))->setText(money(core::stayAmounts(connection(), m_admissionNumber).professional.due));
     // The primary account carries what the five companies do not.
     db::Money primary = valueOf(box(QStringLiteral("txtProfFee"))) + valueOf(box(QStringLiteral("txtTotalHospBill")));
     for (int slot : {0, 1, 2, 4, 5})
@@ -1529,7 +1525,8 @@ void frmInPatient::RevokeAdmissionClearance()
     companions::clsBilling *billing = core::g().BillingClass;
     if (!billing)
         throw db::DbError(QStringLiteral("The billing component is not connected."));
-    const db::Money total = billing->TotalBill(m_admissionNumber);
+    // What is owed counts in centavos: a bill paid to the centavo has no balance.
+    const db::Money total = billing->TotalBill(m_admissionNumber).rounded(2, db::Rounding::HalfAwayFromZero);
     if (total > db::Money()) {
         ui::msgBox(QStringLiteral("Patient still has a balance of P ") + core::formatNumber(total, QStringLiteral("##,###,##0.00"))
                        + QStringLiteral(".\nYou cannot revoke the admission of this patient."),
@@ -1628,7 +1625,7 @@ bool frmInPatient::CloseBill(const QString &admissionNumber, const QString &dcrD
         return false;
     // A total that cannot be read closes nothing.
     bool ok = false;
-    const db::Money total = billOwed(admissionNumber, ok);
+    const db::Money total = billOwed(admissionNumber, ok).rounded(2, db::Rounding::HalfAwayFromZero);
     if (!ok)
         return false;
     if (total > db::Money()
@@ -1644,14 +1641,18 @@ bool frmInPatient::CloseBill(const QString &admissionNumber, const QString &dcrD
 
 bool frmInPatient::Discharge_InPatient(const QString &admissionNumber, const QString &, const QString &, const QString &, bool)
 {
+    qint64 closed = 0;
     try {
-        connection().execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?")
-                                 .arg(admissionNumber)
-                                 .arg(core::userEmployeeCode()));
-        return true;
+        closed = connection()
+                     .execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?").arg(admissionNumber).arg(core::userEmployeeCode()))
+                     .recordsAffected();
     } catch (const std::exception &) {
         return false;
     }
+    // Billed meanwhile at another station: nothing was closed here.
+    if (closed == 0)
+        companions::tellAlreadyClosed(admissionNumber);
+    return closed > 0;
 }
 
 void frmInPatient::GenerateIPDControlNum()

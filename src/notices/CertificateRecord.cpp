@@ -12,7 +12,6 @@
 #include "platform/ui/Hourglass.h"
 #include "reports/ReportRoutines.h"
 
-#include <QRegularExpression>
 
 namespace notices {
 
@@ -113,30 +112,12 @@ db::Recordset saveRow(db::EmbeddedBackend &backend, const QVector<db::SqlValue> 
 
 std::optional<db::Money> certificateAmount(const QString &typed)
 {
-    QString text = typed;
-    text.remove(u',');
-    static const QRegularExpression decimal(QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?\\s*$"));
-    const QRegularExpressionMatch m = decimal.match(text);
-    if (!m.hasMatch())
+    const std::optional<db::Money> amount = core::typedAmount(typed);
+    // Thirteen whole digits at most: far beyond any certificate.
+    const db::Money trillion = db::Money::fromUnits(std::int64_t(10000000000000) * db::Money::Scale);
+    if (!amount || *amount >= trillion || -*amount >= trillion)
         return std::nullopt;
-    const QString whole = m.captured(2);
-    const QString fraction = m.captured(3);
-    if (whole.isEmpty() && fraction.isEmpty())
-        return std::nullopt;
-    // Up to a trillion: far beyond any certificate, and well inside the money range.
-    QString digits = whole;
-    while (digits.size() > 1 && digits.startsWith(u'0'))
-        digits.remove(0, 1);
-    if (digits.size() > 13)
-        return std::nullopt;
-    std::int64_t cents = digits.toLongLong() * 100 + (fraction.size() > 0 ? fraction.at(0).digitValue() * 10 : 0)
-                         + (fraction.size() > 1 ? fraction.at(1).digitValue() : 0);
-    // Half away from zero: the third decimal decides.
-    if (fraction.size() > 2 && fraction.at(2).digitValue() >= 5)
-        ++cents;
-    if (m.captured(1) == QLatin1String("-"))
-        cents = -cents;
-    return db::Money::fromUnits(cents * (db::Money::Scale / 100));
+    return amount->rounded(2, db::Rounding::HalfAwayFromZero);
 }
 
 QString saveCertificate(const ProcedureCertificate &c, const QString &label, int kind)

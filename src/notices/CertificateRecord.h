@@ -20,9 +20,8 @@ namespace notices {
 // The number label of an entry window before anything is saved.
 inline QString newCertificateLabel() { return QStringLiteral("NEW"); }
 
-// An amount or a room rate as typed: commas dropped, then a plain decimal number (optional sign,
-// digits, one point), read exactly and rounded to two decimals half away from zero. Anything else
-// (the empty text too) is no amount.
+// An amount or a room rate as typed (core::typedAmount), below a trillion, rounded to two decimals
+// half away from zero. Anything else (the empty text too) is no amount.
 std::optional<db::Money> certificateAmount(const QString &typed);
 
 struct ProcedureCertificate {

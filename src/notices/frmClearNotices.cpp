@@ -71,7 +71,9 @@ frmClearNotices::frmClearNotices(QWidget *parent)
 
 bool frmClearNotices::event(QEvent *e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    // Filled as it opens. Activated again (a message closed, the clerk back from another program) it
+    // keeps the clerk's ticks.
+    if (e->type() == QEvent::Show && !e->spontaneous())
         ui::guard([this] { Form_Activate(); });
     return QDialog::event(e);
 }

@@ -13,7 +13,7 @@ namespace notices {
 
 // Records one admission's departmental clearance by hand: one box per department, saved in one
 // statement. Opened modally from the discharge-notice status list with AdmissionNumber set; it fills
-// itself at each activation.
+// itself as it opens.
 class frmClearNotices : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QString AdmissionNumber READ AdmissionNumber WRITE setAdmissionNumber)

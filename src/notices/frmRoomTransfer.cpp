@@ -1,5 +1,6 @@
 #include "frmRoomTransfer.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
@@ -27,6 +28,8 @@
 namespace notices {
 
 namespace {
+
+const QString kNoDifference = QStringLiteral("There is no difference in Old and New Amounts. No Need to Upgrade Charges.");
 
 struct ChargeColumn {
     const char *header;
@@ -271,8 +274,7 @@ void frmRoomTransfer::reload()
 frmRoomTransfer::SaveResult frmRoomTransfer::cmdSave_Click()
 {
     if (core::leadingNumber(m_totalDiff->text()) == 0) {
-        ui::msgBox(QStringLiteral("There is no difference in Old and New Amounts. No Need to Upgrade Charges."), ui::Buttons::OK,
-                   ui::Icon::Information, QStringLiteral("MESSAGE"));
+        ui::msgBox(kNoDifference, ui::Buttons::OK, ui::Icon::Information, QStringLiteral("MESSAGE"));
         return SaveResult::Refused;
     }
     if (ui::msgBox(QStringLiteral("Are you sure you want to update the patient's charges?"), ui::Buttons::YesNo, ui::Icon::Question)
@@ -285,22 +287,23 @@ frmRoomTransfer::SaveResult frmRoomTransfer::cmdSave_Click()
         ui::Hourglass busy;
         // The memo number, every line and the history line stand or fall together.
         core::inTransaction(c, [&] {
+            // Closed at another station since the window opened: the charges stay as they are.
+            core::refuseBilledStay(c, idNum);
             const QString memo = QStringLiteral("RU") + QString::number(core::TakeRoomUpgradeNumber(c));
-            for (int i = 1; i < m_charges->Rows(); ++i) {
-                const QString refNum = m_charges->GetText(i, 3);
-                const QString itemID = m_charges->GetText(i, 4);
-                const db::Money oldAmount = core::ToCurrency(m_charges->GetText(i, 7));
-                const db::Money newAmount = core::ToCurrency(m_charges->GetText(i, 8));
-                const db::Money diff = core::ToCurrency(m_charges->GetText(i, 9));
-                c.execute(db::Statement("Billing..sp_Billing_UpdateAmountRoomTransfer ?, ?, ?, ?,?, ?")
-                              .arg(idNum).arg(refNum).arg(itemID).arg(core::plainNumber(oldAmount)).num(newAmount).arg(memo));
-                if (!diff.isZero())
-                    c.execute(db::Statement("Billing..sp_Billing_InsertTransferDifference ?, ?, ?, ?, ?, ?, ?, ?")
-                                  .arg(idNum).arg(refNum).arg(itemID).arg(core::plainNumber(diff)).arg(core::userEmployeeCode()).arg(memo)
-                                  .num(oldAmount).num(newAmount));
-            }
+            int changed = 0;
+            for (int i = 1; i < m_charges->Rows(); ++i)
+                changed += ProcessTransaction(idNum, m_charges->GetText(i, 3), m_charges->GetText(i, 4), core::ToCurrency(m_charges->GetText(i, 7)),
+                                              core::ToCurrency(m_charges->GetText(i, 8)), memo);
+            // Re-priced meanwhile (another station, an earlier save of this window): no memo for nothing.
+            if (changed == 0)
+                throw core::Refusal(kNoDifference, QStringLiteral("MESSAGE"), ui::Icon::Information);
             writeHistory(QStringLiteral("P"), memo);
         });
+    } catch (const core::Refusal &refusal) {
+        ui::restoreDefaultPointer();
+        refusal.show();
+        reload();
+        return SaveResult::Refused;
     } catch (const db::DbError &) {
         ui::restoreDefaultPointer();
         ui::msgBox(QStringLiteral("An error occurred while updating the charges!"), ui::Buttons::OK, ui::Icon::Critical);
@@ -313,6 +316,37 @@ frmRoomTransfer::SaveResult frmRoomTransfer::cmdSave_Click()
     return SaveResult::Saved;
 }
 
+int frmRoomTransfer::ProcessTransaction(const QString &idNum, const QString &refNum, const QString &itemID, db::Money oldAmount,
+                                        db::Money newAmount, const QString &debitMemo)
+{
+    db::Connection &c = core::userConnection();
+    const db::Recordset updated = c.execute(db::Statement("Billing..sp_Billing_UpdateAmountRoomTransfer ?, ?, ?, ?,?, ?")
+                                                .arg(idNum)
+                                                .arg(refNum)
+                                                .arg(itemID)
+                                                .arg(core::plainNumber(oldAmount))
+                                                .num(newAmount)
+                                                .arg(debitMemo));
+    const int rows = updated.eof() ? 0 : updated.value(QStringLiteral("RowsUpdated")).toInt();
+    if (rows == 0)
+        return 0;
+    // The difference the ledger moved: the lines' exact amounts before and after.
+    const db::Money before = db::Money::fromVariant(updated.value(QStringLiteral("OldAmount")));
+    const db::Money after = db::Money::fromVariant(updated.value(QStringLiteral("NewAmount")));
+    const db::Money difference = after - before;
+    if (!difference.isZero())
+        c.execute(db::Statement("Billing..sp_Billing_InsertTransferDifference ?, ?, ?, ?, ?, ?, ?, ?")
+                      .arg(idNum)
+                      .arg(refNum)
+                      .arg(itemID)
+                      .arg(core::plainNumber(difference))
+                      .arg(core::userEmployeeCode())
+                      .arg(debitMemo)
+                      .num(before)
+                      .num(after));
+    return rows;
+}
+
 void frmRoomTransfer::cmdRevoke_Click()
 {
     if (ui::msgBox(QStringLiteral("Are you sure you want to Revoke the current update?"), ui::Buttons::YesNo, ui::Icon::Question)
@@ -323,9 +357,16 @@ void frmRoomTransfer::cmdRevoke_Click()
     try {
         ui::Hourglass busy;
         core::inTransaction(c, [&] {
+            core::refuseBilledStay(c, idNum);
             c.execute(db::Statement("Billing..sp_Billing_RevokedTranferAmount ?").arg(idNum));
             writeHistory(QStringLiteral("R"), QString());
         });
+    } catch (const core::Refusal &refusal) {
+        ui::restoreDefaultPointer();
+        refusal.show();
+        LoadGrdInfo(idNum);
+        LoadTransactionTrail(idNum);
+        return;
     } catch (const db::DbError &) {
         ui::restoreDefaultPointer();
         ui::msgBox(QStringLiteral("An error occurred while Revoking the Update!"), ui::Buttons::OK, ui::Icon::Critical);

@@ -60,6 +60,10 @@ private:
     void cmdPrint_Click();
     void cmdRevoke_Click();
     void writeHistory(const QString &status, const QString &memo);
+    // Re-prices one line still at its old amount and records the difference the ledger moved under
+    // the memo; the number of ledger lines changed (0: re-priced meanwhile, nothing recorded).
+    int ProcessTransaction(const QString &idNum, const QString &refNum, const QString &itemID, db::Money oldAmount, db::Money newAmount,
+                           const QString &debitMemo);
     void reload();
 
     QString m_idNum, m_hospNum, m_oldRoom, m_newRoom, m_lastName, m_firstName, m_middleName, m_transferDate;

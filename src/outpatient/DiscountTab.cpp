@@ -363,11 +363,12 @@ void DiscountTab::txtEntry_Enter()
         m_txtEntry->selectAll();
         m_txtEntry->setFocus();
     };
-    if (!core::IsNumeric(typed)) {
+    const std::optional<db::Money> amount = core::typedAmount(typed);
+    if (!amount) {
         refuse(QStringLiteral("Please enter a valid amount."));
         return;
     }
-    const db::Money entered = core::ToCurrency(typed);
+    const db::Money entered = *amount;
     if (entered > core::ToCurrency(m_grid->TextMatrix(row, kGrossCol))) {
         refuse(QStringLiteral("Discount cannot be greater than total charges."));
         return;

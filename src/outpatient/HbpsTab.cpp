@@ -4,7 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Rights.h"
-#include "inpatient/StayRoutines.h"
+#include "stay/StayRoutines.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"

@@ -2,11 +2,12 @@
 // screen's grid, its layout, Save and the posting of the slip.
 #include "frmOutPatient.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "grid/FlexGrid.h"
-#include "inpatient/ChargeEntry.h"
-#include "inpatient/ChargePosting.h"
+#include "stay/ChargeEntry.h"
+#include "stay/ChargePosting.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -75,8 +76,7 @@ inpatient::ChargeEntry *frmOutPatient::chargeEntry() const { return m_chargeEntr
 void frmOutPatient::cmdUpdateBill_Click()
 {
     if (!box(QStringLiteral("txtBillingDate"))->text().isEmpty()) {
-        ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
-                   ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
+        core::billedRefusal().show();
         return;
     }
     if (!m_chargeEntry->ValidateExamAmounts())
@@ -103,18 +103,8 @@ bool frmOutPatient::SaveCharges(const QString &mode)
     slip.room = box(QStringLiteral("txtRoom"))->text();
     slip.employeeCode = core::userEmployeeCode();
     slip.vatCodes = {QStringLiteral("MD")};
-    ui::Hourglass busy;
     // The whole slip or nothing: a failure leaves the grid as it was for another try.
-    try {
-        return inpatient::postChargeSlip(connection(), *control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), mode, slip);
-    } catch (const db::DbError &e) {
-        busy.restore();
-        ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
-    } catch (const std::exception &e) {
-        busy.restore();
-        ui::msgBox(QString::fromStdString(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
-    }
-    return false;
+    return inpatient::saveChargeSlip(connection(), *control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), mode, slip);
 }
 
 } // namespace outpatient

@@ -46,7 +46,7 @@ statements::ReceivableRow OutPatientStatementSource::Receivable(int index) const
 {
     if (index < 0 || index >= statements::ReceivableRows)
         return {};
-    return {m_screen.CompanyAccounts[index], m_screen.CompanyNames[index], m_screen.CompanyAmounts[index]};
+    return {m_screen.CompanyAccounts[index], m_screen.CompanyNames[index], QVariant::fromValue(m_screen.CompanyAmounts[index])};
 }
 
 bool OutPatientStatementSource::DirectPrint() const { return m_screen.DirectPrintSOA; }

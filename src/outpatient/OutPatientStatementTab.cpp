@@ -7,8 +7,8 @@
 #include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "grid/ProfessionalFeeList.h"
-#include "inpatient/ChargePosting.h"
-#include "inpatient/StatementTab.h"
+#include "stay/ChargePosting.h"
+#include "stay/StatementTab.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/BillGrid.h"
@@ -78,10 +78,7 @@ void frmOutPatient::LoadReceivableDistribution()
         const int slot = inpatient::companySlot(n);
         CompanyAccounts[slot] = split ? split->accounts[slot] : QString();
         CompanyNames[slot] = split ? split->names[slot] : QString();
-        db::Money amount = split ? split->amounts[slot].rounded(2, db::Rounding::HalfAwayFromZero) : db::Money();
-        if (split && split->adjustments)
-            amount += (*split->adjustments)[slot];
-        CompanyAmounts[slot] = amount.toDouble();
+        CompanyAmounts[slot] = split ? split->amounts[slot] : db::Money();
         // The account is tested as stored: a few blanks count as an account.
         menuItem(QStringLiteral("mnuCompany%1").arg(n))->setEnabled(split && !split->accounts[slot].isEmpty());
     }
@@ -102,8 +99,8 @@ void frmOutPatient::ComputeSummaryTotals()
     // The primary account carries what the five companies do not.
     db::Money primary = valueOf(box(QStringLiteral("txtTotalDue")));
     for (int slot : {0, 1, 2, 4, 5})
-        primary -= db::Money::fromVariant(CompanyAmounts[slot]);
-    CompanyAmounts[3] = primary.toDouble();
+        primary -= CompanyAmounts[slot];
+    CompanyAmounts[3] = primary;
 }
 
 void frmOutPatient::grdPF_KeyPress(int &keyAscii)

@@ -7,7 +7,7 @@
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "grid/FlexGrid.h"
-#include "inpatient/StayRoutines.h"
+#include "stay/StayRoutines.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlatButton.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -166,7 +168,7 @@ public:
     // The receivable split by control-array index; index 3 is the primary account.
     std::array<QString, 6> CompanyAccounts;
     std::array<QString, 6> CompanyNames;
-    std::array<QVariant, 6> CompanyAmounts;
+    std::array<db::Money, 6> CompanyAmounts;
     QString EntryMode;
     bool DirectPrintSOA = false;
     // What the statement printing keeps on the screen between its steps.

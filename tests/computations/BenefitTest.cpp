@@ -608,7 +608,9 @@ TEST_F(Benefit, RightButtonTypesANamedDoctorAndShares)
         EXPECT_FALSE(entries[1]->isChecked());
         menu->hide();  // dismissed: the sharing runs all the same
         QCoreApplication::processEvents();
-        EXPECT_EQ(g->GetText(3, 3), "0.00");
+        // A surgeon without a recorded fee gets the hospital's doctor benefit limit (the surgeons'
+        // pool until the hospital sets its own).
+        EXPECT_EQ(g->GetText(3, 3), "16000.00");
         EXPECT_EQ(g->GetText(1, 4), "P");
 
         g->SetText(3, 3, "70");
@@ -618,8 +620,15 @@ TEST_F(Benefit, RightButtonTypesANamedDoctorAndShares)
         QTest::keyClick(menu, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(g->GetText(1, 4), "A");
-        EXPECT_EQ(g->GetText(1, 3), "0.00");
-        EXPECT_EQ(g->GetText(3, 3), "0.00");
+        EXPECT_EQ(g->GetText(1, 3), "4800.00") << "0.3 times the limit";
+        EXPECT_EQ(g->GetText(3, 3), "16000.00");
+
+        run("UPDATE Build_File..tbCoBenefitSetting SET DoctorBenefitLimit = 10000");
+        rightClick(1);
+        menu->hide();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g->GetText(1, 3), "3000.00");
+        EXPECT_EQ(g->GetText(3, 3), "10000.00");
     });
 }
 
@@ -629,15 +638,22 @@ TEST_F(Benefit, EditingACategoryShareRetotalsMedicareAndPatientOnly)
     exampleCharges("990304");
     open("990304", [&](frmMedComputation &w) {
         GridEntry *g = categories(w);
-        typeInto(g, 2, 2, "1500");
-        EXPECT_EQ(g->GetText(2, 2), "1500.00");
-        EXPECT_EQ(g->GetText(2, 3), "100.00");
+        // The drugs' Medicare share edited: its Patient cell follows, then both totals.
+        typeInto(g, 2, 2, "250");
+        EXPECT_EQ(g->GetText(2, 2), "250.00");
+        EXPECT_EQ(g->GetText(2, 3), "150.00");
         EXPECT_EQ(g->GetText(5, 1), "800.00");
-        EXPECT_EQ(g->GetText(5, 2), "1900.00");
-        EXPECT_EQ(g->GetText(5, 3), "100.00");
+        EXPECT_EQ(g->GetText(5, 2), "650.00");
+        EXPECT_EQ(g->GetText(5, 3), "150.00");
+        // More than the drugs' actual charges (400.00): the share is the charges, the patient pays 0.
+        typeInto(g, 2, 2, "1500");
+        EXPECT_EQ(g->GetText(2, 2), "400.00");
+        EXPECT_EQ(g->GetText(2, 3), "0.00");
+        EXPECT_EQ(g->GetText(5, 2), "800.00");
+        EXPECT_EQ(g->GetText(5, 3), "0.00");
         typeInto(g, 3, 3, "7");
-        EXPECT_EQ(g->GetText(5, 3), "107.00");
-        EXPECT_EQ(g->GetText(5, 2), "1900.00");
+        EXPECT_EQ(g->GetText(5, 3), "7.00");
+        EXPECT_EQ(g->GetText(5, 2), "800.00");
     });
 }
 
@@ -737,6 +753,19 @@ TEST_F(Benefit, SavedEstimateComesBackExactlyAndASecondSaveReplaces)
     EXPECT_EQ(query("SELECT Benefit FROM Medicare..tbMedPHICEstimate WHERE IDNum = '990308' AND BenefitGroup = 'PF'")
                   .money("Benefit").toPlainString(),
               "1500");
+}
+
+TEST_F(Benefit, TheStoredBenefitNeverExceedsTheCharges)
+{
+    // Drugs: PhilHealth 500 sent against actual charges of 400; room and board within its charges.
+    run("Billing..Medic_SaveActualComputation_Estimated '990311', 'H1', 1000, 400, 0, 0, 300, 500, 0, 0, 700, -100, 0, 0, 'E1001'");
+    QStringList rows;
+    for (db::Recordset rs = query("SELECT BenefitGroup, ActualCharges, Benefit, PatientShare FROM Medicare..tbMedPHICEstimate "
+                                  "WHERE IDNum = '990311' ORDER BY BenefitGroup");
+         !rs.eof(); rs.moveNext())
+        rows << rs.text("BenefitGroup") + " " + rs.money("ActualCharges").toPlainString() + " " + rs.money("Benefit").toPlainString() + " "
+                    + rs.money("PatientShare").toPlainString();
+    EXPECT_EQ(rows, QStringList({"DM 400 400 0", "OR 0 0 0", "RB 1000 300 700", "XL 0 0 0"}));
 }
 
 TEST_F(Benefit, AFailingSaveIsShownAndKeepsTheWindowAndItsEdits)

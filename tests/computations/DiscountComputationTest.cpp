@@ -7,6 +7,7 @@
 #include "grid/FlexGrid.h"
 #include "platform/reportengine/Report.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -65,6 +66,18 @@ struct DiscountComputation : ComputationsFixture {
         for (const auto &[revenue, item, amount] : lines)
             run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, DrCr, Lgrp, "
                                "TransDate) values ('O', '%1', '100362', '%2', '%3', %4, 'D', 'H', '2026-03-16 09:30:00')")
+                    .arg(idNum, revenue, item, amount));
+    }
+
+    // An admission of the same patient, flagged a senior citizen's, with the hospital lines given.
+    void admission(const QString &idNum, const QList<std::tuple<QString, QString, QString>> &lines)
+    {
+        run(QStringLiteral("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate) values ('%1', '100362', '2026-03-16 09:00:00')")
+                .arg(idNum));
+        run(QStringLiteral("insert into Patient_Data..tbPatient2 (IDNum, SeniorCitizen) values ('%1', 1)").arg(idNum));
+        for (const auto &[revenue, item, amount] : lines)
+            run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, DrCr, Lgrp, "
+                               "TransDate) values ('I', '%1', '100362', '%2', '%3', %4, 'D', 'H', '2026-03-16 09:30:00')")
                     .arg(idNum, revenue, item, amount));
     }
 
@@ -138,8 +151,8 @@ TEST_F(DiscountComputation, VatAndSeniorDiscountPerLineAreExactToTheCentavo)
         {"270001B", {{"PH", "PH001", "1000.30"}}, false, {}, {"178.62"}, "107.18"},
         {"270002B", {{"PH", "PH001", "100"}, {"PH", "PH002", "100"}, {"PH", "PH003", "100"}}, true, {}, {"17.86", "17.86", "17.86"}, "32.13"},
         {"270003B", {{"PH", "PH001", "100"}, {"PH", "PH002", "100"}, {"PH", "PH003", "100"}}, false, {}, {"53.57"}, "32.14"},
-        // A line VAT of 0.125 counts as 0.13 in the VAT sum.
-        {"270004B", {{"PH", "PH001", "1.165"}}, false, {}, {"0.21"}, "0.13"},
+        // The VAT of 1.165 (0.1248...) is rounded once, to 0.12, not to 0.125 and then to 0.13.
+        {"270004B", {{"PH", "PH001", "1.165"}}, false, {}, {"0.21"}, "0.12"},
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(t.visit);
@@ -229,25 +242,27 @@ TEST_F(DiscountComputation, RateTableFirstRowOfARevenueCounts)
 
 TEST_F(DiscountComputation, VatModes)
 {
-    visit(QStringLiteral("270030B"), {{"PH", "PH001", "112"}, {"CS", "CS001", "224"}});
+    // Every VATable line's VAT is exempted with a senior's or PWD's discount, the laboratory's too.
+    visit(QStringLiteral("270030B"), {{"PH", "PH001", "112"}, {"CS", "CS001", "224"}, {"LB", "LB001", "336"}});
     struct Case {
         int pnf;
         const char *kind;
-        bool vatTicked;
         const char *vat, *csVat;
     };
     const Case cases[] = {
-        {1, "PW", true, "12.00", "24.00"},  // PNF mode: CS to its own box only
-        {0, "PW", true, "36.00", "0.00"},   // CS and PH together
-        {0, "PW", false, "0.00", "0.00"},
-        {0, "CH", true, "0.00", "0.00"},
+        {1, "PW", "48.00", "24.00"},  // PNF mode: CS to its own box only
+        {0, "PW", "72.00", "0.00"},   // every line together
+        {0, "CH", "0.00", "0.00"},
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(t.kind);
         core::g().ActivatePHICPNF = qint16(t.pnf);
         open(QStringLiteral("270030B"), QStringLiteral("100362"));
         choose(QString::fromLatin1(t.kind));
-        c<QCheckBox>("chkVat")->setChecked(t.vatTicked);
+        const bool senior = QLatin1String(t.kind) == QLatin1String("PW");
+        EXPECT_EQ(c<QCheckBox>("chkVat")->isChecked(), senior);
+        if (senior)
+            EXPECT_FALSE(c<QCheckBox>("chkVat")->isEnabled()) << "the law's exemption is not the clerk's to untick";
         press("cmdCompute");
         EXPECT_EQ(box("txtVat"), QString::fromLatin1(t.vat));
         EXPECT_EQ(box("txtCSVat"), QString::fromLatin1(t.csVat));
@@ -313,15 +328,16 @@ TEST_F(DiscountComputation, SeniorCitizenFlagAndIdAreWrittenToTheStay)
     EXPECT_EQ(value(QStringLiteral("select SeniorCitizenID from Patient_Data..tbMaster where HospNum = '100383'"), "SeniorCitizenID").toString(),
               QStringLiteral("SC-O'NEIL 1"));
 
-    // An admission: the flag goes to the admission; VAT unticked and disabled.
+    // An admission: the flag goes to the admission; its VAT is exempted as a visit's is.
     open(QStringLiteral("260321"), QStringLiteral("100341"));
     choose(QStringLiteral("CF"));
-    EXPECT_FALSE(c<QCheckBox>("chkVat")->isChecked());
+    EXPECT_TRUE(c<QCheckBox>("chkVat")->isChecked());
     EXPECT_FALSE(c<QCheckBox>("chkVat")->isEnabled());
     c<QCheckBox>("chkSeniorCitizen")->click();
     EXPECT_EQ(value(QStringLiteral("select SeniorCitizen from Patient_Data..tbPatient2 where IDNum = '260321'"), "SeniorCitizen").toInt(), 0);
 
-    // PW: the VAT controls; a kind without rate rows shows the rate frame.
+    // PW: the VAT controls and the law's rate (no rate frame); a kind without rate rows shows the
+    // rate frame.
     choose(QStringLiteral("PW"));
     EXPECT_FALSE(c<QCheckBox>("chkVat")->isHidden());
     EXPECT_TRUE(c<QGroupBox>("fmeRate")->isHidden());
@@ -401,6 +417,142 @@ struct DiscountSaving : DiscountComputation {
 
 } // namespace
 
+// Every kind on either screen, the law's order for a senior citizen or a PWD: the 12 % VAT out
+// first (rounded once to the centavo), 20 % of what is left, PhilHealth after both. Enter on the
+// PhilHealth cell with its value unchanged changes nothing; the ledger ends at the amount due.
+TEST_F(DiscountSaving, EveryKindOnBothScreensEndsAtTheAmountDue)
+{
+    struct Line {
+        const char *amount;
+        const char *seniorVat, *seniorDiscount, *seniorDue;  // CF and PW
+        const char *charityDiscount, *charityDue;            // CH at the rate box's 5 %
+        const char *employeeDiscount, *employeeDue;          // EM at 12 % typed
+    };
+    const Line lines[] = {
+        {"7579.00", "812.04", "1,353.39", "5413.57", "378.95", "7200.05", "909.48", "6669.52"},
+        // 107.205 and 0.045 are exact halves: the even centavo.
+        {"1000.58", "107.20", "178.68", "714.70", "50.03", "950.55", "120.07", "880.51"},
+        {"0.42", "0.04", "0.08", "0.30", "0.02", "0.40", "0.05", "0.37"},
+        {"1234.565", "132.27", "220.46", "881.835", "61.73", "1172.835", "148.15", "1086.415"},
+        {"999999999.99", "107,142,857.14", "178,571,428.57", "714285714.28", "50,000,000.00", "949999999.99", "120,000,000.00",
+         "879999999.99"},
+    };
+    const char *kinds[] = {"CF", "PW", "CH", "EM"};
+    int stay = 0;
+    for (const bool inPatient : {false, true})
+        for (const Line &t : lines)
+            for (const char *k : kinds) {
+                const QString kind = QString::fromLatin1(k);
+                const QString idNum = QStringLiteral("2802%1").arg(++stay, 2, 10, QLatin1Char('0')) + (inPatient ? "" : "B");
+                SCOPED_TRACE((idNum + " " + kind + " " + t.amount).toStdString());
+                if (inPatient)
+                    admission(idNum, {{"PH", "PH001", t.amount}});
+                else
+                    visit(idNum, {{"PH", "PH001", t.amount}});
+                open(idNum, QStringLiteral("100362"));
+                w->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+                choose(kind);
+                if (kind == QLatin1String("EM"))
+                    c<QLineEdit>("txtRate")->setText(QStringLiteral("12"));
+                press("cmdCompute");
+                const bool senior = kind == QLatin1String("CF") || kind == QLatin1String("PW");
+                const QString vat = senior ? QString::fromLatin1(t.seniorVat) : QStringLiteral("0.00");
+                const QString discount =
+                    QString::fromLatin1(senior ? t.seniorDiscount : kind == QLatin1String("CH") ? t.charityDiscount : t.employeeDiscount);
+                EXPECT_EQ(box("txtVat"), vat);
+                EXPECT_EQ(box("txtDiscount"), discount);
+
+                // Enter on the PhilHealth cell, through the window's focus, with 0.00 left as it is.
+                clickCell(1, 3);
+                ASSERT_TRUE(entry()->isVisible());
+                ASSERT_EQ(QApplication::focusWidget(), entry());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                EXPECT_EQ(box("txtDiscount").remove(QLatin1Char(',')), QString(discount).remove(QLatin1Char(',')));
+
+                press("cmdSaveDiscount");
+                EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+                const QString due = QString::fromLatin1(senior ? t.seniorDue : kind == QLatin1String("CH") ? t.charityDue : t.employeeDue);
+                EXPECT_EQ(balance(idNum), db::Money::parse(due).value());
+                // The boxes are what the ledger holds.
+                auto credit = [&](const char *revenue) {
+                    return value(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '%1' and DrCr = 'C' "
+                                                "and RevenueID = '%2'").arg(idNum, QLatin1String(revenue)), "a");
+                };
+                EXPECT_EQ(db::Money::fromVariant(credit("VT")), db::Money::parse(QString(vat).remove(QLatin1Char(','))).value());
+                EXPECT_EQ(db::Money::fromVariant(credit(k)), db::Money::parse(QString(discount).remove(QLatin1Char(','))).value());
+                w.reset();
+            }
+}
+
+TEST_F(DiscountSaving, TheVatOfALineIsExemptedOnceWhicheverWindowDoesIt)
+{
+    const db::Money due = db::Money::parse(QStringLiteral("5413.57")).value();
+    auto vatExemptWindow = [this](const QString &idNum) {
+        QString shown;
+        prompter.onDialog([&](QDialog &d) {
+            d.show();
+            shown = text(&d, "txtVatExempt");
+            click(&d, "cmdRevoke");
+            return d.result();
+        });
+        core::openDialog(QStringLiteral("frmVatExempt"), {{QStringLiteral("IDNum"), idNum}, {QStringLiteral("PatientName"), QStringLiteral("X")}});
+        return shown;
+    };
+    auto exempted = [this](const QString &idNum) {
+        return db::Money::fromVariant(value(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '%1' "
+                                                           "and RevenueID in ('VE', 'VT') and DrCr = 'C'").arg(idNum), "a"));
+    };
+
+    // The discount first: the VAT-exempt window, however it is reached, saves nothing more.
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    ASSERT_EQ(balance(QStringLiteral("260460B")), due);
+    EXPECT_FALSE(query(QStringLiteral("Billing..Billing_CheckVatExemptCharge '260460B'")).eof()) << "the screens' check sees the discount's VAT";
+    vatExemptWindow(QStringLiteral("260460B"));
+    EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("Kindly reverse first the previous VAT-EXEMPT transaction")));
+    EXPECT_EQ(exempted(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("812.04")).value());
+    EXPECT_EQ(balance(QStringLiteral("260460B")), due) << "not 4,601.53";
+
+    // The VAT-exempt window first: the discount takes the VAT off its base but exempts none again.
+    w.reset();
+    visit(QStringLiteral("270080B"), {{"PH", "PH001", "7579"}});
+    EXPECT_EQ(vatExemptWindow(QStringLiteral("270080B")), QStringLiteral("812.04"));
+    open(QStringLiteral("270080B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    EXPECT_EQ(box("txtVat"), QStringLiteral("0.00"));
+    EXPECT_EQ(box("txtDiscount"), QStringLiteral("1,353.39"));
+    press("cmdSaveDiscount");
+    EXPECT_EQ(exempted(QStringLiteral("270080B")), db::Money::parse(QStringLiteral("812.04")).value());
+    EXPECT_EQ(balance(QStringLiteral("270080B")), due);
+}
+
+TEST_F(DiscountSaving, OneOfTheSeniorAndPwdDiscountsPerStay)
+{
+    const db::Money due = db::Money::parse(QStringLiteral("5413.57")).value();
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    ASSERT_EQ(balance(QStringLiteral("260460B")), due);
+    const int lines = query(QStringLiteral("select count(*) as n from Billing..tbBillDailyBill where IDNum = '260460B'")).value("n").toInt();
+    compute(QStringLiteral("PW"));
+    press("cmdSaveDiscount");
+    EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("A senior citizen discount (CF) is already saved for this patient.")))
+        << prompter.lastText().toStdString();
+    EXPECT_EQ(balance(QStringLiteral("260460B")), due) << "not 3,248.14";
+    EXPECT_EQ(query(QStringLiteral("select count(*) as n from Billing..tbBillDailyBill where IDNum = '260460B'")).value("n").toInt(), lines);
+    EXPECT_EQ(cell(1, 6), QStringLiteral("1353.39")) << "the computation is kept";
+
+    // Once the senior-citizen discount is reversed, the PWD discount is saved.
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                       "TransDate) values ('O', '260460B', '100362', 'ADJ1', 'CF', -1, -1353.39, 'C', 'D', '2026-03-17 09:00:00'), "
+                       "('O', '260460B', '100362', 'ADJ1', 'VT', -1, -812.04, 'C', 'D', '2026-03-17 09:00:00')"));
+    press("cmdSaveDiscount");
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    EXPECT_EQ(balance(QStringLiteral("260460B")), due);
+}
+
 TEST_F(DiscountSaving, GoldenSeniorCitizenDiscountSavedTwice)
 {
     EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::fromInt(7579));
@@ -459,7 +611,6 @@ TEST_F(DiscountSaving, LinesOfASaveInTheirOrder)
     open(QStringLiteral("270040B"), QStringLiteral("100362"));
     choose(QStringLiteral("PW"));
     EXPECT_EQ(box("txtTotalSenior"), QStringLiteral("1,250.00"));
-    c<QCheckBox>("chkVat")->setChecked(false);
     press("cmdCompute");
     ASSERT_EQ(cell(2, 0), QStringLiteral("MD"));
     grid()->setTextMatrix(2, 6, QStringLiteral("150.00"));
@@ -472,12 +623,13 @@ TEST_F(DiscountSaving, LinesOfASaveInTheirOrder)
     EXPECT_EQ(posted(), (QStringList{line("'O', '270040B', '100362', '" + r + "', 'FD', '1005', '1', '150.00', 'E1001', 'OPD', 'P', '', ''"),
                                      line("'O', '270040B', '100362', '" + r + "', 'FD', '1006', '1', '80.00', 'E1001', 'OPD', 'P', '', ''"),
                                      line("'O', '270040B', '100362', 'D100', 'PW', '', '-1', '-1250', 'E1001', 'OPD', 'C', '', ''"),
+                                     line("'O', '270040B', '100362', '" + r + "', 'VT', '', '1', '535.71', 'E1001', 'OPD', 'C', '', ''"),
                                      line("'O', '270040B', '100362', '" + r + "', 'PW', '', '1', '1000', 'E1001', 'OPD', 'C', '', ''")}));
     const QStringList details = sent(QStringLiteral("BILLING..sp_BILLING_SaveDiscountDetails_New"));
     ASSERT_EQ(details.size(), 3);
     EXPECT_TRUE(details[0].startsWith("BILLING..sp_BILLING_SaveDiscountDetails_New '270040B', 'PW', 'PHARMACY', ")) << details[0].toStdString();
     // The doctors' shares settle their fees: the balance falls by the whole discount.
-    EXPECT_EQ(balance(QStringLiteral("270040B")), db::Money::fromInt(5000 + 800 + 600 - 1230));
+    EXPECT_EQ(balance(QStringLiteral("270040B")), db::Money::fromInt(5000 + 800 + 600 - 1230) - db::Money::parse(QStringLiteral("535.71")).value());
 }
 
 TEST_F(DiscountSaving, WhichLinesASavePosts)
@@ -493,7 +645,7 @@ TEST_F(DiscountSaving, WhichLinesASavePosts)
         const char *message;
     };
     const Case cases[] = {
-        {"PNF mode, VAT on CS lines only", "270050B", 1, "PW", {"PW"}, "Discount Successfully Saved!"},
+        {"PNF mode, VAT on CS lines only", "270050B", 1, "PW", {"1A", "PW"}, "Discount Successfully Saved!"},
         {"VT mode", "270051B", 0, "PW", {"VT", "PW"}, "Discount Successfully Saved!"},
         {"another kind with VAT in the boxes", "270051B", 0, "CH", {"CH"}, "Discount Successfully Saved!"},
     };
@@ -575,17 +727,20 @@ TEST_F(DiscountSaving, FailingDetailRowLeavesNothingAndKeepsTheGrid)
 
 TEST_F(DiscountSaving, AdjustingLinesByHand)
 {
-    // PW: ER 500 with PhilHealth 100, LB 1000 with PhilHealth 300, a doctor's fee of 500.
+    // ER 500 with PhilHealth 100, LB 1000 with PhilHealth 300, a doctor's fee of 500. The social
+    // service kind (CX) takes 20 % of the charges less PhilHealth on ER and LB.
+    run(QStringLiteral("update Build_File..tbCoDiscountRates set Rate = 20, NetPHIC = 1 where DiscountType = 'CX'"));
+    run(QStringLiteral("insert into Build_File..tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC, SubType) "
+                       "values ('CX', '', 'LB', 20, 1, 'CX')"));
     visit(QStringLiteral("270070B"), {{"ER", "ER001", "500"}, {"LB", "LB001", "1000"}});
     run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) values "
                        "('O', '270070B', '100362', 'PC', 'ER', 100, 'C', 'D', '2026-03-16 10:00:00'), "
                        "('O', '270070B', '100362', 'PC', 'LB', 300, 'C', 'D', '2026-03-16 10:00:00'), "
                        "('O', '270070B', '100362', 'MD', '1005', 500, 'P', 'F', '2026-03-16 10:00:00')"));
     open(QStringLiteral("270070B"), QStringLiteral("100362"));
-    compute(QStringLiteral("PW"));
+    compute(QStringLiteral("CX"));
     ASSERT_EQ(cell(1, 7), QStringLiteral("Y"));
     EXPECT_EQ(box("txtPHIC"), QStringLiteral("400.00"));
-    auto discount = [this] { return db::Money::parse(box("txtDiscount").remove(QLatin1Char(','))).value(); };
 
     struct Step {
         int row, col;
@@ -617,27 +772,43 @@ TEST_F(DiscountSaving, AdjustingLinesByHand)
     EXPECT_EQ(cell(1, 6), QStringLiteral("70.00")) << "20 % of 500.00 less 150.00";
     EXPECT_EQ(c<QLineEdit>("txtPHIC")->property("Tag").toString(), QStringLiteral("400")) << "+50 then +350";
 
+    // A new rate applies to every report line: (gross - PhilHealth) x rate; the doctor's line is
+    // not one of this kind's.
+    c<QLineEdit>("txtRate")->setText(QStringLiteral("10"));
+    EXPECT_FALSE(w->txtRate_Validate());
+    EXPECT_EQ(cell(1, 6), QStringLiteral("35.00"));
+    EXPECT_EQ(cell(2, 6), QStringLiteral("35.00"));
+    EXPECT_EQ(cell(3, 6), QString());
+
+    // A PWD's discount stays the law's 20 % of the VAT-exclusive price whatever PhilHealth is
+    // entered (ER 500.00: 446.43 without its VAT), and no rate reworks it.
+    press("cmdCancelDiscount");
+    compute(QStringLiteral("PW"));
+    EXPECT_TRUE(c<QGroupBox>("fmeRate")->isHidden());
+    EXPECT_EQ(cell(1, 6), QStringLiteral("89.29"));
+    const QString total = box("txtDiscount");
+    clickCell(1, 3);
+    type(QStringLiteral("50"));
+    EXPECT_EQ(cell(1, 3), QStringLiteral("50.00"));
+    EXPECT_EQ(cell(1, 6), QStringLiteral("89.29"));
+    EXPECT_EQ(box("txtDiscount"), total);
+    c<QLineEdit>("txtRate")->setText(QStringLiteral("10"));
+    w->txtRate_Validate();
+    EXPECT_EQ(cell(1, 6), QStringLiteral("89.29"));
+
     // A doctor's discount from 100.00 to 60.00: both totals fall by 40.00.
+    auto discount = [this] { return db::Money::parse(box("txtDiscount").remove(QLatin1Char(','))).value(); };
     clickCell(3, 6);
     type(QStringLiteral("100"));
-    const db::Money total = discount();
+    const db::Money before = discount();
     const db::Money prof = db::Money::parse(box("txtProfDiscount")).value();
     clickCell(3, 6);
     type(QStringLiteral("60"));
-    EXPECT_EQ(discount(), total - db::Money::fromInt(40));
+    EXPECT_EQ(discount(), before - db::Money::fromInt(40));
     EXPECT_EQ(db::Money::parse(box("txtProfDiscount")).value(), prof - db::Money::fromInt(40));
     EXPECT_FALSE(entry()->isVisible()) << "Enter on the last line hides the box";
     clickCell(1, 2);
     EXPECT_FALSE(entry()->isVisible()) << "the gross is not edited";
-
-    // A new rate applies to every report line: (gross - PhilHealth) x rate.
-    c<QLineEdit>("txtRate")->setText(QStringLiteral("10"));
-    const QString profBefore = box("txtProfDiscount");
-    EXPECT_FALSE(w->txtRate_Validate());
-    EXPECT_EQ(cell(1, 6), QStringLiteral("35.00"));
-    EXPECT_EQ(cell(2, 6), QStringLiteral("35.00"));
-    EXPECT_EQ(cell(3, 6), QStringLiteral("50.00")) << "one rate for every report line, the doctor's too";
-    EXPECT_EQ(box("txtProfDiscount"), profBefore);
 }
 
 TEST_F(DiscountSaving, RateChangeWithNoLinesChangesOnlyTheRate)

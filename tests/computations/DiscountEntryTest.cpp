@@ -115,6 +115,19 @@ TEST_F(RateEntry, ARateThatIsNoNumberSavesNothingAndTheEditorGoesToItsRow)
     EXPECT_EQ(rates("PH"), "20 10 10 5 0");
 }
 
+TEST_F(RateEntry, ARateOutsideZeroToHundredIsRefusedLikeOneThatIsNoNumber)
+{
+    window.PositionRateEditor(4, 2);
+    QTest::keyClicks(window.txtEntry(), "500");
+    clickCell(grid(), 5, 7);
+    click(&window, "cmdSave");
+    EXPECT_EQ(prompter.lastText(), "Error encountered while saving data. Please check the data entered.");
+    EXPECT_EQ(at(), QPoint(2, 3)) << "the editor on the refused row's first rate";
+    EXPECT_EQ(rates("LB"), "20 15 10 5 0") << "nothing saved";
+    EXPECT_THROW(run("Billing..sp_Billing_Update_DiscountRates 'LB', '-5', '15', '10', '5', '0'"), std::exception);
+    EXPECT_EQ(rates("LB"), "20 15 10 5 0");
+}
+
 TEST_F(RateEntry, OpensByItsDesignName)
 {
     prompter.onDialog([](QDialog &d) {

@@ -132,14 +132,23 @@ TEST_F(DiscountRates, SaveReadsTheRateAndRefusesOneOutsideZeroToHundred)
         EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
         EXPECT_EQ(stored("EM", "", "XR"), "none");
     }
-    EXPECT_EQ(computations::discountRateOf("100").toPlainString(), "100");
+    EXPECT_EQ(computations::discountRateOf("100")->toPlainString(), "100");
 
-    // A company's row chosen and saved with a rate that is no number: 0.00, without the account.
+    // A rate that is no number is refused, not stored as 0.00.
     clickRow(rowOf("LB"));
     netPhic()->setChecked(false);
     save("LB", "abc");
-    EXPECT_EQ(stored("EM", "", "LB"), "0.00/0");
+    EXPECT_EQ(prompter.lastText(), "Please enter valid discount rate.");
+    EXPECT_EQ(stored("EM", "", "LB"), "none");
     EXPECT_EQ(stored("EM", "C0005", "LB"), "50.00/0");
+
+    // The procedure itself refuses a rate outside 0 to 100, whoever calls it.
+    for (const char *rate : {"150", "-5"}) {
+        EXPECT_THROW(run(QStringLiteral("Build_File..sp_Bui_UpdateBillingDiscountRates 'EM', '', 'XR', %1, 0, 'EM'").arg(QLatin1String(rate))),
+                     std::exception)
+            << rate;
+        EXPECT_EQ(stored("EM", "", "XR"), "none") << rate;
+    }
 
     // The same type, account and revenue again replaces the rate.
     save("PH", "15");

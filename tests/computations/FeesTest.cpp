@@ -40,6 +40,9 @@ TEST_F(VatExempt, TheVatInsideThePharmacyTotalIsShownAndSavedAsShown)
         {"990004", {"0.5"}, ".50", ".05", "0.05"},
         {"990005", {}, "", ".00", "0"},
         {"990006", {"7000", "579"}, "7,579.00", "812.04", "812.04"},
+        // The discount window's VAT to the centavo: 107.205 and 0.045 go to the even centavo.
+        {"990007", {"1000.58"}, "1,000.58", "107.20", "107.2"},
+        {"990008", {"0.42"}, ".42", ".04", "0.04"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.idNum);

@@ -122,7 +122,7 @@ TEST_F(PackageDeal, AnExactCodeLoadsThePackageAndItsCoveredCharges)
     EXPECT_EQ(text(&w, "txtActual"), "1,000.00");
     EXPECT_EQ(text(&w, "txtCharged"), "400.00");
     EXPECT_EQ(text(&w, "txtNotCharged"), "500.00");
-    EXPECT_EQ(text(&w, "txtDiscount"), "-100.00");
+    EXPECT_EQ(text(&w, "txtDiscount"), "100.00") << "the income that brings 400.00 charged and 500.00 not charged to 1,000.00";
     EXPECT_EQ(label(w, "LblPackage"), "Package Deal Income");
     EXPECT_EQ(label(w, "LblPackageDiff"), "PK P600.00");
 
@@ -321,7 +321,7 @@ TEST_F(PackageDeal, SaveReversesTheOldDealAndWritesTheNewOneInOrder)
                                 "BILLING..spPre_SavePackage '990200', '', '', 'TEST PACKAGE', '400.00', '', 'TPK1', '', '', ''",
                                 "BILLING..spPre_SavePackage '990200', '', '', 'TEST PACKAGE', '600.00', '', 'TPK1', '', '', ''",
                                 charge.arg("PK", "500.00"),
-                                charge.arg("EP", "-100.00"),
+                                charge.arg("EP", "100.00"),
                                 "BILLING..sp_Bill_SavePackage 'TPK1','990200'",
                             }));
     EXPECT_EQ(query("SELECT PackageID FROM Patient_Data..tbPatient2 WHERE IDNum = '990200'").text("PackageID"), "TPK1");
@@ -341,8 +341,28 @@ TEST_F(PackageDeal, SaveReversesTheOldDealAndWritesTheNewOneInOrder)
     QStringList lines;
     for (db::Recordset r = ledger; !r.eof(); r.moveNext())
         lines << r.text("RevenueID") + " " + r.money("total").toPlainString() + " x" + QString::number(r.value("n").toInt());
-    EXPECT_EQ(lines, QStringList({"EP -100 x3", "PK 500 x3"}));
+    EXPECT_EQ(lines, QStringList({"EP 100 x3", "PK 500 x3"}));
     EXPECT_EQ(query("SELECT COUNT(*) AS n FROM tbPackage_Transaction WHERE IDNum = '990200'").value("n").toInt(), 6);
+}
+
+TEST_F(PackageDeal, SavedDealBringsTheBillToThePackagePrice)
+{
+    // The package's items: 400.00 charged (LB001 on C10, PH002 on C11) and 500.00 not charged; a
+    // price above and one below what the items are worth.
+    for (const char *price : {"1000", "350.5", "900.01"}) {
+        SCOPED_TRACE(price);
+        run(QStringLiteral("UPDATE Build_File..tbCoAdmPackage_Items SET TotalGross = %1 WHERE PackageID = 'TPK1'").arg(QLatin1String(price)));
+        frmPackageEntry &w = open();
+        search(w, "TPK1");
+        click(&w, "Command2");
+        ASSERT_EQ(prompter.lastText(), "Data successfully saved!");
+        const db::Money counted = query("SELECT SUM(Amount) AS total FROM tbBillDailyBill WHERE IDNum = '990200' AND PackageMarker = '' "
+                                        "AND RefNum IN ('C10', 'C11') AND ItemID IN ('LB001', 'PH002')").money("total");
+        const db::Money deal = query("SELECT SUM(Amount) AS total FROM tbBillDailyBill WHERE IDNum = '990200' AND PackageMarker = 'PK'")
+                                   .money("total");
+        EXPECT_EQ(counted, db::Money::fromInt(400));
+        EXPECT_EQ(counted + deal, db::Money::parse(QLatin1String(price)).value());
+    }
 }
 
 TEST_F(PackageDeal, PerItemLinesOutPatientReversalClientNumberAndDates)

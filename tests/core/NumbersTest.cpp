@@ -54,6 +54,23 @@ TEST(Numbers, TypedAmountTakesOnlyWhatAClerkMeans)
     EXPECT_FALSE(core::typedAmount(QStringLiteral("5") + QChar(0)).has_value());
 }
 
+TEST(Numbers, VatInsideAVatInclusiveAmountRoundedOnceToTheCentavo)
+{
+    struct Case { const char *amount, *vat; };
+    const Case cases[] = {
+        {"7579", "812.04"}, {"112", "12"}, {"100", "10.71"}, {"0", "0"},
+        // 107.205 and 0.045 exactly: the even centavo.
+        {"1000.58", "107.2"}, {"0.42", "0.04"}, {"1000.30", "107.18"},
+        // A sub-centavo amount: still one rounding of its VAT.
+        {"1234.565", "132.27"}, {"1.165", "0.12"},
+        {"999999999.99", "107142857.14"}, {"-7579", "-812.04"},
+    };
+    for (const Case &c : cases) {
+        const Money amount = Money::parse(QString::fromLatin1(c.amount)).value();
+        EXPECT_EQ(core::vatOf(amount).toPlainString(), QString::fromLatin1(c.vat)) << c.amount;
+    }
+}
+
 TEST(Numbers, PlainNumberText)
 {
     EXPECT_EQ(core::plainNumber(0.0), QStringLiteral("0"));

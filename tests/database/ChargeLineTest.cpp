@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <optional>
+
 using db::Money;
 using db::Statement;
 using testing_support::TestDatabase;
@@ -90,6 +94,88 @@ TEST_F(ChargeLine, AnUnknownRevenueCodePostsNothingAndThePackageCodesAreOnFile)
     ASSERT_EQ(l.size(), 2);
     EXPECT_EQ(l[0].description + l[0].lgrp, QStringLiteral("PACKAGE DEALH"));
     EXPECT_EQ(l[1].description + l[1].lgrp, QStringLiteral("PACKAGE INCOME (DISCOUNT)H"));
+}
+
+// The ledger holds what the server's money type holds, and reads back every amount it took: a value
+// outside the range is refused when written, and a sum that leaves the range overflows.
+TEST_F(ChargeLine, AmountsOutsideTheMoneyRangeAreRefusedAndSumsThatLeaveItOverflow)
+{
+    const QString overflow = QStringLiteral("Arithmetic overflow error converting expression to data type money.");
+    const Money top = Money::fromUnits(std::numeric_limits<std::int64_t>::max());
+    auto postAmount = [&](const QString &amount) {
+        db->execute(Statement("BILLING..sp_PARS_SaveCharges 'I', '269901', '100201', 'C1', 'LB', 'LB001', '1', ?, 'E1002', '305', 'D', ''")
+                        .arg(amount));
+    };
+    auto failure = [&](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const db::DbError &e) {
+            return e.description();
+        }
+        return QStringLiteral("(accepted)");
+    };
+    struct Write {
+        const char *amount;
+        std::optional<Money> readBack;  // none: refused with the overflow
+    };
+    const Write writes[] = {
+        {"922337203685477.5807", top},                                      // at the top
+        {"-922337203685477.5807", -top},                                    // at the bottom
+        {"922337203685477.5", Money::fromUnits(9223372036854775000)},       // just inside
+        {"-922337203685477.5", Money::fromUnits(-9223372036854775000)},
+        {"123456789012.3456", Money::fromUnits(1234567890123456)},          // four decimals kept
+        {"922337203685477.5808", std::nullopt},                             // just outside
+        {"-922337203685477.5809", std::nullopt},
+        {"1,000,000,000,000,000", std::nullopt},
+    };
+    for (const Write &w : writes) {
+        SCOPED_TRACE(w.amount);
+        db.run(QStringLiteral("DELETE FROM Billing.tbBillDailyBill"));
+        const QString refused = failure([&] { postAmount(QString::fromLatin1(w.amount)); });
+        if (!w.readBack) {
+            EXPECT_EQ(refused, overflow);
+            EXPECT_TRUE(lines().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(refused, QStringLiteral("(accepted)"));
+        const QList<Line> l = lines();
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(l[0].amount, *w.readBack);
+        EXPECT_EQ(db->execute(Statement("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = ?").arg(admission)).money("Balance"),
+                  *w.readBack);
+    }
+
+    // Arithmetic that leaves the range is refused where it is written, and changes nothing.
+    db.run(QStringLiteral("DELETE FROM Billing.tbBillDailyBill"));
+    postAmount(QStringLiteral("900000000000000"));
+    EXPECT_EQ(failure([&] { db->execute(Statement("UPDATE Billing..tbBillDailyBill SET Amount = Amount * 2 WHERE IDNum = ?").arg(admission)); }),
+              overflow);
+    EXPECT_EQ(failure([&] { db.run(QStringLiteral("INSERT INTO Billing.tbBillDailyBill (IDNum, Amount) VALUES ('269901', 1e16)")); }), overflow);
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines()[0].amount, Money::fromInt(900000000000000));
+
+    // Two such lines: the balance and every sum of them overflow; less one of them, it reads again.
+    postAmount(QStringLiteral("900000000000000"));
+    const auto balance = [&] { return db->execute(Statement("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = ?").arg(admission)).money("Balance"); };
+    EXPECT_EQ(failure([&] { balance(); }), overflow);
+    EXPECT_EQ(failure([&] { db->execute(Statement("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ?").arg(admission)); }), overflow);
+    postAmount(QStringLiteral("-900000000000000"));
+    EXPECT_EQ(balance(), Money::fromInt(900000000000000));
+}
+
+// A quantity the server's int cannot hold is refused, not stored rounded.
+TEST_F(ChargeLine, AQuantityOutsideTheIntRangeIsRefused)
+{
+    for (const char *quantity : {"99999999999999999", "2147483648", "-2147483649"}) {
+        SCOPED_TRACE(quantity);
+        EXPECT_THROW(db->execute(Statement("BILLING..sp_PARS_SaveCharges 'I', '269901', '100201', 'C1', 'LB', 'LB001', ?, '1.00', 'E1002', '305', 'D', ''")
+                                     .arg(QString::fromLatin1(quantity))),
+                     db::DbError);
+    }
+    EXPECT_TRUE(lines().isEmpty());
+    db->execute(Statement("BILLING..sp_PARS_SaveCharges 'I', '269901', '100201', 'C1', 'LB', 'LB001', '2147483647', '1.00', 'E1002', '305', 'D', ''"));
+    ASSERT_EQ(lines().size(), 1);
+    EXPECT_EQ(lines()[0].quantity, 2147483647);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "ScreenFixture.h"
 
 #include "grid/FlexGrid.h"
-#include "inpatient/ChargeEntry.h"
+#include "stay/ChargeEntry.h"
 
 #include <QPushButton>
 #include <QTest>

@@ -182,6 +182,81 @@ TEST(InPatientChargeEntry, AdjustBillPicksAPostedLineAndRefusesCancellingMoreTha
     EXPECT_EQ(cursorOf(f.grid), QPoint(3, 1));
 }
 
+// What is left of a posted charge after its reversals is all a reversal may take, typed as an
+// amount or as a quantity; a charge reversed whole is no longer offered.
+TEST(InPatientChargeEntry, AReversalTakesAtMostWhatIsLeftOfTheCharge)
+{
+    ChargeEntryFixture f(1);
+    int offered = 0;
+    auto pickFirst = [&] {
+        f.prompter.onDialog([&offered](QDialog &d) {
+            auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
+            posted.show();
+            offered = posted.list()->Rows() - 1;
+            if (offered > 0) {
+                posted.list()->setRow(1);
+                QTest::keyClick(posted.list(), Qt::Key_Return);
+            } else {
+                posted.reject();
+            }
+            return posted.result();
+        });
+    };
+    auto xrayLeft = [&] {
+        return db::Money::fromVariant(
+            f.db().execute(db::Statement("SELECT SUM(Amount) AS s FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND RevenueID = 'XR'")).value("s"));
+    };
+    auto save = [&] {
+        QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+        EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+        f.s->optionButton(1)->click();
+    };
+
+    pickFirst();
+    f.enter(QStringLiteral("XR"));  // XR001 on C1503BI: 1 at 350.00
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 7));
+    f.enter(QStringLiteral("3500"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+    EXPECT_EQ(f.cell(1, 7), QStringLiteral("350.00"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 7));
+    f.enter(QStringLiteral("100"));
+    save();
+    EXPECT_EQ(xrayLeft(), db::Money::fromUnits(250 * db::Money::Scale));
+
+    // The pick list offers what is left: 250.00 and no quantity.
+    pickFirst();
+    f.enter(QStringLiteral("XR"));
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(QStringList({f.cell(1, 6), f.cell(1, 7)}), QStringList({"0", "250.00"}));
+    f.enter(QStringLiteral("250.01"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+    EXPECT_EQ(cursorOf(f.grid), QPoint(1, 7));
+    f.enter(QStringLiteral("250"));
+    f.at(1, 6);
+    f.enter(QStringLiteral("1"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+    EXPECT_EQ(f.cell(1, 6), QStringLiteral("0"));
+    save();
+    EXPECT_EQ(xrayLeft(), db::Money());
+
+    pickFirst();
+    f.enter(QStringLiteral("XR"));
+    EXPECT_EQ(offered, 0) << "a charge reversed whole is not offered again";
+
+    // By quantity: 4 of PH004 at 720.00, 3 reversed; then 1 is left, priced at what is left.
+    pickFirst();
+    f.at(1, 1);
+    f.enter(QStringLiteral("PH"));
+    ASSERT_EQ(f.cell(1, 2), QStringLiteral("PH004"));
+    f.at(1, 6);
+    f.enter(QStringLiteral("3"));
+    EXPECT_EQ(f.cell(1, 7), QStringLiteral("540.00"));
+    save();
+    pickFirst();
+    f.enter(QStringLiteral("PH"));
+    EXPECT_EQ(QStringList({f.cell(1, 2), f.cell(1, 6), f.cell(1, 7)}), QStringList({"PH004", "1", "180.00"}));
+}
+
 TEST(InPatientChargeEntry, QuantityPriceAndReqDocSteps)
 {
     ChargeEntryFixture f;
@@ -190,8 +265,21 @@ TEST(InPatientChargeEntry, QuantityPriceAndReqDocSteps)
     EXPECT_EQ(f.cell(1, 9), QStringLiteral("Y"));
     f.enter(QString());                // Doc. Num
     EXPECT_EQ(cursorOf(f.grid), QPoint(1, 5));
-    f.enter(QStringLiteral("abc"));    // letters reach Price and store 0
-    EXPECT_EQ(f.cell(1, 5), QStringLiteral("0.00"));
+    // Price and Quantity take only what is an amount or a quantity; the cell keeps its text.
+    const std::pair<int, const char *> refused[] = {{5, "abc"}, {5, "1e3"}, {5, "1,2,3"}, {5, "$5"},
+                                                    {6, "99999999999999999"}, {6, "1.5"}, {6, "-"}};
+    for (const auto &[col, typed] : refused) {
+        f.at(1, col);
+        const QString before = f.cell(1, col);
+        f.enter(QString::fromLatin1(typed));
+        EXPECT_EQ(f.prompter.lastText(), col == 5 ? QStringLiteral("Enter the AMOUNT for the exam PH001.") : QStringLiteral("Input quantity."))
+            << typed;
+        EXPECT_EQ(f.cell(1, col), before) << typed;
+        EXPECT_EQ(cursorOf(f.grid), QPoint(1, col)) << typed;
+    }
+    f.at(1, 5);
+    f.enter(QStringLiteral("1,234.5"));
+    EXPECT_EQ(f.cell(1, 5), QStringLiteral("1,234.50"));
     f.enter(QString());
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Input quantity."));
     EXPECT_EQ(f.prompter.messages.last().icon, ui::Icon::Exclamation);

@@ -217,6 +217,24 @@ TEST(InPatientClose, OneClientClosesWithItsOwnQuestions)
     EXPECT_FALSE(stored(f, "BillingDate", "260304").toDateTime().isValid());
 }
 
+// The client's own close after another station closed the bill: nothing changed, and it says so.
+TEST(InPatientClose, OneClientsCloseSaysSoWhenAnotherStationClosedFirst)
+{
+    ScreenFixture f;
+    core::g().ClientName = QStringLiteral("XAMP");
+    owe(f, "260304", "0.004");  // paid to the centavo: no balance question
+    frmInPatient *s = f.open(QStringLiteral("260304"));
+    const QString open = caption(s);
+    db::Connection other(db::EmbeddedBackend::open(f.session.folder(), {}));
+    other.execute(db::Statement("UPDATE Patient_Data..tbPatient SET BillingDate = GetDate(), BillingClerk = 'E1002' WHERE IDNum = '260304' AND BillingDate IS NULL"));
+    s->optionButton(3)->click();
+    ASSERT_EQ(f.prompter.messages.size(), 2) << "the discharge question, then the refusal";
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("The account of 260304 cannot be closed: it was already closed (billed), perhaps at another station."));
+    EXPECT_EQ(caption(s), open);
+    EXPECT_EQ(boxText(s, "txtBillingDate"), QString());
+    EXPECT_EQ(stored(f, "BillingClerk", "260304").toString(), QStringLiteral("E1002"));
+}
+
 TEST(InPatientRevoke, RevocationRefusalsAndTheMark)
 {
     ScreenFixture f;
@@ -234,6 +252,8 @@ TEST(InPatientRevoke, RevocationRefusalsAndTheMark)
         {"NOTE OKEYNA", "0", "The patient's admission has already been revoked by OKEYNA."},
         {"OKEYNA260304", "0", "The patient's admission has already been revoked by OKEYNA260304."},
         {"okeyna", "0.01", "Patient still has a balance of P 0.01.\nYou cannot revoke the admission of this patient."},
+        {"", "0.005", "Patient still has a balance of P 0.01.\nYou cannot revoke the admission of this patient."},
+        {"", "0.0049", "Admission clearance was revoked."},  // paid to the centavo
         {"", "0", "Admission clearance was revoked."},
     };
     for (const Case &c : cases) {

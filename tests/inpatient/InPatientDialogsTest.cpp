@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "grid/FlexGrid.h"
 #include "lookup/frmChargeSearcher.h"
+#include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "shell/AreaWindows.h"
 
@@ -342,6 +343,40 @@ QStringList ledger(ScreenFixture &f, const char *idNum, const char *code)
 }
 
 } // namespace
+
+// Points spent at another station while the redemption window is open are not spent again: the
+// deduction refuses, in the posting's transaction, points the card or doctor no longer holds.
+TEST(InPatientDialogs, TwoStationsCannotSpendTheSamePoints)
+{
+    ScreenFixture f;
+    core::g().isLoyaltyCard = true;
+    shell::registerAreaWindows();
+    db::Connection other(db::EmbeddedBackend::open(f.session.folder(), {}));
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    s->BillMode = QStringLiteral("UPDATE BILL");
+    f.prompter.onDialog([&other](QDialog &d) {
+        auto &w = dynamic_cast<accounts::frmLoyaltyCardRedeem &>(d);
+        w.show();
+        w.chkWithCard->setChecked(true);
+        w.txtCardNo->setText(QStringLiteral("100201"));
+        EXPECT_TRUE(w.txtCardNo_Validate());  // 120 redeemable
+        w.txtAmount->setText(QStringLiteral("120"));
+        w.cmdAccept->click();
+        // Checked and accepted; the other station spends the points before this one posts.
+        other.execute(db::Statement("BILLING..spCash_Insert_CardTransaction_Deduct '100201', '260302', 'E1002', '260302', '100201', 120"));
+        return w.result();
+    });
+    click(s, "cmdRedeem");
+    EXPECT_TRUE(f.prompter.lastText().contains(QLatin1String("Points to apply must be less than or equal to the redeemable points.")))
+        << f.prompter.lastText().toStdString();
+    EXPECT_EQ(ledger(f, "260301", "VR"), QStringList());
+    EXPECT_EQ(count(f, QStringLiteral("select sum(Points) from Billing..CardTransaction where CardNumber = '100201'")), 0);
+
+    // A doctor's 500 points spent at the other station: none is left here.
+    other.execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem '1001', '260302', 'I', '', '', 500, 0.00"));
+    EXPECT_THROW(f.db().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem '1001', '260301', 'I', '', '', 1, 0.00")), db::DbError);
+    EXPECT_EQ(count(f, QStringLiteral("select sum(HospitalPoints) from Billing..DoctorsLoyaltyTrans where DoctorID = '1001'")), 0);
+}
 
 TEST(InPatientDialogs, LoyaltyRedemptionPostsTheCreditAndTheDeductionTogether)
 {

@@ -1,6 +1,8 @@
 #include "ChargeEntryFixture.h"
 
-#include "inpatient/ChargePosting.h"
+#include "core/BillState.h"
+#include "stay/ChargePosting.h"
+#include "platform/db/EmbeddedBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +47,6 @@ TEST(InPatientSaveCharges, EachRowPostsItsChargeLineAndDoctorsFeesTheirVat)
           QStringLiteral("1001"));
     f.row(2, QStringLiteral("PH"), QStringLiteral("PH004"), QStringLiteral(" 123 "), QStringLiteral("2"), QStringLiteral("1,234.50"));
     f.row(4, QStringLiteral("MD"), QStringLiteral("1002"), QString(), QStringLiteral("1"), QStringLiteral("112.00"), QStringLiteral("P"));
-    f.row(5, QStringLiteral("OX"), QString(), QString(), QStringLiteral("1"), QStringLiteral("abc"));
     f.row(6, QStringLiteral("SU"), QStringLiteral("1003"), QString(), QStringLiteral("1"), QStringLiteral("5000"), QStringLiteral("P"));
     f.row(7, QStringLiteral("  "), QStringLiteral("LB002"), QString(), QStringLiteral("1"), QStringLiteral("99.00"));  // no code: skipped
     ASSERT_TRUE(f.s->SaveCharges(QStringLiteral("update bill")));
@@ -58,24 +59,27 @@ TEST(InPatientSaveCharges, EachRowPostsItsChargeLineAndDoctorsFeesTheirVat)
                               charge.arg("123", "PH", "PH004", "2", "1234.50", "D", ""),
                               charge.arg(slip, "MD", "1002", "1", "112.00", "P", ""),
                               vat.arg("1002", "12"),
-                              charge.arg(slip, "OX", "", "1", "0.00", "D", ""),
                               charge.arg(slip, "SU", "1003", "1", "5000.00", "P", ""),
-                              vat.arg("1003", "535.714285714285"),
+                              vat.arg("1003", "535.71"),
                           }));
     EXPECT_EQ(f.counter(), before + 1) << "one number for every row without a Doc. Num";
 }
 
-TEST(InPatientSaveCharges, AdjustNegatesWithoutVatAndASlipWithDocumentsTakesNoNumber)
+// A reversal stays on the document of the charge it reverses (the fee posted without one too) and
+// takes no number; a fee's reversal reverses its VAT in the same slip.
+TEST(InPatientSaveCharges, AdjustNegatesTheAmountsAndAFeesVatAndTakesNoNumber)
 {
     Posting f(1);
     const qint64 before = f.counter();
     f.row(1, QStringLiteral("LB"), QStringLiteral("LB001"), QStringLiteral("C1502BI"), QStringLiteral("1"), QStringLiteral("5.00"));
-    f.row(2, QStringLiteral("MD"), QStringLiteral("1001"), QStringLiteral("X1"), QStringLiteral("1"), QStringLiteral("112.00"), QStringLiteral("P"));
+    f.row(2, QStringLiteral("MD"), QStringLiteral("1001"), QString(), QStringLiteral("1"), QStringLiteral("112.00"), QStringLiteral("P"));
     ASSERT_TRUE(f.s->SaveCharges(f.s->BillMode));
     const QStringList posted = f.posted();
-    ASSERT_EQ(posted.size(), 2);
+    ASSERT_EQ(posted.size(), 3);
     EXPECT_TRUE(posted[0].contains(QStringLiteral("'C1502BI', 'LB' ,  'LB001', '1', '-5.00'")));
-    EXPECT_TRUE(posted[1].contains(QStringLiteral("'-112.00'")));
+    EXPECT_TRUE(posted[1].contains(QStringLiteral("'', 'MD' ,  '1001', '1', '-112.00'")));
+    EXPECT_TRUE(posted[2].startsWith(QStringLiteral("BILLING..sp_PARS_SaveDoctor_Vat")));
+    EXPECT_TRUE(posted[2].contains(QStringLiteral("'1001', '1', '-12'")));
     EXPECT_EQ(f.counter(), before);
 
     // An empty grid posts nothing and takes no number; a mode that is no bill mode posts nothing.
@@ -97,11 +101,11 @@ TEST(InPatientSaveCharges, AFailingRowLeavesNothingPostedAndSaveAgainPostsTheSli
     const int lines = f.ledgerLines();
     for (int r = 1; r <= 5; ++r)
         f.row(r, QStringLiteral("LB"), QStringLiteral("LB00%1").arg(r), QString(), QStringLiteral("1"), QStringLiteral("100.00"));
-    f.grid->setTextMatrix(3, 6, QStringLiteral("1.5"));
+    f.grid->setTextMatrix(3, 1, QStringLiteral("Z9"));  // no such revenue code
     f.grid->setTextMatrix(4, 1, QStringLiteral("MD"));
     f.grid->setTextMatrix(4, 12, QStringLiteral("P"));
     QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
-    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Error converting data type varchar to int."));
+    EXPECT_TRUE(f.prompter.lastText().startsWith(QStringLiteral("The INSERT statement conflicted with the FOREIGN KEY constraint")));
     EXPECT_EQ(f.prompter.messages.last().icon, ui::Icon::Critical);
     EXPECT_EQ(f.prompter.messages.last().title, QStringLiteral("Error"));
     EXPECT_EQ(f.ledgerLines(), lines);
@@ -110,7 +114,7 @@ TEST(InPatientSaveCharges, AFailingRowLeavesNothingPostedAndSaveAgainPostsTheSli
     EXPECT_EQ(f.s->BillMode, QStringLiteral("UPDATE BILL"));
     EXPECT_EQ(f.s->tabs()->currentIndex(), 2);
 
-    f.grid->setTextMatrix(3, 6, QStringLiteral("1"));
+    f.grid->setTextMatrix(3, 1, QStringLiteral("LB"));
     QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
     EXPECT_EQ(f.prompter.messages.last().title, QStringLiteral("Notification"));
@@ -137,10 +141,123 @@ TEST(InPatientSaveCharges, SaveRefusesAClosedBillAndAMissingAmount)
     EXPECT_TRUE(f.posted().isEmpty());
 }
 
+namespace {
+
+db::Money ledgerSum(db::Connection &c, const char *where)
+{
+    return db::Money::fromVariant(
+        c.execute(db::Statement(QStringLiteral("SELECT SUM(Amount) AS s FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND %1").arg(QLatin1String(where))))
+            .value("s"));
+}
+
+} // namespace
+
+// A fee of 1,120.00 carries 120.00 VAT; reversing the fee reverses the VAT with it and the balance
+// is back where it was.
+TEST(InPatientSaveCharges, AFeeAndItsVatAreReversedTogether)
+{
+    Posting f;
+    const db::Money before = ledgerSum(f.db(), "1 = 1");
+    f.row(1, QStringLiteral("MD"), QStringLiteral("1002"), QStringLiteral("F77"), QStringLiteral("1"), QStringLiteral("1,120.00"), QStringLiteral("P"));
+    ASSERT_TRUE(f.s->SaveCharges(QStringLiteral("UPDATE BILL")));
+    EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'VT' AND ItemID = '1002'"), db::Money::fromUnits(120 * db::Money::Scale));
+    f.s->BillMode = QStringLiteral("ADJUST BILL");
+    ASSERT_TRUE(f.s->SaveCharges(f.s->BillMode));
+    EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'VT' AND ItemID = '1002'"), db::Money());
+    EXPECT_EQ(ledgerSum(f.db(), "1 = 1"), before);
+}
+
+// Another station closed the bill after this screen read it: the slip is refused whole, on both
+// screens' posting, and the ledger keeps its lines.
+TEST(InPatientSaveCharges, ABillClosedAtAnotherStationTakesNoCharges)
+{
+    Posting f;
+    const int lines = f.ledgerLines();
+    f.row(1, QStringLiteral("LB"), QStringLiteral("LB002"), QString(), QStringLiteral("1"), QStringLiteral("120.00"));
+    db::Connection other(db::EmbeddedBackend::open(f.session.folder(), {}));
+    // The other station's close, as the billing component closes (committed there).
+    for (const char *table : {"Patient_Data..tbPatient", "Patient_Data..tbOutPatient"})
+        other.execute(db::Statement(QStringLiteral("UPDATE %1 SET BillingDate = GetDate(), BillingClerk = 'E1002' WHERE IDNum IN ('260301', '260401B')")
+                                        .arg(QLatin1String(table))));
+
+    EXPECT_EQ(f.s->box(QStringLiteral("txtBillingDate"))->text(), QString()) << "the screen still shows the bill open";
+    QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+    EXPECT_EQ(f.prompter.lastText(), core::billedMessage());
+    EXPECT_EQ(f.prompter.messages.last().title, QStringLiteral("Notification"));
+    EXPECT_EQ(f.ledgerLines(), lines);
+    EXPECT_EQ(f.s->BillMode, QStringLiteral("UPDATE BILL")) << "the grid stays for the clerk";
+
+    inpatient::ChargeSlip visit;
+    visit.patientType = QStringLiteral("O");
+    visit.idNum = QStringLiteral("260401B");
+    visit.hospNum = QStringLiteral("100341");
+    EXPECT_THROW(inpatient::postChargeSlip(f.db(), *f.grid, QStringLiteral("UPDATE BILL"), visit), core::Refusal);
+    EXPECT_EQ(f.db().execute(db::Statement("SELECT count(*) AS n FROM Billing..tbBillDailyBill WHERE IDNum = '260401B' AND ItemID = 'LB002'"))
+                  .value("n").toInt(), 0);
+}
+
+// A reversal never takes more than is left of the charge: not after another station reversed it,
+// not twice in one slip.
+TEST(InPatientSaveCharges, AChargeIsNeverReversedBeyondWhatIsLeft)
+{
+    Posting f(1);
+    db::Connection other(db::EmbeddedBackend::open(f.session.folder(), {}));
+    const int lines = f.ledgerLines();
+    // XR001 on C1503BI: 1 at 350.00. Another station reverses 300.00 of it first.
+    other.execute(db::Statement("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C1503BI', 'XR', 'XR001', '1', '-300.00', 'E1002', '101', 'D', '', ''"));
+    f.row(1, QStringLiteral("XR"), QStringLiteral("XR001"), QStringLiteral("C1503BI"), QStringLiteral("1"), QStringLiteral("350.00"));
+    QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+    EXPECT_EQ(f.ledgerLines(), lines + 1);
+
+    // What is left, twice in one slip (a second click on the pick list).
+    f.row(1, QStringLiteral("XR"), QStringLiteral("XR001"), QStringLiteral("C1503BI"), QStringLiteral("0"), QStringLiteral("50.00"));
+    f.row(2, QStringLiteral("XR"), QStringLiteral("XR001"), QStringLiteral("C1503BI"), QStringLiteral("0"), QStringLiteral("50.00"));
+    QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+    EXPECT_EQ(f.ledgerLines(), lines + 1);
+    f.grid->setTextMatrix(2, 1, QString());
+    QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+    EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'XR'"), db::Money());
+}
+
+// Amount text that is not an amount is refused with the screen's message, a doctor's fee too, and
+// nothing is posted; so is a quantity the server's INT cannot hold.
+TEST(InPatientSaveCharges, TextThatIsNoAmountOrQuantityPostsNothing)
+{
+    Posting f;
+    const int lines = f.ledgerLines();
+    const QString notAmounts[] = {QStringLiteral("1e309"), QStringLiteral("NaN"), QStringLiteral("inf"), QStringLiteral("99999999999999999"),
+                                  QStringLiteral("$5"), QStringLiteral("(5)"), QStringLiteral("5-"), QStringLiteral("1 000"),
+                                  QStringLiteral("1,2,3"), QStringLiteral("1e3"), QString::fromUtf8("\u0661\u0662\u0663"),
+                                  QString::fromUtf8("\uff11\uff12\uff13"), QStringLiteral("12") + QChar(0) + QStringLiteral("3")};
+    for (const QString &text : notAmounts) {
+        f.grid->Clear();
+        f.row(1, QStringLiteral("LB"), QStringLiteral("LB002"), QString(), QStringLiteral("1"), QStringLiteral("120.00"));
+        f.row(2, QStringLiteral("MD"), QStringLiteral("1002"), QString(), QString(), text, QStringLiteral("P"), QString(), QStringLiteral("F"));
+        QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+        EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Enter the AMOUNT for the exam 1002.")) << text.toStdString();
+        try {
+            inpatient::postChargeSlip(f.db(), *f.grid, QStringLiteral("UPDATE BILL"), {QStringLiteral("I"), QStringLiteral("260301")});
+            ADD_FAILURE() << "posted " << text.toStdString();
+        } catch (const core::Refusal &r) {
+            EXPECT_EQ(r.text(), QStringLiteral("Enter the AMOUNT for the exam 1002.")) << text.toStdString();
+        }
+    }
+    f.grid->Clear();
+    f.row(1, QStringLiteral("LB"), QStringLiteral("LB002"), QString(), QStringLiteral("99999999999999999"), QStringLiteral("120.00"));
+    EXPECT_THROW(inpatient::postChargeSlip(f.db(), *f.grid, QStringLiteral("UPDATE BILL"), {QStringLiteral("I"), QStringLiteral("260301")}),
+                 core::Refusal);
+    EXPECT_EQ(f.ledgerLines(), lines);
+}
+
 TEST(InPatientSaveCharges, VatShareOfADoctorsFee)
 {
     EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("112.00")), QStringLiteral("12"));
-    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("5000.00")), QStringLiteral("535.714285714285"));
+    // Posted to the centavo: nothing under a centavo is left owed once the bill is paid.
+    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("5000.00")), QStringLiteral("535.71"));
+    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("100.00")), QStringLiteral("10.71"));
     EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("0.00")), QStringLiteral("0"));
 }
 

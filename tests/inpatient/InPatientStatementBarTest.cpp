@@ -84,7 +84,7 @@ TEST(InPatientStatementBar, EachButtonAndAccountItemReachesItsStatement)
         if (c.button == 8) {
             // The share entry by group for the Primary row of the split, before the statement.
             ASSERT_EQ(seen.windows.size(), 1);
-            EXPECT_EQ(seen.windows[0], QStringLiteral("frmSOABreakDownPartition(260315,100299,,)"));
+            EXPECT_EQ(seen.windows[0], QStringLiteral("frmSOABreakDownPartition(260315,100299,,PERSONAL)"));
         }
         EXPECT_EQ(f.screen(), s);
     }
@@ -114,8 +114,8 @@ TEST(InPatientStatementBar, EachButtonAndAccountItemReachesItsStatement)
         {"mnuSOAByDeptSpecific", {QStringLiteral("frmSearch")}, {}},
         {"mnuSOAByDeptAll", {byDept}, {}},
         {"mnuSOAByDeptPackage", {byDept}, {}},
-        {"mnuItemized", {QStringLiteral("HMO Statement Of Accounts")}, {QStringLiteral("frmSOABreakdownPerItem(260315,100299,,)")}},
-        {"mnuDepartmental", {summary}, {QStringLiteral("frmSOABreakDownPartition(260315,100299,,)")}},
+        {"mnuItemized", {QStringLiteral("HMO Statement Of Accounts")}, {QStringLiteral("frmSOABreakdownPerItem(260315,100299,,PERSONAL)")}},
+        {"mnuDepartmental", {summary}, {QStringLiteral("frmSOABreakDownPartition(260315,100299,,PERSONAL)")}},
         // "SOA Options" and "SOA Package".
         {"mnuSOASummary1", {summary}, {}},
         {"mnuSOASummary2", {summary}, {}},

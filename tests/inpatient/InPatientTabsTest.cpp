@@ -2,6 +2,8 @@
 
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
+#include "core/Numbers.h"
+#include "core/StayAmounts.h"
 #include "core/TextRoutines.h"
 #include "platform/ui/BillGrid.h"
 
@@ -329,8 +331,10 @@ TEST(InPatientTabs, StatementTabListsChargesPaymentsAndTotals)
     EXPECT_EQ(boxText(s, "txtTotalMedicare"), QStringLiteral("0.00"));
     EXPECT_EQ(boxText(s, "txtTotalPayment"), QStringLiteral("7,000.00"));
     EXPECT_EQ(boxText(s, "txtTotalHospBill"), QStringLiteral("-1,375.00"));
-    EXPECT_EQ(boxText(s, "txtProfFee"), QStringLiteral("5,535.71"));
-    EXPECT_EQ(boxText(s, "txtTransferAmount(3)"), QStringLiteral("4,160.71"));
+    // The fee less the doctor's PhilHealth share; the primary account owes the ledger's balance.
+    EXPECT_EQ(boxText(s, "txtProfFee"), QStringLiteral("4,035.71"));
+    EXPECT_EQ(boxText(s, "txtTransferAmount(3)"), QStringLiteral("2,660.71"));
+    EXPECT_EQ(core::ToCurrency(boxText(s, "txtTransferAmount(3)")), balance(f, QStringLiteral("260301")));
 
     // Another department covered in part: its PhilHealth share and excess.
     f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, TransDate)"
@@ -353,15 +357,40 @@ TEST(InPatientTabs, StatementTabListsChargesPaymentsAndTotals)
     EXPECT_EQ(s->HospitalBill(QStringLiteral("260301")), db::Money::fromInt(-7000));
 }
 
-TEST(InPatientTabs, SplitBoxesAddUpToFeePlusHospitalBill)
+// Every demo admission: the statement tab's hospital bill, professional fee and receivable split are
+// the stay's amounts from its ledger, and the six accounts owe the balance between them.
+TEST(InPatientTabs, StatementTabShowsEachAdmissionsLedgerAmounts)
 {
     ScreenFixture f;
+    // A third account on the split of 260315 besides its adjustment.
     f.run(QStringLiteral("update Billing..tbParsMultipleCompanyMaster set Account2 = 'H0001', Account2Amount = 1234.56 where IDNum = '260315'"));
+    auto shown = [](db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); };
+    db::Recordset rs = f.db().execute(db::Statement("select IDNum from Patient_Data..tbPatient"));
+    int split = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString id = rs.text(QStringLiteral("IDNum"));
+        SCOPED_TRACE(id.toStdString());
+        frmInPatient *s = f.open(id);
+        ASSERT_TRUE(s);
+        const core::StayAmounts a = core::stayAmounts(f.db(), id);
+        EXPECT_EQ(boxText(s, "txtTotalHospBill"), shown(a.hospital.due));
+        EXPECT_EQ(boxText(s, "txtProfFee"), shown(a.professional.due));
+        EXPECT_EQ(boxText(s, "txtTransferAmount(3)"), shown(a.accounts[3].amount));
+        db::Money six;
+        for (int slot = 0; slot < 6; ++slot)
+            six += core::ToCurrency(boxText(s, QStringLiteral("txtTransferAmount(%1)").arg(slot).toLatin1().constData()));
+        EXPECT_EQ(six, balance(f, id));
+        if (!boxText(s, "txtAccountTransfer(0)").isEmpty()) {
+            ++split;
+            for (int slot : {0, 1, 2, 4, 5})
+                EXPECT_EQ(boxText(s, QStringLiteral("txtTransferAmount(%1)").arg(slot).toLatin1().constData()),
+                          shown(a.accounts[size_t(slot)].amount)) << slot;
+        }
+    }
+    EXPECT_GT(split, 0);
+    // 260315's company 1 owes its 20,000.00 and the adjustment's 1,500.00.
     frmInPatient *s = f.open(QStringLiteral("260315"));
-    db::Money six;
-    for (int slot = 0; slot < 6; ++slot)
-        six += core::ToCurrency(boxText(s, QStringLiteral("txtTransferAmount(%1)").arg(slot).toLatin1().constData()));
-    EXPECT_EQ(six, core::ToCurrency(boxText(s, "txtProfFee")) + core::ToCurrency(boxText(s, "txtTotalHospBill")));
+    EXPECT_EQ(boxText(s, "txtTransferAmount(0)"), QStringLiteral("21,500.00"));
     EXPECT_EQ(boxText(s, "txtTransferAmount(1)"), QStringLiteral("1,234.56"));
 }
 

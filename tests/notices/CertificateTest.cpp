@@ -12,6 +12,7 @@
 #include "reports/ReportRoutines.h"
 #include "platform/reportengine/ReportsFolder.h"
 #include "platform/ui/DatePicker.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -142,14 +143,14 @@ protected:
 TEST(CertificateAmount, ReadsPlainDecimalsExactly)
 {
     const std::pair<const char *, const char *> accepted[] = {
-        {"1,234.5", "1234.50"}, {"5", "5.00"}, {"2.345", "2.35"}, {"0.005", "0.01"}, {"0.00499", "0.00"},
+        {"1,234.5", "1234.50"}, {"5", "5.00"}, {"2.345", "2.35"}, {"0.005", "0.01"}, {"0.0049", "0.00"},
         {" 1,000,000 ", "1000000.00"}, {".5", "0.50"}, {"12.", "12.00"}, {"-2.345", "-2.35"}};
     for (const auto &[typed, expected] : accepted) {
         const auto m = notices::certificateAmount(QString::fromLatin1(typed));
         ASSERT_TRUE(m.has_value()) << typed;
         EXPECT_EQ(moneyText(*m), QString::fromLatin1(expected)) << typed;
     }
-    for (const char *typed : {"", " ", "12a", "1.2.3", "1e3", ".", "P100", "99999999999999"})
+    for (const char *typed : {"", " ", "12a", "1.2.3", "1e3", ".", "P100", "99999999999999", "1,2,3", "0.00499"})
         EXPECT_FALSE(notices::certificateAmount(QString::fromLatin1(typed)).has_value()) << typed;
 }
 
@@ -273,7 +274,7 @@ TEST_F(Certificates, AmountOrDatabaseRefusalKeepsTheEntries)
     notices::frmCertificate w;
     w.setReportType(1);
     w.show();
-    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(testing_support::activate(&w));
     edit(w, "txtLname")->setText(QStringLiteral("REYES"));
     edit(w, "txtPackageName")->setText(QStringLiteral("CT SCAN"));
     const int before = certificateCount();
@@ -475,7 +476,7 @@ TEST_F(Certificates, RoomAndDrugEntry)
     notices::frmAdmCertificate w;
     w.setReportType(3);
     w.show();
-    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(testing_support::activate(&w));
 
     // A new room certificate: the confinement date as typed, the rate as money, printed with the
     // attestation, then cleared.

@@ -4,6 +4,7 @@
 #include "notices/NoticeWindows.h"
 #include "notices/frmClearNotices.h"
 #include "platform/db/EmbeddedBackend.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -127,26 +128,35 @@ TEST_F(Clearance, CheckAllTicksAndUnticksEveryDepartment)
     EXPECT_TRUE(after.endsWith(QLatin1String("all=1 cleared=1"))) << after.toStdString();
 }
 
+// The window as the clerk meets it: filled as it opens, ticked with the mouse; a failed save keeps
+// the ticks, also when the window is activated again afterwards.
 TEST_F(Clearance, AFailedSaveKeepsTheWindowAndTheTicks)
 {
     runRaw(QStringLiteral("CREATE TRIGGER Station.trHold BEFORE UPDATE ON tbNurseDischargeNotice BEGIN SELECT RAISE(ABORT, 'held'); END;"));
     const QString before = dates();
     notices::frmClearNotices w;
-    open(w);
-    w.show();
-    w.ChkOption(5)->click();
-    w.cmdOptions(0)->click();
+    w.setAdmissionNumber(QStringLiteral("260304"));
+    ASSERT_TRUE(testing_support::activate(&w));
+    EXPECT_EQ(ticked(w), (QStringList{QStringLiteral("0"), QStringLiteral("16")}));
+    testing_support::clickOn(w.ChkOption(5));
+    testing_support::clickOn(w.cmdOptions(0));
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("There was an error in saving the data!"));
     EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(ticked(w), (QStringList{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("16")}));
+    const QStringList clerks = {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("16")};
+    EXPECT_EQ(ticked(w), clerks);
     EXPECT_EQ(dates(), before);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The clerk turns to another window and back.
+    QWidget other;
+    ASSERT_TRUE(testing_support::activate(&other));
+    ASSERT_TRUE(testing_support::activate(&w));
+    EXPECT_EQ(ticked(w), clerks);
 
     // Close leaves without saving.
     session.connection().clearStatementLog();
-    w.cmdOptions(1)->click();
+    testing_support::clickOn(w.cmdOptions(1));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(saveStatement().isEmpty());
 }
@@ -172,14 +182,13 @@ TEST_F(ClearanceWithoutTheRight, IsRefusedAndNothingIsWritten)
     EXPECT_EQ(ticked(w).size(), 25);
 }
 
-TEST_F(Clearance, OpensThroughTheSeamAndFillsOnActivation)
+TEST_F(Clearance, OpensThroughTheSeamFilled)
 {
     notices::registerWindows();
     QStringList seen;
     prompter.onDialog([&](QDialog &d) {
         d.show();
-        d.activateWindow();
-        (void)QTest::qWaitForWindowActive(&d);
+        EXPECT_TRUE(testing_support::activate(&d));
         auto *w = qobject_cast<notices::frmClearNotices *>(&d);
         if (w)
             seen = ticked(*w) << w->txtIDNum()->text();

@@ -6,6 +6,7 @@
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/reportengine/Report.h"
 #include "platform/reportengine/ReportsFolder.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -132,7 +133,7 @@ TEST_F(DischargeQueue, KeysMoveIntoTheListAndPrintOnlyWhileThereIsAnOrder)
 {
     notices::frmCommunication w;
     w.show();
-    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(testing_support::activate(&w));
     w.txtSearch()->setFocus();
     QTest::keyClick(w.txtSearch(), Qt::Key_Down);
     EXPECT_TRUE(w.grdDispWindow()->hasFocus());

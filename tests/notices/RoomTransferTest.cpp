@@ -141,17 +141,83 @@ TEST_F(RoomTransfer, EachLineIsSentWithTheAmountsAsTheyStandAndTheMemo)
     open([&](notices::frmRoomTransfer &w) {
         grid::ctlGrid *g = w.grdCharges();
         g->setRows(2);
-        const char *line[10] = {"", "03/12/2026", "LB", "C1573BI", "LB001", "COMPLETE BLOOD COUNT", "1", "15.00", "17.50", "2.50"};
+        const char *line[10] = {"", "03/12/2026", "LB", "C1573BI", "LB001", "COMPLETE BLOOD COUNT", "1", "320.00", "367.50", "47.50"};
         for (int c = 0; c < 10; ++c)
             g->SetText(1, c, QLatin1String(line[c]));
         click(w, "cmdSave");
     });
     EXPECT_EQ(sent(QStringLiteral("sp_Billing_UpdateAmountRoomTransfer")),
-              QStringList{QStringLiteral("Billing..sp_Billing_UpdateAmountRoomTransfer '260310', 'C1573BI', 'LB001', '15',17.5, 'RU12'")});
+              QStringList{QStringLiteral("Billing..sp_Billing_UpdateAmountRoomTransfer '260310', 'C1573BI', 'LB001', '320',367.5, 'RU12'")});
     EXPECT_EQ(sent(QStringLiteral("sp_Billing_InsertTransferDifference")),
-              QStringList{QStringLiteral("Billing..sp_Billing_InsertTransferDifference '260310', 'C1573BI', 'LB001', '2.5', '%1', 'RU12', 15, 17.5")
+              QStringList{QStringLiteral("Billing..sp_Billing_InsertTransferDifference '260310', 'C1573BI', 'LB001', '47.5', '%1', 'RU12', 320, 367.5")
                               .arg(core::g().EmployeeCode)});
     EXPECT_TRUE(sent(QStringLiteral("tbBillRoomTransferHistory")).first().contains(QStringLiteral("  'P', ")));
+}
+
+// Every line of the period is re-priced, returns included, and the memo records exactly what the
+// ledger moved, amounts of four decimals too.
+TEST_F(RoomTransfer, ReturnsAreRepricedAndTheMemoRecordsWhatTheLedgerMoved)
+{
+    // 10 of the 60 vials of PH002 (450.00 each) returned before the transfer; one line at four decimals.
+    connection().execute(db::Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description,"
+                                       " Quantity, Amount, DrCr, Lgrp, TransDate) VALUES ('I', '260310', '100264', 'R1587', 'PH', 'PH002',"
+                                       " 'CEFUROXIME 750MG VIAL', -10, -4500, 'D', 'H', '2026-03-07 09:00:00')"));
+    connection().execute(db::Statement("UPDATE Billing..tbBillDailyBill SET Amount = 155.3333 WHERE IDNum = '260310' AND ItemID = 'LB002'"));
+    auto pharmacy = [&] {
+        return Money::fromVariant(connection()
+                                      .execute(db::Statement("SELECT SUM(Amount) AS s FROM Billing..tbBillDailyBill WHERE IDNum = '260310' AND ItemID = 'PH002'"))
+                                      .value(QStringLiteral("s")));
+    };
+    const Money before = balance("260310");
+    prompter.answer(ui::Answer::Yes);
+    open([&](notices::frmRoomTransfer &w) { click(w, "cmdSave"); });
+    ASSERT_EQ(prompter.lastText(), QStringLiteral("Charges successfully updated!"));
+    EXPECT_EQ(pharmacy(), Money::fromUnits(29250 * Money::Scale)) << "50 vials at 585.00";
+    const Money recorded = Money::fromVariant(
+        connection().execute(db::Statement("SELECT SUM(Difference) AS s FROM Billing..tbBillRoomUpgradeDetail WHERE DebitMemo = 'RU2'")).value(QStringLiteral("s")));
+    EXPECT_EQ(recorded, balance("260310") - before);
+}
+
+// A second station saves the re-pricing first; this window, still showing the old prices, is
+// refused, writes nothing and uses up no memo number.
+TEST_F(RoomTransfer, AStaleSecondSaveChangesNothingAndTakesNoMemo)
+{
+    db::Connection other(db::EmbeddedBackend::open(session.folder(), {}));
+    prompter.answer(ui::Answer::Yes);
+    open([&](notices::frmRoomTransfer &w) {
+        grid::ctlGrid *g = w.grdCharges();
+        // The other station's save, committed while this window is open.
+        other.execute(db::Statement("Billing..sp_BILLING_GetNewRUControlNum"));
+        for (int i = 1; i < g->Rows(); ++i)
+            other.execute(db::Statement("Billing..sp_Billing_UpdateAmountRoomTransfer ?, ?, ?, ?, ?, 'RU2'")
+                              .arg("260310").arg(g->GetText(i, 3)).arg(g->GetText(i, 4)).arg(g->GetText(i, 7)).arg(g->GetText(i, 8)));
+        const Money afterOther = balance("260310");
+        const QString counterAfterOther = counter();
+        click(w, "cmdSave");
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("There is no difference in Old and New Amounts. No Need to Upgrade Charges."));
+        EXPECT_EQ(balance("260310"), afterOther);
+        EXPECT_EQ(counter(), counterAfterOther) << "no memo number used up";
+        EXPECT_EQ(w.grdCharges()->GetText(1, 3), QString()) << "the window shows what is left to re-price";
+    });
+    for (const char *table : {"tbBillRoomUpgradeDetail", "tbBillRoomTransferHistory"})
+        EXPECT_EQ(connection().execute(db::Statement(QStringLiteral("SELECT count(*) AS n FROM Billing..%1 WHERE IDNum = '260310'").arg(QLatin1String(table))))
+                      .value(QStringLiteral("n")).toInt(), 0) << table;
+}
+
+// A bill closed at another station while the window is open is not re-priced.
+TEST_F(RoomTransfer, ABillClosedAtAnotherStationIsNotRepriced)
+{
+    db::Connection other(db::EmbeddedBackend::open(session.folder(), {}));
+    const Money before = balance("260310");
+    const QString counterBefore = counter();
+    prompter.answer(ui::Answer::Yes);
+    open([&](notices::frmRoomTransfer &w) {
+        other.execute(db::Statement("UPDATE Patient_Data..tbPatient SET BillingDate = GetDate(), BillingClerk = 'E1002' WHERE IDNum = '260310'"));
+        click(w, "cmdSave");
+    });
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."));
+    EXPECT_EQ(balance("260310"), before);
+    EXPECT_EQ(counter(), counterBefore);
 }
 
 TEST_F(RoomTransfer, RefusalsAndNoWriteNothing)

@@ -5,6 +5,7 @@
 #include "notices/frmClearNotices.h"
 #include "notices/frmDischargeNoticeStatus.h"
 #include "platform/db/EmbeddedBackend.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -200,8 +201,7 @@ TEST_F(StatusList, UpdateOpensTheClearanceWindowAndTheListComesBackReloaded)
     prompter.onDialog([&](QDialog &d) {
         admission = d.property("AdmissionNumber").toString();
         d.show();
-        d.activateWindow();
-        (void)QTest::qWaitForWindowActive(&d);
+        EXPECT_TRUE(testing_support::activate(&d));
         auto *clear = qobject_cast<notices::frmClearNotices *>(&d);
         clear->ChkOption(5)->click();  // Laboratory
         clear->cmdOptions(0)->click();

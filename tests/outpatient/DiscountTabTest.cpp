@@ -179,6 +179,16 @@ TEST(OutPatientDiscountTab, BreakdownHasOneRowPerDepartmentAndOneEmptyRow)
     }
 }
 
+TEST(OutPatientDiscountTab, SeniorCitizensDiscountIsTwentyPercentOfTheVatExclusivePrice)
+{
+    DiscountTabFixture f(QStringLiteral("260460B"));  // PH 7,579.00 of a senior citizen
+    f.compute(QStringLiteral("CF"));
+    ASSERT_EQ(f.grid()->Rows(), 3);
+    EXPECT_EQ(f.cell(1, 2), QStringLiteral("7579.00"));
+    EXPECT_EQ(f.cell(1, 3), QStringLiteral("1353.39")) << "20 % of 6,766.96 (812.04 VAT out), not 1,515.80";
+    EXPECT_EQ(f.tab->DiscountTotal, db::Money::parse(QStringLiteral("1353.39")).value());
+}
+
 TEST(OutPatientDiscountTab, RateArrowsAndTheRateBox)
 {
     DiscountTabFixture f(QStringLiteral("260402B"));

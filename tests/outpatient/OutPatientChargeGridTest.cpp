@@ -2,7 +2,7 @@
 
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
-#include "inpatient/ChargeEntry.h"
+#include "stay/ChargeEntry.h"
 #include "lookup/frmChargeSearcher.h"
 #include "platform/db/EmbeddedBackend.h"
 

@@ -2,6 +2,9 @@
 
 #include "accounts/Registration.h"
 #include "core/ApprovalPrompts.h"
+#include "core/Numbers.h"
+#include "core/StayAmounts.h"
+#include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
 #include "platform/db/Connection.h"
 
@@ -244,4 +247,26 @@ TEST(OutPatientTabs, ConfirmationTabAsksTheAuditorFirst)
             stored = rs.value("Confirmed").toInt() == 1;
     EXPECT_TRUE(stored);
     core::g().ClientName.clear();
+}
+
+// Every demo visit: the statement tab's hospital bill and amount due, and the primary account's share
+// the statements print, are the stay's amounts from its ledger.
+TEST(OutPatientTabs, StatementTabShowsEachVisitsLedgerAmounts)
+{
+    OutPatientFixture f;
+    auto shown = [](db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); };
+    db::Recordset rs = f.db().execute(db::Statement("select IDNum from Patient_Data..tbOutPatient"));
+    int visits = 0;
+    for (; !rs.eof(); rs.moveNext(), ++visits) {
+        const QString id = rs.text(QStringLiteral("IDNum"));
+        SCOPED_TRACE(id.toStdString());
+        frmOutPatient *s = f.open(id);
+        ASSERT_TRUE(s);
+        const core::StayAmounts a = core::stayAmounts(f.db(), id);
+        EXPECT_EQ(s->box(QStringLiteral("txtTotalHospBill"))->text(), shown(a.hospital.due));
+        EXPECT_EQ(s->box(QStringLiteral("txtTotalDue"))->text(), shown(a.due()));
+        EXPECT_EQ(core::ToCurrency(s->box(QStringLiteral("txtExcessPF"))->text()), a.professional.due.rounded(2, db::Rounding::HalfAwayFromZero));
+        EXPECT_EQ(s->CompanyAmounts[3], a.accounts[3].amount);
+    }
+    EXPECT_GT(visits, 25);
 }

@@ -8,4 +8,4 @@ billing_add_test(test_outpatient
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientTabsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientChargeGridTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscountTabTest.cpp
-  LIBS outpatient inpatient accounts finder shell)
+  LIBS outpatient stay accounts finder shell)

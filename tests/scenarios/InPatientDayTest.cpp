@@ -231,7 +231,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
                                       "MD 1012 0 5000 P"}));
         // The doctor's fee carries its VAT line: 12 % of the fee taken as VAT-inclusive.
         const Money vat = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'VT'")) - vatBefore;
-        EXPECT_EQ(vat, money("535.7143"));
+        EXPECT_EQ(vat, money("535.71")) << "to the centavo";
         EXPECT_EQ(day.balance(), openingBalance + slipTotal + vat);
         EXPECT_EQ(day.charges(), openingCharges + slipTotal + vat);
         EXPECT_TRUE(s->BillMode.isEmpty());
@@ -263,7 +263,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(day.balance(), before);
         EXPECT_EQ(day.counter("select ControlNum from Billing..tbParsLastNumber"), control) << "no number taken";
 
-        QString vatShown;
+        Money vatShown;
         bool vatOpen = true;
         prompter.onDialog([&](QDialog &d) {
             auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
@@ -274,14 +274,15 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
             vatOpen = w.findChild<QCheckBox *>(QStringLiteral("chkVat"))->isEnabled();
             QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")), Qt::LeftButton);
             discount = amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text());
-            vatShown = w.findChild<QLineEdit *>(QStringLiteral("txtVat"))->text();
+            vatShown = amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtVat"))->text())
+                       + amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtCSVat"))->text());
             QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")), Qt::LeftButton);
             return int(QDialog::Accepted);
         });
         QTest::mouseClick(day.button("cmdDiscount"), Qt::LeftButton);
         EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
-        EXPECT_FALSE(vatOpen) << "the window keeps an in-patient's VAT out of the senior-citizen discount";
-        EXPECT_EQ(vatShown, QStringLiteral("0.00"));
+        EXPECT_FALSE(vatOpen) << "an in-patient senior's VAT is exempted, and stays so";
+        EXPECT_GT(vatShown, Money());
         EXPECT_GT(discount, Money());
         const QString ref = computations::frmDiscountComputation::values().DiscountRefNum;
         EXPECT_EQ(ref, QStringLiteral("D%1").arg(control + 1)) << "the next control number";
@@ -291,7 +292,11 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(day.credits(QStringLiteral("CF")), discount);
         const Money doctors = day.credits(QStringLiteral("FD"));
         EXPECT_GT(doctors, Money());
-        EXPECT_EQ(day.balance(), before - discount - doctors);
+        // The VAT taken out of the discount's base is exempted on the ledger, once.
+        const Money vatLines = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and DrCr = 'C' "
+                                                      "and RevenueID in ('VT', '95', '96', '97', '98', '1A')"));
+        EXPECT_EQ(vatLines, vatShown);
+        EXPECT_EQ(day.balance(), before - discount - doctors - vatLines);
         EXPECT_EQ(day.sum(QStringLiteral("select sum(Discount) from Billing..tbBillSeniorDiscountDetails where IDNum = ?")), discount + doctors);
         db::Recordset detail = day.query(QStringLiteral("select distinct RefNum, SeniorCitizenID from Billing..tbBillSeniorDiscountDetails where IDNum = ?"));
         EXPECT_EQ(detail.text("RefNum"), ref);
@@ -411,6 +416,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_TRUE(text.contains(QStringLiteral("CRUZ, CORAZON PINEDA"))) << text.toStdString();
         EXPECT_TRUE(text.contains(shown(day.credits(QStringLiteral("CF"))))) << "the senior-citizen discount\n" << text.toStdString();
         EXPECT_EQ(statementDue(text), rounded(day.balance())) << "the balance due is the ledger's\n" << text.toStdString();
+        s->cmdRefresh_Click();
+        expectStatementTabIsTheLedgers(s, day.db(), kAdmission);
     }
 
     // 7. The bill is closed; entry is refused on a closed bill.
@@ -492,6 +499,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         SCOPED_TRACE("final statement");
         const QString text = day.printStatement();
         EXPECT_EQ(statementDue(text), rounded(day.balance())) << text.toStdString();
+        s->cmdRefresh_Click();
+        expectStatementTabIsTheLedgers(s, day.db(), kAdmission);
     }
 
     // No number series gave a number twice.

@@ -11,7 +11,7 @@
 #include "core/LoginLog.h"
 #include "finder/frmLookUp.h"
 #include "grid/FlexGrid.h"
-#include "inpatient/ChargeEntry.h"
+#include "stay/ChargeEntry.h"
 #include "lookup/frmSearch.h"
 #include "outpatient/frmOutPatient.h"
 #include "platform/companions/Companions.h"
@@ -270,6 +270,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
             EXPECT_EQ(a[0] - a[1] - a[2] - a[3] - a[4], a[5]);
         EXPECT_EQ(hospital[5] + fees[5], rounded(day.balance())) << text.toStdString();
         EXPECT_GT(day.credits(QStringLiteral("FD")), Money());
+        expectStatementTabIsTheLedgers(day.s, day.db(), kVisit);
         EXPECT_EQ(fees[1], rounded(day.credits(QStringLiteral("FD"))));
         EXPECT_FALSE(text.contains(QStringLiteral("DOCTOR'S SHARE OF DISCOUNT"))) << "no hospital payment";
     }

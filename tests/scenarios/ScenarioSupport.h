@@ -6,6 +6,7 @@
 #include "core/BillingScreens.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
+#include "core/StayAmounts.h"
 #include "platform/companions/Companions.h"
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Money.h"
@@ -20,11 +21,14 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace scenarios {
 
@@ -54,6 +58,23 @@ inline QList<db::Money> statementLine(const QString &text, const QString &captio
         return amounts;
     }
     return {};
+}
+
+// The statement tab of a billing screen, as last loaded, shows the stay's amounts from its ledger:
+// the hospital bill, the professional fee (in-patient) or the amount due (out-patient), and the
+// primary account's share of the split.
+inline void expectStatementTabIsTheLedgers(QWidget *screen, db::Connection &c, const QString &id)
+{
+    const core::StayAmounts a = core::stayAmounts(c, id);
+    auto box = [screen](const char *name) { return screen->findChild<QLineEdit *>(QString::fromLatin1(name)); };
+    ASSERT_TRUE(box("txtTotalHospBill"));
+    EXPECT_EQ(amountOf(box("txtTotalHospBill")->text()), rounded(a.hospital.due));
+    if (QLineEdit *fee = box("txtProfFee")) {
+        EXPECT_EQ(amountOf(fee->text()), rounded(a.professional.due));
+        EXPECT_EQ(amountOf(box("txtTransferAmount(3)")->text()), rounded(a.accounts[3].amount));
+    }
+    if (QLineEdit *due = box("txtTotalDue"))
+        EXPECT_EQ(amountOf(due->text()), rounded(a.due()));
 }
 
 struct DemoDay {

@@ -1,6 +1,13 @@
 #include "platform/companions/PasswordHash.h"
 #include "tools/billingdb/BillingDbTool.h"
 
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,6 +57,76 @@ TEST(BillingDb, CreatesRunsStatementsAndReportsFailures)
     EXPECT_EQ(billingDb({"upgrade", folder}).code, 0);
     EXPECT_EQ(billingDb({"--help"}).code, 0);
     EXPECT_EQ(billingDb({"frobnicate"}).code, 2);
+}
+
+// A procedure's guard is not its result: the tool prints what the procedure answers, and a
+// refusal as an error.
+TEST(BillingDb, ExecPrintsAProceduresResultAndItsRefusal)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    const Result posted = billingDb({"exec", folder, "BILLING..sp_PARS_SaveCharges 'I', '269901', '100201', 'C1', 'LB', 'LB001', '1', '280.00', 'E1002', '305', 'D', ''"});
+    EXPECT_EQ(posted.code, 0) << posted.err.toStdString();
+    EXPECT_EQ(posted.out.toStdString(), "(1 rows affected)\n");
+    const Result refused = billingDb({"exec", folder, "BILLING..sp_PARS_SaveCharges 'I', '269901', '100201', 'C1', 'QQ', '', '1', '10.00', 'E1002', '305', 'D', ''"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
+    EXPECT_TRUE(refused.err.startsWith("The INSERT statement conflicted with the FOREIGN KEY constraint")) << refused.err.toStdString();
+    EXPECT_EQ(billingDb({"exec", folder, "select count(*) as n from Billing..tbBillDailyBill where IDNum = '269901'"}).out.toStdString(), "n\n1\n");
+}
+
+// A full disk is said in words a clerk can act on, and the save is undone.
+TEST(BillingDb, AFullDiskSaysNothingWasSaved)
+{
+    const std::string message = "The disk that holds the database is full. Nothing was saved; free some space on it and try again.";
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    ASSERT_EQ(billingDb({"exec", folder, "CREATE TABLE Billing.tbFill (Remarks VARCHAR(8000))"}).code, 0);
+    {
+        // The engine's own limit on the file's size meets the same end.
+        auto backend = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+        backend->run(QStringLiteral("PRAGMA Billing.max_page_count = 1"), {});  // no page beyond those it has
+        db::Connection connection(std::move(backend));
+        try {
+            connection.execute(db::Statement("insert into Billing..tbFill values (space(100000))"));
+            ADD_FAILURE() << "the file grew past its limit";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description().toStdString(), message);
+        }
+        EXPECT_EQ(connection.execute(db::Statement("select count(*) from Billing..tbFill")).value(0).toLongLong(), 0);
+    }
+
+    // A real file system that fills up: a small one of the test's own, where this system lets a
+    // test mount one.
+    qint64 size = 0;
+    for (QDirIterator it(folder, QDir::Files); it.hasNext();)
+        size += QFileInfo(it.next()).size();
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "unshare is not installed: this system cannot mount a small file system for the test";
+    const QString mountPoint = dir.filePath("small");
+    QDir().mkpath(mountPoint);
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=%1k tmpfs \"$1\" || exit 77\n"
+        "cp -a \"$2\" \"$1/db\" || exit 78\n"
+        "\"$3\" exec \"$1/db\" \"$4\"; echo \"exit $?\"\n"
+        "\"$3\" exec \"$1/db\" \"select count(*) as n from Billing..tbFill\"\n")
+                               .arg(size / 1024 + 256);
+    // Twice the room there is: 64 rows of 8,000 characters.
+    const QString fill = QStringLiteral("insert into Billing..tbFill select space(8000)") + QStringLiteral(" union all select space(8000)").repeated(63);
+    QProcess run;
+    run.start(unshare, {"-rm", "sh", "-c", script, "sh", mountPoint, folder, QStringLiteral(BILLING_DB_TOOL), fill});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    if (run.exitCode() == 77 || run.exitStatus() != QProcess::NormalExit || run.exitCode() == 1)
+        GTEST_SKIP() << "this system does not let the test mount a small file system (unshare -rm, mount -t tmpfs): "
+                     << run.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
+    EXPECT_EQ(out.toStdString(), "exit 1\nn\n0\n");
+    EXPECT_EQ(err.toStdString(), message + "\n");
 }
 
 TEST(BillingDb, ExecRunsTheProceduresWrittenPerMode)

@@ -1,7 +1,13 @@
--- A row while a saved VAT exemption of the stay stands unreversed.
+-- A row while a VAT exemption of the stay stands unreversed: the VAT-exempt window's ('VE' lines,
+-- VatExempt) or the VAT lines a senior-citizen or PWD discount posted (credit 'VT', '95' to '98'
+-- and '1A' lines, DiscountVat). The VAT of a charge is exempted once, whichever window does it.
 -- @IDNum VARCHAR(15)
-SELECT IDNum, SUM(Amount) AS Amount
-  FROM tbBillDailyBill
- WHERE IDNum = @IDNum AND RevenueID = 'VE'
- GROUP BY IDNum
-HAVING SUM(Amount) > 0;
+WITH standing AS (
+    SELECT coalesce(SUM(CASE WHEN RevenueID = 'VE' THEN Amount END), 0) AS VatExempt,
+           coalesce(SUM(CASE WHEN RevenueID IN ('VT', '95', '96', '97', '98', '1A') AND DrCr = 'C' THEN Amount END), 0) AS DiscountVat
+      FROM tbBillDailyBill
+     WHERE IDNum = @IDNum
+)
+SELECT @IDNum AS IDNum, VatExempt + DiscountVat AS Amount, VatExempt, DiscountVat
+  FROM standing
+ WHERE VatExempt > 0 OR DiscountVat > 0;

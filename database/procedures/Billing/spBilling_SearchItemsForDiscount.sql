@@ -30,18 +30,11 @@ WITH src AS (
      WHERE IDNum = @IDNum AND RevenueID = 'PC' AND DrCr = 'C'
      GROUP BY ItemID
 ), based AS (
-    -- Amounts in ten-thousandths; the base in centavos: a VATable code's charges / 1.12, else the
-    -- charges, an exact half to the even centavo.
+    -- Amounts in ten-thousandths: a VATable code's charges less their VAT (fn_VatUnits, to the
+    -- centavo), else the charges.
     SELECT s.*,
-           CASE WHEN s.Units < 0 THEN -1 ELSE 1 END AS Sign,
-           abs(s.Units) * CASE WHEN s.VATable = 1 THEN 100 ELSE 112 END AS Num
+           s.Units - CASE WHEN s.VATable = 1 THEN fn_VatUnits(s.Units) ELSE 0 END AS BaseUnits
       FROM src s
-), cents AS (
-    SELECT b.*,
-           b.Sign * (b.Num / 11200 + CASE WHEN 2 * (b.Num % 11200) > 11200 THEN 1
-                                          WHEN 2 * (b.Num % 11200) = 11200 THEN (b.Num / 11200) % 2
-                                          ELSE 0 END) AS BaseCents
-      FROM based b
 )
 SELECT c.RevenueID,
        c.Description,
@@ -52,13 +45,15 @@ SELECT c.RevenueID,
             ELSE 'N' END AS ReportItem,
        ROW_NUMBER() OVER (ORDER BY c.Doctor, c.RevenueID, c.ItemID) AS ReportOrder,
        -- 20 % of the base, an exact half to the even centavo
-       (CASE WHEN c.BaseCents < 0 THEN -1 ELSE 1 END)
-         * (abs(c.BaseCents) / 5 + CASE WHEN 2 * (abs(c.BaseCents) % 5) > 5 THEN 1 ELSE 0 END) / 100.0 AS SeniorDiscount,
-       (c.Units - c.BaseCents * 100) / 10000.0 AS ComputedVat,
+       (CASE WHEN c.BaseUnits < 0 THEN -1 ELSE 1 END)
+         * (abs(c.BaseUnits) / 500 + CASE WHEN 2 * (abs(c.BaseUnits) % 500) > 500 THEN 1
+                                          WHEN 2 * (abs(c.BaseUnits) % 500) = 500 THEN (abs(c.BaseUnits) / 500) % 2
+                                          ELSE 0 END) / 100.0 AS SeniorDiscount,
+       (c.Units - c.BaseUnits) / 10000.0 AS ComputedVat,
        0 AS GSISDiscount,
        c.Units / 10000.0 AS WardRate,
        c.ItemID,
        c.LocationID
-  FROM cents c
+  FROM based c
   LEFT JOIN phic p ON p.Code = CASE WHEN c.RevenueID = 'MD' THEN c.ItemID ELSE c.RevenueID END
  ORDER BY c.Doctor, c.RevenueID, c.ItemID;

@@ -1,7 +1,7 @@
 -- The admission's charges of priced items (exams and other revenue items, priced per room rate
--- class) posted before its latest room transfer and not re-priced yet: the amount as posted, the
--- new room's price for the quantity, and the difference. An item without a price in the new room's
--- class keeps its amount.
+-- class) posted before its latest room transfer and not re-priced yet, returns (negative lines)
+-- included: the amount as posted, the new room's price for the quantity (a return's negative), and
+-- the difference. An item without a price in the new room's class keeps its amount.
 -- @IDNum VARCHAR(15)
 WITH T AS (
     SELECT R.NewRoomID, R.TransferDate, C.RoomClassID
@@ -22,11 +22,11 @@ WITH T AS (
       JOIN T ON D.TransDate < T.TransferDate
       LEFT JOIN Build_File.tbCoExam E ON E.RevenueID = D.RevenueID AND E.ExamID = D.ItemID
       LEFT JOIN Build_File.tbCoOtherRevenue O ON O.RevenueID = D.RevenueID AND O.ItemID = D.ItemID
-     WHERE D.IDNum = @IDNum AND D.PatientType = 'I' AND D.DrCr = 'D' AND D.Amount > 0 AND D.RUDebitMemo IS NULL
+     WHERE D.IDNum = @IDNum AND D.PatientType = 'I' AND D.DrCr = 'D' AND D.Amount <> 0 AND D.RUDebitMemo IS NULL
        AND (E.ExamID IS NOT NULL OR O.ItemID IS NOT NULL)
 )
-SELECT TransDate, RevenueID, RefNum AS Refnum, ItemID, Description, Quantity, Amount,
-       CASE WHEN IFNULL(Price, 0) > 0 THEN Price * Quantity ELSE Amount END AS NewAmount,
-       CASE WHEN IFNULL(Price, 0) > 0 THEN Price * Quantity ELSE Amount END - Amount AS Diff
-  FROM L
+SELECT TransDate, RevenueID, Refnum, ItemID, Description, Quantity, Amount, NewAmount, NewAmount - Amount AS Diff
+  FROM (SELECT TransID, TransDate, RevenueID, RefNum AS Refnum, ItemID, Description, Quantity, Amount,
+               CASE WHEN IFNULL(Price, 0) > 0 THEN Price * ABS(Quantity) * (CASE WHEN Amount < 0 THEN -1 ELSE 1 END) ELSE Amount END AS NewAmount
+          FROM L)
  ORDER BY TransDate, TransID;

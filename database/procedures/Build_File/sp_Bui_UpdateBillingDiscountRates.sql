@@ -1,4 +1,5 @@
--- Adds a discount rate, or replaces the rate of the same type, account and revenue code.
+-- Adds a discount rate, or replaces the rate of the same type, account and revenue code. A rate
+-- (percent) outside 0 to 100 is refused.
 -- @DiscountType VARCHAR(5)
 -- @AccountNum VARCHAR(15)
 -- @RevenueID VARCHAR(5)
@@ -6,6 +7,7 @@
 -- @NetPHIC BIT
 -- @SubType VARCHAR(5)
 -- @Remarks VARCHAR(60) = ''
+SELECT tsql_raiserror('The discount rate must be from 0 to 100 percent.') WHERE @Rate IS NULL OR @Rate < 0 OR @Rate > 100;
 INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC, SubType, Remarks)
 VALUES (@DiscountType, coalesce(@AccountNum, ''), @RevenueID, @Rate, @NetPHIC, @SubType, coalesce(@Remarks, ''))
 ON CONFLICT (DiscountType, AccountNum, RevenueID)

@@ -200,7 +200,7 @@ frmMedComputation::frmMedComputation(QWidget *parent) : QDialog(parent)
         });
     // The sharing runs once the menu has closed, chosen or not (after the chosen entry's type).
     connect(m_mnuDoctors, &QMenu::aboutToHide, this, [this] {
-        QTimer::singleShot(0, this, [this] { ui::guard([this] { AllocateDoctorBenefit(db::Money()); }); });
+        QTimer::singleShot(0, this, [this] { ui::guard([this] { AllocateDoctorBenefit(DoctorBenefitLimit()); }); });
     });
     connect(m_geDoctor, &GridEntry::EntryCompleted, this, [this] { ui::guard([this] { geDoctor_EntryCompleted(); }); });
     connect(m_geDoctor, &GridEntry::KeyDown, this, [this](int key) { ui::guard([this, key] { geDoctor_KeyDown(key); }); });
@@ -571,7 +571,7 @@ void frmMedComputation::geDoctor_EntryCompleted()
         clearDoctorRow();
     else
         doctorLookup(QString());
-    AllocateDoctorBenefit(db::Money());
+    AllocateDoctorBenefit(DoctorBenefitLimit());
 }
 
 void frmMedComputation::geDoctor_KeyDown(int keyCode)
@@ -603,9 +603,24 @@ void frmMedComputation::geDoctor_MouseDown(int button, const QPoint &at)
     m_mnuDoctors->popup(grid.grid()->viewport()->mapToGlobal(at));
 }
 
+db::Money frmMedComputation::DoctorBenefitLimit()
+{
+    // The surgeons' pool where the hospital has not set it.
+    const db::Recordset rs = connection().execute(db::Statement("Select DoctorBenefitLimit from Build_File..tbCoBenefitSetting"));
+    return rs.eof() ? db::Money::fromInt(16000) : db::Money::fromVariant(rs.value(0));
+}
+
 void frmMedComputation::geCompute_Change()
 {
     const int totalRow = isInPatient() ? 5 : 4;
+    // An edited Medicare cell: the benefit never exceeds the actual charges (capped as a computation
+    // caps it), and the Patient cell of its row is what the Actual cell leaves.
+    const int row = m_geCompute->Row();
+    if (m_geCompute->Col() == 2 && row >= 1 && row < totalRow) {
+        if (leadingAmount(m_geCompute->GetText(row, 1)) < leadingAmount(m_geCompute->GetText(row, 2)))
+            m_geCompute->SetText(row, 2, m_geCompute->GetText(row, 1));
+        m_geCompute->SetText(row, 3, money(leadingAmount(m_geCompute->GetText(row, 1)) - leadingAmount(m_geCompute->GetText(row, 2))));
+    }
     m_geCompute->ColumnTotal(2, totalRow, 2);
     m_geCompute->ColumnTotal(3, totalRow, 3);
 }

@@ -54,6 +54,8 @@ public:
     // Shares the surgeons' and anesthesiologists' PhilHealth pools out over the typed doctor rows;
     // `limit` is the most a doctor with a recorded fee receives.
     void AllocateDoctorBenefit(db::Money limit);
+    // The hospital's doctor benefit limit (Build_File..tbCoBenefitSetting).
+    db::Money DoctorBenefitLimit();
 
     bool isInPatient() const;
     // The case-D rates in force (they carry over from one showing to the next).

@@ -2,6 +2,7 @@
 #include "frmDiscountComputation.h"
 
 #include "computations/WindowSupport.h"
+#include "core/DiscountKinds.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
@@ -40,7 +41,7 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     const auto &g = core::g();
     const QString &client = g.ClientName;
     v.TotalDiscount = v.TotalCharges = v.TotalProfDiscount = v.TotalPHIC = db::Money();
-    db::Money vatCS, vatPH, vat92, vat93, vat94, vatAll;
+    db::Money vatCS, vatPH, vat92, vat93, vat94, vatOther, vatAll;
 
     // The rate table, read once; the first row of a revenue code is the one that counts.
     std::vector<RateRow> rates;
@@ -59,7 +60,7 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
                           : g.ActivatePHICPNF == 1 ? "Billing..spBilling_SearchItemsForDiscount_PHICPNF ?, ?, ?"
                                                    : "Billing..spBilling_SearchItemsForDiscount ?, ?, ?";
     db::Recordset rs = connection().execute(db::Statement(listing).arg(m_idNum).arg("").arg(kind));
-    const bool seniorKind = kind == QLatin1String("CF") || kind == QLatin1String("PW");
+    const bool seniorKind = core::isSeniorKind(kind);
     const bool withVat = seniorKind && m_chkVat->isChecked();
     auto money = [&rs](const char *field) { return db::Money::fromVariant(rs.value(QString::fromLatin1(field))); };
 
@@ -85,9 +86,10 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
         const db::Money phic = money("PHIC");
         m_grid->setTextMatrix(r, kGross, cell(charges));
 
-        if (withVat) {
-            // Each line's VAT is first rounded as the amount format rounds it.
-            const db::Money lineVat = money("ComputedVat").rounded(2, db::Rounding::HalfAwayFromZero);
+        // Every hospital line whose discount base had its VAT taken out has that VAT exempted;
+        // a doctor's fee keeps its own VAT line.
+        if (withVat && revenue != QLatin1String("MD")) {
+            const db::Money lineVat = money("ComputedVat");
             if (g.ActivatePHICPNF == 1) {
                 if (revenue == QLatin1String("CS"))
                     vatCS += lineVat;
@@ -99,9 +101,12 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
                     vat93 += lineVat;
                 else if (revenue == QLatin1String("94"))
                     vat94 += lineVat;
-                vatAll = vatPH + vat92 + vat93 + vat94;
-            } else if (revenue == QLatin1String("CS") || revenue == QLatin1String("PH")) {
+                else
+                    vatOther += lineVat;
+            } else {
                 vatAll += lineVat;
+                if (revenue == QLatin1String("PH"))
+                    vatPH += lineVat;
             }
         }
 
@@ -146,12 +151,27 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     m_txtDiscount->setText(total(v.TotalDiscount));
     m_txtProfDiscount->setText(total(v.TotalProfDiscount));
     const bool pnf = g.ActivatePHICPNF == 1;
+    // The pharmacy VAT a standing VAT exemption already took off is not exempted again.
+    if (withVat) {
+        const db::Money taken = std::min(std::max(standingVatExemption(), db::Money()), vatPH);
+        vatPH -= taken;
+        if (!pnf)
+            vatAll -= taken;
+    }
+    if (pnf)
+        vatAll = vatPH + vat92 + vat93 + vat94 + vatOther;
     m_txtVat->setText(total(vatAll));
     m_txtCSVat->setText(total(pnf ? vatCS : db::Money()));
     m_txtPNFVT->setText(total(pnf ? vatPH : db::Money()));
     m_txtNONPNFVT->setText(total(pnf ? vat93 : db::Money()));
     m_txtARSPVT->setText(total(pnf ? vat92 : db::Money()));
     m_txtPHSupplies->setText(total(pnf ? vat94 : db::Money()));
+}
+
+db::Money frmDiscountComputation::standingVatExemption() const
+{
+    db::Recordset rs = connection().execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(m_idNum.trimmed()));
+    return rs.eof() ? db::Money() : db::Money::fromVariant(rs.value(QStringLiteral("VatExempt")));
 }
 
 // ---- adjusting by hand -------------------------------------------------------------------------
@@ -184,7 +204,7 @@ void frmDiscountComputation::txtEntry_Enter()
     if (col != kDiscount && col != kPhilHealth)
         return;
     // Only a number is taken (it goes into the saved rows).
-    if (!core::IsNumeric(m_txtEntry->text())) {
+    if (!core::typedAmount(m_txtEntry->text())) {
         ui::msgBox(QStringLiteral("Please enter a valid amount."), ui::Icon::Critical, QStringLiteral("Message"));
         m_txtEntry->setText(m_txtEntry->property("Tag").toString());
         m_txtEntry->setFocus();
@@ -237,6 +257,12 @@ void frmDiscountComputation::commitPhilHealth(int row)
     }
     m_txtPHIC->setProperty("Tag", sum.toPlainString());
     m_grid->setTextMatrix(row, kPhilHealth, cell(entry));
+    // A senior citizen's or PWD's discount is worked on the VAT-exclusive price and PhilHealth is
+    // deducted after it: the line keeps its discount.
+    if (core::isSeniorKind(values().DiscountKind)) {
+        moveOn(row);
+        return;
+    }
     const db::Money interim = core::ToCurrency(m_txtDiscount->text()) - core::ToCurrency(m_grid->TextMatrix(row, kDiscount));
     const QString rateText = m_grid->TextMatrix(row, kRate);
     const double lineRate = core::IsNumeric(rateText) ? core::ToDouble(rateText) * 0.01 : 0;
@@ -266,7 +292,8 @@ void frmDiscountComputation::moveOn(int row)
 void frmDiscountComputation::RecomputeDiscountTotals(double rate)
 {
     values().DiscountRate = rate;
-    if (m_grid->Rows() == 2)
+    // The senior-citizen and PWD rate is the law's 20 %, on the VAT-exclusive price.
+    if (m_grid->Rows() == 2 || core::isSeniorKind(values().DiscountKind))
         return;
     for (int r = 1; r < m_grid->Rows(); ++r) {
         if (m_grid->TextMatrix(r, kReportItem).trimmed() != QLatin1String("Y")) {

@@ -2,6 +2,7 @@
 #include "frmDiscountComputation.h"
 
 #include "computations/WindowSupport.h"
+#include "core/DiscountKinds.h"
 #include "core/Globals.h"
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
@@ -160,23 +161,22 @@ void frmDiscountComputation::SaveDiscountCharges(db::Connection &c)
             }
         }
     }
-    const bool seniorKind = v.DiscountKind == QLatin1String("CF") || v.DiscountKind == QLatin1String("PW");
-    if (seniorKind && m_chkVat->isChecked()) {
+    if (core::isSeniorKind(v.DiscountKind) && m_chkVat->isChecked()) {
         // The VAT lines carry the discount's reference, so that a later save finds them.
-        auto vat = [&](const char *revenue, QLineEdit *box) {
-            postLine(c, v.DiscountRefNum, QString::fromLatin1(revenue), QString(), QStringLiteral("1"), plain(core::ToCurrency(box->text())),
-                     QStringLiteral("C"));
+        auto vat = [&](const char *revenue, db::Money amount) {
+            if (!amount.isZero())
+                postLine(c, v.DiscountRefNum, QString::fromLatin1(revenue), QString(), QStringLiteral("1"), plain(amount), QStringLiteral("C"));
         };
+        auto amount = [](QLineEdit *box) { return core::ToCurrency(box->text()); };
         if (core::g().ActivatePHICPNF == 1) {
-            if (!core::ToCurrency(m_txtVat->text()).isZero()) {
-                const std::pair<const char *, QLineEdit *> boxes[] = {
-                    {"95", m_txtPNFVT}, {"96", m_txtNONPNFVT}, {"97", m_txtARSPVT}, {"1A", m_txtCSVat}, {"98", m_txtPHSupplies}};
-                for (const auto &[revenue, box] : boxes)
-                    if (!core::ToCurrency(box->text()).isZero())
-                        vat(revenue, box);
-            }
-        } else if (!core::ToCurrency(m_txtVat->text()).isZero() || !core::ToCurrency(m_txtCSVat->text()).isZero()) {
-            vat("VT", m_txtVat);
+            // One line per split box; the VAT of the other codes, in the total only, goes on "VT".
+            const std::pair<const char *, QLineEdit *> boxes[] = {
+                {"95", m_txtPNFVT}, {"96", m_txtNONPNFVT}, {"97", m_txtARSPVT}, {"1A", m_txtCSVat}, {"98", m_txtPHSupplies}};
+            for (const auto &[revenue, box] : boxes)
+                vat(revenue, amount(box));
+            vat("VT", amount(m_txtVat) - amount(m_txtPNFVT) - amount(m_txtNONPNFVT) - amount(m_txtARSPVT) - amount(m_txtPHSupplies));
+        } else {
+            vat("VT", amount(m_txtVat));
         }
     }
     v.TotalDiscount = core::ToCurrency(m_txtDiscount->text()) - core::ToCurrency(m_txtProfDiscount->text());
@@ -184,10 +184,29 @@ void frmDiscountComputation::SaveDiscountCharges(db::Connection &c)
         postLine(c, v.DiscountRefNum, v.DiscountKind, QString(), QStringLiteral("1"), plain(v.TotalDiscount), QStringLiteral("C"));
 }
 
+QString frmDiscountComputation::standingOtherSeniorKind(db::Connection &c, const QString &kind) const
+{
+    if (!core::isSeniorKind(kind))
+        return QString();
+    const QString other = kind == QLatin1String("CF") ? QStringLiteral("PW") : QStringLiteral("CF");
+    // The kind's discount lines less their reversals, however they were reversed.
+    db::Recordset rs = c.execute(db::Statement("Select Billing.dbo.fn_GetSeniorDiscount(?, ?) as Discount").arg(m_idNum).arg(other));
+    return !rs.eof() && db::Money::fromVariant(rs.value(QStringLiteral("Discount"))) > db::Money() ? other : QString();
+}
+
 bool frmDiscountComputation::saveDiscount()
 {
     Values &v = values();
     const QString previousRef = v.DiscountRefNum;
+    // A senior citizen's and a PWD's discount never both: the one saved is reversed first.
+    if (const QString other = standingOtherSeniorKind(connection(), v.DiscountKind); !other.isEmpty()) {
+        ui::restoreDefaultPointer();
+        ui::msgBox(QStringLiteral("A %1 discount (%2) is already saved for this patient. A patient gets either the senior citizen or the "
+                                  "PWD discount, never both: reverse the %2 discount first.")
+                       .arg(other == QLatin1String("CF") ? QStringLiteral("senior citizen") : QStringLiteral("PWD"), other),
+                   ui::Icon::Exclamation, QStringLiteral("Information"));
+        return false;
+    }
     try {
         db::Connection &c = connection();
         core::inTransaction(c, [&] {

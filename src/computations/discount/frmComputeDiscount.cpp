@@ -223,13 +223,14 @@ void frmComputeDiscount::PutTextBox(int intRow, int intCol)
 bool frmComputeDiscount::commitEntry(int row, int col)
 {
     const QString typed = m_entry->text();
-    if (!core::IsNumeric(typed)) {
+    const std::optional<db::Money> amount = core::typedAmount(typed);
+    if (!amount) {
         ui::msgBox(QStringLiteral("Please enter a valid amount."), ui::Icon::Critical, kMessage);
         m_entry->setText(m_details->TextMatrix(row, col));
         m_entry->selectAll();
         return false;
     }
-    m_details->setTextMatrix(row, col, amountText(core::ToCurrency(typed)));
+    m_details->setTextMatrix(row, col, amountText(*amount));
     return true;
 }
 

@@ -328,20 +328,12 @@ void frmDiscountComputation::cmdGo_Click()
     }
     LoadComputedDiscounts(kind);
     m_lblDiscount->setText(QStringLiteral("TOTAL COMPUTED ") + core::discountNameOf(m_cmbDiscount->currentText()));
-    const bool inPatient = isInPatient();
     if (v.DiscountKind == QLatin1String("CF")) {
         m_fmeRate->hide();
         for (QWidget *w : std::initializer_list<QWidget *>{m_chkSeniorCitizen, m_txtSeniorCitizenID, m_txtTotalSenior, m_chkVat,
                                                            m_txtVat, m_txtCSVat, m_lblPH, m_lblCS})
             w->show();
-        m_chkVat->setChecked(!inPatient);
-        m_chkVat->setEnabled(!inPatient);
-        m_txtVat->setEnabled(!inPatient);
-        m_txtCSVat->setEnabled(!inPatient);
-        if (inPatient) {
-            m_lblCS->hide();
-            m_lblPH->hide();
-        }
+        includeVat();
         if (core::IsSeniorCitizen(m_idNum)) {
             m_chkSeniorCitizen->setChecked(true);
             m_txtSeniorCitizenID->setEnabled(true);
@@ -358,10 +350,11 @@ void frmDiscountComputation::cmdGo_Click()
     if (v.DiscountKind == QLatin1String("PW")) {
         for (QWidget *w : std::initializer_list<QWidget *>{m_chkVat, m_txtVat, m_txtCSVat, m_lblCS, m_lblPH})
             w->show();
-        m_chkVat->setChecked(!inPatient);
-        m_chkVat->setEnabled(!inPatient);
-        m_txtVat->setEnabled(!inPatient);
-        m_txtCSVat->setEnabled(!inPatient);
+        includeVat();
+        // The rate is the law's 20 %: nothing to type.
+        m_fmeRate->hide();
+        m_cmdCompute->setEnabled(true);
+        return;
     }
     db::Recordset rates = connection().execute(
         db::Statement("BILLING..sp_Billing_LoadDiscountRates ?, ?, ?, ?").arg(kind).arg(m_account).arg("").arg(""));
@@ -373,6 +366,15 @@ void frmDiscountComputation::cmdGo_Click()
         m_fmeRate->hide();
         m_cmdCompute->setEnabled(true);
     }
+}
+
+// A senior citizen's or PWD's VAT is exempted on both screens: the box is ticked and stays so.
+void frmDiscountComputation::includeVat()
+{
+    m_chkVat->setChecked(true);
+    m_chkVat->setEnabled(false);
+    m_txtVat->setEnabled(true);
+    m_txtCSVat->setEnabled(true);
 }
 
 // ---- the senior-citizen flag and ID ------------------------------------------------------------

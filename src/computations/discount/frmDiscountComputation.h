@@ -113,6 +113,12 @@ private:
     void InitializeDiscountGrid();
     void ResetDiscountType();
     bool isInPatient() const;
+    void includeVat();
+    // The VAT-exempt window's exemption standing on the stay (0.00 when none).
+    db::Money standingVatExemption() const;
+    // The senior-citizen or PWD kind other than the one given, when a discount of it stands on the
+    // stay (one of the two per stay); empty when none.
+    QString standingOtherSeniorKind(db::Connection &c, const QString &kind) const;
     // Whole years of this window's patient at the server's date; -1 without a birth date.
     int patientAge() const;
 

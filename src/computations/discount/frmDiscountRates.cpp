@@ -34,10 +34,15 @@ constexpr int kListCols = 8;
 const QString kMessage = QStringLiteral("Message");
 } // namespace
 
-db::Money discountRateOf(const QString &text)
+std::optional<db::Money> discountRateOf(const QString &text)
 {
-    const db::Money rate = core::IsNumeric(text) ? core::ToCurrency(text) : db::Money::fromDouble(core::leadingNumber(text));
-    return rate.rounded(2, db::Rounding::HalfAwayFromZero);
+    QString typed = text.trimmed();
+    if (typed.endsWith(QLatin1Char('%')))
+        typed.chop(1);
+    const std::optional<db::Money> rate = core::typedAmount(typed);
+    if (!rate)
+        return std::nullopt;
+    return rate->rounded(2, db::Rounding::HalfAwayFromZero);
 }
 
 frmDiscountRates::frmDiscountRates(QWidget *parent) : QDialog(parent)
@@ -208,7 +213,13 @@ void frmDiscountRates::cmdUpdate_Click()
         const QString department = m_txtRevenueID->text().trimmed();
         if (department.isEmpty())
             return;
-        const db::Money rate = discountRateOf(m_txtRate->text());
+        const std::optional<db::Money> typed = discountRateOf(m_txtRate->text());
+        if (!typed) {
+            ui::msgBox(QStringLiteral("Please enter valid discount rate."), ui::Icon::Critical, kMessage);
+            m_txtRate->setFocus();
+            return;
+        }
+        const db::Money rate = *typed;
         if (rate > db::Money::fromInt(100)) {
             ui::msgBox(QStringLiteral("Discount rate cannot be greater than 100 Percent."), ui::Icon::Critical, kMessage);
             return;

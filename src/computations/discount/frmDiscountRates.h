@@ -22,9 +22,9 @@ class FlexGrid;
 
 namespace computations {
 
-// The rate typed for a discount: numeric text whole ("1,000" is 1000), other text by its leading
-// number ("12.5 %" is 12.5, "abc" 0), to two decimals.
-db::Money discountRateOf(const QString &text);
+// The rate typed for a discount, read as a typed amount with an optional trailing "%" ("1,000" is
+// 1000, "12.5 %" is 12.5), to two decimals; nothing for other text ("abc").
+std::optional<db::Money> discountRateOf(const QString &text);
 
 // "Discount Rates": the percentage each discount type takes off a department's charges, and whether
 // it applies to the charges less the PhilHealth share.

@@ -18,12 +18,6 @@
 
 namespace computations {
 
-db::Money VatExemptOf(db::Money total)
-{
-    const db::Money net = db::Money::fromUnits(db::roundRatio(__int128(total.units()) * 100, 112, db::Rounding::HalfEven));
-    return total - net;
-}
-
 namespace {
 struct Column {
     const char *header;
@@ -128,10 +122,18 @@ db::Money frmVatExempt::GetTotalAmount() const
     return total;
 }
 
-db::Money frmVatExempt::ComputeVatExempt() const { return VatExemptOf(core::ToCurrency(m_txtTotalCharges->text())); }
+db::Money frmVatExempt::ComputeVatExempt() const { return core::vatOf(core::ToCurrency(m_txtTotalCharges->text())); }
 
 void frmVatExempt::cmdRevoke_Click()
 {
+    // The VAT of a charge is exempted once: not while this window's or a senior citizen's or PWD's
+    // discount's exemption stands (saved since the window opened, or by another station).
+    if (!connection().execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(m_txtIDNum->text().trimmed())).eof()) {
+        ui::msgBox(QStringLiteral("Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a new "
+                                  "one. To reverse, please go to the ADJUST BILL option."),
+                   ui::Icon::Information, QStringLiteral("MESSAGE"));
+        return;
+    }
     // What is saved is the exemption as shown.
     const db::Money amount = core::ToCurrency(m_txtVatExempt->text());
     connection().execute(db::Statement("Billing..Billing_SaveVatExempt ?, ?, ?")

@@ -14,10 +14,6 @@ class ctlGrid;
 
 namespace computations {
 
-// The 12 % VAT inside a patient's pharmacy charges: total less total / 1.12, in money, with the
-// division rounded to four decimals, ties to even.
-db::Money VatExemptOf(db::Money total);
-
 // "VAT-EXEMPT COMPUTATION": lists the stay's pharmacy charges, takes the VAT out of their total and
 // saves it as the patient's VAT exemption.
 class frmVatExempt : public QDialog {

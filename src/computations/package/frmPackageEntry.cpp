@@ -1,6 +1,7 @@
 #include "frmPackageEntry.h"
 
 #include "computations/WindowSupport.h"
+#include "core/BillState.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/NumberSeries.h"
@@ -370,8 +371,10 @@ void frmPackageEntry::ShowPackageDifference()
         m_LblPackage->setText(QStringLiteral("Package Deal Income"));
         m_LblPackageDiff->setText(QStringLiteral("PK P") + twoDecimals(deal - actual));
     }
-    m_txtDiscount->setText(core::regionalAmount(core::ToCurrency(m_txtCharged->text()) + core::ToCurrency(m_txtNotCharged->text())
-                                                - core::ToCurrency(m_txtActual->text())));
+    // The income (a discount below zero) that brings the charged and the not-charged items to the
+    // package price: the "EP" line of the save.
+    m_txtDiscount->setText(core::regionalAmount(core::ToCurrency(m_txtActual->text()) - core::ToCurrency(m_txtCharged->text())
+                                                - core::ToCurrency(m_txtNotCharged->text())));
 }
 
 void frmPackageEntry::Command1_Click()
@@ -566,6 +569,7 @@ void frmPackageEntry::Command2_Click()
     try {
         // The earlier deal is reversed and the new one written together, or not at all.
         core::inTransaction(connection(), [&] {
+            core::refuseBilledStay(connection(), idNum);
             connection().execute(db::Statement(m_isInPatient ? "BILLING..spPre_SavePDeal_Reverse ?, ?"
                                                              : "BILLING..spPre_SavePDealOut_Reverse ?, ?")
                                      .arg(idNum)
@@ -621,6 +625,9 @@ void frmPackageEntry::Command2_Click()
             postChargeLine(slip, QStringLiteral("EP"), QString(), QStringLiteral("1"), core::ToCurrency(m_txtDiscount->text()));
             connection().execute(db::Statement("BILLING..sp_Bill_SavePackage ?,?").arg(m_txtPackageCode->text()).arg(m_idNum));
         });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
     } catch (const std::exception &e) {
         ui::msgBox(describe(e), ui::Icon::Critical, QStringLiteral("Error"));
         return;

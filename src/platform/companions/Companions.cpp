@@ -113,10 +113,14 @@ bool clsBilling::CloseBill(const QString &idNum, const QString &, const QString 
             .arg(employeeCode)
             .arg(idNum));
     if (!closed)
-        ui::msgBox(QStringLiteral("The account of %1 cannot be closed: it was already closed (billed), perhaps at another station.")
-                       .arg(idNum),
-                   ui::Icon::Exclamation, QStringLiteral("Notification"));
+        tellAlreadyClosed(idNum);
     return closed;
+}
+
+void tellAlreadyClosed(const QString &idNum)
+{
+    ui::msgBox(QStringLiteral("The account of %1 cannot be closed: it was already closed (billed), perhaps at another station.").arg(idNum),
+               ui::Icon::Exclamation, QStringLiteral("Notification"));
 }
 
 bool clsBilling::RecallBill(const QString &idNum, const QString &, const QString &, const QString &, const QString &)

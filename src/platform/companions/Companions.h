@@ -152,6 +152,10 @@ public:
     // --- end of the billing screens' members ---
 };
 
+// Tells the clerk that a close changed nothing: the stay was billed already, perhaps at another
+// station (the component's close and a screen's own close say it alike).
+void tellAlreadyClosed(const QString &idNum);
+
 // PhilHealth computations, member types and case rates, and the doctor search they use.
 // --- Benefit window: actual charges, saved estimate, member types, case rates, doctor search ---
 // The four PhilHealth benefit categories, in the order the benefit window lists them.

@@ -10,11 +10,14 @@
 #include <QMap>
 #include <QScopeGuard>
 #include <QVarLengthArray>
+#include <QtEndian>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <random>
@@ -140,6 +143,45 @@ bool looksStoredDateTime(const char *p, int n)
 
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// A guard as procedures write one, "SELECT tsql_raiserror('...') WHERE <refused>": what it answers
+// when nothing is refused is not the procedure's result.
+bool isGuard(sqlite3_stmt *st)
+{
+    const char *p = sqlite3_sql(st);
+    if (!p)
+        return false;
+    const auto skip = [&p] {
+        for (;;) {
+            while (isBlank(static_cast<unsigned char>(*p)))
+                ++p;
+            if (p[0] == '-' && p[1] == '-') {
+                while (*p && *p != '\n')
+                    ++p;
+            } else if (p[0] == '/' && p[1] == '*') {
+                const char *end = std::strstr(p + 2, "*/");
+                p = end ? end + 2 : p + std::strlen(p);
+            } else {
+                return;
+            }
+        }
+    };
+    const auto word = [&p](const char *w) {
+        const size_t n = std::strlen(w);
+        if (sqlite3_strnicmp(p, w, int(n)) != 0)
+            return false;
+        p += n;
+        return true;
+    };
+    skip();
+    if (!word("select") || !isBlank(static_cast<unsigned char>(*p)))
+        return false;
+    skip();
+    if (!word("tsql_raiserror"))
+        return false;
+    skip();
+    return *p == '(';
+}
+
 int compareServerText(void *, int lenA, const void *a, int lenB, const void *b)
 {
     const auto *pa = static_cast<const unsigned char *>(a);
@@ -196,6 +238,75 @@ namespace {
 void restrictToOwner(const QString &path)
 {
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Creates a folder and the missing folders above it, each the owner's alone.
+bool makeOwnerOnlyFolder(const QString &folder)
+{
+    QStringList missing;
+    for (QString path = QDir(folder).absolutePath(); !QFileInfo::exists(path); path = QFileInfo(path).absolutePath()) {
+        missing.prepend(path);
+        if (QDir(path).isRoot())
+            break;
+    }
+    for (const QString &path : std::as_const(missing)) {
+        if (!QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) && !QFileInfo(path).isDir())
+            return false;
+    }
+    return QFileInfo(folder).isDir();
+}
+
+// The engine creates the super-journal of a commit over several files readable by everyone, unlike
+// the files themselves: the default file system, but a super-journal it creates is the owner's alone.
+sqlite3_vfs *ownerOnlyFileSystem()
+{
+    static sqlite3_vfs vfs = [] {
+        sqlite3_vfs *base = sqlite3_vfs_find(nullptr);
+        sqlite3_vfs v = *base;
+        v.pNext = nullptr;
+        v.zName = "billing-owner-only";
+        v.pAppData = base;
+        v.xOpen = [](sqlite3_vfs *self, const char *name, sqlite3_file *file, int flags, int *outFlags) {
+            auto *b = static_cast<sqlite3_vfs *>(self->pAppData);
+            const int rc = b->xOpen(b, name, file, flags, outFlags);
+            if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_SUPER_JOURNAL))
+                ::chmod(name, S_IRUSR | S_IWUSR);
+            return rc;
+        };
+        v.xDelete = [](sqlite3_vfs *self, const char *name, int syncDir) {
+            auto *b = static_cast<sqlite3_vfs *>(self->pAppData);
+            return b->xDelete(b, name, syncDir);
+        };
+        v.xAccess = [](sqlite3_vfs *self, const char *name, int flags, int *out) {
+            auto *b = static_cast<sqlite3_vfs *>(self->pAppData);
+            return b->xAccess(b, name, flags, out);
+        };
+        v.xFullPathname = [](sqlite3_vfs *self, const char *name, int n, char *out) {
+            auto *b = static_cast<sqlite3_vfs *>(self->pAppData);
+            return b->xFullPathname(b, name, n, out);
+        };
+        return v;
+    }();
+    static const bool registered = sqlite3_vfs_register(&vfs, 0) == SQLITE_OK;
+    return registered ? &vfs : nullptr;
+}
+
+// The name of the super-journal a database's journal names at its end, as the engine writes it;
+// empty when it names none (a journal of one file, or one zeroed after its commit).
+QString superJournalNamedBy(const QString &journal)
+{
+    QFile f(journal);
+    const qint64 size = f.size();
+    if (size < 16 || !f.open(QIODevice::ReadOnly) || !f.seek(size - 16))
+        return {};
+    const QByteArray tail = f.read(16);
+    static const unsigned char magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    if (tail.size() != 16 || std::memcmp(tail.constData() + 8, magic, 8) != 0)
+        return {};
+    const quint32 length = qFromBigEndian<quint32>(tail.constData());
+    if (length == 0 || qint64(length) > size - 16 || !f.seek(size - 16 - length))
+        return {};
+    return QFileInfo(QString::fromUtf8(f.read(length))).fileName();
 }
 
 // Why a database file could not be read, in words a clerk can pass on: the engine's message, and
@@ -369,7 +480,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
     const OpenMode mode = options.mode;
     QDir dir(folder);
     if (!dir.exists()) {
-        if (mode == OpenMode::MustExist || !QDir().mkpath(folder))
+        if (mode == OpenMode::MustExist || !makeOwnerOnlyFolder(folder))
             throw DbError(QStringLiteral("Cannot open the database folder '%1'.").arg(QDir::toNativeSeparators(folder)));
     }
     const QString absolute = dir.absolutePath();
@@ -413,7 +524,9 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
     sqlite3 *db = nullptr;
     const QString catalog = QDir(absolute).filePath(QStringLiteral("catalog.sqlite"));
     const bool catalogExisted = QFileInfo::exists(catalog);
-    if (sqlite3_open_v2(catalog.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_vfs *fileSystem = ownerOnlyFileSystem();
+    if (sqlite3_open_v2(catalog.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        fileSystem ? fileSystem->zName : nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close_v2(db);
         throw DbError(QStringLiteral("Cannot open the database folder '%1': %2").arg(QDir::toNativeSeparators(folder), message));
@@ -432,6 +545,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
         backend->exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL;").arg(name).toUtf8().constData());
     }
     backend->removeStaleSuperJournals();
+    backend->guardMoneyColumns();
     // The finder's searches read the patient file all over: reads from a memory map instead of a
     // system call per page, where the engine allows one (it ignores the setting otherwise).
     backend->exec("PRAGMA Patient_Data.mmap_size = 4294967296;");
@@ -460,6 +574,8 @@ void EmbeddedBackend::fail(int rc) const
                                      "Nothing was saved; try again.")
                           .arg(std::max<qint64>(1, busyLimitMs() / 1000)),
                       rc);
+    if ((rc & 0xff) == SQLITE_FULL)
+        throw DbError(QStringLiteral("The disk that holds the database is full. Nothing was saved; free some space on it and try again."), rc);
     throw DbError(serverMessage(QString::fromUtf8(sqlite3_errmsg(m_db))), rc);
 }
 
@@ -467,8 +583,9 @@ void EmbeddedBackend::removeStaleSuperJournals()
 {
     // A commit over several files writes a super-journal beside the catalog; a process killed
     // mid-commit leaves it behind. Every file's own journal was rolled back when it was first read
-    // above; under an exclusive lock on all of them no other station is committing, so what is left
-    // is stale. When another station holds the database, the next opening cleans up instead.
+    // above; under an exclusive lock on all of them no other station is committing, so a super-journal
+    // that no journal still names is stale. When another station holds the database, the next
+    // opening cleans up instead.
     const QStringList stale = QDir(m_folder).entryList({QStringLiteral("catalog.sqlite-mj*")}, QDir::Files);
     if (stale.isEmpty())
         return;
@@ -477,16 +594,52 @@ void EmbeddedBackend::removeStaleSuperJournals()
     if (sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return;
     // Reading each file takes its lock (and rolls back a journal still there).
-    bool clean = true;
+    bool read = sqlite3_exec(m_db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+    QStringList named = {superJournalNamedBy(QDir(m_folder).filePath(QStringLiteral("catalog.sqlite-journal")))};
     for (const QString &name : databaseNames()) {
         const QByteArray sql = QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(name).toUtf8();
-        clean = clean && sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
-            && !QFileInfo::exists(QDir(m_folder).filePath(fileName(name) + QStringLiteral("-journal")));
+        read = read && sqlite3_exec(m_db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        named.push_back(superJournalNamedBy(QDir(m_folder).filePath(fileName(name) + QStringLiteral("-journal"))));
     }
-    if (clean)
+    if (read)
         for (const QString &file : stale)
-            QFile::remove(QDir(m_folder).filePath(file));
+            if (!named.contains(file))
+                QFile::remove(QDir(m_folder).filePath(file));
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void EmbeddedBackend::guardMoneyColumns()
+{
+    // The engine keeps a number of any size where the server keeps money: a value outside the money
+    // range is refused when it is written (as the server refuses it), so that every stored amount can
+    // be read back. Checked by triggers of this connection, on the money columns of every table.
+    const auto quoted = [](const QString &name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; };
+    const QString limit = Money::fromUnits(std::numeric_limits<std::int64_t>::max()).toPlainString();
+    QString triggers;
+    for (const QString &database : databaseNames()) {
+        const Recordset columns = run(QStringLiteral("SELECT m.name, c.name FROM %1.sqlite_master AS m, pragma_table_info(m.name, ?) AS c"
+                                                     " WHERE m.type = 'table' AND upper(c.type) = 'MONEY' ORDER BY m.name, c.cid")
+                                          .arg(database),
+                                      {SqlValue::text(database)});
+        for (int row = 0; row < columns.recordCount();) {
+            const QString table = columns.valueAt(row, 0).toString();
+            QStringList names;
+            QStringList outside;
+            for (; row < columns.recordCount() && columns.valueAt(row, 0).toString() == table; ++row) {
+                const QString column = quoted(columns.valueAt(row, 1).toString());
+                names.push_back(column);
+                outside.push_back(QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND (NEW.%1 > %2 OR NEW.%1 < -%2))").arg(column, limit));
+            }
+            const QString target = quoted(database) + u'.' + quoted(table);
+            const QString when = outside.join(QLatin1String(" OR "));
+            const QString body = QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type money.'); END;\n");
+            triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE INSERT ON %2 WHEN %3%4")
+                            .arg(quoted(QStringLiteral("money_range_insert_%1_%2").arg(database, table)), target, when, body);
+            triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4%5")
+                            .arg(quoted(QStringLiteral("money_range_update_%1_%2").arg(database, table)), names.join(u','), target, when, body);
+        }
+    }
+    exec(triggers.toUtf8().constData());
 }
 
 qint64 EmbeddedBackend::busyLimitMs() const { return m_timeoutMs > 0 ? m_timeoutMs : kBusyWaitMs; }
@@ -1016,8 +1169,10 @@ Recordset EmbeddedBackend::runWithArguments(const QString &sql, const QVector<Sq
         bindArguments(st, arguments, names, binder);
         Recordset r = stepAll(st, kept);
         if (r.fieldCount() > 0) {
-            result = r;
-            haveRows = true;
+            if (!isGuard(st)) {
+                result = r;
+                haveRows = true;
+            }
         } else {
             affected += r.recordsAffected();
         }

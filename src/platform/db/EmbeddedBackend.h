@@ -82,6 +82,7 @@ private:
     static int busyWait(void *self, int count);
     qint64 busyLimitMs() const;
     void removeStaleSuperJournals();
+    void guardMoneyColumns();
     Recordset executeOnce(const Statement &statement, const Translation &translation);
     QString declaredType(const QString &database, const QString &table, const QString &column);
     void registerFunctions();

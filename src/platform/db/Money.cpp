@@ -77,6 +77,20 @@ Money Money::fromDouble(double value, Rounding rounding)
 {
     if (!std::isfinite(value))
         throw DbError(QStringLiteral("Arithmetic overflow error converting expression to data type money."));
+    if (std::fabs(value) >= 1.0e11) {
+        // Fifteen digits would drop decimals a double of this size still carries: its exact value.
+        // The double nearest to either end of the range stands for that end.
+        static const double top = double(kMax) / double(Scale);
+        if (value == top || value == -top)
+            return fromUnits(value > 0 ? kMax : -kMax);
+        int exponent = 0;
+        const double fraction = std::frexp(value, &exponent);
+        const __int128 mantissa = __int128(std::ldexp(fraction, 53));
+        exponent -= 53;
+        if (exponent >= 0)
+            return fromUnits(checked(exponent > 20 ? pow10(40) : (mantissa * Scale) << exponent));
+        return fromUnits(roundRatio(mantissa * Scale, __int128(1) << -exponent, rounding));
+    }
     // Reduce to 15 significant digits first, so 2.675 is read as the decimal it was typed as.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", value);

@@ -130,14 +130,22 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
     const bool isText = value.kind() == SqlValue::Kind::Text;
     const QString text = isText ? value.textValue().trimmed() : QString();
 
-    if (type == u"INT" || type == u"INTEGER" || type == u"BIGINT" || type == u"SMALLINT" || type == u"TINYINT") {
+    if (const auto range = integerTypeRange(type)) {
+        // A value the type cannot hold is refused, as the server refuses it.
+        const auto held = [&](double whole) {
+            if (!(whole >= double(range->first) && whole < -double(range->first) && whole <= double(range->second)))
+                throw DbError(QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type.toLower()));
+            return SqlValue::integer(static_cast<std::int64_t>(whole));
+        };
         switch (value.kind()) {
         case SqlValue::Kind::Integer:
+            if (value.integerValue() < range->first || value.integerValue() > range->second)
+                throw DbError(QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(type.toLower()));
             return value;
         case SqlValue::Kind::Real:
-            return SqlValue::integer(static_cast<std::int64_t>(std::trunc(value.realValue())));
+            return held(std::trunc(value.realValue()));
         case SqlValue::Kind::Amount:
-            return SqlValue::integer(value.amountValue().units() / Money::Scale);
+            return held(double(value.amountValue().units() / Money::Scale));
         default:
             break;
         }
@@ -145,8 +153,8 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
             return SqlValue::integer(0);
         bool ok = false;
         const qlonglong i = text.toLongLong(&ok);
-        if (!ok)
-            throw DbError(QStringLiteral("Error converting data type varchar to int."));
+        if (!ok || i < range->first || i > range->second)
+            throw DbError(QStringLiteral("Error converting data type varchar to %1.").arg(type.toLower()));
         return SqlValue::integer(i);
     }
     if (type == u"MONEY" || type == u"SMALLMONEY" || type == u"DECIMAL" || type == u"NUMERIC") {
@@ -166,7 +174,7 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
         } else if (auto m = Money::parse(text, Rounding::HalfEven)) {
             return SqlValue::amount(*m);
         }
-        throw DbError(type.endsWith(QLatin1String("MONEY")) ? QStringLiteral("Error converting data type varchar to money.")
+        throw DbError(type.endsWith(QLatin1String("MONEY")) ? moneyConversionError(text)
                                                             : QStringLiteral("Error converting data type varchar to numeric."));
     }
     if (type == u"FLOAT" || type == u"REAL") {

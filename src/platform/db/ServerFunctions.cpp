@@ -1,5 +1,6 @@
 #include "ServerFunctions.h"
 
+#include "DbError.h"
 #include "Money.h"
 #include "Recordset.h"
 #include "SqlValue.h"
@@ -462,14 +463,29 @@ void fnChain(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 }
 
 // sum() and avg(): amounts (numbers of at most four decimals) are added exactly; integers stay
-// integers; any other number is added as a double.
+// integers; any other number is added as a double. A sum of amounts that leaves the money range
+// fails with the server's overflow, as does the avg() of such amounts.
 struct ExactSum {
     sqlite3_int64 count = 0;
     sqlite3_int64 inexact = 0;  // terms that are not amounts
     sqlite3_int64 reals = 0;    // terms that are not integers
+    sqlite3_int64 huge = 0;     // terms outside the money range
     __int128 units = 0;
     double others = 0;          // the terms that are not amounts
 };
+
+const QString kMoneyOverflow = QStringLiteral("Arithmetic overflow error converting expression to data type money.");
+
+// The ten-thousandths of a double too large for exactUnits(); none when it lies outside the money
+// range.
+std::optional<__int128> largeUnits(double d)
+{
+    try {
+        return __int128(Money::fromDouble(d).units());
+    } catch (const DbError &) {
+        return std::nullopt;
+    }
+}
 
 void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv, int sign)
 {
@@ -488,6 +504,12 @@ void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv, int sign)
         s->reals += sign;
     if (const auto u = exactUnits(o)) {
         s->units += sign * *u;
+    } else if (!(std::fabs(o.real) < 9.0e11)) {
+        // An amount near or past the end of the money range.
+        if (const auto big = largeUnits(o.real))
+            s->units += sign * *big;
+        else
+            s->huge += sign;
     } else {
         s->inexact += sign;
         s->others += sign * toDouble(o);
@@ -506,10 +528,12 @@ void sumResult(sqlite3_context *ctx, bool average)
         const double total = s->others + double(s->units) / double(Money::Scale);
         return sqlite3_result_double(ctx, average ? total / double(s->count) : total);
     }
-    if (average)
-        return sqlite3_result_double(ctx, double(s->units) / (double(Money::Scale) * double(s->count)));
-    if (s->reals == 0 && s->units / Money::Scale <= std::numeric_limits<sqlite3_int64>::max()
-        && s->units / Money::Scale >= std::numeric_limits<sqlite3_int64>::min())
+    constexpr __int128 kMaxUnits = std::numeric_limits<sqlite3_int64>::max();
+    if (s->huge != 0 || s->units > kMaxUnits || s->units < -kMaxUnits)
+        return resultError(ctx, kMoneyOverflow);
+    if (average)  // money: four decimals, as the server divides money
+        return sqlite3_result_double(ctx, double(roundRatio(s->units, s->count, Rounding::HalfAwayFromZero)) / double(Money::Scale));
+    if (s->reals == 0)
         return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(s->units / Money::Scale));
     sqlite3_result_double(ctx, double(s->units) / double(Money::Scale));
 }
@@ -527,13 +551,17 @@ void fnToMoney(sqlite3_context *ctx, int, sqlite3_value **argv)
     case SQLITE_INTEGER:
         return sqlite3_result_value(ctx, v);
     case SQLITE_FLOAT:
-        return resultNumber(ctx, double(Money::fromDouble(sqlite3_value_double(v), Rounding::HalfAwayFromZero).units()) / double(Money::Scale));
+        try {
+            return resultNumber(ctx, double(Money::fromDouble(sqlite3_value_double(v), Rounding::HalfAwayFromZero).units()) / double(Money::Scale));
+        } catch (const DbError &e) {
+            return resultError(ctx, e.description());
+        }
     default:
         break;
     }
     const auto m = parseServerMoney(textOf(v));
     if (!m)
-        return resultError(ctx, QStringLiteral("Error converting data type varchar to money."));
+        return resultError(ctx, moneyConversionError(textOf(v)));
     resultNumber(ctx, double(m->units()) / double(Money::Scale));
 }
 
@@ -998,23 +1026,39 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (paren >= 0)
         length = type.mid(paren + 1, type.size() - paren - 2).section(u',', 0, 0).toInt();
 
-    if (base == u"int" || base == u"integer" || base == u"bigint" || base == u"smallint" || base == u"tinyint") {
-        if (sqlite3_value_type(v) == SQLITE_INTEGER)
-            return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
-        if (sqlite3_value_type(v) == SQLITE_FLOAT)
-            return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(std::trunc(sqlite3_value_double(v))));
+    if (const auto range = integerTypeRange(base)) {
+        // What the type cannot hold fails as on the server, never wraps or rounds.
+        const QString overflow = QStringLiteral("Arithmetic overflow error converting expression to data type %1.").arg(base);
+        if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+            const sqlite3_int64 i = sqlite3_value_int64(v);
+            if (i < range->first || i > range->second)
+                return resultError(ctx, overflow);
+            return sqlite3_result_int64(ctx, i);
+        }
+        if (sqlite3_value_type(v) == SQLITE_FLOAT) {
+            const double d = std::trunc(sqlite3_value_double(v));
+            if (!(d >= double(range->first) && d < -double(range->first) && d <= double(range->second)))
+                return resultError(ctx, overflow);
+            return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(d));
+        }
         const QString text = textOf(v).trimmed();
-        const auto n = text.isEmpty() ? std::optional<double>(0) : parseServerNumber(text);
-        if (!n || std::trunc(*n) != *n || std::fabs(*n) > 9.2e18)
-            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(text));
-        return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(*n));
+        bool ok = true;
+        const qlonglong whole = text.isEmpty() ? 0 : text.toLongLong(&ok);
+        if (ok && whole >= range->first && whole <= range->second)
+            return sqlite3_result_int64(ctx, whole);
+        const auto n = parseServerNumber(text);
+        if (!n || std::trunc(*n) != *n)
+            return resultError(ctx, QStringLiteral("Conversion failed when converting the varchar value '%1' to data type %2.").arg(text, base));
+        if (!ok && *n >= double(range->first) && *n < -double(range->first) && *n <= double(range->second))
+            return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(*n));
+        return resultError(ctx, QStringLiteral("The conversion of the varchar value '%1' overflowed an %2 column.").arg(text, base));
     }
     if (base == u"money" || base == u"smallmoney" || base == u"decimal" || base == u"numeric" || base == u"float" || base == u"real") {
         double d;
         if (isText(v) && (base == u"money" || base == u"smallmoney")) {
             const auto m = parseServerMoney(textOf(v));
             if (!m)
-                return resultError(ctx, QStringLiteral("Error converting data type varchar to money."));
+                return resultError(ctx, moneyConversionError(textOf(v)));
             return resultNumber(ctx, double(m->units()) / double(Money::Scale));
         } else if (isText(v)) {
             const auto n = parseServerNumber(textOf(v));
@@ -1024,8 +1068,13 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         } else {
             d = sqlite3_value_double(v);
         }
-        if (base == u"money" || base == u"smallmoney")
-            d = double(Money::fromDouble(d, Rounding::HalfAwayFromZero).units()) / double(Money::Scale);
+        if (base == u"money" || base == u"smallmoney") {
+            try {
+                d = double(Money::fromDouble(d, Rounding::HalfAwayFromZero).units()) / double(Money::Scale);
+            } catch (const DbError &e) {
+                return resultError(ctx, e.description());
+            }
+        }
         return resultNumber(ctx, d);
     }
     if (base == u"datetime" || base == u"smalldatetime" || base == u"date" || base == u"datetime2") {
@@ -1178,11 +1227,11 @@ std::optional<double> parseServerNumber(QStringView text)
     return d;
 }
 
-std::optional<Money> parseServerMoney(QStringView text)
+namespace {
+
+// Money text as the server writes it, as plain decimal text (sign, digits, point); none when it is not.
+std::optional<QString> plainMoneyText(QStringView s)
 {
-    QStringView s = text.trimmed();
-    if (s.isEmpty())
-        return Money();
     QString plain;
     plain.reserve(s.size());
     qsizetype i = 0;
@@ -1200,7 +1249,7 @@ std::optional<Money> parseServerMoney(QStringView text)
             plain.append(c);
         } else if (c == u',' && digits && !plain.contains(u'.')) {
             continue;
-        } else if (c == u'.') {
+        } else if (c == u'.' && !plain.contains(u'.')) {
             plain.append(c);
         } else {
             return std::nullopt;
@@ -1208,7 +1257,41 @@ std::optional<Money> parseServerMoney(QStringView text)
     }
     if (!digits)
         return std::nullopt;
-    return Money::parse(plain, Rounding::HalfAwayFromZero);
+    return plain;
+}
+
+} // namespace
+
+std::optional<Money> parseServerMoney(QStringView text)
+{
+    QStringView s = text.trimmed();
+    if (s.isEmpty())
+        return Money();
+    const auto plain = plainMoneyText(s);
+    if (!plain)
+        return std::nullopt;
+    return Money::parse(*plain, Rounding::HalfAwayFromZero);
+}
+
+QString moneyConversionError(QStringView text)
+{
+    const QStringView s = text.trimmed();
+    if (!s.isEmpty() && plainMoneyText(s) && !parseServerMoney(s))
+        return kMoneyOverflow;
+    return QStringLiteral("Error converting data type varchar to money.");
+}
+
+std::optional<std::pair<qint64, qint64>> integerTypeRange(QStringView type)
+{
+    if (type.compare(u"int", Qt::CaseInsensitive) == 0 || type.compare(u"integer", Qt::CaseInsensitive) == 0)
+        return std::pair<qint64, qint64>(std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    if (type.compare(u"smallint", Qt::CaseInsensitive) == 0)
+        return std::pair<qint64, qint64>(-32768, 32767);
+    if (type.compare(u"tinyint", Qt::CaseInsensitive) == 0)
+        return std::pair<qint64, qint64>(0, 255);
+    if (type.compare(u"bigint", Qt::CaseInsensitive) == 0)
+        return std::pair<qint64, qint64>(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    return std::nullopt;
 }
 
 void registerServerFunctions(sqlite3 *db)
@@ -1255,6 +1338,8 @@ void registerServerFunctions(sqlite3 *db)
         sqlite3_create_function_v2(db, f.name, f.args, f.flags, nullptr, f.fn, nullptr, nullptr, nullptr);
     sqlite3_create_window_function(db, "tsql_sum", 1, pure, nullptr, fnSumStep, fnSumValue, fnSumValue, fnSumInverse, nullptr);
     sqlite3_create_window_function(db, "tsql_avg", 1, pure, nullptr, fnSumStep, fnAvgValue, fnAvgValue, fnSumInverse, nullptr);
+    // Procedure bodies and views add as the server does too.
+    sqlite3_create_window_function(db, "sum", 1, pure, nullptr, fnSumStep, fnSumValue, fnSumValue, fnSumInverse, nullptr);
 }
 
 } // namespace db

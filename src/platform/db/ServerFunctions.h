@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 struct sqlite3;
 
@@ -27,6 +28,14 @@ std::optional<double> parseServerNumber(QStringView text);
 // A text as the server converts it to money: optional sign and currency sign, thousands commas,
 // rounded to four decimals; empty text is zero. Empty when it is not an amount.
 std::optional<Money> parseServerMoney(QStringView text);
+
+// The server's words for text that cannot become money: an overflow for a number outside the money
+// range, else a conversion error.
+QString moneyConversionError(QStringView text);
+
+// The values an integer type of the server holds ("int", "smallint", "tinyint", "bigint"); none for
+// another type.
+std::optional<std::pair<qint64, qint64>> integerTypeRange(QStringView type);
 
 // The server's functions and conversions, registered on a connection under tsql_* names that the
 // statement adapter writes in place of the server's own names.

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QLayout>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -27,21 +29,83 @@ QString messageHtml(const QString &text)
     return QStringLiteral("<p>") + lines.join(QStringLiteral("<br>")) + QStringLiteral("</p>");
 }
 
+namespace {
+
+// Lays a shown message box out around its whole text: wrapped at blanks to a readable width (never
+// narrower than the longest word), as tall as the wrapped text, and the box within the screen.
+void fitText(QMessageBox &box, const QString &text)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QLayout *layout = box.layout();
+    if (!label || !layout)
+        return;
+    label->setWordWrap(true);
+    const QFontMetrics metrics(label->font());
+    // A little to spare: the label lays rich text out a few points wider than the plain measure.
+    const int spare = 2 * label->margin() + 2 * metrics.averageCharWidth();
+    int widest = 0;
+    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    int longestLine = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        longestLine = std::max(longestLine, metrics.horizontalAdvance(line));
+    const int readable = std::max(widest, std::min(longestLine, 60 * metrics.averageCharWidth())) + spare;
+
+    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    auto place = [&](int width) {
+        label->setMinimumSize(width, label->heightForWidth(width));
+        layout->invalidate();
+        layout->activate();
+        return layout->totalMinimumSize();
+    };
+    QSize size = place(readable);
+    // The box's frame and the icon beside the text stay on the screen too.
+    const int room = area.width() - 40;
+    if (size.width() > room)
+        size = place(std::max(readable - (size.width() - room), 80));
+    size.setHeight(std::min(size.height(), area.height() - 40));
+    box.setFixedSize(size);
+    QRect frame = box.frameGeometry();
+    frame.moveCenter(box.parentWidget() ? box.parentWidget()->window()->frameGeometry().center() : area.center());
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+    box.move(frame.topLeft());
+}
+
+// The box sizes itself when it is shown (its text left unwrapped); the text is fitted after that.
+class TextFitter : public QObject {
+public:
+    TextFitter(QMessageBox &box, const QString &text) : QObject(&box), m_box(box), m_text(text) { box.installEventFilter(this); }
+    void setText(const QString &text) { m_text = text; }
+
+private:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &m_box && event->type() == QEvent::ShowToParent)
+            fitText(m_box, m_text);
+        return QObject::eventFilter(watched, event);
+    }
+    QMessageBox &m_box;
+    QString m_text;
+};
+
+} // namespace
+
 void setMessageText(QMessageBox &box, const QString &text)
 {
     box.setTextFormat(Qt::RichText);
     box.setText(messageHtml(text));
-    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    if (!label)
-        return;
-    const QFontMetrics metrics(label->font());
-    int widest = 0;
-    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        widest = std::max(widest, metrics.horizontalAdvance(word));
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const int most = screen ? screen->availableGeometry().width() - 200 : 1200;
-    // A little to spare: the label lays rich text out a few points wider than the plain measure.
-    label->setMinimumWidth(std::min(widest + 2 * label->margin() + 2 * metrics.averageCharWidth(), std::max(most, 300)));
+    TextFitter *fitter = nullptr;
+    for (QObject *child : box.children())
+        if ((fitter = dynamic_cast<TextFitter *>(child)))
+            break;
+    if (fitter)
+        fitter->setText(text);
+    else
+        new TextFitter(box, text);
+    if (box.isVisible())
+        fitText(box, text);
 }
 
 namespace {

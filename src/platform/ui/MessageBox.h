@@ -57,7 +57,7 @@ inline Answer msgBox(const QString &text, Icon icon, const QString &title = QStr
 // A plain message as the message box shows it: line breaks kept, and a line wrapped only at its
 // blanks, never inside a word, a path or an option such as "--employee".
 QString messageHtml(const QString &text);
-// Puts a plain message into a message box that way, the box wide enough for its longest word.
+// Puts a plain message into a message box that way; shown, the box holds the whole text.
 void setMessageText(QMessageBox &box, const QString &text);
 
 QString inputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());

@@ -1,4 +1,5 @@
 #include "platform/db/DbError.h"
+#include "platform/db/DatabaseSettings.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "support/TestDatabase.h"
 
@@ -9,7 +10,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -243,6 +246,9 @@ TEST_F(EmbeddedBackend, EachCommandHasItsOwnTimeLimitFromItsOwnStart)
 
 namespace {
 
+constexpr QFileDevice::Permissions kEveryone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+    | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+
 // Makes a file one that cannot be written: without write permission, or (for root, whom permissions
 // do not stop) immutable. False when this system cannot do it.
 bool makeUnwritable(const QString &path, bool on)
@@ -329,6 +335,62 @@ TEST(EmbeddedOpening, NewFilesAreTheOwnersAloneAndStaleSuperJournalsGo)
     }
     db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
     EXPECT_FALSE(QFileInfo::exists(stale));
+
+    // Beside a harmless journal (zeroed after its commit) it goes too; one that a journal still
+    // names stays.
+    const QString journal = QDir(folder).filePath(QStringLiteral("Billing.sqlite-journal"));
+    const QString named = QDir(folder).filePath(QStringLiteral("catalog.sqlite-mj11223344"));
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    write(journal, QByteArray(512, '\0'));
+    write(stale, QByteArray("x"));
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    const QByteArray name = named.toUtf8();
+    QByteArray tail = QByteArray(512, '\0') + QByteArray::fromHex("40000001") + name;
+    QByteArray length(4, '\0');
+    qToBigEndian<quint32>(quint32(name.size()), length.data());
+    tail += length + QByteArray(4, '\0') + QByteArray::fromHex("d9d505f920a163d7");
+    write(journal, tail);
+    write(named, QByteArray("x"));
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+    EXPECT_TRUE(QFileInfo::exists(named));
+
+    // The super-journal of a commit over several files is created the owner's alone.
+    auto backend = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+    sqlite3_vfs *vfs = nullptr;
+    ASSERT_EQ(sqlite3_file_control(backend->handle(), "Billing", SQLITE_FCNTL_VFS_POINTER, &vfs), SQLITE_OK);
+    const QString created = QDir(folder).filePath(QStringLiteral("catalog.sqlite-mj55667788"));
+    std::vector<char> file(size_t(vfs->szOsFile));
+    auto *handle = reinterpret_cast<sqlite3_file *>(file.data());
+    ASSERT_EQ(vfs->xOpen(vfs, created.toUtf8().constData(), handle,
+                         SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE, nullptr),
+              SQLITE_OK);
+    handle->pMethods->xClose(handle);
+    EXPECT_EQ(QFileInfo(created).permissions() & kEveryone, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// Folders the program creates for its databases (at its first start, or by the tool) are the
+// owner's alone, as the files in them are.
+TEST(EmbeddedOpening, CreatedFoldersAreTheOwnersAlone)
+{
+    QTemporaryDir dir;
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home/data")).toUtf8());
+    const QString folder = db::DatabaseSettings::defaultFolder();
+    if (before.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", before);
+    ASSERT_TRUE(folder.startsWith(dir.filePath(QStringLiteral("home/data")))) << folder.toStdString();
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
+    for (QString path = folder; path != dir.path(); path = QFileInfo(path).absolutePath())
+        EXPECT_EQ(QFileInfo(path).permissions() & (kEveryone | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+            << path.toStdString();
 }
 
 TEST(DatabaseSettings, APasswordOthersCanReadIsWarnedAbout)

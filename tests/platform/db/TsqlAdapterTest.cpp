@@ -198,6 +198,12 @@ TEST_F(TsqlAdapter, FailuresReadLikeTheServer)
          "Procedure or function 'sp_billing_update_remark' expects parameter '@Remark', which was not supplied."},
         {"Billing..sp_Test_SaveNote '40', 'not a date'", "Conversion failed when converting date and/or time from character string."},
         {"Billing..sp_Test_SaveNote '40', '01/02/2026', 'abc'", "Error converting data type varchar to money."},
+        // What the type cannot hold.
+        {"Billing..sp_Test_SaveNote '40', '01/02/2026', '922337203685477.5808'", "Arithmetic overflow error converting expression to data type money."},
+        {"update Billing..tbNote set Amount = '-1,000,000,000,000,000'", "Arithmetic overflow error converting expression to data type money."},
+        {"select Convert(money, 1e16) as m", "Arithmetic overflow error converting expression to data type money."},
+        {"select Convert(int, '99999999999999999') as n", "The conversion of the varchar value '99999999999999999' overflowed an int column."},
+        {"select Convert(int, 2147483648.0) as n", "Arithmetic overflow error converting expression to data type int."},
         {"Update Station..tbNurseDischargeNotice set BillUpTo = '13/45/2026'",
          "Conversion failed when converting date and/or time from character string."},
         {"Billing..sp_billing_update_remark '12' 'x'", "Incorrect syntax near 'x'."},
@@ -358,6 +364,10 @@ TEST_F(TsqlAdapter, AmountsStayExactInSumsAndArithmetic)
                               " from Billing..tbPay where Amount = 839652.36"))
                   .toStdString(),
               "D|E|W\n839652|0.3|0");
+    // The average of amounts is an amount, to four decimals.
+    db.run(QStringLiteral("INSERT INTO Billing.tbPay (TransDate, Amount) VALUES ('2026-06-01 00:00:00', 0.1), ('2026-06-02 00:00:00', 0.2),"
+                          " ('2026-06-03 00:00:00', 0.07);"));
+    EXPECT_EQ(query(Statement("select avg(Amount) as A from Billing..tbPay where Month(TransDate) = 6")).toStdString(), "A\n0.1233");
     // Other numbers are added as they are.
     db.run(QStringLiteral("INSERT INTO Billing.tbPay (Rate) VALUES (0.123456), (1);"));
     EXPECT_EQ(query(Statement("select sum(Rate) as S from Billing..tbPay")).toStdString(), "S\n1.123456");

@@ -2,11 +2,18 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/KeyPreview.h"
+#include "support/Clerk.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -24,6 +31,72 @@ TEST(MessageBox, UntitledMessagesCarryTheProgramTitle)
     EXPECT_EQ(prompter.messages[0].title, QStringLiteral("BILLING"));
     EXPECT_EQ(prompter.messages[0].icon, ui::Icon::Question);
     EXPECT_EQ(prompter.messages[1].title, QStringLiteral("Message"));
+}
+
+namespace {
+
+// What is wrong with how a shown message box shows its text; empty when the whole text is there.
+QString textCutIn(QMessageBox &box)
+{
+    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    if (!label || !label->isVisible())
+        return QStringLiteral("no text shown");
+    QTextDocument doc;
+    doc.setDefaultFont(label->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(label->text());
+    const QRect room = label->contentsRect();
+    doc.setTextWidth(room.width());
+    if (doc.idealWidth() > room.width() + 1)
+        return QStringLiteral("a word wider than the label: %1 > %2").arg(doc.idealWidth()).arg(room.width());
+    if (doc.size().height() > room.height() + 1)
+        return QStringLiteral("the text needs %1 points of height, the label has %2").arg(doc.size().height()).arg(room.height());
+    const QRect screen = box.screen()->availableGeometry();
+    if (!screen.contains(box.frameGeometry()))
+        return QStringLiteral("the box leaves the screen");
+    return QString();
+}
+
+} // namespace
+
+// Every message, short or long, one line or several, a question or a notice, is shown whole on the
+// real message box: wrapped at its blanks, as tall as it needs, within the screen.
+TEST(MessageBox, EveryMessageIsShownWhole)
+{
+    QWidget owner;
+    owner.resize(400, 300);
+    ASSERT_TRUE(testing_support::activate(&owner));
+    struct Case {
+        QString text;
+        ui::Buttons buttons;
+    };
+    const QString folder = QStringLiteral("/home/clerk/.local/share/billing-station/databases");
+    const Case cases[] = {
+        {QStringLiteral("Invalid user"), ui::Buttons::OK},
+        {QStringLiteral("Data has been successfully saved!"), ui::Buttons::OK},
+        {QStringLiteral("Discount Successfully Saved!"), ui::Buttons::OK},
+        {QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"), ui::Buttons::OK},
+        {QStringLiteral("Patient has a PENDING REQUEST!.\nPlease follow up the ER Department to clear the patient."), ui::Buttons::OK},
+        {QStringLiteral("Do you want to close the patient's account? The bill can no longer be adjusted once it is closed."), ui::Buttons::YesNo},
+        {QStringLiteral("No login user has been set up for the databases in ") + folder
+             + QStringLiteral(". Add one with billing-db add-user --folder ") + folder + QStringLiteral(" --employee CODE --name NAME,"
+                                                                                                    " or make the demo hospital with billing-db demo."),
+         ui::Buttons::OK},
+        {QStringLiteral("The statement could not be printed because the printer did not answer. ").repeated(8), ui::Buttons::RetryCancel},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QString cut = QStringLiteral("the box was not shown");
+        QTimer::singleShot(0, [&cut] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            cut = textCutIn(*box);
+            box->buttons().constFirst()->click();
+        });
+        ui::msgBox(c.text, c.buttons, ui::Icon::Information);
+        EXPECT_EQ(cut, QString());
+    }
 }
 
 TEST(EventGuard, AFailureIsShownRolledBackAndThePointerRestored)
@@ -61,8 +134,8 @@ TEST(KeyPreview, EnterMovesOnFiltersChangeKeysAndApostrophesAreDropped)
     bool escaped = false;
     preview.setEscapeAction([&] { escaped = true; });
     window.show();
+    ASSERT_TRUE(testing_support::activate(&window));
     first->setFocus();
-    QApplication::setActiveWindow(&window);
 
     QTest::keyClicks(first, QStringLiteral("ab'9c"));
     EXPECT_EQ(first->text(), QStringLiteral("ABC"));

@@ -31,14 +31,13 @@ ChargeTotals fillChargesSummary(QTreeWidget &list, db::Connection &connection, c
 db::Money fillPayments(QTreeWidget &list, db::Connection &connection, const QString &idNum, bool withDate);
 
 // The split of the receivable over the primary account and five companies, by slot (slot 3 the
-// primary account; slots 0, 1, 2, 4, 5 companies 1 to 5), with the stored adjustments when there
-// are any. No value when the stay is not split.
+// primary account; slots 0, 1, 2, 4, 5 companies 1 to 5): what each account owes, from the stay's
+// amounts (a company's stored amount with its adjustment, the primary account the rest of the
+// bill). No value when the stay is not split.
 struct ReceivableSplit {
     std::array<QString, 6> accounts;
     std::array<QString, 6> names;
-    // Master amounts of the company slots (a Null is 0); slot 3 has none.
     std::array<db::Money, 6> amounts;
-    std::optional<std::array<db::Money, 6>> adjustments;
 };
 std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum);
 

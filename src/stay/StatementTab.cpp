@@ -1,6 +1,7 @@
 #include "StatementTab.h"
 
 #include "core/Numbers.h"
+#include "core/StayAmounts.h"
 #include "platform/db/Connection.h"
 
 #include <QDateTime>
@@ -74,22 +75,13 @@ std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, c
     db::Recordset rs = connection.execute(db::Statement("Billing..sp_PARS_LoadMultipleCompanies ?").arg(idNum));
     if (rs.eof())
         return std::nullopt;
+    // What each account owes is the stay's: a company its stored amount and its adjustment.
+    const core::StayAmounts stay = core::stayAmounts(connection, idNum);
     ReceivableSplit split;
-    for (int n = 1; n <= 5; ++n) {
-        const int slot = companySlot(n);
-        split.accounts[slot] = rs.text(QStringLiteral("Account%1").arg(n));
-        split.names[slot] = rs.text(QStringLiteral("Account%1Company").arg(n));
-        split.amounts[slot] = rs.money(QStringLiteral("Account%1Amount").arg(n));
-    }
-    split.accounts[3] = rs.text(QStringLiteral("PrimaryAccount"));
-    split.names[3] = rs.text(QStringLiteral("PrimaryAccountCompany"));
-    db::Recordset adjustment = connection.execute(db::Statement("Billing..sp_Pars_LoadMultipleAdjustment ?").arg(idNum));
-    if (!adjustment.eof()) {
-        std::array<db::Money, 6> added{};
-        for (int n = 1; n <= 5; ++n)
-            added[companySlot(n)] = adjustment.money(QStringLiteral("Amount%1").arg(n));
-        added[3] = adjustment.money(QStringLiteral("PrimaryAmount"));
-        split.adjustments = added;
+    for (size_t slot = 0; slot < split.accounts.size(); ++slot) {
+        split.accounts[slot] = stay.accounts[slot].account;
+        split.names[slot] = stay.accounts[slot].name;
+        split.amounts[slot] = stay.accounts[slot].amount;
     }
     return split;
 }

@@ -26,15 +26,20 @@ struct ChargeSlip {
 // The doctor-fee revenue codes of the in-patient screen.
 QStringList inPatientDoctorFeeCodes();
 
-// The VAT share of a doctor's fee amount text: amount / 1.12 * 0.12, as plain number text of up to
-// 15 significant digits (not rounded to cents).
+// The VAT inside a doctor's fee amount text (core::vatOf: to the centavo), as plain number text.
 QString doctorFeeVat(const QString &amountText);
 
 // Posts the rows of a Transaction Entry grid (those with a Dept. Code) as charge lines, with the VAT
-// line of each doctor's fee in UPDATE BILL, and takes one charge-slip number for the rows without a
-// Doc. Num. Everything runs in one transaction: a failure throws and leaves nothing posted and the
-// counter as it was. ADJUST BILL posts the amounts negated; another mode posts nothing (false).
+// line of each doctor's fee, and takes one charge-slip number for the new charges without a Doc. Num.
+// Everything runs in one transaction: a failure throws and leaves nothing posted and the counter as
+// it was. ADJUST BILL posts the amounts (and a fee's VAT) negated, never more than is left of the
+// charge reversed; another mode posts nothing (false). A bill closed meanwhile, an amount that is
+// not an amount or a quantity outside the server's range throws core::Refusal.
 bool postChargeSlip(db::Connection &connection, const ui::FlexGrid &grid, const QString &mode, const ChargeSlip &slip);
+
+// The Save button's posting: postChargeSlip with the hourglass; a refusal is shown in the screen's
+// words, a failure with its description (title "Error"). True when the slip was posted.
+bool saveChargeSlip(db::Connection &connection, const ui::FlexGrid &grid, const QString &mode, const ChargeSlip &slip);
 
 // One doctor-fee line: revenue code "MD", the doctor as item, quantity 1, the amount text as given,
 // flag "P", the slip's room; no document number and no VAT line.

@@ -26,6 +26,7 @@ namespace {
 const QString kUpdateBill = QStringLiteral("UPDATE BILL");
 const QString kAdjustBill = QStringLiteral("ADJUST BILL");
 const QString kAmountFormat = QStringLiteral("#,##0.00");
+const QString kOverReversal = QStringLiteral("Sorry you are not allowed to cancel more than you have posted!");
 
 companions::clsCodeSearch &codeSearch()
 {
@@ -309,16 +310,11 @@ void ChargeEntry::enterStep()
         stepDocNum();
         break;
     case 5:
-        setCell(5, core::formatNumber(core::ToCurrency(m_entry.text()), kAmountFormat));
-        advance();
+    case 7:
+        stepAmount(m_grid.Col());
         break;
     case 6:
         stepQuantity();
-        break;
-    case 7:
-        setCell(7, core::formatNumber(core::ToCurrency(m_entry.text()), kAmountFormat));
-        ComputeGrossAmount();
-        advance();
         break;
     case 15:
         stepReqDoc();
@@ -364,6 +360,8 @@ void ChargeEntry::stepDeptCode()
             setCell(7, core::formatNumber(amount, kAmountFormat));
             setCell(3, code.Refnum());
             setCell(15, code.RequestDocID());
+            // What is left of the picked charge: no reversal may exceed it.
+            setCell(14, core::plainNumber(amount));
             target = m_screen.inPatient ? 7 : 6;
         }
         moveTo(row, target);
@@ -424,26 +422,69 @@ void ChargeEntry::stepDocNum()
     enterCell();
 }
 
+void ChargeEntry::again(int row, int col)
+{
+    leaveCell();
+    moveTo(row, col);
+    enterCell();
+}
+
+QString ChargeEntry::amountMessage(int row) const
+{
+    return QStringLiteral("Enter the AMOUNT for the exam ") + m_grid.TextMatrix(row, 2) + QStringLiteral(".");
+}
+
+std::optional<db::Money> ChargeEntry::reversalLimit() const
+{
+    if (*m_state.mode != kAdjustBill)
+        return std::nullopt;
+    return core::typedAmount(cell(14)).value_or(db::Money());
+}
+
+void ChargeEntry::stepAmount(int col)
+{
+    const int row = m_grid.Row();
+    // A refusal keeps the entry box on the cell with the cell's text (the skip rules do not apply:
+    // the box never left).
+    const std::optional<db::Money> typed = core::typedAmount(m_entry.text());
+    if (!typed) {
+        ui::msgBox(amountMessage(row));
+        enterCell();
+        return;
+    }
+    if (col == 7) {
+        if (const auto limit = reversalLimit(); limit && *typed > *limit) {
+            ui::msgBox(kOverReversal);
+            enterCell();
+            return;
+        }
+    }
+    setCell(col, core::formatNumber(*typed, kAmountFormat));
+    if (col == 7)
+        ComputeGrossAmount();
+    advance();
+}
+
 void ChargeEntry::stepQuantity()
 {
     const int row = m_grid.Row();
-    auto again = [&] {
-        leaveCell();
-        moveTo(row, 6);
-        enterCell();
-    };
-    if (!IsQuantityEntered()) {
+    const std::optional<int> typed = core::typedQuantity(m_entry.text());
+    if (!IsQuantityEntered() || !typed) {
         ui::msgBox(QStringLiteral("Input quantity."), ui::Buttons::OK, ui::Icon::Exclamation);
-        again();
+        again(row, 6);
         return;
     }
-    if (*m_state.mode == kAdjustBill && core::leadingNumber(cell(6)) < core::leadingNumber(m_entry.text())) {
-        ui::msgBox(QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
-        again();
+    const std::optional<db::Money> limit = reversalLimit();
+    if (limit && core::typedQuantity(cell(6)).value_or(0) < *typed) {
+        ui::msgBox(kOverReversal);
+        again(row, 6);
         return;
     }
     setCell(6, m_entry.text());
     ComputeLineAmount();
+    // The unit price is rounded: all that is left is the most a reversal takes.
+    if (limit && core::ToCurrency(cell(7)) > *limit)
+        setCell(7, core::formatNumber(*limit, kAmountFormat));
     ComputeGrossAmount();
     advance();
 }
@@ -522,10 +563,12 @@ bool ChargeEntry::ValidateExamAmounts()
     for (int row = 1; row <= lastRow(); ++row) {
         if (m_grid.TextMatrix(row, 1).isEmpty())
             continue;
-        const db::Money amount = core::ToCurrency(m_grid.TextMatrix(row, 7)).rounded(2, db::Rounding::HalfAwayFromZero);
+        // Text that is no amount is refused like a missing one, on a doctor's fee too.
+        const std::optional<db::Money> typed = core::typedAmount(m_grid.TextMatrix(row, 7));
+        const db::Money amount = typed.value_or(db::Money()).rounded(2, db::Rounding::HalfAwayFromZero);
         QString message;
-        if (amount.isZero() && m_grid.TextMatrix(row, 12) != QLatin1String("P"))
-            message = QStringLiteral("Enter the AMOUNT for the exam ") + m_grid.TextMatrix(row, 2) + QStringLiteral(".");
+        if (!typed || (amount.isZero() && m_grid.TextMatrix(row, 12) != QLatin1String("P")))
+            message = amountMessage(row);
         else if (amount.isNegative())
             message = QStringLiteral("You are not allowed to enter a negative amount for the exam.") + m_grid.TextMatrix(row, 2)
                 + QStringLiteral(".");

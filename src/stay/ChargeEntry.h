@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -24,7 +25,8 @@ namespace inpatient {
 //
 // Columns: 1 Dept. Code, 2 Item Code, 3 Doc. Num, 4 Description, 5 Price, 6 Quantity, 7 Amount,
 // hidden 8 WithItems, 9 price-open flag ("N" passes over Price), 10 SearchInventory, 11 LocationID,
-// 12 DrCr ("P" a professional fee), 13 LGRP, 14 unused, 15 Req. Doc.
+// 12 DrCr ("P" a professional fee), 13 LGRP, 14 what is left of a charge picked for reversal,
+// 15 Req. Doc.
 class ChargeEntry : public QObject {
     Q_OBJECT
 public:
@@ -105,6 +107,12 @@ private:
     void stepDeptCode();
     void stepDocNum();
     void stepQuantity();
+    void stepAmount(int col);
+    // Back into the cell after a refusal.
+    void again(int row, int col);
+    QString amountMessage(int row) const;
+    // In adjustment mode, what is left of the picked charge (column 14); nothing in update mode.
+    std::optional<db::Money> reversalLimit() const;
     void stepReqDoc();
     void escape();
     void reenterLater();

@@ -1,0 +1,32 @@
+#include "BillState.h"
+
+#include "Numbers.h"
+#include "platform/db/Connection.h"
+
+namespace core {
+
+void Refusal::show() const { ui::msgBox(m_text, ui::Buttons::OK, m_icon, m_title); }
+
+QString billedMessage()
+{
+    return QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
+}
+
+Refusal billedRefusal() { return Refusal(billedMessage(), QStringLiteral("Notification")); }
+
+bool isBilled(db::Connection &c, const QString &idNum)
+{
+    const QString id = idNum.trimmed();
+    const db::Recordset rs = c.execute(db::Statement(IsNumeric(id) ? "SELECT BillingDate FROM Patient_Data..tbPatient WHERE IDNum = ?"
+                                                                   : "SELECT BillingDate FROM Patient_Data..tbOutPatient WHERE IDNum = ?")
+                                           .arg(id));
+    return !rs.eof() && !rs.value(QStringLiteral("BillingDate")).isNull();
+}
+
+void refuseBilledStay(db::Connection &c, const QString &idNum)
+{
+    if (isBilled(c, idNum))
+        throw billedRefusal();
+}
+
+} // namespace core

@@ -1,0 +1,45 @@
+#pragma once
+
+// Whether a stay's bill is closed, read where it is written: writers that add or re-price charges
+// read it again inside their own transaction, so a bill closed at another station after the screen
+// was opened refuses them.
+
+#include "platform/ui/MessageBox.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace db {
+class Connection;
+}
+
+namespace core {
+
+// A save refused for a reason the clerk is told in the screen's own words; nothing was written.
+class Refusal : public std::runtime_error {
+public:
+    explicit Refusal(const QString &text, const QString &title = QString(), ui::Icon icon = ui::Icon::None)
+        : std::runtime_error(text.toStdString()), m_text(text), m_title(title), m_icon(icon) {}
+    const QString &text() const { return m_text; }
+    const QString &title() const { return m_title; }
+    // Shows the refusal (OK only).
+    void show() const;
+
+private:
+    QString m_text;
+    QString m_title;
+    ui::Icon m_icon;
+};
+
+// "The patient's account was already closed (BILLED). ..." with its title "Notification".
+QString billedMessage();
+Refusal billedRefusal();
+
+// True when the stay (an admission, or a visit: digits followed by "B") carries a billing date now.
+bool isBilled(db::Connection &c, const QString &idNum);
+
+// Throws billedRefusal() when the stay is billed; run inside the writer's transaction.
+void refuseBilledStay(db::Connection &c, const QString &idNum);
+
+} // namespace core

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+// What a clerk does at a window: it is made the active window first (a click on its title bar),
+// then the mouse clicks on what it shows and the keys go wherever the focus is. Works alike
+// offscreen and on a real X display, with or without a window manager.
+//
+//     ASSERT_TRUE(activate(screen));
+//     typeLine("LB");
+//     EXPECT_EQ(focused(), entryBox);
+
+// Raises the window of w and waits until it is the active one.
+[[nodiscard]] inline ::testing::AssertionResult activate(QWidget *w)
+{
+    if (!w)
+        return ::testing::AssertionFailure() << "no window";
+    QWidget *window = w->window();
+    if (!window->isVisible())
+        window->show();
+    window->raise();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return ::testing::AssertionFailure() << "the window " << window->objectName().toStdString() << " did not become active";
+    return ::testing::AssertionSuccess();
+}
+
+// Keys sent to no widget in particular go to the focus.
+inline QWidget *const noWidget = nullptr;
+
+// The widget the keys go to.
+inline QWidget *focused() { return QApplication::focusWidget(); }
+inline std::string focusName()
+{
+    QWidget *w = focused();
+    return w ? (w->objectName().isEmpty() ? std::string(w->metaObject()->className()) : w->objectName().toStdString()) : "(none)";
+}
+
+// Lets what the last key or click posted run, as the event loop does between the clerk's keys.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Keys need a window to go to.
+[[nodiscard]] inline bool keysHaveSomewhereToGo()
+{
+    if (QApplication::focusWidget() || QApplication::activeWindow())
+        return true;
+    ADD_FAILURE() << "no window is active: the keys go nowhere";
+    return false;
+}
+
+// Keys typed into whatever holds the focus.
+inline void typeKeys(const QString &text)
+{
+    if (!keysHaveSomewhereToGo())
+        return;
+    QTest::keyClicks(noWidget, text);
+    settle();
+}
+inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (!keysHaveSomewhereToGo())
+        return;
+    QTest::keyClick(noWidget, key, modifiers);
+    settle();
+}
+// Text typed over what the focused box holds selected, then Enter; an empty text is the Delete key.
+inline void typeLine(const QString &text)
+{
+    if (!keysHaveSomewhereToGo())
+        return;
+    if (text.isEmpty())
+        QTest::keyClick(noWidget, Qt::Key_Delete);
+    else
+        QTest::keyClicks(noWidget, text);
+    press(Qt::Key_Return);
+}
+
+// A left click in the middle of a widget, or at a point of it; it lands on whatever lies on top
+// there (a box floating over a grid's cell, say).
+inline void clickOn(QWidget *w, QPoint at = QPoint())
+{
+    ASSERT_TRUE(w);
+    if (at.isNull())
+        at = w->rect().center();
+    if (QWidget *top = w->childAt(at)) {
+        at = top->mapFrom(w, at);
+        w = top;
+    }
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+}
+// A left click on a cell of a table or list, scrolled into view first.
+inline void clickCell(QAbstractItemView *view, int row, int col)
+{
+    ASSERT_TRUE(view);
+    const QModelIndex index = view->model()->index(row, col);
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    ASSERT_TRUE(cell.isValid()) << "cell " << row << "," << col << " is not shown";
+    clickOn(view->viewport(), cell.center());
+}
+
+} // namespace testing_support
