@@ -1,6 +1,7 @@
 #include "frmCareOf.h"
 
 #include "LeaveCheck.h"
+#include "PromissoryNoteStore.h"
 
 #include "core/Globals.h"
 #include "core/Numbers.h"
@@ -117,7 +118,7 @@ void frmCareOf::cmdOK_Click()
 {
     m_valid = true;
     m_company = txtAccount[1]->text();
-    m_amount = core::leadingNumber(txtAmount->text());
+    m_amount = leadingNumber(txtAmount->text());
     accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -19,7 +21,7 @@ class frmCareOf : public QDialog {
     Q_OBJECT
     Q_PROPERTY(bool Valid READ Valid)
     Q_PROPERTY(QString Company READ Company)
-    Q_PROPERTY(double Amount READ Amount)
+    Q_PROPERTY(db::Money Amount READ Amount)
 
 public:
     explicit frmCareOf(QWidget *parent = nullptr);
@@ -27,7 +29,7 @@ public:
 
     bool Valid() const { return m_valid; }
     QString Company() const { return m_company; }
-    double Amount() const { return m_amount; }
+    db::Money Amount() const { return m_amount; }
 
     // The account box's check on leaving it; true when the clerk may leave.
     bool txtAccount_Validate();
@@ -43,7 +45,7 @@ public:
 private:
     bool m_valid = false;
     QString m_company;
-    double m_amount = 0;
+    db::Money m_amount;
     std::unique_ptr<ui::KeyPreview> m_keys;
 };
 

@@ -1,6 +1,7 @@
 #include "frmTransferAccount.h"
 
 #include "PartitionStore.h"
+#include "PromissoryNoteStore.h"
 #include "StayRecords.h"
 
 #include "core/Dialogs.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -50,14 +50,8 @@ QLineEdit *box(QWidget *parent, const QString &name, bool readOnly)
     return e;
 }
 
-// The leading number of a box or cell, as the window reads its amounts: blanks skipped, a sign,
-// digits with at most one point ("1.2.3" is 1.2); anything else is 0.
-db::Money amountOf(const QString &text)
-{
-    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?(\\d+(?:\\.\\d+)?|\\.\\d+))"));
-    const QRegularExpressionMatch m = leading.match(text);
-    return m.hasMatch() ? db::Money::parse(m.captured(1).remove(QLatin1Char('+'))).value_or(db::Money()) : db::Money();
-}
+// The leading number of a box or cell, as the window reads its amounts ("1.2.3" is 1.2, "abc" 0).
+db::Money amountOf(const QString &text) { return leadingNumber(text); }
 
 // A typed amount to the centavo, as the clerk sees it in "0.00".
 db::Money toCentavo(db::Money amount) { return amount.rounded(2, db::Rounding::HalfAwayFromZero); }

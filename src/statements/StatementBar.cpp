@@ -179,7 +179,7 @@ void StatementCommands::PrintAccountStatement(int row, const QString &caption)
                          printed.name, s.HospNum(),     s.AdmDate(),        s.DcrDate(),
                          out ? QStringLiteral("OPD") : s.Room(), out ? QString() : s.RoomRate(),
                          s.AdmTime(),  s.DcrTime(),     employeeName(),     s.BillingDate(), s.BillingTime(),
-                         QVariant::fromValue(out ? db::Money() : core::ToCurrency(s.CreditLimit())), hospitalTIN(s), hospitalContactNo(s),
+                         out ? 0.0 : core::ToDouble(s.CreditLimit()), hospitalTIN(s), hospitalContactNo(s),
                          userPosition()};
     m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountSummarized_Multiple.rpt"),
                               QStringLiteral("\\HP_StatementOfAccountSummarized_Multiple.rpt")),

@@ -60,8 +60,8 @@ QString employeeName()
 QVariant creditLimitValue(const StatementSource &source)
 {
     if (!source.isOutPatient() && source.Remark().trimmed().toUpper() == QLatin1String("OPEN"))
-        return QVariant::fromValue(db::Money::fromInt(999));
-    return QVariant::fromValue(core::ToCurrency(source.CreditLimit()));
+        return QVariant(999);
+    return QVariant(core::ToDouble(source.CreditLimit()));
 }
 
 namespace {

@@ -111,7 +111,7 @@ QVariantList StatementCommands::columnList(const QString &letterhead, const Noti
     list << (out ? QString() : notice.billUpTo);
     list << (out ? int16(0) : QVariant::fromValue(notice.hourlyRate));
     list << letterhead << s.BillingDate() << s.BillingTime() << s.MedicareType()
-         << (out ? QString() : core::formatNumber(core::ToDouble(s.RoomRate()), QStringLiteral("#,##0.00")))
+         << (out ? QString() : core::formatNumber(core::ToCurrency(s.RoomRate()), QStringLiteral("#,##0.00")))
          << s.ControlNum().trimmed();
     return list.mid(0, length);
 }

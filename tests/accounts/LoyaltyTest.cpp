@@ -265,7 +265,7 @@ TEST_F(Loyalty, CareOfHandsBackTheCompanyNameAndTheAmount)
     w.cmdOptions[0]->click();
     EXPECT_TRUE(w.Valid());
     EXPECT_EQ(w.Company(), "");
-    EXPECT_EQ(w.Amount(), 0);
+    EXPECT_EQ(w.Amount(), db::Money());
 
     frmCareOf t;
     t.show();
@@ -279,7 +279,7 @@ TEST_F(Loyalty, CareOfHandsBackTheCompanyNameAndTheAmount)
     EXPECT_EQ(t.txtAmount->text(), "1.2.3");
     t.cmdOptions[0]->click();
     EXPECT_EQ(t.Company(), "DEPED DIVISION OF TARLAC");
-    EXPECT_DOUBLE_EQ(t.Amount(), 1.2);
+    EXPECT_EQ(t.Amount(), *db::Money::parse("1.2"));
 }
 
 TEST_F(Loyalty, CareOfBrowsesTheWholeList)
