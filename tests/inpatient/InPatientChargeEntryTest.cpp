@@ -247,10 +247,10 @@ TEST(InPatientChargeEntry, AReversalTakesAtMostWhatIsLeftOfTheCharge)
 
     // By quantity: 4 of PH004 at 720.00, 3 reversed; then 1 is left, priced at what is left.
     pickFirst();
-    f.at(1, 1);
+    f.placeAt(1, 1);
     f.enter(QStringLiteral("PH"));
     ASSERT_EQ(f.cell(1, 2), QStringLiteral("PH004"));
-    f.at(1, 6);
+    f.placeAt(1, 6);
     f.enter(QStringLiteral("3"));
     EXPECT_EQ(f.cell(1, 7), QStringLiteral("540.00"));
     save();
@@ -271,7 +271,7 @@ TEST(InPatientChargeEntry, QuantityPriceAndReqDocSteps)
     const std::pair<int, const char *> refused[] = {{5, "abc"}, {5, "1e3"}, {5, "1,2,3"}, {5, "$5"},
                                                     {6, "99999999999999999"}, {6, "1.5"}, {6, "-"}};
     for (const auto &[col, typed] : refused) {
-        f.at(1, col);
+        f.placeAt(1, col);
         const QString before = f.cell(1, col);
         f.enter(QString::fromLatin1(typed));
         EXPECT_EQ(f.prompter.lastText(), col == 5 ? QStringLiteral("Enter the AMOUNT for the exam PH001.") : QStringLiteral("Input quantity."))
@@ -468,7 +468,7 @@ TEST(InPatientChargeEntry, ExamAndOtherRevenueLookups)
         if (c.prep)
             f.run(QString::fromLatin1(c.prep));
         f.s->RoomClass = QString::fromLatin1(c.rateClass);
-        f.at(r, 1);
+        f.placeAt(r, 1);
         f.enter(QString::fromLatin1(c.dept));
         f.enter(QString::fromLatin1(c.code));
         EXPECT_EQ(QStringList({f.cell(r, 2), f.cell(r, 4), f.cell(r, 5), f.cell(r, 9)}),
@@ -477,7 +477,7 @@ TEST(InPatientChargeEntry, ExamAndOtherRevenueLookups)
         ++r;
     }
     // Nothing found: no message, the row unchanged, the entry box keeps the text.
-    f.at(r, 1);
+    f.placeAt(r, 1);
     f.enter(QStringLiteral("LB"));
     const int messages = int(f.prompter.messages.size());
     f.enter(QStringLiteral("NOPE1"));
@@ -486,6 +486,7 @@ TEST(InPatientChargeEntry, ExamAndOtherRevenueLookups)
     EXPECT_EQ(f.entry->text(), QStringLiteral("NOPE1"));
 
     // The same exam twice under one department code is refused; another letter case is another code.
+    QTest::keyClick(f.entry, Qt::Key_A, Qt::ControlModifier);  // the clerk selects what is left to type over it
     f.enter(QStringLiteral("LB001"));
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Exam already selected."));
     EXPECT_EQ(f.prompter.messages.last().title, QStringLiteral("Warning"));
@@ -493,7 +494,7 @@ TEST(InPatientChargeEntry, ExamAndOtherRevenueLookups)
     EXPECT_FALSE(f.entry->isHidden());
     EXPECT_EQ(f.entry->text(), QString());
     f.grid->setTextMatrix(r, 1, QStringLiteral("lb"));
-    f.at(r, 2);
+    f.placeAt(r, 2);
     QString code = QStringLiteral("LB001");
     EXPECT_TRUE(f.editor->LookupExamCode(code));
     EXPECT_FALSE(f.editor->IsDuplicateItem(r, QStringLiteral("lb"), QStringLiteral("LB001")));

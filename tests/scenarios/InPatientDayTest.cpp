@@ -9,6 +9,7 @@
 #include "computations/discount/frmDiscountComputation.h"
 #include "core/BillingScreens.h"
 #include "core/Globals.h"
+#include "core/StayAmounts.h"
 #include "core/LoginLog.h"
 #include "finder/frmLookUp.h"
 #include "grid/FlexGrid.h"
@@ -339,8 +340,9 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         const QList<Money> a = statementLine(estimated, QStringLiteral("TOTAL "));
         ASSERT_EQ(a.size(), 6) << estimated.toStdString();
         EXPECT_EQ(a[0] - a[1] - a[2] - a[3] - a[4], a[5]);
-        // The discount: the hospital's part and the doctor's share of it.
-        EXPECT_EQ(a[1], day.credits(QStringLiteral("CF")) + day.credits(QStringLiteral("FD")));
+        // The discount: the hospital's part (the VAT it exempts included) and the doctor's share of it.
+        const core::StayAmounts ledger = core::stayAmounts(day.db(), kAdmission);
+        EXPECT_EQ(a[1], ledger.hospital.discount + ledger.professional.discount);
         EXPECT_EQ(a[2], benefit);
         EXPECT_EQ(statementDue(estimated), rounded(day.balance()) - benefit) << estimated.toStdString();
     }

@@ -64,7 +64,7 @@ struct VisitDay : scenarios::DemoDay {
     db::Recordset query(const QString &sql, const QString &id = kVisit) { return db().execute(db::Statement(sql).arg(id)); }
     Money sum(const QString &sql, const QString &id = kVisit) { return Money::fromVariant(query(sql, id).value(0)); }
 
-    Money balance(const QString &id = kVisit) { return sum(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = ?"), id); }
+    Money balance(const QString &id = kVisit) { return sum(QStringLiteral("select sum(Balance) from Billing..vwBillBalance where IDNum = ?"), id); }
     int ledgerLines() { return query(QStringLiteral("select count(*) from Billing..tbBillDailyBill where IDNum = ?")).value(0).toInt(); }
     Money credits(const QString &revenue)
     {
@@ -336,8 +336,9 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
             EXPECT_NE(rs.text("VisitNum"), kVisit);
         day.main->toolbarButton(QStringLiteral("Consolidate"))->trigger();
         EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient has already been consolidated"));
-        EXPECT_EQ(day.balance(), visitBalance) << "consolidation posts no ledger line";
-        EXPECT_EQ(day.balance(kAdmission), admissionBalance);
+        // The visit's bill moved whole into the admission's.
+        EXPECT_EQ(day.balance(), Money());
+        EXPECT_EQ(day.balance(kAdmission), admissionBalance + visitBalance);
     }
 
     // 6. What the clerk sees of it: the admission's screen names the visit, the visit's screen the
