@@ -155,7 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     rolledBack([&](db::EmbeddedBackend &b) { b.execute(db::Statement(text)); });
     // A procedure picked by the first byte, with the lines after it as its arguments.
     if (size > 0 && !demo().procedures.isEmpty()) {
-        const auto &[database, name] = demo().procedures[data[0] % demo().procedures.size()];
+        const auto &procedure = demo().procedures[data[0] % demo().procedures.size()];
+        const auto &database = procedure.first;
+        const auto &name = procedure.second;
         QVector<db::SqlValue> arguments;
         const QStringList lines = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1)).split(u'\n');
         for (const QString &line : lines.mid(0, 40))

@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -487,11 +488,21 @@ std::optional<__int128> largeUnits(double d)
     }
 }
 
+// The aggregate's state: SQLite's context memory is only 8-byte aligned, the 128-bit sum needs 16.
+ExactSum *exactSumOf(sqlite3_context *ctx, bool create)
+{
+    void *raw = sqlite3_aggregate_context(ctx, create ? int(sizeof(ExactSum) + alignof(ExactSum)) : 0);
+    if (!raw)
+        return nullptr;
+    const auto address = reinterpret_cast<std::uintptr_t>(raw);
+    return reinterpret_cast<ExactSum *>((address + alignof(ExactSum) - 1) & ~std::uintptr_t(alignof(ExactSum) - 1));
+}
+
 void sumStep(sqlite3_context *ctx, int, sqlite3_value **argv, int sign)
 {
     if (isNull(argv[0]))
         return;
-    auto *s = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
+    auto *s = exactSumOf(ctx, true);
     if (!s)
         return sqlite3_result_error_nomem(ctx);
     Operand o = operandOf(argv[0]);
@@ -521,7 +532,7 @@ void fnSumInverse(sqlite3_context *ctx, int argc, sqlite3_value **argv) { sumSte
 
 void sumResult(sqlite3_context *ctx, bool average)
 {
-    auto *s = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, 0));
+    auto *s = exactSumOf(ctx, false);
     if (!s || s->count == 0)
         return sqlite3_result_null(ctx);
     if (s->inexact > 0) {
