@@ -1,3 +1,74 @@
+-- The balance of each admission and visit, kept by the ledger's triggers in the same transaction as
+-- the line that changes it, so that one stay's balance is one row however large the ledger grows.
+-- Sums in ten-thousandths of a peso (exact); vwBillBalance reads them in pesos.
+CREATE TABLE tbBillBalance (
+    IDNum       VARCHAR(15) COLLATE TSQL NOT NULL,
+    PatientType VARCHAR(1)  COLLATE TSQL NOT NULL,
+    Lines       INTEGER     NOT NULL DEFAULT 0,
+    ChargeUnits INTEGER     NOT NULL DEFAULT 0,
+    CreditUnits INTEGER     NOT NULL DEFAULT 0,
+    PRIMARY KEY (IDNum, PatientType)
+) WITHOUT ROWID;
+INSERT INTO tbBillBalance (IDNum, PatientType, Lines, ChargeUnits, CreditUnits)
+SELECT IDNum, PatientType, count(*),
+       sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END),
+       sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END)
+  FROM tbBillDailyBill
+ GROUP BY IDNum, PatientType;
+
+CREATE TRIGGER trBillBalanceLineAdded AFTER INSERT ON tbBillDailyBill
+BEGIN
+    INSERT INTO tbBillBalance (IDNum, PatientType, Lines, ChargeUnits, CreditUnits)
+    VALUES (NEW.IDNum, NEW.PatientType, 1,
+            CASE WHEN NEW.DrCr = 'C' OR NEW.Lgrp = 'S' THEN 0 ELSE CAST(round(NEW.Amount * 10000) AS INTEGER) END,
+            CASE WHEN NEW.DrCr = 'C' OR NEW.Lgrp = 'S' THEN CAST(round(NEW.Amount * 10000) AS INTEGER) ELSE 0 END)
+    ON CONFLICT (IDNum, PatientType) DO UPDATE
+       SET Lines = Lines + 1, ChargeUnits = ChargeUnits + excluded.ChargeUnits, CreditUnits = CreditUnits + excluded.CreditUnits;
+END;
+CREATE TRIGGER trBillBalanceLineRemoved AFTER DELETE ON tbBillDailyBill
+BEGIN
+    UPDATE tbBillBalance
+       SET Lines = Lines - 1,
+           ChargeUnits = ChargeUnits - CASE WHEN OLD.DrCr = 'C' OR OLD.Lgrp = 'S' THEN 0 ELSE CAST(round(OLD.Amount * 10000) AS INTEGER) END,
+           CreditUnits = CreditUnits - CASE WHEN OLD.DrCr = 'C' OR OLD.Lgrp = 'S' THEN CAST(round(OLD.Amount * 10000) AS INTEGER) ELSE 0 END
+     WHERE IDNum = OLD.IDNum AND PatientType = OLD.PatientType;
+    DELETE FROM tbBillBalance WHERE IDNum = OLD.IDNum AND PatientType = OLD.PatientType AND Lines = 0;
+END;
+CREATE TRIGGER trBillBalanceLineChanged AFTER UPDATE OF IDNum, PatientType, Amount, DrCr, Lgrp ON tbBillDailyBill
+BEGIN
+    UPDATE tbBillBalance
+       SET Lines = Lines - 1,
+           ChargeUnits = ChargeUnits - CASE WHEN OLD.DrCr = 'C' OR OLD.Lgrp = 'S' THEN 0 ELSE CAST(round(OLD.Amount * 10000) AS INTEGER) END,
+           CreditUnits = CreditUnits - CASE WHEN OLD.DrCr = 'C' OR OLD.Lgrp = 'S' THEN CAST(round(OLD.Amount * 10000) AS INTEGER) ELSE 0 END
+     WHERE IDNum = OLD.IDNum AND PatientType = OLD.PatientType;
+    DELETE FROM tbBillBalance WHERE IDNum = OLD.IDNum AND PatientType = OLD.PatientType AND Lines = 0;
+    INSERT INTO tbBillBalance (IDNum, PatientType, Lines, ChargeUnits, CreditUnits)
+    VALUES (NEW.IDNum, NEW.PatientType, 1,
+            CASE WHEN NEW.DrCr = 'C' OR NEW.Lgrp = 'S' THEN 0 ELSE CAST(round(NEW.Amount * 10000) AS INTEGER) END,
+            CASE WHEN NEW.DrCr = 'C' OR NEW.Lgrp = 'S' THEN CAST(round(NEW.Amount * 10000) AS INTEGER) ELSE 0 END)
+    ON CONFLICT (IDNum, PatientType) DO UPDATE
+       SET Lines = Lines + 1, ChargeUnits = ChargeUnits + excluded.ChargeUnits, CreditUnits = CreditUnits + excluded.CreditUnits;
+END;
+
+-- The balance of every admission and visit: charges less credits and payments, in pesos.
+DROP VIEW vwBillBalance;
+CREATE VIEW vwBillBalance AS
+SELECT IDNum,
+       PatientType,
+       CASE WHEN ChargeUnits % 10000 = 0 THEN ChargeUnits / 10000 ELSE ChargeUnits / 10000.0 END AS Charges,
+       CASE WHEN CreditUnits % 10000 = 0 THEN CreditUnits / 10000 ELSE CreditUnits / 10000.0 END AS Credits,
+       CASE WHEN (ChargeUnits - CreditUnits) % 10000 = 0 THEN (ChargeUnits - CreditUnits) / 10000
+            ELSE (ChargeUnits - CreditUnits) / 10000.0 END AS Balance
+  FROM tbBillBalance;
+
+-- consolidation: the ledger lines that moved from an out-patient visit into an admission, so that
+-- undoing the consolidation moves exactly those back.
+CREATE TABLE tbBillConsolidationLine (
+    TransID INTEGER     NOT NULL PRIMARY KEY,
+    OPDNum  VARCHAR(15) COLLATE TSQL NOT NULL
+);
+CREATE INDEX ixConsolidationLineVisit ON tbBillConsolidationLine (OPDNum);
+
 -- A stay's amounts from its ledger. Every line of tbBillDailyBill with the part of the bill it belongs
 -- to and its kind:
 --   Part 'F' (professional): a doctor's fee line, a payment on one (DrCr 'P', Lgrp 'S'), a credit
