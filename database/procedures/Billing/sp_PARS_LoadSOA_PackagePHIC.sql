@@ -16,14 +16,13 @@ SELECT @IDNum, coalesce((SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDN
        S.Kind, S.SortOrder, S.RevenueID, S.ItemID,
        CASE WHEN S.Kind = 'F' THEN coalesce(D.LastName || ', ' || D.FirstName || ' ' || D.MiddleName, 'PROFESSIONAL FEE ' || S.ItemID)
             ELSE coalesce(R.Revenue, S.LineDescription, S.RevenueID) END,
-       S.Gross, S.Discount, CASE WHEN 0 AND S.Kind = 'F' THEN 0 ELSE S.PHIC END, S.HMO, S.Payment,
-       CASE WHEN 0 AND S.Kind = 'F' THEN tsql_plus(S.Due, S.PHIC) ELSE S.Due END, tsql_getdate()
+       S.Gross, S.Discount, S.PHIC, S.HMO, S.Payment,
+       S.Due, tsql_getdate()
   FROM (SELECT Kind, min(SortOrder) AS SortOrder, RevenueID, ItemID, min(LineDescription) AS LineDescription,
                tsql_sum(Gross) AS Gross, tsql_sum(Discount) AS Discount, tsql_sum(PHIC) AS PHIC,
                tsql_sum(HMO) AS HMO, tsql_sum(Payment) AS Payment, tsql_sum(Due) AS Due
           FROM vwBillStatementRows
-         WHERE IDNum = @IDNum AND NOT (1 AND InPackage = 1)
-           AND NOT (0 AND Kind = 'C' AND RevenueID = 'PC')
+         WHERE IDNum = @IDNum AND NOT (InPackage = 1)
          GROUP BY Kind, RevenueID, ItemID) S
   LEFT JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = S.RevenueID
   LEFT JOIN Build_File.tbCoDoctor D ON S.Kind = 'F' AND D.DoctorID = S.ItemID;
@@ -37,7 +36,7 @@ SELECT @IDNum, coalesce((SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDN
                                                               (SELECT PackageID FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum))), ''),
        tsql_sum(Gross), tsql_sum(Due), tsql_getdate()
   FROM vwBillStatementRows
- WHERE IDNum = @IDNum AND 1 AND InPackage = 1
+ WHERE IDNum = @IDNum AND InPackage = 1
 HAVING count(*) > 0;
 
 SELECT Kind, Description, Gross, Discount, PHIC, HMO, Payment, Due

@@ -22,14 +22,13 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient
        S.Kind, S.SortOrder, S.RevenueID, S.ItemID,
        CASE WHEN S.Kind = 'F' THEN coalesce(D.LastName || ', ' || D.FirstName || ' ' || D.MiddleName, 'PROFESSIONAL FEE ' || S.ItemID)
             ELSE coalesce(R.Revenue, S.LineDescription, S.RevenueID) END,
-       S.Gross, S.Discount, CASE WHEN 0 AND S.Kind = 'F' THEN 0 ELSE S.PHIC END, S.HMO, S.Payment,
-       CASE WHEN 0 AND S.Kind = 'F' THEN tsql_plus(S.Due, S.PHIC) ELSE S.Due END, tsql_getdate()
+       S.Gross, S.Discount, S.PHIC, S.HMO, S.Payment,
+       S.Due, tsql_getdate()
   FROM (SELECT Kind, min(SortOrder) AS SortOrder, RevenueID, ItemID, min(LineDescription) AS LineDescription,
                tsql_sum(Gross) AS Gross, tsql_sum(Discount) AS Discount, tsql_sum(PHIC) AS PHIC,
                tsql_sum(HMO) AS HMO, tsql_sum(Payment) AS Payment, tsql_sum(Due) AS Due
           FROM vwBillStatementRows
          WHERE IDNum = @IDNum AND NOT (@Package = 'Y' AND InPackage = 1)
-           AND NOT (0 AND Kind = 'C' AND RevenueID = 'PC')
          GROUP BY Kind, RevenueID, ItemID) S
   LEFT JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = S.RevenueID
   LEFT JOIN Build_File.tbCoDoctor D ON S.Kind = 'F' AND D.DoctorID = S.ItemID;
