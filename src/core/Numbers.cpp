@@ -171,16 +171,8 @@ std::optional<Money> typedAmount(const QString &input)
     }
     if (i != n || (whole.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
-    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
-        whole.remove(0, 1);
-    // The money range is ±922,337,203,685,477.5807: fifteen whole digits at most, checked exactly.
-    if (whole.size() > 15)
-        return std::nullopt;
-    const __int128 units = __int128(whole.isEmpty() ? 0 : whole.toLongLong()) * Money::Scale
-                           + fraction.leftJustified(4, QLatin1Char('0')).toLongLong();
-    if (units > std::numeric_limits<qint64>::max())
-        return std::nullopt;
-    return Money::fromUnits(negative ? -qint64(units) : qint64(units));
+    // The text has a clerk's shape; money reads its digits, the range included.
+    return Money::parse((negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + fraction, Rounding::Never);
 }
 
 double leadingNumber(const QString &text)
