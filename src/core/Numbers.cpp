@@ -1,7 +1,7 @@
 #include "Numbers.h"
 
-#include "platform/db/Routines.h"
 #include "platform/db/SqlValue.h"
+#include "platform/db/Vat.h"
 
 #include <QLocale>
 
@@ -233,23 +233,9 @@ db::Money discountOf(db::Money amount, double rate, db::Rounding rounding)
     return db::Money::fromUnits(cents * 100);
 }
 
-db::Money vatOf(db::Money inclusive)
-{
-    return db::Money::fromUnits(db::roundRatio(__int128(inclusive.units()) * 12, 112 * 100, Rounding::HalfEven) * 100);
-}
+db::Money vatOf(db::Money inclusive) { return db::vatOf(inclusive); }
 
 namespace {
-
-// The statements' way to the same VAT: Billing..fn_VatUnits(units) over amounts in ten-thousandths.
-[[maybe_unused]] const bool kVatFunctionRegistered = [] {
-    db::registerNativeFunction(QStringLiteral("Billing"), QStringLiteral("fn_VatUnits"), QStringLiteral("-- @Units BIGINT\n"),
-                               [](const QVector<db::SqlValue> &arguments) {
-                                   if (arguments.value(0).isNull())
-                                       return db::SqlValue::null();
-                                   return db::SqlValue::integer(vatOf(Money::fromUnits(arguments[0].integerValue())).units());
-                               });
-    return true;
-}();
 
 struct NumberSection {
     QString prefix;

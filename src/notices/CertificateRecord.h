@@ -73,7 +73,4 @@ QString certificateSearchStatement();
 // A date cell of the lists as the workstation writes it; empty for no date.
 QString certificateDateText(const QVariant &value);
 
-// The embedded database's save and search procedures (once per run).
-void registerCertificateProcedures();
-
 } // namespace notices

@@ -104,7 +104,6 @@ frmAdmCertificate::frmAdmCertificate(QWidget *parent)
       m_rc(new QLabel), m_search(certificateButton(QStringLiteral("..."), "cmdSearch")), m_save(certificateButton(QStringLiteral("&Save/Print"), "cmdSave")),
       m_close(certificateButton(QStringLiteral("&Close"), "cmdClose"))
 {
-    registerCertificateProcedures();
     setObjectName(QStringLiteral("frmAdmCertificate"));
     setWindowTitle(QStringLiteral("Certificate"));
     m_searchPatient->setObjectName(QStringLiteral("chkSearch"));
@@ -302,7 +301,6 @@ frmSearchPCSOCert::frmSearchPCSOCert(QWidget *parent)
     : QDialog(parent), m_search(new QLineEdit), m_find(certificateButton(QString(), "cmdSearch")),
       m_print(certificateButton(QStringLiteral("&Print"), "cmdPrint")), m_grid(new ui::FlexGrid)
 {
-    registerCertificateProcedures();
     setObjectName(QStringLiteral("frmSearchPCSOCert"));
     m_print->setFlat(true);
     QVBoxLayout *layout = layOutSearchWindow(this, m_search, m_find, m_grid, QStringLiteral("List of Admitted Patient"));

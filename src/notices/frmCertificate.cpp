@@ -30,7 +30,6 @@ frmCertificate::frmCertificate(QWidget *parent)
       m_search(certificateButton(QStringLiteral("..."), "cmdSearch")), m_save(certificateButton(QStringLiteral("&Save/Print"), "cmdSave")),
       m_close(certificateButton(QStringLiteral("&Close"), "cmdClose"))
 {
-    registerCertificateProcedures();
     setObjectName(QStringLiteral("frmCertificate"));
     setWindowTitle(QStringLiteral("Certificate"));
     m_rc->setObjectName(QStringLiteral("lblRC"));
@@ -150,7 +149,6 @@ frmSearchCert::frmSearchCert(QWidget *parent)
     : QDialog(parent), m_search(new QLineEdit), m_find(certificateButton(QString(), "cmdSearch")),
       m_print(certificateButton(QStringLiteral("&Print"), "cmdPrint")), m_grid(new ui::FlexGrid)
 {
-    registerCertificateProcedures();
     setObjectName(QStringLiteral("frmSearchCert"));
     m_print->setFlat(true);
     QVBoxLayout *layout = layOutSearchWindow(this, m_search, m_find, m_grid, QStringLiteral("Existing Certificates"));

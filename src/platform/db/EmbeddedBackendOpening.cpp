@@ -3,6 +3,7 @@
 #include "EmbeddedBackend.h"
 
 #include "DbError.h"
+#include "Routines.h"
 #include "ServerFunctions.h"
 
 #include <QDir>
@@ -318,6 +319,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
     backend->m_routineRoots.push_back(options.scripts);
     if (options.scripts != QLatin1String(":/database"))
         backend->m_routineRoots.push_back(QStringLiteral(":/database"));
+    registerNativeRoutines();
     backend->rebuildRoutines();
     return backend;
 }

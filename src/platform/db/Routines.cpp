@@ -256,6 +256,14 @@ void registerNativeFunction(const QString &database, const QString &name, const 
     nativeFunctions().insert(key(database, name), NativeEntry{database, name, header, {}, std::move(function)});
 }
 
+QStringList nativeProcedureNames()
+{
+    QStringList names;
+    for (const NativeEntry &e : std::as_const(nativeProcedures()))
+        names << e.database + u'.' + e.name;
+    return names;
+}
+
 void RoutineCatalog::addRoot(const QString &root)
 {
     m_roots.push_back(root);

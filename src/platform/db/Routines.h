@@ -37,6 +37,10 @@ using NativeProcedure = std::function<Recordset(EmbeddedBackend &backend, const 
 using NativeFunction = std::function<SqlValue(const QVector<SqlValue> &arguments)>;
 void registerNativeProcedure(const QString &database, const QString &name, const QString &header, NativeProcedure procedure);
 void registerNativeFunction(const QString &database, const QString &name, const QString &header, NativeFunction function);
+// The C++ procedures and functions of the embedded databases, registered when the backend opens.
+void registerNativeRoutines();
+// "Database.name" of every C++ procedure registered.
+QStringList nativeProcedureNames();
 
 struct Routine {
     QString database;
