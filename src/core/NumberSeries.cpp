@@ -86,6 +86,17 @@ QString TakeStayControlNumber(db::Connection &c, StayKind kind, const QString &i
     });
 }
 
+std::int64_t TakeClearanceCertNumber(db::Connection &c)
+{
+    return inTransaction(c, [&] {
+        // Update first, then read: the write lock keeps another station from the same number.
+        if (c.execute(db::Statement("Update Billing..tbParsLastCertNum Set CertNum = IsNull(CertNum, 0) + 1")).recordsAffected() == 0)
+            c.execute(db::Statement("Insert into Billing..tbParsLastCertNum (CertNum) values (1)"));
+        db::Recordset rs = c.execute(db::Statement("Select top 1 isnull(CertNum,0) as CertNum from Billing..tbParsLastCertNum"));
+        return std::int64_t(rs.value(QStringLiteral("CertNum")).toLongLong());
+    });
+}
+
 std::int64_t TakeRoomUpgradeNumber(db::Connection &connection)
 {
     return inTransaction(connection, [&] {

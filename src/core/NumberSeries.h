@@ -33,6 +33,10 @@ double TakeControlNumber(db::Connection &connection);
 enum class StayKind { Admission, Visit };
 QString TakeStayControlNumber(db::Connection &connection, StayKind kind, const QString &idNum, const QDate &today);
 
+// The next clearance certificate number, in the caller's transaction when it has one: the counter
+// is updated (a missing row is created, a Null counter counts as 0), then read.
+std::int64_t TakeClearanceCertNumber(db::Connection &connection);
+
 // The next room-upgrade debit memo number (the memo is "RU" + the number), taken inside the
 // caller's transaction when it has one.
 std::int64_t TakeRoomUpgradeNumber(db::Connection &connection);

@@ -1,6 +1,7 @@
 #include "frmInPatient.h"
 
 #include "core/Globals.h"
+#include "core/NumberSeries.h"
 #include "core/Numbers.h"
 #include "core/Transaction.h"
 #include "grid/ctlGrid.h"
@@ -50,17 +51,6 @@ QString slipTime(const QString &typed)
 
 } // namespace
 
-qint64 takeClearanceCertNumber(db::Connection &c)
-{
-    return core::inTransaction(c, [&] {
-        // Update first, then read: the write lock keeps another station from the same number.
-        if (c.execute(db::Statement("Update Billing..tbParsLastCertNum Set CertNum = IsNull(CertNum, 0) + 1")).recordsAffected() == 0)
-            c.execute(db::Statement("Insert into Billing..tbParsLastCertNum (CertNum) values (1)"));
-        db::Recordset rs = c.execute(db::Statement("Select top 1 isnull(CertNum,0) as CertNum from Billing..tbParsLastCertNum"));
-        return qint64(rs.value(QStringLiteral("CertNum")).toLongLong());
-    });
-}
-
 void frmInPatient::wireSlips()
 {
     auto *page = findChild<QGroupBox *>(QStringLiteral("FraOptions(1)"));
@@ -103,7 +93,7 @@ void frmInPatient::cmdClearanceSlip_Click()
     // The number is taken before the slip shows and stays taken whether or not it is printed; a
     // slip that cannot be opened gives its number back.
     core::inTransaction(connection(), [&] {
-        values[7] = QString::number(takeClearanceCertNumber(connection()));
+        values[7] = QString::number(core::TakeClearanceCertNumber(connection()));
         reports::OpenReport(g.ReportsPath + QStringLiteral("\\ClearanceSlip.rpt"), values);
     });
     busy.restore();

@@ -329,11 +329,7 @@ private:
 // has one already.
 QString takeIPDControlNumber(db::Connection &connection, const QString &admissionNumber, const QDate &today);
 
-// Takes the next clearance-slip certificate number: counter updated and read in one transaction (a
-// missing counter row is created, a Null counter counts as 0).
-qint64 takeClearanceCertNumber(db::Connection &connection);
-
-// Registers the screen with the patient finder and its report period with the date dialog.
+// Registers the screen with the patient finder.
 void registerInPatientScreen();
 // Registers the screen's own dialogs (the bill-up-to dialog).
 void registerAccountTabWindows();

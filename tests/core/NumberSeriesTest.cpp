@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <thread>
 
 using testing_support::SignedIn;
@@ -223,6 +224,36 @@ TEST_F(NumberSeries, AWriterHoldingTheDatabaseTooLongGetsAClearRefusalAndNothing
     writer->rollbackTrans();
     c.setCommandTimeout(30);
     EXPECT_EQ(core::TakeChargeSlipCounter(c), 8);
+}
+
+TEST_F(NumberSeries, TwoStationsTakingClearanceCertificateNumbersAtOnceNeverShareOne)
+{
+    db.run(QStringLiteral("DELETE FROM Billing.tbParsLastCertNum; INSERT INTO Billing.tbParsLastCertNum (CertNum) VALUES (10)"));
+    const QString folder = db.folder();
+    std::vector<std::int64_t> taken[2];
+    std::vector<std::thread> stations;
+    for (auto &numbers : taken)
+        stations.emplace_back([&folder, &numbers] {
+            db::Connection c(db::EmbeddedBackend::open(folder, {}));
+            for (int i = 0; i < 25; ++i)
+                numbers.push_back(core::TakeClearanceCertNumber(c));
+        });
+    for (auto &t : stations)
+        t.join();
+    std::set<std::int64_t> all(taken[0].begin(), taken[0].end());
+    all.insert(taken[1].begin(), taken[1].end());
+    EXPECT_EQ(all.size(), 50u);
+    EXPECT_EQ(*all.begin(), 11);
+    EXPECT_EQ(*all.rbegin(), 60);
+    db::Recordset rs = db->execute(db::Statement("SELECT CertNum FROM Billing..tbParsLastCertNum"));
+    EXPECT_EQ(rs.value(QStringLiteral("CertNum")).toLongLong(), 60);
+}
+
+TEST_F(NumberSeries, ClearanceCertificateCounterStartsOnFirstUse)
+{
+    db.run(QStringLiteral("DELETE FROM Billing.tbParsLastCertNum"));
+    EXPECT_EQ(core::TakeClearanceCertNumber(signedIn.connection()), 1);
+    EXPECT_EQ(core::TakeClearanceCertNumber(signedIn.connection()), 2);
 }
 
 TEST_F(NumberSeries, ControlNumberAdvancesAndIsReadBack)

@@ -2,7 +2,6 @@
 
 #include "grid/ctlGrid.h"
 #include "grid/FlexGrid.h"
-#include "platform/db/EmbeddedBackend.h"
 #include "platform/reportengine/Report.h"
 #include "platform/ui/DatePicker.h"
 
@@ -13,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <thread>
 
 using testing_support::ScreenFixture;
 using inpatient::frmInPatient;
@@ -107,29 +104,6 @@ TEST(InPatientSlips, ClearanceSlipTakesTheNextCertificateNumberBeforeItShows)
     click(s, "cmdcancelClearanceslip");
     EXPECT_TRUE(f.remarks().endsWith(QStringLiteral("Click Cancel (Clearance Tab);")));
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
-}
-
-TEST(InPatientSlips, TwoStationsTakingCertificateNumbersAtOnceNeverShareOne)
-{
-    ScreenFixture f;
-    f.run(QStringLiteral("update Billing..tbParsLastCertNum set CertNum = 10"));
-    const QString folder = f.session.folder();
-    std::vector<qint64> taken[2];
-    std::vector<std::thread> stations;
-    for (auto &numbers : taken)
-        stations.emplace_back([&folder, &numbers] {
-            db::Connection c(db::EmbeddedBackend::open(folder, {}));
-            for (int i = 0; i < 25; ++i)
-                numbers.push_back(inpatient::takeClearanceCertNumber(c));
-        });
-    for (auto &t : stations)
-        t.join();
-    std::set<qint64> all(taken[0].begin(), taken[0].end());
-    all.insert(taken[1].begin(), taken[1].end());
-    EXPECT_EQ(all.size(), 50u);
-    EXPECT_EQ(*all.begin(), 11);
-    EXPECT_EQ(*all.rbegin(), 60);
-    EXPECT_EQ(certNum(f).toLongLong(), 60);
 }
 
 TEST(InPatientSlips, ApprovalSlipPrintsTheRowTheClerkClicked)
