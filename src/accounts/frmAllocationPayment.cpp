@@ -1,7 +1,7 @@
 #include "frmAllocationPayment.h"
 
 #include "Allocation.h"
-#include "LeaveCheck.h"
+#include "platform/ui/LeaveCheck.h"
 
 #include "core/Globals.h"
 #include "core/Numbers.h"
@@ -118,7 +118,7 @@ frmAllocationPayment::frmAllocationPayment(QWidget *parent) : QDialog(parent)
     connect(cmdOptions[0], &QPushButton::clicked, this, [this] { ui::guard([this] { cmdSave_Click(); }); });
     connect(cmdOptions[1], &QPushButton::clicked, this, &QDialog::reject);
 
-    new LeaveCheck(txtAmount, [this] { return txtAmount_Validate(); });
+    new ui::LeaveCheck(txtAmount, [this] { return txtAmount_Validate(); });
     m_keys = std::make_unique<ui::KeyPreview>(this);
     m_keys->setDropApostrophe(true);
     for (QLineEdit *e : findChildren<QLineEdit *>())

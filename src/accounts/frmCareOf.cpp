@@ -1,6 +1,6 @@
 #include "frmCareOf.h"
 
-#include "LeaveCheck.h"
+#include "platform/ui/LeaveCheck.h"
 #include "PromissoryNoteStore.h"
 
 #include "core/Globals.h"
@@ -69,7 +69,7 @@ frmCareOf::frmCareOf(QWidget *parent) : QDialog(parent)
     connect(cmdA, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
     connect(cmdOptions[0], &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdOptions[1], &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    new LeaveCheck(txtAccount[0], [this] { return txtAccount_Validate(); });
+    new ui::LeaveCheck(txtAccount[0], [this] { return txtAccount_Validate(); });
 
     m_keys = std::make_unique<ui::KeyPreview>(this);
     m_keys->setDropApostrophe(true);

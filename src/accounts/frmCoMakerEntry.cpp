@@ -15,10 +15,10 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace accounts {
@@ -132,6 +131,7 @@ frmCoMakerEntry::frmCoMakerEntry(QWidget *parent) : QDialog(parent)
         keys->setFilter(m_boxes[size_t(i)], core::UpperCaseKey);
     ui::KeyPreview::keepEnter(m_boxes[7]);
     m_boxes[7]->installEventFilter(this);
+    new ui::LeaveCheck(m_boxes[7], [this] { return core::TrimLen(m_boxes[7]->text()) == 0 || LookUpZipCode(); });
 
     connect(m_boxes[0], &QLineEdit::textChanged, this, [this] {
         if (m_loading)
@@ -246,21 +246,11 @@ bool frmCoMakerEntry::LookUpZipCode()
 
 bool frmCoMakerEntry::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_boxes[7]) {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                ui::guard([this] { LookUpZipCode(); });
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut && isVisible()) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && core::TrimLen(m_boxes[7]->text()) > 0) {
-                bool found = true;
-                ui::guard([&] { found = LookUpZipCode(); });
-                if (!found)
-                    QTimer::singleShot(0, m_boxes[7], [this] { m_boxes[7]->setFocus(); });
-            }
+    if (watched == m_boxes[7] && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ui::guard([this] { LookUpZipCode(); });
+            return true;
         }
     }
     return QDialog::eventFilter(watched, event);

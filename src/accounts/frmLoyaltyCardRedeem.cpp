@@ -1,6 +1,6 @@
 #include "frmLoyaltyCardRedeem.h"
 
-#include "LeaveCheck.h"
+#include "platform/ui/LeaveCheck.h"
 #include "LoyaltyPoints.h"
 
 #include "core/Globals.h"
@@ -113,8 +113,8 @@ frmLoyaltyCardRedeem::frmLoyaltyCardRedeem(QWidget *parent) : QDialog(parent)
     connect(chkWithCard, &QCheckBox::toggled, txtCardNo, &QWidget::setEnabled);
     connect(cmdAccept, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdAccept_Click(); }); });
     connect(cmdReject, &QPushButton::clicked, this, [this] { cmdReject_Click(); });
-    new LeaveCheck(txtCardNo, [this] { return txtCardNo_Validate(); }, {chkWithCard, cmdReject});
-    new LeaveCheck(txtAmount, [this] { return txtAmount_Validate(); }, {chkWithCard, cmdReject});
+    new ui::LeaveCheck(txtCardNo, [this] { return txtCardNo_Validate(); }, {chkWithCard, cmdReject});
+    new ui::LeaveCheck(txtAmount, [this] { return txtAmount_Validate(); }, {chkWithCard, cmdReject});
     txtAmount->installEventFilter(this);
     chkWithCard->installEventFilter(this);
 
@@ -263,7 +263,7 @@ frmLoyaltyCardInquiry::frmLoyaltyCardInquiry(QWidget *parent) : QDialog(parent)
     setTabOrder(txtCardHolder, txtPoints);
     setTabOrder(txtPoints, cmdReject);
     connect(cmdReject, &QPushButton::clicked, this, [this] { cmdReject_Click(); });
-    new LeaveCheck(txtCardNo, [this] { return txtCardNo_Validate(); }, {cmdReject});
+    new ui::LeaveCheck(txtCardNo, [this] { return txtCardNo_Validate(); }, {cmdReject});
     m_keys = std::make_unique<ui::KeyPreview>(this);
     m_keys->setEscapeAction([this] { cmdReject_Click(); });
 }

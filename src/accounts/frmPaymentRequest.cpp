@@ -1,6 +1,6 @@
 #include "frmPaymentRequest.h"
 
-#include "LeaveCheck.h"
+#include "platform/ui/LeaveCheck.h"
 
 #include "core/Globals.h"
 #include "core/Numbers.h"
@@ -60,7 +60,7 @@ frmPaymentRequest::frmPaymentRequest(QWidget *parent) : QWidget(parent)
         txtAmount[i]->setAlignment(Qt::AlignRight);
         txtAmount[i]->setEnabled(i == 0);
         txtAmount[i]->installEventFilter(this);
-        new LeaveCheck(txtAmount[i], [this, i] { return txtAmount_Validate(i); });
+        new ui::LeaveCheck(txtAmount[i], [this, i] { return txtAmount_Validate(i); });
         connect(optOptions[i], &QRadioButton::clicked, this, [this, i] { optOptions_Click(i); });
     }
     for (int row = 0; row < 5; ++row) {

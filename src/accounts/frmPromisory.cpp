@@ -16,12 +16,12 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/ReportRoutines.h"
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace accounts {
@@ -240,32 +239,19 @@ void frmPromisory::buildWindow()
         connect(field(QString::fromLatin1(n)), &QLineEdit::textChanged, this, [this] { recomputeDeduction(); });
     for (const char *n : {"txtAmount", "txtDeduction"})
         connect(field(QString::fromLatin1(n)), &QLineEdit::textChanged, this, [this] { recomputeTotal(); });
-    field(QStringLiteral("txtPN"))->installEventFilter(this);
-    field(QStringLiteral("txtAmount"))->installEventFilter(this);
-}
-
-bool frmPromisory::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut && !m_loading) {
-        auto *b = qobject_cast<QLineEdit *>(watched);
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (b && isVisible() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            QString message;
-            if (b->objectName() == QLatin1String("txtPN") && b->text().isEmpty())
-                message = QStringLiteral("Please enter PN Number");
-            if (b->objectName() == QLatin1String("txtAmount")) {
-                bool ok = false;
-                b->text().trimmed().toDouble(&ok);
-                if (!ok)
-                    message = QStringLiteral("Please a valid enter amount");
-            }
-            if (!message.isEmpty()) {
-                ui::msgBox(message, ui::Icon::Information);
-                QTimer::singleShot(0, b, [b] { b->setFocus(); });
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    // A refusal says why and keeps the focus in the box.
+    const auto refuse = [](const QString &message) {
+        ui::msgBox(message, ui::Icon::Information);
+        return false;
+    };
+    new ui::LeaveCheck(field(QStringLiteral("txtPN")), [this, refuse] {
+        return m_loading || !field(QStringLiteral("txtPN"))->text().isEmpty() || refuse(QStringLiteral("Please enter PN Number"));
+    });
+    new ui::LeaveCheck(field(QStringLiteral("txtAmount")), [this, refuse] {
+        bool ok = false;
+        field(QStringLiteral("txtAmount"))->text().trimmed().toDouble(&ok);
+        return m_loading || ok || refuse(QStringLiteral("Please a valid enter amount"));
+    });
 }
 
 void frmPromisory::showEvent(QShowEvent *event)

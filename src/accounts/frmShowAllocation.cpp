@@ -1,6 +1,6 @@
 #include "frmShowAllocation.h"
 
-#include "LeaveCheck.h"
+#include "platform/ui/LeaveCheck.h"
 
 #include "core/Dialogs.h"
 #include "core/Globals.h"
@@ -137,7 +137,7 @@ frmShowAllocation::frmShowAllocation(QWidget *parent) : QDialog(parent)
     });
     connect(lvwLookUp->header(), &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column); });
     connect(lvwPatients, &QTableWidget::cellDoubleClicked, this, [this] { ui::guard([this] { cmdSelect_Click(); }); });
-    new LeaveCheck(txtORNum, [this] {
+    new ui::LeaveCheck(txtORNum, [this] {
         cmdFindPayments_Click();
         return true;
     });

@@ -22,6 +22,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QEvent>
@@ -132,8 +133,14 @@ void frmTransferAccount::buildUi()
         grid->addWidget(new QLabel(QStringLiteral("PF"), parent), 2, 2);
         grid->addWidget(txtTotalPF[p], 2, 3);
         grid->addWidget(grdDoctor[p], 3, 0, 1, 5);
-        txtAccount[p]->installEventFilter(this);
-        txtHospital[p]->installEventFilter(this);
+        ui::onLeave(txtAccount[p], [this, p] {
+            if (!m_checking)
+                txtAccount_LostFocus(p);
+        });
+        ui::onLeave(txtHospital[p], [this, p] {
+            if (!m_checking)
+                txtHospital_LostFocus(p);
+        });
         connect(cmdBuild[p], &QPushButton::clicked, this, [this, p] { cmdBuild_Click(p); });
     };
 
@@ -181,19 +188,6 @@ void frmTransferAccount::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Form_Load();
-}
-
-bool frmTransferAccount::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut && !m_checking) {
-        for (int p = 1; p < 6; ++p) {
-            if (watched == txtAccount[p])
-                txtAccount_LostFocus(p);
-            else if (watched == txtHospital[p])
-                txtHospital_LostFocus(p);
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmTransferAccount::log(const QString &remark)

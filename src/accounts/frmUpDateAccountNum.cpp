@@ -19,6 +19,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -117,9 +118,14 @@ frmUpDateAccountNum::frmUpDateAccountNum(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 2; ++i) {
         txtAccount[i] = new QLineEdit(this);
         txtAccount[i]->setObjectName(QStringLiteral("txtAccount(%1)").arg(i));
-        txtAccount[i]->installEventFilter(this);
         account->addWidget(txtAccount[i]);
     }
+    // Moving between the two account boxes is no leaving.
+    for (QLineEdit *box : txtAccount)
+        ui::onLeave(box, [this] {
+            if (!m_checking)
+                txtAccount_Validate();
+        }, {txtAccount[0], txtAccount[1]});
     cmdBuild = new QPushButton(QStringLiteral("..."), this);
     cmdBuild->setObjectName(QStringLiteral("cmdBuild(2)"));
     cmdBuild->setFocusPolicy(Qt::NoFocus);
@@ -159,17 +165,6 @@ void frmUpDateAccountNum::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     Form_Load();
-}
-
-bool frmUpDateAccountNum::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut && !m_checking && (watched == txtAccount[0] || watched == txtAccount[1])) {
-        // Moving between the two account boxes is no leaving.
-        QWidget *next = QApplication::focusWidget();
-        if (next != txtAccount[0] && next != txtAccount[1] && isVisible())
-            txtAccount_Validate();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frmUpDateAccountNum::log(const QString &remark)

@@ -13,11 +13,11 @@
 #include "core/Dialogs.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -94,26 +94,13 @@ ShareBreakdown::ShareBreakdown(Kind kind, QWidget *parent)
     for (int i = 0; i < optOptions.size(); ++i)
         connect(optOptions.at(i), &QRadioButton::clicked, this, [this, i] { optOptions_Click(i); });
     connect(cmdBuild, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdBuild_Click(); }); });
-    txtAccount->installEventFilter(this);
+    // The second account is validated whenever the focus moves from its box to another control of
+    // the window.
+    ui::onLeave(txtAccount, [this] { txtAccount_Validate(); });
     if (isTwoCompany()) {
         connect(txtPrimaryIncremental, &QLineEdit::textChanged, this, [this] { incrementalChanged(); });
         connect(txtSecondIncremental, &QLineEdit::textChanged, this, [this] { incrementalChanged(); });
     }
-}
-
-// The second account is validated whenever the focus moves from its box to another control of the
-// window (not when a message box or another window takes it, and not again while validating).
-bool ShareBreakdown::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtAccount && event->type() == QEvent::FocusOut && isVisible() && !m_validating) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            m_validating = true;
-            ui::guard([this] { txtAccount_Validate(); });
-            m_validating = false;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void ShareBreakdown::buildLayout()

@@ -127,7 +127,6 @@ protected:
     // Windows with the item grids, and windows with the grouped hospital grid.
     bool itemLike() const { return m_kind == Kind::Item || m_kind == Kind::Qav; }
     bool groupLike() const { return !itemLike(); }
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
     void chkMultipleCompany_Click();
@@ -176,7 +175,6 @@ private:
     HospitalColumns m_hc;
     FeeColumns m_fc;
     bool m_loaded = false;
-    bool m_validating = false;
 };
 
 // Share entry by charge group ("Statement of Account").

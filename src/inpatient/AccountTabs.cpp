@@ -21,14 +21,13 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,7 +38,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <functional>
 #include <optional>
 
 namespace inpatient {
@@ -84,7 +82,7 @@ const char *const kLoadOrder[] = {
     "chkRadiation", "chkMRI", "chkPHICOptional", "chkWC", "chkEye", "chkCCU", "chkNurse", "chkOxygen",
 };
 
-// Focus events of the account tabs' fields: select-all on entry, the validations on leaving.
+// The account tabs' fields select their text on entry.
 class FieldEvents : public QObject {
 public:
     explicit FieldEvents(QObject *owner) : QObject(owner) {}
@@ -94,32 +92,18 @@ public:
         box->installEventFilter(this);
         m_selectAll.append(box);
     }
-    void onLeave(QWidget *w, std::function<void()> action)
-    {
-        w->installEventFilter(this);
-        m_leave.insert(w, std::move(action));
-    }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn) {
             if (auto *box = qobject_cast<QLineEdit *>(watched); box && m_selectAll.contains(box))
                 QTimer::singleShot(0, box, [box] { core::SelectAllText(box); });
-        } else if (event->type() == QEvent::FocusOut) {
-            // Leaving the window (a message box, another window) is no move between fields.
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            auto it = m_leave.constFind(static_cast<QWidget *>(watched));
-            if (it != m_leave.constEnd() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                const auto action = *it;
-                ui::guard(action);
-            }
         }
         return false;
     }
 
 private:
     QList<QLineEdit *> m_selectAll;
-    QHash<QWidget *, std::function<void()>> m_leave;
 };
 
 QPushButton *addButton(QWidget *parent, const char *name, const char *caption)
@@ -264,15 +248,12 @@ void frmInPatient::wireAccountFields()
     for (const char *name : {"txtCreditLimit", "txtForDeposit", "txtRemark", "txtApproved(0)", "txtApproved(1)"})
         events->selectAllOnEntry(box(QString::fromLatin1(name)));
     for (int i = 0; i < 2; ++i)
-        events->onLeave(box(QStringLiteral("txtApproved(%1)").arg(i)), [this, i] { txtApproved_Validate(i); });
+        ui::onLeave(box(QStringLiteral("txtApproved(%1)").arg(i)), [this, i] { txtApproved_Validate(i); });
 
     // The original room: editable, validated on leaving, with its search button.
     QLineEdit *originalRoom = box(QStringLiteral("txtOriginalRoom"));
     originalRoom->setReadOnly(false);
-    events->onLeave(originalRoom, [this, originalRoom] {
-        if (!txtOriginalRoom_Validate())
-            QTimer::singleShot(0, originalRoom, [originalRoom] { originalRoom->setFocus(Qt::OtherFocusReason); });
-    });
+    new ui::LeaveCheck(originalRoom, [this] { return txtOriginalRoom_Validate(); });
     if (auto *header = qobject_cast<QGridLayout *>(originalRoom->parentWidget()->layout())) {
         int row = 0, col = 0, rowSpan = 0, colSpan = 0;
         header->getItemPosition(header->indexOf(originalRoom), &row, &col, &rowSpan, &colSpan);
@@ -293,7 +274,7 @@ void frmInPatient::wireAccountFields()
     }
 
     auto *loaDate = control<ui::DatePicker>(QStringLiteral("dtpLOADate"));
-    events->onLeave(loaDate, [this] { dtpLOADate_LostFocus(); });
+    ui::onLeave(loaDate, [this] { dtpLOADate_LostFocus(); });
 
     connect(control<QCheckBox>(QStringLiteral("chkCashBasis")), &QCheckBox::toggled, this,
             [this] { ui::guard([this] { chkCashBasis_Click(); }); });

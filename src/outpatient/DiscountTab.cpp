@@ -16,6 +16,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/ReportRoutines.h"
 
@@ -106,7 +107,7 @@ DiscountTab::DiscountTab(frmOutPatient &screen, QWidget *page) : QObject(page), 
     m_cmdRate = rateFrame.arrows;
     m_rateUp = rateFrame.up;
     m_rateDown = rateFrame.down;
-    m_txtRate->installEventFilter(this);
+    new ui::LeaveCheck(m_txtRate, [this] { return !txtRate_Validate(); });
     g->addWidget(m_fmeRate, 0, 3);
 
     m_chkSeniorCitizen = new QCheckBox(QStringLiteral("Senior Citizen"), page);
@@ -114,7 +115,7 @@ DiscountTab::DiscountTab(frmOutPatient &screen, QWidget *page) : QObject(page), 
     g->addWidget(m_chkSeniorCitizen, 1, 0);
     m_txtSeniorCitizenID = new QLineEdit(page);
     m_txtSeniorCitizenID->setObjectName(QStringLiteral("txtSeniorCitizenID"));
-    m_txtSeniorCitizenID->installEventFilter(this);
+    ui::onLeave(m_txtSeniorCitizenID, [this] { txtSeniorCitizenID_Validate(); });
     g->addWidget(m_txtSeniorCitizenID, 1, 1);
 
     m_grid = new ui::FlexGrid(page);
@@ -174,16 +175,6 @@ bool DiscountTab::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             ui::guard([this] { txtEntry_Enter(); });
             return true;
-        }
-    }
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == m_txtRate) {
-            bool refused = false;
-            ui::guard([&] { refused = txtRate_Validate(); });
-            if (refused)
-                m_txtRate->setFocus();
-        } else if (watched == m_txtSeniorCitizenID) {
-            ui::guard([this] { txtSeniorCitizenID_Validate(); });
         }
     }
     return QObject::eventFilter(watched, event);

@@ -12,39 +12,21 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <functional>
 
 namespace outpatient {
 
 namespace {
 
 db::Connection &connection() { return core::userConnection(); }
-
-// Runs its action each time the watched control loses the focus.
-class FocusLeave : public QObject {
-public:
-    FocusLeave(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            m_action();
-        return false;
-    }
-
-private:
-    std::function<void()> m_action;
-};
 
 } // namespace
 
@@ -79,7 +61,7 @@ void frmOutPatient::wireVisitDialogs()
     credit->setReadOnly(false);
     ui::KeyPreview::keepEnter(credit);
     connect(credit, &QLineEdit::returnPressed, this, [this] { ui::guard([this] { txtCreditLimit_Validate(); }); });
-    credit->installEventFilter(new FocusLeave(credit, [this] { ui::guard([this] { txtCreditLimit_Validate(); }); }));
+    ui::onLeave(credit, [this] { txtCreditLimit_Validate(); });
 }
 
 // ---- windows of other areas ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/LeaveCheck.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
@@ -98,7 +99,8 @@ frmDiscountComputation::frmDiscountComputation(QWidget *parent) : QDialog(parent
     m_txtSeniorCitizenID->setObjectName(QStringLiteral("txtSeniorCitizenID"));
     m_txtSeniorCitizenID->hide();
     m_txtSeniorCitizenID->setEnabled(false);
-    m_txtSeniorCitizenID->installEventFilter(this);
+    new ui::LeaveCheck(m_txtRate, [this] { return !txtRate_Validate(); });
+    ui::onLeave(m_txtSeniorCitizenID, [this] { txtSeniorCitizenID_Validate(); });
     seniorRow->addWidget(m_txtSeniorCitizenID);
     m_chkVat = new QCheckBox(QStringLiteral("Include VAT"), this);
     m_chkVat->setObjectName(QStringLiteral("chkVat"));
@@ -237,16 +239,6 @@ bool frmDiscountComputation::eventFilter(QObject *watched, QEvent *event)
         if (watched == m_txtRate && enter) {
             focusNextChild();
             return true;
-        }
-    }
-    if (event->type() == QEvent::FocusOut) {
-        if (watched == m_txtRate) {
-            bool refused = false;
-            ui::guard([&] { refused = txtRate_Validate(); });
-            if (refused)
-                m_txtRate->setFocus();
-        } else if (watched == m_txtSeniorCitizenID) {
-            ui::guard([this] { txtSeniorCitizenID_Validate(); });
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -3,4 +3,5 @@ billing_add_test(test_platform_ui
     ${CMAKE_CURRENT_LIST_DIR}/WindowConventionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FlatButtonTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DatePickerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LeaveCheckTest.cpp
   LIBS platform_ui)

@@ -1,12 +1,12 @@
 #include "LeaveCheck.h"
 
-#include "platform/ui/EventGuard.h"
+#include "EventGuard.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QWidget>
 
-namespace accounts {
+namespace ui {
 
 LeaveCheck::LeaveCheck(QWidget *box, std::function<bool()> check, QList<QWidget *> exempt)
     : QObject(box), m_box(box), m_check(std::move(check)), m_exempt(std::move(exempt))
@@ -26,7 +26,7 @@ bool LeaveCheck::eventFilter(QObject *watched, QEvent *event)
         return false;
     m_running = true;
     bool passed = true;
-    if (!ui::guard([&] { passed = m_check(); }))
+    if (!guard([&] { passed = m_check(); }))
         passed = false;
     m_running = false;
     if (!passed && m_box)
@@ -34,4 +34,15 @@ bool LeaveCheck::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-} // namespace accounts
+void onLeave(QWidget *box, std::function<void()> action, QList<QWidget *> exempt)
+{
+    new LeaveCheck(
+        box,
+        [action = std::move(action)] {
+            guard(action);
+            return true;
+        },
+        std::move(exempt));
+}
+
+} // namespace ui
