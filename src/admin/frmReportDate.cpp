@@ -7,7 +7,6 @@
 #include "platform/db/Statement.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/MessageBox.h"
 #include "reports/ReportRoutines.h"
 
 #include "platform/ui/DatePicker.h"
@@ -102,20 +101,13 @@ void frmReportDate::Form_Load()
         l->setText(m_reportType);
 }
 
-void frmReportDate::Show(bool modal)
+void frmReportDate::setReportType(const QString &reportType)
 {
-    Form_Load();
+    m_reportType = reportType;
+    // However the window went before, only an OK of this showing leaves a date for the caller.
+    m_reportDate.clear();
     m_confirmed = false;
-    if (modal) {
-        ui::execModal(*this);
-        // However the window went, only OK leaves a date for the caller.
-        if (!m_confirmed)
-            m_reportDate.clear();
-        return;
-    }
-    show();
-    raise();
-    activateWindow();
+    Form_Load();
 }
 
 void frmReportDate::reject()

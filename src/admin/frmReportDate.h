@@ -14,19 +14,23 @@ namespace admin {
 // (matched without regard to case) are printed by the dialog itself; for any other the chosen date
 // is handed back as ReportDate ("MM/dd/yyyy"), which is empty after Cancel, Escape or the system's
 // close command, so that the caller prints nothing.
+//
+// Opened through the window seam (core::openDialog("frmReportDate")): modal, the caller reads
+// ReportDate back; modeless, one window that a second opening brings forward with the new type.
 class frmReportDate : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(QString ReportType READ ReportType WRITE setReportType)
+    Q_PROPERTY(QString ReportDate READ ReportDate)
 public:
     explicit frmReportDate(QWidget *parent = nullptr);
 
     QString ReportType() const { return m_reportType; }
-    void setReportType(const QString &reportType) { m_reportType = reportType; }
+    // Loads the dialog for the type: the server's date, its limit, the title.
+    void setReportType(const QString &reportType);
     QString ReportDate() const { return m_reportDate; }
 
     ui::DatePicker *dtpReportDate() const { return m_date; }
 
-    // Loads (server date, its limit, the title) and shows the dialog: modal waits until it closes.
-    void Show(bool modal);
     void reject() override;
 
 private:

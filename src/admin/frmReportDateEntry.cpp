@@ -1,10 +1,8 @@
 #include "frmReportDateEntry.h"
 
-#include "core/Numbers.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/KeyPreview.h"
-#include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -17,30 +15,12 @@ namespace admin {
 
 namespace {
 
-MainWindowPeriodWriter &mainWindowWriter()
-{
-    static MainWindowPeriodWriter writer;
-    return writer;
-}
-
-InPatientPeriodWriter &inPatientWriter()
-{
-    static InPatientPeriodWriter writer;
-    return writer;
-}
-
 ui::DatePicker *datePicker(const char *name, QWidget *parent)
 {
     return new ui::DatePicker(QLatin1String(name), parent);
 }
 
 } // namespace
-
-void setMainWindowPeriodWriter(MainWindowPeriodWriter writer) { mainWindowWriter() = std::move(writer); }
-
-void setInPatientPeriodWriter(InPatientPeriodWriter writer) { inPatientWriter() = std::move(writer); }
-
-InPatientPeriodWriter inPatientPeriodWriter() { return inPatientWriter(); }
 
 Period proposedPeriod(qint16 formType, const QDate &today)
 {
@@ -106,31 +86,26 @@ frmReportDateEntry::frmReportDateEntry(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     auto *keys = new ui::KeyPreview(this);
     keys->setEscapeAction([this] { reject(); });
+    setFormType(0);
 }
 
-void frmReportDateEntry::Form_Load()
+void frmReportDateEntry::setFormType(qint16 formType)
 {
-    m_closeForm = false;
-    m_confirmed = false;
+    m_formType = formType;
     const Period p = proposedPeriod(m_formType, QDate::currentDate());
     m_start->setDate(p.start);
     m_end->setDate(p.end);
 }
 
-void frmReportDateEntry::Show()
+void frmReportDateEntry::setShowCutoff(bool show)
 {
-    Form_Load();
-    ui::execModal(*this);
-    // However the window went (Cancel, Escape, the system's close command), only OK is a period.
-    if (!m_confirmed)
-        m_closeForm = true;
-    m_cutoff->setChecked(false);
-    m_cutoff->setVisible(false);
+    m_showCutoff = show;
+    m_cutoff->setVisible(show);
 }
 
 void frmReportDateEntry::reject()
 {
-    m_closeForm = true;
+    m_confirmed = false;
     QDialog::reject();
 }
 
@@ -140,16 +115,10 @@ void frmReportDateEntry::cmdOptions_Click(int index)
         reject();
         return;
     }
-    const QDate start = m_start->date();
-    const QDate end = m_end->date();
-    if (m_formType == 1) {
-        if (inPatientWriter())
-            inPatientWriter()(core::formatDate(start.startOfDay(), QStringLiteral("MM/dd/yyyy")),
-                              core::formatDate(end.startOfDay(), QStringLiteral("MM/dd/yyyy")));
-    } else if (mainWindowWriter()) {
-        // A hidden box is never ticked, so such callers get 0.
-        mainWindowWriter()(start, end, !m_cutoff->isHidden() && m_cutoff->isChecked() ? 1 : 0);
-    }
+    m_startDate = m_start->date();
+    m_endDate = m_end->date();
+    // A hidden box is never ticked, so such callers get 0.
+    m_cutoffTicked = m_showCutoff && m_cutoff->isChecked() ? 1 : 0;
     m_confirmed = true;
     accept();
 }

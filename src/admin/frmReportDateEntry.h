@@ -6,22 +6,12 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
 namespace admin {
-
-// Where the period dialog writes a confirmed period. The main window takes it as dates with the
-// cut-off flag (every FormType but 1); the in-patient screen as "MM/dd/yyyy" texts (FormType 1).
-// Each window registers its writer; with none registered the period goes nowhere.
-using MainWindowPeriodWriter = std::function<void(const QDate &start, const QDate &end, qint16 cutoff)>;
-using InPatientPeriodWriter = std::function<void(const QString &start, const QString &end)>;
-void setMainWindowPeriodWriter(MainWindowPeriodWriter writer);
-void setInPatientPeriodWriter(InPatientPeriodWriter writer);
-InPatientPeriodWriter inPatientPeriodWriter();
 
 struct Period {
     QDate start;
@@ -33,37 +23,50 @@ struct Period {
 // FormType proposes today to today.
 Period proposedPeriod(qint16 formType, const QDate &today);
 
-// The report period dialog "Enter Report Date". The caller sets FormType, may make chkCutoff
-// visible, calls Show() and reads CloseForm: true when the clerk cancelled or closed the window,
-// so that a caller never prints with the period of an earlier report.
+// The report period dialog "Enter Report Date", opened through the window seam
+// (core::openDialog("frmReportDateEntry")). The caller sets FormType (the period proposed from the
+// workstation's clock) and ShowCutoff, and reads back CloseForm: true unless the clerk confirmed
+// with OK, so that a caller never prints with the period of an earlier report. After OK, StartDate
+// and EndDate are the chosen dates and Cutoff is 1 when the shown box was ticked; the caller keeps
+// them where it needs them (the main window as dates, the in-patient statement as "MM/dd/yyyy").
 class frmReportDateEntry : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(qint16 FormType READ FormType WRITE setFormType)
+    Q_PROPERTY(bool ShowCutoff READ ShowCutoff WRITE setShowCutoff)
+    Q_PROPERTY(bool CloseForm READ CloseForm)
+    Q_PROPERTY(QDate StartDate READ StartDate)
+    Q_PROPERTY(QDate EndDate READ EndDate)
+    Q_PROPERTY(qint16 Cutoff READ Cutoff)
 public:
     explicit frmReportDateEntry(QWidget *parent = nullptr);
 
     qint16 FormType() const { return m_formType; }
-    void setFormType(qint16 formType) { m_formType = formType; }
-    bool CloseForm() const { return m_closeForm; }
-    void setCloseForm(bool closeForm) { m_closeForm = closeForm; }
+    // Proposes the period of the FormType.
+    void setFormType(qint16 formType);
+    bool ShowCutoff() const { return m_showCutoff; }
+    void setShowCutoff(bool show);
+    bool CloseForm() const { return !m_confirmed; }
+    QDate StartDate() const { return m_startDate; }
+    QDate EndDate() const { return m_endDate; }
+    qint16 Cutoff() const { return m_cutoffTicked; }
 
     ui::DatePicker *dtStartDate() const { return m_start; }
     ui::DatePicker *dtEndDate() const { return m_end; }
-    // Hidden and unticked at every showing unless the caller makes it visible before Show().
+    // Hidden unless the caller shows it (ShowCutoff).
     QCheckBox *chkCutoff() const { return m_cutoff; }
-
-    // Proposes the period by FormType (from the workstation's clock) and waits for the clerk.
-    void Show();
 
     // Escape and the system's close command count as Cancel.
     void reject() override;
 
 private:
-    void Form_Load();
     void cmdOptions_Click(int index);
 
     qint16 m_formType = 0;
-    bool m_closeForm = false;
+    bool m_showCutoff = false;
     bool m_confirmed = false;
+    QDate m_startDate;
+    QDate m_endDate;
+    qint16 m_cutoffTicked = 0;
     ui::DatePicker *m_start;
     ui::DatePicker *m_end;
     QCheckBox *m_cutoff;

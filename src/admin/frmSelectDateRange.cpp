@@ -3,7 +3,6 @@
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "platform/ui/EventGuard.h"
-#include "platform/ui/MessageBox.h"
 
 #include "platform/ui/DatePicker.h"
 #include <QFormLayout>
@@ -40,6 +39,7 @@ frmSelectDateRange::frmSelectDateRange(QWidget *parent) : QDialog(parent)
     connect(view, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdView_Click(); }); });
     // The window's cancel button: QDialog sends Escape to reject().
     connect(cancel, &QPushButton::clicked, this, &frmSelectDateRange::reject);
+    Form_Load();
 }
 
 void frmSelectDateRange::Form_Load()
@@ -51,13 +51,6 @@ void frmSelectDateRange::Form_Load()
     m_end->setDate(date);
     m_startDate.clear();
     m_endDate.clear();
-}
-
-void frmSelectDateRange::Show()
-{
-    Form_Load();
-    // Cleared on loading and by every way out but View Report.
-    ui::execModal(*this);
 }
 
 void frmSelectDateRange::reject()

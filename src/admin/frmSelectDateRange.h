@@ -9,11 +9,14 @@ class QPushButton;
 
 namespace admin {
 
-// The date-range prompt "Select Date Range": proposes the server's date for both ends; after
-// Show(), StartDate and EndDate are the chosen dates as "MM/dd/yyyy", both empty when the clerk
+// The date-range prompt "Select Date Range", opened through the window seam
+// (core::openDialog("frmSelectDateRange")): proposes the server's date for both ends; when it
+// closes, StartDate and EndDate are the chosen dates as "MM/dd/yyyy", both empty when the clerk
 // cancelled, pressed Escape or closed the window.
 class frmSelectDateRange : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(QString StartDate READ StartDate)
+    Q_PROPERTY(QString EndDate READ EndDate)
 public:
     explicit frmSelectDateRange(QWidget *parent = nullptr);
 
@@ -23,7 +26,6 @@ public:
     ui::DatePicker *dtpStartDate() const { return m_start; }
     ui::DatePicker *dtpEndDate() const { return m_end; }
 
-    void Show();
     void reject() override;
 
 private:

@@ -4,7 +4,6 @@
 #include "stay/StatementTab.h"
 #include "InPatientStatementSource.h"
 
-#include "admin/frmReportDateEntry.h"
 #include "core/BillingScreenAdapter.h"
 #include "core/BillingScreens.h"
 #include "grid/ProfessionalFeeList.h"
@@ -1790,26 +1789,10 @@ QString takeIPDControlNumber(db::Connection &c, const QString &admissionNumber, 
 
 // ---- registration -------------------------------------------------------------------------------
 
-namespace {
-
-frmInPatient *openScreen()
-{
-    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
-    return open ? qobject_cast<frmInPatient *>(open->window()) : nullptr;
-}
-
-} // namespace
-
 void registerInPatientScreen()
 {
     core::registerBillingScreen(core::ScreenKind::InPatient, [] { return std::make_unique<core::BillingScreenAdapter<frmInPatient>>(core::ScreenKind::InPatient); });
     registerAccountTabWindows();
-    admin::setInPatientPeriodWriter([](const QString &start, const QString &end) {
-        if (frmInPatient *screen = openScreen()) {
-            screen->setStartDate(start);
-            screen->setEndDate(end);
-        }
-    });
 }
 
 } // namespace inpatient

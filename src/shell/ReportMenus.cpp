@@ -4,10 +4,7 @@
 
 #include "frmMain.h"
 
-#include "admin/frmReportDate.h"
 #include "admin/income/frmIncomeReportDate.h"
-#include "admin/frmReportDateEntry.h"
-#include "admin/frmSelectDateRange.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "lookup/clsRevenueCode.h"
@@ -109,11 +106,7 @@ ReportMenus::ReportMenus(frmMain *main) : QObject(main), m_main(main)
     }
     // The revenue, accounting, account, discount, doctor and monitoring reports.
     m_hooks.askPeriod = [this](qint16 formType, bool showCutoff, EntryContext &context) {
-        admin::frmReportDateEntry dialog(m_main);
-        dialog.setFormType(formType);
-        dialog.chkCutoff()->setVisible(showCutoff);
-        dialog.Show();
-        if (dialog.CloseForm())
+        if (!askMainWindowPeriod(formType, showCutoff))
             return false;
         context.start = m_main->StartDate();
         context.end = m_main->EndDate();
@@ -121,9 +114,7 @@ ReportMenus::ReportMenus(frmMain *main) : QObject(main), m_main(main)
         return true;
     };
     m_hooks.showReportDate = [this](const QString &reportType) {
-        admin::frmReportDate dialog(m_main);
-        dialog.setReportType(reportType);
-        dialog.Show(true);
+        core::openDialog(QStringLiteral("frmReportDate"), {{QStringLiteral("ReportType"), reportType}});
     };
     m_hooks.pickDepartment = []() -> std::optional<std::pair<QString, QString>> {
         lookup::clsRevenueCode &codes = lookup::BillingRevenueCode(*core::g().BillingClass);
@@ -146,15 +137,19 @@ ReportMenus::ReportMenus(frmMain *main) : QObject(main), m_main(main)
             ui::guard([] { core::openDialog(QStringLiteral("frmAging"), {{QStringLiteral("ReportType"), QStringLiteral("List of Admissions")}}); });
         });
     }
+}
 
-    QPointer<frmMain> target(main);
-    admin::setMainWindowPeriodWriter([target](const QDate &start, const QDate &end, qint16 cutoff) {
-        if (!target)
-            return;
-        target->setStartDate(start);
-        target->setEndDate(end);
-        target->setCutoff(cutoff);
-    });
+bool ReportMenus::askMainWindowPeriod(qint16 formType, bool showCutoff)
+{
+    const core::DialogResult period = core::openDialog(
+        QStringLiteral("frmReportDateEntry"), {{QStringLiteral("FormType"), QVariant::fromValue(formType)},
+                                               {QStringLiteral("ShowCutoff"), showCutoff}});
+    if (!period.opened || period.properties.value(QStringLiteral("CloseForm")).toBool())
+        return false;
+    m_main->setStartDate(period.properties.value(QStringLiteral("StartDate")).toDate());
+    m_main->setEndDate(period.properties.value(QStringLiteral("EndDate")).toDate());
+    m_main->setCutoff(qint16(period.properties.value(QStringLiteral("Cutoff")).toInt()));
+    return true;
 }
 
 void ReportMenus::run(const ReportEntry &e)
@@ -166,29 +161,25 @@ void ReportMenus::run(const ReportEntry &e)
     case P::None:
         break;
     case P::DateRange: {
-        admin::frmSelectDateRange dialog(m_main);
-        dialog.Show();
-        start = dialog.StartDate();
-        end = dialog.EndDate();
+        const core::DialogResult range = core::openDialog(QStringLiteral("frmSelectDateRange"));
+        start = range.properties.value(QStringLiteral("StartDate")).toString();
+        end = range.properties.value(QStringLiteral("EndDate")).toString();
         if (start.isEmpty())
             return;
         break;
     }
     case P::OneDate: {
-        admin::frmReportDate dialog(m_main);
-        dialog.setReportType(QString::fromLatin1(e.title));
-        dialog.Show(true);
-        date = dialog.ReportDate();
+        date = core::openDialog(QStringLiteral("frmReportDate"), {{QStringLiteral("ReportType"), QString::fromLatin1(e.title)}})
+                   .properties.value(QStringLiteral("ReportDate"))
+                   .toString();
         if (date.isEmpty())
             return;
         break;
     }
     case P::Period: {
-        admin::frmReportDateEntry dialog(m_main);
-        dialog.setFormType(e.formType);
-        dialog.Show();
+        const bool confirmed = askMainWindowPeriod(e.formType, false);
         mainBusy.emplace(m_main);
-        if (dialog.CloseForm())
+        if (!confirmed)
             return;
         start = mmddyyyy(m_main->StartDate());
         end = mmddyyyy(m_main->EndDate());
@@ -224,12 +215,7 @@ void ReportMenus::run(const ReportEntry &e)
 void ReportMenus::showDateDialog(const QString &reportType)
 {
     // One dialog serves every showing: a second request brings the open one forward with the new type.
-    if (!m_dateDialog) {
-        m_dateDialog = new admin::frmReportDate(m_main);
-        m_dateDialog->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    m_dateDialog->setReportType(reportType);
-    m_dateDialog->Show(false);
+    core::openDialog(QStringLiteral("frmReportDate"), {{QStringLiteral("ReportType"), reportType}}, core::OpenMode::Modeless);
 }
 
 } // namespace shell

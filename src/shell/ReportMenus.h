@@ -1,16 +1,12 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include "ReportMenuEntries.h"
 
 #include <vector>
 
-namespace admin {
-class frmReportDate;
-}
 
 namespace shell {
 
@@ -47,8 +43,8 @@ struct ReportEntry {
 // The in-patient and out-patient report menus and "Patient Discharge Notice Status".
 const std::vector<ReportEntry> &patientReportEntries();
 
-// Wires the report entries of the main window's menus to their handlers, and lets the period
-// dialog write the main window's report period.
+// Wires the report entries of the main window's menus to their handlers; a confirmed report period
+// becomes the main window's.
 class ReportMenus : public QObject {
     Q_OBJECT
 public:
@@ -59,11 +55,12 @@ public:
 
 private:
     void showDateDialog(const QString &reportType);
+    // The period dialog with the FormType's proposal; OK keeps the period (and the cut-off flag) as
+    // the main window's. False when the clerk cancelled.
+    bool askMainWindowPeriod(qint16 formType, bool showCutoff);
 
     frmMain *m_main;
     ReportMenuHooks m_hooks;
-    // The one-date dialog shown without waiting, while it is open.
-    QPointer<admin::frmReportDate> m_dateDialog;
 };
 
 } // namespace shell

@@ -6,7 +6,6 @@
 
 #include "StatementConventions.h"
 
-#include "admin/frmReportDate.h"
 #include "core/Calculator.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
@@ -170,12 +169,8 @@ void StatementCommands::mnuListOfDischarges_Click()
 {
     ui::guard([this] {
         // One dialog: a second request brings the open one forward.
-        if (!m_dischargesDialog) {
-            m_dischargesDialog = new admin::frmReportDate(qobject_cast<QWidget *>(parent()));
-            m_dischargesDialog->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        m_dischargesDialog->setReportType(QStringLiteral("List of Daily Discharges"));
-        m_dischargesDialog->Show(false);
+        core::openDialog(QStringLiteral("frmReportDate"), {{QStringLiteral("ReportType"), QStringLiteral("List of Daily Discharges")}},
+                         core::OpenMode::Modeless);
     });
 }
 

@@ -2,8 +2,9 @@
 
 #include "StatementConventions.h"
 
-#include "admin/frmReportDateEntry.h"
+#include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "core/Numbers.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 
@@ -153,21 +154,17 @@ void StatementCommands::PrintLedgerByUser(const QString &letterhead)
 
 bool StatementCommands::askPeriod()
 {
-    admin::frmReportDateEntry dialog;
-    dialog.setFormType(1);
-    StatementSource *source = &m_source;
-    // The dialog writes into this source while it is open; the writer it had before comes back after.
-    struct Restore {
-        admin::InPatientPeriodWriter previous = admin::inPatientPeriodWriter();
-        ~Restore() { admin::setInPatientPeriodWriter(std::move(previous)); }
-    } restore;
-    admin::setInPatientPeriodWriter([source](const QString &start, const QString &end) {
-        source->setStartDate(start);
-        source->setEndDate(end);
-    });
     ui::restoreDefaultPointer();
-    dialog.Show();
-    return !dialog.CloseForm();
+    const core::DialogResult period =
+        core::openDialog(QStringLiteral("frmReportDateEntry"), {{QStringLiteral("FormType"), QVariant::fromValue<qint16>(1)}});
+    if (!period.opened || period.properties.value(QStringLiteral("CloseForm")).toBool())
+        return false;
+    const auto text = [&](const char *name) {
+        return core::formatDate(period.properties.value(QLatin1String(name)).toDate().startOfDay(), QStringLiteral("MM/dd/yyyy"));
+    };
+    m_source.setStartDate(text("StartDate"));
+    m_source.setEndDate(text("EndDate"));
+    return true;
 }
 
 void StatementCommands::PrintLedgerSpecificPeriod(const QString &letterhead)

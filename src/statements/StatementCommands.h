@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QString>
 
-#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -17,9 +16,6 @@
 
 class QWidget;
 
-namespace admin {
-class frmReportDate;
-}
 
 namespace statements {
 
@@ -185,7 +181,6 @@ private:
 
     StatementSource &m_source;
     ReportOutput &m_reports;
-    QPointer<admin::frmReportDate> m_dischargesDialog;
 };
 
 } // namespace statements

@@ -1,6 +1,7 @@
+#include "admin/Registration.h"
 #include "admin/frmReportDate.h"
 #include "admin/frmReportDateEntry.h"
-#include "admin/frmSelectDateRange.h"
+#include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "platform/reportengine/Report.h"
 #include "support/DemoSession.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -36,32 +38,15 @@ std::function<int(QDialog &)> period(QDate start, QDate end, const char *button,
     };
 }
 
-struct PeriodTargets {
-    PeriodTargets()
-    {
-        admin::setMainWindowPeriodWriter([this](const QDate &s, const QDate &e, qint16 c) {
-            mainStart = s;
-            mainEnd = e;
-            cutoff = c;
-            ++mainWrites;
-        });
-        admin::setInPatientPeriodWriter([this](const QString &s, const QString &e) {
-            inStart = s;
-            inEnd = e;
-            ++inWrites;
-        });
-    }
-    ~PeriodTargets()
-    {
-        admin::setMainWindowPeriodWriter(nullptr);
-        admin::setInPatientPeriodWriter(nullptr);
-    }
-    QDate mainStart, mainEnd;
-    qint16 cutoff = -1;
-    int mainWrites = 0;
-    QString inStart, inEnd;
-    int inWrites = 0;
-};
+// The period dialog opened through the window seam, as every caller opens it.
+core::DialogResult openPeriod(qint16 formType, bool showCutoff = false)
+{
+    admin::registerWindows();
+    return core::openDialog(QStringLiteral("frmReportDateEntry"), {{QStringLiteral("FormType"), QVariant::fromValue(formType)},
+                                                                   {QStringLiteral("ShowCutoff"), showCutoff}});
+}
+
+QDate date(const core::DialogResult &r, const char *name) { return r.properties.value(QLatin1String(name)).toDate(); }
 
 } // namespace
 
@@ -91,50 +76,33 @@ TEST(ReportPeriod, ProposedPeriodFollowsTheFormTypeOnFixedDays)
     }
 }
 
-TEST(ReportPeriod, OkWritesThePeriodWhereTheFormTypeSays)
+TEST(ReportPeriod, OkHandsBackThePeriodAsChosen)
 {
     ScriptedPrompter prompter;
-    PeriodTargets targets;
-    admin::frmReportDateEntry dialog;
-
     // The dialog proposes from the workstation's clock when it loads.
-    dialog.setFormType(4);
     prompter.onDialog([](QDialog &d) {
         EXPECT_EQ(child<QDateEdit>(d, QStringLiteral("dtStartDate"))->date(), admin::proposedPeriod(4, QDate::currentDate()).start);
         EXPECT_TRUE(child<QCheckBox>(d, QStringLiteral("chkCutoff"))->isHidden());
         return period(QDate(2026, 3, 1), QDate(2026, 3, 15), "cmdOptions(0)")(d);
     });
-    dialog.Show();
-    EXPECT_FALSE(dialog.CloseForm());
-    EXPECT_EQ(targets.mainStart, QDate(2026, 3, 1));
-    EXPECT_EQ(targets.mainEnd, QDate(2026, 3, 15));
-    EXPECT_EQ(targets.cutoff, 0);
-    EXPECT_EQ(targets.inWrites, 0) << "FormType 4 never changes the in-patient screen's period";
+    core::DialogResult r = openPeriod(4);
+    ASSERT_TRUE(r.opened);
+    EXPECT_FALSE(r.properties.value(QStringLiteral("CloseForm")).toBool());
+    EXPECT_EQ(date(r, "StartDate"), QDate(2026, 3, 1));
+    EXPECT_EQ(date(r, "EndDate"), QDate(2026, 3, 15));
+    EXPECT_EQ(r.properties.value(QStringLiteral("Cutoff")).toInt(), 0);
 
     // A start after the end is passed on as chosen.
-    dialog.setFormType(2);
     prompter.onDialog(period(QDate(2026, 3, 20), QDate(2026, 3, 10), "cmdOptions(0)"));
-    dialog.Show();
-    EXPECT_EQ(targets.mainStart, QDate(2026, 3, 20));
-    EXPECT_EQ(targets.mainEnd, QDate(2026, 3, 10));
+    r = openPeriod(2);
+    EXPECT_EQ(date(r, "StartDate"), QDate(2026, 3, 20));
+    EXPECT_EQ(date(r, "EndDate"), QDate(2026, 3, 10));
     EXPECT_TRUE(prompter.messages.isEmpty());
-
-    // FormType 1 goes to the in-patient screen as texts, never to the main window.
-    dialog.setFormType(1);
-    prompter.onDialog(period(QDate(2026, 2, 1), QDate(2026, 2, 28), "cmdOptions(0)"));
-    dialog.Show();
-    EXPECT_EQ(targets.inStart, QStringLiteral("02/01/2026"));
-    EXPECT_EQ(targets.inEnd, QStringLiteral("02/28/2026"));
-    EXPECT_EQ(targets.mainWrites, 2);
-    EXPECT_FALSE(dialog.CloseForm());
 }
 
-TEST(ReportPeriod, TypedDatesReachTheMainWindowAsTyped)
+TEST(ReportPeriod, TypedDatesComeBackAsTyped)
 {
     ScriptedPrompter prompter;
-    PeriodTargets targets;
-    admin::frmReportDateEntry dialog;
-    dialog.setFormType(2);
     prompter.onDialog([](QDialog &d) {
         for (const char *name : {"dtStartDate", "dtEndDate"}) {
             auto *picker = child<QDateEdit>(d, QLatin1String(name));
@@ -148,44 +116,29 @@ TEST(ReportPeriod, TypedDatesReachTheMainWindowAsTyped)
         return d.result();
     });
     const QDate today = QDate::currentDate();
-    dialog.Show();
-    EXPECT_EQ(targets.mainStart, QDate(2026, 12, 31));
+    const core::DialogResult r = openPeriod(2);
+    EXPECT_EQ(date(r, "StartDate"), QDate(2026, 12, 31));
     // The impossible month and day keep what the box proposed; only the year was typed right.
-    EXPECT_EQ(targets.mainEnd, QDate(2027, today.month(), today.day()));
+    EXPECT_EQ(date(r, "EndDate"), QDate(2027, today.month(), today.day()));
 }
 
 TEST(ReportPeriod, CutOffCountsOnlyWhenTheCallerShowedTheBox)
 {
     ScriptedPrompter prompter;
-    PeriodTargets targets;
-    admin::frmReportDateEntry dialog;
-    dialog.setFormType(4);
-
     // Ticked while hidden: the clerk could not have ticked it.
     prompter.onDialog(period(QDate(2026, 3, 1), QDate(2026, 3, 2), "cmdOptions(0)", true));
-    dialog.Show();
-    EXPECT_EQ(targets.cutoff, 0);
+    EXPECT_EQ(openPeriod(4).properties.value(QStringLiteral("Cutoff")).toInt(), 0);
 
-    dialog.chkCutoff()->setVisible(true);
-    prompter.onDialog(period(QDate(2026, 3, 1), QDate(2026, 3, 2), "cmdOptions(0)", true));
-    dialog.Show();
-    EXPECT_EQ(targets.cutoff, 1);
-
-    // The next showing has the box hidden and unticked again.
-    EXPECT_TRUE(dialog.chkCutoff()->isHidden());
-    EXPECT_FALSE(dialog.chkCutoff()->isChecked());
+    prompter.onDialog([](QDialog &d) {
+        EXPECT_FALSE(child<QCheckBox>(d, QStringLiteral("chkCutoff"))->isHidden());
+        return period(QDate(2026, 3, 1), QDate(2026, 3, 2), "cmdOptions(0)", true)(d);
+    });
+    EXPECT_EQ(openPeriod(4, true).properties.value(QStringLiteral("Cutoff")).toInt(), 1);
 }
 
-TEST(ReportPeriod, EveryWayOutButOkIsACancelThatWritesNothing)
+TEST(ReportPeriod, EveryWayOutButOkIsACancelWithNoPeriod)
 {
     ScriptedPrompter prompter;
-    PeriodTargets targets;
-    admin::frmReportDateEntry dialog;
-    dialog.setFormType(2);
-    prompter.onDialog(period(QDate(2026, 3, 1), QDate(2026, 3, 5), "cmdOptions(0)"));
-    dialog.Show();
-    ASSERT_EQ(targets.mainWrites, 1);
-
     const std::vector<std::pair<const char *, std::function<int(QDialog &)>>> ways = {
         {"Cancel", period(QDate(2026, 1, 1), QDate(2026, 1, 2), "cmdOptions(1)")},
         {"Escape", [](QDialog &d) {
@@ -200,30 +153,33 @@ TEST(ReportPeriod, EveryWayOutButOkIsACancelThatWritesNothing)
     };
     for (const auto &[name, way] : ways) {
         prompter.onDialog(way);
-        dialog.Show();
-        EXPECT_TRUE(dialog.CloseForm()) << name;
-        EXPECT_EQ(targets.mainWrites, 1) << name;
-        EXPECT_EQ(targets.mainStart, QDate(2026, 3, 1)) << name << ": the earlier period stays";
+        const core::DialogResult r = openPeriod(2);
+        EXPECT_TRUE(r.properties.value(QStringLiteral("CloseForm")).toBool()) << name;
+        EXPECT_FALSE(date(r, "StartDate").isValid()) << name;
     }
 }
 
 TEST(DateRange, ProposesTheServerDateAndIsEmptyUnlessViewed)
 {
     ScriptedPrompter prompter;
+    admin::registerWindows();
     core::g().ServerDate = QStringLiteral("3/16/2026 9:15:00 AM");  // not the workstation's day
-    admin::frmSelectDateRange dialog;
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Select Date Range"));
+    const auto range = [] {
+        const core::DialogResult r = core::openDialog(QStringLiteral("frmSelectDateRange"));
+        EXPECT_TRUE(r.opened);
+        return std::make_pair(r.properties.value(QStringLiteral("StartDate")).toString(),
+                              r.properties.value(QStringLiteral("EndDate")).toString());
+    };
 
     prompter.onDialog([](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Select Date Range"));
         EXPECT_EQ(child<QDateEdit>(d, QStringLiteral("dtpStartDate"))->date(), QDate(2026, 3, 16));
         EXPECT_EQ(child<QDateEdit>(d, QStringLiteral("dtpEndDate"))->date(), QDate(2026, 3, 16));
         child<QDateEdit>(d, QStringLiteral("dtpStartDate"))->setDate(QDate(2026, 3, 1));
         click(d, QStringLiteral("cmdView"));
         return d.result();
     });
-    dialog.Show();
-    EXPECT_EQ(dialog.StartDate(), QStringLiteral("03/01/2026"));
-    EXPECT_EQ(dialog.EndDate(), QStringLiteral("03/16/2026"));
+    EXPECT_EQ(range(), std::make_pair(QStringLiteral("03/01/2026"), QStringLiteral("03/16/2026")));
 
     const std::vector<std::pair<const char *, std::function<int(QDialog &)>>> ways = {
         {"Cancel", [](QDialog &d) {
@@ -241,16 +197,25 @@ TEST(DateRange, ProposesTheServerDateAndIsEmptyUnlessViewed)
     };
     for (const auto &[name, way] : ways) {
         prompter.onDialog(way);
-        dialog.Show();
-        EXPECT_TRUE(dialog.StartDate().isEmpty()) << name;
-        EXPECT_TRUE(dialog.EndDate().isEmpty()) << name;
+        EXPECT_EQ(range(), std::make_pair(QString(), QString())) << name;
     }
     core::resetGlobals();
 }
 
 class ReportDateDialog : public ::testing::Test {
 protected:
-    void SetUp() override { core::g().ReportsPath = QStringLiteral(REPORTS_FOLDER); }
+    void SetUp() override
+    {
+        core::g().ReportsPath = QStringLiteral(REPORTS_FOLDER);
+        admin::registerWindows();
+    }
+    // The dialog for a report type, modal, as the menus open it; its date after it closed.
+    QString reportDate(const char *reportType)
+    {
+        const core::DialogResult r = core::openDialog(QStringLiteral("frmReportDate"), {{QStringLiteral("ReportType"), QString::fromLatin1(reportType)}});
+        EXPECT_TRUE(r.opened);
+        return r.properties.value(QStringLiteral("ReportDate")).toString();
+    }
 
     DemoSession session;
     ScriptedPrompter prompter;
@@ -258,8 +223,6 @@ protected:
 
 TEST_F(ReportDateDialog, ReturnsTheDateForOtherReportTypesAndEmptiesItOnCancel)
 {
-    admin::frmReportDate dialog;
-    dialog.setReportType(QStringLiteral("Daily Income Report"));
     prompter.onDialog([](QDialog &d) {
         EXPECT_EQ(child<QLabel>(d, QStringLiteral("Label2(0)"))->text(), QStringLiteral("Daily Income Report"));
         auto *picker = child<QDateEdit>(d, QStringLiteral("dtpReportDate"));
@@ -272,8 +235,7 @@ TEST_F(ReportDateDialog, ReturnsTheDateForOtherReportTypesAndEmptiesItOnCancel)
         click(d, QStringLiteral("cmdOptions(0)"));
         return d.result();
     });
-    dialog.Show(true);
-    EXPECT_EQ(dialog.ReportDate(), QStringLiteral("03/14/2026"));
+    EXPECT_EQ(reportDate("Daily Income Report"), QStringLiteral("03/14/2026"));
     EXPECT_FALSE(core::g().CurrentReport) << "a returning type prints nothing";
     EXPECT_EQ(prompter.dialogs, QStringList{QStringLiteral("frmReportDate")});
 
@@ -282,8 +244,7 @@ TEST_F(ReportDateDialog, ReturnsTheDateForOtherReportTypesAndEmptiesItOnCancel)
             click(d, QStringLiteral("cmdOptions(0)"));
             return d.result();
         });
-        dialog.Show(true);
-        ASSERT_FALSE(dialog.ReportDate().isEmpty());
+        ASSERT_FALSE(reportDate("Daily Income Report").isEmpty());
         prompter.onDialog([button](QDialog &d) {
             if (*button)
                 click(d, QLatin1String(button));
@@ -291,8 +252,7 @@ TEST_F(ReportDateDialog, ReturnsTheDateForOtherReportTypesAndEmptiesItOnCancel)
                 d.close();  // the system's close command
             return int(QDialog::Rejected);
         });
-        dialog.Show(true);
-        EXPECT_TRUE(dialog.ReportDate().isEmpty()) << (*button ? button : "close command");
+        EXPECT_TRUE(reportDate("Daily Income Report").isEmpty()) << (*button ? button : "close command");
     }
 }
 
@@ -315,11 +275,11 @@ TEST_F(ReportDateDialog, PrintsItsOwnReportTypesWhateverTheirCase)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.reportType);
         prompter.dialogs.clear();
-        admin::frmReportDate dialog;
-        dialog.setReportType(QString::fromLatin1(c.reportType));
         QString file, caption;
         QStringList values;
-        prompter.onDialog([](QDialog &d) {
+        QPointer<QDialog> dialog;
+        prompter.onDialog([&dialog](QDialog &d) {
+            dialog = &d;
             child<QDateEdit>(d, QStringLiteral("dtpReportDate"))->setDate(QDate(2026, 3, 15));
             click(d, QStringLiteral("cmdOptions(0)"));
             return d.result();
@@ -332,15 +292,15 @@ TEST_F(ReportDateDialog, PrintsItsOwnReportTypesWhateverTheirCase)
                 const QVariant v = report.parameterValue(i);
                 values << (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("MM/dd/yyyy")) : v.toString());
             }
-            EXPECT_TRUE(dialog.isHidden()) << "the dialog closes before the viewer shows";
+            EXPECT_TRUE(dialog && dialog->isHidden()) << "the dialog closes before the viewer shows";
             return int(QDialog::Accepted);
         });
-        dialog.Show(true);
+        const QString date = reportDate(c.reportType);
         EXPECT_EQ(prompter.dialogs, (QStringList{QStringLiteral("frmReportDate"), QStringLiteral("frmReportViewervbModal")}));
         EXPECT_EQ(file, QLatin1String(c.file));
         EXPECT_EQ(values, c.parameters);
         EXPECT_EQ(caption, QLatin1String(c.caption));
-        EXPECT_TRUE(dialog.ReportDate().isEmpty()) << "a printing type never sets ReportDate";
+        EXPECT_TRUE(date.isEmpty()) << "a printing type never sets ReportDate";
         EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.lastText().toStdString();
     }
 }

@@ -1,3 +1,4 @@
+#include "admin/Registration.h"
 #include "admin/frmReportDate.h"
 #include "core/Globals.h"
 #include "platform/reportengine/Report.h"
@@ -56,6 +57,7 @@ protected:
     void SetUp() override
     {
         core::g().ReportsPath = QStringLiteral(REPORTS_FOLDER);
+        admin::registerWindows();
         main.resize(1000, 700);
     }
     void TearDown() override

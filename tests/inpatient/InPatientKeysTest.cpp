@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "admin/Registration.h"
 #include "admin/frmReportDateEntry.h"
 #include "core/Dialogs.h"
 
@@ -184,16 +185,16 @@ TEST(InPatientKeys, CheckNumberTakesDigitsAndSignsOnly)
 TEST(InPatientKeys, ReportPeriodDialogWritesTheScreensDates)
 {
     ScreenFixture f;
+    admin::registerWindows();
     frmInPatient *s = f.open(QStringLiteral("260306"));
-    admin::frmReportDateEntry dialog;
-    dialog.setFormType(1);
     f.prompter.onDialog([](QDialog &d) {
         auto *dates = static_cast<admin::frmReportDateEntry &>(d).dtStartDate();
         dates->setDate(QDate(2026, 3, 1));
         d.findChild<QPushButton *>(QStringLiteral("cmdOptions(0)"))->click();
         return int(QDialog::Accepted);
     });
-    dialog.Show();
+    // The ledger of a specific period asks for the period first; the viewer is then closed.
+    s->statementButton(6)->click();
     EXPECT_EQ(s->StartDate(), QStringLiteral("03/01/2026"));
     EXPECT_EQ(s->EndDate().size(), 10);
 }

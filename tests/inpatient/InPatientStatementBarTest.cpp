@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "admin/Registration.h"
 #include "core/Dialogs.h"
 
 #include <QDialog>
@@ -55,6 +56,7 @@ Seen press(Seen &seen, const std::function<void()> &action)
 TEST(InPatientStatementBar, EachButtonAndAccountItemReachesItsStatement)
 {
     ScreenFixture f;
+    admin::registerWindows();
     frmInPatient *s = f.open(QStringLiteral("260315"));
     ASSERT_TRUE(s);
     Seen watched;

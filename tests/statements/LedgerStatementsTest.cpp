@@ -1,6 +1,5 @@
 #include "StatementsFixture.h"
 
-#include "admin/frmReportDateEntry.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "platform/db/Money.h"
@@ -258,22 +257,6 @@ TEST_F(LedgerStatements, SpecificPeriodAsksForTheDatesAndACancelPrintsNothing)
     EXPECT_EQ(recorded.last().values[16], QVariant("03/10/2026"));
     EXPECT_EQ(recorded.last().values[17], QVariant("03/12/2026"));
     EXPECT_EQ(recorded.last().values[23], QVariant("Y"));
-}
-
-TEST_F(LedgerStatements, ThePeriodDialogWritesIntoTheSourceOnlyWhileItIsOpen)
-{
-    QStringList written;
-    admin::setInPatientPeriodWriter([&](const QString &start, const QString &) { written << start; });
-    prompter.onDialog([](QDialog &d) {
-        d.findChild<QPushButton *>(QStringLiteral("cmdOptions(0)"))->click();
-        return d.result();
-    });
-    inCommands.PrintLedgerSpecificPeriod("N");
-    EXPECT_TRUE(written.isEmpty()) << "the statement's own source took the dates";
-    // The writer the screen had is back: a later period dialog does not write into a gone source.
-    admin::inPatientPeriodWriter()(QStringLiteral("03/01/2026"), QStringLiteral("03/02/2026"));
-    EXPECT_EQ(written, QStringList{QStringLiteral("03/01/2026")});
-    admin::setInPatientPeriodWriter(nullptr);
 }
 
 TEST_F(LedgerStatements, AMissingReportFileShowsTheErrorAndKeepsTheScreen)

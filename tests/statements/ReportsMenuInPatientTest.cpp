@@ -1,3 +1,4 @@
+#include "admin/Registration.h"
 #include "admin/frmReportDate.h"
 #include "core/Dialogs.h"
 #include "inpatient/ScreenFixture.h"
@@ -72,11 +73,15 @@ TEST(InPatientReportsMenu, F11AndTheMenuGiveTheVoucherTheSameFourValues)
 TEST(InPatientReportsMenu, DischargesOfTheDayOpenTheOneDateDialogBesideTheScreen)
 {
     ScreenFixture f;
+    admin::registerWindows();
     frmInPatient *s = f.open(QStringLiteral("260306"));
     ASSERT_TRUE(s);
     s->menuItem(QStringLiteral("mnuListOfDischarges"))->trigger();
     s->menuItem(QStringLiteral("mnuListOfDischarges"))->trigger();
-    const auto dialogs = s->findChildren<admin::frmReportDate *>();
+    QList<admin::frmReportDate *> dialogs;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<admin::frmReportDate *>(w))
+            dialogs << d;
     ASSERT_EQ(dialogs.size(), 1) << "a second request brings the same dialog forward";
     EXPECT_TRUE(dialogs[0]->isVisible());
     EXPECT_EQ(dialogs[0]->ReportType(), QStringLiteral("List of Daily Discharges"));

@@ -1,5 +1,6 @@
 #include "StatementsFixture.h"
 
+#include "admin/Registration.h"
 #include "core/Globals.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
@@ -19,6 +20,7 @@ using statements::FakeStatementSource;
 void StatementsFixture::SetUp()
 {
     core::g().ReportsPath = QStringLiteral(REPORTS_FOLDER);
+    admin::registerWindows();
     fillInPatient(in);
     fillOutPatient(out);
     reports::setDirectPrinter([this](const reportengine::Layout &layout) {
