@@ -17,16 +17,11 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCheckBox>
-#include <QEvent>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace breakdowns {
 
@@ -37,21 +32,6 @@ using db::Money;
 namespace {
 
 constexpr quint32 kHeaderColour = 0xFFFF00;  // &HFFFF00: cyan
-
-QLineEdit *field(QWidget *parent, const char *name, bool readOnly = true)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(readOnly);
-    return box;
-}
-
-void addLabelled(QHBoxLayout *row, QWidget *parent, const QString &label, QWidget *w)
-{
-    if (!label.isEmpty())
-        row->addWidget(new QLabel(label, parent));
-    row->addWidget(w);
-}
 
 // Grows a grid so that row r exists.
 void ensureRow(grid::ctlGrid *g, int r)
@@ -101,146 +81,6 @@ ShareBreakdown::ShareBreakdown(Kind kind, QWidget *parent)
         connect(txtPrimaryIncremental, &QLineEdit::textChanged, this, [this] { incrementalChanged(); });
         connect(txtSecondIncremental, &QLineEdit::textChanged, this, [this] { incrementalChanged(); });
     }
-}
-
-void ShareBreakdown::buildLayout()
-{
-    const bool group = groupLike();
-    resize(group ? 1050 : 1350, 700);
-    auto *main = new QVBoxLayout(this);
-
-    chkMedEstimated = new QCheckBox(QStringLiteral("Include Estimated PHIC"), this);
-    chkMedEstimated->setObjectName(QStringLiteral("chkMedEstimated"));
-    cmdComputePHIC = new QPushButton(QStringLiteral("Compute Estimated PHIC Amount"), this);
-    cmdComputePHIC->setObjectName(QStringLiteral("cmdComputePHIC"));
-    if (isHmoComputation()) {
-        auto *top = new QHBoxLayout;
-        top->addWidget(chkMedEstimated);
-        top->addWidget(cmdComputePHIC);
-        top->addStretch();
-        main->addLayout(top);
-    }
-    chkMedEstimated->setVisible(isHmoComputation());
-    cmdComputePHIC->setVisible(false);
-
-    auto *fraHosp = new QGroupBox(QStringLiteral("Hospital Charges"), this);
-    fraHosp->setObjectName(QStringLiteral("fraHospCharges"));
-    auto *hl = new QVBoxLayout(fraHosp);
-    grdHospCharges = new grid::ctlGrid(fraHosp);
-    grdHospCharges->setObjectName(QStringLiteral("grdHospCharges"));
-    hl->addWidget(grdHospCharges);
-    main->addWidget(fraHosp, 3);
-
-    auto *fraProf = new QGroupBox(QStringLiteral("Professional Fee"), this);
-    fraProf->setObjectName(QStringLiteral("fraProfFee"));
-    auto *pl = new QVBoxLayout(fraProf);
-    grdProfFee = new grid::ctlGrid(fraProf);
-    grdProfFee->setObjectName(QStringLiteral("grdProfFee"));
-    pl->addWidget(grdProfFee);
-    main->addWidget(fraProf, 2);
-
-    // "Multiple Company" sits on the top edge of the primary-account frame, at its right end.
-    chkMultipleCompany = new QCheckBox(QStringLiteral("Multiple Company"), this);
-    chkMultipleCompany->setObjectName(QStringLiteral("chkMultipleCompany"));
-    auto *boxRow = new QHBoxLayout;
-    boxRow->addStretch();
-    boxRow->addWidget(chkMultipleCompany);
-    main->addLayout(boxRow);
-
-    auto *fraPrimary = new QGroupBox(isQav() ? QStringLiteral("PERSONAL ACCOUNT") : QStringLiteral("PRIMARY ACCOUNT"), this);
-    fraPrimary->setObjectName(QStringLiteral("fraPrimary"));
-    auto *pr = new QHBoxLayout(fraPrimary);
-    txtPrimaryAccountNum = field(fraPrimary, "txtPrimaryAccountNum");
-    txtPrimaryAccountName = field(fraPrimary, "txtPrimaryAccountName");
-    txtPrimaryHB = field(fraPrimary, "txtPrimaryHB");
-    txtPrimaryPF = field(fraPrimary, "txtPrimaryPF");
-    txtHMOAmount = field(fraPrimary, "txtHMOAmount");
-    addLabelled(pr, fraPrimary, QString(), txtPrimaryAccountNum);
-    addLabelled(pr, fraPrimary, QString(), txtPrimaryAccountName);
-    addLabelled(pr, fraPrimary, QStringLiteral("HB:"), txtPrimaryHB);
-    addLabelled(pr, fraPrimary, QStringLiteral("PF:"), txtPrimaryPF);
-    addLabelled(pr, fraPrimary, isQav() ? QStringLiteral("TOTAL :") : QStringLiteral("TOTAL:"), txtHMOAmount);
-    txtPrimaryIncremental = field(fraPrimary, "txtPrimaryIncremental", false);
-    if (isTwoCompany())
-        addLabelled(pr, fraPrimary, QStringLiteral("Incremental Cost"), txtPrimaryIncremental);
-    txtPrimaryIncremental->setVisible(isTwoCompany());
-    main->addWidget(fraPrimary);
-
-    fraSecondary = new QGroupBox(QStringLiteral("SECONDARY ACCOUNT"), this);
-    fraSecondary->setObjectName(QStringLiteral("fraSecondary"));
-    auto *sr = new QHBoxLayout(fraSecondary);
-    txtAccount = field(fraSecondary, "txtAccount", false);
-    cmdBuild = new QPushButton(QStringLiteral("..."), fraSecondary);
-    cmdBuild->setObjectName(QStringLiteral("cmdBuild"));
-    txtCompany = field(fraSecondary, "txtCompany");
-    txtSecondaryHB = field(fraSecondary, "txtSecondaryHB");
-    txtSecondaryPF = field(fraSecondary, "txtSecondaryPF");
-    txtExcess = field(fraSecondary, "txtExcess");
-    addLabelled(sr, fraSecondary, QString(), txtAccount);
-    sr->addWidget(cmdBuild);
-    addLabelled(sr, fraSecondary, QString(), txtCompany);
-    addLabelled(sr, fraSecondary, QStringLiteral("HB:"), txtSecondaryHB);
-    addLabelled(sr, fraSecondary, QStringLiteral("PF:"), txtSecondaryPF);
-    addLabelled(sr, fraSecondary, QStringLiteral("TOTAL:"), txtExcess);
-    txtSecondIncremental = field(fraSecondary, "txtSecondIncremental", false);
-    if (isTwoCompany())
-        addLabelled(sr, fraSecondary, QStringLiteral("Incremental Cost"), txtSecondIncremental);
-    txtSecondIncremental->setVisible(isTwoCompany());
-    fraSecondary->setEnabled(false);
-    main->addWidget(fraSecondary);
-
-    auto *fraExcessTotals = new QGroupBox(QStringLiteral("EXCESS"), this);
-    fraExcessTotals->setObjectName(QStringLiteral("fraExcessTotals"));
-    auto *er = new QHBoxLayout(fraExcessTotals);
-    txtHBExcess = field(fraExcessTotals, "txtHBExcess");
-    txtPFExcess = field(fraExcessTotals, "txtPFExcess");
-    txtTotalIncremental = field(fraExcessTotals, "txtTotalIncremental");
-    txtTotalExcess = field(fraExcessTotals, "txtTotalExcess");
-    addLabelled(er, fraExcessTotals, QStringLiteral("HB:"), txtHBExcess);
-    addLabelled(er, fraExcessTotals, QStringLiteral("PF:"), txtPFExcess);
-    addLabelled(er, fraExcessTotals, QStringLiteral("Incremental Cost:"), txtTotalIncremental);
-    addLabelled(er, fraExcessTotals, QStringLiteral("TOTAL:"), txtTotalExcess);
-    fraExcessTotals->setVisible(isTwoCompany());
-    main->addWidget(fraExcessTotals);
-
-    auto *bottom = new QHBoxLayout;
-    auto *fraBalance = new QGroupBox(isTwoCompany() ? QStringLiteral("TOTAL BALANCE") : QStringLiteral("BALANCE"), this);
-    fraBalance->setObjectName(QStringLiteral("fraBalance"));
-    auto *br = new QHBoxLayout(fraBalance);
-    txtHospitalBill = field(fraBalance, "txtHospitalBill");
-    txtProfFee = field(fraBalance, "txtProfFee");
-    addLabelled(br, fraBalance, QStringLiteral("HB:"), txtHospitalBill);
-    addLabelled(br, fraBalance, QStringLiteral("PF:"), txtProfFee);
-    if (m_kind == Kind::Item) {
-        // Shown and never written.
-        txtExcessHB = field(fraBalance, "txtExcessHB");
-        txtExcessPF = field(fraBalance, "txtExcessPF");
-        br->addWidget(new QLabel(QStringLiteral("Deductions:"), fraBalance));
-        addLabelled(br, fraBalance, QStringLiteral("HB:"), txtExcessHB);
-        addLabelled(br, fraBalance, QStringLiteral("PF:"), txtExcessPF);
-    }
-    bottom->addWidget(fraBalance, 1);
-    bottom->addStretch();
-    QStringList captions{QStringLiteral("&Save"), isQav() ? QStringLiteral("&Cancel  ") : QStringLiteral("&Cancel")};
-    if (isGroup() || isTwoCompany())
-        captions << QStringLiteral("Save/&Print");
-    if (isQav()) {
-        for (QWidget *w : std::initializer_list<QWidget *>{chkMultipleCompany, fraSecondary, fraBalance})
-            w->setVisible(false);
-    }
-    if (isHmoComputation()) {
-        // No accounts, no totals.
-        for (QWidget *w : std::initializer_list<QWidget *>{chkMultipleCompany, fraPrimary, fraSecondary, fraBalance})
-            w->setVisible(false);
-    }
-    for (int i = 0; i < captions.size(); ++i) {
-        auto *opt = new QRadioButton(captions.at(i), this);
-        opt->setObjectName(QStringLiteral("optOptions_%1").arg(i));
-        opt->setAutoExclusive(false);
-        optOptions << opt;
-        bottom->addWidget(opt);
-    }
-    main->addLayout(bottom);
 }
 
 void ShareBreakdown::showEvent(QShowEvent *event)
@@ -682,11 +522,11 @@ void ShareBreakdown::ComputeTotalPersonal()
     showTotals(computeTotalPersonal(hospital, fees, ToCurrency(txtHospitalBill->text()), ToCurrency(txtProfFee->text())));
 }
 
-double ShareBreakdown::GetIncrementalGross()
+Money ShareBreakdown::GetIncrementalGross()
 {
     db::Recordset rs = core::userConnection().execute(
         db::Statement("Billing..sp_BILLING_LoadIncrementalGross ?").arg(m_admissionNumber));
-    return rs.eof() ? 0.0 : rs.money(QStringLiteral("Amount")).toDouble();
+    return rs.eof() ? Money() : rs.money(QStringLiteral("Amount"));
 }
 
 void ShareBreakdown::chkMultipleCompany_Click()
@@ -821,174 +661,10 @@ void ShareBreakdown::save(int index)
     accept();
 }
 
-QVector<db::Statement> ShareBreakdown::saveStatements(bool partition) const
-{
-    QVector<db::Statement> out;
-    if (isTwoCompany()) {
-        twoCompanyStatements(out);
-        return out;
-    }
-    if (isQav()) {
-        qavStatements(out);
-        return out;
-    }
-    if (m_kind == Kind::Item)
-        out << db::Statement("Billing..sp_BILLING_ClearPxHMO_PerItem ?").arg(m_admissionNumber);
-    out << db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(m_admissionNumber);
-    hospitalLineStatements(out);
-    if (partition) {
-        db::Statement p("Billing..sp_PARS_MultipleCompany ?, ?, ?,?,?,?,?, ?, ?, 0, 0, 0, 0, ?, ?, ?, 0, 0, 0, 0, ?, ?, 0, 0, 0, 0");
-        p.arg(m_admissionNumber).arg(txtPrimaryAccountNum->text()).arg(txtAccount->text());
-        for (int i = 0; i < 4; ++i)
-            p.arg(QString());
-        p.num(ToCurrency(txtHMOAmount->text())).num(ToCurrency(txtExcess->text()));
-        p.arg(core::g().EmployeeCode);
-        p.num(ToCurrency(txtPrimaryHB->text())).num(ToCurrency(txtSecondaryHB->text()));
-        p.num(ToCurrency(txtPrimaryPF->text())).num(ToCurrency(txtSecondaryPF->text()));
-        out << p;
-    }
-    feeLineStatements(out, partition);
-    if (m_kind == Kind::Item)
-        out << db::Statement("Billing..sp_BILLING_SaveHMO_Summary ?").arg(m_admissionNumber);
-    return out;
-}
-
-void ShareBreakdown::hospitalLineStatements(QVector<db::Statement> &out) const
-{
-    const char *procedure = m_kind == Kind::Item
-        ? "BILLING..sp_BILLING_SaveHMO_Detailed  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,  ?,  ?"
-        : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,  ?,  ?";
-    const grid::ctlGrid *g = grdHospCharges;
-    auto money = [g](int r, int c) { return fixed2(ToCurrency(g->GetText(r, c))); };
-    for (int r = 1; r < g->Rows(); ++r) {
-        if (g->GetText(r, m_hc.revenue).trimmed().isEmpty())
-            continue;
-        QString description = m_kind == Kind::Item ? g->GetText(r, m_hc.itemName) : g->GetText(r, m_hc.description);
-        if (isGroup())
-            description.remove(QStringLiteral(">>"));
-        db::Statement st(procedure);
-        st.arg(m_admissionNumber)
-            .arg(g->GetText(r, m_hc.revenue))
-            .arg(g->GetText(r, m_kind == Kind::Item ? m_hc.itemCode : m_hc.item))
-            .arg(description)
-            .arg(money(r, m_hc.amount))
-            .arg(money(r, m_hc.phic))
-            .arg(money(r, m_hc.share))
-            .arg(money(r, m_hc.excess))
-            .arg(money(r, m_hc.discount))
-            .arg(g->GetText(r, m_hc.drCr))
-            .arg(g->GetText(r, m_hc.lineGroup))
-            .arg("0")
-            .arg(g->GetText(r, m_hc.category));
-        out << st;
-    }
-}
-
-void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partition) const
-{
-    const char *procedure = m_kind == Kind::Item
-        ? "BILLING..sp_BILLING_SaveHMO_Detailed  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,   ?"
-        : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,   ?";
-    const grid::ctlGrid *g = grdProfFee;
-    // Amounts go as two-decimal amounts, as a hospital line's do: a typed "1,000" is 1000.00.
-    auto money = [g](int r, int c) { return fixed2(ToCurrency(g->GetText(r, c))); };
-    for (int r = 1; r < g->Rows(); ++r) {
-        if (!g->GetText(r, m_fc.revenue).trimmed().isEmpty() && !g->GetText(r, m_fc.amount).trimmed().isEmpty()) {
-            db::Statement st(procedure);
-            st.arg(m_admissionNumber)
-                .arg(g->GetText(r, m_fc.revenue))
-                .arg(g->GetText(r, m_fc.item))
-                .arg(g->GetText(r, m_fc.description))
-                .arg(money(r, m_fc.amount))
-                .arg(money(r, m_fc.phic))
-                .arg(money(r, m_fc.share))
-                .arg(money(r, m_fc.excess))
-                .arg(money(r, m_fc.discount))
-                .arg(g->GetText(r, m_fc.drCr))
-                .arg(g->GetText(r, m_fc.lineGroup))
-                .arg(money(r, m_fc.payment));
-            out << st;
-        }
-        if (partition && !ToCurrency(g->GetText(r, m_fc.excess)).isZero()) {
-            out << db::Statement("Billing..sp_PARS_UpdateAccountProfessionalFees ?, ?, ?, ?, ?, ?")
-                       .arg(m_admissionNumber)
-                       .arg(g->GetText(r, m_fc.item))
-                       .arg(txtAccount->text().trimmed())
-                       .arg(txtPrimaryAccountNum->text().trimmed())
-                       .num(ToCurrency(g->GetText(r, m_fc.excess)))
-                       .arg(core::g().EmployeeCode);
-        }
-    }
-}
-
 frmSOABreakDownPartition::frmSOABreakDownPartition(QWidget *parent) : ShareBreakdown(Kind::Group, parent)
 {
     setObjectName(QStringLiteral("frmSOABreakDownPartition"));
     setWindowTitle(QStringLiteral("Statement of Account"));
-}
-
-void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out) const
-{
-    out << db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(m_admissionNumber);
-    const char *sql = "BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
-    const QString primary = txtPrimaryAccountNum->text().trimmed();
-    const QString secondary = txtAccount->text().trimmed();
-    const Money primaryCost = incrementalCost(txtPrimaryIncremental->text());
-    const Money secondCost = incrementalCost(txtSecondIncremental->text());
-    const grid::ctlGrid *h = grdHospCharges;
-    auto hm = [h](int r, int c) { return fixed2(ToCurrency(h->GetText(r, c))); };
-    for (int r = 1; r < h->Rows(); ++r) {
-        if (h->GetText(r, m_hc.revenue).trimmed().isEmpty())
-            continue;
-        QString description = h->GetText(r, m_hc.description);
-        description.remove(QStringLiteral(">>"));
-        out << db::Statement(sql)
-                   .arg(m_admissionNumber).arg(h->GetText(r, m_hc.revenue)).arg(h->GetText(r, m_hc.item)).arg(description)
-                   .arg(hm(r, m_hc.amount)).arg(hm(r, m_hc.phic)).arg(hm(r, m_hc.share)).arg(hm(r, m_hc.excess))
-                   .arg(hm(r, m_hc.discount)).arg(h->GetText(r, m_hc.drCr)).arg(h->GetText(r, m_hc.lineGroup)).arg("0")
-                   .arg(h->GetText(r, m_hc.category)).arg(hm(r, m_hc.share2)).arg(primary).arg(secondary)
-                   .num(primaryCost).num(secondCost);
-    }
-    // Fee amounts go as two-decimal amounts too: a typed "1,500" is 1500.00.
-    const grid::ctlGrid *f = grdProfFee;
-    auto fm = [f](int r, int c) { return fixed2(ToCurrency(f->GetText(r, c))); };
-    for (int r = 1; r < f->Rows(); ++r) {
-        if (f->GetText(r, m_fc.revenue).trimmed().isEmpty() || f->GetText(r, m_fc.amount).trimmed().isEmpty())
-            continue;
-        out << db::Statement(sql)
-                   .arg(m_admissionNumber).arg(f->GetText(r, m_fc.revenue)).arg(f->GetText(r, m_fc.item))
-                   .arg(f->GetText(r, m_fc.description)).arg(fm(r, m_fc.amount)).arg(fm(r, m_fc.phic))
-                   .arg(fm(r, m_fc.share)).arg(fm(r, m_fc.excess)).arg(fm(r, m_fc.discount)).arg(f->GetText(r, m_fc.drCr))
-                   .arg(f->GetText(r, m_fc.lineGroup)).arg(fm(r, m_fc.payment)).arg(QString()).arg(fm(r, m_fc.share2))
-                   .arg(primary).arg(secondary).num(primaryCost).num(secondCost);
-    }
-}
-
-void ShareBreakdown::qavStatements(QVector<db::Statement> &out) const
-{
-    const grid::ctlGrid *h = grdHospCharges;
-    auto hm = [h](int r, int c) { return fixed2(ToCurrency(h->GetText(r, c))); };
-    for (int r = 1; r < h->Rows(); ++r) {
-        if (h->GetText(r, m_hc.revenue).trimmed().isEmpty())
-            continue;
-        out << db::Statement("BILLING..sp_BILLING_SavePersonal_Detailed ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
-                   .arg(m_admissionNumber).arg(h->GetText(r, m_hc.revenue)).arg(h->GetText(r, m_hc.itemCode))
-                   .arg(h->GetText(r, m_hc.itemName)).arg(hm(r, m_hc.amount)).arg(hm(r, m_hc.phic))
-                   .arg(hm(r, m_hc.share)).arg(hm(r, m_hc.excess)).arg(hm(r, m_hc.discount)).arg(h->GetText(r, m_hc.drCr))
-                   .arg(h->GetText(r, m_hc.lineGroup)).arg("0").arg(h->GetText(r, m_hc.category));
-    }
-    // A typed personal share goes as an amount: "1,000" is 1000.00 and "abc" 0.00.
-    const grid::ctlGrid *f = grdProfFee;
-    auto fm = [f](int r, int c) { return fixed2(ToCurrency(f->GetText(r, c))); };
-    for (int r = 1; r < f->Rows(); ++r) {
-        if (f->GetText(r, m_fc.revenue).trimmed().isEmpty() || f->GetText(r, m_fc.amount).trimmed().isEmpty())
-            continue;
-        out << db::Statement("BILLING..sp_BILLING_SaveHMO_Detailed ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
-                   .arg(m_admissionNumber).arg(f->GetText(r, m_fc.revenue)).arg(f->GetText(r, m_fc.item))
-                   .arg(f->GetText(r, m_fc.description)).arg(fm(r, m_fc.amount)).arg(fm(r, m_fc.phic))
-                   .arg(fm(r, m_fc.share)).arg(fm(r, m_fc.excess)).arg(fm(r, m_fc.discount)).arg(f->GetText(r, m_fc.drCr))
-                   .arg(f->GetText(r, m_fc.lineGroup)).arg(fm(r, m_fc.payment));
-    }
 }
 
 // The stored secondary account and incremental costs (the same on every stored line).

@@ -61,7 +61,7 @@ public:
     void Refresh_Data();
     void ComputeTotal();
     void ComputeTotalPersonal();
-    double GetIncrementalGross();
+    db::Money GetIncrementalGross();
 
     // The stored split read at load.
     struct StoredSplit {
@@ -145,6 +145,7 @@ protected:
     StoredSplit m_split;
 
 private:
+    // The controls and their places (ShareBreakdownLayout.cpp).
     void buildLayout();
     void InitGrids();
     void LoadProfFeeGrid();
@@ -159,6 +160,7 @@ private:
 
     void save(int index);
     bool secondAccountChanged() const;
+    // The save's statements by window kind (ShareBreakdownSave.cpp).
     void hospitalLineStatements(QVector<db::Statement> &out) const;
     void feeLineStatements(QVector<db::Statement> &out, bool partition) const;
     void twoCompanyStatements(QVector<db::Statement> &out) const;
