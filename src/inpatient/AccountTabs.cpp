@@ -327,7 +327,7 @@ void frmInPatient::loadHbpsTab()
 {
     appendRemark(QStringLiteral("Click HPBS Tab;"));
     ui::Hourglass busy;
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder_New ?").arg(m_admissionNumber));
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder_New ?").arg(m_idNum));
     auto *print = control<QPushButton>(QStringLiteral("cmdPrint"));
     auto *revoke = control<QPushButton>(QStringLiteral("cmdRevoke"));
     if (rs.eof()) {
@@ -388,9 +388,9 @@ void frmInPatient::loadPaymentRequestTab()
     if (!billing)
         throw db::DbError(QStringLiteral("The billing component is not connected."));
     ui::Hourglass busy;
-    const db::Money medicalFee = billing->MedicalFee(m_admissionNumber);
-    const db::Money hospitalBill = billing->HospitalBill(m_admissionNumber);
-    const db::Money payments = billing->TotalPayment(m_admissionNumber);
+    const db::Money medicalFee = billing->MedicalFee(m_idNum);
+    const db::Money hospitalBill = billing->HospitalBill(m_idNum);
+    const db::Money payments = billing->TotalPayment(m_idNum);
     auto show = [this](const char *name, db::Money value) { box(QString::fromLatin1(name))->setText(core::formatNumber(value, QStringLiteral("0.00"))); };
     show("txtHospitalBill", hospitalBill - payments);
     show("txtMedicalFee", medicalFee);
@@ -399,7 +399,7 @@ void frmInPatient::loadPaymentRequestTab()
     show("txtForDeposit", hospitalBill + medicalFee);
     auto *noticeDate = control<QLabel>(QStringLiteral("lblNoticeDate"));
     noticeDate->clear();
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_admissionNumber));
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_idNum));
     if (!rs.eof())
         noticeDate->setText(dateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
 }
@@ -446,7 +446,7 @@ void frmInPatient::cmdSave_Click()
     auto flag = [&](const char *name) { return checked(name) ? 1 : 0; };
     auto amount = [this](const char *name) { return core::leadingNumber(box(QString::fromLatin1(name))->text()); };
     db::Statement save(QStringLiteral("Billing..sp_BILLING_CloseOpenAccount ?, ") + QStringLiteral("?, ").repeated(44) + QStringLiteral("?"));
-    save.arg(m_admissionNumber)
+    save.arg(m_idNum)
         .num(flag("chkLB")).num(flag("chkRTS")).num(flag("chkXR")).num(flag("chkUS")).num(flag("chkCT")).num(flag("chkPT"))
         .arg(remark)
         .num(*creditAmount)

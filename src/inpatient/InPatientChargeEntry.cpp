@@ -37,7 +37,7 @@ void frmInPatient::buildChargeEntry(QLineEdit *gross)
     state.lastDocNumber = &LastDocNumber;
     ChargeEntry::Screen screen;
     screen.inPatient = true;
-    screen.admissionNumber = [this] { return m_admissionNumber; };
+    screen.admissionNumber = [this] { return m_idNum; };
     screen.roomRate = [this] { return box(QStringLiteral("txtRoomRate"))->text(); };
     screen.rateClass = [this] { return RoomClass; };
     screen.surgicalFee = [this] { return SurgicalFee; };
@@ -72,8 +72,8 @@ bool frmInPatient::SaveCharges(const QString &mode)
 {
     const QString original = box(QStringLiteral("txtOriginalRoom"))->text().trimmed();
     ChargeSlip slip;
-    slip.patientType = core::IsNumeric(m_admissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
-    slip.idNum = m_admissionNumber;
+    slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
+    slip.idNum = m_idNum;
     slip.hospNum = m_hospNum;
     slip.room = original.isEmpty() ? box(QStringLiteral("txtRoom"))->text().trimmed() : original;
     slip.employeeCode = core::g().EmployeeCode;
@@ -84,8 +84,8 @@ bool frmInPatient::SaveCharges(const QString &mode)
 bool frmInPatient::SaveDoctorCharge(const QString &doctorCode, const QString &amount)
 {
     ChargeSlip slip;
-    slip.patientType = core::IsNumeric(m_admissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
-    slip.idNum = m_admissionNumber;
+    slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
+    slip.idNum = m_idNum;
     slip.hospNum = m_hospNum;
     slip.room = box(QStringLiteral("txtOriginalRoom"))->text();
     slip.employeeCode = core::g().EmployeeCode;

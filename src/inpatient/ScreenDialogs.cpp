@@ -133,7 +133,7 @@ void frmInPatient::cmdLOAInfo_Click()
                      {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
                       {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
                       {QStringLiteral("PatientName"), name},
-                      {QStringLiteral("AccountName"), AccountCompanyName},
+                      {QStringLiteral("AccountName"), AccountCompany},
                       {QStringLiteral("AccountNum"), box(QStringLiteral("txtAccount"))->property("Tag").toString()}},
                      core::OpenMode::Modal);
 }
@@ -141,7 +141,7 @@ void frmInPatient::cmdLOAInfo_Click()
 void frmInPatient::cmdSpecialProcedure_Click()
 {
     appendRemark(QStringLiteral("Click Special Procedure (Transaction Entry Tab);"));
-    core::openDialog(QStringLiteral("frmSpecialProcedures"), {{QStringLiteral("AdmissionNumber"), m_admissionNumber}}, core::OpenMode::Modal);
+    core::openDialog(QStringLiteral("frmSpecialProcedures"), {{QStringLiteral("AdmissionNumber"), m_idNum}}, core::OpenMode::Modal);
 }
 
 void frmInPatient::chkClaimBillSlip_Click()
@@ -205,7 +205,7 @@ void frmInPatient::cmdDeleteDoctor_Click()
 
 bool frmInPatient::DeleteDoctorTransactions()
 {
-    return inpatient::DeleteDoctorTransactions(*m_grdRevenueEntry, m_admissionNumber, PaidDoctor::StopRun);
+    return inpatient::DeleteDoctorTransactions(*m_grdRevenueEntry, m_idNum, PaidDoctor::StopRun);
 }
 
 // ---- loyalty points -----------------------------------------------------------------------------------

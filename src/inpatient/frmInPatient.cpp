@@ -2,7 +2,6 @@
 
 #include "stay/ChargeEntry.h"
 #include "stay/StatementTab.h"
-#include "InPatientStatementSource.h"
 
 #include "admin/frmReportDateEntry.h"
 #include "core/BillingScreenAdapter.h"
@@ -191,7 +190,7 @@ const StatementEntry kStatementButtons[] = {
 
 } // namespace
 
-frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
+frmInPatient::frmInPatient(QWidget *parent) : StayScreen(statements::ScreenKind::InPatient, parent)
 {
     setObjectName(QStringLiteral("frmInPatient"));
     setWindowTitle(QStringLiteral("In-Patient Billing Procedures"));
@@ -246,10 +245,7 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
     qApp->installEventFilter(this);
     wireAccountFields();
 
-    // The statement printing wires the statement buttons and menu items by their names.
-    m_statementSource = std::make_unique<InPatientStatementSource>(*this);
-    m_statements = new statements::StatementCommands(*m_statementSource, statements::engineReports(), this);
-    m_statements->connect(this);
+    wireStatements();
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_loaded || index == m_shownTab)
@@ -260,11 +256,7 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
     resize(1000, 680);
 }
 
-frmInPatient::~frmInPatient()
-{
-    qApp->removeEventFilter(this);
-    delete m_statements;
-}
+frmInPatient::~frmInPatient() { qApp->removeEventFilter(this); }
 
 // ---- building the window ----------------------------------------------------------------------
 
@@ -281,8 +273,6 @@ void frmInPatient::onClicked(const char *buttonName, void (frmInPatient::*handle
     connect(control<QPushButton>(QString::fromLatin1(buttonName)), &QPushButton::clicked, this,
             [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
 }
-
-QLineEdit *frmInPatient::box(const QString &name) const { return findChild<QLineEdit *>(name); }
 
 QString frmInPatient::statusText() const { return m_statusPanel->text(); }
 
@@ -853,7 +843,7 @@ void frmInPatient::applyClientSwitches(int first, int last)
                 control<QLabel>(QStringLiteral("lblDischarge(3)"))->setText(QStringLiteral("Close Bill"));
                 show(QStringLiteral("chkPF"), true);
                 InitializeProfessionalFeeGrid();
-                LoadProfessionalFees(m_admissionNumber);
+                LoadProfessionalFees(m_idNum);
             }
             break;
         case 10:
@@ -894,7 +884,7 @@ void frmInPatient::Form_Unload()
     auto &g = core::g();
     appendRemark(QStringLiteral("Close Patient Info ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
     m_hospNum.clear();
-    m_admissionNumber.clear();
+    m_idNum.clear();
     g.InPatientOpen = false;
     findChild<QTimer *>(QStringLiteral("timerB"))->stop();
     setMainVipLabel(false);
@@ -933,7 +923,7 @@ bool frmInPatient::LoadAdmission()
     auto &g = core::g();
     if (!g.Admission)
         throw db::DbError(QStringLiteral("The patient-search component is not connected."));
-    return g.Admission->OpenAdmission(m_admissionNumber, m_hospNum);
+    return g.Admission->OpenAdmission(m_idNum, m_hospNum);
 }
 
 void frmInPatient::OpenPatientInfo()
@@ -942,7 +932,7 @@ void frmInPatient::OpenPatientInfo()
     ui::Hourglass busy;
     if (LoadAdmission()) {
         box(QStringLiteral("txtHospNum"))->setText(m_hospNum);
-        box(QStringLiteral("txtIDNum"))->setText(m_admissionNumber);
+        box(QStringLiteral("txtIDNum"))->setText(m_idNum);
         appendRemark(QStringLiteral("Open Patient Info ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
         DisplayAdmission();
         LoadPatientMaster();
@@ -989,9 +979,8 @@ void frmInPatient::DisplayAdmission()
     QLineEdit *account = box(QStringLiteral("txtAccount"));
     account->setText(a.Account.AccountNumber + QStringLiteral(" - ") + a.Account.Company);
     account->setProperty("Tag", a.Account.AccountNumber);
-    box(QStringLiteral("txtAccountTransfer(3)"))->setText(a.Account.AccountNumber);
-    box(QStringLiteral("txtCompany(3)"))->setText(a.Account.Company);
-    AccountCompanyName = a.Account.Company;
+    setReceivableAccount(3, a.Account.AccountNumber, a.Account.Company);
+    AccountCompany = a.Account.Company;
 
     // 2. Accommodation of the room (none when the room or its accommodation is not on file).
     db::Recordset room = connection().execute(db::Statement(
@@ -1018,8 +1007,8 @@ void frmInPatient::DisplayAdmission()
     box(QStringLiteral("txtBillingTime"))->setText(BillingTime);
 
     // 5. to 9.
-    AttendingDoctorName = a.AttendingDoctor1.CompleteName;
-    box(QStringLiteral("txtAttendingDr"))->setText(AttendingDoctorName);
+    AttendingDoctor = a.AttendingDoctor1.CompleteName;
+    box(QStringLiteral("txtAttendingDr"))->setText(AttendingDoctor);
     const QString creditLine = core::formatNumber(a.Creditline, QStringLiteral("0.00"));
     box(QStringLiteral("txtBillingClerk"))->setText(core::GetClerkName(a.BillingClerk));
     box(QStringLiteral("txtDischargeClerk"))->setText(core::GetClerkName(a.DischargeClerk));
@@ -1027,13 +1016,13 @@ void frmInPatient::DisplayAdmission()
     ServiceDescription = a.Service.Description;
     const bool longClass = g.ClientName == QLatin1String("JOR") || g.ClientName == QLatin1String("ZANTIR");
     if (a.PatientClass == QLatin1String("H"))
-        PatientClassText = longClass ? QStringLiteral("HOUSE CASE") : QStringLiteral("HC");
+        PatientClassification = longClass ? QStringLiteral("HOUSE CASE") : QStringLiteral("HC");
     else if (a.PatientClass == QLatin1String("P"))
-        PatientClassText = longClass ? QStringLiteral("PRIVATE CASE") : QStringLiteral("PC");
+        PatientClassification = longClass ? QStringLiteral("PRIVATE CASE") : QStringLiteral("PC");
     else if (a.PatientClass == QLatin1String("S"))
-        PatientClassText = longClass ? QStringLiteral("SERVICE PATIENT") : QStringLiteral("SP");
+        PatientClassification = longClass ? QStringLiteral("SERVICE PATIENT") : QStringLiteral("SP");
     else
-        PatientClassText.clear();
+        PatientClassification.clear();
     AccountSettingFlags.clear();
     for (const FlagEntry &f : kFlags)
         if (f.admission)
@@ -1052,7 +1041,7 @@ void frmInPatient::DisplayAdmission()
     }
 
     // 11. and 12. The cash-basis settings; without a row every one is off.
-    db::Recordset cash = connection().execute(db::Statement("BILLING..sp_BILLING_LoadCashBasisInfo ?").arg(m_admissionNumber));
+    db::Recordset cash = connection().execute(db::Statement("BILLING..sp_BILLING_LoadCashBasisInfo ?").arg(m_idNum));
     const bool haveCash = !cash.eof();
     for (const FlagEntry &f : kFlags) {
         const QString flag = QString::fromLatin1(f.flag);
@@ -1139,13 +1128,13 @@ void frmInPatient::ShowForm1Status()
         marker->setData(QStringLiteral("form1"));
     };
     if (g.ClientName != QLatin1String("RUF")) {
-        db::Recordset rs = connection().execute(db::Statement("select IDNum from MEDICARE..tbMedForm1 where IDNum = ?").arg(m_admissionNumber));
+        db::Recordset rs = connection().execute(db::Statement("select IDNum from MEDICARE..tbMedForm1 where IDNum = ?").arg(m_idNum));
         if (!rs.eof() && m_toolbar->actions().isEmpty())
             addMarker();
         return;
     }
     db::Recordset rs = connection().execute(
-        db::Statement("select isnull(Form1UserID,'') as Form1UserID from MEDICARE..tbQualityObjective where IDNum = ?").arg(m_admissionNumber));
+        db::Statement("select isnull(Form1UserID,'') as Form1UserID from MEDICARE..tbQualityObjective where IDNum = ?").arg(m_idNum));
     if (!rs.eof() && !rs.text(QStringLiteral("Form1UserID")).isEmpty()) {
         m_toolbar->clear();
         addMarker();
@@ -1175,19 +1164,23 @@ void frmInPatient::LoadIPDControlNum()
 
 void frmInPatient::LoadReceivableDistribution()
 {
-    const std::optional<ReceivableSplit> split = readReceivableSplit(connection(), m_admissionNumber);
+    const std::optional<ReceivableSplit> split = readReceivableSplit(connection(), m_idNum);
     for (int n = 1; n <= 5; ++n) {
         const int slot = companySlot(n);
-        box(indexed("txtAccountTransfer", slot))->setText(split ? split->accounts[slot] : QString());
-        box(indexed("txtCompany", slot))->setText(split ? split->names[slot] : QString());
-        box(indexed("txtTransferAmount", slot))
-            ->setText(split ? core::formatNumber(split->amounts[slot], QStringLiteral("#,##0.00")) : QString());
+        setReceivableAccount(slot, split ? split->accounts[slot] : QString(), split ? split->names[slot] : QString());
+        setReceivableAmount(slot, split ? core::formatNumber(split->amounts[slot], QStringLiteral("#,##0.00")) : QString());
         menuItem(QStringLiteral("mnuCompany%1").arg(n))->setEnabled(split && !split->accounts[slot].trimmed().isEmpty());
     }
-    if (split) {
-        box(QStringLiteral("txtAccountTransfer(3)"))->setText(split->accounts[3]);
-        box(QStringLiteral("txtCompany(3)"))->setText(split->names[3]);
-    }
+    if (split)
+        setReceivableAccount(3, split->accounts[3], split->names[3]);
+}
+
+void frmInPatient::setReceivableAccount(int slot, const QString &account, const QString &name)
+{
+    CompanyAccounts[size_t(slot)] = account;
+    CompanyNames[size_t(slot)] = name;
+    box(indexed("txtAccountTransfer", slot))->setText(account);
+    box(indexed("txtCompany", slot))->setText(name);
 }
 
 // ---- the statement tab ----------------------------------------------------------------------------
@@ -1238,12 +1231,20 @@ void frmInPatient::ComputeSummaryTotals()
     const db::Money hospitalBill = valueOf(box(QStringLiteral("txtExcessCharges"))) - valueOf(box(QStringLiteral("txtAmountPayments")));
     box(QStringLiteral("txtTotalHospBill"))->setText(money(hospitalBill));
     // What is still owed on the doctors' fees (their credits and payments taken off).
-    box(QStringLiteral("txtProfFee"))->setText(money(core::stayAmounts(connection(), m_admissionNumber).professional.due));
+    box(QStringLiteral("txtProfFee"))->setText(money(core::stayAmounts(connection(), m_idNum).professional.due));
     // The primary account carries what the five companies do not.
     db::Money primary = valueOf(box(QStringLiteral("txtProfFee"))) + valueOf(box(QStringLiteral("txtTotalHospBill")));
     for (int slot : {0, 1, 2, 4, 5})
-        primary -= valueOf(box(indexed("txtTransferAmount", slot)));
-    box(QStringLiteral("txtTransferAmount(3)"))->setText(money(primary));
+        primary -= CompanyAmounts[size_t(slot)];
+    setReceivableAmount(3, money(primary));
+}
+
+void frmInPatient::setReceivableAmount(int slot, const QString &shown)
+{
+    QLineEdit *amount = box(indexed("txtTransferAmount", slot));
+    amount->setText(shown);
+    // The statements print the amount as the box shows it.
+    CompanyAmounts[size_t(slot)] = valueOf(amount);
 }
 
 void frmInPatient::InitializeProfessionalFeeGrid() { grid::InitPFGrid(*m_grdPF); }
@@ -1347,8 +1348,8 @@ void frmInPatient::ShowTab(int index)
 
 void frmInPatient::loadStatementTab()
 {
-    LoadChargesSummary(m_admissionNumber);
-    LoadPayments(m_admissionNumber);
+    LoadChargesSummary(m_idNum);
+    LoadPayments(m_idNum);
     LoadReceivableDistribution();
     ComputeSummaryTotals();
 }
@@ -1388,7 +1389,7 @@ void frmInPatient::SSTab1_Click(int index)
             return;
         }
         if (BillMode == QLatin1String("UPDATE BILL")) {
-            db::Recordset rate = connection().execute(db::Statement("Billing..sp_Billing_GetHourlyRate ?").arg(m_admissionNumber));
+            db::Recordset rate = connection().execute(db::Statement("Billing..sp_Billing_GetHourlyRate ?").arg(m_idNum));
             if (!rate.eof())
                 control<QLabel>(QStringLiteral("lblHourlyRate"))
                     ->setText(QStringLiteral("ROOM => Hourly Rate: ")
@@ -1485,7 +1486,7 @@ void frmInPatient::cmdOption_Click(int index)
     case 4:
         appendRemark(QStringLiteral("Click Update Acct.# ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
         core::openDialog(QStringLiteral("frmUpDateAccountNum"),
-                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_admissionNumber}},
+                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_idNum}},
                          core::OpenMode::Modal);
         OpenPatientInfo();
         ShowTab(0);
@@ -1512,7 +1513,7 @@ void frmInPatient::RevokeAdmissionClearance()
                    ui::Icon::Exclamation, QStringLiteral("Verification"), 2)
         != ui::Answer::Yes)
         return;
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_searchinpatient ?,?,10").arg(m_admissionNumber).arg(QString()));
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_searchinpatient ?,?,10").arg(m_idNum).arg(QString()));
     if (!rs.eof()) {
         const QString remark = rs.text(QStringLiteral("Remarks"));
         if (remark.contains(QLatin1String("OKEYNA"))) {
@@ -1527,7 +1528,7 @@ void frmInPatient::RevokeAdmissionClearance()
     if (!billing)
         throw db::DbError(QStringLiteral("The billing component is not connected."));
     // What is owed counts in centavos: a bill paid to the centavo has no balance.
-    const db::Money total = billing->TotalBill(m_admissionNumber).rounded(2, db::Rounding::HalfAwayFromZero);
+    const db::Money total = billing->TotalBill(m_idNum).rounded(2, db::Rounding::HalfAwayFromZero);
     if (total > db::Money()) {
         ui::msgBox(QStringLiteral("Patient still has a balance of P ") + core::formatNumber(total, QStringLiteral("##,###,##0.00"))
                        + QStringLiteral(".\nYou cannot revoke the admission of this patient."),
@@ -1535,8 +1536,8 @@ void frmInPatient::RevokeAdmissionClearance()
         return;
     }
     ui::Hourglass busy;
-    const QString remark = QStringLiteral("OKEYNA") + m_admissionNumber + QStringLiteral(" ") + core::g().EmployeeCode;
-    connection().execute(db::Statement("Billing..sp_billing_update_remark ?,?,1").arg(m_admissionNumber).arg(remark));
+    const QString remark = QStringLiteral("OKEYNA") + m_idNum + QStringLiteral(" ") + core::g().EmployeeCode;
+    connection().execute(db::Statement("Billing..sp_billing_update_remark ?,?,1").arg(m_idNum).arg(remark));
     busy.restore();
     ui::msgBox(QStringLiteral("Admission clearance was revoked."), ui::Buttons::OK, ui::Icon::None, notification);
 }
@@ -1545,7 +1546,7 @@ void frmInPatient::ToggleCloseRecallBill()
 {
     auto &g = core::g();
     db::Recordset notice = connection().execute(
-        db::Statement("select IDNUM from STATION..TBNURSEDISCHARGENOTICE Where IDNUM = ?").arg(m_admissionNumber));
+        db::Statement("select IDNUM from STATION..TBNURSEDISCHARGENOTICE Where IDNUM = ?").arg(m_idNum));
     if (notice.eof()) {
         ui::msgBox(QStringLiteral("Patient is not yet Discharged by Nurse.\nPlease follow up the Nurse to clear the patient."), ui::Buttons::OK,
                    ui::Icon::Critical, QStringLiteral("Important!"));
@@ -1563,7 +1564,7 @@ void frmInPatient::ToggleCloseRecallBill()
     const QString employee = core::userEmployeeCode();
 
     if (!billingDate->text().trimmed().isEmpty()) {
-        if (!billing->RecallBill(m_admissionNumber, dcrDate->text(), billingDate->text(), g.ServerDate, employee))
+        if (!billing->RecallBill(m_idNum, dcrDate->text(), billingDate->text(), g.ServerDate, employee))
             return;
         ui::msgBox(QStringLiteral("The patient's financial account has been opened."), ui::Buttons::OK, ui::Icon::None, notification);
         billingDate->clear();
@@ -1575,8 +1576,8 @@ void frmInPatient::ToggleCloseRecallBill()
     }
 
     const bool xamp = g.ClientName == QLatin1String("XAMP");
-    const bool closed = xamp ? CloseBill(m_admissionNumber, dcrDate->text(), billingDate->text(), m_hospNum)
-                             : billing->CloseBill(m_admissionNumber, dcrDate->text(), billingDate->text(), m_hospNum, employee);
+    const bool closed = xamp ? CloseBill(m_idNum, dcrDate->text(), billingDate->text(), m_hospNum)
+                             : billing->CloseBill(m_idNum, dcrDate->text(), billingDate->text(), m_hospNum, employee);
     if (!closed)
         return;
     ui::msgBox(QStringLiteral("The patient's financial account has been closed."), ui::Buttons::OK, ui::Icon::None, notification);
@@ -1727,7 +1728,7 @@ void frmInPatient::Form_KeyDown(int &keyCode, int /*shift*/)
     case 112:
         keyCode = 48;
         core::openDialog(QStringLiteral("frmMasterFileRegistration"),
-                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_admissionNumber}},
+                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_idNum}},
                          core::OpenMode::Modeless);
         return;
     case 113:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "stay/StayScreen.h"
 
 #include <QList>
 #include <QVector>
@@ -35,11 +36,6 @@ class BillGrid;
 class FlatButton;
 }
 
-namespace statements {
-class StatementCommands;
-class StatementSource;
-}
-
 namespace inpatient {
 
 class ConfirmationList;
@@ -48,10 +44,8 @@ class ChargeEntry;
 
 // The in-patient billing screen: one admission's account. At most one is open; the patient finder
 // sets the two numbers, then selects the first tab, which loads the screen.
-class frmInPatient : public QWidget {
+class frmInPatient : public StayScreen {
     Q_OBJECT
-    Q_PROPERTY(QString HospNum READ hospNum WRITE setHospNum)
-    Q_PROPERTY(QString AdmissionNumber READ admissionNumber WRITE setAdmissionNumber)
     Q_PROPERTY(QString StartDate READ StartDate WRITE setStartDate)
     Q_PROPERTY(QString EndDate READ EndDate WRITE setEndDate)
 
@@ -59,18 +53,11 @@ public:
     explicit frmInPatient(QWidget *parent = nullptr);
     ~frmInPatient() override;
 
-    // The opener's two numbers, stored as given.
-    void setHospNum(const QString &value) { m_hospNum = value; }
-    void setAdmissionNumber(const QString &value) { m_admissionNumber = value; }
-    QString hospNum() const { return m_hospNum; }
-    QString admissionNumber() const { return m_admissionNumber; }
-    QString IDNum() const { return m_admissionNumber; }
-
     // The report period the date dialog writes ("MM/dd/yyyy"); kept as given.
-    QString StartDate() const { return m_startDate; }
-    QString EndDate() const { return m_endDate; }
-    void setStartDate(const QString &value) { m_startDate = value; }
-    void setEndDate(const QString &value) { m_endDate = value; }
+    QString StartDate() const override { return m_startDate; }
+    QString EndDate() const override { return m_endDate; }
+    void setStartDate(const QString &value) override { m_startDate = value; }
+    void setEndDate(const QString &value) override { m_endDate = value; }
 
     // The opener's first touch of the tab control: loads the screen once, then selects tab 0.
     void selectFirstTab();
@@ -96,7 +83,7 @@ public:
     void LoadReceivableDistribution();
     void ShowTab(int index);
     void cmdOption_Click(int index);
-    void cmdRefresh_Click();
+    void cmdRefresh_Click() override;
     // Presses a statement button (its own handlers print).
     void cmdStatementOfAccounts_Click(int index);
     void mnuRefundVoucher_Click();
@@ -184,7 +171,7 @@ public:
     void LoadIPDControlNum();
     void InitializeApprovalGrid();
     void LoadScheduleOperation(const QString &admissionNumber);
-    QString GetPackageName(const QString &admissionNumber) const;
+    QString GetPackageName(const QString &admissionNumber) const override;
 
     // The HBPS, Close/Open Account and Request for Payment tabs (AccountTabs.cpp): their loads,
     // buttons and entry fields, and the VIP marker's blinking.
@@ -211,32 +198,17 @@ public:
     void cmdTransfer_Click();
     void cmdUpdateBilled_Click();
 
-    // Form-level state written by the admission display and read by the screen's other parts.
-    QString AccountCompanyName;
+    // Form-level state of the admission beyond the stay header, written by the admission display and
+    // read by the screen's other parts.
     QString RoomClass;
-    QString AdmissionTime;
-    QString DischargeTime;
-    QString BillingTime;
-    QString AttendingDoctorName;
     QString AdmissionRemarks;
-    QString ServiceDescription;
-    QString PatientClassText;
-    QString PatientFullName;
-    QString PatientAddress;
-    QString PatientAge;
     QString PatientSex;
-    QString PatientTelNumber;
     QString BaseCreditLimit;
     // The 37 account settings in load order: (flag name, value).
     QList<QPair<QString, bool>> AccountSettingFlags;
     bool accountSetting(const QString &flag) const;
     db::Money SurgicalFee;
     db::Money AnesthesiologyFee;
-    bool DirectPrintSOA = false;
-    // What the statement printing keeps on the screen between its steps.
-    QString StatementRemark;
-    QString ReportFile;
-    QString PackageName;
     QString BillMode;
     QString LastDocNumber;
     // Per column of the entry grid: never entered, Enter runs the item lookup, the key filter.
@@ -244,10 +216,6 @@ public:
     QVector<bool> EntryColLookup;
     QVector<qint16> EntryColKeyType;
 
-    // Controls by design name ("txtIDNum", "cmdOption(3)", "lblDischarge(3)").
-    template <typename T>
-    T *control(const QString &name) const { return findChild<T *>(name); }
-    QLineEdit *box(const QString &name) const;
     QTabWidget *tabs() const { return m_tabs; }
     QToolBar *toolbar() const { return m_toolbar; }
     ui::BillGrid *professionalFeeGrid() const { return m_grdPF; }
@@ -294,6 +262,9 @@ private:
     // The bill still owed; ok false when it could not be read (the failure was shown).
     db::Money billOwed(const QString &admissionNumber, bool &ok);
     void lblDischargeHighlight(int index);
+    // A row of the receivable distribution, held for the statements and shown in the S.O.A. tab.
+    void setReceivableAccount(int slot, const QString &account, const QString &name);
+    void setReceivableAmount(int slot, const QString &shown);
     void setMainVipLabel(bool visible);
     QLabel *mainVipLabel() const;
     void buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *payment);
@@ -301,8 +272,6 @@ private:
     bool m_loadingAccountTab = false;
     void appendRemark(const QString &remark);
 
-    QString m_hospNum;
-    QString m_admissionNumber;
     QString m_startDate;
     QString m_endDate;
     bool m_loaded = false;
@@ -320,8 +289,6 @@ private:
     ui::FlexGrid *m_grdRevenueEntry = nullptr;
     QLineEdit *m_txtRevenueEntry = nullptr;
     ChargeEntry *m_chargeEntry = nullptr;
-    std::unique_ptr<statements::StatementSource> m_statementSource;
-    statements::StatementCommands *m_statements = nullptr;
 };
 
 // Takes the next IPD control number for an admission that has none and stores it, counter and

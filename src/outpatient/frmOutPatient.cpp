@@ -1,7 +1,6 @@
 #include "frmOutPatient.h"
 
 #include "DiscountTab.h"
-#include "OutPatientStatementSource.h"
 
 #include "core/BillingScreenAdapter.h"
 #include "core/BillingScreens.h"
@@ -83,7 +82,7 @@ const StatementEntry kStatementButtons[] = {
 
 } // namespace
 
-frmOutPatient::frmOutPatient(QWidget *parent) : QWidget(parent)
+frmOutPatient::frmOutPatient(QWidget *parent) : StayScreen(statements::ScreenKind::OutPatient, parent)
 {
     setObjectName(QStringLiteral("frmOutPatient"));
     setWindowTitle(QStringLiteral("Out Patient Billing Procedures"));
@@ -132,15 +131,12 @@ frmOutPatient::frmOutPatient(QWidget *parent) : QWidget(parent)
     connect(control<QPushButton>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, [this] { ui::guard([this] { cmdCancel_Click(); }); });
     connect(control<QPushButton>(QStringLiteral("cmdRefresh")), &QPushButton::clicked, this, [this] { ui::guard([this] { cmdRefresh_Click(); }); });
 
-    // The statement printing wires the statement buttons and menu items by their names.
-    m_statementSource = std::make_unique<OutPatientStatementSource>(*this);
-    m_statements = new statements::StatementCommands(*m_statementSource, statements::engineReports(), this);
-    m_statements->connect(this);
+    wireStatements();
     wireVisitDialogs();
     resize(1000, 680);
 }
 
-frmOutPatient::~frmOutPatient() { delete m_statements; }
+frmOutPatient::~frmOutPatient() = default;
 
 // ---- building the window ----------------------------------------------------------------------
 
@@ -151,8 +147,6 @@ QLineEdit *frmOutPatient::addBox(QWidget *parent, const QString &name)
     b->setReadOnly(true);
     return b;
 }
-
-QLineEdit *frmOutPatient::box(const QString &name) const { return findChild<QLineEdit *>(name); }
 
 QString frmOutPatient::statusText() const { return m_statusPanel->text(); }
 
@@ -593,7 +587,6 @@ void frmOutPatient::LoadOutPatientVisit()
     AccountCompany = v.Account.Company;
     CompanyNames[3] = AccountCompany;
     box(QStringLiteral("txtRoom"))->clear();
-    RoomRateText.clear();
     PatientClassification = QStringLiteral(" ");
     ServiceDescription = v.Service1.Description;
     PackageName = GetPackageName(box(QStringLiteral("txtIDNum"))->text());

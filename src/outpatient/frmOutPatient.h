@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "stay/StayScreen.h"
 
 #include <QString>
 #include <QVariant>
@@ -22,11 +23,6 @@ class BillGrid;
 class FlatButton;
 }
 
-namespace statements {
-class StatementCommands;
-class StatementSource;
-}
-
 namespace inpatient {
 class ChargeEntry;
 class ConfirmationList;
@@ -38,19 +34,12 @@ class DiscountTab;
 
 // The out-patient billing screen: one visit's account. At most one is open; the patient finder sets
 // the two numbers, then selects the first tab, which loads the screen.
-class frmOutPatient : public QWidget {
+class frmOutPatient : public inpatient::StayScreen {
     Q_OBJECT
-    Q_PROPERTY(QString HospNum READ hospNum WRITE setHospNum)
-    Q_PROPERTY(QString AdmissionNumber READ IDNum WRITE setAdmissionNumber)
 
 public:
     explicit frmOutPatient(QWidget *parent = nullptr);
     ~frmOutPatient() override;
-
-    void setHospNum(const QString &value) { m_hospNum = value; }
-    void setAdmissionNumber(const QString &value) { m_idNum = value; }
-    QString hospNum() const { return m_hospNum; }
-    QString IDNum() const { return m_idNum; }
 
     // The opener's first touch of the tab control: loads the screen once, then selects tab 0.
     void selectFirstTab();
@@ -74,7 +63,7 @@ public:
     // Runs whenever the current tab changes, by the clerk or by ShowTab.
     void SSTab1_Click(int previousTab);
     void cmdCancel_Click();
-    void cmdRefresh_Click();
+    void cmdRefresh_Click() override;
     // Presses a statement button (its own handlers print).
     void cmdStatementOfAccounts_Click(int index);
     void mnuRefundVoucher_Click();
@@ -116,11 +105,11 @@ public:
     // Closes the visit's bill, or recalls it when it is closed.
     void ToggleCloseRecallBill();
     // True when the visit has no request still pending in a department; shows nothing.
-    bool CheckOPPendingRequests(const QString &idNum);
+    bool CheckOPPendingRequests(const QString &idNum) override;
     void GenerateOPDControlNum();
     void LoadOPDControlNum();
     void LoadMedicareType();
-    QString GetPackageName(const QString &idNum) const;
+    QString GetPackageName(const QString &idNum) const override;
     // The discount tab: its computation in hand is dropped; the grid stays.
     void ResetDiscountComputation();
     DiscountTab *discountTab() const { return m_discountTab; }
@@ -148,37 +137,10 @@ public:
     void cmdRevoke_Click();
     void cmdCancelHBPS_Click();
 
-    // The state the screen's other parts and its statement printing read.
-    QString PatientFullName;
-    QString PatientAddress;
-    QString PatientAge;
-    QString PatientTelNumber;
-    QString AccountCompany;
-    QString RoomRateText;
-    QString AdmissionTime;
-    QString DischargeTime;
-    QString BillingTime;
-    QString AttendingDoctor;
-    QString SecondDoctor;
-    QString ThirdDoctor;
+    // The state the screen's other parts read beyond the stay header.
     QString RateClass;
-    QString PatientClassification;
-    QString ServiceDescription;
-    QString PackageName;
-    // The receivable split by control-array index; index 3 is the primary account.
-    std::array<QString, 6> CompanyAccounts;
-    std::array<QString, 6> CompanyNames;
-    std::array<db::Money, 6> CompanyAmounts;
     QString EntryMode;
-    bool DirectPrintSOA = false;
-    // What the statement printing keeps on the screen between its steps.
-    QString StatementRemark;
-    QString ReportFile;
 
-    // Controls by design name ("txtIDNum", "cmdOption(2)", "lblDischarge(2)").
-    template <typename T>
-    T *control(const QString &name) const { return findChild<T *>(name); }
-    QLineEdit *box(const QString &name) const;
     QTabWidget *tabs() const { return m_tabs; }
     QString statusText() const;
     ui::FlatButton *optionButton(int index) const;
@@ -212,8 +174,6 @@ private:
     // Enter mode "UPDATE BILL" or "ADJUST BILL" when the user may post.
     void enterMode(bool update);
 
-    QString m_hospNum;
-    QString m_idNum;
     bool m_loaded = false;
     bool m_unloaded = false;
     // The tab the handler last ran for (designed with tab 2 current).
@@ -225,8 +185,6 @@ private:
     inpatient::ConfirmationList *m_confirmation = nullptr;
     DiscountTab *m_discountTab = nullptr;
     QLabel *m_statusPanel = nullptr;
-    std::unique_ptr<statements::StatementSource> m_statementSource;
-    statements::StatementCommands *m_statements = nullptr;
 };
 
 // Registers the screen with the patient finder.

@@ -124,7 +124,7 @@ TEST(InPatientDialogs, EachButtonHandsTheAdmissionOverInTheOrderAndModeOfItsWind
                                                                                                s->box(QStringLiteral("txtPatientName(1)"))->text(),
                                                                                                s->box(QStringLiteral("txtPatientName(2)"))->text()));
     EXPECT_EQ(valueOf(seam.opened[1].properties, "AccountNum"), s->box(QStringLiteral("txtAccount"))->property("Tag"));
-    EXPECT_EQ(valueOf(seam.opened[1].properties, "AccountName"), s->AccountCompanyName);
+    EXPECT_EQ(valueOf(seam.opened[1].properties, "AccountName"), s->AccountCompany);
     for (const char *client : {"KEPO", "SRMC"}) {
         g.ClientName = QString::fromLatin1(client);
         g.isHMOItemized = g.ClientName == QLatin1String("SRMC");
