@@ -30,11 +30,11 @@ db::Connection &connection() { return core::userConnection(); }
 void frmInPatient::buildChargeEntry(QLineEdit *gross)
 {
     ChargeEntry::State state;
-    state.skip = &EntryColLocked;
-    state.lookup = &EntryColLookup;
-    state.filter = &EntryColKeyType;
-    state.mode = &BillMode;
-    state.lastDocNumber = &LastDocNumber;
+    state.skip = &SkipColumn;
+    state.lookup = &LookupColumn;
+    state.filter = &ColumnFilter;
+    state.mode = &EntryMode;
+    state.lastDocNumber = &LastDocNum;
     ChargeEntry::Screen screen;
     screen.inPatient = true;
     screen.admissionNumber = [this] { return m_idNum; };
@@ -57,12 +57,12 @@ void frmInPatient::cmdUpdateBill_Click()
     }
     if (!m_chargeEntry->ValidateExamAmounts())
         return;
-    if (!SaveCharges(BillMode))
+    if (!SaveCharges(EntryMode))
         return;
     ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Icon::Information, QStringLiteral("Notification"));
     optionButton(0)->setEnabled(true);
     optionButton(1)->setEnabled(true);
-    BillMode.clear();
+    EntryMode.clear();
     m_chargeEntry->leaveCell();
     m_grdRevenueEntry->Clear();
     ShowTab(0);

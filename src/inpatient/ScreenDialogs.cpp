@@ -165,7 +165,7 @@ void frmInPatient::cmdCancel_Click()
     appendRemark(QStringLiteral("Click Cancel (Transaction Entry Tab);"));
     optionButton(0)->setEnabled(g.CanUpdateBill);
     optionButton(1)->setEnabled(g.CanAdjustBill);
-    BillMode.clear();
+    EntryMode.clear();
     m_grdRevenueEntry->Clear();
     control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);
     ShowTab(0);
@@ -175,50 +175,6 @@ void frmInPatient::cmdCancel2_Click()
 {
     appendRemark(QStringLiteral("Click Cancel (Close/Open Account Tab);"));
     ShowTab(0);
-}
-
-// ---- doctor-fee deletion ---------------------------------------------------------------------------
-
-void frmInPatient::cmdDeleteDoctor_Click()
-{
-    const auto &g = core::g();
-    appendRemark(QStringLiteral("Click Delete Medical Transaction (Transaction Entry Tab);"));
-    if (ui::msgBox(QStringLiteral("This action cannot be undone. Are you sure?"), ui::Buttons::YesNo, ui::Icon::Critical,
-                   QStringLiteral("Warning!"), 1)
-        != ui::Answer::Yes)
-        return;
-    auto *button = control<QPushButton>(QStringLiteral("cmdDeleteDoctor"));
-    if (!DeleteDoctorTransactions()) {
-        ui::msgBox(QStringLiteral("No Record was deleted."));
-        button->setEnabled(false);
-        return;
-    }
-    ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
-    // The mode buttons follow the user's rights, as after Cancel.
-    optionButton(0)->setEnabled(g.CanUpdateBill);
-    optionButton(1)->setEnabled(g.CanAdjustBill);
-    button->setEnabled(false);
-    BillMode.clear();
-    m_grdRevenueEntry->Clear();
-    ShowTab(0);
-}
-
-bool frmInPatient::DeleteDoctorTransactions()
-{
-    return inpatient::DeleteDoctorTransactions(*m_grdRevenueEntry, m_idNum, PaidDoctor::StopRun);
-}
-
-// ---- loyalty points -----------------------------------------------------------------------------------
-
-void frmInPatient::RedeemLoyaltyPoints(const QString &loyaltyCode)
-{
-    LoyaltyStay stay;
-    stay.patientType = QStringLiteral("I");
-    stay.idNum = box(QStringLiteral("txtIDNum"))->text();
-    stay.hospNum = box(QStringLiteral("txtHospNum"))->text();
-    stay.room = box(QStringLiteral("txtRoom"))->text();
-    stay.adjust = BillMode == QLatin1String("ADJUST BILL");
-    inpatient::RedeemLoyaltyPoints(loyaltyCode, stay);
 }
 
 } // namespace inpatient

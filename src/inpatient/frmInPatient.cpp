@@ -274,98 +274,29 @@ void frmInPatient::onClicked(const char *buttonName, void (frmInPatient::*handle
             [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
 }
 
-QString frmInPatient::statusText() const { return m_statusPanel->text(); }
-
-ui::FlatButton *frmInPatient::optionButton(int index) const { return findChild<ui::FlatButton *>(indexed("cmdOption", index)); }
-
-ui::FlatButton *frmInPatient::statementButton(int index) const
-{
-    return findChild<ui::FlatButton *>(indexed("cmdStatementOfAccounts", index));
-}
-
-QMenu *frmInPatient::menu(const QString &name) const { return findChild<QMenu *>(name + QStringLiteral("_menu")); }
-
-QAction *frmInPatient::menuItem(const QString &name) const { return findChild<QAction *>(name); }
-
-QMenu *frmInPatient::addMenu(const QString &name, const QString &caption)
-{
-    auto *m = new QMenu(caption, this);
-    m->setObjectName(name + QStringLiteral("_menu"));
-    m->menuAction()->setObjectName(name);
-    return m;
-}
-
-QAction *frmInPatient::addItem(QMenu *menu, const QString &name, const QString &caption)
-{
-    if (caption == QLatin1String("-"))
-        return menu->addSeparator();
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
 void frmInPatient::buildMenus()
 {
-    struct Item {
-        const char *name;
-        const char *caption;
-    };
-    auto fill = [this](const char *menuName, const char *caption, std::initializer_list<Item> items) {
-        QMenu *m = addMenu(QString::fromLatin1(menuName), QString::fromLatin1(caption));
-        for (const Item &i : items)
-            addItem(m, QString::fromLatin1(i.name), QString::fromLatin1(i.caption));
-        return m;
-    };
-    fill("mnuReports", "Reports",
-         {{"mnuSC", "Senior Citizen Discount Form"},
-          {"mnuSOAFooter", "SOA Footer"},
-          {"mnuPromisoryNote", "Promissory Note"},
-          {"mnuRequestRefund", "Request for Refund"},
-          {"mnuRefundVoucher", "Refund Voucher"},
-          {"", "-"},
-          {"mnuHistory", "History Of Room Accomodation"},
-          {"mnuConfinementBalances", "Confinement Balances"},
-          {"", "-"},
-          {"mnuPendingRequest", "List of Pending Requests"},
-          {"mnuListofMedicines", "List of Medicines"},
-          {"mnuListofRequestsOrders", "List of Orders/Requests"},
-          {"mnuPatients", "Patient's Old Accounts"},
-          {"mnuCloseOpenAccountHistory", "Close/Open History"},
-          {"mnuCashBasisHistory", "Cash Basis History"},
-          {"mnuListOfAdmission", "List Of Admissions With Closed Bills"},
-          {"mnuListOfDischarges", "List of Discharges for the Day"},
-          {"mnuCashBasisNotice", "Cash Basis Notice"},
-          {"mnuWelcomeLetter", "Welcome Letter"}});
-    // Hidden at design; shown for one client at load.
-    menuItem(QStringLiteral("mnuRequestRefund"))->setVisible(false);
-    // F11 runs the refund voucher through the key handler; the item only shows the key.
-    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcut(QKeySequence(Qt::Key_F11));
-    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcutContext(Qt::WidgetShortcut);
-
-    fill("mnuSOAbyDate", "SOA By Date", {{"mnuOriginalbyDate", "Original Format"}});
-    fill("mnuSOAByDept", "SOA By Dept",
-         {{"mnuOriginalbyDept", "Original Format"},
-          {"mnuSOAByDeptSpecific", "Specific Dept"},
-          {"mnuSOAByDeptAll", "All Dept"},
-          {"mnuSOAByDeptPackage", "Executive Plan"}});
-    fill("mnuSOAbyUser", "SOA by User", {{"mnuOriginalbyUser", "Original Format"}});
-    fill("mnuSOAOptions", "SOA Options",
-         {{"mnuSOASummary1", "Tabular Format"},
-          {"mnuSOASummary2", "Departmental Format"},
-          {"mnuSOASummary3", "Format 3 (Original)"},
-          {"mnuPHICPackage", "PHIC Package"},
-          {"mnuPrimaryAccount", "Primary Account"},
-          {"mnuCompany1", "Company 1"},
-          {"mnuCompany2", "Company 2"},
-          {"mnuCompany3", "Company 3"},
-          {"mnuCompany4", "Company 4"},
-          {"mnuCompany5", "Company 5"},
-          {"mnuPHICSummary", "PHIC Summary"},
-          {"mnuSOAPackage", "Package Non-tabular Format"},
-          {"mnuPackageDealBreakdown", "Package Deal Breakdown"}});
-    fill("mnuSOAPackageHead", "SOA Package", {{"mnuSOAPackage1", "Format 1"}, {"mnuSOAPackage2", "Format 2"}});
-    fill("mnuHMO", "HMO", {{"mnuItemized", "Itemized"}, {"mnuDepartmental", "Departmental"}});
-    fill("mnuUtilities", "Utilities", {{"mnuCalculator", "Calculator"}});
+    addMenu("mnuReports", "Reports",
+            {{"mnuSC", "Senior Citizen Discount Form"},
+             {"mnuSOAFooter", "SOA Footer"},
+             {"mnuPromisoryNote", "Promissory Note"},
+             {"mnuRequestRefund", "Request for Refund"},
+             {"mnuRefundVoucher", "Refund Voucher"},
+             {"", "-"},
+             {"mnuHistory", "History Of Room Accomodation"},
+             {"mnuConfinementBalances", "Confinement Balances"},
+             {"", "-"},
+             {"mnuPendingRequest", "List of Pending Requests"},
+             {"mnuListofMedicines", "List of Medicines"},
+             {"mnuListofRequestsOrders", "List of Orders/Requests"},
+             {"mnuPatients", "Patient's Old Accounts"},
+             {"mnuCloseOpenAccountHistory", "Close/Open History"},
+             {"mnuCashBasisHistory", "Cash Basis History"},
+             {"mnuListOfAdmission", "List Of Admissions With Closed Bills"},
+             {"mnuListOfDischarges", "List of Discharges for the Day"},
+             {"mnuCashBasisNotice", "Cash Basis Notice"},
+             {"mnuWelcomeLetter", "Welcome Letter"}});
+    buildStatementMenus();
 }
 
 void frmInPatient::buildHeader()
@@ -442,22 +373,6 @@ void frmInPatient::buildOptionBar()
             connect(button, &ui::FlatButton::dropDown, this, [this] { menu(QStringLiteral("mnuReports"))->popup(QCursor::pos()); });
     }
     column->addStretch(1);
-}
-
-void frmInPatient::lblDischargeHighlight(int index)
-{
-    for (int i = 0; i <= 7; ++i) {
-        QLabel *label = control<QLabel>(indexed("lblDischarge", i));
-        if (!label)
-            continue;
-        const bool on = i == index;
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, on ? QColor(255, 255, 0) : QColor(255, 255, 255));
-        label->setPalette(p);
-        QFont f = label->font();
-        f.setUnderline(on);
-        label->setFont(f);
-    }
 }
 
 void frmInPatient::buildStatementTab(QWidget *page)
@@ -726,13 +641,6 @@ void frmInPatient::buildTabs()
 
 // ---- opening and closing -----------------------------------------------------------------------
 
-void frmInPatient::selectFirstTab()
-{
-    if (!m_loaded)
-        Form_Load();
-    ShowTab(0);
-}
-
 void frmInPatient::appendRemark(const QString &remark)
 {
     auto &g = core::g();
@@ -888,32 +796,6 @@ void frmInPatient::Form_Unload()
     g.InPatientOpen = false;
     findChild<QTimer *>(QStringLiteral("timerB"))->stop();
     setMainVipLabel(false);
-}
-
-void frmInPatient::unloadScreen()
-{
-    Form_Unload();
-    auto leave = std::move(m_leaveRegistry);
-    m_leaveRegistry = nullptr;
-    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
-    frame->hide();
-    frame->deleteLater();
-    if (leave)
-        leave();
-}
-
-void frmInPatient::closeEvent(QCloseEvent *event)
-{
-    // The close box: the same unload as every other route.
-    if (m_loaded && !m_unloaded) {
-        ui::guard([this] { Form_Unload(); });
-        if (m_leaveRegistry) {
-            auto leave = std::move(m_leaveRegistry);
-            m_leaveRegistry = nullptr;
-            leave();
-        }
-    }
-    event->accept();
 }
 
 // ---- the admission ------------------------------------------------------------------------------
@@ -1111,14 +993,6 @@ QString frmInPatient::GetAccountDescription(const QString &accountNum) const
     return rs.eof() ? QStringLiteral("PERSONAL") : rs.text(QStringLiteral("Description"));
 }
 
-QString frmInPatient::GetPackageName(const QString &admissionNumber) const
-{
-    db::Recordset rs = connection().execute(db::Statement(
-        "select Px.PackageID, P.Package from PATIENT_DATA..tbPatient2 Px left join BUILD_FILE..tbCoAdmPackage P on Px.PackageID = P.PackageID where Px.IDNum = ?")
-                                                .arg(admissionNumber));
-    return rs.eof() ? QString() : rs.text(QStringLiteral("Package"));
-}
-
 void frmInPatient::ShowForm1Status()
 {
     const auto &g = core::g();
@@ -1139,17 +1013,6 @@ void frmInPatient::ShowForm1Status()
         m_toolbar->clear();
         addMarker();
     }
-}
-
-void frmInPatient::LoadMedicareType()
-{
-    db::Recordset rs = connection().execute(
-        db::Statement("Billing..Billing_GetMedicareType ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
-    if (rs.eof())
-        return;
-    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setVisible(true);
-    control<QLabel>(QStringLiteral("lblMedicareType(1)"))->setVisible(true);
-    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setText(rs.text(QStringLiteral("MedicareType")));
 }
 
 void frmInPatient::LoadIPDControlNum()
@@ -1358,7 +1221,7 @@ void frmInPatient::SSTab1_Click(int index)
 {
     auto &g = core::g();
     if (index != 2) {
-        BillMode.clear();
+        EntryMode.clear();
         optionButton(0)->setEnabled(g.CanUpdateBill);
         optionButton(1)->setEnabled(g.CanAdjustBill);
     }
@@ -1376,19 +1239,19 @@ void frmInPatient::SSTab1_Click(int index)
         break;
     case 2: {
         appendRemark(QStringLiteral("Click Transaction Entry Tab;"));
-        control<QLabel>(QStringLiteral("Label1(1)"))->setText(BillMode);
-        m_tabs->setTabText(2, BillMode);
+        control<QLabel>(QStringLiteral("Label1(1)"))->setText(EntryMode);
+        m_tabs->setTabText(2, EntryMode);
         if (g.isLoyaltyCard) {
             db::Recordset card = connection().execute(
                 db::Statement("select * from PATIENT_DATA..tbCardMaster where HospNum = ?").arg(box(QStringLiteral("txtHospNum"))->text()));
             control<QPushButton>(QStringLiteral("cmdRedeem"))->setEnabled(!card.eof());
         }
-        if (BillMode.isEmpty()) {
+        if (EntryMode.isEmpty()) {
             ui::msgBox(QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"), ui::Icon::Information);
             ShowTab(0);
             return;
         }
-        if (BillMode == QLatin1String("UPDATE BILL")) {
+        if (EntryMode == QLatin1String("UPDATE BILL")) {
             db::Recordset rate = connection().execute(db::Statement("Billing..sp_Billing_GetHourlyRate ?").arg(m_idNum));
             if (!rate.eof())
                 control<QLabel>(QStringLiteral("lblHourlyRate"))
@@ -1410,7 +1273,7 @@ void frmInPatient::SSTab1_Click(int index)
         InitializeRevenueGrid();
         entryGrid->setEnabled(true);
         entryBox->setEnabled(true);
-        LastDocNumber.clear();
+        LastDocNum.clear();
         control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
         moveEntryCell(1, 1);
         grdRevenueEntry_EnterCell();
@@ -1470,7 +1333,7 @@ void frmInPatient::cmdOption_Click(int index)
         ui::Hourglass busy;
         optionButton(0)->setEnabled(false);
         optionButton(1)->setEnabled(false);
-        BillMode = update ? QStringLiteral("UPDATE BILL") : QStringLiteral("ADJUST BILL");
+        EntryMode = update ? QStringLiteral("UPDATE BILL") : QStringLiteral("ADJUST BILL");
         ShowTab(2);
         break;
     }
@@ -1692,18 +1555,6 @@ void frmInPatient::cmdRefresh_Click()
         m_tabs->setCurrentIndex(0);
 }
 
-void frmInPatient::cmdStatementOfAccounts_Click(int index)
-{
-    if (ui::FlatButton *button = statementButton(index))
-        button->click();  // a hidden button still presses; a disabled one does not
-}
-
-void frmInPatient::mnuRefundVoucher_Click()
-{
-    if (QAction *item = menuItem(QStringLiteral("mnuRefundVoucher")))
-        item->trigger();
-}
-
 void frmInPatient::txtCheck_KeyPress(int &keyAscii)
 {
     if (keyAscii < 32)
@@ -1714,23 +1565,9 @@ void frmInPatient::txtCheck_KeyPress(int &keyAscii)
 
 void frmInPatient::Form_KeyDown(int &keyCode, int /*shift*/)
 {
-    // A key acts only when the control behind it is enabled for this user; a control hidden by a
-    // client switch still answers.
-    auto optionOn = [this](int i) {
-        ui::FlatButton *b = optionButton(i);
-        return b && b->isEnabledTo(this);
-    };
-    const bool statementTabOn = m_tabs->isTabEnabled(0);
+    if (sharedKeyDown(keyCode))
+        return;
     switch (keyCode) {
-    case 27:
-        unloadScreen();
-        return;
-    case 112:
-        keyCode = 48;
-        core::openDialog(QStringLiteral("frmMasterFileRegistration"),
-                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_idNum}},
-                         core::OpenMode::Modeless);
-        return;
     case 113:
     case 114:
     case 115: {
@@ -1740,48 +1577,12 @@ void frmInPatient::Form_KeyDown(int &keyCode, int /*shift*/)
             cmdOption_Click(option);
         return;
     }
-    case 116:
-    case 118:
-    case 120:
-    case 121: {
-        const int button = keyCode == 116 || keyCode == 121 ? 4 : 1;
-        const bool direct = keyCode == 120 || keyCode == 121;
-        keyCode = 48;
-        if (!statementTabOn)
-            return;
-        DirectPrintSOA = direct;
-        cmdStatementOfAccounts_Click(button);
-        return;
-    }
-    case 117:
-        keyCode = 48;
-        // As the mouse: a tab the user's rights switch off stays shut.
-        if (m_tabs->isTabEnabled(3))
-            ShowTab(3);
-        return;
     case 122:
         mnuRefundVoucher_Click();
         return;
     default:
         return;
     }
-}
-
-bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || !m_loaded || m_unloaded)
-        return false;
-    auto *target = qobject_cast<QWidget *>(watched);
-    if (!target || (target != this && !isAncestorOf(target)))
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key < Qt::Key_F1 || key > Qt::Key_F12)
-        return false;
-    int code = 112 + (key - Qt::Key_F1);
-    const int before = code;
-    ui::guard([&] { Form_KeyDown(code, 0); });
-    // F11 keeps its code and acts once here: the menu item's own shortcut never sees it.
-    return code != before || key == Qt::Key_F11;
 }
 
 QString takeIPDControlNumber(db::Connection &c, const QString &admissionNumber, const QDate &today)

@@ -59,20 +59,9 @@ public:
     void setStartDate(const QString &value) override { m_startDate = value; }
     void setEndDate(const QString &value) override { m_endDate = value; }
 
-    // The opener's first touch of the tab control: loads the screen once, then selects tab 0.
-    void selectFirstTab();
-    bool isLoaded() const { return m_loaded; }
-
-    void Form_Load();
-    // Runs once per loading, whatever the route.
-    void Form_Unload();
-    // Unloads the screen and closes its window (Esc, Next Patient, Exit, the close box). The hook
-    // set by the registration takes the screen out of the finder's registry.
-    void unloadScreen();
-    void setLeaveRegistry(std::function<void()> hook) { m_leaveRegistry = std::move(hook); }
-
-    // The screen's key preview: a function key's code is replaced by 48 where it acts.
-    void Form_KeyDown(int &keyCode, int shift);
+    void Form_Load() override;
+    void Form_Unload() override;
+    void Form_KeyDown(int &keyCode, int shift) override;
     // Character filter of the check-number box; sets the code to 0 to drop it.
     static void txtCheck_KeyPress(int &keyAscii);
 
@@ -81,12 +70,9 @@ public:
     void DisplayAdmission();
     // The split of the receivable over the primary and company accounts, into the S.O.A. tab.
     void LoadReceivableDistribution();
-    void ShowTab(int index);
-    void cmdOption_Click(int index);
+    void ShowTab(int index) override;
+    void cmdOption_Click(int index) override;
     void cmdRefresh_Click() override;
-    // Presses a statement button (its own handlers print).
-    void cmdStatementOfAccounts_Click(int index);
-    void mnuRefundVoucher_Click();
 
     // The S.O.A. tab: charges by department, payments, the summary block, and the professional-fee
     // grid of one client.
@@ -138,8 +124,6 @@ public:
     // True when no grid row but the given one holds the revenue code (exact letter case).
     bool IsRevenueCodeUnique(qint16 row, const QString &revenueID);
 
-    // Public methods the account and statement parts call.
-    void LoadMedicareType();
     // True while a saved VAT exemption of the admission stands (a new one must wait for its reversal).
     bool CheckIfVatExemptChargesExists();
     // The account-confirmation list: rows of the admission's posted charges; a tick by the clerk
@@ -163,15 +147,9 @@ public:
     void chkClaimBillSlip_Click();
     void cmdCancel_Click();
     void cmdCancel2_Click();
-    void cmdDeleteDoctor_Click();
-    // True when the lines of at least one doctor were deleted.
-    bool DeleteDoctorTransactions();
-    // "VR" a patient card's points, "DL" a doctor's; reverses a redemption in Adjust Bill.
-    void RedeemLoyaltyPoints(const QString &loyaltyCode);
     void LoadIPDControlNum();
     void InitializeApprovalGrid();
     void LoadScheduleOperation(const QString &admissionNumber);
-    QString GetPackageName(const QString &admissionNumber) const override;
 
     // The HBPS, Close/Open Account and Request for Payment tabs (AccountTabs.cpp): their loads,
     // buttons and entry fields, and the VIP marker's blinking.
@@ -209,30 +187,14 @@ public:
     bool accountSetting(const QString &flag) const;
     db::Money SurgicalFee;
     db::Money AnesthesiologyFee;
-    QString BillMode;
-    QString LastDocNumber;
-    // Per column of the entry grid: never entered, Enter runs the item lookup, the key filter.
-    QVector<bool> EntryColLocked;
-    QVector<bool> EntryColLookup;
-    QVector<qint16> EntryColKeyType;
 
-    QTabWidget *tabs() const { return m_tabs; }
     QToolBar *toolbar() const { return m_toolbar; }
     ui::BillGrid *professionalFeeGrid() const { return m_grdPF; }
-    QString statusText() const;
-    ui::FlatButton *optionButton(int index) const;
-    ui::FlatButton *statementButton(int index) const;
-    QMenu *menu(const QString &name) const;
-    QAction *menuItem(const QString &name) const;
 
 signals:
     // Raised when a statement button is pressed, by the clerk or a key (the statement printing
     // connects to the buttons themselves).
     void statementButtonPressed(int index);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildHeader();
@@ -249,8 +211,6 @@ private:
     QLineEdit *addBox(QWidget *parent, const QString &name, bool readOnly = true);
     // Runs the handler, under the event guard, when the named button is clicked.
     void onClicked(const char *buttonName, void (frmInPatient::*handler)());
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
-    QMenu *addMenu(const QString &name, const QString &caption);
 
     bool LoadAdmission();
     void LoadPatientMaster();
@@ -261,7 +221,6 @@ private:
     void loadStatementTab();
     // The bill still owed; ok false when it could not be read (the failure was shown).
     db::Money billOwed(const QString &admissionNumber, bool &ok);
-    void lblDischargeHighlight(int index);
     // A row of the receivable distribution, held for the statements and shown in the S.O.A. tab.
     void setReceivableAccount(int slot, const QString &account, const QString &name);
     void setReceivableAmount(int slot, const QString &shown);
@@ -270,16 +229,12 @@ private:
     void buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *payment);
     void wireAccountFields();
     bool m_loadingAccountTab = false;
-    void appendRemark(const QString &remark);
+    void appendRemark(const QString &remark) override;
 
     QString m_startDate;
     QString m_endDate;
-    bool m_loaded = false;
-    bool m_unloaded = false;
     int m_shownTab = 0;
-    std::function<void()> m_leaveRegistry;
 
-    QTabWidget *m_tabs = nullptr;
     QToolBar *m_toolbar = nullptr;
     QStatusBar *m_status = nullptr;
     QLabel *m_statusPanel = nullptr;

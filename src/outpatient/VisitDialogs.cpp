@@ -152,49 +152,6 @@ void frmOutPatient::cmdLOAInfo_Click()
                      core::OpenMode::Modal);
 }
 
-// ---- doctor-fee deletion and loyalty points -----------------------------------------------------------
-
-void frmOutPatient::cmdDeleteDoctor_Click()
-{
-    const auto &g = core::g();
-    if (ui::msgBox(QStringLiteral("This action cannot be undone. Are you sure?"), ui::Buttons::YesNo, ui::Icon::Critical,
-                   QStringLiteral("Warning!"), 1)
-        != ui::Answer::Yes)
-        return;
-    auto *button = control<QPushButton>(QStringLiteral("cmdDeleteDoctor"));
-    if (!DeleteDoctorTransactions()) {
-        ui::msgBox(QStringLiteral("No Record was deleted."));
-        button->setEnabled(false);
-        return;
-    }
-    ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
-    // The mode buttons follow the user's rights, as after Cancel.
-    optionButton(0)->setEnabled(g.CanUpdateBill);
-    optionButton(1)->setEnabled(g.CanAdjustBill);
-    button->setEnabled(false);
-    EntryMode.clear();
-    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
-    ShowTab(0);
-}
-
-bool frmOutPatient::DeleteDoctorTransactions()
-{
-    return inpatient::DeleteDoctorTransactions(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), m_idNum,
-                                               inpatient::PaidDoctor::SkipDoctor);
-}
-
-void frmOutPatient::RedeemLoyaltyPoints(const QString &loyaltyCode)
-{
-    inpatient::LoyaltyStay stay;
-    stay.patientType = QStringLiteral("O");
-    stay.idNum = box(QStringLiteral("txtIDNum"))->text();
-    stay.hospNum = box(QStringLiteral("txtHospNum"))->text();
-    stay.room = box(QStringLiteral("txtRoom"))->text();
-    stay.adjust = EntryMode == QLatin1String("ADJUST BILL");
-    stay.showServices = true;
-    inpatient::RedeemLoyaltyPoints(loyaltyCode, stay);
-}
-
 // ---- PHIC exclusion and credit limit ------------------------------------------------------------------
 
 void frmOutPatient::chkPHICOptional_Click()

@@ -148,73 +148,20 @@ QLineEdit *frmOutPatient::addBox(QWidget *parent, const QString &name)
     return b;
 }
 
-QString frmOutPatient::statusText() const { return m_statusPanel->text(); }
-
-ui::FlatButton *frmOutPatient::optionButton(int index) const { return findChild<ui::FlatButton *>(indexed("cmdOption", index)); }
-
-ui::FlatButton *frmOutPatient::statementButton(int index) const
-{
-    return findChild<ui::FlatButton *>(indexed("cmdStatementOfAccounts", index));
-}
-
-QMenu *frmOutPatient::menu(const QString &name) const { return findChild<QMenu *>(name + QStringLiteral("_menu")); }
-
-QAction *frmOutPatient::menuItem(const QString &name) const { return findChild<QAction *>(name); }
-
 void frmOutPatient::buildMenus()
 {
-    struct Item {
-        const char *name;
-        const char *caption;
-    };
-    auto fill = [this](const char *menuName, const char *caption, std::initializer_list<Item> items) {
-        auto *m = new QMenu(QString::fromLatin1(caption), this);
-        m->setObjectName(QString::fromLatin1(menuName) + QStringLiteral("_menu"));
-        for (const Item &i : items) {
-            if (QLatin1String(i.caption) == QLatin1String("-")) {
-                m->addSeparator();
-                continue;
-            }
-            m->addAction(QString::fromLatin1(i.caption))->setObjectName(QString::fromLatin1(i.name));
-        }
-        return m;
-    };
-    fill("mnuReports", "Reports",
-         {{"mnuSOAFooter", "SOA Footer"},
-          {"mnuRequestRefund", "Request for Refund"},
-          {"mnuRefundVoucher", "Refund Voucher"},
-          {"mnuPromisoryNote", "Promisory Note"},
-          {"", "-"},
-          {"mnuConfinementBalances", "Confinement Balances"},
-          {"mnuListOfDailyCensus", "List of Daily Census"},
-          {"mnuListofRequestsOrders", "List of Requests / Orders"},
-          {"mnuWelcomeLetter", "Welcome Letter"},
-          {"mnuCashBasisNotice", "Cash Basis Notice"}});
-    menuItem(QStringLiteral("mnuRequestRefund"))->setVisible(false);
-    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcut(QKeySequence(Qt::Key_F11));
-    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcutContext(Qt::WidgetShortcut);
-    fill("mnuSOAbyDate", "SOA by Date", {{"mnuOriginalbyDate", "Original Format"}});
-    fill("mnuSOAByDept", "SOA By Dept",
-         {{"mnuOriginalbyDept", "Original Format"},
-          {"mnuSOAByDeptSpecific", "Specific Dept"},
-          {"mnuSOAByDeptAll", "All Dept"},
-          {"mnuSOAByDeptPackage", "Executive Plan"}});
-    fill("mnuSOAbyUser", "SOA by User", {{"mnuOriginalbyUser", "Original Format"}});
-    fill("mnuSOAOptions", "SOA Options",
-         {{"mnuSOASummary1", "Tabular Format"},
-          {"mnuSOASummary2", "Departmental Format"},
-          {"mnuSOASummary3", "Format 3 (Original)"},
-          {"mnuEstimatedPHIC", "With Estimated PHIC"},
-          {"mnuPrimaryAccount", "Primary Account"},
-          {"mnuCompany1", "Company 1"},
-          {"mnuCompany2", "Company 2"},
-          {"mnuCompany3", "Company 3"},
-          {"mnuCompany4", "Company 4"},
-          {"mnuCompany5", "Company 5"},
-          {"mnuPHIC", "PHIC Summary"}});
-    fill("mnuSOAPackage", "SOA Package", {{"mnuSOAPackage1", "Format 1"}, {"mnuSOAPackage2", "Format 2"}});
-    fill("mnuHMO", "HMO", {{"mnuItemized", "Itemized"}, {"mnuDepartmental", "Departmental"}});
-    fill("mnuUtilities", "Utilities", {{"mnuCalculator", "Calculator"}});
+    addMenu("mnuReports", "Reports",
+            {{"mnuSOAFooter", "SOA Footer"},
+             {"mnuRequestRefund", "Request for Refund"},
+             {"mnuRefundVoucher", "Refund Voucher"},
+             {"mnuPromisoryNote", "Promisory Note"},
+             {"", "-"},
+             {"mnuConfinementBalances", "Confinement Balances"},
+             {"mnuListOfDailyCensus", "List of Daily Census"},
+             {"mnuListofRequestsOrders", "List of Requests / Orders"},
+             {"mnuWelcomeLetter", "Welcome Letter"},
+             {"mnuCashBasisNotice", "Cash Basis Notice"}});
+    buildStatementMenus();
     menuItem(QStringLiteral("mnuCalculator"))->setShortcut(QKeySequence(Qt::Key_F12));
 }
 
@@ -442,13 +389,6 @@ void frmOutPatient::setShown(const QString &name, bool on)
 
 // ---- opening and closing -----------------------------------------------------------------------
 
-void frmOutPatient::selectFirstTab()
-{
-    if (!m_loaded)
-        Form_Load();
-    ShowTab(0);
-}
-
 void frmOutPatient::Form_Load()
 {
     m_loaded = true;
@@ -531,32 +471,6 @@ void frmOutPatient::Form_Unload()
     m_idNum.clear();
     core::g().OutPatientOpen = false;
     core::mainWindowActivate();
-}
-
-void frmOutPatient::unloadScreen()
-{
-    Form_Unload();
-    auto leave = std::move(m_leaveRegistry);
-    m_leaveRegistry = nullptr;
-    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
-    frame->hide();
-    frame->deleteLater();
-    if (leave)
-        leave();
-}
-
-void frmOutPatient::closeEvent(QCloseEvent *event)
-{
-    // The close box: the same unload as every other route.
-    if (m_loaded && !m_unloaded) {
-        ui::guard([this] { Form_Unload(); });
-        if (m_leaveRegistry) {
-            auto leave = std::move(m_leaveRegistry);
-            m_leaveRegistry = nullptr;
-            leave();
-        }
-    }
-    event->accept();
 }
 
 // ---- the visit ----------------------------------------------------------------------------------
@@ -642,25 +556,6 @@ void frmOutPatient::LoadPHIC()
 }
 
 void frmOutPatient::ResetDiscountComputation() { m_discountTab->ResetDiscountComputation(); }
-
-QString frmOutPatient::GetPackageName(const QString &idNum) const
-{
-    db::Recordset rs = connection().execute(db::Statement(
-        "select Px.PackageID, P.Package from PATIENT_DATA..tbOutPatient Px left join BUILD_FILE..tbCoAdmPackage P on Px.PackageID = P.PackageID where Px.IDNum = ?")
-                                                .arg(idNum));
-    return rs.eof() ? QString() : rs.text(QStringLiteral("Package"));
-}
-
-void frmOutPatient::LoadMedicareType()
-{
-    db::Recordset rs = connection().execute(
-        db::Statement("Billing..Billing_GetMedicareType ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
-    if (rs.eof())
-        return;
-    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setVisible(true);
-    control<QLabel>(QStringLiteral("lblMedicareType(1)"))->setVisible(true);
-    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setText(rs.text(QStringLiteral("MedicareType")));
-}
 
 void frmOutPatient::ShowTab(int tab)
 {

@@ -1,13 +1,33 @@
 #include "StayScreen.h"
 
+#include "StayRoutines.h"
+
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "grid/FlexGrid.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/EventGuard.h"
+#include "platform/ui/FlatButton.h"
+#include "platform/ui/MessageBox.h"
 #include "statements/StatementCommands.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
 
 namespace inpatient {
 
 namespace {
+
+db::Connection &connection() { return core::userConnection(); }
+
+QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
 using statements::ReceivableRow;
 using statements::ScreenKind;
@@ -102,6 +122,278 @@ QString StayScreen::boxText(const QString &name) const
 {
     QLineEdit *b = box(name);
     return b ? b->text() : QString();
+}
+
+QString StayScreen::statusText() const
+{
+    QLabel *panel = control<QLabel>(QStringLiteral("StatusBar1(1)"));
+    return panel ? panel->text() : QString();
+}
+
+ui::FlatButton *StayScreen::optionButton(int index) const { return findChild<ui::FlatButton *>(indexed("cmdOption", index)); }
+
+ui::FlatButton *StayScreen::statementButton(int index) const
+{
+    return findChild<ui::FlatButton *>(indexed("cmdStatementOfAccounts", index));
+}
+
+QMenu *StayScreen::menu(const QString &name) const { return findChild<QMenu *>(name + QStringLiteral("_menu")); }
+
+QAction *StayScreen::menuItem(const QString &name) const { return findChild<QAction *>(name); }
+
+QMenu *StayScreen::addMenu(const char *name, const char *caption, std::initializer_list<MenuItem> items)
+{
+    auto *m = new QMenu(QString::fromLatin1(caption), this);
+    m->setObjectName(QString::fromLatin1(name) + QStringLiteral("_menu"));
+    // On the in-patient screen the menu's own item carries the menu's name too.
+    if (m_kind == ScreenKind::InPatient)
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+    addItems(m, items);
+    return m;
+}
+
+void StayScreen::addItems(QMenu *menu, std::initializer_list<MenuItem> items)
+{
+    for (const MenuItem &i : items) {
+        if (QLatin1String(i.caption) == QLatin1String("-"))
+            menu->addSeparator();
+        else
+            menu->addAction(QString::fromLatin1(i.caption))->setObjectName(QString::fromLatin1(i.name));
+    }
+}
+
+void StayScreen::buildStatementMenus()
+{
+    const bool in = m_kind == ScreenKind::InPatient;
+    // Hidden at design; shown for one client at load.
+    menuItem(QStringLiteral("mnuRequestRefund"))->setVisible(false);
+    // F11 runs the refund voucher through the key handler; the item only shows the key.
+    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcut(QKeySequence(Qt::Key_F11));
+    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcutContext(Qt::WidgetShortcut);
+
+    addMenu("mnuSOAbyDate", in ? "SOA By Date" : "SOA by Date", {{"mnuOriginalbyDate", "Original Format"}});
+    addMenu("mnuSOAByDept", "SOA By Dept",
+            {{"mnuOriginalbyDept", "Original Format"},
+             {"mnuSOAByDeptSpecific", "Specific Dept"},
+             {"mnuSOAByDeptAll", "All Dept"},
+             {"mnuSOAByDeptPackage", "Executive Plan"}});
+    addMenu("mnuSOAbyUser", "SOA by User", {{"mnuOriginalbyUser", "Original Format"}});
+    QMenu *options = addMenu("mnuSOAOptions", "SOA Options",
+                             {{"mnuSOASummary1", "Tabular Format"}, {"mnuSOASummary2", "Departmental Format"}, {"mnuSOASummary3", "Format 3 (Original)"}});
+    if (in)
+        addItems(options, {{"mnuPHICPackage", "PHIC Package"}});
+    else
+        addItems(options, {{"mnuEstimatedPHIC", "With Estimated PHIC"}});
+    addItems(options, {{"mnuPrimaryAccount", "Primary Account"},
+                       {"mnuCompany1", "Company 1"},
+                       {"mnuCompany2", "Company 2"},
+                       {"mnuCompany3", "Company 3"},
+                       {"mnuCompany4", "Company 4"},
+                       {"mnuCompany5", "Company 5"}});
+    if (in)
+        addItems(options, {{"mnuPHICSummary", "PHIC Summary"},
+                           {"mnuSOAPackage", "Package Non-tabular Format"},
+                           {"mnuPackageDealBreakdown", "Package Deal Breakdown"}});
+    else
+        addItems(options, {{"mnuPHIC", "PHIC Summary"}});
+    addMenu(in ? "mnuSOAPackageHead" : "mnuSOAPackage", "SOA Package", {{"mnuSOAPackage1", "Format 1"}, {"mnuSOAPackage2", "Format 2"}});
+    addMenu("mnuHMO", "HMO", {{"mnuItemized", "Itemized"}, {"mnuDepartmental", "Departmental"}});
+    addMenu("mnuUtilities", "Utilities", {{"mnuCalculator", "Calculator"}});
+}
+
+// ---- loading and unloading ----------------------------------------------------------------------
+
+void StayScreen::selectFirstTab()
+{
+    if (!m_loaded)
+        Form_Load();
+    ShowTab(0);
+}
+
+void StayScreen::unloadScreen()
+{
+    Form_Unload();
+    auto leave = std::move(m_leaveRegistry);
+    m_leaveRegistry = nullptr;
+    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    frame->hide();
+    frame->deleteLater();
+    if (leave)
+        leave();
+}
+
+void StayScreen::closeEvent(QCloseEvent *event)
+{
+    // The close box: the same unload as every other route.
+    if (m_loaded && !m_unloaded) {
+        ui::guard([this] { Form_Unload(); });
+        if (m_leaveRegistry) {
+            auto leave = std::move(m_leaveRegistry);
+            m_leaveRegistry = nullptr;
+            leave();
+        }
+    }
+    event->accept();
+}
+
+// ---- keys ---------------------------------------------------------------------------------------
+
+bool StayScreen::sharedKeyDown(int &keyCode)
+{
+    switch (keyCode) {
+    case 27:
+        unloadScreen();
+        return true;
+    case 112:
+        keyCode = 48;
+        core::openDialog(QStringLiteral("frmMasterFileRegistration"),
+                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_idNum}}, core::OpenMode::Modeless);
+        return true;
+    case 116:
+    case 118:
+    case 120:
+    case 121: {
+        const int button = keyCode == 116 || keyCode == 121 ? 4 : 1;
+        const bool direct = keyCode == 120 || keyCode == 121;
+        keyCode = 48;
+        if (!m_tabs->isTabEnabled(0))
+            return true;
+        DirectPrintSOA = direct;
+        cmdStatementOfAccounts_Click(button);
+        return true;
+    }
+    case 117: {
+        keyCode = 48;
+        // As the mouse: a tab the user's rights switch off stays shut.
+        const int hbps = m_kind == ScreenKind::InPatient ? 3 : 1;
+        if (m_tabs->isTabEnabled(hbps))
+            ShowTab(hbps);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool StayScreen::optionOn(int index) const
+{
+    ui::FlatButton *b = optionButton(index);
+    return b && b->isEnabledTo(this);
+}
+
+bool StayScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !m_loaded || m_unloaded)
+        return false;
+    auto *target = qobject_cast<QWidget *>(watched);
+    if (!target || (target != this && !isAncestorOf(target)))
+        return false;
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (previewKey(target, key))
+        return true;
+    if (key < Qt::Key_F1 || key > Qt::Key_F12)
+        return false;
+    int code = 112 + (key - Qt::Key_F1);
+    const int before = code;
+    ui::guard([&] { Form_KeyDown(code, 0); });
+    // F11 keeps its code and acts once here: the menu item's own shortcut never sees it.
+    return code != before || key == Qt::Key_F11;
+}
+
+void StayScreen::cmdStatementOfAccounts_Click(int index)
+{
+    if (ui::FlatButton *button = statementButton(index))
+        button->click();  // a hidden button still presses; a disabled one does not
+}
+
+void StayScreen::mnuRefundVoucher_Click()
+{
+    if (QAction *item = menuItem(QStringLiteral("mnuRefundVoucher")))
+        item->trigger();
+}
+
+void StayScreen::lblDischargeHighlight(int index)
+{
+    for (int i = 0; i <= 7; ++i) {
+        QLabel *label = control<QLabel>(indexed("lblDischarge", i));
+        if (!label)
+            continue;
+        const bool on = i == index;
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, on ? QColor(255, 255, 0) : QColor(255, 255, 255));
+        label->setPalette(p);
+        QFont f = label->font();
+        f.setUnderline(on);
+        label->setFont(f);
+    }
+}
+
+// ---- the stay -----------------------------------------------------------------------------------
+
+void StayScreen::LoadMedicareType()
+{
+    db::Recordset rs = connection().execute(db::Statement("Billing..Billing_GetMedicareType ?").arg(boxText(QStringLiteral("txtIDNum")).trimmed()));
+    if (rs.eof())
+        return;
+    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setVisible(true);
+    control<QLabel>(QStringLiteral("lblMedicareType(1)"))->setVisible(true);
+    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setText(rs.text(QStringLiteral("MedicareType")));
+}
+
+QString StayScreen::GetPackageName(const QString &idNum) const
+{
+    // An admission's package is kept with the patient's admission, a visit's with the visit.
+    const char *admission =
+        "select Px.PackageID, P.Package from PATIENT_DATA..tbPatient2 Px left join BUILD_FILE..tbCoAdmPackage P on Px.PackageID = P.PackageID where Px.IDNum = ?";
+    const char *visit =
+        "select Px.PackageID, P.Package from PATIENT_DATA..tbOutPatient Px left join BUILD_FILE..tbCoAdmPackage P on Px.PackageID = P.PackageID where Px.IDNum = ?";
+    db::Recordset rs = connection().execute(db::Statement(m_kind == ScreenKind::InPatient ? admission : visit).arg(idNum));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Package"));
+}
+
+// ---- doctor-fee deletion and loyalty points -------------------------------------------------------
+
+void StayScreen::cmdDeleteDoctor_Click()
+{
+    const auto &g = core::g();
+    appendRemark(QStringLiteral("Click Delete Medical Transaction (Transaction Entry Tab);"));
+    if (ui::msgBox(QStringLiteral("This action cannot be undone. Are you sure?"), ui::Buttons::YesNo, ui::Icon::Critical,
+                   QStringLiteral("Warning!"), 1)
+        != ui::Answer::Yes)
+        return;
+    auto *button = control<QPushButton>(QStringLiteral("cmdDeleteDoctor"));
+    if (!DeleteDoctorTransactions()) {
+        ui::msgBox(QStringLiteral("No Record was deleted."));
+        button->setEnabled(false);
+        return;
+    }
+    ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
+    // The mode buttons follow the user's rights, as after Cancel.
+    optionButton(0)->setEnabled(g.CanUpdateBill);
+    optionButton(1)->setEnabled(g.CanAdjustBill);
+    button->setEnabled(false);
+    EntryMode.clear();
+    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
+    ShowTab(0);
+}
+
+bool StayScreen::DeleteDoctorTransactions()
+{
+    // The in-patient screen stops at a paid doctor; the out-patient screen passes over it.
+    const PaidDoctor paid = m_kind == ScreenKind::InPatient ? PaidDoctor::StopRun : PaidDoctor::SkipDoctor;
+    return inpatient::DeleteDoctorTransactions(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), m_idNum, paid);
+}
+
+void StayScreen::RedeemLoyaltyPoints(const QString &loyaltyCode)
+{
+    LoyaltyStay stay;
+    stay.patientType = m_kind == ScreenKind::InPatient ? QStringLiteral("I") : QStringLiteral("O");
+    stay.idNum = boxText(QStringLiteral("txtIDNum"));
+    stay.hospNum = boxText(QStringLiteral("txtHospNum"));
+    stay.room = boxText(QStringLiteral("txtRoom"));
+    stay.adjust = EntryMode == QLatin1String("ADJUST BILL");
+    stay.showServices = m_kind == ScreenKind::OutPatient;
+    inpatient::RedeemLoyaltyPoints(loyaltyCode, stay);
 }
 
 void StayScreen::wireStatements()

@@ -4,12 +4,21 @@
 #include "statements/StatementSource.h"
 
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
+class QAction;
 class QLineEdit;
+class QMenu;
+class QTabWidget;
+
+namespace ui {
+class FlatButton;
+}
 
 namespace statements {
 class StatementCommands;
@@ -47,7 +56,9 @@ struct StayHeader {
 };
 
 // What the in-patient and the out-patient billing screens are both made of: the stay's two
-// numbers, its header, the look-up of controls by design name and the statement printing.
+// numbers and header, loading and unloading, the look-up of controls by design name, the function
+// keys both answer alike, the charge grid's state, the doctor-fee deletion, the loyalty points and
+// the statement printing.
 class StayScreen : public QWidget, public StayHeader {
     Q_OBJECT
     Q_PROPERTY(QString HospNum READ hospNum WRITE setHospNum)
@@ -65,12 +76,56 @@ public:
     QString hospNum() const { return m_hospNum; }
     QString IDNum() const { return m_idNum; }
 
+    // The opener's first touch of the tab control: loads the screen once, then selects tab 0.
+    void selectFirstTab();
+    bool isLoaded() const { return m_loaded; }
+    virtual void Form_Load() = 0;
+    // Runs once per loading, whatever the route.
+    virtual void Form_Unload() = 0;
+    // Unloads the screen and closes its window (Esc, Next Patient, Exit, the close box). The hook
+    // set by the registration takes the screen out of the finder's registry.
+    void unloadScreen();
+    void setLeaveRegistry(std::function<void()> hook) { m_leaveRegistry = std::move(hook); }
+
+    virtual void ShowTab(int index) = 0;
+    virtual void cmdOption_Click(int index) = 0;
+    // The screen's key preview: a function key's code is replaced by 48 where it acts.
+    virtual void Form_KeyDown(int &keyCode, int shift) = 0;
+    // Presses a statement button (its own handlers print).
+    void cmdStatementOfAccounts_Click(int index);
+    void mnuRefundVoucher_Click();
+    // The option caption under the mouse shows yellow and underlined, the others white.
+    void lblDischargeHighlight(int index);
+    // The stay's PhilHealth membership type, shown when it has one.
+    void LoadMedicareType();
+
     // Controls by design name ("txtIDNum", "cmdOption(3)", "lblDischarge(3)").
     template <typename T>
     T *control(const QString &name) const { return findChild<T *>(name); }
     QLineEdit *box(const QString &name) const;
     // A box's text, empty when the screen has no such box.
     QString boxText(const QString &name) const;
+    QTabWidget *tabs() const { return m_tabs; }
+    QString statusText() const;
+    ui::FlatButton *optionButton(int index) const;
+    ui::FlatButton *statementButton(int index) const;
+    QMenu *menu(const QString &name) const;
+    QAction *menuItem(const QString &name) const;
+
+    // The Transaction Entry grid's mode ("UPDATE BILL", "ADJUST BILL" or empty), the document number
+    // typed last, and per column: passed over, Enter runs the item lookup, the key filter.
+    QString EntryMode;
+    QString LastDocNum;
+    QVector<bool> SkipColumn;
+    QVector<bool> LookupColumn;
+    QVector<qint16> ColumnFilter;
+
+    // Deletes the fee lines of the grid's doctors after the clerk's confirmation, and says how it went.
+    void cmdDeleteDoctor_Click();
+    // True when the lines of at least one doctor were deleted.
+    bool DeleteDoctorTransactions();
+    // "VR" a patient card's points, "DL" a doctor's; reverses a redemption in Adjust Bill.
+    void RedeemLoyaltyPoints(const QString &loyaltyCode);
 
     // The report period the date dialog writes ("MM/dd/yyyy"); only the in-patient screen keeps one.
     virtual QString StartDate() const { return {}; }
@@ -82,7 +137,7 @@ public:
     statements::StatementSource &statementSource() const { return *m_statementSource; }
 
     // The package of the stay whose number is given, empty when none.
-    virtual QString GetPackageName(const QString &idNum) const = 0;
+    QString GetPackageName(const QString &idNum) const;
     // Selects the statement-of-account tab and reloads it.
     virtual void cmdRefresh_Click() = 0;
     // True when the visit has no request still pending in a department; an admission has none.
@@ -92,9 +147,35 @@ protected:
     // Connects the statement commands to the screen's statement buttons and menu items; called once
     // the screen has built them.
     void wireStatements();
+    // A menu of the screen's own, by design name, with its items in order ("-" a separator).
+    struct MenuItem {
+        const char *name;
+        const char *caption;
+    };
+    QMenu *addMenu(const char *name, const char *caption, std::initializer_list<MenuItem> items);
+    void addItems(QMenu *menu, std::initializer_list<MenuItem> items);
+    // The statement menus the statement bar drops down, HMO and Utilities, after the screen's own
+    // Reports menu.
+    void buildStatementMenus();
+    // The keys both screens answer alike: Escape, F1, F5, F6 (the HBPS tab), F7, F9 and F10. False
+    // for a key the screen answers itself.
+    bool sharedKeyDown(int &keyCode);
+    // A key acts only when the option button behind it is enabled for this user; a button hidden
+    // by a client switch still answers.
+    bool optionOn(int index) const;
+    // A key the screen answers before its function keys; true when it took the key.
+    virtual bool previewKey(QWidget *, int) { return false; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    // The login-log remark of a button or tab; the out-patient screen keeps none.
+    virtual void appendRemark(const QString &) {}
 
     QString m_hospNum;
     QString m_idNum;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+    std::function<void()> m_leaveRegistry;
+    QTabWidget *m_tabs = nullptr;
 
 private:
     statements::ScreenKind m_kind;
