@@ -48,24 +48,6 @@ namespace {
 
 db::Connection &connection() { return core::userConnection(); }
 
-// A stored date-time of a result; invalid when the column is null.
-QDateTime dateOf(const db::Recordset &rs, const QString &column)
-{
-    const QVariant v = rs.value(column);
-    if (!v.isValid() || v.isNull())
-        return {};
-    QDateTime when = v.toDateTime();
-    if (!when.isValid())
-        when = core::parseDate(v.toString()).value_or(QDateTime());
-    return when;
-}
-
-QString dateText(const db::Recordset &rs, const QString &column, const QString &pattern)
-{
-    const QDateTime when = dateOf(rs, column);
-    return when.isValid() ? core::formatDate(when, pattern) : QString();
-}
-
 // The 34 cost centres of the Close/Open Account tab (every setting box but cash basis, the
 // promissory note and the optional PhilHealth computation).
 const char *const kCostCentres[] = {
@@ -401,7 +383,7 @@ void frmInPatient::loadPaymentRequestTab()
     noticeDate->clear();
     db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_idNum));
     if (!rs.eof())
-        noticeDate->setText(dateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
+        noticeDate->setText(storedDateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
 }
 
 // ---- Close/Open Account --------------------------------------------------------------------------

@@ -27,14 +27,8 @@ db::Connection &connection() { return core::userConnection(); }
 
 } // namespace
 
-void frmInPatient::buildChargeEntry(QLineEdit *gross)
+void frmInPatient::wireChargeEntry()
 {
-    ChargeEntry::State state;
-    state.skip = &SkipColumn;
-    state.lookup = &LookupColumn;
-    state.filter = &ColumnFilter;
-    state.mode = &EntryMode;
-    state.lastDocNumber = &LastDocNum;
     ChargeEntry::Screen screen;
     screen.inPatient = true;
     screen.admissionNumber = [this] { return m_idNum; };
@@ -42,30 +36,13 @@ void frmInPatient::buildChargeEntry(QLineEdit *gross)
     screen.rateClass = [this] { return RoomClass; };
     screen.surgicalFee = [this] { return SurgicalFee; };
     screen.anesthesiologyFee = [this] { return AnesthesiologyFee; };
-    auto *save = control<QPushButton>(QStringLiteral("cmdUpdateBill"));
-    m_chargeEntry = new ChargeEntry(*m_grdRevenueEntry, *m_txtRevenueEntry, *gross, *save,
-                                    control<QPushButton>(QStringLiteral("cmdDeleteDoctor")), state, std::move(screen), this);
-    connect(save, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdUpdateBill_Click(); }); });
+    buildChargeEntry(std::move(screen));
 }
 
-void frmInPatient::cmdUpdateBill_Click()
+void frmInPatient::enableModesAfterSave()
 {
-    appendRemark(QStringLiteral("Click Save (Transaction Entry Tab);"));
-    if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty()) {
-        core::billedRefusal().show();
-        return;
-    }
-    if (!m_chargeEntry->ValidateExamAmounts())
-        return;
-    if (!SaveCharges(EntryMode))
-        return;
-    ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Icon::Information, QStringLiteral("Notification"));
     optionButton(0)->setEnabled(true);
     optionButton(1)->setEnabled(true);
-    EntryMode.clear();
-    m_chargeEntry->leaveCell();
-    m_grdRevenueEntry->Clear();
-    ShowTab(0);
 }
 
 bool frmInPatient::SaveCharges(const QString &mode)

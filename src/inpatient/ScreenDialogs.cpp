@@ -82,30 +82,13 @@ void frmInPatient::wireScreenDialogs()
 void frmInPatient::cmdDiscount_Click()
 {
     const auto &g = core::g();
-    core::openDialog(QStringLiteral("frmDiscountComputation"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
-                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
-                      {QStringLiteral("RoomNo"), box(QStringLiteral("txtRoom"))->text()},
-                      {QStringLiteral("Account"), box(QStringLiteral("txtAccountTransfer(3)"))->text()},
-                      {QStringLiteral("LastName"), box(QStringLiteral("txtPatientName(0)"))->text()},
-                      {QStringLiteral("FirstName"), box(QStringLiteral("txtPatientName(1)"))->text()},
-                      {QStringLiteral("MiddleName"), box(QStringLiteral("txtPatientName(2)"))->text()},
-                      {QStringLiteral("PerItemVisible"), g.ClientName == QLatin1String("KEPO") || g.isHMOItemized}},
-                     core::OpenMode::Modal);
+    openDiscountComputation(box(QStringLiteral("txtAccountTransfer(3)"))->text(),
+                            {{QStringLiteral("PerItemVisible"), g.ClientName == QLatin1String("KEPO") || g.isHMOItemized}});
 }
 
 void frmInPatient::cmdPackage_Click()
 {
-    db::Recordset rs = connection().execute(db::Statement("Select Sex from Patient_Data..tbmaster Where HospNum = ?").arg(m_hospNum));
-    const QString sex = rs.eof() ? QString() : rs.text(QStringLiteral("Sex"));
-    core::openDialog(QStringLiteral("frmPackageEntry"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
-                      {QStringLiteral("Gender"), sex},
-                      {QStringLiteral("Room"), box(QStringLiteral("txtRoom"))->text()},
-                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
-                      {QStringLiteral("AccountNum"), box(QStringLiteral("txtAccountTransfer(3)"))->text()},
-                      {QStringLiteral("windowTitle"), windowTitle()}},
-                     core::OpenMode::Modeless);
+    openPackageEntry(box(QStringLiteral("txtAccountTransfer(3)"))->text(), {{QStringLiteral("windowTitle"), windowTitle()}});
 }
 
 void frmInPatient::cmdRUVCompute_Click()

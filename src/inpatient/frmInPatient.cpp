@@ -2,6 +2,7 @@
 
 #include "stay/ChargeEntry.h"
 #include "stay/StatementTab.h"
+#include "stay/StayRoutines.h"
 
 #include "admin/frmReportDateEntry.h"
 #include "core/BillingScreenAdapter.h"
@@ -70,17 +71,6 @@ namespace {
 db::Connection &connection() { return core::userConnection(); }
 
 QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
-// "Hh:Nn AM/PM" of a stored date-time; a missing date gives "".
-QString timeText(const QDateTime &value)
-{
-    return value.isValid() ? core::formatDate(value, QStringLiteral("Hh:Nn AM/PM")) : QString();
-}
-
-QString dateText(const QDateTime &value)
-{
-    return value.isValid() ? core::formatDate(value, QStringLiteral("MM/dd/yyyy")) : QString();
-}
 
 bool flagValue(const db::Recordset &rs, const QString &column)
 {
@@ -552,7 +542,7 @@ void frmInPatient::buildTabs()
         }
         g->addLayout(row, 3, 0, 1, 4);
         g->setRowStretch(1, 1);
-        buildChargeEntry(gross);
+        wireChargeEntry();
     }
     // Close/Open account: the cost-centre settings, credit limit and guarantees.
     {
@@ -878,14 +868,14 @@ void frmInPatient::DisplayAdmission()
     box(QStringLiteral("txtRoomRate"))->setText(core::plainNumber(a.Room.RoomRate));
 
     // 4. Dates and times.
-    box(QStringLiteral("txtAdmDate"))->setText(dateText(a.AdmissionDate));
-    AdmissionTime = timeText(a.AdmissionDate);
+    box(QStringLiteral("txtAdmDate"))->setText(shownDate(a.AdmissionDate));
+    AdmissionTime = shownTime(a.AdmissionDate);
     box(QStringLiteral("txtAdmTime"))->setText(AdmissionTime);
-    DischargeTime = timeText(a.DischargeDate);
+    DischargeTime = shownTime(a.DischargeDate);
     box(QStringLiteral("txtDcrTime"))->setText(DischargeTime);
-    box(QStringLiteral("txtDcrDate"))->setText(dateText(a.DischargeDate));
-    box(QStringLiteral("txtBillingDate"))->setText(dateText(a.BillingDate));
-    BillingTime = timeText(a.BillingDate);
+    box(QStringLiteral("txtDcrDate"))->setText(shownDate(a.DischargeDate));
+    box(QStringLiteral("txtBillingDate"))->setText(shownDate(a.BillingDate));
+    BillingTime = shownTime(a.BillingDate);
     box(QStringLiteral("txtBillingTime"))->setText(BillingTime);
 
     // 5. to 9.
@@ -1150,11 +1140,6 @@ db::Money frmInPatient::TotalBill(const QString &admissionNumber)
 
 // ---- the Transaction Entry grid --------------------------------------------------------------------
 
-void frmInPatient::InitializeRevenueGrid() { m_chargeEntry->layout(); }
-void frmInPatient::moveEntryCell(int row, int col) { m_chargeEntry->moveTo(row, col); }
-void frmInPatient::grdRevenueEntry_EnterCell() { m_chargeEntry->enterCell(); }
-void frmInPatient::grdRevenueEntry_LeaveCell() { m_chargeEntry->leaveCell(); }
-void frmInPatient::grdRevenueEntry_RowColChange() { m_chargeEntry->rowColChange(); }
 
 // ---- OR approval slips --------------------------------------------------------------------------
 
@@ -1260,23 +1245,7 @@ void frmInPatient::SSTab1_Click(int index)
                               + QStringLiteral(" | Hours: ") + rate.text(QStringLiteral("HourCount")) + QStringLiteral(" | Amount: ")
                               + core::formatNumber(rate.money(QStringLiteral("Amount")), QStringLiteral("###,##0.00")));
         }
-        QWidget *entryGrid = findChild<QWidget *>(QStringLiteral("grdRevenueEntry"));
-        QLineEdit *entryBox = box(QStringLiteral("txtRevenueEntry"));
-        if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty()) {
-            ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
-                       ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
-            entryGrid->setEnabled(false);
-            entryBox->setEnabled(false);
-            return;
-        }
-        m_grdRevenueEntry->Clear();
-        InitializeRevenueGrid();
-        entryGrid->setEnabled(true);
-        entryBox->setEnabled(true);
-        LastDocNum.clear();
-        control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
-        moveEntryCell(1, 1);
-        grdRevenueEntry_EnterCell();
+        openChargeGrid();
         break;
     }
     case 3:

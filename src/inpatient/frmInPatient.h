@@ -98,23 +98,10 @@ public:
     void GenerateIPDControlNum();
     void SendSMS();
 
-    // The Transaction Entry grid: its layout, and the entry box laid over the current cell.
-    void InitializeRevenueGrid();
-    void grdRevenueEntry_EnterCell();
-    void grdRevenueEntry_LeaveCell();
-    void grdRevenueEntry_RowColChange();
-    // Moves the current cell from the program: the move keeps its target and the cell events it
-    // raises do not undo it.
-    void moveEntryCell(int row, int col);
     ui::FlexGrid *entryGrid() const { return m_grdRevenueEntry; }
-    // The charge-entry editor of the grid (its Enter steps, look-ups, amounts and checks).
-    ChargeEntry *chargeEntry() const { return m_chargeEntry; }
-    // Save: refuses a closed bill, checks the amounts, posts the slip; on success the mode ends and
-    // the statement tab shows.
-    void cmdUpdateBill_Click();
     // Posts the grid as one charge slip in one transaction; false after a failure (shown, nothing
     // posted) or for a mode that is neither UPDATE BILL nor ADJUST BILL.
-    bool SaveCharges(const QString &mode);
+    bool SaveCharges(const QString &mode) override;
     // One doctor's fee line of the admission.
     bool SaveDoctorCharge(const QString &doctorCode, const QString &amount);
     // True when the revenue code is a doctor's fee (flag 'P', group 'F').
@@ -201,7 +188,9 @@ private:
     void buildOptionBar();
     void buildTabs();
     void buildStatementTab(QWidget *page);
-    void buildChargeEntry(QLineEdit *gross);
+    void wireChargeEntry();
+    // After a posted slip both mode buttons are enabled again.
+    void enableModesAfterSave() override;
     void buildMenus();
     // Adds the confirmation list's, the clearance tab's and the approval slip's own controls and
     // connects their handlers.
@@ -243,7 +232,6 @@ private:
     ConfirmationList *m_confirmation = nullptr;
     ui::FlexGrid *m_grdRevenueEntry = nullptr;
     QLineEdit *m_txtRevenueEntry = nullptr;
-    ChargeEntry *m_chargeEntry = nullptr;
 };
 
 // Takes the next IPD control number for an admission that has none and stores it, counter and

@@ -101,23 +101,7 @@ void frmOutPatient::openTransactionEntry()
     db::Recordset card = connection().execute(
         db::Statement("select * from PATIENT_DATA..tbCardMaster where HospNum = ?").arg(box(QStringLiteral("txtHospNum"))->text()));
     control<QPushButton>(QStringLiteral("cmdRedeem"))->setEnabled(!card.eof());
-    auto *entryGrid = control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
-    QLineEdit *entryBox = box(QStringLiteral("txtRevenueEntry"));
-    if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty()) {
-        ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
-                   ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
-        entryGrid->setEnabled(false);
-        entryBox->setEnabled(false);
-        return;
-    }
-    entryGrid->Clear();
-    InitializeRevenueGrid();
-    entryGrid->setEnabled(true);
-    entryBox->setEnabled(true);
-    LastDocNum.clear();
-    control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
-    m_chargeEntry->moveTo(1, 1);
-    grdRevenueEntry_EnterCell();
+    openChargeGrid();
 }
 
 void frmOutPatient::enterMode(bool update)

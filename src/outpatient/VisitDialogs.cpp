@@ -97,31 +97,9 @@ QString accountNumber(const frmOutPatient &s) { return s.box(QStringLiteral("txt
 
 } // namespace
 
-void frmOutPatient::cmdDiscount_Click()
-{
-    core::openDialog(QStringLiteral("frmDiscountComputation"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
-                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
-                      {QStringLiteral("RoomNo"), box(QStringLiteral("txtRoom"))->text()},
-                      {QStringLiteral("Account"), accountNumber(*this)},
-                      {QStringLiteral("LastName"), box(QStringLiteral("txtPatientName(0)"))->text()},
-                      {QStringLiteral("FirstName"), box(QStringLiteral("txtPatientName(1)"))->text()},
-                      {QStringLiteral("MiddleName"), box(QStringLiteral("txtPatientName(2)"))->text()}},
-                     core::OpenMode::Modal);
-}
+void frmOutPatient::cmdDiscount_Click() { openDiscountComputation(accountNumber(*this)); }
 
-void frmOutPatient::cmdPackage_Click()
-{
-    db::Recordset rs = connection().execute(db::Statement("Select Sex from Patient_Data..tbmaster Where HospNum = ?").arg(m_hospNum));
-    const QString sex = rs.eof() ? QString() : rs.text(QStringLiteral("Sex"));
-    core::openDialog(QStringLiteral("frmPackageEntry"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
-                      {QStringLiteral("Gender"), sex},
-                      {QStringLiteral("Room"), box(QStringLiteral("txtRoom"))->text()},
-                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
-                      {QStringLiteral("AccountNum"), accountNumber(*this)}},
-                     core::OpenMode::Modeless);
-}
+void frmOutPatient::cmdPackage_Click() { openPackageEntry(accountNumber(*this)); }
 
 void frmOutPatient::cmdRUVCompute_Click()
 {

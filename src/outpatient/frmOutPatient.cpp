@@ -22,6 +22,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "statements/StatementCommands.h"
+#include "stay/StayRoutines.h"
 #include "statements/frmOPDPendingRequest.h"
 
 #include <QApplication>
@@ -53,16 +54,6 @@ namespace {
 db::Connection &connection() { return core::userConnection(); }
 
 QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
-QString dateText(const QDateTime &value)
-{
-    return value.isValid() ? core::formatDate(value, QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-QString timeText(const QDateTime &value)
-{
-    return value.isValid() ? core::formatDate(value, QStringLiteral("Hh:Nn AM/PM")) : QString();
-}
 
 const QString kOpenCaption = QStringLiteral("Discharge (Close Bill)");
 const QString kBilledCaption = QStringLiteral("Recall");
@@ -118,7 +109,7 @@ frmOutPatient::frmOutPatient(QWidget *parent) : StayScreen(statements::ScreenKin
     status->addWidget(m_statusPanel, 1);
     layout->addWidget(status);
 
-    buildChargeEntry();
+    wireChargeEntry();
     wireConfirmationList();
     // The screen sees keys before its controls, the entry box's own handling included: the key
     // table (Escape, function keys) and Enter in the fee grid.
@@ -486,12 +477,12 @@ bool frmOutPatient::OpenOutPatient()
 void frmOutPatient::LoadOutPatientVisit()
 {
     const companions::clsOutPatient &v = core::g().PatientSearch->clsoutpatient();
-    box(QStringLiteral("txtBillingDate"))->setText(dateText(v.BillingDate));
-    box(QStringLiteral("txtAdmDate"))->setText(dateText(v.AdmissionDate));
-    box(QStringLiteral("txtDcrDate"))->setText(dateText(v.DischargeDate));
-    AdmissionTime = timeText(v.AdmissionDate);
-    DischargeTime = timeText(v.DischargeDate);
-    BillingTime = timeText(v.BillingDate);
+    box(QStringLiteral("txtBillingDate"))->setText(inpatient::shownDate(v.BillingDate));
+    box(QStringLiteral("txtAdmDate"))->setText(inpatient::shownDate(v.AdmissionDate));
+    box(QStringLiteral("txtDcrDate"))->setText(inpatient::shownDate(v.DischargeDate));
+    AdmissionTime = inpatient::shownTime(v.AdmissionDate);
+    DischargeTime = inpatient::shownTime(v.DischargeDate);
+    BillingTime = inpatient::shownTime(v.BillingDate);
     AttendingDoctor = v.Doctor1.CompleteName;
     box(QStringLiteral("txtAttendingDr"))->setText(AttendingDoctor);
     QLineEdit *account = box(QStringLiteral("txtAccount"));
@@ -621,7 +612,7 @@ void frmOutPatient::ToggleCloseRecallBill()
         ui::guard([this] { GenerateOPDControlNum(); });
     const QDateTime server = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
     billingDate->setText(core::formatDate(server, QStringLiteral("MM/dd/yyyy")));
-    BillingTime = timeText(server);  // the statements print both
+    BillingTime = inpatient::shownTime(server);  // the statements print both
     caption->setText(kBilledCaption);
     if (QWidget *frame = findChild<QWidget *>(QStringLiteral("FraOptions(2)")); frame && frame->isVisible()) {
         findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->setEnabled(false);

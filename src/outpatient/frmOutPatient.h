@@ -60,14 +60,9 @@ public:
 
     // The Transaction Entry tab (OutPatientChargeEntry.cpp): the shared charge-entry editor on this
     // screen's grid, the grid's layout and cell handlers, Save and the posting of the slip.
-    void InitializeRevenueGrid();
-    void grdRevenueEntry_EnterCell();
-    void grdRevenueEntry_LeaveCell();
-    void grdRevenueEntry_RowColChange();
-    void cmdUpdateBill_Click();
+    void InitializeRevenueGrid() override;
     // Posts the grid in one transaction; false (the failure shown) leaves nothing posted.
-    bool SaveCharges(const QString &mode);
-    inpatient::ChargeEntry *chargeEntry() const;
+    bool SaveCharges(const QString &mode) override;
 
     // The Statement of Account tab (OutPatientStatementTab.cpp).
     void InitializeProfessionalFeeGrid();
@@ -135,7 +130,7 @@ private:
     void applySwitches();
     void setShown(const QString &name, bool on);
     void loadStatementTab();
-    void buildChargeEntry();
+    void wireChargeEntry();
     void wireConfirmationList();
     void openTransactionEntry();
     // Enter mode "UPDATE BILL" or "ADJUST BILL" when the user may post.
@@ -144,7 +139,6 @@ private:
     // The tab the handler last ran for (designed with tab 2 current).
     int m_shownTab = 2;
 
-    inpatient::ChargeEntry *m_chargeEntry = nullptr;
     inpatient::ConfirmationList *m_confirmation = nullptr;
     DiscountTab *m_discountTab = nullptr;
     QLabel *m_statusPanel = nullptr;

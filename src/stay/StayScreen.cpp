@@ -2,6 +2,7 @@
 
 #include "StayRoutines.h"
 
+#include "core/BillState.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "grid/FlexGrid.h"
@@ -349,6 +350,103 @@ QString StayScreen::GetPackageName(const QString &idNum) const
         "select Px.PackageID, P.Package from PATIENT_DATA..tbOutPatient Px left join BUILD_FILE..tbCoAdmPackage P on Px.PackageID = P.PackageID where Px.IDNum = ?";
     db::Recordset rs = connection().execute(db::Statement(m_kind == ScreenKind::InPatient ? admission : visit).arg(idNum));
     return rs.eof() ? QString() : rs.text(QStringLiteral("Package"));
+}
+
+// ---- the Transaction Entry grid ------------------------------------------------------------------
+
+void StayScreen::buildChargeEntry(ChargeEntry::Screen screen)
+{
+    ChargeEntry::State state;
+    state.skip = &SkipColumn;
+    state.lookup = &LookupColumn;
+    state.filter = &ColumnFilter;
+    state.mode = &EntryMode;
+    state.lastDocNumber = &LastDocNum;
+    auto *save = control<QPushButton>(QStringLiteral("cmdUpdateBill"));
+    m_chargeEntry = new ChargeEntry(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), *box(QStringLiteral("txtRevenueEntry")),
+                                    *box(QStringLiteral("txtGross")), *save, control<QPushButton>(QStringLiteral("cmdDeleteDoctor")), state,
+                                    std::move(screen), this);
+    connect(save, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdUpdateBill_Click(); }); });
+}
+
+void StayScreen::InitializeRevenueGrid() { m_chargeEntry->layout(); }
+void StayScreen::moveEntryCell(int row, int col) { m_chargeEntry->moveTo(row, col); }
+void StayScreen::grdRevenueEntry_EnterCell() { m_chargeEntry->enterCell(); }
+void StayScreen::grdRevenueEntry_LeaveCell() { m_chargeEntry->leaveCell(); }
+void StayScreen::grdRevenueEntry_RowColChange() { m_chargeEntry->rowColChange(); }
+
+void StayScreen::openChargeGrid()
+{
+    auto *entryGrid = control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
+    QLineEdit *entryBox = box(QStringLiteral("txtRevenueEntry"));
+    if (!boxText(QStringLiteral("txtBillingDate")).trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
+                   ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
+        entryGrid->setEnabled(false);
+        entryBox->setEnabled(false);
+        return;
+    }
+    entryGrid->Clear();
+    InitializeRevenueGrid();
+    entryGrid->setEnabled(true);
+    entryBox->setEnabled(true);
+    LastDocNum.clear();
+    control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
+    moveEntryCell(1, 1);
+    grdRevenueEntry_EnterCell();
+}
+
+void StayScreen::cmdUpdateBill_Click()
+{
+    appendRemark(QStringLiteral("Click Save (Transaction Entry Tab);"));
+    if (!boxText(QStringLiteral("txtBillingDate")).trimmed().isEmpty()) {
+        core::billedRefusal().show();
+        return;
+    }
+    if (!m_chargeEntry->ValidateExamAmounts())
+        return;
+    if (!SaveCharges(EntryMode))
+        return;
+    ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Icon::Information, QStringLiteral("Notification"));
+    enableModesAfterSave();
+    EntryMode.clear();
+    m_chargeEntry->leaveCell();
+    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
+    ShowTab(0);
+}
+
+void StayScreen::enableModesAfterSave()
+{
+    // The option buttons follow the user's rights again.
+    const auto &g = core::g();
+    optionButton(0)->setEnabled(g.CanUpdateBill);
+    optionButton(1)->setEnabled(g.CanAdjustBill);
+}
+
+// ---- windows of other areas ----------------------------------------------------------------------
+
+void StayScreen::openDiscountComputation(const QString &account, const core::DialogProperties &more)
+{
+    core::DialogProperties p = {{QStringLiteral("IDNum"), boxText(QStringLiteral("txtIDNum"))},
+                                {QStringLiteral("HospNum"), boxText(QStringLiteral("txtHospNum"))},
+                                {QStringLiteral("RoomNo"), boxText(QStringLiteral("txtRoom"))},
+                                {QStringLiteral("Account"), account},
+                                {QStringLiteral("LastName"), boxText(QStringLiteral("txtPatientName(0)"))},
+                                {QStringLiteral("FirstName"), boxText(QStringLiteral("txtPatientName(1)"))},
+                                {QStringLiteral("MiddleName"), boxText(QStringLiteral("txtPatientName(2)"))}};
+    core::openDialog(QStringLiteral("frmDiscountComputation"), p + more, core::OpenMode::Modal);
+}
+
+void StayScreen::openPackageEntry(const QString &account, const core::DialogProperties &more)
+{
+    db::Recordset rs = connection().execute(db::Statement("Select Sex from Patient_Data..tbmaster Where HospNum = ?").arg(m_hospNum));
+    const QString sex = rs.eof() ? QString() : rs.text(QStringLiteral("Sex"));
+    core::DialogProperties p = {{QStringLiteral("IDNum"), boxText(QStringLiteral("txtIDNum"))},
+                                {QStringLiteral("Gender"), sex},
+                                {QStringLiteral("Room"), boxText(QStringLiteral("txtRoom"))},
+                                {QStringLiteral("HospNum"), boxText(QStringLiteral("txtHospNum"))},
+                                {QStringLiteral("AccountNum"), account}};
+    core::openDialog(QStringLiteral("frmPackageEntry"), p + more, core::OpenMode::Modeless);
 }
 
 // ---- doctor-fee deletion and loyalty points -------------------------------------------------------

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ChargeEntry.h"
+
+#include "core/Dialogs.h"
 #include "platform/db/Money.h"
 #include "statements/StatementSource.h"
 
@@ -120,6 +123,26 @@ public:
     QVector<bool> LookupColumn;
     QVector<qint16> ColumnFilter;
 
+    // The Transaction Entry grid: its layout, the entry box laid over the current cell, and the
+    // charge-entry editor behind them.
+    virtual void InitializeRevenueGrid();
+    void grdRevenueEntry_EnterCell();
+    void grdRevenueEntry_LeaveCell();
+    void grdRevenueEntry_RowColChange();
+    // Moves the current cell from the program: the move keeps its target and the cell events it
+    // raises do not undo it.
+    void moveEntryCell(int row, int col);
+    ChargeEntry *chargeEntry() const { return m_chargeEntry; }
+    // Save: refuses a billed stay, checks the amounts, posts the slip; on success the mode ends and
+    // the statement tab shows.
+    void cmdUpdateBill_Click();
+    virtual bool SaveCharges(const QString &mode) = 0;
+
+    // The discount computation (modal) and the package entry (modeless) of the stay, billed to the
+    // account given; the screen's own properties follow the stay's.
+    void openDiscountComputation(const QString &account, const core::DialogProperties &more = {});
+    void openPackageEntry(const QString &account, const core::DialogProperties &more = {});
+
     // Deletes the fee lines of the grid's doctors after the clerk's confirmation, and says how it went.
     void cmdDeleteDoctor_Click();
     // True when the lines of at least one doctor were deleted.
@@ -147,6 +170,13 @@ protected:
     // Connects the statement commands to the screen's statement buttons and menu items; called once
     // the screen has built them.
     void wireStatements();
+    // The charge-entry editor on the screen's grid, entry box, total and buttons; Save runs
+    // cmdUpdateBill_Click.
+    void buildChargeEntry(ChargeEntry::Screen screen);
+    // A new slip in the grid, from row 1, column 1; a billed stay is refused and its grid shut.
+    void openChargeGrid();
+    // The option buttons' state after a posted slip.
+    virtual void enableModesAfterSave();
     // A menu of the screen's own, by design name, with its items in order ("-" a separator).
     struct MenuItem {
         const char *name;
@@ -176,6 +206,7 @@ protected:
     bool m_unloaded = false;
     std::function<void()> m_leaveRegistry;
     QTabWidget *m_tabs = nullptr;
+    ChargeEntry *m_chargeEntry = nullptr;
 
 private:
     statements::ScreenKind m_kind;
