@@ -39,13 +39,13 @@ db::Connection &connection() { return core::userConnection(); }
 void frmInPatient::cmdPrint_Click()
 {
     appendRemark(QStringLiteral("Click Print (HPBS Tab);"));
-    PrintHbpsSheet(m_admissionNumber);
+    PrintHbpsSheet(m_idNum);
 }
 
 void frmInPatient::cmdRevoke_Click()
 {
     appendRemark(QStringLiteral("Click Revoke (HPBS Tab);"));
-    if (RevokeHbpsSheet(m_admissionNumber))
+    if (RevokeHbpsSheet(m_idNum))
         ShowTab(0);
 }
 
@@ -86,8 +86,8 @@ void frmInPatient::cmdRequestForPayment_Click()
     appendRemark(QStringLiteral("Click Print (Request for Payment Tab);"));
     ui::Hourglass busy;
     const QString code = letterCode(*this);
-    connection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_admissionNumber).arg(code));
-    connection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,0, '4'").arg(m_admissionNumber));
+    connection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(code));
+    connection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,0, '4'").arg(m_idNum));
 
     // To the companies of the receivable split, in row order; to the patient when there is none.
     QString addressee;
@@ -120,22 +120,23 @@ void frmInPatient::cmdRequestForPayment_Click()
             report = QStringLiteral("\\FinalNotice.rpt");
     }
 
-    auto amount = [this](const char *name) { return core::ToDouble(box(QString::fromLatin1(name))->text()); };
+    auto amount = [this](const char *name) { return core::ToCurrency(box(QString::fromLatin1(name))->text()); };
+    auto value = [](db::Money m) { return QVariant::fromValue(m); };
     const bool open = box(QStringLiteral("txtRemark"))->text().toUpper().trimmed() == QLatin1String("OPEN");
     const QVariantList parameters = {
         g.Company.toUpper(),
         addressee.left(250),
         PatientFullName,
-        m_admissionNumber,
+        m_idNum,
         m_hospNum,
         box(QStringLiteral("txtRoom"))->text(),
-        amount("txtHospitalBill") + amount("txtMedicalFee"),
-        amount("txtTotalPayment"),
-        amount("txtNetHospital"),
+        value(amount("txtHospitalBill") + amount("txtMedicalFee")),
+        value(amount("txtTotalPayment")),
+        value(amount("txtNetHospital")),
         g.HeadBilling,
-        open ? 999.0 : amount("txtCreditLimit"),
+        value(open ? db::Money::fromInt(999) : amount("txtCreditLimit")),
         control<QLabel>(QStringLiteral("lblNoticeDate"))->text().trimmed(),
-        amount("txtForDeposit"),
+        value(amount("txtForDeposit")),
         core::LTrim(box(QStringLiteral("txtAttendingDr"))->text()),
         box(QStringLiteral("txtAdmDate"))->text().trimmed(),
         g.CurrentUser ? g.CurrentUser->employeename() : QString(),
@@ -160,7 +161,7 @@ void frmInPatient::cmdVerify_Click()
         kind = QStringLiteral("1");
     else if (control<QRadioButton>(QStringLiteral("optPaymentOption(1)"))->isChecked())
         kind = QStringLiteral("2");
-    connection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_admissionNumber).arg(kind));
+    connection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(kind));
     busy.restore();
     ui::msgBox(QStringLiteral("Notice was successfully verified!"), ui::Icon::Information);
 }

@@ -46,24 +46,6 @@ namespace {
 
 db::Connection &connection() { return core::userConnection(); }
 
-// A stored date-time of a result; invalid when the column is null.
-QDateTime dateOf(const db::Recordset &rs, const QString &column)
-{
-    const QVariant v = rs.value(column);
-    if (!v.isValid() || v.isNull())
-        return {};
-    QDateTime when = v.toDateTime();
-    if (!when.isValid())
-        when = core::parseDate(v.toString()).value_or(QDateTime());
-    return when;
-}
-
-QString dateText(const db::Recordset &rs, const QString &column, const QString &pattern)
-{
-    const QDateTime when = dateOf(rs, column);
-    return when.isValid() ? core::formatDate(when, pattern) : QString();
-}
-
 // The 34 cost centres of the Close/Open Account tab (every setting box but cash basis, the
 // promissory note and the optional PhilHealth computation).
 const char *const kCostCentres[] = {
@@ -308,7 +290,7 @@ void frmInPatient::loadHbpsTab()
 {
     appendRemark(QStringLiteral("Click HPBS Tab;"));
     ui::Hourglass busy;
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder_New ?").arg(m_admissionNumber));
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder_New ?").arg(m_idNum));
     auto *print = control<QPushButton>(QStringLiteral("cmdPrint"));
     auto *revoke = control<QPushButton>(QStringLiteral("cmdRevoke"));
     if (rs.eof()) {
@@ -369,9 +351,9 @@ void frmInPatient::loadPaymentRequestTab()
     if (!billing)
         throw db::DbError(QStringLiteral("The billing component is not connected."));
     ui::Hourglass busy;
-    const db::Money medicalFee = billing->MedicalFee(m_admissionNumber);
-    const db::Money hospitalBill = billing->HospitalBill(m_admissionNumber);
-    const db::Money payments = billing->TotalPayment(m_admissionNumber);
+    const db::Money medicalFee = billing->MedicalFee(m_idNum);
+    const db::Money hospitalBill = billing->HospitalBill(m_idNum);
+    const db::Money payments = billing->TotalPayment(m_idNum);
     auto show = [this](const char *name, db::Money value) { box(QString::fromLatin1(name))->setText(core::formatNumber(value, QStringLiteral("0.00"))); };
     show("txtHospitalBill", hospitalBill - payments);
     show("txtMedicalFee", medicalFee);
@@ -380,9 +362,9 @@ void frmInPatient::loadPaymentRequestTab()
     show("txtForDeposit", hospitalBill + medicalFee);
     auto *noticeDate = control<QLabel>(QStringLiteral("lblNoticeDate"));
     noticeDate->clear();
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_admissionNumber));
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_idNum));
     if (!rs.eof())
-        noticeDate->setText(dateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
+        noticeDate->setText(storedDateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
 }
 
 // ---- Close/Open Account --------------------------------------------------------------------------
@@ -427,7 +409,7 @@ void frmInPatient::cmdSave_Click()
     auto flag = [&](const char *name) { return checked(name) ? 1 : 0; };
     auto amount = [this](const char *name) { return core::leadingNumber(box(QString::fromLatin1(name))->text()); };
     db::Statement save(QStringLiteral("Billing..sp_BILLING_CloseOpenAccount ?, ") + QStringLiteral("?, ").repeated(44) + QStringLiteral("?"));
-    save.arg(m_admissionNumber)
+    save.arg(m_idNum)
         .num(flag("chkLB")).num(flag("chkRTS")).num(flag("chkXR")).num(flag("chkUS")).num(flag("chkCT")).num(flag("chkPT"))
         .arg(remark)
         .num(*creditAmount)

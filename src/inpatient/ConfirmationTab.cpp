@@ -23,7 +23,7 @@ void frmInPatient::chkSelectAll_Click() { m_confirmation->selectAllClick(); }
 void frmInPatient::wireConfirmationAndSlips()
 {
     m_confirmation = new ConfirmationList(*control<QTreeWidget>(QStringLiteral("lvwPxCharges")), *control<QCheckBox>(QStringLiteral("chkSelectAll")),
-                                          [this] { return m_admissionNumber; }, this);
+                                          [this] { return m_idNum; }, this);
     wireSlips();
 }
 

@@ -27,53 +27,30 @@ db::Connection &connection() { return core::userConnection(); }
 
 } // namespace
 
-void frmInPatient::buildChargeEntry(QLineEdit *gross)
+void frmInPatient::wireChargeEntry()
 {
-    ChargeEntry::State state;
-    state.skip = &EntryColLocked;
-    state.lookup = &EntryColLookup;
-    state.filter = &EntryColKeyType;
-    state.mode = &BillMode;
-    state.lastDocNumber = &LastDocNumber;
     ChargeEntry::Screen screen;
     screen.inPatient = true;
-    screen.admissionNumber = [this] { return m_admissionNumber; };
+    screen.admissionNumber = [this] { return m_idNum; };
     screen.roomRate = [this] { return box(QStringLiteral("txtRoomRate"))->text(); };
     screen.rateClass = [this] { return RoomClass; };
     screen.surgicalFee = [this] { return SurgicalFee; };
     screen.anesthesiologyFee = [this] { return AnesthesiologyFee; };
-    auto *save = control<QPushButton>(QStringLiteral("cmdUpdateBill"));
-    m_chargeEntry = new ChargeEntry(*m_grdRevenueEntry, *m_txtRevenueEntry, *gross, *save,
-                                    control<QPushButton>(QStringLiteral("cmdDeleteDoctor")), state, std::move(screen), this);
-    connect(save, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdUpdateBill_Click(); }); });
+    buildChargeEntry(std::move(screen));
 }
 
-void frmInPatient::cmdUpdateBill_Click()
+void frmInPatient::enableModesAfterSave()
 {
-    appendRemark(QStringLiteral("Click Save (Transaction Entry Tab);"));
-    if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty()) {
-        core::billedRefusal().show();
-        return;
-    }
-    if (!m_chargeEntry->ValidateExamAmounts())
-        return;
-    if (!SaveCharges(BillMode))
-        return;
-    ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Icon::Information, QStringLiteral("Notification"));
     optionButton(0)->setEnabled(true);
     optionButton(1)->setEnabled(true);
-    BillMode.clear();
-    m_chargeEntry->leaveCell();
-    m_grdRevenueEntry->Clear();
-    ShowTab(0);
 }
 
 bool frmInPatient::SaveCharges(const QString &mode)
 {
     const QString original = box(QStringLiteral("txtOriginalRoom"))->text().trimmed();
     ChargeSlip slip;
-    slip.patientType = core::IsNumeric(m_admissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
-    slip.idNum = m_admissionNumber;
+    slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
+    slip.idNum = m_idNum;
     slip.hospNum = m_hospNum;
     slip.room = original.isEmpty() ? box(QStringLiteral("txtRoom"))->text().trimmed() : original;
     slip.employeeCode = core::g().EmployeeCode;
@@ -84,8 +61,8 @@ bool frmInPatient::SaveCharges(const QString &mode)
 bool frmInPatient::SaveDoctorCharge(const QString &doctorCode, const QString &amount)
 {
     ChargeSlip slip;
-    slip.patientType = core::IsNumeric(m_admissionNumber) ? QStringLiteral("I") : QStringLiteral("O");
-    slip.idNum = m_admissionNumber;
+    slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
+    slip.idNum = m_idNum;
     slip.hospNum = m_hospNum;
     slip.room = box(QStringLiteral("txtOriginalRoom"))->text();
     slip.employeeCode = core::g().EmployeeCode;

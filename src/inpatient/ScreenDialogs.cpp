@@ -82,30 +82,13 @@ void frmInPatient::wireScreenDialogs()
 void frmInPatient::cmdDiscount_Click()
 {
     const auto &g = core::g();
-    core::openDialog(QStringLiteral("frmDiscountComputation"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
-                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
-                      {QStringLiteral("RoomNo"), box(QStringLiteral("txtRoom"))->text()},
-                      {QStringLiteral("Account"), box(QStringLiteral("txtAccountTransfer(3)"))->text()},
-                      {QStringLiteral("LastName"), box(QStringLiteral("txtPatientName(0)"))->text()},
-                      {QStringLiteral("FirstName"), box(QStringLiteral("txtPatientName(1)"))->text()},
-                      {QStringLiteral("MiddleName"), box(QStringLiteral("txtPatientName(2)"))->text()},
-                      {QStringLiteral("PerItemVisible"), g.ClientName == QLatin1String("KEPO") || g.isHMOItemized}},
-                     core::OpenMode::Modal);
+    openDiscountComputation(box(QStringLiteral("txtAccountTransfer(3)"))->text(),
+                            {{QStringLiteral("PerItemVisible"), g.ClientName == QLatin1String("KEPO") || g.isHMOItemized}});
 }
 
 void frmInPatient::cmdPackage_Click()
 {
-    db::Recordset rs = connection().execute(db::Statement("Select Sex from Patient_Data..tbmaster Where HospNum = ?").arg(m_hospNum));
-    const QString sex = rs.eof() ? QString() : rs.text(QStringLiteral("Sex"));
-    core::openDialog(QStringLiteral("frmPackageEntry"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
-                      {QStringLiteral("Gender"), sex},
-                      {QStringLiteral("Room"), box(QStringLiteral("txtRoom"))->text()},
-                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
-                      {QStringLiteral("AccountNum"), box(QStringLiteral("txtAccountTransfer(3)"))->text()},
-                      {QStringLiteral("windowTitle"), windowTitle()}},
-                     core::OpenMode::Modeless);
+    openPackageEntry(box(QStringLiteral("txtAccountTransfer(3)"))->text(), {{QStringLiteral("windowTitle"), windowTitle()}});
 }
 
 void frmInPatient::cmdRUVCompute_Click()
@@ -133,7 +116,7 @@ void frmInPatient::cmdLOAInfo_Click()
                      {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
                       {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
                       {QStringLiteral("PatientName"), name},
-                      {QStringLiteral("AccountName"), AccountCompanyName},
+                      {QStringLiteral("AccountName"), AccountCompany},
                       {QStringLiteral("AccountNum"), box(QStringLiteral("txtAccount"))->property("Tag").toString()}},
                      core::OpenMode::Modal);
 }
@@ -141,7 +124,7 @@ void frmInPatient::cmdLOAInfo_Click()
 void frmInPatient::cmdSpecialProcedure_Click()
 {
     appendRemark(QStringLiteral("Click Special Procedure (Transaction Entry Tab);"));
-    core::openDialog(QStringLiteral("frmSpecialProcedures"), {{QStringLiteral("AdmissionNumber"), m_admissionNumber}}, core::OpenMode::Modal);
+    core::openDialog(QStringLiteral("frmSpecialProcedures"), {{QStringLiteral("AdmissionNumber"), m_idNum}}, core::OpenMode::Modal);
 }
 
 void frmInPatient::chkClaimBillSlip_Click()
@@ -165,7 +148,7 @@ void frmInPatient::cmdCancel_Click()
     appendRemark(QStringLiteral("Click Cancel (Transaction Entry Tab);"));
     optionButton(0)->setEnabled(g.CanUpdateBill);
     optionButton(1)->setEnabled(g.CanAdjustBill);
-    BillMode.clear();
+    EntryMode.clear();
     m_grdRevenueEntry->Clear();
     control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);
     ShowTab(0);
@@ -175,50 +158,6 @@ void frmInPatient::cmdCancel2_Click()
 {
     appendRemark(QStringLiteral("Click Cancel (Close/Open Account Tab);"));
     ShowTab(0);
-}
-
-// ---- doctor-fee deletion ---------------------------------------------------------------------------
-
-void frmInPatient::cmdDeleteDoctor_Click()
-{
-    const auto &g = core::g();
-    appendRemark(QStringLiteral("Click Delete Medical Transaction (Transaction Entry Tab);"));
-    if (ui::msgBox(QStringLiteral("This action cannot be undone. Are you sure?"), ui::Buttons::YesNo, ui::Icon::Critical,
-                   QStringLiteral("Warning!"), 1)
-        != ui::Answer::Yes)
-        return;
-    auto *button = control<QPushButton>(QStringLiteral("cmdDeleteDoctor"));
-    if (!DeleteDoctorTransactions()) {
-        ui::msgBox(QStringLiteral("No Record was deleted."));
-        button->setEnabled(false);
-        return;
-    }
-    ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
-    // The mode buttons follow the user's rights, as after Cancel.
-    optionButton(0)->setEnabled(g.CanUpdateBill);
-    optionButton(1)->setEnabled(g.CanAdjustBill);
-    button->setEnabled(false);
-    BillMode.clear();
-    m_grdRevenueEntry->Clear();
-    ShowTab(0);
-}
-
-bool frmInPatient::DeleteDoctorTransactions()
-{
-    return inpatient::DeleteDoctorTransactions(*m_grdRevenueEntry, m_admissionNumber, PaidDoctor::StopRun);
-}
-
-// ---- loyalty points -----------------------------------------------------------------------------------
-
-void frmInPatient::RedeemLoyaltyPoints(const QString &loyaltyCode)
-{
-    LoyaltyStay stay;
-    stay.patientType = QStringLiteral("I");
-    stay.idNum = box(QStringLiteral("txtIDNum"))->text();
-    stay.hospNum = box(QStringLiteral("txtHospNum"))->text();
-    stay.room = box(QStringLiteral("txtRoom"))->text();
-    stay.adjust = BillMode == QLatin1String("ADJUST BILL");
-    inpatient::RedeemLoyaltyPoints(loyaltyCode, stay);
 }
 
 } // namespace inpatient

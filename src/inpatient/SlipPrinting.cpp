@@ -85,7 +85,7 @@ void frmInPatient::cmdClearanceSlip_Click()
         slipTime(box(QStringLiteral("txtTime"))->text()),
         employeeName(),
         QString(),
-        m_admissionNumber,
+        m_idNum,
         box(QStringLiteral("txtClearanceRemark"))->text(),
         slipDate(control<ui::DatePicker>(QStringLiteral("dtpRoomDate"))->date()),
         slipTime(control<QTimeEdit>(QStringLiteral("dtpRoomTime"))->time()),
@@ -111,7 +111,7 @@ void frmInPatient::cmdAppPrint_Click()
 {
     const auto &g = core::g();
     const QVariantList values{
-        m_admissionNumber,
+        m_idNum,
         m_grdAppSlip->GetText(m_grdAppSlip->Row(), 1),
         PatientFullName,
         box(QStringLiteral("txtHospNum"))->text().trimmed(),

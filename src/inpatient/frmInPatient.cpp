@@ -2,7 +2,7 @@
 
 #include "stay/ChargeEntry.h"
 #include "stay/StatementTab.h"
-#include "InPatientStatementSource.h"
+#include "stay/StayRoutines.h"
 
 #include "core/BillingScreenAdapter.h"
 #include "core/BillingScreens.h"
@@ -70,17 +70,6 @@ namespace {
 db::Connection &connection() { return core::userConnection(); }
 
 QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
-// "Hh:Nn AM/PM" of a stored date-time; a missing date gives "".
-QString timeText(const QDateTime &value)
-{
-    return value.isValid() ? core::formatDate(value, QStringLiteral("Hh:Nn AM/PM")) : QString();
-}
-
-QString dateText(const QDateTime &value)
-{
-    return value.isValid() ? core::formatDate(value, QStringLiteral("MM/dd/yyyy")) : QString();
-}
 
 bool flagValue(const db::Recordset &rs, const QString &column)
 {
@@ -190,7 +179,7 @@ const StatementEntry kStatementButtons[] = {
 
 } // namespace
 
-frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
+frmInPatient::frmInPatient(QWidget *parent) : StayScreen(statements::ScreenKind::InPatient, parent)
 {
     setObjectName(QStringLiteral("frmInPatient"));
     setWindowTitle(QStringLiteral("In-Patient Billing Procedures"));
@@ -245,10 +234,7 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
     qApp->installEventFilter(this);
     wireAccountFields();
 
-    // The statement printing wires the statement buttons and menu items by their names.
-    m_statementSource = std::make_unique<InPatientStatementSource>(*this);
-    m_statements = new statements::StatementCommands(*m_statementSource, statements::engineReports(), this);
-    m_statements->connect(this);
+    wireStatements();
 
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_loaded || index == m_shownTab)
@@ -259,11 +245,7 @@ frmInPatient::frmInPatient(QWidget *parent) : QWidget(parent)
     resize(1000, 680);
 }
 
-frmInPatient::~frmInPatient()
-{
-    qApp->removeEventFilter(this);
-    delete m_statements;
-}
+frmInPatient::~frmInPatient() { qApp->removeEventFilter(this); }
 
 // ---- building the window ----------------------------------------------------------------------
 
@@ -281,100 +263,29 @@ void frmInPatient::onClicked(const char *buttonName, void (frmInPatient::*handle
             [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
 }
 
-QLineEdit *frmInPatient::box(const QString &name) const { return findChild<QLineEdit *>(name); }
-
-QString frmInPatient::statusText() const { return m_statusPanel->text(); }
-
-ui::FlatButton *frmInPatient::optionButton(int index) const { return findChild<ui::FlatButton *>(indexed("cmdOption", index)); }
-
-ui::FlatButton *frmInPatient::statementButton(int index) const
-{
-    return findChild<ui::FlatButton *>(indexed("cmdStatementOfAccounts", index));
-}
-
-QMenu *frmInPatient::menu(const QString &name) const { return findChild<QMenu *>(name + QStringLiteral("_menu")); }
-
-QAction *frmInPatient::menuItem(const QString &name) const { return findChild<QAction *>(name); }
-
-QMenu *frmInPatient::addMenu(const QString &name, const QString &caption)
-{
-    auto *m = new QMenu(caption, this);
-    m->setObjectName(name + QStringLiteral("_menu"));
-    m->menuAction()->setObjectName(name);
-    return m;
-}
-
-QAction *frmInPatient::addItem(QMenu *menu, const QString &name, const QString &caption)
-{
-    if (caption == QLatin1String("-"))
-        return menu->addSeparator();
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(name);
-    return a;
-}
-
 void frmInPatient::buildMenus()
 {
-    struct Item {
-        const char *name;
-        const char *caption;
-    };
-    auto fill = [this](const char *menuName, const char *caption, std::initializer_list<Item> items) {
-        QMenu *m = addMenu(QString::fromLatin1(menuName), QString::fromLatin1(caption));
-        for (const Item &i : items)
-            addItem(m, QString::fromLatin1(i.name), QString::fromLatin1(i.caption));
-        return m;
-    };
-    fill("mnuReports", "Reports",
-         {{"mnuSC", "Senior Citizen Discount Form"},
-          {"mnuSOAFooter", "SOA Footer"},
-          {"mnuPromisoryNote", "Promissory Note"},
-          {"mnuRequestRefund", "Request for Refund"},
-          {"mnuRefundVoucher", "Refund Voucher"},
-          {"", "-"},
-          {"mnuHistory", "History Of Room Accomodation"},
-          {"mnuConfinementBalances", "Confinement Balances"},
-          {"", "-"},
-          {"mnuPendingRequest", "List of Pending Requests"},
-          {"mnuListofMedicines", "List of Medicines"},
-          {"mnuListofRequestsOrders", "List of Orders/Requests"},
-          {"mnuPatients", "Patient's Old Accounts"},
-          {"mnuCloseOpenAccountHistory", "Close/Open History"},
-          {"mnuCashBasisHistory", "Cash Basis History"},
-          {"mnuListOfAdmission", "List Of Admissions With Closed Bills"},
-          {"mnuListOfDischarges", "List of Discharges for the Day"},
-          {"mnuCashBasisNotice", "Cash Basis Notice"},
-          {"mnuWelcomeLetter", "Welcome Letter"}});
-    // Hidden at design; shown for one client at load.
-    menuItem(QStringLiteral("mnuRequestRefund"))->setVisible(false);
-    // F11 runs the refund voucher through the key handler; the item only shows the key.
-    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcut(QKeySequence(Qt::Key_F11));
-    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcutContext(Qt::WidgetShortcut);
-
-    fill("mnuSOAbyDate", "SOA By Date", {{"mnuOriginalbyDate", "Original Format"}});
-    fill("mnuSOAByDept", "SOA By Dept",
-         {{"mnuOriginalbyDept", "Original Format"},
-          {"mnuSOAByDeptSpecific", "Specific Dept"},
-          {"mnuSOAByDeptAll", "All Dept"},
-          {"mnuSOAByDeptPackage", "Executive Plan"}});
-    fill("mnuSOAbyUser", "SOA by User", {{"mnuOriginalbyUser", "Original Format"}});
-    fill("mnuSOAOptions", "SOA Options",
-         {{"mnuSOASummary1", "Tabular Format"},
-          {"mnuSOASummary2", "Departmental Format"},
-          {"mnuSOASummary3", "Format 3 (Original)"},
-          {"mnuPHICPackage", "PHIC Package"},
-          {"mnuPrimaryAccount", "Primary Account"},
-          {"mnuCompany1", "Company 1"},
-          {"mnuCompany2", "Company 2"},
-          {"mnuCompany3", "Company 3"},
-          {"mnuCompany4", "Company 4"},
-          {"mnuCompany5", "Company 5"},
-          {"mnuPHICSummary", "PHIC Summary"},
-          {"mnuSOAPackage", "Package Non-tabular Format"},
-          {"mnuPackageDealBreakdown", "Package Deal Breakdown"}});
-    fill("mnuSOAPackageHead", "SOA Package", {{"mnuSOAPackage1", "Format 1"}, {"mnuSOAPackage2", "Format 2"}});
-    fill("mnuHMO", "HMO", {{"mnuItemized", "Itemized"}, {"mnuDepartmental", "Departmental"}});
-    fill("mnuUtilities", "Utilities", {{"mnuCalculator", "Calculator"}});
+    addMenu("mnuReports", "Reports",
+            {{"mnuSC", "Senior Citizen Discount Form"},
+             {"mnuSOAFooter", "SOA Footer"},
+             {"mnuPromisoryNote", "Promissory Note"},
+             {"mnuRequestRefund", "Request for Refund"},
+             {"mnuRefundVoucher", "Refund Voucher"},
+             {"", "-"},
+             {"mnuHistory", "History Of Room Accomodation"},
+             {"mnuConfinementBalances", "Confinement Balances"},
+             {"", "-"},
+             {"mnuPendingRequest", "List of Pending Requests"},
+             {"mnuListofMedicines", "List of Medicines"},
+             {"mnuListofRequestsOrders", "List of Orders/Requests"},
+             {"mnuPatients", "Patient's Old Accounts"},
+             {"mnuCloseOpenAccountHistory", "Close/Open History"},
+             {"mnuCashBasisHistory", "Cash Basis History"},
+             {"mnuListOfAdmission", "List Of Admissions With Closed Bills"},
+             {"mnuListOfDischarges", "List of Discharges for the Day"},
+             {"mnuCashBasisNotice", "Cash Basis Notice"},
+             {"mnuWelcomeLetter", "Welcome Letter"}});
+    buildStatementMenus();
 }
 
 void frmInPatient::buildHeader()
@@ -451,22 +362,6 @@ void frmInPatient::buildOptionBar()
             connect(button, &ui::FlatButton::dropDown, this, [this] { menu(QStringLiteral("mnuReports"))->popup(QCursor::pos()); });
     }
     column->addStretch(1);
-}
-
-void frmInPatient::lblDischargeHighlight(int index)
-{
-    for (int i = 0; i <= 7; ++i) {
-        QLabel *label = control<QLabel>(indexed("lblDischarge", i));
-        if (!label)
-            continue;
-        const bool on = i == index;
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, on ? QColor(255, 255, 0) : QColor(255, 255, 255));
-        label->setPalette(p);
-        QFont f = label->font();
-        f.setUnderline(on);
-        label->setFont(f);
-    }
 }
 
 void frmInPatient::buildStatementTab(QWidget *page)
@@ -646,7 +541,7 @@ void frmInPatient::buildTabs()
         }
         g->addLayout(row, 3, 0, 1, 4);
         g->setRowStretch(1, 1);
-        buildChargeEntry(gross);
+        wireChargeEntry();
     }
     // Close/Open account: the cost-centre settings, credit limit and guarantees.
     {
@@ -734,13 +629,6 @@ void frmInPatient::buildTabs()
 }
 
 // ---- opening and closing -----------------------------------------------------------------------
-
-void frmInPatient::selectFirstTab()
-{
-    if (!m_loaded)
-        Form_Load();
-    ShowTab(0);
-}
 
 void frmInPatient::appendRemark(const QString &remark)
 {
@@ -852,7 +740,7 @@ void frmInPatient::applyClientSwitches(int first, int last)
                 control<QLabel>(QStringLiteral("lblDischarge(3)"))->setText(QStringLiteral("Close Bill"));
                 show(QStringLiteral("chkPF"), true);
                 InitializeProfessionalFeeGrid();
-                LoadProfessionalFees(m_admissionNumber);
+                LoadProfessionalFees(m_idNum);
             }
             break;
         case 10:
@@ -893,36 +781,10 @@ void frmInPatient::Form_Unload()
     auto &g = core::g();
     appendRemark(QStringLiteral("Close Patient Info ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
     m_hospNum.clear();
-    m_admissionNumber.clear();
+    m_idNum.clear();
     g.InPatientOpen = false;
     findChild<QTimer *>(QStringLiteral("timerB"))->stop();
     setMainVipLabel(false);
-}
-
-void frmInPatient::unloadScreen()
-{
-    Form_Unload();
-    auto leave = std::move(m_leaveRegistry);
-    m_leaveRegistry = nullptr;
-    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
-    frame->hide();
-    frame->deleteLater();
-    if (leave)
-        leave();
-}
-
-void frmInPatient::closeEvent(QCloseEvent *event)
-{
-    // The close box: the same unload as every other route.
-    if (m_loaded && !m_unloaded) {
-        ui::guard([this] { Form_Unload(); });
-        if (m_leaveRegistry) {
-            auto leave = std::move(m_leaveRegistry);
-            m_leaveRegistry = nullptr;
-            leave();
-        }
-    }
-    event->accept();
 }
 
 // ---- the admission ------------------------------------------------------------------------------
@@ -932,7 +794,7 @@ bool frmInPatient::LoadAdmission()
     auto &g = core::g();
     if (!g.Admission)
         throw db::DbError(QStringLiteral("The patient-search component is not connected."));
-    return g.Admission->OpenAdmission(m_admissionNumber, m_hospNum);
+    return g.Admission->OpenAdmission(m_idNum, m_hospNum);
 }
 
 void frmInPatient::OpenPatientInfo()
@@ -941,7 +803,7 @@ void frmInPatient::OpenPatientInfo()
     ui::Hourglass busy;
     if (LoadAdmission()) {
         box(QStringLiteral("txtHospNum"))->setText(m_hospNum);
-        box(QStringLiteral("txtIDNum"))->setText(m_admissionNumber);
+        box(QStringLiteral("txtIDNum"))->setText(m_idNum);
         appendRemark(QStringLiteral("Open Patient Info ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
         DisplayAdmission();
         LoadPatientMaster();
@@ -988,9 +850,8 @@ void frmInPatient::DisplayAdmission()
     QLineEdit *account = box(QStringLiteral("txtAccount"));
     account->setText(a.Account.AccountNumber + QStringLiteral(" - ") + a.Account.Company);
     account->setProperty("Tag", a.Account.AccountNumber);
-    box(QStringLiteral("txtAccountTransfer(3)"))->setText(a.Account.AccountNumber);
-    box(QStringLiteral("txtCompany(3)"))->setText(a.Account.Company);
-    AccountCompanyName = a.Account.Company;
+    setReceivableAccount(3, a.Account.AccountNumber, a.Account.Company);
+    AccountCompany = a.Account.Company;
 
     // 2. Accommodation of the room (none when the room or its accommodation is not on file).
     db::Recordset room = connection().execute(db::Statement(
@@ -1006,19 +867,19 @@ void frmInPatient::DisplayAdmission()
     box(QStringLiteral("txtRoomRate"))->setText(core::plainNumber(a.Room.RoomRate));
 
     // 4. Dates and times.
-    box(QStringLiteral("txtAdmDate"))->setText(dateText(a.AdmissionDate));
-    AdmissionTime = timeText(a.AdmissionDate);
+    box(QStringLiteral("txtAdmDate"))->setText(shownDate(a.AdmissionDate));
+    AdmissionTime = shownTime(a.AdmissionDate);
     box(QStringLiteral("txtAdmTime"))->setText(AdmissionTime);
-    DischargeTime = timeText(a.DischargeDate);
+    DischargeTime = shownTime(a.DischargeDate);
     box(QStringLiteral("txtDcrTime"))->setText(DischargeTime);
-    box(QStringLiteral("txtDcrDate"))->setText(dateText(a.DischargeDate));
-    box(QStringLiteral("txtBillingDate"))->setText(dateText(a.BillingDate));
-    BillingTime = timeText(a.BillingDate);
+    box(QStringLiteral("txtDcrDate"))->setText(shownDate(a.DischargeDate));
+    box(QStringLiteral("txtBillingDate"))->setText(shownDate(a.BillingDate));
+    BillingTime = shownTime(a.BillingDate);
     box(QStringLiteral("txtBillingTime"))->setText(BillingTime);
 
     // 5. to 9.
-    AttendingDoctorName = a.AttendingDoctor1.CompleteName;
-    box(QStringLiteral("txtAttendingDr"))->setText(AttendingDoctorName);
+    AttendingDoctor = a.AttendingDoctor1.CompleteName;
+    box(QStringLiteral("txtAttendingDr"))->setText(AttendingDoctor);
     const QString creditLine = core::formatNumber(a.Creditline, QStringLiteral("0.00"));
     box(QStringLiteral("txtBillingClerk"))->setText(core::GetClerkName(a.BillingClerk));
     box(QStringLiteral("txtDischargeClerk"))->setText(core::GetClerkName(a.DischargeClerk));
@@ -1026,13 +887,13 @@ void frmInPatient::DisplayAdmission()
     ServiceDescription = a.Service.Description;
     const bool longClass = g.ClientName == QLatin1String("JOR") || g.ClientName == QLatin1String("ZANTIR");
     if (a.PatientClass == QLatin1String("H"))
-        PatientClassText = longClass ? QStringLiteral("HOUSE CASE") : QStringLiteral("HC");
+        PatientClassification = longClass ? QStringLiteral("HOUSE CASE") : QStringLiteral("HC");
     else if (a.PatientClass == QLatin1String("P"))
-        PatientClassText = longClass ? QStringLiteral("PRIVATE CASE") : QStringLiteral("PC");
+        PatientClassification = longClass ? QStringLiteral("PRIVATE CASE") : QStringLiteral("PC");
     else if (a.PatientClass == QLatin1String("S"))
-        PatientClassText = longClass ? QStringLiteral("SERVICE PATIENT") : QStringLiteral("SP");
+        PatientClassification = longClass ? QStringLiteral("SERVICE PATIENT") : QStringLiteral("SP");
     else
-        PatientClassText.clear();
+        PatientClassification.clear();
     AccountSettingFlags.clear();
     for (const FlagEntry &f : kFlags)
         if (f.admission)
@@ -1051,7 +912,7 @@ void frmInPatient::DisplayAdmission()
     }
 
     // 11. and 12. The cash-basis settings; without a row every one is off.
-    db::Recordset cash = connection().execute(db::Statement("BILLING..sp_BILLING_LoadCashBasisInfo ?").arg(m_admissionNumber));
+    db::Recordset cash = connection().execute(db::Statement("BILLING..sp_BILLING_LoadCashBasisInfo ?").arg(m_idNum));
     const bool haveCash = !cash.eof();
     for (const FlagEntry &f : kFlags) {
         const QString flag = QString::fromLatin1(f.flag);
@@ -1121,14 +982,6 @@ QString frmInPatient::GetAccountDescription(const QString &accountNum) const
     return rs.eof() ? QStringLiteral("PERSONAL") : rs.text(QStringLiteral("Description"));
 }
 
-QString frmInPatient::GetPackageName(const QString &admissionNumber) const
-{
-    db::Recordset rs = connection().execute(db::Statement(
-        "select Px.PackageID, P.Package from PATIENT_DATA..tbPatient2 Px left join BUILD_FILE..tbCoAdmPackage P on Px.PackageID = P.PackageID where Px.IDNum = ?")
-                                                .arg(admissionNumber));
-    return rs.eof() ? QString() : rs.text(QStringLiteral("Package"));
-}
-
 void frmInPatient::ShowForm1Status()
 {
     const auto &g = core::g();
@@ -1138,28 +991,17 @@ void frmInPatient::ShowForm1Status()
         marker->setData(QStringLiteral("form1"));
     };
     if (g.ClientName != QLatin1String("RUF")) {
-        db::Recordset rs = connection().execute(db::Statement("select IDNum from MEDICARE..tbMedForm1 where IDNum = ?").arg(m_admissionNumber));
+        db::Recordset rs = connection().execute(db::Statement("select IDNum from MEDICARE..tbMedForm1 where IDNum = ?").arg(m_idNum));
         if (!rs.eof() && m_toolbar->actions().isEmpty())
             addMarker();
         return;
     }
     db::Recordset rs = connection().execute(
-        db::Statement("select isnull(Form1UserID,'') as Form1UserID from MEDICARE..tbQualityObjective where IDNum = ?").arg(m_admissionNumber));
+        db::Statement("select isnull(Form1UserID,'') as Form1UserID from MEDICARE..tbQualityObjective where IDNum = ?").arg(m_idNum));
     if (!rs.eof() && !rs.text(QStringLiteral("Form1UserID")).isEmpty()) {
         m_toolbar->clear();
         addMarker();
     }
-}
-
-void frmInPatient::LoadMedicareType()
-{
-    db::Recordset rs = connection().execute(
-        db::Statement("Billing..Billing_GetMedicareType ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
-    if (rs.eof())
-        return;
-    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setVisible(true);
-    control<QLabel>(QStringLiteral("lblMedicareType(1)"))->setVisible(true);
-    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setText(rs.text(QStringLiteral("MedicareType")));
 }
 
 void frmInPatient::LoadIPDControlNum()
@@ -1174,19 +1016,23 @@ void frmInPatient::LoadIPDControlNum()
 
 void frmInPatient::LoadReceivableDistribution()
 {
-    const std::optional<ReceivableSplit> split = readReceivableSplit(connection(), m_admissionNumber);
+    const std::optional<ReceivableSplit> split = readReceivableSplit(connection(), m_idNum);
     for (int n = 1; n <= 5; ++n) {
         const int slot = companySlot(n);
-        box(indexed("txtAccountTransfer", slot))->setText(split ? split->accounts[slot] : QString());
-        box(indexed("txtCompany", slot))->setText(split ? split->names[slot] : QString());
-        box(indexed("txtTransferAmount", slot))
-            ->setText(split ? core::formatNumber(split->amounts[slot], QStringLiteral("#,##0.00")) : QString());
+        setReceivableAccount(slot, split ? split->accounts[slot] : QString(), split ? split->names[slot] : QString());
+        setReceivableAmount(slot, split ? core::formatNumber(split->amounts[slot], QStringLiteral("#,##0.00")) : QString());
         menuItem(QStringLiteral("mnuCompany%1").arg(n))->setEnabled(split && !split->accounts[slot].trimmed().isEmpty());
     }
-    if (split) {
-        box(QStringLiteral("txtAccountTransfer(3)"))->setText(split->accounts[3]);
-        box(QStringLiteral("txtCompany(3)"))->setText(split->names[3]);
-    }
+    if (split)
+        setReceivableAccount(3, split->accounts[3], split->names[3]);
+}
+
+void frmInPatient::setReceivableAccount(int slot, const QString &account, const QString &name)
+{
+    CompanyAccounts[size_t(slot)] = account;
+    CompanyNames[size_t(slot)] = name;
+    box(indexed("txtAccountTransfer", slot))->setText(account);
+    box(indexed("txtCompany", slot))->setText(name);
 }
 
 // ---- the statement tab ----------------------------------------------------------------------------
@@ -1237,12 +1083,20 @@ void frmInPatient::ComputeSummaryTotals()
     const db::Money hospitalBill = valueOf(box(QStringLiteral("txtExcessCharges"))) - valueOf(box(QStringLiteral("txtAmountPayments")));
     box(QStringLiteral("txtTotalHospBill"))->setText(money(hospitalBill));
     // What is still owed on the doctors' fees (their credits and payments taken off).
-    box(QStringLiteral("txtProfFee"))->setText(money(core::stayAmounts(connection(), m_admissionNumber).professional.due));
+    box(QStringLiteral("txtProfFee"))->setText(money(core::stayAmounts(connection(), m_idNum).professional.due));
     // The primary account carries what the five companies do not.
     db::Money primary = valueOf(box(QStringLiteral("txtProfFee"))) + valueOf(box(QStringLiteral("txtTotalHospBill")));
     for (int slot : {0, 1, 2, 4, 5})
-        primary -= valueOf(box(indexed("txtTransferAmount", slot)));
-    box(QStringLiteral("txtTransferAmount(3)"))->setText(money(primary));
+        primary -= CompanyAmounts[size_t(slot)];
+    setReceivableAmount(3, money(primary));
+}
+
+void frmInPatient::setReceivableAmount(int slot, const QString &shown)
+{
+    QLineEdit *amount = box(indexed("txtTransferAmount", slot));
+    amount->setText(shown);
+    // The statements print the amount as the box shows it.
+    CompanyAmounts[size_t(slot)] = valueOf(amount);
 }
 
 void frmInPatient::InitializeProfessionalFeeGrid() { grid::InitPFGrid(*m_grdPF); }
@@ -1285,11 +1139,6 @@ db::Money frmInPatient::TotalBill(const QString &admissionNumber)
 
 // ---- the Transaction Entry grid --------------------------------------------------------------------
 
-void frmInPatient::InitializeRevenueGrid() { m_chargeEntry->layout(); }
-void frmInPatient::moveEntryCell(int row, int col) { m_chargeEntry->moveTo(row, col); }
-void frmInPatient::grdRevenueEntry_EnterCell() { m_chargeEntry->enterCell(); }
-void frmInPatient::grdRevenueEntry_LeaveCell() { m_chargeEntry->leaveCell(); }
-void frmInPatient::grdRevenueEntry_RowColChange() { m_chargeEntry->rowColChange(); }
 
 // ---- OR approval slips --------------------------------------------------------------------------
 
@@ -1346,8 +1195,8 @@ void frmInPatient::ShowTab(int index)
 
 void frmInPatient::loadStatementTab()
 {
-    LoadChargesSummary(m_admissionNumber);
-    LoadPayments(m_admissionNumber);
+    LoadChargesSummary(m_idNum);
+    LoadPayments(m_idNum);
     LoadReceivableDistribution();
     ComputeSummaryTotals();
 }
@@ -1356,7 +1205,7 @@ void frmInPatient::SSTab1_Click(int index)
 {
     auto &g = core::g();
     if (index != 2) {
-        BillMode.clear();
+        EntryMode.clear();
         optionButton(0)->setEnabled(g.CanUpdateBill);
         optionButton(1)->setEnabled(g.CanAdjustBill);
     }
@@ -1374,20 +1223,20 @@ void frmInPatient::SSTab1_Click(int index)
         break;
     case 2: {
         appendRemark(QStringLiteral("Click Transaction Entry Tab;"));
-        control<QLabel>(QStringLiteral("Label1(1)"))->setText(BillMode);
-        m_tabs->setTabText(2, BillMode);
+        control<QLabel>(QStringLiteral("Label1(1)"))->setText(EntryMode);
+        m_tabs->setTabText(2, EntryMode);
         if (g.isLoyaltyCard) {
             db::Recordset card = connection().execute(
                 db::Statement("select * from PATIENT_DATA..tbCardMaster where HospNum = ?").arg(box(QStringLiteral("txtHospNum"))->text()));
             control<QPushButton>(QStringLiteral("cmdRedeem"))->setEnabled(!card.eof());
         }
-        if (BillMode.isEmpty()) {
+        if (EntryMode.isEmpty()) {
             ui::msgBox(QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"), ui::Icon::Information);
             ShowTab(0);
             return;
         }
-        if (BillMode == QLatin1String("UPDATE BILL")) {
-            db::Recordset rate = connection().execute(db::Statement("Billing..sp_Billing_GetHourlyRate ?").arg(m_admissionNumber));
+        if (EntryMode == QLatin1String("UPDATE BILL")) {
+            db::Recordset rate = connection().execute(db::Statement("Billing..sp_Billing_GetHourlyRate ?").arg(m_idNum));
             if (!rate.eof())
                 control<QLabel>(QStringLiteral("lblHourlyRate"))
                     ->setText(QStringLiteral("ROOM => Hourly Rate: ")
@@ -1395,23 +1244,7 @@ void frmInPatient::SSTab1_Click(int index)
                               + QStringLiteral(" | Hours: ") + rate.text(QStringLiteral("HourCount")) + QStringLiteral(" | Amount: ")
                               + core::formatNumber(rate.money(QStringLiteral("Amount")), QStringLiteral("###,##0.00")));
         }
-        QWidget *entryGrid = findChild<QWidget *>(QStringLiteral("grdRevenueEntry"));
-        QLineEdit *entryBox = box(QStringLiteral("txtRevenueEntry"));
-        if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty()) {
-            ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
-                       ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
-            entryGrid->setEnabled(false);
-            entryBox->setEnabled(false);
-            return;
-        }
-        m_grdRevenueEntry->Clear();
-        InitializeRevenueGrid();
-        entryGrid->setEnabled(true);
-        entryBox->setEnabled(true);
-        LastDocNumber.clear();
-        control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
-        moveEntryCell(1, 1);
-        grdRevenueEntry_EnterCell();
+        openChargeGrid();
         break;
     }
     case 3:
@@ -1468,7 +1301,7 @@ void frmInPatient::cmdOption_Click(int index)
         ui::Hourglass busy;
         optionButton(0)->setEnabled(false);
         optionButton(1)->setEnabled(false);
-        BillMode = update ? QStringLiteral("UPDATE BILL") : QStringLiteral("ADJUST BILL");
+        EntryMode = update ? QStringLiteral("UPDATE BILL") : QStringLiteral("ADJUST BILL");
         ShowTab(2);
         break;
     }
@@ -1484,7 +1317,7 @@ void frmInPatient::cmdOption_Click(int index)
     case 4:
         appendRemark(QStringLiteral("Click Update Acct.# ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
         core::openDialog(QStringLiteral("frmUpDateAccountNum"),
-                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_admissionNumber}},
+                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_idNum}},
                          core::OpenMode::Modal);
         OpenPatientInfo();
         ShowTab(0);
@@ -1511,7 +1344,7 @@ void frmInPatient::RevokeAdmissionClearance()
                    ui::Icon::Exclamation, QStringLiteral("Verification"), 2)
         != ui::Answer::Yes)
         return;
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_searchinpatient ?,?,10").arg(m_admissionNumber).arg(QString()));
+    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_searchinpatient ?,?,10").arg(m_idNum).arg(QString()));
     if (!rs.eof()) {
         const QString remark = rs.text(QStringLiteral("Remarks"));
         if (remark.contains(QLatin1String("OKEYNA"))) {
@@ -1526,7 +1359,7 @@ void frmInPatient::RevokeAdmissionClearance()
     if (!billing)
         throw db::DbError(QStringLiteral("The billing component is not connected."));
     // What is owed counts in centavos: a bill paid to the centavo has no balance.
-    const db::Money total = billing->TotalBill(m_admissionNumber).rounded(2, db::Rounding::HalfAwayFromZero);
+    const db::Money total = billing->TotalBill(m_idNum).rounded(2, db::Rounding::HalfAwayFromZero);
     if (total > db::Money()) {
         ui::msgBox(QStringLiteral("Patient still has a balance of P ") + core::formatNumber(total, QStringLiteral("##,###,##0.00"))
                        + QStringLiteral(".\nYou cannot revoke the admission of this patient."),
@@ -1534,8 +1367,8 @@ void frmInPatient::RevokeAdmissionClearance()
         return;
     }
     ui::Hourglass busy;
-    const QString remark = QStringLiteral("OKEYNA") + m_admissionNumber + QStringLiteral(" ") + core::g().EmployeeCode;
-    connection().execute(db::Statement("Billing..sp_billing_update_remark ?,?,1").arg(m_admissionNumber).arg(remark));
+    const QString remark = QStringLiteral("OKEYNA") + m_idNum + QStringLiteral(" ") + core::g().EmployeeCode;
+    connection().execute(db::Statement("Billing..sp_billing_update_remark ?,?,1").arg(m_idNum).arg(remark));
     busy.restore();
     ui::msgBox(QStringLiteral("Admission clearance was revoked."), ui::Buttons::OK, ui::Icon::None, notification);
 }
@@ -1544,7 +1377,7 @@ void frmInPatient::ToggleCloseRecallBill()
 {
     auto &g = core::g();
     db::Recordset notice = connection().execute(
-        db::Statement("select IDNUM from STATION..TBNURSEDISCHARGENOTICE Where IDNUM = ?").arg(m_admissionNumber));
+        db::Statement("select IDNUM from STATION..TBNURSEDISCHARGENOTICE Where IDNUM = ?").arg(m_idNum));
     if (notice.eof()) {
         ui::msgBox(QStringLiteral("Patient is not yet Discharged by Nurse.\nPlease follow up the Nurse to clear the patient."), ui::Buttons::OK,
                    ui::Icon::Critical, QStringLiteral("Important!"));
@@ -1562,7 +1395,7 @@ void frmInPatient::ToggleCloseRecallBill()
     const QString employee = core::userEmployeeCode();
 
     if (!billingDate->text().trimmed().isEmpty()) {
-        if (!billing->RecallBill(m_admissionNumber, dcrDate->text(), billingDate->text(), g.ServerDate, employee))
+        if (!billing->RecallBill(m_idNum, dcrDate->text(), billingDate->text(), g.ServerDate, employee))
             return;
         ui::msgBox(QStringLiteral("The patient's financial account has been opened."), ui::Buttons::OK, ui::Icon::None, notification);
         billingDate->clear();
@@ -1574,8 +1407,8 @@ void frmInPatient::ToggleCloseRecallBill()
     }
 
     const bool xamp = g.ClientName == QLatin1String("XAMP");
-    const bool closed = xamp ? CloseBill(m_admissionNumber, dcrDate->text(), billingDate->text(), m_hospNum)
-                             : billing->CloseBill(m_admissionNumber, dcrDate->text(), billingDate->text(), m_hospNum, employee);
+    const bool closed = xamp ? CloseBill(m_idNum, dcrDate->text(), billingDate->text(), m_hospNum)
+                             : billing->CloseBill(m_idNum, dcrDate->text(), billingDate->text(), m_hospNum, employee);
     if (!closed)
         return;
     ui::msgBox(QStringLiteral("The patient's financial account has been closed."), ui::Buttons::OK, ui::Icon::None, notification);
@@ -1690,18 +1523,6 @@ void frmInPatient::cmdRefresh_Click()
         m_tabs->setCurrentIndex(0);
 }
 
-void frmInPatient::cmdStatementOfAccounts_Click(int index)
-{
-    if (ui::FlatButton *button = statementButton(index))
-        button->click();  // a hidden button still presses; a disabled one does not
-}
-
-void frmInPatient::mnuRefundVoucher_Click()
-{
-    if (QAction *item = menuItem(QStringLiteral("mnuRefundVoucher")))
-        item->trigger();
-}
-
 void frmInPatient::txtCheck_KeyPress(int &keyAscii)
 {
     if (keyAscii < 32)
@@ -1712,23 +1533,9 @@ void frmInPatient::txtCheck_KeyPress(int &keyAscii)
 
 void frmInPatient::Form_KeyDown(int &keyCode, int /*shift*/)
 {
-    // A key acts only when the control behind it is enabled for this user; a control hidden by a
-    // client switch still answers.
-    auto optionOn = [this](int i) {
-        ui::FlatButton *b = optionButton(i);
-        return b && b->isEnabledTo(this);
-    };
-    const bool statementTabOn = m_tabs->isTabEnabled(0);
+    if (sharedKeyDown(keyCode))
+        return;
     switch (keyCode) {
-    case 27:
-        unloadScreen();
-        return;
-    case 112:
-        keyCode = 48;
-        core::openDialog(QStringLiteral("frmMasterFileRegistration"),
-                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_admissionNumber}},
-                         core::OpenMode::Modeless);
-        return;
     case 113:
     case 114:
     case 115: {
@@ -1738,48 +1545,12 @@ void frmInPatient::Form_KeyDown(int &keyCode, int /*shift*/)
             cmdOption_Click(option);
         return;
     }
-    case 116:
-    case 118:
-    case 120:
-    case 121: {
-        const int button = keyCode == 116 || keyCode == 121 ? 4 : 1;
-        const bool direct = keyCode == 120 || keyCode == 121;
-        keyCode = 48;
-        if (!statementTabOn)
-            return;
-        DirectPrintSOA = direct;
-        cmdStatementOfAccounts_Click(button);
-        return;
-    }
-    case 117:
-        keyCode = 48;
-        // As the mouse: a tab the user's rights switch off stays shut.
-        if (m_tabs->isTabEnabled(3))
-            ShowTab(3);
-        return;
     case 122:
         mnuRefundVoucher_Click();
         return;
     default:
         return;
     }
-}
-
-bool frmInPatient::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || !m_loaded || m_unloaded)
-        return false;
-    auto *target = qobject_cast<QWidget *>(watched);
-    if (!target || (target != this && !isAncestorOf(target)))
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key < Qt::Key_F1 || key > Qt::Key_F12)
-        return false;
-    int code = 112 + (key - Qt::Key_F1);
-    const int before = code;
-    ui::guard([&] { Form_KeyDown(code, 0); });
-    // F11 keeps its code and acts once here: the menu item's own shortcut never sees it.
-    return code != before || key == Qt::Key_F11;
 }
 
 QString takeIPDControlNumber(db::Connection &c, const QString &admissionNumber, const QDate &today)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "stay/StayScreen.h"
 
 #include <QList>
 #include <QVector>
@@ -35,11 +36,6 @@ class BillGrid;
 class FlatButton;
 }
 
-namespace statements {
-class StatementCommands;
-class StatementSource;
-}
-
 namespace inpatient {
 
 class ConfirmationList;
@@ -48,10 +44,8 @@ class ChargeEntry;
 
 // The in-patient billing screen: one admission's account. At most one is open; the patient finder
 // sets the two numbers, then selects the first tab, which loads the screen.
-class frmInPatient : public QWidget {
+class frmInPatient : public StayScreen {
     Q_OBJECT
-    Q_PROPERTY(QString HospNum READ hospNum WRITE setHospNum)
-    Q_PROPERTY(QString AdmissionNumber READ admissionNumber WRITE setAdmissionNumber)
     Q_PROPERTY(QString StartDate READ StartDate WRITE setStartDate)
     Q_PROPERTY(QString EndDate READ EndDate WRITE setEndDate)
 
@@ -59,33 +53,15 @@ public:
     explicit frmInPatient(QWidget *parent = nullptr);
     ~frmInPatient() override;
 
-    // The opener's two numbers, stored as given.
-    void setHospNum(const QString &value) { m_hospNum = value; }
-    void setAdmissionNumber(const QString &value) { m_admissionNumber = value; }
-    QString hospNum() const { return m_hospNum; }
-    QString admissionNumber() const { return m_admissionNumber; }
-    QString IDNum() const { return m_admissionNumber; }
-
     // The report period the date dialog writes ("MM/dd/yyyy"); kept as given.
-    QString StartDate() const { return m_startDate; }
-    QString EndDate() const { return m_endDate; }
-    void setStartDate(const QString &value) { m_startDate = value; }
-    void setEndDate(const QString &value) { m_endDate = value; }
+    QString StartDate() const override { return m_startDate; }
+    QString EndDate() const override { return m_endDate; }
+    void setStartDate(const QString &value) override { m_startDate = value; }
+    void setEndDate(const QString &value) override { m_endDate = value; }
 
-    // The opener's first touch of the tab control: loads the screen once, then selects tab 0.
-    void selectFirstTab();
-    bool isLoaded() const { return m_loaded; }
-
-    void Form_Load();
-    // Runs once per loading, whatever the route.
-    void Form_Unload();
-    // Unloads the screen and closes its window (Esc, Next Patient, Exit, the close box). The hook
-    // set by the registration takes the screen out of the finder's registry.
-    void unloadScreen();
-    void setLeaveRegistry(std::function<void()> hook) { m_leaveRegistry = std::move(hook); }
-
-    // The screen's key preview: a function key's code is replaced by 48 where it acts.
-    void Form_KeyDown(int &keyCode, int shift);
+    void Form_Load() override;
+    void Form_Unload() override;
+    void Form_KeyDown(int &keyCode, int shift) override;
     // Character filter of the check-number box; sets the code to 0 to drop it.
     static void txtCheck_KeyPress(int &keyAscii);
 
@@ -94,12 +70,9 @@ public:
     void DisplayAdmission();
     // The split of the receivable over the primary and company accounts, into the S.O.A. tab.
     void LoadReceivableDistribution();
-    void ShowTab(int index);
-    void cmdOption_Click(int index);
-    void cmdRefresh_Click();
-    // Presses a statement button (its own handlers print).
-    void cmdStatementOfAccounts_Click(int index);
-    void mnuRefundVoucher_Click();
+    void ShowTab(int index) override;
+    void cmdOption_Click(int index) override;
+    void cmdRefresh_Click() override;
 
     // The S.O.A. tab: charges by department, payments, the summary block, and the professional-fee
     // grid of one client.
@@ -125,23 +98,10 @@ public:
     void GenerateIPDControlNum();
     void SendSMS();
 
-    // The Transaction Entry grid: its layout, and the entry box laid over the current cell.
-    void InitializeRevenueGrid();
-    void grdRevenueEntry_EnterCell();
-    void grdRevenueEntry_LeaveCell();
-    void grdRevenueEntry_RowColChange();
-    // Moves the current cell from the program: the move keeps its target and the cell events it
-    // raises do not undo it.
-    void moveEntryCell(int row, int col);
     ui::FlexGrid *entryGrid() const { return m_grdRevenueEntry; }
-    // The charge-entry editor of the grid (its Enter steps, look-ups, amounts and checks).
-    ChargeEntry *chargeEntry() const { return m_chargeEntry; }
-    // Save: refuses a closed bill, checks the amounts, posts the slip; on success the mode ends and
-    // the statement tab shows.
-    void cmdUpdateBill_Click();
     // Posts the grid as one charge slip in one transaction; false after a failure (shown, nothing
     // posted) or for a mode that is neither UPDATE BILL nor ADJUST BILL.
-    bool SaveCharges(const QString &mode);
+    bool SaveCharges(const QString &mode) override;
     // One doctor's fee line of the admission.
     bool SaveDoctorCharge(const QString &doctorCode, const QString &amount);
     // True when the revenue code is a doctor's fee (flag 'P', group 'F').
@@ -151,8 +111,6 @@ public:
     // True when no grid row but the given one holds the revenue code (exact letter case).
     bool IsRevenueCodeUnique(qint16 row, const QString &revenueID);
 
-    // Public methods the account and statement parts call.
-    void LoadMedicareType();
     // True while a saved VAT exemption of the admission stands (a new one must wait for its reversal).
     bool CheckIfVatExemptChargesExists();
     // The account-confirmation list: rows of the admission's posted charges; a tick by the clerk
@@ -176,15 +134,9 @@ public:
     void chkClaimBillSlip_Click();
     void cmdCancel_Click();
     void cmdCancel2_Click();
-    void cmdDeleteDoctor_Click();
-    // True when the lines of at least one doctor were deleted.
-    bool DeleteDoctorTransactions();
-    // "VR" a patient card's points, "DL" a doctor's; reverses a redemption in Adjust Bill.
-    void RedeemLoyaltyPoints(const QString &loyaltyCode);
     void LoadIPDControlNum();
     void InitializeApprovalGrid();
     void LoadScheduleOperation(const QString &admissionNumber);
-    QString GetPackageName(const QString &admissionNumber) const;
 
     // The HBPS, Close/Open Account and Request for Payment tabs (AccountTabs.cpp): their loads,
     // buttons and entry fields, and the VIP marker's blinking.
@@ -211,67 +163,34 @@ public:
     void cmdTransfer_Click();
     void cmdUpdateBilled_Click();
 
-    // Form-level state written by the admission display and read by the screen's other parts.
-    QString AccountCompanyName;
+    // Form-level state of the admission beyond the stay header, written by the admission display and
+    // read by the screen's other parts.
     QString RoomClass;
-    QString AdmissionTime;
-    QString DischargeTime;
-    QString BillingTime;
-    QString AttendingDoctorName;
     QString AdmissionRemarks;
-    QString ServiceDescription;
-    QString PatientClassText;
-    QString PatientFullName;
-    QString PatientAddress;
-    QString PatientAge;
     QString PatientSex;
-    QString PatientTelNumber;
     QString BaseCreditLimit;
     // The 37 account settings in load order: (flag name, value).
     QList<QPair<QString, bool>> AccountSettingFlags;
     bool accountSetting(const QString &flag) const;
     db::Money SurgicalFee;
     db::Money AnesthesiologyFee;
-    bool DirectPrintSOA = false;
-    // What the statement printing keeps on the screen between its steps.
-    QString StatementRemark;
-    QString ReportFile;
-    QString PackageName;
-    QString BillMode;
-    QString LastDocNumber;
-    // Per column of the entry grid: never entered, Enter runs the item lookup, the key filter.
-    QVector<bool> EntryColLocked;
-    QVector<bool> EntryColLookup;
-    QVector<qint16> EntryColKeyType;
 
-    // Controls by design name ("txtIDNum", "cmdOption(3)", "lblDischarge(3)").
-    template <typename T>
-    T *control(const QString &name) const { return findChild<T *>(name); }
-    QLineEdit *box(const QString &name) const;
-    QTabWidget *tabs() const { return m_tabs; }
     QToolBar *toolbar() const { return m_toolbar; }
     ui::BillGrid *professionalFeeGrid() const { return m_grdPF; }
-    QString statusText() const;
-    ui::FlatButton *optionButton(int index) const;
-    ui::FlatButton *statementButton(int index) const;
-    QMenu *menu(const QString &name) const;
-    QAction *menuItem(const QString &name) const;
 
 signals:
     // Raised when a statement button is pressed, by the clerk or a key (the statement printing
     // connects to the buttons themselves).
     void statementButtonPressed(int index);
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildHeader();
     void buildOptionBar();
     void buildTabs();
     void buildStatementTab(QWidget *page);
-    void buildChargeEntry(QLineEdit *gross);
+    void wireChargeEntry();
+    // After a posted slip both mode buttons are enabled again.
+    void enableModesAfterSave() override;
     void buildMenus();
     // Adds the confirmation list's, the clearance tab's and the approval slip's own controls and
     // connects their handlers.
@@ -281,8 +200,6 @@ private:
     QLineEdit *addBox(QWidget *parent, const QString &name, bool readOnly = true);
     // Runs the handler, under the event guard, when the named button is clicked.
     void onClicked(const char *buttonName, void (frmInPatient::*handler)());
-    QAction *addItem(QMenu *menu, const QString &name, const QString &caption);
-    QMenu *addMenu(const QString &name, const QString &caption);
 
     bool LoadAdmission();
     void LoadPatientMaster();
@@ -293,24 +210,20 @@ private:
     void loadStatementTab();
     // The bill still owed; ok false when it could not be read (the failure was shown).
     db::Money billOwed(const QString &admissionNumber, bool &ok);
-    void lblDischargeHighlight(int index);
+    // A row of the receivable distribution, held for the statements and shown in the S.O.A. tab.
+    void setReceivableAccount(int slot, const QString &account, const QString &name);
+    void setReceivableAmount(int slot, const QString &shown);
     void setMainVipLabel(bool visible);
     QLabel *mainVipLabel() const;
     void buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *payment);
     void wireAccountFields();
     bool m_loadingAccountTab = false;
-    void appendRemark(const QString &remark);
+    void appendRemark(const QString &remark) override;
 
-    QString m_hospNum;
-    QString m_admissionNumber;
     QString m_startDate;
     QString m_endDate;
-    bool m_loaded = false;
-    bool m_unloaded = false;
     int m_shownTab = 0;
-    std::function<void()> m_leaveRegistry;
 
-    QTabWidget *m_tabs = nullptr;
     QToolBar *m_toolbar = nullptr;
     QStatusBar *m_status = nullptr;
     QLabel *m_statusPanel = nullptr;
@@ -319,9 +232,6 @@ private:
     ConfirmationList *m_confirmation = nullptr;
     ui::FlexGrid *m_grdRevenueEntry = nullptr;
     QLineEdit *m_txtRevenueEntry = nullptr;
-    ChargeEntry *m_chargeEntry = nullptr;
-    std::unique_ptr<statements::StatementSource> m_statementSource;
-    statements::StatementCommands *m_statements = nullptr;
 };
 
 // Takes the next IPD control number for an admission that has none and stores it, counter and

@@ -28,16 +28,8 @@ db::Connection &connection() { return core::userConnection(); }
 
 } // namespace
 
-void frmOutPatient::buildChargeEntry()
+void frmOutPatient::wireChargeEntry()
 {
-    auto *grid = control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
-    QLineEdit *entry = box(QStringLiteral("txtRevenueEntry"));
-    inpatient::ChargeEntry::State state;
-    state.skip = &SkipColumn;
-    state.lookup = &LookupColumn;
-    state.filter = &ColumnFilter;
-    state.mode = &EntryMode;
-    state.lastDocNumber = &LastDocNum;
     inpatient::ChargeEntry::Screen screen;
     screen.inPatient = false;
     screen.admissionNumber = [this] { return m_idNum; };
@@ -45,16 +37,14 @@ void frmOutPatient::buildChargeEntry()
     screen.rateClass = [this] { return RateClass; };
     screen.surgicalFee = [] { return db::Money(); };
     screen.anesthesiologyFee = [] { return db::Money(); };
-    auto *save = control<QPushButton>(QStringLiteral("cmdUpdateBill"));
-    m_chargeEntry = new inpatient::ChargeEntry(*grid, *entry, *box(QStringLiteral("txtGross")), *save,
-                                               control<QPushButton>(QStringLiteral("cmdDeleteDoctor")), state, std::move(screen), this);
+    buildChargeEntry(std::move(screen));
     // The entry box's own keys: Enter runs the column's step, then the column's filter. The screen
     // has no key rule of its own for other controls.
+    QLineEdit *entry = box(QStringLiteral("txtRevenueEntry"));
     auto *keys = new ui::KeyPreview(this);
     keys->setEnterMovesOn(false);
     ui::KeyPreview::keepEnter(entry);
     keys->setFilter(entry, [this](int code) { return m_chargeEntry->keyPress(code); });
-    connect(save, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdUpdateBill_Click(); }); });
 }
 
 void frmOutPatient::InitializeRevenueGrid()
@@ -68,31 +58,6 @@ void frmOutPatient::InitializeRevenueGrid()
     grid->setColWidth(3, -1);
 }
 
-void frmOutPatient::grdRevenueEntry_EnterCell() { m_chargeEntry->enterCell(); }
-void frmOutPatient::grdRevenueEntry_LeaveCell() { m_chargeEntry->leaveCell(); }
-void frmOutPatient::grdRevenueEntry_RowColChange() { m_chargeEntry->rowColChange(); }
-inpatient::ChargeEntry *frmOutPatient::chargeEntry() const { return m_chargeEntry; }
-
-void frmOutPatient::cmdUpdateBill_Click()
-{
-    if (!box(QStringLiteral("txtBillingDate"))->text().isEmpty()) {
-        core::billedRefusal().show();
-        return;
-    }
-    if (!m_chargeEntry->ValidateExamAmounts())
-        return;
-    if (!SaveCharges(EntryMode))
-        return;
-    ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Icon::Information, QStringLiteral("Notification"));
-    // The option buttons follow the user's rights again.
-    const auto &g = core::g();
-    optionButton(0)->setEnabled(g.CanUpdateBill);
-    optionButton(1)->setEnabled(g.CanAdjustBill);
-    EntryMode.clear();
-    m_chargeEntry->leaveCell();
-    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
-    ShowTab(0);
-}
 
 bool frmOutPatient::SaveCharges(const QString &mode)
 {

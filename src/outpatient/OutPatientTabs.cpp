@@ -101,23 +101,7 @@ void frmOutPatient::openTransactionEntry()
     db::Recordset card = connection().execute(
         db::Statement("select * from PATIENT_DATA..tbCardMaster where HospNum = ?").arg(box(QStringLiteral("txtHospNum"))->text()));
     control<QPushButton>(QStringLiteral("cmdRedeem"))->setEnabled(!card.eof());
-    auto *entryGrid = control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
-    QLineEdit *entryBox = box(QStringLiteral("txtRevenueEntry"));
-    if (!box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty()) {
-        ui::msgBox(QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."),
-                   ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
-        entryGrid->setEnabled(false);
-        entryBox->setEnabled(false);
-        return;
-    }
-    entryGrid->Clear();
-    InitializeRevenueGrid();
-    entryGrid->setEnabled(true);
-    entryBox->setEnabled(true);
-    LastDocNum.clear();
-    control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
-    m_chargeEntry->moveTo(1, 1);
-    grdRevenueEntry_EnterCell();
+    openChargeGrid();
 }
 
 void frmOutPatient::enterMode(bool update)
@@ -174,22 +158,6 @@ void frmOutPatient::cmdOption_Click(int index)
     }
 }
 
-void frmOutPatient::lblDischargeHighlight(int index)
-{
-    for (int i = 0; i <= 6; ++i) {
-        QLabel *label = control<QLabel>(indexed("lblDischarge", i));
-        if (!label)
-            continue;
-        const bool on = i == index;
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, on ? QColor(255, 255, 0) : QColor(255, 255, 255));
-        label->setPalette(p);
-        QFont f = label->font();
-        f.setUnderline(on);
-        label->setFont(f);
-    }
-}
-
 void frmOutPatient::cmdCancel_Click()
 {
     const auto &g = core::g();
@@ -208,36 +176,12 @@ void frmOutPatient::cmdRefresh_Click()
     SSTab1_Click(0);
 }
 
-void frmOutPatient::cmdStatementOfAccounts_Click(int index)
-{
-    if (ui::FlatButton *button = statementButton(index))
-        button->click();  // a hidden button still presses; a disabled one does not
-}
-
-void frmOutPatient::mnuRefundVoucher_Click()
-{
-    if (QAction *item = menuItem(QStringLiteral("mnuRefundVoucher")))
-        item->trigger();
-}
-
 void frmOutPatient::Form_KeyDown(int &keyCode, int /*shift*/)
 {
+    if (sharedKeyDown(keyCode))
+        return;
     const auto &g = core::g();
-    // A key acts only when the user's rights allow the button behind it; a button hidden by a
-    // client switch still answers.
-    auto optionOn = [this](int i) {
-        ui::FlatButton *b = optionButton(i);
-        return b && b->isEnabledTo(this);
-    };
     switch (keyCode) {
-    case 27:
-        unloadScreen();
-        return;
-    case 112:
-        keyCode = 48;
-        core::openDialog(QStringLiteral("frmMasterFileRegistration"),
-                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_idNum}}, core::OpenMode::Modeless);
-        return;
     case 113:
         keyCode = 48;
         if (optionOn(2))
@@ -253,25 +197,6 @@ void frmOutPatient::Form_KeyDown(int &keyCode, int /*shift*/)
         cmdOption_Click(update ? 0 : 1);
         return;
     }
-    case 116:
-    case 118:
-    case 120:
-    case 121: {
-        const int button = keyCode == 116 || keyCode == 121 ? 4 : 1;
-        const bool direct = keyCode == 120 || keyCode == 121;
-        keyCode = 48;
-        if (!m_tabs->isTabEnabled(0))
-            return;
-        DirectPrintSOA = direct;
-        cmdStatementOfAccounts_Click(button);
-        return;
-    }
-    case 117:
-        keyCode = 48;
-        // As the mouse: a tab the user's rights switch off stays shut.
-        if (m_tabs->isTabEnabled(1))
-            ShowTab(1);
-        return;
     case 122:
         if (optionOn(5))
             mnuRefundVoucher_Click();
@@ -281,31 +206,19 @@ void frmOutPatient::Form_KeyDown(int &keyCode, int /*shift*/)
     }
 }
 
-bool frmOutPatient::eventFilter(QObject *watched, QEvent *event)
+bool frmOutPatient::previewKey(QWidget *target, int key)
 {
-    if (event->type() != QEvent::KeyPress || !m_loaded || m_unloaded)
-        return false;
-    auto *target = qobject_cast<QWidget *>(watched);
-    if (!target || (target != this && !isAncestorOf(target)))
-        return false;
-    const int key = static_cast<QKeyEvent *>(event)->key();
     ui::BillGrid *fees = professionalFeeGrid();
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (target == fees || fees->isAncestorOf(target))) {
         int code = 13;
         ui::guard([&] { grdPF_KeyPress(code); });
         return true;
     }
-    int code = 0;
-    if (key == Qt::Key_Escape)
-        code = 27;
-    else if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        code = 112 + (key - Qt::Key_F1);
-    else
+    if (key != Qt::Key_Escape)
         return false;
-    const int before = code;
+    int code = 27;
     ui::guard([&] { Form_KeyDown(code, 0); });
-    // Escape and F11 keep their codes and act once here.
-    return code != before || key == Qt::Key_Escape || key == Qt::Key_F11;
+    return true;
 }
 
 } // namespace outpatient

@@ -79,31 +79,9 @@ QString accountNumber(const frmOutPatient &s) { return s.box(QStringLiteral("txt
 
 } // namespace
 
-void frmOutPatient::cmdDiscount_Click()
-{
-    core::openDialog(QStringLiteral("frmDiscountComputation"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
-                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
-                      {QStringLiteral("RoomNo"), box(QStringLiteral("txtRoom"))->text()},
-                      {QStringLiteral("Account"), accountNumber(*this)},
-                      {QStringLiteral("LastName"), box(QStringLiteral("txtPatientName(0)"))->text()},
-                      {QStringLiteral("FirstName"), box(QStringLiteral("txtPatientName(1)"))->text()},
-                      {QStringLiteral("MiddleName"), box(QStringLiteral("txtPatientName(2)"))->text()}},
-                     core::OpenMode::Modal);
-}
+void frmOutPatient::cmdDiscount_Click() { openDiscountComputation(accountNumber(*this)); }
 
-void frmOutPatient::cmdPackage_Click()
-{
-    db::Recordset rs = connection().execute(db::Statement("Select Sex from Patient_Data..tbmaster Where HospNum = ?").arg(m_hospNum));
-    const QString sex = rs.eof() ? QString() : rs.text(QStringLiteral("Sex"));
-    core::openDialog(QStringLiteral("frmPackageEntry"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
-                      {QStringLiteral("Gender"), sex},
-                      {QStringLiteral("Room"), box(QStringLiteral("txtRoom"))->text()},
-                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
-                      {QStringLiteral("AccountNum"), accountNumber(*this)}},
-                     core::OpenMode::Modeless);
-}
+void frmOutPatient::cmdPackage_Click() { openPackageEntry(accountNumber(*this)); }
 
 void frmOutPatient::cmdRUVCompute_Click()
 {
@@ -132,49 +110,6 @@ void frmOutPatient::cmdLOAInfo_Click()
                       {QStringLiteral("AccountName"), AccountCompany},
                       {QStringLiteral("AccountNum"), accountNumber(*this)}},
                      core::OpenMode::Modal);
-}
-
-// ---- doctor-fee deletion and loyalty points -----------------------------------------------------------
-
-void frmOutPatient::cmdDeleteDoctor_Click()
-{
-    const auto &g = core::g();
-    if (ui::msgBox(QStringLiteral("This action cannot be undone. Are you sure?"), ui::Buttons::YesNo, ui::Icon::Critical,
-                   QStringLiteral("Warning!"), 1)
-        != ui::Answer::Yes)
-        return;
-    auto *button = control<QPushButton>(QStringLiteral("cmdDeleteDoctor"));
-    if (!DeleteDoctorTransactions()) {
-        ui::msgBox(QStringLiteral("No Record was deleted."));
-        button->setEnabled(false);
-        return;
-    }
-    ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
-    // The mode buttons follow the user's rights, as after Cancel.
-    optionButton(0)->setEnabled(g.CanUpdateBill);
-    optionButton(1)->setEnabled(g.CanAdjustBill);
-    button->setEnabled(false);
-    EntryMode.clear();
-    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
-    ShowTab(0);
-}
-
-bool frmOutPatient::DeleteDoctorTransactions()
-{
-    return inpatient::DeleteDoctorTransactions(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), m_idNum,
-                                               inpatient::PaidDoctor::SkipDoctor);
-}
-
-void frmOutPatient::RedeemLoyaltyPoints(const QString &loyaltyCode)
-{
-    inpatient::LoyaltyStay stay;
-    stay.patientType = QStringLiteral("O");
-    stay.idNum = box(QStringLiteral("txtIDNum"))->text();
-    stay.hospNum = box(QStringLiteral("txtHospNum"))->text();
-    stay.room = box(QStringLiteral("txtRoom"))->text();
-    stay.adjust = EntryMode == QLatin1String("ADJUST BILL");
-    stay.showServices = true;
-    inpatient::RedeemLoyaltyPoints(loyaltyCode, stay);
 }
 
 // ---- PHIC exclusion and credit limit ------------------------------------------------------------------

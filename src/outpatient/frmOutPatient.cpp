@@ -1,7 +1,6 @@
 #include "frmOutPatient.h"
 
 #include "DiscountTab.h"
-#include "OutPatientStatementSource.h"
 
 #include "core/BillingScreenAdapter.h"
 #include "core/BillingScreens.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "statements/StatementCommands.h"
+#include "stay/StayRoutines.h"
 #include "statements/frmOPDPendingRequest.h"
 
 #include <QApplication>
@@ -55,16 +55,6 @@ db::Connection &connection() { return core::userConnection(); }
 
 QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
-QString dateText(const QDateTime &value)
-{
-    return value.isValid() ? core::formatDate(value, QStringLiteral("MM/dd/yyyy")) : QString();
-}
-
-QString timeText(const QDateTime &value)
-{
-    return value.isValid() ? core::formatDate(value, QStringLiteral("Hh:Nn AM/PM")) : QString();
-}
-
 const QString kOpenCaption = QStringLiteral("Discharge (Close Bill)");
 const QString kBilledCaption = QStringLiteral("Recall");
 
@@ -83,7 +73,7 @@ const StatementEntry kStatementButtons[] = {
 
 } // namespace
 
-frmOutPatient::frmOutPatient(QWidget *parent) : QWidget(parent)
+frmOutPatient::frmOutPatient(QWidget *parent) : StayScreen(statements::ScreenKind::OutPatient, parent)
 {
     setObjectName(QStringLiteral("frmOutPatient"));
     setWindowTitle(QStringLiteral("Out Patient Billing Procedures"));
@@ -119,7 +109,7 @@ frmOutPatient::frmOutPatient(QWidget *parent) : QWidget(parent)
     status->addWidget(m_statusPanel, 1);
     layout->addWidget(status);
 
-    buildChargeEntry();
+    wireChargeEntry();
     wireConfirmationList();
     // The screen sees keys before its controls, the entry box's own handling included: the key
     // table (Escape, function keys) and Enter in the fee grid.
@@ -132,15 +122,12 @@ frmOutPatient::frmOutPatient(QWidget *parent) : QWidget(parent)
     connect(control<QPushButton>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, [this] { ui::guard([this] { cmdCancel_Click(); }); });
     connect(control<QPushButton>(QStringLiteral("cmdRefresh")), &QPushButton::clicked, this, [this] { ui::guard([this] { cmdRefresh_Click(); }); });
 
-    // The statement printing wires the statement buttons and menu items by their names.
-    m_statementSource = std::make_unique<OutPatientStatementSource>(*this);
-    m_statements = new statements::StatementCommands(*m_statementSource, statements::engineReports(), this);
-    m_statements->connect(this);
+    wireStatements();
     wireVisitDialogs();
     resize(1000, 680);
 }
 
-frmOutPatient::~frmOutPatient() { delete m_statements; }
+frmOutPatient::~frmOutPatient() = default;
 
 // ---- building the window ----------------------------------------------------------------------
 
@@ -152,75 +139,20 @@ QLineEdit *frmOutPatient::addBox(QWidget *parent, const QString &name)
     return b;
 }
 
-QLineEdit *frmOutPatient::box(const QString &name) const { return findChild<QLineEdit *>(name); }
-
-QString frmOutPatient::statusText() const { return m_statusPanel->text(); }
-
-ui::FlatButton *frmOutPatient::optionButton(int index) const { return findChild<ui::FlatButton *>(indexed("cmdOption", index)); }
-
-ui::FlatButton *frmOutPatient::statementButton(int index) const
-{
-    return findChild<ui::FlatButton *>(indexed("cmdStatementOfAccounts", index));
-}
-
-QMenu *frmOutPatient::menu(const QString &name) const { return findChild<QMenu *>(name + QStringLiteral("_menu")); }
-
-QAction *frmOutPatient::menuItem(const QString &name) const { return findChild<QAction *>(name); }
-
 void frmOutPatient::buildMenus()
 {
-    struct Item {
-        const char *name;
-        const char *caption;
-    };
-    auto fill = [this](const char *menuName, const char *caption, std::initializer_list<Item> items) {
-        auto *m = new QMenu(QString::fromLatin1(caption), this);
-        m->setObjectName(QString::fromLatin1(menuName) + QStringLiteral("_menu"));
-        for (const Item &i : items) {
-            if (QLatin1String(i.caption) == QLatin1String("-")) {
-                m->addSeparator();
-                continue;
-            }
-            m->addAction(QString::fromLatin1(i.caption))->setObjectName(QString::fromLatin1(i.name));
-        }
-        return m;
-    };
-    fill("mnuReports", "Reports",
-         {{"mnuSOAFooter", "SOA Footer"},
-          {"mnuRequestRefund", "Request for Refund"},
-          {"mnuRefundVoucher", "Refund Voucher"},
-          {"mnuPromisoryNote", "Promisory Note"},
-          {"", "-"},
-          {"mnuConfinementBalances", "Confinement Balances"},
-          {"mnuListOfDailyCensus", "List of Daily Census"},
-          {"mnuListofRequestsOrders", "List of Requests / Orders"},
-          {"mnuWelcomeLetter", "Welcome Letter"},
-          {"mnuCashBasisNotice", "Cash Basis Notice"}});
-    menuItem(QStringLiteral("mnuRequestRefund"))->setVisible(false);
-    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcut(QKeySequence(Qt::Key_F11));
-    menuItem(QStringLiteral("mnuRefundVoucher"))->setShortcutContext(Qt::WidgetShortcut);
-    fill("mnuSOAbyDate", "SOA by Date", {{"mnuOriginalbyDate", "Original Format"}});
-    fill("mnuSOAByDept", "SOA By Dept",
-         {{"mnuOriginalbyDept", "Original Format"},
-          {"mnuSOAByDeptSpecific", "Specific Dept"},
-          {"mnuSOAByDeptAll", "All Dept"},
-          {"mnuSOAByDeptPackage", "Executive Plan"}});
-    fill("mnuSOAbyUser", "SOA by User", {{"mnuOriginalbyUser", "Original Format"}});
-    fill("mnuSOAOptions", "SOA Options",
-         {{"mnuSOASummary1", "Tabular Format"},
-          {"mnuSOASummary2", "Departmental Format"},
-          {"mnuSOASummary3", "Format 3 (Original)"},
-          {"mnuEstimatedPHIC", "With Estimated PHIC"},
-          {"mnuPrimaryAccount", "Primary Account"},
-          {"mnuCompany1", "Company 1"},
-          {"mnuCompany2", "Company 2"},
-          {"mnuCompany3", "Company 3"},
-          {"mnuCompany4", "Company 4"},
-          {"mnuCompany5", "Company 5"},
-          {"mnuPHIC", "PHIC Summary"}});
-    fill("mnuSOAPackage", "SOA Package", {{"mnuSOAPackage1", "Format 1"}, {"mnuSOAPackage2", "Format 2"}});
-    fill("mnuHMO", "HMO", {{"mnuItemized", "Itemized"}, {"mnuDepartmental", "Departmental"}});
-    fill("mnuUtilities", "Utilities", {{"mnuCalculator", "Calculator"}});
+    addMenu("mnuReports", "Reports",
+            {{"mnuSOAFooter", "SOA Footer"},
+             {"mnuRequestRefund", "Request for Refund"},
+             {"mnuRefundVoucher", "Refund Voucher"},
+             {"mnuPromisoryNote", "Promisory Note"},
+             {"", "-"},
+             {"mnuConfinementBalances", "Confinement Balances"},
+             {"mnuListOfDailyCensus", "List of Daily Census"},
+             {"mnuListofRequestsOrders", "List of Requests / Orders"},
+             {"mnuWelcomeLetter", "Welcome Letter"},
+             {"mnuCashBasisNotice", "Cash Basis Notice"}});
+    buildStatementMenus();
     menuItem(QStringLiteral("mnuCalculator"))->setShortcut(QKeySequence(Qt::Key_F12));
 }
 
@@ -448,13 +380,6 @@ void frmOutPatient::setShown(const QString &name, bool on)
 
 // ---- opening and closing -----------------------------------------------------------------------
 
-void frmOutPatient::selectFirstTab()
-{
-    if (!m_loaded)
-        Form_Load();
-    ShowTab(0);
-}
-
 void frmOutPatient::Form_Load()
 {
     m_loaded = true;
@@ -539,32 +464,6 @@ void frmOutPatient::Form_Unload()
     core::mainWindowActivate();
 }
 
-void frmOutPatient::unloadScreen()
-{
-    Form_Unload();
-    auto leave = std::move(m_leaveRegistry);
-    m_leaveRegistry = nullptr;
-    QWidget *frame = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
-    frame->hide();
-    frame->deleteLater();
-    if (leave)
-        leave();
-}
-
-void frmOutPatient::closeEvent(QCloseEvent *event)
-{
-    // The close box: the same unload as every other route.
-    if (m_loaded && !m_unloaded) {
-        ui::guard([this] { Form_Unload(); });
-        if (m_leaveRegistry) {
-            auto leave = std::move(m_leaveRegistry);
-            m_leaveRegistry = nullptr;
-            leave();
-        }
-    }
-    event->accept();
-}
-
 // ---- the visit ----------------------------------------------------------------------------------
 
 bool frmOutPatient::OpenOutPatient()
@@ -578,12 +477,12 @@ bool frmOutPatient::OpenOutPatient()
 void frmOutPatient::LoadOutPatientVisit()
 {
     const companions::clsOutPatient &v = core::g().PatientSearch->clsoutpatient();
-    box(QStringLiteral("txtBillingDate"))->setText(dateText(v.BillingDate));
-    box(QStringLiteral("txtAdmDate"))->setText(dateText(v.AdmissionDate));
-    box(QStringLiteral("txtDcrDate"))->setText(dateText(v.DischargeDate));
-    AdmissionTime = timeText(v.AdmissionDate);
-    DischargeTime = timeText(v.DischargeDate);
-    BillingTime = timeText(v.BillingDate);
+    box(QStringLiteral("txtBillingDate"))->setText(inpatient::shownDate(v.BillingDate));
+    box(QStringLiteral("txtAdmDate"))->setText(inpatient::shownDate(v.AdmissionDate));
+    box(QStringLiteral("txtDcrDate"))->setText(inpatient::shownDate(v.DischargeDate));
+    AdmissionTime = inpatient::shownTime(v.AdmissionDate);
+    DischargeTime = inpatient::shownTime(v.DischargeDate);
+    BillingTime = inpatient::shownTime(v.BillingDate);
     AttendingDoctor = v.Doctor1.CompleteName;
     box(QStringLiteral("txtAttendingDr"))->setText(AttendingDoctor);
     QLineEdit *account = box(QStringLiteral("txtAccount"));
@@ -593,7 +492,6 @@ void frmOutPatient::LoadOutPatientVisit()
     AccountCompany = v.Account.Company;
     CompanyNames[3] = AccountCompany;
     box(QStringLiteral("txtRoom"))->clear();
-    RoomRateText.clear();
     PatientClassification = QStringLiteral(" ");
     ServiceDescription = v.Service1.Description;
     PackageName = GetPackageName(box(QStringLiteral("txtIDNum"))->text());
@@ -649,25 +547,6 @@ void frmOutPatient::LoadPHIC()
 }
 
 void frmOutPatient::ResetDiscountComputation() { m_discountTab->ResetDiscountComputation(); }
-
-QString frmOutPatient::GetPackageName(const QString &idNum) const
-{
-    db::Recordset rs = connection().execute(db::Statement(
-        "select Px.PackageID, P.Package from PATIENT_DATA..tbOutPatient Px left join BUILD_FILE..tbCoAdmPackage P on Px.PackageID = P.PackageID where Px.IDNum = ?")
-                                                .arg(idNum));
-    return rs.eof() ? QString() : rs.text(QStringLiteral("Package"));
-}
-
-void frmOutPatient::LoadMedicareType()
-{
-    db::Recordset rs = connection().execute(
-        db::Statement("Billing..Billing_GetMedicareType ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
-    if (rs.eof())
-        return;
-    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setVisible(true);
-    control<QLabel>(QStringLiteral("lblMedicareType(1)"))->setVisible(true);
-    control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setText(rs.text(QStringLiteral("MedicareType")));
-}
 
 void frmOutPatient::ShowTab(int tab)
 {
@@ -733,7 +612,7 @@ void frmOutPatient::ToggleCloseRecallBill()
         ui::guard([this] { GenerateOPDControlNum(); });
     const QDateTime server = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
     billingDate->setText(core::formatDate(server, QStringLiteral("MM/dd/yyyy")));
-    BillingTime = timeText(server);  // the statements print both
+    BillingTime = inpatient::shownTime(server);  // the statements print both
     caption->setText(kBilledCaption);
     if (QWidget *frame = findChild<QWidget *>(QStringLiteral("FraOptions(2)")); frame && frame->isVisible()) {
         findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "stay/StayScreen.h"
 
 #include <QString>
 #include <QVariant>
@@ -22,11 +23,6 @@ class BillGrid;
 class FlatButton;
 }
 
-namespace statements {
-class StatementCommands;
-class StatementSource;
-}
-
 namespace inpatient {
 class ChargeEntry;
 class ConfirmationList;
@@ -38,66 +34,35 @@ class DiscountTab;
 
 // The out-patient billing screen: one visit's account. At most one is open; the patient finder sets
 // the two numbers, then selects the first tab, which loads the screen.
-class frmOutPatient : public QWidget {
+class frmOutPatient : public inpatient::StayScreen {
     Q_OBJECT
-    Q_PROPERTY(QString HospNum READ hospNum WRITE setHospNum)
-    Q_PROPERTY(QString AdmissionNumber READ IDNum WRITE setAdmissionNumber)
 
 public:
     explicit frmOutPatient(QWidget *parent = nullptr);
     ~frmOutPatient() override;
 
-    void setHospNum(const QString &value) { m_hospNum = value; }
-    void setAdmissionNumber(const QString &value) { m_idNum = value; }
-    QString hospNum() const { return m_hospNum; }
-    QString IDNum() const { return m_idNum; }
-
-    // The opener's first touch of the tab control: loads the screen once, then selects tab 0.
-    void selectFirstTab();
-    bool isLoaded() const { return m_loaded; }
-
-    void Form_Load();
+    void Form_Load() override;
     // Each time the window becomes the active one.
     void Form_Activate();
-    // Runs once per loading, whatever the route.
-    void Form_Unload();
-    // Unloads the screen and closes its window (Esc, Next Patient, Exit, the close box, the finder).
-    void unloadScreen();
-    void setLeaveRegistry(std::function<void()> hook) { m_leaveRegistry = std::move(hook); }
+    void Form_Unload() override;
 
     // The visit's PHIC-exclusion flag into its box.
     void LoadPHIC();
-    void ShowTab(int tab);
-    void cmdOption_Click(int index);
+    void ShowTab(int tab) override;
+    void cmdOption_Click(int index) override;
 
     // Tabs, option bar, Save and Cancel, keys (OutPatientTabs.cpp).
     // Runs whenever the current tab changes, by the clerk or by ShowTab.
     void SSTab1_Click(int previousTab);
     void cmdCancel_Click();
-    void cmdRefresh_Click();
-    // Presses a statement button (its own handlers print).
-    void cmdStatementOfAccounts_Click(int index);
-    void mnuRefundVoucher_Click();
-    // The screen's key preview: a function key's code is replaced by 48 where it acts.
-    void Form_KeyDown(int &keyCode, int shift);
-    void lblDischargeHighlight(int index);
+    void cmdRefresh_Click() override;
+    void Form_KeyDown(int &keyCode, int shift) override;
 
     // The Transaction Entry tab (OutPatientChargeEntry.cpp): the shared charge-entry editor on this
     // screen's grid, the grid's layout and cell handlers, Save and the posting of the slip.
-    void InitializeRevenueGrid();
-    void grdRevenueEntry_EnterCell();
-    void grdRevenueEntry_LeaveCell();
-    void grdRevenueEntry_RowColChange();
-    void cmdUpdateBill_Click();
+    void InitializeRevenueGrid() override;
     // Posts the grid in one transaction; false (the failure shown) leaves nothing posted.
-    bool SaveCharges(const QString &mode);
-    inpatient::ChargeEntry *chargeEntry() const;
-    // Per column of the entry grid: passed over, Enter runs the item lookup, the key filter.
-    QVector<bool> SkipColumn;
-    QVector<bool> LookupColumn;
-    QVector<qint16> ColumnFilter;
-    // The document number typed last in the grid.
-    QString LastDocNum;
+    bool SaveCharges(const QString &mode) override;
 
     // The Statement of Account tab (OutPatientStatementTab.cpp).
     void InitializeProfessionalFeeGrid();
@@ -116,27 +81,21 @@ public:
     // Closes the visit's bill, or recalls it when it is closed.
     void ToggleCloseRecallBill();
     // True when the visit has no request still pending in a department; shows nothing.
-    bool CheckOPPendingRequests(const QString &idNum);
+    bool CheckOPPendingRequests(const QString &idNum) override;
     void GenerateOPDControlNum();
     void LoadOPDControlNum();
-    void LoadMedicareType();
-    QString GetPackageName(const QString &idNum) const;
     // The discount tab: its computation in hand is dropped; the grid stays.
     void ResetDiscountComputation();
     DiscountTab *discountTab() const { return m_discountTab; }
 
-    // The Transaction Entry buttons that hand the visit to other windows, the doctor-fee deletion,
-    // the loyalty points, the PHIC exclusion and the credit limit (VisitDialogs.cpp).
+    // The Transaction Entry buttons that hand the visit to other windows, the PHIC exclusion and the
+    // credit limit (VisitDialogs.cpp).
     void cmdDiscount_Click();
     void cmdPackage_Click();
     // Shown as "Vat-Exempt": refuses while a saved VAT exemption stands.
     void cmdRUVCompute_Click();
     void cmdSpecialProcedure_Click();
     void cmdLOAInfo_Click();
-    void cmdDeleteDoctor_Click();
-    // True when at least one doctor's fee lines were deleted; a paid doctor is skipped.
-    bool DeleteDoctorTransactions();
-    void RedeemLoyaltyPoints(const QString &loyaltyCode);
     // Writes the box's value as the visit's isPHIC; runs on every change of the box.
     void chkPHICOptional_Click();
     // Enter in the credit-limit box, or leaving it: a number is written as the credit line.
@@ -148,47 +107,12 @@ public:
     void cmdRevoke_Click();
     void cmdCancelHBPS_Click();
 
-    // The state the screen's other parts and its statement printing read.
-    QString PatientFullName;
-    QString PatientAddress;
-    QString PatientAge;
-    QString PatientTelNumber;
-    QString AccountCompany;
-    QString RoomRateText;
-    QString AdmissionTime;
-    QString DischargeTime;
-    QString BillingTime;
-    QString AttendingDoctor;
-    QString SecondDoctor;
-    QString ThirdDoctor;
+    // The letter that picks an item's price ("C" for an HMO visit, else "A").
     QString RateClass;
-    QString PatientClassification;
-    QString ServiceDescription;
-    QString PackageName;
-    // The receivable split by control-array index; index 3 is the primary account.
-    std::array<QString, 6> CompanyAccounts;
-    std::array<QString, 6> CompanyNames;
-    std::array<db::Money, 6> CompanyAmounts;
-    QString EntryMode;
-    bool DirectPrintSOA = false;
-    // What the statement printing keeps on the screen between its steps.
-    QString StatementRemark;
-    QString ReportFile;
-
-    // Controls by design name ("txtIDNum", "cmdOption(2)", "lblDischarge(2)").
-    template <typename T>
-    T *control(const QString &name) const { return findChild<T *>(name); }
-    QLineEdit *box(const QString &name) const;
-    QTabWidget *tabs() const { return m_tabs; }
-    QString statusText() const;
-    ui::FlatButton *optionButton(int index) const;
-    ui::FlatButton *statementButton(int index) const;
-    QMenu *menu(const QString &name) const;
-    QAction *menuItem(const QString &name) const;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Enter in the fee grid posts its line; Escape unloads the screen.
+    bool previewKey(QWidget *target, int key) override;
 
 private:
     void buildHeader();
@@ -206,27 +130,18 @@ private:
     void applySwitches();
     void setShown(const QString &name, bool on);
     void loadStatementTab();
-    void buildChargeEntry();
+    void wireChargeEntry();
     void wireConfirmationList();
     void openTransactionEntry();
     // Enter mode "UPDATE BILL" or "ADJUST BILL" when the user may post.
     void enterMode(bool update);
 
-    QString m_hospNum;
-    QString m_idNum;
-    bool m_loaded = false;
-    bool m_unloaded = false;
     // The tab the handler last ran for (designed with tab 2 current).
     int m_shownTab = 2;
-    std::function<void()> m_leaveRegistry;
 
-    QTabWidget *m_tabs = nullptr;
-    inpatient::ChargeEntry *m_chargeEntry = nullptr;
     inpatient::ConfirmationList *m_confirmation = nullptr;
     DiscountTab *m_discountTab = nullptr;
     QLabel *m_statusPanel = nullptr;
-    std::unique_ptr<statements::StatementSource> m_statementSource;
-    statements::StatementCommands *m_statements = nullptr;
 };
 
 // Registers the screen with the patient finder.

@@ -48,7 +48,7 @@ QVariantList StatementCommands::medicinesList() const
     return {s.IDNum(),       core::g().Address1, s.PatientName(), s.PatientAddress(), s.AccountNum(),
             s.AccountName(), s.HospNum(),        s.AdmDate(),     s.DcrDate(),        s.Room(),
             s.RoomRate(),    s.AdmTime(),        s.DcrTime(),     s.BillingDate(),    s.BillingTime(),
-            employeeName(),  core::ToDouble(s.CreditLimit()), hospitalTIN(s), hospitalContactNo(s)};
+            employeeName(),  creditLimitAmount(s), hospitalTIN(s), hospitalContactNo(s)};
 }
 
 QList<StatementCommands::AccountReport> StatementCommands::accountReports()
@@ -205,7 +205,7 @@ void StatementCommands::mnuRefundVoucher_Click()
                                  {QStringLiteral("HospNum"), m_source.txtHospNum()},
                                  {QStringLiteral("AccountNum"), m_source.AccountNum()}};
         // The bill as the billing component computes it now, not the total the screen shows.
-        p.append({QStringLiteral("HospitalBill"), billing->TotalBill(m_source.IDNum()).toDouble()});
+        p.append({QStringLiteral("HospitalBill"), QVariant::fromValue(billing->TotalBill(m_source.IDNum()))});
         core::openDialog(QStringLiteral("frmRefundVoucher"), p, core::OpenMode::Modeless);
     });
 }

@@ -106,7 +106,7 @@ void StatementCommands::PrintSpecificDepartment()
                          s.AccountName(), s.HospNum(),    s.AdmDate(),        s.DcrDate(),     s.Room(),
                          out ? QStringLiteral("OPD") : s.RoomRate(), s.AdmTime(), s.DcrTime(), employeeName(),
                          s.BillingDate(), s.BillingTime(), department->code};
-    list << (out ? QVariant(0) : QVariant(core::ToDouble(s.CreditLimit()))) << hospitalTIN(s) << hospitalContactNo(s);
+    list << (out ? QVariant::fromValue(db::Money()) : creditLimitAmount(s)) << hospitalTIN(s) << hospitalContactNo(s);
     QString file;
     if (variant) {
         file = QStringLiteral("\\HP_SOA_ByDepartment_Specific.rpt");

@@ -179,7 +179,7 @@ void StatementCommands::PrintAccountStatement(int row, const QString &caption)
                          printed.name, s.HospNum(),     s.AdmDate(),        s.DcrDate(),
                          out ? QStringLiteral("OPD") : s.Room(), out ? QString() : s.RoomRate(),
                          s.AdmTime(),  s.DcrTime(),     employeeName(),     s.BillingDate(), s.BillingTime(),
-                         out ? 0.0 : core::ToDouble(s.CreditLimit()), hospitalTIN(s), hospitalContactNo(s),
+                         out ? QVariant::fromValue(db::Money()) : creditLimitAmount(s), hospitalTIN(s), hospitalContactNo(s),
                          userPosition()};
     m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountSummarized_Multiple.rpt"),
                               QStringLiteral("\\HP_StatementOfAccountSummarized_Multiple.rpt")),
@@ -198,10 +198,7 @@ void StatementCommands::PrintAccountStatement(int row, const QString &caption)
         }
         const ReceivableRow other = s.Receivable(r);
         names << other.name;
-        // The held amount unchanged, or the box's text read as money to the centavo (grouping
-        // dropped, empty as 0).
-        amounts << QVariant::fromValue(out ? db::Money::fromVariant(other.amount)
-                                           : core::ToCurrency(other.amount.toString()).rounded(2, db::Rounding::HalfAwayFromZero));
+        amounts << QVariant::fromValue(other.amount);
     }
     QVariantList fees = {id, QString()};
     fees << names << amounts;

@@ -57,11 +57,13 @@ QString employeeName()
     return user ? user->employeename() : QString();
 }
 
+QVariant creditLimitAmount(const StatementSource &source) { return QVariant::fromValue(core::ToCurrency(source.CreditLimit())); }
+
 QVariant creditLimitValue(const StatementSource &source)
 {
     if (!source.isOutPatient() && source.Remark().trimmed().toUpper() == QLatin1String("OPEN"))
-        return QVariant(999);
-    return QVariant(core::ToDouble(source.CreditLimit()));
+        return QVariant::fromValue(db::Money::fromInt(999));
+    return creditLimitAmount(source);
 }
 
 namespace {

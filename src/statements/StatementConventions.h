@@ -24,8 +24,9 @@ QString hospitalTIN(const StatementSource &source);
 QString hospitalContactNo(const StatementSource &source);
 void blankContacts(const StatementSource &source);
 
-// The credit limit as statements pass it: the integer 999 for an in-patient whose account remark
-// is "OPEN" (trimmed, any case), otherwise the credit-limit box's number (0 when not numeric).
+// The credit-limit box's amount as statements pass it (money, 0 when not numeric).
+QVariant creditLimitAmount(const StatementSource &source);
+// The same, but 999 for an in-patient whose account remark is "OPEN" (trimmed, any case).
 QVariant creditLimitValue(const StatementSource &source);
 
 // The statement parameter lists of the ledger statements.

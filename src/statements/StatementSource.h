@@ -1,18 +1,19 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QString>
-#include <QVariant>
 
 namespace statements {
 
 enum class ScreenKind { InPatient, OutPatient };
 
-// One row of a screen's receivable distribution: the account number, the account name and the
-// amount as the screen holds it (the in-patient screen's box text, the out-patient screen's number).
+// One row of a screen's receivable distribution: the account number, the account name and what
+// the account owes, as the screen holds them.
 struct ReceivableRow {
     QString account;
     QString name;
-    QVariant amount;
+    db::Money amount;
 };
 
 // The rows are addressed as the screens' control arrays: index 3 is the Primary row, indices 0, 1,

@@ -33,7 +33,13 @@ QString errorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-QString dateText(const db::Recordset &rs, const QString &column, const QString &pattern)
+} // namespace
+
+QString shownDate(const QDateTime &value) { return value.isValid() ? core::formatDate(value, QStringLiteral("MM/dd/yyyy")) : QString(); }
+
+QString shownTime(const QDateTime &value) { return value.isValid() ? core::formatDate(value, QStringLiteral("Hh:Nn AM/PM")) : QString(); }
+
+QString storedDateText(const db::Recordset &rs, const QString &column, const QString &pattern)
 {
     const QVariant v = rs.value(column);
     if (!v.isValid() || v.isNull())
@@ -43,8 +49,6 @@ QString dateText(const db::Recordset &rs, const QString &column, const QString &
         when = core::parseDate(v.toString()).value_or(QDateTime());
     return when.isValid() ? core::formatDate(when, pattern) : QString();
 }
-
-} // namespace
 
 // ---- doctor-fee deletion ---------------------------------------------------------------------------
 
@@ -188,13 +192,13 @@ void ShowDischargeOrder(QWidget &scope, const db::Recordset &rs, bool trimTexts)
     };
     const QString date = QStringLiteral("MM/dd/yyyy");
     const QString time = QStringLiteral("hh:mm:ss AM/PM");
-    label("lblNoticeDate", dateText(rs, QStringLiteral("NoticeDate"), date));
-    label("lblNoticeTime", dateText(rs, QStringLiteral("NoticeDate"), time));
-    label("lblOrderedDate", dateText(rs, QStringLiteral("OrderedDate"), date));
-    label("lblOrderedTime", dateText(rs, QStringLiteral("OrderedDate"), time));
-    label("lblBilledDate", dateText(rs, QStringLiteral("BilledDate"), date));
-    label("lblBilledTime", dateText(rs, QStringLiteral("BilledDate"), QStringLiteral("hh:mm:ss am/pm")));
-    label("lblOperationDate", dateText(rs, QStringLiteral("OperationDate"), date));
+    label("lblNoticeDate", storedDateText(rs, QStringLiteral("NoticeDate"), date));
+    label("lblNoticeTime", storedDateText(rs, QStringLiteral("NoticeDate"), time));
+    label("lblOrderedDate", storedDateText(rs, QStringLiteral("OrderedDate"), date));
+    label("lblOrderedTime", storedDateText(rs, QStringLiteral("OrderedDate"), time));
+    label("lblBilledDate", storedDateText(rs, QStringLiteral("BilledDate"), date));
+    label("lblBilledTime", storedDateText(rs, QStringLiteral("BilledDate"), QStringLiteral("hh:mm:ss am/pm")));
+    label("lblOperationDate", storedDateText(rs, QStringLiteral("OperationDate"), date));
     label("lblBilledUpTo", rs.text(QStringLiteral("BillUpTo")));
     label("lblNoticeNurse", rs.text(QStringLiteral("nurse")));
     field("txtRemarks", "Remarks");

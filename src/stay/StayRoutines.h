@@ -3,6 +3,7 @@
 // Routines both billing screens run on the stay they show (an admission or a visit): the
 // doctor-fee deletion, the loyalty-point redemption, the VAT-exemption check and the HBPS sheet.
 
+#include <QDateTime>
 #include <QString>
 
 class QWidget;
@@ -16,6 +17,14 @@ class FlexGrid;
 }
 
 namespace inpatient {
+
+// A date of the stay as the screens show it ("MM/dd/yyyy") and its time ("Hh:Nn AM/PM"); empty when
+// the date is not set.
+QString shownDate(const QDateTime &value);
+QString shownTime(const QDateTime &value);
+
+// A stored date-time of a result in the pattern given; empty when the column is null.
+QString storedDateText(const db::Recordset &rs, const QString &column, const QString &pattern);
 
 // What the deletion does on meeting a doctor somebody has paid on.
 enum class PaidDoctor {

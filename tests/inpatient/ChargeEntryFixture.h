@@ -58,7 +58,7 @@ struct ChargeEntryFixture : ScreenFixture {
     }
     QPushButton *button(const char *name) const { return s->control<QPushButton>(QString::fromLatin1(name)); }
     QString gross() const { return s->box(QStringLiteral("txtGross"))->text(); }
-    bool skip(int col) const { return s->EntryColLocked[col]; }
+    bool skip(int col) const { return s->SkipColumn[col]; }
 };
 
 } // namespace testing_support

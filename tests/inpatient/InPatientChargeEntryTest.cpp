@@ -32,7 +32,7 @@ TEST(InPatientChargeEntry, ARowTypedKeyByKeyIsSavedAsOneLedgerLine)
     f.enter(QStringLiteral("D100"));
     // Doc. Num opens Price without passing over it, though the price is not open for typing.
     EXPECT_EQ(cursorOf(f.grid), QPoint(1, 5));
-    EXPECT_EQ(f.s->LastDocNumber, QStringLiteral("D100"));
+    EXPECT_EQ(f.s->LastDocNum, QStringLiteral("D100"));
     f.enter(QStringLiteral("280"));
     EXPECT_EQ(cursorOf(f.grid), QPoint(1, 6));
     EXPECT_EQ(f.entry->text(), QStringLiteral("1"));
@@ -70,7 +70,7 @@ TEST(InPatientChargeEntry, ARowTypedKeyByKeyIsSavedAsOneLedgerLine)
     EXPECT_EQ(line.text("RequestDocID"), QStringLiteral("1001"));
     EXPECT_EQ(line.text("RoomID"), QStringLiteral("101"));
     EXPECT_EQ(f.s->tabs()->currentIndex(), 0);
-    EXPECT_TRUE(f.s->BillMode.isEmpty());
+    EXPECT_TRUE(f.s->EntryMode.isEmpty());
     EXPECT_TRUE(f.remarks().contains(QStringLiteral("Click Save (Transaction Entry Tab);")));
 }
 

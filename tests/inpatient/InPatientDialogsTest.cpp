@@ -124,7 +124,7 @@ TEST(InPatientDialogs, EachButtonHandsTheAdmissionOverInTheOrderAndModeOfItsWind
                                                                                                s->box(QStringLiteral("txtPatientName(1)"))->text(),
                                                                                                s->box(QStringLiteral("txtPatientName(2)"))->text()));
     EXPECT_EQ(valueOf(seam.opened[1].properties, "AccountNum"), s->box(QStringLiteral("txtAccount"))->property("Tag"));
-    EXPECT_EQ(valueOf(seam.opened[1].properties, "AccountName"), s->AccountCompanyName);
+    EXPECT_EQ(valueOf(seam.opened[1].properties, "AccountName"), s->AccountCompany);
     for (const char *client : {"KEPO", "SRMC"}) {
         g.ClientName = QString::fromLatin1(client);
         g.isHMOItemized = g.ClientName == QLatin1String("SRMC");
@@ -196,7 +196,7 @@ TEST(InPatientDialogs, CancelButtonsLogAndReturnToTheStatementTabWithTheRightsRe
     click(s, "cmdCancel");
     EXPECT_TRUE(f.remarks().endsWith(QStringLiteral("Click Cancel (Transaction Entry Tab);")));
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
-    EXPECT_TRUE(s->BillMode.isEmpty());
+    EXPECT_TRUE(s->EntryMode.isEmpty());
     EXPECT_TRUE(s->optionButton(0)->isEnabled());
     EXPECT_FALSE(s->optionButton(1)->isEnabled());
     EXPECT_EQ(s->entryGrid()->TextMatrix(1, 1), QString());
@@ -270,7 +270,7 @@ TEST(InPatientDialogs, DoctorFeeDeletionStopsAtAPaidDoctorAndReportsWhatWasDelet
     EXPECT_EQ(f.prompter.messages[2].text, none);
     EXPECT_EQ(feeLines(f, "1005"), 1);
     EXPECT_EQ(s->entryGrid()->TextMatrix(1, 2), QStringLiteral("1005"));
-    EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
     EXPECT_FALSE(s->control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->isEnabled());
 
     // "md" is no fee line, " MD " is; other codes are skipped. A user without Adjust Bill keeps it
@@ -285,7 +285,7 @@ TEST(InPatientDialogs, DoctorFeeDeletionStopsAtAPaidDoctorAndReportsWhatWasDelet
     EXPECT_EQ(feeLines(f, "1003"), 0) << "the fee and its VAT line";
     EXPECT_EQ(feeLines(f, "1002"), 2);
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
-    EXPECT_TRUE(s->BillMode.isEmpty());
+    EXPECT_TRUE(s->EntryMode.isEmpty());
     EXPECT_EQ(s->entryGrid()->TextMatrix(1, 1), QString());
     EXPECT_TRUE(s->optionButton(0)->isEnabled());
     EXPECT_FALSE(s->optionButton(1)->isEnabled());
@@ -353,7 +353,7 @@ TEST(InPatientDialogs, TwoStationsCannotSpendTheSamePoints)
     shell::registerAreaWindows();
     db::Connection other(db::EmbeddedBackend::open(f.session.folder(), {}));
     frmInPatient *s = f.open(QStringLiteral("260301"));
-    s->BillMode = QStringLiteral("UPDATE BILL");
+    s->EntryMode = QStringLiteral("UPDATE BILL");
     f.prompter.onDialog([&other](QDialog &d) {
         auto &w = dynamic_cast<accounts::frmLoyaltyCardRedeem &>(d);
         w.show();
@@ -389,7 +389,7 @@ TEST(InPatientDialogs, LoyaltyRedemptionPostsTheCreditAndTheDeductionTogether)
 
     // A stay with a discount is refused before the dialog.
     frmInPatient *s = f.open(QStringLiteral("260320"));
-    s->BillMode = QStringLiteral("UPDATE BILL");
+    s->EntryMode = QStringLiteral("UPDATE BILL");
     click(s, "cmdRedeem");
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Redemtion of points is not allowed because the patient availed of other discounts."));
     EXPECT_EQ(f.prompter.messages.last().icon, ui::Icon::Information);
@@ -397,7 +397,7 @@ TEST(InPatientDialogs, LoyaltyRedemptionPostsTheCreditAndTheDeductionTogether)
 
     // Patient card: 5 points; the dialog got the code and the services total.
     s = f.open(QStringLiteral("260301"));
-    s->BillMode = QStringLiteral("UPDATE BILL");
+    s->EntryMode = QStringLiteral("UPDATE BILL");
     const db::Money services = f.db().execute(db::Statement("BILLING..sp_PARS_ComputeHospitalBill_Loyalty '260301'")).money(QStringLiteral("Services"));
     ASSERT_GT(services, db::Money());
     f.db().setStatementLog(true);
@@ -442,7 +442,7 @@ TEST(InPatientDialogs, LoyaltyRedemptionPostsTheCreditAndTheDeductionTogether)
 
     // Adjust Bill reverses the picked redemption: a negative credit, the points back to the card
     // named by the hospital number.
-    s->BillMode = QStringLiteral("ADJUST BILL");
+    s->EntryMode = QStringLiteral("ADJUST BILL");
     f.db().clearStatementLog();
     f.prompter.onDialog([](QDialog &d) {
         auto &pick = dynamic_cast<lookup::frmChargeSearcher &>(d);
@@ -457,7 +457,7 @@ TEST(InPatientDialogs, LoyaltyRedemptionPostsTheCreditAndTheDeductionTogether)
     EXPECT_EQ(count(f, QStringLiteral("select sum(Points) from Billing..CardTransaction where CardNumber = '100201'")), 120);
 
     // A deduction the database refuses leaves no credit line; the error is shown.
-    s->BillMode = QStringLiteral("UPDATE BILL");
+    s->EntryMode = QStringLiteral("UPDATE BILL");
     static_cast<db::EmbeddedBackend &>(f.db().backend())
         .run(QStringLiteral("CREATE TRIGGER Billing.tgNoCard BEFORE INSERT ON CardTransaction BEGIN SELECT RAISE(ABORT, 'card locked'); END;"), {});
     f.prompter.messages.clear();
@@ -470,7 +470,7 @@ TEST(InPatientDialogs, LoyaltyRedemptionPostsTheCreditAndTheDeductionTogether)
     // A stay with no services to pay opens nothing.
     f.run(QStringLiteral("delete from Billing..tbBillDailyBill where IDNum = '260305'"));
     s = f.open(QStringLiteral("260305"));
-    s->BillMode = QStringLiteral("UPDATE BILL");
+    s->EntryMode = QStringLiteral("UPDATE BILL");
     seam.opened.clear();
     f.prompter.messages.clear();
     click(s, "cmdRedeem");

@@ -55,9 +55,9 @@ TEST(InPatientEntryGrid, LayoutOfTheEntryGrid)
     for (const Column &c : columns) {
         EXPECT_EQ(f.grid->TextMatrix(0, c.col), QString::fromLatin1(c.heading)) << c.col;
         EXPECT_EQ(f.grid->ColWidth(c.col) > 0, c.shown) << c.col;
-        EXPECT_EQ(f.s->EntryColLocked[c.col], c.locked) << c.col;
-        EXPECT_EQ(f.s->EntryColLookup[c.col], c.lookup) << c.col;
-        EXPECT_EQ(f.s->EntryColKeyType[c.col], c.keyType) << c.col;
+        EXPECT_EQ(f.s->SkipColumn[c.col], c.locked) << c.col;
+        EXPECT_EQ(f.s->LookupColumn[c.col], c.lookup) << c.col;
+        EXPECT_EQ(f.s->ColumnFilter[c.col], c.keyType) << c.col;
     }
     EXPECT_GT(f.grid->ColWidth(4), f.grid->ColWidth(7)) << "Description is the widest";
     // The tab opens on row 1, Dept. Code, with the entry box there and Save off.
@@ -65,7 +65,7 @@ TEST(InPatientEntryGrid, LayoutOfTheEntryGrid)
     EXPECT_EQ(f.grid->Col(), 1);
     EXPECT_FALSE(f.entry->isHidden());
     EXPECT_EQ(f.entry->geometry(), f.grid->cellRect(1, 1));
-    EXPECT_EQ(f.s->LastDocNumber, QString());
+    EXPECT_EQ(f.s->LastDocNum, QString());
 }
 
 TEST(InPatientEntryGrid, EnteringCellsProposesAndSkipsWhatIsLocked)
@@ -81,7 +81,7 @@ TEST(InPatientEntryGrid, EnteringCellsProposesAndSkipsWhatIsLocked)
     f.s->moveEntryCell(1, 3);
     f.s->grdRevenueEntry_EnterCell();
     EXPECT_EQ(f.entry->text(), QString());
-    f.s->LastDocNumber = QStringLiteral("C1600BI");
+    f.s->LastDocNum = QStringLiteral("C1600BI");
     f.s->grdRevenueEntry_EnterCell();
     EXPECT_EQ(f.entry->text(), QStringLiteral("C1600BI"));
 

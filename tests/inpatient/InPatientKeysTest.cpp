@@ -229,7 +229,7 @@ TEST(InPatientKeys, AnOptionsCaptionClicksAsItsPicture)
     auto *caption = s->control<QLabel>(QStringLiteral("lblDischarge(0)"));
     QTest::mouseMove(caption);
     testing_support::clickOn(caption);
-    EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
     EXPECT_EQ(s->tabs()->currentIndex(), 2);
     EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(255, 255, 0)) << "pointed at, it is highlighted";
     // Update Bill is now off: its caption does nothing either.
@@ -237,5 +237,5 @@ TEST(InPatientKeys, AnOptionsCaptionClicksAsItsPicture)
     f.prompter.messages.clear();
     testing_support::clickOn(caption);
     EXPECT_TRUE(f.prompter.messages.isEmpty());
-    EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
 }

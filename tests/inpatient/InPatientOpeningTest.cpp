@@ -2,7 +2,6 @@
 
 #include "core/BillingScreens.h"
 #include "grid/ctlGrid.h"
-#include "inpatient/InPatientStatementSource.h"
 #include "statements/StatementCommands.h"
 #include "platform/ui/DatePicker.h"
 
@@ -178,7 +177,7 @@ TEST(InPatientOpening, AdmissionDisplayFillsHeaderAndState)
     EXPECT_EQ(s->RoomClass, QStringLiteral("B"));
     EXPECT_EQ(boxText(s, "txtCreditLimit"), QStringLiteral("0.00"));
     EXPECT_EQ(s->BaseCreditLimit, QStringLiteral("0.00"));
-    EXPECT_EQ(s->PatientClassText, QStringLiteral("HC"));
+    EXPECT_EQ(s->PatientClassification, QStringLiteral("HC"));
     EXPECT_EQ(boxText(s, "txtPatientName(0)"), QStringLiteral("SANTOS"));
     EXPECT_EQ(s->PatientFullName, QStringLiteral("SANTOS, NORMA MANALO"));
     EXPECT_TRUE(s->PatientAddress.startsWith(QStringLiteral("ROMULO BLVD. SAN ISIDRO "))) << s->PatientAddress.toStdString();
@@ -201,7 +200,7 @@ TEST(InPatientOpening, AdmissionDisplayFillsHeaderAndState)
     // A credit line, a service patient, a company account.
     s = f.open(QStringLiteral("260302"));
     EXPECT_EQ(boxText(s, "txtCreditLimit"), QStringLiteral("50000.00"));
-    EXPECT_EQ(s->PatientClassText, QStringLiteral("SP"));
+    EXPECT_EQ(s->PatientClassification, QStringLiteral("SP"));
     EXPECT_EQ(boxText(s, "txtAccount"), QStringLiteral("H0002 - INTELLICARE (ASALUS CORPORATION)"));
     EXPECT_EQ(s->box(QStringLiteral("txtAccount"))->property("Tag").toString(), QStringLiteral("H0002"));
     EXPECT_EQ(boxText(s, "txtAccountTransfer(3)"), QStringLiteral("H0002"));
@@ -230,7 +229,7 @@ TEST(InPatientOpening, PatientClassTexts)
         core::g().ClientName = QString::fromLatin1(c.client);
         f.db().execute(db::Statement("update Patient_Data..tbPatient set PatientClass = ? where IDNum = '260301'").arg(QString::fromLatin1(c.patientClass)));
         frmInPatient *s = f.open(QStringLiteral("260301"));
-        EXPECT_EQ(s->PatientClassText, QString::fromLatin1(c.text)) << c.client << " " << c.patientClass;
+        EXPECT_EQ(s->PatientClassification, QString::fromLatin1(c.text)) << c.client << " " << c.patientClass;
     }
 }
 
@@ -412,7 +411,7 @@ TEST(InPatientOpening, StatementPrintingReadsTheOpenAdmission)
     ScreenFixture f;
     frmInPatient *s = f.open(QStringLiteral("260315"));
     s->cmdRefresh_Click();
-    inpatient::InPatientStatementSource source(*s);
+    statements::StatementSource &source = s->statementSource();
     statements::RecordingReports reports;
     statements::StatementCommands commands(source, reports);
     commands.PrintLedgerByDate(QStringLiteral("N"));
@@ -425,7 +424,8 @@ TEST(InPatientOpening, StatementPrintingReadsTheOpenAdmission)
     EXPECT_EQ(reports.last().subreports.value(0).values, QVariantList{QStringLiteral("260315")});
     // The rows of the split as the screen shows them; the flag is the screen's.
     EXPECT_EQ(source.Receivable(0).account, QStringLiteral("C0002"));
-    EXPECT_EQ(source.Receivable(0).amount.toString(), QStringLiteral("21,500.00"));
+    EXPECT_EQ(boxText(s, "txtTransferAmount(0)"), QStringLiteral("21,500.00"));
+    EXPECT_EQ(source.Receivable(0).amount, db::Money::fromInt(21500));
     source.setDirectPrint(true);
     EXPECT_TRUE(s->DirectPrintSOA);
 }

@@ -73,7 +73,7 @@ TEST(InPatientSaveCharges, AdjustNegatesTheAmountsAndAFeesVatAndTakesNoNumber)
     const qint64 before = f.counter();
     f.row(1, QStringLiteral("LB"), QStringLiteral("LB001"), QStringLiteral("C1502BI"), QStringLiteral("1"), QStringLiteral("5.00"));
     f.row(2, QStringLiteral("MD"), QStringLiteral("1001"), QString(), QStringLiteral("1"), QStringLiteral("112.00"), QStringLiteral("P"));
-    ASSERT_TRUE(f.s->SaveCharges(f.s->BillMode));
+    ASSERT_TRUE(f.s->SaveCharges(f.s->EntryMode));
     const QStringList posted = f.posted();
     ASSERT_EQ(posted.size(), 3);
     EXPECT_TRUE(posted[0].contains(QStringLiteral("'C1502BI', 'LB' ,  'LB001', '1', '-5.00'")));
@@ -111,7 +111,7 @@ TEST(InPatientSaveCharges, AFailingRowLeavesNothingPostedAndSaveAgainPostsTheSli
     EXPECT_EQ(f.ledgerLines(), lines);
     EXPECT_EQ(f.counter(), before);
     EXPECT_EQ(f.cell(5, 2), QStringLiteral("LB005"));
-    EXPECT_EQ(f.s->BillMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(f.s->EntryMode, QStringLiteral("UPDATE BILL"));
     EXPECT_EQ(f.s->tabs()->currentIndex(), 2);
 
     f.grid->setTextMatrix(3, 1, QStringLiteral("LB"));
@@ -161,8 +161,8 @@ TEST(InPatientSaveCharges, AFeeAndItsVatAreReversedTogether)
     f.row(1, QStringLiteral("MD"), QStringLiteral("1002"), QStringLiteral("F77"), QStringLiteral("1"), QStringLiteral("1,120.00"), QStringLiteral("P"));
     ASSERT_TRUE(f.s->SaveCharges(QStringLiteral("UPDATE BILL")));
     EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'VT' AND ItemID = '1002'"), db::Money::fromUnits(120 * db::Money::Scale));
-    f.s->BillMode = QStringLiteral("ADJUST BILL");
-    ASSERT_TRUE(f.s->SaveCharges(f.s->BillMode));
+    f.s->EntryMode = QStringLiteral("ADJUST BILL");
+    ASSERT_TRUE(f.s->SaveCharges(f.s->EntryMode));
     EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'VT' AND ItemID = '1002'"), db::Money());
     EXPECT_EQ(ledgerSum(f.db(), "1 = 1"), before);
 }
@@ -185,7 +185,7 @@ TEST(InPatientSaveCharges, ABillClosedAtAnotherStationTakesNoCharges)
     EXPECT_EQ(f.prompter.lastText(), core::billedMessage());
     EXPECT_EQ(f.prompter.messages.last().title, QStringLiteral("Notification"));
     EXPECT_EQ(f.ledgerLines(), lines);
-    EXPECT_EQ(f.s->BillMode, QStringLiteral("UPDATE BILL")) << "the grid stays for the clerk";
+    EXPECT_EQ(f.s->EntryMode, QStringLiteral("UPDATE BILL")) << "the grid stays for the clerk";
 
     inpatient::ChargeSlip visit;
     visit.patientType = QStringLiteral("O");

@@ -112,7 +112,7 @@ TEST(InPatientTabs, BillModesOpenTheEntryTabAndLeavingItEndsThem)
 
     s->optionButton(0)->click();
     EXPECT_EQ(s->tabs()->currentIndex(), 2);
-    EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
     EXPECT_EQ(s->tabs()->tabText(2), QStringLiteral("UPDATE BILL"));
     EXPECT_EQ(mode->text(), QStringLiteral("UPDATE BILL"));
     EXPECT_FALSE(s->optionButton(0)->isEnabled());
@@ -123,26 +123,26 @@ TEST(InPatientTabs, BillModesOpenTheEntryTabAndLeavingItEndsThem)
 
     // Any other tab ends the mode and gives the buttons back as the rights allow.
     s->ShowTab(1);
-    EXPECT_EQ(s->BillMode, QString());
+    EXPECT_EQ(s->EntryMode, QString());
     EXPECT_TRUE(s->optionButton(0)->isEnabled());
     EXPECT_TRUE(s->optionButton(1)->isEnabled());
 
     // A disabled mode button does nothing when clicked, but F4 still runs the option.
     s->optionButton(1)->click();
-    EXPECT_EQ(s->BillMode, QStringLiteral("ADJUST BILL"));
+    EXPECT_EQ(s->EntryMode, QStringLiteral("ADJUST BILL"));
     EXPECT_FALSE(shownOn(s, QStringLiteral("cmdDiscount")));
     s->optionButton(1)->click();
-    EXPECT_EQ(s->BillMode, QStringLiteral("ADJUST BILL"));
+    EXPECT_EQ(s->EntryMode, QStringLiteral("ADJUST BILL"));
     QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F3);
-    EXPECT_EQ(s->BillMode, QStringLiteral("ADJUST BILL")) << "F3 needs Update Bill enabled";
+    EXPECT_EQ(s->EntryMode, QStringLiteral("ADJUST BILL")) << "F3 needs Update Bill enabled";
     s->ShowTab(0);
     QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F3);
-    EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
     QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F6);
     // The HBPS tab: this admission has no discharge notice, so it says so and returns to tab 0.
     EXPECT_TRUE(f.remarks().endsWith(QStringLiteral("Click HPBS Tab;")));
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Patient has no discharge notice yet."));
-    EXPECT_EQ(s->BillMode, QString());
+    EXPECT_EQ(s->EntryMode, QString());
 }
 
 TEST(InPatientTabs, KeysOfOptionsTheUserMayNotUseDoNothing)
@@ -152,7 +152,7 @@ TEST(InPatientTabs, KeysOfOptionsTheUserMayNotUseDoNothing)
     ASSERT_FALSE(s->optionButton(0)->isEnabled());
     for (Qt::Key key : {Qt::Key_F3, Qt::Key_F4}) {
         QTest::keyClick(s->box(QStringLiteral("txtRoom")), key);
-        EXPECT_EQ(s->BillMode, QString());
+        EXPECT_EQ(s->EntryMode, QString());
         EXPECT_EQ(s->tabs()->currentIndex(), 0);
     }
     EXPECT_TRUE(f.prompter.messages.isEmpty());
@@ -170,7 +170,7 @@ TEST(InPatientTabs, OptionsRefusedByLettersKeepTheirFirstSteps)
     auto *transfer = s->control<QPushButton>(QStringLiteral("cmdTransfer"));
     s->optionButton(0)->click();
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
-    EXPECT_EQ(s->BillMode, QString());
+    EXPECT_EQ(s->EntryMode, QString());
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
     EXPECT_TRUE(shownOn(s, QStringLiteral("cmdDiscount")));
     EXPECT_TRUE(shownOn(s, QStringLiteral("cmdTransfer")));
@@ -273,7 +273,7 @@ TEST(InPatientTabs, EntryTabCardHourlyRateAndClosedBill)
     EXPECT_EQ(s->tabs()->currentIndex(), 2);
     EXPECT_FALSE(s->findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->isEnabled());
     EXPECT_FALSE(s->box(QStringLiteral("txtRevenueEntry"))->isEnabled());
-    EXPECT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
 }
 
 TEST(InPatientTabs, AccountConfirmationAsksEveryTime)

@@ -248,7 +248,7 @@ TEST(AdministrationScenario, ANewUserSeesExactlyTheCommandsTheRightsEditorGave)
         ASSERT_TRUE(screen) << liza.prompter.lastText().toStdString();
         EXPECT_TRUE(screen->optionButton(0)->isEnabled());
         screen->optionButton(0)->click();
-        EXPECT_EQ(screen->BillMode, QStringLiteral("UPDATE BILL"));
+        EXPECT_EQ(screen->EntryMode, QStringLiteral("UPDATE BILL"));
 
         // User Settings is the supervisor's: refused, and no editor opens.
         liza.main->menuEntry(QStringLiteral("mnuUserSettings"))->trigger();

@@ -163,7 +163,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
     {
         SCOPED_TRACE("charge slip");
         testing_support::clickOn(s->optionButton(0));
-        ASSERT_EQ(s->BillMode, QStringLiteral("UPDATE BILL"));
+        ASSERT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
         // Room and board: no item; Doc. Num, Price, Quantity.
         day.type(QStringLiteral("RB"));
         EXPECT_EQ(day.cursor(), QPoint(1, 3));
@@ -223,7 +223,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(vat, money("535.71")) << "to the centavo";
         EXPECT_EQ(day.balance(), openingBalance + slipTotal + vat);
         EXPECT_EQ(day.charges(), openingCharges + slipTotal + vat);
-        EXPECT_TRUE(s->BillMode.isEmpty());
+        EXPECT_TRUE(s->EntryMode.isEmpty());
     }
 
     // 3. The senior-citizen discount through the discount window, opened from Update Bill. A first
@@ -447,7 +447,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_FALSE(day.query(QStringLiteral("select BillingDate from Patient_Data..tbPatient where IDNum = ?")).value(0).toDateTime().isValid());
         const Money before = day.balance();
         testing_support::clickOn(s->optionButton(1));
-        ASSERT_EQ(s->BillMode, QStringLiteral("ADJUST BILL"));
+        ASSERT_EQ(s->EntryMode, QStringLiteral("ADJUST BILL"));
         QString pickedSlip;
         prompter.onDialog([&](QDialog &d) {
             auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);

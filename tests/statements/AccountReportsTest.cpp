@@ -83,7 +83,7 @@ TEST_F(AccountReports, EveryReportOfBothScreensWithItsFileCaptionViewerAndList)
     const QVariantList medicines = {QStringLiteral("260315"), Address, in.patientName, in.patientAddress, QString(), QStringLiteral("PERSONAL"),
                                     QStringLiteral("100299"), QStringLiteral("03/09/2026"), QString(), QStringLiteral("105 "), QStringLiteral("1,200.00"),
                                     QStringLiteral("06:00 AM"), QString(), QStringLiteral("03/15/2026"), QStringLiteral("08:00 AM"),
-                                    QStringLiteral("JOANNA P. MANALO"), 12500.0, tin, contact};
+                                    QStringLiteral("JOANNA P. MANALO"), QVariant::fromValue(db::Money::fromInt(12500)), tin, contact};
     const Case cases[] = {
         {&in, "mnuHistory", "\\HistoryOfRoomAccomodation.rpt", "History Of Room Accomodation", true, {QStringLiteral("260315"), in.patientName}},
         {&in, "mnuConfinementBalances", "\\ConfinementBalances.rpt", "Confinement Balances", true,
@@ -284,7 +284,7 @@ TEST_F(AccountReports, RefundVoucherGetsTheBillAtCommandTimeAndReusesItsWindow)
     in.accountNum = QStringLiteral("C0002");
     in.totalHospBill = QStringLiteral("1.00");  // what the screen shows plays no part
     StatementCommands commands(in, recorded);
-    const double before = billing.TotalBill(QStringLiteral("260315")).toDouble();
+    const db::Money before = billing.TotalBill(QStringLiteral("260315"));
     ASSERT_TRUE(click(commands, QStringLiteral("mnuRefundVoucher")));
     QWidget *window = core::openWindow(QStringLiteral("frmRefundVoucher"));
     ASSERT_TRUE(window);
@@ -297,10 +297,10 @@ TEST_F(AccountReports, RefundVoucherGetsTheBillAtCommandTimeAndReusesItsWindow)
     const core::DialogProperties first = {{QStringLiteral("IDNum"), QStringLiteral(" 260315")},
                                           {QStringLiteral("HospNum"), QStringLiteral("100299 ")},
                                           {QStringLiteral("AccountNum"), QStringLiteral("C0002")},
-                                          {QStringLiteral("HospitalBill"), before}};
+                                          {QStringLiteral("HospitalBill"), QVariant::fromValue(before)}};
     EXPECT_EQ(sent[0], first);
-    EXPECT_NE(before, 1.0);
-    EXPECT_DOUBLE_EQ(window->property("HospitalBill").toDouble(), before + 250);
+    EXPECT_NE(before, db::Money::fromInt(1));
+    EXPECT_EQ(window->property("HospitalBill").value<db::Money>(), before + db::Money::fromInt(250));
     EXPECT_EQ(window->property("IDNum").toString(), QStringLiteral(" 260315"));
     delete window;
     core::unregisterDialog(QStringLiteral("frmRefundVoucher"));

@@ -175,7 +175,7 @@ TEST_F(DepartmentStatements, SpecificDepartment)
     ASSERT_EQ(r.values.size(), 22);
     EXPECT_EQ(r.values[10], QVariant("1,200.00"));
     EXPECT_EQ(r.values[16], QVariant("RB"));
-    EXPECT_EQ(r.values[17], QVariant(12500.0));
+    EXPECT_EQ(r.values[17], QVariant::fromValue(db::Money::fromInt(12500)));
     EXPECT_EQ(r.values[18], QVariant("004-512-338-000"));
     EXPECT_EQ(r.values[20], QVariant("03/11/2026"));
     EXPECT_EQ(r.values[21], QVariant("03/12/2026"));
@@ -203,8 +203,7 @@ TEST_F(DepartmentStatements, SpecificDepartment)
         ASSERT_EQ(o.values.size(), 20);
         EXPECT_EQ(o.values[10], QVariant("OPD"));
         EXPECT_EQ(o.values[16], QVariant("LB"));
-        EXPECT_EQ(o.values[17].typeId(), QMetaType::Int);
-        EXPECT_EQ(o.values[17].toInt(), 0);
+        EXPECT_EQ(o.values[17], QVariant::fromValue(db::Money()));
         EXPECT_EQ(o.shown[0].caption, QStringLiteral("Statement of Account By Department LABORATORY"));
         EXPECT_EQ(prompter.dialogs.size(), dialogs + 1) << "the pick list only";
     }
@@ -243,10 +242,10 @@ TEST_F(DepartmentStatements, DirectPrintFlagOfAllDeptExecutivePlanAndOriginalByD
     in.directPrint = false;  // F7
     inCommands.mnuSOAByDeptPackage_Click();
     EXPECT_FALSE(recorded.last().shown[0].directPrint);
-    // " open " gives the integer 999 at 16.
+    // " open " gives 999 at 16.
     in.remark = QStringLiteral(" open ");
     inCommands.mnuSOAByDeptPackage_Click();
-    EXPECT_EQ(recorded.last().values[16], QVariant(999));
+    EXPECT_EQ(recorded.last().values[16], QVariant::fromValue(db::Money::fromInt(999)));
 }
 
 TEST_F(DepartmentStatements, HmoMenuPrintsWhateverTheWindowDidAndRefreshes)
@@ -255,7 +254,7 @@ TEST_F(DepartmentStatements, HmoMenuPrintsWhateverTheWindowDidAndRefreshes)
     // A partitioned in-patient bill: the Primary row is the partition's primary account.
     in.accountNum = QStringLiteral("H0004");
     in.accountName = QStringLiteral("PHILCARE");
-    in.receivable[PrimaryRow] = {QStringLiteral(" C0002 "), QStringLiteral("  TARLAC ELECTRIC "), QStringLiteral("1.00")};
+    in.receivable[PrimaryRow] = {QStringLiteral(" C0002 "), QStringLiteral("  TARLAC ELECTRIC "), db::Money::fromInt(1)};
     QStringList windows;
     core::setDialogObserver([&](const QString &name, const core::DialogProperties &p, core::OpenMode) {
         QStringList v;

@@ -91,10 +91,10 @@ TEST_F(LedgerStatements, ByDateListPositionByPosition)
     const QVariantList inExpected = {
         "260315", "", g.Address1, "PEREZ, ANTONIO CRUZ", "BONIFACIO ST. BALIBAGO ANGELES CITY, PAMPANGA 1100",
         "PERSONAL", "100299", "03/09/2026", "", "105", "1,200.00", "06:00 AM", "", user, "03/15/2026", "08:00 AM",
-        12500.0, "004-512-338-000", "(045) 982-0011", "DR. JOSE RIZAL", "HC", user, "Y"};
+        QVariant::fromValue(db::Money::fromInt(12500)), "004-512-338-000", "(045) 982-0011", "DR. JOSE RIZAL", "HC", user, "Y"};
     ASSERT_EQ(inList.size(), 23);
     for (int i = 0; i < 23; ++i)
-        EXPECT_EQ(inList[i].toString(), inExpected[i].toString()) << "in-patient position " << i;
+        EXPECT_EQ(inList[i], inExpected[i]) << "in-patient position " << i;
 
     const QVariantList outList = byDateList(out, QStringLiteral("N"));
     ASSERT_EQ(outList.size(), 23);
@@ -116,26 +116,28 @@ TEST_F(LedgerStatements, CreditLimitPosition)
         ScreenKind screen;
         const char *remark;
         const char *creditBox;
-        QVariant expected;
+        const char *expected;
     };
     const Case cases[] = {
-        {ScreenKind::InPatient, " open ", "12500.00", QVariant(999)},
-        {ScreenKind::InPatient, "Open", "abc", QVariant(999)},
-        {ScreenKind::InPatient, "OPEN ACCOUNT", "12500.00", QVariant(12500.0)},
-        {ScreenKind::InPatient, "", "1,500.50", QVariant(1500.5)},
-        {ScreenKind::InPatient, "", "abc", QVariant(0.0)},
-        {ScreenKind::InPatient, "", "", QVariant(0.0)},
-        {ScreenKind::OutPatient, "OPEN", "250.00", QVariant(250.0)},
+        {ScreenKind::InPatient, " open ", "12500.00", "999"},
+        {ScreenKind::InPatient, "Open", "abc", "999"},
+        {ScreenKind::InPatient, "OPEN ACCOUNT", "12500.00", "12500"},
+        {ScreenKind::InPatient, "", "1,500.50", "1500.5"},
+        {ScreenKind::InPatient, "", "abc", "0"},
+        {ScreenKind::InPatient, "", "", "0"},
+        {ScreenKind::OutPatient, "OPEN", "250.00", "250"},
     };
     for (const Case &c : cases) {
         FakeStatementSource s(c.screen);
         s.remark = QString::fromUtf8(c.remark);
         s.creditLimit = QString::fromUtf8(c.creditBox);
+        // Money, never a double: the report prints it to the centavo.
+        const QVariant expected = QVariant::fromValue(db::Money::parse(QString::fromLatin1(c.expected)).value());
         for (const QVariantList &list : {byDateList(s, "N"), byDepartmentList(s, "N"), byUserList(s, "N")}) {
-            EXPECT_EQ(list[16].typeId(), c.expected.typeId()) << c.remark << " / " << c.creditBox;
-            EXPECT_EQ(list[16], c.expected) << c.remark << " / " << c.creditBox;
+            EXPECT_EQ(list[16].metaType(), QMetaType::fromType<db::Money>()) << c.remark << " / " << c.creditBox;
+            EXPECT_EQ(list[16], expected) << c.remark << " / " << c.creditBox;
         }
-        EXPECT_EQ(specificPeriodList(s, "N")[18], c.expected) << c.remark << " / " << c.creditBox;
+        EXPECT_EQ(specificPeriodList(s, "N")[18], expected) << c.remark << " / " << c.creditBox;
     }
 }
 

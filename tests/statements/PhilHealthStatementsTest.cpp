@@ -349,8 +349,7 @@ TEST_F(PhilHealthStatements, PackageNonTabularFormat)
     const QVariantList &list = recorded.last().values;
     ASSERT_EQ(list.size(), 19);
     EXPECT_EQ(list, byDateList(in, QStringLiteral("N")).mid(0, 19));
-    EXPECT_EQ(list[16], QVariant(999));
-    EXPECT_EQ(list[16].typeId(), QMetaType::Int);
+    EXPECT_EQ(list[16], QVariant::fromValue(db::Money::fromInt(999)));
     EXPECT_EQ(recorded.subreportNames(), (QStringList{"HospitalBill", "MedicalFee", "ReportFooter"}));
     for (const auto &sub : recorded.last().subreports)
         EXPECT_EQ(sub.values, QVariantList{"260306"});

@@ -67,7 +67,7 @@ TEST(InPatientReportsMenu, F11AndTheMenuGiveTheVoucherTheSameFourValues)
     EXPECT_EQ(sent[0].value(0).second.toString(), boxText(s, "txtIDNum"));
     EXPECT_EQ(sent[0].value(1).second.toString(), boxText(s, "txtHospNum"));
     EXPECT_EQ(sent[0].value(3).first, QStringLiteral("HospitalBill"));
-    EXPECT_DOUBLE_EQ(sent[0].value(3).second.toDouble(), f.billing.TotalBill(QStringLiteral("260306")).toDouble());
+    EXPECT_EQ(sent[0].value(3).second, QVariant::fromValue(f.billing.TotalBill(QStringLiteral("260306"))));
 }
 
 TEST(InPatientReportsMenu, DischargesOfTheDayOpenTheOneDateDialogBesideTheScreen)

@@ -35,7 +35,7 @@ TEST(OutPatientReportsMenu, ItemsInOrderAndF11OpensTheVoucherAsTheMenuDoes)
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent[0], sent[1]);
     EXPECT_EQ(sent[0].value(0), (QPair<QString, QVariant>(QStringLiteral("IDNum"), boxText(s, "txtIDNum"))));
-    EXPECT_DOUBLE_EQ(sent[0].value(3).second.toDouble(), f.billing.TotalBill(QStringLiteral("260402B")).toDouble());
+    EXPECT_EQ(sent[0].value(3).second, QVariant::fromValue(f.billing.TotalBill(QStringLiteral("260402B"))));
 }
 
 TEST(OutPatientReportsMenu, DailyCensusPrintsThroughTheViewer)

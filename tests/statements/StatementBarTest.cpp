@@ -21,7 +21,8 @@ namespace {
 
 QString fileName(const QString &path) { return QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName(); }
 // An amount as a report parameter carries it.
-QVariant m(const char *text) { return QVariant::fromValue(db::Money::parse(QString::fromLatin1(text)).value()); }
+db::Money money(const char *text) { return db::Money::parse(QString::fromLatin1(text)).value(); }
+QVariant m(const char *text) { return QVariant::fromValue(money(text)); }
 
 // Records, in the order they happen, the windows opened through the seam (with their properties),
 // the preparing calls and the reports opened and shown.
@@ -56,8 +57,8 @@ protected:
                 props << key + QLatin1Char('=') + value.toString();
             log << QStringLiteral("window %1(%2)").arg(name, props.join(QLatin1Char(',')));
         });
-        // The Primary row of the in-patient distribution, as its boxes hold it.
-        in.receivable[PrimaryRow] = {QStringLiteral(" C0002 "), QStringLiteral("  TARLAC ELECTRIC COOPERATIVE "), QStringLiteral("20,000.00")};
+        // The Primary row of the in-patient distribution, as the screen holds it.
+        in.receivable[PrimaryRow] = {QStringLiteral(" C0002 "), QStringLiteral("  TARLAC ELECTRIC COOPERATIVE "), db::Money::fromInt(20000)};
         out.accountNum = QStringLiteral(" H0004 ");
         out.accountName = QStringLiteral(" PHILCARE ");
     }
@@ -297,15 +298,16 @@ protected:
     void SetUp() override
     {
         StatementBar::SetUp();
-        const char *rows[6][3] = {
-            {"C0001", "ROW ONE", "250.00"},   {"C0002", "ROW TWO", ""},       {"C0003", "ROW THREE", "300.50"},
-            {"", "PERSONAL", "1,000.00"},     {"C0004", "ROW FOUR", "12.3456"}, {"C0005", "ROW FIVE", "0.00"},
+        const char *rows[6][2] = {
+            {"C0001", "ROW ONE"}, {"C0002", "ROW TWO"},  {"C0003", "ROW THREE"},
+            {"", "PERSONAL"},     {"C0004", "ROW FOUR"}, {"C0005", "ROW FIVE"},
         };
-        for (int i = 0; i < 6; ++i)
-            in.receivable[size_t(i)] = {rows[i][0], rows[i][1], QString::fromLatin1(rows[i][2])};
         const char *amounts[6] = {"250", "0", "300.5", "1000", "12.3456", "0"};
         for (int i = 0; i < 6; ++i)
-            out.receivable[size_t(i)] = {in.receivable[size_t(i)].account, in.receivable[size_t(i)].name, m(amounts[i])};
+            out.receivable[size_t(i)] = {rows[i][0], rows[i][1], money(amounts[i])};
+        // The in-patient screen holds each amount as its box shows it, to the centavo.
+        in.receivable = out.receivable;
+        in.receivable[4].amount = money("12.35");
         core::g().TIN = QStringLiteral("004-512-338-000");
     }
 };
@@ -320,7 +322,7 @@ TEST_F(AccountStatements, CompanyThreeAndPrimaryAccountLists)
     EXPECT_EQ(r.values[1], QVariant("C0003"));
     EXPECT_EQ(r.values[5], QVariant("ROW THREE"));
     EXPECT_EQ(r.values[9], QVariant("105"));
-    EXPECT_EQ(r.values[16], QVariant(12500.0));
+    EXPECT_EQ(r.values[16], m("12500"));
     EXPECT_EQ(r.values[17], QVariant("004-512-338-000"));
     EXPECT_EQ(r.values[19], QVariant("BILLING CLERK"));  // the signed-in clerk's position
     ASSERT_EQ(r.subreports.size(), 3);
@@ -343,7 +345,7 @@ TEST_F(AccountStatements, CompanyThreeAndPrimaryAccountLists)
     const auto &p = recorded.last();
     EXPECT_EQ(p.values[1], QVariant(""));
     EXPECT_EQ(p.values[5], QVariant("PERSONAL"));
-    EXPECT_EQ(p.values[16], QVariant(12500.0));
+    EXPECT_EQ(p.values[16], m("12500"));
     EXPECT_EQ(p.subreports[1].values.mid(2), (QVariantList{QString(), "ROW ONE", "ROW TWO", "ROW THREE", "ROW FOUR",
                                                            "ROW FIVE", m("0"), m("250"), m("0"), m("300.5"), m("12.35"), m("0")}));
     EXPECT_EQ(p.shown[0].caption, QStringLiteral("Summarized Statement Of Accounts (Primary Account)"));
@@ -360,7 +362,7 @@ TEST_F(AccountStatements, OutPatientRoomRateCreditAndHeldAmounts)
     EXPECT_EQ(fileName(r.file), QStringLiteral("StatementOfAccountSummarized_Multiple.rpt"));
     EXPECT_EQ(r.values[9], QVariant("OPD"));
     EXPECT_EQ(r.values[10], QVariant(QString()));
-    EXPECT_EQ(r.values[16].toDouble(), 0.0);
+    EXPECT_EQ(r.values[16], m("0"));
     EXPECT_EQ(r.subreports[1].values.mid(8), (QVariantList{m("1000"), m("0"), m("0"), m("300.5"), m("12.3456"), m("0")}));
     core::g().PrinterName = VariantPrinter;
     outCommands.mnuCompany_Click(5);
@@ -376,7 +378,7 @@ TEST_F(AccountStatements, TheStatementOfOneAccountOfADemoSplitBill)
     in.receivable = {};
     for (int slot : {PrimaryRow, 0})
         in.receivable[size_t(slot)] = {a.accounts[size_t(slot)].account, a.accounts[size_t(slot)].name,
-                                       core::formatNumber(a.accounts[size_t(slot)].amount, QStringLiteral("#,##0.00"))};
+                                       a.accounts[size_t(slot)].amount.rounded(2, db::Rounding::HalfAwayFromZero)};
     ASSERT_EQ(a.accounts[0].amount, db::Money::fromInt(21500));
     ASSERT_EQ(a.accounts[PrimaryRow].amount, a.due() - db::Money::fromInt(21500));
     StatementCommands engine(in);
@@ -408,7 +410,7 @@ TEST_F(AccountStatements, ThePrimaryStatementOfABillNotSplitPrintsItsParts)
     const core::StayAmounts a = core::stayAmounts(session.connection(), in.idNum);
     in.receivable = {};
     in.receivable[PrimaryRow] = {QStringLiteral("H0004"), QStringLiteral("PHILCARE (PHILHEALTHCARE, INC.)"),
-                                 core::formatNumber(a.due(), QStringLiteral("#,##0.00"))};
+                                 a.due().rounded(2, db::Rounding::HalfAwayFromZero)};
     StatementCommands engine(in);
     prompter.onDialog(renderViewer());
     engine.mnuPrimaryAccount_Click();

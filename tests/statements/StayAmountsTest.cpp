@@ -108,7 +108,8 @@ protected:
         s.accountName = amounts.accounts[PrimaryRow].name;
         for (int slot = 0; slot < ReceivableRows; ++slot) {
             const core::AccountAmounts &a = amounts.accounts[size_t(slot)];
-            const QVariant amount = s.isOutPatient() ? QVariant::fromValue(a.amount) : QVariant(core::formatNumber(a.amount, QStringLiteral("#,##0.00")));
+            // The in-patient screen holds each amount as its box shows it, to the centavo.
+            const Money amount = s.isOutPatient() ? a.amount : cents(a.amount);
             s.receivable[size_t(slot)] = {a.account, a.name, amount};
         }
     }
