@@ -103,12 +103,13 @@ qint64 rawRead(const char *sql, const std::vector<std::string> &args)
     return n;
 }
 
+// By hand on the same index the procedure walks: the admissions' copy of their patient's name.
 const char *kRawByName =
-    "SELECT p.IDNum, m.LastName, m.FirstName, m.MiddleName, IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''),"
+    "SELECT p.IDNum, p.ListLastName, p.ListFirstName, p.ListMiddleName, IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''),"
     " IFNULL(strftime('%m/%d/%Y', p.DcrDate), ''), p.AccountNum, p.HospNum, p.RoomID"
-    " FROM Patient_Data.tbMaster m JOIN Patient_Data.tbPatient p ON p.HospNum = m.HospNum"
-    " WHERE m.LastName >= ?1 AND m.LastName < ?1 || CHAR(65535) AND m.FirstName >= ?2 AND m.FirstName < ?2 || CHAR(65535)"
-    " ORDER BY m.LastName, m.FirstName, p.AdmDate DESC";
+    " FROM Patient_Data.tbPatient p"
+    " WHERE p.ListLastName >= ?1 AND p.ListLastName < ?1 || CHAR(65535) AND p.ListFirstName >= ?2 AND p.ListFirstName < ?2 || CHAR(65535)"
+    " ORDER BY p.ListLastName, p.ListFirstName, p.AdmDate DESC";
 const char *kRawByNumber =
     "SELECT p.IDNum, m.LastName, m.FirstName, m.MiddleName, IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''),"
     " IFNULL(strftime('%m/%d/%Y', p.DcrDate), ''), p.AccountNum, p.HospNum, p.RoomID"
