@@ -3,6 +3,7 @@
 #include "support/TestDatabase.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -275,4 +276,22 @@ TEST(Schema, AdmissionsKeepTheirPatientsNameThroughEveryChange)
     db.run("DELETE FROM Patient_Data.tbMaster WHERE HospNum = '900001';");
     EXPECT_EQ(listName(db, "990001"), QStringLiteral("-, -, -"));
     expectListNamesAreTheMasters(db, "after a removal");
+}
+
+// One stay's amounts read through the stay views walk that stay's ledger lines by the ledger's index,
+// never the whole ledger, so that they cost the same in a hospital of any size.
+TEST(Schema, StayViewsReadOneStaysLinesThroughTheLedgersIndex)
+{
+    TestDatabase db;
+    auto &engine = static_cast<db::EmbeddedBackend &>(db->backend());
+    for (const char *view : {"vwBillStayLines", "vwBillStayAmounts", "vwBillStatementRows", "vwBillBalance"}) {
+        const auto plan = engine.run(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Billing.%1 WHERE IDNum = ?").arg(QLatin1String(view)),
+                                     {db::SqlValue::text(QStringLiteral("260001"))});
+        QStringList steps;
+        for (int row = 0; row < plan.recordCount(); ++row)
+            steps << plan.valueAt(row, 3).toString();
+        EXPECT_FALSE(steps.filter(QRegularExpression(QStringLiteral("^SCAN (L|F|Billing\\.tbBillDailyBill|tbBillDailyBill|tbBillBalance)\\b"))).size() > 0)
+            << view << ": " << qPrintable(steps.join(QLatin1String(" | ")));
+        EXPECT_TRUE(steps.filter(QStringLiteral("IDNum=?")).size() > 0) << view << ": " << qPrintable(steps.join(QLatin1String(" | ")));
+    }
 }
