@@ -7,12 +7,12 @@
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_FINDER_DB,
 // default /tmp/billing-bench-finder-<patients>, and reused by later runs.
 #include "BenchSupport.h"
+#include "GeneratedHospital.h"
 #include "core/Globals.h"
 #include "finder/frmLookUp.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
-#include "tools/datagen/DataGenerator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,17 +29,7 @@ namespace {
 
 QString benchFolder()
 {
-    static const QString folder = [] {
-        const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 1000000;
-        QString folder = qEnvironmentVariable("BENCH_FINDER_DB");
-        if (folder.isEmpty())
-            folder = QDir::temp().filePath(QStringLiteral("billing-bench-finder-%1").arg(patients));
-        if (!QDir(folder).exists()) {
-            std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
-            datagen::generateHospitalData(folder, patients);
-        }
-        return folder;
-    }();
+    static const QString folder = generatedHospital("BENCH_FINDER_DB", "finder");
     return folder;
 }
 
