@@ -17,6 +17,7 @@
 #include <thread>
 
 using testing_support::ScreenFixture;
+using testing_support::click;
 using inpatient::frmInPatient;
 
 namespace {
@@ -45,7 +46,6 @@ QVariant certNum(ScreenFixture &f)
     return rs.eof() ? QVariant(QStringLiteral("no row")) : rs.value(0);
 }
 
-void click(frmInPatient *s, const char *button) { s->control<QPushButton>(QString::fromLatin1(button))->click(); }
 
 } // namespace
 
