@@ -6,9 +6,9 @@
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_ALLOCATION_DB,
 // default /tmp/billing-bench-allocation-<patients>, and reused by later runs.
 #include "BenchSupport.h"
+#include "GeneratedHospital.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
-#include "tools/datagen/DataGenerator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,17 +22,7 @@ const char *const kPrefix = "GON";
 
 QString benchFolder()
 {
-    static const QString folder = [] {
-        const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 1000000;
-        QString folder = qEnvironmentVariable("BENCH_ALLOCATION_DB");
-        if (folder.isEmpty())
-            folder = QDir::temp().filePath(QStringLiteral("billing-bench-allocation-%1").arg(patients));
-        if (!QDir(folder).exists()) {
-            std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
-            datagen::generateHospitalData(folder, patients);
-        }
-        return folder;
-    }();
+    static const QString folder = generatedHospital("BENCH_ALLOCATION_DB", "allocation");
     return folder;
 }
 

@@ -1,13 +1,19 @@
-// Charge posting and the statement tab of the in-patient screen, on a generated database with one
+// Charge posting and the statement tab of the in-patient screen, on a generated hospital, with one
 // open admission of 2,000 charge lines over the departments, payments and a split over a company:
 // (1) a 40-line slip (39 grid rows, one a doctor's fee with its VAT line) posted through SaveCharges
-// on the real screen offscreen, against the statements the procedures run (counter step, look-ups,
-// ledger inserts) stepped on SQLite in one transaction; (2) the statement tab's loading
-// (LoadChargesSummary, LoadPayments, LoadReceivableDistribution, ComputeSummaryTotals) against the
-// queries those loaders run, stepped on SQLite. Goal: each ratio at most 1.5.
+// on the real screen offscreen; (2) the statement tab's loading (LoadChargesSummary, LoadPayments,
+// LoadReceivableDistribution, ComputeSummaryTotals). Each against what one would write by hand on a
+// plain SQLite connection to the same files (no functions or triggers of the program): the counter
+// step and one insert per line in one transaction; the tab's amounts from the stay's own ledger lines
+// in three queries, the split and the adjustment. Goal: each ratio at most 1.5. Each is run again
+// without the connection's money-range triggers and with a plain floating-point sum in place of the
+// exact one ("Unguarded"), to show what those cost.
 //
-// The database is generated afresh (BENCH_PATIENTS patients, default 2,000) into a temporary folder.
+// The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
+// BENCH_CHARGEPOSTING_DB, default /tmp/billing-bench-chargeposting-<patients>, and reused by later runs;
+// the admission's lines are written again on every start.
 #include "BenchSupport.h"
+#include "GeneratedHospital.h"
 #include "core/Globals.h"
 #include "core/Startup.h"
 #include "grid/FlexGrid.h"
@@ -17,19 +23,18 @@
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
-#include "tools/datagen/DataGenerator.h"
+#include "platform/db/ServerFunctions.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace {
 
-QTemporaryDir *folderDir = nullptr;
+QString folder;
+sqlite3 *byHand = nullptr;
 companions::clsCurrentUser *user = nullptr;
 companions::clsBilling *billing = nullptr;
 companions::clsPatientSearch *patientSearch = nullptr;
@@ -82,8 +87,7 @@ void openScreen()
 {
     auto &g = core::g();
     user = new companions::clsCurrentUser;
-    user->adoptConnection(std::make_unique<db::Connection>(db::EmbeddedBackend::open(folderDir->filePath(QStringLiteral("db")),
-                                                                                     db::EmbeddedBackend::OpenMode::MustExist)));
+    user->adoptConnection(std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist)));
     g.CurrentUser = user;
     g.EmployeeCode = QStringLiteral("BENCH");
     core::LoadHospitalInfo(connection());
@@ -142,6 +146,68 @@ void dropPosted(benchmark::State &state)
     state.ResumeTiming();
 }
 
+// A plain sum of the values as SQLite's own: whole numbers exactly, anything else as a double.
+struct PlainSum {
+    sqlite3_int64 whole = 0;
+    double real = 0;
+    bool any = false;
+    bool inexact = false;
+};
+void plainSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    auto *s = static_cast<PlainSum *>(sqlite3_aggregate_context(ctx, sizeof(PlainSum)));
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    if (!s || type == SQLITE_NULL)
+        return;
+    s->any = true;
+    if (type == SQLITE_INTEGER && !s->inexact) {
+        s->whole += sqlite3_value_int64(argv[0]);
+    } else {
+        s->inexact = true;
+        s->real += sqlite3_value_double(argv[0]);
+    }
+}
+void plainSumFinal(sqlite3_context *ctx)
+{
+    auto *s = static_cast<PlainSum *>(sqlite3_aggregate_context(ctx, 0));
+    if (!s || !s->any)
+        sqlite3_result_null(ctx);
+    else if (s->inexact)
+        sqlite3_result_double(ctx, s->real + double(s->whole));
+    else
+        sqlite3_result_int64(ctx, s->whole);
+}
+
+// For one benchmark: the connection without its money-range triggers and with the plain sum in place
+// of the exact one; both put back afterwards.
+class Unguarded {
+public:
+    Unguarded()
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(handle(), "SELECT name, sql FROM sqlite_temp_master WHERE type = 'trigger' AND name LIKE 'money_range_%'", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            m_names.append(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            m_triggers.append(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        }
+        sqlite3_finalize(st);
+        for (const QByteArray &name : m_names)
+            sqlite3_exec(handle(), ("DROP TRIGGER temp.\"" + name + "\"").constData(), nullptr, nullptr, nullptr);
+        for (const char *name : {"sum", "tsql_sum"})
+            sqlite3_create_function_v2(handle(), name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, plainSumStep, plainSumFinal, nullptr);
+    }
+    ~Unguarded()
+    {
+        for (const QByteArray &sql : m_triggers)
+            sqlite3_exec(handle(), (sql + ';').constData(), nullptr, nullptr, nullptr);
+        db::registerServerFunctions(handle());
+    }
+
+private:
+    QList<QByteArray> m_names;
+    QList<QByteArray> m_triggers;
+};
+
 void PostSlip(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -149,6 +215,11 @@ void PostSlip(benchmark::State &state)
             state.SkipWithError("the slip was not posted");
         dropPosted(state);
     }
+}
+void PostSlipUnguarded(benchmark::State &state)
+{
+    Unguarded plain;
+    PostSlip(state);
 }
 
 // What a competent engineer would write by hand: the counter step and one insert per line, its
@@ -173,7 +244,7 @@ struct RawLine {
 
 void RawPostSlip(benchmark::State &state)
 {
-    sqlite3 *db = handle();
+    sqlite3 *db = byHand;
     sqlite3_stmt *counter = nullptr, *read = nullptr, *insert = nullptr;
     sqlite3_prepare_v3(db, kCounter, -1, SQLITE_PREPARE_PERSISTENT, &counter, nullptr);
     sqlite3_prepare_v3(db, kReadCounter, -1, SQLITE_PREPARE_PERSISTENT, &read, nullptr);
@@ -225,29 +296,48 @@ void LoadStatementTab(benchmark::State &state)
         screen->ComputeSummaryTotals();
     }
 }
+void LoadStatementTabUnguarded(benchmark::State &state)
+{
+    Unguarded plain;
+    LoadStatementTab(state);
+}
 
-// The loaders' queries: the four procedures' bodies and the professional-fee total, every value read.
+// The tab by hand, from the stay's own lines through the ledger's index: the hospital charges per
+// department; every other line (credits, doctors' fees, settlements) summed per code, item and kind,
+// from which the departments' PhilHealth shares, the doctors' part and the totals follow; the
+// payments in order; the company split with its adjustment, and the admission's own account.
+const char *const kTabQueries[] = {
+    "SELECT b.RevenueID, ifnull(r.Revenue, b.RevenueID), sum(b.Amount) FROM Billing.tbBillDailyBill b"
+    " LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID"
+    " WHERE b.IDNum = ?1 AND b.DrCr <> 'C' AND b.Lgrp NOT IN ('F', 'S') AND b.RevenueID <> 'FD' GROUP BY b.RevenueID",
+    "SELECT b.RevenueID, ifnull(r.Revenue, b.RevenueID), b.ItemID, b.DrCr, b.Lgrp, sum(b.Amount) FROM Billing.tbBillDailyBill b"
+    " LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID"
+    " WHERE b.IDNum = ?1 AND (b.DrCr = 'C' OR b.Lgrp IN ('F', 'S') OR b.RevenueID = 'FD') GROUP BY b.RevenueID, b.ItemID, b.DrCr, b.Lgrp",
+    "SELECT RefNum, Amount, TransDate, DrCr, ItemID FROM Billing.tbBillDailyBill WHERE IDNum = ?1 AND Lgrp = 'S' ORDER BY TransDate, TransID",
+    "SELECT m.PrimaryAccount, pc.Company, m.Account1, m.Account1Amount, c1.Company, m.Account2, m.Account2Amount, c2.Company,"
+    " m.Account3, m.Account3Amount, c3.Company, m.Account4, m.Account4Amount, c4.Company, m.Account5, m.Account5Amount, c5.Company,"
+    " m.PrimaryAccountAmount, m.HospBillPrimary, m.ProfFeePrimary, m.HospBill1, m.HospBill2, m.HospBill3, m.HospBill4, m.HospBill5,"
+    " m.ProfFee1, m.ProfFee2, m.ProfFee3, m.ProfFee4, m.ProfFee5"
+    " FROM Billing.tbParsMultipleCompanyMaster m"
+    " LEFT JOIN Build_File.tbCoCompany pc ON pc.AccountNum = m.PrimaryAccount LEFT JOIN Build_File.tbCoCompany c1 ON c1.AccountNum = m.Account1"
+    " LEFT JOIN Build_File.tbCoCompany c2 ON c2.AccountNum = m.Account2 LEFT JOIN Build_File.tbCoCompany c3 ON c3.AccountNum = m.Account3"
+    " LEFT JOIN Build_File.tbCoCompany c4 ON c4.AccountNum = m.Account4 LEFT JOIN Build_File.tbCoCompany c5 ON c5.AccountNum = m.Account5"
+    " WHERE m.IDNum = ?1",
+    "SELECT PrimaryAmount, Amount1, Amount2, Amount3, Amount4, Amount5 FROM Billing.tbParsMultipleAdjustment WHERE IDNum = ?1",
+    "SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = ?1",
+};
+
 QList<sqlite3_stmt *> rawLoaders()
 {
     static QList<sqlite3_stmt *> statements;
     if (!statements.isEmpty())
         return statements;
-    for (const char *name : {"sp_BILLING_LoadCharges", "sp_BILLING_LoadPayments", "sp_PARS_LoadMultipleCompanies", "sp_Pars_LoadMultipleAdjustment"}) {
-        QFile file(QStringLiteral(":/database/procedures/Billing/%1.sql").arg(QLatin1String(name)));
-        file.open(QIODevice::ReadOnly);
-        QByteArray body;
-        for (const QByteArray &line : file.readAll().split('\n'))
-            if (!line.trimmed().startsWith("--"))
-                body += line + '\n';
+    for (const char *sql : kTabQueries) {
         sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v3(handle(), body.constData(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
-            std::printf("%s: %s\n", name, sqlite3_errmsg(handle()));
+        if (sqlite3_prepare_v3(byHand, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+            std::printf("%s: %s\n", sql, sqlite3_errmsg(byHand));
         statements.append(st);
     }
-    sqlite3_stmt *fee = nullptr;
-    sqlite3_prepare_v3(handle(), "SELECT ifnull(sum(Amount), 0) FROM Billing.tbBillDailyBill WHERE IDNum = ?1 AND Lgrp = 'F'", -1,
-                       SQLITE_PREPARE_PERSISTENT, &fee, nullptr);
-    statements.append(fee);
     return statements;
 }
 
@@ -271,8 +361,10 @@ void RawLoadStatementTab(benchmark::State &state)
 }
 
 BENCHMARK(PostSlip)->Unit(benchmark::kMillisecond);
+BENCHMARK(PostSlipUnguarded)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawPostSlip)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadStatementTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadStatementTabUnguarded)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawLoadStatementTab)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -282,17 +374,17 @@ int main(int argc, char **argv)
     prepareBenchEnvironment();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    QTemporaryDir dir;
-    folderDir = &dir;
-    const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 2000;
-    datagen::generateHospitalData(dir.filePath(QStringLiteral("db")), patients);
+    folder = generatedHospital("BENCH_CHARGEPOSTING_DB", "chargeposting");
     openScreen();
+    byHand = openByHand(folder);
     fillSlip();
     markLedger();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("PostSlip", "RawPostSlip", "goal: at most 1.5");
+    reporter.printRatio("PostSlip", "PostSlipUnguarded", "what the money-range triggers and the exact sum cost");
     reporter.printRatio("LoadStatementTab", "RawLoadStatementTab", "goal: at most 1.5");
+    reporter.printRatio("LoadStatementTab", "LoadStatementTabUnguarded", "what the money-range triggers and the exact sum cost");
     delete screen;
     return 0;
 }

@@ -7,12 +7,12 @@
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_FINDER_DB,
 // default /tmp/billing-bench-finder-<patients>, and reused by later runs.
 #include "BenchSupport.h"
+#include "GeneratedHospital.h"
 #include "core/Globals.h"
 #include "finder/frmLookUp.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
-#include "tools/datagen/DataGenerator.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,17 +29,7 @@ namespace {
 
 QString benchFolder()
 {
-    static const QString folder = [] {
-        const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 1000000;
-        QString folder = qEnvironmentVariable("BENCH_FINDER_DB");
-        if (folder.isEmpty())
-            folder = QDir::temp().filePath(QStringLiteral("billing-bench-finder-%1").arg(patients));
-        if (!QDir(folder).exists()) {
-            std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
-            datagen::generateHospitalData(folder, patients);
-        }
-        return folder;
-    }();
+    static const QString folder = generatedHospital("BENCH_FINDER_DB", "finder");
     return folder;
 }
 
@@ -103,12 +93,13 @@ qint64 rawRead(const char *sql, const std::vector<std::string> &args)
     return n;
 }
 
+// By hand on the same index the procedure walks: the admissions' copy of their patient's name.
 const char *kRawByName =
-    "SELECT p.IDNum, m.LastName, m.FirstName, m.MiddleName, IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''),"
+    "SELECT p.IDNum, p.ListLastName, p.ListFirstName, p.ListMiddleName, IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''),"
     " IFNULL(strftime('%m/%d/%Y', p.DcrDate), ''), p.AccountNum, p.HospNum, p.RoomID"
-    " FROM Patient_Data.tbMaster m JOIN Patient_Data.tbPatient p ON p.HospNum = m.HospNum"
-    " WHERE m.LastName >= ?1 AND m.LastName < ?1 || CHAR(65535) AND m.FirstName >= ?2 AND m.FirstName < ?2 || CHAR(65535)"
-    " ORDER BY m.LastName, m.FirstName, p.AdmDate DESC";
+    " FROM Patient_Data.tbPatient p"
+    " WHERE p.ListLastName >= ?1 AND p.ListLastName < ?1 || CHAR(65535) AND p.ListFirstName >= ?2 AND p.ListFirstName < ?2 || CHAR(65535)"
+    " ORDER BY p.ListLastName, p.ListFirstName, p.AdmDate DESC";
 const char *kRawByNumber =
     "SELECT p.IDNum, m.LastName, m.FirstName, m.MiddleName, IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''),"
     " IFNULL(strftime('%m/%d/%Y', p.DcrDate), ''), p.AccountNum, p.HospNum, p.RoomID"

@@ -5,9 +5,9 @@
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_POLLS_DB,
 // default /tmp/billing-bench-polls-<patients>, and reused by later runs.
 #include "BenchSupport.h"
+#include "GeneratedHospital.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
-#include "tools/datagen/DataGenerator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,14 +20,7 @@ namespace {
 db::Connection &connection()
 {
     static std::unique_ptr<db::Connection> conn = [] {
-        const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 1000000;
-        QString folder = qEnvironmentVariable("BENCH_POLLS_DB");
-        if (folder.isEmpty())
-            folder = QDir::temp().filePath(QStringLiteral("billing-bench-polls-%1").arg(patients));
-        if (!QDir(folder).exists()) {
-            std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
-            datagen::generateHospitalData(folder, patients);
-        }
+        const QString folder = generatedHospital("BENCH_POLLS_DB", "polls");
         auto c = std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
         // What the stations have asked for and billing has not answered yet, written again on every
         // start: a discharge order for one in-house patient in 25, three pharmacy requests for one in 4.

@@ -7,6 +7,7 @@
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
 // BENCH_STATEMENTS_DB, default /tmp/billing-bench-statements-<patients>, and reused by later runs.
 #include "BenchSupport.h"
+#include "GeneratedHospital.h"
 #include "core/Globals.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
@@ -19,7 +20,6 @@
 #include "statements/FakeStatementSource.h"
 #include "statements/StatementCommands.h"
 #include "statements/StatementConventions.h"
-#include "tools/datagen/DataGenerator.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -91,14 +91,7 @@ void addAdmission()
 
 void openDatabase()
 {
-    const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 1000000;
-    QString folder = qEnvironmentVariable("BENCH_STATEMENTS_DB");
-    if (folder.isEmpty())
-        folder = QDir::temp().filePath(QStringLiteral("billing-bench-statements-%1").arg(patients));
-    if (!QDir(folder).exists()) {
-        std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
-        datagen::generateHospitalData(folder, patients);
-    }
+    const QString folder = generatedHospital("BENCH_STATEMENTS_DB", "statements");
     user().adoptConnection(std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist)));
     auto &g = core::g();
     g.CurrentUser = &user();

@@ -8,10 +8,10 @@
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
 // BENCH_STAYREPORTS_DB, default /tmp/billing-bench-stayreports-<patients>, and reused by later runs.
 #include "BenchSupport.h"
+#include "GeneratedHospital.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/reportengine/Report.h"
-#include "tools/datagen/DataGenerator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,14 +24,7 @@ namespace {
 db::Connection &connection()
 {
     static std::unique_ptr<db::Connection> conn = [] {
-        const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 1000000;
-        QString folder = qEnvironmentVariable("BENCH_STAYREPORTS_DB");
-        if (folder.isEmpty())
-            folder = QDir::temp().filePath(QStringLiteral("billing-bench-stayreports-%1").arg(patients));
-        if (!QDir(folder).exists()) {
-            std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
-            datagen::generateHospitalData(folder, patients);
-        }
+        const QString folder = generatedHospital("BENCH_STAYREPORTS_DB", "stayreports");
         return std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
     }();
     return *conn;

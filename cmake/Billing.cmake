@@ -22,11 +22,21 @@ endfunction()
 # tests' main sets that), so the same tests run on a real X display too (xcb under xvfb-run).
 # Called from tests/CMakeLists.txt's own scope (areas are included, not added as subdirectories),
 # so that every test target can share one precompiled header.
+# Test files are compiled four to a unit (a unity build): most of a test file's compile time is the
+# headers and templates it shares with its neighbours. So a test file's own helpers must not share a
+# name with another file's of the same executable (the anonymous namespaces of a unit are one): a
+# helper several files need goes into the area's fixture header, and a file with names of its own
+# like its neighbours' puts them in a namespace named after it. -DBILLING_TEST_UNITY_BATCH=1
+# compiles every file alone.
+set(BILLING_TEST_UNITY_BATCH 4 CACHE STRING "Test files compiled together in one unit (1: each alone)")
 function(billing_add_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE billing_test_support ${A_LIBS})
   target_precompile_headers(${name} REUSE_FROM billing_test_support)
+  if(BILLING_TEST_UNITY_BATCH GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BILLING_TEST_UNITY_BATCH})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST)
 endfunction()

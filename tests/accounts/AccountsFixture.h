@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/db/Recordset.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -84,5 +85,13 @@ protected:
     companions::clsPatientSearch patients;
     testing_support::ScriptedPrompter prompter;
 };
+
+// Moves the focus from one control of a shown window to another, as the clerk does.
+inline void moveFocus(QWidget *from, QWidget *to)
+{
+    ASSERT_TRUE(testing_support::activate(from));
+    from->setFocus(Qt::OtherFocusReason);
+    to->setFocus(Qt::TabFocusReason);
+}
 
 } // namespace accounts_tests

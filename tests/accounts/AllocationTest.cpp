@@ -28,14 +28,6 @@ using accounts::frmShowAllocation;
 namespace accounts_tests {
 namespace {
 
-// Moves the focus from one control of a shown window to another, as the clerk does.
-void moveFocus(QWidget *from, QWidget *to)
-{
-    ASSERT_TRUE(testing_support::activate(from));
-    from->setFocus(Qt::OtherFocusReason);
-    to->setFocus(Qt::TabFocusReason);
-}
-
 class Allocation : public AccountsTest {
 protected:
     Allocation() { accounts::registerWindows(); }

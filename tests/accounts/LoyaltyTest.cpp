@@ -19,13 +19,6 @@ namespace loyalty = accounts::loyalty;
 namespace accounts_tests {
 namespace {
 
-void moveFocus(QWidget *from, QWidget *to)
-{
-    ASSERT_TRUE(testing_support::activate(from));
-    from->setFocus(Qt::OtherFocusReason);
-    to->setFocus(Qt::TabFocusReason);
-}
-
 TEST(LoyaltyPoints, TheDefaultAndTheChecksOfThePointsToApply)
 {
     const struct {

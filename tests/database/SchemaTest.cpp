@@ -3,6 +3,7 @@
 #include "support/TestDatabase.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <array>
 
@@ -214,4 +215,83 @@ TEST(Schema, KeptBalanceIsTheLedgersThroughEveryChange)
     db->execute(Statement("DELETE FROM Billing.tbBillDailyBill WHERE IDNum = '999002'"));
     EXPECT_EQ(count(db, "SELECT count(*) FROM Billing.vwBillBalance WHERE IDNum = '999002'"), 0);
     expectBalancesAreTheLedgers(db, "after a stay's last line went");
+}
+
+namespace {
+
+// Every admission's copy of its patient's name against a join with the patient rows.
+void expectListNamesAreTheMasters(TestDatabase &db, const char *step)
+{
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Patient_Data.tbPatient p LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum"
+                        " WHERE p.ListLastName IS NOT m.LastName OR p.ListFirstName IS NOT m.FirstName"
+                        " OR p.ListMiddleName IS NOT m.MiddleName"),
+              0)
+        << step;
+}
+
+QString listName(TestDatabase &db, const char *idNum)
+{
+    auto rs = db->execute(Statement("SELECT IFNULL(ListLastName, '-') || ', ' || IFNULL(ListFirstName, '-') || ', ' ||"
+                                    " IFNULL(ListMiddleName, '-') FROM Patient_Data.tbPatient WHERE IDNum = ?").arg(idNum));
+    return rs.value(0).toString();
+}
+
+} // namespace
+
+// The admissions' copy of their patient's name, which the in-patient finder searches, follows every
+// change of a patient or an admission in the same transaction, whoever writes it.
+TEST(Schema, AdmissionsKeepTheirPatientsNameThroughEveryChange)
+{
+    TestDatabase db;
+    db.run("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES"
+           " ('900001', 'SANTOS', 'AIZA', 'REYES'), ('900002', 'CRUZ', 'ANA', '');"
+           "INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate) VALUES"
+           " ('990001', '900001', '2026-03-01 08:00:00'), ('990002', '900001', '2026-03-05 08:00:00'),"
+           " ('990003', '900003', '2026-03-06 08:00:00');");
+    EXPECT_EQ(listName(db, "990001"), QStringLiteral("SANTOS, AIZA, REYES"));
+    EXPECT_EQ(listName(db, "990003"), QStringLiteral("-, -, -"));  // no patient row yet
+    expectListNamesAreTheMasters(db, "after admitting");
+
+    db.run("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName) VALUES ('900003', 'REYES', 'LINA');"
+           "UPDATE Patient_Data.tbMaster SET LastName = 'SANTOS-LIM', MiddleName = 'R.' WHERE HospNum = '900001';"
+           "UPDATE Patient_Data.tbPatient SET HospNum = '900002' WHERE IDNum = '990002';");
+    EXPECT_EQ(listName(db, "990003"), QStringLiteral("REYES, LINA, "));
+    EXPECT_EQ(listName(db, "990001"), QStringLiteral("SANTOS-LIM, AIZA, R."));
+    EXPECT_EQ(listName(db, "990002"), QStringLiteral("CRUZ, ANA, "));
+    expectListNamesAreTheMasters(db, "after renaming and moving");
+
+    // A patient's number changed leaves the old number's admissions without a name and gives the new one's theirs.
+    db.run("INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate) VALUES ('990004', '900009', '2026-03-07 08:00:00');"
+           "UPDATE Patient_Data.tbMaster SET HospNum = '900009' WHERE HospNum = '900002';");
+    EXPECT_EQ(listName(db, "990002"), QStringLiteral("-, -, -"));
+    EXPECT_EQ(listName(db, "990004"), QStringLiteral("CRUZ, ANA, "));
+    expectListNamesAreTheMasters(db, "after a new number");
+
+    db->beginTrans();
+    db.run("UPDATE Patient_Data.tbMaster SET FirstName = 'MARIA' WHERE HospNum = '900003';"
+           "DELETE FROM Patient_Data.tbMaster WHERE HospNum = '900001';");
+    db->rollbackTrans();
+    EXPECT_EQ(listName(db, "990001"), QStringLiteral("SANTOS-LIM, AIZA, R."));
+    EXPECT_EQ(listName(db, "990003"), QStringLiteral("REYES, LINA, "));
+    db.run("DELETE FROM Patient_Data.tbMaster WHERE HospNum = '900001';");
+    EXPECT_EQ(listName(db, "990001"), QStringLiteral("-, -, -"));
+    expectListNamesAreTheMasters(db, "after a removal");
+}
+
+// One stay's amounts read through the stay views walk that stay's ledger lines by the ledger's index,
+// never the whole ledger, so that they cost the same in a hospital of any size.
+TEST(Schema, StayViewsReadOneStaysLinesThroughTheLedgersIndex)
+{
+    TestDatabase db;
+    auto &engine = static_cast<db::EmbeddedBackend &>(db->backend());
+    for (const char *view : {"vwBillStayLines", "vwBillStayAmounts", "vwBillStatementRows", "vwBillBalance"}) {
+        const auto plan = engine.run(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Billing.%1 WHERE IDNum = ?").arg(QLatin1String(view)),
+                                     {db::SqlValue::text(QStringLiteral("260001"))});
+        QStringList steps;
+        for (int row = 0; row < plan.recordCount(); ++row)
+            steps << plan.valueAt(row, 3).toString();
+        EXPECT_FALSE(steps.filter(QRegularExpression(QStringLiteral("^SCAN (L|F|Billing\\.tbBillDailyBill|tbBillDailyBill|tbBillBalance)\\b"))).size() > 0)
+            << view << ": " << qPrintable(steps.join(QLatin1String(" | ")));
+        EXPECT_TRUE(steps.filter(QStringLiteral("IDNum=?")).size() > 0) << view << ": " << qPrintable(steps.join(QLatin1String(" | ")));
+    }
 }

@@ -241,6 +241,35 @@ TEST(Finder, ANameTypedAsTheHintSaysFindsThePatientInEachList)
     }
 }
 
+// The in-patient list by name follows what another station writes: a patient renamed, an admission added.
+TEST(Finder, InPatientsAreFoundByTheNameAnotherStationGaveThem)
+{
+    FinderFixture f;
+    f.option(0);
+    {
+        const auto station = db::Connection::open(db::DatabaseSettings::embedded(f.session.folder()));
+        station->execute(db::Statement("UPDATE Patient_Data..tbMaster SET LastName = ?, FirstName = ? WHERE HospNum = ?")
+                            .arg("DELOS SANTOS").arg("JOSEPH").arg("100201"));
+        station->execute(db::Statement("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID) VALUES (?, ?, ?, ?)")
+                            .arg("269901").arg("100201").arg("2026-03-20 10:00:00").arg("101"));
+    }
+    f.search(QStringLiteral("DELOS SANTOS, JOS"));
+    QTreeWidget *list = f.window.list();
+    ASSERT_TRUE(list->isEnabled());
+    QStringList admissions;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        EXPECT_EQ(list->topLevelItem(i)->text(1), QStringLiteral("DELOS SANTOS"));
+        EXPECT_EQ(list->topLevelItem(i)->text(2), QStringLiteral("JOSEPH"));
+        admissions << list->topLevelItem(i)->text(0);
+    }
+    EXPECT_TRUE(admissions.contains(QStringLiteral("260301"))) << admissions.join(u',').toStdString();
+    EXPECT_TRUE(admissions.contains(QStringLiteral("269901"))) << admissions.join(u',').toStdString();
+    f.prompter.messages.clear();
+    f.search(QStringLiteral("DELA CRUZ, JOSE"));
+    EXPECT_FALSE(list->isEnabled());
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("No patient was found that matches that criterion."));
+}
+
 TEST(Finder, ADoubleClickOnTheEmptyListSaysNoRecordsFound)
 {
     FinderFixture f;

@@ -2,6 +2,7 @@
 #include "grid/FlexGrid.h"
 #include "platform/ui/KeyPreview.h"
 #include "support/Clerk.h"
+#include "support/QtPrinters.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,8 +17,6 @@
 #include <stdexcept>
 
 using grid::ctlGrid;
-
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 

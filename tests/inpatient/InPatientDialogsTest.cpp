@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::ScreenFixture;
+using testing_support::click;
 using inpatient::frmInPatient;
 
 namespace {
@@ -54,7 +55,6 @@ QVariant valueOf(const core::DialogProperties &p, const char *name)
     return {};
 }
 
-void click(frmInPatient *s, const char *button) { s->control<QPushButton>(QString::fromLatin1(button))->click(); }
 
 int count(ScreenFixture &f, const QString &sql) { return f.db().execute(db::Statement(sql)).value(0).toInt(); }
 

@@ -14,6 +14,7 @@
 
 
 using testing_support::ScreenFixture;
+using testing_support::click;
 using inpatient::frmInPatient;
 
 namespace {
@@ -42,7 +43,6 @@ QVariant certNum(ScreenFixture &f)
     return rs.eof() ? QVariant(QStringLiteral("no row")) : rs.value(0);
 }
 
-void click(frmInPatient *s, const char *button) { s->control<QPushButton>(QString::fromLatin1(button))->click(); }
 
 } // namespace
 

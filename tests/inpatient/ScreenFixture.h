@@ -14,6 +14,7 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,5 +94,8 @@ inline bool shownOn(inpatient::frmInPatient *s, const QString &name)
     QWidget *w = s->findChild<QWidget *>(name);
     return w && !w->isHidden();
 }
+
+// Clicks a button of the screen by its name.
+inline void click(inpatient::frmInPatient *s, const char *button) { s->control<QPushButton>(QString::fromLatin1(button))->click(); }
 
 } // namespace testing_support

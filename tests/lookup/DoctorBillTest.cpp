@@ -38,7 +38,7 @@ struct DoctorBills : ::testing::Test {
     QStringList log() { return user.connection().statementLog(); }
 };
 
-frmLookupDocBill &shown(QDialog &d)
+frmLookupDocBill &shownDoctorBill(QDialog &d)
 {
     auto &dialog = dynamic_cast<frmLookupDocBill &>(d);
     dialog.show();
@@ -61,7 +61,7 @@ TEST_F(DoctorBills, ABillPickedFromTheDoctorsListIsLoadedWithItsAmount)
     QStringList second;
     QString caption;
     prompter.onDialog([&](QDialog &d) {
-        frmLookupDocBill &dialog = shown(d);
+        frmLookupDocBill &dialog = shownDoctorBill(d);
         caption = dialog.windowTitle();
         EXPECT_EQ(dialog.searchBox()->text(), "ad");
         first = descriptions(dialog.list());
@@ -117,7 +117,7 @@ TEST_F(DoctorBills, CancelOrANonNumericDoctorCodeGivesFalseAndLeavesTheBill)
 {
     ASSERT_TRUE(bill.LoadDoctorBill(40001));
     prompter.onDialog([](QDialog &d) {
-        frmLookupDocBill &dialog = shown(d);
+        frmLookupDocBill &dialog = shownDoctorBill(d);
         QTest::mouseClick(dialog.findChild<QPushButton *>("cmdOptions(0)"), Qt::LeftButton);
         return dialog.result();
     });
@@ -137,7 +137,7 @@ TEST_F(DoctorBills, AChosenValueThatIsNotANumberGivesTheEmptyBill)
 {
     ASSERT_TRUE(bill.LoadDoctorBill(40001));
     prompter.onDialog([](QDialog &d) {
-        frmLookupDocBill &dialog = shown(d);
+        frmLookupDocBill &dialog = shownDoctorBill(d);
         dialog.list()->setTextMatrix(1, 2, "ABC");
         QTest::mouseClick(dialog.selectButton(), Qt::LeftButton);
         return dialog.result();

@@ -60,7 +60,7 @@ struct HelpLookup : ::testing::Test {
     }
 };
 
-frmHelpSearch &shown(QDialog &d)
+frmHelpSearch &shownHelp(QDialog &d)
 {
     auto &dialog = dynamic_cast<frmHelpSearch &>(d);
     dialog.show();
@@ -94,7 +94,7 @@ TEST_F(HelpLookup, ThePickListJumpsToTheFirstDescriptionBeginningWithTheTextAndR
     int jumpedTo = 0;
     QString caption;
     prompter.onDialog([&](QDialog &d) {
-        frmHelpSearch &dialog = shown(d);
+        frmHelpSearch &dialog = shownHelp(d);
         caption = dialog.findChild<QLabel *>("lblCaption")->text();
         EXPECT_EQ(dialog.searchBox()->text(), "CHEST PA");
         jumpedTo = dialog.list()->Row();
@@ -123,7 +123,7 @@ TEST_F(HelpLookup, TypedTextKeepsItsPatternMeaningAndAnApostropheIsPlainText)
     const Case cases[] = {{"sk", 3}, {"*apl", 3}, {"L?MBO", 5}, {"o'", 4}, {"+zzz", 4}, {"", 1}};
     QList<int> rows;
     prompter.onDialog([&](QDialog &d) {
-        frmHelpSearch &dialog = shown(d);
+        frmHelpSearch &dialog = shownHelp(d);
         for (const Case &c : cases) {
             QString typed = QString::fromLatin1(c.typed);
             if (typed.startsWith(u'+'))
@@ -151,7 +151,7 @@ TEST_F(HelpLookup, ACancelledListGivesFalseAndEmptyResults)
     ASSERT_TRUE(help.Help_FindItem("XR003", "XR"));
     exactStatementFinds("NONE");
     prompter.onDialog([](QDialog &d) {
-        frmHelpSearch &dialog = shown(d);
+        frmHelpSearch &dialog = shownHelp(d);
         QTest::keyClick(dialog.searchBox(), Qt::Key_Escape);
         return dialog.result();
     });
@@ -165,7 +165,7 @@ TEST_F(HelpLookup, ACancelledListGivesFalseAndEmptyResults)
     help.setSQLQuerySearch(db::Statement("SELECT Code, Description FROM Build_File.tbTestItems WHERE Code = ?").arg("NONE"));
     bool stayedOpen = false;
     prompter.onDialog([&](QDialog &d) {
-        frmHelpSearch &dialog = shown(d);
+        frmHelpSearch &dialog = shownHelp(d);
         EXPECT_EQ(dialog.list()->Rows(), 1);
         QTest::keyClick(dialog.searchBox(), Qt::Key_Return);
         stayedOpen = dialog.isVisible();

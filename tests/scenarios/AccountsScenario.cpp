@@ -42,9 +42,7 @@
 
 #include <gtest/gtest.h>
 
-namespace db {
-inline void PrintTo(const Money &m, std::ostream *os) { *os << m.toPlainString().toStdString(); }
-} // namespace db
+namespace accounts_scenario {
 
 using namespace scenarios;
 
@@ -331,3 +329,5 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
     EXPECT_EQ(day.balance(), owed + money("375.50"));
     EXPECT_EQ(statementDue(day.printStatement(*screen)), rounded(day.balance()));
 }
+
+} // namespace accounts_scenario

@@ -45,9 +45,7 @@
 
 #include <set>
 
-namespace db {
-inline void PrintTo(const Money &m, std::ostream *os) { *os << m.toPlainString().toStdString(); }
-} // namespace db
+namespace inpatient_day {
 
 using namespace scenarios;
 
@@ -522,3 +520,5 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
                   control.isEmpty() ? 0 : 1) << control.toStdString();
     }
 }
+
+} // namespace inpatient_day

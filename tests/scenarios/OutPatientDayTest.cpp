@@ -41,9 +41,7 @@
 
 #include <gtest/gtest.h>
 
-namespace db {
-inline void PrintTo(const Money &m, std::ostream *os) { *os << m.toPlainString().toStdString(); }
-} // namespace db
+namespace outpatient_day {
 
 using namespace scenarios;
 
@@ -376,3 +374,5 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         EXPECT_EQ(hospital[5] + fees[5], rounded(day.balance())) << text.toStdString();
     }
 }
+
+} // namespace outpatient_day

@@ -32,6 +32,11 @@
 
 #include <gtest/gtest.h>
 
+namespace db {
+// Amounts in failure messages as the statement shows them.
+inline void PrintTo(const Money &m, std::ostream *os) { *os << m.toPlainString().toStdString(); }
+} // namespace db
+
 namespace scenarios {
 
 inline db::Money money(const char *text) { return db::Money::parse(QString::fromLatin1(text)).value(); }

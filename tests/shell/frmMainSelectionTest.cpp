@@ -16,7 +16,7 @@ using testing_support::TestDatabase;
 
 namespace {
 
-const QString kNoSelection = QStringLiteral("Please select patient's record from the grid!\nNote: Be sure you have searched records");
+const QString kNoRowSelected = QStringLiteral("Please select patient's record from the grid!\nNote: Be sure you have searched records");
 
 class MainWindowSelection : public ::testing::Test {
 protected:
@@ -33,7 +33,7 @@ TEST_F(MainWindowSelection, TakesTheFindersRowOnlyAfterASearchThatFoundOne)
     core::g().SelectedAdmissionNumber = QStringLiteral("stale");
     core::g().SelectedHospNum = QStringLiteral("stale");
     EXPECT_FALSE(main.GetSelectedData());
-    EXPECT_EQ(prompter.lastText(), kNoSelection);
+    EXPECT_EQ(prompter.lastText(), kNoRowSelected);
     EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Information);
     EXPECT_EQ(core::g().SelectedAdmissionNumber, QString());
     EXPECT_EQ(core::g().SelectedHospNum, QString());
@@ -53,7 +53,7 @@ TEST_F(MainWindowSelection, TakesTheFindersRowOnlyAfterASearchThatFoundOne)
     list->clearSelection();
     ASSERT_TRUE(list->currentItem());
     EXPECT_FALSE(main.GetSelectedData());
-    EXPECT_EQ(prompter.lastText(), kNoSelection);
+    EXPECT_EQ(prompter.lastText(), kNoRowSelected);
     EXPECT_EQ(core::g().SelectedAdmissionNumber, QString());
     list->setCurrentItem(list->topLevelItem(0));
     EXPECT_TRUE(main.GetSelectedData());
@@ -61,7 +61,7 @@ TEST_F(MainWindowSelection, TakesTheFindersRowOnlyAfterASearchThatFoundOne)
     // A later search that finds nothing: no selection any more.
     finder->LoadPatients(QString(), QString(), QStringLiteral("999999"), QString());
     EXPECT_FALSE(main.GetSelectedData());
-    EXPECT_EQ(prompter.lastText(), kNoSelection);
+    EXPECT_EQ(prompter.lastText(), kNoRowSelected);
     EXPECT_EQ(core::g().SelectedAdmissionNumber, QString());
     EXPECT_EQ(core::g().SelectedHospNum, QString());
 }

@@ -13,10 +13,9 @@
 
 using namespace statements;
 using statements_test::StatementsFixture;
+using statements_test::fileName;
 
 namespace {
-
-QString fileName(const QString &path) { return QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName(); }
 
 class LedgerStatements : public StatementsFixture {
 protected:

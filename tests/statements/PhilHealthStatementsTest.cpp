@@ -20,10 +20,9 @@
 
 using namespace statements;
 using statements_test::StatementsFixture;
+using statements_test::fileName;
 
 namespace {
-
-QString fileName(const QString &path) { return QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName(); }
 
 // The pending-request window as a clerk sees it.
 struct PendingView {

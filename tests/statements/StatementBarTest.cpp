@@ -16,10 +16,10 @@
 
 using namespace statements;
 using statements_test::StatementsFixture;
+using statements_test::fileName;
 
 namespace {
 
-QString fileName(const QString &path) { return QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName(); }
 // An amount as a report parameter carries it.
 db::Money money(const char *text) { return db::Money::parse(QString::fromLatin1(text)).value(); }
 QVariant m(const char *text) { return QVariant::fromValue(money(text)); }

@@ -6,6 +6,7 @@
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -14,6 +15,9 @@
 class QDialog;
 
 namespace statements_test {
+
+// The file name of a report path, whichever separator it uses.
+inline QString fileName(const QString &path) { return QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName(); }
 
 // The demo hospital with a clerk signed in, the source tree's report folder, scripted message boxes,
 // and two fake screens holding demo admission 260315 and demo visit 260402B. Direct prints land in
