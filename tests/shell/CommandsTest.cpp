@@ -1,3 +1,4 @@
+#include "admin/Registration.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "finder/frmLookUp.h"
@@ -294,6 +295,7 @@ TEST_F(MainWindowCommands, AnOpenWindowIsBroughtForwardWithItsNewPropertiesAndTh
 
 TEST_F(MainWindowCommands, ReportsDropDownRunsTheMenuHandlers)
 {
+    admin::registerWindows();  // the report dialogs
     recordEveryWindow();
     main->findChild<QAction *>(QStringLiteral("ReportsDropDown_AccountStatus"))->trigger();
     EXPECT_EQ(prompter.dialogs, QStringList{QStringLiteral("frmAccountStatusReport")});

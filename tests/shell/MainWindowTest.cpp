@@ -1,3 +1,4 @@
+#include "admin/Registration.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Registry.h"
@@ -193,6 +194,7 @@ TEST(MainWindow, ReportEntriesAreWiredToTheirDialogsAndViewers)
     DemoSession s(QStringLiteral("admin"));
     ScriptedPrompter prompter;
     core::g().ReportsPath = reportengine::reportsFolder();
+    admin::registerWindows();
     shell::frmMain w;
     w.MDIForm_Load();
 

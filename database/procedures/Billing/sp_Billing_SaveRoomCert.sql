@@ -11,15 +11,8 @@
 -- @UserID VARCHAR(20)
 -- @RecordCount VARCHAR(20)
 -- @ReportType VARCHAR(2)
-SELECT tsql_raiserror('The certificate kind ''' || IFNULL(@ReportType, '') || ''' is not valid.')
- WHERE IFNULL(trim(@ReportType), '') = '' OR trim(@ReportType) GLOB '*[^0-9]*'
-    OR CAST(trim(@ReportType) AS INTEGER) NOT BETWEEN 1 AND 4;
-SELECT tsql_raiserror('Certificate ' || IFNULL(trim(@RecordCount), '') || ' does not exist.')
- WHERE IFNULL(trim(@RecordCount), '') <> '0'
-   AND NOT EXISTS (SELECT 1 FROM tbBillProcCert
-                    WHERE trim(@RecordCount) <> '' AND trim(@RecordCount) NOT GLOB '*[^0-9]*'
-                      AND RecordCount = CAST(trim(@RecordCount) AS INTEGER)
-                      AND ReportType = CAST(trim(@ReportType) AS INTEGER));
+SELECT tsql_raiserror(fn_CertificateSaveRefusal(@RecordCount, @ReportType))
+ WHERE fn_CertificateSaveRefusal(@RecordCount, @ReportType) IS NOT NULL;
 INSERT INTO tbBillProcCert (RecordCount, ReportType, IDNum, ConfinementDate, Room, RoomRate, RoomType, UnRoom, Company, IssueDate, UserID, Transdate, PxName)
 SELECT Next, CAST(trim(@ReportType) AS INTEGER), @IDNum, @ConfinementDate, @Room, @RoomRate, @RoomType, @UnRoom, @Company, @IssueDate, @UserID, tsql_getdate(),
        IFNULL((SELECT M.LastName || ', ' || M.FirstName || ' ' || M.MiddleName
