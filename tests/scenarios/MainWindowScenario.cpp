@@ -101,6 +101,13 @@ TEST(MainWindowAroundTheScreens, MenusWindowNamesAndTheFinderFollowTheActiveScre
         EXPECT_TRUE(withScreen.contains(QLatin1String(m))) << m;
     EXPECT_TRUE(visit->window()->findChildren<QMenuBar *>().isEmpty());
     EXPECT_TRUE(windowList(main).contains(QStringLiteral("Out-Patient 260412B RAMOS, AIZA")));
+    // F12 starts the calculator once, though both the screen's Utilities and the main window's
+    // Window menu carry it.
+    main.setCalculatorProgram(QStringLiteral("/nonexistent/calculator"));
+    const qsizetype before = day.prompter.messages.size();
+    testing_support::press(Qt::Key_F12);
+    ASSERT_EQ(day.prompter.messages.size(), before + 1);
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("No calculator program was found on this workstation."));
 }
 
 // A window the toolbar opens over the maximized finder keeps its own size, with its title once.
