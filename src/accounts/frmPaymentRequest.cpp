@@ -48,8 +48,8 @@ frmPaymentRequest::frmPaymentRequest(QWidget *parent) : QWidget(parent)
     lblTitle->setFont(big);
     lblSTitle = new QLabel(QStringLiteral("Request for Partial Payment"), this);
     lblSTitle->setObjectName(QStringLiteral("lblSTitle"));
+    lblSTitle->hide();  // the title's shadow
     layout->addWidget(lblTitle);
-    layout->addWidget(lblSTitle);
 
     auto *grid = new QGridLayout;
     for (int i = 0; i < 5; ++i) {

@@ -73,7 +73,12 @@ frmPassEntry::frmPassEntry(QWidget *parent)
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::StyledPanel);
     m_password = passwordBox(frame, u'*');
-    (new QVBoxLayout(frame))->addWidget(m_password);
+    auto *label = new QLabel(QStringLiteral("&Password:"), frame);
+    label->setObjectName(QStringLiteral("lblPassword"));
+    label->setBuddy(m_password);
+    auto *row = new QHBoxLayout(frame);
+    row->addWidget(label);
+    row->addWidget(m_password, 1);
     m_ok = button(this, "cmdOk", QStringLiteral("Ok"));
     m_cancel = button(this, "cmdCancel", QStringLiteral("Cancel"));
     auto *buttons = new QHBoxLayout;

@@ -50,6 +50,10 @@ public:
     QString roomText() override { return boxText("txtRoom"); }
     void showModeless() override
     {
+        // The Window menu lists the screen by the stay it shows.
+        const QString name = boxText("txtPatientName(0)").trimmed() + QStringLiteral(", ") + boxText("txtPatientName(1)").trimmed();
+        setWindowMenuText(m_form, QStringLiteral("%1 %2 %3").arg(m_kind == ScreenKind::InPatient ? QStringLiteral("In-Patient") : QStringLiteral("Out-Patient"),
+                                                                 boxText("txtIDNum").trimmed(), name));
         if (QMdiArea *workspace = dialogWorkspace()) {
             QMdiSubWindow *sub = workspace->addSubWindow(m_form);
             sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMetaProperty>
 #include <QPointer>
 
@@ -72,6 +73,31 @@ void setDialogWorkspace(QMdiArea *workspace) { seam().workspace = workspace; }
 QMdiArea *dialogWorkspace() { return seam().workspace; }
 
 void setDialogObserver(DialogObserver observer) { seam().observer = std::move(observer); }
+
+void setWindowMenus(QWidget *window, const QList<QMenu *> &menus)
+{
+    QVariantList list;
+    for (QMenu *m : menus)
+        list << QVariant::fromValue(static_cast<QObject *>(m));
+    window->setProperty("windowMenus", list);
+}
+
+QList<QMenu *> windowMenus(const QWidget *window)
+{
+    QList<QMenu *> menus;
+    for (const QVariant &v : window->property("windowMenus").toList())
+        if (auto *m = qobject_cast<QMenu *>(v.value<QObject *>()))
+            menus << m;
+    return menus;
+}
+
+void setWindowMenuText(QWidget *window, const QString &text) { window->setProperty("windowMenuText", text); }
+
+QString windowMenuText(const QWidget *window)
+{
+    const QString text = window->property("windowMenuText").toString();
+    return text.isEmpty() ? window->windowTitle() : text;
+}
 
 DialogResult openDialog(const QString &name, const DialogProperties &properties, OpenMode mode)
 {

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QMdiArea;
+class QMenu;
 class QWidget;
 
 namespace core {
@@ -53,6 +54,14 @@ QWidget *openWindow(const QString &name);
 // The main window's workspace, where modeless windows open.
 void setDialogWorkspace(QMdiArea *workspace);
 QMdiArea *dialogWorkspace();
+
+// What a workspace window adds to the main window: its own menus, shown in the main window's menu
+// bar while it is the active child window, and the name the Window menu lists it by (what it shows;
+// its title when none was given).
+void setWindowMenus(QWidget *window, const QList<QMenu *> &menus);
+QList<QMenu *> windowMenus(const QWidget *window);
+void setWindowMenuText(QWidget *window, const QString &text);
+QString windowMenuText(const QWidget *window);
 
 // Observes every open (tests): the name, the properties in the order they were set, the mode.
 using DialogObserver = std::function<void(const QString &, const DialogProperties &, OpenMode)>;

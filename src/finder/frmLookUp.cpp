@@ -311,6 +311,7 @@ void frmLookUp::cmdFind_Click()
 void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const QString &admissionNumber, const QString &room)
 {
     ui::Hourglass busy;
+    m_lastSearch = {name, hospNum, admissionNumber, room};
     m_list->setEnabled(true);
     db::Statement statement;
     const int option = selectedPatientType();
@@ -326,6 +327,8 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
         m_list->clear();
         m_list->setEnabled(false);
         busy.restore();
+        if (m_refreshing)
+            return;
         ui::msgBox(QStringLiteral("No patient was found that matches that criterion."), ui::Buttons::OK, ui::Icon::None,
                    QStringLiteral("Notification"));
         return;
@@ -378,9 +381,23 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
         header->setSortIndicatorShown(shown);
         m_sortDescending[2] = false;
         m_list->setCurrentItem(m_list->topLevelItem(0));
-        if (m_list->topLevelItemCount() == 1)
+        if (m_list->topLevelItemCount() == 1 && !m_refreshing)
             OpenSelectedPatient();
     }
+}
+
+void frmLookUp::refreshList()
+{
+    if (m_lastSearch.size() != 4 || !m_list->isEnabled())
+        return;
+    const QString current = m_list->currentItem() ? m_list->currentItem()->text(0) : QString();
+    m_refreshing = true;
+    const QStringList search = m_lastSearch;
+    ui::guard([this, &search] { LoadPatients(search[0], search[1], search[2], search[3]); });
+    m_refreshing = false;
+    const QList<QTreeWidgetItem *> rows = m_list->findItems(current, Qt::MatchExactly, 0);
+    if (!rows.isEmpty())
+        m_list->setCurrentItem(rows.first());
 }
 
 void frmLookUp::sortByColumn(int column)

@@ -48,6 +48,8 @@ public:
     void cmdFind_Click();
     void LoadPatients(const QString &name, const QString &hospNum, const QString &admissionNumber, const QString &room);
     void OpenSelectedPatient();
+    // The last search run again, the current row kept; nothing opens and nothing is said.
+    void refreshList();
     void sortByColumn(int column);
 
 protected:
@@ -67,6 +69,8 @@ private:
     QString m_hospNum;
     QString m_searchCaption;
     bool m_valid = false;
+    QStringList m_lastSearch;  // name, hospital number, admission number, room
+    bool m_refreshing = false;
     bool m_sortDescending[10] = {};
 
     QLineEdit *m_search;

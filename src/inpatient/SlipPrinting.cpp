@@ -1,6 +1,7 @@
 #include "frmInPatient.h"
 
 #include "core/Globals.h"
+#include "core/Lookups.h"
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
 #include "core/Transaction.h"
@@ -76,6 +77,12 @@ void frmInPatient::cmdClearanceSlip_Click()
     const auto &g = core::g();
     appendRemark(QStringLiteral("Click OK (Clearance Tab);"));
     ui::Hourglass busy;
+    // A time the clerk left as the screen preset it is the time of printing.
+    if (QLineEdit *time = box(QStringLiteral("txtTime")); !time->isModified()) {
+        core::RefreshServerDate();
+        const QDateTime now = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
+        time->setText(core::formatDate(now, QStringLiteral("Hh:Nn AM/PM")));
+    }
     QVariantList values{
         g.Address1,
         PatientFullName,

@@ -48,7 +48,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -186,10 +185,8 @@ frmInPatient::frmInPatient(QWidget *parent) : StayScreen(statements::ScreenKind:
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     buildMenus();
-    auto *menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("mnuBar"));
-    menuBar->addMenu(menu(QStringLiteral("mnuUtilities")));
-    layout->setMenuBar(menuBar);
+    // The screen's own menu, shown in the main window's menu bar while the screen is active.
+    core::setWindowMenus(this, {menu(QStringLiteral("mnuUtilities"))});
 
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));

@@ -3,6 +3,7 @@
 #include "LookupSupport.h"
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/KeyPreview.h"
@@ -121,6 +122,7 @@ void frmSearch::FillList()
     m_grid->setFixedCols(1);
     m_grid->setRecordset(records);
     m_grid->setColWidth(0, 240);
+    ui::widenColumnsToContents(*m_grid);
     for (int c = 1; c < m_grid->Cols(); ++c)
         m_grid->setCellFontBold(0, c, true);
     if (hasRows() && m_grid->Cols() > 1)

@@ -3,6 +3,7 @@
 #include "CertificateWindows.h"
 #include "core/Globals.h"
 #include "grid/FlexGrid.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
@@ -195,6 +196,7 @@ void frmCashBasisPatients::LoadPatientsList()
         items << item;
     }
     m_list->addTopLevelItems(items);
+    ui::widenColumnsToContents(*m_list);
     if (m_list->isVisible())
         m_list->setFocus();
     m_progress->setVisible(false);

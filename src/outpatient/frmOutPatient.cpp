@@ -4,6 +4,7 @@
 
 #include "core/BillingScreenAdapter.h"
 #include "core/BillingScreens.h"
+#include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Lookups.h"
 #include "core/NumberSeries.h"
@@ -37,7 +38,6 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -80,12 +80,8 @@ frmOutPatient::frmOutPatient(QWidget *parent) : StayScreen(statements::ScreenKin
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     buildMenus();
-    // The screen's own menus, shown in the menu bar while it is active.
-    auto *menuBar = new QMenuBar(this);
-    menuBar->setObjectName(QStringLiteral("mnuBar"));
-    for (const char *m : {"mnuUtilities", "mnuSOAPackage", "mnuHMO"})
-        menuBar->addMenu(menu(QString::fromLatin1(m)));
-    layout->setMenuBar(menuBar);
+    // The screen's own menus, shown in the main window's menu bar while the screen is active.
+    core::setWindowMenus(this, {menu(QStringLiteral("mnuUtilities")), menu(QStringLiteral("mnuSOAPackage")), menu(QStringLiteral("mnuHMO"))});
 
     auto *bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("picOptions"));
@@ -153,7 +149,9 @@ void frmOutPatient::buildMenus()
              {"mnuWelcomeLetter", "Welcome Letter"},
              {"mnuCashBasisNotice", "Cash Basis Notice"}});
     buildStatementMenus();
+    // Shown beside the entry; the main window's own Calculator answers F12.
     menuItem(QStringLiteral("mnuCalculator"))->setShortcut(QKeySequence(Qt::Key_F12));
+    menuItem(QStringLiteral("mnuCalculator"))->setShortcutContext(Qt::WidgetShortcut);
 }
 
 void frmOutPatient::buildOptionBar()

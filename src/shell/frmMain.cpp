@@ -30,8 +30,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPrintDialog>
+#include <QPageSetupDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -138,6 +139,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiAre
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral(" QUARIX - BILLING SYSTEM"));
     m_workspace->setObjectName(QStringLiteral("MDIWorkspace"));
+    // A window opened over the maximized finder or screen keeps its own size.
+    m_workspace->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     setCentralWidget(m_workspace);
     // Modeless report viewers open as child windows here.
     reports::setWorkspace(m_workspace);
@@ -152,7 +155,12 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiAre
     resize(1024, 720);
 }
 
-frmMain::~frmMain() { core::setMainWindowActivate(nullptr); }
+frmMain::~frmMain()
+{
+    core::setMainWindowActivate(nullptr);
+    // The child windows going with the window change no menu bar.
+    disconnect(m_workspace, nullptr, this, nullptr);
+}
 
 void frmMain::buildMenus()
 {
@@ -200,6 +208,23 @@ void frmMain::buildMenus()
             [] { ui::guard([] { core::openDialog(QStringLiteral("frmDiscountRates")); }); });
     connect(m_entries.value(QStringLiteral("mnuExit")), &QAction::triggered, this, &QWidget::close);
     connect(m_menus.value(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this, &frmMain::updateWindowMenu);
+    connect(m_workspace, &QMdiArea::subWindowActivated, this, &frmMain::showChildMenus);
+}
+
+void frmMain::showChildMenus(QMdiSubWindow *active)
+{
+    for (const QPointer<QAction> &a : std::as_const(m_childMenus))
+        if (a)
+            menuBar()->removeAction(a);
+    m_childMenus.clear();
+    if (!active || !active->widget())
+        return;
+    // The active child window's own menus stand before the Window menu.
+    QAction *before = m_menus.value(QStringLiteral("mnuWindow"))->menuAction();
+    for (QMenu *menu : core::windowMenus(active->widget())) {
+        menuBar()->insertAction(before, menu->menuAction());
+        m_childMenus << menu->menuAction();
+    }
 }
 
 void frmMain::buildToolbar()
@@ -351,7 +376,7 @@ void frmMain::pageSetup()
 {
     // Whatever the dialog does, cancelling included, is ignored.
     QPrinter printer;
-    QPrintDialog dialog(&printer, this);
+    QPageSetupDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
     dialog.setWindowTitle(QStringLiteral("Page Setup"));
     ui::execModal(dialog);
@@ -373,7 +398,7 @@ void frmMain::updateWindowMenu()
     if (!windows.isEmpty())
         m_windowListActions << menu->addSeparator();
     for (QMdiSubWindow *w : windows) {
-        QAction *a = menu->addAction(w->windowTitle());
+        QAction *a = menu->addAction(w->widget() ? core::windowMenuText(w->widget()) : w->windowTitle());
         a->setCheckable(true);
         a->setChecked(w == m_workspace->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, w] { m_workspace->setActiveSubWindow(w); });
@@ -418,6 +443,7 @@ finder::frmLookUp *frmMain::lookUp()
 {
     if (!m_lookUp) {
         m_lookUp = new finder::frmLookUp;
+        core::setWindowMenuText(m_lookUp, QStringLiteral("Patient Finder"));
         QMdiSubWindow *sub = m_workspace->addSubWindow(m_lookUp);
         sub->setObjectName(QStringLiteral("frmLookUpWindow"));
         sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -429,6 +455,8 @@ finder::frmLookUp *frmMain::lookUp()
 void frmMain::showLookUpMaximized()
 {
     finder::frmLookUp *f = lookUp();
+    // Back from a screen: the list shows the stays as they are now (a bill closed there, say).
+    f->refreshList();
     if (QWidget *sub = f->parentWidget())
         sub->showMaximized();
 }

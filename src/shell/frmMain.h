@@ -4,12 +4,14 @@
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <optional>
 
 class QAction;
 class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class QToolBar;
@@ -100,6 +102,7 @@ private:
     void startCalculator();
     void MDIForm_Unload();
     void updateWindowMenu();
+    void showChildMenus(QMdiSubWindow *active);
     void buildTimers();
     void wireCommands();
     void consolidate();
@@ -117,6 +120,7 @@ private:
     QHash<QString, QMenu *> m_menus;
     QToolBar *m_toolbar = nullptr;
     QList<QAction *> m_windowListActions;
+    QList<QPointer<QAction>> m_childMenus;  // the active child window's menus in the menu bar
     QDate m_startDate;
     QDate m_endDate;
     qint16 m_cutoff = 0;

@@ -159,6 +159,8 @@ void ChargeEntry::layout()
     (*m_state.lookup)[2] = true;
     if (m_screen.inPatient)
         (*m_state.lookup)[3] = true;
+    // The total is the grid's: nothing yet on a grid a save or a cancel emptied.
+    ComputeGrossAmount();
 }
 
 void ChargeEntry::moveTo(int row, int col)

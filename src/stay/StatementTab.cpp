@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "core/StayAmounts.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/db/Connection.h"
 
 #include <QDateTime>
@@ -46,6 +47,7 @@ ChargeTotals fillChargesSummary(QTreeWidget &list, db::Connection &connection, c
         totals.excess += excess;
     }
     list.sortItems(0, Qt::AscendingOrder);
+    ui::widenColumnsToContents(list);
     return totals;
 }
 

@@ -4,7 +4,6 @@
 
 #include "grid/FlexGrid.h"
 #include "stay/ChargeEntry.h"
-#include "support/DialogEnd.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -33,13 +32,13 @@ struct ChargeEntryFixture : ScreenFixture {
     // which must be the entry box.
     void enter(const QString &text)
     {
-        backFromADialog(entry);
         EXPECT_EQ(focused(), entry) << "the keys went to " << focusName();
         typeLine(text);
     }
     // A click on a cell of the grid.
     void at(int row, int col) { clickCell(grid, row, col); }
-    // The cursor put on a cell as the screen's own steps put it (a row filled by the test).
+    // The cursor put on an empty cell that a click cannot reach (a click on an empty cell begins
+    // its row at Dept. Code), as the editor's own steps put it there.
     void placeAt(int row, int col)
     {
         s->grdRevenueEntry_LeaveCell();

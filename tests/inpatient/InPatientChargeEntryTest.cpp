@@ -3,6 +3,7 @@
 #include "lookup/frmChargeSearcher.h"
 #include "lookup/frmLookupDocBill.h"
 #include "lookup/frmSearch.h"
+#include "support/Widgets.h"
 
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@ TEST(InPatientChargeEntry, ARowTypedKeyByKeyIsSavedAsOneLedgerLine)
         auto &search = dynamic_cast<lookup::frmSearch &>(d);
         search.show();
         caption = search.windowTitle();
+        EXPECT_TRUE(testing_support::columnsHoldTheirText(*search.list())) << "doctors' names shown whole";
         QTest::keyClicks(search.searchBox(), QStringLiteral("reyes"));
         QTest::keyClick(search.searchBox(), Qt::Key_Return);
         return search.result();
@@ -72,6 +74,9 @@ TEST(InPatientChargeEntry, ARowTypedKeyByKeyIsSavedAsOneLedgerLine)
     EXPECT_EQ(f.s->tabs()->currentIndex(), 0);
     EXPECT_TRUE(f.s->EntryMode.isEmpty());
     EXPECT_TRUE(f.remarks().contains(QStringLiteral("Click Save (Transaction Entry Tab);")));
+    // Update Bill again: the total is the emptied grid's, not the saved slip's.
+    testing_support::clickOn(f.s->optionButton(0));
+    EXPECT_EQ(f.gross(), QStringLiteral("0.00"));
 }
 
 // The path of a row follows its revenue code; the column flags a row changes stay for later rows.
@@ -250,7 +255,7 @@ TEST(InPatientChargeEntry, AReversalTakesAtMostWhatIsLeftOfTheCharge)
     f.placeAt(1, 1);
     f.enter(QStringLiteral("PH"));
     ASSERT_EQ(f.cell(1, 2), QStringLiteral("PH004"));
-    f.placeAt(1, 6);
+    f.at(1, 6);
     f.enter(QStringLiteral("3"));
     EXPECT_EQ(f.cell(1, 7), QStringLiteral("540.00"));
     save();
@@ -468,7 +473,7 @@ TEST(InPatientChargeEntry, ExamAndOtherRevenueLookups)
         if (c.prep)
             f.run(QString::fromLatin1(c.prep));
         f.s->RoomClass = QString::fromLatin1(c.rateClass);
-        f.placeAt(r, 1);
+        f.at(r, 1);
         f.enter(QString::fromLatin1(c.dept));
         f.enter(QString::fromLatin1(c.code));
         EXPECT_EQ(QStringList({f.cell(r, 2), f.cell(r, 4), f.cell(r, 5), f.cell(r, 9)}),
@@ -477,7 +482,7 @@ TEST(InPatientChargeEntry, ExamAndOtherRevenueLookups)
         ++r;
     }
     // Nothing found: no message, the row unchanged, the entry box keeps the text.
-    f.placeAt(r, 1);
+    f.at(r, 1);
     f.enter(QStringLiteral("LB"));
     const int messages = int(f.prompter.messages.size());
     f.enter(QStringLiteral("NOPE1"));
@@ -494,7 +499,7 @@ TEST(InPatientChargeEntry, ExamAndOtherRevenueLookups)
     EXPECT_FALSE(f.entry->isHidden());
     EXPECT_EQ(f.entry->text(), QString());
     f.grid->setTextMatrix(r, 1, QStringLiteral("lb"));
-    f.placeAt(r, 2);
+    f.at(r, 2);
     QString code = QStringLiteral("LB001");
     EXPECT_TRUE(f.editor->LookupExamCode(code));
     EXPECT_FALSE(f.editor->IsDuplicateItem(r, QStringLiteral("lb"), QStringLiteral("LB001")));

@@ -66,7 +66,9 @@ TEST(InPatientSlips, ClearanceSlipTakesTheNextCertificateNumberBeforeItShows)
         s->ShowTab(1);
         ASSERT_EQ(s->tabs()->currentIndex(), 1);
         s->control<ui::DatePicker>(QStringLiteral("dtpDate"))->setDate(QDate(2009, 3, 7));
-        s->box(QStringLiteral("txtTime"))->setText(QStringLiteral("14:05"));
+        QLineEdit *time = s->box(QStringLiteral("txtTime"));
+        time->selectAll();
+        QTest::keyClicks(time, QStringLiteral("14:05"));  // the clerk's own time
         s->box(QStringLiteral("txtClearanceRemark"))->setText(QStringLiteral("FOR DISCHARGE"));
         s->control<ui::DatePicker>(QStringLiteral("dtpRoomDate"))->setDate(QDate(2026, 3, 17));
         s->control<QTimeEdit>(QStringLiteral("dtpRoomTime"))->setTime(QTime(9, 30));
@@ -100,6 +102,18 @@ TEST(InPatientSlips, ClearanceSlipTakesTheNextCertificateNumberBeforeItShows)
     click(s, "cmdClearanceSlip");
     EXPECT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(certNum(f).toLongLong(), 2);
+    // A time left as the screen preset it (at 01:49, say) is the time of printing.
+    g.ReportsPath = QStringLiteral(REPORTS_FOLDER);
+    s = f.open(QStringLiteral("260302"));
+    s->ShowTab(1);
+    s->box(QStringLiteral("txtTime"))->setText(QStringLiteral("01:49 AM"));
+    f.prompter.onDialog(recordViewer(shown = Shown()));
+    const QTime before = QTime::currentTime();
+    click(s, "cmdClearanceSlip");
+    const QTime printed = QTime::fromString(shown.values.value(5), QStringLiteral("hh:mm AP"));
+    ASSERT_TRUE(printed.isValid()) << shown.values.value(5).toStdString();
+    EXPECT_GE(printed, QTime(before.hour(), before.minute())) << shown.values.value(5).toStdString();
+    EXPECT_LE(printed, QTime::currentTime());
     // Cancel logs and leaves for the statement tab.
     click(s, "cmdcancelClearanceslip");
     EXPECT_TRUE(f.remarks().endsWith(QStringLiteral("Click Cancel (Clearance Tab);")));

@@ -4,6 +4,7 @@
 #include "platform/db/EmbeddedBackend.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Widgets.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -81,6 +82,7 @@ TEST_F(CashBasis, TheToolbarWindowListsThePatientsAboveTheirCreditLineOnce)
             amounts << item->text(4) + QLatin1Char('/') + item->text(5);
         }
         headers = headerPictures(w);
+        EXPECT_TRUE(testing_support::columnsHoldTheirText(*w.lvwPatients())) << "admission numbers shown whole beside their marks";
         updatesWhileOpen = logged("sp_Billing_UpdateCreditBasis");
         return int(QDialog::Rejected);
     });

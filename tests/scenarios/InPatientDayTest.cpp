@@ -28,6 +28,7 @@
 #include "shell/frmMain.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Widgets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -201,7 +202,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         slipTotal = money("1500") + exam + drug + money("5000");
         EXPECT_EQ(day.s->box(QStringLiteral("txtGross"))->text(), shown(slipTotal));
 
-        QTest::mouseClick(day.button("cmdUpdateBill"), Qt::LeftButton);
+        testing_support::clickOn(day.button("cmdUpdateBill"));
         ASSERT_EQ(prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
         slip = QStringLiteral("C%1BI").arg(firstSlip + 1);
         EXPECT_EQ(day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip"), firstSlip + 1) << "one number for the slip";
@@ -232,20 +233,21 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         const Money before = day.balance();
         const int lines = day.ledgerLines();
         const qint64 control = day.counter("select ControlNum from Billing..tbParsLastNumber");
+        // The clerk at the discount window: the senior-citizen kind picked from the list, then Go.
         auto chooseSenior = [](computations::frmDiscountComputation &w) {
-            auto *kinds = w.findChild<QComboBox *>(QStringLiteral("cmbDiscount"));
-            kinds->setCurrentIndex(kinds->findText(QStringLiteral("CF"), Qt::MatchStartsWith));
-            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdGo")), Qt::LeftButton);
+            ASSERT_TRUE(testing_support::activate(&w));
+            testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QStringLiteral("CF"));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
         };
         testing_support::clickOn(s->optionButton(0));
         prompter.onDialog([&](QDialog &d) {
             auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
             w.show();
             chooseSenior(w);
-            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")), Qt::LeftButton);
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
             return int(QDialog::Rejected);  // closed by its close box
         });
-        QTest::mouseClick(day.button("cmdDiscount"), Qt::LeftButton);
+        testing_support::clickOn(day.button("cmdDiscount"));
         EXPECT_EQ(day.ledgerLines(), lines);
         EXPECT_EQ(day.balance(), before);
         EXPECT_EQ(day.counter("select ControlNum from Billing..tbParsLastNumber"), control) << "no number taken";
@@ -259,14 +261,14 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
             EXPECT_TRUE(w.findChild<QCheckBox *>(QStringLiteral("chkSeniorCitizen"))->isChecked());
             EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("txtSeniorCitizenID"))->text(), QStringLiteral("SC-TAR-020011"));
             vatOpen = w.findChild<QCheckBox *>(QStringLiteral("chkVat"))->isEnabled();
-            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")), Qt::LeftButton);
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
             discount = amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text());
             vatShown = amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtVat"))->text())
                        + amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtCSVat"))->text());
-            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")), Qt::LeftButton);
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
             return int(QDialog::Accepted);
         });
-        QTest::mouseClick(day.button("cmdDiscount"), Qt::LeftButton);
+        testing_support::clickOn(day.button("cmdDiscount"));
         EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
         EXPECT_FALSE(vatOpen) << "an in-patient senior's VAT is exempted, and stays so";
         EXPECT_GT(vatShown, Money());
@@ -406,6 +408,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(statementDue(text), rounded(day.balance())) << "the balance due is the ledger's\n" << text.toStdString();
         s->cmdRefresh_Click();
         expectStatementTabIsTheLedgers(s, day.db(), kAdmission);
+        EXPECT_TRUE(testing_support::columnsHoldTheirText(*s->findChild<QTreeWidget *>(QStringLiteral("lvwCharges")))) << "department names whole";
     }
 
     // 7. The bill is closed; entry is refused on a closed bill.
@@ -418,7 +421,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         testing_support::clickOn(s->optionButton(0));
         EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Notification"));
         EXPECT_EQ(day.ledgerLines(), lines);
-        s->ShowTab(0);
+        testing_support::clickTab(s->tabs(), 0);
     }
 
     // 8. The clearance slip takes the next certificate number.
@@ -426,15 +429,16 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
     {
         SCOPED_TRACE("clearance");
         const qint64 before = day.counter("select ifnull(CertNum, 0) from Billing..tbParsLastCertNum");
-        s->ShowTab(1);
+        testing_support::clickTab(s->tabs(), 1);
+        ASSERT_EQ(s->tabs()->currentIndex(), 1);
         QString slipText, caption;
         day.printNextViewer(slipText, &caption);
-        QTest::mouseClick(day.button("cmdClearanceSlip"), Qt::LeftButton);
+        testing_support::clickOn(day.button("cmdClearanceSlip"));
         EXPECT_EQ(caption, QStringLiteral("Clearance Slip"));
         certificates << day.counter("select CertNum from Billing..tbParsLastCertNum");
         EXPECT_EQ(certificates.last(), before + 1);
         EXPECT_TRUE(slipText.contains(QStringLiteral("CRUZ, CORAZON PINEDA"))) << slipText.toStdString();
-        s->ShowTab(0);
+        testing_support::clickTab(s->tabs(), 0);
     }
 
     // 9. Recalled, two capsules returned through Adjust Bill, closed again.
@@ -468,7 +472,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         const Money price = amountOf(day.cell(1, 5));
         day.at(1, 6);
         day.type(QStringLiteral("2"));
-        QTest::mouseClick(day.button("cmdUpdateBill"), Qt::LeftButton);
+        testing_support::clickOn(day.button("cmdUpdateBill"));
         ASSERT_EQ(prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
         EXPECT_EQ(day.balance(), before - price * 2);
         db::Recordset back = day.db().execute(db::Statement("select Quantity, Amount from Billing..tbBillDailyBill where IDNum = ? and RefNum = ?"

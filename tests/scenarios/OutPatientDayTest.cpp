@@ -153,12 +153,12 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         };
         const int before = day.ledgerLines();
         typeSlip();
-        QTest::mouseClick(day.button("cmdCancel"), Qt::LeftButton);
+        testing_support::clickOn(day.button("cmdCancel"));
         EXPECT_EQ(day.ledgerLines(), before) << "a cancelled entry posts nothing";
         EXPECT_EQ(day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip"), firstSlip);
 
         typeSlip();
-        QTest::mouseClick(day.button("cmdUpdateBill"), Qt::LeftButton);
+        testing_support::clickOn(day.button("cmdUpdateBill"));
         ASSERT_EQ(prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
         EXPECT_EQ(day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip"), firstSlip + 1) << "one number for the slip";
         slip = day.query(QStringLiteral("select RefNum from Billing..tbBillDailyBill where IDNum = ? and ItemID = 'LB003'")).value(0).toString();
@@ -187,10 +187,11 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         const qint64 control = day.counter("select ControlNum from Billing..tbParsLastNumber");
         auto compute = [&](computations::frmDiscountComputation &w) {
             EXPECT_EQ(w.IDNum(), kVisit);
-            auto *kinds = w.findChild<QComboBox *>(QStringLiteral("cmbDiscount"));
-            kinds->setCurrentIndex(kinds->findText(QStringLiteral("PW"), Qt::MatchStartsWith));
-            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdGo")), Qt::LeftButton);
-            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")), Qt::LeftButton);
+            // The clerk at the discount window: the disability kind picked from the list, Go, Compute.
+            EXPECT_TRUE(testing_support::activate(&w));
+            testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QStringLiteral("PW"));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
             return amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text());
         };
         testing_support::clickOn(s->optionButton(0));
@@ -204,7 +205,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
             compute(w);
             return int(QDialog::Rejected);
         });
-        QTest::mouseClick(open, Qt::LeftButton);
+        testing_support::clickOn(open);
         ASSERT_TRUE(opened) << "Compute Discount opens the discount window";
         EXPECT_EQ(day.ledgerLines(), lines);
         EXPECT_EQ(day.balance(), before);
@@ -214,10 +215,10 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
             auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
             w.show();
             discount = compute(w);
-            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")), Qt::LeftButton);
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
             return int(QDialog::Accepted);
         });
-        QTest::mouseClick(day.button("cmdDiscount"), Qt::LeftButton);
+        testing_support::clickOn(day.button("cmdDiscount"));
         EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
         EXPECT_GT(discount, Money());
         const QString ref = computations::frmDiscountComputation::values().DiscountRefNum;

@@ -17,7 +17,6 @@
 #include "shell/AreaWindows.h"
 #include "shell/frmMain.h"
 #include "support/Clerk.h"
-#include "support/DialogEnd.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -127,7 +126,6 @@ struct DemoDay {
     // focus, which is the box, over the text the box holds selected; then Enter.
     static void typeEntry(QLineEdit *entry, const QString &text)
     {
-        testing_support::backFromADialog(entry);
         EXPECT_EQ(testing_support::focused(), entry) << "the keys went to " << testing_support::focusName();
         testing_support::typeLine(text);
     }

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTreeWidget>
@@ -183,9 +184,16 @@ TEST(MainWindow, CalculatorAndPageSetup)
     EXPECT_EQ(prompter.lastText(), QStringLiteral("No calculator program was found on this workstation."));
     EXPECT_EQ(w.menuEntry(QStringLiteral("mnuCalculator"))->shortcut(), QKeySequence(Qt::Key_F12));
 
-    // Page setup shows the printer dialog; whatever the clerk does there is let be.
+    // Page setup shows a page setup, not a print dialog; whatever the clerk does there is let be.
+    bool pageSetup = false;
+    prompter.onDialog([&](QDialog &d) {
+        pageSetup = qobject_cast<QPageSetupDialog *>(&d) != nullptr;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Page Setup"));
+        return int(QDialog::Rejected);
+    });
     w.menuEntry(QStringLiteral("mnuPageSetUp"))->trigger();
     EXPECT_EQ(prompter.dialogs, QStringList{QStringLiteral("dlgCommonDialog")});
+    EXPECT_TRUE(pageSetup);
     EXPECT_EQ(prompter.messages.size(), 1);
 }
 

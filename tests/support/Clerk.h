@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
@@ -110,6 +115,34 @@ inline void clickCell(QAbstractItemView *view, int row, int col)
     const QRect cell = view->visualRect(index);
     ASSERT_TRUE(cell.isValid()) << "cell " << row << "," << col << " is not shown";
     clickOn(view->viewport(), cell.center());
+}
+
+// A click on a tab's caption.
+inline void clickTab(QTabWidget *tabs, int index)
+{
+    ASSERT_TRUE(tabs);
+    QTabBar *bar = tabs->tabBar();
+    clickOn(bar, bar->tabRect(index).center());
+}
+// The list of a drop-down box opened with a click, and the first entry that begins with the text
+// clicked in it.
+inline void chooseInList(QComboBox *box, const QString &beginning)
+{
+    ASSERT_TRUE(box);
+    const int row = box->findText(beginning, Qt::MatchStartsWith);
+    ASSERT_GE(row, 0) << beginning.toStdString() << " is not in the list";
+    // The arrow part drops the list down (the rest of an editable box is for typing).
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    settle();
+    ASSERT_TRUE(box->view()->isVisible()) << "the list did not drop down";
+    // A click that follows the opening one too closely is taken for its release and ignored.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    clickCell(box->view(), row, box->modelColumn());
+    EXPECT_EQ(box->currentIndex(), row);
 }
 
 } // namespace testing_support

@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -43,13 +44,22 @@ public:
     {
         dialogs.append(dialog.objectName());
         const QPointer<QWidget> before = QApplication::activeWindow();
+        const QPointer<QWidget> focus = QApplication::focusWidget();
         const int result = m_dialogs.isEmpty() ? int(QDialog::Rejected) : m_dialogs.dequeue()(dialog);
-        // As a modal dialog ends: it goes, and the window it was opened over is the active one again.
+        // As a modal dialog ends: it goes, the window it was opened over is the active one again and
+        // the focus is back where it was in that window.
         if (dialog.isVisible())
             dialog.hide();
-        if (before && before != &dialog && before->isVisible() && QApplication::activeWindow() != before) {
-            before->activateWindow();
-            (void)QTest::qWaitForWindowActive(before);
+        QCoreApplication::processEvents();
+        if (before && before != &dialog && before->isVisible()) {
+            const QWidget *now = QApplication::focusWidget();
+            if (QApplication::activeWindow() != before || !now || now->window() != before) {
+                before->activateWindow();
+                (void)QTest::qWaitForWindowActive(before);
+            }
+            QWidget *back = before->focusWidget() ? before->focusWidget() : focus.data();
+            if (back && back->window() == before && back->isVisible() && back->isEnabled() && QApplication::focusWidget() != back)
+                back->setFocus(Qt::ActiveWindowFocusReason);
         }
         return result;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
 #include <QString>
 #include <QWidget>
 
@@ -22,5 +25,21 @@ inline void click(QWidget &w, const QString &name)
     if (auto *b = child<QAbstractButton>(w, name))
         b->click();
 }
+
+// Every shown column of a list or table is wide enough for what it holds (no text cut to "..."):
+// the width the view itself asks for its text, pictures and check boxes.
+inline ::testing::AssertionResult columnsHoldTheirText(QAbstractItemView &view, QHeaderView &header)
+{
+    for (int c = 0; c < header.count(); ++c) {
+        if (header.isSectionHidden(c) || header.sectionSize(c) == 0)
+            continue;
+        const int needed = view.sizeHintForColumn(c);
+        if (needed > header.sectionSize(c))
+            return ::testing::AssertionFailure() << "column " << c << " is " << header.sectionSize(c) << " wide, its text needs " << needed;
+    }
+    return ::testing::AssertionSuccess();
+}
+inline ::testing::AssertionResult columnsHoldTheirText(QTreeView &view) { return columnsHoldTheirText(view, *view.header()); }
+inline ::testing::AssertionResult columnsHoldTheirText(QTableView &view) { return columnsHoldTheirText(view, *view.horizontalHeader()); }
 
 } // namespace testing_support
