@@ -105,10 +105,14 @@ struct BillingDay : scenarios::DemoDay {
     {
         QString text, caption;
         printNextViewer(text, &caption);
-        s->statementButton(4)->click();
+        pressStatement(s->tabs(), s->statementButton(4));
         EXPECT_EQ(caption, QStringLiteral("Summarized Statement Of Accounts"));
         return text;
     }
+    // An entry of the Summary button's drop-down list.
+    void chooseStatement(const QString &entry) { pressStatement(s->tabs(), s->statementButton(4), entry); }
+    // The statement tab read again.
+    void refresh() { testing_support::clickOn(s->findChild<QPushButton *>(QStringLiteral("cmdRefresh"))); }
 };
 
 
@@ -304,15 +308,13 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
                     groupDiscounts += amountOf(w.grdHospCharges->GetText(r, 3));
             return int(QDialog::Rejected);
         });
-        QAction *departmental = s->menuItem(QStringLiteral("mnuDepartmental"));
-        ASSERT_TRUE(departmental);
-        departmental->trigger();
+        day.pressStatement(s->tabs(), s->statementButton(8), QStringLiteral("Departmental"));
         EXPECT_EQ(groupDiscounts, day.credits(QStringLiteral("CF")));
         QTest::mouseClick(day.button("cmdCancel"), Qt::LeftButton);
     }
 
-    // 4. The PhilHealth estimate: "With Estimated PHIC" of the statement options opens the benefit
-    //    window; its estimate is saved and the statement that follows shows it.
+    // 4. The PhilHealth estimate: "With Estimated PHIC" in the Summary button's drop-down list opens
+    //    the benefit window; its estimate is saved and the statement that follows shows it.
     Money benefit;
     QString estimated;
     {
@@ -321,15 +323,14 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         prompter.onDialog([&](QDialog &d) {
             auto &w = dynamic_cast<computations::frmMedComputation &>(d);
             w.show();
+            EXPECT_TRUE(testing_support::activate(&w));
             EXPECT_EQ(w.IDNum(), kAdmission);
-            QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("cmdSave")), Qt::LeftButton);
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSave")));
             EXPECT_TRUE(w.SavedEntry());
             return w.result();
         });
         day.printNextViewer(estimated);
-        QAction *item = s->menuItem(QStringLiteral("mnuEstimatedPHIC"));
-        ASSERT_TRUE(item && item->isEnabled());
-        item->trigger();
+        day.chooseStatement(QStringLiteral("With Estimated PHIC"));
         benefit = day.sum(QStringLiteral("select sum(Benefit) from Medicare..tbMedPHICEstimate where IDNum = ?"));
         EXPECT_GT(benefit, Money());
         EXPECT_EQ(day.balance(), before) << "an estimate is no ledger line";
@@ -347,30 +348,37 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(statementDue(estimated), rounded(day.balance()) - benefit) << estimated.toStdString();
     }
 
-    // 5. The bill split with a company: the finder's row selected, "Partition Account" on the main
-    //    toolbar. Cancelled first (nothing stored), then 2,000.00 of the hospital bill to DEPED.
+    // 5. The bill split with a company: "Partition Account" on the main toolbar, for the finder's
+    //    row; the company's code and its part of the hospital bill typed into the first partition.
+    //    Cancelled first (nothing stored), then 2,000.00 of the hospital bill to DEPED.
     Money primaryShare, companyShare;
     {
         SCOPED_TRACE("partition");
+        // The stay the finder found is its current row.
         QTreeWidget *list = day.main->lookUp()->list();
-        ASSERT_GE(list->topLevelItemCount(), 1);
-        list->setCurrentItem(list->topLevelItem(0));
+        ASSERT_TRUE(list->currentItem());
         ASSERT_EQ(list->currentItem()->text(0), kAdmission);
         auto stored = [&] { return day.query(QStringLiteral("select count(*) from Billing..tbParsMultipleCompanyMaster where IDNum = ?")).value(0).toInt(); };
         auto split = [&](bool save) {
             prompter.onDialog([&, save](QDialog &d) {
                 auto &w = dynamic_cast<accounts::frmTransferAccount &>(d);
                 w.show();
-                w.txtAccount[1]->setText(QStringLiteral("C0003"));
-                w.txtAccount_LostFocus(1);
-                w.txtHospital[1]->setText(QStringLiteral("2000"));
-                w.txtHospital_LostFocus(1);
+                EXPECT_TRUE(testing_support::activate(&w));
+                testing_support::clickTab(w.SSTab1, 0);
+                testing_support::clickOn(w.txtAccount[1]);
+                testing_support::typeKeys(QStringLiteral("C0003"));
+                testing_support::press(Qt::Key_Tab);
+                EXPECT_EQ(w.txtCompany[1]->text(), QStringLiteral("DEPED DIVISION OF TARLAC"));
+                EXPECT_EQ(testing_support::focused(), w.txtHospital[1]) << "the company's hospital-bill part is next: " << testing_support::focusName();
+                testing_support::press(Qt::Key_A, Qt::ControlModifier);
+                testing_support::typeKeys(QStringLiteral("2000"));
+                testing_support::press(Qt::Key_Tab);
                 primaryShare = amountOf(w.txtTotal[0]->text());
                 companyShare = amountOf(w.txtTotal[1]->text());
-                (save ? w.cmdAccountOK : w.cmdAccountCancel)->click();
+                testing_support::clickOn(save ? w.cmdAccountOK : w.cmdAccountCancel);
                 return w.result();
             });
-            day.main->toolbarButton(QStringLiteral("AcctTransfer"))->trigger();
+            day.clickToolbar("AcctTransfer");
         };
         split(false);
         EXPECT_EQ(stored(), 0) << "a cancelled partition stores nothing";
@@ -379,16 +387,18 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(stored(), 1);
         EXPECT_EQ(companyShare, money("2000"));
         EXPECT_EQ(primaryShare + companyShare, day.balance()) << "the split divides what the ledger says is owed";
+        db::Recordset part = day.query(QStringLiteral("select Account1, HospBill1 from Billing..tbParsMultipleCompanyMaster where IDNum = ?"));
+        EXPECT_EQ(part.text("Account1"), QStringLiteral("C0003"));
+        EXPECT_EQ(part.money("HospBill1"), money("2000"));
         // The screen's receivable split shows it after a refresh.
-        QTest::mouseClick(s->findChild<QPushButton *>(QStringLiteral("cmdRefresh")), Qt::LeftButton);
+        testing_support::clickTab(s->tabs(), 0);
+        day.refresh();
         EXPECT_EQ(s->box(QStringLiteral("txtAccountTransfer(0)"))->text(), QStringLiteral("C0003"));
         EXPECT_EQ(s->box(QStringLiteral("txtTransferAmount(0)"))->text(), QStringLiteral("2,000.00"));
         // The company's own statement bills it its share.
         QString companyText, caption;
         day.printNextViewer(companyText, &caption);
-        QAction *company = s->menuItem(QStringLiteral("mnuCompany1"));
-        ASSERT_TRUE(company && company->isEnabled());
-        company->trigger();
+        day.chooseStatement(QStringLiteral("Company 1"));
         EXPECT_EQ(caption, QStringLiteral("Summarized Statement Of Accounts (Company 1)"));
         EXPECT_TRUE(companyText.contains(QStringLiteral("C0003"))) << companyText.toStdString();
         const QList<Money> due = statementLine(companyText, QStringLiteral("Amount due from this account"));
@@ -406,7 +416,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_TRUE(text.contains(QStringLiteral("CRUZ, CORAZON PINEDA"))) << text.toStdString();
         EXPECT_TRUE(text.contains(shown(day.credits(QStringLiteral("CF"))))) << "the senior-citizen discount\n" << text.toStdString();
         EXPECT_EQ(statementDue(text), rounded(day.balance())) << "the balance due is the ledger's\n" << text.toStdString();
-        s->cmdRefresh_Click();
+        day.refresh();
         expectStatementTabIsTheLedgers(s, day.db(), kAdmission);
         EXPECT_TRUE(testing_support::columnsHoldTheirText(*s->findChild<QTreeWidget *>(QStringLiteral("lvwCharges")))) << "department names whole";
     }
@@ -454,15 +464,19 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         prompter.onDialog([&](QDialog &d) {
             auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
             posted.show();
+            EXPECT_TRUE(testing_support::activate(&posted));
+            // The clerk clicks the slip's PH006 line and presses Enter.
             ui::FlexGrid *rows = posted.list();
-            for (int r = 1; r < rows->Rows(); ++r)
+            for (int r = 1; r < rows->Rows() && pickedSlip.isEmpty(); ++r)
                 for (int c = 0; c < rows->Cols(); ++c)
                     if (rows->TextMatrix(r, c) == QLatin1String("PH006")) {
                         for (int k = 0; k < rows->Cols(); ++k)
-                            if (rows->TextMatrix(r, k) == slip)
-                                rows->setRow(r), pickedSlip = slip;
+                            if (rows->TextMatrix(r, k) == slip) {
+                                testing_support::clickCell(rows, r, c);
+                                pickedSlip = slip;
+                            }
                     }
-            QTest::keyClick(rows, Qt::Key_Return);
+            testing_support::press(Qt::Key_Return);
             return posted.result();
         });
         day.type(QStringLiteral("PH"));
@@ -491,7 +505,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         SCOPED_TRACE("final statement");
         const QString text = day.printStatement();
         EXPECT_EQ(statementDue(text), rounded(day.balance())) << text.toStdString();
-        s->cmdRefresh_Click();
+        day.refresh();
         expectStatementTabIsTheLedgers(s, day.db(), kAdmission);
     }
 

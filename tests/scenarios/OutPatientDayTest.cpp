@@ -11,6 +11,7 @@
 #include "core/LoginLog.h"
 #include "finder/frmLookUp.h"
 #include "grid/FlexGrid.h"
+#include "inpatient/frmInPatient.h"
 #include "stay/ChargeEntry.h"
 #include "lookup/frmSearch.h"
 #include "outpatient/frmOutPatient.h"
@@ -85,9 +86,8 @@ struct VisitDay : scenarios::DemoDay {
     QString printStatement()
     {
         QString text, caption;
-        s->ShowTab(0);
         printNextViewer(text, &caption);
-        s->statementButton(4)->click();
+        pressStatement(s->tabs(), s->statementButton(4));
         EXPECT_EQ(caption, QStringLiteral("Summarized Statement Of Accounts"));
         return text;
     }
@@ -273,24 +273,28 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
     //    declined at the question stores nothing.
     {
         SCOPED_TRACE("consolidation");
-        day.s->unloadScreen();
+        // Next Patient: the screen closes, the finder is the clerk's again.
+        testing_support::clickOn(s->optionButton(3));
         day.s = nullptr;
+        EXPECT_EQ(core::openBillingScreen(core::ScreenKind::OutPatient), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         finder::frmLookUp *finder = day.main->lookUp();
-        QTest::keyClick(finder->searchBox(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(finder->searchBox(), QStringLiteral("RAMOS"));
-        QTest::keyClick(finder->searchBox(), Qt::Key_Return);
+        testing_support::clickOn(finder->searchBox());
+        testing_support::press(Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeLine(QStringLiteral("RAMOS"));
         QTreeWidget *list = finder->list();
         QTreeWidgetItem *row = nullptr;
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             if (list->topLevelItem(i)->text(0) == kAdmission)
                 row = list->topLevelItem(i);
         ASSERT_TRUE(row);
-        list->setCurrentItem(row);
+        testing_support::clickRow(list, row);
+        ASSERT_EQ(list->currentItem(), row);
 
-        day.main->toolbarButton(QStringLiteral("Consolidate"))->trigger();
+        day.clickToolbar("Consolidate");
         auto *w = day.main->findChild<accounts::frmConsolidation *>();
         ASSERT_TRUE(w) << prompter.lastText().toStdString();
+        ASSERT_TRUE(testing_support::activate(w));
         EXPECT_EQ(w->txtIDNum->text(), kAdmission);
         EXPECT_EQ(w->txtHospNum->text(), kHospNum);
 
@@ -298,14 +302,19 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
             prompter.onDialog([&](QDialog &d) {
                 auto &search = dynamic_cast<lookup::frmSearch &>(d);
                 search.show();
-                for (int r = 1; r < search.list()->Rows(); ++r)
-                    for (int c = 0; c < search.list()->Cols(); ++c)
-                        if (search.list()->TextMatrix(r, c) == kVisit)
-                            search.list()->setRow(r);
-                QTest::keyClick(search.list(), Qt::Key_Return);
-                return search.result();
+                EXPECT_TRUE(testing_support::activate(&search));
+                ui::FlexGrid *rows = search.list();
+                for (int r = 1; r < rows->Rows(); ++r)
+                    for (int c = 0; c < rows->Cols(); ++c)
+                        if (rows->TextMatrix(r, c) == kVisit) {
+                            testing_support::clickCell(rows, r, c);
+                            testing_support::press(Qt::Key_Return);
+                            return search.result();
+                        }
+                ADD_FAILURE() << "the visit is not in the list";
+                return int(QDialog::Rejected);
             });
-            w->cmdSearch->click();
+            testing_support::clickOn(w->cmdSearch);
         };
         pickVisit();
         ASSERT_EQ(w->txtOPDID->text(), kVisit);
@@ -318,12 +327,12 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         const Money admissionBalance = day.balance(kAdmission);
 
         prompter.answer(ui::Answer::No);
-        w->cmdOptions[0]->click();
+        testing_support::clickOn(w->cmdOptions[0]);
         EXPECT_EQ(day.query(QStringLiteral("select ifnull(AdmNum, '') from Patient_Data..tbOutPatient where IDNum = ?")).value(0).toString(), QString());
         EXPECT_TRUE(day.query(QStringLiteral("select 1 from Billing..tbBillConsolidation where OPDNum = ?")).eof());
 
         prompter.answer(ui::Answer::Yes);
-        w->cmdOptions[0]->click();
+        testing_support::clickOn(w->cmdOptions[0]);
         EXPECT_EQ(prompter.lastText(), QStringLiteral("The patients In patient and out patient charges were successfully consolidated"));
         EXPECT_EQ(day.query(QStringLiteral("select AdmNum from Patient_Data..tbOutPatient where IDNum = ?")).value(0).toString(), kAdmission);
         db::Recordset stored = day.query(QStringLiteral("select AdmNum, HospNum, Amount from Billing..tbBillConsolidation where OPDNum = ?"));
@@ -333,7 +342,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         // The visit waits no more; a second consolidation of the admission is refused.
         for (db::Recordset rs = day.db().execute(db::Statement("Billing..sp_BILLING_LoadPatientForConsolidation")); !rs.eof(); rs.moveNext())
             EXPECT_NE(rs.text("VisitNum"), kVisit);
-        day.main->toolbarButton(QStringLiteral("Consolidate"))->trigger();
+        day.clickToolbar("Consolidate");
         EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient has already been consolidated"));
         // The visit's bill moved whole into the admission's.
         EXPECT_EQ(day.balance(), Money());
@@ -357,8 +366,8 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         ASSERT_TRUE(opd);
         EXPECT_TRUE(opd->isVisible());
         EXPECT_EQ(opd->text(), kVisit);
-        stay->unload();
-        core::forgetBillingScreen(core::ScreenKind::InPatient);
+        testing_support::clickOn(qobject_cast<inpatient::frmInPatient *>(stay->window())->optionButton(6));  // Next Patient
+        EXPECT_EQ(core::openBillingScreen(core::ScreenKind::InPatient), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         find(kVisit);

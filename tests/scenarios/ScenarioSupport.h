@@ -13,6 +13,7 @@
 #include "platform/reportengine/Report.h"
 #include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportLayout.h"
+#include "platform/ui/FlatButton.h"
 #include "reports/ReportRoutines.h"
 #include "shell/AreaWindows.h"
 #include "shell/frmMain.h"
@@ -25,7 +26,9 @@
 #include <QLineEdit>
 #include <QList>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <memory>
 
@@ -128,6 +131,22 @@ struct DemoDay {
     {
         EXPECT_EQ(testing_support::focused(), entry) << "the keys went to " << testing_support::focusName();
         testing_support::typeLine(text);
+    }
+    // A click on a button of the main window's toolbar.
+    void clickToolbar(const char *key)
+    {
+        testing_support::clickToolbar(main->findChild<QToolBar *>(QStringLiteral("Toolbar1")), main->toolbarButton(QString::fromLatin1(key)));
+    }
+    // On a billing screen's statement tab (the first), a statement button pressed, or an entry of
+    // its drop-down list chosen.
+    static void pressStatement(QTabWidget *tabs, ui::FlatButton *button, const QString &entry = QString())
+    {
+        testing_support::clickTab(tabs, 0);
+        ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString() << " is not shown";
+        if (entry.isEmpty())
+            testing_support::clickOn(button);
+        else
+            testing_support::chooseInDropDown(button, button->arrowRect(), entry);
     }
     qint64 counter(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql))).value(0).toLongLong(); }
 

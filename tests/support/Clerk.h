@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
@@ -143,6 +147,49 @@ inline void chooseInList(QComboBox *box, const QString &beginning)
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     clickCell(box->view(), row, box->modelColumn());
     EXPECT_EQ(box->currentIndex(), row);
+}
+
+// A click on a row of a list.
+inline void clickRow(QTreeWidget *list, QTreeWidgetItem *row)
+{
+    ASSERT_TRUE(list && row);
+    list->scrollToItem(row);
+    clickOn(list->viewport(), list->visualItemRect(row).center());
+}
+
+// A click on a toolbar's button.
+inline void clickToolbar(QToolBar *bar, QAction *button)
+{
+    ASSERT_TRUE(bar && button);
+    QWidget *w = bar->widgetForAction(button);
+    ASSERT_TRUE(w && w->isVisible()) << "the button is not on the toolbar";
+    clickOn(w);
+}
+
+// The entry of the menu that has just popped up whose caption (without its access key) is the
+// text, clicked.
+inline void chooseInMenu(const QString &text)
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "no menu popped up";
+    QAction *entry = nullptr;
+    for (QAction *a : menu->actions())
+        if (a->isVisible() && a->text().remove(QLatin1Char('&')) == text)
+            entry = a;
+    ASSERT_TRUE(entry) << text.toStdString() << " is not in the menu";
+    ASSERT_TRUE(entry->isEnabled()) << text.toStdString() << " is disabled";
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+    settle();
+}
+// The arrow part of a drop-down button pressed (at the side, the rect given), then an entry of
+// the menu it drops down.
+inline void chooseInDropDown(QWidget *button, QRect arrow, const QString &text)
+{
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(arrow.isValid()) << "the button has no drop-down part";
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    settle();
+    chooseInMenu(text);
 }
 
 } // namespace testing_support
