@@ -54,8 +54,8 @@ frmAllocationPayment::frmAllocationPayment(QWidget *parent) : QDialog(parent)
     lblTitle->setFont(big);
     lblSTitle = new QLabel(kAllocation, this);
     lblSTitle->setObjectName(QStringLiteral("lblSTitle"));
+    lblSTitle->hide();  // the title's shadow
     layout->addWidget(lblTitle);
-    layout->addWidget(lblSTitle);
 
     auto box = [this](const char *name) {
         auto *e = new QLineEdit(this);

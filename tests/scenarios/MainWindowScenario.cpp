@@ -3,9 +3,11 @@
 // the toolbar and the menus open over the maximized finder.
 
 #include "ScenarioSupport.h"
+#include "accounts/frmShowAllocation.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
 #include "finder/frmLookUp.h"
+#include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
 #include "platform/ui/FlatButton.h"
 #include "outpatient/frmOutPatient.h"
@@ -17,6 +19,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -56,6 +60,28 @@ void find(shell::frmMain &main, const QString &text)
     clickOn(main.lookUp()->searchBox());
     testing_support::press(Qt::Key_A, Qt::ControlModifier);
     testing_support::typeLine(text);
+}
+
+// How many of a window's shown labels repeat its title.
+int titlesShown(const QWidget &w)
+{
+    int titles = 0;
+    for (QLabel *l : w.findChildren<QLabel *>())
+        titles += l->isVisible() && l->text() == w.windowTitle();
+    return titles;
+}
+
+// A menu of the main window's bar opened with a click, then one of its entries.
+void chooseInMenuBar(shell::frmMain &main, const QString &menu, const QString &entry)
+{
+    QMenuBar *bar = main.menuBar();
+    QAction *title = nullptr;
+    for (QAction *a : bar->actions())
+        if (a->isVisible() && a->text().remove(QLatin1Char('&')) == menu)
+            title = a;
+    ASSERT_TRUE(title) << menu.toStdString() << " is not in the menu bar";
+    clickOn(bar, bar->actionGeometry(title).center());
+    testing_support::chooseInMenu(entry);
 }
 
 } // namespace
@@ -122,11 +148,57 @@ TEST(MainWindowAroundTheScreens, RequestForPartialPaymentOpensAtItsOwnSize)
     EXPECT_FALSE(frame->isMaximized());
     EXPECT_LT(frame->width(), day.main->workspace()->width());
     EXPECT_LT(frame->height(), day.main->workspace()->height());
-    int titles = 0;
-    for (QLabel *l : w->findChildren<QLabel *>())
-        titles += l->isVisible() && l->text() == QLatin1String("Request for Partial Payment");
-    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Request for Partial Payment"));
+    EXPECT_EQ(titlesShown(*w), 1);
     w->parentWidget()->close();
+}
+
+// The windows of the Deposit Allocation menu show their title once; the allocation window opens at
+// its own size, whole on the screen. The clerk finds the remittance and the patient in the list and
+// selects the patient's row.
+TEST(MainWindowAroundTheScreens, DepositAllocationWindowsShowTheirTitleOnce)
+{
+    DemoDay day;
+    // The menu entry is the allocation window's title in its mode.
+    for (const char *entry : {"Allocation of Deposit", "Adjustment/Correction"}) {
+        SCOPED_TRACE(entry);
+        const QString title = QLatin1String(entry);
+        bool opened = false;
+        day.prompter.onDialog([&](QDialog &d) {
+            auto &list = dynamic_cast<accounts::frmShowAllocation &>(d);
+            list.show();
+            EXPECT_TRUE(testing_support::activate(&list));
+            EXPECT_EQ(titlesShown(list), 1) << list.windowTitle().toStdString();
+            // SAN MIGUEL's remittance, found on leaving the box.
+            clickOn(list.txtORNum);
+            testing_support::press(Qt::Key_A, Qt::ControlModifier);  // over the O.R. the list shows first
+            testing_support::typeKeys(QStringLiteral("0045301"));
+            testing_support::press(Qt::Key_Tab);
+            EXPECT_EQ(list.lvwLookUp->topLevelItemCount(), 1);
+            EXPECT_EQ(list.cboSearch->currentText(), QStringLiteral("Hospital #"));
+            clickOn(list.txtLastName);
+            testing_support::typeLine(QStringLiteral("100229"));
+            EXPECT_EQ(list.lvwPatients->TextMatrix(1, 6), QStringLiteral("260305"));
+            day.prompter.onDialog([&](QDialog &a) {
+                a.show();
+                EXPECT_TRUE(testing_support::activate(&a));
+                opened = true;
+                EXPECT_EQ(a.windowTitle(), title);
+                EXPECT_EQ(titlesShown(a), 1);
+                EXPECT_FALSE(a.isMaximized());
+                EXPECT_EQ(a.size(), a.sizeHint()) << "its own size";
+                EXPECT_TRUE(a.screen()->availableGeometry().contains(a.frameGeometry())) << "whole on the screen";
+                clickOn(a.findChild<QPushButton *>(QStringLiteral("cmdOptions(1)")));
+                return a.result();
+            });
+            testing_support::clickCell(list.lvwPatients, 1, 2);
+            clickOn(list.cmdSelect);
+            clickOn(list.cmdCancel);
+            return list.result();
+        });
+        chooseInMenuBar(*day.main, QStringLiteral("Deposit Allocation"), title);
+        EXPECT_TRUE(opened);
+    }
 }
 
 // The user-log password prompt says what it asks for.
