@@ -8,13 +8,22 @@ target_precompile_headers(billing_pch PRIVATE
   <QString> <QStringList> <QVariant> <QVector> <QHash> <QDateTime> <QObject> <QWidget>
   <memory> <vector> <string> <optional> <functional>)
 
-# billing_add_library(name SOURCES ... [LIBS ...])
+# billing_add_library(name SOURCES ... [ALONE ...] [LIBS ...])
+# An area's sources are compiled several to a unit, as the test files are: a source's compile time is
+# mostly the headers, templates and debug information it shares with its neighbours, not its own code.
+# A source whose file-local names are also another source's of the area is listed under ALONE and
+# compiled by itself. -DBILLING_UNITY_BATCH=1 compiles every source alone.
+set(BILLING_UNITY_BATCH 8 CACHE STRING "Sources of an area compiled together in one unit (1: each alone)")
 function(billing_add_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} STATIC ${A_SOURCES})
+  cmake_parse_arguments(A "" "" "SOURCES;ALONE;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES} ${A_ALONE})
+  set_source_files_properties(${A_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC billing_pch ${A_LIBS})
   target_precompile_headers(${name} REUSE_FROM billing_pch)
+  if(BILLING_UNITY_BATCH GREATER 1)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BILLING_UNITY_BATCH})
+  endif()
 endfunction()
 
 # billing_add_test(name SOURCES ... [LIBS ...]): a GoogleTest executable whose tests CTest runs in

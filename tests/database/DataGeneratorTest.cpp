@@ -60,6 +60,15 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
     EXPECT_EQ(count(*c, "SELECT LastChargeSlipNumber FROM Billing.tbBillChargeSlip"),
               count(*c, "SELECT max(CAST(substr(RefNum, 2, length(RefNum) - 3) AS INTEGER)) FROM Billing.tbBillDailyBill"
                         " WHERE RefNum LIKE 'C%BI'"));
+    // Each admission holds its patient's name for the finder, and the triggers that keep it are back.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data.tbPatient P JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum"
+                        " WHERE P.ListLastName IS NOT M.LastName OR P.ListFirstName IS NOT M.FirstName"
+                        " OR P.ListMiddleName IS NOT M.MiddleName"),
+              0);
+    c->execute(Statement("UPDATE Patient_Data.tbMaster SET LastName = 'RENAMED'"
+                         " WHERE HospNum = (SELECT HospNum FROM Patient_Data.tbPatient ORDER BY IDNum LIMIT 1)"));
+    EXPECT_EQ(c->execute(Statement("SELECT ListLastName FROM Patient_Data.tbPatient ORDER BY IDNum LIMIT 1")).value(0).toString(),
+              QStringLiteral("RENAMED"));
     EXPECT_EQ(c->execute(Statement("PRAGMA Billing.integrity_check")).value(0).toString(), QStringLiteral("ok"));
 }
 

@@ -362,7 +362,7 @@ std::int64_t visitsBefore(std::int64_t patient) { return patient / 5 * 4 + std::
 struct Batch {
     Arena arena;
     Rows master{16};
-    Rows admission{13};
+    Rows admission{16};
     Rows admission2{2};
     Rows visit{9};
     Rows ledger{16};
@@ -461,7 +461,8 @@ private:
         const std::string_view first = male ? pick(rng, kMaleNames) : pick(rng, kFemaleNames);
         const bool senior = age >= 60;
         const bool withPhic = rng.below(5) != 0;
-        b.master.text(hosp).text(last).text(first).text(pick(rng, kLastNames)).text(male ? "M" : "F")
+        const std::string_view middle = pick(rng, kLastNames);
+        b.master.text(hosp).text(last).text(first).text(middle).text(male ? "M" : "F")
             .text(dateTime(arena, seen - std::int64_t(age) * 365 * 86400)).text(age < 25 ? "S" : "M").text("RC").text("FIL")
             .text(pick(rng, kPuroks)).text(pick(rng, kBarangays)).text(pick(rng, m_codes.zipCodes));
         if (rng.below(4))
@@ -499,7 +500,7 @@ private:
                 b.admission.null().null().text("").text("");
             else
                 b.admission.text(dateTime(arena, billedAt)).text(dateTime(arena, billedAt + 10800)).text("E1002").text("E1002");
-            b.admission.integer(withPhic ? 0 : 1);
+            b.admission.integer(withPhic ? 0 : 1).text(last).text(first).text(middle);
             b.admission2.text(idnum).integer(senior ? 1 : 0);
             ++b.counts.admissions;
 
@@ -729,45 +730,59 @@ private:
     std::vector<std::array<char, 48>> m_scratch;
 };
 
-// Secondary indexes of the bulk tables are dropped while the rows go in and built again after:
-// sorting once is much faster than keeping them up to date row by row.
-class DeferredIndexes {
+// Schema objects of one type ("index" or "trigger") on the bulk tables, dropped while the rows go in and
+// made again after from their own statements.
+class DeferredSchema {
 public:
-    DeferredIndexes(sqlite3 *db, std::initializer_list<const char *> tables) : m_db(db)
+    DeferredSchema(sqlite3 *db, const char *type, std::initializer_list<const char *> tables) : m_db(db)
     {
         sqlite3_stmt *st = nullptr;
-        const char *query = "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL";
+        const char *query = "SELECT name, sql FROM sqlite_master WHERE type = ? AND tbl_name = ? AND sql IS NOT NULL";
         if (sqlite3_prepare_v2(db, query, -1, &st, nullptr) != SQLITE_OK)
             fail(db, query);
+        std::vector<std::string> names;
+        sqlite3_bind_text(st, 1, type, -1, SQLITE_STATIC);
         for (const char *table : tables) {
-            sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 2, table, -1, SQLITE_STATIC);
             while (sqlite3_step(st) == SQLITE_ROW) {
-                m_names.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+                names.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
                 m_creates.emplace_back(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
             }
             sqlite3_reset(st);
         }
         sqlite3_finalize(st);
-        for (const std::string &name : m_names) {
+        for (const std::string &name : names) {
             std::string quoted;
             for (char c : name)
                 quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-            exec(m_db, ("DROP INDEX \"" + quoted + "\"").c_str());
+            exec(m_db, ("DROP " + std::string(type) + " \"" + quoted + "\"").c_str());
         }
     }
+    void rebuild()
+    {
+        for (const std::string &create : m_creates)
+            exec(m_db, create.c_str());
+    }
+
+protected:
+    sqlite3 *m_db;
+
+private:
+    std::vector<std::string> m_creates;
+};
+
+// Secondary indexes of the bulk tables are dropped while the rows go in and built again after:
+// sorting once is much faster than keeping them up to date row by row.
+class DeferredIndexes : public DeferredSchema {
+public:
+    DeferredIndexes(sqlite3 *db, std::initializer_list<const char *> tables) : DeferredSchema(db, "index", tables) {}
     void rebuild()
     {
         // A smaller sort memory splits the sort into runs that the sorter's threads take in parallel;
         // the runs wait in temporary files, not in memory.
         exec(m_db, "PRAGMA cache_size = -16384; PRAGMA temp_store = FILE;");
-        for (const std::string &create : m_creates)
-            exec(m_db, create.c_str());
+        DeferredSchema::rebuild();
     }
-
-private:
-    sqlite3 *m_db;
-    std::vector<std::string> m_names;
-    std::vector<std::string> m_creates;
 };
 
 // Batches made by several threads and written, in order, by one writer per database file. A batch's
@@ -908,12 +923,15 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
         info.write(row, 0, 0);
     }
     DeferredIndexes deferred(db, {"tbMaster", "tbPatient", "tbOutPatient"});
+    // The admission rows carry their patient's name themselves; the name triggers would otherwise look
+    // every new patient's admissions up by a hospital number whose index is deferred, a scan each.
+    DeferredSchema triggers(db, "trigger", {"tbMaster", "tbPatient"});
     Insert master(db, "INSERT INTO tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, Religion,"
                       " Nationality, HouseStreet, Barangay, ZipCode, CellNum, SeniorCitizenID, PHICNumber, DateCreated)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     Insert admission(db, "INSERT INTO tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum, AttendingDoctor1, ServiceID,"
-                         " PatientClass, BillingDate, DcrDate, BillingClerk, DischargeClerk, isPHIC)"
-                         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+                         " PatientClass, BillingDate, DcrDate, BillingClerk, DischargeClerk, isPHIC, ListLastName, ListFirstName,"
+                         " ListMiddleName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen) VALUES (?, ?)", kRowsPerStatement);
     Insert visit(db, "INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID, BillingDate,"
                      " BillingClerk, SeniorCitizen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
@@ -924,6 +942,7 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
         visit.write(b.visit, 0, 0);
     });
     deferred.rebuild();
+    triggers.rebuild();
     exec(db, "INSERT OR IGNORE INTO PxControlNum (IPD, OPD) VALUES (0, 0)");
 }
 
