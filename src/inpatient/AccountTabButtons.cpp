@@ -1,4 +1,4 @@
-// The buttons of the in-patient screen's account tabs: the HBPS sheet's printing and revoking, the
+// The buttons of the in-patient screen's account tabs: the HBPS sheet's billed-up-to date, the
 // payment-request letters and their verification, the room upgrade (or one client's VAT
 // exemption) and the bill-up-to dialog.
 
@@ -35,25 +35,6 @@ db::Connection &connection() { return core::userConnection(); }
 } // namespace
 
 // ---- HBPS ----------------------------------------------------------------------------------------
-
-void frmInPatient::cmdPrint_Click()
-{
-    appendRemark(QStringLiteral("Click Print (HPBS Tab);"));
-    PrintHbpsSheet(m_idNum);
-}
-
-void frmInPatient::cmdRevoke_Click()
-{
-    appendRemark(QStringLiteral("Click Revoke (HPBS Tab);"));
-    if (RevokeHbpsSheet(m_idNum))
-        ShowTab(0);
-}
-
-void frmInPatient::cmdCancelHBPS_Click()
-{
-    appendRemark(QStringLiteral("Click Cancel (HPBS Tab);"));
-    ShowTab(0);
-}
 
 void frmInPatient::cmdUpdateBilled_Click()
 {

@@ -289,31 +289,25 @@ void frmInPatient::wireAccountFields()
 void frmInPatient::loadHbpsTab()
 {
     appendRemark(QStringLiteral("Click HPBS Tab;"));
-    ui::Hourglass busy;
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder_New ?").arg(m_idNum));
-    auto *print = control<QPushButton>(QStringLiteral("cmdPrint"));
-    auto *revoke = control<QPushButton>(QStringLiteral("cmdRevoke"));
-    if (rs.eof()) {
-        print->setEnabled(false);
-        revoke->setEnabled(false);
-        busy.restore();
-        ui::msgBox(QStringLiteral("Patient has no discharge notice yet."), ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
-        ShowTab(0);
-        return;
-    }
-    // The sheet's status decides the buttons; a status of no kind known leaves them as they were.
-    if (!rs.isNull(QStringLiteral("RecordStatus"))) {
-        const QString status = rs.text(QStringLiteral("RecordStatus"));
-        if (status.isEmpty() || status == QLatin1String("R") || status == QLatin1String("S") || status == QLatin1String("F")) {
-            print->setEnabled(false);
-            revoke->setEnabled(false);
-        } else if (status == QLatin1String("P")) {
-            print->setEnabled(true);
-            // Revoking stays the right of those who hold it.
-            revoke->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));
+    const bool found = loadDischargeOrder("Billing..sp_billing_SearchNurseDischargeOrder_New ?", [this](const db::Recordset &rs) {
+        // The sheet's status decides the buttons; a status of no kind known leaves them as they were.
+        if (!rs.isNull(QStringLiteral("RecordStatus"))) {
+            auto *print = control<QPushButton>(QStringLiteral("cmdPrint"));
+            auto *revoke = control<QPushButton>(QStringLiteral("cmdRevoke"));
+            const QString status = rs.text(QStringLiteral("RecordStatus"));
+            if (status.isEmpty() || status == QLatin1String("R") || status == QLatin1String("S") || status == QLatin1String("F")) {
+                print->setEnabled(false);
+                revoke->setEnabled(false);
+            } else if (status == QLatin1String("P")) {
+                print->setEnabled(true);
+                // Revoking stays the right of those who hold it.
+                revoke->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));
+            }
         }
-    }
-    ShowDischargeOrder(*this, rs, true);
+        ShowDischargeOrder(*this, rs, true);
+    });
+    if (!found)
+        ShowTab(0);
 }
 
 void frmInPatient::loadAccountTab()

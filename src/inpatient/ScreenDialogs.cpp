@@ -61,18 +61,9 @@ void frmInPatient::wireScreenDialogs()
     claim->setObjectName(QStringLiteral("chkClaimBillSlip"));
     qobject_cast<QGridLayout *>(header->layout())->addWidget(claim, 4, 0, 1, 3);
 
-    onClicked("cmdDiscount", &frmInPatient::cmdDiscount_Click);
-    onClicked("cmdPackage", &frmInPatient::cmdPackage_Click);
-    onClicked("cmdRUVCompute", &frmInPatient::cmdRUVCompute_Click);
-    onClicked("cmdLOAInfo", &frmInPatient::cmdLOAInfo_Click);
-    onClicked("cmdSpecialProcedure", &frmInPatient::cmdSpecialProcedure_Click);
+    wireEntryButtons();
     onClicked("cmdCancel", &frmInPatient::cmdCancel_Click);
     onClicked("cmdCancel2", &frmInPatient::cmdCancel2_Click);
-    onClicked("cmdDeleteDoctor", &frmInPatient::cmdDeleteDoctor_Click);
-    connect(control<QPushButton>(QStringLiteral("cmdRedeem")), &QPushButton::clicked, this,
-            [this] { ui::guard([this] { RedeemLoyaltyPoints(QStringLiteral("VR")); }); });
-    connect(control<QPushButton>(QStringLiteral("cmdRedeemDL")), &QPushButton::clicked, this,
-            [this] { ui::guard([this] { RedeemLoyaltyPoints(QStringLiteral("DL")); }); });
     // The clerk's click only: the claim-slip window unticks the box from the program.
     connect(claim, &QCheckBox::clicked, this, [this] { ui::guard([this] { chkClaimBillSlip_Click(); }); });
 }
@@ -108,17 +99,9 @@ void frmInPatient::cmdRUVCompute_Click()
                      core::OpenMode::Modal);
 }
 
-void frmInPatient::cmdLOAInfo_Click()
+bool frmInPatient::CheckIfVatExemptChargesExists()
 {
-    const QString name = box(QStringLiteral("txtPatientName(0)"))->text() + QStringLiteral(", ") + box(QStringLiteral("txtPatientName(1)"))->text()
-                         + QStringLiteral(" ") + box(QStringLiteral("txtPatientName(2)"))->text();
-    core::openDialog(QStringLiteral("frmLOAInfo"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
-                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
-                      {QStringLiteral("PatientName"), name},
-                      {QStringLiteral("AccountName"), AccountCompany},
-                      {QStringLiteral("AccountNum"), box(QStringLiteral("txtAccount"))->property("Tag").toString()}},
-                     core::OpenMode::Modal);
+    return inpatient::CheckIfVatExemptChargesExists(box(QStringLiteral("txtIDNum"))->text());
 }
 
 void frmInPatient::cmdSpecialProcedure_Click()
@@ -144,10 +127,8 @@ void frmInPatient::chkClaimBillSlip_Click()
 
 void frmInPatient::cmdCancel_Click()
 {
-    const auto &g = core::g();
     appendRemark(QStringLiteral("Click Cancel (Transaction Entry Tab);"));
-    optionButton(0)->setEnabled(g.CanUpdateBill);
-    optionButton(1)->setEnabled(g.CanAdjustBill);
+    restoreModes();
     EntryMode.clear();
     m_grdRevenueEntry->Clear();
     control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);

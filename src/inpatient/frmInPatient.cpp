@@ -50,8 +50,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -67,8 +65,6 @@ namespace inpatient {
 namespace {
 
 db::Connection &connection() { return core::userConnection(); }
-
-QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
 bool flagValue(const db::Recordset &rs, const QString &column)
 {
@@ -178,12 +174,9 @@ const StatementEntry kStatementButtons[] = {
 
 } // namespace
 
-frmInPatient::frmInPatient(QWidget *parent) : StayScreen(statements::ScreenKind::InPatient, parent)
+frmInPatient::frmInPatient(QWidget *parent)
+    : StayScreen(statements::ScreenKind::InPatient, "frmInPatient", "In-Patient Billing Procedures", parent)
 {
-    setObjectName(QStringLiteral("frmInPatient"));
-    setWindowTitle(QStringLiteral("In-Patient Billing Procedures"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
     buildMenus();
     // The screen's own menu, shown in the main window's menu bar while the screen is active.
     core::setWindowMenus(this, {menu(QStringLiteral("mnuUtilities"))});
@@ -191,32 +184,22 @@ frmInPatient::frmInPatient(QWidget *parent) : StayScreen(statements::ScreenKind:
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    layout->addWidget(m_toolbar);
+    m_column->addWidget(m_toolbar);
     buildHeader();
 
+    // The option bar stands left of the tabs.
     auto *body = new QHBoxLayout;
-    layout->addLayout(body, 1);
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("picOptions"));
-    bar->setAutoFillBackground(true);
-    QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, QColor(0, 64, 128));
-    bar->setPalette(barPalette);
+    m_column->addLayout(body, 1);
+    QWidget *bar = newOptionBar();
     body->addWidget(bar);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     body->addWidget(m_tabs, 1);
-    buildOptionBar();
+    buildOptionBar(bar);
     buildTabs();
-    wireConfirmationAndSlips();
+    wireSlips();
     wireScreenDialogs();
-
-    m_status = new QStatusBar(this);
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusPanel = new QLabel(m_status);
-    m_statusPanel->setObjectName(QStringLiteral("StatusBar1(1)"));
-    m_status->addWidget(m_statusPanel, 1);
-    layout->addWidget(m_status);
+    addStatusBar();
 
     auto *keys = new ui::KeyPreview(this);
     keys->setEscapeAction([this] { ui::guard([this] { unloadScreen(); }); });
@@ -246,20 +229,6 @@ frmInPatient::~frmInPatient() { qApp->removeEventFilter(this); }
 
 // ---- building the window ----------------------------------------------------------------------
 
-QLineEdit *frmInPatient::addBox(QWidget *parent, const QString &name, bool readOnly)
-{
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->setReadOnly(readOnly);
-    return b;
-}
-
-void frmInPatient::onClicked(const char *buttonName, void (frmInPatient::*handler)())
-{
-    connect(control<QPushButton>(QString::fromLatin1(buttonName)), &QPushButton::clicked, this,
-            [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
-}
-
 void frmInPatient::buildMenus()
 {
     addMenu("mnuReports", "Reports",
@@ -287,18 +256,7 @@ void frmInPatient::buildMenus()
 
 void frmInPatient::buildHeader()
 {
-    auto *frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("fraHeader"));
-    auto *grid = new QGridLayout(frame);
-    grid->setContentsMargins(4, 4, 4, 4);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(2);
-    struct Field {
-        int row, col;
-        const char *caption;
-        const char *name;
-    };
-    const Field fields[] = {
+    QGridLayout *grid = addHeader({
         {0, 0, "Hosp. #", "txtHospNum"},         {0, 2, "Adm. #", "txtIDNum"},
         {0, 4, "Last Name", "txtPatientName(0)"}, {0, 6, "First Name", "txtPatientName(1)"},
         {0, 8, "Middle Name", "txtPatientName(2)"},
@@ -309,27 +267,15 @@ void frmInPatient::buildHeader()
         {2, 8, "Billing Date", "txtBillingDate"}, {2, 10, "Time", "txtBillingTime"},
         {3, 0, "Attending Dr.", "txtAttendingDr"}, {3, 4, "Billing Clerk", "txtBillingClerk"},
         {3, 6, "Discharge Clerk", "txtDischargeClerk"},
-    };
-    for (const Field &f : fields) {
-        auto *caption = new QLabel(QString::fromLatin1(f.caption), frame);
-        grid->addWidget(caption, f.row, f.col);
-        QLineEdit *b = addBox(frame, QString::fromLatin1(f.name));
-        const bool wide = QLatin1String(f.name) == QLatin1String("txtAccount") || QLatin1String(f.name) == QLatin1String("txtAttendingDr");
-        grid->addWidget(b, f.row, f.col + 1, 1, wide ? 3 : 1);
-    }
-    auto *opd = new QLabel(QStringLiteral("Consolidated w/ OPD #"), frame);
-    opd->setObjectName(QStringLiteral("lblOPDNum"));
-    opd->setVisible(false);
-    grid->addWidget(opd, 3, 8);
-    QLineEdit *opdBox = addBox(frame, QStringLiteral("txtOPDNum"));
-    opdBox->setVisible(false);
-    grid->addWidget(opdBox, 3, 9);
-    layout()->addWidget(frame);
+    });
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(2);
+    addConsolidatedNumber(grid, grid->parentWidget(), QStringLiteral("Consolidated w/ OPD #"), 3, 8);
 }
 
-void frmInPatient::buildOptionBar()
+void frmInPatient::buildOptionBar(QWidget *bar)
 {
-    QWidget *bar = findChild<QWidget *>(QStringLiteral("picOptions"));
+    // Top to bottom, each button over its caption.
     auto *column = new QVBoxLayout(bar);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(1);
@@ -338,26 +284,8 @@ void frmInPatient::buildOptionBar()
         QStyle::SP_DialogApplyButton,   QStyle::SP_DialogResetButton,      QStyle::SP_FileDialogListView,
         QStyle::SP_ArrowForward,        QStyle::SP_DialogCloseButton,
     };
-    for (const OptionEntry &o : kOptions) {
-        const int i = o.index;
-        auto *button = new ui::FlatButton(indexed("cmdOption", i), QString(), bar);
-        button->setIcon(style()->standardIcon(pictures[i]));
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setDropDownStyle(i == 5);
-        auto *label = new QLabel(QString::fromLatin1(o.caption), bar);
-        label->setObjectName(indexed("lblDischarge", i));
-        label->setAlignment(Qt::AlignHCenter);
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, QColor(255, 255, 255));
-        label->setPalette(p);
-        column->addWidget(button);
-        column->addWidget(label);
-        connect(button, &ui::FlatButton::clicked, this, [this, i] { ui::guard([this, i] { cmdOption_Click(i); }); });
-        button->setCaption(label);
-        connect(button, &ui::FlatButton::mouseMoved, this, [this, i] { lblDischargeHighlight(i); });
-        if (i == 5)
-            connect(button, &ui::FlatButton::dropDown, this, [this] { menu(QStringLiteral("mnuReports"))->popup(QCursor::pos()); });
-    }
+    for (const OptionEntry &o : kOptions)
+        addOption(bar, column, o.index, o.caption, pictures[o.index]);
     column->addStretch(1);
 }
 
@@ -442,17 +370,7 @@ void frmInPatient::buildStatementTab(QWidget *page)
 
     // Medicare type and control number (one client), the professional-fee panel (another).
     auto *marks = new QHBoxLayout;
-    for (int i : {1, 0, 2}) {
-        auto *l = new QLabel(page);
-        l->setObjectName(indexed("lblMedicareType", i));
-        l->setText(i == 1 ? QStringLiteral("Medicare Type:") : i == 2 ? QStringLiteral("Control #:") : QString());
-        l->setVisible(false);
-        marks->addWidget(l);
-    }
-    auto *control = new QLabel(page);
-    control->setObjectName(QStringLiteral("lblControlNum"));
-    control->setVisible(false);
-    marks->addWidget(control);
+    addStayMarks(marks, page, {1, 0, 2});
     auto *pf = new QCheckBox(QStringLiteral("SHOW PROF. FEE CHARGES"), page);
     pf->setObjectName(QStringLiteral("chkPF"));
     pf->setVisible(false);
@@ -464,8 +382,7 @@ void frmInPatient::buildStatementTab(QWidget *page)
     prof->setObjectName(QStringLiteral("fraProf"));
     prof->setVisible(false);
     auto *p = new QGridLayout(prof);
-    m_grdPF = new ui::BillGrid(QStringLiteral("grdPF"), prof);
-    p->addWidget(m_grdPF, 0, 0, 1, 3);
+    p->addWidget(new ui::BillGrid(QStringLiteral("grdPF"), prof), 0, 0, 1, 3);
     for (int c = 0; c < 3; ++c)
         p->addWidget(addBox(prof, QString::fromLatin1(std::array{"txtAmountPF", "txtPHICPF", "txtExcessPF"}[c])), 1, c);
     grid->addWidget(prof, 5, 0, 1, 6);
@@ -592,17 +509,7 @@ void frmInPatient::buildTabs()
         g->addWidget(notices);
         g->addStretch(1);
     }
-    // Account confirmation.
-    {
-        auto *g = new QVBoxLayout(containers[6]);
-        auto *list = new QTreeWidget(containers[6]);
-        list->setObjectName(QStringLiteral("lvwPxCharges"));
-        list->setRootIsDecorated(false);
-        g->addWidget(list);
-        auto *all = new QCheckBox(QStringLiteral("Select All"), containers[6]);
-        all->setObjectName(QStringLiteral("chkSelectAll"));
-        g->addWidget(all);
-    }
+    buildConfirmationTab(containers[6]);
     buildAccountTabs(containers[3], containers[4], containers[5]);
     // OR approval slips.
     {
@@ -627,12 +534,7 @@ void frmInPatient::buildTabs()
 
 // ---- opening and closing -----------------------------------------------------------------------
 
-void frmInPatient::appendRemark(const QString &remark)
-{
-    auto &g = core::g();
-    if (g.Patients)
-        g.Patients->Update_LogFile(g.EmployeeCode, remark);
-}
+void frmInPatient::appendRemark(const QString &remark) { logRemark(remark); }
 
 void frmInPatient::setMainVipLabel(bool visible)
 {
@@ -679,12 +581,6 @@ void frmInPatient::applyClientSwitches(int first, int last)
 {
     const auto &g = core::g();
     const QString &client = g.ClientName;
-    auto show = [this](const QString &name, bool on) {
-        if (QAction *a = menuItem(name))
-            a->setVisible(on);
-        else if (QWidget *w = findChild<QWidget *>(name))
-            w->setVisible(on);
-    };
     for (int n = first; n <= last; ++n) {
         switch (n) {
         case 1:
@@ -692,22 +588,18 @@ void frmInPatient::applyClientSwitches(int first, int last)
                 m_tabs->setTabVisible(6, false);
             break;
         case 2:
-            if (client == QLatin1String("VELK")) {
-                LoadMedicareType();
-                LoadIPDControlNum();
-                show(QStringLiteral("lblMedicareType(2)"), true);
-                show(QStringLiteral("lblControlNum"), true);
-            }
+            if (client == QLatin1String("VELK"))
+                showMedicareTypeAndControlNum();
             break;
         case 3:
             if (g.isLoyaltyCard) {
-                show(QStringLiteral("cmdRedeem"), true);
-                show(QStringLiteral("cmdRedeemDL"), true);
+                setShown(QStringLiteral("cmdRedeem"), true);
+                setShown(QStringLiteral("cmdRedeemDL"), true);
             }
             break;
         case 4:
             if (client != QLatin1String("RUF"))
-                show(QStringLiteral("cmdTransfer"), false);
+                setShown(QStringLiteral("cmdTransfer"), false);
             break;
         case 5:
             if (!g.isHMOTabular)
@@ -715,7 +607,7 @@ void frmInPatient::applyClientSwitches(int first, int last)
             break;
         case 6:
             if (!g.isHMOItemized) {
-                show(QStringLiteral("mnuItemized"), false);
+                setShown(QStringLiteral("mnuItemized"), false);
                 statementButton(8)->setDropDownStyle(false);
             }
             break;
@@ -726,16 +618,16 @@ void frmInPatient::applyClientSwitches(int first, int last)
         case 8:
             if (client != QLatin1String("TNV")) {
                 statementButton(1)->setDropDownStyle(false);
-                show(QStringLiteral("mnuOriginalbyDept"), false);
+                setShown(QStringLiteral("mnuOriginalbyDept"), false);
                 statementButton(3)->setDropDownStyle(false);
-                show(QStringLiteral("mnuSOASummary3"), false);
-                show(QStringLiteral("mnuPHICPackage"), false);
+                setShown(QStringLiteral("mnuSOASummary3"), false);
+                setShown(QStringLiteral("mnuPHICPackage"), false);
             }
             break;
         case 9:
             if (client == QLatin1String("XAMP")) {
                 control<QLabel>(QStringLiteral("lblDischarge(3)"))->setText(QStringLiteral("Close Bill"));
-                show(QStringLiteral("chkPF"), true);
+                setShown(QStringLiteral("chkPF"), true);
                 InitializeProfessionalFeeGrid();
                 LoadProfessionalFees(m_idNum);
             }
@@ -743,23 +635,23 @@ void frmInPatient::applyClientSwitches(int first, int last)
         case 10:
             if (client == QLatin1String("QAV"))
                 for (int i = 0; i < 3; ++i)
-                    show(indexed("optPaymentOption", i), true);
+                    setShown(indexed("optPaymentOption", i), true);
             break;
         case 11:
             if (client == QLatin1String("NEKLI"))
-                show(QStringLiteral("fraNotices"), true);
+                setShown(QStringLiteral("fraNotices"), true);
             break;
         case 12:
             if (client == QLatin1String("FROTEN")) {
-                show(QStringLiteral("cmdSpecialProcedure"), false);
-                show(QStringLiteral("cmdDeleteDoctor"), true);
-                show(QStringLiteral("cmdRedeemDL"), false);
-                show(QStringLiteral("cmdRedeem"), false);
+                setShown(QStringLiteral("cmdSpecialProcedure"), false);
+                setShown(QStringLiteral("cmdDeleteDoctor"), true);
+                setShown(QStringLiteral("cmdRedeemDL"), false);
+                setShown(QStringLiteral("cmdRedeem"), false);
             }
             break;
         case 13:
             if (client == QLatin1String("QZB")) {
-                show(QStringLiteral("mnuRequestRefund"), true);
+                setShown(QStringLiteral("mnuRequestRefund"), true);
                 const QString rights = g.CurrentUser ? g.CurrentUser->UserRights() : QString();
                 box(QStringLiteral("txtCreditLimit"))->setEnabled(rights.contains(QLatin1Char('S'), Qt::CaseInsensitive));
             }
@@ -818,14 +710,7 @@ void frmInPatient::OpenPatientInfo()
     control<QLabel>(QStringLiteral("lblDischarge(3)"))
         ->setText(box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty() ? QStringLiteral("Discharge (Close Bill)")
                                                                                    : QStringLiteral("Recall"));
-    {
-        // Switching a tab off must not select another one: the screen stays where it is.
-        const int current = m_tabs->currentIndex();
-        QSignalBlocker quiet(m_tabs);
-        core::ApplyInPatientRights(this, g.EmployeeCode, QStringLiteral("2"));
-        m_tabs->setCurrentIndex(current);
-    }
-    m_statusPanel->setText(QStringLiteral("Press F1 FUNCTION Key to VIEW Patient Master File Information."));
+    applyRights([&] { core::ApplyInPatientRights(this, g.EmployeeCode, QStringLiteral("2")); });
     busy.restore();
     ui::restoreDefaultPointer();
 }
@@ -1001,37 +886,6 @@ void frmInPatient::ShowForm1Status()
     }
 }
 
-void frmInPatient::LoadIPDControlNum()
-{
-    db::Recordset rs = connection().execute(
-        db::Statement("select ControlNum from Patient_Data..tbPatient where idnum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
-    if (!rs.eof())
-        control<QLabel>(QStringLiteral("lblControlNum"))->setText(rs.text(QStringLiteral("ControlNum")));
-}
-
-// ---- receivable split ----------------------------------------------------------------------------
-
-void frmInPatient::LoadReceivableDistribution()
-{
-    const std::optional<ReceivableSplit> split = readReceivableSplit(connection(), m_idNum);
-    for (int n = 1; n <= 5; ++n) {
-        const int slot = companySlot(n);
-        setReceivableAccount(slot, split ? split->accounts[slot] : QString(), split ? split->names[slot] : QString());
-        setReceivableAmount(slot, split ? core::formatNumber(split->amounts[slot], QStringLiteral("#,##0.00")) : QString());
-        menuItem(QStringLiteral("mnuCompany%1").arg(n))->setEnabled(split && !split->accounts[slot].trimmed().isEmpty());
-    }
-    if (split)
-        setReceivableAccount(3, split->accounts[3], split->names[3]);
-}
-
-void frmInPatient::setReceivableAccount(int slot, const QString &account, const QString &name)
-{
-    CompanyAccounts[size_t(slot)] = account;
-    CompanyNames[size_t(slot)] = name;
-    box(indexed("txtAccountTransfer", slot))->setText(account);
-    box(indexed("txtCompany", slot))->setText(name);
-}
-
 // ---- the statement tab ----------------------------------------------------------------------------
 
 namespace {
@@ -1044,89 +898,51 @@ db::Money valueOf(const QLineEdit *box)
     return core::ToCurrency(box->text()).rounded(2, db::Rounding::HalfAwayFromZero);
 }
 
+// A list of the tab that cannot be read says why; the tab's other parts still load.
+void shownOnFailure(const std::function<void()> &load)
+{
+    try {
+        load();
+    } catch (const std::exception &e) {
+        ui::restoreDefaultPointer();
+        ui::msgBox(QString::fromUtf8(e.what()));
+    }
+}
+
+// One summarized part of the bill by its procedure; a failure is shown and gives no value.
+std::optional<db::Money> summarizedPart(const char *procedure, const char *column, const QString &admissionNumber)
+{
+    try {
+        db::Recordset rs = connection().execute(db::Statement(QStringLiteral("Billing..%1 ?").arg(QLatin1String(procedure))).arg(admissionNumber));
+        return rs.eof() ? db::Money() : rs.money(QString::fromLatin1(column));
+    } catch (const std::exception &e) {
+        ui::msgBox(QString::fromUtf8(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
+        return std::nullopt;
+    }
+}
+
+std::optional<db::Money> hospitalPart(const QString &admissionNumber)
+{
+    return summarizedPart("sp_PARS_ComputeHospitalBillSummarized", "HospitalBillSummarized", admissionNumber);
+}
+
+std::optional<db::Money> medicalPart(const QString &admissionNumber)
+{
+    return summarizedPart("sp_PARS_ComputeMedicalFeeSummarized", "MedicalFeeSummarized", admissionNumber);
+}
+
 } // namespace
 
-void frmInPatient::LoadChargesSummary(const QString &admissionNumber)
+db::Money frmInPatient::showAmountDue(db::Money)
 {
-    try {
-        ui::Hourglass busy;
-        const ChargeTotals totals = fillChargesSummary(*control<QTreeWidget>(QStringLiteral("lvwCharges")), connection(), admissionNumber);
-        box(QStringLiteral("txtAmountCharges"))->setText(money(totals.amount));
-        box(QStringLiteral("txtPHICCharges"))->setText(money(totals.phic));
-        box(QStringLiteral("txtExcessCharges"))->setText(money(totals.excess));
-    } catch (const std::exception &e) {
-        ui::restoreDefaultPointer();
-        ui::msgBox(QString::fromUtf8(e.what()));
-    }
-}
-
-void frmInPatient::LoadPayments(const QString &admissionNumber)
-{
-    try {
-        ui::Hourglass busy;
-        const db::Money total = fillPayments(*control<QTreeWidget>(QStringLiteral("lvwPayments")), connection(), admissionNumber, true);
-        box(QStringLiteral("txtAmountPayments"))->setText(money(total));
-    } catch (const std::exception &e) {
-        ui::restoreDefaultPointer();
-        ui::msgBox(QString::fromUtf8(e.what()));
-    }
-}
-
-void frmInPatient::ComputeSummaryTotals()
-{
-    box(QStringLiteral("txtTotalCharges"))->setText(box(QStringLiteral("txtAmountCharges"))->text());
-    box(QStringLiteral("txtTotalPayment"))->setText(box(QStringLiteral("txtAmountPayments"))->text());
-    box(QStringLiteral("txtTotalMedicare"))->setText(box(QStringLiteral("txtPHICCharges"))->text());
-    const db::Money hospitalBill = valueOf(box(QStringLiteral("txtExcessCharges"))) - valueOf(box(QStringLiteral("txtAmountPayments")));
-    box(QStringLiteral("txtTotalHospBill"))->setText(money(hospitalBill));
     // What is still owed on the doctors' fees (their credits and payments taken off).
     box(QStringLiteral("txtProfFee"))->setText(money(core::stayAmounts(connection(), m_idNum).professional.due));
-    // The primary account carries what the five companies do not.
-    db::Money primary = valueOf(box(QStringLiteral("txtProfFee"))) + valueOf(box(QStringLiteral("txtTotalHospBill")));
-    for (int slot : {0, 1, 2, 4, 5})
-        primary -= CompanyAmounts[size_t(slot)];
-    setReceivableAmount(3, money(primary));
+    return valueOf(box(QStringLiteral("txtProfFee"))) + valueOf(box(QStringLiteral("txtTotalHospBill")));
 }
 
-void frmInPatient::setReceivableAmount(int slot, const QString &shown)
-{
-    QLineEdit *amount = box(indexed("txtTransferAmount", slot));
-    amount->setText(shown);
-    // The statements print the amount as the box shows it.
-    CompanyAmounts[size_t(slot)] = valueOf(amount);
-}
+db::Money frmInPatient::HospitalBill(const QString &admissionNumber) { return hospitalPart(admissionNumber).value_or(db::Money()); }
 
-void frmInPatient::InitializeProfessionalFeeGrid() { grid::InitPFGrid(*m_grdPF); }
-
-void frmInPatient::LoadProfessionalFees(const QString &admissionNumber)
-{
-    const grid::FeeTotals totals = grid::LoadPFGrid(*m_grdPF, connection(), admissionNumber);
-    box(QStringLiteral("txtAmountPF"))->setText(money(totals.amount));
-    box(QStringLiteral("txtPHICPF"))->setText(money(totals.phic));
-    box(QStringLiteral("txtExcessPF"))->setText(money(totals.excess));
-}
-
-db::Money frmInPatient::HospitalBill(const QString &admissionNumber)
-{
-    try {
-        db::Recordset rs = connection().execute(db::Statement("Billing..sp_PARS_ComputeHospitalBillSummarized ?").arg(admissionNumber));
-        return rs.eof() ? db::Money() : rs.money(QStringLiteral("HospitalBillSummarized"));
-    } catch (const std::exception &e) {
-        ui::msgBox(QString::fromUtf8(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
-        return {};
-    }
-}
-
-db::Money frmInPatient::MedicalFee(const QString &admissionNumber)
-{
-    try {
-        db::Recordset rs = connection().execute(db::Statement("Billing..sp_PARS_ComputeMedicalFeeSummarized ?").arg(admissionNumber));
-        return rs.eof() ? db::Money() : rs.money(QStringLiteral("MedicalFeeSummarized"));
-    } catch (const std::exception &e) {
-        ui::msgBox(QString::fromUtf8(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
-        return {};
-    }
-}
+db::Money frmInPatient::MedicalFee(const QString &admissionNumber) { return medicalPart(admissionNumber).value_or(db::Money()); }
 
 db::Money frmInPatient::TotalBill(const QString &admissionNumber)
 {
@@ -1192,8 +1008,8 @@ void frmInPatient::ShowTab(int index)
 
 void frmInPatient::loadStatementTab()
 {
-    LoadChargesSummary(m_idNum);
-    LoadPayments(m_idNum);
+    shownOnFailure([this] { LoadChargesSummary(m_idNum); });
+    shownOnFailure([this] { LoadPayments(m_idNum); });
     LoadReceivableDistribution();
     ComputeSummaryTotals();
 }
@@ -1203,8 +1019,7 @@ void frmInPatient::SSTab1_Click(int index)
     auto &g = core::g();
     if (index != 2) {
         EntryMode.clear();
-        optionButton(0)->setEnabled(g.CanUpdateBill);
-        optionButton(1)->setEnabled(g.CanAdjustBill);
+        restoreModes();
     }
     const QString notAllowed = QStringLiteral("Sorry you are not allowed to process this option");
     switch (index) {
@@ -1253,18 +1068,9 @@ void frmInPatient::SSTab1_Click(int index)
     case 5:
         loadPaymentRequestTab();
         break;
-    case 6: {
-        core::frmAcctConfirmationPassword prompt(this);
-        prompt.setPassword(core::LoadAuditorPassword());
-        ui::execModal(prompt);
-        if (!prompt.AccessGranted()) {
-            ShowTab(0);
-            return;
-        }
-        InitializeConfirmationList();
-        LoadCharges();
+    case 6:
+        openConfirmationTab();
         break;
-    }
     case 7:
         appendRemark(QStringLiteral("Click OR Approval Slip Tab;"));
         LoadScheduleOperation(box(QStringLiteral("txtIDNum"))->text().trimmed());
@@ -1291,15 +1097,7 @@ void frmInPatient::cmdOption_Click(int index)
                 transfer->setText(QStringLiteral("Vat-Exempt"));
             }
         }
-        if (!core::HasUserRight(QStringLiteral("ACET"))) {
-            ui::msgBox(notAllowed, ui::Icon::Information);
-            return;
-        }
-        ui::Hourglass busy;
-        optionButton(0)->setEnabled(false);
-        optionButton(1)->setEnabled(false);
-        EntryMode = update ? QStringLiteral("UPDATE BILL") : QStringLiteral("ADJUST BILL");
-        ShowTab(2);
+        enterEntryMode(update);
         break;
     }
     case 2:
@@ -1312,10 +1110,7 @@ void frmInPatient::cmdOption_Click(int index)
         ToggleCloseRecallBill();
         break;
     case 4:
-        appendRemark(QStringLiteral("Click Update Acct.# ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
-        core::openDialog(QStringLiteral("frmUpDateAccountNum"),
-                         {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_idNum}},
-                         core::OpenMode::Modal);
+        openAccountNumberUpdate();
         OpenPatientInfo();
         ShowTab(0);
         break;
@@ -1370,78 +1165,50 @@ void frmInPatient::RevokeAdmissionClearance()
     ui::msgBox(QStringLiteral("Admission clearance was revoked."), ui::Buttons::OK, ui::Icon::None, notification);
 }
 
-void frmInPatient::ToggleCloseRecallBill()
+bool frmInPatient::stationsCleared()
 {
-    auto &g = core::g();
     db::Recordset notice = connection().execute(
         db::Statement("select IDNUM from STATION..TBNURSEDISCHARGENOTICE Where IDNUM = ?").arg(m_idNum));
-    if (notice.eof()) {
-        ui::msgBox(QStringLiteral("Patient is not yet Discharged by Nurse.\nPlease follow up the Nurse to clear the patient."), ui::Buttons::OK,
-                   ui::Icon::Critical, QStringLiteral("Important!"));
-        return;
-    }
-    companions::clsBilling *billing = g.BillingClass;
-    if (!billing)
-        throw db::DbError(QStringLiteral("The billing component is not connected."));
-    QLineEdit *billingDate = box(QStringLiteral("txtBillingDate"));
-    QLineEdit *dcrDate = box(QStringLiteral("txtDcrDate"));
-    QLabel *caption = control<QLabel>(QStringLiteral("lblDischarge(3)"));
-    const QString notification = QStringLiteral("Notification");
-    // The billing date written and compared is the server's, read now.
-    core::RefreshServerDate();
-    const QString employee = core::userEmployeeCode();
+    if (!notice.eof())
+        return true;
+    ui::msgBox(QStringLiteral("Patient is not yet Discharged by Nurse.\nPlease follow up the Nurse to clear the patient."), ui::Buttons::OK,
+               ui::Icon::Critical, QStringLiteral("Important!"));
+    return false;
+}
 
-    if (!billingDate->text().trimmed().isEmpty()) {
-        if (!billing->RecallBill(m_idNum, dcrDate->text(), billingDate->text(), g.ServerDate, employee))
-            return;
-        ui::msgBox(QStringLiteral("The patient's financial account has been opened."), ui::Buttons::OK, ui::Icon::None, notification);
-        billingDate->clear();
-        caption->setText(QStringLiteral("Discharge (Close Bill)"));
-        // The display shows the admission as it is stored now, not as it was when the screen opened.
-        if (LoadAdmission())
-            DisplayAdmission();
-        return;
-    }
+bool frmInPatient::closeBill(companions::clsBilling &billing, const QString &dcrDate, const QString &billingDate, const QString &employee)
+{
+    if (core::g().ClientName == QLatin1String("XAMP"))
+        return CloseBill(m_idNum, dcrDate, billingDate, m_hospNum);
+    return StayScreen::closeBill(billing, dcrDate, billingDate, employee);
+}
 
-    const bool xamp = g.ClientName == QLatin1String("XAMP");
-    const bool closed = xamp ? CloseBill(m_idNum, dcrDate->text(), billingDate->text(), m_hospNum)
-                             : billing->CloseBill(m_idNum, dcrDate->text(), billingDate->text(), m_hospNum, employee);
-    if (!closed)
-        return;
-    ui::msgBox(QStringLiteral("The patient's financial account has been closed."), ui::Buttons::OK, ui::Icon::None, notification);
-    const QDateTime server = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
-    billingDate->setText(core::formatDate(server, QStringLiteral("MM/dd/yyyy")));
-    caption->setText(QStringLiteral("Recall"));
+void frmInPatient::billRecalled()
+{
+    // The display shows the admission as it is stored now, not as it was when the screen opened.
+    if (LoadAdmission())
+        DisplayAdmission();
+}
+
+void frmInPatient::billClosed(const QDateTime &)
+{
+    const auto &g = core::g();
     control<QCheckBox>(QStringLiteral("chkCashBasis"))->setChecked(true);
-    if (!xamp) {
-        // A failed text-message request is reported and the closing goes on.
-        if (g.IsAllowSendSMS && dcrDate->text().trimmed().isEmpty())
-            ui::guard([this] { SendSMS(); });
-        if (g.ClientName == QLatin1String("VELK") && control<QLabel>(QStringLiteral("lblControlNum"))->text().isEmpty())
-            GenerateIPDControlNum();
-    }
-    if (m_tabs->currentIndex() == 2) {
-        findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->setEnabled(false);
-        box(QStringLiteral("txtRevenueEntry"))->setEnabled(false);
-    }
+    if (g.ClientName == QLatin1String("XAMP"))
+        return;
+    // A failed text-message request is reported and the closing goes on.
+    if (g.IsAllowSendSMS && boxText(QStringLiteral("txtDcrDate")).trimmed().isEmpty())
+        ui::guard([this] { SendSMS(); });
+    if (g.ClientName == QLatin1String("VELK") && control<QLabel>(QStringLiteral("lblControlNum"))->text().isEmpty())
+        GenerateControlNum();
 }
 
 db::Money frmInPatient::billOwed(const QString &admissionNumber, bool &ok)
 {
-    ok = true;
-    db::Money total;
-    for (const auto &[procedure, column] : {std::pair{"sp_PARS_ComputeMedicalFeeSummarized", "MedicalFeeSummarized"},
-                                            std::pair{"sp_PARS_ComputeHospitalBillSummarized", "HospitalBillSummarized"}}) {
-        try {
-            db::Recordset rs = connection().execute(db::Statement(QStringLiteral("Billing..%1 ?").arg(QLatin1String(procedure))).arg(admissionNumber));
-            total += rs.eof() ? db::Money() : rs.money(QString::fromLatin1(column));
-        } catch (const std::exception &e) {
-            ui::msgBox(QString::fromUtf8(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
-            ok = false;
-            return {};
-        }
-    }
-    return total;
+    const std::optional<db::Money> fee = medicalPart(admissionNumber);
+    const std::optional<db::Money> hospital = fee ? hospitalPart(admissionNumber) : std::nullopt;
+    ok = fee && hospital;
+    return ok ? *fee + *hospital : db::Money();
 }
 
 bool frmInPatient::CloseBill(const QString &admissionNumber, const QString &dcrDate, const QString &, const QString &)
@@ -1483,12 +1250,6 @@ bool frmInPatient::Discharge_InPatient(const QString &admissionNumber, const QSt
     if (closed == 0)
         companions::tellAlreadyClosed(admissionNumber);
     return closed > 0;
-}
-
-void frmInPatient::GenerateIPDControlNum()
-{
-    const QString number = takeIPDControlNumber(connection(), box(QStringLiteral("txtIDNum"))->text().trimmed(), QDate::currentDate());
-    control<QLabel>(QStringLiteral("lblControlNum"))->setText(number);
 }
 
 void frmInPatient::SendSMS()

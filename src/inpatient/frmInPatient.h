@@ -17,10 +17,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QStatusBar;
 class QTabWidget;
 class QToolBar;
-class QTreeWidgetItem;
 
 namespace db {
 class Connection;
@@ -37,10 +35,6 @@ class FlatButton;
 }
 
 namespace inpatient {
-
-class ConfirmationList;
-
-class ChargeEntry;
 
 // The in-patient billing screen: one admission's account. At most one is open; the patient finder
 // sets the two numbers, then selects the first tab, which loads the screen.
@@ -68,34 +62,21 @@ public:
     void OpenPatientInfo();
     // The header and account fields from the opened admission (also run alone after a recall).
     void DisplayAdmission();
-    // The split of the receivable over the primary and company accounts, into the S.O.A. tab.
-    void LoadReceivableDistribution();
     void ShowTab(int index) override;
     void cmdOption_Click(int index) override;
     void cmdRefresh_Click() override;
 
-    // The S.O.A. tab: charges by department, payments, the summary block, and the professional-fee
-    // grid of one client.
-    void LoadChargesSummary(const QString &admissionNumber);
-    void LoadPayments(const QString &admissionNumber);
-    void ComputeSummaryTotals();
-    void InitializeProfessionalFeeGrid();
-    void LoadProfessionalFees(const QString &admissionNumber);
     // What is still owed on the bill, asked of the database each time; 0 after a failure, which is
     // shown.
     db::Money TotalBill(const QString &admissionNumber);
     db::Money HospitalBill(const QString &admissionNumber);
     db::Money MedicalFee(const QString &admissionNumber);
-    void InitializeConfirmationList();
     // Revokes the admission clearance of an admission that owes nothing.
     void RevokeAdmissionClearance();
-    // Closes the bill, or recalls it when it is closed.
-    void ToggleCloseRecallBill();
     // One client's own closing: its two questions, then the discharge procedure.
     bool CloseBill(const QString &admissionNumber, const QString &dcrDate, const QString &billingDate, const QString &hospNum);
     bool Discharge_InPatient(const QString &admissionNumber, const QString &hospNum = QString(), const QString &dcrDate = QString(),
                              const QString &hospBill = QString(), bool markARDate = true);
-    void GenerateIPDControlNum();
     void SendSMS();
 
     ui::FlexGrid *entryGrid() const { return m_grdRevenueEntry; }
@@ -113,28 +94,20 @@ public:
 
     // True while a saved VAT exemption of the admission stands (a new one must wait for its reversal).
     bool CheckIfVatExemptChargesExists();
-    // The account-confirmation list: rows of the admission's posted charges; a tick by the clerk
-    // (or Select All) stores that row's confirmation at once.
-    void LoadCharges();
-    void lvwPxCharges_ItemCheck(QTreeWidgetItem *item);
-    void lvwPxCharges_ColumnClick(int column);
-    void chkSelectAll_Click();
     // The clearance slip under the next certificate number, and the OR approval slip of the
     // current row of the approval grid.
     void cmdClearanceSlip_Click();
     void cmdcancelClearanceslip_Click();
     void cmdAppPrint_Click();
-    // The buttons that hand the admission to other areas' windows, the entry tab's Cancel, the
-    // doctor-fee deletion and the loyalty-point redemption (ScreenDialogs.cpp).
-    void cmdDiscount_Click();
-    void cmdPackage_Click();
-    void cmdRUVCompute_Click();
-    void cmdLOAInfo_Click();
-    void cmdSpecialProcedure_Click();
+    // The buttons that hand the admission to other areas' windows, the claim-slip notice and the
+    // Cancel buttons (ScreenDialogs.cpp).
+    void cmdDiscount_Click() override;
+    void cmdPackage_Click() override;
+    void cmdRUVCompute_Click() override;
+    void cmdSpecialProcedure_Click() override;
     void chkClaimBillSlip_Click();
     void cmdCancel_Click();
     void cmdCancel2_Click();
-    void LoadIPDControlNum();
     void InitializeApprovalGrid();
     void LoadScheduleOperation(const QString &admissionNumber);
 
@@ -154,9 +127,6 @@ public:
     void dtpLOADate_LostFocus();
     void timerB_Timer();
     // The tabs' buttons (AccountTabButtons.cpp).
-    void cmdPrint_Click();
-    void cmdRevoke_Click();
-    void cmdCancelHBPS_Click();
     void cmdRequestForPayment_Click();
     void cmdCancelRequestForPament_Click();
     void cmdVerify_Click();
@@ -176,7 +146,6 @@ public:
     db::Money AnesthesiologyFee;
 
     QToolBar *toolbar() const { return m_toolbar; }
-    ui::BillGrid *professionalFeeGrid() const { return m_grdPF; }
 
 signals:
     // Raised when a statement button is pressed, by the clerk or a key (the statement printing
@@ -185,21 +154,16 @@ signals:
 
 private:
     void buildHeader();
-    void buildOptionBar();
+    void buildOptionBar(QWidget *bar);
     void buildTabs();
     void buildStatementTab(QWidget *page);
     void wireChargeEntry();
     // After a posted slip both mode buttons are enabled again.
     void enableModesAfterSave() override;
     void buildMenus();
-    // Adds the confirmation list's, the clearance tab's and the approval slip's own controls and
-    // connects their handlers.
-    void wireConfirmationAndSlips();
+    // Adds the clearance tab's and the approval slip's own controls and connects their handlers.
     void wireSlips();
     void wireScreenDialogs();
-    QLineEdit *addBox(QWidget *parent, const QString &name, bool readOnly = true);
-    // Runs the handler, under the event guard, when the named button is clicked.
-    void onClicked(const char *buttonName, void (frmInPatient::*handler)());
 
     bool LoadAdmission();
     void LoadPatientMaster();
@@ -210,9 +174,15 @@ private:
     void loadStatementTab();
     // The bill still owed; ok false when it could not be read (the failure was shown).
     db::Money billOwed(const QString &admissionNumber, bool &ok);
-    // A row of the receivable distribution, held for the statements and shown in the S.O.A. tab.
-    void setReceivableAccount(int slot, const QString &account, const QString &name);
-    void setReceivableAmount(int slot, const QString &shown);
+    // The closing and recall: the nurse's discharge notice first, one client's own closing, the
+    // display reloaded after a recall, and after a close the cash basis, the text message and one
+    // client's control number.
+    bool stationsCleared() override;
+    bool closeBill(companions::clsBilling &billing, const QString &dcrDate, const QString &billingDate, const QString &employee) override;
+    void billRecalled() override;
+    void billClosed(const QDateTime &server) override;
+    // The doctors' fees still owed beside the hospital bill.
+    db::Money showAmountDue(db::Money hospitalBill) override;
     void setMainVipLabel(bool visible);
     QLabel *mainVipLabel() const;
     void buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *payment);
@@ -225,11 +195,7 @@ private:
     int m_shownTab = 0;
 
     QToolBar *m_toolbar = nullptr;
-    QStatusBar *m_status = nullptr;
-    QLabel *m_statusPanel = nullptr;
     grid::ctlGrid *m_grdAppSlip = nullptr;
-    ui::BillGrid *m_grdPF = nullptr;
-    ConfirmationList *m_confirmation = nullptr;
     ui::FlexGrid *m_grdRevenueEntry = nullptr;
     QLineEdit *m_txtRevenueEntry = nullptr;
 };

@@ -76,44 +76,19 @@ void frmOutPatient::buildHbpsTab(QWidget *frame)
         buttons->addWidget(b);
     }
     g->addLayout(buttons, 3, 0, 1, 3);
-    auto clicked = [this](const char *name, void (frmOutPatient::*handler)()) {
-        connect(findChild<QPushButton *>(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
-    };
-    clicked("cmdPrint", &frmOutPatient::cmdPrint_Click);
-    clicked("cmdRevoke", &frmOutPatient::cmdRevoke_Click);
-    clicked("cmdCancelHBPS", &frmOutPatient::cmdCancelHBPS_Click);
+    onClicked("cmdPrint", &frmOutPatient::cmdPrint_Click);
+    onClicked("cmdRevoke", &frmOutPatient::cmdRevoke_Click);
+    onClicked("cmdCancelHBPS", &frmOutPatient::cmdCancelHBPS_Click);
 }
 
 void frmOutPatient::loadHbpsTab()
 {
-    ui::Hourglass busy;
-    db::Recordset rs =
-        core::userConnection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_idNum));
-    auto *print = control<QPushButton>(QStringLiteral("cmdPrint"));
-    auto *revoke = control<QPushButton>(QStringLiteral("cmdRevoke"));
-    if (rs.eof()) {
-        // The fields keep what they showed.
-        print->setEnabled(false);
-        revoke->setEnabled(false);
-        busy.restore();
-        ui::msgBox(QStringLiteral("Patient has no discharge notice yet."), ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
-        return;
-    }
-    inpatient::ShowDischargeOrder(*findChild<QWidget *>(QStringLiteral("FraOptions(1)")), rs, false);
-    print->setEnabled(true);
-    // Revoking stays the right of those who hold it.
-    revoke->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));
+    loadDischargeOrder("Billing..sp_billing_SearchNurseDischargeOrder ?", [this](const db::Recordset &rs) {
+        inpatient::ShowDischargeOrder(*findChild<QWidget *>(QStringLiteral("FraOptions(1)")), rs, false);
+        control<QPushButton>(QStringLiteral("cmdPrint"))->setEnabled(true);
+        // Revoking stays the right of those who hold it.
+        control<QPushButton>(QStringLiteral("cmdRevoke"))->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));
+    });
 }
-
-void frmOutPatient::cmdPrint_Click() { inpatient::PrintHbpsSheet(m_idNum); }
-
-void frmOutPatient::cmdRevoke_Click()
-{
-    if (inpatient::RevokeHbpsSheet(m_idNum))
-        ShowTab(0);
-}
-
-void frmOutPatient::cmdCancelHBPS_Click() { ShowTab(0); }
 
 } // namespace outpatient

@@ -1,5 +1,5 @@
-// The out-patient Statement of Account tab: its lists, the receivable split, the totals, and the fee
-// grid whose amounts the clerk changes in place.
+// The out-patient Statement of Account tab: what it loads, the amount due, and the fee grid whose
+// amounts the clerk changes in place.
 #include "frmOutPatient.h"
 
 #include "core/Globals.h"
@@ -17,7 +17,6 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QTreeWidget>
 
 namespace outpatient {
 
@@ -33,8 +32,6 @@ db::Money valueOf(const QLineEdit *box) { return valueOf(box->text()); }
 
 } // namespace
 
-ui::BillGrid *frmOutPatient::professionalFeeGrid() const { return control<ui::BillGrid>(QStringLiteral("grdPF")); }
-
 void frmOutPatient::loadStatementTab()
 {
     InitializeProfessionalFeeGrid();
@@ -45,62 +42,10 @@ void frmOutPatient::loadStatementTab()
     ComputeSummaryTotals();
 }
 
-void frmOutPatient::InitializeProfessionalFeeGrid() { grid::InitPFGrid(*professionalFeeGrid()); }
-
-void frmOutPatient::LoadChargesSummary(const QString &idNum)
+db::Money frmOutPatient::showAmountDue(db::Money hospitalBill)
 {
-    ui::Hourglass busy;
-    const inpatient::ChargeTotals totals = inpatient::fillChargesSummary(*control<QTreeWidget>(QStringLiteral("lvwCharges")), connection(), idNum);
-    box(QStringLiteral("txtAmountCharges"))->setText(money(totals.amount));
-    box(QStringLiteral("txtPHICCharges"))->setText(money(totals.phic));
-    box(QStringLiteral("txtExcessCharges"))->setText(money(totals.excess));
-}
-
-void frmOutPatient::LoadPayments(const QString &idNum)
-{
-    ui::Hourglass busy;
-    const db::Money total = inpatient::fillPayments(*control<QTreeWidget>(QStringLiteral("lvwPayments")), connection(), idNum, false);
-    box(QStringLiteral("txtAmountPayments"))->setText(money(total));
-}
-
-void frmOutPatient::LoadProfessionalFees(const QString &idNum)
-{
-    const grid::FeeTotals totals = grid::LoadPFGrid(*professionalFeeGrid(), connection(), idNum);
-    box(QStringLiteral("txtAmountPF"))->setText(money(totals.amount));
-    box(QStringLiteral("txtPHICPF"))->setText(money(totals.phic));
-    box(QStringLiteral("txtExcessPF"))->setText(money(totals.excess));
-}
-
-void frmOutPatient::LoadReceivableDistribution()
-{
-    const std::optional<inpatient::ReceivableSplit> split = inpatient::readReceivableSplit(connection(), m_idNum);
-    for (int n = 1; n <= 5; ++n) {
-        const int slot = inpatient::companySlot(n);
-        CompanyAccounts[slot] = split ? split->accounts[slot] : QString();
-        CompanyNames[slot] = split ? split->names[slot] : QString();
-        CompanyAmounts[slot] = split ? split->amounts[slot] : db::Money();
-        // The account is tested as stored: a few blanks count as an account.
-        menuItem(QStringLiteral("mnuCompany%1").arg(n))->setEnabled(split && !split->accounts[slot].isEmpty());
-    }
-    if (split) {
-        CompanyAccounts[3] = split->accounts[3];
-        CompanyNames[3] = split->names[3];
-    }
-}
-
-void frmOutPatient::ComputeSummaryTotals()
-{
-    box(QStringLiteral("txtTotalCharges"))->setText(box(QStringLiteral("txtAmountCharges"))->text());
-    box(QStringLiteral("txtTotalPayment"))->setText(box(QStringLiteral("txtAmountPayments"))->text());
-    box(QStringLiteral("txtTotalMedicare"))->setText(box(QStringLiteral("txtPHICCharges"))->text());
-    const db::Money hospitalBill = valueOf(box(QStringLiteral("txtExcessCharges"))) - valueOf(box(QStringLiteral("txtAmountPayments")));
-    box(QStringLiteral("txtTotalHospBill"))->setText(money(hospitalBill));
     box(QStringLiteral("txtTotalDue"))->setText(money(valueOf(box(QStringLiteral("txtExcessPF"))) + hospitalBill));
-    // The primary account carries what the five companies do not.
-    db::Money primary = valueOf(box(QStringLiteral("txtTotalDue")));
-    for (int slot : {0, 1, 2, 4, 5})
-        primary -= CompanyAmounts[slot];
-    CompanyAmounts[3] = primary;
+    return valueOf(box(QStringLiteral("txtTotalDue")));
 }
 
 void frmOutPatient::grdPF_KeyPress(int &keyAscii)

@@ -1,5 +1,5 @@
-// The out-patient screen's navigation: the tab handler and entry mode, the option bar, the
-// Transaction Entry tab's Cancel, and the key table.
+// The out-patient screen's navigation: the tab handler, the option bar, the Transaction Entry tab's
+// Cancel, and the key table.
 #include "frmOutPatient.h"
 
 #include "DiscountTab.h"
@@ -11,7 +11,6 @@
 #include "core/Rights.h"
 #include "grid/FlexGrid.h"
 #include "stay/ChargeEntry.h"
-#include "stay/ConfirmationList.h"
 #include "platform/companions/Companions.h"
 #include "core/LoginLog.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -23,8 +22,6 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QTreeWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,21 +34,14 @@ namespace {
 
 db::Connection &connection() { return core::userConnection(); }
 
-QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
-const QString kUpdateBill = QStringLiteral("UPDATE BILL");
-const QString kAdjustBill = QStringLiteral("ADJUST BILL");
-
 } // namespace
 
 void frmOutPatient::SSTab1_Click(int /*previousTab*/)
 {
-    auto &g = core::g();
     const int tab = m_tabs->currentIndex();
     if (tab != 2) {
         EntryMode.clear();
-        optionButton(0)->setEnabled(g.CanUpdateBill);
-        optionButton(1)->setEnabled(g.CanAdjustBill);
+        restoreModes();
     }
     switch (tab) {
     case 0:
@@ -63,30 +53,15 @@ void frmOutPatient::SSTab1_Click(int /*previousTab*/)
     case 3:
         m_discountTab->enterTab();
         break;
-    case 4: {
-        core::frmAcctConfirmationPassword prompt(this);
-        prompt.setPassword(core::LoadAuditorPassword());
-        ui::execModal(prompt);
-        if (!prompt.AccessGranted()) {
-            ShowTab(0);
-            break;
-        }
-        m_confirmation->initialize();
-        m_confirmation->load();
+    case 4:
+        openConfirmationTab();
         break;
-    }
     case 1:
         loadHbpsTab();
         break;
     default:
         break;
     }
-}
-
-void frmOutPatient::wireConfirmationList()
-{
-    m_confirmation = new inpatient::ConfirmationList(*control<QTreeWidget>(QStringLiteral("lvwPxCharges")),
-                                                     *control<QCheckBox>(QStringLiteral("chkSelectAll")), [this] { return m_idNum; }, this);
 }
 
 void frmOutPatient::openTransactionEntry()
@@ -104,19 +79,6 @@ void frmOutPatient::openTransactionEntry()
     openChargeGrid();
 }
 
-void frmOutPatient::enterMode(bool update)
-{
-    if (!core::HasUserRight(QStringLiteral("ACET"))) {
-        ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
-        return;
-    }
-    ui::Hourglass busy;
-    optionButton(0)->setEnabled(false);
-    optionButton(1)->setEnabled(false);
-    EntryMode = update ? kUpdateBill : kAdjustBill;
-    ShowTab(2);
-}
-
 void frmOutPatient::cmdOption_Click(int index)
 {
     auto &g = core::g();
@@ -129,13 +91,13 @@ void frmOutPatient::cmdOption_Click(int index)
             vatExempt->setEnabled(true);
             vatExempt->setText(QStringLiteral("Vat-Exempt"));
         }
-        enterMode(true);
+        enterEntryMode(true);
         break;
     }
     case 1:
         control<QPushButton>(QStringLiteral("cmdDiscount"))->setVisible(false);
         control<QPushButton>(QStringLiteral("cmdRUVCompute"))->setVisible(false);
-        enterMode(false);
+        enterEntryMode(false);
         break;
     case 2:
         ToggleCloseRecallBill();
@@ -146,11 +108,7 @@ void frmOutPatient::cmdOption_Click(int index)
         unloadScreen();
         break;
     case 6:
-        if (g.Patients)
-            g.Patients->Update_LogFile(g.EmployeeCode,
-                                       QStringLiteral("Click Update Acct.# ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
-        core::openDialog(QStringLiteral("frmUpDateAccountNum"), {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_idNum}},
-                         core::OpenMode::Modal);
+        openAccountNumberUpdate();
         ShowTab(0);
         break;
     default:
@@ -160,9 +118,7 @@ void frmOutPatient::cmdOption_Click(int index)
 
 void frmOutPatient::cmdCancel_Click()
 {
-    const auto &g = core::g();
-    optionButton(0)->setEnabled(g.CanUpdateBill);
-    optionButton(1)->setEnabled(g.CanAdjustBill);
+    restoreModes();
     EntryMode.clear();
     grdRevenueEntry_LeaveCell();
     control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();

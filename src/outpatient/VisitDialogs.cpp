@@ -1,6 +1,6 @@
-// The out-patient screen's buttons that hand the visit to the windows of other areas, the
-// doctor-fee deletion and the loyalty points of the Transaction Entry tab, and the visit's PHIC
-// exclusion and credit limit on the Statement of Account tab.
+// The out-patient screen's own ways with the Transaction Entry buttons that hand the visit to the
+// windows of other areas, and the visit's PHIC exclusion and credit limit on the Statement of
+// Account tab.
 #include "frmOutPatient.h"
 
 #include "core/Dialogs.h"
@@ -38,20 +38,7 @@ void frmOutPatient::wireVisitDialogs()
     loa->setObjectName(QStringLiteral("cmdLOAInfo"));
     qobject_cast<QGridLayout *>(header->layout())->addWidget(loa, 2, 8, 1, 2);
 
-    auto clicked = [this](const char *name, void (frmOutPatient::*handler)()) {
-        connect(control<QPushButton>(QString::fromLatin1(name)), &QPushButton::clicked, this,
-                [this, handler] { ui::guard([this, handler] { (this->*handler)(); }); });
-    };
-    clicked("cmdDiscount", &frmOutPatient::cmdDiscount_Click);
-    clicked("cmdPackage", &frmOutPatient::cmdPackage_Click);
-    clicked("cmdRUVCompute", &frmOutPatient::cmdRUVCompute_Click);
-    clicked("cmdSpecialProcedure", &frmOutPatient::cmdSpecialProcedure_Click);
-    clicked("cmdLOAInfo", &frmOutPatient::cmdLOAInfo_Click);
-    clicked("cmdDeleteDoctor", &frmOutPatient::cmdDeleteDoctor_Click);
-    connect(control<QPushButton>(QStringLiteral("cmdRedeem")), &QPushButton::clicked, this,
-            [this] { ui::guard([this] { RedeemLoyaltyPoints(QStringLiteral("VR")); }); });
-    connect(control<QPushButton>(QStringLiteral("cmdRedeemDL")), &QPushButton::clicked, this,
-            [this] { ui::guard([this] { RedeemLoyaltyPoints(QStringLiteral("DL")); }); });
+    wireEntryButtons();
 
     // Every change of the box, the one made while the visit loads included.
     connect(control<QCheckBox>(QStringLiteral("chkPHICOptional")), &QCheckBox::stateChanged, this,
@@ -99,17 +86,6 @@ void frmOutPatient::cmdRUVCompute_Click()
 void frmOutPatient::cmdSpecialProcedure_Click()
 {
     core::openDialog(QStringLiteral("frmSpecialProcedures"), {{QStringLiteral("AdmissionNumber"), m_idNum}}, core::OpenMode::Modeless);
-}
-
-void frmOutPatient::cmdLOAInfo_Click()
-{
-    core::openDialog(QStringLiteral("frmLOAInfo"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()},
-                      {QStringLiteral("HospNum"), box(QStringLiteral("txtHospNum"))->text()},
-                      {QStringLiteral("PatientName"), patientName(*this)},
-                      {QStringLiteral("AccountName"), AccountCompany},
-                      {QStringLiteral("AccountNum"), accountNumber(*this)}},
-                     core::OpenMode::Modal);
 }
 
 // ---- PHIC exclusion and credit limit ------------------------------------------------------------------

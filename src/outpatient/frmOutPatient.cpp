@@ -40,8 +40,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QKeyEvent>
-#include <QSignalBlocker>
-#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -52,8 +50,6 @@ namespace outpatient {
 namespace {
 
 db::Connection &connection() { return core::userConnection(); }
-
-QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
 const QString kOpenCaption = QStringLiteral("Discharge (Close Bill)");
 const QString kBilledCaption = QStringLiteral("Recall");
@@ -73,40 +69,27 @@ const StatementEntry kStatementButtons[] = {
 
 } // namespace
 
-frmOutPatient::frmOutPatient(QWidget *parent) : StayScreen(statements::ScreenKind::OutPatient, parent)
+frmOutPatient::frmOutPatient(QWidget *parent)
+    : StayScreen(statements::ScreenKind::OutPatient, "frmOutPatient", "Out Patient Billing Procedures", parent)
 {
-    setObjectName(QStringLiteral("frmOutPatient"));
-    setWindowTitle(QStringLiteral("Out Patient Billing Procedures"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
     buildMenus();
     // The screen's own menus, shown in the main window's menu bar while the screen is active.
     core::setWindowMenus(this, {menu(QStringLiteral("mnuUtilities")), menu(QStringLiteral("mnuSOAPackage")), menu(QStringLiteral("mnuHMO"))});
 
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("picOptions"));
-    bar->setAutoFillBackground(true);
-    QPalette barPalette = bar->palette();
-    barPalette.setColor(QPalette::Window, QColor(0, 64, 128));
-    bar->setPalette(barPalette);
-    layout->addWidget(bar);
-    buildOptionBar();
+    // The option bar stands across the top, above the header.
+    QWidget *bar = newOptionBar();
+    m_column->addWidget(bar);
+    buildOptionBar(bar);
     buildHeader();
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    layout->addWidget(m_tabs, 1);
+    m_column->addWidget(m_tabs, 1);
     buildTabs();
     // Designed with the Transaction Entry tab current.
     m_tabs->setCurrentIndex(2);
-    auto *status = new QStatusBar(this);
-    status->setObjectName(QStringLiteral("StatusBar1"));
-    m_statusPanel = new QLabel(status);
-    m_statusPanel->setObjectName(QStringLiteral("StatusBar1(1)"));
-    status->addWidget(m_statusPanel, 1);
-    layout->addWidget(status);
+    addStatusBar();
 
     wireChargeEntry();
-    wireConfirmationList();
     // The screen sees keys before its controls, the entry box's own handling included: the key
     // table (Escape, function keys) and Enter in the fee grid.
     qApp->installEventFilter(this);
@@ -115,8 +98,8 @@ frmOutPatient::frmOutPatient(QWidget *parent) : StayScreen(statements::ScreenKin
         m_shownTab = index;
         ui::guard([this, previous] { SSTab1_Click(previous); });
     });
-    connect(control<QPushButton>(QStringLiteral("cmdCancel")), &QPushButton::clicked, this, [this] { ui::guard([this] { cmdCancel_Click(); }); });
-    connect(control<QPushButton>(QStringLiteral("cmdRefresh")), &QPushButton::clicked, this, [this] { ui::guard([this] { cmdRefresh_Click(); }); });
+    onClicked("cmdCancel", &frmOutPatient::cmdCancel_Click);
+    onClicked("cmdRefresh", &frmOutPatient::cmdRefresh_Click);
 
     wireStatements();
     wireVisitDialogs();
@@ -126,14 +109,6 @@ frmOutPatient::frmOutPatient(QWidget *parent) : StayScreen(statements::ScreenKin
 frmOutPatient::~frmOutPatient() = default;
 
 // ---- building the window ----------------------------------------------------------------------
-
-QLineEdit *frmOutPatient::addBox(QWidget *parent, const QString &name)
-{
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->setReadOnly(true);
-    return b;
-}
 
 void frmOutPatient::buildMenus()
 {
@@ -154,9 +129,9 @@ void frmOutPatient::buildMenus()
     menuItem(QStringLiteral("mnuCalculator"))->setShortcutContext(Qt::WidgetShortcut);
 }
 
-void frmOutPatient::buildOptionBar()
+void frmOutPatient::buildOptionBar(QWidget *bar)
 {
-    QWidget *bar = findChild<QWidget *>(QStringLiteral("picOptions"));
+    // Left to right, each button centred over its caption.
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(2, 2, 2, 2);
     const QStyle::StandardPixmap pictures[] = {
@@ -165,52 +140,21 @@ void frmOutPatient::buildOptionBar()
     };
     for (int i = 0; i < 7; ++i) {
         auto *cell = new QVBoxLayout;
-        auto *button = new ui::FlatButton(indexed("cmdOption", i), QString(), bar);
-        button->setIcon(style()->standardIcon(pictures[i]));
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        button->setDropDownStyle(i == 5);
-        auto *label = new QLabel(QString::fromLatin1(kOptions[i]), bar);
-        label->setObjectName(indexed("lblDischarge", i));
-        label->setAlignment(Qt::AlignHCenter);
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, QColor(255, 255, 255));
-        label->setPalette(p);
-        cell->addWidget(button, 0, Qt::AlignHCenter);
-        cell->addWidget(label);
+        addOption(bar, cell, i, kOptions[i], pictures[i], Qt::AlignHCenter);
         row->addLayout(cell);
-        connect(button, &ui::FlatButton::clicked, this, [this, i] { ui::guard([this, i] { cmdOption_Click(i); }); });
-        button->setCaption(label);
-        connect(button, &ui::FlatButton::mouseMoved, this, [this, i] { lblDischargeHighlight(i); });
-        if (i == 5)
-            connect(button, &ui::FlatButton::dropDown, this, [this] { menu(QStringLiteral("mnuReports"))->popup(QCursor::pos()); });
     }
     row->addStretch(1);
 }
 
 void frmOutPatient::buildHeader()
 {
-    auto *frame = new QGroupBox(this);
-    frame->setObjectName(QStringLiteral("fraHeader"));
-    auto *grid = new QGridLayout(frame);
-    grid->setContentsMargins(4, 4, 4, 4);
-    struct Field {
-        int row, col;
-        const char *caption;
-        const char *name;
-    };
-    const Field fields[] = {
+    addHeader({
         {0, 0, "Hospital #", "txtHospNum"},      {0, 2, "Admission #", "txtIDNum"},      {0, 4, "Last Name", "txtPatientName(0)"},
         {0, 6, "First Name", "txtPatientName(1)"}, {0, 8, "Middle Name", "txtPatientName(2)"},
         {1, 0, "ADM. Date", "txtAdmDate"},        {1, 2, "DCR. Date", "txtDcrDate"},      {1, 4, "Billing Date", "txtBillingDate"},
         {1, 6, "Room", "txtRoom"},
         {2, 0, "Attending Dr.", "txtAttendingDr"}, {2, 4, "Account #", "txtAccount"},
-    };
-    for (const Field &f : fields) {
-        grid->addWidget(new QLabel(QString::fromLatin1(f.caption), frame), f.row, f.col);
-        const bool wide = f.row == 2;
-        grid->addWidget(addBox(frame, QString::fromLatin1(f.name)), f.row, f.col + 1, 1, wide ? 3 : 1);
-    }
-    layout()->addWidget(frame);
+    });
 }
 
 void frmOutPatient::buildTabs()
@@ -292,29 +236,14 @@ void frmOutPatient::buildTabs()
         o->addWidget(new QLabel(QStringLiteral("CREDIT LIMIT"), options), 0, 0);
         auto *credit = addBox(options, QStringLiteral("txtCreditLimit"));
         o->addWidget(credit, 0, 1);
-        auto *opdLabel = new QLabel(QStringLiteral("Consolidated with Adm Number"), options);
-        opdLabel->setObjectName(QStringLiteral("lblOPDNum"));
-        opdLabel->setVisible(false);
-        o->addWidget(opdLabel, 1, 0);
-        auto *opd = addBox(options, QStringLiteral("txtOPDNum"));
-        opd->setVisible(false);
-        o->addWidget(opd, 1, 1);
+        addConsolidatedNumber(o, options, QStringLiteral("Consolidated with Adm Number"), 1, 0);
         g->addWidget(options, 3, 0, 1, 2);
 
         auto *phic = new QCheckBox(QStringLiteral("Exclude PHIC (Summary of Accounts)"), page);
         phic->setObjectName(QStringLiteral("chkPHICOptional"));
         g->addWidget(phic, 3, 2);
         auto *marks = new QHBoxLayout;
-        for (int i = 0; i < 3; ++i) {
-            auto *l = new QLabel(i == 1 ? QStringLiteral("Medicare Type:") : i == 2 ? QStringLiteral("Control #:") : QString(), page);
-            l->setObjectName(indexed("lblMedicareType", i));
-            l->setVisible(false);
-            marks->addWidget(l);
-        }
-        auto *controlNum = new QLabel(page);
-        controlNum->setObjectName(QStringLiteral("lblControlNum"));
-        controlNum->setVisible(false);
-        marks->addWidget(controlNum);
+        addStayMarks(marks, page, {0, 1, 2});
         marks->addStretch(1);
         g->addLayout(marks, 3, 3, 1, 2);
         auto *pf = new QGroupBox(QStringLiteral("PROFESSIONAL FEES"), page);
@@ -358,22 +287,7 @@ void frmOutPatient::buildTabs()
     }
     // Discount Computation.
     m_discountTab = new DiscountTab(*this, pages[3]);
-    // Account confirmation.
-    {
-        auto *l = new QVBoxLayout(pages[4]);
-        l->addWidget(list(pages[4], "lvwPxCharges"));
-        auto *all = new QCheckBox(QStringLiteral("Select All"), pages[4]);
-        all->setObjectName(QStringLiteral("chkSelectAll"));
-        l->addWidget(all);
-    }
-}
-
-void frmOutPatient::setShown(const QString &name, bool on)
-{
-    if (QAction *a = menuItem(name))
-        a->setVisible(on);
-    else if (QWidget *w = findChild<QWidget *>(name))
-        w->setVisible(on);
+    buildConfirmationTab(pages[4]);
 }
 
 // ---- opening and closing -----------------------------------------------------------------------
@@ -400,14 +314,7 @@ void frmOutPatient::InitializeOutPatient()
     control<QLabel>(QStringLiteral("lblDischarge(2)"))
         ->setText(box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty() ? kOpenCaption : kBilledCaption);
     ShowTab(0);
-    {
-        // Switching a tab off must not select another one: the screen stays where it is.
-        const int current = m_tabs->currentIndex();
-        QSignalBlocker quiet(m_tabs);
-        core::ApplyOutPatientRights(this, core::userEmployeeCode(), QStringLiteral("2"));
-        m_tabs->setCurrentIndex(current);
-    }
-    m_statusPanel->setText(QStringLiteral("Press F1 FUNCTION Key to VIEW Patient Master File Information."));
+    applyRights([this] { core::ApplyOutPatientRights(this, core::userEmployeeCode(), QStringLiteral("2")); });
     busy.restore();
     ui::restoreDefaultPointer();
     if (g.ClientName == QLatin1String("KEPO"))
@@ -434,12 +341,8 @@ void frmOutPatient::applySwitches()
     }
     if (client != QLatin1String("VELK"))
         m_tabs->setTabVisible(4, false);
-    if (client == QLatin1String("VELK")) {
-        LoadMedicareType();
-        LoadOPDControlNum();
-        setShown(QStringLiteral("lblMedicareType(2)"), true);
-        setShown(QStringLiteral("lblControlNum"), true);
-    }
+    if (client == QLatin1String("VELK"))
+        showMedicareTypeAndControlNum();
     if (client == QLatin1String("KEPO") || g.isHMOItemized || g.isHMOTabular)
         statementButton(6)->setVisible(true);
     if (client == QLatin1String("FROTEN"))
@@ -486,9 +389,8 @@ void frmOutPatient::LoadOutPatientVisit()
     QLineEdit *account = box(QStringLiteral("txtAccount"));
     account->setText(v.Account.AccountNumber + QStringLiteral(" - ") + v.Account.Company);
     account->setProperty("Tag", v.Account.AccountNumber);
-    CompanyAccounts[3] = v.Account.AccountNumber;
     AccountCompany = v.Account.Company;
-    CompanyNames[3] = AccountCompany;
+    setReceivableAccount(3, v.Account.AccountNumber, AccountCompany);
     box(QStringLiteral("txtRoom"))->clear();
     PatientClassification = QStringLiteral(" ");
     ServiceDescription = v.Service1.Description;
@@ -558,82 +460,51 @@ void frmOutPatient::ShowTab(int tab)
 
 // ---- closing and recalling the bill -------------------------------------------------------------
 
-void frmOutPatient::ToggleCloseRecallBill()
+bool frmOutPatient::stationsCleared()
 {
-    auto &g = core::g();
     db::Recordset pending = connection().execute(db::Statement(
         "SELECT ISNULL(Recordstatus,'') as RecordStatus from STATION..tbNurseCommunicationFile where recordstatus = '' and idnum = ?")
                                                      .arg(m_idNum));
-    if (!pending.eof()) {
-        ui::msgBox(QStringLiteral("Patient has a PENDING REQUEST!.\nPlease follow up the ER Department to clear the patient."), ui::Buttons::OK,
-                   ui::Icon::Critical, QStringLiteral("Important!"));
-        return;
-    }
-    companions::clsBilling *billing = g.BillingClass;
-    if (!billing)
-        throw db::DbError(QStringLiteral("The billing component is not connected."));
-    QLineEdit *billingDate = box(QStringLiteral("txtBillingDate"));
-    QLineEdit *dcrDate = box(QStringLiteral("txtDcrDate"));
-    QLabel *caption = control<QLabel>(QStringLiteral("lblDischarge(2)"));
-    const QString notification = QStringLiteral("Notification");
-    // The billing date shown and the recall's date are the server's, read now.
-    core::RefreshServerDate();
-    const QString employee = core::userEmployeeCode();
+    if (pending.eof())
+        return true;
+    ui::msgBox(QStringLiteral("Patient has a PENDING REQUEST!.\nPlease follow up the ER Department to clear the patient."), ui::Buttons::OK,
+               ui::Icon::Critical, QStringLiteral("Important!"));
+    return false;
+}
 
-    if (!billingDate->text().trimmed().isEmpty()) {
-        if (!core::IsNumeric(m_idNum)) {
-            db::Recordset consolidated = connection().execute(db::Statement(
-                "Select isnull(AdmNum,'') as AdmNum from Patient_Data..tbOutPatient Where  IDNum = ? and isnull(AdmNum,'') <> '' ")
-                                                                  .arg(m_idNum));
-            if (!consolidated.eof()) {
-                ui::msgBox(QStringLiteral("You are not allowed to Recall the Patient's bill since its been consolidated with an In-Patient "
-                                          "Account! Unconsolidated it first before proceeding with the Transaction."),
-                           ui::Buttons::OK, ui::Icon::None, QStringLiteral("MESSAGE"));
-                return;
-            }
-        }
-        if (!billing->RecallBill(m_idNum, dcrDate->text(), billingDate->text(), g.ServerDate, employee))
-            return;
-        ui::msgBox(QStringLiteral("The patient's financial account has been opened."), ui::Buttons::OK, ui::Icon::None, notification);
-        billingDate->clear();
-        BillingTime.clear();
-        caption->setText(kOpenCaption);
-        return;
-    }
+bool frmOutPatient::mayRecall()
+{
+    if (core::IsNumeric(m_idNum))
+        return true;
+    db::Recordset consolidated = connection().execute(
+        db::Statement("Select isnull(AdmNum,'') as AdmNum from Patient_Data..tbOutPatient Where  IDNum = ? and isnull(AdmNum,'') <> '' ")
+            .arg(m_idNum));
+    if (consolidated.eof())
+        return true;
+    ui::msgBox(QStringLiteral("You are not allowed to Recall the Patient's bill since its been consolidated with an In-Patient "
+                              "Account! Unconsolidated it first before proceeding with the Transaction."),
+               ui::Buttons::OK, ui::Icon::None, QStringLiteral("MESSAGE"));
+    return false;
+}
 
-    if (!billing->CloseBill(m_idNum, dcrDate->text(), billingDate->text(), m_hospNum, employee))
-        return;
-    ui::msgBox(QStringLiteral("The patient's financial account has been closed."), ui::Buttons::OK, ui::Icon::None, notification);
+void frmOutPatient::billRecalled() { BillingTime.clear(); }
+
+void frmOutPatient::billClosed(const QDateTime &server)
+{
+    BillingTime = inpatient::shownTime(server);  // the statements print both
     // The bill is closed whatever happens to its number: a failed numbering is shown and the screen
     // still shows the closed bill.
-    if (g.ClientName == QLatin1String("VELK") && control<QLabel>(QStringLiteral("lblControlNum"))->text().isEmpty())
-        ui::guard([this] { GenerateOPDControlNum(); });
-    const QDateTime server = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
-    billingDate->setText(core::formatDate(server, QStringLiteral("MM/dd/yyyy")));
-    BillingTime = inpatient::shownTime(server);  // the statements print both
-    caption->setText(kBilledCaption);
-    if (QWidget *frame = findChild<QWidget *>(QStringLiteral("FraOptions(2)")); frame && frame->isVisible()) {
-        findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->setEnabled(false);
-        box(QStringLiteral("txtRevenueEntry"))->setEnabled(false);
-    }
+    if (core::g().ClientName == QLatin1String("VELK") && control<QLabel>(QStringLiteral("lblControlNum"))->text().isEmpty())
+        ui::guard([this] { GenerateControlNum(); });
+}
+
+bool frmOutPatient::entryGridShown() const
+{
+    QWidget *frame = findChild<QWidget *>(QStringLiteral("FraOptions(2)"));
+    return frame && frame->isVisible();
 }
 
 bool frmOutPatient::CheckOPPendingRequests(const QString &idNum) { return statements::noPendingRequests(idNum); }
-
-void frmOutPatient::GenerateOPDControlNum()
-{
-    const QString number =
-        core::TakeStayControlNumber(connection(), core::StayKind::Visit, box(QStringLiteral("txtIDNum"))->text().trimmed(), QDate::currentDate());
-    control<QLabel>(QStringLiteral("lblControlNum"))->setText(number);
-}
-
-void frmOutPatient::LoadOPDControlNum()
-{
-    db::Recordset rs = connection().execute(
-        db::Statement("select ControlNum from Patient_Data..tbOutPatient where idnum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
-    if (!rs.eof())
-        control<QLabel>(QStringLiteral("lblControlNum"))->setText(rs.text(QStringLiteral("ControlNum")));
-}
 
 // ---- registration -------------------------------------------------------------------------------
 

@@ -23,11 +23,6 @@ class BillGrid;
 class FlatButton;
 }
 
-namespace inpatient {
-class ChargeEntry;
-class ConfirmationList;
-}
-
 namespace outpatient {
 
 class DiscountTab;
@@ -65,37 +60,24 @@ public:
     bool SaveCharges(const QString &mode) override;
 
     // The Statement of Account tab (OutPatientStatementTab.cpp).
-    void InitializeProfessionalFeeGrid();
-    void LoadChargesSummary(const QString &idNum);
-    void LoadProfessionalFees(const QString &idNum);
-    void LoadPayments(const QString &idNum);
-    // The receivable split into CompanyAccounts, CompanyNames and CompanyAmounts.
-    void LoadReceivableDistribution();
-    void ComputeSummaryTotals();
     // Enter in the fee grid posts the fee's difference for the row's doctor.
     void grdPF_KeyPress(int &keyAscii);
     // One doctor-fee line of the amount given, room "OPD".
     bool SaveDoctorCharge(const QString &doctorCode, const QString &amount);
-    ui::BillGrid *professionalFeeGrid() const;
 
-    // Closes the visit's bill, or recalls it when it is closed.
-    void ToggleCloseRecallBill();
     // True when the visit has no request still pending in a department; shows nothing.
     bool CheckOPPendingRequests(const QString &idNum) override;
-    void GenerateOPDControlNum();
-    void LoadOPDControlNum();
     // The discount tab: its computation in hand is dropped; the grid stays.
     void ResetDiscountComputation();
     DiscountTab *discountTab() const { return m_discountTab; }
 
     // The Transaction Entry buttons that hand the visit to other windows, the PHIC exclusion and the
     // credit limit (VisitDialogs.cpp).
-    void cmdDiscount_Click();
-    void cmdPackage_Click();
+    void cmdDiscount_Click() override;
+    void cmdPackage_Click() override;
     // Shown as "Vat-Exempt": refuses while a saved VAT exemption stands.
-    void cmdRUVCompute_Click();
-    void cmdSpecialProcedure_Click();
-    void cmdLOAInfo_Click();
+    void cmdRUVCompute_Click() override;
+    void cmdSpecialProcedure_Click() override;
     // Writes the box's value as the visit's isPHIC; runs on every change of the box.
     void chkPHICOptional_Click();
     // Enter in the credit-limit box, or leaving it: a number is written as the credit line.
@@ -103,9 +85,6 @@ public:
 
     // The HBPS tab (HbpsTab.cpp): entering it loads the discharge notice and order.
     void loadHbpsTab();
-    void cmdPrint_Click();
-    void cmdRevoke_Click();
-    void cmdCancelHBPS_Click();
 
     // The letter that picks an item's price ("C" for an HMO visit, else "A").
     QString RateClass;
@@ -113,13 +92,22 @@ public:
 protected:
     // Enter in the fee grid posts its line; Escape unloads the screen.
     bool previewKey(QWidget *target, int key) override;
+    // The closing and recall: no request still pending at a station, no recall of a visit
+    // consolidated with an admission, the billing time kept for the statements, and one client's
+    // control number.
+    bool stationsCleared() override;
+    bool mayRecall() override;
+    void billRecalled() override;
+    void billClosed(const QDateTime &server) override;
+    bool entryGridShown() const override;
+    // The doctors' fees left to pay beside the hospital bill.
+    db::Money showAmountDue(db::Money hospitalBill) override;
 
 private:
     void buildHeader();
-    void buildOptionBar();
+    void buildOptionBar(QWidget *bar);
     void buildTabs();
     void buildMenus();
-    QLineEdit *addBox(QWidget *parent, const QString &name);
     void wireVisitDialogs();
     void buildHbpsTab(QWidget *frame);
 
@@ -128,20 +116,14 @@ private:
     void LoadOutPatientVisit();
     void LoadPatientMaster();
     void applySwitches();
-    void setShown(const QString &name, bool on);
     void loadStatementTab();
     void wireChargeEntry();
-    void wireConfirmationList();
     void openTransactionEntry();
-    // Enter mode "UPDATE BILL" or "ADJUST BILL" when the user may post.
-    void enterMode(bool update);
 
     // The tab the handler last ran for (designed with tab 2 current).
     int m_shownTab = 2;
 
-    inpatient::ConfirmationList *m_confirmation = nullptr;
     DiscountTab *m_discountTab = nullptr;
-    QLabel *m_statusPanel = nullptr;
 };
 
 // Registers the screen with the patient finder.

@@ -1,26 +1,49 @@
 #include "StayScreen.h"
 
+#include "ConfirmationList.h"
+#include "StatementTab.h"
 #include "StayRoutines.h"
 
+#include "core/ApprovalPrompts.h"
 #include "core/BillState.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "core/LoginLog.h"
+#include "core/Lookups.h"
+#include "core/NumberSeries.h"
+#include "core/Numbers.h"
+#include "core/Rights.h"
+#include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
+#include "grid/ProfessionalFeeList.h"
+#include "platform/companions/Companions.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/BillGrid.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "statements/StatementCommands.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace inpatient {
 
@@ -28,7 +51,10 @@ namespace {
 
 db::Connection &connection() { return core::userConnection(); }
 
-QString indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+QString money(db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); }
+
+// A displayed amount read back: its grouping dropped, two decimals.
+db::Money valueOf(const QLineEdit *box) { return core::ToCurrency(box->text()).rounded(2, db::Rounding::HalfAwayFromZero); }
 
 using statements::ReceivableRow;
 using statements::ScreenKind;
@@ -113,9 +139,17 @@ private:
 
 } // namespace
 
-StayScreen::StayScreen(statements::ScreenKind kind, QWidget *parent) : QWidget(parent), m_kind(kind) {}
+StayScreen::StayScreen(statements::ScreenKind kind, const char *name, const char *title, QWidget *parent) : QWidget(parent), m_kind(kind)
+{
+    setObjectName(QString::fromLatin1(name));
+    setWindowTitle(QString::fromLatin1(title));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(4, 4, 4, 4);
+}
 
 StayScreen::~StayScreen() { delete m_statements; }
+
+QString StayScreen::indexed(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
 
 QLineEdit *StayScreen::box(const QString &name) const { return findChild<QLineEdit *>(name); }
 
@@ -200,6 +234,141 @@ void StayScreen::buildStatementMenus()
     addMenu(in ? "mnuSOAPackageHead" : "mnuSOAPackage", "SOA Package", {{"mnuSOAPackage1", "Format 1"}, {"mnuSOAPackage2", "Format 2"}});
     addMenu("mnuHMO", "HMO", {{"mnuItemized", "Itemized"}, {"mnuDepartmental", "Departmental"}});
     addMenu("mnuUtilities", "Utilities", {{"mnuCalculator", "Calculator"}});
+}
+
+// ---- building the window --------------------------------------------------------------------------
+
+QLineEdit *StayScreen::addBox(QWidget *parent, const QString &name, bool readOnly)
+{
+    auto *b = new QLineEdit(parent);
+    b->setObjectName(name);
+    b->setReadOnly(readOnly);
+    return b;
+}
+
+QGridLayout *StayScreen::addHeader(std::initializer_list<HeaderField> fields)
+{
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("fraHeader"));
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(4, 4, 4, 4);
+    for (const HeaderField &f : fields) {
+        grid->addWidget(new QLabel(QString::fromLatin1(f.caption), frame), f.row, f.col);
+        const bool wide = QLatin1String(f.name) == QLatin1String("txtAccount") || QLatin1String(f.name) == QLatin1String("txtAttendingDr");
+        grid->addWidget(addBox(frame, QString::fromLatin1(f.name)), f.row, f.col + 1, 1, wide ? 3 : 1);
+    }
+    m_column->addWidget(frame);
+    return grid;
+}
+
+QWidget *StayScreen::newOptionBar()
+{
+    auto *bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("picOptions"));
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, QColor(0, 64, 128));
+    bar->setPalette(palette);
+    return bar;
+}
+
+void StayScreen::addOption(QWidget *bar, QBoxLayout *into, int index, const char *caption, QStyle::StandardPixmap picture, Qt::Alignment align)
+{
+    auto *button = new ui::FlatButton(indexed("cmdOption", index), QString(), bar);
+    button->setIcon(style()->standardIcon(picture));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setDropDownStyle(index == 5);
+    auto *label = new QLabel(QString::fromLatin1(caption), bar);
+    label->setObjectName(indexed("lblDischarge", index));
+    label->setAlignment(Qt::AlignHCenter);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(255, 255, 255));
+    label->setPalette(p);
+    into->addWidget(button, 0, align);
+    into->addWidget(label);
+    connect(button, &ui::FlatButton::clicked, this, [this, index] { ui::guard([this, index] { cmdOption_Click(index); }); });
+    button->setCaption(label);
+    connect(button, &ui::FlatButton::mouseMoved, this, [this, index] { lblDischargeHighlight(index); });
+    if (index == 5)
+        connect(button, &ui::FlatButton::dropDown, this, [this] { menu(QStringLiteral("mnuReports"))->popup(QCursor::pos()); });
+}
+
+void StayScreen::addConsolidatedNumber(QGridLayout *grid, QWidget *parent, const QString &caption, int row, int col)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QStringLiteral("lblOPDNum"));
+    label->setVisible(false);
+    grid->addWidget(label, row, col);
+    QLineEdit *number = addBox(parent, QStringLiteral("txtOPDNum"));
+    number->setVisible(false);
+    grid->addWidget(number, row, col + 1);
+}
+
+void StayScreen::addStayMarks(QBoxLayout *marks, QWidget *parent, std::initializer_list<int> order)
+{
+    for (int i : order) {
+        auto *l = new QLabel(i == 1 ? QStringLiteral("Medicare Type:") : i == 2 ? QStringLiteral("Control #:") : QString(), parent);
+        l->setObjectName(indexed("lblMedicareType", i));
+        l->setVisible(false);
+        marks->addWidget(l);
+    }
+    auto *number = new QLabel(parent);
+    number->setObjectName(QStringLiteral("lblControlNum"));
+    number->setVisible(false);
+    marks->addWidget(number);
+}
+
+void StayScreen::buildConfirmationTab(QWidget *page)
+{
+    auto *column = new QVBoxLayout(page);
+    auto *list = new QTreeWidget(page);
+    list->setObjectName(QStringLiteral("lvwPxCharges"));
+    list->setRootIsDecorated(false);
+    column->addWidget(list);
+    auto *all = new QCheckBox(QStringLiteral("Select All"), page);
+    all->setObjectName(QStringLiteral("chkSelectAll"));
+    column->addWidget(all);
+    m_confirmation = new ConfirmationList(*list, *all, [this] { return m_idNum; }, this);
+}
+
+void StayScreen::addStatusBar()
+{
+    auto *status = new QStatusBar(this);
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    m_statusPanel = new QLabel(status);
+    m_statusPanel->setObjectName(QStringLiteral("StatusBar1(1)"));
+    status->addWidget(m_statusPanel, 1);
+    m_column->addWidget(status);
+}
+
+void StayScreen::onClicked(const char *buttonName, std::function<void()> handler)
+{
+    connect(control<QPushButton>(QString::fromLatin1(buttonName)), &QPushButton::clicked, this,
+            [handler = std::move(handler)] { ui::guard(handler); });
+}
+
+void StayScreen::wireEntryButtons()
+{
+    const std::pair<const char *, void (StayScreen::*)()> buttons[] = {
+        {"cmdDiscount", &StayScreen::cmdDiscount_Click},
+        {"cmdPackage", &StayScreen::cmdPackage_Click},
+        {"cmdRUVCompute", &StayScreen::cmdRUVCompute_Click},
+        {"cmdSpecialProcedure", &StayScreen::cmdSpecialProcedure_Click},
+        {"cmdLOAInfo", &StayScreen::cmdLOAInfo_Click},
+        {"cmdDeleteDoctor", &StayScreen::cmdDeleteDoctor_Click},
+    };
+    for (const auto &[name, handler] : buttons)
+        onClicked(name, handler);
+    onClicked("cmdRedeem", [this] { RedeemLoyaltyPoints(QStringLiteral("VR")); });
+    onClicked("cmdRedeemDL", [this] { RedeemLoyaltyPoints(QStringLiteral("DL")); });
+}
+
+void StayScreen::setShown(const QString &name, bool on)
+{
+    if (QAction *a = menuItem(name))
+        a->setVisible(on);
+    else if (QWidget *w = findChild<QWidget *>(name))
+        w->setVisible(on);
 }
 
 // ---- loading and unloading ----------------------------------------------------------------------
@@ -331,6 +500,42 @@ void StayScreen::lblDischargeHighlight(int index)
 
 // ---- the stay -----------------------------------------------------------------------------------
 
+void StayScreen::applyRights(const std::function<void()> &apply)
+{
+    {
+        const int current = m_tabs->currentIndex();
+        QSignalBlocker quiet(m_tabs);
+        apply();
+        m_tabs->setCurrentIndex(current);
+    }
+    m_statusPanel->setText(QStringLiteral("Press F1 FUNCTION Key to VIEW Patient Master File Information."));
+}
+
+void StayScreen::showMedicareTypeAndControlNum()
+{
+    LoadMedicareType();
+    LoadControlNum();
+    setShown(QStringLiteral("lblMedicareType(2)"), true);
+    setShown(QStringLiteral("lblControlNum"), true);
+}
+
+void StayScreen::LoadControlNum()
+{
+    const char *admission = "select ControlNum from Patient_Data..tbPatient where idnum = ?";
+    const char *visit = "select ControlNum from Patient_Data..tbOutPatient where idnum = ?";
+    db::Recordset rs = connection().execute(
+        db::Statement(m_kind == ScreenKind::InPatient ? admission : visit).arg(boxText(QStringLiteral("txtIDNum")).trimmed()));
+    if (!rs.eof())
+        control<QLabel>(QStringLiteral("lblControlNum"))->setText(rs.text(QStringLiteral("ControlNum")));
+}
+
+void StayScreen::GenerateControlNum()
+{
+    const core::StayKind stay = m_kind == ScreenKind::InPatient ? core::StayKind::Admission : core::StayKind::Visit;
+    const QString number = core::TakeStayControlNumber(connection(), stay, boxText(QStringLiteral("txtIDNum")).trimmed(), QDate::currentDate());
+    control<QLabel>(QStringLiteral("lblControlNum"))->setText(number);
+}
+
 void StayScreen::LoadMedicareType()
 {
     db::Recordset rs = connection().execute(db::Statement("Billing..Billing_GetMedicareType ?").arg(boxText(QStringLiteral("txtIDNum")).trimmed()));
@@ -415,12 +620,26 @@ void StayScreen::cmdUpdateBill_Click()
     ShowTab(0);
 }
 
-void StayScreen::enableModesAfterSave()
+void StayScreen::restoreModes()
 {
-    // The option buttons follow the user's rights again.
     const auto &g = core::g();
     optionButton(0)->setEnabled(g.CanUpdateBill);
     optionButton(1)->setEnabled(g.CanAdjustBill);
+}
+
+void StayScreen::enableModesAfterSave() { restoreModes(); }
+
+void StayScreen::enterEntryMode(bool update)
+{
+    if (!core::HasUserRight(QStringLiteral("ACET"))) {
+        ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
+        return;
+    }
+    ui::Hourglass busy;
+    optionButton(0)->setEnabled(false);
+    optionButton(1)->setEnabled(false);
+    EntryMode = update ? QStringLiteral("UPDATE BILL") : QStringLiteral("ADJUST BILL");
+    ShowTab(2);
 }
 
 // ---- windows of other areas ----------------------------------------------------------------------
@@ -449,11 +668,37 @@ void StayScreen::openPackageEntry(const QString &account, const core::DialogProp
     core::openDialog(QStringLiteral("frmPackageEntry"), p + more, core::OpenMode::Modeless);
 }
 
+void StayScreen::cmdLOAInfo_Click()
+{
+    const QString name = boxText(QStringLiteral("txtPatientName(0)")) + QStringLiteral(", ") + boxText(QStringLiteral("txtPatientName(1)"))
+                         + QStringLiteral(" ") + boxText(QStringLiteral("txtPatientName(2)"));
+    core::openDialog(QStringLiteral("frmLOAInfo"),
+                     {{QStringLiteral("IDNum"), boxText(QStringLiteral("txtIDNum"))},
+                      {QStringLiteral("HospNum"), boxText(QStringLiteral("txtHospNum"))},
+                      {QStringLiteral("PatientName"), name},
+                      {QStringLiteral("AccountName"), AccountCompany},
+                      {QStringLiteral("AccountNum"), box(QStringLiteral("txtAccount"))->property("Tag").toString()}},
+                     core::OpenMode::Modal);
+}
+
+void StayScreen::logRemark(const QString &remark)
+{
+    auto &g = core::g();
+    if (g.Patients)
+        g.Patients->Update_LogFile(g.EmployeeCode, remark);
+}
+
+void StayScreen::openAccountNumberUpdate()
+{
+    logRemark(QStringLiteral("Click Update Acct.# ") + boxText(QStringLiteral("txtIDNum")) + QStringLiteral(";"));
+    core::openDialog(QStringLiteral("frmUpDateAccountNum"), {{QStringLiteral("HospNum"), m_hospNum}, {QStringLiteral("AdmissionNumber"), m_idNum}},
+                     core::OpenMode::Modal);
+}
+
 // ---- doctor-fee deletion and loyalty points -------------------------------------------------------
 
 void StayScreen::cmdDeleteDoctor_Click()
 {
-    const auto &g = core::g();
     appendRemark(QStringLiteral("Click Delete Medical Transaction (Transaction Entry Tab);"));
     if (ui::msgBox(QStringLiteral("This action cannot be undone. Are you sure?"), ui::Buttons::YesNo, ui::Icon::Critical,
                    QStringLiteral("Warning!"), 1)
@@ -467,8 +712,7 @@ void StayScreen::cmdDeleteDoctor_Click()
     }
     ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
     // The mode buttons follow the user's rights, as after Cancel.
-    optionButton(0)->setEnabled(g.CanUpdateBill);
-    optionButton(1)->setEnabled(g.CanAdjustBill);
+    restoreModes();
     button->setEnabled(false);
     EntryMode.clear();
     control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
@@ -493,6 +737,200 @@ void StayScreen::RedeemLoyaltyPoints(const QString &loyaltyCode)
     stay.showServices = m_kind == ScreenKind::OutPatient;
     inpatient::RedeemLoyaltyPoints(loyaltyCode, stay);
 }
+
+// ---- closing and recalling the bill ---------------------------------------------------------------
+
+int StayScreen::closeOption() const { return m_kind == ScreenKind::InPatient ? 3 : 2; }
+
+bool StayScreen::closeBill(companions::clsBilling &billing, const QString &dcrDate, const QString &billingDate, const QString &employee)
+{
+    return billing.CloseBill(m_idNum, dcrDate, billingDate, m_hospNum, employee);
+}
+
+bool StayScreen::entryGridShown() const { return m_tabs->currentIndex() == 2; }
+
+void StayScreen::ToggleCloseRecallBill()
+{
+    auto &g = core::g();
+    if (!stationsCleared())
+        return;
+    companions::clsBilling *billing = g.BillingClass;
+    if (!billing)
+        throw db::DbError(QStringLiteral("The billing component is not connected."));
+    QLineEdit *billingDate = box(QStringLiteral("txtBillingDate"));
+    QLineEdit *dcrDate = box(QStringLiteral("txtDcrDate"));
+    QLabel *caption = control<QLabel>(indexed("lblDischarge", closeOption()));
+    const QString notification = QStringLiteral("Notification");
+    // The billing date written and compared is the server's, read now.
+    core::RefreshServerDate();
+    const QString employee = core::userEmployeeCode();
+
+    if (!billingDate->text().trimmed().isEmpty()) {
+        if (!mayRecall() || !billing->RecallBill(m_idNum, dcrDate->text(), billingDate->text(), g.ServerDate, employee))
+            return;
+        ui::msgBox(QStringLiteral("The patient's financial account has been opened."), ui::Buttons::OK, ui::Icon::None, notification);
+        billingDate->clear();
+        caption->setText(QStringLiteral("Discharge (Close Bill)"));
+        billRecalled();
+        return;
+    }
+
+    if (!closeBill(*billing, dcrDate->text(), billingDate->text(), employee))
+        return;
+    ui::msgBox(QStringLiteral("The patient's financial account has been closed."), ui::Buttons::OK, ui::Icon::None, notification);
+    const QDateTime server = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
+    billingDate->setText(core::formatDate(server, QStringLiteral("MM/dd/yyyy")));
+    caption->setText(QStringLiteral("Recall"));
+    billClosed(server);
+    if (entryGridShown()) {
+        findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->setEnabled(false);
+        box(QStringLiteral("txtRevenueEntry"))->setEnabled(false);
+    }
+}
+
+// ---- the statement tab ------------------------------------------------------------------------------
+
+void StayScreen::LoadChargesSummary(const QString &idNum)
+{
+    ui::Hourglass busy;
+    const ChargeTotals totals = fillChargesSummary(*control<QTreeWidget>(QStringLiteral("lvwCharges")), connection(), idNum);
+    box(QStringLiteral("txtAmountCharges"))->setText(money(totals.amount));
+    box(QStringLiteral("txtPHICCharges"))->setText(money(totals.phic));
+    box(QStringLiteral("txtExcessCharges"))->setText(money(totals.excess));
+}
+
+void StayScreen::LoadPayments(const QString &idNum)
+{
+    ui::Hourglass busy;
+    // The out-patient list leaves the date empty.
+    const bool withDate = m_kind == ScreenKind::InPatient;
+    const db::Money total = fillPayments(*control<QTreeWidget>(QStringLiteral("lvwPayments")), connection(), idNum, withDate);
+    box(QStringLiteral("txtAmountPayments"))->setText(money(total));
+}
+
+ui::BillGrid *StayScreen::professionalFeeGrid() const { return control<ui::BillGrid>(QStringLiteral("grdPF")); }
+
+void StayScreen::InitializeProfessionalFeeGrid() { grid::InitPFGrid(*professionalFeeGrid()); }
+
+void StayScreen::LoadProfessionalFees(const QString &idNum)
+{
+    const grid::FeeTotals totals = grid::LoadPFGrid(*professionalFeeGrid(), connection(), idNum);
+    box(QStringLiteral("txtAmountPF"))->setText(money(totals.amount));
+    box(QStringLiteral("txtPHICPF"))->setText(money(totals.phic));
+    box(QStringLiteral("txtExcessPF"))->setText(money(totals.excess));
+}
+
+void StayScreen::LoadReceivableDistribution()
+{
+    const std::optional<ReceivableSplit> split = readReceivableSplit(connection(), m_idNum);
+    for (int n = 1; n <= 5; ++n) {
+        const int slot = companySlot(n);
+        setReceivableAccount(slot, split ? split->accounts[slot] : QString(), split ? split->names[slot] : QString());
+        setReceivableAmount(slot, split ? std::optional(split->amounts[slot]) : std::nullopt);
+        // The out-patient screen tests the account as stored: a few blanks count as an account.
+        const QString account = split ? split->accounts[slot] : QString();
+        const bool held = m_kind == ScreenKind::InPatient ? !account.trimmed().isEmpty() : !account.isEmpty();
+        menuItem(QStringLiteral("mnuCompany%1").arg(n))->setEnabled(split && held);
+    }
+    if (split)
+        setReceivableAccount(3, split->accounts[3], split->names[3]);
+}
+
+void StayScreen::setReceivableAccount(int slot, const QString &account, const QString &name)
+{
+    CompanyAccounts[size_t(slot)] = account;
+    CompanyNames[size_t(slot)] = name;
+    if (QLineEdit *shown = box(indexed("txtAccountTransfer", slot)))
+        shown->setText(account);
+    if (QLineEdit *shown = box(indexed("txtCompany", slot)))
+        shown->setText(name);
+}
+
+void StayScreen::setReceivableAmount(int slot, std::optional<db::Money> amount)
+{
+    QLineEdit *shown = box(indexed("txtTransferAmount", slot));
+    if (!shown) {
+        CompanyAmounts[size_t(slot)] = amount.value_or(db::Money());
+        return;
+    }
+    shown->setText(amount ? money(*amount) : QString());
+    // The statements print the amount as the box shows it.
+    CompanyAmounts[size_t(slot)] = valueOf(shown);
+}
+
+void StayScreen::ComputeSummaryTotals()
+{
+    box(QStringLiteral("txtTotalCharges"))->setText(boxText(QStringLiteral("txtAmountCharges")));
+    box(QStringLiteral("txtTotalPayment"))->setText(boxText(QStringLiteral("txtAmountPayments")));
+    box(QStringLiteral("txtTotalMedicare"))->setText(boxText(QStringLiteral("txtPHICCharges")));
+    const db::Money hospitalBill = valueOf(box(QStringLiteral("txtExcessCharges"))) - valueOf(box(QStringLiteral("txtAmountPayments")));
+    box(QStringLiteral("txtTotalHospBill"))->setText(money(hospitalBill));
+    // The primary account carries what the five companies do not.
+    db::Money primary = showAmountDue(hospitalBill);
+    for (int slot : {0, 1, 2, 4, 5})
+        primary -= CompanyAmounts[size_t(slot)];
+    setReceivableAmount(3, primary);
+}
+
+// ---- the HBPS tab ------------------------------------------------------------------------------------
+
+bool StayScreen::loadDischargeOrder(const char *statement, const std::function<void(const db::Recordset &)> &show)
+{
+    ui::Hourglass busy;
+    db::Recordset rs = connection().execute(db::Statement(statement).arg(m_idNum));
+    if (rs.eof()) {
+        // The fields keep what they showed.
+        control<QPushButton>(QStringLiteral("cmdPrint"))->setEnabled(false);
+        control<QPushButton>(QStringLiteral("cmdRevoke"))->setEnabled(false);
+        busy.restore();
+        ui::msgBox(QStringLiteral("Patient has no discharge notice yet."), ui::Buttons::OK, ui::Icon::None, QStringLiteral("Notification"));
+        return false;
+    }
+    show(rs);
+    return true;
+}
+
+void StayScreen::cmdPrint_Click()
+{
+    appendRemark(QStringLiteral("Click Print (HPBS Tab);"));
+    PrintHbpsSheet(m_idNum);
+}
+
+void StayScreen::cmdRevoke_Click()
+{
+    appendRemark(QStringLiteral("Click Revoke (HPBS Tab);"));
+    if (RevokeHbpsSheet(m_idNum))
+        ShowTab(0);
+}
+
+void StayScreen::cmdCancelHBPS_Click()
+{
+    appendRemark(QStringLiteral("Click Cancel (HPBS Tab);"));
+    ShowTab(0);
+}
+
+// ---- the account confirmation -------------------------------------------------------------------------
+
+void StayScreen::openConfirmationTab()
+{
+    core::frmAcctConfirmationPassword prompt(this);
+    prompt.setPassword(core::LoadAuditorPassword());
+    ui::execModal(prompt);
+    if (!prompt.AccessGranted()) {
+        ShowTab(0);
+        return;
+    }
+    InitializeConfirmationList();
+    LoadCharges();
+}
+
+void StayScreen::InitializeConfirmationList() { m_confirmation->initialize(); }
+void StayScreen::LoadCharges() { m_confirmation->load(); }
+void StayScreen::lvwPxCharges_ItemCheck(QTreeWidgetItem *item) { m_confirmation->itemCheck(item); }
+void StayScreen::lvwPxCharges_ColumnClick(int column) { m_confirmation->columnClick(column); }
+void StayScreen::chkSelectAll_Click() { m_confirmation->selectAllClick(); }
+
+// ---- the statement printing ------------------------------------------------------------------------
 
 void StayScreen::wireStatements()
 {

@@ -7,19 +7,36 @@
 #include "statements/StatementSource.h"
 
 #include <QString>
+#include <QStyle>
 #include <QVector>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
+class QBoxLayout;
+class QDateTime;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
+class QTreeWidgetItem;
+class QVBoxLayout;
+
+namespace companions {
+class clsBilling;
+}
+
+namespace db {
+class Recordset;
+}
 
 namespace ui {
+class BillGrid;
 class FlatButton;
 }
 
@@ -28,6 +45,8 @@ class StatementCommands;
 }
 
 namespace inpatient {
+
+class ConfirmationList;
 
 // What a billing screen holds of the stay it shows, filled when it displays the stay and read by
 // its tabs, dialogs and statement commands.
@@ -59,16 +78,19 @@ struct StayHeader {
 };
 
 // What the in-patient and the out-patient billing screens are both made of: the stay's two
-// numbers and header, loading and unloading, the look-up of controls by design name, the function
-// keys both answer alike, the charge grid's state, the doctor-fee deletion, the loyalty points and
-// the statement printing.
+// numbers and header, loading and unloading, the look-up of controls by design name, the window's
+// common pieces, the function keys both answer alike, the charge grid's state, the statement tab,
+// the closing and recall of the bill, the HBPS sheet, the account confirmation, the doctor-fee
+// deletion, the loyalty points and the statement printing. A screen's own behaviour comes in
+// through the virtual members.
 class StayScreen : public QWidget, public StayHeader {
     Q_OBJECT
     Q_PROPERTY(QString HospNum READ hospNum WRITE setHospNum)
     Q_PROPERTY(QString AdmissionNumber READ IDNum WRITE setAdmissionNumber)
 
 public:
-    StayScreen(statements::ScreenKind kind, QWidget *parent);
+    // The window's design name and caption; its layout is one column with the given margins.
+    StayScreen(statements::ScreenKind kind, const char *name, const char *title, QWidget *parent);
     ~StayScreen() override;
 
     statements::ScreenKind kind() const { return m_kind; }
@@ -101,6 +123,9 @@ public:
     void lblDischargeHighlight(int index);
     // The stay's PhilHealth membership type, shown when it has one.
     void LoadMedicareType();
+    // The stay's control number into its label, and the next one taken for a stay that has none.
+    void LoadControlNum();
+    void GenerateControlNum();
 
     // Controls by design name ("txtIDNum", "cmdOption(3)", "lblDischarge(3)").
     template <typename T>
@@ -142,6 +167,13 @@ public:
     // account given; the screen's own properties follow the stay's.
     void openDiscountComputation(const QString &account, const core::DialogProperties &more = {});
     void openPackageEntry(const QString &account, const core::DialogProperties &more = {});
+    // The Transaction Entry buttons that hand the stay to other areas' windows.
+    virtual void cmdDiscount_Click() = 0;
+    virtual void cmdPackage_Click() = 0;
+    virtual void cmdRUVCompute_Click() = 0;
+    virtual void cmdSpecialProcedure_Click() = 0;
+    // The LOA details of the stay's account.
+    void cmdLOAInfo_Click();
 
     // Deletes the fee lines of the grid's doctors after the clerk's confirmation, and says how it went.
     void cmdDeleteDoctor_Click();
@@ -149,6 +181,32 @@ public:
     bool DeleteDoctorTransactions();
     // "VR" a patient card's points, "DL" a doctor's; reverses a redemption in Adjust Bill.
     void RedeemLoyaltyPoints(const QString &loyaltyCode);
+
+    // Closes the bill, or recalls it when it is closed, once the stations have cleared the stay.
+    void ToggleCloseRecallBill();
+
+    // The statement tab: charges by department, payments, the doctors' fee grid, the receivable
+    // split into CompanyAccounts, CompanyNames and CompanyAmounts, and the summary block.
+    void LoadChargesSummary(const QString &idNum);
+    void LoadPayments(const QString &idNum);
+    void InitializeProfessionalFeeGrid();
+    void LoadProfessionalFees(const QString &idNum);
+    ui::BillGrid *professionalFeeGrid() const;
+    void LoadReceivableDistribution();
+    void ComputeSummaryTotals();
+
+    // The HBPS tab's buttons: the sheet printed, revoked (back to the statement tab), or left.
+    void cmdPrint_Click();
+    void cmdRevoke_Click();
+    void cmdCancelHBPS_Click();
+
+    // The account-confirmation list: rows of the stay's posted charges; a tick by the clerk (or
+    // Select All) stores that row's confirmation at once.
+    void InitializeConfirmationList();
+    void LoadCharges();
+    void lvwPxCharges_ItemCheck(QTreeWidgetItem *item);
+    void lvwPxCharges_ColumnClick(int column);
+    void chkSelectAll_Click();
 
     // The report period the date dialog writes ("MM/dd/yyyy"); only the in-patient screen keeps one.
     virtual QString StartDate() const { return {}; }
@@ -167,6 +225,43 @@ public:
     virtual bool CheckOPPendingRequests(const QString &) { return true; }
 
 protected:
+    // "name(index)", a control of an indexed design array.
+    static QString indexed(const char *name, int index);
+
+    // ---- building the window (both screens' common pieces) ----
+    // A box of the screen, read-only unless asked.
+    QLineEdit *addBox(QWidget *parent, const QString &name, bool readOnly = true);
+    // The header's frame with its captioned boxes, added to the window's column; the account and
+    // the attending doctor take three columns.
+    struct HeaderField {
+        int row, col;
+        const char *caption;
+        const char *name;
+    };
+    QGridLayout *addHeader(std::initializer_list<HeaderField> fields);
+    // The option bar's dark frame, for the screen to place.
+    QWidget *newOptionBar();
+    // One option of the bar into the layout given: its button, aligned as given, and the caption
+    // under it, wired to cmdOption_Click and the highlight; option 5 drops down the Reports menu.
+    void addOption(QWidget *bar, QBoxLayout *into, int index, const char *caption, QStyle::StandardPixmap picture, Qt::Alignment align = {});
+    // The caption and box of the consolidated stay's number, hidden until the stay has one.
+    void addConsolidatedNumber(QGridLayout *grid, QWidget *parent, const QString &caption, int row, int col);
+    // The PhilHealth type's and the control number's labels, hidden, in the order given.
+    void addStayMarks(QBoxLayout *marks, QWidget *parent, std::initializer_list<int> order);
+    // The account-confirmation list and its Select All on the page given.
+    void buildConfirmationTab(QWidget *page);
+    // The status bar at the foot of the window.
+    void addStatusBar();
+    // Runs the handler, under the event guard, when the named button is clicked.
+    void onClicked(const char *buttonName, std::function<void()> handler);
+    template <typename Screen>
+    void onClicked(const char *buttonName, void (Screen::*handler)())
+    {
+        onClicked(buttonName, [this, handler] { (static_cast<Screen *>(this)->*handler)(); });
+    }
+    // The Transaction Entry buttons that open other windows, delete doctors' fees and redeem points.
+    void wireEntryButtons();
+
     // Connects the statement commands to the screen's statement buttons and menu items; called once
     // the screen has built them.
     void wireStatements();
@@ -175,8 +270,12 @@ protected:
     void buildChargeEntry(ChargeEntry::Screen screen);
     // A new slip in the grid, from row 1, column 1; a billed stay is refused and its grid shut.
     void openChargeGrid();
+    // The option buttons follow the user's rights again.
+    void restoreModes();
     // The option buttons' state after a posted slip.
     virtual void enableModesAfterSave();
+    // Update Bill or Adjust Bill: with the right to post, the mode is set and the entry tab opens.
+    void enterEntryMode(bool update);
     // A menu of the screen's own, by design name, with its items in order ("-" a separator).
     struct MenuItem {
         const char *name;
@@ -187,6 +286,13 @@ protected:
     // The statement menus the statement bar drops down, HMO and Utilities, after the screen's own
     // Reports menu.
     void buildStatementMenus();
+    // Shows or hides a menu item or control by design name.
+    void setShown(const QString &name, bool on);
+    // One client's PhilHealth type and control number on the statement tab.
+    void showMedicareTypeAndControlNum();
+    // The user's rights on the screen's controls, applied by the routine given: switching a tab
+    // off must not select another one, so the screen stays where it is.
+    void applyRights(const std::function<void()> &apply);
     // The keys both screens answer alike: Escape, F1, F5, F6 (the HBPS tab), F7, F9 and F10. False
     // for a key the screen answers itself.
     bool sharedKeyDown(int &keyCode);
@@ -199,16 +305,52 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // The login-log remark of a button or tab; the out-patient screen keeps none.
     virtual void appendRemark(const QString &) {}
+    // Writes a remark to the login log.
+    void logRemark(const QString &remark);
+    // Update Acct. #: the account-number window of the stay (the remark logged on both screens).
+    void openAccountNumberUpdate();
+
+    // ---- what the screens do their own way ----
+    // The stations' clearance the close and the recall both wait for; false (the clerk told) stops.
+    virtual bool stationsCleared() = 0;
+    // A recall the screen refuses (the clerk told).
+    virtual bool mayRecall() { return true; }
+    // The closing itself, by the billing component unless the screen closes its own way.
+    virtual bool closeBill(companions::clsBilling &billing, const QString &dcrDate, const QString &billingDate, const QString &employee);
+    // After a recall, and after a close at the server's time given, once the date and caption show it.
+    virtual void billRecalled() {}
+    virtual void billClosed(const QDateTime &) {}
+    // True when the Transaction Entry grid is in view (a closed bill shuts it).
+    virtual bool entryGridShown() const;
+    // The amount due shown beside the hospital bill; the primary account carries what the five
+    // companies do not of it.
+    virtual db::Money showAmountDue(db::Money hospitalBill) = 0;
+    // The HBPS tab's discharge notice and order, read by the statement given with the stay's
+    // number and handed to show. Without one, Print and Revoke are shut and the clerk is told
+    // (false).
+    bool loadDischargeOrder(const char *statement, const std::function<void(const db::Recordset &)> &show);
+    // The confirmation tab: the auditor's password first; refused, the statement tab shows.
+    void openConfirmationTab();
+    // A row of the receivable split, held for the statements and, where the screen shows the split,
+    // in its boxes (the amount as the box shows it; none leaves the box empty).
+    void setReceivableAccount(int slot, const QString &account, const QString &name);
+    void setReceivableAmount(int slot, std::optional<db::Money> amount);
 
     QString m_hospNum;
     QString m_idNum;
     bool m_loaded = false;
     bool m_unloaded = false;
     std::function<void()> m_leaveRegistry;
+    QVBoxLayout *m_column = nullptr;
     QTabWidget *m_tabs = nullptr;
+    QLabel *m_statusPanel = nullptr;
     ChargeEntry *m_chargeEntry = nullptr;
+    ConfirmationList *m_confirmation = nullptr;
 
 private:
+    // The option the close and the recall stand behind.
+    int closeOption() const;
+
     statements::ScreenKind m_kind;
     std::unique_ptr<statements::StatementSource> m_statementSource;
     statements::StatementCommands *m_statements = nullptr;

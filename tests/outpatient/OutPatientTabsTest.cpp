@@ -275,3 +275,28 @@ TEST(OutPatientTabs, StatementTabShowsEachVisitsLedgerAmounts)
     }
     EXPECT_GT(visits, 25);
 }
+
+TEST(OutPatientTabs, UpdateAccountOpensItsDialogWithTheVisitsNumbersAndLogsTheClick)
+{
+    OutPatientFixture f;
+    frmOutPatient *s = f.open(QStringLiteral("260450B"));
+    s->tabs()->setCurrentIndex(1);
+    QList<QPair<QString, core::DialogProperties>> opened;
+    core::setDialogObserver([&](const QString &name, const core::DialogProperties &p, core::OpenMode mode) {
+        EXPECT_EQ(mode, core::OpenMode::Modal);
+        opened.append({name, p});
+    });
+    ui::FlatButton *option = s->optionButton(6);
+    QTest::mouseClick(option, Qt::LeftButton, {}, option->rect().center());
+    core::setDialogObserver(nullptr);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].first, QStringLiteral("frmUpDateAccountNum"));
+    const core::DialogProperties expected = {{QStringLiteral("HospNum"), QStringLiteral("100201")},
+                                             {QStringLiteral("AdmissionNumber"), QStringLiteral("260450B")}};
+    EXPECT_EQ(opened[0].second, expected);
+    db::Recordset log = f.db().execute(
+        db::Statement("select Remarks from Billing..tbBilling_UserLogin where EmployeeID = ? and LogOutDate is null").arg(core::g().EmployeeCode));
+    ASSERT_FALSE(log.eof());
+    EXPECT_TRUE(log.text(QStringLiteral("Remarks")).endsWith(QStringLiteral("Click Update Acct.# 260450B;")));
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+}
