@@ -303,6 +303,9 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         EXPECT_EQ(core::openBillingScreen(core::ScreenKind::OutPatient), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         finder::frmLookUp *finder = day.main->lookUp();
+        auto *frame = qobject_cast<QMdiSubWindow *>(finder->parentWidget());
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(frame->isMaximized()) << "the finder fills the main window again";
         testing_support::clickOn(finder->searchBox());
         testing_support::press(Qt::Key_A, Qt::ControlModifier);
         testing_support::typeLine(QStringLiteral("RAMOS"));
