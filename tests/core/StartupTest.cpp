@@ -10,6 +10,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -206,6 +207,11 @@ TEST(Startup, AStationWithoutLoginUsersSaysHowToSetOneUp)
     EXPECT_FALSE(core::Main(session, [] {}));
     qunsetenv("BILLING_STATION_SETTINGS");
     ASSERT_EQ(prompter.messages.size(), 1);
-    EXPECT_TRUE(prompter.lastText().startsWith(QStringLiteral("No login user has been set up for this station yet.")));
+    const QString text = prompter.lastText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("No login user has been set up for this station yet.")));
+    // The commands that add a user or make the demo hospital, each with the whole folder.
+    const QString folder = QDir::toNativeSeparators(db.folder());
+    EXPECT_TRUE(text.contains(QStringLiteral("billing-db user '%1' USERID").arg(folder))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("billing-db create '%1' --demo").arg(folder))) << text.toStdString();
     EXPECT_TRUE(prompter.dialogs.isEmpty());
 }

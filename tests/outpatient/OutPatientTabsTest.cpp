@@ -115,6 +115,18 @@ TEST(OutPatientTabs, EntryModeFollowsTheOptionsTheTabsAndTheRights)
     EXPECT_EQ(s->control<QLabel>(QStringLiteral("Label1(1)"))->text(), QStringLiteral("UPDATE BILL"));
 }
 
+// A click on an option's caption does what a click on its picture does.
+TEST(OutPatientTabs, AnOptionsCaptionClicksAsItsPicture)
+{
+    OutPatientFixture f;
+    frmOutPatient *s = f.open(QStringLiteral("260450B"));
+    ASSERT_TRUE(s);
+    testing_support::clickOn(s->control<QLabel>(QStringLiteral("lblDischarge(0)")));
+    EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(s->tabs()->currentIndex(), 2);
+    EXPECT_EQ(testing_support::focused(), entryBox(s)) << testing_support::focusName();
+}
+
 TEST(OutPatientTabs, UpdateBillIsRefusedWithoutAnEntryLetterAndOneClientsButtonTurnsVatExempt)
 {
     OutPatientFixture f(QStringLiteral("cashier"));

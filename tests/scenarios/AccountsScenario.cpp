@@ -73,12 +73,39 @@ struct AccountsDay : scenarios::DemoDay {
     // The clerk finds the stay in the finder; the in-patient screen opens on it.
     inpatient::frmInPatient *openScreen()
     {
-        finder::frmLookUp *finder = main->lookUp();
-        QTest::keyClick(finder->searchBox(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(finder->searchBox(), kAdmission);
-        QTest::keyClick(finder->searchBox(), Qt::Key_Return);
+        testing_support::clickOn(main->lookUp()->searchBox());
+        testing_support::press(Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeLine(kAdmission);
         core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
         return open ? qobject_cast<inpatient::frmInPatient *>(open->window()) : nullptr;
+    }
+
+    // The remittance found by its O.R. number (on leaving the box) and the patient by hospital
+    // number, typed into the allocation list.
+    static void findRemittanceAndPatient(accounts::frmShowAllocation &list)
+    {
+        list.show();
+        EXPECT_TRUE(testing_support::activate(&list));
+        testing_support::clickOn(list.txtORNum);
+        testing_support::press(Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeKeys(kRemittance);
+        testing_support::press(Qt::Key_Tab);
+        EXPECT_EQ(list.lvwLookUp->topLevelItemCount(), 1);
+        testing_support::chooseInList(list.cboSearch, QStringLiteral("Hospital #"));
+        testing_support::clickOn(list.txtLastName);
+        testing_support::typeLine(kHospNum);
+        EXPECT_EQ(list.lvwPatients->TextMatrix(1, 6), kAdmission);
+    }
+    // An amount typed into the allocation window (shown, if it is not yet), then one of its
+    // buttons (0 Save, 1 Cancel).
+    static int allocate(accounts::frmAllocationPayment &allocation, const QString &amount, int button)
+    {
+        allocation.show();
+        EXPECT_TRUE(testing_support::activate(&allocation));
+        EXPECT_EQ(testing_support::focused(), allocation.txtAmount) << testing_support::focusName();
+        testing_support::typeKeys(amount);
+        testing_support::clickOn(allocation.cmdOptions[button]);
+        return allocation.result();
     }
 
     // The screen's summarized statement of account, printed to PDF; the PDF's text.
@@ -86,7 +113,7 @@ struct AccountsDay : scenarios::DemoDay {
     {
         QString text;
         printNextViewer(text);
-        screen.statementButton(4)->click();
+        pressStatement(screen.tabs(), screen.statementButton(4));
         return text;
     }
 };
@@ -128,24 +155,12 @@ TEST(AccountsScenario, ARemittanceAllocatedToABillMovesTheLedgerAndTheStatementA
     QString shownBill, shownRemittance;
     prompter.onDialog([&](QDialog &d) {
         auto &list = dynamic_cast<accounts::frmShowAllocation &>(d);
-        list.show();
-        list.txtORNum->setText(kRemittance);
-        list.cmdFind[1]->click();
-        EXPECT_EQ(list.lvwLookUp->topLevelItemCount(), 1);
-        list.cboSearch->setCurrentText(QStringLiteral("Hospital #"));
-        QTest::keyClicks(list.txtLastName, kHospNum);
-        list.cmdFind[0]->click();
-        EXPECT_EQ(list.lvwPatients->TextMatrix(1, 6), kAdmission);
+        AccountsDay::findRemittanceAndPatient(list);
 
-        // Opened and cancelled: nothing moves.
-        prompter.onDialog([&](QDialog &a) {
-            auto &allocation = dynamic_cast<accounts::frmAllocationPayment &>(a);
-            allocation.show();
-            allocation.txtAmount->setText(QStringLiteral("1500"));
-            allocation.cmdOptions[1]->click();
-            return allocation.result();
-        });
-        QTest::keyClick(list.lvwPatients, Qt::Key_Return);
+        // Opened with Enter on the patient's row and cancelled: nothing moves.
+        prompter.onDialog([&](QDialog &a) { return AccountsDay::allocate(dynamic_cast<accounts::frmAllocationPayment &>(a), QStringLiteral("1500"), 1); });
+        testing_support::clickCell(list.lvwPatients, 1, 2);
+        testing_support::press(Qt::Key_Return);
         EXPECT_EQ(day.rows("tbBillDailyBill"), ledgerLines);
         EXPECT_EQ(day.rows("tbBillDepositAllocation"), allocations);
 
@@ -154,18 +169,16 @@ TEST(AccountsScenario, ARemittanceAllocatedToABillMovesTheLedgerAndTheStatementA
             allocation.show();
             shownBill = allocation.txtHospBill->text();
             shownRemittance = allocation.txtRemittance->text();
-            allocation.txtAmount->setText(QStringLiteral("1500"));
-            allocation.cmdOptions[0]->click();
-            return allocation.result();
+            return AccountsDay::allocate(allocation, QStringLiteral("1500"), 0);
         });
-        list.cmdSelect->click();
+        testing_support::clickOn(list.cmdSelect);
         EXPECT_EQ(prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
         // The list shows what is left of the remittance.
         EXPECT_EQ(amountOf(list.lvwLookUp->topLevelItem(0)->text(5)), left - money("1500"));
-        list.reject();
+        testing_support::clickOn(list.cmdCancel);
         return list.result();
     });
-    day.main->menuEntry(QStringLiteral("mnuSubAllocationOfPayment"))->trigger();
+    day.chooseInMenuBar(QStringLiteral("Deposit Allocation"), QStringLiteral("Allocation of Deposit"));
     EXPECT_EQ(prompter.dialogs.count(QStringLiteral("frmShowAllocation")), 1);
     EXPECT_EQ(prompter.dialogs.count(QStringLiteral("frmAllocationPayment")), 2);
     EXPECT_EQ(amountOf(shownRemittance), left);
@@ -195,26 +208,19 @@ TEST(AccountsScenario, ARemittanceAllocatedToABillMovesTheLedgerAndTheStatementA
     //    from the remittance, and the statement follows the ledger again.
     prompter.onDialog([&](QDialog &d) {
         auto &list = dynamic_cast<accounts::frmShowAllocation &>(d);
-        list.show();
-        list.txtORNum->setText(kRemittance);
-        list.cmdFind[1]->click();
-        list.cboSearch->setCurrentText(QStringLiteral("Hospital #"));
-        QTest::keyClicks(list.txtLastName, kHospNum);
-        list.cmdFind[0]->click();
-        EXPECT_EQ(list.lvwPatients->TextMatrix(1, 6), kAdmission);
+        AccountsDay::findRemittanceAndPatient(list);
         prompter.onDialog([&](QDialog &a) {
             auto &correction = dynamic_cast<accounts::frmAllocationPayment &>(a);
             correction.show();
-            EXPECT_EQ(correction.lblSTitle->text(), QStringLiteral("Adjustment/Correction"));
-            correction.txtAmount->setText(QStringLiteral("500"));
-            correction.cmdOptions[0]->click();
-            return correction.result();
+            EXPECT_EQ(correction.windowTitle(), QStringLiteral("Adjustment/Correction"));
+            return AccountsDay::allocate(correction, QStringLiteral("500"), 0);
         });
-        list.cmdSelect->click();
-        list.reject();
+        testing_support::clickCell(list.lvwPatients, 1, 2);
+        testing_support::clickOn(list.cmdSelect);
+        testing_support::clickOn(list.cmdCancel);
         return list.result();
     });
-    day.main->menuEntry(QStringLiteral("mnuAdjustmentCorrection"))->trigger();
+    day.chooseInMenuBar(QStringLiteral("Deposit Allocation"), QStringLiteral("Adjustment/Correction"));
     EXPECT_EQ(day.balance(), owed - money("1000"));
     EXPECT_EQ(day.remaining(), left - money("1000"));
     EXPECT_EQ(statementDue(day.printStatement(*screen)), rounded(day.balance()));
@@ -233,6 +239,11 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
         return day.db().execute(db::Statement("select LastRVNum from Billing..tbBillRefundVoucherNumber")).value(0).toLongLong();
     };
     auto accept = [&] { prompter.onDialog([](QDialog &) { return int(QDialog::Accepted); }); };
+    // An entry of the screen's Reports list, dropped down from its option's arrow.
+    auto report = [&](const char *entry) {
+        ui::FlatButton *reports = screen->optionButton(5);
+        testing_support::chooseInDropDown(reports, reports->arrowRect(), QLatin1String(entry));
+    };
 
     // 1. Promissory Note from the screen's reports menu: the first is closed with Cancel, and nothing
     //    is kept; the second is saved under the number it proposed and printed.
@@ -241,11 +252,12 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
     prompter.onDialog([&](QDialog &d) {
         auto &note = dynamic_cast<accounts::frmPromisory &>(d);
         note.show();
+        EXPECT_TRUE(testing_support::activate(&note));
         proposed = note.field(QStringLiteral("txtPN"))->text();
-        note.cmdOptions(1)->click();
+        testing_support::clickOn(note.cmdOptions(1));
         return note.result();
     });
-    screen->menuItem(QStringLiteral("mnuPromisoryNote"))->trigger();
+    report("Promissory Note");
     ASSERT_FALSE(proposed.isEmpty()) << "the note opened";
     EXPECT_EQ(notes(), 0) << "a cancelled note keeps nothing";
 
@@ -253,13 +265,14 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
     prompter.onDialog([&](QDialog &d) {
         auto &note = dynamic_cast<accounts::frmPromisory &>(d);
         note.show();
+        EXPECT_TRUE(testing_support::activate(&note));
         saved = note.field(QStringLiteral("txtPN"))->text();
         accept();  // the note
         accept();  // the doctors' note
-        note.cmdOptions(0)->click();
+        testing_support::clickOn(note.cmdOptions(0));
         return note.result();
     });
-    screen->menuItem(QStringLiteral("mnuPromisoryNote"))->trigger();
+    report("Promissory Note");
     EXPECT_EQ(saved, proposed) << "the cancelled proposal was not used up";
     EXPECT_EQ(notes(), 1);
     const QString stored =
@@ -273,12 +286,10 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
     const qint64 lastVoucher = voucherCounter();
     const Money owed = day.balance();
     auto openVoucher = [&] {
-        screen->menuItem(QStringLiteral("mnuRefundVoucher"))->trigger();
+        report("Refund Voucher");
         auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
-        if (w) {
-            w->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        }
+        if (w)
+            EXPECT_TRUE(testing_support::activate(w));
         return w;
     };
     auto closed = [] {
@@ -288,10 +299,12 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
     {
         accounts::frmRefundVoucher *w = openVoucher();
         ASSERT_TRUE(w);
-        w->cmdNew()->click();
-        w->optRefundType(0)->click();
-        w->txtAmount()->setText(QStringLiteral("250"));
-        w->cmdExit()->click();
+        // New puts the focus in the amount, which is checked on leaving it: the amount first.
+        testing_support::clickOn(w->cmdNew());
+        EXPECT_EQ(testing_support::focused(), w->txtAmount()) << testing_support::focusName();
+        testing_support::typeKeys(QStringLiteral("250"));
+        testing_support::clickOn(w->optRefundType(0));
+        testing_support::clickOn(w->cmdExit());
         EXPECT_TRUE(closed());
         EXPECT_EQ(voucherCounter(), lastVoucher);
         EXPECT_EQ(day.balance(), owed);
@@ -300,17 +313,17 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
     for (const char *amount : {"250", "125.50"}) {
         accounts::frmRefundVoucher *w = openVoucher();
         ASSERT_TRUE(w);
-        w->cmdNew()->click();
-        w->optRefundType(0)->click();
-        w->txtAmount()->setFocus();
-        w->txtAmount()->clear();
-        QTest::keyClicks(w->txtAmount(), QLatin1String(amount));
+        testing_support::clickOn(w->cmdNew());
+        EXPECT_EQ(testing_support::focused(), w->txtAmount()) << testing_support::focusName();
+        testing_support::typeKeys(QLatin1String(amount));
+        testing_support::clickOn(w->optRefundType(0));
+        EXPECT_TRUE(w->cmdIssue()->isEnabled());
         QString printedNumber;
         prompter.onDialog([&](QDialog &) {
             printedNumber = core::g().CurrentReport ? core::g().CurrentReport->parameterValue(0).toString() : QString();
             return int(QDialog::Accepted);
         });
-        w->cmdIssue()->click();
+        testing_support::clickOn(w->cmdIssue());
         EXPECT_TRUE(closed()) << prompter.lastText().toStdString();
         issued << printedNumber;
         const db::Recordset line = day.db().execute(

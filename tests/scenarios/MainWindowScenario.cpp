@@ -71,19 +71,6 @@ int titlesShown(const QWidget &w)
     return titles;
 }
 
-// A menu of the main window's bar opened with a click, then one of its entries.
-void chooseInMenuBar(shell::frmMain &main, const QString &menu, const QString &entry)
-{
-    QMenuBar *bar = main.menuBar();
-    QAction *title = nullptr;
-    for (QAction *a : bar->actions())
-        if (a->isVisible() && a->text().remove(QLatin1Char('&')) == menu)
-            title = a;
-    ASSERT_TRUE(title) << menu.toStdString() << " is not in the menu bar";
-    clickOn(bar, bar->actionGeometry(title).center());
-    testing_support::chooseInMenu(entry);
-}
-
 } // namespace
 
 TEST(MainWindowAroundTheScreens, MenusWindowNamesAndTheFinderFollowTheActiveScreen)
@@ -196,7 +183,7 @@ TEST(MainWindowAroundTheScreens, DepositAllocationWindowsShowTheirTitleOnce)
             clickOn(list.cmdCancel);
             return list.result();
         });
-        chooseInMenuBar(*day.main, QStringLiteral("Deposit Allocation"), title);
+        day.chooseInMenuBar(QStringLiteral("Deposit Allocation"), title);
         EXPECT_TRUE(opened);
     }
 }

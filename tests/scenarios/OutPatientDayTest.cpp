@@ -80,6 +80,11 @@ struct VisitDay : scenarios::DemoDay {
     void type(const QString &text) { typeEntry(entry(), text); }
     // A click on a cell of the grid.
     void at(int row, int col) { testing_support::clickCell(s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), row, col); }
+    QPoint cursor()
+    {
+        auto *grid = s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
+        return {grid->Row(), grid->Col()};
+    }
     QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
 
     // The visit's summarized statement ("Summary" of the statement tab), printed to PDF.
@@ -102,6 +107,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
     auto &prompter = day.prompter;
     const qint64 firstSlip = day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip");
     const Money opening = day.balance();
+    const Money vatBefore = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'VT'"));
 
     // 1. The clerk types the visit number into the finder and presses Enter: the out-patient
     //    screen opens on it.
@@ -149,7 +155,22 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
             day.type(QString());
             day.type(drugPrice);
             day.type(QStringLiteral("10"));
-            slipTotal = amountOf(examPrice) + amountOf(drugPrice) * 10;
+            // A doctor's fee: the doctor's code; on this screen a doctor's row goes on from Doc. Num
+            // like any other, to the fee as its price and a quantity of one.
+            day.at(3, 1);
+            day.type(QStringLiteral("MD"));
+            day.type(QStringLiteral("1001"));
+            EXPECT_EQ(day.cell(3, 4), QStringLiteral("DR. REYES, ANTONIO"));
+            EXPECT_EQ(day.cursor(), QPoint(3, 3));
+            day.type(QString());
+            EXPECT_EQ(day.cursor(), QPoint(3, 5));
+            day.type(QStringLiteral("1500"));
+            EXPECT_EQ(day.cursor(), QPoint(3, 6));
+            day.type(QStringLiteral("1"));
+            EXPECT_EQ(day.cursor(), QPoint(3, 7));
+            EXPECT_EQ(day.cell(3, 7), QStringLiteral("1,500.00"));
+            slipTotal = amountOf(examPrice) + amountOf(drugPrice) * 10 + money("1500");
+            EXPECT_EQ(amountOf(s->box(QStringLiteral("txtGross"))->text()), slipTotal);
         };
         const int before = day.ledgerLines();
         typeSlip();
@@ -166,15 +187,18 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         EXPECT_EQ(day.db().execute(db::Statement("select count(distinct IDNum) from Billing..tbBillDailyBill where RefNum = ?").arg(slip)).value(0).toInt(), 1)
             << "the slip number belongs to this visit alone";
         QStringList lines;
-        for (db::Recordset rs = day.db().execute(db::Statement("select PatientType, RevenueID, ItemID, Quantity, DrCr from Billing..tbBillDailyBill"
+        for (db::Recordset rs = day.db().execute(db::Statement("select PatientType, RevenueID, ItemID, Quantity, Amount, DrCr from Billing..tbBillDailyBill"
                                                                " where IDNum = ? and RefNum = ? order by TransID")
                                                      .arg(kVisit)
                                                      .arg(slip));
              !rs.eof(); rs.moveNext())
             lines << QStringLiteral("%1 %2 %3 %4 %5").arg(rs.text("PatientType"), rs.text("RevenueID"), rs.text("ItemID"),
                                                           rs.value("Quantity").toString(), rs.text("DrCr"));
-        EXPECT_EQ(lines, (QStringList{"O LB LB003 1 D", "O PH PH006 10 D"}));
-        EXPECT_EQ(day.balance(), opening + slipTotal);
+        EXPECT_EQ(lines, (QStringList{"O LB LB003 1 D", "O PH PH006 10 D", "O MD 1001 1 P"}));
+        // The doctor's fee carries its VAT line: 12 % of the fee taken as VAT-inclusive.
+        const Money vat = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'VT'")) - vatBefore;
+        EXPECT_EQ(vat, money("160.71")) << "to the centavo";
+        EXPECT_EQ(day.balance(), opening + slipTotal + vat);
     }
 
     // 3. The disability discount through the discount window ("Compute &Discount" in Update Bill).
@@ -279,6 +303,9 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         EXPECT_EQ(core::openBillingScreen(core::ScreenKind::OutPatient), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         finder::frmLookUp *finder = day.main->lookUp();
+        auto *frame = qobject_cast<QMdiSubWindow *>(finder->parentWidget());
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(frame->isMaximized()) << "the finder fills the main window again";
         testing_support::clickOn(finder->searchBox());
         testing_support::press(Qt::Key_A, Qt::ControlModifier);
         testing_support::typeLine(QStringLiteral("RAMOS"));

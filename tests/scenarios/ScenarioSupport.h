@@ -25,6 +25,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QList>
+#include <QMenuBar>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -131,6 +132,18 @@ struct DemoDay {
     {
         EXPECT_EQ(testing_support::focused(), entry) << "the keys went to " << testing_support::focusName();
         testing_support::typeLine(text);
+    }
+    // A menu of the main window's bar opened with a click, then one of its entries.
+    void chooseInMenuBar(const QString &menu, const QString &entry)
+    {
+        QMenuBar *bar = main->menuBar();
+        QAction *title = nullptr;
+        for (QAction *a : bar->actions())
+            if (a->isVisible() && a->text().remove(QLatin1Char('&')) == menu)
+                title = a;
+        ASSERT_TRUE(title) << menu.toStdString() << " is not in the menu bar";
+        testing_support::clickOn(bar, bar->actionGeometry(title).center());
+        testing_support::chooseInMenu(entry);
     }
     // A click on a button of the main window's toolbar.
     void clickToolbar(const char *key)

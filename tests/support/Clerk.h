@@ -2,11 +2,14 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QStyle>
+#include <QStyleOption>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -96,13 +99,31 @@ inline void typeLine(const QString &text)
     press(Qt::Key_Return);
 }
 
-// A left click in the middle of a widget, or at a point of it; it lands on whatever lies on top
-// there (a box floating over a grid's cell, say).
+// Where a click on a check box or an option button lands: on its box and caption, which may be
+// narrower than the widget.
+inline QPoint clickablePoint(QWidget *w)
+{
+    QStyleOptionButton option;
+    option.initFrom(w);
+    if (auto *box = qobject_cast<QCheckBox *>(w)) {
+        option.text = box->text();
+        return w->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, w).center();
+    }
+    if (auto *radio = qobject_cast<QRadioButton *>(w)) {
+        option.text = radio->text();
+        return w->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, w).center();
+    }
+    return w->rect().center();
+}
+
+// A left click in the middle of a widget (of a check box's or option button's box and caption),
+// or at a point of it; it lands on whatever lies on top there (a box floating over a grid's cell,
+// say).
 inline void clickOn(QWidget *w, QPoint at = QPoint())
 {
     ASSERT_TRUE(w);
     if (at.isNull())
-        at = w->rect().center();
+        at = clickablePoint(w);
     if (QWidget *top = w->childAt(at)) {
         at = top->mapFrom(w, at);
         w = top;

@@ -1,12 +1,46 @@
 #include <QApplication>
+#include <QDir>
+#include <QLockFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// On a real display the test processes running beside one another take turns: the display has one
+// active window, and a test whose window another process's test made inactive would type into
+// nothing. Offscreen, every process has a screen of its own. Listing the tests needs no turn, and a
+// test's own helper process (another station) has its test's.
+std::unique_ptr<QLockFile> waitForTheDisplay(int argc, char **argv)
+{
+    const char *const held = "BILLING_TESTS_DISPLAY_TURN";
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.startsWith("offscreen") || platform.startsWith("minimal") || qEnvironmentVariableIsSet(held))
+        return nullptr;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            return nullptr;
+    QString display = QString::fromLocal8Bit(qEnvironmentVariableIsEmpty("DISPLAY") ? qgetenv("WAYLAND_DISPLAY") : qgetenv("DISPLAY"));
+    for (QChar &c : display)
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    auto turn = std::make_unique<QLockFile>(QDir::tempPath() + QStringLiteral("/billing-station-tests-display") + display + QStringLiteral(".lock"));
+    turn->setStaleLockTime(0);  // taken over only when the process holding it is gone, however long its test runs
+    turn->lock();
+    qputenv(held, "1");
+    return turn;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QLockFile> display = waitForTheDisplay(argc, argv);
     // Each test process has a home of its own: settings and documents written by one test never
     // reach another running beside it, nor the user's own.
     QTemporaryDir home;

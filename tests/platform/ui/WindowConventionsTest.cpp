@@ -1,3 +1,4 @@
+#include "platform/companions/clsCurrentUser.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
@@ -78,10 +79,8 @@ TEST(MessageBox, EveryMessageIsShownWhole)
         {QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"), ui::Buttons::OK},
         {QStringLiteral("Patient has a PENDING REQUEST!.\nPlease follow up the ER Department to clear the patient."), ui::Buttons::OK},
         {QStringLiteral("Do you want to close the patient's account? The bill can no longer be adjusted once it is closed."), ui::Buttons::YesNo},
-        {QStringLiteral("No login user has been set up for the databases in ") + folder
-             + QStringLiteral(". Add one with billing-db add-user --folder ") + folder + QStringLiteral(" --employee CODE --name NAME,"
-                                                                                                    " or make the demo hospital with billing-db demo."),
-         ui::Buttons::OK},
+        // The first start's message, with the commands to type under the whole folder.
+        {companions::noLoginUserMessage(QStringLiteral("embedded:") + folder), ui::Buttons::OK},
         {QStringLiteral("The statement could not be printed because the printer did not answer. ").repeated(8), ui::Buttons::RetryCancel},
     };
     for (const Case &c : cases) {
