@@ -304,7 +304,7 @@ void frmInPatient::loadHbpsTab()
                 revoke->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));
             }
         }
-        ShowDischargeOrder(*this, rs, true);
+        stay::ShowDischargeOrder(*this, rs, true);
     });
     if (!found)
         ShowTab(0);
@@ -358,7 +358,7 @@ void frmInPatient::loadPaymentRequestTab()
     noticeDate->clear();
     db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_idNum));
     if (!rs.eof())
-        noticeDate->setText(storedDateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
+        noticeDate->setText(stay::storedDateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
 }
 
 // ---- Close/Open Account --------------------------------------------------------------------------

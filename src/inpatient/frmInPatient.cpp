@@ -749,14 +749,14 @@ void frmInPatient::DisplayAdmission()
     box(QStringLiteral("txtRoomRate"))->setText(core::plainNumber(a.Room.RoomRate));
 
     // 4. Dates and times.
-    box(QStringLiteral("txtAdmDate"))->setText(shownDate(a.AdmissionDate));
-    AdmissionTime = shownTime(a.AdmissionDate);
+    box(QStringLiteral("txtAdmDate"))->setText(stay::shownDate(a.AdmissionDate));
+    AdmissionTime = stay::shownTime(a.AdmissionDate);
     box(QStringLiteral("txtAdmTime"))->setText(AdmissionTime);
-    DischargeTime = shownTime(a.DischargeDate);
+    DischargeTime = stay::shownTime(a.DischargeDate);
     box(QStringLiteral("txtDcrTime"))->setText(DischargeTime);
-    box(QStringLiteral("txtDcrDate"))->setText(shownDate(a.DischargeDate));
-    box(QStringLiteral("txtBillingDate"))->setText(shownDate(a.BillingDate));
-    BillingTime = shownTime(a.BillingDate);
+    box(QStringLiteral("txtDcrDate"))->setText(stay::shownDate(a.DischargeDate));
+    box(QStringLiteral("txtBillingDate"))->setText(stay::shownDate(a.BillingDate));
+    BillingTime = stay::shownTime(a.BillingDate);
     box(QStringLiteral("txtBillingTime"))->setText(BillingTime);
 
     // 5. to 9.

@@ -38,7 +38,7 @@ namespace inpatient {
 
 // The in-patient billing screen: one admission's account. At most one is open; the patient finder
 // sets the two numbers, then selects the first tab, which loads the screen.
-class frmInPatient : public StayScreen {
+class frmInPatient : public stay::StayScreen {
     Q_OBJECT
     Q_PROPERTY(QString StartDate READ StartDate WRITE setStartDate)
     Q_PROPERTY(QString EndDate READ EndDate WRITE setEndDate)

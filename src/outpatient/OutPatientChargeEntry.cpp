@@ -30,7 +30,7 @@ db::Connection &connection() { return core::userConnection(); }
 
 void frmOutPatient::wireChargeEntry()
 {
-    inpatient::ChargeEntry::Screen screen;
+    stay::ChargeEntry::Screen screen;
     screen.inPatient = false;
     screen.admissionNumber = [this] { return m_idNum; };
     screen.roomRate = [] { return QString(); };
@@ -61,7 +61,7 @@ void frmOutPatient::InitializeRevenueGrid()
 
 bool frmOutPatient::SaveCharges(const QString &mode)
 {
-    inpatient::ChargeSlip slip;
+    stay::ChargeSlip slip;
     slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
     slip.idNum = m_idNum;
     slip.hospNum = m_hospNum;
@@ -69,7 +69,7 @@ bool frmOutPatient::SaveCharges(const QString &mode)
     slip.employeeCode = core::userEmployeeCode();
     slip.vatCodes = {QStringLiteral("MD")};
     // The whole slip or nothing: a failure leaves the grid as it was for another try.
-    return inpatient::saveChargeSlip(connection(), *control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), mode, slip);
+    return stay::saveChargeSlip(connection(), *control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), mode, slip);
 }
 
 } // namespace outpatient

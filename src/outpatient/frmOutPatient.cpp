@@ -378,12 +378,12 @@ bool frmOutPatient::OpenOutPatient()
 void frmOutPatient::LoadOutPatientVisit()
 {
     const companions::clsOutPatient &v = core::g().PatientSearch->clsoutpatient();
-    box(QStringLiteral("txtBillingDate"))->setText(inpatient::shownDate(v.BillingDate));
-    box(QStringLiteral("txtAdmDate"))->setText(inpatient::shownDate(v.AdmissionDate));
-    box(QStringLiteral("txtDcrDate"))->setText(inpatient::shownDate(v.DischargeDate));
-    AdmissionTime = inpatient::shownTime(v.AdmissionDate);
-    DischargeTime = inpatient::shownTime(v.DischargeDate);
-    BillingTime = inpatient::shownTime(v.BillingDate);
+    box(QStringLiteral("txtBillingDate"))->setText(stay::shownDate(v.BillingDate));
+    box(QStringLiteral("txtAdmDate"))->setText(stay::shownDate(v.AdmissionDate));
+    box(QStringLiteral("txtDcrDate"))->setText(stay::shownDate(v.DischargeDate));
+    AdmissionTime = stay::shownTime(v.AdmissionDate);
+    DischargeTime = stay::shownTime(v.DischargeDate);
+    BillingTime = stay::shownTime(v.BillingDate);
     AttendingDoctor = v.Doctor1.CompleteName;
     box(QStringLiteral("txtAttendingDr"))->setText(AttendingDoctor);
     QLineEdit *account = box(QStringLiteral("txtAccount"));
@@ -491,7 +491,7 @@ void frmOutPatient::billRecalled() { BillingTime.clear(); }
 
 void frmOutPatient::billClosed(const QDateTime &server)
 {
-    BillingTime = inpatient::shownTime(server);  // the statements print both
+    BillingTime = stay::shownTime(server);  // the statements print both
     // The bill is closed whatever happens to its number: a failed numbering is shown and the screen
     // still shows the closed bill.
     if (core::g().ClientName == QLatin1String("VELK") && control<QLabel>(QStringLiteral("lblControlNum"))->text().isEmpty())

@@ -16,7 +16,7 @@ namespace ui {
 class FlexGrid;
 }
 
-namespace inpatient {
+namespace stay {
 
 // The charge-entry editor of a billing screen's Transaction Entry grid: one entry box floats over
 // the current cell; Enter validates what was typed in that column, fills the row and moves on to
@@ -133,4 +133,4 @@ private:
     bool m_boxLeft = true;
 };
 
-} // namespace inpatient
+} // namespace stay

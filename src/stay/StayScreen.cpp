@@ -45,7 +45,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace inpatient {
+namespace stay {
 
 namespace {
 
@@ -723,7 +723,7 @@ bool StayScreen::DeleteDoctorTransactions()
 {
     // The in-patient screen stops at a paid doctor; the out-patient screen passes over it.
     const PaidDoctor paid = m_kind == ScreenKind::InPatient ? PaidDoctor::StopRun : PaidDoctor::SkipDoctor;
-    return inpatient::DeleteDoctorTransactions(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), m_idNum, paid);
+    return stay::DeleteDoctorTransactions(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), m_idNum, paid);
 }
 
 void StayScreen::RedeemLoyaltyPoints(const QString &loyaltyCode)
@@ -735,7 +735,7 @@ void StayScreen::RedeemLoyaltyPoints(const QString &loyaltyCode)
     stay.room = boxText(QStringLiteral("txtRoom"));
     stay.adjust = EntryMode == QLatin1String("ADJUST BILL");
     stay.showServices = m_kind == ScreenKind::OutPatient;
-    inpatient::RedeemLoyaltyPoints(loyaltyCode, stay);
+    stay::RedeemLoyaltyPoints(loyaltyCode, stay);
 }
 
 // ---- closing and recalling the bill ---------------------------------------------------------------
@@ -940,4 +940,4 @@ void StayScreen::wireStatements()
     m_statements->connect(this);
 }
 
-} // namespace inpatient
+} // namespace stay

@@ -44,7 +44,7 @@ namespace statements {
 class StatementCommands;
 }
 
-namespace inpatient {
+namespace stay {
 
 class ConfirmationList;
 
@@ -356,4 +356,4 @@ private:
     statements::StatementCommands *m_statements = nullptr;
 };
 
-} // namespace inpatient
+} // namespace stay
