@@ -153,14 +153,15 @@ signals:
     void statementButtonPressed(int index);
 
 private:
+    // Building the window (InPatientLayout.cpp).
     void buildHeader();
     void buildOptionBar(QWidget *bar);
     void buildTabs();
     void buildStatementTab(QWidget *page);
+    void buildMenus();
     void wireChargeEntry();
     // After a posted slip both mode buttons are enabled again.
     void enableModesAfterSave() override;
-    void buildMenus();
     // Adds the clearance tab's and the approval slip's own controls and connects their handlers.
     void wireSlips();
     void wireScreenDialogs();

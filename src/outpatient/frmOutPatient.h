@@ -104,6 +104,7 @@ protected:
     db::Money showAmountDue(db::Money hospitalBill) override;
 
 private:
+    // Building the window (OutPatientLayout.cpp).
     void buildHeader();
     void buildOptionBar(QWidget *bar);
     void buildTabs();
