@@ -132,6 +132,16 @@ frmInPatient::frmInPatient(QWidget *parent)
 
 frmInPatient::~frmInPatient() { qApp->removeEventFilter(this); }
 
+int frmInPatient::addCaptionedBoxes(QGridLayout *grid, QWidget *parent, std::initializer_list<CaptionedBox> boxes)
+{
+    int row = 0;
+    for (const CaptionedBox &b : boxes) {
+        grid->addWidget(new QLabel(QString::fromLatin1(b.caption), parent), row, 0);
+        grid->addWidget(addBox(parent, QString::fromLatin1(b.name), b.readOnly), row++, 1);
+    }
+    return row;
+}
+
 void frmInPatient::buildMenus()
 {
     addMenu("mnuReports", "Reports",
@@ -214,16 +224,12 @@ void frmInPatient::buildStatementTab(QWidget *page)
     // Totals.
     auto *totals = new QGroupBox(QStringLiteral("TOTALS"), page);
     totals->setObjectName(QStringLiteral("fraTotals"));
-    auto *t = new QGridLayout(totals);
-    const std::pair<const char *, const char *> totalBoxes[] = {
-        {"Total Charges", "txtTotalCharges"}, {"PHIC", "txtTotalMedicare"}, {"Payments", "txtTotalPayment"},
-        {"Hospital Bill", "txtTotalHospBill"}, {"Prof. Fee", "txtProfFee"},
-    };
-    int row = 0;
-    for (const auto &[caption, name] : totalBoxes) {
-        t->addWidget(new QLabel(QString::fromLatin1(caption), totals), row, 0);
-        t->addWidget(addBox(totals, QString::fromLatin1(name)), row++, 1);
-    }
+    addCaptionedBoxes(new QGridLayout(totals), totals,
+                      {{"Total Charges", "txtTotalCharges"},
+                       {"PHIC", "txtTotalMedicare"},
+                       {"Payments", "txtTotalPayment"},
+                       {"Hospital Bill", "txtTotalHospBill"},
+                       {"Prof. Fee", "txtProfFee"}});
     grid->addWidget(totals, 2, 0, 1, 2);
 
     // Receivable distribution: the primary account first, then companies 1 to 5.
@@ -233,7 +239,7 @@ void frmInPatient::buildStatementTab(QWidget *page)
     s->addWidget(new QLabel(QStringLiteral("Account Name(s)"), split), 0, 1, 1, 2);
     s->addWidget(new QLabel(QStringLiteral("Amount"), split), 0, 3);
     const std::pair<int, const char *> rows[] = {{3, "Primary"}, {0, "1."}, {1, "2."}, {2, "3."}, {4, "4."}, {5, "5."}};
-    row = 1;
+    int row = 1;
     for (const auto &[position, caption] : rows) {
         s->addWidget(new QLabel(QString::fromLatin1(caption), split), row, 0);
         s->addWidget(addBox(split, indexed("txtAccountTransfer", position)), row, 1);
@@ -372,15 +378,12 @@ void frmInPatient::buildTabs()
             ++i;
         }
         auto *money = new QGridLayout;
-        const std::pair<const char *, const char *> boxes[] = {
-            {"Credit Limit", "txtCreditLimit"}, {"Check", "txtCheck"}, {"Card", "txtCard"}, {"LOA", "txtLOA"},
-            {"Remarks", "txtRemark"},
-        };
-        int r = 0;
-        for (const auto &[caption, name] : boxes) {
-            money->addWidget(new QLabel(QString::fromLatin1(caption), containers[4]), r, 0);
-            money->addWidget(addBox(containers[4], QString::fromLatin1(name), false), r++, 1);
-        }
+        const int r = addCaptionedBoxes(money, containers[4],
+                                        {{"Credit Limit", "txtCreditLimit", false},
+                                         {"Check", "txtCheck", false},
+                                         {"Card", "txtCard", false},
+                                         {"LOA", "txtLOA", false},
+                                         {"Remarks", "txtRemark", false}});
         auto *loa = new QCheckBox(QStringLiteral("LOA Date:"), containers[4]);
         loa->setObjectName(QStringLiteral("chkLOADate"));
         money->addWidget(loa, r, 0);

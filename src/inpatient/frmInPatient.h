@@ -14,6 +14,7 @@
 
 class QAction;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -159,6 +160,13 @@ private:
     void buildTabs();
     void buildStatementTab(QWidget *page);
     void buildMenus();
+    // Caption and box pairs down the grid's first two columns from row 0; returns the next row.
+    struct CaptionedBox {
+        const char *caption;
+        const char *name;
+        bool readOnly = true;
+    };
+    int addCaptionedBoxes(QGridLayout *grid, QWidget *parent, std::initializer_list<CaptionedBox> boxes);
     void wireChargeEntry();
     // After a posted slip both mode buttons are enabled again.
     void enableModesAfterSave() override;
