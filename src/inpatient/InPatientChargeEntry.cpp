@@ -29,14 +29,11 @@ db::Connection &connection() { return core::userConnection(); }
 
 void frmInPatient::wireChargeEntry()
 {
-    stay::ChargeEntry::Screen screen;
-    screen.inPatient = true;
-    screen.admissionNumber = [this] { return m_idNum; };
-    screen.roomRate = [this] { return box(QStringLiteral("txtRoomRate"))->text(); };
-    screen.rateClass = [this] { return RoomClass; };
-    screen.surgicalFee = [this] { return SurgicalFee; };
-    screen.anesthesiologyFee = [this] { return AnesthesiologyFee; };
-    buildChargeEntry(std::move(screen));
+    // The admission's room prices its lines.
+    buildChargeEntry({.roomRate = [this] { return box(QStringLiteral("txtRoomRate"))->text(); },
+                      .rateClass = [this] { return RoomClass; },
+                      .surgicalFee = [this] { return SurgicalFee; },
+                      .anesthesiologyFee = [this] { return AnesthesiologyFee; }});
 }
 
 void frmInPatient::enableModesAfterSave()

@@ -30,14 +30,7 @@ db::Connection &connection() { return core::userConnection(); }
 
 void frmOutPatient::wireChargeEntry()
 {
-    stay::ChargeEntry::Screen screen;
-    screen.inPatient = false;
-    screen.admissionNumber = [this] { return m_idNum; };
-    screen.roomRate = [] { return QString(); };
-    screen.rateClass = [this] { return RateClass; };
-    screen.surgicalFee = [] { return db::Money(); };
-    screen.anesthesiologyFee = [] { return db::Money(); };
-    buildChargeEntry(std::move(screen));
+    buildChargeEntry({.rateClass = [this] { return RateClass; }});
     // The entry box's own keys: Enter runs the column's step, then the column's filter. The screen
     // has no key rule of its own for other controls.
     QLineEdit *entry = box(QStringLiteral("txtRevenueEntry"));

@@ -561,6 +561,8 @@ QString StayScreen::GetPackageName(const QString &idNum) const
 
 void StayScreen::buildChargeEntry(ChargeEntry::Screen screen)
 {
+    screen.inPatient = m_kind == ScreenKind::InPatient;
+    screen.admissionNumber = [this] { return m_idNum; };
     ChargeEntry::State state;
     state.skip = &SkipColumn;
     state.lookup = &LookupColumn;
