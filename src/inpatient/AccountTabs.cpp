@@ -95,14 +95,6 @@ QPushButton *addButton(QWidget *parent, const char *name, const char *caption)
     return b;
 }
 
-QLineEdit *addField(QWidget *parent, const char *name, bool readOnly)
-{
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(readOnly);
-    return b;
-}
-
 QLabel *addLabel(QWidget *parent, const char *name)
 {
     auto *l = new QLabel(parent);
@@ -134,11 +126,11 @@ void frmInPatient::buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *pa
         labels(frame("Ordered", 0, 1), {"lblOrderedDate", "lblOrderedTime"});
         labels(frame("Billed", 0, 2), {"lblBilledDate", "lblBilledTime", "lblBilledUpTo"});
         QVBoxLayout *operation = labels(frame("Operation Information", 1, 0), {"lblOperationDate"});
-        operation->addWidget(addField(operation->parentWidget(), "txtOperation", true));
+        operation->addWidget(addBox(operation->parentWidget(), QStringLiteral("txtOperation"), true));
         QGroupBox *diagnosis = frame("Medical Diagnosis", 1, 1);
-        (new QVBoxLayout(diagnosis))->addWidget(addField(diagnosis, "txtDiag", true));
+        (new QVBoxLayout(diagnosis))->addWidget(addBox(diagnosis, QStringLiteral("txtDiag"), true));
         QGroupBox *fees = frame("Medical Fees", 1, 2);
-        (new QVBoxLayout(fees))->addWidget(addField(fees, "txtDoctorFees", true));
+        (new QVBoxLayout(fees))->addWidget(addBox(fees, QStringLiteral("txtDoctorFees"), true));
         QGroupBox *remarks = frame("Remarks", 2, 0, 3);
         auto *remarksBox = new QTextEdit(remarks);
         remarksBox->setObjectName(QStringLiteral("txtRemarks"));
@@ -170,8 +162,8 @@ void frmInPatient::buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *pa
             g->addWidget(note, 13, 0, 1, 4);
         auto *row = new QHBoxLayout;
         row->addWidget(new QLabel(QStringLiteral("Approved By"), account));
-        row->addWidget(addField(account, "txtApproved(0)", false));
-        row->addWidget(addField(account, "txtApproved(1)", false), 2);
+        row->addWidget(addBox(account, QStringLiteral("txtApproved(0)"), false));
+        row->addWidget(addBox(account, QStringLiteral("txtApproved(1)"), false), 2);
         QPushButton *find = addButton(account, "cmdFind", "...");
         find->setMaximumWidth(30);
         row->addWidget(find);
@@ -186,16 +178,12 @@ void frmInPatient::buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *pa
     {
         auto *v = qobject_cast<QVBoxLayout *>(payment->layout());
         auto *figures = new QGroupBox(QStringLiteral("ACCOUNT INFORMATION"), payment);
-        auto *f = new QGridLayout(figures);
-        const std::pair<const char *, const char *> boxes[] = {
-            {"Hospital Bill:", "txtHospitalBill"}, {"Medical Fee:", "txtMedicalFee"}, {"Total Payment:", "txtDeposit"},
-            {"Net Hospital:", "txtNetHospital"},   {"For Deposit:", "txtForDeposit"},
-        };
-        int r = 0;
-        for (const auto &[caption, name] : boxes) {
-            f->addWidget(new QLabel(QString::fromLatin1(caption), figures), r, 0);
-            f->addWidget(addField(figures, name, QLatin1String(name) != QLatin1String("txtForDeposit")), r++, 1);
-        }
+        addCaptionedBoxes(new QGridLayout(figures), figures,
+                          {{"Hospital Bill:", "txtHospitalBill"},
+                           {"Medical Fee:", "txtMedicalFee"},
+                           {"Total Payment:", "txtDeposit"},
+                           {"Net Hospital:", "txtNetHospital"},
+                           {"For Deposit:", "txtForDeposit", false}});
         v->insertWidget(0, figures);
         auto *buttons = new QHBoxLayout;
         buttons->addStretch(1);
@@ -304,7 +292,7 @@ void frmInPatient::loadHbpsTab()
                 revoke->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));
             }
         }
-        ShowDischargeOrder(*this, rs, true);
+        stay::ShowDischargeOrder(*this, rs, true);
     });
     if (!found)
         ShowTab(0);
@@ -358,7 +346,7 @@ void frmInPatient::loadPaymentRequestTab()
     noticeDate->clear();
     db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_idNum));
     if (!rs.eof())
-        noticeDate->setText(storedDateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
+        noticeDate->setText(stay::storedDateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
 }
 
 // ---- Close/Open Account --------------------------------------------------------------------------

@@ -29,14 +29,11 @@ db::Connection &connection() { return core::userConnection(); }
 
 void frmInPatient::wireChargeEntry()
 {
-    ChargeEntry::Screen screen;
-    screen.inPatient = true;
-    screen.admissionNumber = [this] { return m_idNum; };
-    screen.roomRate = [this] { return box(QStringLiteral("txtRoomRate"))->text(); };
-    screen.rateClass = [this] { return RoomClass; };
-    screen.surgicalFee = [this] { return SurgicalFee; };
-    screen.anesthesiologyFee = [this] { return AnesthesiologyFee; };
-    buildChargeEntry(std::move(screen));
+    // The admission's room prices its lines.
+    buildChargeEntry({.roomRate = [this] { return box(QStringLiteral("txtRoomRate"))->text(); },
+                      .rateClass = [this] { return RoomClass; },
+                      .surgicalFee = [this] { return SurgicalFee; },
+                      .anesthesiologyFee = [this] { return AnesthesiologyFee; }});
 }
 
 void frmInPatient::enableModesAfterSave()
@@ -48,25 +45,25 @@ void frmInPatient::enableModesAfterSave()
 bool frmInPatient::SaveCharges(const QString &mode)
 {
     const QString original = box(QStringLiteral("txtOriginalRoom"))->text().trimmed();
-    ChargeSlip slip;
+    stay::ChargeSlip slip;
     slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
     slip.idNum = m_idNum;
     slip.hospNum = m_hospNum;
     slip.room = original.isEmpty() ? box(QStringLiteral("txtRoom"))->text().trimmed() : original;
     slip.employeeCode = core::g().EmployeeCode;
-    slip.vatCodes = inPatientDoctorFeeCodes();
-    return saveChargeSlip(connection(), *m_grdRevenueEntry, mode, slip);
+    slip.vatCodes = stay::inPatientDoctorFeeCodes();
+    return stay::saveChargeSlip(connection(), *m_grdRevenueEntry, mode, slip);
 }
 
 bool frmInPatient::SaveDoctorCharge(const QString &doctorCode, const QString &amount)
 {
-    ChargeSlip slip;
+    stay::ChargeSlip slip;
     slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
     slip.idNum = m_idNum;
     slip.hospNum = m_hospNum;
     slip.room = box(QStringLiteral("txtOriginalRoom"))->text();
     slip.employeeCode = core::g().EmployeeCode;
-    postDoctorFeeLine(connection(), slip, doctorCode, amount);
+    stay::postDoctorFeeLine(connection(), slip, doctorCode, amount);
     return true;
 }
 

@@ -101,7 +101,7 @@ void frmInPatient::cmdRUVCompute_Click()
 
 bool frmInPatient::CheckIfVatExemptChargesExists()
 {
-    return inpatient::CheckIfVatExemptChargesExists(box(QStringLiteral("txtIDNum"))->text());
+    return stay::CheckIfVatExemptChargesExists(box(QStringLiteral("txtIDNum"))->text());
 }
 
 void frmInPatient::cmdSpecialProcedure_Click()

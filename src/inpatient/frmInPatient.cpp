@@ -1,12 +1,15 @@
+// The in-patient screen's behaviour: loading and unloading the admission, the client switches, the
+// statement tab's own parts, the tab and option handlers, the revocation of the admission clearance,
+// the closing and recall of the bill and the keys. The window itself is built in InPatientLayout.cpp.
 #include "frmInPatient.h"
 
-#include "stay/ChargeEntry.h"
-#include "stay/StatementTab.h"
+#include "AccountFlags.h"
+
 #include "stay/StayRoutines.h"
 
+#include "core/ApprovalPrompts.h"
 #include "core/BillingScreenAdapter.h"
 #include "core/BillingScreens.h"
-#include "grid/ProfessionalFeeList.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
@@ -18,47 +21,30 @@
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "grid/ctlGrid.h"
+#include "platform/companions/Companions.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "core/ApprovalPrompts.h"
-#include "grid/FlexGrid.h"
-#include "platform/companions/Companions.h"
-#include "platform/ui/BillGrid.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/ui/KeyPreview.h"
-#include "statements/StatementCommands.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QCursor>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenu>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
-#include <QVBoxLayout>
 
-#include <array>
+#include <optional>
 
 namespace inpatient {
 
@@ -71,76 +57,6 @@ bool flagValue(const db::Recordset &rs, const QString &column)
     const QVariant v = rs.value(column);
     return v.isValid() && !v.isNull() && v.toBool();
 }
-
-// The option bar, top to bottom: button index and caption.
-struct OptionEntry {
-    int index;
-    const char *caption;
-};
-const OptionEntry kOptions[] = {
-    {6, "Next Patient"}, {0, "Update Bill"}, {1, "Adjust Bill"}, {2, "Rvk Adm. Clearance"},
-    {3, "Discharge (Close Bill)"}, {4, "Update Acct. #"}, {5, "Reports"}, {7, "Exit"},
-};
-
-// Tabs: caption and the name of the container on each.
-struct TabEntry {
-    const char *caption;
-    const char *container;
-};
-const TabEntry kTabs[] = {
-    {"S.O.A.", "FraOptions(0)"},          {"Clearance", "FraOptions(1)"},
-    {"Transaction Entry", "FraOptions(2)"}, {"HBPS", "FraOptions(3)"},
-    {"Close/Open Account", "FraOptions(4)"}, {"Request for Payment", "FraOptions(5)"},
-    {"Acct Confirmation", "Frame4(2)"},    {"OR Approval Slip", "Frame4(0)"},
-};
-
-// The account settings: flag, whether the admission (true) or the cash-basis row holds it, check
-// box, caption.
-struct FlagEntry {
-    const char *flag;
-    bool admission;
-    const char *box;
-    const char *caption;
-};
-const FlagEntry kFlags[] = {
-    {"Okeyph", true, "chkPH", "Pharmacy"},
-    {"okeyct", true, "chkCT", "CT Scan"},
-    {"okeyhs", true, "chkHS", "Heart"},
-    {"okeylab", true, "chkLB", "Laboratory"},
-    {"okeynu", true, "chkNuclear", "Nuclear"},
-    {"okeypt", true, "chkPT", "Rehab. Med."},
-    {"okeycs", true, "chkCS", "CS"},
-    {"okeyultra", true, "chkUS", "Ultra"},
-    {"okeyxray", true, "chkXR", "X-ray"},
-    {"okeyau", true, "chkAudio", "Audio"},
-    {"okeyrts", true, "chkRTS", "RTS"},
-    {"cashbasis", true, "chkCashBasis", "Cash Basis (All Cost Centers)"},
-    {"WithPromisoryNote", false, "chkPromisory", "With Promisory Note"},
-    {"okeyDR", false, "chkDR", "Delivery Room"},
-    {"okeyER", false, "chkER", "ER"},
-    {"OkeyICU", false, "chkICU", "ICU"},
-    {"OkeyDiet", false, "chkDiet", "Dietary"},
-    {"OkeyNursery", false, "chkNursery", "Nursery"},
-    {"okeyDI", false, "chkDI", "Hemodialysis"},
-    {"okeyPICU", false, "chkPICU", "PICU"},
-    {"OkeyMammo", false, "chkMammo", "Mammo"},
-    {"OkeyEndo", false, "chkEndo", "Endo"},
-    {"Okey3D", false, "chk3D", "3D"},
-    {"OkeyBrachy", false, "chkBrachy", "Brachy"},
-    {"OkeyChemo", false, "chkChemo", "Chemo"},
-    {"OkeyLinac", false, "chkLinac", "Linac"},
-    {"OkeyECG", false, "chkECG", "ECG"},
-    {"OkeyOR", false, "chkOR", "OR"},
-    {"OkeyMinorOR", false, "chkMinorOR", "Minor OR"},
-    {"OkeyRadiation", false, "chkRadiation", "Radiation"},
-    {"OkeyMRI", false, "chkMRI", "MRI"},
-    {"okeyOB", false, "chkWC", "Center for Women"},
-    {"okeyLR", false, "chkEye", "Eye Center"},
-    {"okeyCU", false, "chkCCU", "CCU"},
-    {"okeyNS", false, "chkNurse", "Nursing Stations"},
-    {"OkeyOX", false, "chkOxygen", "Oxygen"},
-    {"OptionalMedicareComputation", false, "chkOptionalMedicare", "Optional Medicare Computation"},
-};
 
 bool admissionFlag(const companions::AdmissionData &a, const QString &flag)
 {
@@ -155,382 +71,7 @@ bool admissionFlag(const companions::AdmissionData &a, const QString &flag)
     return false;
 }
 
-// Statement buttons of the S.O.A. tab: index, caption, menu dropped down (none for plain ones).
-struct StatementEntry {
-    int index;
-    const char *caption;
-    const char *menu;
-};
-const StatementEntry kStatementButtons[] = {
-    {0, "", nullptr},
-    {1, "by Date", "mnuSOAbyDate"},
-    {2, "by Dept", "mnuSOAByDept"},
-    {3, "by User", "mnuSOAbyUser"},
-    {4, "        Summary", "mnuSOAOptions"},
-    {5, "Exec. Plan", "mnuSOAPackageHead"},
-    {6, "Specific Date", nullptr},
-    {8, "Company", "mnuHMO"},
-};
-
 } // namespace
-
-frmInPatient::frmInPatient(QWidget *parent)
-    : StayScreen(statements::ScreenKind::InPatient, "frmInPatient", "In-Patient Billing Procedures", parent)
-{
-    buildMenus();
-    // The screen's own menu, shown in the main window's menu bar while the screen is active.
-    core::setWindowMenus(this, {menu(QStringLiteral("mnuUtilities"))});
-
-    m_toolbar = new QToolBar(this);
-    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
-    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_column->addWidget(m_toolbar);
-    buildHeader();
-
-    // The option bar stands left of the tabs.
-    auto *body = new QHBoxLayout;
-    m_column->addLayout(body, 1);
-    QWidget *bar = newOptionBar();
-    body->addWidget(bar);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName(QStringLiteral("SSTab1"));
-    body->addWidget(m_tabs, 1);
-    buildOptionBar(bar);
-    buildTabs();
-    wireSlips();
-    wireScreenDialogs();
-    addStatusBar();
-
-    auto *keys = new ui::KeyPreview(this);
-    keys->setEscapeAction([this] { ui::guard([this] { unloadScreen(); }); });
-    keys->setDropApostrophe(true);
-    keys->setFilter(box(QStringLiteral("txtCheck")), [](int code) {
-        txtCheck_KeyPress(code);
-        return code;
-    });
-    // The entry box filters keys by its column's key type; Enter belongs to the entry itself.
-    ui::KeyPreview::keepEnter(m_txtRevenueEntry);
-    keys->setFilter(m_txtRevenueEntry, [this](int code) { return m_chargeEntry->keyPress(code); });
-    qApp->installEventFilter(this);
-    wireAccountFields();
-
-    wireStatements();
-
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (!m_loaded || index == m_shownTab)
-            return;
-        m_shownTab = index;
-        ui::guard([this, index] { SSTab1_Click(index); });
-    });
-    resize(1000, 680);
-}
-
-frmInPatient::~frmInPatient() { qApp->removeEventFilter(this); }
-
-// ---- building the window ----------------------------------------------------------------------
-
-void frmInPatient::buildMenus()
-{
-    addMenu("mnuReports", "Reports",
-            {{"mnuSC", "Senior Citizen Discount Form"},
-             {"mnuSOAFooter", "SOA Footer"},
-             {"mnuPromisoryNote", "Promissory Note"},
-             {"mnuRequestRefund", "Request for Refund"},
-             {"mnuRefundVoucher", "Refund Voucher"},
-             {"", "-"},
-             {"mnuHistory", "History Of Room Accomodation"},
-             {"mnuConfinementBalances", "Confinement Balances"},
-             {"", "-"},
-             {"mnuPendingRequest", "List of Pending Requests"},
-             {"mnuListofMedicines", "List of Medicines"},
-             {"mnuListofRequestsOrders", "List of Orders/Requests"},
-             {"mnuPatients", "Patient's Old Accounts"},
-             {"mnuCloseOpenAccountHistory", "Close/Open History"},
-             {"mnuCashBasisHistory", "Cash Basis History"},
-             {"mnuListOfAdmission", "List Of Admissions With Closed Bills"},
-             {"mnuListOfDischarges", "List of Discharges for the Day"},
-             {"mnuCashBasisNotice", "Cash Basis Notice"},
-             {"mnuWelcomeLetter", "Welcome Letter"}});
-    buildStatementMenus();
-}
-
-void frmInPatient::buildHeader()
-{
-    QGridLayout *grid = addHeader({
-        {0, 0, "Hosp. #", "txtHospNum"},         {0, 2, "Adm. #", "txtIDNum"},
-        {0, 4, "Last Name", "txtPatientName(0)"}, {0, 6, "First Name", "txtPatientName(1)"},
-        {0, 8, "Middle Name", "txtPatientName(2)"},
-        {1, 0, "Account", "txtAccount"},         {1, 4, "Room", "txtRoom"},
-        {1, 6, "Orig. Rm.", "txtOriginalRoom"},  {1, 8, "Rate", "txtRoomRate"},
-        {2, 0, "Adm. Date", "txtAdmDate"},       {2, 2, "Time", "txtAdmTime"},
-        {2, 4, "Dcr. Date", "txtDcrDate"},       {2, 6, "Time", "txtDcrTime"},
-        {2, 8, "Billing Date", "txtBillingDate"}, {2, 10, "Time", "txtBillingTime"},
-        {3, 0, "Attending Dr.", "txtAttendingDr"}, {3, 4, "Billing Clerk", "txtBillingClerk"},
-        {3, 6, "Discharge Clerk", "txtDischargeClerk"},
-    });
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(2);
-    addConsolidatedNumber(grid, grid->parentWidget(), QStringLiteral("Consolidated w/ OPD #"), 3, 8);
-}
-
-void frmInPatient::buildOptionBar(QWidget *bar)
-{
-    // Top to bottom, each button over its caption.
-    auto *column = new QVBoxLayout(bar);
-    column->setContentsMargins(2, 2, 2, 2);
-    column->setSpacing(1);
-    const QStyle::StandardPixmap pictures[] = {
-        QStyle::SP_FileDialogNewFolder, QStyle::SP_FileDialogDetailedView, QStyle::SP_BrowserStop,
-        QStyle::SP_DialogApplyButton,   QStyle::SP_DialogResetButton,      QStyle::SP_FileDialogListView,
-        QStyle::SP_ArrowForward,        QStyle::SP_DialogCloseButton,
-    };
-    for (const OptionEntry &o : kOptions)
-        addOption(bar, column, o.index, o.caption, pictures[o.index]);
-    column->addStretch(1);
-}
-
-void frmInPatient::buildStatementTab(QWidget *page)
-{
-    auto *grid = new QGridLayout(page);
-    auto list = [page](const char *name, QStringList headers, QList<int> rightAligned) {
-        auto *l = new QTreeWidget(page);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setRootIsDecorated(false);
-        l->setHeaderLabels(headers);
-        for (int c : rightAligned)
-            l->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
-    grid->addWidget(list("lvwCharges", {QStringLiteral("Department"), QStringLiteral("Amount"), QStringLiteral("PHIC"), QStringLiteral("Excess")}, {1, 2, 3}),
-                    0, 0, 1, 4);
-    for (int c = 0; c < 3; ++c)
-        grid->addWidget(addBox(page, QString::fromLatin1(std::array{"txtAmountCharges", "txtPHICCharges", "txtExcessCharges"}[c])), 1, c + 1);
-    grid->addWidget(list("lvwPayments", {QStringLiteral("OR #"), QStringLiteral("Amount"), QStringLiteral("Date")}, {1}), 0, 4, 1, 2);
-    grid->addWidget(addBox(page, QStringLiteral("txtAmountPayments")), 1, 5);
-
-    // Totals.
-    auto *totals = new QGroupBox(QStringLiteral("TOTALS"), page);
-    totals->setObjectName(QStringLiteral("fraTotals"));
-    auto *t = new QGridLayout(totals);
-    const std::pair<const char *, const char *> totalBoxes[] = {
-        {"Total Charges", "txtTotalCharges"}, {"PHIC", "txtTotalMedicare"}, {"Payments", "txtTotalPayment"},
-        {"Hospital Bill", "txtTotalHospBill"}, {"Prof. Fee", "txtProfFee"},
-    };
-    int row = 0;
-    for (const auto &[caption, name] : totalBoxes) {
-        t->addWidget(new QLabel(QString::fromLatin1(caption), totals), row, 0);
-        t->addWidget(addBox(totals, QString::fromLatin1(name)), row++, 1);
-    }
-    grid->addWidget(totals, 2, 0, 1, 2);
-
-    // Receivable distribution: the primary account first, then companies 1 to 5.
-    auto *split = new QGroupBox(QStringLiteral("RECEIVABLE DISTRIBUTION"), page);
-    split->setObjectName(QStringLiteral("fraReceivable"));
-    auto *s = new QGridLayout(split);
-    s->addWidget(new QLabel(QStringLiteral("Account Name(s)"), split), 0, 1, 1, 2);
-    s->addWidget(new QLabel(QStringLiteral("Amount"), split), 0, 3);
-    const std::pair<int, const char *> rows[] = {{3, "Primary"}, {0, "1."}, {1, "2."}, {2, "3."}, {4, "4."}, {5, "5."}};
-    row = 1;
-    for (const auto &[position, caption] : rows) {
-        s->addWidget(new QLabel(QString::fromLatin1(caption), split), row, 0);
-        s->addWidget(addBox(split, indexed("txtAccountTransfer", position)), row, 1);
-        s->addWidget(addBox(split, indexed("txtCompany", position)), row, 2);
-        s->addWidget(addBox(split, indexed("txtTransferAmount", position)), row, 3);
-        ++row;
-    }
-    grid->addWidget(split, 2, 2, 1, 4);
-
-    // The statement-of-account bar.
-    auto *bar = new QWidget(page);
-    bar->setObjectName(QStringLiteral("picStatementBar"));
-    auto *b = new QHBoxLayout(bar);
-    b->setContentsMargins(0, 0, 0, 0);
-    for (const StatementEntry &e : kStatementButtons) {
-        auto *button = new ui::FlatButton(indexed("cmdStatementOfAccounts", e.index), QString::fromLatin1(e.caption), bar);
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setDropDownStyle(e.menu != nullptr);
-        b->addWidget(button);
-        const int index = e.index;
-        connect(button, &ui::FlatButton::clicked, this, [this, index] { emit statementButtonPressed(index); });
-        if (e.menu) {
-            const QString menuName = QString::fromLatin1(e.menu);
-            connect(button, &ui::FlatButton::dropDown, this, [this, menuName] { menu(menuName)->popup(QCursor::pos()); });
-        }
-    }
-    statementButton(8)->setVisible(false);
-    auto *letter = new QLabel(QStringLiteral("Billing Letter"), bar);
-    letter->setObjectName(QStringLiteral("lblBillingLetter"));
-    b->insertWidget(1, letter);
-    auto *refresh = new QPushButton(QStringLiteral("&Refresh"), bar);
-    refresh->setObjectName(QStringLiteral("cmdRefresh"));
-    connect(refresh, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdRefresh_Click(); }); });
-    b->addWidget(refresh);
-    b->addStretch(1);
-    grid->addWidget(bar, 3, 0, 1, 6);
-
-    // Medicare type and control number (one client), the professional-fee panel (another).
-    auto *marks = new QHBoxLayout;
-    addStayMarks(marks, page, {1, 0, 2});
-    auto *pf = new QCheckBox(QStringLiteral("SHOW PROF. FEE CHARGES"), page);
-    pf->setObjectName(QStringLiteral("chkPF"));
-    pf->setVisible(false);
-    marks->addWidget(pf);
-    marks->addStretch(1);
-    grid->addLayout(marks, 4, 0, 1, 6);
-
-    auto *prof = new QGroupBox(QStringLiteral("PROFESSIONAL FEES"), page);
-    prof->setObjectName(QStringLiteral("fraProf"));
-    prof->setVisible(false);
-    auto *p = new QGridLayout(prof);
-    p->addWidget(new ui::BillGrid(QStringLiteral("grdPF"), prof), 0, 0, 1, 3);
-    for (int c = 0; c < 3; ++c)
-        p->addWidget(addBox(prof, QString::fromLatin1(std::array{"txtAmountPF", "txtPHICPF", "txtExcessPF"}[c])), 1, c);
-    grid->addWidget(prof, 5, 0, 1, 6);
-    connect(pf, &QCheckBox::toggled, prof, &QWidget::setVisible);
-}
-
-void frmInPatient::buildTabs()
-{
-    QWidget *containers[8] = {};
-    for (int i = 0; i < 8; ++i) {
-        auto *page = new QWidget;
-        auto *layout = new QVBoxLayout(page);
-        layout->setContentsMargins(2, 2, 2, 2);
-        auto *frame = new QGroupBox(page);
-        frame->setObjectName(QString::fromLatin1(kTabs[i].container));
-        layout->addWidget(frame);
-        containers[i] = frame;
-        m_tabs->addTab(page, QString::fromLatin1(kTabs[i].caption));
-    }
-    buildStatementTab(containers[0]);
-
-    // Clearance: effectivity and the stay-until date and time.
-    {
-        auto *g = new QGridLayout(containers[1]);
-        g->addWidget(new QLabel(QStringLiteral("Effectivity:"), containers[1]), 0, 0);
-        g->addWidget(new ui::DatePicker(QStringLiteral("dtpDate"), containers[1]), 0, 1);
-        g->addWidget(addBox(containers[1], QStringLiteral("txtTime"), false), 0, 2);
-        g->addWidget(new QLabel(QStringLiteral("The patient can stay in his/her room until:"), containers[1]), 1, 0);
-        g->addWidget(new ui::DatePicker(QStringLiteral("dtpRoomDate"), containers[1]), 1, 1);
-        auto *roomTime = new QTimeEdit(containers[1]);
-        roomTime->setObjectName(QStringLiteral("dtpRoomTime"));
-        roomTime->setDisplayFormat(QStringLiteral("hh:mm AP"));
-        g->addWidget(roomTime, 1, 2);
-        g->setRowStretch(2, 1);
-    }
-    // Transaction entry: mode, hourly rate and the entry buttons.
-    {
-        auto *g = new QGridLayout(containers[2]);
-        auto *mode = new QLabel(QStringLiteral("ADJUST BILL"), containers[2]);
-        mode->setObjectName(QStringLiteral("Label1(1)"));
-        g->addWidget(mode, 0, 0);
-        auto *hourly = new QLabel(containers[2]);
-        hourly->setObjectName(QStringLiteral("lblHourlyRate"));
-        g->addWidget(hourly, 0, 1, 1, 3);
-        m_grdRevenueEntry = new ui::FlexGrid(containers[2]);
-        m_grdRevenueEntry->setObjectName(QStringLiteral("grdRevenueEntry"));
-        g->addWidget(m_grdRevenueEntry, 1, 0, 1, 4);
-        m_txtRevenueEntry = addBox(m_grdRevenueEntry->viewport(), QStringLiteral("txtRevenueEntry"), false);
-        m_txtRevenueEntry->setVisible(false);
-        g->addWidget(new QLabel(QStringLiteral("Total"), containers[2]), 2, 0);
-        QLineEdit *gross = addBox(containers[2], QStringLiteral("txtGross"));
-        g->addWidget(gross, 2, 1);
-        const std::tuple<const char *, const char *, bool> buttons[] = {
-            {"cmdUpdateBill", "&Save", true},
-            {"cmdCancel", "&Cancel", true},
-            {"cmdDiscount", "Compute &Discount", false},
-            {"cmdTransfer", "&Room Upgrade", true},
-            {"cmdRUVCompute", "RUV Computation", true},
-            {"cmdSpecialProcedure", "&Special Procedure", true},
-            {"cmdDeleteDoctor", "Delete &Medical Transaction", false},
-            {"cmdRedeem", "&Redeem Points", false},
-            {"cmdRedeemDL", "&Doctor's Points", false},
-        };
-        auto *row = new QHBoxLayout;
-        for (const auto &[name, caption, visible] : buttons) {
-            auto *b = new QPushButton(QString::fromLatin1(caption), containers[2]);
-            b->setObjectName(QString::fromLatin1(name));
-            b->setVisible(visible);
-            row->addWidget(b);
-        }
-        g->addLayout(row, 3, 0, 1, 4);
-        g->setRowStretch(1, 1);
-        wireChargeEntry();
-    }
-    // Close/Open account: the cost-centre settings, credit limit and guarantees.
-    {
-        auto *g = new QGridLayout(containers[4]);
-        int i = 0;
-        for (const FlagEntry &f : kFlags) {
-            auto *c = new QCheckBox(QString::fromLatin1(f.caption), containers[4]);
-            c->setObjectName(QString::fromLatin1(f.box));
-            c->setProperty("flag", QString::fromLatin1(f.flag));
-            g->addWidget(c, i % 13, i / 13);
-            ++i;
-        }
-        auto *money = new QGridLayout;
-        const std::pair<const char *, const char *> boxes[] = {
-            {"Credit Limit", "txtCreditLimit"}, {"Check", "txtCheck"}, {"Card", "txtCard"}, {"LOA", "txtLOA"},
-            {"Remarks", "txtRemark"},
-        };
-        int r = 0;
-        for (const auto &[caption, name] : boxes) {
-            money->addWidget(new QLabel(QString::fromLatin1(caption), containers[4]), r, 0);
-            money->addWidget(addBox(containers[4], QString::fromLatin1(name), false), r++, 1);
-        }
-        auto *loa = new QCheckBox(QStringLiteral("LOA Date:"), containers[4]);
-        loa->setObjectName(QStringLiteral("chkLOADate"));
-        money->addWidget(loa, r, 0);
-        money->addWidget(new ui::DatePicker(QStringLiteral("dtpLOADate"), containers[4]), r, 1);
-        g->addLayout(money, 0, 3, 13, 1);
-    }
-    // Request for payment: the notice kinds two clients use.
-    {
-        auto *g = new QVBoxLayout(containers[5]);
-        const char *options[] = {"Request for Payment", "Notice to Patient", "Notice to Doctor"};
-        for (int i = 0; i < 3; ++i) {
-            auto *o = new QRadioButton(QString::fromLatin1(options[i]), containers[5]);
-            o->setObjectName(indexed("optPaymentOption", i));
-            o->setChecked(i == 0);
-            o->setVisible(false);
-            g->addWidget(o);
-        }
-        auto *notices = new QGroupBox(containers[5]);
-        notices->setObjectName(QStringLiteral("fraNotices"));
-        notices->setVisible(false);
-        auto *n = new QVBoxLayout(notices);
-        const char *kinds[] = {"First Notice", "Second Notice", "Final Notice"};
-        for (int i = 0; i < 3; ++i) {
-            auto *o = new QRadioButton(QString::fromLatin1(kinds[i]), notices);
-            o->setObjectName(indexed("optNotice", i + 1));
-            o->setChecked(i == 2);
-            n->addWidget(o);
-        }
-        g->addWidget(notices);
-        g->addStretch(1);
-    }
-    buildConfirmationTab(containers[6]);
-    buildAccountTabs(containers[3], containers[4], containers[5]);
-    // OR approval slips.
-    {
-        auto *g = new QGridLayout(containers[7]);
-        static_cast<QGroupBox *>(containers[7])->setTitle(QStringLiteral("Scheduled Operation"));
-        m_grdAppSlip = new grid::ctlGrid(containers[7]);
-        m_grdAppSlip->setObjectName(QStringLiteral("grdAppSlip"));
-        g->addWidget(m_grdAppSlip, 0, 0, 1, 4);
-        g->addWidget(new QLabel(QStringLiteral("Procedure:"), containers[7]), 1, 0);
-        g->addWidget(addBox(containers[7], QStringLiteral("txtProcedure")), 1, 1);
-        g->addWidget(new QLabel(QStringLiteral("Schedule Date:"), containers[7]), 1, 2);
-        g->addWidget(addBox(containers[7], QStringLiteral("txtSchedDate")), 1, 3);
-        auto *print = new QPushButton(QStringLiteral("&Print"), containers[7]);
-        print->setObjectName(QStringLiteral("cmdAppPrint"));
-        g->addWidget(print, 2, 3);
-        connect(m_grdAppSlip, &grid::ctlGrid::FocusEntry, this, [this] {
-            box(QStringLiteral("txtProcedure"))->setText(m_grdAppSlip->GetText(m_grdAppSlip->Row(), 4));
-            box(QStringLiteral("txtSchedDate"))->setText(m_grdAppSlip->GetText(m_grdAppSlip->Row(), 2));
-        });
-    }
-}
 
 // ---- opening and closing -----------------------------------------------------------------------
 
@@ -749,14 +290,14 @@ void frmInPatient::DisplayAdmission()
     box(QStringLiteral("txtRoomRate"))->setText(core::plainNumber(a.Room.RoomRate));
 
     // 4. Dates and times.
-    box(QStringLiteral("txtAdmDate"))->setText(shownDate(a.AdmissionDate));
-    AdmissionTime = shownTime(a.AdmissionDate);
+    box(QStringLiteral("txtAdmDate"))->setText(stay::shownDate(a.AdmissionDate));
+    AdmissionTime = stay::shownTime(a.AdmissionDate);
     box(QStringLiteral("txtAdmTime"))->setText(AdmissionTime);
-    DischargeTime = shownTime(a.DischargeDate);
+    DischargeTime = stay::shownTime(a.DischargeDate);
     box(QStringLiteral("txtDcrTime"))->setText(DischargeTime);
-    box(QStringLiteral("txtDcrDate"))->setText(shownDate(a.DischargeDate));
-    box(QStringLiteral("txtBillingDate"))->setText(shownDate(a.BillingDate));
-    BillingTime = shownTime(a.BillingDate);
+    box(QStringLiteral("txtDcrDate"))->setText(stay::shownDate(a.DischargeDate));
+    box(QStringLiteral("txtBillingDate"))->setText(stay::shownDate(a.BillingDate));
+    BillingTime = stay::shownTime(a.BillingDate);
     box(QStringLiteral("txtBillingTime"))->setText(BillingTime);
 
     // 5. to 9.
@@ -777,7 +318,7 @@ void frmInPatient::DisplayAdmission()
     else
         PatientClassification.clear();
     AccountSettingFlags.clear();
-    for (const FlagEntry &f : kFlags)
+    for (const AccountFlag &f : kAccountFlags)
         if (f.admission)
             AccountSettingFlags.append({QString::fromLatin1(f.flag), admissionFlag(a, QString::fromLatin1(f.flag))});
 
@@ -796,7 +337,7 @@ void frmInPatient::DisplayAdmission()
     // 11. and 12. The cash-basis settings; without a row every one is off.
     db::Recordset cash = connection().execute(db::Statement("BILLING..sp_BILLING_LoadCashBasisInfo ?").arg(m_idNum));
     const bool haveCash = !cash.eof();
-    for (const FlagEntry &f : kFlags) {
+    for (const AccountFlag &f : kAccountFlags) {
         const QString flag = QString::fromLatin1(f.flag);
         if (!f.admission && flag != QLatin1String("OptionalMedicareComputation"))
             AccountSettingFlags.append({flag, haveCash && flagValue(cash, flag)});

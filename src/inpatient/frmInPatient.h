@@ -14,6 +14,7 @@
 
 class QAction;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -38,7 +39,7 @@ namespace inpatient {
 
 // The in-patient billing screen: one admission's account. At most one is open; the patient finder
 // sets the two numbers, then selects the first tab, which loads the screen.
-class frmInPatient : public StayScreen {
+class frmInPatient : public stay::StayScreen {
     Q_OBJECT
     Q_PROPERTY(QString StartDate READ StartDate WRITE setStartDate)
     Q_PROPERTY(QString EndDate READ EndDate WRITE setEndDate)
@@ -153,14 +154,22 @@ signals:
     void statementButtonPressed(int index);
 
 private:
+    // Building the window (InPatientLayout.cpp).
     void buildHeader();
     void buildOptionBar(QWidget *bar);
     void buildTabs();
     void buildStatementTab(QWidget *page);
+    void buildMenus();
+    // Caption and box pairs down the grid's first two columns from row 0; returns the next row.
+    struct CaptionedBox {
+        const char *caption;
+        const char *name;
+        bool readOnly = true;
+    };
+    int addCaptionedBoxes(QGridLayout *grid, QWidget *parent, std::initializer_list<CaptionedBox> boxes);
     void wireChargeEntry();
     // After a posted slip both mode buttons are enabled again.
     void enableModesAfterSave() override;
-    void buildMenus();
     // Adds the clearance tab's and the approval slip's own controls and connects their handlers.
     void wireSlips();
     void wireScreenDialogs();

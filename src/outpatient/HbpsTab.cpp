@@ -84,7 +84,7 @@ void frmOutPatient::buildHbpsTab(QWidget *frame)
 void frmOutPatient::loadHbpsTab()
 {
     loadDischargeOrder("Billing..sp_billing_SearchNurseDischargeOrder ?", [this](const db::Recordset &rs) {
-        inpatient::ShowDischargeOrder(*findChild<QWidget *>(QStringLiteral("FraOptions(1)")), rs, false);
+        stay::ShowDischargeOrder(*findChild<QWidget *>(QStringLiteral("FraOptions(1)")), rs, false);
         control<QPushButton>(QStringLiteral("cmdPrint"))->setEnabled(true);
         // Revoking stays the right of those who hold it.
         control<QPushButton>(QStringLiteral("cmdRevoke"))->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));

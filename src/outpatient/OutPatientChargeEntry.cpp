@@ -30,14 +30,7 @@ db::Connection &connection() { return core::userConnection(); }
 
 void frmOutPatient::wireChargeEntry()
 {
-    inpatient::ChargeEntry::Screen screen;
-    screen.inPatient = false;
-    screen.admissionNumber = [this] { return m_idNum; };
-    screen.roomRate = [] { return QString(); };
-    screen.rateClass = [this] { return RateClass; };
-    screen.surgicalFee = [] { return db::Money(); };
-    screen.anesthesiologyFee = [] { return db::Money(); };
-    buildChargeEntry(std::move(screen));
+    buildChargeEntry({.rateClass = [this] { return RateClass; }});
     // The entry box's own keys: Enter runs the column's step, then the column's filter. The screen
     // has no key rule of its own for other controls.
     QLineEdit *entry = box(QStringLiteral("txtRevenueEntry"));
@@ -61,7 +54,7 @@ void frmOutPatient::InitializeRevenueGrid()
 
 bool frmOutPatient::SaveCharges(const QString &mode)
 {
-    inpatient::ChargeSlip slip;
+    stay::ChargeSlip slip;
     slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
     slip.idNum = m_idNum;
     slip.hospNum = m_hospNum;
@@ -69,7 +62,7 @@ bool frmOutPatient::SaveCharges(const QString &mode)
     slip.employeeCode = core::userEmployeeCode();
     slip.vatCodes = {QStringLiteral("MD")};
     // The whole slip or nothing: a failure leaves the grid as it was for another try.
-    return inpatient::saveChargeSlip(connection(), *control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), mode, slip);
+    return stay::saveChargeSlip(connection(), *control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), mode, slip);
 }
 
 } // namespace outpatient

@@ -93,13 +93,13 @@ void frmOutPatient::grdPF_KeyPress(int &keyAscii)
 
 bool frmOutPatient::SaveDoctorCharge(const QString &doctorCode, const QString &amount)
 {
-    inpatient::ChargeSlip slip;
+    stay::ChargeSlip slip;
     slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
     slip.idNum = m_idNum;
     slip.hospNum = m_hospNum;
     slip.room = QStringLiteral("OPD");
     slip.employeeCode = core::userEmployeeCode();
-    inpatient::postDoctorFeeLine(connection(), slip, doctorCode, amount);
+    stay::postDoctorFeeLine(connection(), slip, doctorCode, amount);
     ui::restoreDefaultPointer();
     return true;
 }

@@ -72,7 +72,7 @@ void frmOutPatient::cmdPackage_Click() { openPackageEntry(accountNumber(*this));
 
 void frmOutPatient::cmdRUVCompute_Click()
 {
-    if (inpatient::CheckIfVatExemptChargesExists(box(QStringLiteral("txtIDNum"))->text())) {
+    if (stay::CheckIfVatExemptChargesExists(box(QStringLiteral("txtIDNum"))->text())) {
         ui::msgBox(QStringLiteral("Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a new one. "
                                   "To reverse, please go to the ADJUST BILL option."),
                    ui::Icon::Information, QStringLiteral("MESSAGE"));

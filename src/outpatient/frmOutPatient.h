@@ -29,7 +29,7 @@ class DiscountTab;
 
 // The out-patient billing screen: one visit's account. At most one is open; the patient finder sets
 // the two numbers, then selects the first tab, which loads the screen.
-class frmOutPatient : public inpatient::StayScreen {
+class frmOutPatient : public stay::StayScreen {
     Q_OBJECT
 
 public:
@@ -104,6 +104,7 @@ protected:
     db::Money showAmountDue(db::Money hospitalBill) override;
 
 private:
+    // Building the window (OutPatientLayout.cpp).
     void buildHeader();
     void buildOptionBar(QWidget *bar);
     void buildTabs();

@@ -19,7 +19,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-namespace inpatient {
+namespace stay {
 
 namespace {
 
@@ -726,4 +726,4 @@ bool ChargeEntry::LookupExamCode(QString &text)
     return true;
 }
 
-} // namespace inpatient
+} // namespace stay

@@ -16,7 +16,7 @@ namespace ui {
 class FlexGrid;
 }
 
-namespace inpatient {
+namespace stay {
 
 // The charge-entry editor of a billing screen's Transaction Entry grid: one entry box floats over
 // the current cell; Enter validates what was typed in that column, fills the row and moves on to
@@ -35,15 +35,16 @@ public:
 
     // What the editor reads of its screen.
     struct Screen {
+        // Whose stay: set by the screen base from the screen it serves.
         bool inPatient = true;
-        std::function<QString()> admissionNumber;
-        // The header's room rate, as shown (client XAMP prices "RA" lines with it).
-        std::function<QString()> roomRate;
+        std::function<QString()> admissionNumber = [] { return QString(); };
+        // The header's room rate, as shown (client XAMP prices "RA" lines with it); none on a visit.
+        std::function<QString()> roomRate = [] { return QString(); };
         // The letter "A" to "H" that picks an item's price.
         std::function<QString()> rateClass;
         // The room's default surgeon's and anesthesiologist's fees (in-patient screen).
-        std::function<db::Money()> surgicalFee;
-        std::function<db::Money()> anesthesiologyFee;
+        std::function<db::Money()> surgicalFee = [] { return db::Money(); };
+        std::function<db::Money()> anesthesiologyFee = [] { return db::Money(); };
     };
     // The screen's per-column state and mode, kept by the screen and changed here.
     struct State {
@@ -133,4 +134,4 @@ private:
     bool m_boxLeft = true;
 };
 
-} // namespace inpatient
+} // namespace stay

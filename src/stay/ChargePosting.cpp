@@ -12,7 +12,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 
-namespace inpatient {
+namespace stay {
 
 QStringList inPatientDoctorFeeCodes()
 {
@@ -138,4 +138,4 @@ void postDoctorFeeLine(db::Connection &c, const ChargeSlip &slip, const QString 
                   .arg(slip.room));
 }
 
-} // namespace inpatient
+} // namespace stay

@@ -11,7 +11,7 @@ namespace ui {
 class FlexGrid;
 }
 
-namespace inpatient {
+namespace stay {
 
 // What a charge slip posts besides its grid rows.
 struct ChargeSlip {
@@ -45,4 +45,4 @@ bool saveChargeSlip(db::Connection &connection, const ui::FlexGrid &grid, const 
 // flag "P", the slip's room; no document number and no VAT line.
 void postDoctorFeeLine(db::Connection &connection, const ChargeSlip &slip, const QString &doctorCode, const QString &amount);
 
-} // namespace inpatient
+} // namespace stay

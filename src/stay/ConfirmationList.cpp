@@ -14,7 +14,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-namespace inpatient {
+namespace stay {
 
 namespace {
 
@@ -164,4 +164,4 @@ void ConfirmationList::selectAllClick()
     }
 }
 
-} // namespace inpatient
+} // namespace stay

@@ -9,7 +9,7 @@ class QCheckBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace inpatient {
+namespace stay {
 
 // The account-confirmation list of a billing screen: rows of the stay's posted charges; a tick by
 // the clerk (or Select All) stores that row's confirmation at once.
@@ -29,4 +29,4 @@ private:
     std::function<QString()> m_idNum;
 };
 
-} // namespace inpatient
+} // namespace stay

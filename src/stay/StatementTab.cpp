@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QTreeWidget>
 
-namespace inpatient {
+namespace stay {
 
 namespace {
 
@@ -88,4 +88,4 @@ std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, c
     return split;
 }
 
-} // namespace inpatient
+} // namespace stay

@@ -13,7 +13,7 @@ namespace db {
 class Connection;
 }
 
-namespace inpatient {
+namespace stay {
 
 // The statement tab's lists, shared by both billing screens. Database errors are thrown to the
 // caller, which decides whether to show them.
@@ -44,4 +44,4 @@ std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, c
 // Company n (1 to 5) to its slot.
 constexpr int companySlot(int n) { return n <= 3 ? n - 1 : n; }
 
-} // namespace inpatient
+} // namespace stay

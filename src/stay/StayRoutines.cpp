@@ -20,7 +20,7 @@
 #include <QTextEdit>
 #include <QWidget>
 
-namespace inpatient {
+namespace stay {
 
 namespace {
 
@@ -246,4 +246,4 @@ bool RevokeHbpsSheet(const QString &idNum)
     return true;
 }
 
-} // namespace inpatient
+} // namespace stay

@@ -16,7 +16,7 @@ namespace ui {
 class FlexGrid;
 }
 
-namespace inpatient {
+namespace stay {
 
 // A date of the stay as the screens show it ("MM/dd/yyyy") and its time ("Hh:Nn AM/PM"); empty when
 // the date is not set.
@@ -66,4 +66,4 @@ void PrintHbpsSheet(const QString &idNum);
 // the RevokeHBPS right are refused. True when the sheet was revoked.
 bool RevokeHbpsSheet(const QString &idNum);
 
-} // namespace inpatient
+} // namespace stay

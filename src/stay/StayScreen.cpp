@@ -45,7 +45,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace inpatient {
+namespace stay {
 
 namespace {
 
@@ -561,6 +561,8 @@ QString StayScreen::GetPackageName(const QString &idNum) const
 
 void StayScreen::buildChargeEntry(ChargeEntry::Screen screen)
 {
+    screen.inPatient = m_kind == ScreenKind::InPatient;
+    screen.admissionNumber = [this] { return m_idNum; };
     ChargeEntry::State state;
     state.skip = &SkipColumn;
     state.lookup = &LookupColumn;
@@ -723,7 +725,7 @@ bool StayScreen::DeleteDoctorTransactions()
 {
     // The in-patient screen stops at a paid doctor; the out-patient screen passes over it.
     const PaidDoctor paid = m_kind == ScreenKind::InPatient ? PaidDoctor::StopRun : PaidDoctor::SkipDoctor;
-    return inpatient::DeleteDoctorTransactions(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), m_idNum, paid);
+    return stay::DeleteDoctorTransactions(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), m_idNum, paid);
 }
 
 void StayScreen::RedeemLoyaltyPoints(const QString &loyaltyCode)
@@ -735,7 +737,7 @@ void StayScreen::RedeemLoyaltyPoints(const QString &loyaltyCode)
     stay.room = boxText(QStringLiteral("txtRoom"));
     stay.adjust = EntryMode == QLatin1String("ADJUST BILL");
     stay.showServices = m_kind == ScreenKind::OutPatient;
-    inpatient::RedeemLoyaltyPoints(loyaltyCode, stay);
+    stay::RedeemLoyaltyPoints(loyaltyCode, stay);
 }
 
 // ---- closing and recalling the bill ---------------------------------------------------------------
@@ -940,4 +942,4 @@ void StayScreen::wireStatements()
     m_statements->connect(this);
 }
 
-} // namespace inpatient
+} // namespace stay

@@ -44,7 +44,7 @@ namespace statements {
 class StatementCommands;
 }
 
-namespace inpatient {
+namespace stay {
 
 class ConfirmationList;
 
@@ -265,8 +265,8 @@ protected:
     // Connects the statement commands to the screen's statement buttons and menu items; called once
     // the screen has built them.
     void wireStatements();
-    // The charge-entry editor on the screen's grid, entry box, total and buttons; Save runs
-    // cmdUpdateBill_Click.
+    // The charge-entry editor on the screen's grid, entry box, total and buttons, for this screen's
+    // stay and with the screen's prices given; Save runs cmdUpdateBill_Click.
     void buildChargeEntry(ChargeEntry::Screen screen);
     // A new slip in the grid, from row 1, column 1; a billed stay is refused and its grid shut.
     void openChargeGrid();
@@ -356,4 +356,4 @@ private:
     statements::StatementCommands *m_statements = nullptr;
 };
 
-} // namespace inpatient
+} // namespace stay

@@ -16,7 +16,7 @@ struct ChargeEntryFixture : ScreenFixture {
     inpatient::frmInPatient *s = nullptr;
     ui::FlexGrid *grid = nullptr;
     QLineEdit *entry = nullptr;
-    inpatient::ChargeEntry *editor = nullptr;
+    stay::ChargeEntry *editor = nullptr;
 
     // option 0: Update Bill, 1: Adjust Bill.
     explicit ChargeEntryFixture(int option = 0, const QString &admission = QStringLiteral("260301")) { openTab(option, admission); }

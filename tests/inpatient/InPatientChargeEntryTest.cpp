@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using testing_support::ChargeEntryFixture;
-using inpatient::ChargeEntry;
+using stay::ChargeEntry;
 
 namespace {
 

@@ -187,11 +187,11 @@ TEST(InPatientSaveCharges, ABillClosedAtAnotherStationTakesNoCharges)
     EXPECT_EQ(f.ledgerLines(), lines);
     EXPECT_EQ(f.s->EntryMode, QStringLiteral("UPDATE BILL")) << "the grid stays for the clerk";
 
-    inpatient::ChargeSlip visit;
+    stay::ChargeSlip visit;
     visit.patientType = QStringLiteral("O");
     visit.idNum = QStringLiteral("260401B");
     visit.hospNum = QStringLiteral("100341");
-    EXPECT_THROW(inpatient::postChargeSlip(f.db(), *f.grid, QStringLiteral("UPDATE BILL"), visit), core::Refusal);
+    EXPECT_THROW(stay::postChargeSlip(f.db(), *f.grid, QStringLiteral("UPDATE BILL"), visit), core::Refusal);
     EXPECT_EQ(f.db().execute(db::Statement("SELECT count(*) AS n FROM Billing..tbBillDailyBill WHERE IDNum = '260401B' AND ItemID = 'LB002'"))
                   .value("n").toInt(), 0);
 }
@@ -239,7 +239,7 @@ TEST(InPatientSaveCharges, TextThatIsNoAmountOrQuantityPostsNothing)
         QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
         EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Enter the AMOUNT for the exam 1002.")) << text.toStdString();
         try {
-            inpatient::postChargeSlip(f.db(), *f.grid, QStringLiteral("UPDATE BILL"), {QStringLiteral("I"), QStringLiteral("260301")});
+            stay::postChargeSlip(f.db(), *f.grid, QStringLiteral("UPDATE BILL"), {QStringLiteral("I"), QStringLiteral("260301")});
             ADD_FAILURE() << "posted " << text.toStdString();
         } catch (const core::Refusal &r) {
             EXPECT_EQ(r.text(), QStringLiteral("Enter the AMOUNT for the exam 1002.")) << text.toStdString();
@@ -247,18 +247,18 @@ TEST(InPatientSaveCharges, TextThatIsNoAmountOrQuantityPostsNothing)
     }
     f.grid->Clear();
     f.row(1, QStringLiteral("LB"), QStringLiteral("LB002"), QString(), QStringLiteral("99999999999999999"), QStringLiteral("120.00"));
-    EXPECT_THROW(inpatient::postChargeSlip(f.db(), *f.grid, QStringLiteral("UPDATE BILL"), {QStringLiteral("I"), QStringLiteral("260301")}),
+    EXPECT_THROW(stay::postChargeSlip(f.db(), *f.grid, QStringLiteral("UPDATE BILL"), {QStringLiteral("I"), QStringLiteral("260301")}),
                  core::Refusal);
     EXPECT_EQ(f.ledgerLines(), lines);
 }
 
 TEST(InPatientSaveCharges, VatShareOfADoctorsFee)
 {
-    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("112.00")), QStringLiteral("12"));
+    EXPECT_EQ(stay::doctorFeeVat(QStringLiteral("112.00")), QStringLiteral("12"));
     // Posted to the centavo: nothing under a centavo is left owed once the bill is paid.
-    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("5000.00")), QStringLiteral("535.71"));
-    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("100.00")), QStringLiteral("10.71"));
-    EXPECT_EQ(inpatient::doctorFeeVat(QStringLiteral("0.00")), QStringLiteral("0"));
+    EXPECT_EQ(stay::doctorFeeVat(QStringLiteral("5000.00")), QStringLiteral("535.71"));
+    EXPECT_EQ(stay::doctorFeeVat(QStringLiteral("100.00")), QStringLiteral("10.71"));
+    EXPECT_EQ(stay::doctorFeeVat(QStringLiteral("0.00")), QStringLiteral("0"));
 }
 
 TEST(InPatientPackageItems, PackageItemsFillConsecutiveRowsAndCodesAreComparedExactly)
