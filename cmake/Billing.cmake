@@ -38,9 +38,14 @@ endfunction()
 # like its neighbours' puts them in a namespace named after it. -DBILLING_TEST_UNITY_BATCH=1
 # compiles every file alone.
 set(BILLING_TEST_UNITY_BATCH 4 CACHE STRING "Test files compiled together in one unit (1: each alone)")
+# Test files rarely declare classes of their own for moc; a test executable whose files do says MOC, and
+# the others skip moc and its unit, which would compile nothing but the precompiled header.
 function(billing_add_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "MOC" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  if(NOT A_MOC)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  endif()
   target_link_libraries(${name} PRIVATE billing_test_support ${A_LIBS})
   target_precompile_headers(${name} REUSE_FROM billing_test_support)
   if(BILLING_TEST_UNITY_BATCH GREATER 1)

@@ -1,4 +1,4 @@
-billing_add_test(test_core
+billing_add_test(test_core MOC
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/ApprovalPromptsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DialogsTest.cpp
