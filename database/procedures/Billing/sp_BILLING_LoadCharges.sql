@@ -4,9 +4,9 @@
 -- a PhilHealth benefit in the PHIC column, any other credit as a negative amount. A doctor's credit
 -- belongs to the professional fees (vwBillStayLines).
 -- @IDNum VARCHAR(15)
-WITH lines AS (SELECT * FROM vwBillStayLines WHERE IDNum = @IDNum AND Part = 'H'),
-     charges AS (SELECT * FROM lines WHERE Kind = 'Gross'),
-     departments AS (SELECT DISTINCT RevenueID FROM charges),
+WITH lines AS (SELECT RevenueID, ItemID, Kind, Amount FROM vwBillStayLines
+                WHERE IDNum = @IDNum AND Part = 'H' AND Kind IN ('Gross', 'Discount', 'PHIC', 'HMO')),
+     departments AS (SELECT DISTINCT RevenueID FROM lines WHERE Kind = 'Gross'),
      shares AS (SELECT ItemID, tsql_sum(Amount) AS PHIC FROM lines
                  WHERE Kind = 'PHIC' AND ItemID IN (SELECT RevenueID FROM departments)
                  GROUP BY ItemID),
@@ -16,9 +16,10 @@ WITH lines AS (SELECT * FROM vwBillStayLines WHERE IDNum = @IDNum AND Part = 'H'
 SELECT Description, Amount, PHIC, Excess FROM (
     SELECT ifnull(r.Revenue, c.RevenueID) AS Description, tsql_sum(c.Amount) AS Amount,
            ifnull(max(s.PHIC), 0) AS PHIC, tsql_plus(tsql_sum(c.Amount), -ifnull(max(s.PHIC), 0)) AS Excess, 0 AS Kind
-      FROM charges c
+      FROM lines c
       LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = c.RevenueID
       LEFT JOIN shares s ON s.ItemID = c.RevenueID
+     WHERE c.Kind = 'Gross'
      GROUP BY c.RevenueID
     UNION ALL
     SELECT ifnull(r.Revenue, c.RevenueID),
