@@ -2,7 +2,7 @@
 -- companies 1 to 5; 3: the primary account), each with its hospital-bill and professional-fee
 -- parts. A company owes its stored amount plus its adjustment, the professional part as stored and
 -- the rest as hospital bill; the primary account owes what is left of the ledger's parts
--- (vwBillStayAmounts). A stay that is not split owes everything on its own account. Given an
+-- (vwBillStayLines). A stay that is not split owes everything on its own account. Given an
 -- account, only the first slot of that account (the primary account first).
 -- @IDNum VARCHAR(15)
 -- @AccountNum VARCHAR(15) = NULL
@@ -10,7 +10,7 @@ WITH m AS (SELECT * FROM tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
      a AS (SELECT * FROM tbParsMultipleAdjustment WHERE IDNum = @IDNum LIMIT 1),
      parts AS (SELECT coalesce(tsql_sum(CASE WHEN Part = 'H' THEN Due END), 0) AS Hospital,
                       coalesce(tsql_sum(CASE WHEN Part = 'F' THEN Due END), 0) AS Professional
-                 FROM vwBillStayAmounts WHERE IDNum = @IDNum),
+                 FROM vwBillStayLines WHERE IDNum = @IDNum),
      companies (Slot, Account, Amount, ProfFee) AS (
          SELECT 0, m.Account1, tsql_plus(coalesce(m.Account1Amount, 0), coalesce((SELECT Amount1 FROM a), 0)), coalesce(m.ProfFee1, 0) FROM m
          UNION ALL SELECT 1, m.Account2, tsql_plus(coalesce(m.Account2Amount, 0), coalesce((SELECT Amount2 FROM a), 0)), coalesce(m.ProfFee2, 0) FROM m
