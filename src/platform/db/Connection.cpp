@@ -6,14 +6,22 @@
 
 #include <QList>
 
+#include <mutex>
+
 namespace db {
 
 namespace {
 
-QList<Connection *> &openConnections()
+// The open connections; stations in threads of their own open and close theirs at once.
+struct OpenConnections {
+    std::mutex lock;
+    QList<Connection *> list;
+};
+
+OpenConnections &openConnections()
 {
-    static QList<Connection *> list;
-    return list;
+    static OpenConnections open;
+    return open;
 }
 
 bool &logNewConnections()
@@ -26,7 +34,9 @@ bool &logNewConnections()
 
 Connection *Connection::byConnectionString(const QString &text)
 {
-    for (Connection *c : openConnections())
+    OpenConnections &open = openConnections();
+    const std::lock_guard<std::mutex> guard(open.lock);
+    for (Connection *c : std::as_const(open.list))
         if (c->connectionString() == text)
             return c;
     return nullptr;
@@ -35,7 +45,11 @@ Connection *Connection::byConnectionString(const QString &text)
 Connection::Connection(std::unique_ptr<Backend> backend) : m_backend(std::move(backend))
 {
     m_backend->setCommandTimeout(m_commandTimeout);
-    openConnections().append(this);
+    {
+        OpenConnections &open = openConnections();
+        const std::lock_guard<std::mutex> guard(open.lock);
+        open.list.append(this);
+    }
     m_logging = logNewConnections();
 }
 
@@ -43,7 +57,11 @@ void Connection::setStatementLogForNewConnections(bool on) { logNewConnections()
 
 Connection::~Connection()
 {
-    openConnections().removeAll(this);
+    {
+        OpenConnections &open = openConnections();
+        const std::lock_guard<std::mutex> guard(open.lock);
+        open.list.removeAll(this);
+    }
     if (m_depth > 0) {
         try {
             m_backend->rollback(0);
