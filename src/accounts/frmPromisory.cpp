@@ -248,9 +248,8 @@ void frmPromisory::buildWindow()
         return m_loading || !field(QStringLiteral("txtPN"))->text().isEmpty() || refuse(QStringLiteral("Please enter PN Number"));
     });
     new ui::LeaveCheck(field(QStringLiteral("txtAmount")), [this, refuse] {
-        bool ok = false;
-        field(QStringLiteral("txtAmount"))->text().trimmed().toDouble(&ok);
-        return m_loading || ok || refuse(QStringLiteral("Please a valid enter amount"));
+        return m_loading || core::typedAmount(field(QStringLiteral("txtAmount"))->text()).has_value()
+               || refuse(QStringLiteral("Please a valid enter amount"));
     });
 }
 

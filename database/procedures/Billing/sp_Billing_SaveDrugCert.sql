@@ -12,14 +12,10 @@ SELECT tsql_raiserror(fn_CertificateSaveRefusal(@RecordCount, @ReportType))
  WHERE fn_CertificateSaveRefusal(@RecordCount, @ReportType) IS NOT NULL;
 INSERT INTO tbBillProcCert (RecordCount, ReportType, IDNum, ConfinementDate, Drug, Company, IssueDate, UserID, Transdate, PxName)
 SELECT Next, CAST(trim(@ReportType) AS INTEGER), @IDNum, @ConfinementDate, @Drug, @Company, @IssueDate, @UserID, tsql_getdate(),
-       IFNULL((SELECT M.LastName || ', ' || M.FirstName || ' ' || M.MiddleName
-          FROM Patient_Data.tbPatient P JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum
-         WHERE P.IDNum = @IDNum), '')
+       IFNULL(fn_CertificatePatientName(@IDNum), '')
   FROM (SELECT IFNULL(MAX(RecordCount), 0) + 1 AS Next FROM tbBillProcCert)
  WHERE trim(@RecordCount) = '0';
 UPDATE tbBillProcCert
    SET IDNum = @IDNum, ConfinementDate = @ConfinementDate, Drug = @Drug, Company = @Company, IssueDate = @IssueDate,
-       PxName = IFNULL((SELECT M.LastName || ', ' || M.FirstName || ' ' || M.MiddleName
-          FROM Patient_Data.tbPatient P JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum
-         WHERE P.IDNum = @IDNum), PxName)
+       PxName = IFNULL(fn_CertificatePatientName(@IDNum), PxName)
  WHERE trim(@RecordCount) <> '0' AND RecordCount = CAST(trim(@RecordCount) AS INTEGER);
