@@ -2,10 +2,11 @@
 // open admission of 2,000 charge lines over the departments, payments and a split over a company:
 // (1) a 40-line slip (39 grid rows, one a doctor's fee with its VAT line) posted through SaveCharges
 // on the real screen offscreen; (2) the statement tab's loading (LoadChargesSummary, LoadPayments,
-// LoadReceivableDistribution, ComputeSummaryTotals). Each against what one would write by hand on a
-// plain SQLite connection to the same files (no functions or triggers of the program): the counter
-// step and one insert per line in one transaction; the tab's amounts from the stay's own ledger lines
-// in three queries, the split and the adjustment. Goal: each ratio at most 1.5. Each is run again
+// LoadReceivableAndTotals: the split and the summary block from one reading of the stay's amounts).
+// Each against what one would write by hand on a plain SQLite connection to the same files (no
+// functions or triggers of the program): the counter step and one insert per line in one
+// transaction; the tab's amounts from the stay's own ledger lines in three queries, the split and
+// the adjustment. Goal: each ratio at most 1.5. Each is run again
 // without the connection's money-range triggers and with a plain floating-point sum in place of the
 // exact one ("Unguarded"), to show what those cost.
 //
@@ -292,8 +293,7 @@ void LoadStatementTab(benchmark::State &state)
     for (auto _ : state) {
         screen->LoadChargesSummary(admission);
         screen->LoadPayments(admission);
-        screen->LoadReceivableDistribution();
-        screen->ComputeSummaryTotals();
+        screen->LoadReceivableAndTotals();
     }
 }
 void LoadStatementTabUnguarded(benchmark::State &state)

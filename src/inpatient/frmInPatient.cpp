@@ -474,10 +474,10 @@ std::optional<db::Money> medicalPart(const QString &admissionNumber)
 
 } // namespace
 
-db::Money frmInPatient::showAmountDue(db::Money)
+db::Money frmInPatient::showAmountDue(db::Money, const core::StayAmounts &stay)
 {
     // What is still owed on the doctors' fees (their credits and payments taken off).
-    box(QStringLiteral("txtProfFee"))->setText(money(core::stayAmounts(connection(), m_idNum).professional.due));
+    box(QStringLiteral("txtProfFee"))->setText(money(stay.professional.due));
     return valueOf(box(QStringLiteral("txtProfFee"))) + valueOf(box(QStringLiteral("txtTotalHospBill")));
 }
 
@@ -551,8 +551,7 @@ void frmInPatient::loadStatementTab()
 {
     shownOnFailure([this] { LoadChargesSummary(m_idNum); });
     shownOnFailure([this] { LoadPayments(m_idNum); });
-    LoadReceivableDistribution();
-    ComputeSummaryTotals();
+    LoadReceivableAndTotals();
 }
 
 void frmInPatient::SSTab1_Click(int index)

@@ -38,11 +38,10 @@ void frmOutPatient::loadStatementTab()
     LoadChargesSummary(m_idNum);
     LoadProfessionalFees(m_idNum);
     LoadPayments(m_idNum);
-    LoadReceivableDistribution();
-    ComputeSummaryTotals();
+    LoadReceivableAndTotals();
 }
 
-db::Money frmOutPatient::showAmountDue(db::Money hospitalBill)
+db::Money frmOutPatient::showAmountDue(db::Money hospitalBill, const core::StayAmounts &)
 {
     box(QStringLiteral("txtTotalDue"))->setText(money(valueOf(box(QStringLiteral("txtExcessPF"))) + hospitalBill));
     return valueOf(box(QStringLiteral("txtTotalDue")));

@@ -72,13 +72,12 @@ db::Money fillPayments(QTreeWidget &list, db::Connection &connection, const QStr
     return total;
 }
 
-std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum)
+std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum, const core::StayAmounts &stay)
 {
     db::Recordset rs = connection.execute(db::Statement("Billing..sp_PARS_LoadMultipleCompanies ?").arg(idNum));
     if (rs.eof())
         return std::nullopt;
     // What each account owes is the stay's: a company its stored amount and its adjustment.
-    const core::StayAmounts stay = core::stayAmounts(connection, idNum);
     ReceivableSplit split;
     for (size_t slot = 0; slot < split.accounts.size(); ++slot) {
         split.accounts[slot] = stay.accounts[slot].account;

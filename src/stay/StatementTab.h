@@ -9,6 +9,10 @@
 
 class QTreeWidget;
 
+namespace core {
+struct StayAmounts;
+}
+
 namespace db {
 class Connection;
 }
@@ -39,7 +43,7 @@ struct ReceivableSplit {
     std::array<QString, 6> names;
     std::array<db::Money, 6> amounts;
 };
-std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum);
+std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum, const core::StayAmounts &stay);
 
 // Company n (1 to 5) to its slot.
 constexpr int companySlot(int n) { return n <= 3 ? n - 1 : n; }

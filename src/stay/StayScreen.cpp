@@ -13,6 +13,7 @@
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
+#include "core/StayAmounts.h"
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
 #include "grid/ProfessionalFeeList.h"
@@ -822,9 +823,16 @@ void StayScreen::LoadProfessionalFees(const QString &idNum)
     box(QStringLiteral("txtExcessPF"))->setText(money(totals.excess));
 }
 
-void StayScreen::LoadReceivableDistribution()
+void StayScreen::LoadReceivableAndTotals()
 {
-    const std::optional<ReceivableSplit> split = readReceivableSplit(connection(), m_idNum);
+    const core::StayAmounts stay = core::stayAmounts(connection(), m_idNum);
+    LoadReceivableDistribution(stay);
+    ComputeSummaryTotals(stay);
+}
+
+void StayScreen::LoadReceivableDistribution(const core::StayAmounts &stay)
+{
+    const std::optional<ReceivableSplit> split = readReceivableSplit(connection(), m_idNum, stay);
     for (int n = 1; n <= 5; ++n) {
         const int slot = companySlot(n);
         setReceivableAccount(slot, split ? split->accounts[slot] : QString(), split ? split->names[slot] : QString());
@@ -860,7 +868,7 @@ void StayScreen::setReceivableAmount(int slot, std::optional<db::Money> amount)
     CompanyAmounts[size_t(slot)] = valueOf(shown);
 }
 
-void StayScreen::ComputeSummaryTotals()
+void StayScreen::ComputeSummaryTotals(const core::StayAmounts &stay)
 {
     box(QStringLiteral("txtTotalCharges"))->setText(boxText(QStringLiteral("txtAmountCharges")));
     box(QStringLiteral("txtTotalPayment"))->setText(boxText(QStringLiteral("txtAmountPayments")));
@@ -868,7 +876,7 @@ void StayScreen::ComputeSummaryTotals()
     const db::Money hospitalBill = valueOf(box(QStringLiteral("txtExcessCharges"))) - valueOf(box(QStringLiteral("txtAmountPayments")));
     box(QStringLiteral("txtTotalHospBill"))->setText(money(hospitalBill));
     // The primary account carries what the five companies do not.
-    db::Money primary = showAmountDue(hospitalBill);
+    db::Money primary = showAmountDue(hospitalBill, stay);
     for (int slot : {0, 1, 2, 4, 5})
         primary -= CompanyAmounts[size_t(slot)];
     setReceivableAmount(3, primary);

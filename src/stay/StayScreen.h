@@ -31,6 +31,10 @@ namespace companions {
 class clsBilling;
 }
 
+namespace core {
+struct StayAmounts;
+}
+
 namespace db {
 class Recordset;
 }
@@ -192,8 +196,10 @@ public:
     void InitializeProfessionalFeeGrid();
     void LoadProfessionalFees(const QString &idNum);
     ui::BillGrid *professionalFeeGrid() const;
-    void LoadReceivableDistribution();
-    void ComputeSummaryTotals();
+    // The split and then the summary block, from one reading of the stay's amounts.
+    void LoadReceivableAndTotals();
+    void LoadReceivableDistribution(const core::StayAmounts &stay);
+    void ComputeSummaryTotals(const core::StayAmounts &stay);
 
     // The HBPS tab's buttons: the sheet printed, revoked (back to the statement tab), or left.
     void cmdPrint_Click();
@@ -324,7 +330,7 @@ protected:
     virtual bool entryGridShown() const;
     // The amount due shown beside the hospital bill; the primary account carries what the five
     // companies do not of it.
-    virtual db::Money showAmountDue(db::Money hospitalBill) = 0;
+    virtual db::Money showAmountDue(db::Money hospitalBill, const core::StayAmounts &stay) = 0;
     // The HBPS tab's discharge notice and order, read by the statement given with the stay's
     // number and handed to show. Without one, Print and Revoke are shut and the clerk is told
     // (false).
