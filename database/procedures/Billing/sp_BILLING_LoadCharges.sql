@@ -6,7 +6,7 @@
 -- @IDNum VARCHAR(15)
 WITH lines AS (SELECT RevenueID, ItemID, Kind, Amount FROM vwBillStayLines
                 WHERE IDNum = @IDNum AND Part = 'H' AND Kind IN ('Gross', 'Discount', 'PHIC', 'HMO')),
-     departments AS (SELECT DISTINCT RevenueID FROM lines WHERE Kind = 'Gross'),
+     departments AS (SELECT RevenueID, tsql_sum(Amount) AS Amount FROM lines WHERE Kind = 'Gross' GROUP BY RevenueID),
      shares AS (SELECT ItemID, tsql_sum(Amount) AS PHIC FROM lines
                  WHERE Kind = 'PHIC' AND ItemID IN (SELECT RevenueID FROM departments)
                  GROUP BY ItemID),
@@ -14,13 +14,11 @@ WITH lines AS (SELECT RevenueID, ItemID, Kind, Amount FROM vwBillStayLines
                   WHERE Kind IN ('Discount', 'PHIC', 'HMO')
                     AND NOT (Kind = 'PHIC' AND ItemID IN (SELECT RevenueID FROM departments)))
 SELECT Description, Amount, PHIC, Excess FROM (
-    SELECT ifnull(r.Revenue, c.RevenueID) AS Description, tsql_sum(c.Amount) AS Amount,
-           ifnull(max(s.PHIC), 0) AS PHIC, tsql_plus(tsql_sum(c.Amount), -ifnull(max(s.PHIC), 0)) AS Excess, 0 AS Kind
-      FROM lines c
-      LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = c.RevenueID
-      LEFT JOIN shares s ON s.ItemID = c.RevenueID
-     WHERE c.Kind = 'Gross'
-     GROUP BY c.RevenueID
+    SELECT ifnull(r.Revenue, d.RevenueID) AS Description, d.Amount,
+           ifnull(s.PHIC, 0) AS PHIC, tsql_plus(d.Amount, -ifnull(s.PHIC, 0)) AS Excess, 0 AS Kind
+      FROM departments d
+      LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = d.RevenueID
+      LEFT JOIN shares s ON s.ItemID = d.RevenueID
     UNION ALL
     SELECT ifnull(r.Revenue, c.RevenueID),
            CASE WHEN c.Kind = 'PHIC' THEN 0 ELSE -tsql_sum(c.Amount) END,
