@@ -357,6 +357,38 @@ TEST(InPatientTabs, StatementTabListsChargesPaymentsAndTotals)
     EXPECT_EQ(s->HospitalBill(QStringLiteral("260301")), db::Money::fromInt(-7000));
 }
 
+// A department's lines whose code is written in other letters or with trailing blanks are one row
+// of the charges summary, and a PhilHealth share posted under the code so written is that
+// department's share: the row's amounts are the ledger's sums of those lines.
+TEST(InPatientTabs, StatementTabGroupsADepartmentUnderEverySpellingOfItsCode)
+{
+    ScreenFixture f;
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, TransDate)"
+                         " values ('I', '260301', '100201', 'C9BI', 'us', '', 'ULTRASOUND', 1, 300.25, 'D', 'H', '2026-03-16 12:00:00'),"
+                         "        ('I', '260301', '100201', 'C9BI', 'US ', '', 'ULTRASOUND', 1, 99.5, 'D', 'H', '2026-03-16 12:00:00'),"
+                         "        ('I', '260301', '100201', 'PH2', 'PC', 'us', 'PHILHEALTH', 1, 250.25, 'C', 'D', '2026-03-16 12:05:00')"));
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    auto *charges = s->findChild<QTreeWidget *>(QStringLiteral("lvwCharges"));
+    auto ledger = [&f](const char *where) {
+        db::Recordset rs = f.db().execute(
+            db::Statement(QStringLiteral("select sum(Amount) as Total from Billing..tbBillDailyBill where IDNum = '260301' and %1").arg(QLatin1String(where))));
+        return rs.money(QStringLiteral("Total"));
+    };
+    const db::Money amount = ledger("RevenueID = 'US' and DrCr <> 'C' and Lgrp not in ('F', 'S')");
+    const db::Money share = ledger("RevenueID = 'PC' and ItemID = 'US' and DrCr = 'C'");
+    auto shown = [](db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); };
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < charges->topLevelItemCount(); ++i)
+        if (charges->topLevelItem(i)->text(0) == QLatin1String("ULTRASOUND"))
+            rows << charges->topLevelItem(i);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(amount, *db::Money::parse(QStringLiteral("2599.75")));
+    EXPECT_EQ(rows[0]->text(1), shown(amount));
+    EXPECT_EQ(rows[0]->text(2), shown(share));
+    EXPECT_EQ(rows[0]->text(3), shown(amount - share));
+    EXPECT_EQ(boxText(s, "txtPHICCharges"), shown(share));
+}
+
 // Every demo admission: the statement tab's hospital bill, professional fee and receivable split are
 // the stay's amounts from its ledger, and the six accounts owe the balance between them.
 TEST(InPatientTabs, StatementTabShowsEachAdmissionsLedgerAmounts)
