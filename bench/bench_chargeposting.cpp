@@ -27,10 +27,16 @@
 #include "platform/db/ServerFunctions.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
+#include <QMap>
+#include <QSet>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <cmath>
 
 namespace {
 
@@ -305,7 +311,8 @@ void LoadStatementTabUnguarded(benchmark::State &state)
 // The tab by hand, from the stay's own lines through the ledger's index: the hospital charges per
 // department; every other line (credits, doctors' fees, settlements) summed per code, item and kind,
 // from which the departments' PhilHealth shares, the doctors' part and the totals follow; the
-// payments in order; the company split with its adjustment, and the admission's own account.
+// payments in order; the company split with its adjustment, and the admission's own account. The
+// figures the tab shows are worked out from these rows (rawTab), but no list is filled.
 const char *const kTabQueries[] = {
     "SELECT b.RevenueID, ifnull(r.Revenue, b.RevenueID), sum(b.Amount) FROM Billing.tbBillDailyBill b"
     " LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID"
@@ -313,7 +320,7 @@ const char *const kTabQueries[] = {
     "SELECT b.RevenueID, ifnull(r.Revenue, b.RevenueID), b.ItemID, b.DrCr, b.Lgrp, sum(b.Amount) FROM Billing.tbBillDailyBill b"
     " LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID"
     " WHERE b.IDNum = ?1 AND (b.DrCr = 'C' OR b.Lgrp IN ('F', 'S') OR b.RevenueID = 'FD') GROUP BY b.RevenueID, b.ItemID, b.DrCr, b.Lgrp",
-    "SELECT RefNum, Amount, TransDate, DrCr, ItemID FROM Billing.tbBillDailyBill WHERE IDNum = ?1 AND Lgrp = 'S' ORDER BY TransDate, TransID",
+    "SELECT RefNum, Amount, TransDate, DrCr, ItemID, RevenueID FROM Billing.tbBillDailyBill WHERE IDNum = ?1 AND Lgrp = 'S' ORDER BY TransDate, TransID",
     "SELECT m.PrimaryAccount, pc.Company, m.Account1, m.Account1Amount, c1.Company, m.Account2, m.Account2Amount, c2.Company,"
     " m.Account3, m.Account3Amount, c3.Company, m.Account4, m.Account4Amount, c4.Company, m.Account5, m.Account5Amount, c5.Company,"
     " m.PrimaryAccountAmount, m.HospBillPrimary, m.ProfFeePrimary, m.HospBill1, m.HospBill2, m.HospBill3, m.HospBill4, m.HospBill5,"
@@ -341,23 +348,133 @@ QList<sqlite3_stmt *> rawLoaders()
     return statements;
 }
 
+// What the tab shows, worked out by hand: the charges summary's totals and rows (a department
+// with no excess is not listed), the payments, the doctors' fees still owed and what the primary
+// account owes. Codes compare as the ledger's text does: in capitals, trailing blanks ignored.
+struct RawTab {
+    double charges = 0, phic = 0, excess = 0, payments = 0, professional = 0, primary = 0;
+    int chargeRows = 0, paymentRows = 0;
+};
+
+QString code(sqlite3_stmt *st, int c)
+{
+    QString s = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+    while (s.endsWith(u' '))
+        s.chop(1);
+    return s.toUpper();
+}
+
+RawTab rawTab(const QList<sqlite3_stmt *> &st, const QByteArray &id)
+{
+    for (sqlite3_stmt *s : st)
+        sqlite3_bind_text(s, 1, id.constData(), -1, SQLITE_STATIC);
+    struct Other {
+        QString revenue, item, drCr, lgrp;
+        double amount;
+    };
+    QList<QPair<QString, double>> departments;
+    while (sqlite3_step(st[0]) == SQLITE_ROW) {
+        departments.append({code(st[0], 0), sqlite3_column_double(st[0], 2)});
+        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st[0], 1))));
+    }
+    QList<Other> others;
+    QSet<QString> doctors;
+    while (sqlite3_step(st[1]) == SQLITE_ROW) {
+        others.append({code(st[1], 0), code(st[1], 2), code(st[1], 3), code(st[1], 4), sqlite3_column_double(st[1], 5)});
+        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st[1], 1))));
+        if (others.last().lgrp == u"F")
+            doctors.insert(others.last().item);
+    }
+    auto professional = [&doctors](const QString &item, const QString &drCr, const QString &lgrp) {
+        return lgrp == u"F" || (lgrp == u"S" && drCr == u"P") || (drCr == u"C" && !item.isEmpty() && doctors.contains(item));
+    };
+    RawTab tab;
+    QHash<QString, double> shares;
+    QMap<QPair<QString, bool>, double> credits;
+    QSet<QString> departmentCodes;
+    for (const auto &d : departments)
+        departmentCodes.insert(d.first);
+    for (const Other &o : others) {
+        const bool payment = o.revenue != u"FD" && o.lgrp == u"S";
+        const bool gross = o.revenue != u"FD" && !payment && o.drCr != u"C";
+        const bool phic = !gross && !payment && o.revenue != u"FD" && o.revenue == u"PC";
+        if (professional(o.item, o.drCr, o.lgrp)) {
+            tab.professional += (o.drCr == u"C" || o.lgrp == u"S") ? -o.amount : o.amount;
+            continue;
+        }
+        if (gross || payment)
+            continue;
+        if (phic && departmentCodes.contains(o.item))
+            shares[o.item] += o.amount;
+        else
+            credits[{o.revenue, phic}] += o.amount;
+    }
+    auto listed = [&tab](double amount, double phic, double excess) {
+        if (std::abs(excess) < 0.00005)
+            return;
+        tab.charges += amount;
+        tab.phic += phic;
+        tab.excess += excess;
+        ++tab.chargeRows;
+    };
+    for (const auto &d : departments)
+        listed(d.second, shares.value(d.first), d.second - shares.value(d.first));
+    for (auto c = credits.cbegin(); c != credits.cend(); ++c)
+        listed(c.key().second ? 0 : -c.value(), c.key().second ? c.value() : 0, -c.value());
+    while (sqlite3_step(st[2]) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st[2], 0))));
+        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st[2], 2))));
+        if (code(st[2], 5) == u"FD" || professional(code(st[2], 4), code(st[2], 3), QStringLiteral("S")))
+            continue;
+        tab.payments += sqlite3_column_double(st[2], 1);
+        ++tab.paymentRows;
+    }
+    auto cents = [](double v) { return std::round(v * 100) / 100; };
+    tab.primary = cents(tab.professional) + cents(tab.excess) - cents(tab.payments);
+    if (sqlite3_step(st[3]) == SQLITE_ROW) {
+        for (int c = 0; c < 17; ++c)
+            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st[3], c))));
+        const bool adjusted = sqlite3_step(st[4]) == SQLITE_ROW;
+        for (int n = 1; n <= 5; ++n)
+            tab.primary -= cents(sqlite3_column_double(st[3], 3 * n) + (adjusted ? sqlite3_column_double(st[4], n) : 0));
+    }
+    if (sqlite3_step(st[5]) == SQLITE_ROW)
+        benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st[5], 0))));
+    for (sqlite3_stmt *s : st)
+        sqlite3_reset(s);
+    return tab;
+}
+
 void RawLoadStatementTab(benchmark::State &state)
 {
     const QByteArray id = admission.toUtf8();
     const QList<sqlite3_stmt *> statements = rawLoaders();
-    for (auto _ : state) {
-        qint64 n = 0;
-        for (sqlite3_stmt *st : statements) {
-            if (!st)
-                continue;
-            sqlite3_bind_text(st, 1, id.constData(), -1, SQLITE_STATIC);
-            while (sqlite3_step(st) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(st); ++c)
-                    n += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))).size();
-            sqlite3_reset(st);
-        }
-        benchmark::DoNotOptimize(n);
+    if (statements.contains(nullptr)) {
+        state.SkipWithError("a hand-written statement did not prepare");
+        return;
     }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawTab(statements, id));
+}
+
+// The hand-written figures are the screen's, or the comparison would be of different work.
+void checkRawTabIsTheScreens()
+{
+    const RawTab tab = rawTab(rawLoaders(), admission.toUtf8());
+    screen->LoadChargesSummary(admission);
+    screen->LoadPayments(admission);
+    screen->LoadReceivableAndTotals();
+    auto shown = [](const char *name) { return screen->findChild<QLineEdit *>(QLatin1String(name))->text().remove(u',').toDouble(); };
+    auto rows = [](const char *name) { return screen->findChild<QTreeWidget *>(QLatin1String(name))->topLevelItemCount(); };
+    const QList<std::pair<const char *, double>> figures = {{"txtAmountCharges", tab.charges}, {"txtPHICCharges", tab.phic},
+                                                            {"txtExcessCharges", tab.excess},  {"txtAmountPayments", tab.payments},
+                                                            {"txtProfFee", tab.professional},  {"txtTransferAmount(3)", tab.primary}};
+    for (const auto &[name, byHand] : figures)
+        if (std::abs(shown(name) - byHand) > 0.005)
+            std::printf("the hand-written tab differs from the screen: %s %.2f by hand, %.2f on screen\n", name, byHand, shown(name));
+    if (rows("lvwCharges") != tab.chargeRows || rows("lvwPayments") != tab.paymentRows)
+        std::printf("the hand-written tab differs from the screen: %d and %d rows by hand, %d and %d on screen\n", tab.chargeRows,
+                    tab.paymentRows, rows("lvwCharges"), rows("lvwPayments"));
 }
 
 BENCHMARK(PostSlip)->Unit(benchmark::kMillisecond);
@@ -377,6 +494,7 @@ int main(int argc, char **argv)
     folder = generatedHospital("BENCH_CHARGEPOSTING_DB", "chargeposting");
     openScreen();
     byHand = openByHand(folder);
+    checkRawTabIsTheScreens();
     fillSlip();
     markLedger();
     RatioReporter reporter;
