@@ -63,13 +63,13 @@ Fixture &fixture()
 
 sqlite3 *handle() { return static_cast<db::EmbeddedBackend &>(fixture().conn->backend()).handle(); }
 
-// Reads every value of every row (all text here), as a caller fills its fields.
+// Reads every value of every row as text (all text here), as a caller fills its fields.
 qint64 readAll(db::Recordset &rs)
 {
     qint64 n = 0;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         for (int c = 0; c < rs.fieldCount(); ++c)
-            n += rs.value(c).toString().size();
+            n += rs.text(c).size();
     return n;
 }
 

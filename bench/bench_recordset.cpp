@@ -49,9 +49,8 @@ void RecordsetRead(benchmark::State &state)
         db::Recordset rs = conn.execute(db::Statement(kQuery));
         qint64 sum = 0;
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            sum += rs.value(0).toString().size() + rs.value(1).toString().size() + rs.value(2).toString().size()
-                   + rs.value(3).toString().size() + rs.value(4).toLongLong() + rs.value(5).value<db::Money>().units()
-                   + rs.value(6).toDateTime().date().day();
+            sum += rs.text(0).size() + rs.text(1).size() + rs.text(2).size() + rs.text(3).size() + rs.value(4).toLongLong()
+                   + rs.money(5).units() + rs.value(6).toDateTime().date().day();
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -345,6 +345,7 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
     const auto table = kept ? m_columnTables.constFind(st) : m_columnTables.constEnd();
     if (table != m_columnTables.constEnd() && table->prepared == prepared && table->computed.size() == columns) {
         builder.setColumns(table->columns);
+        builder.expect(table->cells, table->textBytes);
         std::copy(table->computed.cbegin(), table->computed.cend(), computedDates.begin());
     } else {
         for (int c = 0; c < columns; ++c) {
@@ -355,7 +356,9 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
         if (kept)
             m_columnTables.insert(st, ColumnTable{builder.columns(), QVector<char>(computedDates.cbegin(), computedDates.cend()), prepared});
     }
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+    size_t rows = 0;
+    size_t textBytes = 0;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st), ++rows) {
         for (int c = 0; c < columns; ++c) {
             // The value itself, read without the statement's per-call checks (one thread uses the
             // connection).
@@ -378,6 +381,7 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
                 if (computedDates[c] == 1 || computedDates[c] == 2)
                     computedDates[c] = looksStoredDateTime(text, bytes) ? 2 : 0;
                 builder.addText(text, bytes);
+                textBytes += size_t(bytes);
                 break;
             }
             }
@@ -386,6 +390,11 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
     }
     if (rc != SQLITE_DONE)
         fail(rc);
+    // Looked up again: what the statement called while stepping may have changed the tables.
+    if (const auto again = kept ? m_columnTables.find(st) : m_columnTables.end(); again != m_columnTables.end()) {
+        again->cells = rows * size_t(columns);
+        again->textBytes = textBytes;
+    }
     for (int c = 0; c < columns; ++c)
         if (computedDates[c] == 2)
             builder.setColumnType(c, Recordset::ColumnType::DateTime);

@@ -114,6 +114,8 @@ private:
         std::shared_ptr<const Recordset::Columns> columns;
         QVector<char> computed;  // 1 for a column without a declared type
         int prepared = 0;        // times the engine prepared the statement again, when the table was made
+        size_t cells = 0;        // what its last result held
+        size_t textBytes = 0;
     };
     QHash<sqlite3_stmt *, ColumnTable> m_columnTables;
     qint64 m_timeoutMs = 0;

@@ -13,6 +13,15 @@ namespace {
 
 QString foldName(const QString &name) { return name.toCaseFolded(); }
 
+// The position of a named column; an unknown name throws.
+int columnNamed(const Recordset &rs, const QString &name)
+{
+    const int column = rs.fieldIndex(name);
+    if (column < 0)
+        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
+    return column;
+}
+
 const QString kNoCurrent = QStringLiteral(
     "Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.");
 
@@ -163,19 +172,18 @@ void recycle(Data *data)
 {
     auto &cells = BlockPool<CellBlock>::instance();
     auto &arenas = BlockPool<std::unique_ptr<char[]>>::instance();
+    // With more than one block, every block holds kCellBlock cells.
     if (data->cellBlocks.size() > 1) {
         const std::lock_guard lock(cells.mutex);
-        const size_t limit = kPooledCellBytes / (Data::kCellBlock * sizeof(typename CellBlock::value_type));
+        const size_t limit = kPooledCellBytes / (Data::kCellBlock * sizeof(data->cellBlocks[0][0]));
         for (CellBlock &block : data->cellBlocks) {
             if (cells.blocks.size() >= limit)
                 break;
-            if (block.capacity() == Data::kCellBlock) {
-                block.clear();
-                cells.blocks.push_back(std::move(block));
-            }
+            cells.blocks.push_back(std::move(block));
         }
     }
-    // Sizes double from 1 KiB, so from the seventh block on each holds at least kArenaBlock bytes.
+    // Sizes double from at least 1 KiB, so from the seventh block on each holds at least kArenaBlock
+    // bytes.
     if (data->arenaBlocks.size() > 6) {
         const std::lock_guard lock(arenas.mutex);
         for (size_t k = 6; k < data->arenaBlocks.size() && arenas.blocks.size() < kPooledArenaBlocks; ++k)
@@ -188,8 +196,8 @@ void recycle(Data *data)
 
 char *Recordset::Data::newArenaBlock(size_t length)
 {
-    // Blocks double from 1 KiB up to kArenaBlock; a long text gets a block of its own size.
-    const size_t next = arenaBlocks.empty() ? 1024 : std::min(arenaSize * 2, kArenaBlock);
+    // Blocks double from the first size up to kArenaBlock; a long text gets a block of its own size.
+    const size_t next = arenaBlocks.empty() ? firstArenaBlock : std::min(arenaSize * 2, kArenaBlock);
     arenaSize = std::max(next, length);
     std::unique_ptr<char[]> block;
     if (arenaSize != kArenaBlock || !BlockPool<std::unique_ptr<char[]>>::instance().take(block))
@@ -201,10 +209,29 @@ char *Recordset::Data::newArenaBlock(size_t length)
 
 void Recordset::Data::newCellBlock()
 {
-    std::vector<Cell> block;
-    if (cellBlocks.empty() || !BlockPool<std::vector<Cell>>::instance().take(block))
-        block.reserve(cellBlocks.empty() ? 64 : kCellBlock);
+    if (cellBlocks.empty()) {
+        cellBlocks.emplace_back(new Cell[firstCellBlock]);
+        cellNext = cellBlocks.back().get();
+        cellEnd = cellNext + firstCellBlock;
+        return;
+    }
+    const size_t used = size_t(cellEnd - cellBlocks.back().get());
+    if (cellBlocks.size() == 1 && used < kCellBlock) {
+        // The first block doubles, its cells copied over, until it is full size.
+        const size_t size = std::min(used * 2, kCellBlock);
+        std::unique_ptr<Cell[]> grown(new Cell[size]);
+        std::memcpy(static_cast<void *>(grown.get()), cellBlocks.back().get(), used * sizeof(Cell));
+        cellBlocks.back() = std::move(grown);
+        cellNext = cellBlocks.back().get() + used;
+        cellEnd = cellBlocks.back().get() + size;
+        return;
+    }
+    std::unique_ptr<Cell[]> block;
+    if (!BlockPool<std::unique_ptr<Cell[]>>::instance().take(block))
+        block.reset(new Cell[kCellBlock]);
     cellBlocks.push_back(std::move(block));
+    cellNext = cellBlocks.back().get();
+    cellEnd = cellNext + kCellBlock;
 }
 
 // ---- Builder ----
@@ -219,7 +246,7 @@ const std::shared_ptr<const Recordset::Columns> &noColumns()
 
 } // namespace
 
-Recordset::Builder::Builder() : m_data(new Data, &recycle<Data, std::vector<Cell>>) { m_data->header = noColumns(); }
+Recordset::Builder::Builder() : m_data(new Data, &recycle<Data, std::unique_ptr<Cell[]>>) { m_data->header = noColumns(); }
 
 Recordset::Columns &Recordset::Builder::ownColumns()
 {
@@ -255,6 +282,14 @@ void Recordset::Builder::setColumns(std::shared_ptr<const Columns> columns)
 }
 
 void Recordset::Builder::reserveRows(int rows) { m_data->cellBlocks.reserve(size_t(rows) * m_data->columns / Data::kCellBlock + 1); }
+
+void Recordset::Builder::expect(size_t cells, size_t textBytes)
+{
+    if (!m_data->cellBlocks.empty() || !m_data->arenaBlocks.empty())
+        return;
+    m_data->firstCellBlock = std::clamp<size_t>(cells, 64, Data::kCellBlock);
+    m_data->firstArenaBlock = std::clamp<size_t>(textBytes, 1024, Data::kArenaBlock);
+}
 
 
 
@@ -375,12 +410,8 @@ QVariant Recordset::toVariant(const Cell &c, ColumnType type) const
             return QVariant(c.i != 0);
         return QVariant::fromValue<qlonglong>(c.i);
     case Cell::Real:
-        if (type == ColumnType::Money) {
-            const double scaled = c.d * Money::Scale;
-            if (std::fabs(scaled) < 9.0e15)
-                return QVariant::fromValue(Money::fromUnits(std::llround(scaled)));
-            return QVariant::fromValue(Money::fromDouble(c.d));
-        }
+        if (type == ColumnType::Money)
+            return QVariant::fromValue(moneyOf(c, type));
         if (type == ColumnType::Boolean)
             return QVariant(c.d != 0);
         return QVariant(c.d);
@@ -425,37 +456,55 @@ QVariant Recordset::toVariant(const Cell &c, ColumnType type) const
     return {};
 }
 
-QVariant Recordset::value(const QString &name) const
-{
-    const int column = fieldIndex(name);
-    if (column < 0)
-        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
-    return value(column);
-}
+QVariant Recordset::value(const QString &name) const { return value(columnNamed(*this, name)); }
 
-QVariant Recordset::value(int column) const
+const Recordset::Cell &Recordset::currentCell(int column) const
 {
     if (column < 0 || column >= m_data->columns)
         throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
     requireCurrent();
     const size_t k = size_t(m_row) * m_data->columns + column;
-    return toVariant(m_data->cellBlocks[k / Data::kCellBlock][k % Data::kCellBlock], m_data->header->types[column]);
+    return m_data->cellBlocks[k / Data::kCellBlock][k % Data::kCellBlock];
 }
+
+QVariant Recordset::value(int column) const { return toVariant(currentCell(column), m_data->header->types[column]); }
 
 bool Recordset::isNull(const QString &name) const
 {
-    const int column = fieldIndex(name);
-    if (column < 0)
-        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
+    const int column = columnNamed(*this, name);
     requireCurrent();
     return cell(m_row, column).kind == Cell::Null;
 }
 
-QString Recordset::text(const QString &name) const
+// The text and the amount of a cell read from the cell itself for the common kinds; the rest as
+// its value gives them.
+QString Recordset::textOf(const Cell &c, ColumnType type) const
 {
-    const QVariant v = value(name);
-    if (v.isNull())
+    switch (c.kind) {
+    case Cell::Null:
         return QString();
+    case Cell::Amount:
+        return moneyOf(c, type).toPlainString();
+    case Cell::Integer:
+        if (type == ColumnType::Natural)
+            return QString::number(c.i);
+        if (type == ColumnType::Money)
+            return moneyOf(c, type).toPlainString();
+        break;
+    case Cell::Real:
+        if (type == ColumnType::Natural)
+            return QString::number(c.d, 'g', 15);
+        if (type == ColumnType::Money)
+            return moneyOf(c, type).toPlainString();
+        break;
+    case Cell::Text:
+        if (type == ColumnType::Natural)
+            return QString::fromUtf8(c.text, c.length);
+        break;
+    case Cell::Bool:
+        break;
+    }
+    const QVariant v = toVariant(c, type);
     if (v.metaType() == QMetaType::fromType<Money>())
         return v.value<Money>().toPlainString();
     if (v.metaType().id() == QMetaType::Double)
@@ -465,7 +514,39 @@ QString Recordset::text(const QString &name) const
     return v.toString();
 }
 
-Money Recordset::money(const QString &name) const { return Money::fromVariant(value(name)); }
+Money Recordset::moneyOf(const Cell &c, ColumnType type) const
+{
+    switch (c.kind) {
+    case Cell::Null:
+        return Money();
+    case Cell::Amount:
+        return Money::fromUnits(c.i);
+    case Cell::Integer:
+        if (type != ColumnType::Boolean)
+            return Money::fromInt(c.i);
+        break;
+    case Cell::Real:
+        if (type == ColumnType::Money) {
+            const double scaled = c.d * Money::Scale;
+            if (std::fabs(scaled) < 9.0e15)
+                return Money::fromUnits(std::llround(scaled));
+            return Money::fromDouble(c.d);
+        }
+        break;
+    case Cell::Text:
+    case Cell::Bool:
+        break;
+    }
+    return Money::fromVariant(toVariant(c, type));
+}
+
+QString Recordset::text(const QString &name) const { return text(columnNamed(*this, name)); }
+
+QString Recordset::text(int column) const { return textOf(currentCell(column), m_data->header->types[column]); }
+
+Money Recordset::money(const QString &name) const { return money(columnNamed(*this, name)); }
+
+Money Recordset::money(int column) const { return moneyOf(currentCell(column), m_data->header->types[column]); }
 
 QVariant Recordset::valueAt(int row, int column) const
 {

@@ -53,7 +53,9 @@ public:
     bool isNull(const QString &name) const;
     // Text of a value; null gives "".
     QString text(const QString &name) const;
+    QString text(int column) const;
     Money money(const QString &name) const;
+    Money money(int column) const;
 
     QVariant valueAt(int row, int column) const;
     bool isNullAt(int row, int column) const;
@@ -73,15 +75,16 @@ public:
     };
 
 private:
+    // Trivial, so that a block of them is allocated without being written first; each add sets
+    // what its kind reads.
     struct Cell {
-        enum Kind : std::uint8_t { Null, Integer, Real, Text, Amount, Bool } kind = Null;
-        std::int32_t length = 0;
+        enum Kind : std::uint8_t { Null, Integer, Real, Text, Amount, Bool } kind;
+        std::int32_t length;
         union {
             std::int64_t i;
             double d;
             const char *text;  // into the arena, which never moves
         };
-        Cell() : i(0) {}
     };
     struct Data {
         std::shared_ptr<const Columns> header;
@@ -91,17 +94,17 @@ private:
         static constexpr size_t kArenaBlock = 64 * 1024;
         // Every block but the last holds kCellBlock cells; the first grows to that size, so that a
         // small result allocates little.
-        std::vector<std::vector<Cell>> cellBlocks;
-        size_t cellCount = 0;
+        std::vector<std::unique_ptr<Cell[]>> cellBlocks;
+        Cell *cellNext = nullptr;  // the free part of the last block
+        Cell *cellEnd = nullptr;
         std::vector<std::unique_ptr<char[]>> arenaBlocks;
         size_t arenaSize = 0;  // size of the last arena block
         size_t arenaUsed = 0;
         Cell &push()
         {
-            if (cellBlocks.empty() || cellBlocks.back().size() == kCellBlock)
+            if (cellNext == cellEnd)
                 newCellBlock();
-            ++cellCount;
-            return cellBlocks.back().emplace_back();
+            return *cellNext++;
         }
         const char *store(const char *utf8, size_t length)
         {
@@ -114,6 +117,8 @@ private:
         }
         void newCellBlock();
         char *newArenaBlock(size_t length);
+        size_t firstCellBlock = 64;  // sizes of the first blocks
+        size_t firstArenaBlock = 1024;
         int columns = 0;
         int rows = 0;
         qint64 affected = 0;
@@ -121,6 +126,9 @@ private:
 
     const Cell &cell(int row, int column) const;
     QVariant toVariant(const Cell &c, ColumnType type) const;
+    QString textOf(const Cell &c, ColumnType type) const;
+    Money moneyOf(const Cell &c, ColumnType type) const;
+    const Cell &currentCell(int column) const;
     void requireCurrent() const;
 
     std::shared_ptr<const Data> m_data;
@@ -137,7 +145,15 @@ public:
     // Takes a column table made before in place of adding the columns one by one.
     void setColumns(std::shared_ptr<const Columns> columns);
     void reserveRows(int rows);
-    void addNull() { m_data->push().kind = Cell::Null; }
+    // Sizes the first blocks for about this many cells and bytes of text, as a statement's last
+    // result held, instead of growing them from small.
+    void expect(size_t cells, size_t textBytes);
+    void addNull()
+    {
+        Cell &c = m_data->push();
+        c.kind = Cell::Null;
+        c.i = 0;
+    }
     void addInteger(std::int64_t v)
     {
         Cell &c = m_data->push();

@@ -210,6 +210,33 @@ TEST_F(EmbeddedBackend, StatementRunAgainReadsItsColumnsAsTheyAreNow)
     EXPECT_EQ(after.money("Amount"), Money::fromUnits(1002500));
 }
 
+TEST_F(EmbeddedBackend, StatementRunAgainReadsEveryRowWhateverItsLastResultHeld)
+{
+    // The same kept statement returns results larger and smaller than the one before (each sizes
+    // its storage by the last), beside another large result whose storage is handed on.
+    auto &backend = static_cast<db::EmbeddedBackend &>(db->backend());
+    const QString numbers = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1)"
+        " SELECT i, printf('T%06d', i) AS Label, CASE WHEN i % 3 = 0 THEN NULL ELSE i * 0.25 END AS Share,"
+        " substr('abcdefghijklmnopqrstuvwxyz', 1 + i % 26) AS Tail FROM n WHERE i <= ?1");
+    const QString others = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?1) SELECT i, 'x' || i FROM n");
+    for (const int rows : {3000, 7, 5000, 1, 0, 2500}) {
+        auto rs = backend.run(numbers, {db::SqlValue::integer(rows)});
+        backend.run(others, {db::SqlValue::integer(9000)});
+        ASSERT_EQ(rs.recordCount(), rows);
+        int i = 1;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++i) {
+            ASSERT_EQ(rs.value(0).toLongLong(), i);
+            ASSERT_EQ(rs.text(1), QStringLiteral("T%1").arg(i, 6, 10, QLatin1Char('0')));
+            ASSERT_EQ(rs.isNullAt(i - 1, 2), i % 3 == 0) << i;
+            if (i % 3 != 0) {
+                ASSERT_EQ(rs.value(2).toDouble(), i * 0.25) << i;
+            }
+            ASSERT_EQ(rs.text(QStringLiteral("tail")), QStringLiteral("abcdefghijklmnopqrstuvwxyz").mid(i % 26)) << i;
+        }
+    }
+}
+
 TEST_F(EmbeddedBackend, EachCommandHasItsOwnTimeLimitFromItsOwnStart)
 {
     // A procedure of some thousands of steps, and one that never ends on its own.

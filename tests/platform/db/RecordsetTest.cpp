@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 using db::Money;
 using db::Recordset;
 
@@ -108,4 +111,61 @@ TEST(Recordset, StoredDateTimesReadAsLocalTimeOnDaysTheClocksChange)
         qunsetenv("TZ");
     else
         qputenv("TZ", zone);
+}
+
+TEST(Recordset, TextAndAmountReadByPositionOrNameAsTheValueGivesThem)
+{
+    // Every kind of cell under every column type: text() and money() by position and by name.
+    struct Case {
+        const char *what;
+        Recordset::ColumnType type;
+        std::function<void(Recordset::Builder &)> add;
+        QString text;
+        std::optional<std::int64_t> units;  // none: money() refuses the value
+    };
+    using T = Recordset::ColumnType;
+    const Case cases[] = {
+        {"text", T::Natural, [](auto &b) { b.addText(QStringLiteral("000123")); }, QStringLiteral("000123"), 1230000},
+        {"words", T::Natural, [](auto &b) { b.addText(QStringLiteral("Santos, Aiza")); }, QStringLiteral("Santos, Aiza"), std::nullopt},
+        {"empty text", T::Natural, [](auto &b) { b.addText(QString()); }, QString(), std::nullopt},
+        {"null", T::Natural, [](auto &b) { b.addNull(); }, QString(), 0},
+        {"integer", T::Natural, [](auto &b) { b.addInteger(-42); }, QStringLiteral("-42"), -420000},
+        {"real", T::Natural, [](auto &b) { b.addReal(0.1); }, QStringLiteral("0.1"), 1000},
+        {"amount", T::Natural, [](auto &b) { b.addMoney(Money::fromUnits(52500)); }, QStringLiteral("5.25"), 52500},
+        {"bool", T::Natural, [](auto &b) { b.addBool(true); }, QStringLiteral("true"), 10000},
+        {"money real", T::Money, [](auto &b) { b.addReal(1234.5678); }, QStringLiteral("1234.5678"), 12345678},
+        {"money integer", T::Money, [](auto &b) { b.addInteger(7); }, QStringLiteral("7"), 70000},
+        {"money text", T::Money, [](auto &b) { b.addText(QStringLiteral("12.3400")); }, QStringLiteral("12.34"), 123400},
+        {"money null", T::Money, [](auto &b) { b.addNull(); }, QString(), 0},
+        {"date text", T::DateTime, [](auto &b) { b.addText(QStringLiteral("2026-03-04 13:05:06")); },
+         QStringLiteral("3/4/2026 1:05:06 PM"), std::nullopt},
+        {"date not a date", T::DateTime, [](auto &b) { b.addText(QStringLiteral("later")); }, QStringLiteral("later"), std::nullopt},
+        {"date integer", T::DateTime, [](auto &b) { b.addInteger(3); }, QStringLiteral("3"), 30000},
+        {"bit integer", T::Boolean, [](auto &b) { b.addInteger(1); }, QStringLiteral("true"), 10000},
+        {"bit real", T::Boolean, [](auto &b) { b.addReal(0); }, QStringLiteral("false"), 0},
+        {"bit text", T::Boolean, [](auto &b) { b.addText(QStringLiteral("False")); }, QStringLiteral("false"), 0},
+    };
+    for (const Case &c : cases) {
+        Recordset::Builder b;
+        b.addColumn(QStringLiteral("Before"), T::Natural);
+        b.addColumn(QStringLiteral("Shown"), c.type);
+        b.addInteger(1);
+        c.add(b);
+        b.endRow();
+        Recordset rs = b.finish();
+        EXPECT_EQ(rs.text(1), c.text) << c.what;
+        EXPECT_EQ(rs.text(QStringLiteral("shown")), c.text) << c.what;
+        if (c.units) {
+            EXPECT_EQ(rs.money(1).units(), *c.units) << c.what;
+            EXPECT_EQ(rs.money(QStringLiteral("Shown")).units(), *c.units) << c.what;
+        } else {
+            EXPECT_THROW(rs.money(1), db::DbError) << c.what;
+        }
+    }
+    Recordset rs = sample();
+    EXPECT_THROW(rs.text(4), db::DbError);
+    EXPECT_THROW(rs.money(-1), db::DbError);
+    rs.moveLast();
+    rs.moveNext();
+    EXPECT_THROW(rs.text(0), db::DbError);
 }
