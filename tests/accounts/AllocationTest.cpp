@@ -282,6 +282,40 @@ TEST_F(Allocation, ACorrectionGivesBackNoMoreThanTheStayTookFromTheDeposit)
     EXPECT_NE(otherStation(line.arg("260305", "PY", "HA801", "")), 0);
 }
 
+TEST_F(Allocation, TheReceivableSaveStoresTheStaysLedgerTotals)
+{
+    // A stay with lines gets its ledger's sums and type; one without lines noughts and the type its
+    // number tells; an empty number nothing.
+    const char *ledger = "SELECT coalesce(sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END), 0) AS Charges,"
+                         " coalesce(sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END), 0) AS Credits"
+                         " FROM Billing..tbBillDailyBill WHERE IDNum = ?";
+    const struct {
+        const char *stay;
+        const char *type;
+    } cases[] = {{"260305", "I"}, {"260401B", "O"}, {"999001", "I"}, {"999001B", "O"}};
+    for (const auto &k : cases) {
+        c().execute(accounts::receivableUpdateStatement(QLatin1String(k.stay), "E1001"));
+        const db::Recordset sums = c().execute(db::Statement(ledger).arg(QLatin1String(k.stay)));
+        const db::Recordset kept = c().execute(
+            db::Statement("SELECT PatientType, Charges, Credits, Balance, UserID FROM Billing..tbBillReceivable WHERE IDNum = ?")
+                .arg(QLatin1String(k.stay)));
+        ASSERT_FALSE(kept.eof()) << k.stay;
+        EXPECT_EQ(kept.value("PatientType").toString(), QLatin1String(k.type)) << k.stay;
+        const db::Money charges = db::Money::fromVariant(sums.value("Charges"));
+        const db::Money credits = db::Money::fromVariant(sums.value("Credits"));
+        EXPECT_EQ(db::Money::fromVariant(kept.value("Charges")), charges) << k.stay;
+        EXPECT_EQ(db::Money::fromVariant(kept.value("Credits")), credits) << k.stay;
+        EXPECT_EQ(db::Money::fromVariant(kept.value("Balance")), charges - credits) << k.stay;
+        EXPECT_EQ(kept.value("UserID").toString(), "E1001");
+    }
+    EXPECT_NE(db::Money::fromVariant(c().execute(db::Statement("SELECT Charges FROM Billing..tbBillReceivable WHERE IDNum = '260305'"))
+                                         .value(0)),
+              db::Money());
+    const QString stored = value("SELECT count(*) FROM Billing..tbBillReceivable");
+    c().execute(accounts::receivableUpdateStatement(QString(), "E1001"));
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillReceivable"), stored);
+}
+
 TEST_F(Allocation, AFailingLinePostsNothingAndKeepsTheDialogOpen)
 {
     runRaw("CREATE TRIGGER Billing.refuseAllocation BEFORE INSERT ON tbBillDepositAllocation "

@@ -56,6 +56,22 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
               0);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing.vwBillBalance"),
               count(*c, "SELECT count(*) FROM (SELECT DISTINCT IDNum, PatientType FROM Billing.tbBillDailyBill)"));
+    // The kept balances are exactly what the ledger's triggers make, and the triggers are in place:
+    // taking every line out through them leaves no balance, and putting the lines back through them
+    // makes the same rows again; a changed amount then moves its stay's balance.
+    const char *balances = "SELECT group_concat(IDNum || ' ' || PatientType || ' ' || Lines || ' ' || ChargeUnits || ' ' || CreditUnits, ',')"
+                           " FROM (SELECT * FROM Billing.tbBillBalance ORDER BY IDNum, PatientType)";
+    const QVariant generated = c->execute(Statement(balances)).value(0);
+    c->execute(Statement("CREATE TEMP TABLE GeneratedLines AS SELECT * FROM Billing.tbBillDailyBill"));
+    c->execute(Statement("DELETE FROM Billing.tbBillDailyBill"));
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing.tbBillBalance"), 0);
+    c->execute(Statement("INSERT INTO Billing.tbBillDailyBill SELECT * FROM temp.GeneratedLines ORDER BY TransID"));
+    EXPECT_EQ(c->execute(Statement(balances)).value(0), generated);
+    const char *firstStayCharges = "SELECT ChargeUnits FROM Billing.tbBillBalance WHERE IDNum = (SELECT min(IDNum) FROM Patient_Data.tbPatient)";
+    const std::int64_t before = count(*c, firstStayCharges);
+    c->execute(Statement("UPDATE Billing.tbBillDailyBill SET Amount = Amount + 12.34 WHERE TransID = (SELECT min(TransID)"
+                         " FROM Billing.tbBillDailyBill WHERE IDNum = (SELECT min(IDNum) FROM Patient_Data.tbPatient) AND DrCr = 'D')"));
+    EXPECT_EQ(count(*c, firstStayCharges), before + 123400);
     // The charge-slip counter continues after the generated slips.
     EXPECT_EQ(count(*c, "SELECT LastChargeSlipNumber FROM Billing.tbBillChargeSlip"),
               count(*c, "SELECT max(CAST(substr(RefNum, 2, length(RefNum) - 3) AS INTEGER)) FROM Billing.tbBillDailyBill"

@@ -949,6 +949,9 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
 void writeBilling(sqlite3 *db, Pipeline &pipeline)
 {
     DeferredIndexes deferred(db, {"tbBillDailyBill", "tbBillOfficialReceipt"});
+    // Each stay's balance is summed once from the whole ledger after the load; the balance triggers
+    // would otherwise update it line by line.
+    DeferredSchema triggers(db, "trigger", {"tbBillDailyBill"});
     Insert ledger(db, "INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity,"
                       " Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
@@ -963,6 +966,15 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
         receipts += b.receipts;
     });
     deferred.rebuild();
+    // The triggers' own arithmetic. A stay's lines carry one spelling of its number, so grouping the
+    // numbers exactly gives the triggers' groups; two that the column's collation took for one would
+    // fail the insert on the balance's key.
+    exec(db, "INSERT INTO tbBillBalance (IDNum, PatientType, Lines, ChargeUnits, CreditUnits)"
+             " SELECT IDNum, PatientType, count(*),"
+             " sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END),"
+             " sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END)"
+             " FROM tbBillDailyBill GROUP BY IDNum COLLATE BINARY, PatientType COLLATE BINARY");
+    triggers.rebuild();
 
     // The counters continue after the generated numbers.
     Insert counter(db, "INSERT OR REPLACE INTO tbBillChargeSlip (RowID, LastChargeSlipNumber) VALUES (1, ?)");
