@@ -270,6 +270,42 @@ TEST(Finder, InPatientsAreFoundByTheNameAnotherStationGaveThem)
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("No patient was found that matches that criterion."));
 }
 
+// Namesakes come by first name, then newest admission first, whatever their middle names; searched by
+// name and by room.
+TEST(Finder, InPatientNamesakesComeNewestAdmissionFirst)
+{
+    FinderFixture f;
+    f.option(0);
+    {
+        const auto station = db::Connection::open(db::DatabaseSettings::embedded(f.session.folder()));
+        struct Admission { const char *hospNum, *first, *middle, *idNum, *admitted; };
+        const Admission admissions[] = {
+            {"190001", "ANA", "A", "269911", "2026-01-05 08:00:00"}, {"190002", "ANA", "B", "269912", "2026-03-05 08:00:00"},
+            {"190003", "ANA", "C", "269913", "2026-02-05 08:00:00"}, {"190004", "BEA", "", "269914", "2025-12-05 08:00:00"},
+        };
+        for (const Admission &a : admissions) {
+            station->execute(db::Statement("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES (?, ?, ?, ?)")
+                                 .arg(a.hospNum).arg("ORDERTEST").arg(a.first).arg(a.middle));
+            station->execute(db::Statement("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID) VALUES (?, ?, ?, ?)")
+                                 .arg(a.idNum).arg(a.hospNum).arg(a.admitted).arg("909"));
+        }
+    }
+    f.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
+    QLineEdit *box = f.window.searchBox();
+    for (const char *typed : {"ORDERTEST", "-909"}) {
+        box->clear();
+        box->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTreeWidget *list = f.window.list();
+        QStringList shown;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            shown << list->topLevelItem(i)->text(0);
+        EXPECT_EQ(shown.join(u','), QStringLiteral("269912,269913,269911,269914")) << typed;
+    }
+}
+
 TEST(Finder, ADoubleClickOnTheEmptyListSaysNoRecordsFound)
 {
     FinderFixture f;

@@ -238,8 +238,8 @@ EmbeddedBackend::~EmbeddedBackend()
 {
     for (sqlite3_stmt *st : std::as_const(m_cache))
         sqlite3_finalize(st);
-    for (const auto &statements : std::as_const(m_bodyCache))
-        for (sqlite3_stmt *st : statements)
+    for (const PreparedBody &body : std::as_const(m_bodyCache))
+        for (sqlite3_stmt *st : body.statements)
             sqlite3_finalize(st);
     for (const auto &f : m_functions)
         if (f->statement)
@@ -742,22 +742,25 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
     if (!routine)
         throw DbError(QStringLiteral("Could not find stored procedure '%1'.").arg(writtenName.isEmpty() ? name : writtenName));
     const QVector<SqlValue> complete = routine->completeArguments(arguments);
-    QStringList names;
-    for (const RoutineParameter &p : routine->parameters)
-        names.push_back(p.name);
 
     if (m_savepoints >= kMaxRoutineNesting)
         throw DbError(kNestingExceeded);
     restartCommandClock(m_savepoints, m_clock, m_timedOut);
-    const QByteArray savepoint = "routine" + QByteArray::number(++m_savepoints);
+    ++m_savepoints;
     struct Depth {
         int &n;
         ~Depth() { --n; }
     } depth{m_savepoints};
+    // A body known to be one statement that changes nothing has nothing a savepoint could undo.
+    if (!routine->nativeProcedure) {
+        const auto prepared = m_bodyCache.constFind(routine.get());
+        if (prepared != m_bodyCache.constEnd() && prepared->singleRead)
+            return runWithArguments(routine, complete);
+    }
+    const QByteArray savepoint = "routine" + QByteArray::number(m_savepoints);
     exec(QByteArray("SAVEPOINT " + savepoint).constData());
     try {
-        Recordset result = routine->nativeProcedure ? routine->nativeProcedure(*this, complete)
-                                                    : runWithArguments(routine->body, complete, names);
+        Recordset result = routine->nativeProcedure ? routine->nativeProcedure(*this, complete) : runWithArguments(routine, complete);
         exec(QByteArray("RELEASE " + savepoint).constData());
         return result;
     } catch (...) {
@@ -769,44 +772,44 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
 
 namespace {
 
-// Binds the statement's parameters: ?N to the Nth argument, @Name to the argument of that name.
-int bindArguments(sqlite3_stmt *st, const QVector<SqlValue> &arguments, const QStringList &names,
-                  const std::function<void(sqlite3_stmt *, int, const SqlValue &)> &bind)
+// The argument each of the statement's parameters takes: ?N the Nth, @Name the one of that name.
+QVector<int> argumentIndexes(sqlite3_stmt *st, const QVector<RoutineParameter> &parameters)
 {
     const int n = sqlite3_bind_parameter_count(st);
+    QVector<int> indexes(n);
     for (int k = 1; k <= n; ++k) {
         const char *raw = sqlite3_bind_parameter_name(st, k);
         int index = k - 1;
         if (raw && raw[0] != '?') {
             const QString name = QStringLiteral("@") + QString::fromUtf8(raw + 1);
             index = -1;
-            for (int p = 0; p < names.size(); ++p)
-                if (names[p].compare(name, Qt::CaseInsensitive) == 0)
+            for (int p = 0; p < parameters.size(); ++p)
+                if (parameters[p].name.compare(name, Qt::CaseInsensitive) == 0)
                     index = p;
             if (index < 0)
                 throw DbError(QStringLiteral("Must declare the scalar variable \"%1\".").arg(name));
         }
-        if (index < 0 || index >= arguments.size())
+        if (index < 0 || index >= parameters.size())
             throw DbError(QStringLiteral("The routine has no argument %1.").arg(index + 1));
-        bind(st, k, arguments[index]);
+        indexes[k - 1] = index;
     }
-    return n;
+    return indexes;
 }
 
 } // namespace
 
-Recordset EmbeddedBackend::runWithArguments(const QString &sql, const QVector<SqlValue> &arguments, const QStringList &names)
+Recordset EmbeddedBackend::runWithArguments(const std::shared_ptr<const Routine> &routine, const QVector<SqlValue> &arguments)
 {
     Recordset result;
     bool haveRows = false;
     qint64 affected = 0;
-    const auto binder = [this](sqlite3_stmt *st, int index, const SqlValue &value) { bind(st, index, value); };
     bool kept = false;  // the body's statements were prepared on an earlier run
-    auto runOne = [&](sqlite3_stmt *st) {
-        bindArguments(st, arguments, names, binder);
+    auto runOne = [&](sqlite3_stmt *st, const QVector<int> &indexes, bool guard) {
+        for (int k = 0; k < indexes.size(); ++k)
+            bind(st, k + 1, arguments[indexes[k]]);
         Recordset r = stepAll(st, kept);
         if (r.fieldCount() > 0) {
-            if (!isGuard(st)) {
+            if (!guard) {
                 result = r;
                 haveRows = true;
             }
@@ -831,15 +834,17 @@ Recordset EmbeddedBackend::runWithArguments(const QString &sql, const QVector<Sq
     };
 
     // A body run before: its statements are prepared already.
-    if (auto cached = m_bodyCache.constFind(sql); cached != m_bodyCache.constEnd()) {
-        Reset reset{*cached, false};
+    if (auto cached = m_bodyCache.constFind(routine.get()); cached != m_bodyCache.constEnd()) {
+        Reset reset{cached->statements, false};
         kept = true;
-        for (sqlite3_stmt *st : *cached)
-            runOne(st);
+        for (int k = 0; k < cached->statements.size(); ++k)
+            runOne(cached->statements[k], cached->argumentIndexes[k], cached->guards[k]);
     } else {
         // Prepared one by one as they run, since a statement may stand on a table an earlier one made.
         Reset reset;
-        const QByteArray utf8 = sql.toUtf8();
+        PreparedBody body;
+        body.routine = routine;
+        const QByteArray utf8 = routine->body.toUtf8();
         const char *p = utf8.constData();
         const char *end = p + utf8.size();
         while (p < end) {
@@ -855,11 +860,15 @@ Recordset EmbeddedBackend::runWithArguments(const QString &sql, const QVector<Sq
             reset.statements.push_back(st);
             if (controlsTransaction(p, tail))
                 throw DbError(QStringLiteral("A procedure cannot begin, commit or roll back a transaction."));
-            runOne(st);
+            body.argumentIndexes.push_back(argumentIndexes(st, routine->parameters));
+            body.guards.push_back(isGuard(st));
+            runOne(st, body.argumentIndexes.last(), body.guards.last());
             sqlite3_reset(st);
             p = tail;
         }
-        m_bodyCache.insert(sql, reset.statements);
+        body.statements = reset.statements;
+        body.singleRead = body.statements.size() == 1 && sqlite3_stmt_readonly(body.statements.first());
+        m_bodyCache.insert(routine.get(), body);
         reset.finalize = false;
     }
     if (haveRows)
@@ -958,7 +967,9 @@ void EmbeddedBackend::callFunction(sqlite3_context *ctx, int argc, sqlite3_value
             }
         }
         StatementUse reset(st, !own);
-        bindArguments(st, arguments, slot->names, [b](sqlite3_stmt *s, int i, const SqlValue &v) { b->bind(s, i, v); });
+        const QVector<int> indexes = argumentIndexes(st, slot->routine->parameters);
+        for (int k = 0; k < indexes.size(); ++k)
+            b->bind(st, k + 1, arguments[indexes[k]]);
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW)
             sqlite3_result_value(ctx, sqlite3_column_value(st, 0));
@@ -980,8 +991,6 @@ void EmbeddedBackend::registerFunctions()
         auto slot = std::make_unique<FunctionSlot>();
         slot->backend = this;
         slot->routine = routine;
-        for (const RoutineParameter &p : routine->parameters)
-            slot->names.push_back(p.name);
         const QByteArray name = routine->name.toUtf8();
         if (sqlite3_create_function_v2(m_db, name.constData(), -1, SQLITE_UTF8, slot.get(), &EmbeddedBackend::callFunction, nullptr,
                                        nullptr, nullptr) != SQLITE_OK)

@@ -64,9 +64,9 @@ public:
     // Runs SQLite-dialect text (one or more statements), binding the values to its '?' in order.
     // The rows of the last statement that returns rows.
     Recordset run(const QString &sql, const QVector<SqlValue> &values);
-    // Runs SQLite-dialect text whose parameters are ?N (the Nth argument) or @Name (the argument of that
-    // declared name).
-    Recordset runWithArguments(const QString &sql, const QVector<SqlValue> &arguments, const QStringList &names);
+    // Runs a procedure file's body, whose parameters are ?N (the Nth argument) or @Name (the argument of
+    // that declared name).
+    Recordset runWithArguments(const std::shared_ptr<const Routine> &routine, const QVector<SqlValue> &arguments);
 
     const QString &folder() const { return m_folder; }
     sqlite3 *handle() const { return m_db; }
@@ -92,7 +92,6 @@ private:
     struct FunctionSlot {
         EmbeddedBackend *backend = nullptr;
         std::shared_ptr<const Routine> routine;
-        QStringList names;
         sqlite3_stmt *statement = nullptr;
     };
     static void callFunction(::sqlite3_context *ctx, int argc, ::sqlite3_value **argv);
@@ -108,7 +107,17 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_folder;
     QHash<QString, sqlite3_stmt *> m_cache;
-    QHash<QString, QVector<sqlite3_stmt *>> m_bodyCache;  // a routine body's statements, prepared once
+    // A procedure body's statements, prepared on its first run, with the argument each of their
+    // parameters takes and whether it is a guard.
+    struct PreparedBody {
+        std::shared_ptr<const Routine> routine;  // keeps the key's address taken
+        QVector<sqlite3_stmt *> statements;
+        QVector<QVector<int>> argumentIndexes;
+        QVector<bool> guards;
+        // One statement that changes nothing: it needs no savepoint of its own.
+        bool singleRead = false;
+    };
+    QHash<const Routine *, PreparedBody> m_bodyCache;
     // The column table of each kept statement, built on its first run.
     struct ColumnTable {
         std::shared_ptr<const Recordset::Columns> columns;

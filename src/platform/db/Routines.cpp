@@ -126,8 +126,22 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
 {
     if (value.isNull())
         return value;
-    const QString type = baseType(declaredType);
     const bool isText = value.kind() == SqlValue::Kind::Text;
+    // Text, the most common, is told from the declared type without copying it.
+    const qsizetype open = declaredType.indexOf(u'(');
+    const QStringView textType = (open < 0 ? QStringView(declaredType) : QStringView(declaredType).left(open)).trimmed();
+    for (const char *name : {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "TEXT", "NTEXT"}) {
+        if (textType.compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
+            continue;
+        const SqlValue out = isText ? value : SqlValue::text(value.render());
+        // A text longer than the declared length is cut to it, as the server cuts an argument.
+        bool ok = false;
+        const qsizetype length = open < 0 ? -1 : QStringView(declaredType).mid(open + 1).chopped(1).trimmed().toLongLong(&ok);
+        if (ok && length > 0 && out.textValue().size() > length)
+            return SqlValue::text(out.textValue().left(length));
+        return out;
+    }
+    const QString type = baseType(declaredType);
     const QString text = isText ? value.textValue().trimmed() : QString();
 
     if (const auto range = integerTypeRange(type)) {
@@ -214,16 +228,6 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
             dt = QDateTime(dt.date(), QTime(0, 0));
         return SqlValue::text(storedDateTimeText(dt));
     }
-    if (type == u"VARCHAR" || type == u"NVARCHAR" || type == u"CHAR" || type == u"NCHAR" || type == u"TEXT" || type == u"NTEXT") {
-        const SqlValue out = isText ? value : SqlValue::text(value.render());
-        // A text longer than the declared length is cut to it, as the server cuts an argument.
-        const qsizetype open = declaredType.indexOf(u'(');
-        bool ok = false;
-        const qsizetype length = open < 0 ? -1 : declaredType.mid(open + 1).chopped(1).trimmed().toLongLong(&ok);
-        if (ok && length > 0 && out.textValue().size() > length)
-            return SqlValue::text(out.textValue().left(length));
-        return out;
-    }
     return value;
 }
 
@@ -309,10 +313,17 @@ std::shared_ptr<const Routine> RoutineCatalog::load(const QString &path, const Q
 
 std::shared_ptr<const Routine> RoutineCatalog::procedure(const QString &database, const QString &name) const
 {
-    const QString k = key(database, name);
+    // A procedure file called before, under the same spelling.
+    const QString written = database + u'/' + name;
+    if (auto found = m_calledFiles.value(written))
+        return found;
+    const QString k = written.toCaseFolded();
     const auto file = m_procedureFiles.constFind(k);
-    if (file != m_procedureFiles.constEnd())
-        return load(file.value(), database, QFileInfo(file.value()).completeBaseName());
+    if (file != m_procedureFiles.constEnd()) {
+        auto routine = load(file.value(), database, QFileInfo(file.value()).completeBaseName());
+        m_calledFiles.insert(written, routine);
+        return routine;
+    }
     const auto native = nativeProcedures().constFind(k);
     if (native == nativeProcedures().constEnd())
         return nullptr;

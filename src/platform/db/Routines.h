@@ -76,6 +76,7 @@ private:
     QHash<QString, QString> m_procedureFiles;  // "database/name" folded -> path; the first root wins
     QHash<QString, QString> m_functionFiles;
     mutable QHash<QString, std::shared_ptr<const Routine>> m_loaded;
+    mutable QHash<QString, std::shared_ptr<const Routine>> m_calledFiles;  // "database/name" as written
 };
 
 } // namespace db
