@@ -798,6 +798,12 @@ QVector<int> argumentIndexes(sqlite3_stmt *st, const QVector<RoutineParameter> &
 
 } // namespace
 
+void EmbeddedBackend::bindArguments(sqlite3_stmt *st, const QVector<int> &indexes, const QVector<SqlValue> &arguments)
+{
+    for (int k = 0; k < indexes.size(); ++k)
+        bind(st, k + 1, arguments[indexes[k]]);
+}
+
 Recordset EmbeddedBackend::runWithArguments(const std::shared_ptr<const Routine> &routine, const QVector<SqlValue> &arguments)
 {
     Recordset result;
@@ -805,8 +811,7 @@ Recordset EmbeddedBackend::runWithArguments(const std::shared_ptr<const Routine>
     qint64 affected = 0;
     bool kept = false;  // the body's statements were prepared on an earlier run
     auto runOne = [&](sqlite3_stmt *st, const QVector<int> &indexes, bool guard) {
-        for (int k = 0; k < indexes.size(); ++k)
-            bind(st, k + 1, arguments[indexes[k]]);
+        bindArguments(st, indexes, arguments);
         Recordset r = stepAll(st, kept);
         if (r.fieldCount() > 0) {
             if (!guard) {
@@ -967,9 +972,7 @@ void EmbeddedBackend::callFunction(sqlite3_context *ctx, int argc, sqlite3_value
             }
         }
         StatementUse reset(st, !own);
-        const QVector<int> indexes = argumentIndexes(st, slot->routine->parameters);
-        for (int k = 0; k < indexes.size(); ++k)
-            b->bind(st, k + 1, arguments[indexes[k]]);
+        b->bindArguments(st, argumentIndexes(st, slot->routine->parameters), arguments);
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW)
             sqlite3_result_value(ctx, sqlite3_column_value(st, 0));

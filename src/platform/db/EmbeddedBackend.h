@@ -76,6 +76,8 @@ private:
     void exec(const char *sql);
     [[noreturn]] void fail(int rc) const;
     void bind(sqlite3_stmt *st, int index, const SqlValue &value);
+    // Parameter k takes arguments[indexes[k - 1]].
+    void bindArguments(sqlite3_stmt *st, const QVector<int> &indexes, const QVector<SqlValue> &arguments);
     // `kept`: the statement stays prepared for later runs, so its column table is kept with it.
     Recordset stepAll(sqlite3_stmt *st, bool kept = false);
     static int progress(void *self);

@@ -458,16 +458,7 @@ QVariant Recordset::toVariant(const Cell &c, ColumnType type) const
 
 QVariant Recordset::value(const QString &name) const { return value(columnNamed(*this, name)); }
 
-const Recordset::Cell &Recordset::currentCell(int column) const
-{
-    if (column < 0 || column >= m_data->columns)
-        throw DbError(QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal."));
-    requireCurrent();
-    const size_t k = size_t(m_row) * m_data->columns + column;
-    return m_data->cellBlocks[k / Data::kCellBlock][k % Data::kCellBlock];
-}
-
-QVariant Recordset::value(int column) const { return toVariant(currentCell(column), m_data->header->types[column]); }
+QVariant Recordset::value(int column) const { return valueAt(m_row, column); }
 
 bool Recordset::isNull(const QString &name) const
 {
@@ -542,15 +533,25 @@ Money Recordset::moneyOf(const Cell &c, ColumnType type) const
 
 QString Recordset::text(const QString &name) const { return text(columnNamed(*this, name)); }
 
-QString Recordset::text(int column) const { return textOf(currentCell(column), m_data->header->types[column]); }
+QString Recordset::text(int column) const
+{
+    const Cell &c = cell(m_row, column);
+    return textOf(c, m_data->header->types[column]);
+}
 
 Money Recordset::money(const QString &name) const { return money(columnNamed(*this, name)); }
 
-Money Recordset::money(int column) const { return moneyOf(currentCell(column), m_data->header->types[column]); }
+Money Recordset::money(int column) const
+{
+    const Cell &c = cell(m_row, column);
+    return moneyOf(c, m_data->header->types[column]);
+}
 
+// The cell is found first: it checks the column before the column's type is read.
 QVariant Recordset::valueAt(int row, int column) const
 {
-    return toVariant(cell(row, column), m_data->header->types[column]);
+    const Cell &c = cell(row, column);
+    return toVariant(c, m_data->header->types[column]);
 }
 
 bool Recordset::isNullAt(int row, int column) const { return cell(row, column).kind == Cell::Null; }

@@ -128,7 +128,6 @@ private:
     QVariant toVariant(const Cell &c, ColumnType type) const;
     QString textOf(const Cell &c, ColumnType type) const;
     Money moneyOf(const Cell &c, ColumnType type) const;
-    const Cell &currentCell(int column) const;
     void requireCurrent() const;
 
     std::shared_ptr<const Data> m_data;

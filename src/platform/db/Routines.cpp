@@ -71,11 +71,14 @@ SqlValue literalValue(const QString &text, const QString &routine)
     throw DbError(QStringLiteral("The default value '%1' of '%2' cannot be read.").arg(text.trimmed(), routine));
 }
 
-QString baseType(const QString &declared)
+// The declared type's name without its length, as written.
+QStringView typeName(const QString &declared)
 {
     const qsizetype paren = declared.indexOf(u'(');
-    return (paren < 0 ? declared : declared.left(paren)).trimmed().toUpper();
+    return (paren < 0 ? QStringView(declared) : QStringView(declared).left(paren)).trimmed();
 }
+
+QString baseType(const QString &declared) { return typeName(declared).toString().toUpper(); }
 
 } // namespace
 
@@ -128,13 +131,13 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
         return value;
     const bool isText = value.kind() == SqlValue::Kind::Text;
     // Text, the most common, is told from the declared type without copying it.
-    const qsizetype open = declaredType.indexOf(u'(');
-    const QStringView textType = (open < 0 ? QStringView(declaredType) : QStringView(declaredType).left(open)).trimmed();
+    const QStringView textType = typeName(declaredType);
     for (const char *name : {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "TEXT", "NTEXT"}) {
         if (textType.compare(QLatin1String(name), Qt::CaseInsensitive) != 0)
             continue;
         const SqlValue out = isText ? value : SqlValue::text(value.render());
         // A text longer than the declared length is cut to it, as the server cuts an argument.
+        const qsizetype open = declaredType.indexOf(u'(');
         bool ok = false;
         const qsizetype length = open < 0 ? -1 : QStringView(declaredType).mid(open + 1).chopped(1).trimmed().toLongLong(&ok);
         if (ok && length > 0 && out.textValue().size() > length)
