@@ -8,15 +8,21 @@ target_precompile_headers(billing_pch PRIVATE
   <QString> <QStringList> <QVariant> <QVector> <QHash> <QDateTime> <QObject> <QWidget>
   <memory> <vector> <string> <optional> <functional>)
 
-# billing_add_library(name SOURCES ... [ALONE ...] [LIBS ...])
+# moc runs only for the targets that say they need it: an area's library unless it says NO_MOC, a test
+# executable that says MOC. Elsewhere it would only compile an empty unit against the precompiled header.
+
+# billing_add_library(name [NO_MOC] SOURCES ... [ALONE ...] [LIBS ...])
 # An area's sources are compiled several to a unit, as the test files are: a source's compile time is
 # mostly the headers, templates and debug information it shares with its neighbours, not its own code.
 # A source whose file-local names are also another source's of the area is listed under ALONE and
 # compiled by itself. -DBILLING_UNITY_BATCH=1 compiles every source alone.
 set(BILLING_UNITY_BATCH 8 CACHE STRING "Sources of an area compiled together in one unit (1: each alone)")
 function(billing_add_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;ALONE;LIBS" ${ARGN})
+  cmake_parse_arguments(A "NO_MOC" "" "SOURCES;ALONE;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES} ${A_ALONE})
+  if(NOT A_NO_MOC)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
   set_source_files_properties(${A_ALONE} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC billing_pch ${A_LIBS})
@@ -38,13 +44,12 @@ endfunction()
 # like its neighbours' puts them in a namespace named after it. -DBILLING_TEST_UNITY_BATCH=1
 # compiles every file alone.
 set(BILLING_TEST_UNITY_BATCH 4 CACHE STRING "Test files compiled together in one unit (1: each alone)")
-# Test files rarely declare classes of their own for moc; a test executable whose files do says MOC, and
-# the others skip moc and its unit, which would compile nothing but the precompiled header.
+# Test files rarely declare classes of their own for moc; a test executable whose files do says MOC.
 function(billing_add_test name)
   cmake_parse_arguments(A "MOC" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  if(NOT A_MOC)
-    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  if(A_MOC)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   target_link_libraries(${name} PRIVATE billing_test_support ${A_LIBS})
   target_precompile_headers(${name} REUSE_FROM billing_test_support)
