@@ -30,10 +30,6 @@ namespace accounts {
 
 namespace {
 
-db::Connection &connection() { return core::userConnection(); }
-
-QString dateText(const QDateTime &value) { return value.isValid() ? core::formatDate(value, QStringLiteral("MM/dd/yyyy")) : QString(); }
-
 QString amountText(db::Money value) { return core::formatNumber(value, QStringLiteral("0.00")); }
 
 db::Money boxAmount(const QLineEdit *box) { return db::Money::fromDouble(core::leadingNumber(box->text())); }
@@ -234,7 +230,7 @@ void frmConsolidation::LoadOPDCharges()
     grdList->setCols(8);
     for (int c = 0; c < 8; ++c)
         grdList->setColWidth(c, widths[c]);
-    db::Recordset rs = connection().execute(db::Statement("BILLING..sp_BILLING_LoadOPDCharges ?").arg(txtOPDID->text()));
+    db::Recordset rs = core::userConnection().execute(db::Statement("BILLING..sp_BILLING_LoadOPDCharges ?").arg(txtOPDID->text()));
     grdList->setRecordset(rs);
 }
 
@@ -321,7 +317,7 @@ bool frmConsolidation::ConsolidateBills(const QString &admissionNumber, const QS
         companions::clsBilling &billing = *core::g().BillingClass;
         const db::Money amount = billing.HospitalBill(opdNumber) + billing.MedicalFee(opdNumber);
         const QString employee = core::userEmployeeCode();
-        connection().execute(ConsolidateStatement(admissionNumber, opdNumber, m_hospNum, amount, employee));
+        core::userConnection().execute(ConsolidateStatement(admissionNumber, opdNumber, m_hospNum, amount, employee));
         return true;
     } catch (const db::DbError &) {
         return false;
@@ -371,7 +367,7 @@ void frmForConsolidation::Form_Load()
     for (int c = 0; c < 8; ++c)
         grdList->setColWidth(c, widths[c]);
     try {
-        db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_LoadPatientForConsolidation"));
+        db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_BILLING_LoadPatientForConsolidation"));
         if (!rs.eof())
             grdList->setRecordset(rs);
     } catch (const db::DbError &e) {
@@ -406,7 +402,7 @@ void frmForConsolidation::cmdOK_Click()
         return;
     }
     try {
-        if (!connection().execute(db::Statement("Billing..sp_Billing_CheckIfConsolidated ?").arg(g.SelectedAdmissionNumber)).eof()) {
+        if (!core::userConnection().execute(db::Statement("Billing..sp_Billing_CheckIfConsolidated ?").arg(g.SelectedAdmissionNumber)).eof()) {
             ui::msgBox(QStringLiteral("The patient has already been consolidated."), ui::Icon::Information);
             return;
         }

@@ -41,4 +41,6 @@ companions::clsPatientMaster *patientMaster()
     return core::g().PatientSearch ? &core::g().PatientSearch->Patientmaster() : nullptr;
 }
 
+QString dateText(const QDateTime &value) { return core::formatDate(value, QStringLiteral("MM/dd/yyyy")); }
+
 } // namespace accounts

@@ -20,4 +20,7 @@ bool OpenOutPatient(const QString &idNum, OutPatientVisit &visit);
 companions::clsAdmission *admissionObject();
 companions::clsPatientMaster *patientMaster();
 
+// A stay's date as the account windows show it (MM/dd/yyyy); blank when none.
+QString dateText(const QDateTime &value);
+
 } // namespace accounts

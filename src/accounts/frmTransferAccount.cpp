@@ -41,8 +41,6 @@ namespace {
 
 const char *const kTabs[] = {"1st Partition", "2nd Partition", "3rd Partition", "4th Partition", "5th Partition"};
 
-QString dateText(const QDateTime &value) { return value.isValid() ? core::formatDate(value, QStringLiteral("MM/dd/yyyy")) : QString(); }
-
 QLineEdit *box(QWidget *parent, const QString &name, bool readOnly)
 {
     auto *e = new QLineEdit(parent);
@@ -56,8 +54,6 @@ db::Money amountOf(const QString &text) { return leadingNumber(text); }
 
 // A typed amount to the centavo, as the clerk sees it in "0.00".
 db::Money toCentavo(db::Money amount) { return amount.rounded(2, db::Rounding::HalfAwayFromZero); }
-
-db::Connection &connection() { return core::userConnection(); }
 
 } // namespace
 
@@ -192,7 +188,7 @@ void frmTransferAccount::showEvent(QShowEvent *event)
 
 void frmTransferAccount::log(const QString &remark)
 {
-    core::clsPatients(connection()).Update_LogFile(core::g().EmployeeCode, remark);
+    core::clsPatients(core::userConnection()).Update_LogFile(core::g().EmployeeCode, remark);
 }
 
 bool frmTransferAccount::openStay()
@@ -244,7 +240,7 @@ void frmTransferAccount::loadBillTotals()
 {
     if (core::g().ClientName == QLatin1String("NEKLI")) {
         auto first = [](const char *statement, const char *column, const QString &idNum) {
-            db::Recordset rs = connection().execute(db::Statement(statement).arg(idNum));
+            db::Recordset rs = core::userConnection().execute(db::Statement(statement).arg(idNum));
             return rs.eof() ? db::Money() : rs.money(QLatin1String(column));
         };
         m_model.BillHospital = first("Billing..[sp_PARS_ComputeCompleteHospitalBill_NoDeductions] ?", "HospitalBillSummarized", m_admissionNumber);
@@ -260,7 +256,7 @@ void frmTransferAccount::loadBillTotals()
 
 void frmTransferAccount::LoadPartitions()
 {
-    db::Recordset rs = connection().execute(PartitionStore::LoadPartition(m_admissionNumber));
+    db::Recordset rs = core::userConnection().execute(PartitionStore::LoadPartition(m_admissionNumber));
     if (rs.eof())
         return;
     for (int p = 1; p < 6; ++p) {
@@ -279,7 +275,7 @@ void frmTransferAccount::LoadPartitionFees()
         PartitionPanel &panel = m_model.Panels[p];
         if (panel.Account.trimmed().isEmpty())
             continue;
-        db::Recordset rs = connection().execute(PartitionStore::LoadProfessionalFees(m_admissionNumber, panel.Account));
+        db::Recordset rs = core::userConnection().execute(PartitionStore::LoadProfessionalFees(m_admissionNumber, panel.Account));
         if (rs.eof())
             continue;
         QStringList heading{QString()};
@@ -489,7 +485,7 @@ bool frmTransferAccount::SavePartitions()
     }
     const QString employee = core::g().EmployeeCode;
     const bool nekli = core::g().ClientName == QLatin1String("NEKLI");
-    db::Connection &c = connection();
+    db::Connection &c = core::userConnection();
     try {
         core::inTransaction(c, [&] {
             c.execute(PartitionStore::SavePartition(m_admissionNumber, parts, employee));

@@ -38,10 +38,6 @@ namespace {
 
 const QString kEmptyDate = QStringLiteral("  /  /    ");
 
-QString dateText(const QDateTime &value) { return core::formatDate(value, QStringLiteral("MM/dd/yyyy")); }
-
-db::Connection &connection() { return core::userConnection(); }
-
 } // namespace
 
 frmUpDateAccountNum::frmUpDateAccountNum(QWidget *parent) : QDialog(parent)
@@ -169,7 +165,7 @@ void frmUpDateAccountNum::showEvent(QShowEvent *event)
 
 void frmUpDateAccountNum::log(const QString &remark)
 {
-    core::clsPatients(connection()).Update_LogFile(core::g().EmployeeCode, remark);
+    core::clsPatients(core::userConnection()).Update_LogFile(core::g().EmployeeCode, remark);
 }
 
 void frmUpDateAccountNum::Form_Load()
@@ -230,7 +226,7 @@ void frmUpDateAccountNum::LoadInPatientAccount()
     }
     showAddress(a.Patient.Address.HouseStreet, a.Patient.Address.Barangay, a.Patient.Address.Town,
                 a.Patient.Address.Province, a.Patient.Address.ZipCode);
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_PARS_LoadAccountNumFromtbPatient ?").arg(m_admissionNumber));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_PARS_LoadAccountNumFromtbPatient ?").arg(m_admissionNumber));
     if (!rs.eof()) {
         txtAccountNum->setText(rs.text(QStringLiteral("AccountNum")).trimmed());
         txtCompany->setText(rs.text(QStringLiteral("Company")).trimmed());
@@ -239,7 +235,7 @@ void frmUpDateAccountNum::LoadInPatientAccount()
 
 void frmUpDateAccountNum::LoadOutPatientAccount()
 {
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_PARS_LoadOutPatientGuarantor ?").arg(m_admissionNumber));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_PARS_LoadOutPatientGuarantor ?").arg(m_admissionNumber));
     if (rs.eof())
         return;
     const char *const columns[] = {"GuarantorName", "GuarantorAddress", "GuarantorTelNum", "GuarantorEmployer", "EmployerAddress"};
@@ -316,7 +312,7 @@ void frmUpDateAccountNum::cmdBuild_Click()
 
 bool frmUpDateAccountNum::SaveAccountNumber()
 {
-    db::Connection &c = connection();
+    db::Connection &c = core::userConnection();
     try {
         core::inTransaction(c, [&] {
             c.execute(UpdateAccountStatement(m_admissionNumber, txtAccount[0]->text(),
@@ -349,7 +345,7 @@ void frmUpDateAccountNum::optSave_Click()
         return;
     // An account that is already a partition of the stay's split cannot be its primary account too.
     try {
-        const db::Recordset split = connection().execute(PartitionStore::LoadPartition(m_admissionNumber));
+        const db::Recordset split = core::userConnection().execute(PartitionStore::LoadPartition(m_admissionNumber));
         for (int p = 1; !split.eof() && p < 6; ++p) {
             const QString account = txtAccount[0]->text().trimmed();
             if (split.text(QStringLiteral("Account%1").arg(p)).trimmed().compare(account, Qt::CaseInsensitive) == 0) {

@@ -25,4 +25,7 @@ QPushButton *addButton(QWidget *parent, const QString &caption, const char *name
 // The description of a failure, as the database or the program worded it.
 QString describe(const std::exception &e);
 
+// The caption of the windows' messages.
+inline const QString kMessage = QStringLiteral("Message");
+
 } // namespace computations

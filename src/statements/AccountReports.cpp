@@ -26,16 +26,6 @@
 
 namespace statements {
 
-namespace {
-
-QString userPosition()
-{
-    const auto *user = core::g().CurrentUser;
-    return user ? user->position() : QString();
-}
-
-} // namespace
-
 QString StatementCommands::namesFromBoxes() const
 {
     return m_source.txtPatientName(0) + QStringLiteral(", ") + m_source.txtPatientName(1) + QStringLiteral(" ")

@@ -17,8 +17,6 @@ namespace statements {
 
 namespace {
 
-bool isClient(const char *code) { return core::g().ClientName == QLatin1String(code); }
-
 struct Department {
     QString code;
     QString name;

@@ -16,23 +16,6 @@
 
 namespace statements {
 
-namespace {
-
-bool isClient(const char *code) { return core::g().ClientName == QLatin1String(code); }
-bool jorOrZantir() { return isClient("JOR") || isClient("ZANTIR"); }
-
-QString userCode()
-{
-    const auto *user = core::g().CurrentUser;
-    return user ? user->employeecode() : QString();
-}
-
-QVariant int16(qint16 value) { return QVariant::fromValue<qint16>(value); }
-
-const QString SummaryCaption = QStringLiteral("Summarized Statement Of Accounts");
-
-} // namespace
-
 QString StatementCommands::creditLimitText() const
 {
     const db::Money limit = core::ToCurrency(m_source.CreditLimit());

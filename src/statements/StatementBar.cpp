@@ -15,20 +15,12 @@ namespace statements {
 
 namespace {
 
-bool isClient(const char *code) { return core::g().ClientName == QLatin1String(code); }
-
 // Does button `index` of this screen ask client TNV the letterhead question?
 bool asksLetterhead(bool outPatient, int index)
 {
     if (outPatient)
         return index == 1 || index == 2 || index == 3 || index == 6;
     return index != 0 && index != 4;
-}
-
-QString userPosition()
-{
-    const auto *user = core::g().CurrentUser;
-    return user ? user->position() : QString();
 }
 
 // The control-array index of company row n (1 to 5); the Primary row is PrimaryRow.

@@ -57,6 +57,21 @@ QString employeeName()
     return user ? user->employeename() : QString();
 }
 
+QString userCode()
+{
+    const auto *user = core::g().CurrentUser;
+    return user ? user->employeecode() : QString();
+}
+
+QString userPosition()
+{
+    const auto *user = core::g().CurrentUser;
+    return user ? user->position() : QString();
+}
+
+bool isClient(const char *code) { return core::g().ClientName == QLatin1String(code); }
+bool jorOrZantir() { return isClient("JOR") || isClient("ZANTIR"); }
+
 QVariant creditLimitAmount(const StatementSource &source) { return QVariant::fromValue(core::ToCurrency(source.CreditLimit())); }
 
 QVariant creditLimitValue(const StatementSource &source)

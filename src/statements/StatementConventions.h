@@ -39,5 +39,17 @@ QVariantList detailedHMOList(const StatementSource &source);                    
 
 // The user's name as statements print it (the login component's employee name).
 QString employeeName();
+// The signed-in user's employee code and position; empty when no one is signed in.
+QString userCode();
+QString userPosition();
+
+// Is the hospital's client name exactly `code`?
+bool isClient(const char *code);
+bool jorOrZantir();
+
+// A small-integer statement value, passed as the reports expect it.
+inline QVariant int16(qint16 value) { return QVariant::fromValue<qint16>(value); }
+
+inline const QString SummaryCaption = QStringLiteral("Summarized Statement Of Accounts");
 
 } // namespace statements

@@ -22,24 +22,6 @@ const QString ColumnsNoHMO = QStringLiteral("\\SOA_Summarized_Columns_NoHMO.rpt"
 const QString ColumnsHMO2 = QStringLiteral("\\SOA_Summarized_Columns_HMO2.rpt");
 const QString Block = QStringLiteral("\\SOA_Summarized_Block.rpt");
 const QString Summarized = QStringLiteral("\\SOA_Summarized.rpt");
-const QString SummaryCaption = QStringLiteral("Summarized Statement Of Accounts");
-
-bool isClient(const char *code) { return core::g().ClientName == QLatin1String(code); }
-bool jorOrZantir() { return isClient("JOR") || isClient("ZANTIR"); }
-
-QString userCode()
-{
-    const auto *user = core::g().CurrentUser;
-    return user ? user->employeecode() : QString();
-}
-
-QString userPosition()
-{
-    const auto *user = core::g().CurrentUser;
-    return user ? user->position() : QString();
-}
-
-QVariant int16(qint16 value) { return QVariant::fromValue<qint16>(value); }
 
 } // namespace
 

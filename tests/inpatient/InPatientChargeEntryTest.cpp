@@ -10,12 +10,7 @@
 
 using testing_support::ChargeEntryFixture;
 using stay::ChargeEntry;
-
-namespace {
-
-QPoint cursorOf(const ui::FlexGrid *grid) { return {grid->Row(), grid->Col()}; }
-
-} // namespace
+using testing_support::cursorOf;
 
 // One row typed key by key and saved: exam look-up priced by the room's class, Doc. Num, Price,
 // Quantity (Amount passed over on an item row), Req. Doc. picked from the doctors' list.

@@ -75,12 +75,7 @@ struct ScreenFixture {
         return s ? qobject_cast<inpatient::frmInPatient *>(s->window()) : nullptr;
     }
     // The remarks of the user's open login-log row.
-    QString remarks()
-    {
-        db::Recordset rs = db().execute(db::Statement("select Remarks from Billing..tbBilling_UserLogin where EmployeeID = ? and LogOutDate is null")
-                                            .arg(core::g().EmployeeCode));
-        return rs.eof() ? QString() : rs.text(QStringLiteral("Remarks"));
-    }
+    QString remarks() { return session.loginRemarks(); }
     bool vipShown() { return !main.findChild<QLabel *>(QStringLiteral("lblVIP"))->isHidden(); }
 };
 

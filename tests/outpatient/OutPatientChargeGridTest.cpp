@@ -15,10 +15,9 @@
 using outpatient::frmOutPatient;
 using testing_support::boxText;
 using testing_support::OutPatientFixture;
+using testing_support::cursorOf;
 
 namespace {
-
-QPoint cursorOf(const ui::FlexGrid *grid) { return {grid->Row(), grid->Col()}; }
 
 // An open visit on its Transaction Entry tab in a mode; keys typed into the entry box as the clerk
 // types them.

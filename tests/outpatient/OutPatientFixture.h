@@ -55,6 +55,8 @@ struct OutPatientFixture {
 
     db::Connection &db() { return session.connection(); }
     void run(const QString &statement) { db().execute(db::Statement(statement)); }
+    // The remarks of the user's open login-log row.
+    QString remarks() { return session.loginRemarks(); }
 
     // Opens a visit the way the clerk does: its number in the finder, one row found.
     // The screen's window is then the active one, as the clerk works in it.

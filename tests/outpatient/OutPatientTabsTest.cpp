@@ -306,9 +306,6 @@ TEST(OutPatientTabs, UpdateAccountOpensItsDialogWithTheVisitsNumbersAndLogsTheCl
     const core::DialogProperties expected = {{QStringLiteral("HospNum"), QStringLiteral("100201")},
                                              {QStringLiteral("AdmissionNumber"), QStringLiteral("260450B")}};
     EXPECT_EQ(opened[0].second, expected);
-    db::Recordset log = f.db().execute(
-        db::Statement("select Remarks from Billing..tbBilling_UserLogin where EmployeeID = ? and LogOutDate is null").arg(core::g().EmployeeCode));
-    ASSERT_FALSE(log.eof());
-    EXPECT_TRUE(log.text(QStringLiteral("Remarks")).endsWith(QStringLiteral("Click Update Acct.# 260450B;")));
+    EXPECT_TRUE(f.remarks().endsWith(QStringLiteral("Click Update Acct.# 260450B;")));
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
 }

@@ -73,9 +73,7 @@ struct AccountsDay : scenarios::DemoDay {
     // The clerk finds the stay in the finder; the in-patient screen opens on it.
     inpatient::frmInPatient *openScreen()
     {
-        testing_support::clickOn(main->lookUp()->searchBox());
-        testing_support::press(Qt::Key_A, Qt::ControlModifier);
-        testing_support::typeLine(kAdmission);
+        find(kAdmission);
         core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
         return open ? qobject_cast<inpatient::frmInPatient *>(open->window()) : nullptr;
     }
@@ -86,15 +84,7 @@ struct AccountsDay : scenarios::DemoDay {
     {
         list.show();
         EXPECT_TRUE(testing_support::activate(&list));
-        testing_support::clickOn(list.txtORNum);
-        testing_support::press(Qt::Key_A, Qt::ControlModifier);
-        testing_support::typeKeys(kRemittance);
-        testing_support::press(Qt::Key_Tab);
-        EXPECT_EQ(list.lvwLookUp->topLevelItemCount(), 1);
-        testing_support::chooseInList(list.cboSearch, QStringLiteral("Hospital #"));
-        testing_support::clickOn(list.txtLastName);
-        testing_support::typeLine(kHospNum);
-        EXPECT_EQ(list.lvwPatients->TextMatrix(1, 6), kAdmission);
+        DemoDay::findRemittanceAndPatient(list, kRemittance, kHospNum, kAdmission, true);
     }
     // An amount typed into the allocation window (shown, if it is not yet), then one of its
     // buttons (0 Save, 1 Cancel).

@@ -93,7 +93,7 @@ struct BillingDay : scenarios::DemoDay {
     QLineEdit *entry() { return s->box(QStringLiteral("txtRevenueEntry")); }
     ui::FlexGrid *grid() { return s->entryGrid(); }
     QString cell(int row, int col) { return grid()->TextMatrix(row, col); }
-    QPoint cursor() { return {grid()->Row(), grid()->Col()}; }
+    QPoint cursor() { return testing_support::cursorOf(grid()); }
     void type(const QString &text) { typeEntry(entry(), text); }
     // A click on a cell of the grid.
     void at(int row, int col) { testing_support::clickCell(grid(), row, col); }

@@ -54,14 +54,6 @@ QStringList windowList(shell::frmMain &main)
     return names;
 }
 
-// The finder's search: the text typed into its box, then Enter.
-void find(shell::frmMain &main, const QString &text)
-{
-    clickOn(main.lookUp()->searchBox());
-    testing_support::press(Qt::Key_A, Qt::ControlModifier);
-    testing_support::typeLine(text);
-}
-
 // How many of a window's shown labels repeat its title.
 int titlesShown(const QWidget &w)
 {
@@ -80,7 +72,7 @@ TEST(MainWindowAroundTheScreens, MenusWindowNamesAndTheFinderFollowTheActiveScre
     const QStringList mainMenus = menuBarCaptions(main);
     EXPECT_FALSE(mainMenus.contains(QStringLiteral("Utilities")));
 
-    find(main, QStringLiteral("260312"));
+    day.find(QStringLiteral("260312"));
     core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
     ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
     auto *s = qobject_cast<inpatient::frmInPatient *>(open->window());
@@ -106,7 +98,7 @@ TEST(MainWindowAroundTheScreens, MenusWindowNamesAndTheFinderFollowTheActiveScre
     EXPECT_EQ(list->currentItem(), rows.first()) << "the clerk's row stays current";
 
     // The out-patient screen brings its three menus.
-    find(main, QStringLiteral("260412B"));
+    day.find(QStringLiteral("260412B"));
     core::BillingScreen *visit = core::openBillingScreen(core::ScreenKind::OutPatient);
     ASSERT_TRUE(visit) << day.prompter.lastText().toStdString();
     withScreen = menuBarCaptions(main);
@@ -156,16 +148,8 @@ TEST(MainWindowAroundTheScreens, DepositAllocationWindowsShowTheirTitleOnce)
             list.show();
             EXPECT_TRUE(testing_support::activate(&list));
             EXPECT_EQ(titlesShown(list), 1) << list.windowTitle().toStdString();
-            // SAN MIGUEL's remittance, found on leaving the box.
-            clickOn(list.txtORNum);
-            testing_support::press(Qt::Key_A, Qt::ControlModifier);  // over the O.R. the list shows first
-            testing_support::typeKeys(QStringLiteral("0045301"));
-            testing_support::press(Qt::Key_Tab);
-            EXPECT_EQ(list.lvwLookUp->topLevelItemCount(), 1);
-            EXPECT_EQ(list.cboSearch->currentText(), QStringLiteral("Hospital #"));
-            clickOn(list.txtLastName);
-            testing_support::typeLine(QStringLiteral("100229"));
-            EXPECT_EQ(list.lvwPatients->TextMatrix(1, 6), QStringLiteral("260305"));
+            // SAN MIGUEL's remittance, typed over the O.R. the list shows first.
+            DemoDay::findRemittanceAndPatient(list, QStringLiteral("0045301"), QStringLiteral("100229"), QStringLiteral("260305"), false);
             day.prompter.onDialog([&](QDialog &a) {
                 a.show();
                 EXPECT_TRUE(testing_support::activate(&a));

@@ -80,11 +80,7 @@ struct VisitDay : scenarios::DemoDay {
     void type(const QString &text) { typeEntry(entry(), text); }
     // A click on a cell of the grid.
     void at(int row, int col) { testing_support::clickCell(s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), row, col); }
-    QPoint cursor()
-    {
-        auto *grid = s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
-        return {grid->Row(), grid->Col()};
-    }
+    QPoint cursor() { return testing_support::cursorOf(s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))); }
     QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
 
     // The visit's summarized statement ("Summary" of the statement tab), printed to PDF.
@@ -306,9 +302,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         auto *frame = qobject_cast<QMdiSubWindow *>(finder->parentWidget());
         ASSERT_TRUE(frame);
         EXPECT_TRUE(frame->isMaximized()) << "the finder fills the main window again";
-        testing_support::clickOn(finder->searchBox());
-        testing_support::press(Qt::Key_A, Qt::ControlModifier);
-        testing_support::typeLine(QStringLiteral("RAMOS"));
+        day.find(QStringLiteral("RAMOS"));
         QTreeWidget *list = finder->list();
         QTreeWidgetItem *row = nullptr;
         for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -380,13 +374,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
     //    admission, and the visit's statement still owes what its ledger does.
     {
         SCOPED_TRACE("after consolidation");
-        finder::frmLookUp *finder = day.main->lookUp();
-        auto find = [&](const QString &number) {
-            testing_support::clickOn(finder->searchBox());
-            testing_support::press(Qt::Key_A, Qt::ControlModifier);
-            testing_support::typeLine(number);
-        };
-        find(kAdmission);
+        day.find(kAdmission);
         core::BillingScreen *stay = core::openBillingScreen(core::ScreenKind::InPatient);
         ASSERT_TRUE(stay) << prompter.lastText().toStdString();
         QLineEdit *opd = stay->window()->findChild<QLineEdit *>(QStringLiteral("txtOPDNum"));
@@ -397,7 +385,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         EXPECT_EQ(core::openBillingScreen(core::ScreenKind::InPatient), nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-        find(kVisit);
+        day.find(kVisit);
         core::BillingScreen *visit = core::openBillingScreen(core::ScreenKind::OutPatient);
         ASSERT_TRUE(visit) << prompter.lastText().toStdString();
         day.s = qobject_cast<frmOutPatient *>(visit->window());

@@ -3,10 +3,13 @@
 // What the scenarios share: the demo hospital on a login, the main window as start-up leaves it with
 // every area's windows registered, and a report viewer printed to PDF whose text is read back.
 
+#include "accounts/frmShowAllocation.h"
 #include "core/BillingScreens.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/StayAmounts.h"
+#include "finder/frmLookUp.h"
+#include "grid/FlexGrid.h"
 #include "platform/companions/Companions.h"
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Money.h"
@@ -133,14 +136,37 @@ struct DemoDay {
         EXPECT_EQ(testing_support::focused(), entry) << "the keys went to " << testing_support::focusName();
         testing_support::typeLine(text);
     }
+    // The finder's search: the text typed over what its box holds, then Enter.
+    void find(const QString &text)
+    {
+        testing_support::clickOn(main->lookUp()->searchBox());
+        testing_support::press(Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeLine(text);
+    }
+    // In the allocation list, the remittance found by its O.R. number (on leaving the box) and the
+    // patient by hospital number; the search list is set to "Hospital #" first, or must read it
+    // already.
+    static void findRemittanceAndPatient(accounts::frmShowAllocation &list, const QString &orNumber, const QString &hospNum,
+                                         const QString &admission, bool chooseHospitalNumber)
+    {
+        testing_support::clickOn(list.txtORNum);
+        testing_support::press(Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeKeys(orNumber);
+        testing_support::press(Qt::Key_Tab);
+        EXPECT_EQ(list.lvwLookUp->topLevelItemCount(), 1);
+        if (chooseHospitalNumber)
+            testing_support::chooseInList(list.cboSearch, QStringLiteral("Hospital #"));
+        else
+            EXPECT_EQ(list.cboSearch->currentText(), QStringLiteral("Hospital #"));
+        testing_support::clickOn(list.txtLastName);
+        testing_support::typeLine(hospNum);
+        EXPECT_EQ(list.lvwPatients->TextMatrix(1, 6), admission);
+    }
     // A menu of the main window's bar opened with a click, then one of its entries.
     void chooseInMenuBar(const QString &menu, const QString &entry)
     {
         QMenuBar *bar = main->menuBar();
-        QAction *title = nullptr;
-        for (QAction *a : bar->actions())
-            if (a->isVisible() && a->text().remove(QLatin1Char('&')) == menu)
-                title = a;
+        QAction *title = testing_support::actionCaptioned(bar, menu);
         ASSERT_TRUE(title) << menu.toStdString() << " is not in the menu bar";
         testing_support::clickOn(bar, bar->actionGeometry(title).center());
         testing_support::chooseInMenu(entry);

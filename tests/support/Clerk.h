@@ -187,16 +187,22 @@ inline void clickToolbar(QToolBar *bar, QAction *button)
     clickOn(w);
 }
 
+// The shown action of a menu or menu bar captioned text (its '&' aside); none when there is none.
+inline QAction *actionCaptioned(const QWidget *owner, const QString &text)
+{
+    QAction *found = nullptr;
+    for (QAction *a : owner->actions())
+        if (a->isVisible() && a->text().remove(QLatin1Char('&')) == text)
+            found = a;
+    return found;
+}
 // The entry of the menu that has just popped up whose caption (without its access key) is the
 // text, clicked.
 inline void chooseInMenu(const QString &text)
 {
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_TRUE(menu) << "no menu popped up";
-    QAction *entry = nullptr;
-    for (QAction *a : menu->actions())
-        if (a->isVisible() && a->text().remove(QLatin1Char('&')) == text)
-            entry = a;
+    QAction *entry = actionCaptioned(menu, text);
     ASSERT_TRUE(entry) << text.toStdString() << " is not in the menu";
     ASSERT_TRUE(entry->isEnabled()) << text.toStdString() << " is disabled";
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
@@ -211,6 +217,13 @@ inline void chooseInDropDown(QWidget *button, QRect arrow, const QString &text)
     QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, arrow.center());
     settle();
     chooseInMenu(text);
+}
+
+// A grid's current cell as (row, column).
+template <class Grid>
+QPoint cursorOf(const Grid *grid)
+{
+    return {grid->Row(), grid->Col()};
 }
 
 } // namespace testing_support

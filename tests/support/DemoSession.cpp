@@ -4,6 +4,8 @@
 #include "core/LoginLog.h"
 #include "core/Startup.h"
 #include "platform/db/EmbeddedBackend.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
 
 namespace testing_support {
 
@@ -25,5 +27,12 @@ DemoSession::DemoSession(const QString &userId, const QString &password)
 }
 
 DemoSession::~DemoSession() { core::resetGlobals(); }
+
+QString DemoSession::loginRemarks()
+{
+    db::Recordset rs = connection().execute(db::Statement("select Remarks from Billing..tbBilling_UserLogin where EmployeeID = ? and LogOutDate is null")
+                                                .arg(core::g().EmployeeCode));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Remarks"));
+}
 
 } // namespace testing_support

@@ -27,6 +27,8 @@ public:
     QString folder() const { return m_dir.filePath(QStringLiteral("db")); }
     // Demo users' passwords are their user id followed by 2026.
     static QString demoPassword(const QString &userId) { return userId + QStringLiteral("2026"); }
+    // The remarks of the user's open login-log row.
+    QString loginRemarks();
 
     companions::clsCurrentUser user;
 

@@ -21,9 +21,6 @@ namespace computations {
 
 namespace {
 
-constexpr int kRevenue = 0, kDepartment = 1, kGross = 2, kPhilHealth = 3, kReportItem = 4, kReportOrder = 5, kDiscount = 6,
-              kNetPHIC = 7, kRate = 8, kItem = 9, kLocation = 10, kWardRate = 11;
-
 QString cell(db::Money amount) { return core::formatNumber(amount, QStringLiteral("0.00")); }
 QString total(db::Money amount) { return core::formatNumber(amount, QStringLiteral("#,##0.00")); }
 

@@ -29,8 +29,6 @@ namespace computations {
 
 namespace {
 
-constexpr int kRevenue = 0, kDepartment = 1, kGross = 2, kPhilHealth = 3, kDiscount = 6, kItem = 9, kLocation = 10;
-
 QString plain(db::Money amount) { return amount.toPlainString(); }
 
 QString employeeName()

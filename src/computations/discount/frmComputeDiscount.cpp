@@ -29,7 +29,6 @@ namespace computations {
 namespace {
 constexpr int kCodeCol = 1, kChargesCol = 3, kDiscountCol = 4;
 const QString kAmountFormat = QStringLiteral("###,###.00");
-const QString kMessage = QStringLiteral("Message");
 
 QString amountText(db::Money amount) { return core::formatNumber(amount, kAmountFormat); }
 

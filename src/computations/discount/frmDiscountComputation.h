@@ -98,6 +98,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The discount grid's columns.
+    static constexpr int kRevenue = 0, kDepartment = 1, kGross = 2, kPhilHealth = 3, kReportItem = 4, kReportOrder = 5,
+                         kDiscount = 6, kNetPHIC = 7, kRate = 8, kItem = 9, kLocation = 10, kWardRate = 11;
+
     void connectSaving();
     void commitDiscount(int row);
     void commitPhilHealth(int row);

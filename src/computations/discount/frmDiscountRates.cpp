@@ -31,7 +31,6 @@ const QString kHeader = QStringLiteral(
     "Type|<Company                          |<Department                       |<Rate               |<Net PHIC  |<Disc.Code        |Sub Type");
 constexpr int kTypeCol = 0, kDepartmentCol = 2, kRateCol = 3, kNetPhicCol = 4, kAccountCol = 6, kRevenueCol = 7;
 constexpr int kListCols = 8;
-const QString kMessage = QStringLiteral("Message");
 } // namespace
 
 std::optional<db::Money> discountRateOf(const QString &text)
