@@ -474,10 +474,10 @@ std::optional<db::Money> medicalPart(const QString &admissionNumber)
 
 } // namespace
 
-db::Money frmInPatient::showAmountDue(db::Money, const core::StayAmounts &stay)
+db::Money frmInPatient::showAmountDue(db::Money, const StayAmountsRead &stay)
 {
     // What is still owed on the doctors' fees (their credits and payments taken off).
-    box(QStringLiteral("txtProfFee"))->setText(money(stay.professional.due));
+    box(QStringLiteral("txtProfFee"))->setText(money(stay().professional.due));
     return valueOf(box(QStringLiteral("txtProfFee"))) + valueOf(box(QStringLiteral("txtTotalHospBill")));
 }
 

@@ -41,7 +41,7 @@ void frmOutPatient::loadStatementTab()
     LoadReceivableAndTotals();
 }
 
-db::Money frmOutPatient::showAmountDue(db::Money hospitalBill, const core::StayAmounts &)
+db::Money frmOutPatient::showAmountDue(db::Money hospitalBill, const StayAmountsRead &)
 {
     box(QStringLiteral("txtTotalDue"))->setText(money(valueOf(box(QStringLiteral("txtExcessPF"))) + hospitalBill));
     return valueOf(box(QStringLiteral("txtTotalDue")));

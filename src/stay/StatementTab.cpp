@@ -72,17 +72,19 @@ db::Money fillPayments(QTreeWidget &list, db::Connection &connection, const QStr
     return total;
 }
 
-std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum, const core::StayAmounts &stay)
+std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum,
+                                                   const std::function<const core::StayAmounts &()> &stay)
 {
     db::Recordset rs = connection.execute(db::Statement("Billing..sp_PARS_LoadMultipleCompanies ?").arg(idNum));
     if (rs.eof())
         return std::nullopt;
     // What each account owes is the stay's: a company its stored amount and its adjustment.
+    const core::StayAmounts &amounts = stay();
     ReceivableSplit split;
     for (size_t slot = 0; slot < split.accounts.size(); ++slot) {
-        split.accounts[slot] = stay.accounts[slot].account;
-        split.names[slot] = stay.accounts[slot].name;
-        split.amounts[slot] = stay.accounts[slot].amount;
+        split.accounts[slot] = amounts.accounts[slot].account;
+        split.names[slot] = amounts.accounts[slot].name;
+        split.amounts[slot] = amounts.accounts[slot].amount;
     }
     return split;
 }

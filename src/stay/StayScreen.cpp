@@ -825,12 +825,17 @@ void StayScreen::LoadProfessionalFees(const QString &idNum)
 
 void StayScreen::LoadReceivableAndTotals()
 {
-    const core::StayAmounts stay = core::stayAmounts(connection(), m_idNum);
+    std::optional<core::StayAmounts> read;
+    const StayAmountsRead stay = [&]() -> const core::StayAmounts & {
+        if (!read)
+            read = core::stayAmounts(connection(), m_idNum);
+        return *read;
+    };
     LoadReceivableDistribution(stay);
     ComputeSummaryTotals(stay);
 }
 
-void StayScreen::LoadReceivableDistribution(const core::StayAmounts &stay)
+void StayScreen::LoadReceivableDistribution(const StayAmountsRead &stay)
 {
     const std::optional<ReceivableSplit> split = readReceivableSplit(connection(), m_idNum, stay);
     for (int n = 1; n <= 5; ++n) {
@@ -868,7 +873,7 @@ void StayScreen::setReceivableAmount(int slot, std::optional<db::Money> amount)
     CompanyAmounts[size_t(slot)] = valueOf(shown);
 }
 
-void StayScreen::ComputeSummaryTotals(const core::StayAmounts &stay)
+void StayScreen::ComputeSummaryTotals(const StayAmountsRead &stay)
 {
     box(QStringLiteral("txtTotalCharges"))->setText(boxText(QStringLiteral("txtAmountCharges")));
     box(QStringLiteral("txtTotalPayment"))->setText(boxText(QStringLiteral("txtAmountPayments")));

@@ -196,10 +196,12 @@ public:
     void InitializeProfessionalFeeGrid();
     void LoadProfessionalFees(const QString &idNum);
     ui::BillGrid *professionalFeeGrid() const;
-    // The split and then the summary block, from one reading of the stay's amounts.
+    // The split and then the summary block. The stay's amounts are read at most once, and only
+    // when one of them asks for them.
+    using StayAmountsRead = std::function<const core::StayAmounts &()>;
     void LoadReceivableAndTotals();
-    void LoadReceivableDistribution(const core::StayAmounts &stay);
-    void ComputeSummaryTotals(const core::StayAmounts &stay);
+    void LoadReceivableDistribution(const StayAmountsRead &stay);
+    void ComputeSummaryTotals(const StayAmountsRead &stay);
 
     // The HBPS tab's buttons: the sheet printed, revoked (back to the statement tab), or left.
     void cmdPrint_Click();
@@ -330,7 +332,7 @@ protected:
     virtual bool entryGridShown() const;
     // The amount due shown beside the hospital bill; the primary account carries what the five
     // companies do not of it.
-    virtual db::Money showAmountDue(db::Money hospitalBill, const core::StayAmounts &stay) = 0;
+    virtual db::Money showAmountDue(db::Money hospitalBill, const StayAmountsRead &stay) = 0;
     // The HBPS tab's discharge notice and order, read by the statement given with the stay's
     // number and handed to show. Without one, Print and Revoke are shut and the clerk is told
     // (false).
