@@ -24,12 +24,6 @@
 
 namespace outpatient {
 
-namespace {
-
-db::Connection &connection() { return core::userConnection(); }
-
-} // namespace
-
 void frmOutPatient::wireVisitDialogs()
 {
     // The LOA details stand in the header, outside the tabs.
@@ -93,7 +87,7 @@ void frmOutPatient::cmdSpecialProcedure_Click()
 void frmOutPatient::chkPHICOptional_Click()
 {
     const bool checked = control<QCheckBox>(QStringLiteral("chkPHICOptional"))->isChecked();
-    connection().execute(db::Statement("Update Patient_Data..tbOutPatient set isPHIC = ? where IDNum = ?")
+    core::userConnection().execute(db::Statement("Update Patient_Data..tbOutPatient set isPHIC = ? where IDNum = ?")
                              .arg(checked ? QStringLiteral("1") : QStringLiteral("0"))
                              .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
 }
@@ -108,7 +102,7 @@ void frmOutPatient::txtCreditLimit_Validate()
         return;
     }
     // The box keeps the text as typed; the amount goes in as a number of two decimals.
-    connection().execute(db::Statement("Update Patient_Data..tbOutPatient Set CreditLine = ? WHERE IDNum = ?")
+    core::userConnection().execute(db::Statement("Update Patient_Data..tbOutPatient Set CreditLine = ? WHERE IDNum = ?")
                              .num(amount->rounded(2, db::Rounding::HalfAwayFromZero))
                              .arg(m_idNum));
 }

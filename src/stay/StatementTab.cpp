@@ -12,8 +12,6 @@ namespace stay {
 
 namespace {
 
-QString money(db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); }
-
 QTreeWidgetItem *addRow(QTreeWidget &list, const QStringList &texts, std::initializer_list<int> rightAligned)
 {
     auto *item = new QTreeWidgetItem(&list, texts);
@@ -41,7 +39,7 @@ ChargeTotals fillChargesSummary(QTreeWidget &list, db::Connection &connection, c
             continue;
         const db::Money amount = rs.money(QStringLiteral("Amount"));
         const db::Money phic = rs.money(QStringLiteral("PHIC"));
-        addRow(list, {rs.text(QStringLiteral("Description")), money(amount), money(phic), money(excess)}, {1, 2, 3});
+        addRow(list, {rs.text(QStringLiteral("Description")), core::regionalAmount(amount), core::regionalAmount(phic), core::regionalAmount(excess)}, {1, 2, 3});
         totals.amount += amount;
         totals.phic += phic;
         totals.excess += excess;
@@ -66,7 +64,7 @@ db::Money fillPayments(QTreeWidget &list, db::Connection &connection, const QStr
             const QVariant v = rs.value(QStringLiteral("TransDate"));
             when = v.metaType() == QMetaType::fromType<QDateTime>() ? core::generalDate(v.toDateTime()) : rs.text(QStringLiteral("TransDate"));
         }
-        addRow(list, {rs.text(QStringLiteral("Description")), money(amount), when}, {1});
+        addRow(list, {rs.text(QStringLiteral("Description")), core::regionalAmount(amount), when}, {1});
         total += amount;
     }
     return total;

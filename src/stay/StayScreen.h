@@ -233,6 +233,10 @@ public:
     virtual bool CheckOPPendingRequests(const QString &) { return true; }
 
 protected:
+    // A displayed amount read back: its grouping dropped, two decimals.
+    static db::Money valueOf(const QString &text);
+    static db::Money valueOf(const QLineEdit *box);
+
     // "name(index)", a control of an indexed design array.
     static QString indexed(const char *name, int index);
 
