@@ -47,22 +47,9 @@ void frmOutPatient::wireVisitDialogs()
 
 // ---- windows of other areas ---------------------------------------------------------------------
 
-namespace {
+void frmOutPatient::cmdDiscount_Click() { openDiscountComputation(accountNumber()); }
 
-QString patientName(const frmOutPatient &s)
-{
-    return s.box(QStringLiteral("txtPatientName(0)"))->text() + QStringLiteral(", ") + s.box(QStringLiteral("txtPatientName(1)"))->text()
-           + QStringLiteral(" ") + s.box(QStringLiteral("txtPatientName(2)"))->text();
-}
-
-// The visit's bare account number, never the box's display text.
-QString accountNumber(const frmOutPatient &s) { return s.box(QStringLiteral("txtAccount"))->property("Tag").toString(); }
-
-} // namespace
-
-void frmOutPatient::cmdDiscount_Click() { openDiscountComputation(accountNumber(*this)); }
-
-void frmOutPatient::cmdPackage_Click() { openPackageEntry(accountNumber(*this)); }
+void frmOutPatient::cmdPackage_Click() { openPackageEntry(accountNumber()); }
 
 void frmOutPatient::cmdRUVCompute_Click()
 {
@@ -73,7 +60,7 @@ void frmOutPatient::cmdRUVCompute_Click()
         return;
     }
     core::openDialog(QStringLiteral("frmVatExempt"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()}, {QStringLiteral("PatientName"), patientName(*this)}},
+                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()}, {QStringLiteral("PatientName"), patientName()}},
                      core::OpenMode::Modal);
 }
 

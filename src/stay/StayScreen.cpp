@@ -64,11 +64,7 @@ public:
     QString HospNum() const override { return m_screen.hospNum(); }
     QString txtIDNum() const override { return text("txtIDNum"); }
     QString txtHospNum() const override { return text("txtHospNum"); }
-    QString AccountNum() const override
-    {
-        QLineEdit *account = m_screen.box(QStringLiteral("txtAccount"));
-        return account ? account->property("Tag").toString() : QString();
-    }
+    QString AccountNum() const override { return m_screen.accountNumber(); }
     QString AccountName() const override { return m_screen.AccountCompany; }
     // The out-patient statements print the account as name and number, whatever its box shows.
     QString txtAccount() const override { return in() ? text("txtAccount") : StatementSource::txtAccount(); }
@@ -664,16 +660,26 @@ void StayScreen::openPackageEntry(const QString &account, const core::DialogProp
     core::openDialog(QStringLiteral("frmPackageEntry"), p + more, core::OpenMode::Modeless);
 }
 
+QString StayScreen::patientName() const
+{
+    return boxText(QStringLiteral("txtPatientName(0)")) + QStringLiteral(", ") + boxText(QStringLiteral("txtPatientName(1)")) + QStringLiteral(" ")
+           + boxText(QStringLiteral("txtPatientName(2)"));
+}
+
+QString StayScreen::accountNumber() const
+{
+    QLineEdit *account = box(QStringLiteral("txtAccount"));
+    return account ? account->property("Tag").toString() : QString();
+}
+
 void StayScreen::cmdLOAInfo_Click()
 {
-    const QString name = boxText(QStringLiteral("txtPatientName(0)")) + QStringLiteral(", ") + boxText(QStringLiteral("txtPatientName(1)"))
-                         + QStringLiteral(" ") + boxText(QStringLiteral("txtPatientName(2)"));
     core::openDialog(QStringLiteral("frmLOAInfo"),
                      {{QStringLiteral("IDNum"), boxText(QStringLiteral("txtIDNum"))},
                       {QStringLiteral("HospNum"), boxText(QStringLiteral("txtHospNum"))},
-                      {QStringLiteral("PatientName"), name},
+                      {QStringLiteral("PatientName"), patientName()},
                       {QStringLiteral("AccountName"), AccountCompany},
-                      {QStringLiteral("AccountNum"), box(QStringLiteral("txtAccount"))->property("Tag").toString()}},
+                      {QStringLiteral("AccountNum"), accountNumber()}},
                      core::OpenMode::Modal);
 }
 

@@ -137,6 +137,8 @@ public:
     QLineEdit *box(const QString &name) const;
     // A box's text, empty when the screen has no such box.
     QString boxText(const QString &name) const;
+    // The stay's bare account number (txtAccount's "Tag"), never the box's display text.
+    QString accountNumber() const;
     QTabWidget *tabs() const { return m_tabs; }
     QString statusText() const;
     ui::FlatButton *optionButton(int index) const;
@@ -236,6 +238,8 @@ protected:
     // A displayed amount read back: its grouping dropped, two decimals.
     static db::Money valueOf(const QString &text);
     static db::Money valueOf(const QLineEdit *box);
+    // The patient as "Last, First Middle", from the name boxes.
+    QString patientName() const;
 
     // "name(index)", a control of an indexed design array.
     static QString indexed(const char *name, int index);
