@@ -122,11 +122,7 @@ void frmInPatient::chkClaimBillSlip_Click()
 void frmInPatient::cmdCancel_Click()
 {
     appendRemark(QStringLiteral("Click Cancel (Transaction Entry Tab);"));
-    restoreModes();
-    EntryMode.clear();
-    m_grdRevenueEntry->Clear();
-    control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);
-    ShowTab(0);
+    leaveEntry();
 }
 
 void frmInPatient::cmdCancel2_Click()

@@ -112,12 +112,8 @@ void frmOutPatient::cmdOption_Click(int index)
 
 void frmOutPatient::cmdCancel_Click()
 {
-    restoreModes();
-    EntryMode.clear();
     grdRevenueEntry_LeaveCell();
-    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
-    control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);
-    ShowTab(0);
+    leaveEntry();
 }
 
 void frmOutPatient::cmdRefresh_Click()

@@ -714,10 +714,15 @@ void StayScreen::cmdDeleteDoctor_Click()
     }
     ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
     // The mode buttons follow the user's rights, as after Cancel.
+    leaveEntry();
+}
+
+void StayScreen::leaveEntry()
+{
     restoreModes();
-    button->setEnabled(false);
     EntryMode.clear();
     control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
+    control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);
     ShowTab(0);
 }
 

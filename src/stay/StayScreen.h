@@ -240,6 +240,8 @@ protected:
     static db::Money valueOf(const QLineEdit *box);
     // The patient as "Last, First Middle", from the name boxes.
     QString patientName() const;
+    // Out of the charge entry: the mode buttons back, the grid emptied, the first tab shown.
+    void leaveEntry();
 
     // "name(index)", a control of an indexed design array.
     static QString indexed(const char *name, int index);
