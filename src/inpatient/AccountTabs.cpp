@@ -255,9 +255,7 @@ void frmInPatient::wireAccountFields()
     });
     onClicked("cmdSave", &frmInPatient::cmdSave_Click);
     onClicked("cmdFind", &frmInPatient::cmdFind_Click);
-    onClicked("cmdPrint", &frmInPatient::cmdPrint_Click);
-    onClicked("cmdRevoke", &frmInPatient::cmdRevoke_Click);
-    onClicked("cmdCancelHBPS", &frmInPatient::cmdCancelHBPS_Click);
+    wireHbpsButtons();
     onClicked("cmdUpdateBilled", &frmInPatient::cmdUpdateBilled_Click);
     onClicked("cmdRequestForPayment", &frmInPatient::cmdRequestForPayment_Click);
     onClicked("cmdCancelRequestForPament", &frmInPatient::cmdCancelRequestForPament_Click);

@@ -353,6 +353,13 @@ void StayScreen::wireEntryButtons()
     onClicked("cmdRedeemDL", [this] { RedeemLoyaltyPoints(QStringLiteral("DL")); });
 }
 
+void StayScreen::wireHbpsButtons()
+{
+    onClicked("cmdPrint", &StayScreen::cmdPrint_Click);
+    onClicked("cmdRevoke", &StayScreen::cmdRevoke_Click);
+    onClicked("cmdCancelHBPS", &StayScreen::cmdCancelHBPS_Click);
+}
+
 void StayScreen::setShown(const QString &name, bool on)
 {
     if (QAction *a = menuItem(name))

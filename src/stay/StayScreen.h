@@ -279,6 +279,8 @@ protected:
     }
     // The Transaction Entry buttons that open other windows, delete doctors' fees and redeem points.
     void wireEntryButtons();
+    // The HBPS tab's Print, Revoke and Cancel.
+    void wireHbpsButtons();
 
     // Connects the statement commands to the screen's statement buttons and menu items; called once
     // the screen has built them.
