@@ -28,12 +28,6 @@
 
 namespace inpatient {
 
-namespace {
-
-db::Connection &connection() { return core::userConnection(); }
-
-} // namespace
-
 // ---- HBPS ----------------------------------------------------------------------------------------
 
 void frmInPatient::cmdUpdateBilled_Click()
@@ -41,7 +35,7 @@ void frmInPatient::cmdUpdateBilled_Click()
     const QString idNum = box(QStringLiteral("txtIDNum"))->text().trimmed();
     core::openDialog(QStringLiteral("frmBillUpTo"), {{QStringLiteral("IDNum"), idNum}}, core::OpenMode::Modal);
     // Whatever the clerk did, the label shows what is stored now.
-    db::Recordset rs = connection().execute(db::Statement("Select BillUpTo from Station..tbNurseDischargeNotice where IDNum = ?").arg(idNum));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Select BillUpTo from Station..tbNurseDischargeNotice where IDNum = ?").arg(idNum));
     if (!rs.eof())
         control<QLabel>(QStringLiteral("lblBilledUpTo"))->setText(rs.text(QStringLiteral("BillUpTo")));
 }
@@ -67,8 +61,8 @@ void frmInPatient::cmdRequestForPayment_Click()
     appendRemark(QStringLiteral("Click Print (Request for Payment Tab);"));
     ui::Hourglass busy;
     const QString code = letterCode(*this);
-    connection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(code));
-    connection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,0, '4'").arg(m_idNum));
+    core::userConnection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(code));
+    core::userConnection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,0, '4'").arg(m_idNum));
 
     // To the companies of the receivable split, in row order; to the patient when there is none.
     QString addressee;
@@ -142,7 +136,7 @@ void frmInPatient::cmdVerify_Click()
         kind = QStringLiteral("1");
     else if (control<QRadioButton>(QStringLiteral("optPaymentOption(1)"))->isChecked())
         kind = QStringLiteral("2");
-    connection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(kind));
+    core::userConnection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(kind));
     busy.restore();
     ui::msgBox(QStringLiteral("Notice was successfully verified!"), ui::Icon::Information);
 }
@@ -167,7 +161,7 @@ void frmInPatient::cmdTransfer_Click()
                          core::OpenMode::Modal);
         return;
     }
-    const db::Recordset moved = connection().execute(
+    const db::Recordset moved = core::userConnection().execute(
         db::Statement("Select top 1 * from Patient_Data..tbAdmRoomTransfer where IDNum = ? order by transferdate desc").arg(idNum));
     if (moved.eof()) {
         ui::msgBox(QStringLiteral("The Patient has not yet been transferred to other Room! Kindly Coordinate with the Nurse' Station"),

@@ -44,8 +44,6 @@ namespace inpatient {
 
 namespace {
 
-db::Connection &connection() { return core::userConnection(); }
-
 // The 34 cost centres of the Close/Open Account tab (every setting box but cash basis, the
 // promissory note and the optional PhilHealth computation).
 const char *const kCostCentres[] = {
@@ -257,9 +255,7 @@ void frmInPatient::wireAccountFields()
     });
     onClicked("cmdSave", &frmInPatient::cmdSave_Click);
     onClicked("cmdFind", &frmInPatient::cmdFind_Click);
-    onClicked("cmdPrint", &frmInPatient::cmdPrint_Click);
-    onClicked("cmdRevoke", &frmInPatient::cmdRevoke_Click);
-    onClicked("cmdCancelHBPS", &frmInPatient::cmdCancelHBPS_Click);
+    wireHbpsButtons();
     onClicked("cmdUpdateBilled", &frmInPatient::cmdUpdateBilled_Click);
     onClicked("cmdRequestForPayment", &frmInPatient::cmdRequestForPayment_Click);
     onClicked("cmdCancelRequestForPament", &frmInPatient::cmdCancelRequestForPament_Click);
@@ -301,7 +297,7 @@ void frmInPatient::loadHbpsTab()
 void frmInPatient::loadAccountTab()
 {
     appendRemark(QStringLiteral("Click Close/Open Account Tab;"));
-    db::Recordset patient = connection().execute(
+    db::Recordset patient = core::userConnection().execute(
         db::Statement("Select * from Patient_Data..tbPatient where IDNum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
     const bool excludePhic = !patient.eof() && !patient.isNull(QStringLiteral("isPHIC")) && patient.value(QStringLiteral("isPHIC")).toInt() != 0;
     if (!core::HasUserRight(QStringLiteral("ATEKS"))) {
@@ -344,7 +340,7 @@ void frmInPatient::loadPaymentRequestTab()
     show("txtForDeposit", hospitalBill + medicalFee);
     auto *noticeDate = control<QLabel>(QStringLiteral("lblNoticeDate"));
     noticeDate->clear();
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_idNum));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_idNum));
     if (!rs.eof())
         noticeDate->setText(stay::storedDateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
 }
@@ -408,7 +404,7 @@ void frmInPatient::cmdSave_Click()
         .arg(loaDate)
         .num(flag("chkNurse")).num(flag("chkOxygen"));
     try {
-        core::inTransaction(connection(), [&] { connection().execute(save); });
+        core::inTransaction(core::userConnection(), [&] { core::userConnection().execute(save); });
     } catch (const db::DbError &e) {
         busy.restore();
         ui::msgBox(e.description(), ui::Icon::Critical);
@@ -434,7 +430,7 @@ void frmInPatient::chkLOADate_Click()
 void frmInPatient::chkPHICOptional_Click()
 {
     const int value = int(control<QCheckBox>(QStringLiteral("chkPHICOptional"))->checkState());
-    connection().execute(db::Statement("Update Patient_Data..tbPatient set isPHIC = ? where IDNum = ?")
+    core::userConnection().execute(db::Statement("Update Patient_Data..tbPatient set isPHIC = ? where IDNum = ?")
                              .arg(QString::number(value))
                              .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
 }

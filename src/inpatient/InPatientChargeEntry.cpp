@@ -21,12 +21,6 @@
 
 namespace inpatient {
 
-namespace {
-
-db::Connection &connection() { return core::userConnection(); }
-
-} // namespace
-
 void frmInPatient::wireChargeEntry()
 {
     // The admission's room prices its lines.
@@ -52,7 +46,7 @@ bool frmInPatient::SaveCharges(const QString &mode)
     slip.room = original.isEmpty() ? box(QStringLiteral("txtRoom"))->text().trimmed() : original;
     slip.employeeCode = core::g().EmployeeCode;
     slip.vatCodes = stay::inPatientDoctorFeeCodes();
-    return stay::saveChargeSlip(connection(), *m_grdRevenueEntry, mode, slip);
+    return stay::saveChargeSlip(core::userConnection(), *m_grdRevenueEntry, mode, slip);
 }
 
 bool frmInPatient::SaveDoctorCharge(const QString &doctorCode, const QString &amount)
@@ -63,20 +57,20 @@ bool frmInPatient::SaveDoctorCharge(const QString &doctorCode, const QString &am
     slip.hospNum = m_hospNum;
     slip.room = box(QStringLiteral("txtOriginalRoom"))->text();
     slip.employeeCode = core::g().EmployeeCode;
-    stay::postDoctorFeeLine(connection(), slip, doctorCode, amount);
+    stay::postDoctorFeeLine(core::userConnection(), slip, doctorCode, amount);
     return true;
 }
 
 bool frmInPatient::CheckIfDoctor(const QString &strDept)
 {
-    const db::Recordset rs = connection().execute(
+    const db::Recordset rs = core::userConnection().execute(
         db::Statement("SELECT TOP 1 RevenueID FROM BUILD_FILE..TBCOREVENUECODE WHERE RevenueID = ? AND DRCR = 'P' AND LGRP = 'F'").arg(strDept));
     return !rs.eof();
 }
 
 void frmInPatient::LoadPackageItems(const QString &packageCode)
 {
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_SearchPackage ?").arg(packageCode));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_BILLING_SearchPackage ?").arg(packageCode));
     for (; !rs.eof(); rs.moveNext()) {
         m_grdRevenueEntry->AddItem();
         const int row = m_grdRevenueEntry->Row();

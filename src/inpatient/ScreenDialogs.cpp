@@ -27,12 +27,6 @@
 
 namespace inpatient {
 
-namespace {
-
-db::Connection &connection() { return core::userConnection(); }
-
-} // namespace
-
 void frmInPatient::wireScreenDialogs()
 {
     // The package button stands with the entry tab's other buttons.
@@ -84,7 +78,7 @@ void frmInPatient::cmdPackage_Click()
 
 void frmInPatient::cmdRUVCompute_Click()
 {
-    db::Recordset rs = connection().execute(db::Statement("Billing..spBilling_ComputeRUV ?").arg(box(QStringLiteral("txtIDNum"))->text()));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..spBilling_ComputeRUV ?").arg(box(QStringLiteral("txtIDNum"))->text()));
     if (rs.eof()) {
         ui::msgBox(QStringLiteral("There is no procedure to be computed with RUV Amount!"), ui::Buttons::OK, ui::Icon::None, QStringLiteral("MESSAGE"));
         return;
@@ -128,11 +122,7 @@ void frmInPatient::chkClaimBillSlip_Click()
 void frmInPatient::cmdCancel_Click()
 {
     appendRemark(QStringLiteral("Click Cancel (Transaction Entry Tab);"));
-    restoreModes();
-    EntryMode.clear();
-    m_grdRevenueEntry->Clear();
-    control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);
-    ShowTab(0);
+    leaveEntry();
 }
 
 void frmInPatient::cmdCancel2_Click()

@@ -24,8 +24,6 @@ namespace inpatient {
 
 namespace {
 
-db::Connection &connection() { return core::userConnection(); }
-
 QString employeeName()
 {
     const auto &g = core::g();
@@ -99,8 +97,8 @@ void frmInPatient::cmdClearanceSlip_Click()
     };
     // The number is taken before the slip shows and stays taken whether or not it is printed; a
     // slip that cannot be opened gives its number back.
-    core::inTransaction(connection(), [&] {
-        values[7] = QString::number(core::TakeClearanceCertNumber(connection()));
+    core::inTransaction(core::userConnection(), [&] {
+        values[7] = QString::number(core::TakeClearanceCertNumber(core::userConnection()));
         reports::OpenReport(g.ReportsPath + QStringLiteral("\\ClearanceSlip.rpt"), values);
     });
     busy.restore();

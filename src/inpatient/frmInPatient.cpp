@@ -50,8 +50,6 @@ namespace inpatient {
 
 namespace {
 
-db::Connection &connection() { return core::userConnection(); }
-
 bool flagValue(const db::Recordset &rs, const QString &column)
 {
     const QVariant v = rs.value(column);
@@ -111,7 +109,7 @@ void frmInPatient::Form_Load()
     QString idNum = box(QStringLiteral("txtIDNum"))->text();
     while (idNum.startsWith(QLatin1Char(' ')))
         idNum.remove(0, 1);
-    db::Recordset vip = connection().execute(db::Statement("Select VIP from Patient_Data..tbPatient2 where IDNum = ?").arg(idNum));
+    db::Recordset vip = core::userConnection().execute(db::Statement("Select VIP from Patient_Data..tbPatient2 where IDNum = ?").arg(idNum));
     if (!vip.eof() && flagValue(vip, QStringLiteral("VIP")))
         setMainVipLabel(true);
     findChild<QTimer *>(QStringLiteral("timerB"))->start();
@@ -237,7 +235,7 @@ void frmInPatient::OpenPatientInfo()
         appendRemark(QStringLiteral("Open Patient Info ") + box(QStringLiteral("txtIDNum"))->text() + QStringLiteral(";"));
         DisplayAdmission();
         LoadPatientMaster();
-        db::Recordset fees = connection().execute(
+        db::Recordset fees = core::userConnection().execute(
             db::Statement("Billing..sp_Billing_LoadRoomFees ?").arg(box(QStringLiteral("txtRoom"))->text().trimmed()));
         // A room without a fee row, or a fee left empty, gives no default fee.
         SurgicalFee = fees.eof() ? db::Money() : fees.money(QStringLiteral("SurgicalFee"));
@@ -277,7 +275,7 @@ void frmInPatient::DisplayAdmission()
     AccountCompany = a.Account.Company;
 
     // 2. Accommodation of the room (none when the room or its accommodation is not on file).
-    db::Recordset room = connection().execute(db::Statement(
+    db::Recordset room = core::userConnection().execute(db::Statement(
         "select B.Accomodation from build_file..tbcoroom A left join build_file..tbcoaccomodation B on B.AccomodationID = A.AccomodationID  where A.roomid = ?")
                                                   .arg(a.Room.RoomID));
     const QString accommodation = room.eof() ? QString() : room.text(QStringLiteral("Accomodation"));
@@ -335,7 +333,7 @@ void frmInPatient::DisplayAdmission()
     }
 
     // 11. and 12. The cash-basis settings; without a row every one is off.
-    db::Recordset cash = connection().execute(db::Statement("BILLING..sp_BILLING_LoadCashBasisInfo ?").arg(m_idNum));
+    db::Recordset cash = core::userConnection().execute(db::Statement("BILLING..sp_BILLING_LoadCashBasisInfo ?").arg(m_idNum));
     const bool haveCash = !cash.eof();
     for (const AccountFlag &f : kAccountFlags) {
         const QString flag = QString::fromLatin1(f.flag);
@@ -399,7 +397,7 @@ void frmInPatient::LoadPatientMaster()
 
 QString frmInPatient::GetAccountDescription(const QString &accountNum) const
 {
-    db::Recordset rs = connection().execute(db::Statement(
+    db::Recordset rs = core::userConnection().execute(db::Statement(
         "select isnull(B.Description, C.Company) as Description from BUILD_FILE..tbCoCompany C left join BUILD_FILE..tbCoBusinessClass B on C.Class = B.Code where AccountNum = ?")
                                                 .arg(accountNum));
     return rs.eof() ? QStringLiteral("PERSONAL") : rs.text(QStringLiteral("Description"));
@@ -414,12 +412,12 @@ void frmInPatient::ShowForm1Status()
         marker->setData(QStringLiteral("form1"));
     };
     if (g.ClientName != QLatin1String("RUF")) {
-        db::Recordset rs = connection().execute(db::Statement("select IDNum from MEDICARE..tbMedForm1 where IDNum = ?").arg(m_idNum));
+        db::Recordset rs = core::userConnection().execute(db::Statement("select IDNum from MEDICARE..tbMedForm1 where IDNum = ?").arg(m_idNum));
         if (!rs.eof() && m_toolbar->actions().isEmpty())
             addMarker();
         return;
     }
-    db::Recordset rs = connection().execute(
+    db::Recordset rs = core::userConnection().execute(
         db::Statement("select isnull(Form1UserID,'') as Form1UserID from MEDICARE..tbQualityObjective where IDNum = ?").arg(m_idNum));
     if (!rs.eof() && !rs.text(QStringLiteral("Form1UserID")).isEmpty()) {
         m_toolbar->clear();
@@ -430,14 +428,6 @@ void frmInPatient::ShowForm1Status()
 // ---- the statement tab ----------------------------------------------------------------------------
 
 namespace {
-
-QString money(db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); }
-
-// A displayed amount read back: its grouping dropped, two decimals.
-db::Money valueOf(const QLineEdit *box)
-{
-    return core::ToCurrency(box->text()).rounded(2, db::Rounding::HalfAwayFromZero);
-}
 
 // A list of the tab that cannot be read says why; the tab's other parts still load.
 void shownOnFailure(const std::function<void()> &load)
@@ -454,7 +444,7 @@ void shownOnFailure(const std::function<void()> &load)
 std::optional<db::Money> summarizedPart(const char *procedure, const char *column, const QString &admissionNumber)
 {
     try {
-        db::Recordset rs = connection().execute(db::Statement(QStringLiteral("Billing..%1 ?").arg(QLatin1String(procedure))).arg(admissionNumber));
+        db::Recordset rs = core::userConnection().execute(db::Statement(QStringLiteral("Billing..%1 ?").arg(QLatin1String(procedure))).arg(admissionNumber));
         return rs.eof() ? db::Money() : rs.money(QString::fromLatin1(column));
     } catch (const std::exception &e) {
         ui::msgBox(QString::fromUtf8(e.what()), ui::Icon::Critical, QStringLiteral("Error"));
@@ -474,10 +464,10 @@ std::optional<db::Money> medicalPart(const QString &admissionNumber)
 
 } // namespace
 
-db::Money frmInPatient::showAmountDue(db::Money, const core::StayAmounts &stay)
+db::Money frmInPatient::showAmountDue(db::Money, const StayAmountsRead &stay)
 {
     // What is still owed on the doctors' fees (their credits and payments taken off).
-    box(QStringLiteral("txtProfFee"))->setText(money(stay.professional.due));
+    box(QStringLiteral("txtProfFee"))->setText(core::regionalAmount(stay().professional.due));
     return valueOf(box(QStringLiteral("txtProfFee"))) + valueOf(box(QStringLiteral("txtTotalHospBill")));
 }
 
@@ -512,7 +502,7 @@ void frmInPatient::InitializeApprovalGrid()
 void frmInPatient::LoadScheduleOperation(const QString &admissionNumber)
 {
     InitializeApprovalGrid();
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_Billing_ORApprovalSlip ?").arg(admissionNumber));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_Billing_ORApprovalSlip ?").arg(admissionNumber));
     static const char *columns[] = {"TransNum", "ScheduleDate", "ProcedureID", "ProcDesc", "Surgeon", "Anesthesiologist", "Remarks", "RequestedBy"};
     m_grdAppSlip->setRows(2);
     for (int c = 1; c <= 8; ++c)
@@ -578,7 +568,7 @@ void frmInPatient::SSTab1_Click(int index)
         control<QLabel>(QStringLiteral("Label1(1)"))->setText(EntryMode);
         m_tabs->setTabText(2, EntryMode);
         if (g.isLoyaltyCard) {
-            db::Recordset card = connection().execute(
+            db::Recordset card = core::userConnection().execute(
                 db::Statement("select * from PATIENT_DATA..tbCardMaster where HospNum = ?").arg(box(QStringLiteral("txtHospNum"))->text()));
             control<QPushButton>(QStringLiteral("cmdRedeem"))->setEnabled(!card.eof());
         }
@@ -588,7 +578,7 @@ void frmInPatient::SSTab1_Click(int index)
             return;
         }
         if (EntryMode == QLatin1String("UPDATE BILL")) {
-            db::Recordset rate = connection().execute(db::Statement("Billing..sp_Billing_GetHourlyRate ?").arg(m_idNum));
+            db::Recordset rate = core::userConnection().execute(db::Statement("Billing..sp_Billing_GetHourlyRate ?").arg(m_idNum));
             if (!rate.eof())
                 control<QLabel>(QStringLiteral("lblHourlyRate"))
                     ->setText(QStringLiteral("ROOM => Hourly Rate: ")
@@ -676,7 +666,7 @@ void frmInPatient::RevokeAdmissionClearance()
                    ui::Icon::Exclamation, QStringLiteral("Verification"), 2)
         != ui::Answer::Yes)
         return;
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_billing_searchinpatient ?,?,10").arg(m_idNum).arg(QString()));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_billing_searchinpatient ?,?,10").arg(m_idNum).arg(QString()));
     if (!rs.eof()) {
         const QString remark = rs.text(QStringLiteral("Remarks"));
         if (remark.contains(QLatin1String("OKEYNA"))) {
@@ -700,14 +690,14 @@ void frmInPatient::RevokeAdmissionClearance()
     }
     ui::Hourglass busy;
     const QString remark = QStringLiteral("OKEYNA") + m_idNum + QStringLiteral(" ") + core::g().EmployeeCode;
-    connection().execute(db::Statement("Billing..sp_billing_update_remark ?,?,1").arg(m_idNum).arg(remark));
+    core::userConnection().execute(db::Statement("Billing..sp_billing_update_remark ?,?,1").arg(m_idNum).arg(remark));
     busy.restore();
     ui::msgBox(QStringLiteral("Admission clearance was revoked."), ui::Buttons::OK, ui::Icon::None, notification);
 }
 
 bool frmInPatient::stationsCleared()
 {
-    db::Recordset notice = connection().execute(
+    db::Recordset notice = core::userConnection().execute(
         db::Statement("select IDNUM from STATION..TBNURSEDISCHARGENOTICE Where IDNUM = ?").arg(m_idNum));
     if (!notice.eof())
         return true;
@@ -780,7 +770,7 @@ bool frmInPatient::Discharge_InPatient(const QString &admissionNumber, const QSt
 {
     qint64 closed = 0;
     try {
-        closed = connection()
+        closed = core::userConnection()
                      .execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?").arg(admissionNumber).arg(core::userEmployeeCode()))
                      .recordsAffected();
     } catch (const std::exception &) {
@@ -796,7 +786,7 @@ void frmInPatient::SendSMS()
 {
     const auto &g = core::g();
     const QString idNum = box(QStringLiteral("txtIDNum"))->text().trimmed();
-    db::Recordset rs = connection().execute(db::Statement(
+    db::Recordset rs = core::userConnection().execute(db::Statement(
         "Select isnull(z.IsSendSMS,0) as IsSendSMS,isnull(y.CellNum,'') as CellNum from Patient_data..tbpatient z  left join Patient_data..tbmaster y on z.HospNum = y.HospNum where IDNum = ?")
                                                 .arg(idNum));
     if (rs.eof())
@@ -804,13 +794,13 @@ void frmInPatient::SendSMS()
     const QString cellNum = rs.text(QStringLiteral("CellNum"));
     if (cellNum.isEmpty() || rs.value(QStringLiteral("IsSendSMS")).toInt() == 1)
         return;
-    core::inTransaction(connection(), [&] {
-        connection().execute(db::Statement("Patient_data..sp_Adm_SentSMS_toPatient ?,?,?,?")
+    core::inTransaction(core::userConnection(), [&] {
+        core::userConnection().execute(db::Statement("Patient_data..sp_Adm_SentSMS_toPatient ?,?,?,?")
                                  .arg(g.CurrentUser ? g.CurrentUser->employeename() : QString())
                                  .arg(cellNum)
                                  .arg(core::userEmployeeCode())
                                  .arg(PatientFullName));
-        connection().execute(db::Statement("Update Patient_Data..tbPatient set IsSendSMS = 1 where IDNum = ?").arg(idNum));
+        core::userConnection().execute(db::Statement("Update Patient_Data..tbPatient set IsSendSMS = 1 where IDNum = ?").arg(idNum));
     });
 }
 

@@ -191,7 +191,7 @@ private:
     void billRecalled() override;
     void billClosed(const QDateTime &server) override;
     // The doctors' fees still owed beside the hospital bill.
-    db::Money showAmountDue(db::Money hospitalBill, const core::StayAmounts &stay) override;
+    db::Money showAmountDue(db::Money hospitalBill, const StayAmountsRead &stay) override;
     void setMainVipLabel(bool visible);
     QLabel *mainVipLabel() const;
     void buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *payment);

@@ -45,8 +45,6 @@ const QString kImportant = QStringLiteral("Important");
 const QString kMessage = QStringLiteral("Message");
 const QString kTotalCaption = QStringLiteral("Total Computed Discount");
 
-db::Connection &connection() { return core::userConnection(); }
-
 QString employeeName()
 {
     const auto &g = core::g();
@@ -245,7 +243,7 @@ void DiscountTab::cmdCompute_Click()
 void DiscountTab::LoadDiscountBreakdown(const QString &kind, double rate)
 {
     DiscountTotal = db::Money();
-    db::Recordset rows = connection().execute(
+    db::Recordset rows = core::userConnection().execute(
         db::Statement("Billing..sp_BILLING_SeniorDiscount ?, ?, ?").arg(m_screen.IDNum()).arg(kind).num(rate));
     for (int r = 1; !rows.eof(); rows.moveNext(), ++r) {
         m_grid->setRows(m_grid->Rows() + 1);
@@ -262,7 +260,7 @@ void DiscountTab::LoadDiscountBreakdown(const QString &kind, double rate)
 
 db::Money DiscountTab::GetSeniorDiscount()
 {
-    db::Recordset rs = connection().execute(
+    db::Recordset rs = core::userConnection().execute(
         db::Statement("Select Billing.dbo.fn_GetSeniorDiscount(?, ?) as Discount").arg(m_screen.IDNum()).arg(SelectedDiscountKind));
     return rs.eof() ? db::Money() : db::Money::fromVariant(rs.value(QStringLiteral("Discount")));
 }
@@ -387,7 +385,7 @@ bool DiscountTab::saveComputation()
     db::Money saved;
     QString refNum;
     try {
-        db::Connection &c = connection();
+        db::Connection &c = core::userConnection();
         core::inTransaction(c, [&] {
             refNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));
             c.execute(db::Statement("Billing..sp_BILLING_DeleteExistingDiscountDetails ?").arg(idNum));

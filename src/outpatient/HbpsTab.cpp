@@ -76,9 +76,7 @@ void frmOutPatient::buildHbpsTab(QWidget *frame)
         buttons->addWidget(b);
     }
     g->addLayout(buttons, 3, 0, 1, 3);
-    onClicked("cmdPrint", &frmOutPatient::cmdPrint_Click);
-    onClicked("cmdRevoke", &frmOutPatient::cmdRevoke_Click);
-    onClicked("cmdCancelHBPS", &frmOutPatient::cmdCancelHBPS_Click);
+    wireHbpsButtons();
 }
 
 void frmOutPatient::loadHbpsTab()

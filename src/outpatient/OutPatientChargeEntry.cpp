@@ -22,12 +22,6 @@
 
 namespace outpatient {
 
-namespace {
-
-db::Connection &connection() { return core::userConnection(); }
-
-} // namespace
-
 void frmOutPatient::wireChargeEntry()
 {
     buildChargeEntry({.rateClass = [this] { return RateClass; }});
@@ -62,7 +56,7 @@ bool frmOutPatient::SaveCharges(const QString &mode)
     slip.employeeCode = core::userEmployeeCode();
     slip.vatCodes = {QStringLiteral("MD")};
     // The whole slip or nothing: a failure leaves the grid as it was for another try.
-    return stay::saveChargeSlip(connection(), *control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), mode, slip);
+    return stay::saveChargeSlip(core::userConnection(), *control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), mode, slip);
 }
 
 } // namespace outpatient

@@ -20,18 +20,6 @@
 
 namespace outpatient {
 
-namespace {
-
-db::Connection &connection() { return core::userConnection(); }
-
-QString money(db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); }
-
-// A displayed amount read back: its grouping dropped, two decimals.
-db::Money valueOf(const QString &text) { return core::ToCurrency(text).rounded(2, db::Rounding::HalfAwayFromZero); }
-db::Money valueOf(const QLineEdit *box) { return valueOf(box->text()); }
-
-} // namespace
-
 void frmOutPatient::loadStatementTab()
 {
     InitializeProfessionalFeeGrid();
@@ -41,9 +29,9 @@ void frmOutPatient::loadStatementTab()
     LoadReceivableAndTotals();
 }
 
-db::Money frmOutPatient::showAmountDue(db::Money hospitalBill, const core::StayAmounts &)
+db::Money frmOutPatient::showAmountDue(db::Money hospitalBill, const StayAmountsRead &)
 {
-    box(QStringLiteral("txtTotalDue"))->setText(money(valueOf(box(QStringLiteral("txtExcessPF"))) + hospitalBill));
+    box(QStringLiteral("txtTotalDue"))->setText(core::regionalAmount(valueOf(box(QStringLiteral("txtExcessPF"))) + hospitalBill));
     return valueOf(box(QStringLiteral("txtTotalDue")));
 }
 
@@ -81,7 +69,7 @@ void frmOutPatient::grdPF_KeyPress(int &keyAscii)
         fees->setTextMatrix(row, 4, core::formatNumber(fresh - valueOf(fees->TextMatrix(row, 3)), QStringLiteral("0.00")));
         for (const char *name : {"txtAmountPF", "txtExcessPF", "txtTotalDue"}) {
             QLineEdit *total = box(QString::fromLatin1(name));
-            total->setText(money(valueOf(total) + difference));
+            total->setText(core::regionalAmount(valueOf(total) + difference));
         }
     }
     const int next = std::max(row + 1, 1);
@@ -98,7 +86,7 @@ bool frmOutPatient::SaveDoctorCharge(const QString &doctorCode, const QString &a
     slip.hospNum = m_hospNum;
     slip.room = QStringLiteral("OPD");
     slip.employeeCode = core::userEmployeeCode();
-    stay::postDoctorFeeLine(connection(), slip, doctorCode, amount);
+    stay::postDoctorFeeLine(core::userConnection(), slip, doctorCode, amount);
     ui::restoreDefaultPointer();
     return true;
 }

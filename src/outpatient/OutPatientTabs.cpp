@@ -30,12 +30,6 @@
 
 namespace outpatient {
 
-namespace {
-
-db::Connection &connection() { return core::userConnection(); }
-
-} // namespace
-
 void frmOutPatient::SSTab1_Click(int /*previousTab*/)
 {
     const int tab = m_tabs->currentIndex();
@@ -73,7 +67,7 @@ void frmOutPatient::openTransactionEntry()
         ShowTab(0);
         return;
     }
-    db::Recordset card = connection().execute(
+    db::Recordset card = core::userConnection().execute(
         db::Statement("select * from PATIENT_DATA..tbCardMaster where HospNum = ?").arg(box(QStringLiteral("txtHospNum"))->text()));
     control<QPushButton>(QStringLiteral("cmdRedeem"))->setEnabled(!card.eof());
     openChargeGrid();
@@ -118,12 +112,8 @@ void frmOutPatient::cmdOption_Click(int index)
 
 void frmOutPatient::cmdCancel_Click()
 {
-    restoreModes();
-    EntryMode.clear();
     grdRevenueEntry_LeaveCell();
-    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
-    control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);
-    ShowTab(0);
+    leaveEntry();
 }
 
 void frmOutPatient::cmdRefresh_Click()

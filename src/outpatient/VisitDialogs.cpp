@@ -24,12 +24,6 @@
 
 namespace outpatient {
 
-namespace {
-
-db::Connection &connection() { return core::userConnection(); }
-
-} // namespace
-
 void frmOutPatient::wireVisitDialogs()
 {
     // The LOA details stand in the header, outside the tabs.
@@ -53,22 +47,9 @@ void frmOutPatient::wireVisitDialogs()
 
 // ---- windows of other areas ---------------------------------------------------------------------
 
-namespace {
+void frmOutPatient::cmdDiscount_Click() { openDiscountComputation(accountNumber()); }
 
-QString patientName(const frmOutPatient &s)
-{
-    return s.box(QStringLiteral("txtPatientName(0)"))->text() + QStringLiteral(", ") + s.box(QStringLiteral("txtPatientName(1)"))->text()
-           + QStringLiteral(" ") + s.box(QStringLiteral("txtPatientName(2)"))->text();
-}
-
-// The visit's bare account number, never the box's display text.
-QString accountNumber(const frmOutPatient &s) { return s.box(QStringLiteral("txtAccount"))->property("Tag").toString(); }
-
-} // namespace
-
-void frmOutPatient::cmdDiscount_Click() { openDiscountComputation(accountNumber(*this)); }
-
-void frmOutPatient::cmdPackage_Click() { openPackageEntry(accountNumber(*this)); }
+void frmOutPatient::cmdPackage_Click() { openPackageEntry(accountNumber()); }
 
 void frmOutPatient::cmdRUVCompute_Click()
 {
@@ -79,7 +60,7 @@ void frmOutPatient::cmdRUVCompute_Click()
         return;
     }
     core::openDialog(QStringLiteral("frmVatExempt"),
-                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()}, {QStringLiteral("PatientName"), patientName(*this)}},
+                     {{QStringLiteral("IDNum"), box(QStringLiteral("txtIDNum"))->text()}, {QStringLiteral("PatientName"), patientName()}},
                      core::OpenMode::Modal);
 }
 
@@ -93,7 +74,7 @@ void frmOutPatient::cmdSpecialProcedure_Click()
 void frmOutPatient::chkPHICOptional_Click()
 {
     const bool checked = control<QCheckBox>(QStringLiteral("chkPHICOptional"))->isChecked();
-    connection().execute(db::Statement("Update Patient_Data..tbOutPatient set isPHIC = ? where IDNum = ?")
+    core::userConnection().execute(db::Statement("Update Patient_Data..tbOutPatient set isPHIC = ? where IDNum = ?")
                              .arg(checked ? QStringLiteral("1") : QStringLiteral("0"))
                              .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
 }
@@ -108,7 +89,7 @@ void frmOutPatient::txtCreditLimit_Validate()
         return;
     }
     // The box keeps the text as typed; the amount goes in as a number of two decimals.
-    connection().execute(db::Statement("Update Patient_Data..tbOutPatient Set CreditLine = ? WHERE IDNum = ?")
+    core::userConnection().execute(db::Statement("Update Patient_Data..tbOutPatient Set CreditLine = ? WHERE IDNum = ?")
                              .num(amount->rounded(2, db::Rounding::HalfAwayFromZero))
                              .arg(m_idNum));
 }

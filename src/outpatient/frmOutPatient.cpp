@@ -33,8 +33,6 @@ namespace outpatient {
 
 namespace {
 
-db::Connection &connection() { return core::userConnection(); }
-
 const QString kOpenCaption = QStringLiteral("Discharge (Close Bill)");
 const QString kBilledCaption = QStringLiteral("Recall");
 
@@ -148,17 +146,17 @@ void frmOutPatient::LoadOutPatientVisit()
     SecondDoctor = v.Doctor2.CompleteName;
     ThirdDoctor = v.Doctor3.CompleteName;
 
-    db::Recordset credit = connection().execute(
+    db::Recordset credit = core::userConnection().execute(
         db::Statement("Select IsNull( CreditLine, 0 ) as CreditLimit From Patient_Data..tbOutpatient Where IdNum = ?").arg(m_idNum));
     box(QStringLiteral("txtCreditLimit"))
         ->setText(credit.eof() ? QStringLiteral("0.00") : core::formatNumber(credit.money(QStringLiteral("CreditLimit")), QStringLiteral("#,##0.00")));
 
-    db::Recordset hmo = connection().execute(db::Statement("Select Billing.dbo.fn_IsHMO(?) as IsHMO").arg(m_idNum));
+    db::Recordset hmo = core::userConnection().execute(db::Statement("Select Billing.dbo.fn_IsHMO(?) as IsHMO").arg(m_idNum));
     // Exactly "Y": the comparison is case-sensitive.
     RateClass = !hmo.eof() && hmo.text(QStringLiteral("IsHMO")).compare(QLatin1String("Y"), Qt::CaseSensitive) == 0 ? QStringLiteral("C")
                                                                                                                    : QStringLiteral("A");
 
-    db::Recordset consolidated = connection().execute(db::Statement("Select Billing.dbo.fn_GetConsolidatedNumber(?) as IDNUM").arg(m_idNum));
+    db::Recordset consolidated = core::userConnection().execute(db::Statement("Select Billing.dbo.fn_GetConsolidatedNumber(?) as IDNUM").arg(m_idNum));
     const QString admission = consolidated.eof() ? QString() : consolidated.text(QStringLiteral("IDNUM"));
     control<QLabel>(QStringLiteral("lblOPDNum"))->setVisible(!admission.isEmpty());
     box(QStringLiteral("txtOPDNum"))->setVisible(!admission.isEmpty());
@@ -189,7 +187,7 @@ void frmOutPatient::LoadPatientMaster()
 
 void frmOutPatient::LoadPHIC()
 {
-    db::Recordset rs = connection().execute(
+    db::Recordset rs = core::userConnection().execute(
         db::Statement("Select isPHIC from Patient_Data..tbOutPatient where IDNum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
     // A change of the box writes the flag back, this one too.
     QCheckBox *phic = control<QCheckBox>(QStringLiteral("chkPHICOptional"));
@@ -212,7 +210,7 @@ void frmOutPatient::ShowTab(int tab)
 
 bool frmOutPatient::stationsCleared()
 {
-    db::Recordset pending = connection().execute(db::Statement(
+    db::Recordset pending = core::userConnection().execute(db::Statement(
         "SELECT ISNULL(Recordstatus,'') as RecordStatus from STATION..tbNurseCommunicationFile where recordstatus = '' and idnum = ?")
                                                      .arg(m_idNum));
     if (pending.eof())
@@ -226,7 +224,7 @@ bool frmOutPatient::mayRecall()
 {
     if (core::IsNumeric(m_idNum))
         return true;
-    db::Recordset consolidated = connection().execute(
+    db::Recordset consolidated = core::userConnection().execute(
         db::Statement("Select isnull(AdmNum,'') as AdmNum from Patient_Data..tbOutPatient Where  IDNum = ? and isnull(AdmNum,'') <> '' ")
             .arg(m_idNum));
     if (consolidated.eof())

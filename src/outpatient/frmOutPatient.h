@@ -101,7 +101,7 @@ protected:
     void billClosed(const QDateTime &server) override;
     bool entryGridShown() const override;
     // The doctors' fees left to pay beside the hospital bill.
-    db::Money showAmountDue(db::Money hospitalBill, const core::StayAmounts &stay) override;
+    db::Money showAmountDue(db::Money hospitalBill, const StayAmountsRead &stay) override;
 
 private:
     // Building the window (OutPatientLayout.cpp).

@@ -18,8 +18,6 @@ namespace stay {
 
 namespace {
 
-db::Connection &connection() { return core::userConnection(); }
-
 // The confirmation a row last read from or wrote to the database.
 constexpr int StoredRole = Qt::UserRole + 1;
 
@@ -81,7 +79,7 @@ void ConfirmationList::load()
     QTreeWidget *list = &m_list;
     ui::Hourglass busy;
     list->setEnabled(true);
-    db::Recordset rs = connection().execute(db::Statement("Billing..sp_Billing_LoadAccountConfirmation ?").arg(m_idNum()));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_Billing_LoadAccountConfirmation ?").arg(m_idNum()));
     // Ticks set here show what is stored; they write nothing.
     QSignalBlocker quiet(list);
     list->clear();
@@ -119,7 +117,7 @@ void ConfirmationList::itemCheck(QTreeWidgetItem *item)
     const QString employee = core::userEmployeeCode();
     try {
         ui::Hourglass busy;
-        connection().execute(db::Statement("Billing..sp_Billing_ConfirmCharges ?,  ?,  ?,  ?, ?")
+        core::userConnection().execute(db::Statement("Billing..sp_Billing_ConfirmCharges ?,  ?,  ?,  ?, ?")
                                  .arg(m_idNum())
                                  .arg(item->text(7))
                                  .arg(item->text(2))

@@ -12,8 +12,6 @@ namespace stay {
 
 namespace {
 
-QString money(db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); }
-
 QTreeWidgetItem *addRow(QTreeWidget &list, const QStringList &texts, std::initializer_list<int> rightAligned)
 {
     auto *item = new QTreeWidgetItem(&list, texts);
@@ -41,7 +39,7 @@ ChargeTotals fillChargesSummary(QTreeWidget &list, db::Connection &connection, c
             continue;
         const db::Money amount = rs.money(QStringLiteral("Amount"));
         const db::Money phic = rs.money(QStringLiteral("PHIC"));
-        addRow(list, {rs.text(QStringLiteral("Description")), money(amount), money(phic), money(excess)}, {1, 2, 3});
+        addRow(list, {rs.text(QStringLiteral("Description")), core::regionalAmount(amount), core::regionalAmount(phic), core::regionalAmount(excess)}, {1, 2, 3});
         totals.amount += amount;
         totals.phic += phic;
         totals.excess += excess;
@@ -66,23 +64,25 @@ db::Money fillPayments(QTreeWidget &list, db::Connection &connection, const QStr
             const QVariant v = rs.value(QStringLiteral("TransDate"));
             when = v.metaType() == QMetaType::fromType<QDateTime>() ? core::generalDate(v.toDateTime()) : rs.text(QStringLiteral("TransDate"));
         }
-        addRow(list, {rs.text(QStringLiteral("Description")), money(amount), when}, {1});
+        addRow(list, {rs.text(QStringLiteral("Description")), core::regionalAmount(amount), when}, {1});
         total += amount;
     }
     return total;
 }
 
-std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum, const core::StayAmounts &stay)
+std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum,
+                                                   const std::function<const core::StayAmounts &()> &stay)
 {
     db::Recordset rs = connection.execute(db::Statement("Billing..sp_PARS_LoadMultipleCompanies ?").arg(idNum));
     if (rs.eof())
         return std::nullopt;
     // What each account owes is the stay's: a company its stored amount and its adjustment.
+    const core::StayAmounts &amounts = stay();
     ReceivableSplit split;
     for (size_t slot = 0; slot < split.accounts.size(); ++slot) {
-        split.accounts[slot] = stay.accounts[slot].account;
-        split.names[slot] = stay.accounts[slot].name;
-        split.amounts[slot] = stay.accounts[slot].amount;
+        split.accounts[slot] = amounts.accounts[slot].account;
+        split.names[slot] = amounts.accounts[slot].name;
+        split.amounts[slot] = amounts.accounts[slot].amount;
     }
     return split;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QTreeWidget;
@@ -37,13 +38,14 @@ db::Money fillPayments(QTreeWidget &list, db::Connection &connection, const QStr
 // The split of the receivable over the primary account and five companies, by slot (slot 3 the
 // primary account; slots 0, 1, 2, 4, 5 companies 1 to 5): what each account owes, from the stay's
 // amounts (a company's stored amount with its adjustment, the primary account the rest of the
-// bill). No value when the stay is not split.
+// bill), read through stay only when the stay is split. No value when the stay is not split.
 struct ReceivableSplit {
     std::array<QString, 6> accounts;
     std::array<QString, 6> names;
     std::array<db::Money, 6> amounts;
 };
-std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum, const core::StayAmounts &stay);
+std::optional<ReceivableSplit> readReceivableSplit(db::Connection &connection, const QString &idNum,
+                                                   const std::function<const core::StayAmounts &()> &stay);
 
 // Company n (1 to 5) to its slot.
 constexpr int companySlot(int n) { return n <= 3 ? n - 1 : n; }

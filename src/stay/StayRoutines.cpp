@@ -24,8 +24,6 @@ namespace stay {
 
 namespace {
 
-db::Connection &connection() { return core::userConnection(); }
-
 QString errorText(const std::exception &e)
 {
     if (const auto *d = dynamic_cast<const db::DbError *>(&e))
@@ -63,7 +61,7 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
             if (grid.TextMatrix(row, 1).trimmed() != QLatin1String("MD"))
                 continue;
             const QString doctor = grid.TextMatrix(row, 2);
-            db::Recordset receipt = connection().execute(
+            db::Recordset receipt = core::userConnection().execute(
                 db::Statement(QStringLiteral("SELECT RefNum From %1 WHERE IDNUM = ? AND DrCr = 'P' AND ItemID = ? AND Lgrp = 'S' ").arg(payments))
                     .arg(idNum)
                     .arg(doctor));
@@ -78,7 +76,7 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
                 // The doctors deleted before this one stay deleted, and are reported as such.
                 return deleted > 0;
             }
-            connection().execute(db::Statement("BILLING..spBilling_DeleteDoctorTransaction  ?,  ?,  ?").arg(idNum).arg(doctor).arg(patientType));
+            core::userConnection().execute(db::Statement("BILLING..spBilling_DeleteDoctorTransaction  ?,  ?,  ?").arg(idNum).arg(doctor).arg(patientType));
             ++deleted;
         }
     } catch (const std::exception &e) {
@@ -98,7 +96,7 @@ void RedeemLoyaltyPoints(const QString &loyaltyCode, const LoyaltyStay &stay)
     db::Money amount;
     if (!stay.adjust) {
         db::Money services, discount;
-        db::Recordset bill = connection().execute(db::Statement("BILLING..sp_PARS_ComputeHospitalBill_Loyalty ?").arg(stay.idNum));
+        db::Recordset bill = core::userConnection().execute(db::Statement("BILLING..sp_PARS_ComputeHospitalBill_Loyalty ?").arg(stay.idNum));
         if (!bill.eof()) {
             services = bill.money(QStringLiteral("Services"));
             discount = bill.money(QStringLiteral("Discount"));
@@ -139,8 +137,8 @@ void RedeemLoyaltyPoints(const QString &loyaltyCode, const LoyaltyStay &stay)
     }
     // The credit line and the points spent (or given back) stand or fall together.
     ui::Hourglass busy;
-    core::inTransaction(connection(), [&] {
-        connection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
+    core::inTransaction(core::userConnection(), [&] {
+        core::userConnection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
                                  .arg(stay.patientType)
                                  .arg(stay.idNum)
                                  .arg(stay.hospNum)
@@ -150,14 +148,14 @@ void RedeemLoyaltyPoints(const QString &loyaltyCode, const LoyaltyStay &stay)
                                  .arg(core::userEmployeeCode())
                                  .arg(stay.room));
         if (doctor)
-            connection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
+            core::userConnection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
                                      .arg(cardNo)
                                      .arg(stay.idNum)
                                      .arg(stay.patientType)
                                      .arg(refnum)
                                      .num(amount));
         else
-            connection().execute(db::Statement("BILLING..spCash_Insert_CardTransaction_Deduct ?, ?, ?, ?, ?,?")
+            core::userConnection().execute(db::Statement("BILLING..spCash_Insert_CardTransaction_Deduct ?, ?, ?, ?, ?,?")
                                      .arg(stay.hospNum)
                                      .arg(stay.idNum)
                                      .arg(core::userEmployeeCode())
@@ -169,7 +167,7 @@ void RedeemLoyaltyPoints(const QString &loyaltyCode, const LoyaltyStay &stay)
 
 bool CheckIfVatExemptChargesExists(const QString &idNum)
 {
-    db::Recordset rs = connection().execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(idNum.trimmed()));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(idNum.trimmed()));
     return !rs.eof();
 }
 
@@ -212,7 +210,7 @@ void PrintHbpsSheet(const QString &idNum)
     ui::Hourglass busy;
     try {
         // The sheet is marked before it prints: closing the viewer unprinted leaves it marked.
-        core::inTransaction(connection(), [&] { connection().execute(db::Statement("Billing..sp_Billing_UpdateStatusHBPS ?").arg(idNum)); });
+        core::inTransaction(core::userConnection(), [&] { core::userConnection().execute(db::Statement("Billing..sp_Billing_UpdateStatusHBPS ?").arg(idNum)); });
         reports::OpenReport(core::g().ReportsPath + QStringLiteral("\\HBPSCommunication.rpt"), {idNum, core::g().Address1});
         busy.restore();
         reports::ShowReport(false, QStringLiteral("Hospital Bill Processing Sheet"), false, true);
@@ -235,7 +233,7 @@ bool RevokeHbpsSheet(const QString &idNum)
         return false;
     ui::Hourglass busy;
     try {
-        core::inTransaction(connection(), [&] { connection().execute(db::Statement("Billing..sp_Billing_RevokeHBPS ?").arg(idNum)); });
+        core::inTransaction(core::userConnection(), [&] { core::userConnection().execute(db::Statement("Billing..sp_Billing_RevokeHBPS ?").arg(idNum)); });
     } catch (const std::exception &e) {
         busy.restore();
         ui::msgBox(errorText(e), ui::Icon::Critical, QStringLiteral("Error"));

@@ -50,13 +50,6 @@ namespace stay {
 
 namespace {
 
-db::Connection &connection() { return core::userConnection(); }
-
-QString money(db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); }
-
-// A displayed amount read back: its grouping dropped, two decimals.
-db::Money valueOf(const QLineEdit *box) { return core::ToCurrency(box->text()).rounded(2, db::Rounding::HalfAwayFromZero); }
-
 using statements::ReceivableRow;
 using statements::ScreenKind;
 
@@ -71,11 +64,7 @@ public:
     QString HospNum() const override { return m_screen.hospNum(); }
     QString txtIDNum() const override { return text("txtIDNum"); }
     QString txtHospNum() const override { return text("txtHospNum"); }
-    QString AccountNum() const override
-    {
-        QLineEdit *account = m_screen.box(QStringLiteral("txtAccount"));
-        return account ? account->property("Tag").toString() : QString();
-    }
+    QString AccountNum() const override { return m_screen.accountNumber(); }
     QString AccountName() const override { return m_screen.AccountCompany; }
     // The out-patient statements print the account as name and number, whatever its box shows.
     QString txtAccount() const override { return in() ? text("txtAccount") : StatementSource::txtAccount(); }
@@ -364,6 +353,13 @@ void StayScreen::wireEntryButtons()
     onClicked("cmdRedeemDL", [this] { RedeemLoyaltyPoints(QStringLiteral("DL")); });
 }
 
+void StayScreen::wireHbpsButtons()
+{
+    onClicked("cmdPrint", &StayScreen::cmdPrint_Click);
+    onClicked("cmdRevoke", &StayScreen::cmdRevoke_Click);
+    onClicked("cmdCancelHBPS", &StayScreen::cmdCancelHBPS_Click);
+}
+
 void StayScreen::setShown(const QString &name, bool on)
 {
     if (QAction *a = menuItem(name))
@@ -524,7 +520,7 @@ void StayScreen::LoadControlNum()
 {
     const char *admission = "select ControlNum from Patient_Data..tbPatient where idnum = ?";
     const char *visit = "select ControlNum from Patient_Data..tbOutPatient where idnum = ?";
-    db::Recordset rs = connection().execute(
+    db::Recordset rs = core::userConnection().execute(
         db::Statement(m_kind == ScreenKind::InPatient ? admission : visit).arg(boxText(QStringLiteral("txtIDNum")).trimmed()));
     if (!rs.eof())
         control<QLabel>(QStringLiteral("lblControlNum"))->setText(rs.text(QStringLiteral("ControlNum")));
@@ -533,13 +529,13 @@ void StayScreen::LoadControlNum()
 void StayScreen::GenerateControlNum()
 {
     const core::StayKind stay = m_kind == ScreenKind::InPatient ? core::StayKind::Admission : core::StayKind::Visit;
-    const QString number = core::TakeStayControlNumber(connection(), stay, boxText(QStringLiteral("txtIDNum")).trimmed(), QDate::currentDate());
+    const QString number = core::TakeStayControlNumber(core::userConnection(), stay, boxText(QStringLiteral("txtIDNum")).trimmed(), QDate::currentDate());
     control<QLabel>(QStringLiteral("lblControlNum"))->setText(number);
 }
 
 void StayScreen::LoadMedicareType()
 {
-    db::Recordset rs = connection().execute(db::Statement("Billing..Billing_GetMedicareType ?").arg(boxText(QStringLiteral("txtIDNum")).trimmed()));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..Billing_GetMedicareType ?").arg(boxText(QStringLiteral("txtIDNum")).trimmed()));
     if (rs.eof())
         return;
     control<QLabel>(QStringLiteral("lblMedicareType(0)"))->setVisible(true);
@@ -554,7 +550,7 @@ QString StayScreen::GetPackageName(const QString &idNum) const
         "select Px.PackageID, P.Package from PATIENT_DATA..tbPatient2 Px left join BUILD_FILE..tbCoAdmPackage P on Px.PackageID = P.PackageID where Px.IDNum = ?";
     const char *visit =
         "select Px.PackageID, P.Package from PATIENT_DATA..tbOutPatient Px left join BUILD_FILE..tbCoAdmPackage P on Px.PackageID = P.PackageID where Px.IDNum = ?";
-    db::Recordset rs = connection().execute(db::Statement(m_kind == ScreenKind::InPatient ? admission : visit).arg(idNum));
+    db::Recordset rs = core::userConnection().execute(db::Statement(m_kind == ScreenKind::InPatient ? admission : visit).arg(idNum));
     return rs.eof() ? QString() : rs.text(QStringLiteral("Package"));
 }
 
@@ -661,7 +657,7 @@ void StayScreen::openDiscountComputation(const QString &account, const core::Dia
 
 void StayScreen::openPackageEntry(const QString &account, const core::DialogProperties &more)
 {
-    db::Recordset rs = connection().execute(db::Statement("Select Sex from Patient_Data..tbmaster Where HospNum = ?").arg(m_hospNum));
+    db::Recordset rs = core::userConnection().execute(db::Statement("Select Sex from Patient_Data..tbmaster Where HospNum = ?").arg(m_hospNum));
     const QString sex = rs.eof() ? QString() : rs.text(QStringLiteral("Sex"));
     core::DialogProperties p = {{QStringLiteral("IDNum"), boxText(QStringLiteral("txtIDNum"))},
                                 {QStringLiteral("Gender"), sex},
@@ -671,16 +667,26 @@ void StayScreen::openPackageEntry(const QString &account, const core::DialogProp
     core::openDialog(QStringLiteral("frmPackageEntry"), p + more, core::OpenMode::Modeless);
 }
 
+QString StayScreen::patientName() const
+{
+    return boxText(QStringLiteral("txtPatientName(0)")) + QStringLiteral(", ") + boxText(QStringLiteral("txtPatientName(1)")) + QStringLiteral(" ")
+           + boxText(QStringLiteral("txtPatientName(2)"));
+}
+
+QString StayScreen::accountNumber() const
+{
+    QLineEdit *account = box(QStringLiteral("txtAccount"));
+    return account ? account->property("Tag").toString() : QString();
+}
+
 void StayScreen::cmdLOAInfo_Click()
 {
-    const QString name = boxText(QStringLiteral("txtPatientName(0)")) + QStringLiteral(", ") + boxText(QStringLiteral("txtPatientName(1)"))
-                         + QStringLiteral(" ") + boxText(QStringLiteral("txtPatientName(2)"));
     core::openDialog(QStringLiteral("frmLOAInfo"),
                      {{QStringLiteral("IDNum"), boxText(QStringLiteral("txtIDNum"))},
                       {QStringLiteral("HospNum"), boxText(QStringLiteral("txtHospNum"))},
-                      {QStringLiteral("PatientName"), name},
+                      {QStringLiteral("PatientName"), patientName()},
                       {QStringLiteral("AccountName"), AccountCompany},
-                      {QStringLiteral("AccountNum"), box(QStringLiteral("txtAccount"))->property("Tag").toString()}},
+                      {QStringLiteral("AccountNum"), accountNumber()}},
                      core::OpenMode::Modal);
 }
 
@@ -715,10 +721,15 @@ void StayScreen::cmdDeleteDoctor_Click()
     }
     ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
     // The mode buttons follow the user's rights, as after Cancel.
+    leaveEntry();
+}
+
+void StayScreen::leaveEntry()
+{
     restoreModes();
-    button->setEnabled(false);
     EntryMode.clear();
     control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
+    control<QPushButton>(QStringLiteral("cmdDeleteDoctor"))->setEnabled(false);
     ShowTab(0);
 }
 
@@ -796,10 +807,10 @@ void StayScreen::ToggleCloseRecallBill()
 void StayScreen::LoadChargesSummary(const QString &idNum)
 {
     ui::Hourglass busy;
-    const ChargeTotals totals = fillChargesSummary(*control<QTreeWidget>(QStringLiteral("lvwCharges")), connection(), idNum);
-    box(QStringLiteral("txtAmountCharges"))->setText(money(totals.amount));
-    box(QStringLiteral("txtPHICCharges"))->setText(money(totals.phic));
-    box(QStringLiteral("txtExcessCharges"))->setText(money(totals.excess));
+    const ChargeTotals totals = fillChargesSummary(*control<QTreeWidget>(QStringLiteral("lvwCharges")), core::userConnection(), idNum);
+    box(QStringLiteral("txtAmountCharges"))->setText(core::regionalAmount(totals.amount));
+    box(QStringLiteral("txtPHICCharges"))->setText(core::regionalAmount(totals.phic));
+    box(QStringLiteral("txtExcessCharges"))->setText(core::regionalAmount(totals.excess));
 }
 
 void StayScreen::LoadPayments(const QString &idNum)
@@ -807,8 +818,8 @@ void StayScreen::LoadPayments(const QString &idNum)
     ui::Hourglass busy;
     // The out-patient list leaves the date empty.
     const bool withDate = m_kind == ScreenKind::InPatient;
-    const db::Money total = fillPayments(*control<QTreeWidget>(QStringLiteral("lvwPayments")), connection(), idNum, withDate);
-    box(QStringLiteral("txtAmountPayments"))->setText(money(total));
+    const db::Money total = fillPayments(*control<QTreeWidget>(QStringLiteral("lvwPayments")), core::userConnection(), idNum, withDate);
+    box(QStringLiteral("txtAmountPayments"))->setText(core::regionalAmount(total));
 }
 
 ui::BillGrid *StayScreen::professionalFeeGrid() const { return control<ui::BillGrid>(QStringLiteral("grdPF")); }
@@ -817,22 +828,31 @@ void StayScreen::InitializeProfessionalFeeGrid() { grid::InitPFGrid(*professiona
 
 void StayScreen::LoadProfessionalFees(const QString &idNum)
 {
-    const grid::FeeTotals totals = grid::LoadPFGrid(*professionalFeeGrid(), connection(), idNum);
-    box(QStringLiteral("txtAmountPF"))->setText(money(totals.amount));
-    box(QStringLiteral("txtPHICPF"))->setText(money(totals.phic));
-    box(QStringLiteral("txtExcessPF"))->setText(money(totals.excess));
+    const grid::FeeTotals totals = grid::LoadPFGrid(*professionalFeeGrid(), core::userConnection(), idNum);
+    box(QStringLiteral("txtAmountPF"))->setText(core::regionalAmount(totals.amount));
+    box(QStringLiteral("txtPHICPF"))->setText(core::regionalAmount(totals.phic));
+    box(QStringLiteral("txtExcessPF"))->setText(core::regionalAmount(totals.excess));
 }
+
+db::Money StayScreen::valueOf(const QString &text) { return core::ToCurrency(text).rounded(2, db::Rounding::HalfAwayFromZero); }
+
+db::Money StayScreen::valueOf(const QLineEdit *box) { return valueOf(box->text()); }
 
 void StayScreen::LoadReceivableAndTotals()
 {
-    const core::StayAmounts stay = core::stayAmounts(connection(), m_idNum);
+    std::optional<core::StayAmounts> read;
+    const StayAmountsRead stay = [&]() -> const core::StayAmounts & {
+        if (!read)
+            read = core::stayAmounts(core::userConnection(), m_idNum);
+        return *read;
+    };
     LoadReceivableDistribution(stay);
     ComputeSummaryTotals(stay);
 }
 
-void StayScreen::LoadReceivableDistribution(const core::StayAmounts &stay)
+void StayScreen::LoadReceivableDistribution(const StayAmountsRead &stay)
 {
-    const std::optional<ReceivableSplit> split = readReceivableSplit(connection(), m_idNum, stay);
+    const std::optional<ReceivableSplit> split = readReceivableSplit(core::userConnection(), m_idNum, stay);
     for (int n = 1; n <= 5; ++n) {
         const int slot = companySlot(n);
         setReceivableAccount(slot, split ? split->accounts[slot] : QString(), split ? split->names[slot] : QString());
@@ -863,18 +883,18 @@ void StayScreen::setReceivableAmount(int slot, std::optional<db::Money> amount)
         CompanyAmounts[size_t(slot)] = amount.value_or(db::Money());
         return;
     }
-    shown->setText(amount ? money(*amount) : QString());
+    shown->setText(amount ? core::regionalAmount(*amount) : QString());
     // The statements print the amount as the box shows it.
     CompanyAmounts[size_t(slot)] = valueOf(shown);
 }
 
-void StayScreen::ComputeSummaryTotals(const core::StayAmounts &stay)
+void StayScreen::ComputeSummaryTotals(const StayAmountsRead &stay)
 {
     box(QStringLiteral("txtTotalCharges"))->setText(boxText(QStringLiteral("txtAmountCharges")));
     box(QStringLiteral("txtTotalPayment"))->setText(boxText(QStringLiteral("txtAmountPayments")));
     box(QStringLiteral("txtTotalMedicare"))->setText(boxText(QStringLiteral("txtPHICCharges")));
     const db::Money hospitalBill = valueOf(box(QStringLiteral("txtExcessCharges"))) - valueOf(box(QStringLiteral("txtAmountPayments")));
-    box(QStringLiteral("txtTotalHospBill"))->setText(money(hospitalBill));
+    box(QStringLiteral("txtTotalHospBill"))->setText(core::regionalAmount(hospitalBill));
     // The primary account carries what the five companies do not.
     db::Money primary = showAmountDue(hospitalBill, stay);
     for (int slot : {0, 1, 2, 4, 5})
@@ -887,7 +907,7 @@ void StayScreen::ComputeSummaryTotals(const core::StayAmounts &stay)
 bool StayScreen::loadDischargeOrder(const char *statement, const std::function<void(const db::Recordset &)> &show)
 {
     ui::Hourglass busy;
-    db::Recordset rs = connection().execute(db::Statement(statement).arg(m_idNum));
+    db::Recordset rs = core::userConnection().execute(db::Statement(statement).arg(m_idNum));
     if (rs.eof()) {
         // The fields keep what they showed.
         control<QPushButton>(QStringLiteral("cmdPrint"))->setEnabled(false);

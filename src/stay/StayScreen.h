@@ -137,6 +137,8 @@ public:
     QLineEdit *box(const QString &name) const;
     // A box's text, empty when the screen has no such box.
     QString boxText(const QString &name) const;
+    // The stay's bare account number (txtAccount's "Tag"), never the box's display text.
+    QString accountNumber() const;
     QTabWidget *tabs() const { return m_tabs; }
     QString statusText() const;
     ui::FlatButton *optionButton(int index) const;
@@ -196,10 +198,12 @@ public:
     void InitializeProfessionalFeeGrid();
     void LoadProfessionalFees(const QString &idNum);
     ui::BillGrid *professionalFeeGrid() const;
-    // The split and then the summary block, from one reading of the stay's amounts.
+    // The split and then the summary block. The stay's amounts are read at most once, and only
+    // when one of them asks for them.
+    using StayAmountsRead = std::function<const core::StayAmounts &()>;
     void LoadReceivableAndTotals();
-    void LoadReceivableDistribution(const core::StayAmounts &stay);
-    void ComputeSummaryTotals(const core::StayAmounts &stay);
+    void LoadReceivableDistribution(const StayAmountsRead &stay);
+    void ComputeSummaryTotals(const StayAmountsRead &stay);
 
     // The HBPS tab's buttons: the sheet printed, revoked (back to the statement tab), or left.
     void cmdPrint_Click();
@@ -231,6 +235,14 @@ public:
     virtual bool CheckOPPendingRequests(const QString &) { return true; }
 
 protected:
+    // A displayed amount read back: its grouping dropped, two decimals.
+    static db::Money valueOf(const QString &text);
+    static db::Money valueOf(const QLineEdit *box);
+    // The patient as "Last, First Middle", from the name boxes.
+    QString patientName() const;
+    // Out of the charge entry: the mode buttons back, the grid emptied, the first tab shown.
+    void leaveEntry();
+
     // "name(index)", a control of an indexed design array.
     static QString indexed(const char *name, int index);
 
@@ -267,6 +279,8 @@ protected:
     }
     // The Transaction Entry buttons that open other windows, delete doctors' fees and redeem points.
     void wireEntryButtons();
+    // The HBPS tab's Print, Revoke and Cancel.
+    void wireHbpsButtons();
 
     // Connects the statement commands to the screen's statement buttons and menu items; called once
     // the screen has built them.
@@ -330,7 +344,7 @@ protected:
     virtual bool entryGridShown() const;
     // The amount due shown beside the hospital bill; the primary account carries what the five
     // companies do not of it.
-    virtual db::Money showAmountDue(db::Money hospitalBill, const core::StayAmounts &stay) = 0;
+    virtual db::Money showAmountDue(db::Money hospitalBill, const StayAmountsRead &stay) = 0;
     // The HBPS tab's discharge notice and order, read by the statement given with the stay's
     // number and handed to show. Without one, Print and Revoke are shut and the clerk is told
     // (false).
