@@ -8,6 +8,7 @@ import hashlib
 import os
 import random
 from datetime import datetime, timedelta
+from decimal import ROUND_HALF_EVEN, Decimal
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "database", "demo")
@@ -106,7 +107,7 @@ REVENUES = [
     ("RF", "REFERRAL FEE", "P", "F", "N", 0, "2110"),
     ("EE", "ASSISTANT SURGEON FEE", "P", "F", "N", 0, "2110"),
     ("EF", "ER PHYSICIAN FEE", "P", "F", "N", 0, "2110"),
-    ("VT", "VAT ON PROFESSIONAL FEE", "P", "F", "N", 0, "2120"),
+    ("VT", "VALUE-ADDED TAX", "P", "F", "N", 0, "2120"),
     ("CF", "SENIOR CITIZEN DISCOUNT", "C", "D", "N", 0, "5010"),
     ("PW", "PWD DISCOUNT", "C", "D", "N", 0, "5020"),
     ("EM", "EMPLOYEE DISCOUNT", "C", "D", "N", 0, "5030"),
@@ -402,9 +403,19 @@ def next_or():
     return f"{ornum:07d}"
 
 
+def vat_of(amount):
+    """The 12 % VAT inside a VAT-inclusive amount, to the centavo, an exact half to the even cent."""
+    return float((Decimal(str(amount)) * 12 / 112).quantize(Decimal("0.01"), rounding=ROUND_HALF_EVEN))
+
+
+def discount_of(amount, rate="0.2"):
+    """amount x rate, to the centavo, an exact half to the even cent."""
+    return float((Decimal(str(amount)) * Decimal(rate)).quantize(Decimal("0.01"), rounding=ROUND_HALF_EVEN))
+
+
 def line(ptype, idnum, hosp, ref, rev, item, desc, qty, amount, when, room="", drcr=None, lgrp=None, account="",
          reqdoc="", user=USERS_CLERK, pkg="", pkgid=""):
-    r = next(x for x in REVENUES if x[0] == rev)
+    r = next((x for x in REVENUES if x[0] == rev), None)
     ledger.append((ptype, idnum, hosp, ref, rev, item, desc, qty, round(amount, 2), drcr or r[2], lgrp or r[3], user,
                    when, room, reqdoc, account, pkg, pkgid))
 
@@ -491,15 +502,30 @@ for k in range(32):
     # Doctor's fee with its VAT line.
     fee = 5000.0 if rclass in "AB" else 8000.0
     line("I", idnum, hosp, "", "MD", doctor, "PROFESSIONAL FEE", 1, fee, adm + timedelta(days=1), room)
-    line("I", idnum, hosp, "", "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, round(fee / 1.12 * 0.12, 4), adm + timedelta(days=1))
+    line("I", idnum, hosp, "", "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, vat_of(fee), adm + timedelta(days=1))
     if state != "open":
         when = billing - timedelta(hours=1)
         if p["PHICNumber"]:
             line("I", idnum, hosp, f"PH{idnum}", "PC", "", "PHILHEALTH BENEFIT", 1, 4200.0 + 600.0 * los, when)
-        if p["Age"] >= 60:
-            line("I", idnum, hosp, f"D{2000 + k}", "CF", "", "SENIOR CITIZEN DISCOUNT", 1, 1850.0 + 35 * k, when)
         if k == 20:
-            line("I", idnum, hosp, f"D{2000 + k}", "PW", "", "PWD DISCOUNT", 1, 2140.0, when)
+            # A senior citizen who is also a PWD gets one of the two: the PWD discount as the discount
+            # window saves it. Per revenue code the VAT comes off, then 20 % of what is left; the
+            # doctor's fee's own VAT line is exempted and 20 % of the fee less its VAT is the
+            # doctor's share.
+            ref = f"D{2000 + k}"
+            hospital = {}
+            for x in ledger:
+                if x[1] == idnum and x[9] == "D" and x[10] == "H":
+                    hospital[x[4]] = hospital.get(x[4], 0.0) + x[8]
+            vat = sum(vat_of(a) for a in hospital.values())
+            discount = sum(discount_of(a - vat_of(a)) for a in hospital.values())
+            line("I", idnum, hosp, ref, "FD", doctor, "DOCTOR'S SHARE OF THE DISCOUNT", 1, discount_of(fee - vat_of(fee)), when,
+                 drcr="P", lgrp="S")
+            line("I", idnum, hosp, ref, "VT", "", "VALUE-ADDED TAX", 1, vat, when, drcr="C", lgrp="D")
+            line("I", idnum, hosp, ref, "VT", doctor, "VALUE-ADDED TAX", 1, vat_of(fee), when, drcr="C", lgrp="D")
+            line("I", idnum, hosp, ref, "PW", "", "PWD DISCOUNT", 1, discount, when)
+        elif p["Age"] >= 60:
+            line("I", idnum, hosp, f"D{2000 + k}", "CF", "", "SENIOR CITIZEN DISCOUNT", 1, 1850.0 + 35 * k, when)
         if k == 22:
             line("I", idnum, hosp, f"D{2100 + k}", "EM", "", "EMPLOYEE DISCOUNT", 1, 3000.0, when)
         if account in HMOS:
@@ -579,7 +605,7 @@ for v in range(30):
     for item, name, base in [OTHER_ITEM for OTHER_ITEM in (EXAMS["LB"][v % 10], EXAMS["XR"][v % 6])][: 1 + v % 2]:
         line("O", idnum, hosp, slip, item[:2], item, name, 1, float(rates(base)[0 if not account else 2]), when + timedelta(minutes=30), "OPD")
     line("O", idnum, hosp, "", "MD", DOCTORS[(v + 3) % 15][0], "PROFESSIONAL FEE", 1, 800.0, when + timedelta(hours=1), "OPD")
-    line("O", idnum, hosp, "", "VT", DOCTORS[(v + 3) % 15][0], "VAT ON PROFESSIONAL FEE", 1, round(800 / 1.12 * 0.12, 4), when + timedelta(hours=1))
+    line("O", idnum, hosp, "", "VT", DOCTORS[(v + 3) % 15][0], "VAT ON PROFESSIONAL FEE", 1, vat_of(800), when + timedelta(hours=1))
     discount = 0.0
     if billed and p["Age"] >= 60:
         discount = round(0.2 * sum(x[8] for x in ledger if x[1] == idnum and x[4] not in ("MD", "VT")), 2)
@@ -737,7 +763,8 @@ bl.insert("tbParsMultipleCompanyMaster", ["IDNum", "PrimaryAccount", "PrimaryAcc
 bl.comment("Senior-citizen discount details of the billed seniors")
 rows = []
 for a in admissions:
-    if a["State"] != "open" and a["Senior"]:
+    # 260321 has the PWD discount instead.
+    if a["State"] != "open" and a["Senior"] and a["k"] != 20:
         rows.append((a["IDNum"], a["HospNum"], a["Patient"]["SeniorCitizenID"], "PH", 1500.0, 160.71, 267.86, USERS_CLERK, a["BillingDate"]))
 bl.insert("tbBillSeniorDiscountDetails", ["IDNum", "HospNum", "SeniorCitizenID", "RevenueID", "Gross", "VATExempt", "Discount", "UserID", "TransDate"], rows)
 bl.comment("Package deal of the delivery admission")

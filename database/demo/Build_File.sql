@@ -30,7 +30,7 @@ INSERT INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchIn
     ('RF', 'REFERRAL FEE', 'P', 'F', 'N', 0, NULL, '2110', '1100', '1190', 1),
     ('EE', 'ASSISTANT SURGEON FEE', 'P', 'F', 'N', 0, NULL, '2110', '1100', '1190', 1),
     ('EF', 'ER PHYSICIAN FEE', 'P', 'F', 'N', 0, NULL, '2110', '1100', '1190', 1),
-    ('VT', 'VAT ON PROFESSIONAL FEE', 'P', 'F', 'N', 0, NULL, '2120', '1100', '1190', 1),
+    ('VT', 'VALUE-ADDED TAX', 'P', 'F', 'N', 0, NULL, '2120', '1100', '1190', 1),
     ('CF', 'SENIOR CITIZEN DISCOUNT', 'C', 'D', 'N', 0, NULL, '5010', '1100', '1190', 0),
     ('PW', 'PWD DISCOUNT', 'C', 'D', 'N', 0, NULL, '5020', '1100', '1190', 0),
     ('EM', 'EMPLOYEE DISCOUNT', 'C', 'D', 'N', 0, NULL, '5030', '1100', '1190', 0),

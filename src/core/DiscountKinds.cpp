@@ -21,6 +21,69 @@ QString discountNameOf(const QString &entry) { return entry.size() > 4 ? entry.m
 
 bool isSeniorKind(const QString &kind) { return kind == QLatin1String("CF") || kind == QLatin1String("PW"); }
 
+void DiscountPoster::post(db::Connection &c, const QString &refNum, const QString &revenue, const QString &item, const QString &quantity,
+                          const QString &amount, const QString &drCr) const
+{
+    c.execute(db::Statement("BILLING..sp_PARS_SaveCharges_Discount ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
+                  .arg(patientType)
+                  .arg(idNum)
+                  .arg(hospNum)
+                  .arg(refNum)
+                  .arg(revenue)
+                  .arg(item)
+                  .arg(quantity)
+                  .arg(amount)
+                  .arg(employeeCode)
+                  .arg(room)
+                  .arg(drCr)
+                  .arg("")
+                  .arg(""));
+}
+
+void DiscountPoster::reverseStandingSaves(db::Connection &c, const QString &kind) const
+{
+    if (kind.isEmpty())
+        return;
+    const db::Recordset earlier = c.execute(db::Statement("Billing..sp_Billing_SearchStandingDiscountSaves ?, ?").arg(idNum).arg(kind));
+    for (int i = 0; i < earlier.recordCount(); ++i) {
+        const QString refNum = earlier.valueAt(i, earlier.fieldIndex(QStringLiteral("Refnum"))).toString();
+        const db::Money amount = db::Money::fromVariant(earlier.valueAt(i, earlier.fieldIndex(QStringLiteral("Amount"))));
+        if (!amount.isZero())
+            post(c, refNum, kind, QString(), QStringLiteral("-1"), (-amount).toPlainString(), QStringLiteral("C"));
+        db::Recordset lines = c.execute(db::Statement("Billing..sp_Billing_SearchDiscountLines ?, ?").arg(idNum).arg(refNum));
+        for (; !lines.eof(); lines.moveNext()) {
+            if (lines.text(QStringLiteral("RevenueID")) == kind)
+                continue;
+            post(c, refNum, lines.text(QStringLiteral("RevenueID")), lines.text(QStringLiteral("ItemID")), QStringLiteral("-1"),
+                 (-db::Money::fromVariant(lines.value(QStringLiteral("Amount")))).toPlainString(), lines.text(QStringLiteral("DrCr")));
+        }
+    }
+}
+
+QString standingOtherSeniorKind(db::Connection &c, const QString &idNum, const QString &kind)
+{
+    if (!isSeniorKind(kind))
+        return QString();
+    const QString other = kind == QLatin1String("CF") ? QStringLiteral("PW") : QStringLiteral("CF");
+    // The kind's discount lines less their reversals, however they were reversed.
+    db::Recordset rs = c.execute(db::Statement("Select Billing.dbo.fn_GetSeniorDiscount(?, ?) as Discount").arg(idNum).arg(other));
+    return !rs.eof() && db::Money::fromVariant(rs.value(QStringLiteral("Discount"))) > db::Money() ? other : QString();
+}
+
+void refuseSecondSeniorKind(const QString &other)
+{
+    ui::msgBox(QStringLiteral("A %1 discount (%2) is already saved for this patient. A patient gets either the senior citizen or the "
+                              "PWD discount, never both: reverse the %2 discount first.")
+                   .arg(other == QLatin1String("CF") ? QStringLiteral("senior citizen") : QStringLiteral("PWD"), other),
+               ui::Icon::Exclamation, QStringLiteral("Information"));
+}
+
+db::Money standingVatExemption(db::Connection &c, const QString &idNum)
+{
+    db::Recordset rs = c.execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(idNum.trimmed()));
+    return rs.eof() ? db::Money() : db::Money::fromVariant(rs.value(QStringLiteral("VatExempt")));
+}
+
 bool loadDiscountTypes(QComboBox *box, const QString &list)
 {
     db::Recordset kinds = userConnection().execute(db::Statement("Billing..sp_Billing_DiscType ?, ?").arg(list).arg(""));

@@ -10,6 +10,11 @@ class QLineEdit;
 class QToolButton;
 class QWidget;
 
+namespace db {
+class Connection;
+class Money;
+} // namespace db
+
 namespace core {
 
 // A discount-type entry of the discount lists reads as the kind's two letters, two separators and
@@ -21,6 +26,29 @@ QString discountNameOf(const QString &entry);
 // The two kinds the law fixes: "CF" senior citizen and "PW" person with disability. 20 % of the
 // VAT-exclusive price with the VAT exempted; one of the two per stay.
 bool isSeniorKind(const QString &kind);
+
+// Who posts a discount's ledger lines and where: the fixed positions of every line of a save.
+struct DiscountPoster {
+    QString patientType;  // "I" or "O"
+    QString idNum, hospNum, employeeCode, room;
+
+    // One discount line (BILLING..sp_PARS_SaveCharges_Discount, the charge line's positions).
+    void post(db::Connection &c, const QString &refNum, const QString &revenue, const QString &item, const QString &quantity,
+              const QString &amount, const QString &drCr) const;
+    // Takes back, each under its own reference, what is left of every save of the kind standing on
+    // the stay: its discount line, then its doctors' shares and VAT lines (a part already reversed,
+    // by a later save or through Adjust Bill, is not reversed again).
+    void reverseStandingSaves(db::Connection &c, const QString &kind) const;
+};
+
+// The senior-citizen or PWD kind other than the one given when a discount of it stands on the stay
+// (a patient gets one of the two); empty when none, or when the kind is neither.
+QString standingOtherSeniorKind(db::Connection &c, const QString &idNum, const QString &kind);
+// Tells the clerk that the other of the two kinds stands and must be reversed first.
+void refuseSecondSeniorKind(const QString &other);
+
+// The VAT exemption the VAT-exempt window saved for the stay (0.00 when none).
+db::Money standingVatExemption(db::Connection &c, const QString &idNum);
 
 // Fills the box with a blank entry and then the discount types of the given list, the blank chosen.
 // False, and the box left as it was, when the list holds no type.

@@ -214,24 +214,7 @@ double reduceTo15(double value)
 QString plainNumber(double value) { return db::plainNumberText(value); }
 QString plainNumber(Money value) { return value.toPlainString(); }
 
-db::Money discountOf(db::Money amount, double rate, db::Rounding rounding)
-{
-    QString digits = db::plainNumberText(rate);
-    const bool negative = digits.startsWith(QLatin1Char('-'));
-    if (negative)
-        digits.remove(0, 1);
-    const int point = digits.indexOf(QLatin1Char('.'));
-    const int decimals = point < 0 ? 0 : int(digits.size()) - point - 1;
-    digits.remove(QLatin1Char('.'));
-    __int128 num = digits.toLongLong();
-    __int128 den = 100;  // ten-thousandths to centavos
-    for (int i = 0; i < decimals; ++i)
-        den *= 10;
-    if (negative)
-        num = -num;
-    const std::int64_t cents = db::roundRatio(__int128(amount.units()) * num, den, rounding);
-    return db::Money::fromUnits(cents * 100);
-}
+db::Money discountOf(db::Money amount, double rate, db::Rounding rounding) { return db::discountOf(amount, rate, rounding); }
 
 db::Money vatOf(db::Money inclusive) { return db::vatOf(inclusive); }
 

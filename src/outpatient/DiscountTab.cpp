@@ -34,6 +34,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace outpatient {
@@ -243,9 +244,16 @@ void DiscountTab::cmdCompute_Click()
 void DiscountTab::LoadDiscountBreakdown(const QString &kind, double rate)
 {
     DiscountTotal = db::Money();
+    m_vat = db::Money();
+    db::Money pharmacyVat;
     db::Recordset rows = core::userConnection().execute(
         db::Statement("Billing..sp_BILLING_SeniorDiscount ?, ?, ?").arg(m_screen.IDNum()).arg(kind).num(rate));
     for (int r = 1; !rows.eof(); rows.moveNext(), ++r) {
+        // A senior citizen's or PWD's VAT taken out of the discount's base is exempted with it.
+        const db::Money vat = db::Money::fromVariant(rows.value(QStringLiteral("Vat")));
+        m_vat += vat;
+        if (rows.text(QStringLiteral("RevenueID")) == QLatin1String("PH"))
+            pharmacyVat += vat;
         m_grid->setRows(m_grid->Rows() + 1);
         // A missing amount counts as 0.
         const db::Money gross = db::Money::fromVariant(rows.value(QStringLiteral("Gross")));
@@ -256,6 +264,11 @@ void DiscountTab::LoadDiscountBreakdown(const QString &kind, double rate)
         m_grid->setTextMatrix(r, kDiscountCol, cell(discount));
         DiscountTotal += discount;
     }
+    // The pharmacy VAT a standing VAT exemption already took off is not exempted again.
+    if (core::isSeniorKind(kind))
+        m_vat -= std::min(std::max(core::standingVatExemption(core::userConnection(), m_screen.IDNum()), db::Money()), pharmacyVat);
+    else
+        m_vat = db::Money();
 }
 
 db::Money DiscountTab::GetSeniorDiscount()
@@ -381,11 +394,17 @@ bool DiscountTab::saveComputation()
 {
     const QString idNum = m_screen.IDNum();
     const QString type = core::IsNumeric(idNum) ? QStringLiteral("I") : QStringLiteral("O");
-    const db::Money shown = core::ToCurrency(m_txtTotalSenior->text());
+    const core::DiscountPoster poster{type, idNum, m_screen.hospNum(), core::userEmployeeCode(), QStringLiteral("OPD")};
     db::Money saved;
     QString refNum;
     try {
         db::Connection &c = core::userConnection();
+        // A senior citizen's and a PWD's discount never both: the one saved is reversed first.
+        if (const QString other = core::standingOtherSeniorKind(c, idNum, SelectedDiscountKind); !other.isEmpty()) {
+            ui::restoreDefaultPointer();
+            core::refuseSecondSeniorKind(other);
+            return false;
+        }
         core::inTransaction(c, [&] {
             refNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));
             c.execute(db::Statement("Billing..sp_BILLING_DeleteExistingDiscountDetails ?").arg(idNum));
@@ -405,26 +424,13 @@ bool DiscountTab::saveComputation()
                               .arg(refNum));
                 saved += amount;
             }
-            auto post = [&](const char *quantity, db::Money amount) {
-                c.execute(db::Statement("BILLING..sp_PARS_SaveCharges_Discount ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
-                              .arg(type)
-                              .arg(idNum)
-                              .arg(m_screen.hospNum())
-                              .arg(refNum)
-                              .arg(SelectedDiscountKind)
-                              .arg("")
-                              .arg(quantity)
-                              .arg(lineAmount(amount))
-                              .arg(core::userEmployeeCode())
-                              .arg("OPD")
-                              .arg("C")
-                              .arg("")
-                              .arg(""));
-            };
-            if (!shown.isZero())
-                post("-1", -shown);
+            // The kind's earlier saves go back whole, each under its own reference (their VAT
+            // lines too), as the discount window takes them back.
+            poster.reverseStandingSaves(c, SelectedDiscountKind);
+            if (!m_vat.isZero())
+                poster.post(c, refNum, QStringLiteral("VT"), QString(), QStringLiteral("1"), lineAmount(m_vat), QStringLiteral("C"));
             if (!saved.isZero())
-                post("1", saved);
+                poster.post(c, refNum, SelectedDiscountKind, QString(), QStringLiteral("1"), lineAmount(saved), QStringLiteral("C"));
         });
     } catch (const std::exception &e) {
         ui::restoreDefaultPointer();

@@ -73,6 +73,8 @@ private:
 
     frmOutPatient &m_screen;
     bool m_inHand = false;
+    // The VAT the computation in hand exempts (a senior citizen's or PWD's kind).
+    db::Money m_vat;
     QString m_entryTag;
 
     QComboBox *m_cmbDiscount;

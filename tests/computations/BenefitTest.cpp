@@ -499,7 +499,8 @@ TEST_F(Benefit, SharingThePoolsAmongSurgeonsAndAnesthesiologists)
           {"4", "A1", "3000", "10", "A"},
           {"5", "P1", "3000", "77", "P"},
           {"6", "", "3000", "55", "S"}},
-         {"0.00", "0.00", "20000", "0.00", "77", "55"}},
+         // Nothing to share: a Medicare above the pool is no longer kept.
+         {"0.00", "0.00", "0.00", "0.00", "77", "55"}},
         {"limit 10,000",
          10000,
          {{"1", "S1", "12000.00", "0", "S"},
@@ -510,7 +511,15 @@ TEST_F(Benefit, SharingThePoolsAmongSurgeonsAndAnesthesiologists)
           {"6", "A3", "0", "0", "A"},
           {"7", "S4", "0", "0", "S"},
           {"8", "X1", "800", "33", "X"}},
-         {"10000.00", "5000.00", "2000", "4500.00", "600", "500.00", "1000.00", "33"}},
+         // Surgeons' pool 16,000: 10,000 + 5,000 + the 1,000 left (not the recorded 2,000) + 0 for
+         // the last; anesthesiologists' limit 3,000 (0.3 x 10,000) and pool 5,000: 3,000 + 900 +
+         // the 1,100 left. Neither pool is overrun (before: 17,000 and 5,100).
+         {"10000.00", "5000.00", "1000.00", "3000.00", "900.00", "1100.00", "0.00", "33"}},
+        {"default limit 16,000",
+         16000,
+         {{"1", "S1", "20000", "0", "S"}, {"2", "S2", "20000", "0", "S"}, {"3", "A1", "10000", "0", "A"}},
+         // The first surgeon takes the whole pool; the anesthesiologist 0.3 x 16,000 = 4,800 of 5,000.
+         {"16000.00", "0.00", "4800.00"}},
     };
     open("990301", [&](frmMedComputation &w) {
         GridEntry *g = doctors(w);

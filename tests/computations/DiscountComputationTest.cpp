@@ -1,9 +1,11 @@
 #include "ComputationsFixture.h"
 
+#include "computations/benefit/GridEntry.h"
 #include "computations/discount/frmDiscountComputation.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/Startup.h"
+#include "core/StayAmounts.h"
 #include "grid/FlexGrid.h"
 #include "platform/reportengine/Report.h"
 
@@ -873,4 +875,193 @@ TEST_F(DiscountSaving, DiscountFormAndHistory)
     press("cmdPrintDiscount");
     EXPECT_EQ(prompter.lastText(), QStringLiteral("No computed discount was saved."));
     EXPECT_EQ(shown.size(), 2);
+}
+
+// A senior citizen's or PWD's bill by the law on both screens, each figure worked by hand: every
+// VATable line's 12 % VAT off (a doctor's fee's VAT line too), then 20 % of what is left; a package
+// at its price as billed, whatever of it was charged before.
+TEST_F(DiscountSaving, SeniorAndPwdBillsEndAtTheLawsAmountDue)
+{
+    struct Line {
+        const char *revenue, *item, *amount, *drCr, *lgrp, *ref, *marker;
+    };
+    // PH 7,579 + LB 1,000 + RB 1,500 (VAT 812.04 + 107.14 + 160.71; 20 %: 1,353.39 + 178.57 + 267.86)
+    // and Dr. 1005's fee of 1,000 with its VAT line of 107.14 (20 % of 892.86: 178.57).
+    const QList<Line> feeAndHospital{{"PH", "PH001", "7579", "D", "H", "C1", ""},     {"LB", "LB001", "1000", "D", "H", "C1", ""},
+                                     {"RB", "", "1500", "D", "H", "C1", ""},          {"MD", "1005", "1000", "P", "F", "", ""},
+                                     {"VT", "1005", "107.14", "P", "F", "", ""}};
+    // A package of 1,000.00: 400 charged inside it, the unused items (PK) 500 and the income (EP) 100;
+    // or 1,100 charged inside it and the discount (EP) -100.
+    const QList<Line> packageBelow{{"PH", "PH001", "400", "D", "H", "C7", ""}, {"PK", "", "500", "D", "H", "C8", "PK"},
+                                   {"EP", "", "100", "D", "H", "C8", "PK"}};
+    const QList<Line> packageAbove{{"PH", "PH001", "1100", "D", "H", "C7", ""}, {"EP", "", "-100", "D", "H", "C8", "PK"}};
+    struct Case {
+        const char *name, *idNum, *kind;
+        QList<Line> lines;
+        const char *vat, *discount;     // the window's boxes
+        const char *feeVat, *feeShare;  // the doctor's VT credit and FD line
+        const char *hospitalDue, *professionalDue, *due;
+    };
+    const Case cases[] = {
+        {"fee's VAT, PWD in-patient", "281001", "PW", feeAndHospital, "1,187.03", "1,799.82", "107.14", "178.57", "7199.29", "821.43", "8020.72"},
+        {"fee's VAT, senior out-patient", "281002B", "CF", feeAndHospital, "1,187.03", "1,799.82", "107.14", "178.57", "7199.29", "821.43",
+         "8020.72"},
+        {"package, items below its price", "281003B", "CF", packageBelow, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
+        {"package, items above its price", "281004", "PW", packageAbove, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
+    };
+    auto money = [](const char *text) { return db::Money::parse(QString::fromLatin1(text)).value(); };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.name);
+        const QString idNum = QString::fromLatin1(t.idNum);
+        const bool inPatient = !idNum.endsWith(QLatin1Char('B'));
+        if (inPatient)
+            admission(idNum, {});
+        else
+            visit(idNum, {});
+        for (const Line &l : t.lines) {
+            run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, "
+                               "PackageMarker, PackageID, TransDate) values ('%1', '%2', '100362', '%3', '%4', '%5', %6, '%7', '%8', '%9', '%10', "
+                               "'2026-03-16 09:30:00')")
+                    .arg(inPatient ? "I" : "O", idNum, QLatin1String(l.ref), QLatin1String(l.revenue), QLatin1String(l.item),
+                         QLatin1String(l.amount), QLatin1String(l.drCr), QLatin1String(l.lgrp), QLatin1String(l.marker))
+                    .arg(*l.marker ? QStringLiteral("PKG001") : QString()));
+            if (QLatin1String(l.ref) == QLatin1String("C7"))
+                run(QStringLiteral("insert into Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate) "
+                                   "values ('%1', 'PKG001', '%2', '%3', %4, 'C7', '2026-03-16 09:30:00')")
+                        .arg(idNum, QLatin1String(l.revenue), QLatin1String(l.item), QLatin1String(l.amount)));
+        }
+        open(idNum, QStringLiteral("100362"));
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        compute(QString::fromLatin1(t.kind));
+        EXPECT_EQ(box("txtVat"), QString::fromLatin1(t.vat)) << "the VAT exempted, shown";
+        EXPECT_EQ(box("txtDiscount"), QString::fromLatin1(t.discount));
+        press("cmdSaveDiscount");
+        ASSERT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+
+        auto sum = [&](const QString &where) {
+            return db::Money::fromVariant(
+                value(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '%1' and %2").arg(idNum, where), "a"));
+        };
+        EXPECT_EQ(sum(QStringLiteral("RevenueID = 'VT' and DrCr = 'C' and ItemID = '1005'")), money(t.feeVat)) << "the fee's VAT, to its doctor";
+        EXPECT_EQ(sum(QStringLiteral("RevenueID = 'FD'")), money(t.feeShare));
+        EXPECT_EQ(balance(idNum), money(t.due));
+        const core::StayAmounts amounts = core::stayAmounts(db(), idNum);
+        EXPECT_EQ(amounts.hospital.due, money(t.hospitalDue));
+        EXPECT_EQ(amounts.professional.due, money(t.professionalDue));
+
+        // Saved again: the first save goes back whole, the ledger ends at the same amount.
+        compute(QString::fromLatin1(t.kind));
+        press("cmdSaveDiscount");
+        EXPECT_EQ(balance(idNum), money(t.due)) << "saved twice";
+        w.reset();
+    }
+}
+
+// A discount reversed through Adjust Bill (quantity 1, the amount negated, on the discount's
+// reference) reads as reversed, and a new save starts from that: the VAT lines of the first save are
+// taken back once, the new ones posted once.
+TEST_F(DiscountSaving, DiscountReversedThroughAdjustBillReadsAsReversed)
+{
+    const db::Money due = db::Money::parse(QStringLiteral("5413.57")).value();
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    ASSERT_EQ(balance(QStringLiteral("260460B")), due);
+    const QString first = ref();
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                       "TransDate) values ('O', '260460B', '100362', '%1', 'CF', 1, -1353.39, 'C', 'D', '2026-03-17 09:00:00')")
+            .arg(first));
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("6766.96")).value()) << "7,579.00 less the VAT 812.04";
+
+    choose(QStringLiteral("CF"));
+    EXPECT_EQ(box("txtTotalSenior"), QStringLiteral("0.00")) << "not -1,353.39";
+    EXPECT_FALSE(c<QPushButton>("cmdReprintDiscount")->isEnabled());
+    press("cmdCompute");
+    press("cmdSaveDiscount");
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    EXPECT_EQ(balance(QStringLiteral("260460B")), due);
+    EXPECT_EQ(db::Money::fromVariant(value(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '260460B' "
+                                                          "and RevenueID = 'VT' and DrCr = 'C'"), "a")),
+              db::Money::parse(QStringLiteral("812.04")).value())
+        << "exempted once";
+    choose(QStringLiteral("CF"));
+    EXPECT_EQ(box("txtTotalSenior"), QStringLiteral("1,353.39"));
+}
+
+// PhilHealth comes after the senior citizen's VAT exemption and discount: on the golden line the
+// estimate's drugs are what the discount leaves (7,579.00 - 812.04 - 1,353.39 = 5,413.57), a
+// benefit of 7,000.00 is cut to that in the window and in the database, and the estimated statement
+// is due 0.00, not -1,586.43.
+TEST_F(DiscountSaving, PhilHealthEstimateIsCappedAtWhatTheDiscountLeaves)
+{
+    const db::Money left = db::Money::parse(QStringLiteral("5413.57")).value();
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    ASSERT_EQ(balance(QStringLiteral("260460B")), left);
+    w.reset();
+
+    QString actual, capped;
+    prompter.onDialog([&](QDialog &d) {
+        d.show();
+        d.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto *g = child<computations::GridEntry>(&d, "geCompute");
+        actual = g->GetText(1, 1);  // Drugs
+        g->setRow(1);
+        g->setCol(2);
+        g->ShowEntry();
+        QLineEdit *entry = g->entryBox();
+        entry->selectAll();
+        QTest::keyClicks(entry, QStringLiteral("7000"));
+        QTest::keyClick(entry, Qt::Key_Return);
+        if (entry->isVisible() && g->Row() == 1)
+            QTest::keyClick(entry, Qt::Key_Return);
+        capped = g->GetText(1, 2);
+        click(&d, "cmdSave");
+        return d.result();
+    });
+    core::openDialog(QStringLiteral("frmMedComputation"), {{QStringLiteral("IDNum"), QStringLiteral("260460B")}, {QStringLiteral("HospNum"), QStringLiteral("100362")}});
+    EXPECT_EQ(actual, QStringLiteral("5413.57")) << "not the gross 7,579.00";
+    EXPECT_EQ(capped, QStringLiteral("5413.57"));
+    auto stored = [this] {
+        return db::Money::fromVariant(
+            value(QStringLiteral("select Benefit from Medicare..tbMedPHICEstimate where IDNum = '260460B' and BenefitGroup = 'DM'"), "Benefit"));
+    };
+    EXPECT_EQ(stored(), left);
+
+    // Another writer sending 7,000.00 meets the same cap.
+    run(QStringLiteral("Billing..Medic_SaveActualComputation_Estimated '260460B', '100362', 0, 7579, 0, 0, 0, 7000, 0, 0, 0, 579, 0, 0, 'E1001', 1, 2"));
+    EXPECT_EQ(stored(), left);
+
+    // The estimated statement: the amount due after the estimate.
+    run(QStringLiteral("BILLING..sp_PARS_LoadSOA '260460B', '', 'N', 'E1001', 'N', 'Y'"));
+    EXPECT_EQ(db::Money::fromVariant(value(QStringLiteral("select sum(Due) as d from Billing..tbBillSOAPrepared where IDNum = '260460B' "
+                                                          "and UserID = 'E1001'"), "d")),
+              db::Money())
+        << "not -1,586.43";
+}
+
+// Demo admission 260321, a senior citizen who is also a PWD, holds one kind: the PWD discount with
+// its VAT lines, as the window computes it again (hospital VAT 1,240.71 and the fee's 857.14; 20 %:
+// 2,067.86; the doctor's share 20 % of 7,142.86 = 1,428.57).
+TEST_F(DiscountSaving, DemoAdmissionHoldsOneKindWithItsVatLines)
+{
+    auto standing = [this](const char *kind) {
+        return db::Money::fromVariant(value(QStringLiteral("select Billing.dbo.fn_GetSeniorDiscount('260321', '%1') as d").arg(QLatin1String(kind)), "d"));
+    };
+    EXPECT_EQ(standing("CF"), db::Money());
+    EXPECT_EQ(standing("PW"), db::Money::parse(QStringLiteral("2067.86")).value());
+    open(QStringLiteral("260321"), QStringLiteral("100341"));
+    compute(QStringLiteral("PW"));
+    EXPECT_EQ(box("txtVat"), QStringLiteral("2,097.85"));
+    EXPECT_EQ(box("txtDiscount"), QStringLiteral("2,067.86"));
+    EXPECT_EQ(cell(grid()->Rows() - 2, 6), QStringLiteral("1428.57")) << "the doctor's line, last";
+    auto credits = [this](const char *where) {
+        return db::Money::fromVariant(
+            value(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '260321' and %1").arg(QLatin1String(where)), "a"));
+    };
+    EXPECT_EQ(credits("RevenueID = 'VT' and DrCr = 'C'"), db::Money::parse(QStringLiteral("2097.85")).value());
+    EXPECT_EQ(credits("RevenueID = 'FD'"), db::Money::parse(QStringLiteral("1428.57")).value());
 }

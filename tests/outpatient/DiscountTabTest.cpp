@@ -417,3 +417,76 @@ TEST(OutPatientDiscountTab, CancelAndTheSeniorCitizenFields)
     EXPECT_EQ(f.s->tabs()->currentIndex(), 0);
     EXPECT_FALSE(f.w<QPushButton>("cmdSaveDiscount")->isEnabled());
 }
+
+// The tab saves a senior citizen's discount as the discount window does: the VAT taken out of the
+// discount's base is exempted with it (golden line: 7,579.00 -> VAT 812.04, discount 1,353.39, due
+// 5,413.57), a second save takes the first back whole, and a PWD discount standing refuses it.
+TEST(OutPatientDiscountTab, SeniorDiscountExemptsTheVatAndStandsAlone)
+{
+    DiscountTabFixture f(QStringLiteral("260460B"));
+    f.s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.s));
+    f.enter();
+    const db::Money due = db::Money::parse(QStringLiteral("5413.57")).value();
+    auto balance = [&f] {
+        return db::Money::fromVariant(f.query(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = '260460B'")).value(QStringLiteral("Balance")));
+    };
+    auto credits = [&f](const char *revenue) {
+        return db::Money::fromVariant(f.query(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '260460B' "
+                                                             "and DrCr = 'C' and RevenueID = '%1'").arg(QLatin1String(revenue)))
+                                          .value(QStringLiteral("a")));
+    };
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        f.compute(QStringLiteral("CF"));
+        EXPECT_EQ(f.cell(1, 3), QStringLiteral("1353.39"));
+        f.click("cmdSaveDiscount");
+        EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        EXPECT_EQ(credits("VT"), db::Money::parse(QStringLiteral("812.04")).value()) << "exempted once, not 6,225.61 due";
+        EXPECT_EQ(credits("CF"), db::Money::parse(QStringLiteral("1353.39")).value());
+        EXPECT_EQ(balance(), due);
+        f.enter();
+    }
+
+    // The senior-citizen discount reversed through Adjust Bill and a PWD discount saved since: the
+    // tab's senior-citizen save is refused and the ledger keeps its one kind (not 4,060.18 with both).
+    const QString ref = f.tab->DiscountRefNum;
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                         "TransDate) values ('O', '260460B', '100362', '%1', 'CF', 1, -1353.39, 'C', 'D', '2026-03-17 09:00:00'), "
+                         "('O', '260460B', '100362', 'D9', 'PW', 1, 1353.39, 'C', 'D', '2026-03-17 09:05:00')")
+              .arg(ref));
+    ASSERT_EQ(balance(), due);
+    f.compute(QStringLiteral("CF"));
+    f.click("cmdSaveDiscount");
+    EXPECT_TRUE(f.prompter.lastText().startsWith(QStringLiteral("A PWD discount (PW) is already saved for this patient."))) << f.prompter.lastText().toStdString();
+    EXPECT_EQ(credits("CF"), db::Money()) << "no senior-citizen discount beside the PWD one";
+    EXPECT_EQ(balance(), due);
+    EXPECT_EQ(f.s->tabs()->currentIndex(), 3) << "the computation stays";
+}
+
+// The tab's rates are rounded as the discount window rounds them: once, an exact half to the even
+// centavo.
+TEST(OutPatientDiscountTab, RateDiscountsRoundHalfToEven)
+{
+    DiscountTabFixture f(QStringLiteral("260402B"));  // ER 500, LB 120, XR 550
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, Amount, DrCr, Lgrp, TransDate) values "
+                         "('O', '260402B', '100362', 'MS', 0.50, 'D', 'H', '2026-03-15 08:00:00'), "
+                         "('O', '260402B', '100362', 'OX', 10.05, 'D', 'H', '2026-03-15 08:00:00')"));
+    struct Case {
+        const char *rate, *ms, *ox;
+    };
+    // 0.50 x 5 % = 0.025 and 10.05 x 50 % = 5.025: the even centavo, not 0.03 and 5.03.
+    const Case cases[] = {{"5", "0.02", "0.50"}, {"50", "0.25", "5.02"}};
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.rate);
+        f.choose(QStringLiteral("CH"));
+        f.rate()->setText(QString::fromLatin1(t.rate));
+        f.click("cmdCompute");
+        ASSERT_EQ(f.cell(3, 0), QStringLiteral("MS"));
+        EXPECT_EQ(f.cell(3, 3), QString::fromLatin1(t.ms));
+        ASSERT_EQ(f.cell(4, 0), QStringLiteral("OX"));
+        EXPECT_EQ(f.cell(4, 3), QString::fromLatin1(t.ox));
+        f.click("cmdCancelDiscount");
+        f.enter();
+    }
+}

@@ -3,13 +3,30 @@
 -- @IDNum VARCHAR(15)
 -- @SubType VARCHAR(5) = ''
 -- @DiscountType VARCHAR(5) = ''
-WITH src AS (
+WITH pkg AS (
+    -- The hospital lines a package deal bills at its price: the charges the deal counts (its
+    -- transaction rows, by revenue code, item and document) and the deal's own lines ('PK' marker).
+    SELECT b.TransID
+      FROM tbBillDailyBill b
+     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
+       AND (b.PackageMarker = 'PK'
+            OR EXISTS (SELECT 1 FROM tbPackage_Transaction t
+                        WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                          AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum))
+), src AS (
     SELECT b.RevenueID, '' AS ItemID, '' AS LocationID, coalesce(r.Revenue, b.RevenueID) AS Description,
            CAST(round(SUM(b.Amount) * 10000) AS INTEGER) AS Units, coalesce(r.IsVATable, 0) AS VATable, 0 AS Doctor
       FROM tbBillDailyBill b
       LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
-     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
+     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H' AND b.TransID NOT IN (SELECT TransID FROM pkg)
      GROUP BY b.RevenueID
+    HAVING SUM(b.Amount) <> 0
+    UNION ALL
+    -- The package at its price, VAT included, whatever of it was charged before.
+    SELECT 'PK', '', '', coalesce((SELECT Revenue FROM Build_File.tbCoRevenueCode WHERE RevenueID = 'PK'), 'PACKAGE DEAL'),
+           CAST(round(SUM(b.Amount) * 10000) AS INTEGER), 1, 0
+      FROM tbBillDailyBill b
+     WHERE b.TransID IN (SELECT TransID FROM pkg)
     HAVING SUM(b.Amount) <> 0
     UNION ALL
     SELECT 'MD', b.ItemID, '', coalesce(d.LastName || ', ' || d.FirstName, b.ItemID),
@@ -26,6 +43,12 @@ WITH src AS (
     SELECT ItemID AS Code, SUM(Amount) AS PHIC
       FROM tbBillDailyBill
      WHERE IDNum = @IDNum AND RevenueID = 'PC' AND DrCr = 'C'
+     GROUP BY ItemID
+), feeVat AS (
+    -- The VAT lines charged on each doctor's fee, net of their reversals.
+    SELECT ItemID, CAST(round(SUM(Amount) * 10000) AS INTEGER) AS VatUnits
+      FROM tbBillDailyBill
+     WHERE IDNum = @IDNum AND RevenueID = 'VT' AND DrCr = 'P' AND Lgrp = 'F'
      GROUP BY ItemID
 ), based AS (
     -- Amounts in ten-thousandths: a VATable code's charges less their VAT (fn_VatUnits, to the
@@ -47,11 +70,13 @@ SELECT c.RevenueID,
          * (abs(c.BaseUnits) / 500 + CASE WHEN 2 * (abs(c.BaseUnits) % 500) > 500 THEN 1
                                           WHEN 2 * (abs(c.BaseUnits) % 500) = 500 THEN (abs(c.BaseUnits) / 500) % 2
                                           ELSE 0 END) / 100.0 AS SeniorDiscount,
-       (c.Units - c.BaseUnits) / 10000.0 AS ComputedVat,
+       -- a hospital line's VAT inside its charges; a doctor's the VAT lines charged on the fee
+       CASE WHEN c.Doctor = 1 THEN coalesce(v.VatUnits, 0) ELSE c.Units - c.BaseUnits END / 10000.0 AS ComputedVat,
        0 AS GSISDiscount,
        c.Units / 10000.0 AS WardRate,
        c.ItemID,
        c.LocationID
   FROM based c
   LEFT JOIN phic p ON p.Code = CASE WHEN c.RevenueID = 'MD' THEN c.ItemID ELSE c.RevenueID END
+  LEFT JOIN feeVat v ON c.Doctor = 1 AND v.ItemID = c.ItemID
  ORDER BY c.Doctor, c.RevenueID, c.ItemID;

@@ -16,6 +16,12 @@ WITH src AS (
       FROM tbBillDailyBill
      WHERE IDNum = @IDNum AND RevenueID = 'PC' AND DrCr = 'C'
      GROUP BY ItemID
+), feeVat AS (
+    -- The VAT lines charged on each doctor's fee, net of their reversals.
+    SELECT ItemID, CAST(round(SUM(Amount) * 10000) AS INTEGER) AS VatUnits
+      FROM tbBillDailyBill
+     WHERE IDNum = @IDNum AND RevenueID = 'VT' AND DrCr = 'P' AND Lgrp = 'F'
+     GROUP BY ItemID
 ), based AS (
     -- Amounts in ten-thousandths: a VATable code's charges less their VAT (fn_VatUnits, to the
     -- centavo), else the charges.
@@ -36,11 +42,13 @@ SELECT c.RevenueID,
          * (abs(c.BaseUnits) / 500 + CASE WHEN 2 * (abs(c.BaseUnits) % 500) > 500 THEN 1
                                           WHEN 2 * (abs(c.BaseUnits) % 500) = 500 THEN (abs(c.BaseUnits) / 500) % 2
                                           ELSE 0 END) / 100.0 AS SeniorDiscount,
-       (c.Units - c.BaseUnits) / 10000.0 AS ComputedVat,
+       -- a hospital line's VAT inside its charges; a doctor's the VAT lines charged on the fee
+       CASE WHEN c.Doctor = 1 THEN coalesce(v.VatUnits, 0) ELSE c.Units - c.BaseUnits END / 10000.0 AS ComputedVat,
        0 AS GSISDiscount,
        c.Units / 10000.0 AS WardRate,
        c.ItemID,
        c.LocationID
   FROM based c
   LEFT JOIN phic p ON p.Code = CASE WHEN c.RevenueID = 'MD' THEN c.ItemID ELSE c.RevenueID END
+  LEFT JOIN feeVat v ON c.Doctor = 1 AND v.ItemID = c.ItemID
  ORDER BY c.Doctor, c.RevenueID, c.ItemID;

@@ -4,7 +4,8 @@
 -- table, the rows of the stay's account before the general ones, and none gives no discount. A rate
 -- flagged net of PhilHealth applies to the gross less the PhilHealth share posted for the department.
 -- The senior-citizen and PWD kinds ("CF", "PW") take the law's 20 % of the VAT-exclusive gross
--- (fn_VatUnits, to the centavo) of every department, whatever the rate; Vat is that VAT.
+-- (fn_VatUnits, to the centavo) of every department, whatever the rate; Vat is that VAT. Every
+-- discount is rounded as the discount window rounds it (fn_DiscountUnits).
 -- @IDNum VARCHAR(15)
 -- @DiscountType VARCHAR(5)
 -- @Rate FLOAT = 0
@@ -12,17 +13,26 @@ WITH stay AS (
     SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum
     UNION ALL
     SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum
+), lines AS (
+    -- The hospital lines, a package deal's under 'PK' (the charges it counts, by revenue code, item
+    -- and document, and its own lines): the package is one department at its price, VAT included.
+    SELECT CASE WHEN b.PackageMarker = 'PK'
+                  OR EXISTS (SELECT 1 FROM tbPackage_Transaction t
+                              WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                                AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) THEN 'PK' ELSE b.RevenueID END AS RevenueID,
+           b.Amount
+      FROM tbBillDailyBill b
+     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
 ), gross AS (
     SELECT RevenueID, SUM(Amount) AS Gross, CAST(round(SUM(Amount) * 10000) AS INTEGER) AS Units
-      FROM tbBillDailyBill
-     WHERE IDNum = @IDNum AND DrCr = 'D' AND Lgrp = 'H'
+      FROM lines
      GROUP BY RevenueID
     HAVING SUM(Amount) <> 0
 ), senior AS (
     -- Ten-thousandths: the VAT of a VATable department's gross, and the gross less it.
     SELECT g.RevenueID,
-           CASE WHEN coalesce(c.IsVATable, 0) = 1 THEN fn_VatUnits(g.Units) ELSE 0 END AS VatUnits,
-           g.Units - CASE WHEN coalesce(c.IsVATable, 0) = 1 THEN fn_VatUnits(g.Units) ELSE 0 END AS BaseUnits
+           CASE WHEN g.RevenueID = 'PK' OR coalesce(c.IsVATable, 0) = 1 THEN fn_VatUnits(g.Units) ELSE 0 END AS VatUnits,
+           g.Units - CASE WHEN g.RevenueID = 'PK' OR coalesce(c.IsVATable, 0) = 1 THEN fn_VatUnits(g.Units) ELSE 0 END AS BaseUnits
       FROM gross g
       LEFT JOIN Build_File.tbCoRevenueCode c ON c.RevenueID = g.RevenueID
 ), phic AS (
@@ -41,16 +51,12 @@ WITH stay AS (
 SELECT g.RevenueID,
        coalesce(c.Revenue, g.RevenueID) AS Department,
        g.Gross,
-       CASE WHEN @DiscountType IN ('CF', 'PW')
-            -- 20 % of the base, an exact half to the even centavo
-            THEN (CASE WHEN v.BaseUnits < 0 THEN -1 ELSE 1 END)
-                   * (abs(v.BaseUnits) / 500 + CASE WHEN 2 * (abs(v.BaseUnits) % 500) > 500 THEN 1
-                                                    WHEN 2 * (abs(v.BaseUnits) % 500) = 500 THEN (abs(v.BaseUnits) / 500) % 2
-                                                    ELSE 0 END) / 100.0
-            WHEN @Rate > 0 THEN round(g.Gross * @Rate, 2)
+       -- Every discount rounded once to the centavo, an exact half to the even cent (fn_DiscountUnits).
+       CASE WHEN @DiscountType IN ('CF', 'PW') THEN fn_DiscountUnits(v.BaseUnits, 0.2)
+            WHEN @Rate > 0 THEN fn_DiscountUnits(g.Units, @Rate)
             WHEN t.Rate IS NULL THEN 0
-            WHEN t.NetPHIC = 1 THEN round((g.Gross - coalesce(p.PHIC, 0)) * t.Rate / 100.0, 2)
-            ELSE round(g.Gross * t.Rate / 100.0, 2) END AS Discount,
+            WHEN t.NetPHIC = 1 THEN fn_DiscountUnits(g.Units - CAST(round(coalesce(p.PHIC, 0) * 10000) AS INTEGER), t.Rate / 100.0)
+            ELSE fn_DiscountUnits(g.Units, t.Rate / 100.0) END / 10000.0 AS Discount,
        CASE WHEN @DiscountType IN ('CF', 'PW') THEN v.VatUnits / 10000.0 ELSE 0 END AS Vat
   FROM gross g
   JOIN senior v ON v.RevenueID = g.RevenueID

@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace computations {
@@ -628,6 +629,9 @@ void frmMedComputation::geCompute_Change()
 void frmMedComputation::AllocateDoctorBenefit(db::Money limit)
 {
     GridEntry &grid = *m_geDoctor;
+    // Each pool is shared out from the top: a grant is the doctor's fee (or, without a recorded fee,
+    // the kind's share), at most the kind's limit and never more than is left in the pool, so that
+    // the grants of a pool add up to no more than the pool.
     db::Money surgeonsPool = db::Money::fromInt(16000);
     db::Money anesthesiologistsPool = db::Money::fromInt(5000);
     const db::Money anesthesiologistsLimit = (limit * 3).divided(10, db::Rounding::HalfEven);
@@ -639,22 +643,16 @@ void frmMedComputation::AllocateDoctorBenefit(db::Money limit)
         if (!surgeon && type != QLatin1String("A"))
             continue;
         db::Money &pool = surgeon ? surgeonsPool : anesthesiologistsPool;
+        const db::Money kindLimit = surgeon ? limit : anesthesiologistsLimit;
         const db::Money actual = leadingAmount(grid.GetText(row, 2));
-        const db::Money medicare = leadingAmount(grid.GetText(row, 3));
-        if (actual > db::Money()) {
-            if (medicare > pool)
-                continue;
-            if (actual < limit) {
-                grid.SetText(row, 3, grid.GetText(row, 2));
-                pool -= actual;
-            } else {
-                grid.SetText(row, 3, core::formatNumber(limit, QStringLiteral("##########0.00")));
-                pool -= limit;
-            }
-        } else {
-            const db::Money share = std::min(surgeon ? limit : anesthesiologistsLimit, pool);
-            grid.SetText(row, 3, core::formatNumber(share, kActualFormat));
-        }
+        const db::Money asked = actual > db::Money() ? std::min(actual, kindLimit) : kindLimit;
+        const db::Money grant = std::max(std::min(asked, pool), db::Money());
+        // A fee within the limit and the pool is shown as recorded; any other grant as an amount.
+        if (actual > db::Money() && grant == actual)
+            grid.SetText(row, 3, grid.GetText(row, 2));
+        else
+            grid.SetText(row, 3, core::formatNumber(grant, actual > db::Money() ? QStringLiteral("##########0.00") : kActualFormat));
+        pool -= grant;
     }
 }
 

@@ -38,6 +38,7 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     const auto &g = core::g();
     const QString &client = g.ClientName;
     v.TotalDiscount = v.TotalCharges = v.TotalProfDiscount = v.TotalPHIC = db::Money();
+    m_feeVat.clear();
     db::Money vatCS, vatPH, vat92, vat93, vat94, vatOther, vatAll;
 
     // The rate table, read once; the first row of a revenue code is the one that counts.
@@ -83,11 +84,16 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
         const db::Money phic = money("PHIC");
         m_grid->setTextMatrix(r, kGross, cell(charges));
 
-        // Every hospital line whose discount base had its VAT taken out has that VAT exempted;
-        // a doctor's fee keeps its own VAT line.
-        if (withVat && revenue != QLatin1String("MD")) {
+        // Every VATable line whose discount base had its VAT taken out has that VAT exempted: a
+        // doctor's fee the VAT line charged on it (kept apart, it is credited to the doctor's fee).
+        if (withVat) {
             const db::Money lineVat = money("ComputedVat");
-            if (g.ActivatePHICPNF == 1) {
+            if (revenue == QLatin1String("MD")) {
+                if (!lineVat.isZero())
+                    m_feeVat.append({rs.text(QStringLiteral("ItemID")), lineVat});
+                vatOther += lineVat;
+                vatAll += lineVat;
+            } else if (g.ActivatePHICPNF == 1) {
                 if (revenue == QLatin1String("CS"))
                     vatCS += lineVat;
                 else if (revenue == QLatin1String("PH"))
@@ -150,7 +156,7 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     const bool pnf = g.ActivatePHICPNF == 1;
     // The pharmacy VAT a standing VAT exemption already took off is not exempted again.
     if (withVat) {
-        const db::Money taken = std::min(std::max(standingVatExemption(), db::Money()), vatPH);
+        const db::Money taken = std::min(std::max(core::standingVatExemption(connection(), m_idNum), db::Money()), vatPH);
         vatPH -= taken;
         if (!pnf)
             vatAll -= taken;
@@ -163,12 +169,6 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     m_txtNONPNFVT->setText(total(pnf ? vat93 : db::Money()));
     m_txtARSPVT->setText(total(pnf ? vat92 : db::Money()));
     m_txtPHSupplies->setText(total(pnf ? vat94 : db::Money()));
-}
-
-db::Money frmDiscountComputation::standingVatExemption() const
-{
-    db::Recordset rs = connection().execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(m_idNum.trimmed()));
-    return rs.eof() ? db::Money() : db::Money::fromVariant(rs.value(QStringLiteral("VatExempt")));
 }
 
 // ---- adjusting by hand -------------------------------------------------------------------------

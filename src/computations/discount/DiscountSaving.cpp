@@ -71,23 +71,15 @@ void frmDiscountComputation::LoadComputedDiscounts(const QString &kind)
 
 // ---- saving ------------------------------------------------------------------------------------
 
+core::DiscountPoster frmDiscountComputation::poster() const
+{
+    return {isInPatient() ? QStringLiteral("I") : QStringLiteral("O"), m_idNum, m_hospNum, employeeCode(), m_roomNo};
+}
+
 void frmDiscountComputation::postLine(db::Connection &c, const QString &refNum, const QString &revenue, const QString &item,
                                       const QString &quantity, const QString &amount, const QString &drCr)
 {
-    c.execute(db::Statement("BILLING..sp_PARS_SaveCharges_Discount ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
-                  .arg(isInPatient() ? "I" : "O")
-                  .arg(m_idNum)
-                  .arg(m_hospNum)
-                  .arg(refNum)
-                  .arg(revenue)
-                  .arg(item)
-                  .arg(quantity)
-                  .arg(amount)
-                  .arg(employeeCode())
-                  .arg(m_roomNo)
-                  .arg(drCr)
-                  .arg("")
-                  .arg(""));
+    poster().post(c, refNum, revenue, item, quantity, amount, drCr);
 }
 
 void frmDiscountComputation::SaveDiscountDetails(db::Connection &c)
@@ -139,26 +131,9 @@ void frmDiscountComputation::SaveDiscountDetails(db::Connection &c)
 void frmDiscountComputation::SaveDiscountCharges(db::Connection &c)
 {
     Values &v = values();
-    // Every save of the kind still standing on the stay goes back whole under its own reference:
-    // its main line, then its doctors' shares and VAT lines. Looked up here, so that a save never
-    // leaves an earlier one beside it, whatever the window shows.
-    if (!v.DiscountKind.isEmpty()) {
-        const db::Recordset earlier =
-            c.execute(db::Statement("Billing..sp_Billing_SearchComputedDiscount ?, ?").arg(m_idNum).arg(v.DiscountKind));
-        for (int i = 0; i < earlier.recordCount(); ++i) {
-            const QString refNum = earlier.valueAt(i, earlier.fieldIndex(QStringLiteral("Refnum"))).toString();
-            const db::Money amount = db::Money::fromVariant(earlier.valueAt(i, earlier.fieldIndex(QStringLiteral("Amount"))));
-            postLine(c, refNum, v.DiscountKind, QString(), QStringLiteral("-1"), plain(-amount), QStringLiteral("C"));
-            db::Recordset lines = c.execute(db::Statement("Billing..sp_Billing_SearchDiscountLines ?, ?").arg(m_idNum).arg(refNum));
-            for (; !lines.eof(); lines.moveNext()) {
-                const QString revenue = lines.text(QStringLiteral("RevenueID"));
-                if (revenue == v.DiscountKind)
-                    continue;
-                postLine(c, refNum, revenue, lines.text(QStringLiteral("ItemID")), QStringLiteral("-1"),
-                         plain(-db::Money::fromVariant(lines.value(QStringLiteral("Amount")))), lines.text(QStringLiteral("DrCr")));
-            }
-        }
-    }
+    // Every save of the kind still standing on the stay goes back whole under its own reference.
+    // Looked up here, so that a save never leaves an earlier one beside it, whatever the window shows.
+    poster().reverseStandingSaves(c, v.DiscountKind);
     if (core::isSeniorKind(v.DiscountKind) && m_chkVat->isChecked()) {
         // The VAT lines carry the discount's reference, so that a later save finds them.
         auto vat = [&](const char *revenue, db::Money amount) {
@@ -166,30 +141,27 @@ void frmDiscountComputation::SaveDiscountCharges(db::Connection &c)
                 postLine(c, v.DiscountRefNum, QString::fromLatin1(revenue), QString(), QStringLiteral("1"), plain(amount), QStringLiteral("C"));
         };
         auto amount = [](QLineEdit *box) { return core::ToCurrency(box->text()); };
+        // The VAT of each doctor's fee goes back to that fee, the doctor as item; the rest of the
+        // total is the hospital lines'.
+        db::Money feeVat;
+        for (const auto &[doctor, vatOfFee] : m_feeVat)
+            feeVat += vatOfFee;
         if (core::g().ActivatePHICPNF == 1) {
             // One line per split box; the VAT of the other codes, in the total only, goes on "VT".
             const std::pair<const char *, QLineEdit *> boxes[] = {
                 {"95", m_txtPNFVT}, {"96", m_txtNONPNFVT}, {"97", m_txtARSPVT}, {"1A", m_txtCSVat}, {"98", m_txtPHSupplies}};
             for (const auto &[revenue, box] : boxes)
                 vat(revenue, amount(box));
-            vat("VT", amount(m_txtVat) - amount(m_txtPNFVT) - amount(m_txtNONPNFVT) - amount(m_txtARSPVT) - amount(m_txtPHSupplies));
+            vat("VT", amount(m_txtVat) - amount(m_txtPNFVT) - amount(m_txtNONPNFVT) - amount(m_txtARSPVT) - amount(m_txtPHSupplies) - feeVat);
         } else {
-            vat("VT", amount(m_txtVat));
+            vat("VT", amount(m_txtVat) - feeVat);
         }
+        for (const auto &[doctor, vatOfFee] : m_feeVat)
+            postLine(c, v.DiscountRefNum, QStringLiteral("VT"), doctor, QStringLiteral("1"), plain(vatOfFee), QStringLiteral("C"));
     }
     v.TotalDiscount = core::ToCurrency(m_txtDiscount->text()) - core::ToCurrency(m_txtProfDiscount->text());
     if ((v.DiscountKind == QLatin1String("CF") && !m_txtSeniorCitizenID->text().isEmpty()) || !v.TotalDiscount.isZero())
         postLine(c, v.DiscountRefNum, v.DiscountKind, QString(), QStringLiteral("1"), plain(v.TotalDiscount), QStringLiteral("C"));
-}
-
-QString frmDiscountComputation::standingOtherSeniorKind(db::Connection &c, const QString &kind) const
-{
-    if (!core::isSeniorKind(kind))
-        return QString();
-    const QString other = kind == QLatin1String("CF") ? QStringLiteral("PW") : QStringLiteral("CF");
-    // The kind's discount lines less their reversals, however they were reversed.
-    db::Recordset rs = c.execute(db::Statement("Select Billing.dbo.fn_GetSeniorDiscount(?, ?) as Discount").arg(m_idNum).arg(other));
-    return !rs.eof() && db::Money::fromVariant(rs.value(QStringLiteral("Discount"))) > db::Money() ? other : QString();
 }
 
 bool frmDiscountComputation::saveDiscount()
@@ -197,12 +169,9 @@ bool frmDiscountComputation::saveDiscount()
     Values &v = values();
     const QString previousRef = v.DiscountRefNum;
     // A senior citizen's and a PWD's discount never both: the one saved is reversed first.
-    if (const QString other = standingOtherSeniorKind(connection(), v.DiscountKind); !other.isEmpty()) {
+    if (const QString other = core::standingOtherSeniorKind(connection(), m_idNum, v.DiscountKind); !other.isEmpty()) {
         ui::restoreDefaultPointer();
-        ui::msgBox(QStringLiteral("A %1 discount (%2) is already saved for this patient. A patient gets either the senior citizen or the "
-                                  "PWD discount, never both: reverse the %2 discount first.")
-                       .arg(other == QLatin1String("CF") ? QStringLiteral("senior citizen") : QStringLiteral("PWD"), other),
-                   ui::Icon::Exclamation, QStringLiteral("Information"));
+        core::refuseSecondSeniorKind(other);
         return false;
     }
     try {

@@ -484,6 +484,7 @@ void frmDiscountComputation::ResetDiscountComputation()
 
 void frmDiscountComputation::InitializeDiscountGrid()
 {
+    m_feeVat.clear();
     m_grid->setEnabled(true);
     m_grid->Clear();
     m_grid->setFixedCols(0);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/DiscountKinds.h"
 #include "platform/db/Money.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QCheckBox;
@@ -118,15 +121,14 @@ private:
     void ResetDiscountType();
     bool isInPatient() const;
     void includeVat();
-    // The VAT-exempt window's exemption standing on the stay (0.00 when none).
-    db::Money standingVatExemption() const;
-    // The senior-citizen or PWD kind other than the one given, when a discount of it stands on the
-    // stay (one of the two per stay); empty when none.
-    QString standingOtherSeniorKind(db::Connection &c, const QString &kind) const;
+    // The fixed positions of this window's discount lines.
+    core::DiscountPoster poster() const;
     // Whole years of this window's patient at the server's date; -1 without a birth date.
     int patientAge() const;
 
     QString m_idNum, m_hospNum, m_roomNo, m_account, m_lastName, m_firstName, m_middleName;
+    // The VAT on each doctor's fee that the last computation exempts (in txtVat's total), by doctor.
+    QList<QPair<QString, db::Money>> m_feeVat;
     bool m_loaded = false;
     bool m_perItemSet = false;
     bool m_perItemVisible = false;

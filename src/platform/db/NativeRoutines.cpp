@@ -10,6 +10,24 @@ Money vatOf(Money inclusive)
     return Money::fromUnits(roundRatio(__int128(inclusive.units()) * 12, 112 * 100, Rounding::HalfEven) * 100);
 }
 
+Money discountOf(Money amount, double rate, Rounding rounding)
+{
+    QString digits = plainNumberText(rate);
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    if (negative)
+        digits.remove(0, 1);
+    const int point = digits.indexOf(QLatin1Char('.'));
+    const int decimals = point < 0 ? 0 : int(digits.size()) - point - 1;
+    digits.remove(QLatin1Char('.'));
+    __int128 num = digits.toLongLong();
+    __int128 den = 100;  // ten-thousandths to centavos
+    for (int i = 0; i < decimals; ++i)
+        den *= 10;
+    if (negative)
+        num = -num;
+    return Money::fromUnits(roundRatio(__int128(amount.units()) * num, den, rounding) * 100);
+}
+
 void registerNativeRoutines()
 {
     static const bool done = [] {
@@ -20,6 +38,19 @@ void registerNativeRoutines()
                                    if (arguments.value(0).isNull())
                                        return SqlValue::null();
                                    return SqlValue::integer(vatOf(Money::fromUnits(arguments[0].integerValue())).units());
+                               });
+        // The statements' way to the one discount routine: units × rate, to the centavo, an exact
+        // half to the even cent.
+        registerNativeFunction(billing, QStringLiteral("fn_DiscountUnits"), QStringLiteral("-- @Units BIGINT\n-- @Rate FLOAT\n"),
+                               [](const QVector<SqlValue> &arguments) {
+                                   if (arguments.value(0).isNull() || arguments.value(1).isNull())
+                                       return SqlValue::null();
+                                   const SqlValue &rate = arguments[1];
+                                   const double r = rate.kind() == SqlValue::Kind::Real      ? rate.realValue()
+                                                    : rate.kind() == SqlValue::Kind::Integer ? double(rate.integerValue())
+                                                    : rate.kind() == SqlValue::Kind::Amount  ? rate.amountValue().toDouble()
+                                                                                             : rate.textValue().toDouble();
+                                   return SqlValue::integer(discountOf(Money::fromUnits(arguments[0].integerValue()), r).units());
                                });
         // The certificate search answers in the columns of the kind (its second argument): kinds 1
         // and 2 share one file, 3 and 4 have their own.

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/db/ServerFunctions.h"
+#include "platform/db/Vat.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,9 @@ namespace datagen {
 namespace {
 
 using db::DbError;
+
+// The VAT line of a doctor's fee, in centavos: the one VAT routine (db::vatOf).
+std::int64_t vatCentavos(std::int64_t feeCentavos) { return db::vatOf(db::Money::fromUnits(feeCentavos * 100)).units() / 100; }
 
 [[noreturn]] void fail(sqlite3 *db, const char *what)
 {
@@ -527,7 +531,7 @@ private:
                 hospitalBill += amount;
             }
             const std::int64_t fee = room.classIndex < 2 ? 500000 : 800000;
-            const std::int64_t vat = (fee * 12 + 56) / 112;
+            const std::int64_t vat = vatCentavos(fee);
             line(b, {"I", idnum, hosp, text(""), "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", chargeTime, room.id, "", ""});
             line(b, {"I", idnum, hosp, text(""), "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, vat, "P", "F", "E1002", chargeTime, "", "", ""});
             if (!open) {
@@ -578,7 +582,7 @@ private:
 
             const Item &exam = pick(rng, m_codes.exams);
             constexpr std::int64_t fee = 80000;
-            constexpr std::int64_t vat = (fee * 12 + 56) / 112;
+            const std::int64_t vat = vatCentavos(fee);
             line(b, {"O", idnum, hosp, slip(b), exam.revenue, exam.code, exam.name, 1, exam.rates[0], "D", "H", "E1002", whenText,
                      "OPD", doctor, ""});
             line(b, {"O", idnum, hosp, text(""), "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", whenText, "OPD", "", ""});
