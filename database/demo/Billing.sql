@@ -981,3 +981,12 @@ UPDATE tbParsCoMaker SET LastName = 'DAVID', FirstName = 'LORNA', MiddleName = N
        Remarks = 'REGULAR EMPLOYEE'
  WHERE CoMakerCode = 'CM0002';
 UPDATE tbParsPromisory SET CoMakerCode = 'CM0002' WHERE IDNum = '260317';
+
+-- consolidation: the two visits of 100292 consolidated into admission 260314, each moved line recorded
+-- so that undoing the consolidation moves exactly those back.
+INSERT INTO tbBillConsolidationLine (TransID, OPDNum)
+SELECT TransID, IDNum FROM tbBillDailyBill WHERE IDNum IN ('260414B', '260428B');
+INSERT INTO tbBillConsolidation (OPDNum, AdmNum, HospNum, Amount, UserID, TransDate) VALUES
+    ('260414B', '260314', '100292', 2135.71, 'E1002', '2026-03-14 06:00:00'),
+    ('260428B', '260314', '100292', 2015.71, 'E1002', '2026-03-14 06:00:00');
+UPDATE tbBillDailyBill SET IDNum = '260314', PatientType = 'I' WHERE IDNum IN ('260414B', '260428B');

@@ -295,7 +295,11 @@ void frmConsolidation::cmdConsolidate_Click()
         ui::msgBox(QStringLiteral("The patients In patient and out patient charges were successfully consolidated"), ui::Icon::Information);
         close();
     } else {
-        ui::msgBox(QStringLiteral("An error occurred while consolidating the patients"), ui::Icon::Critical);
+        // The database's reason follows, so the clerk knows what to mend.
+        QString text = QStringLiteral("An error occurred while consolidating the patients");
+        if (!m_refusal.isEmpty())
+            text += QStringLiteral("\r\n") + m_refusal;
+        ui::msgBox(text, ui::Icon::Critical);
     }
 }
 
@@ -313,13 +317,15 @@ db::Statement frmConsolidation::ConsolidateStatement(const QString &admissionNum
 bool frmConsolidation::ConsolidateBills(const QString &admissionNumber, const QString &opdNumber)
 {
     ui::Hourglass wait;
+    m_refusal.clear();
     try {
         companions::clsBilling &billing = *core::g().BillingClass;
         const db::Money amount = billing.HospitalBill(opdNumber) + billing.MedicalFee(opdNumber);
         const QString employee = core::userEmployeeCode();
         core::userConnection().execute(ConsolidateStatement(admissionNumber, opdNumber, m_hospNum, amount, employee));
         return true;
-    } catch (const db::DbError &) {
+    } catch (const db::DbError &e) {
+        m_refusal = e.description();
         return false;
     }
 }

@@ -62,6 +62,7 @@ private:
     QString m_hospNum;
     QString m_loadedAdmission, m_loadedHospNum;
     bool m_loaded = false;
+    QString m_refusal;  // why the database refused the last consolidation
 };
 
 // The out-patients whose bills wait to be consolidated into an admission.

@@ -26,21 +26,60 @@ namespace {
 
 QString amountMessage(const QString &itemID) { return QStringLiteral("Enter the AMOUNT for the exam ") + itemID + QStringLiteral("."); }
 
-// What is left of a posted charge (one item on one document) after its adjustments.
+// The lines of one posted charge: one item on one document of the stay.
+db::Statement chargeLines(const char *columns, const ChargeSlip &slip, const QString &revenueID, const QString &itemID, const QString &refNum)
+{
+    return db::Statement(QStringLiteral("SELECT %1 FROM Billing..tbBillDailyBill WHERE PatientType = ? AND IDNum = ? AND RevenueID = ? "
+                                        "AND ItemID = ? AND RefNum = ?")
+                             .arg(QLatin1String(columns)))
+        .arg(slip.patientType)
+        .arg(slip.idNum)
+        .arg(revenueID)
+        .arg(itemID)
+        .arg(refNum);
+}
+
+// What is left of a posted charge after its adjustments: never below nothing in amount, nor in units
+// while every reversal of it took whole units at the charge's price. A reversal of part of the amount
+// (5.00 of a fee of 10.00) is counted by what it took, so the rest can be reversed too.
 void refuseOverReversal(db::Connection &c, const ChargeSlip &slip, const QString &revenueID, const QString &itemID, const QString &refNum)
 {
-    const db::Recordset left = c.execute(
-        db::Statement("SELECT SUM(Amount) AS LeftAmount, SUM(CASE WHEN Amount < 0 THEN -ABS(Quantity) ELSE Quantity END) AS LeftQuantity"
-                      " FROM Billing..tbBillDailyBill WHERE PatientType = ? AND IDNum = ? AND RevenueID = ? AND ItemID = ? AND RefNum = ?")
-            .arg(slip.patientType)
-            .arg(slip.idNum)
-            .arg(revenueID)
-            .arg(itemID)
-            .arg(refNum));
-    const db::Money amount = left.eof() ? db::Money() : db::Money::fromVariant(left.value(QStringLiteral("LeftAmount")));
-    const qint64 quantity = left.eof() ? 0 : left.value(QStringLiteral("LeftQuantity")).toLongLong();
-    if (amount.isNegative() || quantity < 0)
+    struct Line {
+        db::Money amount;
+        qint64 quantity;
+    };
+    QList<Line> lines;
+    for (db::Recordset rs = c.execute(chargeLines("Amount, Quantity", slip, revenueID, itemID, refNum)); !rs.eof(); rs.moveNext())
+        lines.append({rs.money(QStringLiteral("Amount")), rs.value(QStringLiteral("Quantity")).toLongLong()});
+    db::Money left, charged;
+    qint64 leftQuantity = 0, chargedQuantity = 0;
+    for (const Line &l : lines) {
+        left += l.amount;
+        leftQuantity += l.amount.isNegative() ? -std::abs(l.quantity) : l.quantity;
+        if (!l.amount.isNegative()) {
+            charged += l.amount;
+            chargedQuantity += l.quantity;
+        }
+    }
+    // A reversal by units takes its units at the charge's price, within half a centavo a unit.
+    bool byUnits = chargedQuantity > 0;
+    for (const Line &l : lines) {
+        if (!byUnits || !l.amount.isNegative())
+            continue;
+        const __int128 taken = __int128(-l.amount.units()) * chargedQuantity;
+        const __int128 priced = __int128(std::abs(l.quantity)) * charged.units();
+        const __int128 gap = taken > priced ? taken - priced : priced - taken;
+        byUnits = gap <= __int128(50) * chargedQuantity;
+    }
+    if (left.isNegative() || (byUnits && leftQuantity < 0))
         throw core::Refusal(QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+}
+
+// What is left of a posted charge in amount.
+db::Money chargeLeft(db::Connection &c, const ChargeSlip &slip, const QString &revenueID, const QString &itemID, const QString &refNum)
+{
+    const db::Recordset rs = c.execute(chargeLines("SUM(Amount) AS LeftAmount", slip, revenueID, itemID, refNum));
+    return rs.eof() || rs.isNull(QStringLiteral("LeftAmount")) ? db::Money() : rs.money(QStringLiteral("LeftAmount"));
 }
 
 } // namespace
@@ -79,6 +118,10 @@ bool postChargeSlip(db::Connection &c, const ui::FlexGrid &grid, const QString &
                     slipNumber = core::ChargeSlipNumberText(core::TakeChargeSlipCounter(c), false, core::g().ClientName);
                 refNum = slipNumber;
             }
+            // A doctor's fee keeps the VAT of what is left of it: each line moves the VAT by the
+            // change it makes, so a fee reversed in pieces gives back its VAT to the centavo.
+            const bool withVat = slip.vatCodes.contains(revenueID);
+            const db::Money feeBefore = withVat ? chargeLeft(c, slip, revenueID, itemID, refNum) : db::Money();
             c.execute(db::Statement("BILLING..sp_PARS_SaveCharges  ?, ? ,  ?, ?, ? ,  ?, ?, ?,  ?, ?,  ?, '',?")
                           .arg(slip.patientType)
                           .arg(slip.idNum)
@@ -95,13 +138,13 @@ bool postChargeSlip(db::Connection &c, const ui::FlexGrid &grid, const QString &
             if (!update)
                 refuseOverReversal(c, slip, revenueID, itemID, refNum);
             // A doctor's fee carries its VAT line; its reversal reverses the VAT with it.
-            if (slip.vatCodes.contains(revenueID))
+            if (withVat)
                 c.execute(db::Statement("BILLING..sp_PARS_SaveDoctor_Vat  ?, ? ,  ?, '', 'VT' ,  ?, '1', ?,  ?, '',  'P', '', ''")
                               .arg(slip.patientType)
                               .arg(slip.idNum)
                               .arg(slip.hospNum)
                               .arg(itemID)
-                              .arg(doctorFeeVat(amountText))
+                              .arg(core::plainNumber(core::vatOf(feeBefore + core::ToCurrency(amountText)) - core::vatOf(feeBefore)))
                               .arg(slip.employeeCode));
         }
     });

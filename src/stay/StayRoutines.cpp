@@ -1,5 +1,6 @@
 #include "StayRoutines.h"
 
+#include "core/BillState.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
@@ -56,17 +57,31 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
     const QString patientType = core::IsNumeric(idNum) ? QStringLiteral("I") : QStringLiteral("O");
     const QString payments = patientType == QLatin1String("I") ? QStringLiteral("BILLING..BillingOthersSOA") : QStringLiteral("BILLING..OPBillingOthersSOA");
     int deleted = 0;
+    db::Connection &c = core::userConnection();
     try {
         for (int row = 1; row < grid.Rows(); ++row) {
             if (grid.TextMatrix(row, 1).trimmed() != QLatin1String("MD"))
                 continue;
             const QString doctor = grid.TextMatrix(row, 2);
-            db::Recordset receipt = core::userConnection().execute(
-                db::Statement(QStringLiteral("SELECT RefNum From %1 WHERE IDNUM = ? AND DrCr = 'P' AND ItemID = ? AND Lgrp = 'S' ").arg(payments))
-                    .arg(idNum)
-                    .arg(doctor));
-            if (!receipt.eof()) {
-                const QString warning = QStringLiteral("A payment has been made for this doctor with O.R.# ") + receipt.text(QStringLiteral("RefNum"));
+            // The bill's state and the doctor's payments are read where the fee is deleted: a bill
+            // closed or a payment taken at another station since the grid was typed refuses it.
+            bool paidFee = false;
+            QString receiptNumber;
+            core::inTransaction(c, [&] {
+                core::refuseBilledStay(c, idNum);
+                db::Recordset receipt = c.execute(
+                    db::Statement(QStringLiteral("SELECT RefNum From %1 WHERE IDNUM = ? AND DrCr = 'P' AND ItemID = ? AND Lgrp = 'S' ").arg(payments))
+                        .arg(idNum)
+                        .arg(doctor));
+                if (!receipt.eof()) {
+                    paidFee = true;
+                    receiptNumber = receipt.text(QStringLiteral("RefNum"));
+                    return;
+                }
+                c.execute(db::Statement("BILLING..spBilling_DeleteDoctorTransaction  ?,  ?,  ?").arg(idNum).arg(doctor).arg(patientType));
+            });
+            if (paidFee) {
+                const QString warning = QStringLiteral("A payment has been made for this doctor with O.R.# ") + receiptNumber;
                 if (paid == PaidDoctor::SkipDoctor) {
                     ui::msgBox(warning + QStringLiteral("."), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("Warning!"));
                     continue;
@@ -76,9 +91,12 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
                 // The doctors deleted before this one stay deleted, and are reported as such.
                 return deleted > 0;
             }
-            core::userConnection().execute(db::Statement("BILLING..spBilling_DeleteDoctorTransaction  ?,  ?,  ?").arg(idNum).arg(doctor).arg(patientType));
             ++deleted;
         }
+    } catch (const core::Refusal &refusal) {
+        busy.restore();
+        refusal.show();
+        return deleted > 0;
     } catch (const std::exception &e) {
         busy.restore();
         ui::msgBox(errorText(e), ui::Buttons::OK, ui::Icon::None, QStringLiteral("Message"));

@@ -10,6 +10,7 @@
 #include "platform/db/Recordset.h"
 #include "support/Clerk.h"
 #include "support/DemoSession.h"
+#include "support/OtherStation.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QLineEdit>
@@ -20,17 +21,7 @@
 
 namespace accounts_tests {
 
-// A statement run by another station on the same databases: the database tool, in a process of its
-// own. The tool's exit code; its output (rows or the error) in `output`.
-inline int otherStation(const QString &folder, const QString &statement, QString *output = nullptr)
-{
-    QProcess p;
-    p.start(QStringLiteral(BILLING_DB_TOOL), {QStringLiteral("exec"), folder, statement});
-    p.waitForFinished(60000);
-    if (output)
-        *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
+using testing_support::otherStation;
 
 // The demo hospital with the billing supervisor (E1001) signed in, the companion components
 // connected and the login log open.

@@ -140,7 +140,9 @@ TEST_F(Consolidation, ConsolidatesWithTheAmountOfTheMomentAndOnlyOnce)
     again->cmdSearch->click();
     prompter.answer(ui::Answer::Yes);
     again->cmdOptions[0]->click();
-    EXPECT_EQ(prompter.lastText(), "An error occurred while consolidating the patients");
+    // The database's reason follows the window's message.
+    EXPECT_EQ(prompter.lastText(), "An error occurred while consolidating the patients\r\n"
+                                   "The visit cannot be consolidated: admission 260301 has already been consolidated.");
     EXPECT_TRUE(again->isVisible());
     EXPECT_EQ(consolidatedInto("260499B"), "");
 }
@@ -187,7 +189,7 @@ TEST_F(Consolidation, TheVisitsBillMovesIntoTheAdmissionAndBackWhole)
     EXPECT_EQ(balance("260301"), admission + db::Money::fromInt(150));
     EXPECT_EQ(consolidatedInto("260411B"), "");
     EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillConsolidation WHERE AdmNum = '260301'"), "0");
-    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillConsolidationLine"), "0");
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillConsolidationLine WHERE OPDNum = '260411B'"), "0");
     query("BILLING..sp_PARS_SaveCharges  'O', '260411B' ,  '100201', 'X1', 'LB' ,  'LB002', '1', 150,  'E1001', '',  'D', ''");
     EXPECT_EQ(balance("260411B"), visit + db::Money::fromInt(150));
 }
@@ -224,7 +226,7 @@ TEST_F(Consolidation, TheDatabaseRefusesWhatMustNotBeConsolidated)
     }
     EXPECT_EQ(consolidatedInto("260411B"), "260301");
     EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillDailyBill WHERE IDNum = '260399'"), "0");
-    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillConsolidation"), "1");
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillConsolidation WHERE OPDNum = '260411B'"), "1");
 }
 
 TEST_F(Consolidation, ChecksBeforeConsolidatingInTheirOrder)

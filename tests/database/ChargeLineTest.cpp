@@ -130,7 +130,7 @@ TEST_F(ChargeLine, AmountsOutsideTheMoneyRangeAreRefusedAndSumsThatLeaveItOverfl
     };
     for (const Write &w : writes) {
         SCOPED_TRACE(w.amount);
-        db.run(QStringLiteral("DELETE FROM Billing.tbBillDailyBill"));
+        db.run(QStringLiteral("DELETE FROM Billing.tbBillDailyBill WHERE IDNum = '269901'"));
         const QString refused = failure([&] { postAmount(QString::fromLatin1(w.amount)); });
         if (!w.readBack) {
             EXPECT_EQ(refused, overflow);
@@ -146,7 +146,7 @@ TEST_F(ChargeLine, AmountsOutsideTheMoneyRangeAreRefusedAndSumsThatLeaveItOverfl
     }
 
     // Arithmetic that leaves the range is refused where it is written, and changes nothing.
-    db.run(QStringLiteral("DELETE FROM Billing.tbBillDailyBill"));
+    db.run(QStringLiteral("DELETE FROM Billing.tbBillDailyBill WHERE IDNum = '269901'"));
     postAmount(QStringLiteral("900000000000000"));
     EXPECT_EQ(failure([&] { db->execute(Statement("UPDATE Billing..tbBillDailyBill SET Amount = Amount * 2 WHERE IDNum = ?").arg(admission)); }),
               overflow);

@@ -1,5 +1,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
 #include "tools/datagen/DataGenerator.h"
 
 #include <QTemporaryDir>
@@ -62,6 +63,11 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
     const char *balances = "SELECT group_concat(IDNum || ' ' || PatientType || ' ' || Lines || ' ' || ChargeUnits || ' ' || CreditUnits, ',')"
                            " FROM (SELECT * FROM Billing.tbBillBalance ORDER BY IDNum, PatientType)";
     const QVariant generated = c->execute(Statement(balances)).value(0);
+    // Taking the lines of closed bills out and back is this check's own doing: the ledger's guard of
+    // this connection stands aside for it.
+    auto &backend = static_cast<db::EmbeddedBackend &>(c->backend());
+    for (const char *guard : {"ledger_guard_insert", "ledger_guard_delete", "ledger_guard_update"})
+        backend.run(QStringLiteral("DROP TRIGGER temp.%1").arg(QLatin1String(guard)), {});
     c->execute(Statement("CREATE TEMP TABLE GeneratedLines AS SELECT * FROM Billing.tbBillDailyBill"));
     c->execute(Statement("DELETE FROM Billing.tbBillDailyBill"));
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing.tbBillBalance"), 0);

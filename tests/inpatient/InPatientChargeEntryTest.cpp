@@ -3,6 +3,8 @@
 #include "lookup/frmChargeSearcher.h"
 #include "lookup/frmLookupDocBill.h"
 #include "lookup/frmSearch.h"
+#include "core/BillState.h"
+#include "support/OtherStation.h"
 #include "support/Widgets.h"
 
 
@@ -502,4 +504,34 @@ TEST(InPatientChargeEntry, ExamAndOtherRevenueLookups)
     EXPECT_TRUE(ChargeEntry::IsExamDepartment(QStringLiteral("EL")));
     EXPECT_FALSE(ChargeEntry::IsExamDepartment(QStringLiteral("el")));
     EXPECT_FALSE(ChargeEntry::IsExamDepartment(QStringLiteral("XR ")));
+}
+
+// The clerk types a doctor's line to delete his fee; another station closes the bill meanwhile. The
+// deletion is refused with the screen's message and the fee and its VAT stay on the closed bill.
+TEST(InPatientChargeEntry, ADoctorsFeeStaysOnABillClosedAtAnotherStation)
+{
+    ChargeEntryFixture f;
+    const auto fee = [&f] {
+        return f.db().execute(db::Statement("SELECT isnull(sum(Amount), 0) AS a FROM Billing..tbBillDailyBill "
+                                            "WHERE IDNum = '260301' AND ItemID = '1001' AND Lgrp = 'F'")).money("a");
+    };
+    ASSERT_EQ(fee(), *db::Money::parse("5535.71"));
+    f.enter(QStringLiteral("MD"));
+    f.enter(QStringLiteral("1001"));
+    ASSERT_TRUE(f.button("cmdDeleteDoctor")->isEnabled());
+    QString out;
+    ASSERT_EQ(testing_support::otherStation(f.session.folder(), QStringLiteral("BILLING..sp_billing_discharge_Inpatient '260301', 'E1002'"), &out), 0)
+        << out.toStdString();
+
+    f.prompter.messages.clear();
+    f.prompter.answer(ui::Answer::Yes);
+    testing_support::clickOn(f.button("cmdDeleteDoctor"));
+    ASSERT_EQ(f.prompter.messages.size(), 3);
+    EXPECT_EQ(f.prompter.messages[1].text, core::billedMessage());
+    EXPECT_EQ(f.prompter.messages[1].title, QStringLiteral("Notification"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("No Record was deleted."));
+    EXPECT_EQ(fee(), *db::Money::parse("5535.71"));
+    EXPECT_EQ(f.db().execute(db::Statement("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = '260301'")).money("Balance"),
+              *db::Money::parse("2660.71"));
+    EXPECT_EQ(f.cell(1, 2), QStringLiteral("1001")) << "the grid stays for the clerk";
 }

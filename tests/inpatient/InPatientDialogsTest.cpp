@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "shell/AreaWindows.h"
+#include "support/OtherStation.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -376,6 +377,50 @@ TEST(InPatientDialogs, TwoStationsCannotSpendTheSamePoints)
     other.execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem '1001', '260302', 'I', '', '', 500, 0.00"));
     EXPECT_THROW(f.db().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem '1001', '260301', 'I', '', '', 1, 0.00")), db::DbError);
     EXPECT_EQ(count(f, QStringLiteral("select sum(HospitalPoints) from Billing..DoctorsLoyaltyTrans where DoctorID = '1001'")), 0);
+}
+
+// Two stations open the pick list of a redemption of 120 points and both give it back: the second
+// give-back is refused in its own transaction, so the card holds what it held before the
+// redemption and the bill is back where it was, once.
+TEST(InPatientDialogs, TwoStationsCannotGiveTheSamePointsBack)
+{
+    ScreenFixture f;
+    core::g().isLoyaltyCard = true;
+    shell::registerAreaWindows();
+    const auto points = [&f] { return count(f, QStringLiteral("select sum(Points) from Billing..CardTransaction where CardNumber = '100201'")); };
+    const auto balance = [&f] {
+        return f.db().execute(db::Statement("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = '260301'")).money("Balance");
+    };
+    ASSERT_EQ(points(), 120);
+    const db::Money owed = balance();
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    s->EntryMode = QStringLiteral("UPDATE BILL");
+    QVariantMap given;
+    f.prompter.onDialog(answer(given, true, QStringLiteral("100201"), 120));
+    click(s, "cmdRedeem");
+    ASSERT_EQ(points(), 0);
+    ASSERT_EQ(balance(), owed - db::Money::fromInt(120));
+
+    s->EntryMode = QStringLiteral("ADJUST BILL");
+    f.prompter.messages.clear();
+    f.prompter.onDialog([&f](QDialog &d) {
+        auto &pick = dynamic_cast<lookup::frmChargeSearcher &>(d);
+        pick.show();
+        // With this station's pick list open, the other station gives the 120 back: its credit
+        // line and the points.
+        QString out;
+        for (const char *statement : {"BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', '', 'VR', '', '1', '-120.00', 'E1002', '101', 'C', '',''",
+                                      "BILLING..spCash_Insert_CardTransaction_Deduct '100201', '260301', 'E1002', '260301', '100201',-120"})
+            EXPECT_EQ(testing_support::otherStation(f.session.folder(), QString::fromLatin1(statement), &out), 0) << out.toStdString();
+        QTest::keyClick(pick.list(), Qt::Key_Return);  // the redemption of 120.00, as this station listed it
+        return pick.result();
+    });
+    click(s, "cmdRedeem");
+    EXPECT_TRUE(f.prompter.lastText().contains(QLatin1String("Points to give back must be less than or equal to the points redeemed on this bill")))
+        << f.prompter.lastText().toStdString();
+    EXPECT_EQ(points(), 120);
+    EXPECT_EQ(balance(), owed);
+    EXPECT_EQ(ledger(f, "260301", "VR").size(), 2) << "no second give-back line";
 }
 
 TEST(InPatientDialogs, LoyaltyRedemptionPostsTheCreditAndTheDeductionTogether)

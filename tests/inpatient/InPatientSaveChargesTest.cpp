@@ -3,6 +3,7 @@
 #include "core/BillState.h"
 #include "stay/ChargePosting.h"
 #include "platform/db/EmbeddedBackend.h"
+#include "support/OtherStation.h"
 
 #include <gtest/gtest.h>
 
@@ -284,4 +285,53 @@ TEST(InPatientPackageItems, PackageItemsFillConsecutiveRowsAndCodesAreComparedEx
     EXPECT_TRUE(f.s->IsRevenueCodeUnique(1, QStringLiteral("Lb")));
     EXPECT_TRUE(f.s->CheckIfDoctor(QStringLiteral("AN")));
     EXPECT_FALSE(f.s->CheckIfDoctor(QStringLiteral("LB")));
+}
+
+// A fee of 10.00 (VAT 1.07) reversed in two pieces of 5.00: the VAT goes back to the centavo, and the
+// bill is what it was before the fee.
+TEST(InPatientSaveCharges, AFeeReversedInPiecesGivesBackItsVatWhole)
+{
+    Posting f;
+    const auto balance = [&f] {
+        return f.db().execute(db::Statement("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = '260301'")).money("Balance");
+    };
+    const db::Money owed = balance();
+    f.row(1, QStringLiteral("MD"), QStringLiteral("1002"), QStringLiteral("F10"), QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("P"));
+    ASSERT_TRUE(f.s->SaveCharges(QStringLiteral("UPDATE BILL")));
+    EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'VT' AND ItemID = '1002'"), *db::Money::parse("1.07"));
+    f.row(1, QStringLiteral("MD"), QStringLiteral("1002"), QStringLiteral("F10"), QStringLiteral("1"), QStringLiteral("5.00"), QStringLiteral("P"));
+    for (int piece = 0; piece < 2; ++piece)
+        ASSERT_TRUE(f.s->SaveCharges(QStringLiteral("ADJUST BILL"))) << piece;
+    EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'VT' AND ItemID = '1002'"), db::Money());
+    EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'MD' AND ItemID = '1002'"), db::Money());
+    EXPECT_EQ(balance(), owed);
+}
+
+// Two stations each reverse 5.00 of a fee of 10.00 posted as one unit: both go through, as 5.00 is
+// left after the first; a third reversal finds nothing left.
+TEST(InPatientSaveCharges, AFeeReversedByAmountAtTwoStationsIsCappedByWhatIsLeft)
+{
+    Posting f(1);
+    f.run("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount,"
+          " DrCr, Lgrp, TransDate) VALUES ('I', '260301', '100201', 'F10', 'MD', '1002', 'PROFESSIONAL FEE', 1, 10, 'P', 'F', "
+          "'2026-03-16 09:00:00')");
+    QString out;
+    ASSERT_EQ(testing_support::otherStation(f.session.folder(),
+                                            QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'F10', 'MD', '1002', '1', "
+                                                           "'-5.00', 'E1002', '101', 'P', '', ''"),
+                                            &out),
+              0)
+        << out.toStdString();
+    f.row(1, QStringLiteral("MD"), QStringLiteral("1002"), QStringLiteral("F10"), QStringLiteral("1"), QStringLiteral("5.00"), QStringLiteral("P"));
+    QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+    EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'MD' AND ItemID = '1002' AND RefNum = 'F10'"), db::Money());
+
+    const int lines = f.ledgerLines();
+    f.openTab(1);
+    f.button("cmdUpdateBill")->setEnabled(true);
+    f.row(1, QStringLiteral("MD"), QStringLiteral("1002"), QStringLiteral("F10"), QStringLiteral("1"), QStringLiteral("5.00"), QStringLiteral("P"));
+    QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+    EXPECT_EQ(f.ledgerLines(), lines);
 }

@@ -15,3 +15,5 @@ billing_add_test(test_inpatient
     ${CMAKE_CURRENT_LIST_DIR}/InPatientNoticeWindowsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientAccountButtonsTest.cpp
   LIBS inpatient finder shell)
+add_dependencies(test_inpatient billing-db)
+target_compile_definitions(test_inpatient PRIVATE BILLING_DB_TOOL="$<TARGET_FILE:billing-db>")

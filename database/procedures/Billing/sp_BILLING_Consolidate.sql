@@ -1,7 +1,8 @@
 -- Moves the bill of an out-patient visit into the bill of the same patient's admission: the
 -- visit's ledger lines become the admission's (each one recorded, so that undoing the consolidation
 -- moves exactly those back), the visit is marked as consolidated and the move is recorded with the
--- amount carried over. A visit goes into one admission once; an admission takes one visit.
+-- amount carried over. A visit goes into one admission once; an admission takes one visit. A
+-- closed admission takes none; a billed visit moves as it was billed.
 -- @AdmNum VARCHAR(15)
 -- @OPDNum VARCHAR(15)
 -- @HospNum VARCHAR(15)
@@ -11,6 +12,9 @@ SELECT tsql_raiserror('The visit cannot be consolidated: ''' || @AdmNum || ''' i
  WHERE @AdmNum = '' OR @AdmNum GLOB '*[^0-9]*';
 SELECT tsql_raiserror('The visit cannot be consolidated: admission ' || @AdmNum || ' is not on file.')
  WHERE NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = @AdmNum);
+SELECT tsql_raiserror('The visit cannot be consolidated: the bill of admission ' || @AdmNum
+                      || ' was already closed (BILLED). Use the RECALL option first.')
+ WHERE EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = @AdmNum AND BillingDate IS NOT NULL);
 SELECT tsql_raiserror('The visit cannot be consolidated: visit ' || @OPDNum || ' is not on file.')
  WHERE NOT EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = @OPDNum);
 SELECT tsql_raiserror('The visit cannot be consolidated: visit ' || @OPDNum || ' and admission ' || @AdmNum

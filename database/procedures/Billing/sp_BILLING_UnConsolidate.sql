@@ -3,7 +3,32 @@
 -- @UserID VARCHAR(20)
 -- Undoes the consolidation of out-patient bills into an admission: the ledger lines that moved in
 -- from each visit go back to it, and the visits stand as out-patient bills of their own again. The
--- admission number alone names them (an admission belongs to one patient).
+-- admission number alone names them (an admission belongs to one patient). A reversal posted on the
+-- admission against a line that moved in (same revenue code, item and document, after the
+-- consolidation) goes back with that line, up to what the visit's lines of that key amount to, so
+-- each bill keeps a charge and its reversal together. A closed admission keeps its visits.
+SELECT tsql_raiserror('The visits cannot be unconsolidated: the bill of admission ' || @IDNum
+                      || ' was already closed (BILLED). Use the RECALL option first.')
+ WHERE EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
+   AND EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE AdmNum = @IDNum AND @IDNum <> '');
+WITH moved AS (
+    SELECT l.OPDNum, d.RevenueID, d.ItemID, d.RefNum, sum(d.Amount) AS Total, max(d.TransID) AS LastID
+      FROM tbBillConsolidationLine l
+      JOIN Patient_Data.tbOutPatient o ON o.IDNum = l.OPDNum
+      JOIN tbBillDailyBill d ON d.TransID = l.TransID
+     WHERE o.AdmNum = @IDNum AND @IDNum <> '' AND d.IDNum = @IDNum
+     GROUP BY l.OPDNum, d.RevenueID, d.ItemID, d.RefNum),
+reversals AS (
+    SELECT r.TransID, m.OPDNum, m.Total,
+           sum(-r.Amount) OVER (PARTITION BY m.OPDNum, m.RevenueID, m.ItemID, m.RefNum ORDER BY r.TransID) AS Running
+      FROM moved m
+      JOIN tbBillDailyBill r ON r.IDNum = @IDNum AND r.RevenueID = m.RevenueID AND r.ItemID = m.ItemID AND r.RefNum = m.RefNum
+     WHERE m.Total > 0 AND r.Amount < 0
+       AND r.TransID > (SELECT max(LastID) FROM moved x WHERE x.OPDNum = m.OPDNum)
+       AND r.TransDate >= coalesce((SELECT c.TransDate FROM tbBillConsolidation c WHERE c.OPDNum = m.OPDNum), '')
+       AND NOT EXISTS (SELECT 1 FROM tbBillConsolidationLine k WHERE k.TransID = r.TransID))
+INSERT OR IGNORE INTO tbBillConsolidationLine (TransID, OPDNum)
+SELECT TransID, OPDNum FROM reversals WHERE round(Running, 4) <= round(Total, 4);
 UPDATE tbBillDailyBill
    SET IDNum = (SELECT l.OPDNum FROM tbBillConsolidationLine l WHERE l.TransID = tbBillDailyBill.TransID),
        PatientType = 'O'

@@ -1,7 +1,8 @@
 -- The admission's charges of priced items (exams and other revenue items, priced per room rate
 -- class) posted before its latest room transfer and not re-priced yet, returns (negative lines)
 -- included: the amount as posted, the new room's price for the quantity (a return's negative), and
--- the difference. An item without a price in the new room's class keeps its amount.
+-- the difference, each to the ten-thousandth as money is kept. An item without a price in the new
+-- room's class keeps its amount.
 -- @IDNum VARCHAR(15)
 WITH T AS (
     SELECT R.NewRoomID, R.TransferDate, C.RoomClassID
@@ -25,8 +26,9 @@ WITH T AS (
      WHERE D.IDNum = @IDNum AND D.PatientType = 'I' AND D.DrCr = 'D' AND D.Amount <> 0 AND D.RUDebitMemo IS NULL
        AND (E.ExamID IS NOT NULL OR O.ItemID IS NOT NULL)
 )
-SELECT TransDate, RevenueID, Refnum, ItemID, Description, Quantity, Amount, NewAmount, NewAmount - Amount AS Diff
+SELECT TransDate, RevenueID, Refnum, ItemID, Description, Quantity, Amount, NewAmount, round(NewAmount - Amount, 4) AS Diff
   FROM (SELECT TransID, TransDate, RevenueID, RefNum AS Refnum, ItemID, Description, Quantity, Amount,
-               CASE WHEN IFNULL(Price, 0) > 0 THEN Price * ABS(Quantity) * (CASE WHEN Amount < 0 THEN -1 ELSE 1 END) ELSE Amount END AS NewAmount
+               CASE WHEN IFNULL(Price, 0) > 0 THEN round(Price * ABS(Quantity) * (CASE WHEN Amount < 0 THEN -1 ELSE 1 END), 4)
+                    ELSE Amount END AS NewAmount
           FROM L)
  ORDER BY TransDate, TransID;

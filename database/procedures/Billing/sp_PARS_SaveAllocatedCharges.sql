@@ -3,7 +3,8 @@
 -- draws the amount from the deposit, for the stay whose line was written last under that O.R.
 -- number. A positive amount may not exceed what is left of the deposit; a negative one (a
 -- correction) may not give back more than the stay holds from the deposit, so what is left never
--- exceeds the deposit.
+-- exceeds the deposit. A visit consolidated into an admission takes no allocation: its bill is the
+-- admission's. A closed bill still takes allocations and their corrections.
 -- @PatientType VARCHAR(1)
 -- @IDNum VARCHAR(15)
 -- @HospNum VARCHAR(15)
@@ -29,6 +30,10 @@ SELECT tsql_raiserror('The allocation was not saved: '
    AND (@IDNum = ''
         OR (@PatientType = 'I' AND NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = @IDNum))
         OR (@PatientType <> 'I' AND NOT EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum)));
+SELECT tsql_raiserror('The allocation was not saved: visit ' || @IDNum || ' was consolidated into admission ' || AdmNum
+                      || '; allocate the deposit to the admission.')
+  FROM Patient_Data.tbOutPatient
+ WHERE @TransType = 'PY' AND IDNum = @IDNum AND coalesce(AdmNum, '') <> '';
 SELECT tsql_raiserror('The allocation was not saved: no line of patient ' || @HospNum || ' stands under O.R. # ' || @ORNum || '.')
  WHERE @TransType = 'AI'
    AND NOT EXISTS (SELECT 1 FROM tbBillDailyBill WHERE RefNum = @ORNum AND HospNum = @HospNum AND Lgrp = 'S');

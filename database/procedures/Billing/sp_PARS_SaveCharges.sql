@@ -2,8 +2,8 @@
 -- credit. The same positions serve every poster; the last four are given only by some of them.
 -- The item's name is the exam's or the other revenue item's, else the revenue code's; the ledger
 -- group is the revenue code's, else taken from the debit/credit flag. A revenue code that is not on
--- file is refused, as the ledger's foreign key refuses it on the server; so is a line for a visit whose
--- bill was consolidated into an admission.
+-- file is refused, as the ledger's foreign key refuses it on the server. A closed bill and a
+-- consolidated visit are refused by the ledger's guard (database/guards/ledger.sql).
 -- @PatientType VARCHAR(1)
 -- @IDNum VARCHAR(15)
 -- @HospNum VARCHAR(15)
@@ -23,9 +23,6 @@
 SELECT tsql_raiserror('The INSERT statement conflicted with the FOREIGN KEY constraint "FK_tbBillDailyBill_tbCoRevenueCode". '
                       || 'The conflict occurred in database "Build_File", table "dbo.tbCoRevenueCode", column ''RevenueID''.')
  WHERE NOT EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = @RevenueID);
-SELECT tsql_raiserror('Visit ' || @IDNum || ' was consolidated into admission ' || AdmNum || ': post its charges there.')
-  FROM Patient_Data.tbOutPatient
- WHERE IDNum = @IDNum AND coalesce(AdmNum, '') <> '';
 INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount,
                              DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID)
 SELECT @PatientType, @IDNum, @HospNum, @RefNum, @RevenueID, @ItemID,

@@ -2,6 +2,7 @@
 #include "frmDiscountComputation.h"
 
 #include "computations/WindowSupport.h"
+#include "core/BillState.h"
 #include "core/DiscountKinds.h"
 #include "core/Globals.h"
 #include "core/NumberSeries.h"
@@ -177,10 +178,17 @@ bool frmDiscountComputation::saveDiscount()
     try {
         db::Connection &c = connection();
         core::inTransaction(c, [&] {
+            // The bill may have been closed at another station since the window opened.
+            core::refuseBilledStay(c, m_idNum);
             v.DiscountRefNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));
             SaveDiscountDetails(c);
             SaveDiscountCharges(c);
         });
+    } catch (const core::Refusal &refusal) {
+        v.DiscountRefNum = previousRef;
+        ui::restoreDefaultPointer();
+        refusal.show();
+        return false;
     } catch (const std::exception &e) {
         v.DiscountRefNum = previousRef;
         ui::restoreDefaultPointer();

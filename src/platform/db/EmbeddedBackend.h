@@ -85,6 +85,8 @@ private:
     qint64 busyLimitMs() const;
     void removeStaleSuperJournals();
     void guardMoneyColumns();
+    void runAttachedUpgradeSteps(const QString &scripts);
+    void guardLedger(const QString &scripts);
     Recordset executeOnce(const Statement &statement, const Translation &translation);
     QString declaredType(const QString &database, const QString &table, const QString &column);
     void registerFunctions();

@@ -313,6 +313,8 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
     }
     backend->removeStaleSuperJournals();
     backend->guardMoneyColumns();
+    backend->runAttachedUpgradeSteps(options.scripts);
+    backend->guardLedger(options.scripts);
     // The finder's searches read the patient file all over: reads from a memory map instead of a
     // system call per page, where the engine allows one (it ignores the setting otherwise).
     backend->exec("PRAGMA Patient_Data.mmap_size = 4294967296;");
@@ -385,6 +387,48 @@ void EmbeddedBackend::guardMoneyColumns()
         }
     }
     exec(triggers.toUtf8().constData());
+}
+
+void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts)
+{
+    // An upgrade that reads another database than its own leaves a step in Billing.tbBillUpgradeStep
+    // (upgrades/Billing/<step>.sql); it runs here, with every file attached, in one transaction with
+    // the removal of its row, so it runs once however many stations open the folder at once.
+    if (run(QStringLiteral("SELECT count(*) FROM Billing.sqlite_master WHERE type = 'table' AND name = 'tbBillUpgradeStep'"), {}).value(0).toInt() == 0)
+        return;
+    const Recordset steps = run(QStringLiteral("SELECT Step FROM Billing.tbBillUpgradeStep ORDER BY Step"), {});
+    for (int row = 0; row < steps.recordCount(); ++row) {
+        const QString step = steps.valueAt(row, 0).toString();
+        QString path = scripts + QStringLiteral("/upgrades/Billing/") + step + QStringLiteral(".sql");
+        if (!QFileInfo::exists(path))
+            path = QStringLiteral(":/database/upgrades/Billing/") + step + QStringLiteral(".sql");
+        const QByteArray script = readScript(path, QStringLiteral("Billing"));
+        exec("BEGIN IMMEDIATE");
+        try {
+            if (run(QStringLiteral("SELECT count(*) FROM Billing.tbBillUpgradeStep WHERE Step = ?"), {SqlValue::text(step)}).value(0).toInt() > 0) {
+                exec(script.constData());
+                run(QStringLiteral("DELETE FROM Billing.tbBillUpgradeStep WHERE Step = ?"), {SqlValue::text(step)});
+            }
+            exec("COMMIT");
+        } catch (const DbError &e) {
+            if (!sqlite3_get_autocommit(m_db))
+                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw DbError(QStringLiteral("Upgrading database 'Billing' (%1) failed: %2").arg(step, e.description()));
+        }
+    }
+}
+
+void EmbeddedBackend::guardLedger(const QString &scripts)
+{
+    // The ledger's rule (database/guards/ledger.sql): triggers of this connection, since a trigger
+    // that reads another database than its table's must be one. A folder without the ledger (a
+    // bare or a test schema) has nothing to guard.
+    if (run(QStringLiteral("SELECT count(*) FROM Billing.sqlite_master WHERE type = 'table' AND name = 'tbBillDailyBill'"), {}).value(0).toInt() == 0)
+        return;
+    QString path = scripts + QStringLiteral("/guards/ledger.sql");
+    if (!QFileInfo::exists(path))
+        path = QStringLiteral(":/database/guards/ledger.sql");
+    exec(readScript(path, QStringLiteral("Billing")).constData());
 }
 
 } // namespace db

@@ -1,0 +1,236 @@
+// The ledger's rule as every writer meets it in the database: a closed bill and a consolidated visit
+// take nothing that changes what the patient was billed, whoever calls the procedure; a closed bill
+// still takes the cashier's and the accounts' lines.
+#include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using db::Money;
+using db::Statement;
+using testing_support::TestDatabase;
+
+namespace {
+
+const QString kBilled = QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
+
+class LedgerRule : public ::testing::Test {
+protected:
+    TestDatabase db{TestDatabase::Content::Demo};
+
+    db::Recordset query(const QString &sql) { return db->execute(Statement(sql)); }
+    int lines(const QString &idNum)
+    {
+        return int(query(QStringLiteral("SELECT count(*) AS n FROM Billing..tbBillDailyBill WHERE IDNum = '%1'").arg(idNum)).value("n").toLongLong());
+    }
+    Money balance(const QString &idNum)
+    {
+        db::Recordset rs = query(QStringLiteral("SELECT isnull(sum(Balance), 0) AS b FROM Billing..vwBillBalance WHERE IDNum = '%1'").arg(idNum));
+        return Money::fromVariant(rs.value("b"));
+    }
+    // Each statement is refused with a message containing `why`, and the stay keeps its ledger.
+    void expectRefused(const QString &idNum, const QStringList &statements, const QString &why)
+    {
+        for (const QString &statement : statements) {
+            const int before = lines(idNum);
+            const Money owed = balance(idNum);
+            try {
+                query(statement);
+                ADD_FAILURE() << "posted: " << statement.toStdString();
+            } catch (const db::DbError &e) {
+                EXPECT_TRUE(e.description().contains(why)) << statement.toStdString() << "\n" << e.description().toStdString();
+            }
+            EXPECT_EQ(lines(idNum), before) << statement.toStdString();
+            EXPECT_EQ(balance(idNum), owed) << statement.toStdString();
+        }
+    }
+    // What changes what the patient of `idNum` (hospital number `hospNum`, patient type `type`) was billed.
+    static QStringList billingWriters(const QString &type, const QString &idNum, const QString &hospNum, const QString &doctor,
+                                      const QString &slip, const QString &item)
+    {
+        const QString head = QStringLiteral("'%1', '%2', '%3'").arg(type, idNum, hospNum);
+        return {
+            // a charge, a package line, a reversal of a posted charge
+            QStringLiteral("BILLING..sp_PARS_SaveCharges %1, 'C9001', 'LB', 'LB002', '1', '120.00', 'E1002', '', 'D', '', ''").arg(head),
+            QStringLiteral("BILLING..sp_PARS_SaveCharges %1, 'PK1', 'XR', 'XR001', '1', '0.00', 'E1002', '', 'D', '', '', '', 'PK', 'PKG01'").arg(head),
+            QStringLiteral("BILLING..sp_PARS_SaveCharges %1, '%2', 'LB', '%3', '1', '-100.00', 'E1002', '', 'D', '', ''").arg(head, slip, item),
+            // a doctor's fee and its VAT line
+            QStringLiteral("BILLING..sp_PARS_SaveCharges %1, '', 'MD', '%2', '1', '500', 'E1002', '', 'P', ''").arg(head, doctor),
+            QStringLiteral("BILLING..sp_PARS_SaveDoctor_Vat %1, '', 'VT', '%2', '1', '12.00', 'E1002', '', 'P', '', ''").arg(head, doctor),
+            // discounts and their VAT, a doctor's share of one, a VAT exemption, loyalty points
+            QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount %1, 'D1', 'CF', '', '1', '500.00', 'E1002', '', 'C', '', ''").arg(head),
+            QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount %1, '', 'VT', '', '1', '50.00', 'E1002', '', 'C', '', ''").arg(head),
+            QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount %1, 'D1', 'FD', '%2', '1', '50.00', 'E1002', '', 'P', '', ''").arg(head, doctor),
+            QStringLiteral("Billing..Billing_SaveVatExempt '%1', 100, 'E1002'").arg(idNum),
+            QStringLiteral("BILLING..sp_PARS_SaveCharges %1, '', 'VR', '', '1', '20.00', 'E1002', '', 'C', '', ''").arg(head),
+        };
+    }
+};
+
+// Closed at the cashier's end of the day: no path changes the bill, the cashier's lines still post.
+TEST_F(LedgerRule, AClosedAdmissionTakesNoChangeOfWhatWasBilledButTakesPaymentsAndRefunds)
+{
+    query("BILLING..sp_billing_discharge_Inpatient '260301', 'E1002'");
+    ASSERT_EQ(balance("260301"), *Money::parse("2660.71"));
+    QStringList writers = billingWriters("I", "260301", "100201", "1001", "C1502BI", "LB001");
+    // a deleted fee; the room-transfer re-pricing and its revoke rewrite a line's amount in place
+    writers << "BILLING..spBilling_DeleteDoctorTransaction '260301', '1001', 'I'"
+            << "Billing..sp_Billing_UpdateAmountRoomTransfer '260301', 'C1502BI', 'LB001', 280, 320, 'DM1'"
+            << "UPDATE Billing..tbBillDailyBill SET Amount = 1 WHERE IDNum = '260301' AND ItemID = 'LB001'";
+    expectRefused("260301", writers, kBilled);
+    // A visit consolidated into it.
+    expectRefused("260411B", {"Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '1250.71', 'E1002'"},
+                  QStringLiteral("the bill of admission 260301 was already closed (BILLED)"));
+    EXPECT_EQ(lines("260411B"), 3);
+
+    // A deposit allocated to it and corrected; a refund voucher's lines.
+    query("Billing..sp_PARS_SaveAllocatedCharges  'I', '260301' ,  '100201', 'PY' ,  '1000.00','E1002',  'C', 'HM801', 'H',  "
+          "'P', 'AR', '',  '0045121', '0', ''");
+    query("Billing..sp_PARS_SaveAllocatedCharges  'I', '' ,  '100201', 'AI' ,  '1000.00','E1002',  'C', 'HA801', 'H',  "
+          "'P', 'AR', '',  '0045121', '0', ''");
+    EXPECT_EQ(balance("260301"), *Money::parse("1660.71"));
+    query("Billing..sp_PARS_SaveAllocatedCharges  'I', '260301' ,  '100201', 'PY' ,  '-400','E1002',  'C', 'HA801', 'H',  "
+          "'P', 'AR', '',  '0045121', '0', ''");
+    EXPECT_EQ(balance("260301"), *Money::parse("2060.71"));
+    query("Billing..sp_Billing_Save_Refund_Voucher '00000099B', '260301', '100201', 300, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'");
+    query("BILLING..sp_PARS_SaveCharges  'I', '260301' ,  '100201', '00000099B', 'RV' ,  '', '1', '300',  'E1002', '',  'D', '', '', ''");
+    EXPECT_EQ(balance("260301"), *Money::parse("2360.71"));
+    // The auditor's confirmation of a charge changes nothing billed.
+    query("Billing..sp_Billing_ConfirmCharges '260301', 'LB001', 'C1502BI', 'E1005', 1");
+
+    // Recalled, it takes charges again.
+    query("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260301'");
+    query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C9001', 'LB', 'LB002', '1', '120.00', 'E1002', '', 'D', '', ''");
+    EXPECT_EQ(balance("260301"), *Money::parse("2480.71"));
+}
+
+TEST_F(LedgerRule, AClosedVisitTakesNoChangeOfWhatWasBilledButTakesPayments)
+{
+    // 260452B: a billed visit of 100229, with a charge and a fee of doctor 1004 posted before it was closed.
+    query("UPDATE Patient_Data..tbOutPatient SET BillingDate = NULL WHERE IDNum = '260452B'");
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount,"
+          " DrCr, Lgrp, TransDate) VALUES ('O', '260452B', '100229', 'C7001BI', 'LB', 'LB004', 'CREATININE', 1, 200, 'D', 'H', "
+          "'2026-03-15 14:00:00')");
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount,"
+          " DrCr, Lgrp, TransDate) VALUES ('O', '260452B', '100229', '', 'MD', '1004', 'PROFESSIONAL FEE', 1, 800, 'P', 'F', "
+          "'2026-03-15 14:00:00')");
+    query("UPDATE Patient_Data..tbOutPatient SET BillingDate = '2026-03-15 16:45:00' WHERE IDNum = '260452B'");
+    QStringList writers = billingWriters("O", "260452B", "100229", "1004", "C7001BI", "LB004");
+    writers << "BILLING..spBilling_DeleteDoctorTransaction '260452B', '1004', 'O'";
+    expectRefused("260452B", writers, kBilled);
+    const Money owed = balance("260452B");
+    query("Billing..sp_PARS_SaveAllocatedCharges  'O', '260452B' ,  '100229', 'PY' ,  '500.00','E1002',  'C', 'HM801', 'H',  "
+          "'P', 'AR', '',  '0045301', '0', 'C0001'");
+    EXPECT_EQ(balance("260452B"), owed - Money::fromInt(500));
+}
+
+// A consolidated visit's bill is its admission's: nothing posts on the visit, a payment neither.
+TEST_F(LedgerRule, AConsolidatedVisitTakesNothing)
+{
+    query("Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '1250.71', 'E1002'");
+    ASSERT_EQ(lines("260411B"), 0);
+    const QString why = QStringLiteral("Visit 260411B was consolidated into admission 260301");
+    expectRefused("260411B", billingWriters("O", "260411B", "100201", "1014", "C1780BI", "LB001"), why);
+    expectRefused("260411B",
+                  {"Billing..sp_PARS_SaveAllocatedCharges  'O', '260411B' ,  '100201', 'PY' ,  '1000.00','E1002',  'C', 'HM801', 'H',  "
+                   "'P', 'AR', '',  '0045121', '0', ''",
+                   "Billing..sp_PARS_SaveAllocatedCharges  'O', '260411B' ,  '100201', 'PY' ,  '-1000','E1002',  'C', 'HA801', 'H',  "
+                   "'P', 'AR', '',  '0045121', '0', ''"},
+                  QStringLiteral("visit 260411B was consolidated into admission 260301"));
+    // A line written into the visit by hand, the way a stale program would, is refused too.
+    expectRefused("260411B",
+                  {"INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+                   "VALUES ('O', '260411B', '100201', 'PY', 1000, 'C', 'S', '2026-03-17 08:00:00')"},
+                  why);
+}
+
+// Undoing a consolidation takes lines out of the admission: not while its bill is closed.
+TEST_F(LedgerRule, AClosedAdmissionKeepsItsConsolidatedVisit)
+{
+    query("Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '1250.71', 'E1002'");
+    query("BILLING..sp_billing_discharge_Inpatient '260301', 'E1002'");
+    expectRefused("260301", {"Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'"},
+                  QStringLiteral("the bill of admission 260301 was already closed (BILLED)"));
+    EXPECT_EQ(query("SELECT AdmNum FROM Patient_Data..tbOutPatient WHERE IDNum = '260411B'").text("AdmNum"), QStringLiteral("260301"));
+}
+
+// A billed visit is consolidated as it was billed (its lines move whole into the open admission).
+TEST_F(LedgerRule, ABilledVisitIsConsolidatedWhole)
+{
+    const Money visit = balance("260411B"), admission = balance("260301");
+    query("UPDATE Patient_Data..tbOutPatient SET BillingDate = '2026-03-16 06:00:00' WHERE IDNum = '260411B'");
+    query("Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '1250.71', 'E1002'");
+    EXPECT_EQ(balance("260301"), admission + visit);
+    query("Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'");
+    EXPECT_EQ(balance("260411B"), visit);
+    EXPECT_EQ(balance("260301"), admission);
+}
+
+} // namespace
+
+namespace {
+
+// A reversal made on the admission of a line that moved in from the visit goes back with its line
+// when the consolidation is undone: each bill keeps a charge and its reversal together. The
+// admission's own lines and its reversals of them stay.
+TEST_F(LedgerRule, UndoingAConsolidationTakesBackTheReversalsOfTheMovedLines)
+{
+    const Money visit = balance("260411B"), admission = balance("260301");
+    ASSERT_EQ(visit, *Money::parse("1250.71"));
+    query("Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '1250.71', 'E1002'");
+    // the visit's laboratory charge reversed whole, its doctor's fee (800.00, VAT 85.71) in part, and
+    // one of the admission's own charges
+    query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C1780BI', 'LB', 'LB001', '1', '-365.00', 'E1002', '', 'D', '', ''");
+    query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', '', 'MD', '1014', '1', '-400.00', 'E1002', '', 'P', '', ''");
+    query("BILLING..sp_PARS_SaveDoctor_Vat 'I', '260301', '100201', '', 'VT', '1014', '1', '-42.86', 'E1002', '', 'P', '', ''");
+    query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C1502BI', 'LB', 'LB002', '1', '-120.00', 'E1002', '', 'D', '', ''");
+    ASSERT_EQ(balance("260301"), admission + visit - *Money::parse("927.86"));
+
+    query("Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'");
+    EXPECT_EQ(balance("260411B"), visit - *Money::parse("807.86"));
+    EXPECT_EQ(balance("260301"), admission - Money::fromInt(120));
+    EXPECT_EQ(lines("260411B"), 6);
+    EXPECT_EQ(query("SELECT count(*) AS n FROM Billing..tbBillConsolidationLine WHERE OPDNum = '260411B'").value("n").toInt(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Visits consolidated before each moved line was recorded kept their lines while the patient file
+// marks them consolidated (the demo's 260414B and 260428B into 260314 stood so). The demo holds them
+// consolidated whole, and a database left in the old state opens with them consolidated whole, once.
+TEST_F(LedgerRule, VisitsConsolidatedTheOldWayOpenConsolidatedWhole)
+{
+    const auto consolidated = [this] {
+        EXPECT_EQ(lines("260414B") + lines("260428B"), 0);
+        EXPECT_EQ(query("SELECT count(*) AS n FROM Billing..tbBillConsolidationLine WHERE OPDNum IN ('260414B', '260428B')").value("n").toInt(), 11);
+        EXPECT_EQ(query("SELECT count(*) AS n FROM Billing..tbBillConsolidation WHERE AdmNum = '260314'").value("n").toInt(), 2);
+    };
+    consolidated();
+    const Money admission = balance("260314");
+
+    // The old state: the lines back on the visits, no record of the move, the step not run yet.
+    auto &backend = static_cast<db::EmbeddedBackend &>(db->backend());
+    backend.run(QStringLiteral("DROP TRIGGER temp.ledger_guard_update"), {});
+    query("UPDATE Billing..tbBillDailyBill SET IDNum = (SELECT l.OPDNum FROM Billing..tbBillConsolidationLine l "
+          "WHERE l.TransID = tbBillDailyBill.TransID), PatientType = 'O' "
+          "WHERE TransID IN (SELECT TransID FROM Billing..tbBillConsolidationLine)");
+    query("DELETE FROM Billing..tbBillConsolidationLine");
+    query("DELETE FROM Billing..tbBillConsolidation");
+    query("INSERT INTO Billing..tbBillUpgradeStep (Step) VALUES ('006.attached')");
+    ASSERT_EQ(balance("260414B"), *Money::parse("85.71"));
+    ASSERT_EQ(balance("260428B"), *Money::parse("85.71"));
+
+    db::Connection reopened(db::EmbeddedBackend::open(db.folder(), {}));
+    consolidated();
+    EXPECT_EQ(balance("260314"), admission);
+    EXPECT_TRUE(query("SELECT Step FROM Billing..tbBillUpgradeStep").eof());
+    // Undone, each visit has its bill back.
+    query("Billing..sp_BILLING_UnConsolidate '260314', '100292', 'E1002'");
+    EXPECT_EQ(balance("260414B"), *Money::parse("85.71"));
+    EXPECT_EQ(balance("260428B"), *Money::parse("85.71"));
+}
+
+} // namespace
