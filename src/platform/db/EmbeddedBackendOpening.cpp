@@ -196,6 +196,25 @@ int installSchema(sqlite3 *db, const QString &database, const QString &scripts, 
         throw DbError(QStringLiteral("The database '%1' is of version %2, newer than this program's version %3.").arg(database).arg(version).arg(target));
     if (version == target)
         return version;
+    // Another program may bring the file up at the same moment: the work takes the write lock first
+    // and reads the version again under it, so that one of them does it and the other finds it done.
+    if (const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    const auto rollback = qScopeGuard([db] {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    const auto commit = [db, &database] {
+        if (const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    };
+    version = userVersion(db);
+    if (version > target)
+        throw DbError(QStringLiteral("The database '%1' is of version %2, newer than this program's version %3.").arg(database).arg(version).arg(target));
+    if (version == target) {
+        commit();
+        return version;
+    }
     const QMap<int, QString> upgrades = upgradeScripts(database, scripts);
     if (version == 0) {
         if (hasTables(db))
@@ -210,6 +229,7 @@ int installSchema(sqlite3 *db, const QString &database, const QString &scripts, 
         const QString demoPath = scripts + QStringLiteral("/demo/") + database + QStringLiteral(".sql");
         if (demo && QFileInfo::exists(demoPath))
             runVersioned(db, readScript(demoPath, database), target, QStringLiteral("Loading the demo data of '%1'").arg(database));
+        commit();
         return target;
     }
     for (int v = version + 1; v <= target; ++v) {
@@ -217,6 +237,7 @@ int installSchema(sqlite3 *db, const QString &database, const QString &scripts, 
             throw DbError(QStringLiteral("The upgrade of database '%1' to version %2 is missing.").arg(database).arg(v));
         runVersioned(db, readScript(upgrades.value(v), database), v, QStringLiteral("Upgrading database '%1' to version %2").arg(database).arg(v));
     }
+    commit();
     return target;
 }
 
