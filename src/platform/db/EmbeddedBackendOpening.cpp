@@ -380,7 +380,8 @@ void EmbeddedBackend::guardMoneyColumns()
     // range is refused when it is written (as the server refuses it), so that every stored amount can
     // be read back. Checked by triggers of this connection, on the money columns of every table.
     const auto quoted = [](const QString &name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; };
-    const QString limit = Money::fromUnits(std::numeric_limits<std::int64_t>::max()).toPlainString();
+    const QString top = Money::fromUnits(std::numeric_limits<std::int64_t>::max()).toPlainString();
+    const QString bottom = Money::fromUnits(std::numeric_limits<std::int64_t>::min()).toPlainString();
     QString triggers;
     for (const QString &database : databaseNames()) {
         const Recordset columns = run(QStringLiteral("SELECT m.name, c.name FROM %1.sqlite_master AS m, pragma_table_info(m.name, ?) AS c"
@@ -394,7 +395,7 @@ void EmbeddedBackend::guardMoneyColumns()
             for (; row < columns.recordCount() && columns.valueAt(row, 0).toString() == table; ++row) {
                 const QString column = quoted(columns.valueAt(row, 1).toString());
                 names.push_back(column);
-                outside.push_back(QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND (NEW.%1 > %2 OR NEW.%1 < -%2))").arg(column, limit));
+                outside.push_back(QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND (NEW.%1 > %2 OR NEW.%1 < %3))").arg(column, top, bottom));
             }
             const QString target = quoted(database) + u'.' + quoted(table);
             const QString when = outside.join(QLatin1String(" OR "));
