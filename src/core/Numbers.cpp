@@ -172,7 +172,15 @@ std::optional<Money> typedAmount(const QString &input)
     if (i != n || (whole.isEmpty() && fraction.isEmpty()))
         return std::nullopt;
     // The text has a clerk's shape; money reads its digits, the range included.
-    return Money::parse((negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + fraction, Rounding::Never);
+    const std::optional<Money> amount =
+        Money::parse((negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') + fraction, Rounding::Never);
+    // The most a clerk types for one amount (a line's price or amount, a payment, a share): more
+    // than a hospital ever bills on one line, and within it the embedded engine stores and reads back
+    // every amount to the ten-thousandth.
+    constexpr Money ceiling = Money::fromUnits(9'999'999'999'900);  // 999,999,999.99
+    if (!amount || *amount > ceiling || *amount < Money::fromUnits(-ceiling.units()))
+        return std::nullopt;
+    return amount;
 }
 
 double leadingNumber(const QString &text)

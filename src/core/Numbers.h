@@ -21,7 +21,7 @@ bool IsNumeric(const QString &text);
 // An amount as a clerk types it: blanks around, an optional sign, ASCII digits with thousands commas
 // only between groups of three, an optional point with up to four decimals ("1,234.50", "-5", ".25").
 // Nothing for any other text (exponents, "(5)", "5-", "$5", "1,2,3", other digits) or for an amount
-// outside the money range. The one reader of typed amounts.
+// beyond 999,999,999.99 either way (a line's ceiling). The one reader of typed amounts.
 std::optional<db::Money> typedAmount(const QString &text);
 
 // A quantity as a clerk types it: blanks around, an optional sign and ASCII digits, within the

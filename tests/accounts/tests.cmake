@@ -5,6 +5,7 @@ billing_add_test(test_accounts
     ${CMAKE_CURRENT_LIST_DIR}/ComponentsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/UpdateAccountTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConsolidationTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TwoStationsConsolidationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/RefundVoucherTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AllocationTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LoyaltyTest.cpp

@@ -30,10 +30,12 @@ TEST(Numbers, TypedAmountTakesOnlyWhatAClerkMeans)
     struct Case { const char *text; const char *amount; };  // amount nullptr: refused
     const Case cases[] = {
         {"1,234.50", "1234.5"}, {" -5 ", "-5"}, {"+12", "12"}, {".25", "0.25"}, {"7.", "7"},
-        {"100.0050", "100.005"}, {"922,337,203,685,477.5807", "922337203685477.5807"},
-        {"-922,337,203,685,477.5807", "-922337203685477.5807"},
-        // Beyond the money range: refused, never wrapped round to a negative amount.
-        {"922,337,203,685,477.5808", nullptr}, {"999,999,999,999,999.9999", nullptr},
+        {"100.0050", "100.005"},
+        // Up to the ceiling of a typed amount, either way; beyond it refused (the money range too,
+        // never wrapped round to a negative amount).
+        {"999,999,999.99", "999999999.99"}, {"-999999999.99", "-999999999.99"}, {"999,999,999.9900", "999999999.99"},
+        {"999,999,999.9901", nullptr}, {"1,000,000,000", nullptr}, {"-999,999,999.991", nullptr},
+        {"922,337,203,685,477.5807", nullptr}, {"922,337,203,685,477.5808", nullptr}, {"999,999,999,999,999.9999", nullptr},
         {"0", "0"}, {"12,345,678", "12345678"},
         {"1e3", nullptr}, {"1e309", nullptr}, {"NaN", nullptr}, {"inf", nullptr}, {"$5", nullptr},
         {"(5)", nullptr}, {"5-", nullptr}, {"1 000", nullptr}, {"1,2,3", nullptr}, {"12,34", nullptr},

@@ -154,13 +154,33 @@ TEST_F(ChargeLine, AmountsOutsideTheMoneyRangeAreRefusedAndSumsThatLeaveItOverfl
     ASSERT_EQ(lines().size(), 1);
     EXPECT_EQ(lines()[0].amount, Money::fromInt(900000000000000));
 
-    // Two such lines: the balance and every sum of them overflow; less one of them, it reads again.
-    postAmount(QStringLiteral("900000000000000"));
+    // A second such line would carry the stay's kept balance out of the range: refused with the
+    // overflow inside the posting, nothing of it written, the balance as it was. So are a credit
+    // and an adjustment that carry the credits or the balance out of it.
     const auto balance = [&] { return db->execute(Statement("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = ?").arg(admission)).money("Balance"); };
-    EXPECT_EQ(failure([&] { balance(); }), overflow);
-    EXPECT_EQ(failure([&] { db->execute(Statement("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ?").arg(admission)); }), overflow);
-    postAmount(QStringLiteral("-900000000000000"));
+    const auto kept = [&] {
+        db::Recordset rs = db->execute(Statement("SELECT ChargeUnits, CreditUnits FROM Billing..tbBillBalance WHERE IDNum = ?").arg(admission));
+        const QVariant charges = rs.value(QStringLiteral("ChargeUnits")), credits = rs.value(QStringLiteral("CreditUnits"));
+        return QStringLiteral("%1 %2 %3").arg(QLatin1String(charges.typeName()), charges.toString(), credits.toString());
+    };
+    EXPECT_EQ(kept(), QStringLiteral("qlonglong 9000000000000000000 0"));
+    EXPECT_EQ(failure([&] { postAmount(QStringLiteral("900000000000000")); }), overflow);
+    EXPECT_EQ(failure([&] { postAmount(QStringLiteral("23372036854775.81")); }), overflow);
+    EXPECT_EQ(lines().size(), 1);
+    EXPECT_EQ(kept(), QStringLiteral("qlonglong 9000000000000000000 0"));
     EXPECT_EQ(balance(), Money::fromInt(900000000000000));
+
+    EXPECT_EQ(failure([&] { db.run(QStringLiteral("UPDATE Billing.tbBillDailyBill SET DrCr = 'C'")); }), QStringLiteral("(accepted)"));
+    EXPECT_EQ(kept(), QStringLiteral("qlonglong 0 9000000000000000000"));
+    EXPECT_EQ(failure([&] {
+                  db->execute(Statement("BILLING..sp_PARS_SaveCharges 'I', '269901', '100201', 'C1', 'LB', 'LB001', '1', 900000000000000, "
+                                        "'E1002', '305', 'C', ''"));
+              }),
+              overflow);
+    EXPECT_EQ(failure([&] { postAmount(QStringLiteral("-900000000000000")); }), overflow);  // the balance would leave the range
+    EXPECT_EQ(lines().size(), 1);
+    EXPECT_EQ(kept(), QStringLiteral("qlonglong 0 9000000000000000000"));
+    EXPECT_EQ(balance(), -Money::fromInt(900000000000000));
 }
 
 // A quantity the server's int cannot hold is refused, not stored rounded.

@@ -535,3 +535,46 @@ TEST(InPatientChargeEntry, ADoctorsFeeStaysOnABillClosedAtAnotherStation)
               *db::Money::parse("2660.71"));
     EXPECT_EQ(f.cell(1, 2), QStringLiteral("1001")) << "the grid stays for the clerk";
 }
+
+// One line's amount has a ceiling no hospital bill reaches: a price above it is refused as it is
+// typed, a quantity that carries the line above it is refused at Save; a line at the ceiling is
+// posted to the centavo.
+TEST(InPatientChargeEntry, ALinesAmountStopsAtItsCeiling)
+{
+    ChargeEntryFixture f;
+    const auto balance = [&] {
+        return f.db().execute(db::Statement("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = '260301'")).money("Balance");
+    };
+    const db::Money before = balance();
+    const int lines = f.db().execute(db::Statement("SELECT count(*) AS n FROM Billing..tbBillDailyBill")).value("n").toInt();
+    f.enter(QStringLiteral("PH"));
+    f.enter(QStringLiteral("PH001"));
+    f.enter(QString());
+    ASSERT_EQ(cursorOf(f.grid), QPoint(1, 5));
+    const QString price = f.cell(1, 5);
+    for (const char *typed : {"1,000,000,000.00", "999999999.9901", "-1,000,000,000"}) {
+        f.enter(QString::fromLatin1(typed));
+        EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Enter the AMOUNT for the exam PH001.")) << typed;
+        EXPECT_EQ(f.cell(1, 5), price) << typed;
+        EXPECT_EQ(cursorOf(f.grid), QPoint(1, 5)) << typed;
+    }
+    f.enter(QStringLiteral("999,999,999.99"));
+    EXPECT_EQ(f.cell(1, 5), QStringLiteral("999,999,999.99"));
+    f.enter(QStringLiteral("2"));
+    EXPECT_EQ(f.cell(1, 7), QStringLiteral("1,999,999,999.98"));
+    f.prompter.messages.clear();
+    QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Enter the AMOUNT for the exam PH001."));
+    EXPECT_EQ(f.db().execute(db::Statement("SELECT count(*) AS n FROM Billing..tbBillDailyBill")).value("n").toInt(), lines);
+
+    f.at(1, 6);
+    f.enter(QStringLiteral("1"));
+    EXPECT_EQ(f.cell(1, 7), QStringLiteral("999,999,999.99"));
+    QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+    db::Recordset line = f.db().execute(db::Statement("SELECT Amount FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND ItemID = 'PH001' "
+                                                      "ORDER BY TransID DESC"));
+    ASSERT_FALSE(line.eof());
+    EXPECT_EQ(line.money("Amount").units(), 9'999'999'999'900);
+    EXPECT_EQ(balance() - before, db::Money::fromUnits(9'999'999'999'900));
+}

@@ -173,6 +173,44 @@ bool isGuard(sqlite3_stmt *st)
     return *p == '(';
 }
 
+// A statement that changes data and may run in a transaction (a PRAGMA or VACUUM may not).
+bool takesWriteLock(sqlite3_stmt *st)
+{
+    const char *sql = sqlite3_sql(st);
+    if (!sql)
+        return false;
+    const QString head = QString::fromUtf8(sql, int(std::min<size_t>(std::strlen(sql), 64)));
+    return !startsWithWord(head, QLatin1String("pragma")) && !startsWithWord(head, QLatin1String("vacuum"));
+}
+
+// True when a procedure body has a statement that writes a table that is not temporary.
+bool bodyWrites(const QString &body)
+{
+    const QVector<SqlToken> tokens = tokenize(body);
+    auto next = [&](int k) {
+        for (++k; k < tokens.size(); ++k)
+            if (tokens[k].type != SqlToken::Type::Space && tokens[k].type != SqlToken::Type::Comment)
+                return k;
+        return -1;
+    };
+    for (int k = 0; k < tokens.size(); ++k) {
+        const SqlToken &t = tokens[k];
+        if (t.type != SqlToken::Type::Word)
+            continue;
+        const int after = next(k);
+        const bool call = after >= 0 && tokens[after].type == SqlToken::Type::Punct && tokens[after].view(body) == QStringView(u"(");
+        if ((isKeyword(body, t, u"insert") || isKeyword(body, t, u"update") || isKeyword(body, t, u"delete")
+             || isKeyword(body, t, u"replace"))
+            && !call)
+            return true;
+        if (isKeyword(body, t, u"create") || isKeyword(body, t, u"drop") || isKeyword(body, t, u"alter")) {
+            if (after < 0 || !(isKeyword(body, tokens[after], u"temp") || isKeyword(body, tokens[after], u"temporary")))
+                return true;
+        }
+    }
+    return false;
+}
+
 int compareServerText(void *, int lenA, const void *a, int lenB, const void *b)
 {
     const auto *pa = static_cast<const unsigned char *>(a);
@@ -403,6 +441,24 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
     return builder.finish();
 }
 
+Recordset EmbeddedBackend::stepOwning(sqlite3_stmt *st, bool kept)
+{
+    if (!sqlite3_get_autocommit(m_db) || sqlite3_stmt_readonly(st) || !takesWriteLock(st))
+        return stepAll(st, kept);
+    // A writer on its own takes the write lock of every file when it starts: begun deferred, it would
+    // read under a shared lock and then wait, holding that lock, for a writer that waits for it.
+    exec("BEGIN IMMEDIATE");
+    try {
+        Recordset r = stepAll(st, kept);
+        exec("COMMIT");
+        return r;
+    } catch (...) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
 namespace {
 
 // Each statement and each procedure call from outside has its own time limit counted from its own
@@ -440,7 +496,7 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         for (int i = 0; i < n; ++i)
             bind(cached, i + 1, values[i]);
         StatementUse reset(cached, true);
-        return stepAll(cached, true);
+        return stepOwning(cached, true);
     }
 
     const QByteArray utf8 = sql.toUtf8();
@@ -478,7 +534,7 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
             throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(n).arg(values.size()));
 
         const bool keep = single && m_cache.size() < kCacheLimit;
-        Recordset r = stepAll(st, keep);
+        Recordset r = stepOwning(st, keep);
         if (r.fieldCount() > 0) {
             result = r;
             haveRows = true;
@@ -757,17 +813,32 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
         if (prepared != m_bodyCache.constEnd() && prepared->singleRead)
             return runWithArguments(routine, complete);
     }
+    // A procedure that writes, called outside a transaction, takes the write lock when it starts (as
+    // the program's own transactions do): a savepoint would begin deferred, read under a shared lock,
+    // then wait with it for a writer that waits for it.
+    const bool own = sqlite3_get_autocommit(m_db) && routineWrites(routine);
     const QByteArray savepoint = "routine" + QByteArray::number(m_savepoints);
-    exec(QByteArray("SAVEPOINT " + savepoint).constData());
+    exec(own ? "BEGIN IMMEDIATE" : QByteArray("SAVEPOINT " + savepoint).constData());
     try {
         Recordset result = routine->nativeProcedure ? routine->nativeProcedure(*this, complete) : runWithArguments(routine, complete);
-        exec(QByteArray("RELEASE " + savepoint).constData());
+        exec(own ? "COMMIT" : QByteArray("RELEASE " + savepoint).constData());
         return result;
     } catch (...) {
         if (!sqlite3_get_autocommit(m_db))
-            sqlite3_exec(m_db, QByteArray("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint).constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(m_db, own ? "ROLLBACK" : QByteArray("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint).constData(), nullptr,
+                         nullptr, nullptr);
         throw;
     }
+}
+
+bool EmbeddedBackend::routineWrites(const std::shared_ptr<const Routine> &routine)
+{
+    if (routine->nativeProcedure)
+        return true;
+    auto found = m_routineWrites.constFind(routine.get());
+    if (found == m_routineWrites.constEnd())
+        found = m_routineWrites.insert(routine.get(), {routine, bodyWrites(routine->body)});
+    return found->second;
 }
 
 namespace {

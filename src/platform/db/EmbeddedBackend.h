@@ -80,6 +80,11 @@ private:
     void bindArguments(sqlite3_stmt *st, const QVector<int> &indexes, const QVector<SqlValue> &arguments);
     // `kept`: the statement stays prepared for later runs, so its column table is kept with it.
     Recordset stepAll(sqlite3_stmt *st, bool kept = false);
+    // stepAll, in a transaction that takes the write lock first when the statement writes and no
+    // transaction is open.
+    Recordset stepOwning(sqlite3_stmt *st, bool kept = false);
+    // True when the procedure may change a shared database (a native one is taken to).
+    bool routineWrites(const std::shared_ptr<const Routine> &routine);
     static int progress(void *self);
     static int busyWait(void *self, int count);
     qint64 busyLimitMs() const;
@@ -122,6 +127,7 @@ private:
         bool singleRead = false;
     };
     QHash<const Routine *, PreparedBody> m_bodyCache;
+    QHash<const Routine *, std::pair<std::shared_ptr<const Routine>, bool>> m_routineWrites;
     // The column table of each kept statement, built on its first run.
     struct ColumnTable {
         std::shared_ptr<const Recordset::Columns> columns;
@@ -144,7 +150,8 @@ void registerServerCollation(sqlite3 *db);
 
 // Brings one database file to the current version of its schema under `scripts`: a new file runs
 // schema/<Db>.sql and every upgrade (and demo/<Db>.sql when `demo`); a file of an older version runs the
-// upgrades it lacks, each in its own transaction. The version is kept as the file's user_version.
+// upgrades it lacks, in one transaction under the write lock (a second program opening the file at
+// the same moment waits and finds it done). The version is kept as the file's user_version.
 // Returns the file's version afterwards.
 int installSchema(sqlite3 *db, const QString &database, const QString &scripts = QStringLiteral(":/database"), bool demo = false);
 // The version installSchema() brings a database to; 0 when there is no schema for it.

@@ -196,6 +196,25 @@ int installSchema(sqlite3 *db, const QString &database, const QString &scripts, 
         throw DbError(QStringLiteral("The database '%1' is of version %2, newer than this program's version %3.").arg(database).arg(version).arg(target));
     if (version == target)
         return version;
+    // Another program may bring the file up at the same moment: the work takes the write lock first
+    // and reads the version again under it, so that one of them does it and the other finds it done.
+    if (const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    const auto rollback = qScopeGuard([db] {
+        if (!sqlite3_get_autocommit(db))
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    const auto commit = [db, &database] {
+        if (const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+    };
+    version = userVersion(db);
+    if (version > target)
+        throw DbError(QStringLiteral("The database '%1' is of version %2, newer than this program's version %3.").arg(database).arg(version).arg(target));
+    if (version == target) {
+        commit();
+        return version;
+    }
     const QMap<int, QString> upgrades = upgradeScripts(database, scripts);
     if (version == 0) {
         if (hasTables(db))
@@ -210,6 +229,7 @@ int installSchema(sqlite3 *db, const QString &database, const QString &scripts, 
         const QString demoPath = scripts + QStringLiteral("/demo/") + database + QStringLiteral(".sql");
         if (demo && QFileInfo::exists(demoPath))
             runVersioned(db, readScript(demoPath, database), target, QStringLiteral("Loading the demo data of '%1'").arg(database));
+        commit();
         return target;
     }
     for (int v = version + 1; v <= target; ++v) {
@@ -217,6 +237,7 @@ int installSchema(sqlite3 *db, const QString &database, const QString &scripts, 
             throw DbError(QStringLiteral("The upgrade of database '%1' to version %2 is missing.").arg(database).arg(v));
         runVersioned(db, readScript(upgrades.value(v), database), v, QStringLiteral("Upgrading database '%1' to version %2").arg(database).arg(v));
     }
+    commit();
     return target;
 }
 
@@ -361,7 +382,8 @@ void EmbeddedBackend::guardMoneyColumns()
     // range is refused when it is written (as the server refuses it), so that every stored amount can
     // be read back. Checked by triggers of this connection, on the money columns of every table.
     const auto quoted = [](const QString &name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; };
-    const QString limit = Money::fromUnits(std::numeric_limits<std::int64_t>::max()).toPlainString();
+    const QString top = Money::fromUnits(std::numeric_limits<std::int64_t>::max()).toPlainString();
+    const QString bottom = Money::fromUnits(std::numeric_limits<std::int64_t>::min()).toPlainString();
     QString triggers;
     for (const QString &database : databaseNames()) {
         const Recordset columns = run(QStringLiteral("SELECT m.name, c.name FROM %1.sqlite_master AS m, pragma_table_info(m.name, ?) AS c"
@@ -375,7 +397,7 @@ void EmbeddedBackend::guardMoneyColumns()
             for (; row < columns.recordCount() && columns.valueAt(row, 0).toString() == table; ++row) {
                 const QString column = quoted(columns.valueAt(row, 1).toString());
                 names.push_back(column);
-                outside.push_back(QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND (NEW.%1 > %2 OR NEW.%1 < -%2))").arg(column, limit));
+                outside.push_back(QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND (NEW.%1 > %2 OR NEW.%1 < %3))").arg(column, top, bottom));
             }
             const QString target = quoted(database) + u'.' + quoted(table);
             const QString when = outside.join(QLatin1String(" OR "));

@@ -17,10 +17,11 @@ namespace db {
 namespace {
 
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();  // -922,337,203,685,477.5808, as the server's money
 
 std::int64_t checked(__int128 v)
 {
-    if (v > kMax || v < -kMax)
+    if (v > kMax || v < kMin)
         throw DbError(QStringLiteral("Arithmetic overflow error converting expression to data type money."));
     return std::int64_t(v);
 }

@@ -140,8 +140,12 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
         const qsizetype open = declaredType.indexOf(u'(');
         bool ok = false;
         const qsizetype length = open < 0 ? -1 : QStringView(declaredType).mid(open + 1).chopped(1).trimmed().toLongLong(&ok);
-        if (ok && length > 0 && out.textValue().size() > length)
-            return SqlValue::text(out.textValue().left(length));
+        if (ok && length > 0 && out.textValue().size() > length) {
+            // Cut between characters: a character of two halves that does not fit goes whole.
+            const QString &whole = out.textValue();
+            const qsizetype cut = whole.at(length - 1).isHighSurrogate() ? length - 1 : length;
+            return SqlValue::text(whole.left(cut));
+        }
         return out;
     }
     const QString type = baseType(declaredType);
@@ -227,6 +231,9 @@ SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredTyp
         QDateTime dt = parseServerDateTime(text);
         if (!dt.isValid())
             throw DbError(QStringLiteral("Conversion failed when converting date and/or time from character string."));
+        // The server's datetime starts on 1 January 1753.
+        if (type == u"DATETIME" && dt.date() < QDate(1753, 1, 1))
+            throw DbError(QStringLiteral("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."));
         if (type == u"DATE")
             dt = QDateTime(dt.date(), QTime(0, 0));
         return SqlValue::text(storedDateTimeText(dt));

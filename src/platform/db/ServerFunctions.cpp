@@ -539,8 +539,7 @@ void sumResult(sqlite3_context *ctx, bool average)
         const double total = s->others + double(s->units) / double(Money::Scale);
         return sqlite3_result_double(ctx, average ? total / double(s->count) : total);
     }
-    constexpr __int128 kMaxUnits = std::numeric_limits<sqlite3_int64>::max();
-    if (s->huge != 0 || s->units > kMaxUnits || s->units < -kMaxUnits)
+    if (s->huge != 0 || s->units > std::numeric_limits<sqlite3_int64>::max() || s->units < std::numeric_limits<sqlite3_int64>::min())
         return resultError(ctx, kMoneyOverflow);
     if (average)  // money: four decimals, as the server divides money
         return sqlite3_result_double(ctx, double(roundRatio(s->units, s->count, Rounding::HalfAwayFromZero)) / double(Money::Scale));

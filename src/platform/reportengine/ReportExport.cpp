@@ -40,13 +40,25 @@ void paintAll(const Layout &layout, QPaintDevice &device, QPagedPaintDevice &pag
     }
 }
 
+// An export holds a patient's figures: readable and writable by its owner only, a file it replaces
+// too.
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+void openOwnerOnly(QFile &file, const Document &doc, const QString &path)
+{
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnly) || !file.setPermissions(kOwnerOnly))
+        writeFailed(doc, path, file.errorString());
+}
+
 } // namespace
 
 void exportPdf(const Layout &layout, const QString &path)
 {
     const Document &doc = layout.document();
     const ReportDefinition &def = *doc.definition;
-    QPdfWriter writer(path);
+    QFile file(path);
+    openOwnerOnly(file, doc, path);
+    QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("Billing Station"));
     writer.setTitle(def.title.isEmpty() ? def.fileName : def.title);
     writer.setPageLayout(QPageLayout(def.pageSize, def.orientation, QMarginsF()));
@@ -55,7 +67,7 @@ void exportPdf(const Layout &layout, const QString &path)
     if (!painter.begin(&writer))
         writeFailed(doc, path, QStringLiteral("the file cannot be created"));
     paintAll(layout, writer, writer, painter);
-    if (!painter.end())
+    if (!painter.end() || !file.flush())
         writeFailed(doc, path, QStringLiteral("the file cannot be written"));
 }
 
@@ -99,6 +111,11 @@ public:
         m_tmp = QDir::tempPath().toUtf8();
         options.tmpdir = m_tmp.data();
         m_file = QFile::encodeName(path);
+        {
+            // The library writes into the file it finds, keeping its permissions.
+            QFile owned(path);
+            openOwnerOnly(owned, doc, path);
+        }
         m_book = workbook_new_opt(m_file.constData(), &options);
         if (!m_book)
             writeFailed(doc, path, QStringLiteral("the file cannot be created"));
@@ -578,7 +595,7 @@ QByteArray RichText::write()
 void exportRichText(const Document &document, const QString &path)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly))
         writeFailed(document, path, file.errorString());
     RichText rtf(document);
     file.write(rtf.write());

@@ -51,6 +51,13 @@ TEST(Money, ArithmeticStaysExact)
     EXPECT_EQ(price.multiplied(1.0 / 3.0, Rounding::HalfEven).toPlainString(), QStringLiteral("500.1667"));
     EXPECT_EQ(Money::fromInt(10).divided(3, Rounding::HalfEven).toPlainString(), QStringLiteral("3.3333"));
     EXPECT_THROW(Money::fromUnits(INT64_MAX - 1) + Money::fromInt(1), db::DbError);
+    // The range is the server's: its minimum is one ten-thousandth further out than its maximum.
+    const Money bottom = *Money::parse(QStringLiteral("-922337203685477.5808"));
+    EXPECT_EQ(bottom.units(), INT64_MIN);
+    EXPECT_EQ(bottom.toString(4, true), QStringLiteral("-922,337,203,685,477.5808"));
+    EXPECT_THROW(bottom - Money::fromUnits(1), db::DbError);
+    EXPECT_FALSE(Money::parse(QStringLiteral("-922337203685477.5809")).has_value());
+    EXPECT_FALSE(Money::parse(QStringLiteral("922337203685477.5808")).has_value());
     EXPECT_THROW(Money::fromInt(1).divided(0, Rounding::HalfEven), db::DbError);
 }
 

@@ -505,3 +505,35 @@ TEST_F(TsqlAdapter, OtherStationsCommonFormsAreRead)
     const QString longRemark = QString(50000, u'r');
     EXPECT_EQ(db->execute(Statement("Billing..sp_billing_update_remark '12', ?").arg(longRemark)).text("Remarks"), longRemark.left(200));
 }
+
+// The edges of the server's types: the money type's minimum is an amount, a datetime before 1753 is
+// not, and a text cut to its declared length keeps whole characters.
+TEST_F(TsqlAdapter, ArgumentsAtTheEdgesOfTheServersTypes)
+{
+    EXPECT_EQ(query(Statement("Billing..sp_Test_SaveNote '70', '1753-01-01', '-922,337,203,685,477.5808'")).section(u'\n', 1).section(u'|', 0, 1),
+              "70|1753-01-01 00:00:00");
+    const Case refused[] = {
+        {"Billing..sp_Test_SaveNote '71', '01/02/2026', '-922337203685477.5809'", "Arithmetic overflow error converting expression to data type money."},
+        {"Billing..sp_Test_SaveNote '71', '1752-12-31 23:59:59'",
+         "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."},
+        {"Billing..sp_Test_SaveNote '71', '0001-01-01'", "The conversion of a varchar data type to a datetime data type resulted in an out-of-range value."},
+    };
+    for (const Case &c : refused) {
+        try {
+            db->execute(Statement(c.statement));
+            ADD_FAILURE() << "accepted: " << c.statement;
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description().toStdString(), c.rows) << c.statement;
+        }
+    }
+    EXPECT_EQ(raw("select count(*) as n from Billing.tbNote where IDNum = '71'").toStdString(), "n\n0");
+
+    // @IDNum VARCHAR(20): nineteen letters and a character of two UTF-16 halves.
+    const QString letters(19, u'A');
+    const QString typed = letters + QString::fromUtf8("\xF0\x9F\x98\x80");
+    db->execute(Statement("Billing..sp_Test_SaveNote ?, '01/02/2026'").arg(typed));
+    EXPECT_EQ(raw("select IDNum from Billing.tbNote where NoteDate = '2026-01-02 00:00:00'"), "IDNum\n" + letters);
+    db->execute(Statement("Billing..sp_Test_SaveNote ?, '01/03/2026'").arg(QString(18, u'B') + QString::fromUtf8("\xF0\x9F\x98\x80") + u'C'));
+    EXPECT_EQ(raw("select IDNum from Billing.tbNote where NoteDate = '2026-01-03 00:00:00'"),
+              "IDNum\n" + QString(18, u'B') + QString::fromUtf8("\xF0\x9F\x98\x80"));
+}

@@ -4,6 +4,7 @@
 #include "platform/reportengine/ReportExport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -327,4 +328,33 @@ TEST_F(ReportOutput, AnExportThatCannotBeWrittenSaysSoAndLeavesNoFile)
             EXPECT_TRUE(e.description().startsWith(QStringLiteral("Report Ledger.rpt could not be written to"))) << e.description().toStdString();
         }
     }
+}
+
+TEST_F(ReportOutput, ExportsAreTheirOwnersAloneNewOrReplaced)
+{
+    addLedgerLines(5);
+    const auto doc = ledger();
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The owner's, the group's and everyone's bits.
+    const auto mode = [](const QString &path) { return QFile::permissions(path) & QFileDevice::Permissions(0x7077); };
+    const struct {
+        const char *name;
+        void (*write)(const Document &, const QString &);
+    } exports[] = {
+        {"ledger.xlsx", +[](const Document &d, const QString &p) { exportWorkbook(d, p); }},
+        {"ledger.rtf", +[](const Document &d, const QString &p) { exportRichText(d, p); }},
+        {"ledger.pdf", +[](const Document &d, const QString &p) { exportPdf(Layout(std::make_shared<Document>(d)), p); }},
+    };
+    for (const auto &e : exports) {
+        const QString path = tempPath(QString::fromLatin1(e.name));
+        e.write(*doc, path);
+        EXPECT_EQ(mode(path), ownerOnly) << e.name;
+        // A file the clerk chose to replace, readable by everyone before.
+        ASSERT_TRUE(QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        e.write(*doc, path);
+        EXPECT_EQ(mode(path), ownerOnly) << e.name << " replaced";
+        EXPECT_GT(QFileInfo(path).size(), 0) << e.name;
+    }
+    EXPECT_EQ(pdfPages(tempPath(QStringLiteral("ledger.pdf"))).size(), 1);
+    EXPECT_EQ(readSheet(tempPath(QStringLiteral("ledger.xlsx"))).empty(), false);
 }
