@@ -284,7 +284,11 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         EXPECT_EQ(hospital[5] + fees[5], rounded(day.balance())) << text.toStdString();
         EXPECT_GT(day.credits(QStringLiteral("FD")), Money());
         expectStatementTabIsTheLedgers(day.s, day.db(), kVisit);
-        EXPECT_EQ(fees[1], rounded(day.credits(QStringLiteral("FD"))));
+        // The fees' discount: the doctors' shares, 20 % of each fee less its VAT (800.00: 20 % of
+        // 714.29 = 142.86; 1,500.00: 20 % of 1,339.29 = 267.86), and each fee's VAT line exempted
+        // (85.71 and 160.71): 410.72 + 246.42 = 657.14.
+        EXPECT_EQ(day.credits(QStringLiteral("FD")), money("410.72"));
+        EXPECT_EQ(fees[1], money("657.14"));
         EXPECT_FALSE(text.contains(QStringLiteral("DOCTOR'S SHARE OF DISCOUNT"))) << "no hospital payment";
     }
 

@@ -6,6 +6,7 @@ billing_add_test(test_scenarios
     ${CMAKE_CURRENT_LIST_DIR}/AccountsScenario.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientDayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowScenario.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SeniorDiscountScenario.cpp
   LIBS inpatient outpatient finder shell)
 # The administration scenario runs the database tool itself.
 add_dependencies(test_scenarios billing-db)

@@ -150,8 +150,8 @@ TEST_F(AccountReports, CashBasisNoticeTakesTheTypedDateUncheckedAndEmptyOnCancel
 TEST_F(AccountReports, SeniorCitizenFormPreparesOnlyWithoutRowsAndWithADiscount)
 {
     db::Connection &db = session.connection();
-    // 260321 has a senior-citizen discount in the ledger; its stored details are taken away.
-    db.execute(db::Statement("delete from Billing..tbBillSeniorDiscountDetails where IDNum = '260321'"));
+    // 260322 has a senior-citizen discount in the ledger; its stored details are taken away.
+    db.execute(db::Statement("delete from Billing..tbBillSeniorDiscountDetails where IDNum = '260322'"));
     db.setStatementLog(true);
     struct Case {
         const char *idNum;
@@ -162,7 +162,7 @@ TEST_F(AccountReports, SeniorCitizenFormPreparesOnlyWithoutRowsAndWithADiscount)
     const Case cases[] = {
         {"260320", false, 0, nullptr},               // a stored row: nothing to prepare
         {"260315", false, 0, "BillingOthersSOA"},    // no row, no "CF" total
-        {"260321", false, 1, "BillingOthersSOA"},    // no row, a total: prepared once
+        {"260322", false, 1, "BillingOthersSOA"},    // no row, a total: prepared once
         {"260418B", true, 1, "OPBillingOthersSOA"},  // a visit reads the out-patient lines
     };
     for (const Case &c : cases) {
@@ -183,8 +183,8 @@ TEST_F(AccountReports, SeniorCitizenFormPreparesOnlyWithoutRowsAndWithADiscount)
         EXPECT_EQ(reportName(), QStringLiteral("\\SCDiscountDetailed.rpt")) << "it prints in every case";
     }
     // What the preparation stored: the stay's senior-citizen discount, once.
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Billing..tbBillSeniorDiscountDetails where IDNum = '260321'")).toInt(), 1);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Billing..tbBillSeniorDiscountDetails where IDNum = '260321' and Discount = 2550")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Billing..tbBillSeniorDiscountDetails where IDNum = '260322'")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Billing..tbBillSeniorDiscountDetails where IDNum = '260322' and Discount = 2585")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from Billing..tbBillSeniorDiscountDetails where IDNum = '260418B'")).toInt(), 1);
 }
 

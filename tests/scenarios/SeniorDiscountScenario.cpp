@@ -1,0 +1,146 @@
+// A senior citizen's and a PWD's discount on both billing screens, through the real windows on the
+// demo hospital: the stay found in the finder, the discount computed and saved where the clerk does
+// it, then the summarized statement printed. Every amount is worked by hand: the 12 % VAT of each
+// VATable line off first (a doctor's fee's VAT line too), then 20 % of what is left.
+#include "ScenarioSupport.h"
+#include "computations/discount/frmDiscountComputation.h"
+#include "outpatient/frmOutPatient.h"
+#include "stay/StayScreen.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace senior_discount {
+
+using namespace scenarios;
+
+namespace {
+
+using db::Money;
+
+// Where the clerk gives the discount.
+enum class Place { InPatientWindow, OutPatientWindow, OutPatientTab };
+
+struct Case {
+    const char *name;
+    Place place;
+    const char *idNum, *kind;
+    bool withFee;  // PH 7,579, LB 1,000, RB 1,500 and a fee of 1,000 with its VAT line; else PH 7,579 alone
+    const char *vatShown;  // the discount window's VAT box
+    const char *hospitalDue, *feesDue;
+};
+
+struct SeniorDay : DemoDay {
+    void run(const QString &sql) { db().execute(db::Statement(sql)); }
+    Money balance(const QString &id)
+    {
+        return Money::fromVariant(db().execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(id)).value(0));
+    }
+
+    // A new stay of the senior citizen 100362 (DOMINGO, AIZA) with the case's lines.
+    void stay(const Case &t)
+    {
+        const QString id = QString::fromLatin1(t.idNum);
+        const bool inPatient = t.place == Place::InPatientWindow;
+        if (inPatient) {
+            run(QStringLiteral("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                               "values ('%1', '100362', '2026-03-15 09:00:00', '305', '')").arg(id));
+            run(QStringLiteral("insert into Patient_Data..tbPatient2 (IDNum, SeniorCitizen, PWD) values ('%1', 1, 1)").arg(id));
+        } else {
+            run(QStringLiteral("insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, SeniorCitizen) "
+                               "values ('%1', '100362', '2026-03-16 08:00:00', '', 1)").arg(id));
+        }
+        struct Line {
+            const char *revenue, *item, *amount, *drCr, *lgrp;
+        };
+        QList<Line> lines{{"PH", "PH001", "7579", "D", "H"}};
+        if (t.withFee)
+            lines << Line{"LB", "LB001", "1000", "D", "H"} << Line{"RB", "", "1500", "D", "H"} << Line{"MD", "1005", "1000", "P", "F"}
+                  << Line{"VT", "1005", "107.14", "P", "F"};
+        for (const Line &l : lines)
+            run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, "
+                               "Lgrp, TransDate) values ('%1', '%2', '100362', 'C900', '%3', '%4', %5, '%6', '%7', '2026-03-16 08:30:00')")
+                    .arg(inPatient ? "I" : "O", id, QLatin1String(l.revenue), QLatin1String(l.item), QLatin1String(l.amount),
+                         QLatin1String(l.drCr), QLatin1String(l.lgrp)));
+    }
+
+    // The stay typed into the finder: its screen opens.
+    stay::StayScreen *openScreen(const Case &t)
+    {
+        find(QString::fromLatin1(t.idNum));
+        core::BillingScreen *open =
+            core::openBillingScreen(t.place == Place::InPatientWindow ? core::ScreenKind::InPatient : core::ScreenKind::OutPatient);
+        return open ? dynamic_cast<stay::StayScreen *>(open->window()) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
+{
+    const Case cases[] = {
+        // Hospital: 10,079.00 - VAT 1,079.89 - 20 % 1,799.82 = 7,199.29. Fees: 1,000.00 + its VAT
+        // 107.14 - that VAT exempted 107.14 - 20 % of 892.86 = 821.43. Not 8,127.86 in all.
+        {"PWD in-patient, fee's VAT", Place::InPatientWindow, "281101", "PW", true, "1,187.03", "7199.29", "821.43"},
+        {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", true, "1,187.03", "7199.29", "821.43"},
+        // 7,579.00 - VAT 812.04 - 20 % of 6,766.96 = 5,413.57 (not 6,225.61 without the exemption).
+        {"senior out-patient, discount tab", Place::OutPatientTab, "281103B", "CF", false, "", "5413.57", "0"},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.name);
+        SeniorDay day;
+        day.stay(t);
+        stay::StayScreen *s = day.openScreen(t);
+        ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+        const QString id = QString::fromLatin1(t.idNum);
+
+        if (t.place == Place::OutPatientTab) {
+            // The tab where a hospital shows it: the kind, Go, Compute, Save.
+            auto *out = qobject_cast<outpatient::frmOutPatient *>(s);
+            ASSERT_TRUE(out);
+            out->tabs()->setTabVisible(3, true);
+            testing_support::clickTab(out->tabs(), 3);
+            testing_support::chooseInList(out->findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QString::fromLatin1(t.kind));
+            testing_support::clickOn(out->findChild<QPushButton *>(QStringLiteral("cmdGo")));
+            testing_support::clickOn(out->findChild<QPushButton *>(QStringLiteral("cmdCompute")));
+            testing_support::clickOn(out->findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
+        } else {
+            QString vatShown;
+            day.prompter.onDialog([&](QDialog &d) {
+                auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+                w.show();
+                EXPECT_TRUE(testing_support::activate(&w));
+                testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QString::fromLatin1(t.kind));
+                testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
+                testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
+                vatShown = w.findChild<QLineEdit *>(QStringLiteral("txtVat"))->text();
+                testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
+                return int(QDialog::Accepted);
+            });
+            testing_support::clickOn(s->optionButton(0));  // Update Bill
+            testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdDiscount")));
+            EXPECT_EQ(vatShown, QString::fromLatin1(t.vatShown));
+            testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdCancel")));
+        }
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+
+        const Money hospital = money(t.hospitalDue), fees = money(t.feesDue);
+        EXPECT_EQ(day.balance(id), hospital + fees);
+        const core::StayAmounts ledger = core::stayAmounts(day.db(), id);
+        EXPECT_EQ(ledger.hospital.due, hospital);
+        EXPECT_EQ(ledger.professional.due, fees);
+
+        QString text, caption;
+        day.printNextViewer(text, &caption);
+        DemoDay::pressStatement(s->tabs(), s->statementButton(4));
+        ASSERT_EQ(caption, QStringLiteral("Summarized Statement Of Accounts"));
+        const QList<Money> hospitalLine = statementLine(text, QStringLiteral("Hospital Bill Due"));
+        ASSERT_EQ(hospitalLine.size(), 6) << text.toStdString();
+        EXPECT_EQ(hospitalLine[5], hospital) << text.toStdString();
+        const QList<Money> feesLine = statementLine(text, QStringLiteral("Professional Fees Due"));
+        EXPECT_EQ(feesLine.value(5), fees) << text.toStdString();
+    }
+}
+
+} // namespace senior_discount
