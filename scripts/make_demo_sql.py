@@ -755,11 +755,24 @@ bl.insert("tbBillDepositAllocation", ["AllocationID", "DepositID", "IDNum", "Amo
 bl.comment("HMO shares")
 bl.insert("tbBillHMOCharges", ["IDNum", "RevenueID", "ItemID", "RefNum", "PrimaryAccount", "SecondaryAccount", "PrimaryAmount",
                                "SecondaryAmount", "PrimaryInCost", "SecondaryInCost", "UserID", "TransDate"], hmo_lines)
-bl.comment("A bill split over the patient and a company")
+bl.comment("A bill split over the patient and a company, each share within what is owed on its part")
 a = next(x for x in admissions if x["State"] == "billed" and not x["AccountNum"])
+owed = {"H": 0, "F": 0}
+for l in ledger:
+    if l[1] == a["IDNum"]:
+        credit = l[9] == "C" or l[10] == "S"
+        part = "F" if l[10] == "F" or (l[10] == "S" and l[9] == "P") else "H"
+        owed[part] += -l[8] if credit else l[8]
+fee = next(l for l in ledger if l[1] == a["IDNum"] and l[10] == "F")
+hospital_share, fee_share = 3000.0, 2000.0
+assert hospital_share <= owed["H"] and fee_share <= owed["F"]
 bl.insert("tbParsMultipleCompanyMaster", ["IDNum", "PrimaryAccount", "PrimaryAccountAmount", "HospBillPrimary", "ProfFeePrimary",
                                           "Account1", "Account1Amount", "HospBill1", "ProfFee1", "UserID", "TransDate"],
-          [(a["IDNum"], "", 12000.0, 9000.0, 3000.0, "C0002", 20000.0, 15000.0, 5000.0, USERS_CLERK, a["BillingDate"])])
+          [(a["IDNum"], "", round(owed["H"] + owed["F"] - hospital_share - fee_share, 2), round(owed["H"] - hospital_share, 2),
+            round(owed["F"] - fee_share, 2), "C0002", hospital_share + fee_share, hospital_share, fee_share, USERS_CLERK,
+            a["BillingDate"])])
+bl.insert("tbParsMultipleCompanyProfFee", ["IDNum", "ItemID", "AccountNum", "PrimaryAccount", "Amount", "UserID", "TransDate"],
+          [(a["IDNum"], fee[5], "C0002", "", fee_share, USERS_CLERK, a["BillingDate"])])
 bl.comment("Senior-citizen discount details of the billed seniors")
 rows = []
 for a in admissions:

@@ -778,9 +778,11 @@ INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, 
     ('260326', 'RB', '', '', 'H0002', '', 0, 0, 8000, 0, 'E1002', '2026-02-14 07:00:00'),
     ('260332', 'RB', '', '', 'H0004', '', 0, 0, 8000, 0, 'E1002', '2026-02-08 01:00:00');
 
--- A bill split over the patient and a company
+-- A bill split over the patient and a company, each share within what is owed on its part
 INSERT INTO tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, PrimaryAccountAmount, HospBillPrimary, ProfFeePrimary, Account1, Account1Amount, HospBill1, ProfFee1, UserID, TransDate) VALUES
-    ('260315', '', 12000, 9000, 3000, 'C0002', 20000, 15000, 5000, 'E1002', '2026-03-15 08:00:00');
+    ('260315', '', 6530.71, 2995, 3535.71, 'C0002', 5000, 3000, 2000, 'E1002', '2026-03-15 08:00:00');
+INSERT INTO tbParsMultipleCompanyProfFee (IDNum, ItemID, AccountNum, PrimaryAccount, Amount, UserID, TransDate) VALUES
+    ('260315', '1015', 'C0002', '', 2000, 'E1002', '2026-03-15 08:00:00');
 
 -- Senior-citizen discount details of the billed seniors
 INSERT INTO tbBillSeniorDiscountDetails (IDNum, HospNum, SeniorCitizenID, RevenueID, Gross, VATExempt, Discount, UserID, TransDate) VALUES

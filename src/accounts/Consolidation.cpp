@@ -32,7 +32,8 @@ namespace {
 
 QString amountText(db::Money value) { return core::formatNumber(value, QStringLiteral("0.00")); }
 
-db::Money boxAmount(const QLineEdit *box) { return db::Money::fromDouble(core::leadingNumber(box->text())); }
+// The window's own figures, shown as "0.00".
+db::Money boxAmount(const QLineEdit *box) { return core::typedAmount(box->text()).value_or(db::Money()); }
 
 // The account number, " - " only when it is not blank, then the company.
 QString accountLine(const companions::AccountInfo &account)

@@ -76,7 +76,10 @@ PointsCheck checkPoints(const QString &redeemableShown, const QString &billShown
 {
     const db::Money redeemable = core::ToCurrency(redeemableShown);
     const db::Money bill = core::ToCurrency(billShown);
-    const db::Money points = core::ToCurrency(pointsText);
+    const std::optional<db::Money> typed = core::typedAmount(pointsText);
+    if (!typed)
+        return PointsCheck::NotAnAmount;
+    const db::Money points = *typed;
     if (points.isNegative())
         return PointsCheck::Negative;
     if (redeemable > bill) {
@@ -93,6 +96,8 @@ QString message(PointsCheck check)
     switch (check) {
     case PointsCheck::Passed:
         return QString();
+    case PointsCheck::NotAnAmount:
+        return QStringLiteral("Points to apply must be a valid amount.");
     case PointsCheck::Negative:
         return QStringLiteral("Points to apply must not be negative.");
     case PointsCheck::AboveBill:

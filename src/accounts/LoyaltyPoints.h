@@ -40,8 +40,9 @@ QString redeemableText(db::Money sum, db::Money usedPoints);
 // amount, whole points only.
 QString defaultPoints(const QString &redeemableShown, const QString &billShown);
 
-enum class PointsCheck { Passed, Negative, AboveBill, AboveRedeemable, AboveLimit };
-// The points to apply against the shown figures (text that is not a number counts as 0).
+enum class PointsCheck { Passed, NotAnAmount, Negative, AboveBill, AboveRedeemable, AboveLimit };
+// The typed points to apply (core::typedAmount: anything else, the empty box too, is refused)
+// against the shown figures.
 PointsCheck checkPoints(const QString &redeemableShown, const QString &billShown, const QString &pointsText);
 QString message(PointsCheck check);
 

@@ -103,6 +103,18 @@ void PartitionModel::removeLine(int partition, int line)
         source.Heading = PartitionHeading;
 }
 
+std::optional<Refusal> PartitionModel::overBill() const
+{
+    db::Money hospital, professional;
+    for (int p = 1; p < 6; ++p) {
+        hospital += Panels[p].HospBill;
+        professional += Panels[p].ProfFee;
+    }
+    if (hospital > BillHospital || professional > BillProfFee)
+        return Refusal{QStringLiteral("You are not allowed to allocate amount greater than the total bill"), QString(), false};
+    return std::nullopt;
+}
+
 std::optional<Refusal> PartitionModel::validate() const
 {
     if (Panels[0].Account.isEmpty())
@@ -123,6 +135,8 @@ std::optional<Refusal> PartitionModel::validate() const
             if (account.compare(Panels[q].Account.trimmed(), Qt::CaseInsensitive) == 0)
                 return Refusal{inPartitionMessage(account, q), QString()};
     }
+    if (auto refusal = overBill())
+        return refusal;
     db::Money sum;
     for (const PartitionPanel &panel : Panels)
         sum += panel.Total;

@@ -66,6 +66,9 @@ public:
     // Moves a partition's whole line back to the primary.
     void removeLine(int partition, int line);
 
+    // The partitions take no more than the bill on either part: the primary never goes below zero.
+    std::optional<Refusal> overBill() const;
+
     // The checks before a save, in order; the first failure.
     std::optional<Refusal> validate() const;
 

@@ -1,6 +1,7 @@
 #include "PromissoryNoteStore.h"
 
 #include "core/NumberSeries.h"
+#include "core/Numbers.h"
 #include "core/Transaction.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -10,39 +11,15 @@
 #include <QDateTime>
 
 #include <exception>
+#include <stdexcept>
 
 namespace accounts {
 
-db::Money leadingNumber(const QString &text)
+std::optional<db::Money> noteAmount(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    QString number;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        number += text[i++];
-    bool digits = false, point = false;
-    for (; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (ch.isDigit() && ch.unicode() < 128) {
-            number += ch;
-            digits = true;
-        } else if (ch == QLatin1Char('.') && !point) {
-            number += ch;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
+    if (text.trimmed().isEmpty())
         return db::Money();
-    if (number.endsWith(QLatin1Char('.')))
-        number.chop(1);
-    if (number.startsWith(QLatin1Char('+')))
-        number.remove(0, 1);
-    if (number.startsWith(QLatin1Char('.')) || number.startsWith(QStringLiteral("-.")))
-        number.insert(number.indexOf(QLatin1Char('.')), QLatin1Char('0'));
-    return db::Money::parse(number).value_or(db::Money());
+    return core::typedAmount(text);
 }
 
 QString numberArgument(db::Money value)
@@ -148,12 +125,19 @@ db::Statement PromissoryNoteStore::saveStatement(const PromissoryNote &n, const 
     for (int i = 1; i < count; ++i)
         sql += QStringLiteral(", ?");
     db::Statement s(sql);
+    // Nothing is saved on a guess: a box that holds no amount fails the save.
+    const auto amount = [](const QString &text) {
+        const std::optional<db::Money> value = noteAmount(text);
+        if (!value)
+            throw std::invalid_argument("'" + text.toStdString() + "' is not an amount");
+        return *value;
+    };
     s.arg(n.idNum).arg(dateArgument(n.dueDate)).arg(n.pnNumber).arg(n.makerNames[0]).arg(n.makerNames[1]);
-    s.num(leadingNumber(n.amount));
+    s.num(amount(n.amount));
     s.arg(n.remarks.trimmed());
     s.arg(n.makerAddresses[0]).arg(n.makerTelNos[0]).arg(n.makerAddresses[1]).arg(n.makerTelNos[1]);
     for (const QString *number : {&n.interestRate, &n.deduction, &n.total, &n.profFee, &n.arBalance, &n.loa, &n.creditCard, &n.mbf})
-        s.num(leadingNumber(*number));
+        s.num(amount(*number));
     s.arg(n.hospNum).arg(n.dcrDate).arg(dateArgument(n.noticeDate));
     for (const QString *t : {&n.approvedBy, &n.admitting, &n.billing, &n.receivable, &n.collateral, &n.terms})
         s.arg(t->trimmed());

@@ -15,9 +15,9 @@ class Statement;
 
 namespace accounts {
 
-// The number a text leads with: blanks skipped, an optional sign, digits with at most one point,
-// up to the first other character; 0 when the text does not start with a number ("1,000" reads 1).
-db::Money leadingNumber(const QString &text);
+// An amount box of the note as typed (core::typedAmount): an empty box is 0; nothing for text that
+// is not an amount ("12..5", "1.2.").
+std::optional<db::Money> noteAmount(const QString &text);
 // A number as a note's save argument shows it: plain decimal text, no trailing zeros, a leading
 // minus or one leading blank (" 0", " 1.5", "-3").
 QString numberArgument(db::Money value);

@@ -116,9 +116,16 @@ void frmCareOf::cmdBrowse_Click()
 
 void frmCareOf::cmdOK_Click()
 {
+    // An empty box is no amount (0); any other text is an amount or is refused.
+    const std::optional<db::Money> amount = noteAmount(txtAmount->text());
+    if (!amount) {
+        ui::msgBox(QStringLiteral("Please check the amount entered!"), ui::Icon::Critical);
+        txtAmount->setFocus();
+        return;
+    }
     m_valid = true;
     m_company = txtAccount[1]->text();
-    m_amount = leadingNumber(txtAmount->text());
+    m_amount = *amount;
     accept();
 }
 

@@ -193,7 +193,7 @@ db::Statement frmLOAInfo::SaveStatement(const QString &employeeCode) const
     return db::Statement("Billing..Billing_SaveLOAInfo ?, ?,?, ?, ?, ?, ?, ?, ?")
         .arg(txtIDNum->text())
         .arg(txtApprovalNum->text())
-        .arg(core::plainNumber(core::ToCurrency(txtLOAAmount->text())))
+        .arg(core::plainNumber(LOAAmount().value_or(db::Money())))
         .arg(dateTimeText(dtpDateInformed->date(), dtpTimeInformed->time()))
         .arg(txtReceiver->text())
         .arg(dateTimeText(dtpDateReceived->date(), dtpTimeReceived->time()))
@@ -215,8 +215,22 @@ bool frmLOAInfo::SaveData()
     return true;
 }
 
+std::optional<db::Money> frmLOAInfo::LOAAmount() const
+{
+    const QString text = txtLOAAmount->text();
+    if (text.trimmed().isEmpty())
+        return db::Money();
+    return core::typedAmount(text);
+}
+
 void frmLOAInfo::cmdSave_Click()
 {
+    // Nothing is saved on a guess: the amount is an amount or the save is refused.
+    if (!LOAAmount()) {
+        ui::msgBox(QStringLiteral("Please check entered data. Saving is unsuccessful."), ui::Icon::Information, QStringLiteral("MESSAGE"));
+        txtLOAAmount->setFocus();
+        return;
+    }
     if (!SaveData()) {
         ui::msgBox(QStringLiteral("Please check entered data. Saving is unsuccessful.\n") + m_saveError, ui::Icon::Information,
                    QStringLiteral("Error"));

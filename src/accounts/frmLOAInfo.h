@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/db/Money.h"
 #include "platform/db/Statement.h"
 
 #include <QDateTime>
 #include <QDialog>
+
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -43,6 +46,8 @@ public:
     // "mm/dd/yyyy h:mm:ss AM/PM": the date of one picker with the time of day of the other.
     static QString dateTimeText(const QDate &date, const QTime &time);
     db::Statement SaveStatement(const QString &employeeCode) const;
+    // The typed LOA amount (an empty box is 0); nothing when the box holds no amount.
+    std::optional<db::Money> LOAAmount() const;
 
     void Form_Load();
     void ClearAll();

@@ -217,7 +217,7 @@ void frmLoyaltyCardRedeem::cmdAccept_Click()
         }
         m_accepted = true;
         m_cardNo = typed;
-        m_amount = core::ToCurrency(txtAmount->text());
+        m_amount = core::typedAmount(txtAmount->text()).value_or(db::Money());  // checked above
     } else {
         m_accepted = false;
         m_cardNo.clear();

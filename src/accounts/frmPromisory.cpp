@@ -36,6 +36,12 @@ namespace accounts {
 namespace {
 
 const char *const kNumberBoxes[] = {"txtAmount", "txtPF", "txtTotal", "txtLOA", "txtCreditCard", "txtMBF"};
+// The boxes the clerk types an amount or a rate into, in tab order.
+const char *const kTypedAmounts[] = {"txtAmount", "txtPF", "txtInterestRate", "txtLOA", "txtCreditCard", "txtMBF"};
+
+// What an amount box holds; a box that holds no amount (refused on leaving it) counts as 0 in the
+// running totals only.
+db::Money boxAmount(const QLineEdit *box) { return noteAmount(box->text()).value_or(db::Money()); }
 
 QString userName()
 {
@@ -251,6 +257,14 @@ void frmPromisory::buildWindow()
         return m_loading || core::typedAmount(field(QStringLiteral("txtAmount"))->text()).has_value()
                || refuse(QStringLiteral("Please a valid enter amount"));
     });
+    // The other amounts may stay empty (0); what they hold is an amount.
+    for (const char *n : kTypedAmounts) {
+        QLineEdit *box = field(QString::fromLatin1(n));
+        if (box->objectName() != QLatin1String("txtAmount"))
+            new ui::LeaveCheck(box, [this, box, refuse] {
+                return m_loading || noteAmount(box->text()).has_value() || refuse(QStringLiteral("Please a valid enter amount"));
+            });
+    }
 }
 
 void frmPromisory::showEvent(QShowEvent *event)
@@ -432,8 +446,8 @@ void frmPromisory::recomputeDeduction()
 {
     if (m_loading)
         return;
-    const db::Money sum = leadingNumber(field(QStringLiteral("txtLOA"))->text()) + leadingNumber(field(QStringLiteral("txtCreditCard"))->text())
-                          + leadingNumber(field(QStringLiteral("txtMBF"))->text());
+    const db::Money sum = boxAmount(field(QStringLiteral("txtLOA"))) + boxAmount(field(QStringLiteral("txtCreditCard")))
+                          + boxAmount(field(QStringLiteral("txtMBF")));
     field(QStringLiteral("txtDeduction"))->setText(sum.toPlainString());
 }
 
@@ -441,7 +455,7 @@ void frmPromisory::recomputeTotal()
 {
     if (m_loading)
         return;
-    const db::Money total = leadingNumber(field(QStringLiteral("txtARBalance"))->text()) - leadingNumber(field(QStringLiteral("txtDeduction"))->text());
+    const db::Money total = boxAmount(field(QStringLiteral("txtARBalance"))) - boxAmount(field(QStringLiteral("txtDeduction")));
     field(QStringLiteral("txtTotal"))->setText(total.toPlainString());
 }
 
@@ -510,9 +524,9 @@ QVariantList frmPromisory::noteValues(bool reprint) const
     const bool additional = PromissoryNoteStore::sendsAdditional(core::g().ClientName);
     auto text = [this](const char *name) { return field(QString::fromLatin1(name))->text(); };
     QVariantList v;
-    v << m_admissionNumber << m_patientName << QVariant::fromValue(leadingNumber(text("txtAmount")))
+    v << m_admissionNumber << m_patientName << QVariant::fromValue(boxAmount(field(QStringLiteral("txtAmount"))))
       << m_noticeDate->date().toString(QStringLiteral("MM/dd/yyyy")) << m_dueDate->date().toString(QStringLiteral("MM/dd/yyyy"))
-      << QVariant::fromValue(leadingNumber(text("txtTotal"))) << text("txtApprovedBy") << text("txtAdmitting") << text("txtBilling") << text("txtAR")
+      << QVariant::fromValue(boxAmount(field(QStringLiteral("txtTotal")))) << text("txtApprovedBy") << text("txtAdmitting") << text("txtBilling") << text("txtAR")
       << m_address << m_telNum;
     for (int row = 1; row <= 2; ++row)
         v << m_grid->GetText(row, 2) << m_grid->GetText(row, 3) << m_grid->GetText(row, 4);
@@ -559,6 +573,15 @@ void frmPromisory::cmdOptions_Click(int index)
     if (!core::UserRightsFlag(QStringLiteral("Reports"))) {
         ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
         return;
+    }
+    // Nothing is saved on a guess: the first box that holds no amount is refused.
+    for (const char *n : kTypedAmounts) {
+        QLineEdit *box = field(QString::fromLatin1(n));
+        if (!noteAmount(box->text())) {
+            ui::msgBox(QStringLiteral("Please a valid enter amount"), ui::Icon::Information);
+            box->setFocus();
+            return;
+        }
     }
     const bool reprint = InfoCount(m_admissionNumber);
     if (!UpdatePromisory()) {

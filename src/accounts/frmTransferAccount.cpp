@@ -1,7 +1,6 @@
 #include "frmTransferAccount.h"
 
 #include "PartitionStore.h"
-#include "PromissoryNoteStore.h"
 #include "StayRecords.h"
 
 #include "core/Dialogs.h"
@@ -48,9 +47,6 @@ QLineEdit *box(QWidget *parent, const QString &name, bool readOnly)
     e->setReadOnly(readOnly);
     return e;
 }
-
-// The leading number of a box or cell, as the window reads its amounts ("1.2.3" is 1.2, "abc" 0).
-db::Money amountOf(const QString &text) { return leadingNumber(text); }
 
 // A typed amount to the centavo, as the clerk sees it in "0.00".
 db::Money toCentavo(db::Money amount) { return amount.rounded(2, db::Rounding::HalfAwayFromZero); }
@@ -133,10 +129,6 @@ void frmTransferAccount::buildUi()
             if (!m_checking)
                 txtAccount_LostFocus(p);
         });
-        ui::onLeave(txtHospital[p], [this, p] {
-            if (!m_checking)
-                txtHospital_LostFocus(p);
-        });
         connect(cmdBuild[p], &QPushButton::clicked, this, [this, p] { cmdBuild_Click(p); });
     };
 
@@ -177,6 +169,9 @@ void frmTransferAccount::buildUi()
     end->addWidget(cmdAccountCancel);
     layout->addLayout(end);
     connect(cmdAccountOK, &QPushButton::clicked, this, [this] { cmdAccountOK_Click(); });
+    // A refused hospital-bill part keeps the focus; "&Cancel" still leaves.
+    for (int p = 1; p < 6; ++p)
+        new ui::LeaveCheck(txtHospital[p], [this, p] { return m_checking || txtHospital_LostFocus(p); }, {cmdAccountCancel});
     connect(cmdAccountCancel, &QPushButton::clicked, this, [this] { cmdAccountCancel_Click(); });
 }
 
@@ -287,7 +282,7 @@ void frmTransferAccount::LoadPartitionFees()
             FeeLine line;
             line.Code = ui::gridText(rs.value(0));
             line.Description = ui::gridText(rs.value(1));
-            line.Amount = amountOf(ui::gridText(rs.value(2)));
+            line.Amount = rs.money(2);
             line.Extra = rs.fieldCount() > 3 ? ui::gridText(rs.value(3)) : QString();
             panel.Lines.append(line);
         }
@@ -423,12 +418,27 @@ void frmTransferAccount::txtAccount_LostFocus(int p)
     m_checking = false;
 }
 
-void frmTransferAccount::txtHospital_LostFocus(int p)
+bool frmTransferAccount::txtHospital_LostFocus(int p)
 {
     if (p < 1 || p > 5)
-        return;
-    m_model.setHospBill(p, toCentavo(amountOf(txtHospital[p]->text())));
+        return true;
+    const QString text = txtHospital[p]->text();
+    const std::optional<db::Money> typed = text.trimmed().isEmpty() ? db::Money() : core::typedAmount(text);
+    if (!typed || typed->isNegative()) {
+        ui::msgBox(QStringLiteral("Please check the amount entered!"), ui::Icon::Critical);
+        txtHospital[p]->setFocus();
+        return false;
+    }
+    const db::Money before = m_model.Panels[p].HospBill;
+    m_model.setHospBill(p, toCentavo(*typed));
+    if (const auto refusal = m_model.overBill()) {
+        m_model.setHospBill(p, before);
+        ui::msgBox(refusal->text, refusal->critical ? ui::Icon::Critical : ui::Icon::Information, refusal->title);
+        txtHospital[p]->setFocus();
+        return false;
+    }
     showAmounts();
+    return true;
 }
 
 void frmTransferAccount::cmdBuild_Click(int p)
@@ -517,10 +527,10 @@ void frmTransferAccount::cmdAccountOK_Click()
 {
     // What is typed in a hospital-bill box counts even when the focus never left it.
     for (int p = 1; p < 6; ++p)
-        if (toCentavo(amountOf(txtHospital[p]->text())) != m_model.Panels[p].HospBill)
-            txtHospital_LostFocus(p);
+        if (txtHospital[p]->text() != core::plainNumber(m_model.Panels[p].HospBill) && !txtHospital_LostFocus(p))
+            return;
     if (const auto refusal = m_model.validate()) {
-        ui::msgBox(refusal->text, ui::Icon::Critical, refusal->title);
+        ui::msgBox(refusal->text, refusal->critical ? ui::Icon::Critical : ui::Icon::Information, refusal->title);
         return;
     }
     try {

@@ -41,7 +41,8 @@ public:
     // The account check of a panel's account box, run when the focus leaves it.
     void txtAccount_LostFocus(int panel);
     // A partition's typed hospital-bill part, taken when the focus leaves its box.
-    void txtHospital_LostFocus(int panel);
+    // Reads the typed hospital-bill part; false (with the window's message) when it is refused.
+    bool txtHospital_LostFocus(int panel);
     void cmdBuild_Click(int panel);
     void cmdAdd_Click(int partition);
     void cmdRemove_Click(int partition);

@@ -601,6 +601,22 @@ void ShareBreakdown::optOptions_Click(int index)
     ui::guard([this, index] { save(index); });
 }
 
+// Nothing is saved on a guess: an incremental cost the clerk typed is an amount (an empty box is 0),
+// or the save is refused where it stands. The grids' shares are checked as they are typed.
+bool ShareBreakdown::typedAmountsHold()
+{
+    if (!isTwoCompany())
+        return true;
+    for (QLineEdit *box : {txtPrimaryIncremental, txtSecondIncremental}) {
+        if (box->text().trimmed().isEmpty() || core::typedAmount(box->text()))
+            continue;
+        ui::msgBox(QStringLiteral("Please enter a valid amount."), ui::Icon::Information);
+        box->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool ShareBreakdown::secondAccountChanged() const
 {
     return txtAccount->text().trimmed() != m_split.Account1 || ToCurrency(txtExcess->text()) != m_split.Account1Amount;
@@ -611,6 +627,8 @@ bool ShareBreakdown::secondAccountChanged() const
 // stored shares as they were.
 void ShareBreakdown::save(int index)
 {
+    if (!typedAmountsHold())
+        return;
     bool partition = false;
     if (isTwoCompany()) {
         if (chkMultipleCompany->isChecked() && txtAccount->text().isEmpty()) {

@@ -1,6 +1,7 @@
 #include "ShareBreakdown.h"
 
 #include "core/Globals.h"
+#include "core/Numbers.h"
 #include "core/TextRoutines.h"
 #include "grid/ctlGrid.h"
 #include "platform/db/Statement.h"
@@ -12,8 +13,15 @@
 
 namespace breakdowns {
 
-using core::ToCurrency;
 using db::Money;
+
+namespace {
+
+// An amount of a box or cell the save reads: the typed reader (shares are checked as they are
+// typed, the incremental costs before the save; the window writes the rest).
+Money amountOf(const QString &text) { return core::typedAmount(text).value_or(Money()); }
+
+} // namespace
 
 QVector<db::Statement> ShareBreakdown::saveStatements(bool partition) const
 {
@@ -35,10 +43,10 @@ QVector<db::Statement> ShareBreakdown::saveStatements(bool partition) const
         p.arg(m_admissionNumber).arg(txtPrimaryAccountNum->text()).arg(txtAccount->text());
         for (int i = 0; i < 4; ++i)
             p.arg(QString());
-        p.num(ToCurrency(txtHMOAmount->text())).num(ToCurrency(txtExcess->text()));
+        p.num(amountOf(txtHMOAmount->text())).num(amountOf(txtExcess->text()));
         p.arg(core::g().EmployeeCode);
-        p.num(ToCurrency(txtPrimaryHB->text())).num(ToCurrency(txtSecondaryHB->text()));
-        p.num(ToCurrency(txtPrimaryPF->text())).num(ToCurrency(txtSecondaryPF->text()));
+        p.num(amountOf(txtPrimaryHB->text())).num(amountOf(txtSecondaryHB->text()));
+        p.num(amountOf(txtPrimaryPF->text())).num(amountOf(txtSecondaryPF->text()));
         out << p;
     }
     feeLineStatements(out, partition);
@@ -53,7 +61,7 @@ void ShareBreakdown::hospitalLineStatements(QVector<db::Statement> &out) const
         ? "BILLING..sp_BILLING_SaveHMO_Detailed  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,  ?,  ?"
         : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,  ?,  ?";
     const grid::ctlGrid *g = grdHospCharges;
-    auto money = [g](int r, int c) { return fixed2(ToCurrency(g->GetText(r, c))); };
+    auto money = [g](int r, int c) { return fixed2(amountOf(g->GetText(r, c))); };
     for (int r = 1; r < g->Rows(); ++r) {
         if (g->GetText(r, m_hc.revenue).trimmed().isEmpty())
             continue;
@@ -85,7 +93,7 @@ void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partiti
         : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,   ?";
     const grid::ctlGrid *g = grdProfFee;
     // Amounts go as two-decimal amounts, as a hospital line's do: a typed "1,000" is 1000.00.
-    auto money = [g](int r, int c) { return fixed2(ToCurrency(g->GetText(r, c))); };
+    auto money = [g](int r, int c) { return fixed2(amountOf(g->GetText(r, c))); };
     for (int r = 1; r < g->Rows(); ++r) {
         if (!g->GetText(r, m_fc.revenue).trimmed().isEmpty() && !g->GetText(r, m_fc.amount).trimmed().isEmpty()) {
             db::Statement st(procedure);
@@ -103,13 +111,13 @@ void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partiti
                 .arg(money(r, m_fc.payment));
             out << st;
         }
-        if (partition && !ToCurrency(g->GetText(r, m_fc.excess)).isZero()) {
+        if (partition && !amountOf(g->GetText(r, m_fc.excess)).isZero()) {
             out << db::Statement("Billing..sp_PARS_UpdateAccountProfessionalFees ?, ?, ?, ?, ?, ?")
                        .arg(m_admissionNumber)
                        .arg(g->GetText(r, m_fc.item))
                        .arg(txtAccount->text().trimmed())
                        .arg(txtPrimaryAccountNum->text().trimmed())
-                       .num(ToCurrency(g->GetText(r, m_fc.excess)))
+                       .num(amountOf(g->GetText(r, m_fc.excess)))
                        .arg(core::g().EmployeeCode);
         }
     }
@@ -121,10 +129,10 @@ void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out) const
     const char *sql = "BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
     const QString primary = txtPrimaryAccountNum->text().trimmed();
     const QString secondary = txtAccount->text().trimmed();
-    const Money primaryCost = incrementalCost(txtPrimaryIncremental->text());
-    const Money secondCost = incrementalCost(txtSecondIncremental->text());
+    const Money primaryCost = amountOf(txtPrimaryIncremental->text());
+    const Money secondCost = amountOf(txtSecondIncremental->text());
     const grid::ctlGrid *h = grdHospCharges;
-    auto hm = [h](int r, int c) { return fixed2(ToCurrency(h->GetText(r, c))); };
+    auto hm = [h](int r, int c) { return fixed2(amountOf(h->GetText(r, c))); };
     for (int r = 1; r < h->Rows(); ++r) {
         if (h->GetText(r, m_hc.revenue).trimmed().isEmpty())
             continue;
@@ -139,7 +147,7 @@ void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out) const
     }
     // Fee amounts go as two-decimal amounts too: a typed "1,500" is 1500.00.
     const grid::ctlGrid *f = grdProfFee;
-    auto fm = [f](int r, int c) { return fixed2(ToCurrency(f->GetText(r, c))); };
+    auto fm = [f](int r, int c) { return fixed2(amountOf(f->GetText(r, c))); };
     for (int r = 1; r < f->Rows(); ++r) {
         if (f->GetText(r, m_fc.revenue).trimmed().isEmpty() || f->GetText(r, m_fc.amount).trimmed().isEmpty())
             continue;
@@ -155,7 +163,7 @@ void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out) const
 void ShareBreakdown::qavStatements(QVector<db::Statement> &out) const
 {
     const grid::ctlGrid *h = grdHospCharges;
-    auto hm = [h](int r, int c) { return fixed2(ToCurrency(h->GetText(r, c))); };
+    auto hm = [h](int r, int c) { return fixed2(amountOf(h->GetText(r, c))); };
     for (int r = 1; r < h->Rows(); ++r) {
         if (h->GetText(r, m_hc.revenue).trimmed().isEmpty())
             continue;
@@ -167,7 +175,7 @@ void ShareBreakdown::qavStatements(QVector<db::Statement> &out) const
     }
     // A typed personal share goes as an amount: "1,000" is 1000.00 and "abc" 0.00.
     const grid::ctlGrid *f = grdProfFee;
-    auto fm = [f](int r, int c) { return fixed2(ToCurrency(f->GetText(r, c))); };
+    auto fm = [f](int r, int c) { return fixed2(amountOf(f->GetText(r, c))); };
     for (int r = 1; r < f->Rows(); ++r) {
         if (f->GetText(r, m_fc.revenue).trimmed().isEmpty() || f->GetText(r, m_fc.amount).trimmed().isEmpty())
             continue;

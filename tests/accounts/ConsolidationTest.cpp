@@ -4,6 +4,8 @@
 #include "accounts/Registration.h"
 #include "accounts/StayRecords.h"
 #include "core/Dialogs.h"
+#include "core/Numbers.h"
+#include "core/StayAmounts.h"
 #include "grid/FlexGrid.h"
 
 #include <QPushButton>
@@ -345,6 +347,28 @@ TEST_F(AwaitingList, AClickOnARowOpensTheConsolidationOfItsAdmission)
     list->grdList->setTextMatrix(row, 3, "KEPT");
     EXPECT_EQ(openList(), list);
     EXPECT_EQ(list->grdList->TextMatrix(row, 3), "KEPT");
+}
+
+// The figures of a visit are what its ledger says when the list is shown: a discount given
+// before counts.
+TEST_F(AwaitingList, AVisitShowsWhatItsLedgerSaysItOwes)
+{
+    query("Billing..sp_PARS_SaveCharges 'O', '260412B', '100222', 'D9001', 'CF', '', 1, 42, 'E1002', '', 'C'");
+    const core::StayAmounts owed = core::stayAmounts(c(), "260412B");
+    ASSERT_EQ(owed.hospital.discount, db::Money::fromInt(42));
+    frmForConsolidation *list = openList();
+    const int row = rowOf(list, "260412B");
+    ASSERT_GT(row, 0);
+    auto shown = [&](const char *heading) -> std::optional<db::Money> {
+        for (int col = 0; col < list->grdList->Cols(); ++col)
+            if (list->grdList->TextMatrix(0, col) == QLatin1String(heading))
+                return core::typedAmount(list->grdList->TextMatrix(row, col));
+        return std::nullopt;
+    };
+    EXPECT_EQ(shown("HospitalBill"), owed.hospital.due);
+    EXPECT_EQ(shown("MedicalFee"), owed.professional.due);
+    EXPECT_EQ(shown("TotalBill"), balance("260412B"));
+    EXPECT_EQ(shown("TotalBill"), owed.due());
 }
 
 TEST_F(AwaitingList, RowsThatCannotBeConsolidatedAreRefusedAfterTheSelection)

@@ -36,7 +36,10 @@ TEST(LoyaltyPoints, TheDefaultAndTheChecksOfThePointsToApply)
         {"70000", "60,000.00", "60000", "60000", "Card holder can only redeem 50,000 points per transaction."},
         {"60000", "70,000.00", "60000", "50000", ""},
         {"80", "90.00", "80", "-1", "Points to apply must not be negative."},
-        {"80", "90.00", "80", "abc", ""},
+        {"80", "90.00", "80", "abc", "Points to apply must be a valid amount."},
+        {"80", "90.00", "80", "1,2,3", "Points to apply must be a valid amount."},
+        {"80", "90.00", "80", "", "Points to apply must be a valid amount."},
+        {"80", "90.00", "80", "1,000", "Points to apply must be less than or equal to the redeemable points."},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(loyalty::defaultPoints(c.redeemable, c.bill), c.expectedDefault) << c.redeemable << " / " << c.bill;
@@ -210,10 +213,38 @@ TEST_F(Loyalty, AcceptWithTheBoxTickedChecksAgain)
     w->cmdAccept->click();
     EXPECT_EQ(prompter.lastText(), "Points to apply must be less than or equal to the redeemable points.");
     EXPECT_TRUE(w->isVisible());
-    w->txtAmount->setText("abc");
+    w->txtAmount->setText("80");
     w->cmdAccept->click();
     EXPECT_TRUE(w->Accepted());
-    EXPECT_EQ(w->Amount(), db::Money());
+    EXPECT_EQ(w->Amount(), db::Money::fromInt(80));
+}
+
+// Points typed as no amount are refused with the window's message where the clerk leaves the box
+// and again at Accept; nothing is accepted on a guess ("1,2,3" is not 123, "1e5" not 100000).
+TEST_F(Loyalty, PointsThatAreNoAmountAreRefused)
+{
+    auto w = openRedeem("VR", 1000);
+    w->chkWithCard->setChecked(true);
+    lookUp(*w, "100201");
+    ASSERT_TRUE(testing_support::activate(w.get()));
+    for (const char *typed : {"1,2,3", "1e5", "12..5"}) {
+        w->txtAmount->setFocus();
+        w->txtAmount->selectAll();
+        testing_support::typeKeys(QLatin1String(typed));
+        testing_support::press(Qt::Key_Tab);
+        EXPECT_EQ(prompter.lastText(), "Points to apply must be a valid amount.") << typed;
+        EXPECT_EQ(testing_support::focused(), w->txtAmount) << typed;
+        prompter.messages.clear();
+        testing_support::clickOn(w->cmdAccept);
+        EXPECT_EQ(prompter.lastText(), "Points to apply must be a valid amount.") << typed;
+        EXPECT_FALSE(w->Accepted()) << typed;
+        EXPECT_TRUE(w->isVisible());
+    }
+    w->txtAmount->selectAll();
+    testing_support::typeKeys("100");
+    testing_support::clickOn(w->cmdAccept);
+    EXPECT_TRUE(w->Accepted());
+    EXPECT_EQ(w->Amount(), db::Money::fromInt(100));
 }
 
 TEST_F(Loyalty, EachOpeningStartsWithoutThePreviousCard)
@@ -271,8 +302,13 @@ TEST_F(Loyalty, CareOfHandsBackTheCompanyNameAndTheAmount)
     QTest::keyClicks(t.txtAmount, "1a.2.3");
     EXPECT_EQ(t.txtAmount->text(), "1.2.3");
     t.cmdOptions[0]->click();
+    EXPECT_EQ(prompter.lastText(), "Please check the amount entered!") << "two points make no amount";
+    EXPECT_FALSE(t.Valid());
+    t.txtAmount->clear();
+    QTest::keyClicks(t.txtAmount, "1.25");
+    t.cmdOptions[0]->click();
     EXPECT_EQ(t.Company(), "DEPED DIVISION OF TARLAC");
-    EXPECT_EQ(t.Amount(), *db::Money::parse("1.2"));
+    EXPECT_EQ(t.Amount(), *db::Money::parse("1.25"));
 }
 
 TEST_F(Loyalty, CareOfBrowsesTheWholeList)

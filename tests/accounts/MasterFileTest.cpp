@@ -5,6 +5,7 @@
 #include "accounts/frmMasterFileRegistration.h"
 #include "core/Dialogs.h"
 #include "platform/ui/DatePicker.h"
+#include "support/Clerk.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -319,6 +320,29 @@ TEST_F(LOAInfo, AfterASaveTheSavedLetterShows)
     EXPECT_EQ(loa("LOAStatus"), "Uncovered");
     EXPECT_EQ(loa("LOADateInformed"), "3/7/2024 2:05:07 PM");
     EXPECT_EQ(loa("UserID"), "E1001");
+}
+
+// A typed amount is an amount or the save is refused with the window's message: nothing is
+// saved on a guess ("1,2,3" is not 123, "12..5" not 12).
+TEST_F(LOAInfo, AnAmountThatIsNoAmountIsRefusedAndNothingIsSaved)
+{
+    auto w = openLOA();
+    ASSERT_TRUE(testing_support::activate(w.get()));
+    for (const char *typed : {"1,2,3", "1e5", "12..5", "(500)"}) {
+        w->txtLOAAmount->setFocus();
+        w->txtLOAAmount->selectAll();
+        testing_support::typeKeys(QLatin1String(typed));
+        testing_support::clickOn(w->cmdSave);
+        EXPECT_EQ(prompter.lastText(), "Please check entered data. Saving is unsuccessful.") << typed;
+        EXPECT_EQ(testing_support::focused(), w->txtLOAAmount) << typed;
+        EXPECT_EQ(w->txtLOAAmount->text(), QLatin1String(typed));
+        EXPECT_EQ(loa("LOAAmount"), "50000") << typed;
+    }
+    w->txtLOAAmount->selectAll();
+    testing_support::typeKeys("1,234.50");
+    testing_support::clickOn(w->cmdSave);
+    EXPECT_EQ(prompter.lastText(), "LOA Details successfully saved.");
+    EXPECT_EQ(loa("LOAAmount"), "1234.5");
 }
 
 TEST_F(LOAInfo, AFailedSaveKeepsTheEntries)

@@ -1,5 +1,7 @@
 #include "accounts/PartitionStore.h"
 #include "core/Globals.h"
+#include "core/StayAmounts.h"
+#include "platform/db/DbError.h"
 #include "platform/companions/Companions.h"
 #include "platform/db/Recordset.h"
 #include "support/DemoSession.h"
@@ -137,6 +139,69 @@ TEST_F(PartitionOnDemo, GrossTotalsForNekli)
     EXPECT_GE(hospital.money("HospitalBillSummarized"), billing.clsAR.HospitalBill("260305"));
     db::Recordset none = c().execute(db::Statement("Billing..[sp_PARS_ComputeConfinementMedicalFee_NoDeductions] ?").arg("999999"));
     EXPECT_EQ(none.money("MedicalFeeSummarized").toDouble(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The companies of a split take no more than is owed on each part of the bill, whoever writes it;
+// a refused split leaves the stored one as it was.
+TEST_F(PartitionOnDemo, CompaniesTakeNoMoreThanIsOwedOnEachPart)
+{
+    const db::Money hospital = billing.clsAR.HospitalBill("260305");
+    const db::Money fees = billing.clsAR.MedicalFee("260305");
+    const db::Money cent = m("0.01");
+    auto split = [&](db::Money hb1, db::Money pf1, db::Money hb2 = {}, std::optional<db::Money> total1 = {}) {
+        PartitionSlots parts;
+        parts[1] = {"C0003", total1.value_or(hb1 + pf1), hb1, pf1};
+        if (!hb2.isZero())
+            parts[2] = {"C0004", hb2, hb2, m("0")};
+        parts[0] = {"C0001", hospital + fees - parts[1].Total - parts[2].Total, hospital - hb1 - hb2, fees - pf1};
+        return store::SavePartition("260305", parts, "E1001");
+    };
+    c().execute(split(hospital, fees));  // the whole bill to one company
+    const auto stored = [&] {
+        db::Recordset rs = c().execute(store::LoadPartition("260305"));
+        return rs.text("Account1") + " " + rs.money("HospBill1").toPlainString() + " " + rs.money("ProfFee1").toPlainString() + " "
+               + rs.text("Account2");
+    };
+    const QString whole = stored();
+    EXPECT_EQ(whole, QStringLiteral("C0003 %1 %2 ").arg(hospital.toPlainString(), fees.toPlainString()));
+
+    const struct {
+        const char *name;
+        db::Statement statement;
+        const char *message;
+    } refused[] = {
+        {"hospital part above what is owed", split(hospital + cent, fees), "shares of the hospital bill are more than what is owed on it (6,815.00)"},
+        {"fees above what is owed", split(hospital, fees + cent), "shares of the professional fees are more than what is owed on them (5,535.71)"},
+        {"two companies together above the hospital part", split(hospital, m("0"), cent), "hospital bill"},
+        {"a total above its parts", split(m("0"), m("0"), {}, hospital + cent), "hospital bill"},
+        {"a share below zero", split(-cent, m("0")), "below zero"},
+    };
+    for (const auto &r : refused) {
+        try {
+            c().execute(r.statement);
+            ADD_FAILURE() << r.name << ": saved";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(r.message))) << r.name << ": " << e.description().toStdString();
+        }
+        EXPECT_EQ(stored(), whole) << r.name;
+    }
+}
+
+// The demo's split bills leave the primary account what is left of each part, never a credit.
+TEST_F(PartitionOnDemo, EveryDemoSplitIsWithinItsBill)
+{
+    int splits = 0;
+    for (db::Recordset rs = c().execute(db::Statement("SELECT IDNum FROM Billing..tbParsMultipleCompanyMaster")); !rs.eof(); rs.moveNext(), ++splits) {
+        const core::StayAmounts a = core::stayAmounts(c(), rs.text("IDNum"));
+        const core::AccountAmounts &primary = a.accounts[3];
+        EXPECT_GE(primary.hospitalBill, db::Money()) << rs.text("IDNum").toStdString();
+        EXPECT_GE(primary.professionalFee, db::Money()) << rs.text("IDNum").toStdString();
+    }
+    EXPECT_GT(splits, 0);
 }
 
 } // namespace

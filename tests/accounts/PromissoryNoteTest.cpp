@@ -77,10 +77,16 @@ protected:
 TEST_F(PromissoryNotes, NumbersReadAndWriteAsTheNoteSendsThem)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"", " 0"}, {"  150.50", " 150.5"}, {"1,000", " 1"}, {"1.2.", " 1.2"}, {"-3x", "-3"}, {"abc", " 0"}, {".5", " 0.5"},
+        {"", " 0"}, {"  150.50", " 150.5"}, {"1,000", " 1000"}, {"-3", "-3"}, {".5", " 0.5"},
+        {"1.2.", nullptr}, {"12..5", nullptr}, {"-3x", nullptr}, {"abc", nullptr}, {"1,2,3", nullptr},
     };
-    for (const auto &[in, out] : cases)
-        EXPECT_EQ(accounts::numberArgument(accounts::leadingNumber(QString::fromLatin1(in))), QString::fromLatin1(out)) << in;
+    for (const auto &[in, out] : cases) {
+        const std::optional<db::Money> amount = accounts::noteAmount(QString::fromLatin1(in));
+        if (out)
+            EXPECT_EQ(amount ? accounts::numberArgument(*amount) : QStringLiteral("none"), QString::fromLatin1(out)) << in;
+        else
+            EXPECT_FALSE(amount.has_value()) << in;
+    }
 }
 
 TEST_F(PromissoryNotes, TheProposalFollowsTheHighestNumericPnNumber)
@@ -295,6 +301,34 @@ TEST_F(PromissoryNotes, LeavingAnEmptyAmountKeepsTheFocusThere)
         EXPECT_EQ(QApplication::focusWidget(), amount);
         w.cmdOptions(1)->click();
     });
+}
+
+// Every amount box holds an amount: leaving one that does not is refused with the window's
+// message, and so is the save; nothing is saved on a guess ("12..5" is not 12).
+TEST_F(PromissoryNotes, AnAmountBoxThatHoldsNoAmountIsRefusedAndNothingIsSaved)
+{
+    const QString before = value("select count(*) from Billing..tbParsPromisory where IDNum = '260315'");
+    openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+        ASSERT_TRUE(testing_support::activate(&w));
+        for (const char *name : {"txtAmount", "txtPF", "txtLOA", "txtCreditCard", "txtMBF"}) {
+            QLineEdit *box = w.field(QLatin1String(name));
+            box->setFocus();
+            box->selectAll();
+            testing_support::typeKeys(QStringLiteral("12..5"));
+            testing_support::press(Qt::Key_Tab);
+            EXPECT_EQ(prompter.lastText(), QStringLiteral("Please a valid enter amount")) << name;
+            EXPECT_EQ(testing_support::focused(), box) << name;
+            prompter.messages.clear();
+            testing_support::clickOn(w.cmdOptions(0));
+            EXPECT_EQ(prompter.lastText(), QStringLiteral("Please a valid enter amount")) << name;
+            EXPECT_FALSE(messages().contains(QStringLiteral("Data successfully saved"))) << name;
+            EXPECT_TRUE(w.isVisible());
+            box->selectAll();
+            testing_support::typeKeys(QStringLiteral("12.5"));
+        }
+        w.cmdOptions(1)->click();
+    });
+    EXPECT_EQ(value("select count(*) from Billing..tbParsPromisory where IDNum = '260315'"), before);
 }
 
 TEST_F(PromissoryNotes, SavePrintsTheNoteThenTheDoctorsNoteAndMarksAReprint)

@@ -12,6 +12,7 @@
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/db/Recordset.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -353,14 +354,48 @@ TEST_F(TransferAccount, AStaleWindowCannotMakeTheStaysNewAccountAPartition)
     EXPECT_EQ(placements(), "");
 }
 
-TEST_F(TransferAccount, AFractionLostInTheMoneyConversionPasses)
+// A partition's hospital-bill part is typed: text that is no amount, and a part above what is owed
+// on the hospital bill, are refused with the window's messages where the clerk leaves the box;
+// the primary keeps its part and nothing is saved.
+TEST_F(TransferAccount, AHospitalBillPartIsAnAmountWithinTheBill)
 {
     auto w = open();
-    account(*w, 1, "C0003");
-    hospital(*w, 1, "100.00004");
-    w->cmdAccountOK->click();
+    ASSERT_TRUE(testing_support::activate(w.get()));
+    w->txtAccount[1]->setFocus();
+    testing_support::typeLine("C0003");
+    ASSERT_EQ(testing_support::focused(), w->txtHospital[1]) << testing_support::focusName();
+    const db::Money hospital = billing.clsAR.HospitalBill("260305");
+    const QString primary = w->txtHospital[0]->text();
+    ASSERT_EQ(primary, hospital.toPlainString());
+    const struct {
+        QString typed;
+        const char *message;
+        ui::Icon icon;
+    } refused[] = {
+        {"12..5", "Please check the amount entered!", ui::Icon::Critical},
+        {"1.2.3", "Please check the amount entered!", ui::Icon::Critical},
+        {"100.00004", "Please check the amount entered!", ui::Icon::Critical},
+        {(hospital + *db::Money::parse("0.01")).toPlainString(), "You are not allowed to allocate amount greater than the total bill",
+         ui::Icon::Information},
+    };
+    for (const auto &r : refused) {
+        w->txtHospital[1]->selectAll();
+        testing_support::typeLine(r.typed);
+        EXPECT_EQ(prompter.lastText(), QLatin1String(r.message)) << r.typed.toStdString();
+        EXPECT_EQ(prompter.messages.last().icon, r.icon);
+        EXPECT_EQ(testing_support::focused(), w->txtHospital[1]) << r.typed.toStdString();
+        EXPECT_EQ(w->txtHospital[0]->text(), primary) << r.typed.toStdString();
+        testing_support::clickOn(w->cmdAccountOK);
+        EXPECT_EQ(prompter.lastText(), QLatin1String(r.message)) << r.typed.toStdString();
+        EXPECT_TRUE(master().eof()) << r.typed.toStdString();
+    }
+    // The whole hospital bill is within it.
+    w->txtHospital[1]->selectAll();
+    testing_support::typeLine(hospital.toPlainString());
+    EXPECT_EQ(w->txtHospital[0]->text(), "0");
+    testing_support::clickOn(w->cmdAccountOK);
     EXPECT_EQ(prompter.lastText(), "Account successfully transferred... ");
-    EXPECT_EQ(master().money("HospBill1").toDouble(), 100);
+    EXPECT_EQ(master().money("HospBill1"), hospital);
 }
 
 TEST_F(TransferAccount, AFailedPlacementLeavesTheStoredSplitAsItWas)

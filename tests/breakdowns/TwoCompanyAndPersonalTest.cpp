@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "grid/FlexGrid.h"
+#include "support/Clerk.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -324,4 +325,42 @@ TEST_F(PersonalShare, TypedPersonalSharesTotalAndSaveEachLineOnce)
     writesOf(*again, 0);
     EXPECT_EQ(text(db(), "SELECT count(*) || ' ' || sum(PrimaryAmount) AS v FROM Billing.tbBillHMOCharges WHERE Detailed = 1"),
               QStringLiteral("8 250"));
+}
+
+// An incremental cost is typed: one that is no amount refuses the save with the window's message,
+// and nothing is written ("1,2,3" is not 123, "12..5" not 12).
+TEST_F(TwoCompany, AnIncrementalCostThatIsNoAmountRefusesTheSave)
+{
+    auto w = open<frmSOABreakDownPartitionVer2>();
+    ASSERT_TRUE(testing_support::activate(w.get()));
+    const QString before = text(db(), "SELECT group_concat(RevenueID || '=' || PrimaryInCost, ' ') AS v FROM Billing.tbBillHMOCharges");
+    auto save = [&] {
+        db().clearStatementLog();
+        db().setStatementLog(true);
+        testing_support::clickOn(w->optOptions.at(0));
+        db().setStatementLog(false);
+        QStringList writes;
+        for (const QString &s : db().statementLog())
+            if (s.contains(QStringLiteral("SaveHMO")) || s.contains(QStringLiteral("ClearPxHMO")))
+                writes << s;
+        return writes;
+    };
+    ASSERT_TRUE(w->txtPrimaryIncremental->isVisible());
+    for (const char *typed : {"1,2,3", "12..5", "1e5"}) {
+        w->txtPrimaryIncremental->setFocus();
+        w->txtPrimaryIncremental->selectAll();
+        testing_support::typeKeys(QLatin1String(typed));
+        EXPECT_TRUE(save().isEmpty()) << typed;
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Please enter a valid amount.")) << typed;
+        EXPECT_EQ(w->txtPrimaryIncremental->text(), QLatin1String(typed));
+        EXPECT_EQ(testing_support::focused(), w->txtPrimaryIncremental) << typed;
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(text(db(), "SELECT group_concat(RevenueID || '=' || PrimaryInCost, ' ') AS v FROM Billing.tbBillHMOCharges"), before);
+    }
+    w->txtPrimaryIncremental->setFocus();
+    w->txtPrimaryIncremental->selectAll();
+    testing_support::typeKeys(QStringLiteral("1,500.50"));
+    EXPECT_FALSE(save().isEmpty());
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
+    EXPECT_EQ(text(db(), "SELECT max(PrimaryInCost) AS v FROM Billing.tbBillHMOCharges"), QStringLiteral("1500.5"));
 }

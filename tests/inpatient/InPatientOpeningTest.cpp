@@ -337,7 +337,7 @@ TEST(InPatientOpening, ReceivableSplitFillsTheRowsAndTheCompanyItems)
         s->cmdRefresh_Click();
         EXPECT_EQ(boxText(s, "txtAccountTransfer(0)"), QStringLiteral("C0002"));
         EXPECT_EQ(boxText(s, "txtCompany(0)"), QStringLiteral("TARLAC ELECTRIC COOPERATIVE"));
-        EXPECT_EQ(amounts(s), QStringList({"21,500.00", "0.00", "0.00", "0.00", "0.00"}));
+        EXPECT_EQ(amounts(s), QStringList({"6,500.00", "0.00", "0.00", "0.00", "0.00"}));
         EXPECT_EQ(enabled(s), QList<bool>({true, false, false, false, false}));
     }
 
@@ -345,7 +345,7 @@ TEST(InPatientOpening, ReceivableSplitFillsTheRowsAndTheCompanyItems)
     f.run(QStringLiteral("update Billing..tbParsMultipleCompanyMaster set Account2 = 'H0001', Account2Amount = NULL, Account3 = '   ' where IDNum = '260315'"));
     f.run(QStringLiteral("update Billing..tbParsMultipleAdjustment set Amount2 = 250.5 where IDNum = '260315'"));
     s->cmdRefresh_Click();
-    EXPECT_EQ(amounts(s), QStringList({"21,500.00", "250.50", "0.00", "0.00", "0.00"}));
+    EXPECT_EQ(amounts(s), QStringList({"6,500.00", "250.50", "0.00", "0.00", "0.00"}));
     EXPECT_EQ(enabled(s), QList<bool>({true, true, false, false, false}));
     EXPECT_EQ(boxText(s, "txtCompany(1)"), QStringLiteral("MAXICARE HEALTHCARE CORPORATION"));
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
@@ -424,8 +424,8 @@ TEST(InPatientOpening, StatementPrintingReadsTheOpenAdmission)
     EXPECT_EQ(reports.last().subreports.value(0).values, QVariantList{QStringLiteral("260315")});
     // The rows of the split as the screen shows them; the flag is the screen's.
     EXPECT_EQ(source.Receivable(0).account, QStringLiteral("C0002"));
-    EXPECT_EQ(boxText(s, "txtTransferAmount(0)"), QStringLiteral("21,500.00"));
-    EXPECT_EQ(source.Receivable(0).amount, db::Money::fromInt(21500));
+    EXPECT_EQ(boxText(s, "txtTransferAmount(0)"), QStringLiteral("6,500.00"));
+    EXPECT_EQ(source.Receivable(0).amount, db::Money::fromInt(6500));
     source.setDirectPrint(true);
     EXPECT_TRUE(s->DirectPrintSOA);
 }

@@ -420,9 +420,9 @@ TEST(InPatientTabs, StatementTabShowsEachAdmissionsLedgerAmounts)
         }
     }
     EXPECT_GT(split, 0);
-    // 260315's company 1 owes its 20,000.00 and the adjustment's 1,500.00.
+    // 260315's company 1 owes its 5,000.00 and the adjustment's 1,500.00.
     frmInPatient *s = f.open(QStringLiteral("260315"));
-    EXPECT_EQ(boxText(s, "txtTransferAmount(0)"), QStringLiteral("21,500.00"));
+    EXPECT_EQ(boxText(s, "txtTransferAmount(0)"), QStringLiteral("6,500.00"));
     EXPECT_EQ(boxText(s, "txtTransferAmount(1)"), QStringLiteral("1,234.56"));
 }
 

@@ -371,16 +371,16 @@ TEST_F(AccountStatements, OutPatientRoomRateCreditAndHeldAmounts)
 
 TEST_F(AccountStatements, TheStatementOfOneAccountOfADemoSplitBill)
 {
-    // Admission 260315 is split over the patient and company C0002 (20,000.00, of which 5,000.00 of
-    // the fees), with an adjustment of 1,500.00 moved to the company: the company owes 21,500.00,
+    // Admission 260315 is split over the patient and company C0002 (5,000.00, of which 2,000.00 of
+    // the fees), with an adjustment of 1,500.00 moved to the company: the company owes 6,500.00,
     // the patient the rest of the ledger's bill, as the screen's split shows them.
     const core::StayAmounts a = core::stayAmounts(session.connection(), QStringLiteral("260315"));
     in.receivable = {};
     for (int slot : {PrimaryRow, 0})
         in.receivable[size_t(slot)] = {a.accounts[size_t(slot)].account, a.accounts[size_t(slot)].name,
                                        a.accounts[size_t(slot)].amount.rounded(2, db::Rounding::HalfAwayFromZero)};
-    ASSERT_EQ(a.accounts[0].amount, db::Money::fromInt(21500));
-    ASSERT_EQ(a.accounts[PrimaryRow].amount, a.due() - db::Money::fromInt(21500));
+    ASSERT_EQ(a.accounts[0].amount, db::Money::fromInt(6500));
+    ASSERT_EQ(a.accounts[PrimaryRow].amount, a.due() - db::Money::fromInt(6500));
     StatementCommands engine(in);
     prompter.onDialog(renderViewer());
     engine.mnuCompany_Click(1);
@@ -390,9 +390,9 @@ TEST_F(AccountStatements, TheStatementOfOneAccountOfADemoSplitBill)
     const QString text = viewerTexts[0];
     EXPECT_EQ(viewerCaptions[0], QStringLiteral("Summarized Statement Of Accounts (Company 1)"));
     EXPECT_TRUE(text.contains(QStringLiteral("TARLAC ELECTRIC COOPERATIVE (C0002)"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Amount due from this account\\s+21,500.00")))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Hospital bill\\s+16,500.00"))));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Professional fees\\s+5,000.00"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Amount due from this account\\s+6,500.00")))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Hospital bill\\s+4,500.00"))));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Professional fees\\s+2,000.00"))));
     const QString patient = core::formatNumber(a.accounts[PrimaryRow].amount, QStringLiteral("#,##0.00;(#,##0.00)"));
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("PERSONAL\\s+") + QRegularExpression::escape(patient)))) << text.toStdString();
     EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("TARLAC ELECTRIC COOPERATIVE\\s+2"))))
@@ -400,7 +400,7 @@ TEST_F(AccountStatements, TheStatementOfOneAccountOfADemoSplitBill)
     // The patient's statement of the same bill agrees: its own amount and the company's.
     EXPECT_TRUE(viewerTexts[1].contains(QRegularExpression(QStringLiteral("Amount due from this account\\s+") + QRegularExpression::escape(patient))))
         << viewerTexts[1].toStdString();
-    EXPECT_TRUE(viewerTexts[1].contains(QRegularExpression(QStringLiteral("TARLAC ELECTRIC COOPERATIVE\\s+21,500.00"))));
+    EXPECT_TRUE(viewerTexts[1].contains(QRegularExpression(QStringLiteral("TARLAC ELECTRIC COOPERATIVE\\s+6,500.00"))));
 }
 
 // A bill that is not split: the primary account's statement prints the whole bill in its two parts.

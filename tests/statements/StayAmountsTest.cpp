@@ -17,6 +17,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <functional>
 
 using namespace statements;
 using statements_test::StatementsFixture;
@@ -78,6 +79,22 @@ std::optional<Money> amountAfter(const QStringList &lines, const QString &captio
 }
 
 Money cents(Money m) { return m.rounded(2, db::Rounding::HalfAwayFromZero); }
+
+// The lines that follow a section's heading.
+QStringList after(const QStringList &lines, const QString &heading)
+{
+    const qsizetype at = lines.indexOf(heading);
+    return at < 0 ? QStringList() : lines.mid(at + 1);
+}
+
+// The amount that ends the first line beginning with the label ("Primary PERSONAL 1,234.50").
+std::optional<Money> rowAmount(const QStringList &lines, const QString &label)
+{
+    for (const QString &line : lines)
+        if (line.startsWith(label + QLatin1Char(' ')))
+            return printedAmount(line.section(QLatin1Char(' '), -1));
+    return std::nullopt;
+}
 
 class StayAmounts : public StatementsFixture {
 protected:
@@ -158,6 +175,49 @@ TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
         core::g().isHMOTabular = false;
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumns(); }), QStringLiteral("TOTAL")), cents(a.due()));
         core::g().isHMOTabular = true;
+
+        // The by-department statement: the ledger's balance for every client, and the sections of the
+        // two parts' charges only under the clients that print them.
+        const QString client = core::g().ClientName;
+        for (const char *printing : {"SRMC", "VELK", "QAV"}) {
+            core::g().ClientName = QLatin1String(printing);
+            const bool sections = core::g().ClientName != QLatin1String("SRMC");
+            const QStringList dept = print(engine, [&] { engine.PrintLedgerByDepartment(QStringLiteral("N")); });
+            EXPECT_EQ(amountAfter(dept, QStringLiteral("BALANCE DUE:")), cents(a.due())) << printing << "\n" << dept.join('\n').toStdString();
+            if (sections) {
+                EXPECT_EQ(amountAfter(dept, QStringLiteral("Total Hospital Bill")).value_or(Money()), cents(a.hospital.gross)) << printing;
+                EXPECT_EQ(amountAfter(dept, QStringLiteral("Total Professional Fees")).value_or(Money()), cents(a.professional.gross)) << printing;
+            } else {
+                EXPECT_FALSE(dept.contains(QStringLiteral("HOSPITAL BILL"))) << dept.join('\n').toStdString();
+                EXPECT_FALSE(dept.contains(QStringLiteral("PROFESSIONAL FEES")));
+            }
+        }
+
+        // The tabular summary's partition (client QAV, each column layout): what each account of a
+        // split bill owes, as the account statements print it.
+        core::g().ClientName = QStringLiteral("QAV");
+        const bool split = scalar(QStringLiteral("select count(*) from Billing..tbParsMultipleCompanyMaster where IDNum = '%1'").arg(id)).toInt() > 0;
+        const std::pair<const char *, std::function<void()>> layouts[] = {
+            {"tabular", [&] { engine.PrintSOAColumns(); }},
+            {"no HMO", [&] { core::g().isHMOTabular = false; engine.PrintSOAColumns(); core::g().isHMOTabular = true; }},
+            {"PHIC package", [&] { core::g().PHICPackageSOA = true; engine.PrintSOAColumns(); core::g().PHICPackageSOA = false; }},
+            {"package", [&] { engine.PrintSOAColumnsPackage(); }}};
+        for (const auto &[layout, command] : layouts) {
+            const QStringList paper = print(engine, command);
+            const QStringList partition = after(paper, QStringLiteral("PARTITION OF CHARGES"));
+            EXPECT_EQ(partition.isEmpty(), !split) << layout << "\n" << paper.join('\n').toStdString();
+            if (!split)
+                continue;
+            EXPECT_EQ(rowAmount(partition, QStringLiteral("Primary")), cents(primary.amount)) << layout << "\n" << partition.join('\n').toStdString();
+            const int companySlots[] = {0, 1, 2, 4, 5};
+            for (int k = 0; k < 5; ++k) {
+                const core::AccountAmounts &company = a.accounts[size_t(companySlots[k])];
+                if (!company.account.trimmed().isEmpty())
+                    EXPECT_EQ(rowAmount(partition, QStringLiteral("%1.").arg(k + 1)), cents(company.amount)) << layout << " " << k + 1;
+            }
+            EXPECT_EQ(amountAfter(partition, QStringLiteral("Total")), cents(a.due())) << layout;
+        }
+        core::g().ClientName = client;
 
         // The statement of each account of the split: what it owes, and the others' amounts.
         for (int slot = 0; slot < ReceivableRows; ++slot) {

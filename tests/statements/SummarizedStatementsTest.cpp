@@ -396,7 +396,8 @@ TEST_F(SummarizedStatements, ColumnAndBlockStatementsRenderWithGroupsAndTotals)
     EXPECT_TRUE(viewerTexts[1].contains(QStringLiteral("PROFESSIONAL FEES")));
     EXPECT_FALSE(viewerTexts[0].contains(QStringLiteral("PARTITION OF CHARGES"))) << "only client QAV gets the split";
 
-    // Client QAV: the split of 260315 over the patient and a company follows the statement.
+    // Client QAV: the split of 260315 over the patient and a company follows the statement, as the
+    // ledger has it: the company's 5,000.00 and its adjustment, the patient the rest of 11,530.71.
     core::g().ClientName = QStringLiteral("QAV");
     in.idNum = in.idNumBox = QStringLiteral("260315");
     in.accountNum = QString();
@@ -404,8 +405,9 @@ TEST_F(SummarizedStatements, ColumnAndBlockStatementsRenderWithGroupsAndTotals)
     ASSERT_TRUE(engine.run([&] { engine.PrintSOAColumns(); })) << prompter.lastText().toStdString();
     ASSERT_EQ(viewerTexts.size(), 3);
     EXPECT_TRUE(viewerTexts[2].contains(QStringLiteral("PARTITION OF CHARGES")));
-    EXPECT_TRUE(viewerTexts[2].contains(QStringLiteral("20,000.00"))) << viewerTexts[2].toStdString();
-    EXPECT_TRUE(viewerTexts[2].contains(QStringLiteral("32,000.00")));
+    EXPECT_TRUE(viewerTexts[2].contains(QStringLiteral("6,500.00"))) << viewerTexts[2].toStdString();
+    EXPECT_TRUE(viewerTexts[2].contains(QStringLiteral("5,030.71")));
+    EXPECT_TRUE(viewerTexts[2].contains(QStringLiteral("11,530.71")));
 }
 
 TEST_F(SummarizedStatements, MenuItemsAreWiredByNameAndMissingOnesAdded)

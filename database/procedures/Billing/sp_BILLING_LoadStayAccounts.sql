@@ -3,9 +3,12 @@
 -- parts. A company owes its stored amount plus its adjustment, the professional part as stored and
 -- the rest as hospital bill; the primary account owes what is left of the ledger's parts
 -- (vwBillStayLines). A stay that is not split owes everything on its own account. Given an
--- account, only the first slot of that account (the primary account first).
+-- account, only the first slot of that account (the primary account first). Given @Partition 1, the
+-- rows of the printed partition of a split stay: the primary account first, then each company slot
+-- that holds an account, in the order of RowNo with their labels (Row); none for a stay not split.
 -- @IDNum VARCHAR(15)
 -- @AccountNum VARCHAR(15) = NULL
+-- @Partition BIT = 0
 WITH m AS (SELECT * FROM tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
      a AS (SELECT * FROM tbParsMultipleAdjustment WHERE IDNum = @IDNum LIMIT 1),
      parts AS (SELECT coalesce(tsql_sum(CASE WHEN Part = 'H' THEN Due END), 0) AS Hospital,
@@ -27,13 +30,16 @@ WITH m AS (SELECT * FROM tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
                 tsql_plus(p.Professional, -coalesce((SELECT tsql_sum(ProfFee) FROM companies), 0)),
                 tsql_plus(tsql_plus(p.Hospital, p.Professional), -coalesce((SELECT tsql_sum(Amount) FROM companies), 0))
            FROM parts p)
-SELECT s.Slot, s.Account,
+SELECT @IDNum AS IDNum, s.Slot, s.Account,
        CASE WHEN trim(s.Account) = '' THEN CASE WHEN s.Slot = 3 THEN 'PERSONAL' ELSE '' END
             ELSE coalesce(c.Company, 'PERSONAL') END AS Company,
-       s.HospitalBill, s.ProfFee, s.Amount
+       s.HospitalBill, s.ProfFee, s.Amount,
+       CASE s.Slot WHEN 3 THEN 0 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE s.Slot END AS RowNo,
+       CASE s.Slot WHEN 3 THEN 'Primary' WHEN 0 THEN '1.' WHEN 1 THEN '2.' WHEN 2 THEN '3.' ELSE s.Slot || '.' END AS Row
   FROM slots s
   LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = s.Account
- WHERE @AccountNum IS NULL
-    OR s.Slot = (SELECT Slot FROM slots WHERE trim(Account) = trim(@AccountNum)
-                  ORDER BY Slot <> 3, Slot LIMIT 1)
- ORDER BY s.Slot;
+ WHERE (@AccountNum IS NULL
+        OR s.Slot = (SELECT Slot FROM slots WHERE trim(Account) = trim(@AccountNum)
+                      ORDER BY Slot <> 3, Slot LIMIT 1))
+   AND (coalesce(@Partition, 0) = 0 OR (EXISTS (SELECT 1 FROM m) AND (s.Slot = 3 OR trim(s.Account) <> '')))
+ ORDER BY CASE WHEN coalesce(@Partition, 0) = 0 THEN s.Slot ELSE RowNo END;

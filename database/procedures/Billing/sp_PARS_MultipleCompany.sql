@@ -3,6 +3,10 @@
 -- dropped: the callers place them again under the new split. An account is in one slot of a split at
 -- most: a partition account that is already another partition's, the primary account or the stay's
 -- own account on file is refused, so that what is placed under an account is that account's share.
+-- The companies take no more than is owed on each part of the bill (vwBillStayLines): their
+-- hospital-bill parts within the hospital part, their professional-fee parts within the doctors'
+-- fees, and no share below zero; the primary account carries the rest, never a credit the patient
+-- did not pay.
 -- @IDNum VARCHAR(15)
 -- @PrimaryAccount VARCHAR(15)
 -- @Account1 VARCHAR(15)
@@ -47,6 +51,27 @@ WITH slots (Slot, Account) AS (
            FROM slots s JOIN primaries p ON p.Account = s.Account
           WHERE s.Account <> '')
 SELECT tsql_raiserror((SELECT Message FROM clashes LIMIT 1)) WHERE EXISTS (SELECT 1 FROM clashes);
+WITH shares (Total, HospBill, ProfFee) AS (
+         VALUES (coalesce(@Account1Amount, 0), coalesce(@HospBill1, 0), coalesce(@ProfFee1, 0)),
+                (coalesce(@Account2Amount, 0), coalesce(@HospBill2, 0), coalesce(@ProfFee2, 0)),
+                (coalesce(@Account3Amount, 0), coalesce(@HospBill3, 0), coalesce(@ProfFee3, 0)),
+                (coalesce(@Account4Amount, 0), coalesce(@HospBill4, 0), coalesce(@ProfFee4, 0)),
+                (coalesce(@Account5Amount, 0), coalesce(@HospBill5, 0), coalesce(@ProfFee5, 0))),
+     taken AS (SELECT round(tsql_sum(HospBill), 4) AS Hospital, round(tsql_sum(ProfFee), 4) AS Professional,
+                      round(tsql_sum(tsql_plus(Total, -ProfFee)), 4) AS HospitalOfTotals,
+                      min(min(HospBill, ProfFee), min(Total, tsql_plus(Total, -ProfFee))) AS Lowest
+                 FROM shares),
+     owed AS (SELECT round(coalesce(tsql_sum(CASE WHEN Part = 'H' THEN Due END), 0), 4) AS Hospital,
+                     round(coalesce(tsql_sum(CASE WHEN Part = 'F' THEN Due END), 0), 4) AS Professional
+                FROM vwBillStayLines WHERE IDNum = @IDNum)
+SELECT tsql_raiserror(CASE WHEN t.Lowest < 0 THEN 'A company''s share of the bill cannot be below zero.'
+                           WHEN max(t.Hospital, t.HospitalOfTotals) > o.Hospital
+                           THEN 'The companies'' shares of the hospital bill are more than what is owed on it ('
+                                || printf('%,d', CAST(o.Hospital AS INTEGER)) || substr(printf('%.2f', o.Hospital), -3) || ').'
+                           ELSE 'The companies'' shares of the professional fees are more than what is owed on them ('
+                                || printf('%,d', CAST(o.Professional AS INTEGER)) || substr(printf('%.2f', o.Professional), -3) || ').' END)
+  FROM taken t, owed o
+ WHERE t.Lowest < 0 OR t.Hospital > o.Hospital OR t.HospitalOfTotals > o.Hospital OR t.Professional > o.Professional;
 DELETE FROM Billing.tbParsMultipleCompanyProfFee WHERE IDNum = @IDNum;
 INSERT OR REPLACE INTO Billing.tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, PrimaryAccountAmount,
        HospBillPrimary, ProfFeePrimary,

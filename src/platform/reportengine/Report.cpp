@@ -356,6 +356,8 @@ void Builder::band(const Band &b, const ValueScope &scope, bool keep, const QHas
             break;
         case BandLine::Kind::Subreport: {
             const ReportDefinition *sub = scope.definition->subreport(l.subreport);
+            if (l.onlyWhenOpened && !(subValues && subValues->contains(sub->name.toLower())))
+                continue;
             const QVector<QVariant> values = subValues ? subValues->value(sub->name.toLower()) : QVector<QVariant>();
             QVector<QVariant> full(sub->parameters.size());
             for (int i = 0; i < values.size() && i < full.size(); ++i)

@@ -473,6 +473,7 @@ void Parser::bandDirective(Band &band, bool inGroup, const QString &keyword, con
         else if (o == QLatin1String("left")) b.alignment = Qt::AlignLeft;
         else if (o == QLatin1String("center")) b.alignment = Qt::AlignHCenter;
         else if (o == QLatin1String("right")) b.alignment = Qt::AlignRight;
+        else if (o == QLatin1String("opened") && keyword == QLatin1String("subreport")) b.onlyWhenOpened = true;
         else if (o.startsWith(QLatin1String("size="))) {
             bool ok = false;
             b.style.size = o.mid(5).toDouble(&ok);
@@ -529,7 +530,8 @@ void Parser::bandDirective(Band &band, bool inGroup, const QString &keyword, con
             fail(line, QStringLiteral("space is a number of millimetres"));
     } else if (keyword == QLatin1String("subreport")) {
         needContent(true);
-        noOptions();
+        if (options.size() > (b.onlyWhenOpened ? 1 : 0))
+            fail(line, QStringLiteral("'subreport' takes one option: opened"));
         if (m_cur != m_main.get() || inGroup)
             fail(line, QStringLiteral("a subreport is placed only in the main report's header or footer"));
         b.kind = BandLine::Kind::Subreport;
