@@ -677,7 +677,17 @@ TEST_F(DiscountSaving, WhichLinesASavePosts)
     EXPECT_TRUE(posted().last().contains(QStringLiteral("'CF', '', '1', '0',"))) << posted().last().toStdString();
     EXPECT_EQ(prompter.lastText(), QStringLiteral("No computed discount was saved."));
 
-    // Nothing computed, on an admission: only the deletion of the kind Go chose; no line.
+    // A closed bill (260321) takes no discount: refused with the screen's message, nothing sent.
+    open(QStringLiteral("260321"), QStringLiteral("100341"));
+    choose(QStringLiteral("CH"));
+    db().clearStatementLog();
+    press("cmdSaveDiscount");
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."));
+    EXPECT_TRUE(sent(QStringLiteral("Billing..sp_BILLING_DeleteExistingDiscountDetails")).isEmpty());
+    EXPECT_TRUE(posted().isEmpty());
+
+    // Nothing computed, on an admission (recalled): only the deletion of the kind Go chose; no line.
+    db().execute(db::Statement("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260321'"));
     open(QStringLiteral("260321"), QStringLiteral("100341"));
     choose(QStringLiteral("CH"));
     db().clearStatementLog();

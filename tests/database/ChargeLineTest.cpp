@@ -199,3 +199,19 @@ TEST_F(ChargeLine, AQuantityOutsideTheIntRangeIsRefused)
 }
 
 } // namespace
+
+// The room-transfer re-pricing reads each difference exact to the ten-thousandth, as money is kept:
+// 6 x 15.0555 less 90.00 is 0.333, not the floating-point 0.33300000000000296.
+TEST(RePricing, DifferencesAreExactToTheTenThousandth)
+{
+    TestDatabase db{TestDatabase::Content::Demo};
+    for (const char *rate : {"RateA", "RateB", "RateC", "RateD", "RateE", "RateF", "RateG", "RateH"})
+        db->execute(Statement(QStringLiteral("UPDATE Build_File..tbCoOtherRevenue SET %1 = 15.0555 WHERE ItemID = 'PH006'").arg(QLatin1String(rate))));
+    db::Recordset rs = db->execute(Statement("Billing..sp_Billing_LoadClinicalCharges '260310'"));
+    for (; !rs.eof() && rs.text("ItemID") != QLatin1String("PH006"); rs.moveNext()) {
+    }
+    ASSERT_FALSE(rs.eof());
+    ASSERT_EQ(rs.money("Amount"), Money::fromInt(90));
+    EXPECT_EQ(rs.value("NewAmount").toString(), QStringLiteral("90.333"));
+    EXPECT_EQ(rs.value("Diff").toString(), QStringLiteral("0.333"));
+}

@@ -288,9 +288,10 @@ TEST_F(AccountReports, RefundVoucherGetsTheBillAtCommandTimeAndReusesItsWindow)
     ASSERT_TRUE(click(commands, QStringLiteral("mnuRefundVoucher")));
     QWidget *window = core::openWindow(QStringLiteral("frmRefundVoucher"));
     ASSERT_TRUE(window);
+    // A payment taken meanwhile (the bill is closed: it takes no charge, but it takes payments).
     session.connection().execute(db::Statement(
-        "insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, Description, Amount, DrCr, Lgrp, TransDate) "
-        "values ('I', '260315', '100299', 'PH', 'PARACETAMOL', 250, 'D', 'H', '2026-03-15 09:00:00')"));
+        "insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Description, Amount, DrCr, Lgrp, TransDate) "
+        "values ('I', '260315', '100299', '0045999', 'PY', 'PAYMENT', 250, 'C', 'S', '2026-03-15 09:00:00')"));
     ASSERT_TRUE(click(commands, QStringLiteral("mnuRefundVoucher")));
     EXPECT_EQ(core::openWindow(QStringLiteral("frmRefundVoucher")), window) << "one window, its properties set again";
     ASSERT_EQ(sent.size(), 2);
@@ -300,7 +301,7 @@ TEST_F(AccountReports, RefundVoucherGetsTheBillAtCommandTimeAndReusesItsWindow)
                                           {QStringLiteral("HospitalBill"), QVariant::fromValue(before)}};
     EXPECT_EQ(sent[0], first);
     EXPECT_NE(before, db::Money::fromInt(1));
-    EXPECT_EQ(window->property("HospitalBill").value<db::Money>(), before + db::Money::fromInt(250));
+    EXPECT_EQ(window->property("HospitalBill").value<db::Money>(), before - db::Money::fromInt(250));
     EXPECT_EQ(window->property("IDNum").toString(), QStringLiteral(" 260315"));
     delete window;
     core::unregisterDialog(QStringLiteral("frmRefundVoucher"));
