@@ -21,7 +21,7 @@ void widen(QAbstractItemView &view, QHeaderView &header)
     for (int c = 0; c < header.count(); ++c) {
         if (header.isSectionHidden(c) || header.sectionSize(c) <= kHiddenWidth)
             continue;
-        const int wanted = std::min(std::max(view.sizeHintForColumn(c), header.isVisible() ? header.sectionSizeHint(c) : 0), cap);
+        const int wanted = std::min(std::max(view.sizeHintForColumn(c), !header.isHidden() ? header.sectionSizeHint(c) : 0), cap);
         if (wanted > header.sectionSize(c))
             header.resizeSection(c, wanted);
     }
