@@ -14,6 +14,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 
@@ -233,6 +234,7 @@ void frmConsolidation::LoadOPDCharges()
         grdList->setColWidth(c, widths[c]);
     db::Recordset rs = core::userConnection().execute(db::Statement("BILLING..sp_BILLING_LoadOPDCharges ?").arg(txtOPDID->text()));
     grdList->setRecordset(rs);
+    ui::widenColumnsToContents(*grdList);
 }
 
 void frmConsolidation::cmdSearch_Click()
@@ -377,6 +379,7 @@ void frmForConsolidation::Form_Load()
         db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_BILLING_LoadPatientForConsolidation"));
         if (!rs.eof())
             grdList->setRecordset(rs);
+        ui::widenColumnsToContents(*grdList);
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
     }

@@ -1,6 +1,7 @@
 #include "frmAllocationPayment.h"
 
 #include "Allocation.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/LeaveCheck.h"
 
 #include "core/Globals.h"
@@ -61,6 +62,7 @@ frmAllocationPayment::frmAllocationPayment(QWidget *parent) : QDialog(parent)
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
+        ui::showStartOfText(*e);
         return e;
     };
     auto addRow = [this](QGridLayout *grid, int row, const QString &label, QLineEdit *e) {

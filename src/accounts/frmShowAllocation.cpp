@@ -1,5 +1,6 @@
 #include "frmShowAllocation.h"
 
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/LeaveCheck.h"
 
 #include "core/Dialogs.h"
@@ -227,6 +228,7 @@ void frmShowAllocation::LoadData()
                 item->setText(i, ui::gridText(rs.value(QLatin1String(kDepositColumns[i].field))));
             lvwLookUp->addTopLevelItem(item);
         }
+        ui::widenColumnsToContents(*lvwLookUp);
         lvwLookUp->setCurrentItem(lvwLookUp->topLevelItem(0));
         lvwLookUp->setFocus();
     } catch (const db::DbError &e) {
@@ -330,6 +332,7 @@ void frmShowAllocation::LoadAllocationPatients(const QString &accountKey)
     }
     lvwPatients->Clear();
     lvwPatients->setRecordset(rs);
+    ui::widenColumnsToContents(*lvwPatients);
     lvwPatients->setRow(1);
     m_gridState = GridState::Filled;
     lvwPatients->setFocus();

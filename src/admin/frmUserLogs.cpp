@@ -9,6 +9,7 @@
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
@@ -182,6 +183,7 @@ void frmUserLogs::bind(const db::Recordset &rows)
     const int widths[6] = {0, 1500, 4000, 4500, 0, 0};
     for (int c = 0; c < 6 && c < m_grid->Cols(); ++c)
         m_grid->setColWidth(c, widths[c]);
+    ui::widenColumnsToContents(*m_grid);
 }
 
 void frmUserLogs::Form_Activate()

@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -49,6 +50,34 @@ QVariantMap readProperties(const QWidget *w)
         out.insert(QString::fromUtf8(n), w->property(n.constData()));
     return out;
 }
+
+// A child window's frame follows the window inside it: the window hidden by itself hides its
+// frame, shown again shows it, and gone (closed, unloaded) takes its frame along. No empty frame
+// stays on the workspace or in the Window menu. A window the frame hides (the frame minimized or
+// shaded) keeps its frame.
+class FrameFollower : public QObject {
+public:
+    FrameFollower(QMdiSubWindow *frame, QWidget *window) : QObject(window), m_frame(frame)
+    {
+        window->installEventFilter(this);
+        QObject::connect(window, &QObject::destroyed, frame, &QObject::deleteLater);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(watched);
+        if (!m_frame)
+            return false;
+        if (event->type() == QEvent::Hide && window->isHidden() && m_frame->isVisible() && !m_frame->isMinimized() && !m_frame->isShaded())
+            m_frame->hide();
+        else if (event->type() == QEvent::ShowToParent && m_frame->isHidden())
+            m_frame->show();
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_frame;
+};
 
 } // namespace
 
@@ -114,6 +143,7 @@ DialogResult openDialog(const QString &name, const DialogProperties &properties,
         if (QWidget *open = slot.data()) {
             applyProperties(open, properties);
             QWidget *frame = qobject_cast<QMdiSubWindow *>(open->parentWidget()) ? open->parentWidget() : open;
+            open->show();
             frame->show();
             frame->raise();
             if (auto *sub = qobject_cast<QMdiSubWindow *>(frame); sub && s.workspace)
@@ -132,6 +162,7 @@ DialogResult openDialog(const QString &name, const DialogProperties &properties,
         if (s.workspace && s.placements.value(key(name)) == Placement::Workspace) {
             QMdiSubWindow *sub = s.workspace->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
+            new FrameFollower(sub, w);
             sub->show();
         } else {
             w->show();

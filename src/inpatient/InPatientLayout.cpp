@@ -319,13 +319,10 @@ void frmInPatient::buildTabs()
         g->addWidget(new QLabel(QStringLiteral("Effectivity:"), containers[1]), 0, 0);
         g->addWidget(new ui::DatePicker(QStringLiteral("dtpDate"), containers[1]), 0, 1);
         g->addWidget(addBox(containers[1], QStringLiteral("txtTime"), false), 0, 2);
-        g->addWidget(new QLabel(QStringLiteral("The patient can stay in his/her room until:"), containers[1]), 1, 0);
-        g->addWidget(new ui::DatePicker(QStringLiteral("dtpRoomDate"), containers[1]), 1, 1);
-        auto *roomTime = new QTimeEdit(containers[1]);
-        roomTime->setObjectName(QStringLiteral("dtpRoomTime"));
-        roomTime->setDisplayFormat(QStringLiteral("hh:mm AP"));
-        g->addWidget(roomTime, 1, 2);
-        g->setRowStretch(2, 1);
+        // Row 1 takes the remarks (SlipPrinting.cpp), under the effectivity they belong to.
+        g->addWidget(new QLabel(QStringLiteral("The patient can stay in his/her room until:"), containers[1]), 2, 0);
+        g->addWidget(new ui::DatePicker(QStringLiteral("dtpRoomDate"), containers[1]), 2, 1);
+        g->addWidget(new ui::TimeBox(QStringLiteral("dtpRoomTime"), containers[1]), 2, 2);
     }
     // Transaction entry: mode, hourly rate and the entry buttons.
     {

@@ -54,9 +54,9 @@ void frmInPatient::wireSlips()
 {
     auto *page = findChild<QGroupBox *>(QStringLiteral("FraOptions(1)"));
     auto *grid = qobject_cast<QGridLayout *>(page->layout());
-    grid->setRowStretch(2, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Remarks"), page), 2, 0);
-    grid->addWidget(addBox(page, QStringLiteral("txtClearanceRemark"), false), 2, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Remarks"), page), 1, 0);
+    QLineEdit *remark = addBox(page, QStringLiteral("txtClearanceRemark"), false);
+    grid->addWidget(remark, 1, 1, 1, 2);
     auto *ok = new QPushButton(QStringLiteral("&OK"), page);
     ok->setObjectName(QStringLiteral("cmdClearanceSlip"));
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), page);
@@ -64,6 +64,12 @@ void frmInPatient::wireSlips()
     grid->addWidget(ok, 3, 1);
     grid->addWidget(cancel, 3, 2);
     grid->setRowStretch(4, 1);
+    // The Tab key goes down the tab as it reads: the effectivity and its remarks, the room's date
+    // and time, then the buttons.
+    QWidget *order[] = {control<ui::DatePicker>(QStringLiteral("dtpDate")), box(QStringLiteral("txtTime")), remark,
+                        control<ui::DatePicker>(QStringLiteral("dtpRoomDate")), control<ui::TimeBox>(QStringLiteral("dtpRoomTime")), ok, cancel};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
     connect(ok, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdClearanceSlip_Click(); }); });
     connect(cancel, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdcancelClearanceslip_Click(); }); });
     connect(control<QPushButton>(QStringLiteral("cmdAppPrint")), &QPushButton::clicked, this,
@@ -75,11 +81,21 @@ void frmInPatient::cmdClearanceSlip_Click()
     const auto &g = core::g();
     appendRemark(QStringLiteral("Click OK (Clearance Tab);"));
     ui::Hourglass busy;
-    // A time the clerk left as the screen preset it is the time of printing.
+    // A time the clerk left as the screen preset it is the time of printing; so are the dates and
+    // the room's time left as preset, and the effective and the room's times agree.
     if (QLineEdit *time = box(QStringLiteral("txtTime")); !time->isModified()) {
         core::RefreshServerDate();
         const QDateTime now = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
         time->setText(core::formatDate(now, QStringLiteral("Hh:Nn AM/PM")));
+        if (auto *date = control<ui::DatePicker>(QStringLiteral("dtpDate")); date->date() == m_clearancePreset.date())
+            date->setDate(now.date());
+        auto *roomDate = control<ui::DatePicker>(QStringLiteral("dtpRoomDate"));
+        auto *roomTime = control<QTimeEdit>(QStringLiteral("dtpRoomTime"));
+        if (QDateTime(roomDate->date(), roomTime->time()) == m_clearancePreset) {
+            roomDate->setDate(now.date());
+            roomTime->setTime(QTime(now.time().hour(), now.time().minute()));
+            m_clearancePreset = QDateTime(roomDate->date(), roomTime->time());
+        }
     }
     QVariantList values{
         g.Address1,

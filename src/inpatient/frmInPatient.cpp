@@ -246,6 +246,7 @@ void frmInPatient::OpenPatientInfo()
     control<ui::DatePicker>(QStringLiteral("dtpRoomDate"))->setDate(server.date());
     box(QStringLiteral("txtTime"))->setText(core::formatDate(server, QStringLiteral("Hh:Nn AM/PM")));
     control<QTimeEdit>(QStringLiteral("dtpRoomTime"))->setTime(QTime(server.time().hour(), server.time().minute()));
+    m_clearancePreset = QDateTime(server.date(), QTime(server.time().hour(), server.time().minute()));
     control<QLabel>(QStringLiteral("lblDischarge(3)"))
         ->setText(box(QStringLiteral("txtBillingDate"))->text().trimmed().isEmpty() ? QStringLiteral("Discharge (Close Bill)")
                                                                                    : QStringLiteral("Recall"));
@@ -833,9 +834,6 @@ void frmInPatient::Form_KeyDown(int &keyCode, int /*shift*/)
             cmdOption_Click(option);
         return;
     }
-    case 122:
-        mnuRefundVoucher_Click();
-        return;
     default:
         return;
     }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QVector>
 #include <QPair>
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
@@ -202,6 +203,8 @@ private:
     QString m_startDate;
     QString m_endDate;
     int m_shownTab = 0;
+    // When the clearance tab's dates and times were preset (the screen's opening).
+    QDateTime m_clearancePreset;
 
     QToolBar *m_toolbar = nullptr;
     grid::ctlGrid *m_grdAppSlip = nullptr;

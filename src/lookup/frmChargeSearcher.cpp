@@ -4,6 +4,7 @@
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
@@ -88,6 +89,7 @@ void frmChargeSearcher::Form_Load()
     }
     m_grid->setColWidth(7, 0);
     m_grid->setColWidth(8, 0);
+    ui::widenColumnsToContents(*m_grid);
     if (hasRows())
         m_grid->setRowCol(1, 1);
 }

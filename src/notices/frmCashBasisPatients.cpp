@@ -196,11 +196,12 @@ void frmCashBasisPatients::LoadPatientsList()
         items << item;
     }
     m_list->addTopLevelItems(items);
-    ui::widenColumnsToContents(*m_list);
     if (m_list->isVisible())
         m_list->setFocus();
     m_progress->setVisible(false);
     lvwPatients_ColumnClick(1);
+    // After the sort: the headings' sort marks count too.
+    ui::widenColumnsToContents(*m_list);
 }
 
 void frmCashBasisPatients::lvwPatients_ItemCheck(QTreeWidgetItem *item)

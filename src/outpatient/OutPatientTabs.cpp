@@ -33,6 +33,11 @@ namespace outpatient {
 void frmOutPatient::SSTab1_Click(int /*previousTab*/)
 {
     const int tab = m_tabs->currentIndex();
+    // However the tab was chosen (ShowTab, the mouse, a key of the tab bar), its own frame is the
+    // one enabled.
+    for (int i = 0; i < 3; ++i)
+        if (QWidget *frame = findChild<QWidget *>(indexed("FraOptions", i)))
+            frame->setEnabled(i == tab);
     if (tab != 2) {
         EntryMode.clear();
         restoreModes();
@@ -143,10 +148,6 @@ void frmOutPatient::Form_KeyDown(int &keyCode, int /*shift*/)
         cmdOption_Click(update ? 0 : 1);
         return;
     }
-    case 122:
-        if (optionOn(5))
-            mnuRefundVoucher_Click();
-        return;
     default:
         return;
     }

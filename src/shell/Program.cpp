@@ -28,7 +28,7 @@ int runProgram(QApplication &app)
                 auto &g = core::g();
                 core::CloseLoginLog(g.CurrentUser->SQLConnection(), g.EmployeeCode);
             });
-            window->show();
+            window->showAsLastLeft();
             window->MDIForm_Load();
         });
     });

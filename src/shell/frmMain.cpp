@@ -46,6 +46,9 @@ namespace shell {
 
 namespace {
 
+const QString kTitle = QStringLiteral(" QUARIX - BILLING SYSTEM");
+// Where the window's size and place at exit are kept.
+const QString kPlacement = QStringLiteral("MainWindow");
 const QString kHpLaserJet = QStringLiteral("hp LaserJet 1320");
 const QString kEpson = QStringLiteral("Epson FX-2180");
 const QString kOtherPrinter = QStringLiteral("OtherPrinter");
@@ -137,7 +140,7 @@ QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiArea(this))
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral(" QUARIX - BILLING SYSTEM"));
+    setWindowTitle(kTitle);
     m_workspace->setObjectName(QStringLiteral("MDIWorkspace"));
     // A window opened over the maximized finder or screen keeps its own size.
     m_workspace->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
@@ -160,6 +163,8 @@ frmMain::~frmMain()
     core::setMainWindowActivate(nullptr);
     // The child windows going with the window change no menu bar.
     disconnect(m_workspace, nullptr, this, nullptr);
+    disconnect(this, &QWidget::windowTitleChanged, this, nullptr);
+    m_titling = true;
 }
 
 void frmMain::buildMenus()
@@ -209,6 +214,41 @@ void frmMain::buildMenus()
     connect(m_entries.value(QStringLiteral("mnuExit")), &QAction::triggered, this, &QWidget::close);
     connect(m_menus.value(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this, &frmMain::updateWindowMenu);
     connect(m_workspace, &QMdiArea::subWindowActivated, this, &frmMain::showChildMenus);
+    connect(m_workspace, &QMdiArea::subWindowActivated, this, &frmMain::followActiveWindow);
+    // The workspace writes a maximized child's title into the window's own; the window puts it
+    // right again.
+    connect(this, &QWidget::windowTitleChanged, this, &frmMain::updateTitle);
+}
+
+void frmMain::followActiveWindow(QMdiSubWindow *active)
+{
+    if (active) {
+        connect(active, &QWidget::windowTitleChanged, this, &frmMain::updateTitle, Qt::UniqueConnection);
+        connect(active, &QMdiSubWindow::windowStateChanged, this, &frmMain::updateTitle, Qt::UniqueConnection);
+        // The finder turned to again (from a screen, by the Window menu or Ctrl+Tab) shows the
+        // stays as they are now.
+        const bool backToFinder = m_lookUp && active == m_lookUp->parentWidget() && m_lastActive != active;
+        m_lastActive = active;
+        if (backToFinder)
+            m_lookUp->refreshList();
+    }
+    updateTitle();
+}
+
+void frmMain::updateTitle()
+{
+    if (m_titling)
+        return;
+    // The program's caption, and the maximized active child's after it; nothing of a window gone.
+    QString title = kTitle;
+    QMdiSubWindow *active = m_workspace->activeSubWindow();
+    if (active && active->isVisible() && active->isMaximized() && !active->windowTitle().isEmpty())
+        title += QStringLiteral(" - [") + active->windowTitle() + QStringLiteral("]");
+    if (windowTitle() == title)
+        return;
+    m_titling = true;
+    setWindowTitle(title);
+    m_titling = false;
 }
 
 void frmMain::showChildMenus(QMdiSubWindow *active)
@@ -394,7 +434,9 @@ void frmMain::updateWindowMenu()
         a->deleteLater();
     }
     m_windowListActions.clear();
-    const auto windows = m_workspace->subWindowList();
+    QList<QMdiSubWindow *> windows = m_workspace->subWindowList();
+    // A frame hidden with its window is no open window.
+    windows.removeIf([](const QMdiSubWindow *w) { return w->isHidden(); });
     if (!windows.isEmpty())
         m_windowListActions << menu->addSeparator();
     for (QMdiSubWindow *w : windows) {
@@ -455,10 +497,16 @@ finder::frmLookUp *frmMain::lookUp()
 void frmMain::showLookUpMaximized()
 {
     finder::frmLookUp *f = lookUp();
-    // Back from a screen: the list shows the stays as they are now (a bill closed there, say).
-    f->refreshList();
-    if (QWidget *sub = f->parentWidget())
-        sub->showMaximized();
+    // Back from a screen: the finder is the active window again, and so shows the stays as they
+    // are now (a bill closed there, say).
+    auto *sub = qobject_cast<QMdiSubWindow *>(f->parentWidget());
+    if (!sub)
+        return;
+    sub->showMaximized();
+    if (m_workspace->activeSubWindow() != sub)
+        m_workspace->setActiveSubWindow(sub);
+    else if (m_lastActive != sub)
+        followActiveWindow(sub);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
@@ -473,12 +521,25 @@ void frmMain::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void frmMain::showAsLastLeft()
+{
+    const QByteArray saved = QByteArray::fromBase64(core::GetSetting(ui::programTitle(), QStringLiteral("Settings"), kPlacement).toLatin1());
+    if (saved.isEmpty() || !restoreGeometry(saved))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    show();
+}
+
 void frmMain::MDIForm_Unload()
 {
     if (m_unloaded)
         return;
     m_unloaded = true;
     ui::guard([] { core::SaveSetting(ui::programTitle(), QStringLiteral("SettingS"), QStringLiteral("PrinterName"), core::g().PrinterName); });
+    // The next start opens the window as it is left now.
+    if (isVisible())
+        ui::guard([this] {
+            core::SaveSetting(ui::programTitle(), QStringLiteral("Settings"), kPlacement, QString::fromLatin1(saveGeometry().toBase64()));
+        });
     if (m_unloadAction)
         ui::guard(m_unloadAction);
 }

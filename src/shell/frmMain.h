@@ -38,6 +38,8 @@ public:
     QMenu *submenu(const QString &name) const { return m_menus.value(name); }
     QAction *toolbarButton(const QString &key) const;
 
+    // Shows the window as it was left at the last exit; the first time, maximized.
+    void showAsLastLeft();
     // Runs once when start-up shows the window.
     void MDIForm_Load();
 
@@ -103,6 +105,9 @@ private:
     void MDIForm_Unload();
     void updateWindowMenu();
     void showChildMenus(QMdiSubWindow *active);
+    // The title and the finder's list follow the active child window.
+    void followActiveWindow(QMdiSubWindow *active);
+    void updateTitle();
     void buildTimers();
     void wireCommands();
     void consolidate();
@@ -128,6 +133,8 @@ private:
     std::function<void()> m_unloadAction;
     bool m_unloaded = false;
     finder::frmLookUp *m_lookUp = nullptr;
+    QPointer<QMdiSubWindow> m_lastActive;  // the child window active last
+    bool m_titling = false;
     qint16 m_blinkStep = 0;
     QAction *m_noticeAction = nullptr;  // cmdNotice's place on the toolbar
 };

@@ -359,6 +359,9 @@ void ChargeEntry::stepDeptCode()
             const db::Money amount = code.Amount();
             const int quantity = code.Quantity();
             setCell(2, code.ItemID());
+            // The row names the charge picked, not only its department.
+            if (!code.ItemName().trimmed().isEmpty())
+                setCell(4, code.ItemName());
             setCell(6, QString::number(quantity));
             setCell(5, core::formatNumber(amount.divided(quantity == 0 ? 1 : quantity, db::Rounding::HalfAwayFromZero), kAmountFormat));
             setCell(7, core::formatNumber(amount, kAmountFormat));

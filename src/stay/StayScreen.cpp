@@ -20,6 +20,7 @@
 #include "platform/companions/Companions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/BillGrid.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlatButton.h"
@@ -233,6 +234,7 @@ QLineEdit *StayScreen::addBox(QWidget *parent, const QString &name, bool readOnl
     auto *b = new QLineEdit(parent);
     b->setObjectName(name);
     b->setReadOnly(readOnly);
+    ui::showStartOfText(*b);
     return b;
 }
 
@@ -429,6 +431,12 @@ bool StayScreen::sharedKeyDown(int &keyCode)
         cmdStatementOfAccounts_Click(button);
         return true;
     }
+    case 122:
+        // The refund voucher is an entry of the Reports button's menu: a user without the Reports
+        // right reaches it by no key either.
+        if (optionOn(5))
+            mnuRefundVoucher_Click();
+        return true;
     case 117: {
         keyCode = 48;
         // As the mouse: a tab the user's rights switch off stays shut.
@@ -592,6 +600,7 @@ void StayScreen::openChargeGrid()
     }
     entryGrid->Clear();
     InitializeRevenueGrid();
+    ui::widenColumnsToContents(*entryGrid);
     entryGrid->setEnabled(true);
     entryBox->setEnabled(true);
     LastDocNum.clear();
@@ -632,6 +641,12 @@ void StayScreen::enterEntryMode(bool update)
 {
     if (!core::HasUserRight(QStringLiteral("ACET"))) {
         ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
+        return;
+    }
+    // A closed bill (here, or at another station since the screen opened) takes no slip: the
+    // screen stays where it was.
+    if (!boxText(QStringLiteral("txtBillingDate")).trimmed().isEmpty() || core::isBilled(core::userConnection(), m_idNum)) {
+        core::billedRefusal().show();
         return;
     }
     ui::Hourglass busy;

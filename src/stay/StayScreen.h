@@ -294,7 +294,8 @@ protected:
     void restoreModes();
     // The option buttons' state after a posted slip.
     virtual void enableModesAfterSave();
-    // Update Bill or Adjust Bill: with the right to post, the mode is set and the entry tab opens.
+    // Update Bill or Adjust Bill: with the right to post, on a bill still open, the mode is set and
+    // the entry tab opens.
     void enterEntryMode(bool update);
     // A menu of the screen's own, by design name, with its items in order ("-" a separator).
     struct MenuItem {
@@ -313,7 +314,7 @@ protected:
     // The user's rights on the screen's controls, applied by the routine given: switching a tab
     // off must not select another one, so the screen stays where it is.
     void applyRights(const std::function<void()> &apply);
-    // The keys both screens answer alike: Escape, F1, F5, F6 (the HBPS tab), F7, F9 and F10. False
+    // The keys both screens answer alike: Escape, F1, F5, F6 (the HBPS tab), F7, F9, F10 and F11. False
     // for a key the screen answers itself.
     bool sharedKeyDown(int &keyCode);
     // A key acts only when the option button behind it is enabled for this user; a button hidden

@@ -3,6 +3,7 @@
 #include "accounts/Allocation.h"
 #include "accounts/Registration.h"
 #include "accounts/frmAllocationPayment.h"
+#include "support/Widgets.h"
 #include "accounts/frmPaymentRequest.h"
 #include "accounts/frmShowAllocation.h"
 #include "core/Dialogs.h"
@@ -431,11 +432,14 @@ TEST_F(Allocation, TheDialogOpensFromTheListAndTheListReloadsAfterIt)
     findDeposit(*w, "0045301");
     searchPatients(*w, "Hospital #", "100229");
     ASSERT_EQ(w->lvwPatients->TextMatrix(1, 6), "260305");
+    EXPECT_TRUE(testing_support::columnsHoldTheirText(*w->lvwPatients)) << "dates and names whole";
+    EXPECT_TRUE(testing_support::columnsHoldTheirText(*w->lvwLookUp)) << "the deposit's dates and company whole";
     const db::Money owed = balance("260305");
     QStringList shown;
     prompter.onDialog([&](QDialog &d) {
         auto &dialog = dynamic_cast<frmAllocationPayment &>(d);
         dialog.show();
+        EXPECT_EQ(dialog.txtPatientName->cursorPosition(), 0) << "the name shows from its start";
         shown << dialog.txtIDNum->text() << dialog.txtHospNum->text() << dialog.txtAccount->text() << dialog.txtRemittance->text()
               << dialog.txtCheckNum->text() << dialog.txtDocNum->text() << dialog.txtAdmDate->text();
         save(dialog, "100");

@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "support/Widgets.h"
 
 #include "accounts/Consolidation.h"
 #include "accounts/Registration.h"
@@ -103,7 +104,8 @@ TEST_F(Consolidation, ShowsTheAdmissionThenThePickedVisitWithItsCharges)
     EXPECT_TRUE(w->cmdOptions[0]->isEnabled());
     EXPECT_EQ(w->grdList->Rows(), 4);
     EXPECT_LE(w->grdList->ColWidth(0), 15);  // hidden: one twip, shown as one pixel
-    EXPECT_EQ(w->grdList->ColWidth(6), 4200);
+    EXPECT_GE(w->grdList->ColWidth(6), 4200);
+    EXPECT_TRUE(testing_support::columnsHoldTheirText(*w->grdList)) << "dates, departments and descriptions whole";
     EXPECT_EQ(w->grdList->TextMatrix(0, 6), "Description");
     EXPECT_EQ(w->grdList->TextMatrix(1, 6), "COMPLETE BLOOD COUNT");
 
@@ -335,7 +337,8 @@ TEST_F(AwaitingList, AClickOnARowOpensTheConsolidationOfItsAdmission)
     ASSERT_GT(row, 0);
     EXPECT_EQ(list->grdList->TextMatrix(row, 0), "100201");
     EXPECT_EQ(list->grdList->TextMatrix(row, 2), "260301");
-    EXPECT_EQ(list->grdList->ColWidth(3), 3000);
+    EXPECT_GE(list->grdList->ColWidth(3), 3000);
+    EXPECT_TRUE(testing_support::columnsHoldTheirText(*list->grdList)) << "visit dates, hospital and names whole";
     clickRow(list, row);
     EXPECT_EQ(core::g().SelectedHospNum, "100201");
     EXPECT_EQ(core::g().SelectedAdmissionNumber, "260301");

@@ -116,7 +116,8 @@ TEST_F(UserLogsViewer, OpeningListsTodayAndSearchesNarrowToOneUser)
         ui::FlexGrid *grid = v.gridLog();
         ASSERT_GE(grid->Rows(), 2);
         EXPECT_EQ(grid->ColWidth(0), 0);
-        EXPECT_EQ(grid->ColWidth(1), 1500);
+        EXPECT_GE(grid->ColWidth(1), 1500);
+        EXPECT_TRUE(testing_support::columnsHoldTheirText(*grid)) << "the Login column's date and time whole";
 
         // A search ending before it starts asks nothing of the database.
         auto *start = child<QLineEdit>(v, QStringLiteral("txtStartDate"));

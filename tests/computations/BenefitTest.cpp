@@ -104,7 +104,7 @@ TEST_F(Benefit, WorkedExampleSharesEachCategoryAndTheDaysRedoTheRoomOnly)
     exampleRates();
     exampleCharges("990101");
     open("990101", [&](frmMedComputation &w) {
-        EXPECT_EQ(w.windowTitle(), "Automatic Computation ");
+        EXPECT_EQ(w.windowTitle(), "Automatic Computation");
         GridEntry *g = categories(w);
         ASSERT_EQ(g->Rows(), 6);
         EXPECT_EQ(column(g, 0), QStringList({"Room and Board", "Drugs", "Xray/Lab/Others", "O.R.", "TOTAL:"}));

@@ -69,11 +69,11 @@ TEST(InPatientClose, CloseThenRecallOnTheScreenAndInTheDatabase)
     EXPECT_TRUE(s->findChild<QCheckBox *>(QStringLiteral("chkCashBasis"))->isChecked());
     EXPECT_TRUE(stored(f, "BillingDate", "260304").toDateTime().isValid());
     EXPECT_EQ(stored(f, "BillingClerk", "260304").toString(), QStringLiteral("E1001"));
-    // Entry refuses now.
+    // Entry refuses now, and the screen stays on the statement tab.
     s->optionButton(0)->click();
     EXPECT_EQ(f.prompter.messages.last().title, QStringLiteral("Notification"));
-    EXPECT_FALSE(s->findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->isEnabled());
-    s->ShowTab(0);
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    EXPECT_EQ(s->EntryMode, QString());
 
     // F2 recalls: the display shows the stored state, an open bill.
     QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F2);

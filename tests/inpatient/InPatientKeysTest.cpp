@@ -117,14 +117,21 @@ TEST(InPatientKeys, F6FollowsTheUsersRights)
     }
 }
 
-TEST(InPatientKeys, F11RunsTheRefundVoucherOnce)
+// F11 runs the refund voucher once, for a user whose Reports right opens its menu.
+TEST(InPatientKeys, F11RunsTheRefundVoucherOnceUnderTheReportsRight)
 {
-    ScreenFixture f;
-    frmInPatient *s = f.open(QStringLiteral("260306"));
-    QSignalSpy triggered(s->menuItem(QStringLiteral("mnuRefundVoucher")), &QAction::triggered);
-    QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F11);
-    EXPECT_EQ(triggered.size(), 1);
-    EXPECT_EQ(s->menuItem(QStringLiteral("mnuRefundVoucher"))->shortcut(), QKeySequence(Qt::Key_F11));
+    for (const bool allowed : {true, false}) {
+        ScreenFixture f(allowed ? QStringLiteral("admin") : QStringLiteral("viewer"));
+        SCOPED_TRACE(allowed ? "admin" : "viewer (no Reports right)");
+        frmInPatient *s = f.open(QStringLiteral("260306"));
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->optionButton(5)->isEnabled(), allowed);
+        QSignalSpy triggered(s->menuItem(QStringLiteral("mnuRefundVoucher")), &QAction::triggered);
+        ASSERT_TRUE(s->isAncestorOf(testing_support::focused())) << testing_support::focusName();
+        testing_support::press(Qt::Key_F11);
+        EXPECT_EQ(triggered.size(), allowed ? 1 : 0);
+        EXPECT_EQ(s->menuItem(QStringLiteral("mnuRefundVoucher"))->shortcut(), QKeySequence(Qt::Key_F11));
+    }
 }
 
 TEST(InPatientKeys, EveryRouteOutUnloadsOnce)

@@ -429,3 +429,21 @@ TEST(InPatientOpening, StatementPrintingReadsTheOpenAdmission)
     source.setDirectPrint(true);
     EXPECT_TRUE(s->DirectPrintSOA);
 }
+
+// A long name in a header box (the billing clerk of a closed bill, the account) shows from its
+// start, not its end.
+TEST(InPatientOpening, HeaderBoxesShowTheStartOfTheirText)
+{
+    ScreenFixture f;
+    inpatient::frmInPatient *s = f.open(QStringLiteral("260315"));
+    ASSERT_TRUE(s);
+    ASSERT_FALSE(boxText(s, "txtBillingClerk").isEmpty());
+    int checked = 0;
+    for (QLineEdit *b : s->findChild<QWidget *>(QStringLiteral("fraHeader"))->findChildren<QLineEdit *>()) {
+        if (b->text().isEmpty() || b->hasFocus())
+            continue;
+        EXPECT_EQ(b->cursorPosition(), 0) << b->objectName().toStdString() << ": " << b->text().toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+}

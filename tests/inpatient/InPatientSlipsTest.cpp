@@ -4,6 +4,7 @@
 #include "grid/FlexGrid.h"
 #include "platform/reportengine/Report.h"
 #include "platform/ui/DatePicker.h"
+#include "support/Clerk.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -118,6 +119,45 @@ TEST(InPatientSlips, ClearanceSlipTakesTheNextCertificateNumberBeforeItShows)
     click(s, "cmdcancelClearanceslip");
     EXPECT_TRUE(f.remarks().endsWith(QStringLiteral("Click Cancel (Clearance Tab);")));
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
+}
+
+// The screen opened at 02:14 PM and the slip printed later: the room-until time left as preset is
+// the effective time of printing, not the opening's. The clerk reaches Remarks with Tab from the
+// effective date, past the time, and types the remark there.
+TEST(InPatientSlips, ClearanceRoomTimeFollowsTheEffectiveTimeAndTabReachesRemarks)
+{
+    ScreenFixture f;
+    auto &g = core::g();
+    g.ReportsPath = QStringLiteral(REPORTS_FOLDER);
+    g.ServerDate = QStringLiteral("03/16/2026 2:14:00 PM");
+    frmInPatient *s = f.open(QStringLiteral("260302"));
+    ASSERT_TRUE(s);
+    ASSERT_EQ(s->control<QTimeEdit>(QStringLiteral("dtpRoomTime"))->time(), QTime(14, 14)) << "preset when the screen opened";
+    testing_support::clickTab(s->tabs(), 1);
+    ASSERT_EQ(s->tabs()->currentIndex(), 1);
+    testing_support::clickOn(s->control<ui::DatePicker>(QStringLiteral("dtpDate")));
+    ASSERT_EQ(testing_support::focusName(), "dtpDate");
+    testing_support::press(Qt::Key_Tab);
+    EXPECT_EQ(testing_support::focusName(), "txtTime");
+    testing_support::press(Qt::Key_Tab);
+    ASSERT_EQ(testing_support::focusName(), "txtClearanceRemark");
+    testing_support::typeKeys(QStringLiteral("FOR DISCHARGE"));
+    // On down the tab: the room's date and time, one stop each, then OK.
+    for (const char *next : {"dtpRoomDate", "dtpRoomTime", "cmdClearanceSlip"}) {
+        testing_support::press(Qt::Key_Tab);
+        EXPECT_EQ(testing_support::focusName(), next);
+    }
+    testing_support::press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(testing_support::focusName(), "dtpRoomTime") << "Shift+Tab comes back one stop";
+
+    Shown shown;
+    f.prompter.onDialog(recordViewer(shown));
+    testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdClearanceSlip")));
+    ASSERT_EQ(shown.values.size(), 12);
+    EXPECT_EQ(shown.values[9], QStringLiteral("FOR DISCHARGE"));
+    EXPECT_EQ(shown.values[11], shown.values[5]) << "room until " << shown.values[11].toStdString() << ", effective " << shown.values[5].toStdString();
+    EXPECT_EQ(shown.values[10], shown.values[4]);
+    EXPECT_NE(shown.values[11], QStringLiteral("02:14 PM"));
 }
 
 TEST(InPatientSlips, ApprovalSlipPrintsTheRowTheClerkClicked)

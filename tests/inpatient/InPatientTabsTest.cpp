@@ -263,17 +263,19 @@ TEST(InPatientTabs, EntryTabCardHourlyRateAndClosedBill)
     s->optionButton(0)->click();
     EXPECT_EQ(hourly->text(), QStringLiteral("ROOM => Hourly Rate: 150.00 | Hours: 3 | Amount: 450.00"));
 
-    // A closed bill: the message, the entry disabled, the tab kept.
+    // A closed bill: F3 is refused and the screen stays on the S.O.A. tab.
     s = f.open(QStringLiteral("260315"));
+    const QString before = s->tabs()->tabText(2);
     f.prompter.messages.clear();
-    s->optionButton(0)->click();
+    testing_support::clickOn(s->box(QStringLiteral("txtRoom")));
+    testing_support::press(Qt::Key_F3);
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."));
     EXPECT_EQ(f.prompter.messages[0].title, QStringLiteral("Notification"));
-    EXPECT_EQ(s->tabs()->currentIndex(), 2);
-    EXPECT_FALSE(s->findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->isEnabled());
-    EXPECT_FALSE(s->box(QStringLiteral("txtRevenueEntry"))->isEnabled());
-    EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    EXPECT_EQ(s->tabs()->tabText(2), before);
+    EXPECT_EQ(s->EntryMode, QString());
+    EXPECT_TRUE(s->optionButton(0)->isEnabled());
 }
 
 TEST(InPatientTabs, AccountConfirmationAsksEveryTime)

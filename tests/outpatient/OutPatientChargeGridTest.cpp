@@ -1,4 +1,5 @@
 #include "OutPatientFixture.h"
+#include "support/Widgets.h"
 
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
@@ -73,12 +74,15 @@ struct GridFixture : OutPatientFixture {
 TEST(OutPatientChargeGrid, LayoutAndTheCellHandlers)
 {
     GridFixture f;
-    const std::pair<int, int> widths[] = {{0, 0}, {1, 1000}, {2, 1000}, {4, 4000}, {5, 1000}, {6, 800}, {7, 1000}, {15, 1000}};
+    // The design's widths at least, wider where a heading needs it ("Dept. Code", "Quantity").
+    const std::pair<int, int> widths[] = {{1, 1000}, {2, 1000}, {4, 4000}, {5, 1000}, {6, 800}, {7, 1000}, {15, 1000}};
+    EXPECT_EQ(f.grid->ColWidth(0), 0);
     for (const auto &[col, twips] : widths)
-        EXPECT_EQ(f.grid->ColWidth(col), twips) << col;
+        EXPECT_GE(f.grid->ColWidth(col), twips) << col;
     ui::FlexGrid fresh;
     fresh.setCols(16);
-    EXPECT_EQ(f.grid->ColWidth(3), fresh.ColWidth(3)) << "Doc. Num keeps the grid's default width";
+    EXPECT_GE(f.grid->ColWidth(3), fresh.ColWidth(3)) << "Doc. Num keeps the grid's default width";
+    EXPECT_TRUE(testing_support::columnsHoldTheirText(*f.grid)) << "every heading whole";
     for (int col = 8; col <= 14; ++col)
         EXPECT_EQ(f.grid->ColWidth(col), 0) << col;
     for (int col = 1; col <= 15; ++col)

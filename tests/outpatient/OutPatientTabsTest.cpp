@@ -51,22 +51,32 @@ TEST(OutPatientTabs, EntryTabWithoutAModeAndOnABilledVisit)
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
     EXPECT_EQ(s->tabs()->tabText(2), QString());
 
-    // Billed: the mode is kept, the grid and its box disabled.
-    f.run(QStringLiteral("update Patient_Data..tbOutPatient set BillingDate = '2026-03-16 10:00:00' where IDNum = '260450B'"));
-    s = f.open(QStringLiteral("260450B"));
-    f.prompter.messages.clear();
-    s->optionButton(0)->click();
-    ASSERT_EQ(f.prompter.messages.size(), 1);
-    EXPECT_EQ(f.prompter.lastText(), kClosed);
-    EXPECT_EQ(f.prompter.messages[0].title, QStringLiteral("Notification"));
-    EXPECT_EQ(s->tabs()->currentIndex(), 2);
-    EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
-    EXPECT_EQ(s->tabs()->tabText(2), QStringLiteral("UPDATE BILL"));
-    EXPECT_FALSE(entryGrid(s)->isEnabled());
-    EXPECT_FALSE(entryBox(s)->isEnabled());
-    button(s, "cmdCancel")->click();
-    EXPECT_EQ(s->EntryMode, QString());
-    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    // Billed: refused, and the screen stays on the statement tab with its modes free; so again
+    // after the bill was closed at another station while the screen was open.
+    for (const bool elsewhere : {false, true}) {
+        SCOPED_TRACE(elsewhere ? "closed at another station" : "closed before the screen opened");
+        f.run(QStringLiteral("update Patient_Data..tbOutPatient set BillingDate = NULL where IDNum = '260450B'"));
+        if (!elsewhere)
+            f.run(QStringLiteral("update Patient_Data..tbOutPatient set BillingDate = '2026-03-16 10:00:00' where IDNum = '260450B'"));
+        s = f.open(QStringLiteral("260450B"));
+        if (elsewhere)
+            f.run(QStringLiteral("update Patient_Data..tbOutPatient set BillingDate = '2026-03-16 10:00:00' where IDNum = '260450B'"));
+        f.prompter.messages.clear();
+        testing_support::clickOn(s->box(QStringLiteral("txtAccount")));
+        const QString caption = s->tabs()->tabText(2);
+        for (Qt::Key key : {Qt::Key_F3, Qt::Key_F4}) {
+            testing_support::press(key);
+            ASSERT_EQ(f.prompter.messages.size(), 1);
+            EXPECT_EQ(f.prompter.lastText(), kClosed);
+            EXPECT_EQ(f.prompter.messages[0].title, QStringLiteral("Notification"));
+            EXPECT_EQ(s->tabs()->currentIndex(), 0);
+            EXPECT_EQ(s->EntryMode, QString());
+            EXPECT_EQ(s->tabs()->tabText(2), caption) << "no \"UPDATE BILL\" tab left behind";
+            EXPECT_TRUE(s->optionButton(0)->isEnabled());
+            EXPECT_TRUE(s->optionButton(1)->isEnabled());
+            f.prompter.messages.clear();
+        }
+    }
 }
 
 TEST(OutPatientTabs, EntryModeFollowsTheOptionsTheTabsAndTheRights)
@@ -308,4 +318,20 @@ TEST(OutPatientTabs, UpdateAccountOpensItsDialogWithTheVisitsNumbersAndLogsTheCl
     EXPECT_EQ(opened[0].second, expected);
     EXPECT_TRUE(f.remarks().endsWith(QStringLiteral("Click Update Acct.# 260450B;")));
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
+}
+
+// A discount on the visit stands in the statement tab's list under its kind's name.
+TEST(OutPatientTabs, StatementListNamesADiscountByItsKind)
+{
+    OutPatientFixture f;
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+                         "select 'O', IDNum, HospNum, 'CH', 50, 'C', 'D', '2026-03-15 08:00:00' from Patient_Data..tbOutPatient where IDNum = '260450B'"));
+    frmOutPatient *s = f.open(QStringLiteral("260450B"));
+    ASSERT_TRUE(s);
+    auto *list = s->findChild<QTreeWidget *>(QStringLiteral("lvwCharges"));
+    QStringList names;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        names << list->topLevelItem(i)->text(0);
+    EXPECT_TRUE(names.contains(QStringLiteral("CHARITY"))) << names.join(u'|').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("CH")));
 }

@@ -377,3 +377,53 @@ TEST(OutPatientDialogs, CreditLimitWritesANumberAndRefusesOtherText)
         EXPECT_EQ(db::Money::fromVariant(f.stored("CreditLine", QStringLiteral("260451B"))), db::Money::fromInt(100)) << c.typed;
     }
 }
+
+// The clerk types a credit limit and leaves the box whichever way: every way saves it.
+TEST(OutPatientDialogs, CreditLimitIsSavedHoweverTheClerkLeavesTheBox)
+{
+    using namespace testing_support;
+    struct Case {
+        const char *how;
+        std::function<void(frmOutPatient *)> leave;
+    } cases[] = {
+        {"F6", [](frmOutPatient *) { press(Qt::Key_F6); }},
+        {"F3", [](frmOutPatient *) { press(Qt::Key_F3); }},
+        {"F4", [](frmOutPatient *) { press(Qt::Key_F4); }},
+        {"Tab", [](frmOutPatient *) { press(Qt::Key_Tab); }},
+        {"a click on the HBPS tab", [](frmOutPatient *s) { clickTab(s->tabs(), 1); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        OutPatientFixture f;
+        frmOutPatient *s = f.open(QStringLiteral("260451B"));
+        ASSERT_TRUE(s);
+        QLineEdit *credit = s->box(QStringLiteral("txtCreditLimit"));
+        clickOn(credit);
+        ASSERT_EQ(focused(), credit) << focusName();
+        press(Qt::Key_A, Qt::ControlModifier);
+        typeKeys(QStringLiteral("4003"));
+        c.leave(s);
+        EXPECT_EQ(db::Money::fromVariant(f.stored("CreditLine", QStringLiteral("260451B"))), db::Money::fromInt(4003));
+    }
+}
+
+// A tab chosen with the mouse opens its controls, the statement tab's credit limit among them.
+TEST(OutPatientDialogs, ATabChosenByMouseEnablesItsControls)
+{
+    using namespace testing_support;
+    OutPatientFixture f;
+    frmOutPatient *s = f.open(QStringLiteral("260450B"));
+    ASSERT_TRUE(s);
+    clickTab(s->tabs(), 1);
+    ASSERT_EQ(s->tabs()->currentIndex(), 1);
+    EXPECT_TRUE(s->control<QPushButton>(QStringLiteral("cmdCancelHBPS"))->isEnabled());
+    for (Qt::Key away : {Qt::Key_F6, Qt::Key_F3}) {
+        press(away);
+        ASSERT_NE(s->tabs()->currentIndex(), 0);
+        if (away == Qt::Key_F3)
+            ASSERT_EQ(s->tabs()->currentIndex(), 2);
+        clickTab(s->tabs(), 0);
+        ASSERT_EQ(s->tabs()->currentIndex(), 0);
+        EXPECT_TRUE(s->box(QStringLiteral("txtCreditLimit"))->isEnabled()) << QKeySequence(away).toString().toStdString();
+    }
+}

@@ -167,6 +167,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         SCOPED_TRACE("charge slip");
         testing_support::clickOn(s->optionButton(0));
         ASSERT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
+        EXPECT_TRUE(testing_support::columnsHoldTheirText(*s->findChild<ui::FlexGrid *>(QStringLiteral("grdRevenueEntry")))) << "headings whole";
         // Room and board: no item; Doc. Num, Price, Quantity.
         day.type(QStringLiteral("RB"));
         EXPECT_EQ(day.cursor(), QPoint(1, 3));
@@ -266,6 +267,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
             EXPECT_EQ(w.findChild<QLineEdit *>(QStringLiteral("txtSeniorCitizenID"))->text(), QStringLiteral("SC-TAR-020011"));
             vatOpen = w.findChild<QCheckBox *>(QStringLiteral("chkVat"))->isEnabled();
             testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
+            EXPECT_TRUE(testing_support::columnsHoldTheirText(*w.findChild<ui::FlexGrid *>(QStringLiteral("grdSeniorDiscount"))))
+                << "REVENUE ID, GROSS AMOUNT and the amounts whole";
             discount = amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text());
             vatShown = amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtVat"))->text())
                        + amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtCSVat"))->text());
@@ -325,6 +328,8 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
             w.show();
             EXPECT_TRUE(testing_support::activate(&w));
             EXPECT_EQ(w.IDNum(), kAdmission);
+            for (const char *name : {"geCompute", "geDoctor"})
+                EXPECT_TRUE(testing_support::columnsHoldTheirText(*w.findChild<grid::ctlGrid *>(QString::fromLatin1(name))->grid())) << name;
             testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSave")));
             EXPECT_TRUE(w.SavedEntry());
             return w.result();
@@ -465,6 +470,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
             auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
             posted.show();
             EXPECT_TRUE(testing_support::activate(&posted));
+            EXPECT_TRUE(testing_support::columnsHoldTheirText(*posted.list())) << "Doc. No., by which the clerk picks the line, whole";
             // The clerk clicks the slip's PH006 line and presses Enter.
             ui::FlexGrid *rows = posted.list();
             for (int r = 1; r < rows->Rows() && pickedSlip.isEmpty(); ++r)
@@ -483,6 +489,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(pickedSlip, slip);
         EXPECT_EQ(day.cell(1, 2), QStringLiteral("PH006"));
         EXPECT_EQ(day.cell(1, 3), slip);
+        EXPECT_EQ(day.cell(1, 4), QStringLiteral("AMOXICILLIN 500MG CAP")) << "the row names the item picked";
         const Money price = amountOf(day.cell(1, 5));
         day.at(1, 6);
         day.type(QStringLiteral("2"));

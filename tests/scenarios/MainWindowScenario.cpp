@@ -3,6 +3,7 @@
 // the toolbar and the menus open over the maximized finder.
 
 #include "ScenarioSupport.h"
+#include "accounts/frmRefundVoucher.h"
 #include "accounts/frmShowAllocation.h"
 #include "core/ApprovalPrompts.h"
 #include "core/Dialogs.h"
@@ -188,4 +189,104 @@ TEST(MainWindowAroundTheScreens, UserLogPasswordPromptHasItsLabel)
     day.main->menuEntry(QStringLiteral("mnuUserLogs"))->trigger();
     EXPECT_EQ(day.prompter.dialogs, QStringList{QStringLiteral("frmPassEntry")});
     EXPECT_EQ(label, QStringLiteral("Password:"));
+}
+
+// A window that ends takes its frame along: no empty frame stays on the workspace or in the Window
+// menu after the refund voucher's Save/Print or User Settings' Cancel.
+TEST(MainWindowAroundTheScreens, AWindowThatEndsTakesItsFrameAlong)
+{
+    DemoDay day;
+    shell::frmMain &main = *day.main;
+    auto gone = [] {
+        for (int i = 0; i < 2; ++i) {
+            testing_support::settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    auto emptyFrames = [&main] {
+        int empty = 0;
+        for (QMdiSubWindow *w : main.workspace()->subWindowList())
+            empty += w->isVisible() && (!w->widget() || w->widget()->isHidden());
+        return empty;
+    };
+    const QStringList withScreen{QStringLiteral("Patient Finder"), QStringLiteral("In-Patient 260312 CRUZ, CORAZON")};
+
+    day.find(QStringLiteral("260312"));
+    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
+    ASSERT_TRUE(testing_support::activate(open->window()));
+    clickOn(open->window()->findChild<QLineEdit *>(QStringLiteral("txtRoom")));
+    testing_support::press(Qt::Key_F11);
+    auto *voucher = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+    ASSERT_TRUE(voucher);
+    ASSERT_TRUE(testing_support::activate(voucher));
+    clickOn(voucher->cmdNew());
+    testing_support::typeKeys(QStringLiteral("100"));
+    clickOn(voucher->optRefundType(0));
+    day.prompter.onDialog([](QDialog &) { return int(QDialog::Accepted); });
+    clickOn(voucher->cmdIssue());
+    gone();
+    EXPECT_EQ(core::openWindow(QStringLiteral("frmRefundVoucher")), nullptr) << day.prompter.lastText().toStdString();
+    EXPECT_EQ(emptyFrames(), 0);
+    EXPECT_EQ(windowList(main), withScreen);
+
+    day.chooseInMenuBar(QStringLiteral("File"), QStringLiteral("User Settings"));
+    QWidget *editor = core::openWindow(QStringLiteral("frmUserSettings"));
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(testing_support::activate(editor));
+    EXPECT_EQ(windowList(main).size(), 3);
+    clickOn(editor->findChild<QPushButton *>(QStringLiteral("optOptions(1)")));
+    gone();
+    EXPECT_EQ(emptyFrames(), 0);
+    EXPECT_EQ(windowList(main), withScreen);
+}
+
+// The main window's title names the stay shown now, once; the finder turned to again re-reads its
+// list.
+TEST(MainWindowAroundTheScreens, TitleAndFinderFollowTheStayShown)
+{
+    DemoDay day;
+    shell::frmMain &main = *day.main;
+    const QString program = QStringLiteral(" QUARIX - BILLING SYSTEM");
+    auto titleTail = [&main, &program] { return main.windowTitle().mid(program.size()); };
+    EXPECT_TRUE(main.windowTitle().startsWith(program));
+
+    day.find(QStringLiteral("260312"));
+    auto *s = qobject_cast<inpatient::frmInPatient *>(core::openBillingScreen(core::ScreenKind::InPatient)->window());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(titleTail(), QStringLiteral(" - [") + s->windowTitle() + QStringLiteral("]"));
+    // The bill closed here and Next Patient.
+    clickOn(s->optionButton(3));
+    ASSERT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+    clickOn(s->optionButton(6));
+    testing_support::settle();
+    EXPECT_FALSE(main.windowTitle().contains(QStringLiteral("PERSONAL"))) << main.windowTitle().toStdString();
+    EXPECT_EQ(main.windowTitle().count(QStringLiteral(" - [")), titleTail().isEmpty() ? 0 : 1) << main.windowTitle().toStdString();
+
+    // An out-patient visit: its screen's title once, nothing of the stay before.
+    day.find(QStringLiteral("260412B"));
+    core::BillingScreen *visit = core::openBillingScreen(core::ScreenKind::OutPatient);
+    ASSERT_TRUE(visit) << day.prompter.lastText().toStdString();
+    EXPECT_EQ(main.windowTitle(), program + QStringLiteral(" - [Out Patient Billing Procedures]"));
+    clickOn(visit->window()->findChild<QLineEdit *>(QStringLiteral("txtAccount")));
+    testing_support::press(Qt::Key_Escape);
+    testing_support::settle();
+
+    // The closed bill opened again on its screen; Ctrl+Tab to the finder shows it open.
+    day.find(QStringLiteral("260312"));
+    s = qobject_cast<inpatient::frmInPatient *>(core::openBillingScreen(core::ScreenKind::InPatient)->window());
+    ASSERT_TRUE(s);
+    QTreeWidget *list = main.lookUp()->list();
+    auto billed = [list] {
+        const QList<QTreeWidgetItem *> rows = list->findItems(QStringLiteral("260312"), Qt::MatchExactly, 0);
+        return rows.size() == 1 && rows.first()->data(0, Qt::UserRole).toString() == QLatin1String("Billed");
+    };
+    EXPECT_TRUE(billed());
+    ASSERT_TRUE(testing_support::activate(s));
+    clickOn(s->box(QStringLiteral("txtRoom")));
+    testing_support::press(Qt::Key_F2);
+    ASSERT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been opened."));
+    testing_support::press(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(main.workspace()->activeSubWindow(), main.lookUp()->parentWidget()) << "Ctrl+Tab turns to the finder";
+    EXPECT_FALSE(billed());
 }

@@ -15,6 +15,7 @@
 #include <QPageSetupDialog>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,37 @@ TEST(MainWindow, PrinterChoiceIsCheckedAndSavedAtExit)
         w.close();
     }
     EXPECT_EQ(core::GetSetting(ui::programTitle(), QStringLiteral("Settings"), QStringLiteral("PrinterName")), QStringLiteral("hp LaserJet 1320"));
+    clearPrinterSetting();
+}
+
+// The first start opens the window maximized; later starts open it as the clerk left it.
+TEST(MainWindow, OpensMaximizedFirstThenAsLastLeft)
+{
+    clearPrinterSetting();
+    DemoSession s(QStringLiteral("clerk"));
+    ScriptedPrompter prompter;
+    {
+        shell::frmMain w;
+        w.showAsLastLeft();
+        EXPECT_TRUE(w.isMaximized());
+        w.showNormal();
+        w.resize(640, 480);
+        QTest::qWait(50);
+        w.close();
+    }
+    {
+        shell::frmMain w;
+        w.showAsLastLeft();
+        EXPECT_FALSE(w.isMaximized());
+        EXPECT_EQ(w.size(), QSize(640, 480));
+        w.showMaximized();
+        QTest::qWait(50);
+        w.close();
+    }
+    shell::frmMain w;
+    w.showAsLastLeft();
+    EXPECT_TRUE(w.isMaximized());
+    w.close();
     clearPrinterSetting();
 }
 

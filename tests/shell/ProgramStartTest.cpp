@@ -160,3 +160,19 @@ TEST(ProgramStart, OnlyTheDefaultPlaceWithoutSettingsCreatesTheDatabases)
     EXPECT_EQ(laid, words);
     QDir(folder).removeRecursively();
 }
+
+// Started by itself on a station with no settings file and no databases, the program makes empty
+// databases with no login user (no demo hospital: that is scripts/run.sh's first start, as the
+// README says), and its message says how to add a user or to make the demo there instead.
+TEST(ProgramStart, FirstStartByItselfMakesEmptyDatabasesAndSaysHowToGoOn)
+{
+    const QString folder = db::DatabaseSettings::defaultFolder();
+    QDir(folder).removeRecursively();
+    const Outcome run = start(QString());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.message.startsWith(QStringLiteral("No login user has been set up for this station yet."))) << run.message.toStdString();
+    EXPECT_TRUE(run.message.contains(QStringLiteral("billing-db user"))) << run.message.toStdString();
+    EXPECT_TRUE(run.message.contains(QStringLiteral("--demo"))) << run.message.toStdString();
+    EXPECT_TRUE(QDir(folder).exists()) << "the databases were made";
+    QDir(folder).removeRecursively();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTreeView>
@@ -26,14 +27,15 @@ inline void click(QWidget &w, const QString &name)
         b->click();
 }
 
-// Every shown column of a list or table is wide enough for what it holds (no text cut to "..."):
-// the width the view itself asks for its text, pictures and check boxes.
+// Every shown column of a list or table is wide enough for what it holds and its heading (no text
+// cut to "..."): the width the view itself asks for its text, pictures and check boxes. Columns a
+// pixel or two wide are the design's hidden ones.
 inline ::testing::AssertionResult columnsHoldTheirText(QAbstractItemView &view, QHeaderView &header)
 {
     for (int c = 0; c < header.count(); ++c) {
-        if (header.isSectionHidden(c) || header.sectionSize(c) == 0)
+        if (header.isSectionHidden(c) || header.sectionSize(c) <= 2)
             continue;
-        const int needed = view.sizeHintForColumn(c);
+        const int needed = std::max(view.sizeHintForColumn(c), header.isVisible() ? header.sectionSizeHint(c) : 0);
         if (needed > header.sectionSize(c))
             return ::testing::AssertionFailure() << "column " << c << " is " << header.sectionSize(c) << " wide, its text needs " << needed;
     }

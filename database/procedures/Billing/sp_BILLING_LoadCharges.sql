@@ -1,7 +1,8 @@
 -- The summary of the hospital part of an admission's or visit's bill by department (revenue code):
 -- the charges, the PhilHealth share posted for the department (a 'PC' credit whose item is the
 -- department's code) and the excess. The hospital part's other credits follow as rows of their own:
--- a PhilHealth benefit in the PHIC column, any other credit as a negative amount. A doctor's credit
+-- a PhilHealth benefit in the PHIC column, any other credit as a negative amount, named by its
+-- revenue code, else by its discount kind ("CHARITY" for "CH"). A doctor's credit
 -- belongs to the professional fees (vwBillStayLines).
 -- @IDNum VARCHAR(15)
 WITH lines AS (SELECT RevenueID, ItemID, Kind, Amount FROM vwBillStayLines
@@ -20,11 +21,12 @@ SELECT Description, Amount, PHIC, Excess FROM (
       LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = d.RevenueID
       LEFT JOIN shares s ON s.ItemID = d.RevenueID
     UNION ALL
-    SELECT ifnull(r.Revenue, c.RevenueID),
+    SELECT coalesce(r.Revenue, t.Description, c.RevenueID),
            CASE WHEN c.Kind = 'PHIC' THEN 0 ELSE -tsql_sum(c.Amount) END,
            CASE WHEN c.Kind = 'PHIC' THEN tsql_sum(c.Amount) ELSE 0 END,
            -tsql_sum(c.Amount), 1
       FROM credits c
       LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = c.RevenueID
+      LEFT JOIN Build_File.tbCoDiscountType t ON t.DiscountType = c.RevenueID
      GROUP BY c.RevenueID, c.Kind = 'PHIC')
 ORDER BY Kind, Description;

@@ -9,6 +9,7 @@
 #include "grid/FlexGrid.h"
 #include "platform/companions/Companions.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
 
@@ -72,7 +73,7 @@ int rowOf(bool inPatient, companions::MedCategory category) { return inPatient ?
 frmMedComputation::frmMedComputation(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMedComputation"));
-    setWindowTitle(QStringLiteral("Automatic Computation "));
+    setWindowTitle(QStringLiteral("Automatic Computation"));
     resize(760, 560);
     auto *layout = new QVBoxLayout(this);
 
@@ -284,6 +285,8 @@ void frmMedComputation::Form_Load()
         layoutDoctorGrid();
         loadDoctors();
     });
+    ui::widenColumnsToContents(*m_geCompute->grid());
+    ui::widenColumnsToContents(*m_geDoctor->grid());
 }
 
 void frmMedComputation::layoutComputeGrid()

@@ -17,7 +17,7 @@ namespace computations {
 
 class GridEntry;
 
-// "Automatic Computation ": the estimated PhilHealth benefit of one admission or out-patient visit,
+// "Automatic Computation": the estimated PhilHealth benefit of one admission or out-patient visit,
 // per charge category (actual charges, PhilHealth share, patient share) by member type, case type
 // and days, or the estimate saved before; and the doctors' professional fees.
 class frmMedComputation : public QDialog {

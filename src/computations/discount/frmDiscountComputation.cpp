@@ -8,6 +8,7 @@
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/LeaveCheck.h"
@@ -319,6 +320,7 @@ void frmDiscountComputation::cmdGo_Click()
         return;
     }
     LoadComputedDiscounts(kind);
+    ui::widenColumnsToContents(*m_grid);
     m_lblDiscount->setText(QStringLiteral("TOTAL COMPUTED ") + core::discountNameOf(m_cmbDiscount->currentText()));
     if (v.DiscountKind == QLatin1String("CF")) {
         m_fmeRate->hide();
@@ -445,6 +447,7 @@ void frmDiscountComputation::cmdCompute_Click()
         v.DiscountRate = core::ToDouble(m_txtRate->text()) / 100.0;
     }
     ComputeDiscount(v.DiscountKind, v.DiscountRate);
+    ui::widenColumnsToContents(*m_grid);
 }
 
 void frmDiscountComputation::cmdCancelDiscount_Click()
@@ -503,6 +506,7 @@ void frmDiscountComputation::InitializeDiscountGrid()
         m_grid->setTextMatrix(0, c, QString::fromLatin1(columns[c].caption));
         m_grid->setTextMatrix(1, c, QString());
     }
+    ui::widenColumnsToContents(*m_grid);
 }
 
 } // namespace computations

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTreeView>
 
@@ -9,12 +10,18 @@ namespace ui {
 
 namespace {
 
+// Columns of this width or less are the design's hidden ones.
+constexpr int kHiddenWidth = 2;
+// The widest a column is made, in average characters of the list's font.
+constexpr int kCapCharacters = 50;
+
 void widen(QAbstractItemView &view, QHeaderView &header)
 {
+    const int cap = view.fontMetrics().averageCharWidth() * kCapCharacters;
     for (int c = 0; c < header.count(); ++c) {
-        if (header.isSectionHidden(c) || header.sectionSize(c) == 0)
+        if (header.isSectionHidden(c) || header.sectionSize(c) <= kHiddenWidth)
             continue;
-        const int wanted = std::max(view.sizeHintForColumn(c), header.isVisible() ? header.sectionSizeHint(c) : 0);
+        const int wanted = std::min(std::max(view.sizeHintForColumn(c), !header.isHidden() ? header.sectionSizeHint(c) : 0), cap);
         if (wanted > header.sectionSize(c))
             header.resizeSection(c, wanted);
     }
@@ -24,5 +31,14 @@ void widen(QAbstractItemView &view, QHeaderView &header)
 
 void widenColumnsToContents(QTreeView &view) { widen(view, *view.header()); }
 void widenColumnsToContents(QTableView &view) { widen(view, *view.horizontalHeader()); }
+
+void showStartOfText(QLineEdit &box)
+{
+    // A text put by the program leaves the box unmodified; the clerk's typing modifies it.
+    QObject::connect(&box, &QLineEdit::textChanged, &box, [b = &box] {
+        if (!b->isModified())
+            b->setCursorPosition(0);
+    });
+}
 
 } // namespace ui

@@ -170,6 +170,8 @@ void DatePicker::keyPressEvent(QKeyEvent *event)
     QDateEdit::keyPressEvent(event);
 }
 
+bool DatePicker::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
+
 void DatePicker::focusInEvent(QFocusEvent *event)
 {
     resetTyping();
@@ -181,5 +183,13 @@ void DatePicker::mousePressEvent(QMouseEvent *event)
     resetTyping();
     QDateEdit::mousePressEvent(event);
 }
+
+TimeBox::TimeBox(const QString &objectName, QWidget *parent) : QTimeEdit(parent)
+{
+    setObjectName(objectName);
+    setDisplayFormat(QStringLiteral("hh:mm AP"));
+}
+
+bool TimeBox::focusNextPrevChild(bool next) { return QWidget::focusNextPrevChild(next); }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateEdit>
+#include <QTimeEdit>
 
 namespace ui {
 
@@ -20,6 +21,9 @@ public:
     DatePicker(const QString &objectName, QWidget *parent);
 
 protected:
+    // Tab and Shift+Tab leave the box, as they leave any other box: the arrows and the typing move
+    // between its parts.
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -41,6 +45,16 @@ private:
     int m_before = 0;       // m_part's value when typing into it began
     int m_pendingDay = 0;   // a day typed that fits only once the year is known (February 29)
     bool m_justMoved = false;
+};
+
+// The time box that goes with it: "hh:mm AP", left by Tab and Shift+Tab as the date box is.
+class TimeBox : public QTimeEdit {
+    Q_OBJECT
+public:
+    TimeBox(const QString &objectName, QWidget *parent);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };
 
 } // namespace ui

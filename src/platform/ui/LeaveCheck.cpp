@@ -22,14 +22,17 @@ bool LeaveCheck::eventFilter(QObject *watched, QEvent *event)
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return false;
     QWidget *next = QApplication::focusWidget();
-    if (!next || next == m_box || next->window() != m_box->window() || m_exempt.contains(next))
+    // A box shut while it holds the focus (its frame disabled as the screen turns to another tab)
+    // is left as surely as by a move to another control, though no control takes the focus.
+    const bool shut = !next && !m_box->isEnabled();
+    if (!shut && (!next || next == m_box || next->window() != m_box->window() || m_exempt.contains(next)))
         return false;
     m_running = true;
     bool passed = true;
     if (!guard([&] { passed = m_check(); }))
         passed = false;
     m_running = false;
-    if (!passed && m_box)
+    if (!passed && m_box && !shut)
         m_box->setFocus(Qt::OtherFocusReason);
     return false;
 }
