@@ -45,8 +45,10 @@ endfunction()
 # compiles every file alone.
 set(BILLING_TEST_UNITY_BATCH 4 CACHE STRING "Test files compiled together in one unit (1: each alone)")
 # Test files rarely declare classes of their own for moc; a test executable whose files do says MOC.
+# ON_DISPLAY: the executable's tests type into windows; CI runs them on a virtual display with a
+# window manager as well (label "display", scripts/test.sh).
 function(billing_add_test name)
-  cmake_parse_arguments(A "MOC" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "MOC;ON_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   if(A_MOC)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -56,6 +58,9 @@ function(billing_add_test name)
   if(BILLING_TEST_UNITY_BATCH GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BILLING_TEST_UNITY_BATCH})
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST)
+  if(A_ON_DISPLAY)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS display)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  endif()
 endfunction()

@@ -138,7 +138,7 @@ void frmInPatient::buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *pa
         buttons->addWidget(addButton(hbps, "cmdUpdateBilled", "Update Billed Info"));
         buttons->addStretch(1);
         buttons->addWidget(addButton(hbps, "cmdPrint", "&Print"));
-        buttons->addWidget(addButton(hbps, "cmdRevoke", "&Revoke"));
+        buttons->addWidget(addButton(hbps, "cmdRevoke", "Revo&ke"));
         buttons->addWidget(addButton(hbps, "cmdCancelHBPS", "&Cancel"));
         g->addLayout(buttons, 3, 0, 1, 3);
     }
@@ -185,7 +185,7 @@ void frmInPatient::buildAccountTabs(QWidget *hbps, QWidget *account, QWidget *pa
         v->insertWidget(0, figures);
         auto *buttons = new QHBoxLayout;
         buttons->addStretch(1);
-        buttons->addWidget(addButton(payment, "cmdVerify", "&Verify"));
+        buttons->addWidget(addButton(payment, "cmdVerify", "Ver&ify"));
         buttons->addWidget(addButton(payment, "cmdRequestForPayment", "&Print"));
         buttons->addWidget(addButton(payment, "cmdCancelRequestForPament", "&Cancel"));
         v->insertLayout(v->count() - 1, buttons);

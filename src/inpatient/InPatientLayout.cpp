@@ -263,14 +263,14 @@ void frmInPatient::buildStatementTab(QWidget *page)
         connect(button, &ui::FlatButton::clicked, this, [this, index] { emit statementButtonPressed(index); });
         if (e.menu) {
             const QString menuName = QString::fromLatin1(e.menu);
-            connect(button, &ui::FlatButton::dropDown, this, [this, menuName] { menu(menuName)->popup(QCursor::pos()); });
+            connect(button, &ui::FlatButton::dropDown, this, [this, menuName, button] { menu(menuName)->popup(button->dropDownPoint()); });
         }
     }
     statementButton(8)->setVisible(false);
     auto *letter = new QLabel(QStringLiteral("Billing Letter"), bar);
     letter->setObjectName(QStringLiteral("lblBillingLetter"));
     b->insertWidget(1, letter);
-    auto *refresh = new QPushButton(QStringLiteral("&Refresh"), bar);
+    auto *refresh = new QPushButton(QStringLiteral("R&efresh"), bar);
     refresh->setObjectName(QStringLiteral("cmdRefresh"));
     connect(refresh, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdRefresh_Click(); }); });
     b->addWidget(refresh);
@@ -344,13 +344,13 @@ void frmInPatient::buildTabs()
         const std::tuple<const char *, const char *, bool> buttons[] = {
             {"cmdUpdateBill", "&Save", true},
             {"cmdCancel", "&Cancel", true},
-            {"cmdDiscount", "Compute &Discount", false},
-            {"cmdTransfer", "&Room Upgrade", true},
-            {"cmdRUVCompute", "RUV Computation", true},
-            {"cmdSpecialProcedure", "&Special Procedure", true},
+            {"cmdDiscount", "Compu&te Discount", false},
+            {"cmdTransfer", "Room &Upgrade", true},
+            {"cmdRUVCompute", "RUV Comput&ation", true},
+            {"cmdSpecialProcedure", "Spec&ial Procedure", true},
             {"cmdDeleteDoctor", "Delete &Medical Transaction", false},
-            {"cmdRedeem", "&Redeem Points", false},
-            {"cmdRedeemDL", "&Doctor's Points", false},
+            {"cmdRedeem", "Redeem P&oints", false},
+            {"cmdRedeemDL", "Doctor's Poi&nts", false},
         };
         auto *row = new QHBoxLayout;
         for (const auto &[name, caption, visible] : buttons) {

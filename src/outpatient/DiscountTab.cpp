@@ -145,7 +145,7 @@ DiscountTab::DiscountTab(frmOutPatient &screen, QWidget *page) : QObject(page), 
     m_cmdCompute = button("cmdCompute", "Compute   ");
     m_cmdSave = button("cmdSaveDiscount", "&Save   ");
     m_cmdPrint = button("cmdPrintDiscount", "Save/&Print");
-    m_cmdReprint = button("cmdReprintDiscount", "&Reprint ");
+    m_cmdReprint = button("cmdReprintDiscount", "R&eprint ");
     m_cmdCancel = button("cmdCancelDiscount", "&Cancel  ");
     g->addLayout(buttons, 4, 0, 1, 4);
 

@@ -70,7 +70,7 @@ void frmOutPatient::buildHbpsTab(QWidget *frame)
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    for (const auto &[name, caption] : {std::pair{"cmdPrint", "&Print"}, std::pair{"cmdRevoke", "&Revoke"}, std::pair{"cmdCancelHBPS", "&Cancel"}}) {
+    for (const auto &[name, caption] : {std::pair{"cmdPrint", "&Print"}, std::pair{"cmdRevoke", "Revo&ke"}, std::pair{"cmdCancelHBPS", "&Cancel"}}) {
         auto *b = new QPushButton(QString::fromLatin1(caption), frame);
         b->setObjectName(QString::fromLatin1(name));
         buttons->addWidget(b);

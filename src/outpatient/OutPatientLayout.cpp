@@ -196,9 +196,9 @@ void frmOutPatient::buildTabs()
             b->setDropDownStyle(true);
             statementBar->addWidget(b);
             const QString menuName = QString::fromLatin1(e.menu);
-            connect(b, &ui::FlatButton::dropDown, this, [this, menuName] { menu(menuName)->popup(QCursor::pos()); });
+            connect(b, &ui::FlatButton::dropDown, this, [this, menuName, b] { menu(menuName)->popup(b->dropDownPoint()); });
         }
-        auto *refresh = new QPushButton(QStringLiteral("&Refresh"), page);
+        auto *refresh = new QPushButton(QStringLiteral("R&efresh"), page);
         refresh->setObjectName(QStringLiteral("cmdRefresh"));
         statementBar->addWidget(refresh);
         statementBar->addStretch(1);
@@ -248,12 +248,12 @@ void frmOutPatient::buildTabs()
         g->addWidget(new QLabel(QStringLiteral("Total"), frame), 2, 0);
         g->addWidget(addBox(frame, QStringLiteral("txtGross")), 2, 1);
         auto *row = new QHBoxLayout;
-        button(frame, "cmdRedeem", "&Redeem Points", row);
-        button(frame, "cmdRedeemDL", "&Doctor's Points", row);
-        button(frame, "cmdRUVCompute", "RUV Computation", row)->setVisible(false);
-        button(frame, "cmdDiscount", "Compute &Discount", row);
+        button(frame, "cmdRedeem", "Redeem P&oints", row);
+        button(frame, "cmdRedeemDL", "Doctor's Poi&nts", row);
+        button(frame, "cmdRUVCompute", "RUV Comput&ation", row)->setVisible(false);
+        button(frame, "cmdDiscount", "Compu&te Discount", row);
         button(frame, "cmdPackage", "&Package Entry", row);
-        button(frame, "cmdSpecialProcedure", "&Special Procedure", row);
+        button(frame, "cmdSpecialProcedure", "Spec&ial Procedure", row);
         button(frame, "cmdDeleteDoctor", "Delete &Medical Transaction", row)->setEnabled(false);
         button(frame, "cmdUpdateBill", "&Save", row);
         button(frame, "cmdCancel", "&Cancel", row);

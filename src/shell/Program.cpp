@@ -8,6 +8,7 @@
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ namespace shell {
 int runProgram(QApplication &app)
 {
     ui::setProgramTitle(QStringLiteral("BILLING"));
+    ui::installKeyboardConventions();
     registerAreaWindows();
     core::Session session;
     std::unique_ptr<frmMain> window;

@@ -1,5 +1,7 @@
 #include "frmMain.h"
 
+#include "platform/ui/FlatButton.h"
+
 #include "core/BillingScreens.h"
 #include "core/Calculator.h"
 
@@ -17,6 +19,7 @@
 #include "platform/db/DatabaseSettings.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/EventGuard.h"
+#include "platform/ui/FlatButton.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 #include "reports/ReportRoutines.h"
@@ -319,9 +322,12 @@ void frmMain::buildPanels()
         box->setObjectName(QString::fromLatin1(panel));
         auto *layout = new QHBoxLayout(box);
         layout->setContentsMargins(2, 0, 2, 0);
+        ui::FlatButton *b = nullptr;
         if (button) {
-            auto *b = new QToolButton(box);
-            b->setObjectName(QString::fromLatin1(button));
+            b = new ui::FlatButton(QString::fromLatin1(button), QString(), box);
+            b->setAutoRaise(false);
+            b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             b->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
             b->setAutoFillBackground(true);
             b->setVisible(false);
@@ -331,6 +337,8 @@ void frmMain::buildPanels()
         l->setObjectName(QString::fromLatin1(label));
         l->setVisible(false);
         layout->addWidget(l);
+        if (b)
+            b->setCaption(l);  // the caption clicks as the picture does
         panels->addWidget(box);
         return l;
     };

@@ -282,7 +282,7 @@ void StayScreen::addOption(QWidget *bar, QBoxLayout *into, int index, const char
     button->setCaption(label);
     connect(button, &ui::FlatButton::mouseMoved, this, [this, index] { lblDischargeHighlight(index); });
     if (index == 5)
-        connect(button, &ui::FlatButton::dropDown, this, [this] { menu(QStringLiteral("mnuReports"))->popup(QCursor::pos()); });
+        connect(button, &ui::FlatButton::dropDown, this, [this, button] { menu(QStringLiteral("mnuReports"))->popup(button->dropDownPoint()); });
 }
 
 void StayScreen::addConsolidatedNumber(QGridLayout *grid, QWidget *parent, const QString &caption, int row, int col)
@@ -466,6 +466,12 @@ bool StayScreen::eventFilter(QObject *watched, QEvent *event)
     const int key = static_cast<QKeyEvent *>(event)->key();
     if (previewKey(target, key))
         return true;
+    // The tabs' keys, as on a tab control: Ctrl+PgDn the next tab the clerk may open, Ctrl+PgUp the one before.
+    const Qt::KeyboardModifiers modifiers = static_cast<QKeyEvent *>(event)->modifiers() & ~Qt::KeypadModifier;
+    if ((key == Qt::Key_PageDown || key == Qt::Key_PageUp) && modifiers == Qt::ControlModifier) {
+        stepTab(key == Qt::Key_PageDown ? 1 : -1);
+        return true;
+    }
     if (key < Qt::Key_F1 || key > Qt::Key_F12)
         return false;
     int code = 112 + (key - Qt::Key_F1);
@@ -473,6 +479,18 @@ bool StayScreen::eventFilter(QObject *watched, QEvent *event)
     ui::guard([&] { Form_KeyDown(code, 0); });
     // F11 keeps its code and acts once here: the menu item's own shortcut never sees it.
     return code != before || key == Qt::Key_F11;
+}
+
+void StayScreen::stepTab(int step)
+{
+    const int count = m_tabs->count();
+    for (int i = 1; i < count; ++i) {
+        const int index = ((m_tabs->currentIndex() + step * i) % count + count) % count;
+        if (m_tabs->isTabEnabled(index) && m_tabs->isTabVisible(index)) {
+            m_tabs->setCurrentIndex(index);
+            return;
+        }
+    }
 }
 
 void StayScreen::cmdStatementOfAccounts_Click(int index)

@@ -323,6 +323,8 @@ protected:
     // A key the screen answers before its function keys; true when it took the key.
     virtual bool previewKey(QWidget *, int) { return false; }
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The next (1) or the previous (-1) tab that is shown and enabled, wrapping round.
+    void stepTab(int step);
     void closeEvent(QCloseEvent *event) override;
     // The login-log remark of a button or tab; the out-patient screen keeps none.
     virtual void appendRemark(const QString &) {}

@@ -1,4 +1,4 @@
-billing_add_test(test_inpatient
+billing_add_test(test_inpatient ON_DISPLAY
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/InPatientOpeningTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/InPatientKeysTest.cpp

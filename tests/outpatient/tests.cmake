@@ -1,4 +1,4 @@
-billing_add_test(test_outpatient
+billing_add_test(test_outpatient ON_DISPLAY
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/VisitDialogsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HbpsTabTest.cpp

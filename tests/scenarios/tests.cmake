@@ -1,5 +1,5 @@
 # A billing day through the real windows: the in-patient road, administration and accounts.
-billing_add_test(test_scenarios
+billing_add_test(test_scenarios ON_DISPLAY
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/InPatientDayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AdministrationScenario.cpp
@@ -7,6 +7,7 @@ billing_add_test(test_scenarios
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientDayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowScenario.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SeniorDiscountScenario.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/KeyboardScenario.cpp
   LIBS inpatient outpatient finder shell)
 # The administration scenario runs the database tool itself.
 add_dependencies(test_scenarios billing-db)

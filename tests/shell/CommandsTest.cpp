@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/AreaWindows.h"
 #include "shell/frmMain.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -573,6 +574,30 @@ TEST_F(MainWindowCommands, OneBlinkStepForBothButtons)
     EXPECT_EQ(shell::frmMain::backColour(communication), expected[0]);
     EXPECT_EQ(shell::frmMain::backColour(consolidate), expected[1]);
     EXPECT_EQ(main->BlinkStep(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The notice panels' captions click as their pictures do: "For Consolidation..." opens the
+// consolidation list, "Notice for Billing..." the discharge notices.
+TEST_F(MainWindowCommands, TheNoticeCaptionsClickAsTheirPictures)
+{
+    recordEveryWindow();
+    main->show();
+    ASSERT_TRUE(testing_support::activate(main.get()));
+    main->Timer1_Timer();
+    main->tmrConsolidation_Timer();
+    for (const char *label : {"lblForConsolidation", "lblCommunication"}) {
+        auto *caption = main->findChild<QLabel *>(QString::fromLatin1(label));
+        ASSERT_TRUE(caption && caption->isVisible()) << label;
+        RecordingWindow::made = 0;
+        testing_support::clickOn(caption);
+        EXPECT_EQ(RecordingWindow::made, 1) << label;
+        if (QWidget *opened = core::openWindow(QStringLiteral("frmForConsolidation")))
+            opened->close();
+    }
 }
 
 } // namespace

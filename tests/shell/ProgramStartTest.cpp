@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -137,10 +136,9 @@ TEST(ProgramStart, OnlyTheDefaultPlaceWithoutSettingsCreatesTheDatabases)
     // The first-start message shows the real folder, and the command is never wrapped inside a word.
     EXPECT_TRUE(run.message.contains(QDir::toNativeSeparators(folder))) << run.message.toStdString();
     EXPECT_TRUE(run.message.contains(QStringLiteral("--employee CODE --name NAME")));
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Login"), QString());
-    ui::setMessageText(box, run.message);
+    ui::MessageDialog box({run.message, QStringLiteral("Login"), ui::Icon::Exclamation});
     box.show();
-    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+    QLabel *label = box.textLabel();
     ASSERT_TRUE(label);
     QTextDocument doc;
     doc.setDefaultFont(label->font());

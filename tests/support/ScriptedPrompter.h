@@ -7,14 +7,52 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <QQueue>
+#include <QScreen>
 #include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace testing_support {
+
+// What is wrong with how a shown message box shows its text; empty when the whole text is there:
+// the text laid out in its label's room, the label inside the box, the box on the screen.
+inline QString messageCut(const ui::MessageDialog &box)
+{
+    const QLabel *label = box.textLabel();
+    if (!label || !label->isVisible())
+        return QStringLiteral("no text shown");
+    QTextDocument doc;
+    doc.setDefaultFont(label->font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(label->text());
+    const QRect room = label->contentsRect();
+    doc.setTextWidth(room.width());
+    if (doc.idealWidth() > room.width() + 1)
+        return QStringLiteral("a word wider than the label: %1 > %2").arg(doc.idealWidth()).arg(room.width());
+    if (doc.size().height() > room.height() + 1)
+        return QStringLiteral("the text needs %1 points of height, the label has %2").arg(doc.size().height()).arg(room.height());
+    // The label lies inside the box as the box is on the screen (a window manager may size it).
+    const QRect inBox(label->mapTo(&box, QPoint(0, 0)), label->size());
+    if (!box.rect().contains(inBox))
+        return QStringLiteral("the label (%1 wide) is cut by the box (%2 wide)").arg(inBox.right()).arg(box.width());
+    if (box.size() != box.minimumSize())
+        return QStringLiteral("the box is %1x%2, its text needs %3x%4")
+            .arg(box.width()).arg(box.height()).arg(box.minimumWidth()).arg(box.minimumHeight());
+    const QRect screen = box.screen()->availableGeometry();
+    if (!screen.contains(box.frameGeometry()))
+        return QStringLiteral("the box leaves the screen");
+    return QString();
+}
 
 // Stands in for every message box, input prompt and modal dialog while it lives: answers what the
 // test queued (OK / empty input when nothing was queued) and records what was shown.
@@ -27,10 +65,17 @@ public:
     void type(const QString &text) { m_inputs.enqueue(text); }
     // Handles the next modal dialog: fill it in and return its result code (QDialog::Accepted...).
     void onDialog(std::function<int(QDialog &)> handler) { m_dialogs.enqueue(std::move(handler)); }
+    // From now on (or until turned off) the messages are shown in the program's real message box
+    // and the clerk answers them there by keys: Enter on the focused (default) button, or for a
+    // queued answer Tab to its button, then Enter. Each box is checked to show its whole text;
+    // what was cut is listed in cut.
+    void showMessages(bool on = true) { m_show = on; }
 
     ui::Answer message(const ui::Message &m) override
     {
         messages.append(m);
+        if (m_show)
+            return answerShown(m);
         if (!m_answers.isEmpty())
             return m_answers.dequeue();
         return m.buttons == ui::Buttons::YesNo || m.buttons == ui::Buttons::YesNoCancel ? ui::Answer::Yes : ui::Answer::OK;
@@ -69,8 +114,44 @@ public:
     QList<ui::Message> messages;
     QList<ui::InputRequest> inputs;
     QStringList dialogs;
+    QStringList cut;
 
 private:
+    ui::Answer answerShown(const ui::Message &m)
+    {
+        std::optional<ui::Answer> wanted;
+        if (!m_answers.isEmpty())
+            wanted = m_answers.dequeue();
+        QTimer watch;
+        int waited = 0;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<ui::MessageDialog *>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow() || !box->focusWidget()) {
+                if ((waited += 10) > 10000) {
+                    watch.stop();
+                    ADD_FAILURE() << "the message box never became the active window: " << m.text.toStdString();
+                    if (box)
+                        box->reject();
+                }
+                return;
+            }
+            watch.stop();
+            const QString wrong = messageCut(*box);
+            if (!wrong.isEmpty())
+                cut << m.text + QStringLiteral(": ") + wrong;
+            for (int i = 0; wanted && i < box->buttons().size(); ++i) {
+                auto *on = qobject_cast<QPushButton *>(QApplication::focusWidget());
+                if (on && ui::MessageDialog::answerOf(on) == *wanted)
+                    break;
+                QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Tab);
+            }
+            QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Return);
+        });
+        watch.start(10);
+        return ui::windowPrompter().message(m);
+    }
+
+    bool m_show = false;
     QQueue<ui::Answer> m_answers;
     QQueue<QString> m_inputs;
     QQueue<std::function<int(QDialog &)>> m_dialogs;

@@ -1,3 +1,5 @@
+#include "platform/ui/Keyboard.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
@@ -54,6 +56,8 @@ int main(int argc, char **argv)
         qputenv("TZ", ":/etc/localtime");
     QApplication::setApplicationName(QStringLiteral("billing-station-tests"));
     QApplication app(argc, argv);
+    // The program's keyboard conventions, as its start installs them.
+    ui::installKeyboardConventions();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "ReportViewerWidget.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include "ReportError.h"
 #include "ReportExport.h"
 
@@ -8,7 +10,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QPrintDialog>
@@ -268,7 +269,7 @@ void ReportViewerWidget::report(const QString &description)
     if (isSignalConnected(QMetaMethod::fromSignal(&ReportViewerWidget::failed)))
         emit failed(description);
     else
-        QMessageBox::warning(this, tr("Error"), description);
+        ui::msgBox(description, ui::Icon::Exclamation, QStringLiteral("Error"));
 }
 
 bool ReportViewerWidget::printReport()

@@ -39,6 +39,8 @@ BillGrid::BillGrid(const QString &objectName, QWidget *parent) : QTableWidget(pa
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new EntryDelegate(m_entry, this));
+    // Tab leaves the grid for the next control (a cell being typed in still goes on by Tab).
+    setTabKeyNavigation(false);
 }
 
 void BillGrid::setCols(int cols)

@@ -1,5 +1,6 @@
 #include "FlatButton.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStyleOptionToolButton>
@@ -32,6 +33,8 @@ QRect FlatButton::arrowRect() const
     initStyleOption(&option);
     return style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this);
 }
+
+QPoint FlatButton::dropDownPoint() const { return mapToGlobal(QPoint(0, height())); }
 
 void FlatButton::setCaption(QLabel *caption)
 {
@@ -82,6 +85,18 @@ void FlatButton::mousePressEvent(QMouseEvent *event)
         return;
     }
     QToolButton::mousePressEvent(event);
+}
+
+void FlatButton::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool dropKey = (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier) || (event->key() == Qt::Key_F4 && modifiers == Qt::NoModifier);
+    if (m_dropDown && dropKey && isEnabled()) {
+        event->accept();
+        emit dropDown();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
 }
 
 void FlatButton::mouseMoveEvent(QMouseEvent *event)

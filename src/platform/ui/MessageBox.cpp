@@ -1,17 +1,21 @@
 #include "MessageBox.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QEvent>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace ui {
 
@@ -31,158 +35,231 @@ QString messageHtml(const QString &text)
 
 namespace {
 
-// Lays a shown message box out around its whole text: wrapped at blanks to a readable width (never
-// narrower than the longest word), as tall as the wrapped text, and the box within the screen.
-void fitText(QMessageBox &box, const QString &text)
-{
-    auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-    QLayout *layout = box.layout();
-    if (!label || !layout)
-        return;
-    label->setWordWrap(true);
-    const QFontMetrics metrics(label->font());
-    // A little to spare: the label lays rich text out a few points wider than the plain measure.
-    const int spare = 2 * label->margin() + 2 * metrics.averageCharWidth();
-    int widest = 0;
-    for (const QString &word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-        widest = std::max(widest, metrics.horizontalAdvance(word));
-    int longestLine = 0;
-    for (const QString &line : text.split(QLatin1Char('\n')))
-        longestLine = std::max(longestLine, metrics.horizontalAdvance(line));
-    const int readable = std::max(widest, std::min(longestLine, 60 * metrics.averageCharWidth())) + spare;
-
-    const QScreen *screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    auto place = [&](int width) {
-        label->setMinimumSize(width, label->heightForWidth(width));
-        layout->invalidate();
-        layout->activate();
-        return layout->totalMinimumSize();
-    };
-    QSize size = place(readable);
-    // The box's frame and the icon beside the text stay on the screen too.
-    const int room = area.width() - 40;
-    if (size.width() > room)
-        size = place(std::max(readable - (size.width() - room), 80));
-    size.setHeight(std::min(size.height(), area.height() - 40));
-    box.setFixedSize(size);
-    QRect frame = box.frameGeometry();
-    frame.moveCenter(box.parentWidget() ? box.parentWidget()->window()->frameGeometry().center() : area.center());
-    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
-    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
-    box.move(frame.topLeft());
-}
-
-// The box sizes itself when it is shown (its text left unwrapped); the text is fitted after that.
-class TextFitter : public QObject {
-public:
-    TextFitter(QMessageBox &box, const QString &text) : QObject(&box), m_box(box), m_text(text) { box.installEventFilter(this); }
-    void setText(const QString &text) { m_text = text; }
-
-private:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == &m_box && event->type() == QEvent::ShowToParent)
-            fitText(m_box, m_text);
-        return QObject::eventFilter(watched, event);
-    }
-    QMessageBox &m_box;
-    QString m_text;
-};
-
-} // namespace
-
-void setMessageText(QMessageBox &box, const QString &text)
-{
-    box.setTextFormat(Qt::RichText);
-    box.setText(messageHtml(text));
-    TextFitter *fitter = nullptr;
-    for (QObject *child : box.children())
-        if ((fitter = dynamic_cast<TextFitter *>(child)))
-            break;
-    if (fitter)
-        fitter->setText(text);
-    else
-        new TextFitter(box, text);
-    if (box.isVisible())
-        fitText(box, text);
-}
-
-namespace {
-
 QString &titleStore()
 {
     static QString title;
     return title;
 }
 
-QMessageBox::Icon toQt(Icon icon)
+QStyle::StandardPixmap pictureOf(Icon icon)
 {
     switch (icon) {
     case Icon::Critical:
-        return QMessageBox::Critical;
+        return QStyle::SP_MessageBoxCritical;
     case Icon::Question:
-        return QMessageBox::Question;
+        return QStyle::SP_MessageBoxQuestion;
     case Icon::Exclamation:
-        return QMessageBox::Warning;
+        return QStyle::SP_MessageBoxWarning;
     case Icon::Information:
-        return QMessageBox::Information;
     case Icon::None:
         break;
     }
-    return QMessageBox::NoIcon;
+    return QStyle::SP_MessageBoxInformation;
+}
+
+QList<std::pair<QString, Answer>> buttonsOf(Buttons buttons)
+{
+    const std::pair<QString, Answer> ok{QStringLiteral("OK"), Answer::OK}, cancel{QStringLiteral("Cancel"), Answer::Cancel},
+        yes{QStringLiteral("&Yes"), Answer::Yes}, no{QStringLiteral("&No"), Answer::No}, abort{QStringLiteral("&Abort"), Answer::Abort},
+        retry{QStringLiteral("&Retry"), Answer::Retry}, ignore{QStringLiteral("&Ignore"), Answer::Ignore};
+    switch (buttons) {
+    case Buttons::OK:
+        return {ok};
+    case Buttons::OKCancel:
+        return {ok, cancel};
+    case Buttons::AbortRetryIgnore:
+        return {abort, retry, ignore};
+    case Buttons::YesNoCancel:
+        return {yes, no, cancel};
+    case Buttons::YesNo:
+        return {yes, no};
+    case Buttons::RetryCancel:
+        return {retry, cancel};
+    }
+    return {ok};
+}
+
+const char *const kAnswer = "answer";
+
+// The label's width for the whole text: a readable line (at most sixty average characters, or the
+// longest line when shorter), never narrower than the widest word, and within the room given.
+int textWidth(const QLabel &label, const QString &text, int room)
+{
+    const QFontMetrics metrics(label.font());
+    QTextDocument doc;
+    doc.setDefaultFont(label.font());
+    doc.setDocumentMargin(0);
+    doc.setHtml(label.text());
+    doc.setTextWidth(1);
+    const int widest = int(std::ceil(doc.idealWidth()));
+    int longestLine = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        longestLine = std::max(longestLine, metrics.horizontalAdvance(line));
+    int width = std::max(widest, std::min(longestLine, 60 * metrics.averageCharWidth()));
+    doc.setTextWidth(width);
+    width = std::max(width, int(std::ceil(doc.idealWidth())));
+    // A little to spare: the label lays rich text out a point or two wider than the plain measure.
+    const QMargins margins = label.contentsMargins();
+    width += margins.left() + margins.right() + 2 * label.margin() + 2 * metrics.averageCharWidth();
+    return std::min(width, room);
+}
+
+} // namespace
+
+MessageDialog::MessageDialog(const Message &m, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("MessageDialog"));
+    setWindowTitle(m.title);
+    setModal(true);
+
+    auto *column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing) + 8);
+    column->addLayout(row);
+    int iconRoom = 0;
+    if (m.icon != Icon::None) {
+        const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        auto *icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("icon"));
+        icon->setPixmap(style()->standardIcon(pictureOf(m.icon), nullptr, this).pixmap(side, side));
+        icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        row->addWidget(icon, 0, Qt::AlignTop);
+        iconRoom = side + row->spacing();
+    }
+
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("text"));
+    m_text->setTextFormat(Qt::RichText);
+    m_text->setText(messageHtml(m.text));
+    m_text->setWordWrap(true);
+    m_text->setTextInteractionFlags(Qt::NoTextInteraction);
+
+    // Sized before the window is shown: a window manager then maps it whole at once.
+    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QMargins margins = column->contentsMargins();
+    const int frame = 40;  // the window manager's borders, with room to spare
+    const int room = std::max(120, area.width() - frame - margins.left() - margins.right() - iconRoom);
+    const int width = textWidth(*m_text, m.text, room);
+    const int height = m_text->heightForWidth(width);
+    m_text->setFixedSize(width, height);
+    const int tallest = std::max(120, area.height() - frame - 120);
+    if (height > tallest) {
+        // Longer than the screen: the text scrolls, whole, in a box as tall as the screen allows.
+        auto *scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(m_text);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), tallest);
+        row->addWidget(scroll);
+    } else {
+        row->addWidget(m_text);
+    }
+
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    column->addLayout(buttonRow);
+    const auto order = buttonsOf(m.buttons);
+    m_cancelling = order.front().second;
+    for (const auto &b : order)
+        if (b.second == Answer::Cancel || (b.second == Answer::No && m_cancelling != Answer::Cancel))
+            m_cancelling = b.second;
+    m_answer = m_cancelling;
+    for (const auto &b : order) {
+        auto *button = new QPushButton(b.first, this);
+        button->setObjectName(b.first.mid(b.first.startsWith(QLatin1Char('&')) ? 1 : 0));
+        button->setProperty(kAnswer, int(b.second));
+        button->setAutoDefault(true);
+        connect(button, &QPushButton::clicked, this, [this, a = b.second] {
+            m_answer = a;
+            done(int(a));
+        });
+        buttonRow->addWidget(button);
+        m_buttons << button;
+    }
+    QPushButton *def = m_buttons[std::clamp(m.defaultButton, 1, int(m_buttons.size())) - 1];
+    def->setDefault(true);
+    def->setFocus(Qt::OtherFocusReason);
+}
+
+Answer MessageDialog::answerOf(const QPushButton *button) { return Answer(button->property(kAnswer).toInt()); }
+
+void MessageDialog::reject()
+{
+    m_answer = m_cancelling;
+    done(int(m_cancelling));
+}
+
+namespace {
+
+// Puts the window the clerk was in back in front, with the focus where it was when that control
+// still takes it.
+void returnFocus(const QPointer<QWidget> &window, const QPointer<QWidget> &focus)
+{
+    if (!window || !window->isVisible())
+        return;
+    if (QApplication::activeWindow() != window)
+        window->activateWindow();
+    if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled() && focus->focusPolicy() != Qt::NoFocus)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 class WindowPrompter : public Prompter {
 public:
     Answer message(const Message &m) override
     {
-        QMessageBox box(toQt(m.icon), m.title, QString(), QMessageBox::NoButton, QApplication::activeWindow());
-        setMessageText(box, m.text);
-        QList<std::pair<QMessageBox::StandardButton, Answer>> order;
-        switch (m.buttons) {
-        case Buttons::OK:
-            order = {{QMessageBox::Ok, Answer::OK}};
-            break;
-        case Buttons::OKCancel:
-            order = {{QMessageBox::Ok, Answer::OK}, {QMessageBox::Cancel, Answer::Cancel}};
-            break;
-        case Buttons::AbortRetryIgnore:
-            order = {{QMessageBox::Abort, Answer::Abort}, {QMessageBox::Retry, Answer::Retry}, {QMessageBox::Ignore, Answer::Ignore}};
-            break;
-        case Buttons::YesNoCancel:
-            order = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
-            break;
-        case Buttons::YesNo:
-            order = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}};
-            break;
-        case Buttons::RetryCancel:
-            order = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}};
-            break;
+        const Place place = whereTheClerkIs();
+        Answer answer;
+        {
+            MessageDialog box(m, place.window);
+            box.exec();
+            answer = box.answer();
         }
-        for (const auto &b : order)
-            box.addButton(b.first);
-        const int def = std::clamp(m.defaultButton, 1, int(order.size())) - 1;
-        box.setDefaultButton(order[def].first);
-        const auto clicked = QMessageBox::StandardButton(box.exec());
-        for (const auto &b : order)
-            if (b.first == clicked)
-                return b.second;
-        // Closed by the window's close box: the cancelling answer, or the only one.
-        for (const auto &b : order)
-            if (b.second == Answer::Cancel || b.second == Answer::No)
-                return b.second;
-        return order.front().second;
+        returnTo(place);
+        return answer;
     }
 
     QString input(const InputRequest &r) override
     {
+        const Place place = whereTheClerkIs();
         bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), r.title, r.prompt, QLineEdit::Normal, r.defaultText, &ok);
+        const QString text = QInputDialog::getText(place.window, r.title, r.prompt, QLineEdit::Normal, r.defaultText, &ok);
+        returnTo(place);
         return ok ? text : QString();
     }
 
-    int modal(QDialog &dialog) override { return dialog.exec(); }
+    int modal(QDialog &dialog) override
+    {
+        const Place place = whereTheClerkIs();
+        const int result = dialog.exec();
+        if (place.window != &dialog)
+            returnTo(place);
+        return result;
+    }
+
+private:
+    struct Place {
+        QPointer<QWidget> window;
+        QPointer<QWidget> focus;
+    };
+    // The active window and its focus; while the window a box just left is not active again yet
+    // (the window system tells so a moment later), that window and its focus.
+    Place whereTheClerkIs() const
+    {
+        if (QWidget *active = QApplication::activeWindow())
+            return {active, QApplication::focusWidget()};
+        if (m_back.window && m_back.window->isVisible())
+            return m_back;
+        return {};
+    }
+    void returnTo(const Place &place)
+    {
+        returnFocus(place.window, place.focus);
+        m_back = place;
+    }
+    Place m_back;
 };
 
 Prompter *&current()
@@ -204,11 +281,13 @@ void setProgramTitle(const QString &title) { titleStore() = title; }
 
 void setPrompter(Prompter *p) { current() = p; }
 
-Prompter &prompter()
+Prompter &windowPrompter()
 {
     static WindowPrompter windows;
-    return current() ? *current() : windows;
+    return windows;
 }
+
+Prompter &prompter() { return current() ? *current() : windowPrompter(); }
 
 Answer msgBox(const QString &text, Buttons buttons, Icon icon, const QString &title, int defaultButton)
 {

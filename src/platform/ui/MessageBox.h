@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 
 #include <functional>
 
-class QDialog;
-class QMessageBox;
+class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace ui {
@@ -47,6 +48,8 @@ void setProgramTitle(const QString &title);
 // Replaces the prompter (tests); nullptr restores the one that shows real windows.
 void setPrompter(Prompter *prompter);
 Prompter &prompter();
+// The prompter that shows real windows, whichever is set.
+Prompter &windowPrompter();
 
 Answer msgBox(const QString &text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
               const QString &title = QString(), int defaultButton = 1);
@@ -57,8 +60,31 @@ inline Answer msgBox(const QString &text, Icon icon, const QString &title = QStr
 // A plain message as the message box shows it: line breaks kept, and a line wrapped only at its
 // blanks, never inside a word, a path or an option such as "--employee".
 QString messageHtml(const QString &text);
-// Puts a plain message into a message box that way; shown, the box holds the whole text.
-void setMessageText(QMessageBox &box, const QString &text);
+
+// The window a message is shown in: its icon, its text wrapped at the blanks in a label sized for
+// the whole text before the window is shown (so a window manager maps it whole), and its buttons
+// in order, the default one focused. Enter presses the focused button; Escape and the close box
+// give the cancelling answer (Cancel, else No, else the first). The window's size is fixed.
+class MessageDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit MessageDialog(const Message &m, QWidget *parent = nullptr);
+
+    QLabel *textLabel() const { return m_text; }
+    const QList<QPushButton *> &buttons() const { return m_buttons; }
+    // The answer of a button ("answer" property of each button too).
+    static Answer answerOf(const QPushButton *button);
+    // The answer given; the cancelling one until a button is pressed.
+    Answer answer() const { return m_answer; }
+
+    void reject() override;
+
+private:
+    QLabel *m_text = nullptr;
+    QList<QPushButton *> m_buttons;
+    Answer m_answer;
+    Answer m_cancelling;
+};
 
 QString inputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());
 int execModal(QDialog &dialog);

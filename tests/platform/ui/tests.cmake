@@ -1,4 +1,4 @@
-billing_add_test(test_platform_ui
+billing_add_test(test_platform_ui ON_DISPLAY
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/WindowConventionsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FlatButtonTest.cpp

@@ -1,0 +1,139 @@
+#include "Keyboard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace ui {
+
+namespace {
+
+bool takesFocus(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->isWindow() && w->focusProxy() == nullptr;
+}
+
+class Conventions : public QObject {
+public:
+    Conventions() : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+            if (now) {
+                m_last[now->window()] = now;
+                return;
+            }
+            if (old)
+                giveFocusBackSoon(old);
+        });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyPress(watched, static_cast<QKeyEvent *>(event));
+        case QEvent::WindowActivate:
+            // A window active again whose control the clerk was in went meanwhile: Qt gives the
+            // focus to the window's first control; the clerk's place is near the one left.
+            if (auto *window = qobject_cast<QWidget *>(watched); window && window->isWindow()) {
+                QWidget *focus = window->focusWidget();
+                if (!focus || !focus->isVisible() || !focus->isEnabled())
+                    if (QWidget *last = focus ? focus : m_last.value(window).data(); last && last->window() == window)
+                        if (QWidget *place = placeNear(last))
+                            place->setFocus(Qt::ActiveWindowFocusReason);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    bool keyPress(QObject *watched, QKeyEvent *event)
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier
+            && watched == QApplication::focusWidget()) {
+            auto *button = qobject_cast<QAbstractButton *>(watched);
+            if (button && (qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button)) && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier)
+            if (auto *menu = qobject_cast<QMenu *>(watched))
+                if (QMenuBar *bar = barOf(menu)) {
+                    menu->close();
+                    // The bar keeps the keys after its menu closes; one more Escape gives them back.
+                    QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(bar, &leave);
+                    return true;
+                }
+        return false;
+    }
+
+    // The menu bar a top menu was dropped from; none for a submenu or a menu of its own.
+    static QMenuBar *barOf(QMenu *menu)
+    {
+        if (!menu->menuAction())
+            return nullptr;
+        for (QObject *o : menu->menuAction()->associatedObjects())
+            if (auto *bar = qobject_cast<QMenuBar *>(o))
+                return bar;
+        return nullptr;
+    }
+
+    // Where the focus goes back to near the control given: to it while it takes the focus, else to
+    // the next control (in the tab order) of its nearest part still shown.
+    static QWidget *placeNear(QWidget *from)
+    {
+        if (takesFocus(from))
+            return from;
+        for (QWidget *around = from->parentWidget(); around; around = around->parentWidget()) {
+            if (!around->isVisible() || !around->isEnabled())
+                continue;
+            for (QWidget *next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain())
+                if (around->isAncestorOf(next) && takesFocus(next))
+                    return next;
+            if (around->isWindow())
+                break;
+        }
+        return nullptr;
+    }
+
+    // Once what runs now is done (a tab change after a save, say), a focus left nowhere in the
+    // active window goes back near the control given.
+    void giveFocusBackSoon(QWidget *from)
+    {
+        QTimer::singleShot(0, this, [from = QPointer<QWidget>(from)] {
+            QWidget *window = QApplication::activeWindow();
+            if (!from || !window || from->window() != window || QApplication::focusWidget() || QApplication::activePopupWidget())
+                return;
+            if (QWidget *place = placeNear(from))
+                place->setFocus(Qt::OtherFocusReason);
+        });
+    }
+
+    QHash<QWidget *, QPointer<QWidget>> m_last;
+};
+
+} // namespace
+
+void installKeyboardConventions()
+{
+    static QPointer<Conventions> installed;
+    if (!installed)
+        installed = new Conventions;
+}
+
+} // namespace ui
+

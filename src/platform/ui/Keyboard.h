@@ -1,0 +1,15 @@
+#pragma once
+
+namespace ui {
+
+// The keyboard conventions every window of the program keeps, installed once for the application
+// when it starts (and by the tests' start, alike):
+// - Enter presses the focused push or tool button, as Space does, in every window;
+// - a focus lost inside the active window (its control disabled or hidden under it, or its window
+//   active again with nothing focused) goes to the nearest control that takes it, so the keys
+//   never go nowhere;
+// - Escape in a menu dropped from the menu bar closes it and leaves the bar too: the keys go back
+//   where they were.
+void installKeyboardConventions();
+
+} // namespace ui

@@ -1,0 +1,240 @@
+// The clerk at the keyboard: the billing screens in the main window worked by keys alone, every
+// message read in the real message box and answered by a key, and each window's access keys.
+
+#include "ScenarioSupport.h"
+#include "grid/FlexGrid.h"
+#include "inpatient/frmInPatient.h"
+#include "outpatient/frmOutPatient.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "platform/ui/FlatButton.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace keyboard_scenario {
+
+using namespace scenarios;
+using testing_support::focusName;
+using testing_support::focused;
+using testing_support::press;
+
+namespace {
+
+// The access keys a window answers as it stands: its menu bar's, and those of the shown buttons,
+// buddied labels, tabs and check-box frames of the window (of its active child window only, when
+// it has a workspace), each with what carries it.
+QMultiMap<QString, QString> accessKeys(QWidget *window)
+{
+    QMultiMap<QString, QString> keys;
+    auto add = [&](const QString &text, const QString &owner) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty())
+            keys.insert(key.toString(), owner + QStringLiteral(" \"") + text + QLatin1Char('"'));
+    };
+    if (auto *main = qobject_cast<QMainWindow *>(window))
+        for (QAction *a : main->menuBar()->actions())
+            if (a->isVisible())
+                add(a->text(), QStringLiteral("menu"));
+    QWidget *active = nullptr;
+    if (auto *area = window->findChild<QMdiArea *>())
+        active = area->activeSubWindow();
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w->parentWidget() ? w->parentWidget() : nullptr); sub && sub != active)
+            continue;
+        bool inactiveChild = false;
+        for (QWidget *p = w; p && p != window; p = p->parentWidget())
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(p); sub && sub != active)
+                inactiveChild = true;
+        if (inactiveChild)
+            continue;
+        const QString name = w->objectName();
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            add(b->text(), name);
+        else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+            add(l->text(), name);
+        else if (auto *g = qobject_cast<QGroupBox *>(w); g && g->isCheckable())
+            add(g->title(), name);
+        else if (auto *bar = qobject_cast<QTabBar *>(w))
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i))
+                    add(bar->tabText(i), QStringLiteral("tab"));
+    }
+    return keys;
+}
+
+// The access keys that more than one shown control answers, on each tab of the window's tab
+// control in turn; empty when every key is unique.
+QStringList repeatedAccessKeys(QWidget *window, QTabWidget *tabs)
+{
+    QStringList repeated;
+    const int shown = tabs ? tabs->currentIndex() : 0;
+    for (int t = 0; t < (tabs ? tabs->count() : 1); ++t) {
+        if (tabs) {
+            if (!tabs->isTabEnabled(t) || !tabs->isTabVisible(t))
+                continue;
+            QSignalBlocker quiet(tabs);  // only what is shown counts; the tab's loading is not wanted
+            tabs->setCurrentIndex(t);
+        }
+        const QMultiMap<QString, QString> keys = accessKeys(window);
+        for (const QString &key : keys.uniqueKeys())
+            if (keys.count(key) > 1)
+                repeated << (tabs ? tabs->tabText(t) : QStringLiteral("window")) + QStringLiteral(": ") + key + QStringLiteral(" ")
+                                + QStringList(keys.values(key)).join(QStringLiteral(", "));
+    }
+    if (tabs) {
+        QSignalBlocker quiet(tabs);
+        tabs->setCurrentIndex(shown);
+    }
+    return repeated;
+}
+
+// The clerk's day with the messages shown in real boxes and answered by keys.
+struct KeyDay : DemoDay {
+    KeyDay() { prompter.showMessages(); }
+
+    template <typename Screen>
+    Screen *openByKeys(const QString &number, core::ScreenKind kind)
+    {
+        finder::frmLookUp *finder = main->lookUp();
+        EXPECT_TRUE(testing_support::activate(finder->searchBox()));
+        finder->searchBox()->setFocus();
+        press(Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeLine(number);
+        core::BillingScreen *open = core::openBillingScreen(kind);
+        return open ? qobject_cast<Screen *>(open->window()) : nullptr;
+    }
+};
+
+} // namespace
+
+// Each main window's access keys are unique on every tab, the main window's menus counted: Alt+S is
+// Save alone, Alt+D the Deposit Allocation menu alone, Alt+R the Reports menu alone.
+TEST(Keyboard, EachWindowsAccessKeysAreUnique)
+{
+    DemoDay day;
+    EXPECT_EQ(repeatedAccessKeys(day.main.get(), nullptr), QStringList()) << "the finder";
+    day.find(QStringLiteral("260312"));
+    core::BillingScreen *stay = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_TRUE(stay) << day.prompter.lastText().toStdString();
+    auto *in = qobject_cast<inpatient::frmInPatient *>(stay->window());
+    EXPECT_EQ(repeatedAccessKeys(day.main.get(), in->tabs()), QStringList()) << "the in-patient screen";
+    in->unloadScreen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    day.find(QStringLiteral("260412B"));
+    core::BillingScreen *visit = core::openBillingScreen(core::ScreenKind::OutPatient);
+    ASSERT_TRUE(visit) << day.prompter.lastText().toStdString();
+    auto *out = qobject_cast<outpatient::frmOutPatient *>(visit->window());
+    EXPECT_EQ(repeatedAccessKeys(day.main.get(), out->tabs()), QStringList()) << "the out-patient screen";
+}
+
+// An out-patient visit by keys: F3 opens the entry, the slip is typed, Alt+S saves it (not Special
+// Procedure), the message is read whole and Enter answers it; after it the keys still work: F3
+// opens the entry again and Tab moves on. Ctrl+PgDn and Ctrl+PgUp step through the tabs; Alt+Down
+// drops the Summary button's list down.
+TEST(Keyboard, AnOutPatientVisitByKeysAlone)
+{
+    KeyDay day;
+    auto *s = day.openByKeys<outpatient::frmOutPatient>(QStringLiteral("260412B"), core::ScreenKind::OutPatient);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    ASSERT_TRUE(s->isAncestorOf(focused())) << focusName();
+    const qint64 lines = day.counter("select count(*) from Billing..tbBillDailyBill where IDNum = '260412B'");
+
+    press(Qt::Key_F3);
+    ASSERT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
+    QLineEdit *entry = s->box(QStringLiteral("txtRevenueEntry"));
+    DemoDay::typeEntry(entry, QStringLiteral("LB"));
+    DemoDay::typeEntry(entry, QStringLiteral("LB003"));
+    const QString price = s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->TextMatrix(1, 5);
+    DemoDay::typeEntry(entry, QString());
+    DemoDay::typeEntry(entry, price);
+    DemoDay::typeEntry(entry, QStringLiteral("1"));
+    press(Qt::Key_S, Qt::AltModifier);
+    QTest::qWait(200);  // an access key presses its button as a click shown
+    testing_support::settle();
+    ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+    EXPECT_EQ(day.counter("select count(*) from Billing..tbBillDailyBill where IDNum = '260412B'"), lines + 1);
+    EXPECT_EQ(day.prompter.dialogs, QStringList()) << "Special Procedure was not opened";
+
+    // The keys go on after the message.
+    QTest::qWaitFor([&] { return s->isAncestorOf(focused()); }, 1000);
+    EXPECT_TRUE(s->isAncestorOf(focused())) << "the focus is on " << focusName();
+    QWidget *before = focused();
+    press(Qt::Key_Tab);
+    EXPECT_NE(focused(), before) << "Tab moves on";
+    press(Qt::Key_F3);
+    EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
+    EXPECT_EQ(s->tabs()->currentIndex(), 2);
+    EXPECT_EQ(focused(), entry) << focusName();
+    press(Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(200);
+    testing_support::settle();
+    EXPECT_EQ(s->EntryMode, QString()) << "Alt+C pressed Cancel";
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    ASSERT_TRUE(s->isAncestorOf(focused())) << "the focus is on " << focusName();
+
+    // Enter presses the option button Tab reaches.
+    for (int i = 0; i < 80 && focused() != s->optionButton(0); ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focused(), s->optionButton(0)) << focusName();
+    press(Qt::Key_Return);
+    EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
+    press(Qt::Key_C, Qt::AltModifier);
+    QTest::qWait(200);
+    testing_support::settle();
+    EXPECT_EQ(s->EntryMode, QString());
+
+    // The tabs by keys: the next one the clerk may open, and back.
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(s->tabs()->currentIndex(), 1);
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+
+    // Summary's list by keys: the focus on the button, Alt+Down, Escape.
+    ui::FlatButton *summary = s->statementButton(4);
+    summary->setFocus();
+    press(Qt::Key_Down, Qt::AltModifier);
+    auto *list = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_TRUE(list) << "Alt+Down drops the list down";
+    EXPECT_TRUE(testing_support::actionCaptioned(list, QStringLiteral("With Estimated PHIC")));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(focused(), summary) << focusName();
+    EXPECT_EQ(day.prompter.cut, QStringList());
+}
+
+// A bill closed from another station: F3 on the in-patient screen is refused with the whole
+// message, and after Enter the keys are the screen's again.
+TEST(Keyboard, ARefusalIsReadWholeAndTheKeysComeBack)
+{
+    KeyDay day;
+    db::Connection other(db::EmbeddedBackend::open(day.session.folder(), {}));
+    other.execute(db::Statement("update Patient_Data..tbPatient set BillingDate = GetDate(), BillingClerk = 'E1002' where IDNum = '260312'"));
+    auto *s = day.openByKeys<inpatient::frmInPatient>(QStringLiteral("260312"), core::ScreenKind::InPatient);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    ASSERT_TRUE(s->isAncestorOf(focused())) << focusName();
+    day.prompter.messages.clear();
+
+    press(Qt::Key_F3);
+    ASSERT_FALSE(day.prompter.messages.isEmpty());
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."));
+    EXPECT_EQ(day.prompter.cut, QStringList());
+    EXPECT_TRUE(s->isAncestorOf(focused())) << "the focus is on " << focusName();
+    QWidget *before = focused();
+    press(Qt::Key_Tab);
+    EXPECT_NE(focused(), before);
+}
+
+} // namespace keyboard_scenario
