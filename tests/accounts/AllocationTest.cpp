@@ -318,7 +318,7 @@ TEST_F(Allocation, TheReceivableSaveStoresTheStaysLedgerTotals)
 
 TEST_F(Allocation, AFailingLinePostsNothingAndKeepsTheDialogOpen)
 {
-    runRaw("CREATE TRIGGER Billing..refuseAllocation BEFORE INSERT ON tbBillDepositAllocation "
+    runRaw("CREATE TRIGGER Billing.refuseAllocation BEFORE INSERT ON tbBillDepositAllocation "
            "BEGIN SELECT RAISE(ABORT, 'allocation refused'); END");
     const int before = ledgerLines("0045301");
     auto w = openDialog();

@@ -223,7 +223,7 @@ TEST_F(MasterFile, GivenAnotherPatientWhileOpenItShowsTheNewOne)
 
 TEST_F(MasterFile, AFailedSaveKeepsTheWindowAndTheEntries)
 {
-    runRaw("CREATE TRIGGER Patient_Data..refuseMaster BEFORE UPDATE ON tbMaster BEGIN SELECT RAISE(ABORT, 'master locked'); END");
+    runRaw("CREATE TRIGGER Patient_Data.refuseMaster BEFORE UPDATE ON tbMaster BEGIN SELECT RAISE(ABORT, 'master locked'); END");
     auto w = open();
     w->txtStreet->setText("NEW STREET");
     w->cmdSave->click();
@@ -323,7 +323,7 @@ TEST_F(LOAInfo, AfterASaveTheSavedLetterShows)
 
 TEST_F(LOAInfo, AFailedSaveKeepsTheEntries)
 {
-    runRaw("CREATE TRIGGER Billing..refuseLOA BEFORE INSERT ON tbBillLOA BEGIN SELECT RAISE(ABORT, 'letter locked'); END");
+    runRaw("CREATE TRIGGER Billing.refuseLOA BEFORE INSERT ON tbBillLOA BEGIN SELECT RAISE(ABORT, 'letter locked'); END");
     auto w = openLOA();
     w->txtApprovalNum->setText("NEW-1");
     w->cmdSave->click();

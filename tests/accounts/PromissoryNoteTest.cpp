@@ -156,7 +156,7 @@ TEST_F(PromissoryNotes, AFailedSaveStoresNothing)
     n.pnNumber = QStringLiteral("00000009");
     QString error;
     // The checklist update fails: the note goes with it.
-    runRaw(QStringLiteral("CREATE TRIGGER Billing..trRefuse BEFORE UPDATE OF TCT ON tbParsPromisory BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    runRaw(QStringLiteral("CREATE TRIGGER Billing.trRefuse BEFORE UPDATE OF TCT ON tbParsPromisory BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_FALSE(PromissoryNoteStore(c()).UpdatePromisory(n, QStringLiteral("VELK"), &error));
     EXPECT_TRUE(error.contains(QStringLiteral("refused")));
     EXPECT_EQ(value("select count(*) from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("0"));
@@ -346,7 +346,7 @@ TEST_F(PromissoryNotes, RefusedWithoutTheRightAndAFailedSavePrintsNothing)
     EXPECT_EQ(value("select count(*) from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("0"));
 
     query("UPDATE Billing..tbFinancialUserSettings SET Reports = 1 WHERE UserID = 'E1001'");
-    runRaw(QStringLiteral("CREATE TRIGGER Billing..trRefuse BEFORE INSERT ON tbParsPromisory BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    runRaw(QStringLiteral("CREATE TRIGGER Billing.trRefuse BEFORE INSERT ON tbParsPromisory BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     prompter.messages.clear();
     openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
         w.cmdOptions(0)->click();

@@ -28,7 +28,7 @@ protected:
         core::g().ReportsPath = QStringLiteral(REPORTS_FOLDER);
         accounts::registerWindows();
         core::g().CodeSearch = &codeSearch;
-        runRaw(QStringLiteral("DELETE FROM Billing..tbBillRefundVoucherNumber; INSERT INTO Billing..tbBillRefundVoucherNumber (LastRVNum) VALUES (7);"));
+        runRaw(QStringLiteral("DELETE FROM Billing.tbBillRefundVoucherNumber; INSERT INTO Billing.tbBillRefundVoucherNumber (LastRVNum) VALUES (7);"));
     }
     ~RefundVouchers() override
     {
@@ -133,7 +133,7 @@ TEST_F(RefundVouchers, TheNumberSeriesTakesEightDigitsAndBOneAtATime)
         const char *after;
     } cases[] = {{"NULL", "00000001B", "1"}, {"6", "00000007B", "7"}, {"99999999", "100000000B", "100000000"}};
     for (const auto &k : cases) {
-        runRaw(QStringLiteral("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = %1;").arg(QLatin1String(k.counter)));
+        runRaw(QStringLiteral("UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = %1;").arg(QLatin1String(k.counter)));
         EXPECT_EQ(core::TakeRefundVoucherNumber(c()), QLatin1String(k.number)) << k.counter;
         EXPECT_EQ(counter(), QLatin1String(k.after)) << k.counter;
     }
@@ -149,7 +149,7 @@ TEST_F(RefundVouchers, TheNumberSeriesTakesEightDigitsAndBOneAtATime)
     EXPECT_EQ(taken.size(), 6);
     EXPECT_EQ(taken.last(), QStringLiteral("100000006B"));
 
-    runRaw(QStringLiteral("DELETE FROM Billing..tbBillRefundVoucherNumber;"));
+    runRaw(QStringLiteral("DELETE FROM Billing.tbBillRefundVoucherNumber;"));
     EXPECT_FALSE(accounts::CheckRefundVoucherCounter(c()));
     EXPECT_EQ(core::TakeRefundVoucherNumber(c()), QString());
     EXPECT_EQ(counter(), QStringLiteral("<none>"));
@@ -199,7 +199,7 @@ TEST_F(RefundVouchers, EachTypePostsItsLinesWithTheVoucherInOneTransaction)
 
 TEST_F(RefundVouchers, AFailingOffsettingLineLeavesNothingAndTheRetryIssuesItOnce)
 {
-    runRaw(QStringLiteral("CREATE TRIGGER Billing..refuseOffset BEFORE INSERT ON tbBillDailyBill WHEN NEW.RevenueID = 'SP'"
+    runRaw(QStringLiteral("CREATE TRIGGER Billing.refuseOffset BEFORE INSERT ON tbBillDailyBill WHEN NEW.RevenueID = 'SP'"
                           " BEGIN SELECT RAISE(ABORT, 'The ledger is closed for posting'); END;"));
     EXPECT_THROW(accounts::IssueRefundVoucher(c(), voucher(QStringLiteral("260301"), QStringLiteral("H"), 50), QString(), QStringLiteral("E1001")),
                  db::DbError);
@@ -208,7 +208,7 @@ TEST_F(RefundVouchers, AFailingOffsettingLineLeavesNothingAndTheRetryIssuesItOnc
     EXPECT_TRUE(lines(QStringLiteral("00000008B")).isEmpty());
     EXPECT_EQ(c().transactionDepth(), 0);
 
-    runRaw(QStringLiteral("DROP TRIGGER Billing..refuseOffset;"));
+    runRaw(QStringLiteral("DROP TRIGGER Billing.refuseOffset;"));
     EXPECT_EQ(accounts::IssueRefundVoucher(c(), voucher(QStringLiteral("260301"), QStringLiteral("H"), 50), QString(), QStringLiteral("E1001")),
               QStringLiteral("00000008B"));
     EXPECT_EQ(lines(QStringLiteral("00000008B")), (QStringList{"RV 50 DI H0001", "SP -50 DI H0001"}));
@@ -463,7 +463,7 @@ TEST_F(RefundVouchers, EnterOnNewLooksUpNewAndLeavesNoAdmissionToIssueFor)
 
 TEST_F(RefundVouchers, AFailedIssueKeepsNewAndTheNextSaveIssuesItOnce)
 {
-    runRaw(QStringLiteral("CREATE TRIGGER Billing..refuseOffset BEFORE INSERT ON tbBillDailyBill WHEN NEW.RevenueID = 'MT'"
+    runRaw(QStringLiteral("CREATE TRIGGER Billing.refuseOffset BEFORE INSERT ON tbBillDailyBill WHEN NEW.RevenueID = 'MT'"
                           " BEGIN SELECT RAISE(ABORT, 'The ledger is closed for posting'); END;"));
     frmRefundVoucher *w = open();
     ASSERT_TRUE(w);
@@ -482,7 +482,7 @@ TEST_F(RefundVouchers, AFailedIssueKeepsNewAndTheNextSaveIssuesItOnce)
     EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '00000008B'"), QStringLiteral("0"));
     EXPECT_FALSE(closed());
 
-    runRaw(QStringLiteral("DROP TRIGGER Billing..refuseOffset;"));
+    runRaw(QStringLiteral("DROP TRIGGER Billing.refuseOffset;"));
     QString printed;
     expectPrint(printed);
     w->cmdIssue()->click();
@@ -494,7 +494,7 @@ TEST_F(RefundVouchers, AFailedIssueKeepsNewAndTheNextSaveIssuesItOnce)
 
 TEST_F(RefundVouchers, WithoutACounterRowNewRefundSaysSoAndCloses)
 {
-    runRaw(QStringLiteral("DELETE FROM Billing..tbBillRefundVoucherNumber;"));
+    runRaw(QStringLiteral("DELETE FROM Billing.tbBillRefundVoucherNumber;"));
     frmRefundVoucher *w = open();
     ASSERT_TRUE(w);
     w->cmdNew()->click();

@@ -173,7 +173,7 @@ TEST_F(UpdateAccount, RefusedSavesWriteNothing)
     EXPECT_EQ(w->txtAccount[0]->text(), "");
     EXPECT_EQ(stayAccount("260305"), "C0001");
     // The database refuses: rolled back, the entries kept.
-    runRaw("CREATE TRIGGER Patient_Data..refuse BEFORE UPDATE ON tbPatient BEGIN SELECT RAISE(ABORT, 'locked'); END;");
+    runRaw("CREATE TRIGGER Patient_Data.refuse BEFORE UPDATE ON tbPatient BEGIN SELECT RAISE(ABORT, 'locked'); END;");
     typeAccount(*w, "C0003");
     w->optOptions[0]->click();
     EXPECT_EQ(prompter.lastText(), "There was an error in saving the data!");
@@ -182,7 +182,7 @@ TEST_F(UpdateAccount, RefusedSavesWriteNothing)
     EXPECT_EQ(w->txtAccount[0]->text(), "C0003");
     EXPECT_EQ(stayAccount("260305"), "C0001");
     EXPECT_EQ(c().transactionDepth(), 0);
-    runRaw("DROP TRIGGER Patient_Data..refuse;");
+    runRaw("DROP TRIGGER Patient_Data.refuse;");
     // Without the right.
     withoutRight("UpdateAccount");
     w->optOptions[0]->click();

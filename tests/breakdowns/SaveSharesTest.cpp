@@ -27,7 +27,7 @@ QString value(db::Connection &c, const char *sql)
 // The stored shares of the admission, "revenue/item=share" in order.
 QString storedShares(db::Connection &c)
 {
-    const db::Recordset all = c.execute(db::Statement(
+    const db::Recordset all = c.backend().execute(db::Statement(  // the test's own look, in SQLite's words
         "SELECT RevenueID || '/' || ItemID || '=' || PrimaryAmount AS s FROM Billing..tbBillHMOCharges "
         "WHERE IDNum = '900001' ORDER BY RevenueID, ItemID, Detailed"));
     QStringList out;

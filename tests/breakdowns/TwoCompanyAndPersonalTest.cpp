@@ -24,9 +24,10 @@ bool enterable(grid::ctlGrid *g, int row, int col)
     return g->findChild<QLineEdit *>(QStringLiteral("txtEntry"))->isVisible() && g->Row() == row && g->Col() == col;
 }
 
+// The test's own look at the stored rows (SQLite's words) reads the engine directly.
 QString text(db::Connection &c, const char *sql)
 {
-    const db::Recordset rs = c.execute(db::Statement(sql));
+    const db::Recordset rs = c.backend().execute(db::Statement(sql));
     return rs.eof() ? QStringLiteral("<none>") : rs.text(QString::fromLatin1("v"));
 }
 

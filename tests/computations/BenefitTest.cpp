@@ -413,7 +413,7 @@ TEST_F(Benefit, AFailingStatementIsShownAndTheWindowStaysUsable)
 {
     exampleRates();
     exampleCharges("990112");
-    runNative("DROP TABLE Medicare..tbMedMemberType");
+    runNative("DROP TABLE Medicare.tbMedMemberType");
     open("990112", [&](frmMedComputation &w) {
         EXPECT_TRUE(w.isVisible());
         ASSERT_FALSE(prompter.messages.isEmpty());
@@ -771,7 +771,7 @@ TEST_F(Benefit, TheStoredBenefitNeverExceedsTheCharges)
 TEST_F(Benefit, AFailingSaveIsShownAndKeepsTheWindowAndItsEdits)
 {
     exampleCharges("990309");
-    runNative("CREATE TRIGGER Medicare..refuseEstimate BEFORE INSERT ON tbMedPHICEstimate "
+    runNative("CREATE TRIGGER Medicare.refuseEstimate BEFORE INSERT ON tbMedPHICEstimate "
               "BEGIN SELECT RAISE(ABORT, 'estimate refused'); END;");
     open("990309", [&](frmMedComputation &w) {
         categories(w)->SetText(2, 2, "77.00");

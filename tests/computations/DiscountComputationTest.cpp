@@ -715,7 +715,7 @@ TEST_F(DiscountSaving, FailingDetailRowLeavesNothingAndKeepsTheGrid)
     open(QStringLiteral("260460B"), QStringLiteral("100362"));
     compute(QStringLiteral("CF"));
     const double counter = controlNumber();
-    runNative(QStringLiteral("CREATE TRIGGER Billing..trRefuseSenior BEFORE INSERT ON tbBillSeniorDiscountDetails "
+    runNative(QStringLiteral("CREATE TRIGGER Billing.trRefuseSenior BEFORE INSERT ON tbBillSeniorDiscountDetails "
                              "BEGIN SELECT RAISE(ABORT, 'detail refused'); END;"));
     press("cmdSaveDiscount");
     EXPECT_TRUE(prompter.lastText().contains(QStringLiteral("detail refused"))) << prompter.lastText().toStdString();

@@ -362,7 +362,7 @@ TEST_F(ManualDiscount, SaveSendsEveryRowOnceAndSavingAgainReplacesThem)
     withWindow([&](frmComputeDiscount &w) { EXPECT_EQ(text(&w, "txtTotalDiscount"), "500.00"); });
 
     // A refused row leaves nothing saved; the error is shown and the window stays open.
-    runNative("CREATE TRIGGER Billing..tbBillComputedDiscount_refuseXR BEFORE INSERT ON tbBillComputedDiscount "
+    runNative("CREATE TRIGGER Billing.tbBillComputedDiscount_refuseXR BEFORE INSERT ON tbBillComputedDiscount "
               "WHEN NEW.ChargeCode = 'XR' BEGIN SELECT RAISE(ABORT, 'refused'); END");
     withWindow([&](frmComputeDiscount &w) {
         w.txtDiscountType(0)->setText("CH");

@@ -240,7 +240,7 @@ TEST_F(RuvFees, SaveBringsTheChargesAndSurgeonsFeesToTheNewAmounts)
 TEST_F(RuvFees, ARefusedRowLeavesEveryChargeAsItWasAndTheWindowOpen)
 {
     pointValues("40", "100");
-    runNative("CREATE TRIGGER Billing..tbBillDailyBill_refuseC3 BEFORE INSERT ON tbBillDailyBill WHEN NEW.RefNum = 'C3' "
+    runNative("CREATE TRIGGER Billing.tbBillDailyBill_refuseC3 BEFORE INSERT ON tbBillDailyBill WHEN NEW.RefNum = 'C3' "
         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const QString before = ledger();
     const auto result = open([&](computations::frmRUVComputation &w) {

@@ -424,7 +424,7 @@ TEST_F(PackageDeal, AFailingLineLeavesTheEarlierDealWhole)
         return out;
     };
     const QStringList before = snapshot();
-    runNative("CREATE TRIGGER Billing..refuseEP BEFORE INSERT ON tbBillDailyBill WHEN NEW.RevenueID = 'EP' "
+    runNative("CREATE TRIGGER Billing.refuseEP BEFORE INSERT ON tbBillDailyBill WHEN NEW.RevenueID = 'EP' "
               "BEGIN SELECT RAISE(ABORT, 'EP refused'); END");
     frmPackageEntry &again = open();
     search(again, "TPK1");

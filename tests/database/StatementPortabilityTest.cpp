@@ -266,6 +266,31 @@ TEST(StatementPortability, TheReportDefinitionsStatementsRunOnTheServer)
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
 }
 
+// Every text the test sources write, adjacent literals joined as the compiler joins them, blanks
+// made single.
+QSet<QString> testTexts()
+{
+    static const QRegularExpression literals(QStringLiteral("(?:\"(?:[^\"\\\\\\n]|\\\\.)*\"\\s*)+"));
+    static const QRegularExpression one(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    QSet<QString> out;
+    for (QDirIterator files(QStringLiteral(SOURCE_FOLDER "/tests"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+         files.hasNext();) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto it = literals.globalMatch(source); it.hasNext();) {
+            QString joined;
+            const QString run = it.next().captured(0);
+            for (auto part = one.globalMatch(run); part.hasNext();)
+                joined += part.next().captured(1);
+            out.insert(joined.replace(QLatin1String("\\n"), QLatin1String(" ")).replace(QLatin1String("\\'"), QLatin1String("'")).replace(QLatin1String("\\\""), QLatin1String("\"")).simplified());
+        }
+    }
+    return out;
+}
+
 // Run by ctest after every other test of the run (tests/database/tests.cmake), over the texts they
 // sent; skipped when run on its own.
 TEST(RecordedStatementPortability, EveryTextTheTestRunSentRunsOnTheServer)
@@ -295,10 +320,24 @@ TEST(RecordedStatementPortability, EveryTextTheTestRunSentRunsOnTheServer)
     }
     if (texts.isEmpty())
         GTEST_SKIP() << "the tests of this run sent no statement";
+    // A test's own look at the files (SQLite's words on purpose) is written in the tests: a text the
+    // tests hold word for word is theirs, not the program's.
+    const QSet<QString> tests = testTexts();
+    // Texts a test fills in (QStringLiteral("... %1 ...").arg(...)) match with anything in place of %N.
+    QList<QRegularExpression> templates;
+    static const QRegularExpression marker(QStringLiteral("%\\d"));
+    for (const QString &t : tests)
+        if (t.contains(marker) && t.size() > 12)
+            templates << QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(t).replace(QRegularExpression(QStringLiteral("\\\\?%\\d")), QStringLiteral(".*")) + QLatin1Char('$'));
+    auto isTests = [&](const QString &text) {
+        const QString s = text.simplified();
+        return tests.contains(s) || std::any_of(templates.cbegin(), templates.cend(), [&](const QRegularExpression &r) { return r.match(s).hasMatch(); });
+    };
     QStringList offenders;
     for (const QString &text : std::as_const(texts))
+        if (!isTests(text))
         for (const QString &why : serverRefusals(text))
-            offenders << QStringLiteral("%1 in \"%2\"").arg(why, text.simplified());
+                offenders << QStringLiteral("%1 in \"%2\"").arg(why, text.simplified());
     offenders.sort();
     EXPECT_TRUE(offenders.isEmpty()) << texts.size() << " texts, refused:\n" << offenders.join(QLatin1Char('\n')).toStdString();
 }

@@ -283,7 +283,7 @@ TEST(InPatientAccountTabs, RefusedCreditLimitAndServerErrorChangeNothing)
     EXPECT_EQ(stored(), before);
 
     // The server refuses the cash-basis row: the admission's part is rolled back too, the error shows.
-    runRaw(f, QStringLiteral("CREATE TRIGGER Billing..trRefuseCash BEFORE INSERT ON tbBillCashBasis BEGIN SELECT RAISE(ABORT, 'cash basis locked'); END;"));
+    runRaw(f, QStringLiteral("CREATE TRIGGER Billing.trRefuseCash BEFORE INSERT ON tbBillCashBasis BEGIN SELECT RAISE(ABORT, 'cash basis locked'); END;"));
     s->box(QStringLiteral("txtCreditLimit"))->setText(QStringLiteral("500"));
     f.prompter.messages.clear();
     button(s, "cmdSave")->click();
@@ -293,7 +293,7 @@ TEST(InPatientAccountTabs, RefusedCreditLimitAndServerErrorChangeNothing)
     EXPECT_EQ(s->tabs()->currentIndex(), 4);
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(boxText(s, "txtRemark"), QStringLiteral("CHANGED"));
-    runRaw(f, QStringLiteral("DROP TRIGGER Billing..trRefuseCash;"));
+    runRaw(f, QStringLiteral("DROP TRIGGER Billing.trRefuseCash;"));
 }
 
 TEST(InPatientAccountTabs, EntryFieldsKeysCreditLimitApproverRoomAndLoaDate)

@@ -243,7 +243,7 @@ TEST(InPatientConfirmation, ARefusedConfirmationIsShownAndTheTickReturnsToWhatIs
     openConfirmation(f, s);
     QTreeWidget *list = confirmationList(s);
     auto raw = [&f](const char *script) { static_cast<db::EmbeddedBackend &>(f.db().backend()).run(QString::fromLatin1(script), {}); };
-    raw("CREATE TRIGGER Billing..tgLocked BEFORE UPDATE ON tbBillDailyBill BEGIN SELECT RAISE(ABORT, 'ledger locked'); END;");
+    raw("CREATE TRIGGER Billing.tgLocked BEFORE UPDATE ON tbBillDailyBill BEGIN SELECT RAISE(ABORT, 'ledger locked'); END;");
     QTreeWidgetItem *xray = rowOf(list, QStringLiteral("C1510BI"), QStringLiteral("XR001"));
     tick(list, xray);
     ASSERT_EQ(f.prompter.messages.size(), 1);
@@ -263,7 +263,7 @@ TEST(InPatientConfirmation, ARefusedConfirmationIsShownAndTheTickReturnsToWhatIs
         EXPECT_EQ(row->checkState(0) == Qt::Checked, confirmedOf(f, qPrintable(row->text(2)), qPrintable(row->text(7))).toInt() == 1) << i;
     }
     // Once the database takes it again, ticking the row again stores it.
-    raw("DROP TRIGGER Billing..tgLocked;");
+    raw("DROP TRIGGER Billing.tgLocked;");
     tick(list, xray);
     EXPECT_EQ(xray->checkState(0), Qt::Checked);
     EXPECT_EQ(confirmedOf(f, "C1510BI", "XR001").toInt(), 1);

@@ -128,7 +128,7 @@ TEST_F(CashBasis, EachTickWritesItsOwnRowAndARefusedOneGoesBack)
     EXPECT_TRUE(prompter.messages.isEmpty());
 
     // The database refuses: the message, and the tick shows what is stored.
-    runRaw(QStringLiteral("CREATE TRIGGER Patient_Data..refuseCash BEFORE UPDATE OF cashbasis ON tbPatient"
+    runRaw(QStringLiteral("CREATE TRIGGER Patient_Data.refuseCash BEFORE UPDATE OF cashbasis ON tbPatient"
                           " BEGIN SELECT RAISE(ABORT, 'The account is locked by another station.'); END;"));
     row(w, "260309")->setCheckState(0, Qt::Checked);
     ASSERT_EQ(prompter.messages.size(), 1);
@@ -160,7 +160,7 @@ TEST_F(CashBasis, EveryHeaderClickFlipsTheOneDirection)
 
 TEST_F(CashBasis, NoPatientAboveTheLineLeavesAnEmptyDisabledList)
 {
-    runRaw(QStringLiteral("UPDATE Patient_Data..tbPatient SET CreditLine = 0;"));
+    runRaw(QStringLiteral("UPDATE Patient_Data.tbPatient SET CreditLine = 0;"));
     frmCashBasisPatients w;
     w.show();
     EXPECT_EQ(w.lvwPatients()->topLevelItemCount(), 0);

@@ -293,7 +293,7 @@ TEST_F(Certificates, AmountOrDatabaseRefusalKeepsTheEntries)
     }
     EXPECT_TRUE(prompter.dialogs.isEmpty()) << "nothing printed";
 
-    runRaw(QStringLiteral("CREATE TRIGGER Billing..trHoldCert BEFORE INSERT ON tbBillProcCert BEGIN SELECT RAISE(ABORT, 'certificates are held'); END;"));
+    runRaw(QStringLiteral("CREATE TRIGGER Billing.trHoldCert BEFORE INSERT ON tbBillProcCert BEGIN SELECT RAISE(ABORT, 'certificates are held'); END;"));
     edit(w, "txtAmount")->setText(QStringLiteral("500"));
     prompter.messages.clear();
     child<QPushButton>(w, "cmdSave")->click();

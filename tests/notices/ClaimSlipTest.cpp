@@ -123,7 +123,7 @@ TEST_F(ClaimSlip, ANewSlipIsDatedTodaySavedWithEmptyBoxesAndUnticksTheScreen)
 
 TEST_F(ClaimSlip, AStoredSlipShowsItsValuesAndATypedApostropheIsKept)
 {
-    runRaw(QStringLiteral("UPDATE Billing..tbBillClaimSlip SET Window = NULL, RoomTime = NULL, Status = NULL WHERE IDNum = '260316';"));
+    runRaw(QStringLiteral("UPDATE Billing.tbBillClaimSlip SET Window = NULL, RoomTime = NULL, Status = NULL WHERE IDNum = '260316';"));
     screen->tick(QStringLiteral("260316"), QStringLiteral("ANA B REYES"), QStringLiteral("108"));
     ASSERT_TRUE(slip());
     EXPECT_EQ(text("txtCallReceivedTime"), QStringLiteral("10:30 AM"));
@@ -188,7 +188,7 @@ TEST_F(ClaimSlip, ATickForAnotherAdmissionWhileOpenShowsThatAdmission)
 
 TEST_F(ClaimSlip, AFailedSaveSaysSoAndKeepsWhatWasTyped)
 {
-    runRaw(QStringLiteral("CREATE TRIGGER Billing..refuseSlip BEFORE INSERT ON tbBillClaimSlip BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+    runRaw(QStringLiteral("CREATE TRIGGER Billing.refuseSlip BEFORE INSERT ON tbBillClaimSlip BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
     screen->tick(QStringLiteral("260301"), QStringLiteral("JUAN DELA CRUZ"), QStringLiteral("101"));
     edit("txtRoomTime")->setText(QStringLiteral("5:00 PM"));
     slip()->findChild<QPushButton *>(QStringLiteral("cmdSave"))->click();

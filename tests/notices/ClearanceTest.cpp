@@ -25,13 +25,13 @@ protected:
     {
         session.connection().setStatementLog(true);
         // 260304 cleared by X-Ray and Pharmacy only; Ultrasound holds an empty text.
-        QString sql = QStringLiteral("UPDATE Station..tbNurseDischargeNotice SET ");
+        QString sql = QStringLiteral("UPDATE Station.tbNurseDischargeNotice SET ");
         QStringList sets;
         for (const auto &d : notices::clearanceDepartments())
             sets << d.column() + QStringLiteral(" = NULL");
         sql += sets.join(QStringLiteral(", "));
         sql += QStringLiteral(" WHERE IDNum = '260304';"
-                              "UPDATE Station..tbNurseDischargeNotice SET XRClearDate = '2026-03-16 04:00:00',"
+                              "UPDATE Station.tbNurseDischargeNotice SET XRClearDate = '2026-03-16 04:00:00',"
                               " PHClearDate = '2026-03-16 05:00:00', USClearDate = '' WHERE IDNum = '260304';");
         runRaw(sql);
     }
@@ -132,7 +132,7 @@ TEST_F(Clearance, CheckAllTicksAndUnticksEveryDepartment)
 // the ticks, also when the window is activated again afterwards.
 TEST_F(Clearance, AFailedSaveKeepsTheWindowAndTheTicks)
 {
-    runRaw(QStringLiteral("CREATE TRIGGER Station..trHold BEFORE UPDATE ON tbNurseDischargeNotice BEGIN SELECT RAISE(ABORT, 'held'); END;"));
+    runRaw(QStringLiteral("CREATE TRIGGER Station.trHold BEFORE UPDATE ON tbNurseDischargeNotice BEGIN SELECT RAISE(ABORT, 'held'); END;"));
     const QString before = dates();
     notices::frmClearNotices w;
     w.setAdmissionNumber(QStringLiteral("260304"));

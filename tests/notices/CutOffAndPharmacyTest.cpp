@@ -45,8 +45,8 @@ protected:
 
 TEST_F(NoticeDialogs, CutOffTimeLoadsSavesAndLogsEachChange)
 {
-    runRaw(QStringLiteral("UPDATE Patient_Data..tbHospitalInfo SET CutOffClearanceTime = '2026-03-10 17:30:00';"
-                          "DELETE FROM Billing..tbBillClearanceLog;"));
+    runRaw(QStringLiteral("UPDATE Patient_Data.tbHospitalInfo SET CutOffClearanceTime = '2026-03-10 17:30:00';"
+                          "DELETE FROM Billing.tbBillClearanceLog;"));
     notices::frmClearanceTime w;
     EXPECT_EQ(w.dtpTime()->dateTime(), QDateTime(QDate(2026, 3, 10), QTime(17, 30)));
 
@@ -73,14 +73,14 @@ TEST_F(NoticeDialogs, CutOffTimeLoadsSavesAndLogsEachChange)
 
 TEST_F(NoticeDialogs, CutOffTimeWithoutAStoredValueOrSettingsRow)
 {
-    runRaw(QStringLiteral("UPDATE Patient_Data..tbHospitalInfo SET CutOffClearanceTime = NULL; DELETE FROM Billing..tbBillClearanceLog;"));
+    runRaw(QStringLiteral("UPDATE Patient_Data.tbHospitalInfo SET CutOffClearanceTime = NULL; DELETE FROM Billing.tbBillClearanceLog;"));
     {
         // No time stored yet: midnight of today.
         notices::frmClearanceTime w;
         EXPECT_EQ(w.dtpTime()->dateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
     }
     // No settings row: nothing to update, the log row still written.
-    runRaw(QStringLiteral("DELETE FROM Patient_Data..tbHospitalInfo;"));
+    runRaw(QStringLiteral("DELETE FROM Patient_Data.tbHospitalInfo;"));
     notices::frmClearanceTime w;
     w.dtpTime()->setTime(QTime(16, 0));
     w.cmdSave()->click();
@@ -91,9 +91,9 @@ TEST_F(NoticeDialogs, CutOffTimeWithoutAStoredValueOrSettingsRow)
 
 TEST_F(NoticeDialogs, CutOffTimeAndItsLogRowAreWrittenTogetherOrNotAtAll)
 {
-    runRaw(QStringLiteral("UPDATE Patient_Data..tbHospitalInfo SET CutOffClearanceTime = '2026-03-10 17:30:00';"
-                          "DELETE FROM Billing..tbBillClearanceLog;"
-                          "CREATE TRIGGER Billing..trNoLog BEFORE INSERT ON tbBillClearanceLog BEGIN SELECT RAISE(ABORT, 'log full'); END;"));
+    runRaw(QStringLiteral("UPDATE Patient_Data.tbHospitalInfo SET CutOffClearanceTime = '2026-03-10 17:30:00';"
+                          "DELETE FROM Billing.tbBillClearanceLog;"
+                          "CREATE TRIGGER Billing.trNoLog BEFORE INSERT ON tbBillClearanceLog BEGIN SELECT RAISE(ABORT, 'log full'); END;"));
     notices::frmClearanceTime w;
     w.dtpTime()->setTime(QTime(6, 0));
     w.cmdSave()->click();
@@ -125,7 +125,7 @@ TEST_F(NoticeDialogs, PharmacyNoticesAsTheyCome)
     EXPECT_EQ(g->TextMatrix(1, 4), QStringLiteral("1"));
 
     // The list reads itself again one interval after opening; a failing reload keeps the rows quietly.
-    runRaw(QStringLiteral("UPDATE Station..tbNurseCommunicationFile SET RecordStatus = 'X' WHERE IDNum = '260301';"));
+    runRaw(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'X' WHERE IDNum = '260301';"));
     w.Timer1()->setInterval(1);
     QTest::qWait(30);
     EXPECT_EQ(g->Rows(), 4);
@@ -137,7 +137,7 @@ TEST_F(NoticeDialogs, PharmacyNoticesAsTheyCome)
     EXPECT_TRUE(prompter.messages.isEmpty());
 
     // No pending notice: nothing selected.
-    runRaw(QStringLiteral("UPDATE Station..tbNurseCommunicationFile SET RecordStatus = 'X';"));
+    runRaw(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'X';"));
     QTest::qWait(30);
     EXPECT_EQ(g->Rows(), 1);
     EXPECT_TRUE(g->selectedItems().isEmpty());

@@ -179,24 +179,24 @@ TEST_F(DischargeQueue, PrintingTheSlip)
                                   QStringLiteral("Billing..sp_BILLING_AutoClearNotices '260305', 'E1001'")};
     const std::vector<Case> cases = {
         {"not cleared", "260304", [] {}, kNotCleared, QStringLiteral("Important!"), {}, false, false, true},
-        {"no notice any more", "260312", [&] { runRaw(QStringLiteral("DELETE FROM Station..tbNurseDischargeNotice WHERE IDNum = '260312';")); },
+        {"no notice any more", "260312", [&] { runRaw(QStringLiteral("DELETE FROM Station.tbNurseDischargeNotice WHERE IDNum = '260312';")); },
          kNotCleared, QStringLiteral("Important!"), {}, false, false, true},
         {"second statement fails", "260305",
          [&] {
-             runRaw(QStringLiteral("CREATE TRIGGER Station..trHold BEFORE UPDATE OF HBPSStatus ON tbNurseDischargeNotice"
+             runRaw(QStringLiteral("CREATE TRIGGER Station.trHold BEFORE UPDATE OF HBPSStatus ON tbNurseDischargeNotice"
                                    " BEGIN SELECT RAISE(ABORT, 'status is held'); END;"));
          },
          QString(), QStringLiteral("Error"), allThree.mid(0, 2), false, false, false},
         {"report missing after the commit", "260305",
          [&] {
-             runRaw(QStringLiteral("DROP TRIGGER Station..trHold;"));
+             runRaw(QStringLiteral("DROP TRIGGER Station.trHold;"));
              g.ReportsPath = QStringLiteral("/nonexistent/REPORTS");
          },
          QString(), QStringLiteral("Error"), allThree, true, false, false},
         {"cleared", "260305",
          [&] {
              g.ReportsPath = reportengine::reportsFolder();
-             runRaw(QStringLiteral("UPDATE Station..tbNurseDischargeNotice SET PrintingDate = NULL, PrintedBy = NULL, HBPSStatus = 0,"
+             runRaw(QStringLiteral("UPDATE Station.tbNurseDischargeNotice SET PrintingDate = NULL, PrintedBy = NULL, HBPSStatus = 0,"
                                    " AllCleared = 0 WHERE IDNum = '260305';"));
          },
          QString(), QString(), allThree, true, true, true, true},

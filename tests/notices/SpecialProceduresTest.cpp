@@ -139,7 +139,7 @@ TEST_F(SpecialProcedures, ABlankSpecificationHoldsTheFocusTowardsTheListAndSaveB
 
 TEST_F(SpecialProcedures, SavingSendsTheTrimmedTextThePlainAmountAndTheRequestNumber)
 {
-    runRaw(QStringLiteral("UPDATE Billing..tbBillSpecialProcedure SET RequestNum = 'RQ77' WHERE RefNum = 'C0901BI';"));
+    runRaw(QStringLiteral("UPDATE Billing.tbBillSpecialProcedure SET RequestNum = 'RQ77' WHERE RefNum = 'C0901BI';"));
     frmSpecialProcedures *w = open("260319");
     ASSERT_TRUE(w);
     clickRow(*w, rowOf(*w, "C0901BI"));

@@ -75,7 +75,7 @@ protected:
 
 TEST_F(StatusList, ColumnsIconsAndDatesOfTheTwentyOneDepartments)
 {
-    runRaw(QStringLiteral("UPDATE Station..tbNurseDischargeNotice SET XRClearDate = '2026-03-16 04:00:00', USClearDate = '',"
+    runRaw(QStringLiteral("UPDATE Station.tbNurseDischargeNotice SET XRClearDate = '2026-03-16 04:00:00', USClearDate = '',"
                           " CTClearDate = NULL, DTClearDate = '2026-03-16 04:00:00', LRClearDate = '2026-03-16 06:30:00'"
                           " WHERE IDNum = '260304';"));
     notices::frmDischargeNoticeStatus w;
@@ -161,7 +161,7 @@ TEST_F(StatusList, EachLoadAndEachHeaderClickReversesTheOrder)
     EXPECT_EQ(second, first);
 
     // Header clicks alternate whichever column; texts compare without regard to case.
-    runRaw(QStringLiteral("UPDATE Patient_Data..tbMaster SET LastName = 'abad' WHERE HospNum = '100222';"));
+    runRaw(QStringLiteral("UPDATE Patient_Data.tbMaster SET LastName = 'abad' WHERE HospNum = '100222';"));
     w.cmdFind()->click();
     const Qt::SortOrder before = w.sortOrder();
     QTest::mouseClick(w.lvwData()->header()->viewport(), Qt::LeftButton, {},

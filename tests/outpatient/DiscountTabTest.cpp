@@ -317,7 +317,7 @@ TEST(OutPatientDiscountTab, FailingLineLeavesNothingSavedAndTheComputationOnScre
                          "values ('260402B', 'CH', 'LB', 120, 6, '2026-03-15 08:00:00')"));
     f.compute(QStringLiteral("CX"));
     const double counter = f.controlNumber();
-    f.runRaw(QStringLiteral("CREATE TRIGGER Billing..trRefuseDiscount BEFORE INSERT ON tbBillDailyBill WHEN NEW.RevenueID = 'CX' "
+    f.runRaw(QStringLiteral("CREATE TRIGGER Billing.trRefuseDiscount BEFORE INSERT ON tbBillDailyBill WHEN NEW.RevenueID = 'CX' "
                             "BEGIN SELECT RAISE(ABORT, 'ledger refused'); END;"));
     f.click("cmdSaveDiscount");
     EXPECT_TRUE(f.prompter.lastText().contains(QStringLiteral("ledger refused"))) << f.prompter.lastText().toStdString();

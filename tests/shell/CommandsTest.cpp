@@ -405,7 +405,7 @@ TEST_F(MainWindowCommands, ConsolidationAndItsUndoingAskTheDatabaseFirst)
     EXPECT_EQ(consolidatedVisits(), 2);
 
     // A failing undo keeps the visits consolidated and says so.
-    runRaw(QStringLiteral("CREATE TRIGGER Patient_Data..trRefuse BEFORE UPDATE ON tbOutPatient BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+    runRaw(QStringLiteral("CREATE TRIGGER Patient_Data.trRefuse BEFORE UPDATE ON tbOutPatient BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
     prompter.messages.clear();
     main->toolbarButton(QStringLiteral("Unconsolidate"))->trigger();
     ASSERT_EQ(prompter.messages.size(), 2);
@@ -414,7 +414,7 @@ TEST_F(MainWindowCommands, ConsolidationAndItsUndoingAskTheDatabaseFirst)
     EXPECT_EQ(consolidatedVisits(), 2);
 
     // Yes: the visits are released.
-    runRaw(QStringLiteral("DROP TRIGGER Patient_Data..trRefuse;"));
+    runRaw(QStringLiteral("DROP TRIGGER Patient_Data.trRefuse;"));
     prompter.messages.clear();
     main->toolbarButton(QStringLiteral("Unconsolidate"))->trigger();
     ASSERT_EQ(prompter.messages.size(), 2);
@@ -492,9 +492,9 @@ TEST_F(MainWindowCommands, PollsShowAndHideTheNoticeButtons)
     };
     const Case cases[] = {
         {&shell::frmMain::Timer1_Timer, "cmdCommunication", "lblCommunication",
-         "UPDATE Station..tbNurseDischargeNotice SET PrintingDate = '2026-03-16 08:00:00' WHERE PrintingDate IS NULL"},
+         "UPDATE Station.tbNurseDischargeNotice SET PrintingDate = '2026-03-16 08:00:00' WHERE PrintingDate IS NULL"},
         {&shell::frmMain::tmrConsolidation_Timer, "cmdConsolidate", "lblForConsolidation",
-         "UPDATE Patient_Data..tbOutPatient SET AdmNum = 'X' WHERE AdmNum IS NULL"},
+         "UPDATE Patient_Data.tbOutPatient SET AdmNum = 'X' WHERE AdmNum IS NULL"},
     };
     for (const Case &c : cases) {
         c.tick(*main);
@@ -512,7 +512,7 @@ TEST_F(MainWindowCommands, PollsShowAndHideTheNoticeButtons)
         EXPECT_FALSE(shown(c.label)) << c.label;
     }
     // A missing procedure fails the same way.
-    runRaw(QStringLiteral("DROP VIEW Station..vwPendingDischargeNotice;"));
+    runRaw(QStringLiteral("DROP VIEW Station.vwPendingDischargeNotice;"));
     main->Timer1_Timer();
     EXPECT_FALSE(shown("cmdCommunication"));
 
@@ -531,7 +531,7 @@ TEST_F(MainWindowCommands, PollsShowAndHideTheNoticeButtons)
     core::g().CurrentUser = &session->user;
     EXPECT_TRUE(shown("cmdNotice"));
     EXPECT_EQ(shell::frmMain::backColour(notice), QColor(255, 255, 192));
-    runRaw(QStringLiteral("UPDATE Station..tbNurseCommunicationFile SET RecordStatus = 'X'"));
+    runRaw(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'X'"));
     main->tmrNotice_Timer();
     EXPECT_FALSE(shown("cmdNotice"));
     EXPECT_TRUE(prompter.messages.isEmpty());

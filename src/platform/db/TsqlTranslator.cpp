@@ -281,7 +281,8 @@ QVector<Item> mergeNames(QVector<Item> in)
 {
     if (std::none_of(in.cbegin(), in.cend(), [](const Item &i) { return isPunct(i, "."); }))
         return in;
-    // PRAGMA is the engine's own statement (tests and tools), where Db.name is SQLite's form.
+    // PRAGMA and the catalog (sqlite_master) are the engine's own (tests and tools), where Db.name is
+    // SQLite's form.
     const bool pragma = !in.isEmpty() && is(in[0], "pragma");
     QVector<Item> out;
     out.reserve(in.size());
@@ -331,7 +332,7 @@ QVector<Item> mergeNames(QVector<Item> in)
         if (parts.size() == 2) {
             if (parts[0].compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0) {
                 object = parts[1];
-            } else if (!database.isEmpty() && !isFunction && pragma) {
+            } else if (!database.isEmpty() && !isFunction && (pragma || parts[1].startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))) {
                 object = parts[1];
                 merged.database = database;
             } else if (!database.isEmpty() && !isFunction) {

@@ -46,7 +46,7 @@ TEST(Schema, UpgradesKeepRowsAndAFailedUpgradeChangesNothing)
     {
         auto b = openWith(data.path(), scripts.path());
         EXPECT_EQ(scalar(*b, "PRAGMA Billing.user_version"), 1);
-        EXPECT_EQ(scalar(*b, "select count(*) from Billing..tbCounter"), 0);  // demo data only when asked
+        EXPECT_EQ(scalar(*b, "select count(*) from Billing.tbCounter"), 0);  // demo data only when asked
         b->run("INSERT INTO Billing.tbCounter VALUES ('OR', 41)", {});
     }
     write(scripts.filePath("upgrades/Billing/002.sql"), "ALTER TABLE tbCounter ADD COLUMN Prefix VARCHAR(4) NOT NULL DEFAULT 'A';");
@@ -66,7 +66,7 @@ TEST(Schema, UpgradesKeepRowsAndAFailedUpgradeChangesNothing)
     {
         auto b = openWith(data.path(), scripts.path());
         EXPECT_EQ(scalar(*b, "PRAGMA Billing.user_version"), 4);
-        EXPECT_EQ(scalar(*b, "select Value from Billing..tbCounter"), 42);
+        EXPECT_EQ(scalar(*b, "select Value from Billing.tbCounter"), 42);
     }
     // A program older than the file refuses it rather than guess.
     QFile::remove(scripts.filePath("upgrades/Billing/004.sql"));

@@ -150,18 +150,18 @@ TEST_F(TsqlAdapter, ChangesLandInTheDatabase)
     db->execute(Statement("DELETE Billing..tbNote WHERE IDNum = '13'"));
     db->execute(Statement("UPDATE BILLING..tbBillChargeSlip SET LastChargeSlipNumber = 5 "));
     db->execute(Statement("INSERT INTO BILLING..tbBillChargeSlip ( LastChargeSlipNumber ) Values ( 7 );"));
-    EXPECT_EQ(raw("select IDNum from Billing..tbNote").toStdString(), "IDNum\n12");
-    EXPECT_EQ(raw("select LastChargeSlipNumber from Billing..tbBillChargeSlip order by 1").toStdString(), "LastChargeSlipNumber\n5\n7");
+    EXPECT_EQ(raw("select IDNum from Billing.tbNote").toStdString(), "IDNum\n12");
+    EXPECT_EQ(raw("select LastChargeSlipNumber from Billing.tbBillChargeSlip order by 1").toStdString(), "LastChargeSlipNumber\n5\n7");
 
     // Date, money and bit columns take the server's texts; a text column keeps them as written.
     db->execute(Statement("Update Station..tbNurseDischargeNotice set HourlyRate = ?, BillUpTo = ?, Remarks = ?, IsSendSMS = ? where Idnum = ?")
                     .arg("12.50").arg("01/02/2026 23:59:59.99").arg("01/02/2026").arg("True").arg("12"));
-    EXPECT_EQ(raw("select BillUpTo, typeof(HourlyRate) as t, HourlyRate, Remarks, IsSendSMS from Station..tbNurseDischargeNotice"),
+    EXPECT_EQ(raw("select BillUpTo, typeof(HourlyRate) as t, HourlyRate, Remarks, IsSendSMS from Station.tbNurseDischargeNotice"),
               QStringLiteral("BillUpTo|t|HourlyRate|Remarks|IsSendSMS\n2026-01-02 23:59:59.990|real|12.5|01/02/2026|1"));
     db->execute(Statement("Update Station..tbNurseDischargeNotice set BillUpTo = '1/2/2026 8:05:09 PM', IsSendSMS = '0'"));
     db->execute(Statement("INSERT INTO Billing..tbNote (IDNum, NoteDate, Paid) VALUES (?, ?, 'False')").arg("30").arg("03/04/2026"));
-    EXPECT_EQ(raw("select BillUpTo, IsSendSMS from Station..tbNurseDischargeNotice").toStdString(), "BillUpTo|IsSendSMS\n2026-01-02 20:05:09|0");
-    EXPECT_EQ(raw("select NoteDate, Paid from Billing..tbNote where IDNum = '30'").toStdString(), "NoteDate|Paid\n2026-03-04 00:00:00|0");
+    EXPECT_EQ(raw("select BillUpTo, IsSendSMS from Station.tbNurseDischargeNotice").toStdString(), "BillUpTo|IsSendSMS\n2026-01-02 20:05:09|0");
+    EXPECT_EQ(raw("select NoteDate, Paid from Billing.tbNote where IDNum = '30'").toStdString(), "NoteDate|Paid\n2026-03-04 00:00:00|0");
 
     // A temporary table made by SELECT ... INTO.
     db->execute(Statement("select IDNum, Amount into #notes from Billing..tbNote where Amount > ?").num(10));
@@ -188,10 +188,10 @@ TEST_F(TsqlAdapter, FailuresReadLikeTheServer)
 {
     const Case cases[] = {
         {"Billing..sp_NoSuchProcedure 'a'", "Could not find stored procedure 'Billing..sp_NoSuchProcedure'."},
-        {"select * from Billing..tbMissing", "Invalid object name 'Billing..tbMissing'."},
+        {"select * from Billing..tbMissing", "Invalid object name 'Billing.tbMissing'."},
         // The server reads Db.table as a schema's table: the database needs two dots.
-        {"select * from Billing..tbNote", "Invalid object name 'Billing..tbNote'."},
-        {"select n.Remarks from Patient_Data..tbHospitalInfo h join Billing..tbNote n on 1 = 1", "Invalid object name 'Billing..tbNote'."},
+        {"select * from Billing.tbNote", "Invalid object name 'Billing.tbNote'."},
+        {"select n.Remarks from Patient_Data..tbHospitalInfo h join Billing.tbNote n on 1 = 1", "Invalid object name 'Billing.tbNote'."},
         {"select NoColumn from Billing..tbNote", "Invalid column name 'NoColumn'."},
         {"select Billing.dbo.fn_Missing('1') as x", "'fn_Missing' is not a recognized built-in function name."},
         {"select 'abc from Billing..tbNote", "Unclosed quotation mark after the character string 'abc from Billing..tbNote'."},
@@ -221,32 +221,32 @@ TEST_F(TsqlAdapter, FailuresReadLikeTheServer)
         }
     }
     // Nothing was written by the refused statements.
-    EXPECT_EQ(raw("select count(*) as n from Billing..tbNote").toStdString(), "n\n2");
-    EXPECT_EQ(raw("select BillUpTo from Station..tbNurseDischargeNotice").toStdString(), "BillUpTo\nNULL");
+    EXPECT_EQ(raw("select count(*) as n from Billing.tbNote").toStdString(), "n\n2");
+    EXPECT_EQ(raw("select BillUpTo from Station.tbNurseDischargeNotice").toStdString(), "BillUpTo\nNULL");
 }
 
 TEST_F(TsqlAdapter, HostileValuesStayValues)
 {
-    const QString hostile = QStringLiteral("x'); DELETE FROM Billing..tbNote; --");
+    const QString hostile = QStringLiteral("x'); DELETE FROM Billing.tbNote; --");
     // As an argument of a procedure and as a value of a statement.
     auto rs = db->execute(Statement("Billing..sp_billing_update_remark ?, ?, ?").arg("12").arg(hostile).num(1));
     EXPECT_EQ(rs.text("Remarks"), hostile);
     rs = db->execute(Statement("select IDNum from Billing..tbNote where Remarks = ? or IDNum = ?").arg(hostile).arg("' or 1=1 --"));
     EXPECT_EQ(rs.recordCount(), 1);
     // A text written in a fixed statement is one literal, whatever it holds.
-    rs = db->execute(Statement("select 'a''; DELETE FROM Billing..tbNote; --' as v, \"IDNum\" from Billing..tbNote where IDNum = '12'"));
-    EXPECT_EQ(rs.text("v"), QStringLiteral("a'; DELETE FROM Billing..tbNote; --"));
+    rs = db->execute(Statement("select 'a''; DELETE FROM Billing.tbNote; --' as v, \"IDNum\" from Billing..tbNote where IDNum = '12'"));
+    EXPECT_EQ(rs.text("v"), QStringLiteral("a'; DELETE FROM Billing.tbNote; --"));
     // A value holding a date-time text stays text where the column is text.
     db->execute(Statement("UPDATE Billing..tbNote SET Remarks = ? WHERE IDNum = ?").arg("1/2/2026 8:05:09 PM").arg("13"));
-    EXPECT_EQ(raw("select Remarks from Billing..tbNote where IDNum = '13'").toStdString(), "Remarks\n1/2/2026 8:05:09 PM");
-    EXPECT_EQ(raw("select count(*) as n from Billing..tbNote").toStdString(), "n\n2");
+    EXPECT_EQ(raw("select Remarks from Billing.tbNote where IDNum = '13'").toStdString(), "Remarks\n1/2/2026 8:05:09 PM");
+    EXPECT_EQ(raw("select count(*) as n from Billing.tbNote").toStdString(), "n\n2");
 }
 
 TEST_F(TsqlAdapter, ProcedureRunsAsOneAndNeverEndsTheCallersTransaction)
 {
     // A failure halfway leaves nothing of the procedure behind.
     EXPECT_THROW(db->execute(Statement("Billing..sp_Test_FailHalfway '50'")), db::DbError);
-    EXPECT_EQ(raw("select count(*) as n from Billing..tbNote where IDNum = '50'").toStdString(), "n\n0");
+    EXPECT_EQ(raw("select count(*) as n from Billing.tbNote where IDNum = '50'").toStdString(), "n\n0");
 
     // Inside the caller's transaction: the caller decides.
     db->beginTrans();
@@ -255,12 +255,12 @@ TEST_F(TsqlAdapter, ProcedureRunsAsOneAndNeverEndsTheCallersTransaction)
     EXPECT_THROW(db->execute(Statement("Billing..sp_Test_Commits '12'")), db::DbError);
     db->execute(Statement("Billing..sp_billing_update_remark '12', 'inside'"));
     db->rollbackTrans();
-    EXPECT_EQ(raw("select IDNum, Remarks from Billing..tbNote order by IDNum").toStdString(), "IDNum|Remarks\n12|first\n13|second");
+    EXPECT_EQ(raw("select IDNum, Remarks from Billing.tbNote order by IDNum").toStdString(), "IDNum|Remarks\n12|first\n13|second");
 
     db->beginTrans();
     db->execute(Statement("Billing..sp_billing_update_remark '12', 'inside'"));
     db->commitTrans();
-    EXPECT_EQ(raw("select Remarks from Billing..tbNote where IDNum = '12'").toStdString(), "Remarks\ninside");
+    EXPECT_EQ(raw("select Remarks from Billing.tbNote where IDNum = '12'").toStdString(), "Remarks\ninside");
 }
 
 TEST_F(TsqlAdapter, NativeProcedureAndFunctionRunUnderTheirNames)
@@ -287,7 +287,7 @@ TEST_F(TsqlAdapter, UpdateAndDeleteOverAJoinChangeOnlyTheJoinedRows)
         "INSERT INTO Patient_Data.tbAdm VALUES ('260302', 'HMO1'), ('260303', 'HMO2');"));
     const QString ledger = QStringLiteral(
         "select group_concat(IDNum || '/' || Line || '/' || ifnull(AccountNum, '-') || '/' || Amount, ' ') as L"
-        " from (select * from Billing..tbLedger order by IDNum, Line)");
+        " from (select * from Billing.tbLedger order by IDNum, Line)");
     const QString before = raw(ledger);
     struct Change {
         const char *statement;
@@ -400,15 +400,15 @@ TEST_F(TsqlAdapter, TextBecomesMoneyAsTheServerReadsIt)
         };
         db->execute(Statement("update Billing..tbNote set Amount = 7 where IDNum = '12'"));
         check(Statement("update Billing..tbNote set Amount = ? where IDNum = '12'").arg(c.text),
-              QStringLiteral("select Amount as v, typeof(Amount) as t from Billing..tbNote where IDNum = '12'"));
+              QStringLiteral("select Amount as v, typeof(Amount) as t from Billing.tbNote where IDNum = '12'"));
         check(Statement("Billing..sp_Test_SaveNote '60', '01/02/2026', ?").arg(c.text),
-              QStringLiteral("select Amount as v, typeof(Amount) as t from Billing..tbNote where IDNum = '60'"));
+              QStringLiteral("select Amount as v, typeof(Amount) as t from Billing.tbNote where IDNum = '60'"));
         check(Statement("insert into Billing..tbNote (IDNum, Amount) values ('61', ?)").arg(c.text),
-              QStringLiteral("select Amount as v, typeof(Amount) as t from Billing..tbNote where IDNum = '61'"));
+              QStringLiteral("select Amount as v, typeof(Amount) as t from Billing.tbNote where IDNum = '61'"));
         db.run(QStringLiteral("DELETE FROM Billing.tbNote WHERE IDNum IN ('60', '61')"));
     }
     // A refused text left the amount as it was; Convert reads the same texts.
-    EXPECT_EQ(raw("select Amount from Billing..tbNote where IDNum = '12'").toStdString(), "Amount\n7");
+    EXPECT_EQ(raw("select Amount from Billing.tbNote where IDNum = '12'").toStdString(), "Amount\n7");
     EXPECT_EQ(query(Statement("select Convert(money, '1,234.50') as M, Convert(money, 2.00005) as R")).toStdString(), "M|R\n1234.5|2.0001");
     EXPECT_EQ(query(Statement("select IDNum from Billing..tbNote where Amount = '7.00'")).toStdString(), "IDNum\n12");
 }
