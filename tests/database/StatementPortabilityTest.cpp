@@ -461,8 +461,8 @@ QHash<QString, QString> embeddedObjects()
     return objects;
 }
 
-// What a hospital's server has for the program: the suite's own objects (the list of the design's
-// names) and what the install scripts create.
+// What a hospital's server has for the program: the suite's own objects (suite-objects.txt) and
+// what the install scripts create.
 QSet<QString> serverObjects()
 {
     QSet<QString> have;
