@@ -44,11 +44,13 @@ endfunction()
 # like its neighbours' puts them in a namespace named after it. -DBILLING_TEST_UNITY_BATCH=1
 # compiles every file alone.
 set(BILLING_TEST_UNITY_BATCH 4 CACHE STRING "Test files compiled together in one unit (1: each alone)")
+# The folder where the test run records the statement texts it sends.
+set(BILLING_STATEMENT_RECORD "${CMAKE_BINARY_DIR}/statement-record")
 # Test files rarely declare classes of their own for moc; a test executable whose files do says MOC.
 # ON_DISPLAY: the executable's tests type into windows; CI runs them on a virtual display with a
 # window manager as well (label "display", scripts/test.sh).
 function(billing_add_test name)
-  cmake_parse_arguments(A "MOC;ON_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "MOC;ON_DISPLAY;UNRECORDED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   if(A_MOC)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -58,8 +60,18 @@ function(billing_add_test name)
   if(BILLING_TEST_UNITY_BATCH GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BILLING_TEST_UNITY_BATCH})
   endif()
+  # Every test records the statement texts it sends; the portability check reads them after the
+  # last test of the run (tests/database/tests.cmake). The engine's own tests (UNRECORDED) feed its
+  # adapter texts the program never sends.
+  set(props)
   if(A_ON_DISPLAY)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS display)
+    list(APPEND props LABELS display)
+  endif()
+  if(NOT A_UNRECORDED)
+    list(APPEND props ENVIRONMENT "BILLING_STATEMENT_RECORD=${BILLING_STATEMENT_RECORD}" FIXTURES_REQUIRED statement_record)
+  endif()
+  if(props)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
   endif()

@@ -134,11 +134,12 @@ bool Main(Session &session, const std::function<void()> &showMainWindow)
     QCoreApplication::processEvents();
 
     db::Connection &connection = p.currentUser.SQLConnection();
-    connection.setCommandTimeout(120);
-    connection.setDefaultDatabase(QStringLiteral("BILLING"));
     gl.PrinterName = GetSetting(ui::programTitle(), QStringLiteral("Settings"), QStringLiteral("PrinterName"), QStringLiteral("False"));
 
     try {
+        // On the server these reach it (the lock time-out, USE): a refusal ends the start.
+        connection.setCommandTimeout(120);
+        connection.setDefaultDatabase(QStringLiteral("BILLING"));
         LoadHospitalInfo(connection);
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical);

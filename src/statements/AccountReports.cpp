@@ -138,7 +138,7 @@ void StatementCommands::PrepareSeniorDiscountDetails()
 {
     db::Connection &c = core::userConnection();
     const QString id = m_source.IDNum();
-    if (!c.execute(db::Statement("select top 1 * from tbBillSeniorDiscountDetails where IDNum = ?").arg(id)).eof())
+    if (!c.execute(db::Statement("select top 1 * from Billing..tbBillSeniorDiscountDetails where IDNum = ?").arg(id)).eof())
         return;
     const QString view = core::IsNumeric(id) ? QStringLiteral("BILLING..BillingOthersSOA") : QStringLiteral("BILLING..OPBillingOthersSOA");
     db::Recordset total = c.execute(

@@ -101,7 +101,7 @@ TEST_F(AdminWindows, VerificationChecksTheReferenceWhenTheFocusLeavesIt)
     EXPECT_EQ(box->text(), QStringLiteral("X999"));
 
     // A database that fails says so and lets the focus go.
-    session.connection().execute(db::Statement("ALTER TABLE Billing.tbBillDailyBill RENAME TO tbBillDailyBillGone"));
+    session.connection().execute(db::Statement("ALTER TABLE Billing..tbBillDailyBill RENAME TO tbBillDailyBillGone"));
     QTest::keyClick(box, Qt::Key_Tab);
     EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Error"));
     EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);

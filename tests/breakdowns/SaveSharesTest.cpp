@@ -27,8 +27,8 @@ QString value(db::Connection &c, const char *sql)
 // The stored shares of the admission, "revenue/item=share" in order.
 QString storedShares(db::Connection &c)
 {
-    const db::Recordset all = c.execute(db::Statement(
-        "SELECT RevenueID || '/' || ItemID || '=' || PrimaryAmount AS s FROM Billing.tbBillHMOCharges "
+    const db::Recordset all = c.backend().execute(db::Statement(  // the test's own look, in SQLite's words
+        "SELECT RevenueID || '/' || ItemID || '=' || PrimaryAmount AS s FROM Billing..tbBillHMOCharges "
         "WHERE IDNum = '900001' ORDER BY RevenueID, ItemID, Detailed"));
     QStringList out;
     for (db::Recordset rs = all; !rs.eof(); rs.moveNext())
@@ -120,9 +120,9 @@ TEST_F(SaveShares, ThePartitionAndTheFeeMovesRunOnlyWhenTheDecisionTableSaysSo)
         EXPECT_EQ(messages(prompter).last(), QStringLiteral("Data successfully saved!"));
         EXPECT_EQ(w->result(), QDialog::Accepted);
         if (c.partition) {
-            EXPECT_EQ(value(db(), "SELECT Account1 || ' ' || Account1Amount FROM Billing.tbParsMultipleCompanyMaster"),
+            EXPECT_EQ(value(db(), "SELECT Account1 || ' ' || Account1Amount FROM Billing..tbParsMultipleCompanyMaster"),
                       c.editShare ? QStringLiteral("9001 15200") : QStringLiteral("9001 15300"));
-            EXPECT_EQ(value(db(), "SELECT AccountNum || ' ' || PrimaryAccount || ' ' || Amount FROM Billing.tbParsMultipleCompanyProfFee"),
+            EXPECT_EQ(value(db(), "SELECT AccountNum || ' ' || PrimaryAccount || ' ' || Amount FROM Billing..tbParsMultipleCompanyProfFee"),
                       QStringLiteral("9001 C100 2500"));
         }
     }
@@ -225,7 +225,7 @@ TEST_F(SaveShares, SavedSharesComeBackInTheWindowsAndOnTheDetailedHMOStatement)
     press(*w, 0);
     ASSERT_EQ(w->result(), QDialog::Accepted);
     EXPECT_FALSE(w->PrintSOA());
-    EXPECT_EQ(value(db(), "SELECT Description || ' ' || Amount || ' ' || Excess || ' ' || MedicareType FROM Billing.tbBillHMOCharges WHERE RevenueID = 'L1'"),
+    EXPECT_EQ(value(db(), "SELECT Description || ' ' || Amount || ' ' || Excess || ' ' || MedicareType FROM Billing..tbBillHMOCharges WHERE RevenueID = 'L1'"),
               QStringLiteral("LABORATORY 1000 750 3"));
 
     auto reopened = open<frmSOABreakDownPartition>();
@@ -342,7 +342,7 @@ TEST_F(SaveShares, HmoComputationWindowLoadsItsProcedureAndSavesWithoutQuestions
     EXPECT_EQ(countOf(writes, QStringLiteral("'>>PHARMACY'")), 1);
     EXPECT_EQ(countOf(writes, QStringLiteral("sp_PARS_")), 0);
     EXPECT_FALSE(w->PrintSOA());
-    EXPECT_EQ(value(db(), "SELECT PrimaryAmount || '' FROM Billing.tbBillHMOCharges WHERE RevenueID = 'MD'"), QStringLiteral("1000"));
+    EXPECT_EQ(value(db(), "SELECT PrimaryAmount || '' FROM Billing..tbBillHMOCharges WHERE RevenueID = 'MD'"), QStringLiteral("1000"));
 }
 
 TEST_F(SaveShares, AnAccountWithAnApostropheIsStoredExactly)
@@ -352,7 +352,7 @@ TEST_F(SaveShares, AnAccountWithAnApostropheIsStoredExactly)
     w->txtAccount->setText(QStringLiteral("O'NEIL"));
     press(*w, 0);
     ASSERT_EQ(w->result(), QDialog::Accepted);
-    EXPECT_EQ(value(db(), "SELECT Account1 FROM Billing.tbParsMultipleCompanyMaster WHERE IDNum = '900001'"), QStringLiteral("O'NEIL"));
-    EXPECT_EQ(value(db(), "SELECT AccountNum FROM Billing.tbParsMultipleCompanyProfFee WHERE IDNum = '900001'"), QStringLiteral("O'NEIL"));
-    EXPECT_EQ(value(db(), "SELECT count(*) FROM Build_File.tbCoCompany"), QStringLiteral("1"));
+    EXPECT_EQ(value(db(), "SELECT Account1 FROM Billing..tbParsMultipleCompanyMaster WHERE IDNum = '900001'"), QStringLiteral("O'NEIL"));
+    EXPECT_EQ(value(db(), "SELECT AccountNum FROM Billing..tbParsMultipleCompanyProfFee WHERE IDNum = '900001'"), QStringLiteral("O'NEIL"));
+    EXPECT_EQ(value(db(), "SELECT count(*) FROM Build_File..tbCoCompany"), QStringLiteral("1"));
 }

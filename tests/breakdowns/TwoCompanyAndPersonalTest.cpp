@@ -25,9 +25,10 @@ bool enterable(grid::ctlGrid *g, int row, int col)
     return g->findChild<QLineEdit *>(QStringLiteral("txtEntry"))->isVisible() && g->Row() == row && g->Col() == col;
 }
 
+// The test's own look at the stored rows (SQLite's words) reads the engine directly.
 QString text(db::Connection &c, const char *sql)
 {
-    const db::Recordset rs = c.execute(db::Statement(sql));
+    const db::Recordset rs = c.backend().execute(db::Statement(sql));
     return rs.eof() ? QStringLiteral("<none>") : rs.text(QString::fromLatin1("v"));
 }
 
@@ -231,7 +232,7 @@ TEST_F(TwoCompany, TheSecondaryAccountOpensTheSecondShareColumns)
 TEST_F(TwoCompany, SavesEveryLineWithBothSharesOrNothing)
 {
     database.run(QStringLiteral("INSERT INTO Build_File.tbCoCompany (AccountNum, Company, Status) VALUES ('C300', 'SECOND CORP', 'A')"));
-    const QString before = text(db(), "SELECT group_concat(RevenueID || '=' || PrimaryAmount, ' ') AS v FROM Billing.tbBillHMOCharges");
+    const QString before = text(db(), "SELECT group_concat(RevenueID || '=' || PrimaryAmount, ' ') AS v FROM Billing..tbBillHMOCharges");
 
     // Box ticked, account empty: the message and nothing written.
     auto w = open<frmSOABreakDownPartitionVer2>();
@@ -250,7 +251,7 @@ TEST_F(TwoCompany, SavesEveryLineWithBothSharesOrNothing)
     writesOf(*w, 2);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("There was an error in saving the data!"));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(text(db(), "SELECT group_concat(RevenueID || '=' || PrimaryAmount, ' ') AS v FROM Billing.tbBillHMOCharges"), before);
+    EXPECT_EQ(text(db(), "SELECT group_concat(RevenueID || '=' || PrimaryAmount, ' ') AS v FROM Billing..tbBillHMOCharges"), before);
 
     database.run(QStringLiteral("DROP TRIGGER Billing.refuse"));
     const QStringList writes = writesOf(*w, 2);  // Save/Print saves as Save does
@@ -265,7 +266,7 @@ TEST_F(TwoCompany, SavesEveryLineWithBothSharesOrNothing)
                                            "'500.00', '1000.00', '2500.00', '0.00', 'P', 'F', '1000.00', '', '0.00', 'C100', "
                                            "'C300', 1500, 250.5"));
     EXPECT_EQ(text(db(), "SELECT SecondaryAccount || ' ' || SecondaryAmount || ' ' || PrimaryInCost || ' ' || SecondaryInCost AS v "
-                         "FROM Billing.tbBillHMOCharges WHERE RevenueID = 'D1'"),
+                         "FROM Billing..tbBillHMOCharges WHERE RevenueID = 'D1'"),
               QStringLiteral("C300 75 1500 250.5"));
 
     // Reopened: both shares, the account and the costs come back. A blank-only account saves "".
@@ -323,7 +324,7 @@ TEST_F(PersonalShare, TypedPersonalSharesTotalAndSaveEachLineOnce)
     EXPECT_EQ(again->grdHospCharges->GetText(1, 7), QStringLiteral("250.00"));
     again->grdProfFee->SetText(1, 8, QStringLiteral("abc"));
     writesOf(*again, 0);
-    EXPECT_EQ(text(db(), "SELECT count(*) || ' ' || sum(PrimaryAmount) AS v FROM Billing.tbBillHMOCharges WHERE Detailed = 1"),
+    EXPECT_EQ(text(db(), "SELECT count(*) || ' ' || sum(PrimaryAmount) AS v FROM Billing..tbBillHMOCharges WHERE Detailed = 1"),
               QStringLiteral("8 250"));
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 QString remarksOf(db::Connection &c, int sequence)
 {
-    return c.execute(db::Statement("select Remarks from Billing.tbBilling_UserLogin where logsequence = ?").num(sequence)).text("Remarks");
+    return c.execute(db::Statement("select Remarks from Billing..tbBilling_UserLogin where logsequence = ?").num(sequence)).text("Remarks");
 }
 
 int count(db::Connection &c, const char *sql) { return c.execute(db::Statement(sql)).value(0).toInt(); }
@@ -27,14 +27,14 @@ TEST(LoginLog, FirstLoginWritesAnEmptySequenceAndRemarksAccumulateUntilTheRowClo
 {
     DemoSession s(QStringLiteral("clerk"));
     auto &c = s.connection();
-    c.execute(db::Statement("DELETE FROM Billing.tbBilling_UserLogin"));
+    c.execute(db::Statement("DELETE FROM Billing..tbBilling_UserLogin"));
     EXPECT_FALSE(core::GetNextLogSequence(c).isValid());
 
     c.setStatementLog(true);
     core::OpenLoginLog(c, QStringLiteral("E1002"), QStringLiteral("LogIn (BILLING):"), QStringLiteral("12/12/2026 6:05:09 PM"));
     EXPECT_TRUE(c.statementLog().contains(
         QStringLiteral("Billing..SP_Billing_UserLogin '','E1002', 'LogIn (BILLING):', '12/12/2026 6:05:09 PM', ''")));
-    auto row = c.execute(db::Statement("select logsequence, LoginDate, LogOutDate from Billing.tbBilling_UserLogin"));
+    auto row = c.execute(db::Statement("select logsequence, LoginDate, LogOutDate from Billing..tbBilling_UserLogin"));
     ASSERT_EQ(row.recordCount(), 1);
     EXPECT_EQ(row.value("logsequence").toInt(), 1);
     EXPECT_EQ(row.value("LoginDate").toDateTime(), QDateTime(QDate(2026, 12, 12), QTime(18, 5, 9)));
@@ -45,7 +45,7 @@ TEST(LoginLog, FirstLoginWritesAnEmptySequenceAndRemarksAccumulateUntilTheRowClo
     core::CloseLoginLog(c, QStringLiteral("E1002"));
     EXPECT_EQ(c.statementLog().last(), QStringLiteral("Billing..SP_Billing_UserLogin_Update 'E1002'"));
     EXPECT_EQ(remarksOf(c, 1), QStringLiteral("LogIn (BILLING):Exit program;"));
-    EXPECT_EQ(count(c, "select count(*) from Billing.tbBilling_UserLogin where LogOutDate is null"), 0);
+    EXPECT_EQ(count(c, "select count(*) from Billing..tbBilling_UserLogin where LogOutDate is null"), 0);
 
     // After the close there is no open row: the remark goes nowhere and the update gets empty text.
     c.clearStatementLog();
@@ -58,20 +58,20 @@ TEST(LoginLog, AnOlderRowLeftOpenByACrashIsLeftAlone)
 {
     DemoSession s(QStringLiteral("clerk"));
     auto &c = s.connection();
-    c.execute(db::Statement("DELETE FROM Billing.tbBilling_UserLogin"));
+    c.execute(db::Statement("DELETE FROM Billing..tbBilling_UserLogin"));
     core::OpenLoginLog(c, QStringLiteral("E1002"), QStringLiteral("LogIn (BILLING):"), QStringLiteral("12/11/2026 8:00:00 AM"));
     core::OpenLoginLog(c, QStringLiteral("E1002"), QStringLiteral("LogIn (BILLING):"), QStringLiteral("12/12/2026 8:00:00 AM"));
     core::clsPatients(c).Update_LogFile(QStringLiteral("E1002"), QStringLiteral("Print SOA;"));
     core::CloseLoginLog(c, QStringLiteral("E1002"));
     EXPECT_EQ(remarksOf(c, 1), QStringLiteral("LogIn (BILLING):"));
     EXPECT_EQ(remarksOf(c, 2), QStringLiteral("LogIn (BILLING):Print SOA;Exit program;"));
-    EXPECT_EQ(count(c, "select count(*) from Billing.tbBilling_UserLogin where LogOutDate is null and logsequence = 1"), 1);
+    EXPECT_EQ(count(c, "select count(*) from Billing..tbBilling_UserLogin where LogOutDate is null and logsequence = 1"), 1);
 }
 
 TEST(LoginLog, StationsStartingTogetherNeverShareASequenceNumber)
 {
     DemoSession s(QStringLiteral("clerk"));
-    s.connection().execute(db::Statement("DELETE FROM Billing.tbBilling_UserLogin"));
+    s.connection().execute(db::Statement("DELETE FROM Billing..tbBilling_UserLogin"));
     const QString folder = s.folder();
     constexpr int stations = 6;
     std::vector<std::thread> threads;
@@ -89,7 +89,7 @@ TEST(LoginLog, StationsStartingTogetherNeverShareASequenceNumber)
     for (auto &t : threads)
         t.join();
     EXPECT_EQ(failures, 0);
-    auto rs = s.connection().execute(db::Statement("select count(*) as n, count(distinct logsequence) as d from Billing.tbBilling_UserLogin"));
+    auto rs = s.connection().execute(db::Statement("select count(*) as n, count(distinct logsequence) as d from Billing..tbBilling_UserLogin"));
     EXPECT_EQ(rs.value("n").toInt(), stations);
     EXPECT_EQ(rs.value("d").toInt(), stations);
 }

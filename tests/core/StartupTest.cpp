@@ -43,7 +43,7 @@ struct DemoWorkstation {
     int loginRows()
     {
         db::Connection c(db::EmbeddedBackend::open(folder(), db::EmbeddedBackend::OpenMode::MustExist));
-        return c.execute(db::Statement("select count(*) from Billing.tbBilling_UserLogin")).value(0).toInt();
+        return c.execute(db::Statement("select count(*) from Billing..tbBilling_UserLogin")).value(0).toInt();
     }
 };
 

@@ -15,9 +15,10 @@ using testing_support::TestDatabase;
 
 namespace {
 
+// Reads the engine directly: a test's own look at the files, not a statement the program sends.
 int count(TestDatabase &db, const QString &sql)
 {
-    return int(db->execute(Statement(sql)).value(0).toLongLong());
+    return int(db->backend().execute(Statement(sql)).value(0).toLongLong());
 }
 
 } // namespace
@@ -46,12 +47,12 @@ TEST(Schema, CreatesEveryTableOfTheSixDatabasesAtTheProgramsVersion)
     };
     for (const auto &[database, tables] : expected) {
         // Version 1 and the upgrades the program carries.
-        EXPECT_EQ(db->execute(Statement(QStringLiteral("PRAGMA %1.user_version").arg(database))).value(0).toInt(),
+        EXPECT_EQ(db->backend().execute(Statement(QStringLiteral("PRAGMA %1.user_version").arg(database))).value(0).toInt(),
                   db::currentSchemaVersion(database))
             << database.toStdString();
         EXPECT_GE(db::currentSchemaVersion(database), 1) << database.toStdString();
         for (const QString &table : tables) {
-            const auto rs = db->execute(Statement(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = ?").arg(database))
+            const auto rs = db->backend().execute(Statement(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = ?").arg(database))
                                             .arg(table));
             EXPECT_EQ(rs.value(0).toInt(), 1) << (database + "." + table).toStdString();
         }
@@ -69,10 +70,10 @@ TEST(Schema, CreatesEveryTableOfTheSixDatabasesAtTheProgramsVersion)
 TEST(Schema, CounterTablesHoldOneRow)
 {
     TestDatabase db;
-    const QStringList counters = {"Billing.tbBillChargeSlip (LastChargeSlipNumber)", "Billing.tbParsLastNumber (ControlNum)",
-                                  "Billing.tbParsLastCertNum (CertNum)", "Billing.tbBillRefundVoucherNumber (LastRVNum)",
-                                  "Billing.tbBillRoomUpgrade (ControlNum)", "Patient_Data.PxControlNum (IPD)",
-                                  "Patient_Data.tbHospitalInfo (Company, Address1)"};
+    const QStringList counters = {"Billing..tbBillChargeSlip (LastChargeSlipNumber)", "Billing..tbParsLastNumber (ControlNum)",
+                                  "Billing..tbParsLastCertNum (CertNum)", "Billing..tbBillRefundVoucherNumber (LastRVNum)",
+                                  "Billing..tbBillRoomUpgrade (ControlNum)", "Patient_Data..PxControlNum (IPD)",
+                                  "Patient_Data..tbHospitalInfo (Company, Address1)"};
     for (const QString &counter : counters) {
         const QString table = counter.section(' ', 0, 0);
         const QString insert = counter.contains("Company") ? QStringLiteral("INSERT INTO %1 VALUES ('A', 'B')").arg(counter)
@@ -83,8 +84,8 @@ TEST(Schema, CounterTablesHoldOneRow)
     }
     // Taking a number: update, then read back, in one transaction.
     db->beginTrans();
-    db->execute(Statement("UPDATE Billing.tbBillChargeSlip SET LastChargeSlipNumber = LastChargeSlipNumber + 1"));
-    EXPECT_EQ(count(db, "SELECT LastChargeSlipNumber FROM Billing.tbBillChargeSlip"), 2);
+    db->execute(Statement("UPDATE Billing..tbBillChargeSlip SET LastChargeSlipNumber = LastChargeSlipNumber + 1"));
+    EXPECT_EQ(count(db, "SELECT LastChargeSlipNumber FROM Billing..tbBillChargeSlip"), 2);
     db->commitTrans();
 }
 
@@ -102,15 +103,15 @@ TEST(Schema, DocumentNumbersAreUnique)
            "INSERT INTO Billing.tbBillProcCert (RecordCount, ReportType, UserID, Transdate) VALUES (1, 1, 'E1', '2026-01-01 00:00:00');"
            "INSERT INTO Billing.tbBillDeposit (RefNum, Amount, TransDate) VALUES ('0001', 10, '2026-01-01 00:00:00');");
     const QStringList duplicates = {
-        "INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate, ControlNum) VALUES ('2', 'H', '2026-01-01 00:00:00', 'ipd202601000001 ')",
-        "INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate, ControlNum) VALUES ('2B', 'H', '2026-01-01 00:00:00', 'OPD202601000001')",
-        "INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate) VALUES ('1 ', 'H', '2026-01-01 00:00:00')",
-        "INSERT INTO Billing.tbParsPromisory (IDNum, PnNumber) VALUES ('2', '00000001')",
-        "INSERT INTO Billing.tbBillRefundVoucher (VoucherNum, IDNum, Amount, TransDate) VALUES ('rv1', '2', 10, '2026-01-01 00:00:00')",
-        "INSERT INTO Billing.tbBillOfficialReceipt (ORNumber, Amount, TransDate) VALUES ('0001', 20, '2026-01-01 00:00:00')",
-        "INSERT INTO Billing.tbBilling_UserLogin (logsequence, EmployeeID, LoginDate) VALUES (1, 'E2', '2026-01-01 00:00:00')",
-        "INSERT INTO Billing.tbBillProcCert (RecordCount, ReportType, UserID, Transdate) VALUES (1, 2, 'E2', '2026-01-01 00:00:00')",
-        "INSERT INTO Billing.tbBillDeposit (RefNum, Amount, TransDate) VALUES ('0001', 10, '2026-01-01 00:00:00')",
+        "INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, ControlNum) VALUES ('2', 'H', '2026-01-01 00:00:00', 'ipd202601000001 ')",
+        "INSERT INTO Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, ControlNum) VALUES ('2B', 'H', '2026-01-01 00:00:00', 'OPD202601000001')",
+        "INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate) VALUES ('1 ', 'H', '2026-01-01 00:00:00')",
+        "INSERT INTO Billing..tbParsPromisory (IDNum, PnNumber) VALUES ('2', '00000001')",
+        "INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, Amount, TransDate) VALUES ('rv1', '2', 10, '2026-01-01 00:00:00')",
+        "INSERT INTO Billing..tbBillOfficialReceipt (ORNumber, Amount, TransDate) VALUES ('0001', 20, '2026-01-01 00:00:00')",
+        "INSERT INTO Billing..tbBilling_UserLogin (logsequence, EmployeeID, LoginDate) VALUES (1, 'E2', '2026-01-01 00:00:00')",
+        "INSERT INTO Billing..tbBillProcCert (RecordCount, ReportType, UserID, Transdate) VALUES (1, 2, 'E2', '2026-01-01 00:00:00')",
+        "INSERT INTO Billing..tbBillDeposit (RefNum, Amount, TransDate) VALUES ('0001', 10, '2026-01-01 00:00:00')",
     };
     for (const QString &sql : duplicates)
         EXPECT_THROW(db->execute(Statement(sql)), db::DbError) << sql.toStdString();
@@ -134,21 +135,21 @@ TEST(Schema, BillIsTheSumOfItsLedger)
            " ('I', '260001', '0000123', 'PY', '', 1, 200, 'C', 'S', '2026-03-03 10:00:00'),"
            " ('I', '260001', '0000124', 'PP', 'D001', 1, 500, 'P', 'S', '2026-03-03 10:00:00'),"
            " ('O', '260001B', '0000125', 'PY', '', 1, 99, 'C', 'S', '2026-03-03 10:00:00');");
-    auto balance = db->execute(Statement("SELECT Charges, Credits, Balance FROM Billing.vwBillBalance WHERE IDNum = ?").arg("260001"));
+    auto balance = db->execute(Statement("SELECT Charges, Credits, Balance FROM Billing..vwBillBalance WHERE IDNum = ?").arg("260001"));
     ASSERT_EQ(balance.recordCount(), 1);
     EXPECT_EQ(Money::fromVariant(balance.value("Charges")), Money::fromUnits(8737714));   // 280 + 50.25 - 10.05 + 500 + 53.5714
     EXPECT_EQ(Money::fromVariant(balance.value("Credits")), Money::fromUnits(7560400));   // 56.04 + 200 + 500
     EXPECT_EQ(Money::fromVariant(balance.value("Balance")), Money::fromUnits(1177314));
 
-    auto doctorPaid = db->execute(Statement("SELECT RefNum From Billing.BillingOthersSOA WHERE IDNUM = ? AND DrCr = 'P' AND ItemID = ? AND Lgrp = 'S'")
+    auto doctorPaid = db->execute(Statement("SELECT RefNum From Billing..BillingOthersSOA WHERE IDNUM = ? AND DrCr = 'P' AND ItemID = ? AND Lgrp = 'S'")
                                       .arg("260001").arg("d001"));
     ASSERT_EQ(doctorPaid.recordCount(), 1);
     EXPECT_EQ(doctorPaid.text("RefNum"), QStringLiteral("0000124"));
-    auto senior = db->execute(Statement("select ifnull(sum(Amount), 0) as Amount from Billing.BillingOthersSOA where IDNum = ? and RevenueID = 'CF'")
+    auto senior = db->execute(Statement("select IsNull(sum(Amount), 0) as Amount from Billing..BillingOthersSOA where IDNum = ? and RevenueID = 'CF'")
                                   .arg("260001"));
     EXPECT_EQ(Money::fromVariant(senior.value("Amount")), Money::fromUnits(560400));
-    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing.OPBillingOthersSOA WHERE IDNum = '260001'"), 0);
-    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing.OPBillingOthersSOA WHERE IDNum = '260001B'"), 1);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing..OPBillingOthersSOA WHERE IDNum = '260001'"), 0);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing..OPBillingOthersSOA WHERE IDNum = '260001B'"), 1);
 }
 
 namespace {
@@ -157,13 +158,13 @@ namespace {
 void expectBalancesAreTheLedgers(TestDatabase &db, const char *step)
 {
     QMap<QString, std::array<Money, 2>> ledger;  // "IDNum/PatientType" -> charges, credits
-    auto lines = db->execute(Statement("SELECT IDNum, PatientType, Amount, DrCr, Lgrp FROM Billing.tbBillDailyBill"));
+    auto lines = db->execute(Statement("SELECT IDNum, PatientType, Amount, DrCr, Lgrp FROM Billing..tbBillDailyBill"));
     for (; !lines.eof(); lines.moveNext()) {
         const bool credit = lines.text("DrCr") == QLatin1String("C") || lines.text("Lgrp") == QLatin1String("S");
         ledger[lines.text("IDNum").toUpper() + u'/' + lines.text("PatientType")][credit ? 1 : 0] += lines.money("Amount");
     }
     QMap<QString, std::array<Money, 3>> kept;
-    auto view = db->execute(Statement("SELECT IDNum, PatientType, Charges, Credits, Balance FROM Billing.vwBillBalance"));
+    auto view = db->execute(Statement("SELECT IDNum, PatientType, Charges, Credits, Balance FROM Billing..vwBillBalance"));
     for (; !view.eof(); view.moveNext())
         kept[view.text("IDNum").toUpper() + u'/' + view.text("PatientType")] = {
             Money::fromVariant(view.value("Charges")), Money::fromVariant(view.value("Credits")), Money::fromVariant(view.value("Balance"))};
@@ -183,7 +184,7 @@ void expectBalancesAreTheLedgers(TestDatabase &db, const char *step)
 TEST(Schema, KeptBalanceIsTheLedgersThroughEveryChange)
 {
     TestDatabase db;
-    const char *insert = "INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
+    const char *insert = "INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
                          " VALUES (?, ?, ?, ?, ?, ?, '2026-03-01 08:00:00')";
     // Thirty charges of 0.10, paid by 1.00 and 2.00: summed as floating point they leave a residue.
     for (int k = 0; k < 30; ++k)
@@ -194,26 +195,26 @@ TEST(Schema, KeptBalanceIsTheLedgersThroughEveryChange)
     db->execute(Statement(insert).arg("I").arg("999002").arg("PP").num(Money::fromUnits(1234567)).arg("P").arg("S"));
     db->execute(Statement(insert).arg("O").arg("999003B").arg("LB").num(Money::fromUnits(-4321)).arg("D").arg("H"));
     expectBalancesAreTheLedgers(db, "after posting");
-    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing.vwBillBalance WHERE IDNum = '999001' AND Balance = 0"), 1);
-    EXPECT_EQ(db->execute(Statement("SELECT Balance FROM Billing.vwBillBalance WHERE IDNum = ?").arg("999002")).value(0).toDouble(), 376.5433);
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing..vwBillBalance WHERE IDNum = '999001' AND Balance = 0"), 1);
+    EXPECT_EQ(db->execute(Statement("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = ?").arg("999002")).value(0).toDouble(), 376.5433);
 
     // Adjusted, turned into a credit, moved to another stay (consolidation), and removed.
-    db->execute(Statement("UPDATE Billing.tbBillDailyBill SET Amount = ? WHERE IDNum = '999002' AND RevenueID = 'MD'").num(Money::fromUnits(4999999)));
-    db->execute(Statement("UPDATE Billing.tbBillDailyBill SET DrCr = 'C', Lgrp = 'D' WHERE TransID = (SELECT min(TransID) FROM Billing.tbBillDailyBill)"));
-    db->execute(Statement("UPDATE Billing.tbBillDailyBill SET IDNum = '999001', PatientType = 'I' WHERE IDNum = '999003B'"));
+    db->execute(Statement("UPDATE Billing..tbBillDailyBill SET Amount = ? WHERE IDNum = '999002' AND RevenueID = 'MD'").num(Money::fromUnits(4999999)));
+    db->execute(Statement("UPDATE Billing..tbBillDailyBill SET DrCr = 'C', Lgrp = 'D' WHERE TransID = (SELECT min(TransID) FROM Billing..tbBillDailyBill)"));
+    db->execute(Statement("UPDATE Billing..tbBillDailyBill SET IDNum = '999001', PatientType = 'I' WHERE IDNum = '999003B'"));
     expectBalancesAreTheLedgers(db, "after changes");
-    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing.vwBillBalance WHERE IDNum = '999003B'"), 0);
-    db->execute(Statement("DELETE FROM Billing.tbBillDailyBill WHERE IDNum = '999002' AND RevenueID = 'PP'"));
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing..vwBillBalance WHERE IDNum = '999003B'"), 0);
+    db->execute(Statement("DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '999002' AND RevenueID = 'PP'"));
     expectBalancesAreTheLedgers(db, "after a removal");
 
     // A save rolled back leaves the balance as the ledger it leaves.
     db->beginTrans();
     db->execute(Statement(insert).arg("I").arg("999004").arg("LB").num(Money::fromUnits(990000)).arg("D").arg("H"));
-    db->execute(Statement("DELETE FROM Billing.tbBillDailyBill WHERE IDNum = '999002'"));
+    db->execute(Statement("DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '999002'"));
     db->rollbackTrans();
     expectBalancesAreTheLedgers(db, "after a rollback");
-    db->execute(Statement("DELETE FROM Billing.tbBillDailyBill WHERE IDNum = '999002'"));
-    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing.vwBillBalance WHERE IDNum = '999002'"), 0);
+    db->execute(Statement("DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '999002'"));
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Billing..vwBillBalance WHERE IDNum = '999002'"), 0);
     expectBalancesAreTheLedgers(db, "after a stay's last line went");
 }
 
@@ -222,7 +223,7 @@ namespace {
 // Every admission's copy of its patient's name against a join with the patient rows.
 void expectListNamesAreTheMasters(TestDatabase &db, const char *step)
 {
-    EXPECT_EQ(count(db, "SELECT count(*) FROM Patient_Data.tbPatient p LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum"
+    EXPECT_EQ(count(db, "SELECT count(*) FROM Patient_Data..tbPatient p LEFT JOIN Patient_Data..tbMaster m ON m.HospNum = p.HospNum"
                         " WHERE p.ListLastName IS NOT m.LastName OR p.ListFirstName IS NOT m.FirstName"
                         " OR p.ListMiddleName IS NOT m.MiddleName"),
               0)
@@ -231,8 +232,8 @@ void expectListNamesAreTheMasters(TestDatabase &db, const char *step)
 
 QString listName(TestDatabase &db, const char *idNum)
 {
-    auto rs = db->execute(Statement("SELECT IFNULL(ListLastName, '-') || ', ' || IFNULL(ListFirstName, '-') || ', ' ||"
-                                    " IFNULL(ListMiddleName, '-') FROM Patient_Data.tbPatient WHERE IDNum = ?").arg(idNum));
+    auto rs = db->execute(Statement("SELECT IsNull(ListLastName, '-') + ', ' + IsNull(ListFirstName, '-') + ', ' +"
+                                    " IsNull(ListMiddleName, '-') FROM Patient_Data..tbPatient WHERE IDNum = ?").arg(idNum));
     return rs.value(0).toString();
 }
 

@@ -1,19 +1,177 @@
-// Every statement the program sends through the connection runs on the server too: its text uses
-// only T-SQL the embedded adapter translates, never SQLite's own words.
+// Every statement the program sends through the connection runs on the suite's SQL Server too: its
+// text uses only T-SQL (the embedded adapter translates it), never SQLite's own words, never a word
+// the server reserves as a name, and names a database's object as Db..table. Three readings of what
+// the program sends: the texts written after Statement( in the sources, the [data] statements of the
+// report definitions, and every text the test run actually sent (recorded by the connection).
 
+#include "platform/db/SqlLexer.h"
+
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Words and operators only SQLite knows (the server spells them IsNull, TOP, +, ...).
-const QRegularExpression kSqliteOnly(
-    QStringLiteral("\\b(ifnull|group_concat|strftime|julianday|printf|instr|substr|glob|limit|autoincrement|pragma|"
-                   "last_insert_rowid|typeof|tsql_\\w+|replace\\s+into|insert\\s+or|on\\s+conflict)\\b|\\|\\|"),
-    QRegularExpression::CaseInsensitiveOption);
+using db::SqlToken;
+
+const QSet<QString> &databaseNames()
+{
+    static const QSet<QString> names{"billing", "patient_data", "medicare", "build_file", "station", "prepaid"};
+    return names;
+}
+
+// Words only SQLite knows (the server spells them IsNull, TOP, +, DATEPART, Len, ...).
+const QSet<QString> &sqliteWords()
+{
+    static const QSet<QString> words{"ifnull", "group_concat", "strftime", "julianday", "printf", "instr", "substr",
+                                     "glob", "limit", "autoincrement", "pragma", "last_insert_rowid", "typeof",
+                                     "rowid", "returning", "current_date", "true", "false", "nocase"};
+    return words;
+}
+
+// SQLite functions whose name the server knows only as a type or not at all.
+const QSet<QString> &sqliteFunctions()
+{
+    static const QSet<QString> words{"length", "date", "datetime", "time", "random", "total"};
+    return words;
+}
+
+// The server's reserved words (a name spelled so needs brackets).
+const QSet<QString> &reservedWords()
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> s;
+        const char *list =
+            "add all alter and any as asc authorization backup begin between break browse bulk by cascade case check "
+            "checkpoint close clustered coalesce collate column commit compute constraint contains containstable "
+            "continue convert create cross current current_date current_time current_timestamp current_user cursor "
+            "database dbcc deallocate declare default delete deny desc disk distinct distributed double drop dump else "
+            "end errlvl escape except exec execute exists exit external fetch file fillfactor for foreign freetext "
+            "freetexttable from full function goto grant group having holdlock identity identity_insert identitycol "
+            "if in index inner insert intersect into is join key kill left like lineno load merge national nocheck "
+            "nonclustered not null nullif of off offsets on open opendatasource openquery openrowset openxml option "
+            "or order outer over percent pivot plan precision primary print proc procedure public raiserror read "
+            "readtext reconfigure references replication restore restrict return revert revoke right rollback "
+            "rowcount rowguidcol rule save schema securityaudit select semantickeyphrasetable "
+            "semanticsimilaritydetailstable semanticsimilaritytable session_user set setuser shutdown some statistics "
+            "system_user table tablesample textsize then to top tran transaction trigger truncate try_convert tsequal "
+            "union unique unpivot update updatetext use user values varying view waitfor when where while with "
+            "within writetext";
+        for (const QString &w : QString::fromLatin1(list).split(QLatin1Char(' ')))
+            s.insert(w);
+        return s;
+    }();
+    return words;
+}
+
+// Reserved words the program's statements use as the server's own keywords; any other reserved word
+// written bare is a name the server refuses.
+const QSet<QString> &keywordsInUse()
+{
+    static const QSet<QString> words{
+        "add", "all", "alter", "and", "any", "as", "asc", "begin", "between", "by", "case", "check", "coalesce",
+        "collate", "column", "commit", "constraint", "convert", "create", "cross", "current_timestamp", "declare",
+        "default", "delete", "desc", "distinct", "drop", "else", "end", "exec", "execute", "exists", "for", "from",
+        "full", "group", "having", "holdlock", "identity", "if", "in", "index", "inner", "insert", "into", "is", "join",
+        "key", "left", "like", "not", "null", "nullif", "of", "on", "or", "order", "outer", "over", "primary",
+        "print", "raiserror", "return", "right", "rollback", "save", "select", "set", "table", "then", "top", "tran",
+        "transaction", "truncate", "union", "unique", "update", "values", "when", "where", "while", "with"};
+    return words;
+}
+
+// What the server would refuse in one statement text: each finding names the word and why.
+QStringList serverRefusals(const QString &text)
+{
+    QVector<SqlToken> tokens;
+    for (const SqlToken &t : db::tokenize(text))
+        if (t.type != SqlToken::Type::Space && t.type != SqlToken::Type::Comment)
+            tokens.push_back(t);
+    auto word = [&](int i) {
+        return i >= 0 && i < tokens.size() && tokens[i].type == SqlToken::Type::Word ? tokens[i].view(text).toString().toLower() : QString();
+    };
+    auto punct = [&](int i) {
+        return i >= 0 && i < tokens.size() && (tokens[i].type == SqlToken::Type::Punct || tokens[i].type == SqlToken::Type::Other)
+                   ? tokens[i].view(text).toString()
+                   : QString();
+    };
+    auto isName = [&](int i) {
+        return i >= 0 && i < tokens.size() && (tokens[i].type == SqlToken::Type::Word || tokens[i].type == SqlToken::Type::BracketName);
+    };
+    // The top-level commas inside the parentheses opening at token i.
+    auto argumentCount = [&](int open) {
+        int depth = 0;
+        int commas = 0;
+        bool empty = true;
+        for (int k = open; k < tokens.size(); ++k) {
+            const QString p = punct(k);
+            if (p == QLatin1String("("))
+                ++depth;
+            else if (p == QLatin1String(")") && --depth == 0)
+                break;
+            else if (depth == 1 && p == QLatin1String(","))
+                ++commas;
+            else if (depth >= 1)
+                empty = false;
+        }
+        return empty ? 0 : commas + 1;
+    };
+
+    QStringList found;
+    for (int i = 0; i < tokens.size(); ++i) {
+        const SqlToken &t = tokens[i];
+        const QString w = word(i);
+        const QString written = t.view(text).toString();
+        if (t.type == SqlToken::Type::QuotedName) {
+            found << QStringLiteral("%1: a double-quoted string").arg(written);
+            continue;
+        }
+        if (t.type == SqlToken::Type::Punct || t.type == SqlToken::Type::Other) {
+            if (written == QLatin1String("||") || (written == QLatin1String("|") && punct(i + 1) == QLatin1String("|")))
+                found << QStringLiteral("||: SQLite's text join");
+            if (written == QLatin1String("==") || (written == QLatin1String("=") && punct(i + 1) == QLatin1String("=")))
+                found << QStringLiteral("==: SQLite's equality");
+            continue;
+        }
+        if (w.isEmpty() && t.type != SqlToken::Type::BracketName)
+            continue;
+        const bool call = punct(i + 1) == QLatin1String("(");
+        // Db.table: the server reads it as schema.table.
+        const QString name = t.type == SqlToken::Type::BracketName ? db::tokenValue(text, t).toLower() : w;
+        if (databaseNames().contains(name) && punct(i + 1) == QLatin1String(".") && isName(i + 2) && punct(i + 3) != QLatin1String(".")
+            && punct(i - 1) != QLatin1String(".")) {
+            found << QStringLiteral("%1.%2: a two-part name (Db..table)").arg(written, tokens[i + 2].view(text));
+            continue;
+        }
+        if (w.isEmpty())
+            continue;
+        if (sqliteWords().contains(w) || w.startsWith(QLatin1String("tsql_")))
+            found << QStringLiteral("%1: SQLite's word").arg(written);
+        else if (call && sqliteFunctions().contains(w) && punct(i - 1) != QLatin1String("."))
+            found << QStringLiteral("%1(: SQLite's function").arg(written);
+        else if ((w == QLatin1String("replace") && word(i + 1) == QLatin1String("into")) || (w == QLatin1String("insert") && word(i + 1) == QLatin1String("or"))
+                 || (w == QLatin1String("on") && word(i + 1) == QLatin1String("conflict"))
+                 || (w == QLatin1String("with") && word(i + 1) == QLatin1String("recursive"))
+                 || (w == QLatin1String("create") && (word(i + 1) == QLatin1String("temp") || word(i + 1) == QLatin1String("temporary"))))
+            found << QStringLiteral("%1 %2: SQLite's form").arg(written, tokens[i + 1].view(text));
+        else if ((w == QLatin1String("max") || w == QLatin1String("min")) && call && argumentCount(i + 1) > 1)
+            found << QStringLiteral("%1(a, b): SQLite's scalar %1").arg(written);
+        else if (w == QLatin1String("round") && call && argumentCount(i + 1) == 1)
+            found << QStringLiteral("%1(x): one-argument round").arg(written);
+        else if (reservedWords().contains(w)
+                 && (!keywordsInUse().contains(w) || (word(i - 1) == QLatin1String("as") && w != QLatin1String("select") && w != QLatin1String("begin"))
+                     || punct(i - 1) == QLatin1String(".")))
+            found << QStringLiteral("%1: a reserved word as a name").arg(written);
+    }
+    return found;
+}
+
+QString relative(const QString &path) { return QDir(QStringLiteral(SOURCE_FOLDER)).relativeFilePath(path); }
 
 // The text of each statement built in a source file: the string literals (plain or QStringLiteral)
 // that follow "Statement(", joined as the compiler joins them.
@@ -31,12 +189,43 @@ QList<QPair<int, QString>> statementTexts(const QString &source)
             at = part.capturedEnd();
         }
         if (!text.isEmpty())
-            texts.append({int(source.left(m.capturedStart()).count(u'\n')) + 1, text});
+            texts.append({int(source.left(m.capturedStart()).count(u'\n')) + 1, text.replace(QLatin1String("\\n"), QLatin1String("\n"))});
     }
     return texts;
 }
 
-TEST(StatementPortability, NoStatementSentThroughTheConnectionUsesSqliteWords)
+// The statements of each [data] section of a report definition, with the line each starts on.
+QList<QPair<int, QString>> reportStatements(const QString &definition)
+{
+    static const QRegularExpression section(QStringLiteral("^\\[[a-z-]+(?: [^\\]]+)?\\]\\s*$"));
+    static const QRegularExpression data(QStringLiteral("^\\[data(?: [^\\]]+)?\\]\\s*$"));
+    QList<QPair<int, QString>> out;
+    const QStringList lines = definition.split(QLatin1Char('\n'));
+    int startLine = 0;
+    QString current;
+    bool inData = false;
+    auto flush = [&] {
+        // {?Field} is a bound value: a marker to the server.
+        static const QRegularExpression field(QStringLiteral("\\{\\?[^}]*\\}"));
+        if (inData && !current.trimmed().isEmpty())
+            out.append({startLine, QString(current).replace(field, QStringLiteral("?"))});
+        current.clear();
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        if (section.match(lines[i]).hasMatch()) {
+            flush();
+            inData = data.match(lines[i]).hasMatch();
+            startLine = i + 2;
+            continue;
+        }
+        if (inData)
+            current += lines[i] + QLatin1Char('\n');
+    }
+    flush();
+    return out;
+}
+
+TEST(StatementPortability, TheProgramsStatementTextsRunOnTheServer)
 {
     // The engine itself (src/platform/db) speaks SQLite to SQLite; everything else goes through the
     // connection.
@@ -51,27 +240,304 @@ TEST(StatementPortability, NoStatementSentThroughTheConnectionUsesSqliteWords)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         for (const auto &[line, text] : statementTexts(QString::fromUtf8(file.readAll()))) {
             ++scanned;
-            const QRegularExpressionMatch word = kSqliteOnly.match(text);
-            if (word.hasMatch())
-                offenders << QStringLiteral("%1:%2: \"%3\" in %4").arg(path.mid(src.size() + 1)).arg(line).arg(word.captured(0), text);
+            for (const QString &why : serverRefusals(text))
+                offenders << QStringLiteral("%1:%2: %3 in \"%4\"").arg(relative(path)).arg(line).arg(why, text);
         }
     }
-    // The scan found the program's statements at all.
+    EXPECT_GT(scanned, 200);  // the scan found the program's statements at all
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(StatementPortability, TheReportDefinitionsStatementsRunOnTheServer)
+{
+    int scanned = 0;
+    QStringList offenders;
+    for (QDirIterator files(QStringLiteral(SOURCE_FOLDER "/REPORTS"), {QStringLiteral("*.rpt")}, QDir::Files); files.hasNext();) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        for (const auto &[line, text] : reportStatements(QString::fromUtf8(file.readAll()))) {
+            ++scanned;
+            for (const QString &why : serverRefusals(text))
+                offenders << QStringLiteral("%1:%2: %3").arg(relative(path)).arg(line).arg(why);
+        }
+    }
     EXPECT_GT(scanned, 200);
     EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(StatementPortability, TheScanReadsJoinedLiteralsAndFindsSqliteWords)
+// Every text the test sources write, adjacent literals joined as the compiler joins them, blanks
+// made single.
+QSet<QString> testTexts()
+{
+    static const QRegularExpression literals(QStringLiteral("(?:\"(?:[^\"\\\\\\n]|\\\\.)*\"\\s*)+"));
+    static const QRegularExpression one(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    QSet<QString> out;
+    for (QDirIterator files(QStringLiteral(SOURCE_FOLDER "/tests"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+         files.hasNext();) {
+        QFile file(files.next());
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto it = literals.globalMatch(source); it.hasNext();) {
+            QString joined;
+            const QString run = it.next().captured(0);
+            for (auto part = one.globalMatch(run); part.hasNext();)
+                joined += part.next().captured(1);
+            out.insert(joined.replace(QLatin1String("\\n"), QLatin1String(" ")).replace(QLatin1String("\\'"), QLatin1String("'")).replace(QLatin1String("\\\""), QLatin1String("\"")).simplified());
+        }
+    }
+    return out;
+}
+
+// Run by ctest after every other test of the run (tests/database/tests.cmake), over the texts they
+// sent; skipped when run on its own.
+TEST(RecordedStatementPortability, EveryTextTheTestRunSentRunsOnTheServer)
+{
+    const QString folder = qEnvironmentVariable("BILLING_STATEMENT_RECORD_CHECK");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "ctest runs this after the other tests, over the texts they recorded";
+    QSet<QString> texts;
+    for (const QFileInfo &f : QDir(folder).entryInfoList({QStringLiteral("*.txt")}, QDir::Files)) {
+        QFile file(f.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.filePath().toStdString();
+        for (const QByteArray &raw : file.readAll().split('\n')) {
+            if (raw.isEmpty())
+                continue;
+            const QString line = QString::fromUtf8(raw);
+            QString text;
+            for (qsizetype i = 0; i < line.size(); ++i) {
+                if (line[i] == QLatin1Char('\\') && i + 1 < line.size()) {
+                    const QChar c = line[++i];
+                    text += c == QLatin1Char('n') ? QChar(u'\n') : c == QLatin1Char('r') ? QChar(u'\r') : c;
+                } else {
+                    text += line[i];
+                }
+            }
+            texts.insert(text);
+        }
+    }
+    if (texts.isEmpty())
+        GTEST_SKIP() << "the tests of this run sent no statement";
+    // A test's own look at the files (SQLite's words on purpose) is written in the tests: a text the
+    // tests hold word for word is theirs, not the program's.
+    const QSet<QString> tests = testTexts();
+    // Texts a test fills in (QStringLiteral("... %1 ...").arg(...)) match with anything in place of %N.
+    QList<QRegularExpression> templates;
+    static const QRegularExpression marker(QStringLiteral("%\\d"));
+    for (const QString &t : tests)
+        if (t.contains(marker) && t.size() > 12)
+            templates << QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(t).replace(QRegularExpression(QStringLiteral("\\\\?%\\d")), QStringLiteral(".*")) + QLatin1Char('$'));
+    auto isTests = [&](const QString &text) {
+        const QString s = text.simplified();
+        return tests.contains(s) || std::any_of(templates.cbegin(), templates.cend(), [&](const QRegularExpression &r) { return r.match(s).hasMatch(); });
+    };
+    QStringList offenders;
+    for (const QString &text : std::as_const(texts))
+        if (!isTests(text))
+        for (const QString &why : serverRefusals(text))
+                offenders << QStringLiteral("%1 in \"%2\"").arg(why, text.simplified());
+    offenders.sort();
+    EXPECT_TRUE(offenders.isEmpty()) << texts.size() << " texts, refused:\n" << offenders.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(StatementPortability, EachWordTheServerRefusesIsCaught)
+{
+    const struct {
+        const char *text;
+        const char *caught;
+    } refused[] = {
+        {"select ifnull(a, 0) from t", "ifnull"},
+        {"select a || b from t", "||"},
+        {"select * from t where a == 1", "=="},
+        {"select * from t limit 1", "limit"},
+        {"select * from (select a from t limit 1) x", "limit"},
+        {"select a from Billing.tbSecUser where UserID = ?", "Billing.tbSecUser"},
+        {"select a from [Build_File].[tbCoCompany]", "[Build_File].[tbCoCompany]"},
+        {"select 1 as LineNo, a from t", "LineNo"},
+        {"select t.File from t", "File"},
+        {"select a as [x], b as Key from t", "Key"},
+        {"select length(a) from t", "length("},
+        {"select date(a), datetime(a), time(a) from t", "date("},
+        {"select datetime(a) from t", "datetime("},
+        {"select time(a) from t", "time("},
+        {"select random() from t", "random("},
+        {"select total(a) from t", "total("},
+        {"select * from t where a = true", "true"},
+        {"select * from t where a = false", "false"},
+        {"select \"text\" from t", "\"text\""},
+        {"select rowid from t", "rowid"},
+        {"insert into t (a) values (1) returning a", "returning"},
+        {"select max(a, b) from t", "max(a, b)"},
+        {"select min(a, 0) from t", "min(a, b)"},
+        {"select round(a) from t", "round(x)"},
+        {"with recursive n(x) as (select 1) select x from n", "with recursive"},
+        {"create temp table x (a int)", "create temp"},
+        {"create temporary table x (a int)", "create temporary"},
+        {"select * from t order by a collate nocase", "nocase"},
+        {"select current_date", "current_date"},
+        {"select strftime('%Y', a), substr(a, 1, 2), instr(a, 'x') from t", "strftime"},
+        {"insert or replace into t values (1)", "insert or"},
+        {"replace into t values (1)", "replace into"},
+        {"insert into t values (1) on conflict do nothing", "on conflict"},
+        {"select group_concat(a), typeof(a), last_insert_rowid() from t", "group_concat"},
+        {"select tsql_getdate()", "tsql_getdate"},
+    };
+    for (const auto &c : refused) {
+        const QStringList found = serverRefusals(QString::fromUtf8(c.text));
+        EXPECT_TRUE(found.join(QLatin1Char('|')).contains(QString::fromUtf8(c.caught), Qt::CaseInsensitive))
+            << c.text << " -> " << found.join(QLatin1Char('|')).toStdString();
+    }
+
+    // The server's own forms, and words inside texts, comments and brackets, pass.
+    const char *accepted[] = {
+        "select top 1 IsNull(a, 0) + ' ' + b as [LineNo], Len(c) from Billing..tbSecUser where d = 'limit 1'",
+        "select Billing.dbo.fn_IsHMO(?) as HMO, x.[File] from Billing.dbo.tbBillBalance x -- limit 1, a || b",
+        "select max(a), min(b), round(c, 2), Convert(datetime, d), Cast(e as date), DateAdd(day, 1, f) from t /* rowid */",
+        "Update Billing..tbParsLastCertNum With (UpdLock, HoldLock) Set CertNum = IsNull(CertNum, 0) + 1",
+        "exec Billing..sp_PARS_SaveCharges ?, ?, ?",
+        "select p.IDNum from Patient_Data..tbPatient p inner join Billing..tbBillBalance b on b.IDNum = p.IDNum where p.[Key] = ?",
+    };
+    for (const char *text : accepted)
+        EXPECT_TRUE(serverRefusals(QString::fromUtf8(text)).isEmpty()) << text << " -> " << serverRefusals(QString::fromUtf8(text)).join(QLatin1Char('|')).toStdString();
+}
+
+// Every text a source file holds between quotes (outside the engine itself).
+QStringList sourceLiterals()
+{
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    QStringList out;
+    const QString src = QStringLiteral(SOURCE_FOLDER "/src");
+    for (QDirIterator files(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QString path = files.next();
+        // The data generator writes the embedded files directly.
+        if (path.contains(QLatin1String("/src/platform/db/")) || path.contains(QLatin1String("/src/tools/datagen/")))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QString source = QString::fromUtf8(file.readAll());
+        for (auto it = literal.globalMatch(source); it.hasNext();)
+            out << it.next().captured(1);
+    }
+    return out;
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The tables, views, procedures and functions of the embedded databases, by lower-case name, with
+// their database: "Billing..tbSecUser".
+QHash<QString, QString> embeddedObjects()
+{
+    QHash<QString, QString> objects;
+    static const QRegularExpression created(QStringLiteral("\\bCREATE\\s+(?:TABLE|VIEW)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QDir database(QStringLiteral(SOURCE_FOLDER "/database"));
+    for (QDirIterator files(database.path(), {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QString path = database.relativeFilePath(files.next());
+        const QStringList parts = path.split(QLatin1Char('/'));
+        QString db;
+        if (parts[0] == QLatin1String("schema"))
+            db = QFileInfo(path).baseName();
+        else if (parts[0] == QLatin1String("upgrades") || parts[0] == QLatin1String("procedures") || parts[0] == QLatin1String("functions"))
+            db = parts[1];
+        else
+            continue;
+        if (parts[0] == QLatin1String("procedures") || parts[0] == QLatin1String("functions")) {
+            const QString name = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
+            objects.insert(name.toLower(), db + QStringLiteral("..") + name);
+            continue;
+        }
+        for (auto it = created.globalMatch(readAll(database.filePath(path))); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            objects.insert(name.toLower(), db + QStringLiteral("..") + name);
+        }
+    }
+    return objects;
+}
+
+// What a hospital's server has for the program: the suite's own objects (suite-objects.txt) and
+// what the install scripts create.
+QSet<QString> serverObjects()
+{
+    QSet<QString> have;
+    const QString folder = QStringLiteral(SOURCE_FOLDER "/database/server");
+    for (const QString &line : readAll(folder + QStringLiteral("/suite-objects.txt")).split(QLatin1Char('\n'))) {
+        const QString name = line.trimmed();
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char('#')))
+            have.insert(name.toLower());
+    }
+    static const QRegularExpression created(
+        QStringLiteral("\\bCREATE\\s+(?:OR\\s+ALTER\\s+)?(?:TABLE|VIEW|PROCEDURE|PROC|FUNCTION|TRIGGER)\\s+(?:dbo\\.)?\\[?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression use(QStringLiteral("^\\s*USE\\s+\\[?(\\w+)"), QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    for (const QFileInfo &f : QDir(folder).entryInfoList({QStringLiteral("*.sql")}, QDir::Files)) {
+        const QString script = readAll(f.filePath());
+        // Each object belongs to the database of the USE above it.
+        QList<QPair<qsizetype, QString>> uses;
+        for (auto it = use.globalMatch(script); it.hasNext();) {
+            const auto m = it.next();
+            uses.append({m.capturedStart(), m.captured(1)});
+        }
+        for (auto it = created.globalMatch(script); it.hasNext();) {
+            const auto m = it.next();
+            QString db;
+            for (const auto &[at, name] : uses)
+                if (at < m.capturedStart())
+                    db = name;
+            have.insert((db + QStringLiteral("..") + m.captured(1)).toLower());
+        }
+    }
+    return have;
+}
+
+TEST(ServerObjects, EveryObjectTheProgramNamesIsTheSuitesOrHasAnInstallScript)
+{
+    const QHash<QString, QString> objects = embeddedObjects();
+    ASSERT_GT(objects.size(), 100);
+    QStringList texts = sourceLiterals();
+    for (QDirIterator files(QStringLiteral(SOURCE_FOLDER "/REPORTS"), {QStringLiteral("*.rpt")}, QDir::Files); files.hasNext();)
+        for (const auto &statement : reportStatements(readAll(files.next())))
+            texts << statement.second;
+
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    QSet<QString> named;
+    for (const QString &text : std::as_const(texts))
+        for (auto it = word.globalMatch(text); it.hasNext();)
+            if (const auto found = objects.find(it.next().captured(0).toLower()); found != objects.end())
+                named.insert(found.value());
+    ASSERT_GT(named.size(), 150);  // the reading found the program's objects at all
+
+    const QSet<QString> have = serverObjects();
+    QStringList missing;
+    for (const QString &name : std::as_const(named))
+        if (!have.contains(name.toLower()))
+            missing << name;
+    missing.sort();
+    EXPECT_TRUE(missing.isEmpty()) << "named by the program, neither the suite's nor in database/server:\n"
+                                   << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(StatementPortability, TheReadersFindTheStatements)
 {
     const auto texts = statementTexts(QStringLiteral("x;\n db::Statement(\"select ifnull(a, 0)\"\n \" from t\").arg(1);\n"
-                                                     "db::Statement(QStringLiteral(\"select a || b from t\"));\n"
                                                      "db::Statement(QStringLiteral(\"select IsNull(a, 0) from t\"));"));
-    ASSERT_EQ(texts.size(), 3);
+    ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[0].first, 2);
     EXPECT_EQ(texts[0].second, QStringLiteral("select ifnull(a, 0) from t"));
-    EXPECT_TRUE(kSqliteOnly.match(texts[0].second).hasMatch());
-    EXPECT_TRUE(kSqliteOnly.match(texts[1].second).hasMatch());
-    EXPECT_FALSE(kSqliteOnly.match(texts[2].second).hasMatch());
+
+    const auto statements = reportStatements(QStringLiteral("[report]\ntitle: x\n[data]\nselect a\n  from t where a = {?A}\n[columns]\na\n"
+                                                            "[data Footer]\nselect 1 as LineNo\n[subreport S]\n[data]\nselect b from u limit 1\n"));
+    ASSERT_EQ(statements.size(), 3);
+    EXPECT_EQ(statements[0].first, 4);
+    EXPECT_EQ(statements[0].second, QStringLiteral("select a\n  from t where a = ?\n"));
+    EXPECT_EQ(statements[1].second.trimmed(), QStringLiteral("select 1 as LineNo"));
+    EXPECT_EQ(statements[2].first, 12);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ db::Recordset revenueCodes(TestDatabase &db)
         "INSERT INTO Build_File.tbRevenue VALUES ('LB', 'LABORATORY', 1250.5, '2026-03-04 00:00:00', NULL);"
         "INSERT INTO Build_File.tbRevenue VALUES ('XR', 'X-RAY', 800, '2026-03-05 14:30:00', '02');"));
     return db->execute(db::Statement(
-        "SELECT RevenueID AS Code, Revenue AS Description, Rate, LastUsed, LocationID FROM Build_File.tbRevenue"
+        "SELECT RevenueID AS Code, Revenue AS Description, Rate, LastUsed, LocationID FROM Build_File..tbRevenue"
         " WHERE RevenueID LIKE ? ORDER BY RevenueID").arg(QStringLiteral("%")));
 }
 
@@ -59,7 +59,7 @@ TEST(FlexGrid, BindingAResultSetPutsHeadingsAndValuesRightOfTheFixedColumn)
     EXPECT_EQ(grid.Col(), 1);
 
     // A result without rows leaves the heading row alone.
-    grid.setRecordset(db->execute(db::Statement("SELECT RevenueID FROM Build_File.tbRevenue WHERE RevenueID = ?").arg("ZZ")));
+    grid.setRecordset(db->execute(db::Statement("SELECT RevenueID FROM Build_File..tbRevenue WHERE RevenueID = ?").arg("ZZ")));
     EXPECT_EQ(grid.Rows(), 1);
     EXPECT_EQ(grid.Cols(), 2);
     EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("RevenueID"));

@@ -137,7 +137,7 @@ TEST(InPatientClose, FailedTextMessageIsReportedAndTheClosingGoesOn)
     ScreenFixture f;
     core::g().IsAllowSendSMS = true;
     core::g().ClientName = QStringLiteral("VELK");
-    f.run(QStringLiteral("drop table Patient_Data.tbOutgoingSMS"));
+    f.run(QStringLiteral("drop table Patient_Data..tbOutgoingSMS"));
     frmInPatient *s = f.open(QStringLiteral("260304"));
     s->optionButton(3)->click();
     bool reported = false;

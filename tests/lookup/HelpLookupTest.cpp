@@ -51,12 +51,12 @@ struct HelpLookup : ::testing::Test {
                "INSERT INTO Build_File.tbTestItems VALUES (' xr002 ', 'Chest PA/Lateral ', 990, 1), ('XR001', 'chest pa', 630, 2),"
                " ('XR003', 'Skull APL', 1080, 3), ('XR006', 'O''Brien view', 720, 4), ('XR004', 'Lumbosacral APL', 1350, 5);");
         help.setHelpCaption("X-Ray Exams");
-        help.setSQLQuerySearch(db::Statement("SELECT Code, Description FROM Build_File.tbTestItems ORDER BY Seq"));
+        help.setSQLQuerySearch(db::Statement("SELECT Code, Description FROM Build_File..tbTestItems ORDER BY Seq"));
         user.connection().setStatementLog(true);
     }
     void exactStatementFinds(const QString &code)
     {
-        help.setSqlQuery(db::Statement("SELECT Code, Description, RateF FROM Build_File.tbTestItems WHERE Code = ? ORDER BY Seq").arg(code));
+        help.setSqlQuery(db::Statement("SELECT Code, Description, RateF FROM Build_File..tbTestItems WHERE Code = ? ORDER BY Seq").arg(code));
     }
 };
 
@@ -72,7 +72,7 @@ frmHelpSearch &shownHelp(QDialog &d)
 TEST_F(HelpLookup, AnExactMatchTakesTheFirstRowWithItsRateAndShowsNoList)
 {
     frmHelpSearch::instance().setSelectOk(true);  // the outcome of an earlier pick
-    help.setSqlQuery(db::Statement("SELECT Code, Description, RateF FROM Build_File.tbTestItems WHERE Description LIKE ? ORDER BY Seq")
+    help.setSqlQuery(db::Statement("SELECT Code, Description, RateF FROM Build_File..tbTestItems WHERE Description LIKE ? ORDER BY Seq")
                          .arg("chest%"));
     ASSERT_TRUE(help.Help_FindItem("chest", "XR"));
     EXPECT_EQ(help.ItemCode(), " xr002 ");
@@ -142,7 +142,7 @@ TEST_F(HelpLookup, TypedTextKeepsItsPatternMeaningAndAnApostropheIsPlainText)
     EXPECT_EQ(help.ItemCode(), "XR002");
     EXPECT_EQ(help.ItemAmount(), "");
     EXPECT_TRUE(user.connection().statementLog().contains(
-        "SELECT Code, Description, RateF FROM Build_File.tbTestItems WHERE Code = 'O''BRIEN' ORDER BY Seq"));
+        "SELECT Code, Description, RateF FROM Build_File..tbTestItems WHERE Code = 'O''BRIEN' ORDER BY Seq"));
 }
 
 TEST_F(HelpLookup, ACancelledListGivesFalseAndEmptyResults)
@@ -162,7 +162,7 @@ TEST_F(HelpLookup, ACancelledListGivesFalseAndEmptyResults)
     EXPECT_FALSE(frmHelpSearch::instance().isSelectOk());
 
     // An empty list has nothing to select: the dialog stays open until cancelled.
-    help.setSQLQuerySearch(db::Statement("SELECT Code, Description FROM Build_File.tbTestItems WHERE Code = ?").arg("NONE"));
+    help.setSQLQuerySearch(db::Statement("SELECT Code, Description FROM Build_File..tbTestItems WHERE Code = ?").arg("NONE"));
     bool stayedOpen = false;
     prompter.onDialog([&](QDialog &d) {
         frmHelpSearch &dialog = shownHelp(d);
@@ -199,7 +199,7 @@ TEST_F(HelpLookup, SectionsAndProfessionalFees)
     EXPECT_EQ(user.connection().statementLog().last(),
               "Build_file..sp_Update_ProfFee 'XR',  'XR001',  '150',  '125.5',  '0',  '80',  '0.0005' ");
     const db::Recordset fees = db->execute(db::Statement(
-        "SELECT ProfFeeA, ProfFeeB, ProfFeeC, ProfFeeE FROM Build_File.tbCoExam WHERE RevenueID = ? AND ExamID = ?").arg("XR").arg("XR001"));
+        "SELECT ProfFeeA, ProfFeeB, ProfFeeC, ProfFeeE FROM Build_File..tbCoExam WHERE RevenueID = ? AND ExamID = ?").arg("XR").arg("XR001"));
     EXPECT_EQ(fees.money("ProfFeeA"), Money::fromInt(150));
     EXPECT_EQ(fees.money("ProfFeeB"), Money::fromUnits(1255000));
     EXPECT_EQ(fees.money("ProfFeeE"), Money::fromUnits(5));

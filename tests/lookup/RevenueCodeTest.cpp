@@ -191,7 +191,7 @@ TEST_F(RevenueCodes, APickedCodeThatIsGoneBeforeItIsReadChangesNothing)
 TEST_F(RevenueCodes, AnApostropheTypedAnywhereIsSearchedAsText)
 {
     clsRevenueCode code;
-    EXPECT_FALSE(code.ValidateRevenue("X'; DELETE FROM Build_File.tbCoRevenueCode; --"));
+    EXPECT_FALSE(code.ValidateRevenue("X'; DELETE FROM Build_File..tbCoRevenueCode; --"));
     EXPECT_EQ(prompter.lastText(), "You are not allowed to enter this code.");
 
     QStringList found;
@@ -206,7 +206,7 @@ TEST_F(RevenueCodes, AnApostropheTypedAnywhereIsSearchedAsText)
     EXPECT_EQ(found, QStringList{"DOCTORS' LOYALTY POINTS"});
     EXPECT_EQ(code.RevenueID(), "DL");
     EXPECT_EQ(log()[log().size() - 2], "BILLING..sp_PARS_SearchAllRevenues '0','DOCTORS'''");
-    EXPECT_EQ(db->execute(db::Statement("SELECT count(*) AS n FROM Build_File.tbCoRevenueCode")).value("n").toInt(), 54);
+    EXPECT_EQ(db->execute(db::Statement("SELECT count(*) AS n FROM Build_File..tbCoRevenueCode")).value("n").toInt(), 54);
 }
 
 // The search dialog on its own, over a small list of barangays.
@@ -221,7 +221,7 @@ struct CodeSearchDialog : ::testing::Test {
         db.run("CREATE TABLE Build_File.tbTestBarangay (Barangay VARCHAR(40), Code VARCHAR(5), CollectorID VARCHAR(5));"
                "INSERT INTO Build_File.tbTestBarangay VALUES ('SAN ISIDRO', 'B01', 'C7'), ('SAN JOSE', 'B02', 'C8'),"
                " ('SANTO CRISTO', 'B03', 'C9'), ('MALIGAYA', 'B04', 'C1');");
-        dialog.setQuery(db::Statement("SELECT Barangay, Code, CollectorID FROM Build_File.tbTestBarangay"
+        dialog.setQuery(db::Statement("SELECT Barangay, Code, CollectorID FROM Build_File..tbTestBarangay"
                                       " WHERE Barangay LIKE ? ORDER BY Barangay").arg("##%"));
         dialog.setCriteria("SAN");
         user.connection().setStatementLog(true);
@@ -234,7 +234,7 @@ TEST_F(CodeSearchDialog, ArrowsCopyTheRowIntoTheSearchBoxWithoutSearchingAndEnte
     dialog.Form_Load();
     dialog.show();
     EXPECT_EQ(user.connection().statementLog(),
-              QStringList{"SELECT Barangay, Code, CollectorID FROM Build_File.tbTestBarangay WHERE Barangay LIKE 'SAN%' ORDER BY Barangay"});
+              QStringList{"SELECT Barangay, Code, CollectorID FROM Build_File..tbTestBarangay WHERE Barangay LIKE 'SAN%' ORDER BY Barangay"});
     ASSERT_EQ(dialog.list()->Rows(), 4);
     user.connection().clearStatementLog();
 
@@ -292,7 +292,7 @@ TEST_F(CodeSearchDialog, TheBarangayAndCollectorTitlesFillTheirExtras)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
         frmSearch fresh;
-        fresh.setQuery(db::Statement("SELECT Barangay, Code, CollectorID FROM Build_File.tbTestBarangay"
+        fresh.setQuery(db::Statement("SELECT Barangay, Code, CollectorID FROM Build_File..tbTestBarangay"
                                      " WHERE Barangay LIKE ? ORDER BY Barangay").arg("##%"));
         fresh.setCriteria("SAN J");
         fresh.setSearchCaption(QString::fromLatin1(c.title));

@@ -89,7 +89,7 @@ protected:
         core::g().CurrentUser = &user;
         // The hospital's texts as start-up loads them.
         const db::Recordset info = user.SQLConnection().execute(
-            db::Statement("select Company, Address1 from Patient_Data.tbHospitalInfo"));
+            db::Statement("select Company, Address1 from Patient_Data..tbHospitalInfo"));
         core::g().Company = info.text(QStringLiteral("Company"));
         core::g().Address1 = info.text(QStringLiteral("Address1"));
     }

@@ -42,7 +42,7 @@ TEST(BillingDb, CreatesRunsStatementsAndReportsFailures)
     EXPECT_EQ(billingDb({"create", folder}).code, 0);
     EXPECT_EQ(billingDb({"create", folder}).code, 1);  // never over an existing database
 
-    EXPECT_EQ(billingDb({"exec", folder, "CREATE TABLE Billing.tbNote (IDNum VARCHAR(10), Remarks VARCHAR(60), NoteDate DATETIME)"}).code, 0);
+    EXPECT_EQ(billingDb({"exec", folder, "CREATE TABLE Billing..tbNote (IDNum VARCHAR(10), Remarks VARCHAR(60), NoteDate DATETIME)"}).code, 0);
     const Result insert = billingDb({"exec", folder, "INSERT INTO Billing..tbNote VALUES ('12', 'a\tb', '01/02/2026')"});
     EXPECT_EQ(insert.out.toStdString(), "(1 rows affected)\n");
     const Result rows = billingDb({"exec", folder, "Select IDNum, Remarks, NoteDate, NULL as Nothing from BILLING..tbNote"});
@@ -83,7 +83,7 @@ TEST(BillingDb, AFullDiskSaysNothingWasSaved)
     QTemporaryDir dir;
     const QString folder = dir.filePath("db");
     ASSERT_EQ(billingDb({"create", folder}).code, 0);
-    ASSERT_EQ(billingDb({"exec", folder, "CREATE TABLE Billing.tbFill (Remarks VARCHAR(8000))"}).code, 0);
+    ASSERT_EQ(billingDb({"exec", folder, "CREATE TABLE Billing..tbFill (Remarks VARCHAR(8000))"}).code, 0);
     {
         // The engine's own limit on the file's size meets the same end.
         auto backend = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);

@@ -46,7 +46,7 @@ bool clsCurrentUser::login(const QString &userId, const QString &password)
     m_connected = false;
     db::Recordset rs = SQLConnection().execute(
         db::Statement("SELECT UserID, EmployeeCode, EmployeeName, Position, DepartmentCode, UserRights, CheckUserSettings,"
-                      " PasswordSalt, PasswordHash, HashIterations, Active FROM Billing.tbSecUser WHERE UserID = ?")
+                      " PasswordSalt, PasswordHash, HashIterations, Active FROM Billing..tbSecUser WHERE UserID = ?")
             .arg(userId.trimmed()));
     if (rs.eof()) {
         // An unknown user ID costs one hash, as a wrong password does, so the time taken does not

@@ -28,6 +28,8 @@ public:
     virtual void commit(int level) = 0;
     virtual void rollback(int level) = 0;
     virtual void setCommandTimeout(int seconds) = 0;
+    // Where unprefixed names resolve; the embedded databases always resolve them in Billing.
+    virtual void setDefaultDatabase(const QString &name) { (void)name; }
     virtual QString connectionString() const = 0;
 };
 

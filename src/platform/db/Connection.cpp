@@ -4,7 +4,11 @@
 #include "EmbeddedBackend.h"
 #include "ServerBackend.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QList>
+#include <QSet>
 
 #include <mutex>
 
@@ -29,6 +33,47 @@ bool &logNewConnections()
     static bool on = false;
     return on;
 }
+
+// Tests switch the recorder on with BILLING_STATEMENT_RECORD naming a folder: every distinct statement
+// text any connection of the process runs goes to a file of the process's own there, one text a line
+// (a line break written \n, a backslash \\), written at once so that a process that ends abruptly
+// loses none.
+class StatementRecorder {
+public:
+    static StatementRecorder &instance()
+    {
+        static StatementRecorder recorder;
+        return recorder;
+    }
+
+    void record(const QString &sql)
+    {
+        if (!m_file.isOpen())
+            return;
+        const std::lock_guard<std::mutex> guard(m_lock);
+        if (m_seen.contains(sql))
+            return;
+        m_seen.insert(sql);
+        QString line = sql;
+        line.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\r'), QLatin1String("\\r"));
+        m_file.write(line.toUtf8() + '\n');
+        m_file.flush();
+    }
+
+private:
+    StatementRecorder()
+    {
+        const QString folder = qEnvironmentVariable("BILLING_STATEMENT_RECORD");
+        if (folder.isEmpty() || !QDir().mkpath(folder))
+            return;
+        m_file.setFileName(QDir(folder).filePath(QStringLiteral("%1.txt").arg(QCoreApplication::applicationPid())));
+        m_file.open(QIODevice::WriteOnly | QIODevice::Append);
+    }
+
+    std::mutex m_lock;
+    QSet<QString> m_seen;
+    QFile m_file;
+};
 
 } // namespace
 
@@ -97,6 +142,7 @@ auto Connection::guarded(F &&f) -> decltype(f())
 
 Recordset Connection::execute(const Statement &statement)
 {
+    StatementRecorder::instance().record(statement.sql());
     if (m_logging)
         m_log.push_back(statement.text());
     return guarded([&] { return m_backend->execute(statement); });
@@ -104,6 +150,7 @@ Recordset Connection::execute(const Statement &statement)
 
 void Connection::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch)
 {
+    StatementRecorder::instance().record(statement.sql());
     if (m_logging)
         m_log.push_back(statement.text());
     guarded([&] { m_backend->executeInBatches(statement, batchRows, batch); });
@@ -139,8 +186,14 @@ void Connection::rollbackTrans()
 
 void Connection::setCommandTimeout(int seconds)
 {
+    guarded([&] { m_backend->setCommandTimeout(seconds); });
     m_commandTimeout = seconds;
-    m_backend->setCommandTimeout(seconds);
+}
+
+void Connection::setDefaultDatabase(const QString &name)
+{
+    guarded([&] { m_backend->setDefaultDatabase(name); });
+    m_defaultDatabase = name;
 }
 
 QString Connection::connectionString() const { return m_backend->connectionString(); }

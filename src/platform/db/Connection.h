@@ -39,7 +39,7 @@ public:
     int commandTimeout() const { return m_commandTimeout; }
     void setCommandTimeout(int seconds);
     QString defaultDatabase() const { return m_defaultDatabase; }
-    void setDefaultDatabase(const QString &name) { m_defaultDatabase = name; }
+    void setDefaultDatabase(const QString &name);
     QString connectionString() const;
     // The open connection whose connection text this is (companion components are handed the
     // text and share the program's connection); nullptr when none is open.
@@ -48,7 +48,8 @@ public:
     // Description of the last refused statement or failed operation; empty after a success.
     QString lastError() const { return m_lastError; }
 
-    // The rendered texts of every statement run, in order, while the log is on (for tests).
+    // The rendered texts of every statement run, in order, while the log is on (for tests). Apart from
+    // it, the test run records every distinct text sent (BILLING_STATEMENT_RECORD, Connection.cpp).
     void setStatementLog(bool on) { m_logging = on; }
     // Connections opened from now on log from their first statement (tests of code that opens its own).
     static void setStatementLogForNewConnections(bool on);

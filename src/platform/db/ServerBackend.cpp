@@ -1,13 +1,26 @@
 #include "ServerBackend.h"
 
 #include "DbError.h"
+#include "SqlLexer.h"
 
 #include <QAtomicInt>
+#include <QDate>
+#include <QSqlDriver>
+#include <QSqlResult>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace db {
 
@@ -28,8 +41,12 @@ QString errorText(const QSqlError &e)
     return text;
 }
 
+bool isDecimal(const QSqlField &field) { return field.typeID() == SQL_DECIMAL || field.typeID() == SQL_NUMERIC; }
+
 Recordset::ColumnType columnTypeOf(const QSqlField &field)
 {
+    if (isDecimal(field))
+        return Recordset::ColumnType::Money;
     switch (field.metaType().id()) {
     case QMetaType::QDateTime:
     case QMetaType::QDate:
@@ -41,7 +58,72 @@ Recordset::ColumnType columnTypeOf(const QSqlField &field)
     }
 }
 
+SQLHANDLE handleOf(const QVariant &v)
+{
+    return v.isValid() && v.metaType().sizeOf() == int(sizeof(SQLHANDLE)) ? *static_cast<const SQLHANDLE *>(v.constData()) : SQLHANDLE{};
+}
+
+const QString kTimeoutMessage = QStringLiteral("Query timeout expired");
+
 } // namespace
+
+// Cancels the statement running past its time-out (SQLCancel may be called from another thread).
+struct ServerBackend::Watchdog {
+    Watchdog() : thread([this] { loop(); }) {}
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            stop = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    void arm(SQLHANDLE statement, int seconds)
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        fired = false;
+        armed = statement && seconds > 0;
+        stmt = statement;
+        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        wake.notify_all();
+    }
+
+    // Whether the statement was cancelled since it was armed.
+    bool disarm()
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        armed = false;
+        stmt = nullptr;
+        return fired;
+    }
+
+    void loop()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        while (!stop) {
+            if (!armed) {
+                wake.wait(guard);
+            } else if (std::chrono::steady_clock::now() >= deadline) {
+                SQLCancel(stmt);
+                fired = true;
+                armed = false;
+            } else {
+                wake.wait_until(guard, deadline);
+            }
+        }
+    }
+
+    std::mutex lock;
+    std::condition_variable wake;
+    SQLHANDLE stmt = nullptr;
+    std::chrono::steady_clock::time_point deadline;
+    bool armed = false;
+    bool fired = false;
+    bool stop = false;
+    std::thread thread;
+};
 
 ServerBackend::ServerBackend(const QString &connectionString) : m_connectionString(connectionString)
 {
@@ -55,10 +137,20 @@ ServerBackend::ServerBackend(const QString &connectionString) : m_connectionStri
         QSqlDatabase::removeDatabase(m_connectionName);
         throw DbError(message.isEmpty() ? QStringLiteral("The connection to the database server failed.") : message);
     }
+    SQLCHAR name[128] = {};
+    SQLSMALLINT length = 0;
+    if (SQLHANDLE dbc = handleOf(db.driver()->handle()))
+        SQLGetInfo(dbc, SQL_DBMS_NAME, name, sizeof name, &length);
+    m_dialect = QString::fromLatin1(reinterpret_cast<const char *>(name)).contains(QLatin1String("SQL Server"), Qt::CaseInsensitive)
+                    ? Dialect::SqlServer
+                    : Dialect::Standard;
+    m_watchdog = std::make_unique<Watchdog>();
+    setCommandTimeout(m_timeout);
 }
 
 ServerBackend::~ServerBackend()
 {
+    m_watchdog.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
         db.close();
@@ -71,18 +163,42 @@ Recordset ServerBackend::execute(const Statement &statement)
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(statement.sql()))
+    // Decimals (money) come as their exact text, never through a double.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sentText(statement, m_dialect)))
         throw DbError(errorText(q.lastError()));
+    const SQLHANDLE stmt = handleOf(q.result()->handle());
+    if (stmt && m_timeout > 0)
+        SQLSetStmtAttr(stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(m_timeout)), 0);
     for (const SqlValue &v : statement.values())
         q.addBindValue(v.toVariant());
+
+    // A driver that does not keep the query time-out itself is stopped by the watchdog.
+    struct Armed {
+        Watchdog &dog;
+        ~Armed() { dog.disarm(); }
+    } armed{*m_watchdog};
+    m_watchdog->arm(stmt, m_timeout);
+    auto failure = [&](const QSqlError &e) {
+        const QString text = errorText(e);
+        if (m_watchdog->disarm() || text.contains(QLatin1String("timeout expired"), Qt::CaseInsensitive))
+            return DbError(kTimeoutMessage);
+        return DbError(text);
+    };
     if (!q.exec())
-        throw DbError(errorText(q.lastError()));
+        throw failure(q.lastError());
 
     Recordset::Builder builder;
-    // The rows of the last result set the batch returned.
+    qint64 affected = 0;
+    // The rows of the last result set the batch returned; the rows affected by each statement are
+    // read before the next result replaces them.
     do {
-        if (!q.isSelect())
+        if (!q.isSelect()) {
+            const int n = q.numRowsAffected();
+            if (n > 0)
+                affected += n;
             continue;
+        }
         Recordset::Builder rows;
         const QSqlRecord rec = q.record();
         for (int c = 0; c < rec.count(); ++c)
@@ -93,6 +209,12 @@ Recordset ServerBackend::execute(const Statement &statement)
                 if (v.isNull()) {
                     rows.addNull();
                     continue;
+                }
+                if (isDecimal(rec.field(c))) {
+                    if (const auto m = Money::parse(v.toString())) {
+                        rows.addMoney(*m);
+                        continue;
+                    }
                 }
                 switch (v.metaType().id()) {
                 case QMetaType::Int:
@@ -117,17 +239,64 @@ Recordset ServerBackend::execute(const Statement &statement)
                     rows.addText(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
                     break;
                 default:
-                    rows.addText(v.toString());
+                    // A floating column comes as text under the high precision the decimals need.
+                    if (rec.field(c).metaType().id() == QMetaType::Double)
+                        rows.addReal(v.toString().toDouble());
+                    else
+                        rows.addText(v.toString());
                     break;
                 }
             }
             rows.endRow();
         }
+        if (q.lastError().isValid())
+            throw failure(q.lastError());
         builder = std::move(rows);
     } while (q.nextResult());
+    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
+        throw failure(q.lastError());
+    if (m_watchdog->disarm())
+        throw DbError(kTimeoutMessage);
     if (builder.columnCount() == 0)
-        builder.setRecordsAffected(q.numRowsAffected());
+        builder.setRecordsAffected(affected);
     return builder.finish();
+}
+
+QString ServerBackend::sentText(const Statement &statement, Dialect dialect)
+{
+    const QString &sql = statement.sql();
+    const QVector<SqlValue> &values = statement.values();
+    if (dialect != Dialect::SqlServer
+        || std::none_of(values.cbegin(), values.cend(), [](const SqlValue &v) { return v.kind() == SqlValue::Kind::Amount; }))
+        return sql;
+    static const QStringList statementWords{"select", "insert", "update", "delete", "set", "if", "while", "begin", "declare",
+                                            "return", "with", "create", "drop", "alter", "truncate", "merge", "else", "end"};
+    QString out;
+    int next = 0;
+    bool atStart = true;
+    bool inCall = false;
+    for (const SqlToken &t : tokenize(sql)) {
+        const QStringView text = t.view(sql);
+        if (t.type == SqlToken::Type::Word && atStart) {
+            // A statement that is not one of the server's own is a procedure call (EXEC may be left out).
+            inCall = !statementWords.contains(text.toString().toLower());
+            atStart = false;
+        } else if (t.type == SqlToken::Type::Word && statementWords.contains(text.toString().toLower())) {
+            inCall = false;
+        } else if (t.type == SqlToken::Type::Punct && text == u';') {
+            atStart = true;
+        }
+        if (t.type == SqlToken::Type::Placeholder) {
+            const bool amount = next < values.size() && values[next].kind() == SqlValue::Kind::Amount;
+            ++next;
+            if (amount && !inCall) {
+                out += QLatin1String("CAST(? AS DECIMAL(19,4))");
+                continue;
+            }
+        }
+        out += text;
+    }
+    return out;
 }
 
 void ServerBackend::run(const QString &sql)
@@ -138,6 +307,22 @@ void ServerBackend::run(const QString &sql)
         throw DbError(errorText(q.lastError()));
 }
 
+void ServerBackend::setCommandTimeout(int seconds)
+{
+    m_timeout = std::max(0, seconds);
+    // SQL Server: a wait behind another station's lock ends with the server's message after as long.
+    if (m_dialect == Dialect::SqlServer)
+        run(QStringLiteral("SET LOCK_TIMEOUT %1").arg(m_timeout == 0 ? -1 : qint64(m_timeout) * 1000));
+}
+
+void ServerBackend::setDefaultDatabase(const QString &name)
+{
+    if (m_dialect != Dialect::SqlServer || name.isEmpty())
+        return;
+    QString quoted = name;
+    run(QStringLiteral("USE [%1]").arg(quoted.replace(QLatin1Char(']'), QLatin1String("]]"))));
+}
+
 void ServerBackend::begin(int level)
 {
     if (level == 0) {
@@ -146,7 +331,7 @@ void ServerBackend::begin(int level)
             throw DbError(errorText(db.lastError()));
         return;
     }
-    run(m_standardSavepoints ? QStringLiteral("SAVEPOINT trans%1").arg(level) : QStringLiteral("SAVE TRANSACTION trans%1").arg(level));
+    run(m_dialect == Dialect::Standard ? QStringLiteral("SAVEPOINT trans%1").arg(level) : QStringLiteral("SAVE TRANSACTION trans%1").arg(level));
 }
 
 void ServerBackend::commit(int level)
@@ -157,7 +342,7 @@ void ServerBackend::commit(int level)
             throw DbError(errorText(db.lastError()));
         return;
     }
-    if (m_standardSavepoints)
+    if (m_dialect == Dialect::Standard)
         run(QStringLiteral("RELEASE SAVEPOINT trans%1").arg(level));
     // SQL Server: an inner commit has no effect of its own.
 }
@@ -170,8 +355,8 @@ void ServerBackend::rollback(int level)
             throw DbError(errorText(db.lastError()));
         return;
     }
-    run(m_standardSavepoints ? QStringLiteral("ROLLBACK TO SAVEPOINT trans%1").arg(level)
-                             : QStringLiteral("ROLLBACK TRANSACTION trans%1").arg(level));
+    run(m_dialect == Dialect::Standard ? QStringLiteral("ROLLBACK TO SAVEPOINT trans%1").arg(level)
+                                       : QStringLiteral("ROLLBACK TRANSACTION trans%1").arg(level));
 }
 
 } // namespace db

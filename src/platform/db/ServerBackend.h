@@ -4,33 +4,50 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace db {
 
 // The suite's SQL Server through Qt's ODBC driver (unixODBC with FreeTDS on Linux). Statement texts
-// go to the server unchanged; values are bound to the '?' markers.
+// go to the server as written; values are bound to the '?' markers, amounts and dates typed exactly
+// (sentText). Any other ODBC source (the SQLite driver of the tests) is spoken to in standard SQL
+// where the two differ: savepoints, the lock time-out and the default database.
 class ServerBackend : public Backend {
 public:
+    enum class Dialect { SqlServer, Standard };
+
     explicit ServerBackend(const QString &connectionString);
     ~ServerBackend() override;
 
+    // Rows of the batch's last result set; without rows, the rows affected by all its statements.
     Recordset execute(const Statement &statement) override;
     void begin(int level) override;
     void commit(int level) override;
     void rollback(int level) override;
-    void setCommandTimeout(int seconds) override { m_timeout = seconds; }
+    // Each statement ends with "Query timeout expired" after this many seconds (0: no limit); on SQL
+    // Server a wait for another station's lock ends as soon, with the server's message.
+    void setCommandTimeout(int seconds) override;
+    // Unprefixed names resolve in this database (SQL Server: USE).
+    void setDefaultDatabase(const QString &name) override;
     QString connectionString() const override { return m_connectionString; }
 
-    // Savepoint syntax differs between servers: SQL Server's SAVE TRANSACTION, or the standard form
-    // (used when the ODBC data source is not a SQL Server, as in the tests).
-    void setStandardSavepoints(bool on) { m_standardSavepoints = on; }
+    // What the data source is, read from the driver when the connection opens.
+    Dialect dialect() const { return m_dialect; }
+
+    // The text sent for a statement: on SQL Server an amount's marker outside a procedure call reads
+    // CAST(? AS DECIMAL(19,4)), so the amount, bound as its exact decimal text, is a decimal wherever
+    // it stands; a procedure's argument takes the type of its parameter, so it stays a bare marker.
+    static QString sentText(const Statement &statement, Dialect dialect);
 
 private:
     void run(const QString &sql);
 
+    struct Watchdog;
     QString m_connectionName;
     QString m_connectionString;
+    Dialect m_dialect = Dialect::Standard;
     int m_timeout = 30;
-    bool m_standardSavepoints = false;
+    std::unique_ptr<Watchdog> m_watchdog;
 };
 
 } // namespace db

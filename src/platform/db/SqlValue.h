@@ -2,6 +2,7 @@
 
 #include "Money.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -20,6 +21,9 @@ public:
     static SqlValue integer(std::int64_t i) { SqlValue v; v.m_kind = Kind::Integer; v.m_int = i; return v; }
     static SqlValue real(double d) { SqlValue v; v.m_kind = Kind::Real; v.m_real = d; return v; }
     static SqlValue amount(Money m) { SqlValue v; v.m_kind = Kind::Amount; v.m_int = m.units(); return v; }
+    // A date: text 'yyyy-MM-dd' to the statement and the embedded engine, a typed date to the server
+    // (whose datetime reads 'yyyy-MM-dd' text by the login's language).
+    static SqlValue date(const QDate &d) { SqlValue v = text(d.toString(Qt::ISODate)); v.m_date = d; return v; }
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::Null; }
@@ -30,7 +34,7 @@ public:
 
     // As it appears in a statement text: 'it''s', 12, -3.5, NULL.
     QString render() const;
-    // As a value for a driver that binds QVariants.
+    // As a value for a driver that binds QVariants: an amount as its exact decimal text, a date typed.
     QVariant toVariant() const;
 
     friend bool operator==(const SqlValue &a, const SqlValue &b);
@@ -40,6 +44,7 @@ private:
     QString m_text;
     std::int64_t m_int = 0;
     double m_real = 0;
+    QDate m_date;
 };
 
 // Plain number text: no grouping, no trailing zeros, "0" for zero, at most 15 significant digits,

@@ -64,13 +64,13 @@ QVariant SqlValue::toVariant() const
     case Kind::Null:
         return QVariant();
     case Kind::Text:
-        return m_text;
+        return m_date.isValid() ? QVariant(m_date) : QVariant(m_text);
     case Kind::Integer:
         return QVariant::fromValue<qlonglong>(m_int);
     case Kind::Real:
         return m_real;
     case Kind::Amount:
-        return amountValue().toDouble();
+        return amountValue().toPlainString();
     }
     return {};
 }

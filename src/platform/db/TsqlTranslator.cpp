@@ -281,6 +281,9 @@ QVector<Item> mergeNames(QVector<Item> in)
 {
     if (std::none_of(in.cbegin(), in.cend(), [](const Item &i) { return isPunct(i, "."); }))
         return in;
+    // PRAGMA and the catalog (sqlite_master) are the engine's own (tests and tools), where Db.name is
+    // SQLite's form.
+    const bool pragma = !in.isEmpty() && is(in[0], "pragma");
     QVector<Item> out;
     out.reserve(in.size());
     for (int i = 0; i < in.size(); ++i) {
@@ -329,9 +332,12 @@ QVector<Item> mergeNames(QVector<Item> in)
         if (parts.size() == 2) {
             if (parts[0].compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0) {
                 object = parts[1];
-            } else if (!database.isEmpty() && !isFunction) {
+            } else if (!database.isEmpty() && !isFunction && (pragma || parts[1].startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))) {
                 object = parts[1];
                 merged.database = database;
+            } else if (!database.isEmpty() && !isFunction) {
+                // The server reads Db.table as schema.table: the database needs Db..table.
+                throw DbError(QStringLiteral("Invalid object name '%1'.").arg(written));
             } else {
                 merged.qualifier = parts[0];
                 column = parts[1];

@@ -52,7 +52,7 @@ db::SqlValue sqlValue(const QVariant &v)
     case QMetaType::Bool:
         return db::SqlValue::integer(v.toBool() ? 1 : 0);
     case QMetaType::QDate:
-        return db::SqlValue::text(v.toDate().toString(Qt::ISODate));
+        return db::SqlValue::date(v.toDate());
     default:
         return db::SqlValue::text(v.toString());
     }

@@ -53,55 +53,55 @@ TEST_F(EmbeddedBackend, CreatesSixDatabaseFilesAndResolvesUnprefixedNamesInBilli
     EXPECT_EQ(rs.value("NoteDate").toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
     EXPECT_TRUE(rs.value("Paid").toBool());
     // Database names in any case.
-    EXPECT_EQ(db->execute(Statement("select LastName from PATIENT_DATA.TBFIXTURE")).text("LastName"), QStringLiteral("Santos"));
+    EXPECT_EQ(db->execute(Statement("select LastName from PATIENT_DATA..TBFIXTURE")).text("LastName"), QStringLiteral("Santos"));
 }
 
 TEST_F(EmbeddedBackend, HostileValueIsStoredVerbatimAndChangesNothingElse)
 {
-    const QString hostile = QStringLiteral("x'); DELETE FROM Billing.tbNote; --");
-    db->execute(Statement("INSERT INTO Billing.tbNote (IDNum, Remarks) VALUES (?, ?)").arg("2").arg(hostile));
-    EXPECT_EQ(count("select count(*) from Billing.tbNote"), 2);
-    auto rs = db->execute(Statement("select Remarks from Billing.tbNote where IDNum = ?").arg("2"));
+    const QString hostile = QStringLiteral("x'); DELETE FROM Billing..tbNote; --");
+    db->execute(Statement("INSERT INTO Billing..tbNote (IDNum, Remarks) VALUES (?, ?)").arg("2").arg(hostile));
+    EXPECT_EQ(count("select count(*) from Billing..tbNote"), 2);
+    auto rs = db->execute(Statement("select Remarks from Billing..tbNote where IDNum = ?").arg("2"));
     EXPECT_EQ(rs.text("Remarks"), hostile);
     // The log shows the statement as it reads, apostrophes doubled.
     db->setStatementLog(true);
-    db->execute(Statement("select * from Billing.tbNote where Remarks = ?").arg(hostile));
+    db->execute(Statement("select * from Billing..tbNote where Remarks = ?").arg(hostile));
     EXPECT_EQ(db->statementLog().last(),
-              QStringLiteral("select * from Billing.tbNote where Remarks = 'x''); DELETE FROM Billing.tbNote; --'"));
+              QStringLiteral("select * from Billing..tbNote where Remarks = 'x''); DELETE FROM Billing..tbNote; --'"));
 }
 
 TEST_F(EmbeddedBackend, TransactionOverTwoDatabasesRollsBackAsOne)
 {
     db->beginTrans();
-    db->execute(Statement("UPDATE Billing.tbNote SET Remarks = ?").arg("changed"));
-    db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg("H2").arg("Cruz"));
+    db->execute(Statement("UPDATE Billing..tbNote SET Remarks = ?").arg("changed"));
+    db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES (?, ?)").arg("H2").arg("Cruz"));
     db->rollbackTrans();
     EXPECT_EQ(db->execute(Statement("select Remarks from tbNote")).text("Remarks"), QStringLiteral("first"));
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture"), 1);
+    EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture"), 1);
 
     db->beginTrans();
-    db->execute(Statement("UPDATE Billing.tbNote SET Remarks = ?").arg("kept"));
+    db->execute(Statement("UPDATE Billing..tbNote SET Remarks = ?").arg("kept"));
     db->beginTrans();  // an inner level rolls back alone
-    db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg("H3").arg("Reyes"));
+    db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES (?, ?)").arg("H3").arg("Reyes"));
     db->rollbackTrans();
-    db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg("H4").arg("Lim"));
+    db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES (?, ?)").arg("H4").arg("Lim"));
     db->commitTrans();
     EXPECT_EQ(db->execute(Statement("select Remarks from tbNote")).text("Remarks"), QStringLiteral("kept"));
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture"), 2);
+    EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture"), 2);
     EXPECT_THROW(db->commitTrans(), db::DbError);
 }
 
 TEST_F(EmbeddedBackend, TextComparesAsTheServerDoes)
 {
     db.run(QStringLiteral("INSERT INTO Patient_Data.tbFixture VALUES ('abc', 'x');"));
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture where HospNum = 'ABC  '"), 1);
-    EXPECT_EQ(db->execute(Statement("select count(*) from Patient_Data.tbFixture where LastName = ?").arg("SANTOS ")).value(0).toInt(), 1);
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture where HospNum = ' abc'"), 0);  // leading blanks count
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture where LastName = 'ñ'"), 0);
+    EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture where HospNum = 'ABC  '"), 1);
+    EXPECT_EQ(db->execute(Statement("select count(*) from Patient_Data..tbFixture where LastName = ?").arg("SANTOS ")).value(0).toInt(), 1);
+    EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture where HospNum = ' abc'"), 0);  // leading blanks count
+    EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture where LastName = 'ñ'"), 0);
     db.run(QStringLiteral("INSERT INTO Patient_Data.tbFixture VALUES ('n1', 'Peña');"));
-    EXPECT_EQ(count("select count(*) from Patient_Data.tbFixture where LastName = 'PEÑA'"), 1);
+    EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture where LastName = 'PEÑA'"), 1);
     // The key treats equal texts as one.
-    EXPECT_THROW(db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES ('ABC ', 'y')")), db::DbError);
+    EXPECT_THROW(db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES ('ABC ', 'y')")), db::DbError);
 }
 
 TEST_F(EmbeddedBackend, LongTextsCompareAsTheServerDoes)
@@ -125,8 +125,8 @@ TEST_F(EmbeddedBackend, LongTextsCompareAsTheServerDoes)
     int n = 0;
     for (const auto &c : cases) {
         const QString key = QStringLiteral("L%1").arg(++n);
-        db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg(key).arg(QString::fromUtf8(c.a)));
-        const int found = db->execute(Statement("select count(*) from Patient_Data.tbFixture where HospNum = ? and LastName = ?")
+        db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES (?, ?)").arg(key).arg(QString::fromUtf8(c.a)));
+        const int found = db->execute(Statement("select count(*) from Patient_Data..tbFixture where HospNum = ? and LastName = ?")
                                           .arg(key).arg(QString::fromUtf8(c.b)))
                               .value(0)
                               .toInt();
@@ -134,12 +134,12 @@ TEST_F(EmbeddedBackend, LongTextsCompareAsTheServerDoes)
     }
 
     // Letters fold to capitals, so '_' sorts after 'z' however long the common start.
-    db->execute(Statement("DELETE FROM Patient_Data.tbFixture"));
+    db->execute(Statement("DELETE FROM Patient_Data..tbFixture"));
     const QStringList names = {QStringLiteral("ABCDEFGH_"), QStringLiteral("abcdefghz"), QStringLiteral("ABCDEFGHA"),
                                QStringLiteral("abcdefgh"), QStringLiteral("ABCDEFGHÑ")};
     for (const QString &name : names)
-        db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg(name).arg(name));
-    auto rs = db->execute(Statement("select HospNum from Patient_Data.tbFixture order by HospNum"));
+        db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES (?, ?)").arg(name).arg(name));
+    auto rs = db->execute(Statement("select HospNum from Patient_Data..tbFixture order by HospNum"));
     QStringList order;
     for (; !rs.eof(); rs.moveNext())
         order.push_back(rs.text("HospNum"));
@@ -147,11 +147,11 @@ TEST_F(EmbeddedBackend, LongTextsCompareAsTheServerDoes)
                                   QStringLiteral("ABCDEFGH_"), QStringLiteral("ABCDEFGHÑ")}));
 
     // The same order after a letter beyond ASCII, whatever its case: an index on names stays sorted.
-    db->execute(Statement("DELETE FROM Patient_Data.tbFixture"));
+    db->execute(Statement("DELETE FROM Patient_Data..tbFixture"));
     const QStringList accented = {QStringLiteral("PEÑA_"), QStringLiteral("peñaz"), QStringLiteral("PEÑAA"), QStringLiteral("Peñá")};
     for (const QString &name : accented)
-        db->execute(Statement("INSERT INTO Patient_Data.tbFixture VALUES (?, ?)").arg(name).arg(name));
-    rs = db->execute(Statement("select HospNum from Patient_Data.tbFixture order by HospNum"));
+        db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES (?, ?)").arg(name).arg(name));
+    rs = db->execute(Statement("select HospNum from Patient_Data..tbFixture order by HospNum"));
     order.clear();
     for (; !rs.eof(); rs.moveNext())
         order.push_back(rs.text("HospNum"));
@@ -171,10 +171,10 @@ TEST_F(EmbeddedBackend, RefusedStatementsRaiseTheirTextAndKeepIt)
 
 TEST_F(EmbeddedBackend, SeveralStatementsInOneTextGiveTheLastRows)
 {
-    auto rs = db->execute(Statement("UPDATE Billing.tbNote SET Amount = ? WHERE IDNum = ?; SELECT Amount FROM Billing.tbNote WHERE IDNum = ?")
+    auto rs = db->execute(Statement("UPDATE Billing..tbNote SET Amount = ? WHERE IDNum = ?; SELECT Amount FROM Billing..tbNote WHERE IDNum = ?")
                               .num(Money::fromUnits(5)).arg("1").arg("1"));
     EXPECT_EQ(rs.money("Amount"), Money::fromUnits(5));
-    auto upd = db->execute(Statement("UPDATE Billing.tbNote SET Paid = 0"));
+    auto upd = db->execute(Statement("UPDATE Billing..tbNote SET Paid = 0"));
     EXPECT_EQ(upd.fieldCount(), 0);
     EXPECT_EQ(upd.recordsAffected(), 1);
 }
@@ -182,7 +182,7 @@ TEST_F(EmbeddedBackend, SeveralStatementsInOneTextGiveTheLastRows)
 TEST_F(EmbeddedBackend, FolderSurvivesReopening)
 {
     const QString folder = db.folder();
-    db->execute(Statement("INSERT INTO Billing.tbNote (IDNum) VALUES (?)").arg("9"));
+    db->execute(Statement("INSERT INTO Billing..tbNote (IDNum) VALUES (?)").arg("9"));
     auto again = db::Connection::open(db::DatabaseSettings::embedded(folder));
     EXPECT_EQ(again->execute(Statement("select count(*) as n from tbNote")).value("n").toInt(), 2);
     EXPECT_THROW(db::EmbeddedBackend::open(folder + "/absent", db::EmbeddedBackend::OpenMode::MustExist), db::DbError);
@@ -191,7 +191,7 @@ TEST_F(EmbeddedBackend, FolderSurvivesReopening)
 TEST_F(EmbeddedBackend, StatementRunAgainReadsItsColumnsAsTheyAreNow)
 {
     // A computed column is a date-time column only while its values are dates, run by run.
-    const Statement computed("select IsNull(?, Remarks) as Shown from Billing.tbNote");
+    const Statement computed("select IsNull(?, Remarks) as Shown from Billing..tbNote");
     auto dates = db->execute(Statement(computed).arg("2026-03-04 10:00:00"));
     EXPECT_EQ(dates.value("Shown").toDateTime(), QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
     auto texts = db->execute(Statement(computed).arg("not a date"));
@@ -199,10 +199,10 @@ TEST_F(EmbeddedBackend, StatementRunAgainReadsItsColumnsAsTheyAreNow)
     EXPECT_EQ(db->execute(Statement(computed).arg("2026-03-04 10:00:00")).value("Shown").metaType().id(), QMetaType::QDateTime);
 
     // A column added by another connection shows in the next run of a statement prepared before.
-    const Statement all("select * from Billing.tbNote");
+    const Statement all("select * from Billing..tbNote");
     EXPECT_EQ(db->execute(all).fieldCount(), 5);
     auto other = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
-    other->execute(Statement("ALTER TABLE Billing.tbNote ADD COLUMN Station VARCHAR(10) COLLATE TSQL DEFAULT 'NS1'"));
+    other->execute(Statement("ALTER TABLE Billing..tbNote ADD COLUMN Station VARCHAR(10) COLLATE TSQL DEFAULT 'NS1'"));
     auto after = db->execute(all);
     ASSERT_EQ(after.fieldCount(), 6);
     EXPECT_EQ(after.fieldName(5), QStringLiteral("Station"));
@@ -259,7 +259,7 @@ TEST_F(EmbeddedBackend, EachCommandHasItsOwnTimeLimitFromItsOwnStart)
     EXPECT_EQ(db->execute(Statement("Billing..sp_Test_Count ?").num(50000)).value("Steps").toInt(), 50000);
     QThread::msleep(1300);  // and since the last procedure call
     EXPECT_EQ(db->execute(Statement("Billing..sp_Test_Count ?").num(50000)).value("Steps").toInt(), 50000);
-    EXPECT_EQ(count("select count(*) from Billing.tbNote"), 1);
+    EXPECT_EQ(count("select count(*) from Billing..tbNote"), 1);
 
     // The limit still stops a procedure that runs past it, and the next command runs.
     try {

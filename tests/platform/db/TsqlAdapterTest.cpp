@@ -189,6 +189,9 @@ TEST_F(TsqlAdapter, FailuresReadLikeTheServer)
     const Case cases[] = {
         {"Billing..sp_NoSuchProcedure 'a'", "Could not find stored procedure 'Billing..sp_NoSuchProcedure'."},
         {"select * from Billing..tbMissing", "Invalid object name 'Billing.tbMissing'."},
+        // The server reads Db.table as a schema's table: the database needs two dots.
+        {"select * from Billing.tbNote", "Invalid object name 'Billing.tbNote'."},
+        {"select n.Remarks from Patient_Data..tbHospitalInfo h join Billing.tbNote n on 1 = 1", "Invalid object name 'Billing.tbNote'."},
         {"select NoColumn from Billing..tbNote", "Invalid column name 'NoColumn'."},
         {"select Billing.dbo.fn_Missing('1') as x", "'fn_Missing' is not a recognized built-in function name."},
         {"select 'abc from Billing..tbNote", "Unclosed quotation mark after the character string 'abc from Billing..tbNote'."},

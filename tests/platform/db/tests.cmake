@@ -1,4 +1,4 @@
-billing_add_test(test_platform_db
+billing_add_test(test_platform_db UNRECORDED
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/MoneyTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatementTest.cpp

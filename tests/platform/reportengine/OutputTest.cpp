@@ -163,7 +163,7 @@ title: Two Tables
 [parameters]
 IDNum text
 [data]
-select Description, Amount from Billing.tbLedger where IDNum = {?IDNum} order by LineNo
+select Description, Amount from Billing..tbLedger where IDNum = {?IDNum} order by [LineNo]
 [columns]
 Description width=80 caption="Particulars"
 Amount      width=30 align=right format="#,##0.00"
@@ -173,7 +173,7 @@ subreport: Fine
 [parameters]
 IDNum text
 [data]
-select Department, Amount from Billing.tbLedger where IDNum = {?IDNum} and LineNo <= 3 order by LineNo
+select Department, Amount from Billing..tbLedger where IDNum = {?IDNum} and [LineNo] <= 3 order by [LineNo]
 [columns]
 Department width=60 caption="Department"
 Amount     width=30 align=right format="0.0000"
@@ -207,7 +207,7 @@ title: Ledger Lines
 [parameters]
 IDNum text
 [data]
-select LineNo, TransDate, Description, Amount, Department from Billing.tbLedger where IDNum = {?IDNum} order by LineNo
+select [LineNo], TransDate, Description, Amount, Department from Billing..tbLedger where IDNum = {?IDNum} order by [LineNo]
 [columns]
 LineNo      width=15 caption="No."
 TransDate   width=25 format="MM/dd/yyyy" caption="Date"

@@ -22,7 +22,7 @@ void ReportFixture::SetUp()
 void ReportFixture::addLedgerLine(const QString &idNum, int lineNo, const QString &department, const QString &description,
                                   const QString &amount, const QString &date)
 {
-    db->execute(db::Statement("INSERT INTO Billing.tbLedger VALUES (?, ?, ?, ?, ?, ?)")
+    db->execute(db::Statement("INSERT INTO Billing..tbLedger VALUES (?, ?, ?, ?, ?, ?)")
                     .arg(idNum).num(lineNo).arg(date).arg(department).arg(description).num(*db::Money::parse(amount)));
 }
 

@@ -76,7 +76,7 @@ TEST_F(ReportParameters, AValueThatChangesTheStatementIsOnlyAValue)
     report->setParameters({QStringLiteral("x' or '1'='1")});
     const Document doc = report->fetch(db.connection(), printDate);
     EXPECT_EQ(doc.dataSets[0].recordCount(), 0);
-    EXPECT_EQ(db->execute(db::Statement("select count(*) from Billing.tbLedger")).value(0).toInt(), 1);
+    EXPECT_EQ(db->execute(db::Statement("select count(*) from Billing..tbLedger")).value(0).toInt(), 1);
 }
 
 TEST_F(ReportParameters, FieldsTakeTheirTypesAndRefuseWhatTheyCannotHold)

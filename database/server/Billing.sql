@@ -1,0 +1,517 @@
+-- The objects of Billing that this program adds to the suite: its login users, its own tables, the
+-- kept balance of each stay with the triggers that keep it, the stay views and its own procedures.
+-- Run once per server (and again after an upgrade of the program); a table the suite already has is
+-- left as it is, views, triggers and procedures are replaced.
+USE Billing;
+GO
+SET ANSI_NULLS ON;
+SET QUOTED_IDENTIFIER ON;
+GO
+
+-- The program's login users: a salted password hash, never the password.
+IF OBJECT_ID(N'dbo.tbSecUser', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbSecUser (
+        UserID            VARCHAR(20)  NOT NULL CONSTRAINT PK_tbSecUser PRIMARY KEY,
+        EmployeeCode      VARCHAR(20)  NOT NULL,
+        EmployeeName      VARCHAR(100) NOT NULL DEFAULT '',
+        Position          VARCHAR(60)  NOT NULL DEFAULT '',
+        DepartmentCode    VARCHAR(5)   NOT NULL DEFAULT '2',
+        UserRights        VARCHAR(100) COLLATE Latin1_General_CS_AS NOT NULL DEFAULT '',  -- rights letters, by case
+        CheckUserSettings BIT          NOT NULL DEFAULT 0,
+        PasswordSalt      VARCHAR(64)  NOT NULL,   -- hex
+        PasswordHash      VARCHAR(128) NOT NULL,   -- hex
+        HashIterations    INT          NOT NULL,
+        Active            BIT          NOT NULL DEFAULT 1
+    );
+    CREATE UNIQUE INDEX ixSecUserEmployee ON dbo.tbSecUser (EmployeeCode);
+END;
+GO
+
+-- The approval passwords (one row), in the program's salted-hash form or the suite's own.
+IF OBJECT_ID(N'dbo.tbBillPasswords', N'U') IS NULL
+CREATE TABLE dbo.tbBillPasswords (
+    RowID       INT NOT NULL CONSTRAINT PK_tbBillPasswords PRIMARY KEY DEFAULT 1 CHECK (RowID = 1),
+    Auditor     VARCHAR(200),
+    PackageEdit VARCHAR(200)
+);
+GO
+
+IF OBJECT_ID(N'dbo.tbBillDeposit', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillDeposit (
+        DepositID  INT IDENTITY(1, 1) NOT NULL CONSTRAINT PK_tbBillDeposit PRIMARY KEY,
+        RefNum     VARCHAR(20) NOT NULL CONSTRAINT UQ_tbBillDeposit_RefNum UNIQUE,   -- O.R. or remittance number
+        HospNum    VARCHAR(15) NOT NULL DEFAULT '',
+        AccountNum VARCHAR(15) NOT NULL DEFAULT '',
+        Amount     MONEY       NOT NULL,
+        UserID     VARCHAR(20) NOT NULL DEFAULT '',
+        TransDate  DATETIME    NOT NULL,
+        CheckNum   VARCHAR(20) NOT NULL DEFAULT '',
+        CompanyID  VARCHAR(15) NOT NULL DEFAULT ''
+    );
+    CREATE INDEX ixDepositPatient ON dbo.tbBillDeposit (HospNum);
+    CREATE INDEX ixDepositAccount ON dbo.tbBillDeposit (AccountNum);
+END;
+GO
+
+IF OBJECT_ID(N'dbo.tbBillDepositAllocation', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillDepositAllocation (
+        AllocationID INT IDENTITY(1, 1) NOT NULL CONSTRAINT PK_tbBillDepositAllocation PRIMARY KEY,
+        DepositID    INT         NOT NULL REFERENCES dbo.tbBillDeposit (DepositID),
+        IDNum        VARCHAR(15) NOT NULL,
+        Amount       MONEY       NOT NULL,
+        UserID       VARCHAR(20) NOT NULL DEFAULT '',
+        TransDate    DATETIME    NOT NULL
+    );
+    CREATE INDEX ixAllocationDeposit ON dbo.tbBillDepositAllocation (DepositID);
+    CREATE INDEX ixAllocationAdmission ON dbo.tbBillDepositAllocation (IDNum);
+END;
+GO
+
+IF OBJECT_ID(N'dbo.tbBillDiscountDetails', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillDiscountDetails (
+        LineID       INT IDENTITY(1, 1) NOT NULL CONSTRAINT PK_tbBillDiscountDetails PRIMARY KEY,
+        IDNum        VARCHAR(15) NOT NULL,
+        DiscountType VARCHAR(5)  NOT NULL,
+        RevenueID    VARCHAR(5)  NOT NULL,
+        RefNum       VARCHAR(20) NOT NULL DEFAULT '',   -- 'D' + control number
+        Gross        MONEY       NOT NULL DEFAULT 0,
+        PHICShare    MONEY       NOT NULL DEFAULT 0,
+        Rate         REAL        NOT NULL DEFAULT 0,    -- percent
+        NetPHIC      BIT         NOT NULL DEFAULT 0,
+        VATExempt    MONEY       NOT NULL DEFAULT 0,
+        Discount     MONEY       NOT NULL DEFAULT 0,
+        UserID       VARCHAR(20) NOT NULL DEFAULT '',
+        TransDate    DATETIME    NOT NULL
+    );
+    CREATE INDEX ixDiscountDetailsAdmission ON dbo.tbBillDiscountDetails (IDNum, DiscountType);
+END;
+GO
+
+IF OBJECT_ID(N'dbo.tbBillCashBasis', N'U') IS NULL
+CREATE TABLE dbo.tbBillCashBasis (
+    IDNum VARCHAR(15) NOT NULL CONSTRAINT PK_tbBillCashBasis PRIMARY KEY,
+    WithPromisoryNote BIT NOT NULL DEFAULT 0,
+    okeyDR BIT NOT NULL DEFAULT 1, okeyER BIT NOT NULL DEFAULT 1, OkeyICU BIT NOT NULL DEFAULT 1,
+    OkeyDiet BIT NOT NULL DEFAULT 1, OkeyNursery BIT NOT NULL DEFAULT 1, okeyDI BIT NOT NULL DEFAULT 1,
+    okeyPICU BIT NOT NULL DEFAULT 1, OkeyMammo BIT NOT NULL DEFAULT 1, OkeyEndo BIT NOT NULL DEFAULT 1,
+    Okey3D BIT NOT NULL DEFAULT 1, OkeyBrachy BIT NOT NULL DEFAULT 1, OkeyChemo BIT NOT NULL DEFAULT 1,
+    OkeyLinac BIT NOT NULL DEFAULT 1, OkeyECG BIT NOT NULL DEFAULT 1, OkeyOR BIT NOT NULL DEFAULT 1,
+    OkeyMinorOR BIT NOT NULL DEFAULT 1, OkeyRadiation BIT NOT NULL DEFAULT 1, OkeyMRI BIT NOT NULL DEFAULT 1,
+    okeyOB BIT NOT NULL DEFAULT 1, okeyLR BIT NOT NULL DEFAULT 1, okeyCU BIT NOT NULL DEFAULT 1,
+    okeyNS BIT NOT NULL DEFAULT 1, OkeyOX BIT NOT NULL DEFAULT 1,
+    OptionalMedicareComputation BIT NOT NULL DEFAULT 0,
+    CheckAmount MONEY NOT NULL DEFAULT 0,
+    CardAmount  MONEY NOT NULL DEFAULT 0,
+    LOAAmount   MONEY NOT NULL DEFAULT 0,
+    LOADate     DATETIME,
+    ApprovedBy  VARCHAR(20) NOT NULL DEFAULT '',
+    UserID      VARCHAR(20) NOT NULL DEFAULT '',
+    TransDate   DATETIME
+);
+GO
+
+IF OBJECT_ID(N'dbo.tbParsCoMaker', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbParsCoMaker (
+        CoMakerCode     VARCHAR(15)  NOT NULL CONSTRAINT PK_tbParsCoMaker PRIMARY KEY,
+        Name            VARCHAR(100) NOT NULL,
+        Address         VARCHAR(200) NOT NULL DEFAULT '',
+        ZipCode         VARCHAR(10)  NOT NULL DEFAULT '',
+        TelNo           VARCHAR(30)  NOT NULL DEFAULT '',
+        LastName        VARCHAR(50)  NOT NULL DEFAULT '',
+        FirstName       VARCHAR(50)  NOT NULL DEFAULT '',
+        MiddleName      VARCHAR(50),
+        Barangay        VARCHAR(200) NOT NULL DEFAULT '',
+        Relationship    VARCHAR(50)  NOT NULL DEFAULT '',
+        EmployerName    VARCHAR(100) NOT NULL DEFAULT '',
+        EmployerAddress VARCHAR(200) NOT NULL DEFAULT '',
+        EmployerTelNo   VARCHAR(30)  NOT NULL DEFAULT '',
+        Remarks         VARCHAR(200) NOT NULL DEFAULT '',
+        UserID          VARCHAR(20)  NOT NULL DEFAULT ''
+    );
+    CREATE INDEX ixCoMakerName ON dbo.tbParsCoMaker (Name);
+    CREATE INDEX ixCoMakerLastName ON dbo.tbParsCoMaker (LastName, FirstName);
+END;
+GO
+
+IF OBJECT_ID(N'dbo.tbBillRefundVoucher', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillRefundVoucher (
+        VoucherNum     VARCHAR(20)  NOT NULL CONSTRAINT PK_tbBillRefundVoucher PRIMARY KEY,
+        IDNum          VARCHAR(15)  NOT NULL,
+        HospNum        VARCHAR(15)  NOT NULL DEFAULT '',
+        AccountNum     VARCHAR(15)  NOT NULL DEFAULT '',
+        Payee          VARCHAR(100) NOT NULL DEFAULT '',
+        Amount         MONEY        NOT NULL,
+        Reason         VARCHAR(200) NOT NULL DEFAULT '',
+        UserID         VARCHAR(20)  NOT NULL DEFAULT '',
+        TransDate      DATETIME     NOT NULL,
+        RefundType     VARCHAR(1)   NOT NULL DEFAULT '',
+        DoctorCode     VARCHAR(15)  NOT NULL DEFAULT '',
+        WithHoldingTax MONEY        NOT NULL DEFAULT 0,
+        Recipient      VARCHAR(30)  NOT NULL DEFAULT '',
+        Relationship   VARCHAR(30)  NOT NULL DEFAULT ''
+    );
+    CREATE INDEX ixRefundVoucherAdmission ON dbo.tbBillRefundVoucher (IDNum);
+END;
+GO
+
+IF OBJECT_ID(N'dbo.tbBillPaymentRequestNotice', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillPaymentRequestNotice (
+        NoticeID   INT IDENTITY(1, 1) NOT NULL CONSTRAINT PK_tbBillPaymentRequestNotice PRIMARY KEY,
+        IDNum      VARCHAR(15) NOT NULL,
+        NoticeKind VARCHAR(1)  NOT NULL CHECK (NoticeKind IN ('1', '2', '3')),
+        UserID     VARCHAR(20) NOT NULL DEFAULT '',
+        TransDate  DATETIME    NOT NULL
+    );
+    CREATE INDEX ixPaymentRequestNoticeKind ON dbo.tbBillPaymentRequestNotice (NoticeKind, IDNum);
+END;
+GO
+
+IF OBJECT_ID(N'dbo.tbBillORApprovalSlip', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillORApprovalSlip (
+        TransNum         VARCHAR(15)  NOT NULL CONSTRAINT PK_tbBillORApprovalSlip PRIMARY KEY,
+        IDNum            VARCHAR(15)  NOT NULL,
+        ScheduleDate     DATETIME,
+        ProcedureID      VARCHAR(20)  NOT NULL DEFAULT '',
+        ProcDesc         VARCHAR(200) NOT NULL DEFAULT '',
+        Surgeon          VARCHAR(15)  NOT NULL DEFAULT '',   -- doctor code
+        Anesthesiologist VARCHAR(15)  NOT NULL DEFAULT '',   -- doctor code
+        Remarks          VARCHAR(200) NOT NULL DEFAULT '',
+        RequestedBy      VARCHAR(60)  NOT NULL DEFAULT '',
+        TransDate        DATETIME
+    );
+    CREATE INDEX ixORApprovalSlipIDNum ON dbo.tbBillORApprovalSlip (IDNum);
+END;
+GO
+
+IF OBJECT_ID(N'dbo.tbBillSOAPrepared', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillSOAPrepared (
+        LineID      INT IDENTITY(1, 1) NOT NULL CONSTRAINT PK_tbBillSOAPrepared PRIMARY KEY,
+        IDNum       VARCHAR(15)  NOT NULL,
+        AccountNum  VARCHAR(15)  NOT NULL DEFAULT '',
+        UserID      VARCHAR(20)  NOT NULL DEFAULT '',
+        Kind        VARCHAR(1)   NOT NULL DEFAULT 'H',
+        SortOrder   INT          NOT NULL DEFAULT 0,
+        RevenueID   VARCHAR(5)   NOT NULL DEFAULT '',
+        ItemID      VARCHAR(20)  NOT NULL DEFAULT '',
+        Description VARCHAR(100) NOT NULL DEFAULT '',
+        Gross       MONEY        NOT NULL DEFAULT 0,
+        Discount    MONEY        NOT NULL DEFAULT 0,
+        PHIC        MONEY        NOT NULL DEFAULT 0,
+        HMO         MONEY        NOT NULL DEFAULT 0,
+        Payment     MONEY        NOT NULL DEFAULT 0,
+        Due         MONEY        NOT NULL DEFAULT 0,
+        TransDate   DATETIME     NOT NULL
+    );
+    CREATE INDEX ixSOAPreparedKey ON dbo.tbBillSOAPrepared (IDNum, AccountNum, UserID);
+END;
+GO
+
+IF OBJECT_ID(N'dbo.tbBillRoomUpgradeDetail', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillRoomUpgradeDetail (
+        DetailID   INT IDENTITY(1, 1) NOT NULL CONSTRAINT PK_tbBillRoomUpgradeDetail PRIMARY KEY,
+        DebitMemo  VARCHAR(20) NOT NULL,
+        IDNum      VARCHAR(15) NOT NULL,
+        RefNum     VARCHAR(20) NOT NULL DEFAULT '',
+        ItemID     VARCHAR(20) NOT NULL DEFAULT '',
+        OldAmount  MONEY       NOT NULL,
+        NewAmount  MONEY       NOT NULL,
+        Difference MONEY       NOT NULL,
+        UserID     VARCHAR(20) NOT NULL DEFAULT '',
+        TransDate  DATETIME    NOT NULL
+    );
+    CREATE INDEX ixRoomUpgradeDetailMemo ON dbo.tbBillRoomUpgradeDetail (DebitMemo);
+    CREATE INDEX ixRoomUpgradeDetailAdmission ON dbo.tbBillRoomUpgradeDetail (IDNum);
+END;
+GO
+
+IF OBJECT_ID(N'dbo.tbBillSpecialProcedure', N'U') IS NULL
+CREATE TABLE dbo.tbBillSpecialProcedure (
+    IDNum         VARCHAR(15)  NOT NULL,
+    RefNum        VARCHAR(20)  NOT NULL,
+    RevenueID     VARCHAR(5)   NOT NULL,
+    RequestNum    VARCHAR(20)  NOT NULL DEFAULT '',
+    Specification VARCHAR(100) NOT NULL DEFAULT '',
+    Amount        MONEY        NOT NULL DEFAULT 0,
+    TransDate     DATETIME     NOT NULL,
+    CONSTRAINT PK_tbBillSpecialProcedure PRIMARY KEY (IDNum, RefNum, RevenueID, RequestNum)
+);
+GO
+
+-- The ledger lines that moved from an out-patient visit into an admission, so that undoing the
+-- consolidation moves exactly those back.
+IF OBJECT_ID(N'dbo.tbBillConsolidationLine', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillConsolidationLine (
+        TransID INT         NOT NULL CONSTRAINT PK_tbBillConsolidationLine PRIMARY KEY,
+        OPDNum  VARCHAR(15) NOT NULL
+    );
+    CREATE INDEX ixConsolidationLineVisit ON dbo.tbBillConsolidationLine (OPDNum);
+END;
+GO
+
+-- The balance of each admission and visit, kept by the ledger's trigger in the same transaction as
+-- the line that changes it: one row per stay however large the ledger grows.
+IF OBJECT_ID(N'dbo.tbBillBalance', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillBalance (
+        IDNum       VARCHAR(15) NOT NULL,
+        PatientType VARCHAR(1)  NOT NULL,
+        Lines       INT         NOT NULL DEFAULT 0,
+        Charges     MONEY       NOT NULL DEFAULT 0,
+        Credits     MONEY       NOT NULL DEFAULT 0,
+        CONSTRAINT PK_tbBillBalance PRIMARY KEY (IDNum, PatientType)
+    );
+END;
+GO
+
+-- Every insert, update and delete of ledger lines, by any station, moves the balances of the stays
+-- it touches. NOCOUNT: the rows the trigger writes are not counted as the statement's own.
+CREATE OR ALTER TRIGGER dbo.trBillBalance ON dbo.tbBillDailyBill AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT EXISTS (SELECT 1 FROM inserted) AND NOT EXISTS (SELECT 1 FROM deleted)
+        RETURN;
+    WITH moves AS (
+        SELECT IDNum, PatientType, 1 AS Lines,
+               CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END AS Charges,
+               CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END AS Credits
+          FROM inserted
+        UNION ALL
+        SELECT IDNum, PatientType, -1,
+               -CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END,
+               -CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END
+          FROM deleted),
+    net AS (
+        SELECT IDNum, PatientType, SUM(Lines) AS Lines, ISNULL(SUM(Charges), 0) AS Charges, ISNULL(SUM(Credits), 0) AS Credits
+          FROM moves
+         GROUP BY IDNum, PatientType)
+    MERGE dbo.tbBillBalance WITH (HOLDLOCK) AS b
+    USING net AS n ON b.IDNum = n.IDNum AND b.PatientType = n.PatientType
+    WHEN MATCHED THEN
+        UPDATE SET Lines = b.Lines + n.Lines, Charges = b.Charges + n.Charges, Credits = b.Credits + n.Credits
+    WHEN NOT MATCHED BY TARGET THEN
+        INSERT (IDNum, PatientType, Lines, Charges, Credits) VALUES (n.IDNum, n.PatientType, n.Lines, n.Charges, n.Credits);
+    DELETE FROM dbo.tbBillBalance
+     WHERE Lines <= 0
+       AND EXISTS (SELECT 1 FROM deleted d WHERE d.IDNum = tbBillBalance.IDNum AND d.PatientType = tbBillBalance.PatientType);
+END;
+GO
+
+-- The kept balances made again from the ledger, with the trigger in place and the ledger locked, so
+-- that no line another station posts meanwhile is missed or counted twice (also mends balances).
+BEGIN TRANSACTION;
+SELECT TOP 0 1 FROM dbo.tbBillDailyBill WITH (TABLOCKX, HOLDLOCK);
+DELETE FROM dbo.tbBillBalance;
+INSERT INTO dbo.tbBillBalance (IDNum, PatientType, Lines, Charges, Credits)
+SELECT IDNum, PatientType, COUNT(*),
+       ISNULL(SUM(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END), 0),
+       ISNULL(SUM(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END), 0)
+  FROM dbo.tbBillDailyBill
+ GROUP BY IDNum, PatientType;
+COMMIT TRANSACTION;
+GO
+
+-- The balance of every admission and visit: charges less credits and payments.
+CREATE OR ALTER VIEW dbo.vwBillBalance AS
+SELECT IDNum, PatientType, Charges, Credits, Charges - Credits AS Balance
+  FROM dbo.tbBillBalance;
+GO
+
+-- A stay's amounts from its ledger. Every line of tbBillDailyBill with the part of the bill it belongs
+-- to and its kind:
+--   Part 'F' (professional): a doctor's fee line, a payment on one (DrCr 'P', Lgrp 'S'), a credit
+--   given to a doctor who has a fee line on the stay; DoctorID is then the doctor. Part 'H' (hospital):
+--   every other line, DoctorID ''.
+--   Kind: 'Gross' a charge or its adjustment; 'Discount' a discount, VAT or other credit, and a
+--   doctor's share of a discount ('FD'); 'PHIC' a PhilHealth credit ('PC'); 'HMO' an HMO or company
+--   credit ('HM'); 'Payment' a payment or an applied deposit.
+--   Due: what the line adds to the balance (a credit or settlement line reduces it).
+CREATE OR ALTER VIEW dbo.vwBillStayLines AS
+SELECT TransID, PatientType, IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp,
+       TransDate, PackageMarker, PackageID, Part,
+       CASE WHEN Part = 'F' THEN ItemID ELSE '' END AS DoctorID,
+       CASE WHEN RevenueID = 'FD' THEN 'Discount'
+            WHEN Lgrp = 'S' THEN 'Payment'
+            WHEN DrCr <> 'C' THEN 'Gross'
+            WHEN RevenueID = 'PC' THEN 'PHIC'
+            WHEN RevenueID = 'HM' THEN 'HMO'
+            ELSE 'Discount' END AS Kind,
+       CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN -Amount ELSE Amount END AS Due
+  FROM (SELECT L.TransID, L.PatientType, L.IDNum, L.RefNum, L.RevenueID, L.ItemID, L.Description, L.Quantity,
+               L.Amount, L.DrCr, L.Lgrp, L.TransDate, L.PackageMarker, L.PackageID,
+               CASE WHEN L.Lgrp = 'F' OR (L.Lgrp = 'S' AND L.DrCr = 'P')
+                      OR (L.DrCr = 'C' AND L.ItemID <> ''
+                          AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill F
+                                       WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))
+                    THEN 'F' ELSE 'H' END AS Part
+          FROM dbo.tbBillDailyBill L) S;
+GO
+
+-- Per stay, part and doctor: gross, discounts, PhilHealth, HMO/company credits, payments and what is
+-- still due. The hospital part is the row with Part 'H'; the professional part one row per doctor.
+-- The rows of a stay add up to its balance.
+CREATE OR ALTER VIEW dbo.vwBillStayAmounts AS
+SELECT IDNum, Part, DoctorID,
+       ISNULL(SUM(CASE WHEN Kind = 'Gross' THEN Amount END), 0) AS Gross,
+       ISNULL(SUM(CASE WHEN Kind = 'Discount' THEN Amount END), 0) AS Discount,
+       ISNULL(SUM(CASE WHEN Kind = 'PHIC' THEN Amount END), 0) AS PHIC,
+       ISNULL(SUM(CASE WHEN Kind = 'HMO' THEN Amount END), 0) AS HMO,
+       ISNULL(SUM(CASE WHEN Kind = 'Payment' THEN Amount END), 0) AS Payment,
+       ISNULL(SUM(Due), 0) AS Due
+  FROM dbo.vwBillStayLines
+ GROUP BY IDNum, Part, DoctorID;
+GO
+
+-- What each account of an admission's or visit's split owes, one row per slot (0, 1, 2, 4, 5:
+-- companies 1 to 5; 3: the primary account), each with its hospital-bill and professional-fee
+-- parts. A company owes its stored amount plus its adjustment, the professional part as stored and
+-- the rest as hospital bill; the primary account owes what is left of the ledger's parts. A stay
+-- that is not split owes everything on its own account. Given an account, only the first slot of
+-- that account (the primary account first).
+CREATE OR ALTER PROCEDURE dbo.sp_BILLING_LoadStayAccounts
+    @IDNum VARCHAR(15),
+    @AccountNum VARCHAR(15) = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @slots TABLE (Slot INT, Account VARCHAR(15), HospitalBill MONEY, ProfFee MONEY, Amount MONEY);
+    WITH m AS (SELECT * FROM dbo.tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
+         a AS (SELECT TOP 1 * FROM dbo.tbParsMultipleAdjustment WHERE IDNum = @IDNum)
+    INSERT INTO @slots (Slot, Account, HospitalBill, ProfFee, Amount)
+    SELECT c.Slot, ISNULL(c.Account, ''), c.Amount - c.ProfFee, c.ProfFee, c.Amount
+      FROM (SELECT 0 AS Slot, m.Account1 AS Account, ISNULL(m.Account1Amount, 0) + ISNULL((SELECT Amount1 FROM a), 0) AS Amount, ISNULL(m.ProfFee1, 0) AS ProfFee FROM m
+            UNION ALL SELECT 1, m.Account2, ISNULL(m.Account2Amount, 0) + ISNULL((SELECT Amount2 FROM a), 0), ISNULL(m.ProfFee2, 0) FROM m
+            UNION ALL SELECT 2, m.Account3, ISNULL(m.Account3Amount, 0) + ISNULL((SELECT Amount3 FROM a), 0), ISNULL(m.ProfFee3, 0) FROM m
+            UNION ALL SELECT 4, m.Account4, ISNULL(m.Account4Amount, 0) + ISNULL((SELECT Amount4 FROM a), 0), ISNULL(m.ProfFee4, 0) FROM m
+            UNION ALL SELECT 5, m.Account5, ISNULL(m.Account5Amount, 0) + ISNULL((SELECT Amount5 FROM a), 0), ISNULL(m.ProfFee5, 0) FROM m) c;
+
+    DECLARE @hospital MONEY, @professional MONEY;
+    SELECT @hospital = ISNULL(SUM(CASE WHEN Part = 'H' THEN Due END), 0),
+           @professional = ISNULL(SUM(CASE WHEN Part = 'F' THEN Due END), 0)
+      FROM dbo.vwBillStayLines WHERE IDNum = @IDNum;
+    INSERT INTO @slots (Slot, Account, HospitalBill, ProfFee, Amount)
+    SELECT 3,
+           COALESCE((SELECT PrimaryAccount FROM dbo.tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
+                    (SELECT AccountNum FROM Patient_Data..tbPatient WHERE IDNum = @IDNum),
+                    (SELECT AccountNum FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum), ''),
+           @hospital - ISNULL((SELECT SUM(HospitalBill) FROM @slots), 0),
+           @professional - ISNULL((SELECT SUM(ProfFee) FROM @slots), 0),
+           @hospital + @professional - ISNULL((SELECT SUM(Amount) FROM @slots), 0);
+
+    SELECT s.Slot, s.Account,
+           CASE WHEN LTRIM(RTRIM(s.Account)) = '' THEN CASE WHEN s.Slot = 3 THEN 'PERSONAL' ELSE '' END
+                ELSE ISNULL(c.Company, 'PERSONAL') END AS Company,
+           s.HospitalBill, s.ProfFee, s.Amount
+      FROM @slots s
+      LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = s.Account
+     WHERE @AccountNum IS NULL
+        OR s.Slot = (SELECT TOP 1 Slot FROM @slots WHERE LTRIM(RTRIM(Account)) = LTRIM(RTRIM(@AccountNum))
+                      ORDER BY CASE WHEN Slot = 3 THEN 0 ELSE 1 END, Slot)
+     ORDER BY s.Slot;
+END;
+GO
+
+-- In-patients still in the hospital whom some department serves on cash only: the whole stay on cash
+-- basis (tbPatient.cashbasis) or a department's OK flag taken off. Kind '1' lists them all; kind '2'
+-- those of one department (@RevenueID) or of one nurse station (@StationID), whichever is given.
+-- CashDepartments names the departments that serve the stay on cash only.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_CashBasisPatients
+    @Kind VARCHAR(1) = '1',
+    @RevenueID VARCHAR(5) = '',
+    @StationID VARCHAR(5) = ''
+AS
+BEGIN
+    SET NOCOUNT ON;
+    WITH stays AS (
+        SELECT p.IDNum, p.HospNum, p.AdmDate, p.RoomID, p.AccountNum, p.cashbasis,
+               LTRIM(RTRIM(CASE WHEN p.cashbasis = 1 THEN 'ALL DEPARTMENTS' ELSE
+                        CASE WHEN p.Okeyph = 0 THEN 'PH ' ELSE '' END + CASE WHEN p.okeyct = 0 THEN 'CT ' ELSE '' END +
+                        CASE WHEN p.okeyhs = 0 THEN 'HS ' ELSE '' END + CASE WHEN p.okeylab = 0 THEN 'LB ' ELSE '' END +
+                        CASE WHEN p.okeynu = 0 THEN 'NU ' ELSE '' END + CASE WHEN p.okeypt = 0 THEN 'PT ' ELSE '' END +
+                        CASE WHEN p.okeycs = 0 THEN 'CS ' ELSE '' END + CASE WHEN p.okeyultra = 0 THEN 'US ' ELSE '' END +
+                        CASE WHEN p.okeyxray = 0 THEN 'XR ' ELSE '' END + CASE WHEN p.okeyau = 0 THEN 'AU ' ELSE '' END +
+                        CASE WHEN p.okeyrts = 0 THEN 'RT ' ELSE '' END END)) AS CashDepartments,
+               CASE UPPER(ISNULL(@RevenueID, ''))
+                   WHEN 'PH' THEN p.Okeyph WHEN 'CT' THEN p.okeyct WHEN 'HS' THEN p.okeyhs WHEN 'LB' THEN p.okeylab
+                   WHEN 'NU' THEN p.okeynu WHEN 'PT' THEN p.okeypt WHEN 'CS' THEN p.okeycs WHEN 'US' THEN p.okeyultra
+                   WHEN 'XR' THEN p.okeyxray WHEN 'AU' THEN p.okeyau WHEN 'RT' THEN p.okeyrts ELSE 1 END AS DepartmentOK
+          FROM Patient_Data..tbPatient p
+         WHERE p.DcrDate IS NULL)
+    SELECT s.IDNum, m.LastName + ', ' + m.FirstName + ' ' + ISNULL(m.MiddleName, '') AS PatientName, s.RoomID,
+           ISNULL(st.Station, '') AS Station, s.AdmDate, ISNULL(c.Company, 'PERSONAL') AS Account,
+           s.CashDepartments, ISNULL(b.Balance, 0) AS Balance
+      FROM stays s
+      JOIN Patient_Data..tbMaster m ON m.HospNum = s.HospNum
+      LEFT JOIN Build_File..tbCoRoom r ON r.RoomID = s.RoomID
+      LEFT JOIN Build_File..tbCoStation st ON st.StationID = r.StationID
+      LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = s.AccountNum AND s.AccountNum <> ''
+      LEFT JOIN dbo.vwBillBalance b ON b.IDNum = s.IDNum
+     WHERE s.CashDepartments <> ''
+       AND (ISNULL(@Kind, '1') <> '2'
+            OR (ISNULL(@RevenueID, '') <> '' AND (s.cashbasis = 1 OR s.DepartmentOK = 0))
+            OR (ISNULL(@RevenueID, '') = '' AND ISNULL(@StationID, '') <> '' AND r.StationID = @StationID))
+     ORDER BY Station, PatientName;
+END;
+GO
+
+-- The stays discharged in a period, with their bills. With @Cutoff 1 the period follows the
+-- hospital's clearance cut-off time: from that time on the day before the start to that time on the
+-- end date; otherwise from the start of the first day to the end of the last.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_DischargesProofList
+    @StartDate DATETIME,
+    @EndDate DATETIME,
+    @Cutoff INT = 0
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @cut TIME = (SELECT TOP 1 CAST(CutOffClearanceTime AS TIME) FROM Patient_Data..tbHospitalInfo);
+    DECLARE @from DATETIME, @to DATETIME;
+    IF @Cutoff = 1 AND @cut IS NOT NULL
+        SELECT @from = CAST(DATEADD(DAY, -1, CAST(@StartDate AS DATE)) AS DATETIME) + CAST(@cut AS DATETIME),
+               @to = CAST(CAST(@EndDate AS DATE) AS DATETIME) + CAST(@cut AS DATETIME);
+    ELSE
+        SELECT @from = CAST(CAST(@StartDate AS DATE) AS DATETIME),
+               @to = CAST(DATEADD(DAY, 1, CAST(@EndDate AS DATE)) AS DATETIME);
+
+    SELECT p.IDNum, m.LastName + ', ' + m.FirstName + ' ' + ISNULL(m.MiddleName, '') AS PatientName, p.RoomID,
+           ISNULL(c.Company, 'PERSONAL') AS Account, p.AdmDate, p.DcrDate,
+           ISNULL(SUM(CASE WHEN l.Lgrp = 'H' AND l.DrCr = 'D' THEN l.Amount ELSE 0 END), 0) AS HospitalBill,
+           ISNULL(SUM(CASE WHEN l.Lgrp = 'F' THEN l.Amount ELSE 0 END), 0) AS ProfessionalFee,
+           ISNULL(SUM(CASE WHEN l.DrCr = 'C' AND l.Lgrp = 'D' THEN l.Amount ELSE 0 END), 0) AS Deductions,
+           ISNULL(SUM(CASE WHEN l.Lgrp = 'S' THEN l.Amount ELSE 0 END), 0) AS Payments,
+           ISNULL(SUM(CASE WHEN l.DrCr = 'C' OR l.Lgrp = 'S' THEN -l.Amount ELSE l.Amount END), 0) AS Balance
+      FROM Patient_Data..tbPatient p
+      JOIN Patient_Data..tbMaster m ON m.HospNum = p.HospNum
+      LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = p.AccountNum AND p.AccountNum <> ''
+      LEFT JOIN dbo.tbBillDailyBill l ON l.IDNum = p.IDNum
+     WHERE p.DcrDate >= @from AND p.DcrDate < @to
+     GROUP BY p.IDNum, m.LastName, m.FirstName, m.MiddleName, p.RoomID, c.Company, p.AdmDate, p.DcrDate
+     ORDER BY p.DcrDate, p.IDNum;
+END;
+GO
+
+-- The ledger lines a discount save posted under its reference (not the reversals), in the order
+-- they were posted.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_SearchDiscountLines
+    @IDNum VARCHAR(15),
+    @RefNum VARCHAR(20)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SELECT RevenueID, ItemID, Quantity, Amount, DrCr
+      FROM dbo.tbBillDailyBill
+     WHERE IDNum = @IDNum AND RefNum = @RefNum AND Quantity > 0
+     ORDER BY TransID;
+END;
+GO
