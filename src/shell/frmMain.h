@@ -127,7 +127,7 @@ private:
     QString m_calculator;
     std::function<void()> m_unloadAction;
     bool m_unloaded = false;
-    finder::frmLookUp *m_lookUp = nullptr;
+    QPointer<finder::frmLookUp> m_lookUp;  // cleared by Qt when the finder closes
     qint16 m_blinkStep = 0;
     QAction *m_noticeAction = nullptr;  // cmdNotice's place on the toolbar
 };
