@@ -9,12 +9,13 @@ export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 logs="$(mktemp -d)"
 export logs
 run_one() {
-  local exe="$1" name
+  local exe="$1" name seed
   name="$(basename "$exe")"
-  if "$exe" --gtest_shuffle --gtest_brief=1 >"$logs/$name.log" 2>&1; then
+  seed=$((RANDOM % 99999 + 1))
+  if "$exe" --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1 >"$logs/$name.log" 2>&1; then
     echo "passed: $name"
   else
-    echo "FAILED: $name ($(grep -m1 -o 'with a seed of [0-9]*' "$logs/$name.log" || true))"
+    echo "FAILED: $name (--gtest_random_seed=$seed; log $logs/$name.log)"
     grep -E '^\[  FAILED  \]|Failure$|^.*: error' "$logs/$name.log" | head -40
     return 1
   fi
