@@ -1,6 +1,7 @@
 // Charge posting and the statement tab of the in-patient screen, on a generated hospital, with one
 // open admission of 2,000 charge lines over the departments, payments and a split over a company:
-// (1) a 40-line slip (39 grid rows, one a doctor's fee with its VAT line) posted through SaveCharges
+// (1) a 40-line slip (39 grid rows, one a doctor's fee, and the fee's VAT line; each side's
+// benchmark counts the lines it posted in "lines") posted through SaveCharges
 // on the real screen offscreen; (2) the statement tab's loading (LoadChargesSummary, LoadPayments,
 // LoadReceivableAndTotals: the split and the summary block from one reading of the stay's amounts).
 // Each against what one would write by hand on a plain SQLite connection to the same files (no
@@ -114,20 +115,26 @@ void openScreen()
     screen->selectFirstTab();
 }
 
-// The slip: 38 item rows over the departments without a Doc. Num, and a doctor's fee.
+// The slip: 38 item rows over the departments without a Doc. Num (the exams, then other items when
+// the hospital has fewer than 38 exams), and a doctor's fee: 39 lines and the fee's VAT line.
 void fillSlip()
 {
     screen->InitializeRevenueGrid();
     ui::FlexGrid *grid = screen->entryGrid();
-    db::Recordset items = connection().execute(db::Statement("SELECT TOP 38 RevenueID, ExamID FROM Build_File..tbCoExam ORDER BY ExamID"));
     int row = 1;
-    for (; !items.eof() && row <= 38; items.moveNext(), ++row) {
-        grid->setTextMatrix(row, 1, items.text(QStringLiteral("RevenueID")));
-        grid->setTextMatrix(row, 2, items.text(QStringLiteral("ExamID")));
-        grid->setTextMatrix(row, 6, QStringLiteral("1"));
-        grid->setTextMatrix(row, 7, QStringLiteral("1,250.00"));
-        grid->setTextMatrix(row, 12, QStringLiteral("D"));
+    for (const char *sql : {"SELECT TOP 38 RevenueID, ExamID AS ItemID FROM Build_File..tbCoExam ORDER BY ExamID",
+                            "SELECT TOP 38 RevenueID, ItemID FROM Build_File..tbCoOtherRevenue ORDER BY RevenueID, ItemID"}) {
+        db::Recordset items = connection().execute(db::Statement(sql));
+        for (; !items.eof() && row <= 38; items.moveNext(), ++row) {
+            grid->setTextMatrix(row, 1, items.text(QStringLiteral("RevenueID")));
+            grid->setTextMatrix(row, 2, items.text(QStringLiteral("ItemID")));
+            grid->setTextMatrix(row, 6, QStringLiteral("1"));
+            grid->setTextMatrix(row, 7, QStringLiteral("1,250.00"));
+            grid->setTextMatrix(row, 12, QStringLiteral("D"));
+        }
     }
+    if (row <= 38)
+        std::printf("the hospital has only %d items for the slip\n", row - 1);
     grid->setTextMatrix(39, 1, QStringLiteral("MD"));
     grid->setTextMatrix(39, 2, QStringLiteral("1001"));
     grid->setTextMatrix(39, 6, QStringLiteral("1"));
@@ -145,11 +152,13 @@ void markLedger()
     lastLine = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
 }
+// Takes away what the iteration posted and says how many ledger lines that was.
 void dropPosted(benchmark::State &state)
 {
     state.PauseTiming();
     sqlite3_exec(handle(), QStringLiteral("DELETE FROM Billing.tbBillDailyBill WHERE TransID > %1").arg(lastLine).toUtf8().constData(), nullptr,
                  nullptr, nullptr);
+    state.counters["lines"] = sqlite3_changes(handle());
     state.ResumeTiming();
 }
 
@@ -259,8 +268,9 @@ void RawPostSlip(benchmark::State &state)
     QList<RawLine> lines;
     ui::FlexGrid *grid = screen->entryGrid();
     for (int row = 1; row <= 39; ++row)
-        lines.append({grid->TextMatrix(row, 1).toUtf8(), grid->TextMatrix(row, 2).toUtf8(),
-                      grid->TextMatrix(row, 7).remove(u',').toDouble(), grid->TextMatrix(row, 12).toUtf8()});
+        if (!grid->TextMatrix(row, 1).isEmpty())
+            lines.append({grid->TextMatrix(row, 1).toUtf8(), grid->TextMatrix(row, 2).toUtf8(),
+                          grid->TextMatrix(row, 7).remove(u',').toDouble(), grid->TextMatrix(row, 12).toUtf8()});
     const QByteArray id = admission.toUtf8(), hosp = hospNum.toUtf8();
     for (auto _ : state) {
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

@@ -15,6 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <map>
+
 namespace {
 
 db::Connection &connection()
@@ -54,19 +56,21 @@ db::Connection &connection()
 bool poll(const char *procedure) { return !connection().execute(db::Statement(procedure)).eof(); }
 
 // The same query as the poll's procedure, stepped to the end with every column read, as the poll's
-// result is fetched whole.
+// result is fetched whole. Prepared once, as the program keeps its procedures' statements prepared,
+// then reset and stepped on every call.
 bool rawPoll(const char *sql)
 {
-    sqlite3 *h = static_cast<db::EmbeddedBackend &>(connection().backend()).handle();
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    static std::map<const char *, sqlite3_stmt *> prepared;
+    sqlite3_stmt *&st = prepared[sql];
+    if (!st)
+        sqlite3_prepare_v3(static_cast<db::EmbeddedBackend &>(connection().backend()).handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
     qint64 rows = 0, sum = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++rows;
         for (int c = 0; c < sqlite3_column_count(st); ++c)
             sum += sqlite3_column_type(st, c) == SQLITE_TEXT ? sqlite3_column_bytes(st, c) : sqlite3_column_int64(st, c);
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
     benchmark::DoNotOptimize(sum);
     return rows > 0;
 }

@@ -65,13 +65,11 @@ const Subjects &subjects()
     return s;
 }
 
-// The report's data, fetched whole as the report window does.
+// The report opened by its file name and its data fetched whole, as a print from the program does
+// (OpenReport, then the report window): the file is looked up and its definition read at every call.
 qsizetype fetch(const char *file, const QVariantList &parameters)
 {
-    static std::map<std::string, std::unique_ptr<reportengine::Report>> reports;
-    auto &report = reports[file];
-    if (!report)
-        report = reportengine::Report::open(QString::fromLatin1(file));
+    std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QString::fromLatin1(file));
     report->setParameters(parameters);
     const reportengine::Document doc = report->fetch(connection());
     qsizetype rows = 0;

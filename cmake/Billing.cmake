@@ -57,6 +57,12 @@ function(billing_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE billing_test_support ${A_LIBS})
   target_precompile_headers(${name} REUSE_FROM billing_test_support)
+  # Test files compiled several to a unit are included files to the compiler, which then warns of every
+  # fixture of a file's own anonymous namespace that its tests derive from: a warning about types
+  # shared by several units through a header, which a test file never is.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(BILLING_TEST_UNITY_BATCH GREATER 1)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BILLING_TEST_UNITY_BATCH})
   endif()

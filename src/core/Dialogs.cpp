@@ -103,6 +103,22 @@ QMdiArea *dialogWorkspace() { return seam().workspace; }
 
 void setDialogObserver(DialogObserver observer) { seam().observer = std::move(observer); }
 
+DialogRegistrations DialogRegistrations::current()
+{
+    DialogRegistrations r;
+    r.m_factories = seam().factories;
+    r.m_placements = seam().placements;
+    r.m_observer = seam().observer;
+    return r;
+}
+
+void DialogRegistrations::restore() const
+{
+    seam().factories = m_factories;
+    seam().placements = m_placements;
+    seam().observer = m_observer;
+}
+
 void setWindowMenus(QWidget *window, const QList<QMenu *> &menus)
 {
     QVariantList list;

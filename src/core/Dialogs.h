@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -66,5 +67,18 @@ QString windowMenuText(const QWidget *window);
 // Observes every open (tests): the name, the properties in the order they were set, the mode.
 using DialogObserver = std::function<void(const QString &, const DialogProperties &, OpenMode)>;
 void setDialogObserver(DialogObserver observer);
+
+// The registered windows and the observer as they stand, to be put back later: a test process puts
+// them back after each test, so that no test sees the windows another registered.
+class DialogRegistrations {
+public:
+    static DialogRegistrations current();
+    void restore() const;
+
+private:
+    QHash<QString, DialogFactory> m_factories;
+    QHash<QString, Placement> m_placements;
+    DialogObserver m_observer;
+};
 
 } // namespace core

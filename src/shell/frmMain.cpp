@@ -497,7 +497,6 @@ finder::frmLookUp *frmMain::lookUp()
         QMdiSubWindow *sub = m_workspace->addSubWindow(m_lookUp);
         sub->setObjectName(QStringLiteral("frmLookUpWindow"));
         sub->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_lookUp, &QObject::destroyed, this, [this] { m_lookUp = nullptr; });
     }
     return m_lookUp;
 }

@@ -132,7 +132,7 @@ private:
     QString m_calculator;
     std::function<void()> m_unloadAction;
     bool m_unloaded = false;
-    finder::frmLookUp *m_lookUp = nullptr;
+    QPointer<finder::frmLookUp> m_lookUp;  // cleared by Qt when the finder closes
     QPointer<QMdiSubWindow> m_lastActive;  // the child window active last
     bool m_titling = false;
     qint16 m_blinkStep = 0;

@@ -14,13 +14,14 @@ class FlexGrid;
 namespace stay {
 
 // What a charge slip posts besides its grid rows.
+// A slip may name only its first members; the rest are empty.
 struct ChargeSlip {
-    QString patientType;   // "I" or "O"
-    QString idNum;
-    QString hospNum;
-    QString room;
-    QString employeeCode;
-    QStringList vatCodes;  // revenue codes of doctors' fees that get a VAT line in UPDATE BILL
+    QString patientType{};   // "I" or "O"
+    QString idNum{};
+    QString hospNum{};
+    QString room{};
+    QString employeeCode{};
+    QStringList vatCodes{};  // revenue codes of doctors' fees that get a VAT line in UPDATE BILL
 };
 
 // The doctor-fee revenue codes of the in-patient screen.

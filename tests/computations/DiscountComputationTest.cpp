@@ -263,8 +263,9 @@ TEST_F(DiscountComputation, VatModes)
         choose(QString::fromLatin1(t.kind));
         const bool senior = QLatin1String(t.kind) == QLatin1String("PW");
         EXPECT_EQ(c<QCheckBox>("chkVat")->isChecked(), senior);
-        if (senior)
+        if (senior) {
             EXPECT_FALSE(c<QCheckBox>("chkVat")->isEnabled()) << "the law's exemption is not the clerk's to untick";
+        }
         press("cmdCompute");
         EXPECT_EQ(box("txtVat"), QString::fromLatin1(t.vat));
         EXPECT_EQ(box("txtCSVat"), QString::fromLatin1(t.csVat));

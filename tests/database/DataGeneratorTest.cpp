@@ -27,10 +27,10 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
     QTemporaryDir dir;
     const datagen::GeneratedCounts counts = datagen::generateHospitalData(dir.path(), 200, 7);
     EXPECT_EQ(counts.patients, 200);
-    EXPECT_EQ(counts.admissions, 60);
+    EXPECT_EQ(counts.admissions, 70);  // one patient in twenty admitted twice
     EXPECT_EQ(counts.visits, 160);
     // At least the fixed lines of every stay (3 exams, 3 supplies, fee and VAT, a day of room; exam, fee and VAT).
-    EXPECT_GE(counts.chargeLines, 60 * 9 + 160 * 3);
+    EXPECT_GE(counts.chargeLines, 70 * 9 + 160 * 3);
 
     auto c = openFolder(dir.path());
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbMaster"), counts.patients);
@@ -46,10 +46,14 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill L WHERE NOT EXISTS (SELECT 1 FROM Patient_Data..tbPatient P"
                         " WHERE P.IDNum = L.IDNum) AND NOT EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient O WHERE O.IDNum = L.IDNum)"),
               0);
-    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill WHERE Lgrp = 'S'"), counts.receipts);
-    // A fully paid, discharged admission owes nothing.
-    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..vwBillBalance B JOIN Patient_Data..tbPatient P ON P.IDNum = B.IDNum"
-                        " WHERE P.DcrDate IS NOT NULL AND round(B.Balance, 4) <> 0"),
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDepositAllocation"), count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill WHERE RevenueID = 'HM801'"));
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDeposit"), counts.deposits);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbParsMultipleCompanyMaster"), counts.splits);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillPaymentRequestNotice"), counts.paymentNotices);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Station..tbNurseCommunicationFile WHERE RecordStatus = ''"), counts.requests);
+    // Every settlement line stands under a receipt of its stay's patient.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill L WHERE Lgrp = 'S' AND NOT EXISTS (SELECT 1"
+                        " FROM Billing..tbBillOfficialReceipt R WHERE R.ORNumber = L.RefNum AND R.HospNum = L.HospNum)"),
               0);
     // Each stay's kept balance is its ledger's, and no stay is missing or left over.
     EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT IDNum, PatientType, round(sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN -Amount ELSE Amount END), 4) AS B"
@@ -127,6 +131,54 @@ TEST(DataGenerator, SameSeedGivesSameDataAndUnbrokenNumberSeries)
               count(*ca, "SELECT count(*) FROM Patient_Data..tbPatient"));
     EXPECT_EQ(count(*ca, "SELECT count(*) FROM Patient_Data..tbOutPatient O JOIN Patient_Data..tbMaster M ON M.HospNum = O.HospNum"),
               patients * 4 / 5);
+}
+
+// The cases a real hospital's data hold, in about the shares bench/README.md gives.
+TEST(DataGenerator, MakesTheCasesOfARealHospital)
+{
+    constexpr int patients = 5000;
+    QTemporaryDir dir;
+    const datagen::GeneratedCounts counts = datagen::generateHospitalData(dir.path(), patients, 5);
+    EXPECT_EQ(counts.admissions, patients * 3 / 10 + patients / 20);
+    auto c = openFolder(dir.path());
+    auto between = [&](const char *sql, std::int64_t low, std::int64_t high) {
+        const std::int64_t n = count(*c, sql);
+        EXPECT_TRUE(n >= low && n <= high) << sql << ": " << n;
+    };
+    const char *discharged = " FROM Billing..vwBillBalance B JOIN Patient_Data..tbPatient P ON P.IDNum = B.IDNum WHERE P.DcrDate IS NOT NULL";
+    const std::int64_t dischargedStays = count(*c, (std::string("SELECT count(*)") + discharged).c_str());
+    // About 7% of the discharged bills open, 2% overpaid (bills PhilHealth covers whole are neither).
+    between((std::string("SELECT count(*)") + discharged + " AND round(B.Balance, 2) > 0").c_str(), dischargedStays * 3 / 100, dischargedStays * 9 / 100);
+    between((std::string("SELECT count(*)") + discharged + " AND round(B.Balance, 2) < 0").c_str(), dischargedStays / 200, dischargedStays * 4 / 100);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT HospNum FROM Patient_Data..tbPatient GROUP BY HospNum HAVING count(*) = 2)"), patients / 20);
+    // Long stays of hundreds of lines and more.
+    between("SELECT count(*) FROM Billing..tbBillBalance WHERE Lines >= 100", 3, 40);
+    // Deposits: no allocation beyond its deposit, and a deposit's lines settle its patient's stays.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDeposit D WHERE D.Amount < (SELECT sum(A.Amount) FROM Billing..tbBillDepositAllocation A"
+                        " WHERE A.DepositID = D.DepositID)"),
+              0);
+    between("SELECT count(*) FROM Billing..tbBillDeposit", counts.admissions / 40, counts.admissions / 10);
+    // A consolidated visit belongs to an admission of its own patient, which began after it.
+    between("SELECT count(*) FROM Patient_Data..tbOutPatient WHERE AdmNum IS NOT NULL", 100, 600);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient O LEFT JOIN Patient_Data..tbPatient P ON P.IDNum = O.AdmNum"
+                        " WHERE O.AdmNum IS NOT NULL AND (P.HospNum IS NOT O.HospNum OR P.AdmDate <= O.AdmDate)"),
+              0);
+    // Senior-citizen and PWD discounts: per revenue code the VAT taken off first (12/112 of the
+    // gross), then 20% of the rest; the ledger's two credit lines carry the sums.
+    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillSeniorDiscountDetails", 100, 900);
+    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillDiscountDetails WHERE DiscountType = 'PW'", 5, 100);
+    const char *details = "(SELECT IDNum, Gross, VATExempt, Discount FROM Billing..tbBillSeniorDiscountDetails"
+                          " UNION ALL SELECT IDNum, Gross, VATExempt, Discount FROM Billing..tbBillDiscountDetails)";
+    EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM ") + details + " WHERE abs(VATExempt - Gross * 12.0 / 112) > 0.005"
+                         " OR abs(Discount - (Gross - VATExempt) * 0.2) > 0.005").c_str()),
+              0);
+    EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM (SELECT IDNum, sum(VATExempt) AS V, sum(Discount) AS D FROM ") + details +
+                         " GROUP BY IDNum) S WHERE round(S.V, 2) <> (SELECT round(sum(Amount), 2) FROM Billing..tbBillDailyBill L"
+                         " WHERE L.IDNum = S.IDNum AND L.RevenueID = 'VT' AND L.DrCr = 'C')"
+                         " OR round(S.D, 2) <> (SELECT round(sum(Amount), 2) FROM Billing..tbBillDailyBill L"
+                         " WHERE L.IDNum = S.IDNum AND L.RevenueID IN ('CF', 'PW'))").c_str()),
+              0);
+    between("SELECT count(*) FROM Billing..tbParsMultipleCompanyMaster", 30, 200);
 }
 
 TEST(DataGenerator, RefusesAFolderThatHoldsPatients)

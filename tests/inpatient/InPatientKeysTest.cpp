@@ -1,5 +1,7 @@
 #include "ScreenFixture.h"
 
+#include <QCursor>
+
 #include "admin/Registration.h"
 #include "admin/frmReportDateEntry.h"
 #include "core/Dialogs.h"
@@ -208,6 +210,8 @@ TEST(InPatientKeys, ReportPeriodDialogWritesTheScreensDates)
 
 TEST(InPatientKeys, OptionCaptionHighlightStaysOnTheLastPointedButton)
 {
+    // The pointer away from where the screen opens: an earlier test may have left it over the bar.
+    QCursor::setPos(QPoint(5000, 5000));
     ScreenFixture f;
     frmInPatient *s = f.open(QStringLiteral("260306"));
     auto colour = [s](int i) { return s->control<QLabel>(QStringLiteral("lblDischarge(%1)").arg(i))->palette().color(QPalette::WindowText); };

@@ -278,8 +278,9 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
     auto openVoucher = [&] {
         report("Refund Voucher");
         auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
-        if (w)
+        if (w) {
             EXPECT_TRUE(testing_support::activate(w));
+        }
         return w;
     };
     auto closed = [] {

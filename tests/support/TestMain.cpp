@@ -5,6 +5,9 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include "core/Dialogs.h"
+#include "core/Globals.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -36,6 +39,19 @@ std::unique_ptr<QLockFile> waitForTheDisplay(int argc, char **argv)
     return turn;
 }
 
+// Every test starts from the module-wide state of the process's start, whatever the tests before it
+// in the same process registered or set: the windows of the window seam and its observer, and the
+// module-wide values (a test that sets them without a session would leave them to the next).
+class FreshModuleState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override { m_windows = core::DialogRegistrations::current(); }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        m_windows.restore();
+        core::resetGlobals();
+    }
+    core::DialogRegistrations m_windows;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -59,5 +75,6 @@ int main(int argc, char **argv)
     // The program's keyboard conventions, as its start installs them.
     ui::installKeyboardConventions();
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshModuleState);
     return RUN_ALL_TESTS();
 }

@@ -3,7 +3,9 @@
 #include "ReportError.h"
 #include "platform/db/SqlLexer.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QMutex>
 #include <QStringDecoder>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -773,7 +775,9 @@ std::shared_ptr<ReportDefinition> parseDefinition(const QString &text, const QSt
     return p.parse();
 }
 
-std::shared_ptr<ReportDefinition> loadDefinition(const QString &path)
+namespace {
+
+std::shared_ptr<ReportDefinition> readDefinition(const QString &path)
 {
     QFile f(path);
     const QString name = QFileInfo(path).fileName();
@@ -797,6 +801,35 @@ std::shared_ptr<ReportDefinition> loadDefinition(const QString &path)
     if (!definition)
         throw ReportError(QStringLiteral("The file '%1' is not a report definition.").arg(name));
     return parseDefinition(text, name);
+}
+
+struct KeptDefinition {
+    QDateTime modified;
+    qint64 size = -1;
+    std::shared_ptr<const ReportDefinition> definition;
+};
+
+} // namespace
+
+std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path)
+{
+    static QMutex mutex;
+    static QHash<QString, KeptDefinition> kept;
+    const QFileInfo info(path);
+    const QString key = info.absoluteFilePath();
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    {
+        QMutexLocker lock(&mutex);
+        const auto it = kept.constFind(key);
+        if (it != kept.cend() && it->modified == modified && it->size == size && modified.isValid())
+            return it->definition;
+    }
+    // A file that cannot be read or parsed is not kept: the next print reports it again.
+    std::shared_ptr<const ReportDefinition> definition = readDefinition(path);
+    QMutexLocker lock(&mutex);
+    kept.insert(key, KeptDefinition{modified, size, definition});
+    return definition;
 }
 
 } // namespace reportengine

@@ -115,6 +115,7 @@ struct ReportDefinition {
 
 // Reads a definition; a malformed one throws ReportError naming the file and line.
 std::shared_ptr<ReportDefinition> parseDefinition(const QString &text, const QString &fileName);
-std::shared_ptr<ReportDefinition> loadDefinition(const QString &path);
+// The file's definition, parsed once and kept while the file's time and size stay as they were.
+std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path);
 
 } // namespace reportengine

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -29,8 +30,6 @@ namespace {
 
 using db::DbError;
 
-// The VAT line of a doctor's fee, in centavos: the one VAT routine (db::vatOf).
-std::int64_t vatCentavos(std::int64_t feeCentavos) { return db::vatOf(db::Money::fromUnits(feeCentavos * 100)).units() / 100; }
 
 [[noreturn]] void fail(sqlite3 *db, const char *what)
 {
@@ -187,7 +186,9 @@ private:
 // One bound value of a generated row. Charge slip and receipt numbers are counted within their batch
 // and numbered for good by the writer, which takes the batches in order.
 struct Field {
-    enum class Kind : std::uint8_t { Null, Text, Integer, Money, Slip, Receipt, ReceiptNote };
+    // ReceiptID: the receipt's number as an integer (a deposit's key); DepositNote: the applied
+    // deposit's line text.
+    enum class Kind : std::uint8_t { Null, Text, Integer, Money, Slip, Receipt, ReceiptNote, ReceiptID, DepositNote };
     const char *text = nullptr;
     std::int64_t value = 0;   // integer; centavos; number within the batch
     std::uint32_t size = 0;
@@ -356,11 +357,28 @@ constexpr std::int64_t kFirstHospNum = 5000000;
 constexpr std::int64_t kFirstAdmission = 1000001;
 constexpr std::int64_t kFirstVisit = 2000001;
 
-// Patients by number: three in ten were admitted once, four in five had an out-patient visit.
+// Patients by number: three in ten were admitted, one in twenty of all twice; four in five had an
+// out-patient visit.
 bool admitted(std::int64_t patient) { return patient % 10 < 3; }
+int admissionsOf(std::int64_t patient) { return admitted(patient) ? (patient % 20 == 0 ? 2 : 1) : 0; }
 bool visited(std::int64_t patient) { return patient % 5 != 4; }
-std::int64_t admissionsBefore(std::int64_t patient) { return patient / 10 * 3 + std::min<std::int64_t>(patient % 10, 3); }
+std::int64_t admissionsBefore(std::int64_t patient)
+{
+    return patient / 10 * 3 + std::min<std::int64_t>(patient % 10, 3) + (patient + 19) / 20;
+}
 std::int64_t visitsBefore(std::int64_t patient) { return patient / 5 * 4 + std::min<std::int64_t>(patient % 5, 4); }
+
+// The shares of a generated hospital (bench/README.md says them too).
+constexpr std::uint32_t kLongStayOneIn = 200;       // an admission of 7 to 60 days with 5 to 40 more lines a day
+constexpr std::uint32_t kOpenBillPercent = 7;       // a discharged bill left partly or wholly unpaid
+constexpr std::uint32_t kOverpaidPercent = 2;       // a discharged bill paid beyond what was due
+constexpr std::uint32_t kDepositOneIn = 20;         // an admission with a deposit, applied to its bill
+constexpr std::uint32_t kSplitOneIn = 3;            // of the admissions charged to a company: split with the patient
+constexpr std::uint32_t kPwdOneIn = 30;             // a patient under 60 with a PWD card
+constexpr std::uint32_t kConsolidatedOneIn = 4;     // of the admitted patients' visits: the one that led to the admission
+constexpr std::uint32_t kPaymentNoticeOneIn = 5;    // an in-house patient with a payment notice
+constexpr std::uint32_t kRequestOneIn = 4;          // an in-house patient with pending pharmacy requests
+constexpr std::uint32_t kDischargeOrderOneIn = 25;  // an in-house patient with a discharge order pending
 
 // The rows of a run of consecutive patients, made by one thread and written by the writers in order.
 struct Batch {
@@ -368,10 +386,17 @@ struct Batch {
     Rows master{16};
     Rows admission{16};
     Rows admission2{2};
-    Rows visit{9};
+    Rows visit{10};
     Rows ledger{16};
     Rows receipt{8};
+    Rows deposit{7};
+    Rows allocation{5};
+    Rows split{9};
+    Rows discount{8};
+    Rows seniorDiscount{8};
+    Rows paymentNotice{4};
     Rows notice{10};
+    Rows request{8};
     std::int64_t slips = 0;      // charge slips used by the batch
     std::int64_t receipts = 0;   // receipt numbers used by the batch
     GeneratedCounts counts;
@@ -379,7 +404,8 @@ struct Batch {
     void clear()
     {
         arena.clear();
-        for (Rows *rows : {&master, &admission, &admission2, &visit, &ledger, &receipt, &notice})
+        for (Rows *rows : {&master, &admission, &admission2, &visit, &ledger, &receipt, &deposit, &allocation, &split, &discount,
+                            &seniorDiscount, &paymentNotice, &notice, &request})
             rows->clear();
         slips = receipts = 0;
         counts = {};
@@ -444,12 +470,219 @@ private:
         else
             r.numbered(l.ref.kind, l.ref.value);
         r.text(l.revenue).text(l.item);
-        if (describe == Field::Kind::ReceiptNote)
+        if (describe == Field::Kind::ReceiptNote || describe == Field::Kind::DepositNote)
             r.numbered(describe, receipt);
         else
             r.text(l.description);
         r.integer(l.quantity).money(l.centavos).text(l.drcr).text(l.lgrp).text(l.user).text(l.when).text(l.room).text(l.doctor).text(l.account);
         ++b.counts.chargeLines;
+    }
+
+    // What a patient's stays share.
+    struct Person {
+        std::int64_t i;
+        std::string_view hosp, last, first, middle, payor, seniorId;
+        bool senior, pwd, withPhic;
+    };
+    // A visit of the patient, made before its admission when it led to one.
+    struct VisitPlan {
+        std::int64_t when;
+        std::string_view idnum, doctor;
+        const Item *exam;
+        std::int64_t total;  // centavos: exam, fee and the fee's VAT
+    };
+
+    static std::int64_t vatOf(std::int64_t centavos) { return db::vatOf(db::Money::fromUnits(centavos * 100)).units() / 100; }
+
+    static std::int64_t addTo(std::vector<std::pair<std::string_view, std::int64_t>> &groups, std::string_view revenue, std::int64_t amount)
+    {
+        for (auto &g : groups)
+            if (g.first == revenue) {
+                g.second += amount;
+                return amount;
+            }
+        groups.emplace_back(revenue, amount);
+        return amount;
+    }
+
+    // One admission: its charges (a long stay's every day), and when discharged its discount, PhilHealth
+    // benefit, deposit and payments; in house, what the wards and billing have pending for it.
+    // Answers when the bill was paid, 0 while the patient is in house.
+    std::int64_t stay(Batch &b, Rng &rng, const Person &p, std::int64_t admissionNumber, std::int64_t admittedAt) const
+    {
+        Arena &arena = b.arena;
+        const std::string_view idnum = number(arena, admissionNumber);
+        const Room &room = pick(rng, m_codes.rooms);
+        const std::string_view doctor = pick(rng, m_codes.doctors);
+        const bool company = !m_codes.accounts.empty() && rng.below(6) == 0;
+        const std::string_view account = company ? std::string_view(pick(rng, m_codes.accounts)) : std::string_view();
+        const bool longStay = rng.below(kLongStayOneIn) == 0;
+        const int days = longStay ? 7 + int(rng.below(54)) : 1 + int(rng.below(6));
+        const int perDay = longStay ? 5 + int(rng.below(36)) : 0;
+        const std::int64_t billedAt = admittedAt + std::int64_t(days) * 86400 + 7200;
+        const bool open = billedAt > kToday;
+        b.admission.text(idnum).text(p.hosp).text(dateTime(arena, admittedAt)).text(room.id).text(account).text(doctor)
+            .text("MED").text("P");
+        if (open)
+            b.admission.null().null().text("").text("");
+        else
+            b.admission.text(dateTime(arena, billedAt)).text(dateTime(arena, billedAt + 10800)).text("E1002").text("E1002");
+        b.admission.integer(p.withPhic ? 0 : 1).text(p.last).text(p.first).text(p.middle);
+        b.admission2.text(idnum).integer(p.senior ? 1 : 0);
+        ++b.counts.admissions;
+
+        // The hospital charges by revenue code: what the discount is worked out on.
+        std::vector<std::pair<std::string_view, std::int64_t>> groups;
+        const int stayedDays = open ? std::max<int>(1, int((kToday - admittedAt) / 86400)) : days;
+        for (int d = 0; d < stayedDays; ++d)
+            line(b, {"I", idnum, p.hosp, slip(b), "RB", "", "ROOM AND BOARD", 1, room.rateCentavos, "D", "H", "E1002",
+                     dateTime(arena, admittedAt + std::int64_t(d) * 86400 + 3600), room.id, "", account});
+        addTo(groups, "RB", room.rateCentavos * stayedDays);
+        auto charge = [&](const Item &item, int quantity, const Field &chargeSlip, std::string_view when) {
+            const std::int64_t amount = item.rates[room.classIndex] * quantity;
+            line(b, {"I", idnum, p.hosp, chargeSlip, item.revenue, item.code, item.name, quantity, amount, "D", "H", "E1002", when,
+                     room.id, doctor, account});
+            addTo(groups, item.revenue, amount);
+        };
+        const Field chargeSlip = slip(b);
+        const std::string_view chargeTime = dateTime(arena, admittedAt + 5400);
+        for (int n = 0; n < 3; ++n)
+            charge(pick(rng, m_codes.exams), 1, chargeSlip, chargeTime);
+        for (int n = 0; n < 3; ++n)
+            charge(pick(rng, m_codes.supplies), 1 + int(rng.below(6)), chargeSlip, chargeTime);
+        // A long stay's daily orders: medicines and supplies mostly, an examination now and then.
+        for (int d = 1; d < stayedDays && perDay > 0; ++d) {
+            const Field daySlip = slip(b);
+            const std::string_view when = dateTime(arena, admittedAt + std::int64_t(d) * 86400 + 28800);
+            for (int n = 0; n < perDay; ++n) {
+                if (rng.below(5) == 0)
+                    charge(pick(rng, m_codes.exams), 1, daySlip, when);
+                else
+                    charge(pick(rng, m_codes.supplies), 1 + int(rng.below(4)), daySlip, when);
+            }
+        }
+        std::int64_t hospitalBill = 0;
+        for (const auto &g : groups)
+            hospitalBill += g.second;
+        const std::int64_t fee = room.classIndex < 2 ? 500000 : 800000;
+        const std::int64_t feeVat = vatOf(fee);
+        line(b, {"I", idnum, p.hosp, text(""), "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", chargeTime, room.id, "", ""});
+        line(b, {"I", idnum, p.hosp, text(""), "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, feeVat, "P", "F", "E1002", chargeTime, "", "", ""});
+
+        // A deposit at admission, under a receipt of its own, applied to the bill when it is billed.
+        std::int64_t depositLeft = 0, depositOrn = 0;
+        const std::string_view admittedText = dateTime(arena, admittedAt + 1800);
+        if (rng.below(kDepositOneIn) == 0) {
+            depositLeft = std::int64_t(5 + rng.below(26)) * 100000;
+            depositOrn = ++b.receipts;
+            b.receipt.numbered(Field::Kind::Receipt, depositOrn).text(p.hosp).text("").text("DEPOSIT").money(depositLeft).text(p.payor)
+                .text("E1003").text(admittedText);
+            ++b.counts.receipts;
+            b.deposit.numbered(Field::Kind::ReceiptID, depositOrn).numbered(Field::Kind::Receipt, depositOrn).text(p.hosp).text(account)
+                .money(depositLeft).text("E1003").text(admittedText);
+            ++b.counts.deposits;
+        }
+        auto applyDeposit = [&](std::int64_t due, std::string_view when) {
+            const std::int64_t applied = std::min(due, depositLeft);
+            if (applied <= 0)
+                return std::int64_t(0);
+            b.allocation.numbered(Field::Kind::ReceiptID, depositOrn).text(idnum).money(applied).text("E1003").text(when);
+            line(b, {"I", idnum, p.hosp, {nullptr, depositOrn, 0, Field::Kind::Receipt}, "HM801", "", "", 1, applied, "C", "S", "E1003",
+                     when, "", "", account},
+                 Field::Kind::DepositNote, depositOrn);
+            depositLeft -= applied;
+            return applied;
+        };
+
+        if (open) {
+            applyDeposit(hospitalBill / 2, admittedText);
+            if (rng.below(kPaymentNoticeOneIn) == 0) {
+                b.paymentNotice.text(idnum).text(rng.below(3) == 0 ? "2" : "1").text("E1002").text(dateTime(arena, kToday - 7200));
+                ++b.counts.paymentNotices;
+            }
+            if (rng.below(kRequestOneIn) == 0) {
+                const int requests = 1 + int(rng.below(3));
+                for (int n = 0; n < requests; ++n) {
+                    const Item &item = pick(rng, m_codes.supplies);
+                    b.request.text(idnum).text(p.hosp).text(item.revenue).text(item.code).integer(1 + rng.below(5))
+                        .text(dateTime(arena, kToday - 600 * std::int64_t(1 + rng.below(60)))).text("").text("N0001");
+                    ++b.counts.requests;
+                }
+            }
+            if (rng.below(kDischargeOrderOneIn) == 0) {
+                b.notice.text(idnum).text(p.hosp).text(dateTime(arena, kToday - 3600 * std::int64_t(1 + rng.below(5)))).text("P")
+                    .integer(0).null().integer(0).null().null().null();
+                ++b.counts.dischargeNotices;
+            }
+            return 0;
+        }
+
+        const std::string_view billedText = dateTime(arena, billedAt);
+        // Senior citizen or PWD: the VAT in each group's charges is taken off first, then 20% of what is
+        // left, then PhilHealth pays on what remains.
+        std::int64_t vatExempt = 0, discount = 0;
+        if (p.senior || p.pwd) {
+            const std::string_view kind = p.senior ? "CF" : "PW";
+            const std::string_view ref = number(arena, admissionNumber, "D");
+            for (const auto &[revenue, gross] : groups) {
+                const std::int64_t vat = vatOf(gross);
+                const std::int64_t off = ((gross - vat) * 2 + 5) / 10;
+                vatExempt += vat;
+                discount += off;
+                if (p.senior)
+                    b.seniorDiscount.text(idnum).text(p.hosp).text(p.seniorId).text(revenue).money(gross).money(vat).money(off).text(billedText);
+                else
+                    b.discount.text(idnum).text(kind).text(revenue).text(ref).money(gross).money(vat).money(off).text(billedText);
+            }
+            line(b, {"I", idnum, p.hosp, text(ref), "VT", "", "VAT ON PROFESSIONAL FEE", 1, vatExempt, "C", "D", "E1002", billedText,
+                     room.id, "", ""});
+            line(b, {"I", idnum, p.hosp, text(ref), kind, "", p.senior ? "SENIOR CITIZEN DISCOUNT" : "PWD DISCOUNT", 1, discount, "C",
+                     "D", "E1002", billedText, room.id, "", ""});
+            ++b.counts.discounts;
+        }
+        std::int64_t due = hospitalBill - vatExempt - discount + feeVat;
+        if (p.withPhic) {
+            const std::int64_t benefit = std::min<std::int64_t>(hospitalBill - vatExempt - discount, 420000 + 60000 * days);
+            line(b, {"I", idnum, p.hosp, text(number(arena, admissionNumber, "PH")), "PC", "", "PHILHEALTH BENEFIT", 1, benefit, "C", "D", "E1004",
+                     billedText, "", "", ""});
+            due -= benefit;
+        }
+        if (company && rng.below(kSplitOneIn) == 0) {
+            // The company takes 50% to 90% of the hospital bill, the patient the rest and the doctor's fee.
+            const std::int64_t share =
+                std::clamp<std::int64_t>((hospitalBill - vatExempt - discount) * (50 + rng.below(41)) / 100, 0, std::max<std::int64_t>(0, due - feeVat));
+            b.split.text(idnum).text("").money(due - share).money(due - share - feeVat).money(feeVat).text(account).money(share).money(share)
+                .text(billedText);
+            ++b.counts.splits;
+        }
+        const std::string_view paidText = dateTime(arena, billedAt + 7200);
+        due -= applyDeposit(due, billedText);
+        const std::uint32_t outcome = rng.below(100);
+        std::int64_t paid = due;
+        if (outcome < kOpenBillPercent)
+            paid = due * std::int64_t(rng.below(80)) / 100;
+        else if (outcome < kOpenBillPercent + kOverpaidPercent)
+            paid = due + std::int64_t(1 + rng.below(50)) * 10000;
+        if (paid > 0) {
+            const std::int64_t orn = ++b.receipts;
+            b.receipt.numbered(Field::Kind::Receipt, orn).text(p.hosp).text(idnum).text("CASH").money(paid).text(p.payor)
+                .text("E1003").text(paidText);
+            ++b.counts.receipts;
+            line(b, {"I", idnum, p.hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PY", "", "", 1, paid, "C", "S", "E1003",
+                     paidText, "", "", ""},
+                 Field::Kind::ReceiptNote, orn);
+        }
+        const std::int64_t orn = ++b.receipts;
+        b.receipt.numbered(Field::Kind::Receipt, orn).text(p.hosp).text(idnum).text("CASH").money(fee).text(p.payor).text("E1003")
+            .text(paidText);
+        ++b.counts.receipts;
+        line(b, {"I", idnum, p.hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PP", doctor, "PAYMENT - DOCTOR'S FEE", 1, fee,
+                 "P", "S", "E1003", paidText, "", "", ""});
+        const std::string_view clearText = dateTime(arena, billedAt - 14400);
+        b.notice.text(idnum).text(p.hosp).text(dateTime(arena, billedAt - 21600)).text("C").integer(2)
+            .text(dateTime(arena, billedAt - 1800)).integer(1).text(clearText).text(clearText).text(clearText);
+        ++b.counts.dischargeNotices;
+        return billedAt + 7200;
     }
 
     void patient(Batch &b, std::int64_t i) const
@@ -473,10 +706,13 @@ private:
             b.master.text(number(arena, 1000000 + rng.below(9000000), "0917"));
         else
             b.master.null();
-        if (senior)
-            b.master.text(number(arena, kFirstHospNum + i, "SC-"));
-        else
+        std::string_view seniorId;
+        if (senior) {
+            seniorId = number(arena, kFirstHospNum + i, "SC-");
+            b.master.text(seniorId);
+        } else {
             b.master.null();
+        }
         if (withPhic) {
             const char check[] = {'-', char('0' + i % 10)};
             b.master.text(number(arena, 100000000 + i, "19-", {check, 2}));
@@ -486,116 +722,70 @@ private:
         b.master.text(dateTime(arena, seen));
         ++b.counts.patients;
 
-        std::string_view payor;
-        if (admitted(i)) {
-            payor = joined(arena, first, last);
-            const std::string_view idnum = number(arena, kFirstAdmission + admissionsBefore(i));
-            const Room &room = pick(rng, m_codes.rooms);
-            const std::string_view doctor = pick(rng, m_codes.doctors);
-            const std::string_view account =
-                !m_codes.accounts.empty() && rng.below(6) == 0 ? std::string_view(pick(rng, m_codes.accounts)) : std::string_view();
-            const std::int64_t admittedAt = seen + std::int64_t(rng.below(86400));
-            const int days = 1 + int(rng.below(6));
-            const std::int64_t billedAt = admittedAt + std::int64_t(days) * 86400 + 7200;
-            const bool open = billedAt > kToday;
-            b.admission.text(idnum).text(hosp).text(dateTime(arena, admittedAt)).text(room.id).text(account).text(doctor)
-                .text("MED").text("P");
-            if (open)
-                b.admission.null().null().text("").text("");
-            else
-                b.admission.text(dateTime(arena, billedAt)).text(dateTime(arena, billedAt + 10800)).text("E1002").text("E1002");
-            b.admission.integer(withPhic ? 0 : 1).text(last).text(first).text(middle);
-            b.admission2.text(idnum).integer(senior ? 1 : 0);
-            ++b.counts.admissions;
+        const Person person{i, hosp, last, first, middle, joined(arena, first, last), seniorId, senior,
+                            !senior && rng.below(kPwdOneIn) == 0, withPhic};
+        const int admissions = admissionsOf(i);
+        const std::int64_t firstAdmittedAt = seen + std::int64_t(rng.below(86400));
 
-            const int stayedDays = open ? std::max<int>(1, int((kToday - admittedAt) / 86400)) : days;
-            for (int d = 0; d < stayedDays; ++d)
-                line(b, {"I", idnum, hosp, slip(b), "RB", "", "ROOM AND BOARD", 1, room.rateCentavos, "D", "H", "E1002",
-                         dateTime(arena, admittedAt + std::int64_t(d) * 86400 + 3600), room.id, "", account});
-            std::int64_t hospitalBill = room.rateCentavos * stayedDays;
-            const Field chargeSlip = slip(b);
-            const std::string_view chargeTime = dateTime(arena, admittedAt + 5400);
-            for (int n = 0; n < 3; ++n) {
-                const Item &exam = pick(rng, m_codes.exams);
-                const std::int64_t rate = exam.rates[room.classIndex];
-                line(b, {"I", idnum, hosp, chargeSlip, exam.revenue, exam.code, exam.name, 1, rate, "D", "H", "E1002", chargeTime,
-                         room.id, doctor, account});
-                hospitalBill += rate;
-            }
-            for (int n = 0; n < 3; ++n) {
-                const Item &supply = pick(rng, m_codes.supplies);
-                const int quantity = 1 + int(rng.below(6));
-                const std::int64_t amount = supply.rates[room.classIndex] * quantity;
-                line(b, {"I", idnum, hosp, chargeSlip, supply.revenue, supply.code, supply.name, quantity, amount, "D", "H", "E1002",
-                         chargeTime, room.id, doctor, account});
-                hospitalBill += amount;
-            }
-            const std::int64_t fee = room.classIndex < 2 ? 500000 : 800000;
-            const std::int64_t vat = vatCentavos(fee);
-            line(b, {"I", idnum, hosp, text(""), "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", chargeTime, room.id, "", ""});
-            line(b, {"I", idnum, hosp, text(""), "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, vat, "P", "F", "E1002", chargeTime, "", "", ""});
-            if (!open) {
-                std::int64_t due = hospitalBill + vat;
-                if (withPhic) {
-                    const std::int64_t benefit = std::min<std::int64_t>(hospitalBill, 420000 + 60000 * days);
-                    line(b, {"I", idnum, hosp, text(number(arena, kFirstAdmission + admissionsBefore(i), "PH")), "PC", "",
-                             "PHILHEALTH BENEFIT", 1, benefit, "C", "D", "E1004", dateTime(arena, billedAt), "", "", ""});
-                    due -= benefit;
-                }
-                const std::string_view paidText = dateTime(arena, billedAt + 7200);
-                if (due > 0) {
-                    const std::int64_t orn = ++b.receipts;
-                    b.receipt.numbered(Field::Kind::Receipt, orn).text(hosp).text(idnum).text("CASH").money(due).text(payor)
-                        .text("E1003").text(paidText);
-                    ++b.counts.receipts;
-                    line(b, {"I", idnum, hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PY", "", "", 1, due, "C", "S", "E1003",
-                             paidText, "", "", ""},
-                         Field::Kind::ReceiptNote, orn);
-                }
-                const std::int64_t orn = ++b.receipts;
-                b.receipt.numbered(Field::Kind::Receipt, orn).text(hosp).text(idnum).text("CASH").money(fee).text(payor).text("E1003")
-                    .text(paidText);
-                ++b.counts.receipts;
-                line(b, {"I", idnum, hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PP", doctor, "PAYMENT - DOCTOR'S FEE", 1, fee,
-                         "P", "S", "E1003", paidText, "", "", ""});
-                const std::string_view clearText = dateTime(arena, billedAt - 14400);
-                b.notice.text(idnum).text(hosp).text(dateTime(arena, billedAt - 21600)).text("C").integer(2)
-                    .text(dateTime(arena, billedAt - 1800)).integer(1).text(clearText).text(clearText).text(clearText);
-                ++b.counts.dischargeNotices;
-            }
+        std::optional<VisitPlan> visit;
+        bool consolidated = false;
+        if (visited(i)) {
+            VisitPlan v;
+            v.idnum = number(arena, kFirstVisit + visitsBefore(i), {}, "B");
+            consolidated = admissions > 0 && rng.below(kConsolidatedOneIn) == 0;
+            // A visit that led to the admission came a few hours before it.
+            v.when = consolidated ? firstAdmittedAt - 3600 * std::int64_t(2 + rng.below(5)) : seen + std::int64_t(rng.below(43200));
+            v.doctor = pick(rng, m_codes.doctors);
+            v.exam = &pick(rng, m_codes.exams);
+            v.total = v.exam->rates[0] + 80000 + vatOf(80000);
+            visit = v;
         }
 
-        if (visited(i)) {
-            const std::string_view idnum = number(arena, kFirstVisit + visitsBefore(i), {}, "B");
-            const std::int64_t when = seen + std::int64_t(rng.below(43200));
-            const std::string_view whenText = dateTime(arena, when);
-            const std::string_view doctor = pick(rng, m_codes.doctors);
-            const bool billed = when + 10800 < kToday;
-            const std::string_view paidText = billed ? dateTime(arena, when + 10800) : std::string_view();
+        std::int64_t firstPaidAt = 0;
+        for (int a = 0; a < admissions; ++a) {
+            // A second admission comes at any time between the first and today.
+            const std::int64_t room = std::max<std::int64_t>(0, kToday - firstAdmittedAt - 2 * 86400);
+            const std::int64_t at = a == 0 ? firstAdmittedAt
+                                           : firstAdmittedAt + 86400 + std::int64_t((rng.next() >> 11) % std::uint64_t(room + 1));
+            const std::int64_t paidAt = stay(b, rng, person, kFirstAdmission + admissionsBefore(i) + a, at);
+            if (a == 0)
+                firstPaidAt = paidAt;
+        }
+
+        if (visit) {
+            const VisitPlan &v = *visit;
+            const std::string_view idnum = v.idnum;
+            const std::string_view whenText = dateTime(arena, v.when);
+            const std::string_view doctor = v.doctor;
+            // A consolidated visit is billed and paid when its admission is, under a receipt of its own.
+            const std::int64_t paidAt = consolidated ? firstPaidAt : v.when + 10800;
+            const bool billed = paidAt > 0 && paidAt < kToday;
+            const std::string_view paidText = billed ? dateTime(arena, paidAt) : std::string_view();
             b.visit.text(idnum).text(hosp).text(whenText).text("").text(doctor).text("MED");
             if (billed)
                 b.visit.text(paidText).text("E1002");
             else
                 b.visit.null().text("");
             b.visit.integer(senior ? 1 : 0);
+            if (consolidated)
+                b.visit.text(number(arena, kFirstAdmission + admissionsBefore(i)));
+            else
+                b.visit.null();
             ++b.counts.visits;
 
-            const Item &exam = pick(rng, m_codes.exams);
+            const Item &exam = *v.exam;
             constexpr std::int64_t fee = 80000;
-            const std::int64_t vat = vatCentavos(fee);
+            const std::int64_t vat = vatOf(fee);
             line(b, {"O", idnum, hosp, slip(b), exam.revenue, exam.code, exam.name, 1, exam.rates[0], "D", "H", "E1002", whenText,
                      "OPD", doctor, ""});
             line(b, {"O", idnum, hosp, text(""), "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", whenText, "OPD", "", ""});
             line(b, {"O", idnum, hosp, text(""), "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, vat, "P", "F", "E1002", whenText, "", "", ""});
             if (billed) {
-                if (payor.empty())
-                    payor = joined(arena, first, last);
                 const std::int64_t orn = ++b.receipts;
-                const std::int64_t total = exam.rates[0] + fee + vat;
-                b.receipt.numbered(Field::Kind::Receipt, orn).text(hosp).text(idnum).text("CASH").money(total).text(payor)
+                b.receipt.numbered(Field::Kind::Receipt, orn).text(hosp).text(idnum).text("CASH").money(v.total).text(person.payor)
                     .text("E1003").text(paidText);
                 ++b.counts.receipts;
-                line(b, {"O", idnum, hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PY", "", "", 1, total, "C", "S", "E1003",
+                line(b, {"O", idnum, hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PY", "", "", 1, v.total, "C", "S", "E1003",
                          paidText, "", "", ""},
                      Field::Kind::ReceiptNote, orn);
             }
@@ -705,11 +895,17 @@ private:
             sqlite3_bind_text(st, c + 1, scratch, int(end + 2 - scratch), SQLITE_STATIC);
             break;
         }
+        case Field::Kind::ReceiptID:
+            sqlite3_bind_int64(st, c + 1, receiptBase + f.value);
+            break;
         case Field::Kind::Receipt:
-        case Field::Kind::ReceiptNote: {
-            static constexpr std::string_view note = "PAYMENT - O.R. ";
+        case Field::Kind::ReceiptNote:
+        case Field::Kind::DepositNote: {
+            static constexpr std::string_view payment = "PAYMENT - O.R. ";
+            static constexpr std::string_view deposit = "DEPOSIT APPLIED - O.R. ";
             char *p = scratch;
-            if (f.kind == Field::Kind::ReceiptNote) {
+            if (f.kind != Field::Kind::Receipt) {
+                const std::string_view note = f.kind == Field::Kind::ReceiptNote ? payment : deposit;
                 std::memcpy(p, note.data(), note.size());
                 p += note.size();
             }
@@ -938,7 +1134,7 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
                          " ListMiddleName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen) VALUES (?, ?)", kRowsPerStatement);
     Insert visit(db, "INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID, BillingDate,"
-                     " BillingClerk, SeniorCitizen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+                     " BillingClerk, SeniorCitizen, AdmNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     pipeline.take([&](const Batch &b) {
         master.write(b.master, 0, 0);
         admission.write(b.admission, 0, 0);
@@ -952,7 +1148,9 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
 
 void writeBilling(sqlite3 *db, Pipeline &pipeline)
 {
-    DeferredIndexes deferred(db, {"tbBillDailyBill", "tbBillOfficialReceipt"});
+    DeferredIndexes deferred(db, {"tbBillDailyBill", "tbBillOfficialReceipt", "tbBillDeposit", "tbBillDepositAllocation",
+                                  "tbParsMultipleCompanyMaster", "tbBillDiscountDetails", "tbBillSeniorDiscountDetails",
+                                  "tbBillPaymentRequestNotice"});
     // Each stay's balance is summed once from the whole ledger after the load; the balance triggers
     // would otherwise update it line by line.
     DeferredSchema triggers(db, "trigger", {"tbBillDailyBill"});
@@ -961,11 +1159,30 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     Insert receipt(db, "INSERT INTO tbBillOfficialReceipt (ORNumber, HospNum, IDNum, PaymentType, Amount, Payor, UserID, TransDate)"
                        " VALUES (?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    Insert deposit(db, "INSERT INTO tbBillDeposit (DepositID, RefNum, HospNum, AccountNum, Amount, UserID, TransDate)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    Insert allocation(db, "INSERT INTO tbBillDepositAllocation (DepositID, IDNum, Amount, UserID, TransDate) VALUES (?, ?, ?, ?, ?)",
+                      kRowsPerStatement);
+    Insert split(db, "INSERT INTO tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, PrimaryAccountAmount, HospBillPrimary, ProfFeePrimary,"
+                     " Account1, Account1Amount, HospBill1, UserID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'E1002', ?)",
+                 kRowsPerStatement);
+    Insert discount(db, "INSERT INTO tbBillDiscountDetails (IDNum, DiscountType, RevenueID, RefNum, Gross, Rate, VATExempt, Discount,"
+                        " UserID, TransDate) VALUES (?, ?, ?, ?, ?, 20, ?, ?, 'E1002', ?)", kRowsPerStatement);
+    Insert seniorDiscount(db, "INSERT INTO tbBillSeniorDiscountDetails (IDNum, HospNum, SeniorCitizenID, RevenueID, Gross, VATExempt,"
+                              " Discount, UserID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, 'E1002', ?)", kRowsPerStatement);
+    Insert paymentNotice(db, "INSERT INTO tbBillPaymentRequestNotice (IDNum, NoticeKind, UserID, TransDate) VALUES (?, ?, ?, ?)",
+                         kRowsPerStatement);
     std::int64_t slips = 0;
     std::int64_t receipts = 0;
     pipeline.take([&](const Batch &b) {
         ledger.write(b.ledger, slips, receipts);
         receipt.write(b.receipt, slips, receipts);
+        deposit.write(b.deposit, slips, receipts);
+        allocation.write(b.allocation, slips, receipts);
+        split.write(b.split, slips, receipts);
+        discount.write(b.discount, slips, receipts);
+        seniorDiscount.write(b.seniorDiscount, slips, receipts);
+        paymentNotice.write(b.paymentNotice, slips, receipts);
         slips += b.slips;
         receipts += b.receipts;
     });
@@ -992,10 +1209,15 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
 
 void writeStation(sqlite3 *db, Pipeline &pipeline)
 {
-    DeferredIndexes deferred(db, {"tbNurseDischargeNotice"});
+    DeferredIndexes deferred(db, {"tbNurseDischargeNotice", "tbNurseCommunicationFile"});
     Insert notice(db, "INSERT INTO tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status, HBPSStatus, PrintingDate, AllCleared,"
                       " XRClearDate, LBClearDate, PHClearDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
-    pipeline.take([&](const Batch &b) { notice.write(b.notice, 0, 0); });
+    Insert request(db, "INSERT INTO tbNurseCommunicationFile (IDNum, HospNum, RevenueID, ItemID, Quantity, RequestDate, RecordStatus, UserID)"
+                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    pipeline.take([&](const Batch &b) {
+        notice.write(b.notice, 0, 0);
+        request.write(b.request, 0, 0);
+    });
     deferred.rebuild();
 }
 
@@ -1056,6 +1278,11 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
                 counts.chargeLines += b.counts.chargeLines;
                 counts.receipts += b.counts.receipts;
                 counts.dischargeNotices += b.counts.dischargeNotices;
+                counts.deposits += b.counts.deposits;
+                counts.discounts += b.counts.discounts;
+                counts.splits += b.counts.splits;
+                counts.paymentNotices += b.counts.paymentNotices;
+                counts.requests += b.counts.requests;
             });
         });
         for (int m = 0; m < makers; ++m)

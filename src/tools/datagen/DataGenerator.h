@@ -13,7 +13,12 @@ struct GeneratedCounts {
     std::int64_t visits = 0;
     std::int64_t chargeLines = 0;   // every ledger line: charges, credits and payments
     std::int64_t receipts = 0;
-    std::int64_t dischargeNotices = 0;
+    std::int64_t dischargeNotices = 0;  // cleared ones of the discharged, pending ones of the in-house
+    std::int64_t deposits = 0;
+    std::int64_t discounts = 0;         // discharged stays with a senior-citizen or PWD discount
+    std::int64_t splits = 0;            // bills split between the patient and a company
+    std::int64_t paymentNotices = 0;
+    std::int64_t requests = 0;          // pending pharmacy requests
 };
 
 // Runs the demo script of each database (database/demo/<Database>.sql) on its file in the folder,
@@ -22,8 +27,11 @@ void installDemoData(const QString &folder);
 
 // Fills the folder with a hospital of the given number of patients, for benchmarks: the code tables
 // of the demo hospital, its settings row, and per patient a master record, in proportion admissions
-// (three in ten patients), out-patient visits (four in five), their ledger lines, payments and
-// discharge notices. The same seed gives the same data. The folder must hold no patients yet.
+// (three in ten patients, one in twenty twice; some long stays), out-patient visits (four in five,
+// some consolidated into an admission), their ledger lines, discounts, PhilHealth benefits, deposits,
+// splits and payments (some bills left open or overpaid), and what the wards and billing have pending
+// for the in-house. The shares are in bench/README.md. The same seed gives the same data. The folder
+// must hold no patients yet.
 GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patients, std::uint32_t seed = 1);
 
 } // namespace datagen

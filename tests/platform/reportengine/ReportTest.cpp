@@ -222,6 +222,35 @@ TEST_F(ReportOpening, OnlyDefinitionsInsideTheReportFolderAreRead)
     qputenv("BILLING_REPORTS_DIR", saved);
 }
 
+TEST_F(ReportOpening, ADefinitionIsReadOnceAndAgainWhenItsFileChanges)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Kept.rpt"));
+    auto write = [&](const QByteArray &content, const QDateTime &modified) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.flush();  // the time is set after the last write
+        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    const QByteArray saved = qgetenv("BILLING_REPORTS_DIR");
+    qputenv("BILLING_REPORTS_DIR", dir.path().toUtf8());
+    const QDateTime first = QDateTime::currentDateTime().addSecs(-60);
+    write("[data]\nselect 1 as One\n[columns]\nOne\n", first);
+    const auto a = Report::open(QStringLiteral("Kept.rpt"));
+    const auto b = Report::open(QStringLiteral("\\KEPT.RPT"));
+    EXPECT_EQ(&a->definition(), &b->definition());
+    // The same size, a later time: the file is read again.
+    write("[data]\nselect 2 as Two\n[columns]\nTwo\n", first.addSecs(1));
+    const auto c = Report::open(QStringLiteral("Kept.rpt"));
+    ASSERT_EQ(c->definition().columns.size(), 1);
+    EXPECT_EQ(c->definition().columns[0].field, QStringLiteral("Two"));
+    // A file that stops being a definition is refused at once, not answered from memory.
+    write("not a report\n", first.addSecs(2));
+    EXPECT_EQ(errorOf([] { Report::open(QStringLiteral("Kept.rpt")); }), QStringLiteral("The file 'Kept.rpt' is not a report definition."));
+    qputenv("BILLING_REPORTS_DIR", saved);
+}
+
 TEST_F(ReportOpening, FailuresWhileFetchingNameTheReportAndWhatFailed)
 {
     db.run(QStringLiteral("DROP TABLE Billing.tbFooter;"));
