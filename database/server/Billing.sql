@@ -443,7 +443,8 @@ BEGIN
     DECLARE @cents DECIMAL(38, 0) = (@num - @rest) / @den;
     IF @rest * 2 > @den OR (@rest * 2 = @den AND @cents % 2 = 1)
         SET @cents = @cents + 1;
-    RETURN CAST(SIGN(@Units) * SIGN(@Rate) * @cents * 100 AS BIGINT);
+    RETURN CAST(CASE WHEN (@Units < 0 AND @Rate > 0) OR (@Units > 0 AND @Rate < 0) THEN -1 ELSE 1 END
+                * @cents * 100 AS BIGINT);
 END;
 GO
 
