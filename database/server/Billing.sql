@@ -373,15 +373,119 @@ SELECT IDNum, Part, DoctorID,
  GROUP BY IDNum, Part, DoctorID;
 GO
 
+-- The rows of a summarized statement of a stay, every amount from vwBillStayLines: hospital charges
+-- per revenue code (Kind 'H'; InPackage 1 for the lines of the stay's package deal), the
+-- professional fees one doctor a row with the doctor's credits and payments on the same row ('F',
+-- ItemID the doctor), the hospital part's credits ('C') and payments ('S') per revenue code.
+-- LineDescription is one of the rows' ledger descriptions. Due adds up to the balance.
+CREATE OR ALTER VIEW dbo.vwBillStatementRows AS
+SELECT IDNum, 'H' AS Kind, 1 AS SortOrder, RevenueID, '' AS ItemID, InPackage, MIN(Description) AS LineDescription,
+       SUM(Amount) AS Gross, CAST(0 AS MONEY) AS Discount, CAST(0 AS MONEY) AS PHIC, CAST(0 AS MONEY) AS HMO,
+       CAST(0 AS MONEY) AS Payment, SUM(Due) AS Due
+  FROM (SELECT IDNum, RevenueID, Description, Amount, Due,
+               CASE WHEN PackageMarker = 'PK' THEN 1 ELSE 0 END AS InPackage
+          FROM dbo.vwBillStayLines
+         WHERE Part = 'H' AND Kind = 'Gross') G
+ GROUP BY IDNum, RevenueID, InPackage
+UNION ALL
+SELECT IDNum, 'F', 2, '', DoctorID, 0, '', Gross, Discount, PHIC, HMO, Payment, Due
+  FROM dbo.vwBillStayAmounts
+ WHERE Part = 'F'
+UNION ALL
+SELECT IDNum, RowKind, CASE WHEN RowKind = 'S' THEN 4 ELSE 3 END, RevenueID, '', 0, MIN(Description), 0,
+       ISNULL(SUM(CASE WHEN Kind = 'Discount' THEN Amount END), 0),
+       ISNULL(SUM(CASE WHEN Kind = 'PHIC' THEN Amount END), 0),
+       ISNULL(SUM(CASE WHEN Kind = 'HMO' THEN Amount END), 0),
+       ISNULL(SUM(CASE WHEN Kind = 'Payment' THEN Amount END), 0),
+       SUM(Due)
+  FROM (SELECT IDNum, RevenueID, Description, Amount, Due, Kind,
+               CASE WHEN Kind = 'Payment' THEN 'S' ELSE 'C' END AS RowKind
+          FROM dbo.vwBillStayLines
+         WHERE Part = 'H' AND Kind <> 'Gross') C
+ GROUP BY IDNum, RevenueID, RowKind;
+GO
+
+-- The 12 % VAT inside a VAT-inclusive amount in ten-thousandths: units x 12 / 112, rounded once to
+-- centavos, an exact half to the even cent (as the program's own VAT routine).
+CREATE OR ALTER FUNCTION dbo.fn_VatUnits (@Units BIGINT)
+RETURNS BIGINT
+AS
+BEGIN
+    IF @Units IS NULL
+        RETURN NULL;
+    DECLARE @num DECIMAL(38, 0) = ABS(CAST(@Units AS DECIMAL(38, 0))) * 12;
+    DECLARE @den DECIMAL(38, 0) = 11200;  -- 112, and ten-thousandths to centavos
+    DECLARE @rest DECIMAL(38, 0) = @num % @den;
+    DECLARE @cents DECIMAL(38, 0) = (@num - @rest) / @den;
+    IF @rest * 2 > @den OR (@rest * 2 = @den AND @cents % 2 = 1)
+        SET @cents = @cents + 1;
+    RETURN CAST(SIGN(@Units) * @cents * 100 AS BIGINT);
+END;
+GO
+
+-- A discount of an amount in ten-thousandths: units x rate, exact, rounded once to centavos, an exact
+-- half to the even cent. The rate is read as its 15 significant digits (0.2 is exactly 0.2), as the
+-- program's own discount routine reads it.
+CREATE OR ALTER FUNCTION dbo.fn_DiscountUnits (@Units BIGINT, @Rate FLOAT)
+RETURNS BIGINT
+AS
+BEGIN
+    IF @Units IS NULL OR @Rate IS NULL
+        RETURN NULL;
+    IF @Units = 0 OR @Rate = 0
+        RETURN 0;
+    DECLARE @exactRate DECIMAL(38, 18) =
+        ROUND(CAST(ABS(@Rate) AS DECIMAL(38, 18)), 14 - CAST(FLOOR(LOG10(ABS(@Rate))) AS INT));
+    DECLARE @rateTimes DECIMAL(38, 0) = CAST(@exactRate * 1000000000000000000 AS DECIMAL(38, 0));
+    DECLARE @num DECIMAL(38, 0) = ABS(CAST(@Units AS DECIMAL(38, 0))) * @rateTimes;
+    DECLARE @den DECIMAL(38, 0) = 100000000000000000000;  -- the rate's 10^18, and ten-thousandths to centavos
+    DECLARE @rest DECIMAL(38, 0) = @num % @den;
+    DECLARE @cents DECIMAL(38, 0) = (@num - @rest) / @den;
+    IF @rest * 2 > @den OR (@rest * 2 = @den AND @cents % 2 = 1)
+        SET @cents = @cents + 1;
+    RETURN CAST(CASE WHEN (@Units < 0 AND @Rate > 0) OR (@Units > 0 AND @Rate < 0) THEN -1 ELSE 1 END
+                * @cents * 100 AS BIGINT);
+END;
+GO
+
+-- A stay's charges of one PhilHealth benefit category ('1' room and board, '2' drugs and medicines,
+-- '3' x-ray, laboratory and others, '4' operating room), net of their adjustments, as the patient is
+-- billed them before PhilHealth: while a senior citizen's or PWD's discount stands ('CF' or 'PW'
+-- credits above zero), each revenue code's 12 % VAT and then 20 % of what is left come off first, as
+-- the discount listing works them. NULL when the stay has no charge of the category.
+CREATE OR ALTER FUNCTION dbo.fn_PHICActualCharge (@IDNum VARCHAR(15), @Category VARCHAR(1))
+RETURNS MONEY
+AS
+BEGIN
+    DECLARE @standing INT =
+        CASE WHEN EXISTS (SELECT 1 FROM dbo.tbBillDailyBill
+                           WHERE IDNum = @IDNum AND RevenueID IN ('CF', 'PW') AND DrCr = 'C'
+                           GROUP BY RevenueID HAVING SUM(Amount) > 0) THEN 1 ELSE 0 END;
+    DECLARE @units BIGINT;
+    SELECT @units = SUM(v.BaseUnits - CASE WHEN @standing = 1 THEN dbo.fn_DiscountUnits(v.BaseUnits, 0.2) ELSE 0 END)
+      FROM (SELECT r.Units - CASE WHEN @standing = 1 AND r.VATable = 1 THEN dbo.fn_VatUnits(r.Units) ELSE 0 END AS BaseUnits
+              FROM (SELECT CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT) AS Units,
+                           MAX(CAST(c.IsVATable AS INT)) AS VATable
+                      FROM dbo.tbBillDailyBill b
+                      JOIN Build_File..tbCoRevenueCode c ON c.RevenueID = b.RevenueID
+                     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND c.MedicareType = @Category
+                     GROUP BY b.RevenueID) r) v;
+    RETURN CAST(CAST(@units AS DECIMAL(19, 0)) / 10000 AS MONEY);
+END;
+GO
+
 -- What each account of an admission's or visit's split owes, one row per slot (0, 1, 2, 4, 5:
 -- companies 1 to 5; 3: the primary account), each with its hospital-bill and professional-fee
 -- parts. A company owes its stored amount plus its adjustment, the professional part as stored and
 -- the rest as hospital bill; the primary account owes what is left of the ledger's parts. A stay
 -- that is not split owes everything on its own account. Given an account, only the first slot of
--- that account (the primary account first).
+-- that account (the primary account first). Given @Partition 1, the rows of the printed partition of
+-- a split stay: the primary account first, then each company slot that holds an account, in the
+-- order of RowNo with their labels (Row); none for a stay not split.
 CREATE OR ALTER PROCEDURE dbo.sp_BILLING_LoadStayAccounts
     @IDNum VARCHAR(15),
-    @AccountNum VARCHAR(15) = NULL
+    @AccountNum VARCHAR(15) = NULL,
+    @Partition BIT = 0
 AS
 BEGIN
     SET NOCOUNT ON;
@@ -409,16 +513,23 @@ BEGIN
            @professional - ISNULL((SELECT SUM(ProfFee) FROM @slots), 0),
            @hospital + @professional - ISNULL((SELECT SUM(Amount) FROM @slots), 0);
 
-    SELECT s.Slot, s.Account,
+    SELECT @IDNum AS IDNum, s.Slot, s.Account,
            CASE WHEN LTRIM(RTRIM(s.Account)) = '' THEN CASE WHEN s.Slot = 3 THEN 'PERSONAL' ELSE '' END
                 ELSE ISNULL(c.Company, 'PERSONAL') END AS Company,
-           s.HospitalBill, s.ProfFee, s.Amount
+           s.HospitalBill, s.ProfFee, s.Amount,
+           CASE s.Slot WHEN 3 THEN 0 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE s.Slot END AS RowNo,
+           CASE s.Slot WHEN 3 THEN 'Primary' WHEN 0 THEN '1.' WHEN 1 THEN '2.' WHEN 2 THEN '3.'
+                ELSE CAST(s.Slot AS VARCHAR(2)) + '.' END AS [Row]
       FROM @slots s
       LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = s.Account
-     WHERE @AccountNum IS NULL
-        OR s.Slot = (SELECT TOP 1 Slot FROM @slots WHERE LTRIM(RTRIM(Account)) = LTRIM(RTRIM(@AccountNum))
-                      ORDER BY CASE WHEN Slot = 3 THEN 0 ELSE 1 END, Slot)
-     ORDER BY s.Slot;
+     WHERE (@AccountNum IS NULL
+            OR s.Slot = (SELECT TOP 1 Slot FROM @slots WHERE LTRIM(RTRIM(Account)) = LTRIM(RTRIM(@AccountNum))
+                          ORDER BY CASE WHEN Slot = 3 THEN 0 ELSE 1 END, Slot))
+       AND (ISNULL(@Partition, 0) = 0
+            OR (EXISTS (SELECT 1 FROM dbo.tbParsMultipleCompanyMaster WHERE IDNum = @IDNum)
+                AND (s.Slot = 3 OR LTRIM(RTRIM(s.Account)) <> '')))
+     ORDER BY CASE WHEN ISNULL(@Partition, 0) = 0 THEN s.Slot
+                   ELSE CASE s.Slot WHEN 3 THEN 0 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE s.Slot END END;
 END;
 GO
 
@@ -501,17 +612,43 @@ BEGIN
 END;
 GO
 
--- The ledger lines a discount save posted under its reference (not the reversals), in the order
--- they were posted.
+-- What is left of the ledger lines a discount save posted under its reference: per revenue code,
+-- item and class, the lines less their reversals, in the order they were first posted; lines
+-- reversed whole are not listed.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_SearchDiscountLines
     @IDNum VARCHAR(15),
     @RefNum VARCHAR(20)
 AS
 BEGIN
     SET NOCOUNT ON;
-    SELECT RevenueID, ItemID, Quantity, Amount, DrCr
+    SELECT RevenueID, ItemID, DrCr, SUM(Amount) AS Amount
       FROM dbo.tbBillDailyBill
-     WHERE IDNum = @IDNum AND RefNum = @RefNum AND Quantity > 0
-     ORDER BY TransID;
+     WHERE IDNum = @IDNum AND RefNum = @RefNum
+     GROUP BY RevenueID, ItemID, DrCr
+    HAVING SUM(Amount) <> 0
+     ORDER BY MIN(TransID);
+END;
+GO
+
+-- The saves of a discount kind on a stay of which anything still stands (the discount line, its VAT
+-- lines or its doctors' shares, less their reversals): per reference what is left of the discount
+-- line itself (0 when it alone was reversed), latest save first.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_SearchStandingDiscountSaves
+    @IDNum VARCHAR(15),
+    @DiscountType VARCHAR(5)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SELECT m.RefNum AS Refnum,
+           (SELECT ISNULL(SUM(k.Amount), 0) FROM dbo.tbBillDailyBill k
+             WHERE k.IDNum = m.IDNum AND k.RefNum = m.RefNum AND k.RevenueID = @DiscountType AND k.DrCr = 'C') AS Amount
+      FROM dbo.tbBillDailyBill m
+     WHERE m.IDNum = @IDNum AND m.RevenueID = @DiscountType AND m.DrCr = 'C' AND m.Quantity > 0 AND m.Amount >= 0
+       AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill l
+                    WHERE l.IDNum = m.IDNum AND l.RefNum = m.RefNum
+                    GROUP BY l.RevenueID, l.ItemID, l.DrCr
+                   HAVING SUM(l.Amount) <> 0)
+     GROUP BY m.IDNum, m.RefNum
+     ORDER BY MAX(m.TransDate) DESC, MAX(m.TransID) DESC;
 END;
 GO

@@ -32,13 +32,15 @@ GO
 
 -- A stay's hospital charges per PhilHealth benefit category of their revenue codes ('1' room and
 -- board, '2' drugs and medicines, '3' x-ray, laboratory and others, '4' operating room), each net of
--- its adjustments; no row when the stay has no such charge.
+-- its adjustments and, for a senior citizen or PWD, of the VAT exemption and the discount
+-- (Billing's fn_PHICActualCharge, so Billing.sql runs first): PhilHealth comes after both. No row
+-- when the stay has no such charge.
 CREATE OR ALTER PROCEDURE dbo.Medic_LoadActualCharges
     @IDNum VARCHAR(15)
 AS
 BEGIN
     SET NOCOUNT ON;
-    SELECT r.MedicareType AS Category, SUM(b.Amount) AS Amount
+    SELECT r.MedicareType AS Category, Billing.dbo.fn_PHICActualCharge(@IDNum, r.MedicareType) AS Amount
       FROM Billing..tbBillDailyBill b
       JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = b.RevenueID
      WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND r.MedicareType IN ('1', '2', '3', '4')
