@@ -25,7 +25,6 @@ const QString kClosed = QStringLiteral("The patient's account was already closed
 const QString kNotAllowed = QStringLiteral("Sorry you are not allowed to process this option");
 
 QPushButton *button(frmOutPatient *s, const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
-QWidget *entryGrid(frmOutPatient *s) { return s->findChild<QWidget *>(QStringLiteral("grdRevenueEntry")); }
 QLineEdit *entryBox(frmOutPatient *s) { return s->box(QStringLiteral("txtRevenueEntry")); }
 
 // Gives the Update Bill and Adjust Bill rights of one user as the rights row says.

@@ -420,8 +420,9 @@ TEST(OutPatientDialogs, ATabChosenByMouseEnablesItsControls)
     for (Qt::Key away : {Qt::Key_F6, Qt::Key_F3}) {
         press(away);
         ASSERT_NE(s->tabs()->currentIndex(), 0);
-        if (away == Qt::Key_F3)
+        if (away == Qt::Key_F3) {
             ASSERT_EQ(s->tabs()->currentIndex(), 2);
+        }
         clickTab(s->tabs(), 0);
         ASSERT_EQ(s->tabs()->currentIndex(), 0);
         EXPECT_TRUE(s->box(QStringLiteral("txtCreditLimit"))->isEnabled()) << QKeySequence(away).toString().toStdString();

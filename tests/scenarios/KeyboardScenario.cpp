@@ -169,7 +169,7 @@ TEST(Keyboard, AnOutPatientVisitByKeysAlone)
     EXPECT_EQ(day.prompter.dialogs, QStringList()) << "Special Procedure was not opened";
 
     // The keys go on after the message.
-    QTest::qWaitFor([&] { return s->isAncestorOf(focused()); }, 1000);
+    (void)QTest::qWaitFor([&] { return s->isAncestorOf(focused()); }, 1000);
     EXPECT_TRUE(s->isAncestorOf(focused())) << "the focus is on " << focusName();
     QWidget *before = focused();
     press(Qt::Key_Tab);

@@ -212,8 +212,9 @@ TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
             const int companySlots[] = {0, 1, 2, 4, 5};
             for (int k = 0; k < 5; ++k) {
                 const core::AccountAmounts &company = a.accounts[size_t(companySlots[k])];
-                if (!company.account.trimmed().isEmpty())
+                if (!company.account.trimmed().isEmpty()) {
                     EXPECT_EQ(rowAmount(partition, QStringLiteral("%1.").arg(k + 1)), cents(company.amount)) << layout << " " << k + 1;
+                }
             }
             EXPECT_EQ(amountAfter(partition, QStringLiteral("Total")), cents(a.due())) << layout;
         }
