@@ -166,6 +166,8 @@ frmMain::~frmMain()
     core::setMainWindowActivate(nullptr);
     // The child windows going with the window change no menu bar.
     disconnect(m_workspace, nullptr, this, nullptr);
+    for (QMdiSubWindow *sub : m_workspace->subWindowList())
+        disconnect(sub, nullptr, this, nullptr);
     disconnect(this, &QWidget::windowTitleChanged, this, nullptr);
     m_titling = true;
 }

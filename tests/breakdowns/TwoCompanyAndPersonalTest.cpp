@@ -334,7 +334,7 @@ TEST_F(TwoCompany, AnIncrementalCostThatIsNoAmountRefusesTheSave)
 {
     auto w = open<frmSOABreakDownPartitionVer2>();
     ASSERT_TRUE(testing_support::activate(w.get()));
-    const QString before = text(db(), "SELECT group_concat(RevenueID || '=' || PrimaryInCost, ' ') AS v FROM Billing.tbBillHMOCharges");
+    const QString before = text(db(), "SELECT group_concat(RevenueID || '=' || PrimaryInCost, ' ') AS v FROM Billing..tbBillHMOCharges");
     auto save = [&] {
         db().clearStatementLog();
         db().setStatementLog(true);
@@ -356,12 +356,12 @@ TEST_F(TwoCompany, AnIncrementalCostThatIsNoAmountRefusesTheSave)
         EXPECT_EQ(w->txtPrimaryIncremental->text(), QLatin1String(typed));
         EXPECT_EQ(testing_support::focused(), w->txtPrimaryIncremental) << typed;
         EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(text(db(), "SELECT group_concat(RevenueID || '=' || PrimaryInCost, ' ') AS v FROM Billing.tbBillHMOCharges"), before);
+        EXPECT_EQ(text(db(), "SELECT group_concat(RevenueID || '=' || PrimaryInCost, ' ') AS v FROM Billing..tbBillHMOCharges"), before);
     }
     w->txtPrimaryIncremental->setFocus();
     w->txtPrimaryIncremental->selectAll();
     testing_support::typeKeys(QStringLiteral("1,500.50"));
     EXPECT_FALSE(save().isEmpty());
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
-    EXPECT_EQ(text(db(), "SELECT max(PrimaryInCost) AS v FROM Billing.tbBillHMOCharges"), QStringLiteral("1500.5"));
+    EXPECT_EQ(text(db(), "SELECT max(PrimaryInCost) AS v FROM Billing..tbBillHMOCharges"), QStringLiteral("1500.5"));
 }

@@ -170,7 +170,7 @@ TEST_F(ChargeLine, AmountsOutsideTheMoneyRangeAreRefusedAndSumsThatLeaveItOverfl
     EXPECT_EQ(kept(), QStringLiteral("qlonglong 9000000000000000000 0"));
     EXPECT_EQ(balance(), Money::fromInt(900000000000000));
 
-    EXPECT_EQ(failure([&] { db.run(QStringLiteral("UPDATE Billing.tbBillDailyBill SET DrCr = 'C'")); }), QStringLiteral("(accepted)"));
+    EXPECT_EQ(failure([&] { db.run(QStringLiteral("UPDATE Billing.tbBillDailyBill SET DrCr = 'C' WHERE IDNum = '269901'")); }), QStringLiteral("(accepted)"));
     EXPECT_EQ(kept(), QStringLiteral("qlonglong 0 9000000000000000000"));
     EXPECT_EQ(failure([&] {
                   db->execute(Statement("BILLING..sp_PARS_SaveCharges 'I', '269901', '100201', 'C1', 'LB', 'LB001', '1', 900000000000000, "
