@@ -65,18 +65,22 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *window = static_cast<QWidget *>(watched);
-        if (!m_frame)
+        if (event->type() != QEvent::Hide && event->type() != QEvent::ShowToParent)
             return false;
-        if (event->type() == QEvent::Hide && window->isHidden() && m_frame->isVisible() && !m_frame->isMinimized() && !m_frame->isShaded())
-            m_frame->hide();
-        else if (event->type() == QEvent::ShowToParent && m_frame->isHidden())
-            m_frame->show();
+        // A frame being taken apart is no longer a QMdiSubWindow: it is left alone.
+        auto *frame = qobject_cast<QMdiSubWindow *>(m_frame.data());
+        if (!frame)
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Hide && window->isHidden() && frame->isVisible() && !frame->isMinimized() && !frame->isShaded())
+            frame->hide();
+        else if (event->type() == QEvent::ShowToParent && frame->isHidden())
+            frame->show();
         return false;
     }
 
 private:
-    QPointer<QMdiSubWindow> m_frame;
+    QPointer<QWidget> m_frame;
 };
 
 } // namespace
