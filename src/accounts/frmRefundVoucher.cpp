@@ -469,4 +469,7 @@ void frmRefundVoucher::print(const QString &letter, const QString &idNum)
     reports::ShowReport(false, QStringLiteral("Refund Voucher"), false, true);
 }
 
+// The focus moves while the window is taken apart; its check must not run on a half-gone window.
+frmRefundVoucher::~frmRefundVoucher() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
+
 } // namespace accounts

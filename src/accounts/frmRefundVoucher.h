@@ -26,6 +26,7 @@ class frmRefundVoucher : public QWidget {
     Q_PROPERTY(db::Money HospitalBill MEMBER m_hospitalBill)
 public:
     explicit frmRefundVoucher(QWidget *parent = nullptr);
+    ~frmRefundVoucher() override;
 
     // Saves the voucher; on failure shows why and answers false.
     bool SaveRefundVoucher(const RefundVoucher &voucher);

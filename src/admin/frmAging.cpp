@@ -227,4 +227,7 @@ void frmAging::optOptions_Click(int index)
     reports::ShowReport(true, m_reportType, false, true);
 }
 
+// The focus moves while the window is taken apart; its check must not run on a half-gone window.
+frmAging::~frmAging() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
+
 } // namespace admin

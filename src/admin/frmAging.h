@@ -25,6 +25,7 @@ class frmAging : public QDialog {
     Q_PROPERTY(QString PatientType READ PatientType WRITE setPatientType)
 public:
     explicit frmAging(QWidget *parent = nullptr);
+    ~frmAging() override;
 
     QString ReportType() const { return m_reportType; }
     void setReportType(const QString &type);

@@ -325,4 +325,7 @@ void frmUserLogs::cmdPrint1_Click()
     }
 }
 
+// The focus moves while the window is taken apart; its check must not run on a half-gone window.
+frmUserLogs::~frmUserLogs() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
+
 } // namespace admin

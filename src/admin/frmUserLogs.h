@@ -26,6 +26,7 @@ class frmUserLogs : public QDialog {
     Q_OBJECT
 public:
     frmUserLogs(const core::UserLogsAccess &access, QWidget *parent = nullptr);
+    ~frmUserLogs() override;
 
     void Search_Log();
     void Clear_Fields();

@@ -99,4 +99,7 @@ void frmVerification::optOptions_Click(int index)
     reports::ShowReport(false, QStringLiteral("List of Transactions"), false, true);
 }
 
+// The focus moves while the window is taken apart; its check must not run on a half-gone window.
+frmVerification::~frmVerification() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
+
 } // namespace admin

@@ -18,6 +18,7 @@ class frmVerification : public QDialog {
     Q_OBJECT
 public:
     explicit frmVerification(QWidget *parent = nullptr);
+    ~frmVerification() override;
 
     QLineEdit *txtRefNum() const { return m_refNum; }
 

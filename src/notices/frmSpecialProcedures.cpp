@@ -219,4 +219,7 @@ void frmSpecialProcedures::cmdSave_Click()
     m_save->setEnabled(false);
 }
 
+// The focus moves while the window is taken apart; its check must not run on a half-gone window.
+frmSpecialProcedures::~frmSpecialProcedures() { disconnect(qApp, &QApplication::focusChanged, this, nullptr); }
+
 } // namespace notices

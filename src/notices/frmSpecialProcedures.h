@@ -21,6 +21,7 @@ class frmSpecialProcedures : public QDialog {
     Q_PROPERTY(QString AdmissionNumber READ AdmissionNumber WRITE setAdmissionNumber)
 public:
     explicit frmSpecialProcedures(QWidget *parent = nullptr);
+    ~frmSpecialProcedures() override;
 
     QString AdmissionNumber() const { return m_admission; }
     // Shown again for another admission or visit while open: the list of that one.
