@@ -113,6 +113,8 @@ TEST_F(DialogSeam, AWindowOfItsOwnOpensBesideTheWorkspaceOnce)
     EXPECT_EQ(frmProbe::made, 1);
     EXPECT_EQ(qobject_cast<frmProbe *>(open)->AdmissionNumber, QStringLiteral("2"));
     open->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(core::openWindow(QStringLiteral("frmProbe")), nullptr);
 }
 
 } // namespace
