@@ -42,7 +42,7 @@ page: Letter portrait
 [parameters]
 IDNum text
 [data]
-select Department, TransDate, Description, Amount from Billing.tbLedger
+select Department, TransDate, Description, Amount from Billing..tbLedger
  where IDNum = {?IDNum} order by Department, LineNo
 [columns]
 TransDate   width=25 format="MM/dd/yyyy" caption="Date"
@@ -221,7 +221,7 @@ title: Ledger Lines
 [parameters]
 IDNum text
 [data]
-select LineNo, TransDate, Department, Description, Amount from Billing.tbLedger where IDNum = {?IDNum} order by LineNo
+select LineNo, TransDate, Department, Description, Amount from Billing..tbLedger where IDNum = {?IDNum} order by LineNo
 [columns]
 LineNo      width=15 caption="No."
 TransDate   width=25 format="MM/dd/yyyy" caption="Date"

@@ -60,8 +60,8 @@ void addAdmission()
 {
     db::Connection &c = connection();
     c.beginTrans();
-    c.execute(db::Statement("DELETE FROM Billing.tbBillDailyBill WHERE IDNum = ?").arg(kAdmission));
-    c.execute(db::Statement("DELETE FROM Billing.tbBillFooter WHERE IDNum = ?").arg(kAdmission));
+    c.execute(db::Statement("DELETE FROM Billing..tbBillDailyBill WHERE IDNum = ?").arg(kAdmission));
+    c.execute(db::Statement("DELETE FROM Billing..tbBillFooter WHERE IDNum = ?").arg(kAdmission));
     const char *revenues[] = {"LB", "PH", "XR", "CS", "MS", "RB"};
     for (int i = 0; i < 2000; ++i) {
         const QString when = QStringLiteral("2026-03-%1 %2:%3:00")
@@ -78,13 +78,13 @@ void addAdmission()
         } else if (i % 100 == 29) {
             revenue = QStringLiteral("PY"), drcr = QStringLiteral("C"), lgrp = QStringLiteral("S"), description = QStringLiteral("PAYMENT - O.R. %1").arg(i);
         }
-        c.execute(db::Statement("INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+        c.execute(db::Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
                                 "Description, Quantity, Amount, DrCr, Lgrp, UserID, TransDate, RoomID) "
                                 "VALUES ('I', ?, '1000001', ?, ?, ?, ?, ?, ?, ?, ?, 'E1002', ?, '105')")
                       .arg(kAdmission).arg(QStringLiteral("C%1BI").arg(90000 + i / 4)).arg(revenue).arg(item).arg(description)
                       .num(1 + i % 3).num(double(100 + (i * 37) % 4000) + 0.25).arg(drcr).arg(lgrp).arg(when));
     }
-    c.execute(db::Statement("INSERT INTO Billing.tbBillFooter (IDNum, Footer1, UserID1, Footer2, UserID2) VALUES (?, ?, 'E1002', ?, 'E1002')")
+    c.execute(db::Statement("INSERT INTO Billing..tbBillFooter (IDNum, Footer1, UserID1, Footer2, UserID2) VALUES (?, ?, 'E1002', ?, 'E1002')")
                   .arg(kAdmission).arg("PLEASE SETTLE YOUR ACCOUNT AT THE CASHIER.").arg("THANK YOU."));
     c.commitTrans();
 }
