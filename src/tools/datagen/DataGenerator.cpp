@@ -1076,7 +1076,7 @@ public:
             std::rethrow_exception(m_error);
     }
 
-    static constexpr std::int64_t kBatch = 2048;
+    static constexpr std::int64_t kBatch = 1024;
 
 private:
     struct Slot {
