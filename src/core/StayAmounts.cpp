@@ -36,6 +36,25 @@ void add(PartAmounts &to, const PartAmounts &a)
     to.due += a.due;
 }
 
+PartAmounts partOf(const db::Recordset &rs)
+{
+    return {rs.money(QStringLiteral("Gross")), rs.money(QStringLiteral("Discount")), rs.money(QStringLiteral("PHIC")),
+            rs.money(QStringLiteral("HMO")), rs.money(QStringLiteral("Payment")), rs.money(QStringLiteral("Due"))};
+}
+
+// The split's rows (sp_BILLING_LoadStayAccounts) into the stay's accounts by slot.
+void readSlots(db::Recordset &accounts, StayAmounts &stay)
+{
+    for (; !accounts.eof(); accounts.moveNext()) {
+        const int slot = accounts.value(QStringLiteral("Slot")).toInt();
+        if (slot < 0 || slot >= int(stay.accounts.size()))
+            continue;
+        stay.accounts[slot] = {accounts.text(QStringLiteral("Account")), accounts.text(QStringLiteral("Company")),
+                               accounts.money(QStringLiteral("HospitalBill")), accounts.money(QStringLiteral("ProfFee")),
+                               accounts.money(QStringLiteral("Amount"))};
+    }
+}
+
 void sortByDescription(QList<ChargeRow>::iterator from, QList<ChargeRow>::iterator to)
 {
     std::stable_sort(from, to, [](const ChargeRow &a, const ChargeRow &b) { return a.description < b.description; });
@@ -103,21 +122,28 @@ void readAccounts(db::Connection &connection, const QString &idNum, StayAmounts 
                                                     .arg(idNum)
                                                     .num(stay.hospital.due)
                                                     .num(stay.professional.due));
-    for (; !accounts.eof(); accounts.moveNext()) {
-        const int slot = accounts.value(QStringLiteral("Slot")).toInt();
-        if (slot < 0 || slot >= int(stay.accounts.size()))
-            continue;
-        stay.accounts[slot] = {accounts.text(QStringLiteral("Account")), accounts.text(QStringLiteral("Company")),
-                               accounts.money(QStringLiteral("HospitalBill")), accounts.money(QStringLiteral("ProfFee")),
-                               accounts.money(QStringLiteral("Amount"))};
-    }
+    readSlots(accounts, stay);
 }
 
 StayAmounts stayAmounts(db::Connection &connection, const QString &idNum)
 {
-    StayLines lines = stayLines(connection, idNum);
-    readAccounts(connection, idNum, lines.amounts);
-    return lines.amounts;
+    StayAmounts stay;
+    db::Recordset parts = connection.execute(
+        db::Statement("SELECT Part, DoctorID, Gross, Discount, PHIC, HMO, Payment, Due FROM Billing..vwBillStayAmounts "
+                      "WHERE IDNum = ? ORDER BY Part, DoctorID")
+            .arg(idNum));
+    for (; !parts.eof(); parts.moveNext()) {
+        const PartAmounts amounts = partOf(parts);
+        if (parts.text(QStringLiteral("Part")) == QLatin1String("F")) {
+            add(stay.professional, amounts);
+            stay.doctors.append({parts.text(QStringLiteral("DoctorID")), amounts});
+        } else {
+            add(stay.hospital, amounts);
+        }
+    }
+    db::Recordset accounts = connection.execute(db::Statement("Billing..sp_BILLING_LoadStayAccounts ?").arg(idNum));
+    readSlots(accounts, stay);
+    return stay;
 }
 
 } // namespace core

@@ -1,8 +1,8 @@
 #pragma once
 
 // A stay's amounts from its ledger: the one routine that every screen, statement and total of an
-// admission or visit reads. The rule lives in the database (vwBillStayLines, and
-// sp_BILLING_LoadStayAccounts for the split); this reads it.
+// admission or visit reads. The rule lives in the database (vwBillStayLines and vwBillStayAmounts,
+// and sp_BILLING_LoadStayAccounts for the split); this reads it.
 
 #include "platform/db/Money.h"
 
@@ -52,6 +52,7 @@ struct StayAmounts {
     db::Money due() const { return hospital.due + professional.due; }
 };
 
+// The amounts by part and doctor (vwBillStayAmounts) and the split.
 StayAmounts stayAmounts(db::Connection &connection, const QString &idNum);
 
 // One row of the charges summary: a department (revenue code) of the hospital part with its

@@ -5,13 +5,20 @@
 -- item names, else NULL); the hospital part's payments one line a row (RefNum, TransDate), oldest
 -- first. Description: a charge's revenue name, else its code; a credit's revenue name, else its
 -- discount kind's, else its code.
+-- The lines are first gathered by revenue code, item, debit/credit and ledger group (a payment line
+-- alone): the view decides a line's part and kind by those columns (and the stay's doctors), so each
+-- gathering is of one part and kind, and the view's rules run once a gathering rather than once a line.
 -- @IDNum VARCHAR(15)
-WITH g AS (SELECT Part, DoctorID, Kind, RevenueID,
+WITH lines AS (SELECT Part, DoctorID, Kind, RevenueID, ItemID, TransID, RefNum, TransDate,
+                      tsql_sum(Amount) AS Amount, tsql_sum(Due) AS Due
+                 FROM vwBillStayLines
+                WHERE IDNum = @IDNum
+                GROUP BY RevenueID, ItemID, DrCr, Lgrp, CASE WHEN Lgrp = 'S' THEN TransID END),
+     g AS (SELECT Part, DoctorID, Kind, RevenueID,
                   CASE WHEN Part = 'H' AND Kind = 'PHIC' THEN ItemID ELSE '' END AS ItemID,
                   CASE WHEN Part = 'H' AND Kind = 'Payment' THEN TransID END AS TransID,
                   RefNum, TransDate, tsql_sum(Amount) AS Amount, tsql_sum(Due) AS Due
-             FROM vwBillStayLines
-            WHERE IDNum = @IDNum
+             FROM lines
             GROUP BY Part, DoctorID, Kind, RevenueID,
                      CASE WHEN Part = 'H' AND Kind = 'PHIC' THEN ItemID ELSE '' END,
                      CASE WHEN Part = 'H' AND Kind = 'Payment' THEN TransID END)
