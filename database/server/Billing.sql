@@ -504,19 +504,19 @@ BEGIN
             UNION ALL SELECT 4, m.Account4, ISNULL(m.Account4Amount, 0) + ISNULL((SELECT Amount4 FROM a), 0), ISNULL(m.ProfFee4, 0) FROM m
             UNION ALL SELECT 5, m.Account5, ISNULL(m.Account5Amount, 0) + ISNULL((SELECT Amount5 FROM a), 0), ISNULL(m.ProfFee5, 0) FROM m) c;
 
-    DECLARE @hospital MONEY = @Hospital, @professional MONEY = @Professional;
-    IF @hospital IS NULL OR @professional IS NULL
-        SELECT @hospital = ISNULL(SUM(CASE WHEN Part = 'H' THEN Due END), 0),
-               @professional = ISNULL(SUM(CASE WHEN Part = 'F' THEN Due END), 0)
+    DECLARE @hospitalDue MONEY = @Hospital, @professionalDue MONEY = @Professional;
+    IF @hospitalDue IS NULL OR @professionalDue IS NULL
+        SELECT @hospitalDue = ISNULL(SUM(CASE WHEN Part = 'H' THEN Due END), 0),
+               @professionalDue = ISNULL(SUM(CASE WHEN Part = 'F' THEN Due END), 0)
           FROM dbo.vwBillStayLines WHERE IDNum = @IDNum;
     INSERT INTO @slots (Slot, Account, HospitalBill, ProfFee, Amount)
     SELECT 3,
            COALESCE((SELECT PrimaryAccount FROM dbo.tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
                     (SELECT AccountNum FROM Patient_Data..tbPatient WHERE IDNum = @IDNum),
                     (SELECT AccountNum FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum), ''),
-           @hospital - ISNULL((SELECT SUM(HospitalBill) FROM @slots), 0),
-           @professional - ISNULL((SELECT SUM(ProfFee) FROM @slots), 0),
-           @hospital + @professional - ISNULL((SELECT SUM(Amount) FROM @slots), 0);
+           @hospitalDue - ISNULL((SELECT SUM(HospitalBill) FROM @slots), 0),
+           @professionalDue - ISNULL((SELECT SUM(ProfFee) FROM @slots), 0),
+           @hospitalDue + @professionalDue - ISNULL((SELECT SUM(Amount) FROM @slots), 0);
 
     SELECT @IDNum AS IDNum, s.Slot, s.Account,
            CASE WHEN LTRIM(RTRIM(s.Account)) = '' THEN CASE WHEN s.Slot = 3 THEN 'PERSONAL' ELSE '' END
