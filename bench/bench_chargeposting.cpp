@@ -2,8 +2,9 @@
 // open admission of 2,000 charge lines over the departments, payments and a split over a company:
 // (1) a 40-line slip (39 grid rows, one a doctor's fee, and the fee's VAT line; each side's
 // benchmark counts the lines it posted in "lines") posted through SaveCharges
-// on the real screen offscreen; (2) the statement tab's loading (LoadChargesSummary, LoadPayments,
-// LoadReceivableAndTotals: the split and the summary block from one reading of the stay's amounts).
+// on the real screen offscreen; (2) the statement tab's loading as a click on the tab loads it
+// (LoadStatementTab: LoadChargesSummary, LoadPayments, LoadReceivableAndTotals, sharing one reading
+// of the stay's ledger lines).
 // Each against what one would write by hand on a plain SQLite connection to the same files (no
 // functions or triggers of the program): the counter step and one insert per line in one
 // transaction; the tab's amounts from the stay's own ledger lines in three queries, the split and
@@ -306,11 +307,8 @@ void RawPostSlip(benchmark::State &state)
 
 void LoadStatementTab(benchmark::State &state)
 {
-    for (auto _ : state) {
-        screen->LoadChargesSummary(admission);
-        screen->LoadPayments(admission);
-        screen->LoadReceivableAndTotals();
-    }
+    for (auto _ : state)
+        screen->LoadStatementTab();
 }
 void LoadStatementTabUnguarded(benchmark::State &state)
 {
@@ -471,9 +469,7 @@ void RawLoadStatementTab(benchmark::State &state)
 void checkRawTabIsTheScreens()
 {
     const RawTab tab = rawTab(rawLoaders(), admission.toUtf8());
-    screen->LoadChargesSummary(admission);
-    screen->LoadPayments(admission);
-    screen->LoadReceivableAndTotals();
+    screen->LoadStatementTab();
     auto shown = [](const char *name) { return screen->findChild<QLineEdit *>(QLatin1String(name))->text().remove(u',').toDouble(); };
     auto rows = [](const char *name) { return screen->findChild<QTreeWidget *>(QLatin1String(name))->topLevelItemCount(); };
     const QList<std::pair<const char *, double>> figures = {{"txtAmountCharges", tab.charges}, {"txtPHICCharges", tab.phic},

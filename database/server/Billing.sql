@@ -481,11 +481,15 @@ GO
 -- that is not split owes everything on its own account. Given an account, only the first slot of
 -- that account (the primary account first). Given @Partition 1, the rows of the printed partition of
 -- a split stay: the primary account first, then each company slot that holds an account, in the
--- order of RowNo with their labels (Row); none for a stay not split.
+-- order of RowNo with their labels (Row); none for a stay not split. A caller that has read the
+-- ledger's parts already gives both (@Hospital, @Professional: the Due of each part) and the
+-- ledger is not read again.
 CREATE OR ALTER PROCEDURE dbo.sp_BILLING_LoadStayAccounts
     @IDNum VARCHAR(15),
     @AccountNum VARCHAR(15) = NULL,
-    @Partition BIT = 0
+    @Partition BIT = 0,
+    @Hospital MONEY = NULL,
+    @Professional MONEY = NULL
 AS
 BEGIN
     SET NOCOUNT ON;
@@ -500,18 +504,19 @@ BEGIN
             UNION ALL SELECT 4, m.Account4, ISNULL(m.Account4Amount, 0) + ISNULL((SELECT Amount4 FROM a), 0), ISNULL(m.ProfFee4, 0) FROM m
             UNION ALL SELECT 5, m.Account5, ISNULL(m.Account5Amount, 0) + ISNULL((SELECT Amount5 FROM a), 0), ISNULL(m.ProfFee5, 0) FROM m) c;
 
-    DECLARE @hospital MONEY, @professional MONEY;
-    SELECT @hospital = ISNULL(SUM(CASE WHEN Part = 'H' THEN Due END), 0),
-           @professional = ISNULL(SUM(CASE WHEN Part = 'F' THEN Due END), 0)
-      FROM dbo.vwBillStayLines WHERE IDNum = @IDNum;
+    DECLARE @hospitalDue MONEY = @Hospital, @professionalDue MONEY = @Professional;
+    IF @hospitalDue IS NULL OR @professionalDue IS NULL
+        SELECT @hospitalDue = ISNULL(SUM(CASE WHEN Part = 'H' THEN Due END), 0),
+               @professionalDue = ISNULL(SUM(CASE WHEN Part = 'F' THEN Due END), 0)
+          FROM dbo.vwBillStayLines WHERE IDNum = @IDNum;
     INSERT INTO @slots (Slot, Account, HospitalBill, ProfFee, Amount)
     SELECT 3,
            COALESCE((SELECT PrimaryAccount FROM dbo.tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
                     (SELECT AccountNum FROM Patient_Data..tbPatient WHERE IDNum = @IDNum),
                     (SELECT AccountNum FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum), ''),
-           @hospital - ISNULL((SELECT SUM(HospitalBill) FROM @slots), 0),
-           @professional - ISNULL((SELECT SUM(ProfFee) FROM @slots), 0),
-           @hospital + @professional - ISNULL((SELECT SUM(Amount) FROM @slots), 0);
+           @hospitalDue - ISNULL((SELECT SUM(HospitalBill) FROM @slots), 0),
+           @professionalDue - ISNULL((SELECT SUM(ProfFee) FROM @slots), 0),
+           @hospitalDue + @professionalDue - ISNULL((SELECT SUM(Amount) FROM @slots), 0);
 
     SELECT @IDNum AS IDNum, s.Slot, s.Account,
            CASE WHEN LTRIM(RTRIM(s.Account)) = '' THEN CASE WHEN s.Slot = 3 THEN 'PERSONAL' ELSE '' END
@@ -530,6 +535,42 @@ BEGIN
                 AND (s.Slot = 3 OR LTRIM(RTRIM(s.Account)) <> '')))
      ORDER BY CASE WHEN ISNULL(@Partition, 0) = 0 THEN s.Slot
                    ELSE CASE s.Slot WHEN 3 THEN 0 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE s.Slot END END;
+END;
+GO
+
+-- The ledger lines of an admission or visit as its statement tab shows them, read once: one row per
+-- part, doctor, kind and revenue code (vwBillStayLines) with the lines' Amount and what they add to
+-- the balance (Due). The hospital part's PhilHealth credits come one row per item as well, with the
+-- department they are the share of (Department: the revenue code of the stay's charges that the
+-- item names, else NULL); the hospital part's payments one line a row (RefNum, TransDate), oldest
+-- first. Description: a charge's revenue name, else its code; a credit's revenue name, else its
+-- discount kind's, else its code.
+CREATE OR ALTER PROCEDURE dbo.sp_BILLING_LoadChargesAndPayments
+    @IDNum VARCHAR(15)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @g TABLE (Part CHAR(1), DoctorID VARCHAR(20), Kind VARCHAR(8), RevenueID VARCHAR(5), ItemID VARCHAR(20),
+                      TransID INT NULL, RefNum VARCHAR(20), TransDate DATETIME, Amount MONEY, Due MONEY);
+    INSERT INTO @g (Part, DoctorID, Kind, RevenueID, ItemID, TransID, RefNum, TransDate, Amount, Due)
+    SELECT l.Part, l.DoctorID, l.Kind, l.RevenueID, k.ItemID, k.TransID, MIN(l.RefNum), MIN(l.TransDate),
+           SUM(l.Amount), SUM(l.Due)
+      FROM dbo.vwBillStayLines l
+     CROSS APPLY (SELECT CASE WHEN l.Part = 'H' AND l.Kind = 'PHIC' THEN l.ItemID ELSE '' END AS ItemID,
+                         CASE WHEN l.Part = 'H' AND l.Kind = 'Payment' THEN l.TransID END AS TransID) k
+     WHERE l.IDNum = @IDNum
+     GROUP BY l.Part, l.DoctorID, l.Kind, l.RevenueID, k.ItemID, k.TransID;
+
+    SELECT g.Part, g.DoctorID, g.Kind, g.RevenueID,
+           CASE WHEN g.Kind = 'Gross' THEN ISNULL(r.Revenue, g.RevenueID)
+                ELSE COALESCE(r.Revenue, (SELECT t.Description FROM Build_File..tbCoDiscountType t WHERE t.DiscountType = g.RevenueID),
+                              g.RevenueID) END AS Description,
+           CASE WHEN g.Part = 'H' AND g.Kind = 'PHIC'
+                THEN (SELECT TOP 1 d.RevenueID FROM @g d WHERE d.Part = 'H' AND d.Kind = 'Gross' AND d.RevenueID = g.ItemID) END AS Department,
+           g.RefNum, g.TransDate, g.Amount, g.Due
+      FROM @g g
+      LEFT JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = g.RevenueID
+     ORDER BY g.TransDate, g.TransID;
 END;
 GO
 

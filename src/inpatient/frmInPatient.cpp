@@ -555,7 +555,7 @@ void frmInPatient::SSTab1_Click(int index)
     const QString notAllowed = QStringLiteral("Sorry you are not allowed to process this option");
     switch (index) {
     case 0:
-        loadStatementTab();
+        LoadStatementTab();
         break;
     case 1:
         appendRemark(QStringLiteral("Click Clearance Tab;"));
@@ -807,7 +807,7 @@ void frmInPatient::SendSMS()
 
 void frmInPatient::cmdRefresh_Click()
 {
-    loadStatementTab();
+    LoadStatementTab();
     if (m_tabs->currentIndex() != 0)
         m_tabs->setCurrentIndex(0);
 }

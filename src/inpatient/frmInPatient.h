@@ -181,7 +181,7 @@ private:
     QString GetAccountDescription(const QString &accountNum) const;
     void applyClientSwitches(int first, int last);
     void SSTab1_Click(int index);
-    void loadStatementTab();
+    void loadStatementTab() override;
     // The bill still owed; ok false when it could not be read (the failure was shown).
     db::Money billOwed(const QString &admissionNumber, bool &ok);
     // The closing and recall: the nurse's discharge notice first, one client's own closing, the

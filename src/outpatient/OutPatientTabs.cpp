@@ -44,7 +44,7 @@ void frmOutPatient::SSTab1_Click(int /*previousTab*/)
     }
     switch (tab) {
     case 0:
-        loadStatementTab();
+        LoadStatementTab();
         break;
     case 2:
         openTransactionEntry();

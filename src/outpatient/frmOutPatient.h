@@ -117,7 +117,7 @@ private:
     void LoadOutPatientVisit();
     void LoadPatientMaster();
     void applySwitches();
-    void loadStatementTab();
+    void loadStatementTab() override;
     void wireChargeEntry();
     void openTransactionEntry();
 

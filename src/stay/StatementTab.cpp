@@ -22,50 +22,42 @@ QTreeWidgetItem *addRow(QTreeWidget &list, const QStringList &texts, std::initia
 
 } // namespace
 
-ChargeTotals fillChargesSummary(QTreeWidget &list, db::Connection &connection, const QString &idNum)
+ChargeTotals fillChargesSummary(QTreeWidget &list, const core::StayLines &stay)
 {
     ChargeTotals totals;
     list.setEnabled(true);
-    db::Recordset rs = connection.execute(db::Statement("Billing..sp_BILLING_LoadCharges ?").arg(idNum.trimmed()));
     list.clear();
-    if (rs.eof()) {
+    if (stay.charges.isEmpty()) {
         list.setEnabled(false);
         return totals;
     }
     list.setSortingEnabled(false);
-    for (; !rs.eof(); rs.moveNext()) {
-        const db::Money excess = rs.money(QStringLiteral("Excess"));
-        if (excess.isZero())
+    for (const core::ChargeRow &row : stay.charges) {
+        if (row.excess.isZero())
             continue;
-        const db::Money amount = rs.money(QStringLiteral("Amount"));
-        const db::Money phic = rs.money(QStringLiteral("PHIC"));
-        addRow(list, {rs.text(QStringLiteral("Description")), core::regionalAmount(amount), core::regionalAmount(phic), core::regionalAmount(excess)}, {1, 2, 3});
-        totals.amount += amount;
-        totals.phic += phic;
-        totals.excess += excess;
+        addRow(list, {row.description, core::regionalAmount(row.amount), core::regionalAmount(row.phic), core::regionalAmount(row.excess)}, {1, 2, 3});
+        totals.amount += row.amount;
+        totals.phic += row.phic;
+        totals.excess += row.excess;
     }
     list.sortItems(0, Qt::AscendingOrder);
     ui::widenColumnsToContents(list);
     return totals;
 }
 
-db::Money fillPayments(QTreeWidget &list, db::Connection &connection, const QString &idNum, bool withDate)
+db::Money fillPayments(QTreeWidget &list, const core::StayLines &stay, bool withDate)
 {
     db::Money total;
     list.setEnabled(true);
-    db::Recordset rs = connection.execute(db::Statement("Billing..sp_BILLING_LoadPayments ?").arg(idNum.trimmed()));
     list.clear();
-    if (rs.eof())
+    if (stay.payments.isEmpty())
         list.setEnabled(false);
-    for (; !rs.eof(); rs.moveNext()) {
-        const db::Money amount = rs.money(QStringLiteral("Amount"));
+    for (const core::PaymentRow &payment : stay.payments) {
         QString when;
-        if (withDate) {
-            const QVariant v = rs.value(QStringLiteral("TransDate"));
-            when = v.metaType() == QMetaType::fromType<QDateTime>() ? core::generalDate(v.toDateTime()) : rs.text(QStringLiteral("TransDate"));
-        }
-        addRow(list, {rs.text(QStringLiteral("Description")), core::regionalAmount(amount), when}, {1});
-        total += amount;
+        if (withDate)
+            when = payment.date.metaType() == QMetaType::fromType<QDateTime>() ? core::generalDate(payment.date.toDateTime()) : payment.dateText;
+        addRow(list, {payment.refNum, core::regionalAmount(payment.amount), when}, {1});
+        total += payment.amount;
     }
     return total;
 }

@@ -12,6 +12,7 @@ class QTreeWidget;
 
 namespace core {
 struct StayAmounts;
+struct StayLines;
 }
 
 namespace db {
@@ -28,12 +29,12 @@ struct ChargeTotals {
 };
 
 // The charges by department (a department with no excess is neither listed nor counted), sorted on
-// the department; an empty result leaves the list empty and disabled.
-ChargeTotals fillChargesSummary(QTreeWidget &list, db::Connection &connection, const QString &idNum);
+// the department; a stay without rows leaves the list empty and disabled.
+ChargeTotals fillChargesSummary(QTreeWidget &list, const core::StayLines &stay);
 
 // Every payment of the stay; the date column only when asked for (the out-patient list leaves it
 // empty). Returns their total.
-db::Money fillPayments(QTreeWidget &list, db::Connection &connection, const QString &idNum, bool withDate);
+db::Money fillPayments(QTreeWidget &list, const core::StayLines &stay, bool withDate);
 
 // The split of the receivable over the primary account and five companies, by slot (slot 3 the
 // primary account; slots 0, 1, 2, 4, 5 companies 1 to 5): what each account owes, from the stay's

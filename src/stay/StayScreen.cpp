@@ -29,6 +29,7 @@
 #include "statements/StatementCommands.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
@@ -837,10 +838,32 @@ void StayScreen::ToggleCloseRecallBill()
 
 // ---- the statement tab ------------------------------------------------------------------------------
 
+void StayScreen::LoadStatementTab()
+{
+    m_sharingLines = true;
+    const auto done = qScopeGuard([this] {
+        m_sharingLines = false;
+        m_lines.reset();
+    });
+    loadStatementTab();
+}
+
+const core::StayLines &StayScreen::statementLines(const QString &idNum)
+{
+    const QString id = idNum.trimmed();
+    if (!m_sharingLines || !m_lines || m_linesFor != id) {
+        m_lines = std::make_shared<const core::StayLines>(core::stayLines(core::userConnection(), id));
+        m_linesFor = id;
+    }
+    return *m_lines;
+}
+
 void StayScreen::LoadChargesSummary(const QString &idNum)
 {
     ui::Hourglass busy;
-    const ChargeTotals totals = fillChargesSummary(*control<QTreeWidget>(QStringLiteral("lvwCharges")), core::userConnection(), idNum);
+    QTreeWidget &list = *control<QTreeWidget>(QStringLiteral("lvwCharges"));
+    list.setEnabled(true);
+    const ChargeTotals totals = fillChargesSummary(list, statementLines(idNum));
     box(QStringLiteral("txtAmountCharges"))->setText(core::regionalAmount(totals.amount));
     box(QStringLiteral("txtPHICCharges"))->setText(core::regionalAmount(totals.phic));
     box(QStringLiteral("txtExcessCharges"))->setText(core::regionalAmount(totals.excess));
@@ -851,7 +874,9 @@ void StayScreen::LoadPayments(const QString &idNum)
     ui::Hourglass busy;
     // The out-patient list leaves the date empty.
     const bool withDate = m_kind == ScreenKind::InPatient;
-    const db::Money total = fillPayments(*control<QTreeWidget>(QStringLiteral("lvwPayments")), core::userConnection(), idNum, withDate);
+    QTreeWidget &list = *control<QTreeWidget>(QStringLiteral("lvwPayments"));
+    list.setEnabled(true);
+    const db::Money total = fillPayments(list, statementLines(idNum), withDate);
     box(QStringLiteral("txtAmountPayments"))->setText(core::regionalAmount(total));
 }
 
@@ -875,8 +900,10 @@ void StayScreen::LoadReceivableAndTotals()
 {
     std::optional<core::StayAmounts> read;
     const StayAmountsRead stay = [&]() -> const core::StayAmounts & {
-        if (!read)
-            read = core::stayAmounts(core::userConnection(), m_idNum);
+        if (!read) {
+            read = statementLines(m_idNum).amounts;
+            core::readAccounts(core::userConnection(), m_idNum, *read);
+        }
         return *read;
     };
     LoadReceivableDistribution(stay);

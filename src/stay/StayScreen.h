@@ -33,6 +33,7 @@ class clsBilling;
 
 namespace core {
 struct StayAmounts;
+struct StayLines;
 }
 
 namespace db {
@@ -192,7 +193,10 @@ public:
     void ToggleCloseRecallBill();
 
     // The statement tab: charges by department, payments, the doctors' fee grid, the receivable
-    // split into CompanyAccounts, CompanyNames and CompanyAmounts, and the summary block.
+    // split into CompanyAccounts, CompanyNames and CompanyAmounts, and the summary block. The whole
+    // tab is loaded by LoadStatementTab, its loaders sharing one reading of the stay's ledger lines;
+    // a loader called on its own reads them itself.
+    void LoadStatementTab();
     void LoadChargesSummary(const QString &idNum);
     void LoadPayments(const QString &idNum);
     void InitializeProfessionalFeeGrid();
@@ -348,6 +352,8 @@ protected:
     // The amount due shown beside the hospital bill; the primary account carries what the five
     // companies do not of it.
     virtual db::Money showAmountDue(db::Money hospitalBill, const StayAmountsRead &stay) = 0;
+    // Each screen's statement-tab loaders, in its own order (LoadStatementTab).
+    virtual void loadStatementTab() = 0;
     // The HBPS tab's discharge notice and order, read by the statement given with the stay's
     // number and handed to show. Without one, Print and Revoke are shut and the clerk is told
     // (false).
@@ -373,6 +379,12 @@ protected:
 private:
     // The option the close and the recall stand behind.
     int closeOption() const;
+    // The stay's ledger lines for the statement tab's loaders: read by the first of them during
+    // LoadStatementTab and kept until it ends, else read at every call.
+    const core::StayLines &statementLines(const QString &idNum);
+    std::shared_ptr<const core::StayLines> m_lines;
+    QString m_linesFor;
+    bool m_sharingLines = false;
 
     statements::ScreenKind m_kind;
     std::unique_ptr<statements::StatementSource> m_statementSource;

@@ -391,6 +391,67 @@ TEST(InPatientTabs, StatementTabGroupsADepartmentUnderEverySpellingOfItsCode)
     EXPECT_EQ(boxText(s, "txtPHICCharges"), shown(share));
 }
 
+// A split admission with charges, every kind of credit, payments and a doctor's fee with its own
+// PhilHealth share and payment: each figure of the tab is the one worked from its ledger by hand, and
+// one load of the tab reads the stay's lines once.
+TEST(InPatientTabs, StatementTabFiguresOfASplitStayWithEveryKindOfLine)
+{
+    ScreenFixture f;
+    // 260315: rooms 7,200, miscellaneous 350, laboratory 400, x-ray 350, pharmacy 4,740, central
+    // supply 755, the doctor's fee 5,000 and its VAT 535.71, a PhilHealth benefit of 7,800 for no
+    // department; company C0002 owes 5,000 and an adjustment of 1,500. Recalled, it takes more lines.
+    f.run(QStringLiteral("update Patient_Data..tbPatient set BillingDate = NULL where IDNum = '260315'"));
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp, TransDate)"
+                         " values ('I', '260315', '100299', 'PH2', 'PC', 'PH', 'PHILHEALTH - PHARMACY', 1, 1000.25, 'C', 'D', '2026-03-15 07:30:00'),"
+                         "        ('I', '260315', '100299', 'SS1', 'CX', '', 'SOCIAL SERVICE', 1, 300, 'C', 'H', '2026-03-15 07:40:00'),"
+                         "        ('I', '260315', '100299', 'HM1', 'HM', '', 'HMO SHARE', 1, 450.5, 'C', 'D', '2026-03-15 07:50:00'),"
+                         "        ('I', '260315', '100299', 'PH3', 'PC', '1015', 'PHILHEALTH - PROFESSIONAL FEE', 1, 500, 'C', 'D', '2026-03-15 08:00:00'),"
+                         "        ('I', '260315', '100299', '0046002', 'PY', '', 'PAYMENT', 1, 1500, 'C', 'S', '2026-03-15 20:00:00'),"
+                         "        ('I', '260315', '100299', '0046001', 'PY', '', 'PAYMENT', 1, 2000, 'C', 'S', '2026-03-15 18:00:00'),"
+                         "        ('I', '260315', '100299', '0046003', 'PY', '1015', 'PAYMENT - DOCTOR', 1, 1000, 'P', 'S', '2026-03-15 19:00:00')"));
+    frmInPatient *s = f.open(QStringLiteral("260315"));
+    auto *charges = s->findChild<QTreeWidget *>(QStringLiteral("lvwCharges"));
+    auto *payments = s->findChild<QTreeWidget *>(QStringLiteral("lvwPayments"));
+    QStringList rows;
+    for (int i = 0; i < charges->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = charges->topLevelItem(i);
+        rows << QStringList({row->text(0), row->text(1), row->text(2), row->text(3)}).join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(rows, QStringList({"CENTRAL SUPPLY|755.00|0.00|755.00", "HMO / COMPANY SHARE|-450.50|0.00|-450.50",
+                                 "LABORATORY|400.00|0.00|400.00", "MISCELLANEOUS|350.00|0.00|350.00",
+                                 "PHARMACY|4,740.00|1,000.25|3,739.75", "PHILHEALTH BENEFIT|0.00|7,800.00|-7,800.00",
+                                 "ROOM AND BOARD|7,200.00|0.00|7,200.00", "SOCIAL SERVICE|-300.00|0.00|-300.00",
+                                 "X-RAY|350.00|0.00|350.00"}));
+    EXPECT_EQ(boxText(s, "txtAmountCharges"), QStringLiteral("13,044.50"));
+    EXPECT_EQ(boxText(s, "txtPHICCharges"), QStringLiteral("8,800.25"));
+    EXPECT_EQ(boxText(s, "txtExcessCharges"), QStringLiteral("4,244.25"));
+    // The hospital part's payments, oldest first; the doctor's is the fee's.
+    ASSERT_EQ(payments->topLevelItemCount(), 2);
+    EXPECT_EQ(payments->topLevelItem(0)->text(0), QStringLiteral("0046001"));
+    EXPECT_EQ(payments->topLevelItem(0)->text(1), QStringLiteral("2,000.00"));
+    EXPECT_EQ(payments->topLevelItem(0)->text(2), QStringLiteral("3/15/2026 6:00:00 PM"));
+    EXPECT_EQ(payments->topLevelItem(1)->text(0), QStringLiteral("0046002"));
+    EXPECT_EQ(boxText(s, "txtAmountPayments"), QStringLiteral("3,500.00"));
+    EXPECT_EQ(boxText(s, "txtTotalCharges"), QStringLiteral("13,044.50"));
+    EXPECT_EQ(boxText(s, "txtTotalMedicare"), QStringLiteral("8,800.25"));
+    EXPECT_EQ(boxText(s, "txtTotalPayment"), QStringLiteral("3,500.00"));
+    EXPECT_EQ(boxText(s, "txtTotalHospBill"), QStringLiteral("744.25"));
+    // 5,535.71 less the doctor's PhilHealth share and payment.
+    EXPECT_EQ(boxText(s, "txtProfFee"), QStringLiteral("4,035.71"));
+    EXPECT_EQ(boxText(s, "txtAccountTransfer(0)"), QStringLiteral("C0002"));
+    EXPECT_EQ(boxText(s, "txtTransferAmount(0)"), QStringLiteral("6,500.00"));
+    // The balance of 4,779.96 less the company's 6,500.00.
+    EXPECT_EQ(boxText(s, "txtTransferAmount(3)"), QStringLiteral("-1,720.04"));
+    EXPECT_EQ(balance(f, QStringLiteral("260315")), *db::Money::parse(QStringLiteral("4779.96")));
+
+    f.db().setStatementLog(true);
+    f.db().clearStatementLog();
+    s->cmdRefresh_Click();
+    const QStringList log = statementLog(f);
+    EXPECT_EQ(log.filter(QStringLiteral("sp_BILLING_LoadChargesAndPayments"), Qt::CaseInsensitive).size(), 1) << log.join(u'\n').toStdString();
+    EXPECT_EQ(boxText(s, "txtTransferAmount(3)"), QStringLiteral("-1,720.04"));
+}
+
 // Every demo admission: the statement tab's hospital bill, professional fee and receivable split are
 // the stay's amounts from its ledger, and the six accounts owe the balance between them.
 TEST(InPatientTabs, StatementTabShowsEachAdmissionsLedgerAmounts)

@@ -6,14 +6,20 @@
 -- account, only the first slot of that account (the primary account first). Given @Partition 1, the
 -- rows of the printed partition of a split stay: the primary account first, then each company slot
 -- that holds an account, in the order of RowNo with their labels (Row); none for a stay not split.
+-- A caller that has read the ledger's parts already gives both (@Hospital, @Professional: the Due
+-- of each part) and the ledger is not read again.
 -- @IDNum VARCHAR(15)
 -- @AccountNum VARCHAR(15) = NULL
 -- @Partition BIT = 0
+-- @Hospital MONEY = NULL
+-- @Professional MONEY = NULL
 WITH m AS (SELECT * FROM tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
      a AS (SELECT * FROM tbParsMultipleAdjustment WHERE IDNum = @IDNum LIMIT 1),
-     parts AS (SELECT coalesce(tsql_sum(CASE WHEN Part = 'H' THEN Due END), 0) AS Hospital,
-                      coalesce(tsql_sum(CASE WHEN Part = 'F' THEN Due END), 0) AS Professional
-                 FROM vwBillStayLines WHERE IDNum = @IDNum),
+     parts AS (SELECT CASE WHEN @Hospital IS NULL OR @Professional IS NULL
+                           THEN coalesce(tsql_sum(CASE WHEN Part = 'H' THEN Due END), 0) ELSE @Hospital END AS Hospital,
+                      CASE WHEN @Hospital IS NULL OR @Professional IS NULL
+                           THEN coalesce(tsql_sum(CASE WHEN Part = 'F' THEN Due END), 0) ELSE @Professional END AS Professional
+                 FROM vwBillStayLines WHERE IDNum = @IDNum AND (@Hospital IS NULL OR @Professional IS NULL)),
      companies (Slot, Account, Amount, ProfFee) AS (
          SELECT 0, m.Account1, tsql_plus(coalesce(m.Account1Amount, 0), coalesce((SELECT Amount1 FROM a), 0)), coalesce(m.ProfFee1, 0) FROM m
          UNION ALL SELECT 1, m.Account2, tsql_plus(coalesce(m.Account2Amount, 0), coalesce((SELECT Amount2 FROM a), 0)), coalesce(m.ProfFee2, 0) FROM m
