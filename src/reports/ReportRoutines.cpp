@@ -9,6 +9,7 @@
 #include "platform/reportengine/ReportError.h"
 #include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportLayout.h"
+#include "platform/reportengine/ReportViewerWidget.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 
@@ -91,9 +92,9 @@ void ShowReport(bool ShowGroupTree, const QString &Caption, bool DirectPrint, bo
     std::shared_ptr<reportengine::Report> report = core::g().CurrentReport;
     if (!report)
         throw ReportError(QStringLiteral("There is no open report to show."));
-    std::shared_ptr<const reportengine::Document> document = fillReport(*report);
 
     if (DirectPrint) {
+        std::shared_ptr<const reportengine::Document> document = fillReport(*report);
         {
             ui::Hourglass busy;
             const reportengine::Layout layout(document);
@@ -106,28 +107,53 @@ void ShowReport(bool ShowGroupTree, const QString &Caption, bool DirectPrint, bo
         return;
     }
 
+    auto &gl = core::g();
+    if (!gl.CurrentUser)
+        throw ReportError(QStringLiteral("Report %1 cannot be filled: there is no database connection.").arg(report->fileName()));
+    db::Connection &connection = gl.CurrentUser->SQLConnection();
+
+    // The window shows first and the report fills it as its rows are read; a report that fails
+    // closes its window, and the failure goes to the caller.
     if (Modal) {
-        frmReportViewervbModal viewer(report, document);
+        frmReportViewervbModal viewer(report);
         viewer.setShowGroupTree(ShowGroupTree);
         viewer.setWindowTitle(Caption);
         viewer.setDirectPrint(false);
-        ui::execModal(viewer);
+        viewer.setWindowModality(Qt::ApplicationModal);
+        viewer.show();
+        bool filled = false;
+        {
+            ui::Hourglass busy;
+            filled = viewer.panel()->view()->fill(*report, connection);
+        }
+        if (filled)
+            ui::execModal(viewer);
         return;  // the closed viewer releases the report
     }
 
-    auto *viewer = new frmReportViewer(report, document);
+    auto *viewer = new frmReportViewer(report);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->setShowGroupTree(ShowGroupTree);
     viewer->setWindowTitle(Caption);
     viewer->setDirectPrint(false);
+    QPointer<QWidget> window = viewer;
     if (QMdiArea *area = workspace()) {
         QMdiSubWindow *sub = area->addSubWindow(viewer);
         sub->setObjectName(QStringLiteral("frmReportViewerWindow"));
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(Caption);
         sub->showMaximized();
+        window = sub;
     } else {
         viewer->showMaximized();
+    }
+    try {
+        ui::Hourglass busy;
+        viewer->panel()->view()->fill(*report, connection);
+    } catch (...) {
+        if (window)
+            delete window.data();
+        throw;
     }
 }
 
