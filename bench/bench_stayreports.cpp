@@ -49,19 +49,19 @@ const Subjects &subjects()
 {
     static const Subjects s = [] {
         Subjects s;
-        s.stay = single("SELECT IDNum FROM Patient_Data.tbPatient WHERE DcrDate IS NULL ORDER BY IDNum LIMIT 1");
-        s.patient = single("SELECT p.HospNum FROM Patient_Data.tbPatient p JOIN Patient_Data.tbOutPatient o ON o.HospNum = p.HospNum"
-                           " ORDER BY p.IDNum LIMIT 1");
+        s.stay = single("SELECT TOP 1 IDNum FROM Patient_Data..tbPatient WHERE DcrDate IS NULL ORDER BY IDNum");
+        s.patient = single("SELECT TOP 1 p.HospNum FROM Patient_Data..tbPatient p JOIN Patient_Data..tbOutPatient o ON o.HospNum = p.HospNum"
+                           " ORDER BY p.IDNum");
         // Five payment notices to in-house patients, written again on every start.
         db::Connection &c = connection();
         c.beginTrans();
-        c.execute(db::Statement("DELETE FROM Billing.tbBillPaymentRequestNotice WHERE UserID = 'BENCH'"));
-        c.execute(db::Statement("INSERT INTO Billing.tbBillPaymentRequestNotice (IDNum, NoticeKind, UserID, TransDate)"
-                                " SELECT IDNum, '1', 'BENCH', '2026-12-01 08:00:00' FROM Patient_Data.tbPatient"
-                                " WHERE DcrDate IS NULL ORDER BY IDNum LIMIT 5"));
+        c.execute(db::Statement("DELETE FROM Billing..tbBillPaymentRequestNotice WHERE UserID = 'BENCH'"));
+        c.execute(db::Statement("INSERT INTO Billing..tbBillPaymentRequestNotice (IDNum, NoticeKind, UserID, TransDate)"
+                                " SELECT TOP 5 IDNum, '1', 'BENCH', '2026-12-01 08:00:00' FROM Patient_Data..tbPatient"
+                                " WHERE DcrDate IS NULL ORDER BY IDNum"));
         c.commitTrans();
         std::printf("stay %s, patient %s, in-house admissions %s\n", qPrintable(s.stay), qPrintable(s.patient),
-                    qPrintable(single("SELECT count(*) FROM Patient_Data.tbPatient WHERE DcrDate IS NULL")));
+                    qPrintable(single("SELECT count(*) FROM Patient_Data..tbPatient WHERE DcrDate IS NULL")));
         return s;
     }();
     return s;

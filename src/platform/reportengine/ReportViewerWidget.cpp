@@ -191,8 +191,9 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
     const bool wasVisible = isVisible();
     m_reading = true;
     clearPages();
+    int tries = 0;  // a report whose first batches fill no page waits for the whole
     auto progress = [&](int rows, const Report::SoFar &soFar) {
-        if (!m_layout) {
+        if (!m_layout && tries++ < 4) {
             auto first = std::make_unique<Layout>(std::make_shared<const Document>(soFar()), false);
             if (first->pageCount() > 1) {
                 m_layout = std::move(first);
