@@ -13,6 +13,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -115,6 +116,18 @@ void ShowReport(bool ShowGroupTree, const QString &Caption, bool DirectPrint, bo
     // The window shows first and the report fills it as its rows are read; a report that fails
     // closes its window, and the failure goes to the caller.
     if (Modal) {
+        // Shown (and made active) before it is waited for: the clerk goes back where he was when it
+        // closes, once the window system has made that window active again.
+        struct ReturnTo {
+            QPointer<QWidget> window = QApplication::activeWindow();
+            QPointer<QWidget> focus = QApplication::focusWidget();
+            ~ReturnTo()
+            {
+                ui::returnFocus(window, focus);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                ui::returnFocus(window, focus);
+            }
+        } returnTo;
         frmReportViewervbModal viewer(report);
         viewer.setShowGroupTree(ShowGroupTree);
         viewer.setWindowTitle(Caption);
@@ -128,6 +141,7 @@ void ShowReport(bool ShowGroupTree, const QString &Caption, bool DirectPrint, bo
         }
         if (filled)
             ui::execModal(viewer);
+        viewer.hide();
         return;  // the closed viewer releases the report
     }
 
