@@ -1,9 +1,11 @@
 #include "ReportFixture.h"
 
 #include "platform/reportengine/ReportError.h"
+#include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportViewerWidget.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
@@ -218,6 +220,15 @@ TEST_F(FillingTheViewer, ShowsTheFirstPageBeforeTheLastRowIsReadThenTheSamePages
     QStringList firstPage = first.firstPage;
     firstPage.replaceInStrings(QStringLiteral("Page 1 of ..."), QStringLiteral("Page 1 of %1").arg(whole.pageCount()));
     EXPECT_EQ(firstPage, viewer.layout()->pageTexts(0));
+    // Its exports are those of the whole fetch too.
+    auto fileText = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    exportRichText(viewer.layout()->document(), tempPath(QStringLiteral("read.rtf")));
+    exportRichText(whole.document(), tempPath(QStringLiteral("whole.rtf")));
+    EXPECT_FALSE(fileText(tempPath(QStringLiteral("read.rtf"))).isEmpty());
+    EXPECT_EQ(fileText(tempPath(QStringLiteral("read.rtf"))), fileText(tempPath(QStringLiteral("whole.rtf"))));
     const QStringList lastPage = viewer.layout()->pageTexts(viewer.pageCount() - 1);
     const qsizetype caption = lastPage.indexOf(QStringLiteral("Total Charges"));
     ASSERT_GE(caption, 0);
