@@ -63,22 +63,31 @@ void OpenSubReport(const QString &subreportName, const QVariantList &parameters)
     currentReport("fill a subreport of").openSubreport(subreportName, parameters);
 }
 
-std::shared_ptr<const reportengine::Document> fillReport(const reportengine::Report &report)
+namespace {
+
+// The connection a report is filled from: the signed-in clerk's.
+db::Connection &fillingConnection(const reportengine::Report &report)
 {
     auto &gl = core::g();
     if (!gl.CurrentUser)
         throw ReportError(QStringLiteral("Report %1 cannot be filled: there is no database connection.").arg(report.fileName()));
+    return gl.CurrentUser->SQLConnection();
+}
+
+} // namespace
+
+std::shared_ptr<const reportengine::Document> fillReport(const reportengine::Report &report)
+{
+    db::Connection &connection = fillingConnection(report);
     ui::Hourglass busy;
-    return std::make_shared<reportengine::Document>(report.fetch(gl.CurrentUser->SQLConnection()));
+    return std::make_shared<reportengine::Document>(report.fetch(connection));
 }
 
 void exportReportToWorkbook(const reportengine::Report &report, const QString &path)
 {
-    auto &gl = core::g();
-    if (!gl.CurrentUser)
-        throw ReportError(QStringLiteral("Report %1 cannot be filled: there is no database connection.").arg(report.fileName()));
+    db::Connection &connection = fillingConnection(report);
     ui::Hourglass busy;
-    reportengine::exportWorkbook(report, gl.CurrentUser->SQLConnection(), path);
+    reportengine::exportWorkbook(report, connection, path);
 }
 
 void releaseCurrentReport(const reportengine::Report *report)
@@ -108,10 +117,7 @@ void ShowReport(bool ShowGroupTree, const QString &Caption, bool DirectPrint, bo
         return;
     }
 
-    auto &gl = core::g();
-    if (!gl.CurrentUser)
-        throw ReportError(QStringLiteral("Report %1 cannot be filled: there is no database connection.").arg(report->fileName()));
-    db::Connection &connection = gl.CurrentUser->SQLConnection();
+    db::Connection &connection = fillingConnection(*report);
 
     // The window shows first and the report fills it as its rows are read; a report that fails
     // closes its window, and the failure goes to the caller.
