@@ -12,9 +12,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportViewerWidget.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -47,19 +49,19 @@ const Subjects &subjects()
 {
     static const Subjects s = [] {
         Subjects s;
-        s.stay = single("SELECT IDNum FROM Patient_Data.tbPatient WHERE DcrDate IS NULL ORDER BY IDNum LIMIT 1");
-        s.patient = single("SELECT p.HospNum FROM Patient_Data.tbPatient p JOIN Patient_Data.tbOutPatient o ON o.HospNum = p.HospNum"
-                           " ORDER BY p.IDNum LIMIT 1");
+        s.stay = single("SELECT TOP 1 IDNum FROM Patient_Data..tbPatient WHERE DcrDate IS NULL ORDER BY IDNum");
+        s.patient = single("SELECT TOP 1 p.HospNum FROM Patient_Data..tbPatient p JOIN Patient_Data..tbOutPatient o ON o.HospNum = p.HospNum"
+                           " ORDER BY p.IDNum");
         // Five payment notices to in-house patients, written again on every start.
         db::Connection &c = connection();
         c.beginTrans();
-        c.execute(db::Statement("DELETE FROM Billing.tbBillPaymentRequestNotice WHERE UserID = 'BENCH'"));
-        c.execute(db::Statement("INSERT INTO Billing.tbBillPaymentRequestNotice (IDNum, NoticeKind, UserID, TransDate)"
-                                " SELECT IDNum, '1', 'BENCH', '2026-12-01 08:00:00' FROM Patient_Data.tbPatient"
-                                " WHERE DcrDate IS NULL ORDER BY IDNum LIMIT 5"));
+        c.execute(db::Statement("DELETE FROM Billing..tbBillPaymentRequestNotice WHERE UserID = 'BENCH'"));
+        c.execute(db::Statement("INSERT INTO Billing..tbBillPaymentRequestNotice (IDNum, NoticeKind, UserID, TransDate)"
+                                " SELECT TOP 5 IDNum, '1', 'BENCH', '2026-12-01 08:00:00' FROM Patient_Data..tbPatient"
+                                " WHERE DcrDate IS NULL ORDER BY IDNum"));
         c.commitTrans();
         std::printf("stay %s, patient %s, in-house admissions %s\n", qPrintable(s.stay), qPrintable(s.patient),
-                    qPrintable(single("SELECT count(*) FROM Patient_Data.tbPatient WHERE DcrDate IS NULL")));
+                    qPrintable(single("SELECT count(*) FROM Patient_Data..tbPatient WHERE DcrDate IS NULL")));
         return s;
     }();
     return s;
@@ -221,6 +223,34 @@ void DischargesWithOpenBills(benchmark::State &state)
         benchmark::DoNotOptimize(fetch("DischargesWithOpenBills.rpt", {}));
 }
 
+// The same report as the report window fills it (offscreen): the time until its first page is laid
+// out and shown, read in the window's batches; `whole_ms` until the whole report is.
+void DischargesWithOpenBillsFirstPage(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QStringLiteral("DischargesWithOpenBills.rpt"));
+        report->setParameters({QString()});
+        reportengine::ReportViewerWidget viewer;
+        viewer.resize(1200, 900);
+        viewer.show();
+        qint64 firstPage = -1;
+        int rows = 0;
+        QObject::connect(&viewer, &reportengine::ReportViewerWidget::rowsRead, &viewer, [&](int read) {
+            rows = read;
+            if (firstPage < 0 && viewer.pageCount() > 0)
+                firstPage = clock.nsecsElapsed();
+        });
+        viewer.fill(*report, connection());
+        const qint64 whole = clock.nsecsElapsed();
+        state.SetIterationTime(double(firstPage < 0 ? whole : firstPage) / 1e9);
+        state.counters["whole_ms"] = double(whole) / 1e6;
+        state.counters["rows"] = rows;
+        state.counters["pages"] = viewer.pageCount();
+    }
+}
+
 BENCHMARK(RequestRefund)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawRequestRefund)->Unit(benchmark::kMillisecond);
 BENCHMARK(ConfinementBalances)->Unit(benchmark::kMillisecond);
@@ -232,6 +262,7 @@ BENCHMARK(RawPaymentNoticeCensus)->Unit(benchmark::kMillisecond);
 BENCHMARK(RequestForPayment)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawRequestForPayment)->Unit(benchmark::kMillisecond);
 BENCHMARK(DischargesWithOpenBills)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(DischargesWithOpenBillsFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 } // namespace
 
@@ -240,7 +271,10 @@ int main(int argc, char **argv)
     prepareBenchEnvironment();
     if (qEnvironmentVariableIsEmpty("BILLING_REPORTS_DIR"))
         qputenv("BILLING_REPORTS_DIR", BENCH_REPORTS_FOLDER);
-    QCoreApplication app(argc, argv);
+    // The report window's benchmark shows it offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     subjects();
     RatioReporter reporter;
@@ -251,7 +285,7 @@ int main(int argc, char **argv)
             std::printf("%s: %.3f ms\n", name, reporter.times[name]);
     }
     reporter.printRatio("RequestForPayment", "RawRequestForPayment", "goal: under 1 s");
-    for (const char *name : {"RequestForPayment", "DischargesWithOpenBills"})
+    for (const char *name : {"RequestForPayment", "DischargesWithOpenBills", "DischargesWithOpenBillsFirstPage"})
         if (reporter.times.count(name))
             std::printf("%s: %.1f ms\n", name, reporter.times[name]);
     return 0;

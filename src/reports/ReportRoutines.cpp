@@ -9,9 +9,11 @@
 #include "platform/reportengine/ReportError.h"
 #include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportLayout.h"
+#include "platform/reportengine/ReportViewerWidget.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -61,22 +63,31 @@ void OpenSubReport(const QString &subreportName, const QVariantList &parameters)
     currentReport("fill a subreport of").openSubreport(subreportName, parameters);
 }
 
-std::shared_ptr<const reportengine::Document> fillReport(const reportengine::Report &report)
+namespace {
+
+// The connection a report is filled from: the signed-in clerk's.
+db::Connection &fillingConnection(const reportengine::Report &report)
 {
     auto &gl = core::g();
     if (!gl.CurrentUser)
         throw ReportError(QStringLiteral("Report %1 cannot be filled: there is no database connection.").arg(report.fileName()));
+    return gl.CurrentUser->SQLConnection();
+}
+
+} // namespace
+
+std::shared_ptr<const reportengine::Document> fillReport(const reportengine::Report &report)
+{
+    db::Connection &connection = fillingConnection(report);
     ui::Hourglass busy;
-    return std::make_shared<reportengine::Document>(report.fetch(gl.CurrentUser->SQLConnection()));
+    return std::make_shared<reportengine::Document>(report.fetch(connection));
 }
 
 void exportReportToWorkbook(const reportengine::Report &report, const QString &path)
 {
-    auto &gl = core::g();
-    if (!gl.CurrentUser)
-        throw ReportError(QStringLiteral("Report %1 cannot be filled: there is no database connection.").arg(report.fileName()));
+    db::Connection &connection = fillingConnection(report);
     ui::Hourglass busy;
-    reportengine::exportWorkbook(report, gl.CurrentUser->SQLConnection(), path);
+    reportengine::exportWorkbook(report, connection, path);
 }
 
 void releaseCurrentReport(const reportengine::Report *report)
@@ -91,9 +102,9 @@ void ShowReport(bool ShowGroupTree, const QString &Caption, bool DirectPrint, bo
     std::shared_ptr<reportengine::Report> report = core::g().CurrentReport;
     if (!report)
         throw ReportError(QStringLiteral("There is no open report to show."));
-    std::shared_ptr<const reportengine::Document> document = fillReport(*report);
 
     if (DirectPrint) {
+        std::shared_ptr<const reportengine::Document> document = fillReport(*report);
         {
             ui::Hourglass busy;
             const reportengine::Layout layout(document);
@@ -106,28 +117,63 @@ void ShowReport(bool ShowGroupTree, const QString &Caption, bool DirectPrint, bo
         return;
     }
 
+    db::Connection &connection = fillingConnection(*report);
+
+    // The window shows first and the report fills it as its rows are read; a report that fails
+    // closes its window, and the failure goes to the caller.
     if (Modal) {
-        frmReportViewervbModal viewer(report, document);
+        // Shown (and made active) before it is waited for: the clerk goes back where he was when it
+        // closes, once the window system has made that window active again.
+        struct ReturnTo {
+            QPointer<QWidget> window = QApplication::activeWindow();
+            QPointer<QWidget> focus = QApplication::focusWidget();
+            ~ReturnTo()
+            {
+                ui::returnFocus(window, focus);
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                ui::returnFocus(window, focus);
+            }
+        } returnTo;
+        frmReportViewervbModal viewer(report);
         viewer.setShowGroupTree(ShowGroupTree);
         viewer.setWindowTitle(Caption);
         viewer.setDirectPrint(false);
-        ui::execModal(viewer);
+        viewer.setWindowModality(Qt::ApplicationModal);
+        viewer.show();
+        bool filled = false;
+        {
+            ui::Hourglass busy;
+            filled = viewer.panel()->view()->fill(*report, connection);
+        }
+        if (filled)
+            ui::execModal(viewer);
+        viewer.hide();
         return;  // the closed viewer releases the report
     }
 
-    auto *viewer = new frmReportViewer(report, document);
+    auto *viewer = new frmReportViewer(report);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->setShowGroupTree(ShowGroupTree);
     viewer->setWindowTitle(Caption);
     viewer->setDirectPrint(false);
+    QPointer<QWidget> window = viewer;
     if (QMdiArea *area = workspace()) {
         QMdiSubWindow *sub = area->addSubWindow(viewer);
         sub->setObjectName(QStringLiteral("frmReportViewerWindow"));
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(Caption);
         sub->showMaximized();
+        window = sub;
     } else {
         viewer->showMaximized();
+    }
+    try {
+        ui::Hourglass busy;
+        viewer->panel()->view()->fill(*report, connection);
+    } catch (...) {
+        if (window)
+            delete window.data();
+        throw;
     }
 }
 

@@ -49,9 +49,8 @@ QToolButton *imageButton(QWidget *parent, QGridLayout *grid, int row, const char
 }
 
 // The report's title as a file name: characters no file name takes become blanks.
-QString documentTitle(const reportengine::Document &document)
+QString documentTitle(const reportengine::ReportDefinition &def)
 {
-    const reportengine::ReportDefinition &def = *document.definition;
     QString title = def.title.trimmed();
     if (title.isEmpty())
         title = QFileInfo(def.fileName).completeBaseName();
@@ -63,7 +62,7 @@ QString documentTitle(const reportengine::Document &document)
 
 } // namespace
 
-ReportViewerPanel::ReportViewerPanel(std::shared_ptr<const reportengine::Document> document, QWidget *parent)
+ReportViewerPanel::ReportViewerPanel(const reportengine::ReportDefinition &definition, QWidget *parent)
     : QWidget(parent), m_view(new ReportViewerWidget(this)), m_print(new QPushButton(tr("&Print"), this)),
       m_more(new QPushButton(tr("&More"), this)), m_panel(new QFrame(this))
 {
@@ -101,7 +100,7 @@ ReportViewerPanel::ReportViewerPanel(std::shared_ptr<const reportengine::Documen
         dialog.setObjectName(QStringLiteral("dlgPrint"));
         return ui::execModal(dialog) == QDialog::Accepted;
     });
-    m_view->setFileChooser([this, title = documentTitle(*document)](ReportViewerWidget::ExportFormat format) {
+    m_view->setFileChooser([this, title = documentTitle(definition)](ReportViewerWidget::ExportFormat format) {
         QFileDialog dialog(this);
         dialog.setObjectName(QStringLiteral("dlgOpen1"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -148,7 +147,6 @@ ReportViewerPanel::ReportViewerPanel(std::shared_ptr<const reportengine::Documen
     connect(imgRTF, &QToolButton::clicked, this,
             [this] { ui::guard([this] { m_view->exportReport(ReportViewerWidget::ExportFormat::RichText); }); });
 
-    m_view->setDocument(std::move(document));
     m_view->fitPageWidth();
 }
 
@@ -169,9 +167,8 @@ void ReportViewerPanel::cmdMore_Click() { m_panel->setVisible(!m_panel->isVisibl
 
 // ---- modal ----
 
-frmReportViewervbModal::frmReportViewervbModal(std::shared_ptr<reportengine::Report> report,
-                                               std::shared_ptr<const reportengine::Document> document, QWidget *parent)
-    : QDialog(parent), m_report(std::move(report)), m_panel(new ReportViewerPanel(std::move(document), this))
+frmReportViewervbModal::frmReportViewervbModal(std::shared_ptr<reportengine::Report> report, QWidget *parent)
+    : QDialog(parent), m_report(std::move(report)), m_panel(new ReportViewerPanel(m_report->definition(), this))
 {
     setObjectName(QStringLiteral("frmReportViewervbModal"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -201,9 +198,8 @@ void frmReportViewervbModal::showEvent(QShowEvent *event)
 
 // ---- modeless ----
 
-frmReportViewer::frmReportViewer(std::shared_ptr<reportengine::Report> report,
-                                 std::shared_ptr<const reportengine::Document> document, QWidget *parent)
-    : QWidget(parent), m_report(std::move(report)), m_panel(new ReportViewerPanel(std::move(document), this))
+frmReportViewer::frmReportViewer(std::shared_ptr<reportengine::Report> report, QWidget *parent)
+    : QWidget(parent), m_report(std::move(report)), m_panel(new ReportViewerPanel(m_report->definition(), this))
 {
     setObjectName(QStringLiteral("frmReportViewer"));
     auto *layout = new QVBoxLayout(this);

@@ -12,18 +12,19 @@ class QToolButton;
 namespace reportengine {
 class Report;
 class ReportViewerWidget;
-struct Document;
+struct ReportDefinition;
 } // namespace reportengine
 
 namespace reports {
 
 // What both viewer windows hold: the report view, "&Print" (prints, then the window closes),
 // "&More" (shows or hides the panel of further commands) and the panel: print without closing,
-// Excel export and rich-text export. Every command acts on the report this window shows.
+// Excel export and rich-text export. Every command acts on the report this window shows, which the
+// view is filled with (ReportViewerWidget::fill).
 class ReportViewerPanel : public QWidget {
     Q_OBJECT
 public:
-    ReportViewerPanel(std::shared_ptr<const reportengine::Document> document, QWidget *parent);
+    ReportViewerPanel(const reportengine::ReportDefinition &definition, QWidget *parent);
 
     reportengine::ReportViewerWidget *view() const { return m_view; }
     void setShowGroupTree(bool show);
@@ -49,8 +50,7 @@ private:
 class frmReportViewervbModal : public QDialog {
     Q_OBJECT
 public:
-    frmReportViewervbModal(std::shared_ptr<reportengine::Report> report,
-                           std::shared_ptr<const reportengine::Document> document, QWidget *parent = nullptr);
+    explicit frmReportViewervbModal(std::shared_ptr<reportengine::Report> report, QWidget *parent = nullptr);
     // Closing releases the current report when it is still the one shown here.
     ~frmReportViewervbModal() override;
 
@@ -74,8 +74,7 @@ private:
 class frmReportViewer : public QWidget {
     Q_OBJECT
 public:
-    frmReportViewer(std::shared_ptr<reportengine::Report> report, std::shared_ptr<const reportengine::Document> document,
-                    QWidget *parent = nullptr);
+    explicit frmReportViewer(std::shared_ptr<reportengine::Report> report, QWidget *parent = nullptr);
     ~frmReportViewer() override;
 
     void setShowGroupTree(bool show);

@@ -279,3 +279,23 @@ TEST_F(ShowingReports, TheViewersCommands)
     EXPECT_TRUE(viewers().isEmpty());
     EXPECT_FALSE(core::g().CurrentReport);
 }
+
+TEST_F(ShowingReports, AReportWhoseDataIsRefusedLeavesNoWindowAndGoesToTheCaller)
+{
+    db.run(QStringLiteral("DROP TABLE Billing.tbFixtureCharge;"));
+    for (bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        openStatement(QStringLiteral("A1"));
+        try {
+            ShowReport(false, QStringLiteral("Statement of Account"), false, modal);
+            FAIL() << "the refused data was not reported";
+        } catch (const reportengine::ReportError &e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Report FixtureStatement.rpt: the database refused the data")))
+                << e.description().toStdString();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(area.subWindowList().isEmpty());
+        EXPECT_EQ(topLevelViewers(), 0);
+        EXPECT_TRUE(prompter.dialogs.isEmpty()) << "a viewer was waited for";
+    }
+}

@@ -202,7 +202,7 @@ QString resolveText(const TextTemplate &t, const ValueScope &scope)
             case TextTemplate::Special::HospitalName: out += scope.hospitalName; break;
             case TextTemplate::Special::HospitalAddress: out += scope.hospitalAddress; break;
             case TextTemplate::Special::Page: out += QString::number(scope.page); break;
-            case TextTemplate::Special::Pages: out += QString::number(scope.pages); break;
+            case TextTemplate::Special::Pages: out += scope.pages < 0 ? QStringLiteral("...") : QString::number(scope.pages); break;
             case TextTemplate::Special::PrintDate: out += formatValue(scope.printDate, s.format.isEmpty() ? QStringLiteral("MM/dd/yyyy") : s.format); break;
             }
             break;
@@ -288,12 +288,14 @@ public:
     // The parts of a streamed report: what comes before its rows, and what follows them.
     void opening(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets);
     void closing(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets);
+    // `detail`: the detail rows in the batches they were read in (null: sets[0] whole).
     void buildReport(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets,
-                     const QHash<QString, QVector<QVariant>> *subValues);
+                     const QHash<QString, QVector<QVariant>> *subValues, const QVector<db::Recordset> *detail = nullptr);
 
 private:
     void band(const Band &b, const ValueScope &scope, bool keep, const QHash<QString, QVector<QVariant>> *subValues);
-    void table(const ReportDefinition &def, const ValueScope &base);
+    // One table per batch of rows, all of the same columns: the captions and sums name the first.
+    void table(const ReportDefinition &def, const ValueScope &base, const QVector<db::Recordset> &batches);
 
     Document &m_doc;
     db::Connection &m_conn;
@@ -372,7 +374,7 @@ void Builder::band(const Band &b, const ValueScope &scope, bool keep, const QHas
 }
 
 void Builder::buildReport(const ReportDefinition &def, const QVector<QVariant> &values, const QVector<db::Recordset> &sets,
-                          const QHash<QString, QVector<QVariant>> *subValues)
+                          const QHash<QString, QVector<QVariant>> *subValues, const QVector<db::Recordset> *detail)
 {
     ValueScope scope;
     scope.definition = &def;
@@ -387,10 +389,19 @@ void Builder::buildReport(const ReportDefinition &def, const QVector<QVariant> &
         scope.row = sets[0].recordCount() > 0 ? 0 : -1;
     }
     band(def.reportHeader, scope, false, subValues);
+    const QVector<db::Recordset> whole = hasDetail && !detail ? QVector<db::Recordset>{sets[0]} : QVector<db::Recordset>();
+    const QVector<db::Recordset> &batches = detail ? *detail : whole;
     if (hasDetail && !def.columns.isEmpty())
-        table(def, scope);
-    if (hasDetail)
-        scope.row = sets[0].recordCount() - 1;
+        table(def, scope, batches);
+    if (hasDetail) {
+        // The report footer reads the last row.
+        scope.row = -1;
+        for (const db::Recordset &b : batches)
+            if (b.recordCount() > 0) {
+                scope.rows = &b;
+                scope.row = b.recordCount() - 1;
+            }
+    }
     band(def.reportFooter, scope, false, subValues);
 }
 
@@ -437,12 +448,11 @@ void Builder::closing(const ReportDefinition &def, const QVector<QVariant> &valu
     band(def.reportFooter, scope, false, nullptr);
 }
 
-void Builder::table(const ReportDefinition &def, const ValueScope &base)
+void Builder::table(const ReportDefinition &def, const ValueScope &base, const QVector<db::Recordset> &batches)
 {
-    const db::Recordset &rs = *base.rows;
+    const db::Recordset &rs = batches.first();
     FlowTable t;
     t.definition = &def;
-    t.rows = rs;
     auto fieldIndex = [&](const QString &field) {
         const int i = rs.fieldIndex(field);
         if (i < 0)
@@ -455,12 +465,20 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base)
     for (const Group &g : def.groups)
         groupIndex.push_back(fieldIndex(g.field));
     const int tableNo = int(m_doc.tables.size());
-    m_doc.tables.push_back(t);
+    int total = 0;
+    for (const db::Recordset &b : batches) {
+        t.rows = b;
+        m_doc.tables.push_back(t);
+        total += b.recordCount();
+    }
 
     const int levels = int(def.groups.size());
     const int columns = int(def.columns.size());
     QVector<QVector<db::Money>> sums(levels + 1, QVector<db::Money>(columns));
-    QVector<int> firstRow(levels, 0);
+    struct Place {
+        int batch = 0, row = 0;
+    };
+    QVector<Place> firstRow(levels);
     QVector<int> summed;
     for (int c = 0; c < columns; ++c)
         if (def.columns[c].sum)
@@ -472,10 +490,14 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base)
     m_doc.flow.push_back(captions);
 
     ValueScope scope = base;
+    auto at = [&](Place p) {
+        scope.rows = &batches[p.batch];
+        scope.row = p.row;
+    };
     auto closeGroup = [&](int level) {
         const Group &g = def.groups[level];
         if (g.hasSubtotal) {
-            scope.row = firstRow[level];
+            at(firstRow[level]);
             FlowItem item;
             item.kind = FlowItem::Kind::Subtotal;
             item.table = tableNo;
@@ -486,61 +508,76 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base)
         }
         sums[level].fill(db::Money());
     };
-    const int n = rs.recordCount();
-    m_doc.flow.reserve(m_doc.flow.size() + n + 8);
-    for (int r = 0; r < n; ++r) {
-        int changed = levels;
-        if (r == 0) {
-            changed = 0;
-        } else {
-            for (int g = 0; g < levels; ++g)
-                if (!sameValue(rs.valueAt(r, groupIndex[g]), rs.valueAt(r - 1, groupIndex[g]))) {
-                    changed = g;
-                    break;
-                }
-            for (int g = levels - 1; g >= changed; --g)
-                closeGroup(g);
-        }
-        for (int g = changed; g < levels; ++g) {
-            firstRow[g] = r;
-            scope.row = r;
-            FlowItem start;
-            start.kind = FlowItem::Kind::GroupStart;
-            start.level = qint16(g);
-            start.keepWithNext = true;
-            start.text[0] = def.groups[g].treeLabel.isEmpty() ? formatValue(rs.valueAt(r, groupIndex[g]), QString())
-                                                              : resolveText(def.groups[g].treeLabel, scope);
-            m_doc.flow.push_back(std::move(start));
-            band(def.groups[g].header, scope, true, nullptr);
-        }
-        FlowItem detail;
-        detail.kind = FlowItem::Kind::Detail;
-        detail.table = tableNo;
-        detail.row = r;
-        m_doc.flow.push_back(std::move(detail));
-        for (int c : summed) {
-            db::Money m;
-            try {
-                m = db::Money::fromVariant(rs.valueAt(r, t.columnIndex[c]));
-            } catch (const db::DbError &) {
-                throw ReportError(QStringLiteral("Report %1: column '%2' holds '%3', which is not a number.")
-                                      .arg(def.displayName(), def.columns[c].field, rs.valueAt(r, t.columnIndex[c]).toString()));
+    m_doc.flow.reserve(m_doc.flow.size() + total + 8);
+    Place previous;
+    bool first = true;
+    Place last;
+    for (int k = 0; k < batches.size(); ++k) {
+        const db::Recordset &batch = batches[k];
+        const int n = batch.recordCount();
+        for (int r = 0; r < n; ++r) {
+            int changed = levels;
+            if (first) {
+                changed = 0;
+                first = false;
+            } else {
+                const db::Recordset &before = batches[previous.batch];
+                for (int g = 0; g < levels; ++g)
+                    if (!sameValue(batch.valueAt(r, groupIndex[g]), before.valueAt(previous.row, groupIndex[g]))) {
+                        changed = g;
+                        break;
+                    }
+                for (int g = levels - 1; g >= changed; --g)
+                    closeGroup(g);
             }
-            for (int g = 0; g <= levels; ++g)
-                sums[g][c] += m;
+            for (int g = changed; g < levels; ++g) {
+                firstRow[g] = Place{k, r};
+                at(firstRow[g]);
+                FlowItem start;
+                start.kind = FlowItem::Kind::GroupStart;
+                start.level = qint16(g);
+                start.keepWithNext = true;
+                start.text[0] = def.groups[g].treeLabel.isEmpty() ? formatValue(batch.valueAt(r, groupIndex[g]), QString())
+                                                                  : resolveText(def.groups[g].treeLabel, scope);
+                m_doc.flow.push_back(std::move(start));
+                band(def.groups[g].header, scope, true, nullptr);
+            }
+            FlowItem detail;
+            detail.kind = FlowItem::Kind::Detail;
+            detail.table = tableNo + k;
+            detail.row = r;
+            m_doc.flow.push_back(std::move(detail));
+            for (int c : summed) {
+                db::Money m;
+                try {
+                    m = db::Money::fromVariant(batch.valueAt(r, t.columnIndex[c]));
+                } catch (const db::DbError &) {
+                    throw ReportError(QStringLiteral("Report %1: column '%2' holds '%3', which is not a number.")
+                                          .arg(def.displayName(), def.columns[c].field, batch.valueAt(r, t.columnIndex[c]).toString()));
+                }
+                for (int g = 0; g <= levels; ++g)
+                    sums[g][c] += m;
+            }
+            previous = Place{k, r};
+            last = previous;
         }
     }
-    if (n > 0)
+    if (total > 0)
         for (int g = levels - 1; g >= 0; --g)
             closeGroup(g);
     if (def.hasTotals) {
-        scope.row = n - 1;
-        FlowItem total;
-        total.kind = FlowItem::Kind::Total;
-        total.table = tableNo;
-        total.text[0] = resolveText(def.totalsCaption, scope);
-        total.sums = sums[levels];
-        m_doc.flow.push_back(std::move(total));
+        if (total > 0) {
+            at(last);
+        } else {
+            scope.rows = &rs;
+            scope.row = -1;
+        }
+        FlowItem item;
+        item.kind = FlowItem::Kind::Total;
+        item.table = tableNo;
+        item.text[0] = resolveText(def.totalsCaption, scope);
+        item.sums = sums[levels];
+        m_doc.flow.push_back(std::move(item));
     }
 }
 
@@ -562,6 +599,24 @@ bool Report::streamable() const
     return true;
 }
 
+namespace {
+
+// The one batched reader: runs a report's data as fetch() does, but hands the rows of the detail
+// data's last statement to `batch` as they are read instead of fetching them whole.
+void readInBatches(const ReportDefinition &def, const QVector<QVariant> &values, Builder &builder, db::Connection &connection,
+                   int batchRows, QVector<db::Recordset> &sets, const std::function<void(const db::Recordset &)> &batch)
+{
+    db::Statement detail;
+    sets = builder.runData(def, values, &detail);
+    try {
+        connection.executeInBatches(detail, batchRows, batch);
+    } catch (const db::DbError &e) {
+        throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(def.displayName(), e.description()));
+    }
+}
+
+} // namespace
+
 void Report::fetchInBatches(db::Connection &connection, int batchRows, const std::function<void(const Document &)> &opened,
                             const std::function<void(const Document &)> &rows, const std::function<void(const Document &)> &closed,
                             const QDateTime &printDate) const
@@ -574,35 +629,66 @@ void Report::fetchInBatches(db::Connection &connection, int batchRows, const std
     doc.printDate = printDate;
     doc.parameters = m_values;
     Builder b(doc, connection);
-    db::Statement detail;
-    doc.dataSets = b.runData(*m_definition, m_values, &detail);
     db::Recordset firstRows;  // page headers and footers read the first row
     db::Recordset lastRows;   // the last batch that held rows: the report footer reads its last row
     bool first = true;
-    try {
-        connection.executeInBatches(detail, batchRows, [&](const db::Recordset &batch) {
-            doc.dataSets[0] = batch;
-            if (first) {
-                first = false;
-                firstRows = batch;
-                b.opening(*m_definition, m_values, doc.dataSets);
-                opened(doc);
-                doc.flow.clear();
-            }
-            doc.tables[0].rows = batch;
-            if (batch.recordCount() > 0)
-                lastRows = batch;
-            rows(doc);
-        });
-    } catch (const db::DbError &e) {
-        throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(m_definition->displayName(), e.description()));
-    }
+    readInBatches(*m_definition, m_values, b, connection, batchRows, doc.dataSets, [&](const db::Recordset &batch) {
+        doc.dataSets[0] = batch;
+        if (first) {
+            first = false;
+            firstRows = batch;
+            b.opening(*m_definition, m_values, doc.dataSets);
+            opened(doc);
+            doc.flow.clear();
+        }
+        doc.tables[0].rows = batch;
+        if (batch.recordCount() > 0)
+            lastRows = batch;
+        rows(doc);
+    });
     if (lastRows.fieldCount() > 0)
         doc.dataSets[0] = lastRows;
     b.closing(*m_definition, m_values, doc.dataSets);
     doc.dataSets[0] = firstRows;
     doc.tables[0].rows = firstRows;
     closed(doc);
+}
+
+Document Report::fetchInBatches(db::Connection &connection, int batchRows, const Progress &progress, const QDateTime &printDate) const
+{
+    const ReportDefinition &def = *m_definition;
+    if (def.dataSetIndex(QString()) != 0 || def.dataSets[0].statements.isEmpty()) {
+        Document doc = fetch(connection, printDate);
+        progress(0, [&doc] { return doc; });
+        return doc;
+    }
+    QVector<db::Recordset> sets;
+    QVector<db::Recordset> batches;
+    int read = 0;
+    // The document of the rows read so far, as fetch() builds it from all of them.
+    auto build = [&] {
+        Document doc;
+        doc.definition = m_definition;
+        doc.hospitalName = m_hospitalName;
+        doc.hospitalAddress = m_hospitalAddress;
+        doc.printDate = printDate;
+        doc.parameters = m_values;
+        doc.dataSets = sets;
+        doc.dataSets[0] = batches.first();
+        Builder b(doc, connection);
+        b.buildReport(def, m_values, doc.dataSets, &m_subValues, &batches);
+        return doc;
+    };
+    Document reading;
+    Builder runner(reading, connection);
+    readInBatches(def, m_values, runner, connection, batchRows, sets, [&](const db::Recordset &batch) {
+        if (batch.recordCount() == 0 && !batches.isEmpty())
+            return;
+        batches.push_back(batch);
+        read += batch.recordCount();
+        progress(read, build);
+    });
+    return build();
 }
 
 Document Report::fetch(db::Connection &connection, const QDateTime &printDate) const

@@ -28,7 +28,7 @@ struct ValueScope {
     const QVector<db::Recordset> *dataSets = nullptr;  // by the definition's data set position
     QString hospitalName, hospitalAddress;
     QDateTime printDate;
-    int page = 0, pages = 0;
+    int page = 0, pages = 0;  // pages < 0: not known yet
 };
 
 QString resolveText(const TextTemplate &t, const ValueScope &scope);
@@ -115,6 +115,16 @@ public:
     void fetchInBatches(db::Connection &connection, int batchRows, const std::function<void(const Document &)> &opened,
                         const std::function<void(const Document &)> &rows, const std::function<void(const Document &)> &closed,
                         const QDateTime &printDate = QDateTime::currentDateTime()) const;
+
+    // Any report: fetch() with the detail rows read in batches of `batchRows`. After each batch
+    // `progress` gets the number of rows read so far and a function that builds the document of those
+    // rows as fetch() would if they were all (their sums, their pages); returns the document of all
+    // rows, which lays out into the same pages as fetch()'s (its detail rows in one table per batch).
+    // Throws ReportError as fetch() does, and lets through what `progress` throws.
+    using SoFar = std::function<Document()>;
+    using Progress = std::function<void(int rowsRead, const SoFar &soFar)>;
+    Document fetchInBatches(db::Connection &connection, int batchRows, const Progress &progress,
+                            const QDateTime &printDate = QDateTime::currentDateTime()) const;
 
 private:
     std::shared_ptr<const ReportDefinition> m_definition;

@@ -71,7 +71,8 @@ bool isFigure(const QVariant &value, const Column &column, const QString &text)
 
 } // namespace
 
-Layout::Layout(std::shared_ptr<const Document> document) : m_document(std::move(document))
+Layout::Layout(std::shared_ptr<const Document> document, bool pageCountKnown)
+    : m_document(std::move(document)), m_pageCountKnown(pageCountKnown)
 {
     const ReportDefinition &def = *m_document->definition;
     const QPageLayout pl(def.pageSize, def.orientation, QMarginsF());
@@ -602,7 +603,7 @@ void Layout::build()
     // Page headers and footers, now that the number of pages is known.
     const int pages = int(m_pages.size());
     for (int p = 0; p < pages; ++p) {
-        const ValueScope scope = doc.pageScope(p + 1, pages);
+        const ValueScope scope = doc.pageScope(p + 1, m_pageCountKnown ? pages : -1);
         placeBand(m_pages[p], def, def.pageHeader, m_top, scope);
         placeBand(m_pages[p], def, def.pageFooter, m_bottom - footerHeight, scope);
     }

@@ -44,7 +44,9 @@ public:
         int page = 0;
     };
 
-    explicit Layout(std::shared_ptr<const Document> document);
+    // pageCountKnown false: the document is the first part of a report still being read; its pages
+    // show "..." for the number of pages.
+    explicit Layout(std::shared_ptr<const Document> document, bool pageCountKnown = true);
     ~Layout();
     Layout(Layout &&) noexcept;
     Layout &operator=(Layout &&) noexcept;
@@ -111,6 +113,7 @@ private:
     void build();
 
     std::shared_ptr<const Document> m_document;
+    bool m_pageCountKnown = true;
     QSizeF m_pageSize;
     double m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
     std::vector<FontEntry> m_fonts;

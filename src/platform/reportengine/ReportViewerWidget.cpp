@@ -6,12 +6,14 @@
 #include "ReportExport.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
@@ -162,10 +164,76 @@ ReportViewerWidget::~ReportViewerWidget() = default;
 void ReportViewerWidget::setDocument(std::shared_ptr<const Document> document)
 {
     m_layout = std::make_unique<Layout>(std::move(document));
+    m_pages = m_layout->pageCount();
     m_page = 0;
     fillGroupTree();
     updateScale();
     updateControls();
+}
+
+void ReportViewerWidget::clearPages()
+{
+    m_view->show(nullptr, 0, m_scale);
+    m_layout.reset();
+    m_pages = 0;
+    m_page = 0;
+    fillGroupTree();
+    updateControls();
+}
+
+namespace {
+struct ViewerClosed {};
+} // namespace
+
+bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, const QDateTime &printDate)
+{
+    const QPointer<ReportViewerWidget> self(this);
+    const bool wasVisible = isVisible();
+    m_reading = true;
+    clearPages();
+    int tries = 0;  // a report whose first batches fill no page waits for the whole
+    auto progress = [&](int rows, const Report::SoFar &soFar) {
+        if (!m_layout && tries++ < 4) {
+            auto first = std::make_unique<Layout>(std::make_shared<const Document>(soFar()), false);
+            if (first->pageCount() > 1) {
+                m_layout = std::move(first);
+                m_pages = m_layout->pageCount() - 1;
+                updateScale();
+                updateControls();
+            }
+        }
+        emit rowsRead(rows);
+        QCoreApplication::processEvents();
+        if (!self || (wasVisible && !isVisible()))
+            throw ViewerClosed{};
+    };
+    std::shared_ptr<const Document> document;
+    try {
+        document = std::make_shared<const Document>(report.fetchInBatches(connection, m_batchRows, progress, printDate));
+    } catch (const ViewerClosed &) {
+        if (self) {
+            m_reading = false;
+            clearPages();
+        }
+        return false;
+    } catch (...) {
+        if (self) {
+            m_reading = false;
+            clearPages();
+        }
+        throw;
+    }
+    m_reading = false;
+    // The page the clerk went to while the rest was read stays shown.
+    const int page = m_page;
+    m_view->show(nullptr, 0, m_scale);
+    m_layout = std::make_unique<Layout>(std::move(document));
+    m_pages = m_layout->pageCount();
+    m_page = std::clamp(page, 0, std::max(0, m_pages - 1));
+    fillGroupTree();
+    updateScale();
+    updateControls();
+    return true;
 }
 
 void ReportViewerWidget::setShowGroupTree(bool show)
@@ -177,7 +245,7 @@ void ReportViewerWidget::setShowGroupTree(bool show)
 
 int ReportViewerWidget::pageCount() const
 {
-    return m_layout ? m_layout->pageCount() : 0;
+    return m_layout ? m_pages : 0;
 }
 
 void ReportViewerWidget::goToPage(int page)
@@ -236,9 +304,9 @@ void ReportViewerWidget::updateControls()
     m_last->setEnabled(m_page + 1 < pages);
     m_pageBox->setMaximum(std::max(1, pages));
     m_pageBox->setValue(m_page + 1);
-    m_pageCount->setText(tr("of %1").arg(pages));
+    m_pageCount->setText(m_reading ? tr("of %1, reading...").arg(pages) : tr("of %1").arg(pages));
     for (QToolButton *b : {m_print, m_excel, m_rtf, m_pdf})
-        b->setEnabled(m_layout != nullptr);
+        b->setEnabled(m_layout != nullptr && !m_reading);
     if (m_fitWidth) {
         m_zoom->setCurrentIndex(0);
     } else {
@@ -274,7 +342,7 @@ void ReportViewerWidget::report(const QString &description)
 
 bool ReportViewerWidget::printReport()
 {
-    if (!m_layout)
+    if (!m_layout || m_reading)
         return false;
     try {
         QPrinter printer(QPrinter::HighResolution);
@@ -291,7 +359,7 @@ bool ReportViewerWidget::printReport()
 
 bool ReportViewerWidget::exportReport(ExportFormat format)
 {
-    if (!m_layout)
+    if (!m_layout || m_reading)
         return false;
     try {
         const QString path = m_fileChooser ? m_fileChooser(format) : QString();

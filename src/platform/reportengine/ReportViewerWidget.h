@@ -18,6 +18,8 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace db { class Connection; }
+
 namespace reportengine {
 
 class PageView;
@@ -38,6 +40,17 @@ public:
 
     void setDocument(std::shared_ptr<const Document> document);
     const Layout *layout() const { return m_layout.get(); }
+
+    // Fills the report from the connection and shows it as its rows are read, in batches: the pages
+    // of the first rows as soon as they are read (all but the last, which later rows may fill; their
+    // number of pages "..."), the whole report once the last row is read. Events are handled between
+    // batches, so that the clerk can look through the first pages; printing and exporting wait for the
+    // whole report. Throws ReportError as Report::fetch() does, leaving nothing shown. False when the
+    // viewer was closed before the last row was read (the reading stops there).
+    bool fill(const Report &report, db::Connection &connection, const QDateTime &printDate = QDateTime::currentDateTime());
+    bool isReading() const { return m_reading; }
+    int batchRows() const { return m_batchRows; }
+    void setBatchRows(int rows) { m_batchRows = std::max(1, rows); }
 
     void setShowGroupTree(bool show);
     bool showGroupTree() const { return m_showGroupTree; }
@@ -70,6 +83,8 @@ signals:
     void failed(const QString &description);
     // An export that was written, with the file it went to.
     void exported(const QString &path);
+    // While filling: a batch was read and what can be shown of it is shown (rows: read so far).
+    void rowsRead(int rows);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -79,8 +94,12 @@ private:
     void updateControls();
     void fillGroupTree();
     void report(const QString &description);
+    void clearPages();
 
     std::unique_ptr<Layout> m_layout;
+    int m_pages = 0;  // of m_layout, those shown (while reading, all but its last)
+    bool m_reading = false;
+    int m_batchRows = 1000;
     int m_page = 0;
     bool m_fitWidth = true;
     double m_scale = 1;

@@ -192,10 +192,6 @@ void MessageDialog::reject()
     done(int(m_cancelling));
 }
 
-namespace {
-
-// Puts the window the clerk was in back in front, with the focus where it was when that control
-// still takes it.
 void returnFocus(const QPointer<QWidget> &window, const QPointer<QWidget> &focus)
 {
     if (!window || !window->isVisible())
@@ -205,6 +201,8 @@ void returnFocus(const QPointer<QWidget> &window, const QPointer<QWidget> &focus
     if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled() && focus->focusPolicy() != Qt::NoFocus)
         focus->setFocus(Qt::ActiveWindowFocusReason);
 }
+
+namespace {
 
 class WindowPrompter : public Prompter {
 public:

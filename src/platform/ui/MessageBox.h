@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -88,5 +89,8 @@ private:
 
 QString inputBox(const QString &prompt, const QString &title = QString(), const QString &defaultText = QString());
 int execModal(QDialog &dialog);
+// Puts the window the clerk was in back in front, with the focus where it was when that control
+// still takes it.
+void returnFocus(const QPointer<QWidget> &window, const QPointer<QWidget> &focus);
 
 } // namespace ui

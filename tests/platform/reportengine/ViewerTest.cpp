@@ -1,8 +1,11 @@
 #include "ReportFixture.h"
 
+#include "platform/reportengine/ReportError.h"
+#include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportViewerWidget.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
@@ -128,4 +131,146 @@ TEST_F(ReportViewer, ThePageShowsItsTextInBlackWhateverTheTheme)
             ++inkedRows;
     }
     EXPECT_GT(inkedRows, 100);
+}
+
+namespace {
+
+class FillingTheViewer : public ReportFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        viewer.resize(1000, 800);
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    }
+    std::unique_ptr<Report> openLedger()
+    {
+        auto report = Report::open(QStringLiteral("Ledger.rpt"));
+        report->setHospitalTexts(QStringLiteral("General Hospital"), QStringLiteral("1 Rizal Avenue, Manila"));
+        report->setParameters({QStringLiteral("A1"), QStringLiteral("Peñaflor, Maria"), 5000, QStringLiteral("02/14/2026"), true, 1});
+        report->openSubreport(QStringLiteral("HospitalBill"), {QStringLiteral("A1")});
+        report->openSubreport(QStringLiteral("ReportFooter"), {QStringLiteral("A1")});
+        return report;
+    }
+    // What the clerk sees each time a batch has been read.
+    struct Seen {
+        int rows = 0;
+        int pages = 0;
+        bool reading = false;
+        bool printable = false;
+        QString pageCount;
+        QStringList firstPage;
+    };
+    void watch()
+    {
+        QObject::connect(&viewer, &ReportViewerWidget::rowsRead, &viewer, [this](int rows) {
+            Seen s;
+            s.rows = rows;
+            s.pages = viewer.pageCount();
+            s.reading = viewer.isReading();
+            s.printable = viewer.findChild<QToolButton *>(QStringLiteral("cmdPrintReport"))->isEnabled();
+            s.pageCount = viewer.findChild<QLabel *>(QStringLiteral("lblPageCount"))->text();
+            if (viewer.layout() && viewer.pageCount() > 0)
+                s.firstPage = viewer.layout()->pageTexts(0);
+            m_seen.push_back(s);
+        });
+    }
+
+    ReportViewerWidget viewer;
+    QVector<Seen> m_seen;
+};
+
+} // namespace
+
+TEST_F(FillingTheViewer, ShowsTheFirstPageBeforeTheLastRowIsReadThenTheSamePagesAsAWholeFetch)
+{
+    const int lines = 1200;
+    addLedgerLines(lines);
+    // The total worked out from the lines as they were written: (i mod 7) x 10.25 + 0.05.
+    qint64 centavos = 0;
+    for (int i = 1; i <= lines; ++i)
+        centavos += i % 7 * 1025 + 5;
+    const QString totalText = QLocale(QLocale::English).toString(centavos / 100) + QStringLiteral(".%1").arg(centavos % 100, 2, 10, QLatin1Char('0'));
+
+    auto report = openLedger();
+    viewer.setBatchRows(100);
+    watch();
+    ASSERT_TRUE(viewer.fill(*report, db.connection(), printDate));
+
+    ASSERT_EQ(m_seen.size(), lines / 100);
+    const Seen &first = m_seen.first();
+    EXPECT_EQ(first.rows, 100);
+    EXPECT_TRUE(first.reading);
+    ASSERT_GE(first.pages, 1) << "the first page shows once the first batch is read";
+    EXPECT_EQ(first.pageCount, QStringLiteral("of %1, reading...").arg(first.pages));
+    EXPECT_FALSE(first.printable) << "a report still being read cannot be printed";
+    EXPECT_TRUE(first.firstPage.contains(QStringLiteral("Line 0001")));
+    EXPECT_TRUE(first.firstPage.contains(QStringLiteral("Page 1 of ..."))) << first.firstPage.join(u'|').toStdString();
+
+    // Read whole, the same report gives the same pages, page count and totals.
+    const Layout whole(ledger());
+    EXPECT_FALSE(viewer.isReading());
+    ASSERT_EQ(viewer.pageCount(), whole.pageCount());
+    EXPECT_GT(viewer.pageCount(), first.pages + 5);
+    EXPECT_EQ(reportengine_test::layoutText(*viewer.layout()), reportengine_test::layoutText(whole));
+    EXPECT_EQ(viewer.findChild<QLabel *>(QStringLiteral("lblPageCount"))->text(), QStringLiteral("of %1").arg(whole.pageCount()));
+    EXPECT_TRUE(viewer.findChild<QToolButton *>(QStringLiteral("cmdPrintReport"))->isEnabled());
+    // Page 1 as shown while reading is page 1 of the whole report but for the number of pages.
+    QStringList firstPage = first.firstPage;
+    firstPage.replaceInStrings(QStringLiteral("Page 1 of ..."), QStringLiteral("Page 1 of %1").arg(whole.pageCount()));
+    EXPECT_EQ(firstPage, viewer.layout()->pageTexts(0));
+    // Its exports are those of the whole fetch too.
+    auto fileText = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    exportRichText(viewer.layout()->document(), tempPath(QStringLiteral("read.rtf")));
+    exportRichText(whole.document(), tempPath(QStringLiteral("whole.rtf")));
+    EXPECT_FALSE(fileText(tempPath(QStringLiteral("read.rtf"))).isEmpty());
+    EXPECT_EQ(fileText(tempPath(QStringLiteral("read.rtf"))), fileText(tempPath(QStringLiteral("whole.rtf"))));
+    const QStringList lastPage = viewer.layout()->pageTexts(viewer.pageCount() - 1);
+    const qsizetype caption = lastPage.indexOf(QStringLiteral("Total Charges"));
+    ASSERT_GE(caption, 0);
+    EXPECT_EQ(lastPage.value(caption + 1), totalText);
+}
+
+TEST_F(FillingTheViewer, AReadThatFailsOrIsClosedLeavesNothingShown)
+{
+    addLedgerLines(600);
+    // The statement fails at line 450, after the first pages were shown (read in the table's order:
+    // a sort would read every row before the first).
+    const Report failing(parseDefinition(QStringLiteral(
+        "[report]\ntitle: Failing\n[data]\n"
+        "select L.Description, L.Amount, convert(datetime, case when L.[LineNo] = 450 then 'x' else '2026-01-01' end) as Boom\n"
+        "  from Billing..tbLedger L\n"
+        "[columns]\nDescription width=60\nAmount width=30 align=right sum\n[totals]\ncaption: Total\n"
+        "[page-footer]\nrow: | | Page {#Page} of {#Pages}\n"), QStringLiteral("Failing.rpt")));
+    viewer.setBatchRows(100);
+    watch();
+    try {
+        viewer.fill(failing, db.connection());
+        FAIL() << "the failing statement was not reported";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.description().startsWith(QStringLiteral("Report Failing.rpt: the database refused the data: ")))
+            << e.description().toStdString();
+    }
+    ASSERT_GE(m_seen.size(), 2);
+    EXPECT_GE(m_seen.first().pages, 1);
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_EQ(viewer.layout(), nullptr);
+    EXPECT_FALSE(viewer.isReading());
+    EXPECT_EQ(viewer.findChild<QLabel *>(QStringLiteral("lblPageCount"))->text(), QStringLiteral("of 0"));
+
+    // Closed while reading: the reading stops there.
+    m_seen.clear();
+    QObject::connect(&viewer, &ReportViewerWidget::rowsRead, &viewer, [this](int rows) {
+        if (rows == 200)
+            viewer.close();
+    });
+    auto report = openLedger();
+    EXPECT_FALSE(viewer.fill(*report, db.connection()));
+    EXPECT_EQ(m_seen.size(), 2);
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_FALSE(viewer.isReading());
 }
