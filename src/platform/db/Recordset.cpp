@@ -178,46 +178,46 @@ void releaseRegion(char *region)
 #endif
 }
 
-// Regions of results gone wait here for the next large fetch, for any thread: it then fills memory
-// already touched.
-struct RegionPool {
-    static constexpr size_t kKept = 24;  // 48 MiB
+// Regions and pieces of results gone wait here for the next fetch, for any thread: it then fills
+// memory already touched, which the heap would otherwise hand back to the system.
+template <class Block, size_t kKept>
+struct Pool {
     std::mutex mutex;
-    std::vector<char *> regions;
+    std::vector<Block> blocks;
 
-    static RegionPool &instance()
+    static Pool &instance()
     {
-        static auto *pool = new RegionPool;  // never destroyed: results may outlive static destruction
+        static auto *pool = new Pool;  // never destroyed: results may outlive static destruction
         return *pool;
     }
-    char *take()
-    {
-        {
-            const std::lock_guard lock(mutex);
-            if (!regions.empty()) {
-                char *r = regions.back();
-                regions.pop_back();
-                return r;
-            }
-        }
-        return allocateRegion();
-    }
-    // Keeps what room allows and leaves the rest in the list given.
-    void give(std::vector<char *> &given)
+    bool take(Block &block)
     {
         const std::lock_guard lock(mutex);
-        while (!given.empty() && regions.size() < kKept) {
-            regions.push_back(given.back());
+        if (blocks.empty())
+            return false;
+        block = std::move(blocks.back());
+        blocks.pop_back();
+        return true;
+    }
+    // Keeps what room allows and leaves the rest in the list given.
+    void give(std::vector<Block> &given)
+    {
+        const std::lock_guard lock(mutex);
+        while (!given.empty() && blocks.size() < kKept) {
+            blocks.push_back(std::move(given.back()));
             given.pop_back();
         }
     }
 };
+using RegionPool = Pool<char *, 24>;  // 48 MiB
+using PiecePool = Pool<std::unique_ptr<char[]>, 2 * kPiecesBeforeRegions>;  // 2 MiB
 
-// A result's data, its regions handed to the pool as it goes.
+// A result's data, its regions and pieces handed to the pools as it goes.
 template <class Data>
 void recycle(Data *data)
 {
     RegionPool::instance().give(data->regions);
+    PiecePool::instance().give(data->pieces);
     delete data;
 }
 
@@ -233,12 +233,18 @@ char *Recordset::Data::newPiece()
 {
     static_assert(sizeof(Cell) * kCellBlock <= kArenaBlock && kRegionSize % kArenaBlock == 0);
     if (regionNext == regionEnd) {
-        if (ownBlocks.size() < kPiecesBeforeRegions) {
-            ownBlocks.emplace_back(new char[kArenaBlock]);
-            return ownBlocks.back().get();
+        if (pieces.size() < kPiecesBeforeRegions) {
+            std::unique_ptr<char[]> piece;
+            if (!PiecePool::instance().take(piece))
+                piece.reset(new char[kArenaBlock]);
+            pieces.push_back(std::move(piece));
+            return pieces.back().get();
         }
+        char *region = nullptr;
         regions.reserve(regions.size() + 1);
-        regions.push_back(RegionPool::instance().take());
+        if (!RegionPool::instance().take(region))
+            region = allocateRegion();
+        regions.push_back(region);
         regionNext = regions.back();
         regionEnd = regionNext + kRegionSize;
     }

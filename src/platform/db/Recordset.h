@@ -125,7 +125,8 @@ private:
         Data &operator=(const Data &) = delete;
         ~Data();
         std::unique_ptr<Cell[]> firstCells;
-        std::vector<std::unique_ptr<char[]>> ownBlocks;  // the pieces and arena blocks allocated one by one
+        std::vector<std::unique_ptr<char[]>> ownBlocks;  // arena blocks other than pieces
+        std::vector<std::unique_ptr<char[]>> pieces;     // the first pieces, allocated one by one
         std::vector<char *> regions;
         char *regionNext = nullptr;  // the uncut part of the last region
         char *regionEnd = nullptr;
