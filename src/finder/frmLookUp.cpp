@@ -26,11 +26,11 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <numeric>
 #include <vector>
-#include <QVBoxLayout>
 
 namespace finder {
 
