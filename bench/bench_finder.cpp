@@ -18,7 +18,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -62,7 +62,7 @@ int windowSearch(const char *text)
 {
     window().searchBox()->setText(QString::fromLatin1(text));
     window().cmdFind_Click();
-    return window().list()->topLevelItemCount();
+    return window().list()->model()->rowCount();
 }
 
 // Reads every value of every row, as the finder fills its list.

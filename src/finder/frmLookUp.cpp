@@ -10,6 +10,7 @@
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QAbstractTableModel>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateTime>
@@ -24,8 +25,12 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace finder {
 
@@ -57,44 +62,134 @@ QIcon billedIcon() { return dot(QColor(0, 0, 192)); }
 
 constexpr int kColumnCount = 9;
 
-// One admission in the list. A billed one shows bold in blue with the billed dot, an open one the
-// open dot; state, dot, colour and font come from the row itself rather than from values stored in
-// each of its cells, so that a long list fills and clears quickly. A value set on a cell still wins.
-// Sorting compares the column's text, as the list view did.
-class Row : public QTreeWidgetItem {
+} // namespace
+
+// The admissions a search found, read from the procedure's result as the list shows them: a cell's
+// text is made only when the view asks for it, so that a long result shows as fast as a short one.
+// A billed admission shows bold in blue with the billed dot, an open one the open dot. Sorting orders
+// the rows by the column's text without regard to case, equal texts keeping their order.
+class LookUpRows : public QAbstractTableModel {
 public:
-    Row(bool billed, const QIcon &dot, const QFont &billedFont) : m_billed(billed), m_dot(dot), m_billedFont(billedFont) {}
-    QVariant data(int column, int role) const override
+    LookUpRows(const QFont &billedFont, QObject *parent)
+        : QAbstractTableModel(parent), m_billedFont(billedFont), m_open(openIcon()), m_billed(billedIcon())
     {
-        QVariant stored = QTreeWidgetItem::data(column, role);
-        if (stored.isValid() || column < 0 || column >= kColumnCount)
-            return stored;
+        for (int &c : m_columnIndex)
+            c = -1;
+    }
+
+    void setRows(const db::Recordset &rs)
+    {
+        beginResetModel();
+        m_rs = rs;
+        for (int c = 0; c < kColumnCount; ++c)
+            m_columnIndex[c] = rs.fieldIndex(QString::fromLatin1(kColumns[c]));
+        m_order.clear();
+        endResetModel();
+    }
+    void clear() { setRows(db::Recordset()); }
+
+    QString text(int row, int column) const
+    {
+        const int field = m_columnIndex[column];
+        if (field < 0)
+            return QString();
+        const QVariant v = m_rs.valueAt(m_order.empty() ? row : m_order[size_t(row)], field);
+        return v.isNull() ? QString() : v.toString();
+    }
+    bool billed(int row) const { return !text(row, 4).isEmpty(); }
+    // Whether the rows are already as an ascending sort on the column would put them.
+    bool inOrder(int column) const
+    {
+        QString previous;
+        for (int r = 0; r < rowCount(); ++r) {
+            QString current = text(r, column);
+            if (r > 0 && previous.compare(current, Qt::CaseInsensitive) > 0)
+                return false;
+            previous = std::move(current);
+        }
+        return true;
+    }
+    // The first row whose column holds the text exactly, or -1.
+    int rowOf(int column, const QString &value) const
+    {
+        for (int r = 0; r < rowCount(); ++r)
+            if (text(r, column) == value)
+                return r;
+        return -1;
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rs.recordCount(); }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : kColumnCount; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumnCount)
+            return QVariant();
         switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return text(index.row(), index.column());
         case Qt::ForegroundRole:
-            return m_billed ? QVariant(QBrush(QColor(0, 0, 192))) : stored;
+            return billed(index.row()) ? QVariant(QBrush(QColor(0, 0, 192))) : QVariant();
         case Qt::FontRole:
-            return m_billed ? QVariant(m_billedFont) : stored;
+            return billed(index.row()) ? QVariant(m_billedFont) : QVariant();
         case Qt::DecorationRole:
-            return column == 0 ? QVariant(m_dot) : stored;
+            return index.column() == 0 ? QVariant(billed(index.row()) ? m_billed : m_open) : QVariant();
         case Qt::UserRole:
-            return column == 0 ? QVariant(m_billed ? QStringLiteral("Billed") : QStringLiteral("Open")) : stored;
+            return index.column() == 0 ? QVariant(billed(index.row()) ? QStringLiteral("Billed") : QStringLiteral("Open")) : QVariant();
         default:
-            return stored;
+            return QVariant();
         }
     }
-    bool operator<(const QTreeWidgetItem &other) const override
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return text(c).compare(other.text(c), Qt::CaseInsensitive) < 0;
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumnCount)
+            return QString::fromLatin1(kHeaders[section]);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    void sort(int column, Qt::SortOrder order) override
+    {
+        if (column < 0 || column >= kColumnCount)
+            return;
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        const int rows = rowCount();
+        std::vector<QString> keys(static_cast<size_t>(rows));
+        for (int r = 0; r < rows; ++r)
+            keys[size_t(r)] = text(r, column);
+        std::vector<int> byKey(static_cast<size_t>(rows));
+        std::iota(byKey.begin(), byKey.end(), 0);
+        std::stable_sort(byKey.begin(), byKey.end(), [&keys, order](int a, int b) {
+            const int c = keys[size_t(a)].compare(keys[size_t(b)], Qt::CaseInsensitive);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+        std::vector<int> sorted(static_cast<size_t>(rows));
+        std::vector<int> newRow(static_cast<size_t>(rows));
+        for (int k = 0; k < rows; ++k) {
+            const int was = byKey[size_t(k)];
+            sorted[size_t(k)] = m_order.empty() ? was : m_order[size_t(was)];
+            newRow[size_t(was)] = k;
+        }
+        m_order = std::move(sorted);
+        // The current and selected rows move with their admissions.
+        const QModelIndexList before = persistentIndexList();
+        QModelIndexList after;
+        after.reserve(before.size());
+        for (const QModelIndex &i : before)
+            after << index(newRow[size_t(i.row())], i.column());
+        changePersistentIndexList(before, after);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
 private:
-    bool m_billed;
-    QIcon m_dot;
+    db::Recordset m_rs;
+    int m_columnIndex[kColumnCount];
+    std::vector<int> m_order;  // the result's row shown at each position; empty: the result's order
     QFont m_billedFont;
+    QIcon m_open;
+    QIcon m_billed;
 };
-
-} // namespace
 
 int ClassifySearchText(const QString &text)
 {
@@ -142,12 +237,18 @@ frmLookUp::frmLookUp(QWidget *parent) : QWidget(parent)
     frame->setObjectName(QStringLiteral("Frame5"));
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);
-    m_list = new QTreeWidget(frame);
+    m_list = new QTreeView(frame);
     m_list->setObjectName(QStringLiteral("lvwLookUp"));
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setAllColumnsShowFocus(true);
+    QFont bold = m_list->font();
+    bold.setBold(true);
+    m_rows = new LookUpRows(bold, m_list);
+    m_list->setModel(m_rows);
+    // A click on a caption sorts by that column.
+    m_list->header()->setSectionsClickable(true);
     frameLayout->addWidget(m_list, 1);
 
     auto *below = new QHBoxLayout;
@@ -202,7 +303,7 @@ frmLookUp::frmLookUp(QWidget *parent) : QWidget(parent)
     connect(m_search, &QLineEdit::textChanged, this, [this] { m_find->setEnabled(true); });
     connect(m_find, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdFind_Click(); }); });
     connect(m_kind, qOverload<int>(&QComboBox::activated), this, &frmLookUp::chooseSearchKind);
-    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { listDoubleClicked(); });
+    connect(m_list, &QTreeView::doubleClicked, this, [this] { listDoubleClicked(); });
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int section) { sortByColumn(section + 1); });
 
     Form_Load();
@@ -217,11 +318,7 @@ void frmLookUp::Form_Load()
     m_kind->setCurrentIndex(0);
     chooseSearchKind(0);
 
-    m_list->clear();
-    QStringList headers;
-    for (const char *h : kHeaders)
-        headers << QString::fromLatin1(h);
-    m_list->setHeaderLabels(headers);
+    m_rows->clear();
     for (int c = 0; c < 9; ++c)
         m_list->setColumnWidth(c, (c >= 1 && c <= 3) ? 150 : 100);
     m_list->setEnabled(false);
@@ -255,7 +352,7 @@ bool frmLookUp::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (enter && watched == m_list) {
-            if (m_list->currentItem())
+            if (m_list->currentIndex().isValid())
                 ui::guard([this] { OpenSelectedPatient(); });
             return true;
         }
@@ -324,7 +421,7 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
     db::Recordset rs = core::g().CurrentUser->SQLConnection().execute(statement);
 
     if (rs.eof()) {
-        m_list->clear();
+        m_rows->clear();
         m_list->setEnabled(false);
         busy.restore();
         if (m_refreshing)
@@ -339,49 +436,22 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
     const int section = header->sortIndicatorSection();
     const Qt::SortOrder order = header->sortIndicatorOrder();
     const bool shown = header->isSortIndicatorShown();
-    m_list->setSortingEnabled(false);
-    m_list->clear();
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(rs.recordCount());
-    int columnIndex[9];
-    for (int c = 0; c < 9; ++c)
-        columnIndex[c] = rs.fieldIndex(QString::fromLatin1(kColumns[c]));
-    QFont bold = m_list->font();
-    bold.setBold(true);
-    const QIcon open = openIcon();
-    const QIcon billed = billedIcon();
-    // The rows mostly come in the list's first order (by last name): then sorting them changes nothing.
-    bool byLastName = true;
-    QString lastName;
-    QString texts[kColumnCount];
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        for (int c = 0; c < kColumnCount; ++c) {
-            const QVariant v = columnIndex[c] >= 0 ? rs.value(columnIndex[c]) : QVariant();
-            texts[c] = v.isNull() ? QString() : v.toString();
-        }
-        if (byLastName && !rows.isEmpty() && lastName.compare(texts[1], Qt::CaseInsensitive) > 0)
-            byLastName = false;
-        lastName = texts[1];
-        const bool isBilled = !texts[4].isEmpty();
-        auto *item = new Row(isBilled, isBilled ? billed : open, bold);
-        for (int c = 0; c < kColumnCount; ++c)
-            item->setText(c, texts[c]);
-        rows << item;
-    }
-    m_list->addTopLevelItems(rows);
+    // The list reads only the rows in sight.
+    m_rows->setRows(rs);
     header->setSortIndicator(section, order);
     header->setSortIndicatorShown(shown);
     busy.restore();
 
     if (isVisible() && isEnabled() && m_list->isEnabled()) {
         m_list->setFocus();
-        if (!byLastName)  // rows that come in order by last name are in the order sorting would give
-            m_list->sortItems(1, Qt::AscendingOrder);
+        // The rows mostly come in order by last name already: then sorting them would change nothing.
+        if (!m_rows->inOrder(1))
+            m_rows->sort(1, Qt::AscendingOrder);
         header->setSortIndicator(section, order);
         header->setSortIndicatorShown(shown);
         m_sortDescending[2] = false;
-        m_list->setCurrentItem(m_list->topLevelItem(0));
-        if (m_list->topLevelItemCount() == 1 && !m_refreshing)
+        m_list->setCurrentIndex(m_rows->index(0, 0));
+        if (m_rows->rowCount() == 1 && !m_refreshing)
             OpenSelectedPatient();
     }
 }
@@ -390,14 +460,15 @@ void frmLookUp::refreshList()
 {
     if (m_lastSearch.size() != 4 || !m_list->isEnabled())
         return;
-    const QString current = m_list->currentItem() ? m_list->currentItem()->text(0) : QString();
+    const QModelIndex currentIndex = m_list->currentIndex();
+    const QString current = currentIndex.isValid() ? m_rows->text(currentIndex.row(), 0) : QString();
     m_refreshing = true;
     const QStringList search = m_lastSearch;
     ui::guard([this, &search] { LoadPatients(search[0], search[1], search[2], search[3]); });
     m_refreshing = false;
-    const QList<QTreeWidgetItem *> rows = m_list->findItems(current, Qt::MatchExactly, 0);
-    if (!rows.isEmpty())
-        m_list->setCurrentItem(rows.first());
+    const int row = m_rows->rowOf(0, current);
+    if (row >= 0)
+        m_list->setCurrentIndex(m_rows->index(row, 0));
 }
 
 void frmLookUp::sortByColumn(int column)
@@ -406,7 +477,7 @@ void frmLookUp::sortByColumn(int column)
         return;
     const bool descending = !m_sortDescending[column];
     m_sortDescending[column] = descending;
-    m_list->sortItems(column - 1, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    m_rows->sort(column - 1, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     m_list->header()->setSortIndicatorShown(true);
     m_list->header()->setSortIndicator(column - 1, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
@@ -423,11 +494,11 @@ void frmLookUp::listDoubleClicked()
 void frmLookUp::OpenSelectedPatient()
 {
     ui::Hourglass busy;
-    QTreeWidgetItem *row = m_list->currentItem();
-    if (!row)
+    const QModelIndex row = m_list->currentIndex();
+    if (!row.isValid())
         return;
-    m_admissionNumber = row->text(0);
-    m_hospNum = row->text(7);
+    m_admissionNumber = m_rows->text(row.row(), 0);
+    m_hospNum = m_rows->text(row.row(), 7);
     m_valid = true;
 
     auto &g = core::g();

@@ -11,14 +11,15 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QTimer;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace ui {
 class KeyPreview;
 }
 
 namespace finder {
+
+class LookUpRows;
 
 // What a typed search text is: 1 name, 2 hospital number ("H" prefix), 3 admission or visit number,
 // 4 room ("-" prefix).
@@ -41,7 +42,7 @@ public:
     void setSearchCaption(const QString &caption) { m_searchCaption = caption; }
     void SizeControls(float &position);
 
-    QTreeWidget *list() const { return m_list; }
+    QTreeView *list() const { return m_list; }
     QLineEdit *searchBox() const { return m_search; }
 
     // The search bar's command.
@@ -76,7 +77,8 @@ private:
     QLineEdit *m_search;
     QComboBox *m_kind;
     QPushButton *m_find;
-    QTreeWidget *m_list;
+    QTreeView *m_list;
+    LookUpRows *m_rows;
     QRadioButton *m_options[3];
     QButtonGroup *m_optionGroup;
     QStatusBar *m_status;

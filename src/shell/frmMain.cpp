@@ -43,7 +43,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace shell {
 
@@ -463,17 +463,17 @@ bool frmMain::GetSelectedData()
     auto &g = core::g();
     g.SelectedHospNum.clear();
     g.SelectedAdmissionNumber.clear();
-    QTreeWidget *list = m_lookUp ? m_lookUp->list() : nullptr;
+    QTreeView *list = m_lookUp ? m_lookUp->list() : nullptr;
     // The selected row, not merely the current one: a row the clerk unselected is no choice.
-    const QList<QTreeWidgetItem *> selected = list && list->isEnabled() ? list->selectedItems() : QList<QTreeWidgetItem *>();
-    QTreeWidgetItem *row = selected.isEmpty() ? nullptr : selected.first();
-    if (!row) {
+    const QModelIndexList selected = list && list->isEnabled() ? list->selectionModel()->selectedIndexes() : QModelIndexList();
+    if (selected.isEmpty()) {
         ui::msgBox(QStringLiteral("Please select patient's record from the grid!\nNote: Be sure you have searched records"),
                    ui::Icon::Information);
         return false;
     }
-    g.SelectedAdmissionNumber = row->text(0);
-    g.SelectedHospNum = row->text(7);
+    const int row = selected.first().row();
+    g.SelectedAdmissionNumber = list->model()->index(row, 0).data().toString();
+    g.SelectedHospNum = list->model()->index(row, 7).data().toString();
     return true;
 }
 

@@ -1,8 +1,10 @@
 #include "core/BillingScreens.h"
 #include "core/Globals.h"
 #include "finder/frmLookUp.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,13 +12,16 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
 using testing_support::DemoSession;
 using testing_support::ScriptedPrompter;
+using testing_support::cellOf;
+using testing_support::rowsOf;
 
 TEST(Finder, TypedTextIsClassified)
 {
@@ -88,35 +93,35 @@ TEST(Finder, RowsAreMarkedAndNothingFoundIsSaid)
 {
     FinderFixture f;
     f.search(QStringLiteral("SAN"));  // SANCHEZ (billed admission, open visit), SANTIAGO, SANTOS...
-    QTreeWidget *list = f.window.list();
+    QTreeView *list = f.window.list();
     ASSERT_TRUE(list->isEnabled());
-    ASSERT_GT(list->topLevelItemCount(), 1);
+    ASSERT_GT(rowsOf(*list), 1);
     bool sawBilled = false;
     bool sawOpen = false;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *row = list->topLevelItem(i);
-        const bool billed = !row->text(4).isEmpty();
-        EXPECT_EQ(row->data(0, Qt::UserRole).toString(), billed ? QStringLiteral("Billed") : QStringLiteral("Open"));
+    for (int i = 0; i < rowsOf(*list); ++i) {
+        const auto cell = [&](int c) { return list->model()->index(i, c); };
+        const bool billed = !cellOf(*list, i, 4).isEmpty();
+        EXPECT_EQ(cell(0).data(Qt::UserRole).toString(), billed ? QStringLiteral("Billed") : QStringLiteral("Open"));
         for (int c = 0; c < 9; ++c) {
-            EXPECT_EQ(row->font(c).bold(), billed);
+            EXPECT_EQ(cell(c).data(Qt::FontRole).value<QFont>().bold(), billed);
             if (billed) {
-                EXPECT_EQ(row->foreground(c).color(), QColor(0, 0, 192));
+                EXPECT_EQ(cell(c).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 192));
             }
         }
         (billed ? sawBilled : sawOpen) = true;
         if (i > 0) {  // sorted ascending by last name
-            EXPECT_LE(list->topLevelItem(i - 1)->text(1).compare(row->text(1), Qt::CaseInsensitive), 0);
+            EXPECT_LE(cellOf(*list, i - 1, 1).compare(cellOf(*list, i, 1), Qt::CaseInsensitive), 0);
         }
     }
     EXPECT_TRUE(sawBilled);
     EXPECT_TRUE(sawOpen);
     // The first click on Last Name sorts it descending.
     f.window.sortByColumn(2);
-    EXPECT_GE(list->topLevelItem(0)->text(1).compare(list->topLevelItem(list->topLevelItemCount() - 1)->text(1), Qt::CaseInsensitive), 0);
+    EXPECT_GE(cellOf(*list, 0, 1).compare(cellOf(*list, rowsOf(*list) - 1, 1), Qt::CaseInsensitive), 0);
 
     f.search(QStringLiteral("ZZZ"));
     EXPECT_FALSE(list->isEnabled());
-    EXPECT_EQ(list->topLevelItemCount(), 0);
+    EXPECT_EQ(rowsOf(*list), 0);
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("No patient was found that matches that criterion."));
     EXPECT_EQ(f.prompter.messages.last().title, QStringLiteral("Notification"));
@@ -160,6 +165,105 @@ TEST(Finder, OneRowOpensThePatientAndTheScreenGetsItsNumbers)
     EXPECT_FALSE(core::g().OutPatientOpen);
     core::forgetBillingScreen(core::ScreenKind::InPatient);
     core::registerBillingScreen(core::ScreenKind::InPatient, nullptr);
+}
+
+// A result far longer than the list shows: the last row is reached by keys and by the scroll bar,
+// and Enter or a double-click on it opens that admission, as the database has it.
+TEST(Finder, TheLastRowOfALongResultOpensItsOwnAdmission)
+{
+    screenLog.clear();
+    core::registerBillingScreen(core::ScreenKind::InPatient, [] { return std::make_unique<LoggingScreen>(); });
+    FinderFixture f;
+    f.option(0);
+    constexpr int kPatients = 400;
+    {
+        const auto station = db::Connection::open(db::DatabaseSettings::embedded(f.session.folder()));
+        for (int k = 0; k < kPatients; ++k) {
+            const QString hospNum = QString::number(180000 + k);
+            station->execute(db::Statement("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES (?, ?, ?, ?)")
+                                 .arg(hospNum).arg("LONGLIST").arg(QStringLiteral("N%1").arg(k, 3, 10, QLatin1Char('0'))).arg("M"));
+            station->execute(db::Statement("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID) VALUES (?, ?, ?, ?)")
+                                 .arg(QString::number(270000 + (k * 7919) % kPatients)).arg(hospNum).arg("2026-03-01 08:00:00").arg("303"));
+        }
+    }
+    // The stay of the last name in the list's order, read from the database.
+    const db::Recordset last = f.session.connection().execute(db::Statement(
+        "SELECT TOP 1 p.IDNum, p.HospNum FROM Patient_Data..tbPatient p JOIN Patient_Data..tbMaster m ON m.HospNum = p.HospNum"
+        " WHERE m.LastName = ? ORDER BY m.FirstName DESC").arg("LONGLIST"));
+    ASSERT_FALSE(last.eof());
+    const QString admission = last.text(QStringLiteral("IDNum"));
+    const QString hospNum = last.text(QStringLiteral("HospNum"));
+
+    ASSERT_TRUE(testing_support::activate(&f.window));
+    QLineEdit *box = f.window.searchBox();
+    box->clear();
+    box->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("LONGLIST"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTreeView *list = f.window.list();
+    ASSERT_EQ(rowsOf(*list), kPatients);
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->currentIndex().row(), 0);
+    EXPECT_TRUE(screenLog.isEmpty()) << "nothing opens by itself";
+
+    testing_support::press(Qt::Key_End);
+    ASSERT_EQ(list->currentIndex().row(), kPatients - 1);
+    EXPECT_EQ(cellOf(*list, kPatients - 1, 2), QStringLiteral("N399"));
+    testing_support::press(Qt::Key_Return);
+    EXPECT_EQ(screenLog, (QStringList{"adm " + admission, "hosp " + hospNum, "tab", "show"}));
+    EXPECT_EQ(f.window.AdmissionNumber(), admission);
+    EXPECT_EQ(f.window.HospNum(), hospNum);
+
+    // Back to the top by keys, then to the end by the scroll bar and a double-click on the last row.
+    screenLog.clear();
+    ASSERT_TRUE(testing_support::activate(list));
+    list->setFocus();
+    testing_support::press(Qt::Key_Home);
+    ASSERT_EQ(list->currentIndex().row(), 0);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    const QRect lastRow = list->visualRect(list->model()->index(kPatients - 1, 1));
+    ASSERT_TRUE(list->viewport()->rect().contains(lastRow.center())) << "the last row is in sight";
+    // A double-click as the mouse gives it: a click, then the second press.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, lastRow.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, lastRow.center());
+    EXPECT_EQ(list->currentIndex().row(), kPatients - 1);
+    EXPECT_EQ(screenLog.value(1), "adm " + admission);
+    EXPECT_EQ(screenLog.value(2), "hosp " + hospNum);
+    core::forgetBillingScreen(core::ScreenKind::InPatient);
+    core::registerBillingScreen(core::ScreenKind::InPatient, nullptr);
+}
+
+// A click on a column's caption sorts the list by it, the first click descending, the next ascending;
+// the clerk's row stays the chosen one.
+TEST(Finder, AClickOnACaptionSortsByThatColumn)
+{
+    FinderFixture f;
+    ASSERT_TRUE(testing_support::activate(&f.window));
+    f.search(QStringLiteral("SAN"));
+    QTreeView *list = f.window.list();
+    ASSERT_GT(rowsOf(*list), 3);
+    testing_support::clickCell(list, 2, 1);
+    const QString chosen = cellOf(*list, 2, 0);
+    QHeaderView *header = list->header();
+    const auto clickCaption = [&](int column) {
+        testing_support::clickOn(header->viewport(), QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
+        QTest::qWait(QApplication::doubleClickInterval() + 50);  // two clicks, not a double-click
+    };
+    for (const Qt::SortOrder order : {Qt::DescendingOrder, Qt::AscendingOrder}) {
+        clickCaption(2);  // First Name
+        EXPECT_TRUE(header->isSortIndicatorShown());
+        EXPECT_EQ(header->sortIndicatorSection(), 2);
+        EXPECT_EQ(header->sortIndicatorOrder(), order);
+        for (int i = 1; i < rowsOf(*list); ++i) {
+            const int c = cellOf(*list, i - 1, 2).compare(cellOf(*list, i, 2), Qt::CaseInsensitive);
+            EXPECT_TRUE(order == Qt::DescendingOrder ? c >= 0 : c <= 0) << i;
+        }
+        ASSERT_TRUE(list->currentIndex().isValid());
+        EXPECT_EQ(cellOf(*list, list->currentIndex().row(), 0), chosen);
+        const QModelIndexList selected = list->selectionModel()->selectedRows();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(cellOf(*list, selected.first().row(), 0), chosen);
+    }
 }
 
 TEST(Finder, KeysAreCapitalisedApostrophesDroppedAndPastedOnesHarmless)
@@ -206,11 +310,11 @@ TEST(Finder, FilipinoNamesAreTypedInCapitalsAndFoundWhateverTheirCase)
     typeKeys(box, QStringLiteral("ibañez"));
     EXPECT_EQ(box->text(), QStringLiteral("IBAÑEZ"));
     QTest::keyClick(box, Qt::Key_Return);
-    QTreeWidget *list = f.window.list();
+    QTreeView *list = f.window.list();
     ASSERT_TRUE(list->isEnabled());
-    ASSERT_GT(list->topLevelItemCount(), 0);
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        EXPECT_EQ(list->topLevelItem(i)->text(1), QStringLiteral("Ibañez"));
+    ASSERT_GT(rowsOf(*list), 0);
+    for (int i = 0; i < rowsOf(*list); ++i)
+        EXPECT_EQ(cellOf(*list, i, 1), QStringLiteral("Ibañez"));
     // Other accented letters too.
     typeKeys(box, QStringLiteral("é"));
     EXPECT_TRUE(box->text().endsWith(QStringLiteral("É")));
@@ -233,10 +337,10 @@ TEST(Finder, ANameTypedAsTheHintSaysFindsThePatientInEachList)
         for (const Case &c : cases) {
             f.prompter.messages.clear();
             f.search(QLatin1String(c.typed));
-            QTreeWidget *list = f.window.list();
+            QTreeView *list = f.window.list();
             EXPECT_EQ(list->isEnabled(), c.found) << c.typed << " option " << option;
-            for (int i = 0; i < list->topLevelItemCount(); ++i)
-                EXPECT_EQ(list->topLevelItem(i)->text(7), QStringLiteral("100201")) << c.typed << " option " << option;
+            for (int i = 0; i < rowsOf(*list); ++i)
+                EXPECT_EQ(cellOf(*list, i, 7), QStringLiteral("100201")) << c.typed << " option " << option;
         }
     }
 }
@@ -254,13 +358,13 @@ TEST(Finder, InPatientsAreFoundByTheNameAnotherStationGaveThem)
                             .arg("269901").arg("100201").arg("2026-03-20 10:00:00").arg("101"));
     }
     f.search(QStringLiteral("DELOS SANTOS, JOS"));
-    QTreeWidget *list = f.window.list();
+    QTreeView *list = f.window.list();
     ASSERT_TRUE(list->isEnabled());
     QStringList admissions;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        EXPECT_EQ(list->topLevelItem(i)->text(1), QStringLiteral("DELOS SANTOS"));
-        EXPECT_EQ(list->topLevelItem(i)->text(2), QStringLiteral("JOSEPH"));
-        admissions << list->topLevelItem(i)->text(0);
+    for (int i = 0; i < rowsOf(*list); ++i) {
+        EXPECT_EQ(cellOf(*list, i, 1), QStringLiteral("DELOS SANTOS"));
+        EXPECT_EQ(cellOf(*list, i, 2), QStringLiteral("JOSEPH"));
+        admissions << cellOf(*list, i, 0);
     }
     EXPECT_TRUE(admissions.contains(QStringLiteral("260301"))) << admissions.join(u',').toStdString();
     EXPECT_TRUE(admissions.contains(QStringLiteral("269901"))) << admissions.join(u',').toStdString();
@@ -298,10 +402,10 @@ TEST(Finder, InPatientNamesakesComeNewestAdmissionFirst)
         box->setFocus();
         QTest::keyClicks(QApplication::focusWidget(), QLatin1String(typed));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTreeWidget *list = f.window.list();
+        QTreeView *list = f.window.list();
         QStringList shown;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            shown << list->topLevelItem(i)->text(0);
+        for (int i = 0; i < rowsOf(*list); ++i)
+            shown << cellOf(*list, i, 0);
         EXPECT_EQ(shown.join(u','), QStringLiteral("269912,269913,269911,269914")) << typed;
     }
 }
@@ -309,7 +413,7 @@ TEST(Finder, InPatientNamesakesComeNewestAdmissionFirst)
 TEST(Finder, ADoubleClickOnTheEmptyListSaysNoRecordsFound)
 {
     FinderFixture f;
-    QTreeWidget *list = f.window.list();
+    QTreeView *list = f.window.list();
     ASSERT_FALSE(list->isEnabled());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     ASSERT_EQ(f.prompter.messages.size(), 1);
@@ -330,7 +434,7 @@ TEST(Finder, ASearchLeavesTheHeadersSortIconsAsTheyWere)
     EXPECT_EQ(header->sortIndicatorSection(), 2);
     EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
     // The rows themselves are by last name, as after every search.
-    QTreeWidget *list = f.window.list();
-    for (int i = 1; i < list->topLevelItemCount(); ++i)
-        EXPECT_LE(list->topLevelItem(i - 1)->text(1).compare(list->topLevelItem(i)->text(1), Qt::CaseInsensitive), 0);
+    QTreeView *list = f.window.list();
+    for (int i = 1; i < rowsOf(*list); ++i)
+        EXPECT_LE(cellOf(*list, i - 1, 1).compare(cellOf(*list, i, 1), Qt::CaseInsensitive), 0);
 }

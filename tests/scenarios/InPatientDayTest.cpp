@@ -360,9 +360,9 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
     {
         SCOPED_TRACE("partition");
         // The stay the finder found is its current row.
-        QTreeWidget *list = day.main->lookUp()->list();
-        ASSERT_TRUE(list->currentItem());
-        ASSERT_EQ(list->currentItem()->text(0), kAdmission);
+        QTreeView *list = day.main->lookUp()->list();
+        ASSERT_TRUE(list->currentIndex().isValid());
+        ASSERT_EQ(testing_support::cellOf(*list, list->currentIndex().row(), 0), kAdmission);
         auto stored = [&] { return day.query(QStringLiteral("select count(*) from Billing..tbParsMultipleCompanyMaster where IDNum = ?")).value(0).toInt(); };
         auto split = [&](bool save) {
             prompter.onDialog([&, save](QDialog &d) {

@@ -22,7 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -91,12 +91,12 @@ TEST(MainWindowAroundTheScreens, MenusWindowNamesAndTheFinderFollowTheActiveScre
     ASSERT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
     clickOn(s->optionButton(6));
     EXPECT_EQ(menuBarCaptions(main), mainMenus);
-    QTreeWidget *list = main.lookUp()->list();
-    const QList<QTreeWidgetItem *> rows = list->findItems(QStringLiteral("260312"), Qt::MatchExactly, 0);
+    QTreeView *list = main.lookUp()->list();
+    const QModelIndexList rows = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("260312"), -1, Qt::MatchExactly);
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows.first()->data(0, Qt::UserRole).toString(), QStringLiteral("Billed"));
-    EXPECT_FALSE(rows.first()->text(4).isEmpty()) << "its billing date";
-    EXPECT_EQ(list->currentItem(), rows.first()) << "the clerk's row stays current";
+    EXPECT_EQ(rows.first().data(Qt::UserRole).toString(), QStringLiteral("Billed"));
+    EXPECT_FALSE(testing_support::cellOf(*list, rows.first().row(), 4).isEmpty()) << "its billing date";
+    EXPECT_EQ(list->currentIndex().row(), rows.first().row()) << "the clerk's row stays current";
 
     // The out-patient screen brings its three menus.
     day.find(QStringLiteral("260412B"));
@@ -276,10 +276,10 @@ TEST(MainWindowAroundTheScreens, TitleAndFinderFollowTheStayShown)
     day.find(QStringLiteral("260312"));
     s = qobject_cast<inpatient::frmInPatient *>(core::openBillingScreen(core::ScreenKind::InPatient)->window());
     ASSERT_TRUE(s);
-    QTreeWidget *list = main.lookUp()->list();
+    QTreeView *list = main.lookUp()->list();
     auto billed = [list] {
-        const QList<QTreeWidgetItem *> rows = list->findItems(QStringLiteral("260312"), Qt::MatchExactly, 0);
-        return rows.size() == 1 && rows.first()->data(0, Qt::UserRole).toString() == QLatin1String("Billed");
+        const QModelIndexList rows = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("260312"), -1, Qt::MatchExactly);
+        return rows.size() == 1 && rows.first().data(Qt::UserRole).toString() == QLatin1String("Billed");
     };
     EXPECT_TRUE(billed());
     ASSERT_TRUE(testing_support::activate(s));

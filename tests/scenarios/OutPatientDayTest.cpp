@@ -27,6 +27,7 @@
 #include "shell/frmMain.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Widgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -36,7 +37,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <QMdiSubWindow>
 
@@ -307,14 +308,11 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         ASSERT_TRUE(frame);
         EXPECT_TRUE(frame->isMaximized()) << "the finder fills the main window again";
         day.find(QStringLiteral("RAMOS"));
-        QTreeWidget *list = finder->list();
-        QTreeWidgetItem *row = nullptr;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0) == kAdmission)
-                row = list->topLevelItem(i);
-        ASSERT_TRUE(row);
-        testing_support::clickRow(list, row);
-        ASSERT_EQ(list->currentItem(), row);
+        QTreeView *list = finder->list();
+        const int row = testing_support::rowShowing(*list, 0, kAdmission);
+        ASSERT_GE(row, 0);
+        testing_support::clickCell(list, row, 0);
+        ASSERT_EQ(list->currentIndex().row(), row);
 
         day.clickToolbar("Consolidate");
         auto *w = day.main->findChild<accounts::frmConsolidation *>();

@@ -11,6 +11,7 @@
 #include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -103,11 +104,10 @@ protected:
     {
         finder::frmLookUp *f = main->lookUp();
         f->LoadPatients(QString(), QString(), number, QString());
-        QTreeWidget *list = f->list();
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            if (list->topLevelItem(i)->text(0) == number)
-                list->setCurrentItem(list->topLevelItem(i));
-        ASSERT_TRUE(list->currentItem() && list->currentItem()->text(0) == number) << number.toStdString();
+        QTreeView *list = f->list();
+        const int row = testing_support::rowShowing(*list, 0, number);
+        ASSERT_GE(row, 0) << number.toStdString();
+        list->setCurrentIndex(list->model()->index(row, 0));
     }
     void closeModeless(const QString &name)
     {

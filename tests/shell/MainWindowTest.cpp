@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
+#include "support/Widgets.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -16,7 +17,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -193,8 +194,9 @@ TEST(MainWindow, TheSelectedPatientComesFromTheFinder)
     f->searchBox()->setText(QStringLiteral("DELA CRUZ"));
     f->cmdFind_Click();
     ASSERT_TRUE(w.GetSelectedData());
-    EXPECT_EQ(core::g().SelectedAdmissionNumber, f->list()->currentItem()->text(0));
-    EXPECT_EQ(core::g().SelectedHospNum, f->list()->currentItem()->text(7));
+    const int row = f->list()->currentIndex().row();
+    EXPECT_EQ(core::g().SelectedAdmissionNumber, testing_support::cellOf(*f->list(), row, 0));
+    EXPECT_EQ(core::g().SelectedHospNum, testing_support::cellOf(*f->list(), row, 7));
 
     f->searchBox()->setText(QStringLiteral("NOBODY BY THAT NAME"));
     f->cmdFind_Click();

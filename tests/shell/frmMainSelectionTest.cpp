@@ -6,7 +6,7 @@
 #include "support/TestDatabase.h"
 
 #include <QAction>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -40,9 +40,9 @@ TEST_F(MainWindowSelection, TakesTheFindersRowOnlyAfterASearchThatFoundOne)
 
     finder::frmLookUp *finder = main.lookUp();
     finder->LoadPatients(QString(), QString(), QStringLiteral("260314"), QString());
-    QTreeWidget *list = finder->list();
-    ASSERT_GT(list->topLevelItemCount(), 0);
-    list->setCurrentItem(list->topLevelItem(0));
+    QTreeView *list = finder->list();
+    ASSERT_GT(list->model()->rowCount(), 0);
+    list->setCurrentIndex(list->model()->index(0, 0));
     const int shown = prompter.messages.size();
     EXPECT_TRUE(main.GetSelectedData());
     EXPECT_EQ(prompter.messages.size(), shown);
@@ -51,11 +51,11 @@ TEST_F(MainWindowSelection, TakesTheFindersRowOnlyAfterASearchThatFoundOne)
 
     // The current row the clerk unselected is no selection.
     list->clearSelection();
-    ASSERT_TRUE(list->currentItem());
+    ASSERT_TRUE(list->currentIndex().isValid());
     EXPECT_FALSE(main.GetSelectedData());
     EXPECT_EQ(prompter.lastText(), kNoRowSelected);
     EXPECT_EQ(core::g().SelectedAdmissionNumber, QString());
-    list->setCurrentItem(list->topLevelItem(0));
+    list->setCurrentIndex(list->model()->index(0, 0));
     EXPECT_TRUE(main.GetSelectedData());
 
     // A later search that finds nothing: no selection any more.

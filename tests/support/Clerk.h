@@ -170,14 +170,6 @@ inline void chooseInList(QComboBox *box, const QString &beginning)
     EXPECT_EQ(box->currentIndex(), row);
 }
 
-// A click on a row of a list.
-inline void clickRow(QTreeWidget *list, QTreeWidgetItem *row)
-{
-    ASSERT_TRUE(list && row);
-    list->scrollToItem(row);
-    clickOn(list->viewport(), list->visualItemRect(row).center());
-}
-
 // A click on a toolbar's button.
 inline void clickToolbar(QToolBar *bar, QAction *button)
 {

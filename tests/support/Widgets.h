@@ -41,6 +41,18 @@ inline ::testing::AssertionResult columnsHoldTheirText(QAbstractItemView &view, 
     }
     return ::testing::AssertionSuccess();
 }
+// A list's rows as it shows them: how many, a cell's text, the first row showing a text in a column
+// (-1 with none).
+inline int rowsOf(const QAbstractItemView &view) { return view.model()->rowCount(); }
+inline QString cellOf(const QAbstractItemView &view, int row, int column) { return view.model()->index(row, column).data().toString(); }
+inline int rowShowing(const QAbstractItemView &view, int column, const QString &text)
+{
+    for (int r = 0; r < rowsOf(view); ++r)
+        if (cellOf(view, r, column) == text)
+            return r;
+    return -1;
+}
+
 inline ::testing::AssertionResult columnsHoldTheirText(QTreeView &view) { return columnsHoldTheirText(view, *view.header()); }
 inline ::testing::AssertionResult columnsHoldTheirText(QTableView &view) { return columnsHoldTheirText(view, *view.horizontalHeader()); }
 

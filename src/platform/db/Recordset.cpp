@@ -6,6 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace db {
 
@@ -135,20 +140,54 @@ QDateTime parseStoredDateTime(QStringView s) { return parseStored(s); }
 
 // ---- Storage ----
 
-
-
 namespace {
 
-// Full-size blocks of results gone wait here for the next fetch, for any thread: a large fetch then
-// fills memory already touched instead of fresh pages the system must hand out first.
-template <class Block>
-struct BlockPool {
+// A large result's full-size blocks are cut from regions of 2 MiB, aligned so that the system can
+// back each with one large page: touching fresh memory a page of 4 KiB at a time is most of what a
+// large first fetch in a process costs. The first pieces of a result are allocated one by one, so
+// that a small or middling result takes no region of its own.
+constexpr size_t kRegionSize = 2u << 20;
+constexpr size_t kPiecesBeforeRegions = 16;
+
+char *allocateRegion()
+{
+#ifdef __linux__
+    // Mapped twice the size, then cut to an aligned region.
+    void *mapped = mmap(nullptr, 2 * kRegionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    char *start = static_cast<char *>(mapped);
+    char *aligned = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(start) + kRegionSize - 1) & ~(std::uintptr_t(kRegionSize) - 1));
+    if (aligned > start)
+        munmap(start, size_t(aligned - start));
+    if (char *tail = aligned + kRegionSize; tail < start + 2 * kRegionSize)
+        munmap(tail, size_t(start + 2 * kRegionSize - tail));
+    madvise(aligned, kRegionSize, MADV_HUGEPAGE);  // a hint: without large pages the region works the same
+    return aligned;
+#else
+    return static_cast<char *>(::operator new(kRegionSize));
+#endif
+}
+
+void releaseRegion(char *region)
+{
+#ifdef __linux__
+    munmap(region, kRegionSize);
+#else
+    ::operator delete(region);
+#endif
+}
+
+// Regions and pieces of results gone wait here for the next fetch, for any thread: it then fills
+// memory already touched, which the heap would otherwise hand back to the system.
+template <class Block, size_t kKept>
+struct Pool {
     std::mutex mutex;
     std::vector<Block> blocks;
 
-    static BlockPool &instance()
+    static Pool &instance()
     {
-        static auto *pool = new BlockPool;  // never destroyed: results may outlive static destruction
+        static auto *pool = new Pool;  // never destroyed: results may outlive static destruction
         return *pool;
     }
     bool take(Block &block)
@@ -160,78 +199,103 @@ struct BlockPool {
         blocks.pop_back();
         return true;
     }
-};
-
-// Up to 32 MiB of cells and 16 MiB of text wait.
-constexpr size_t kPooledCellBytes = 32u << 20;
-constexpr size_t kPooledArenaBlocks = 256;
-
-// A result's data, its full blocks handed to the pools as it goes.
-template <class Data, class CellBlock>
-void recycle(Data *data)
-{
-    auto &cells = BlockPool<CellBlock>::instance();
-    auto &arenas = BlockPool<std::unique_ptr<char[]>>::instance();
-    // With more than one block, every block holds kCellBlock cells.
-    if (data->cellBlocks.size() > 1) {
-        const std::lock_guard lock(cells.mutex);
-        const size_t limit = kPooledCellBytes / (Data::kCellBlock * sizeof(data->cellBlocks[0][0]));
-        for (CellBlock &block : data->cellBlocks) {
-            if (cells.blocks.size() >= limit)
-                break;
-            cells.blocks.push_back(std::move(block));
+    // Keeps what room allows and leaves the rest in the list given.
+    void give(std::vector<Block> &given)
+    {
+        const std::lock_guard lock(mutex);
+        while (!given.empty() && blocks.size() < kKept) {
+            blocks.push_back(std::move(given.back()));
+            given.pop_back();
         }
     }
-    // Sizes double from at least 1 KiB, so from the seventh block on each holds at least kArenaBlock
-    // bytes.
-    if (data->arenaBlocks.size() > 6) {
-        const std::lock_guard lock(arenas.mutex);
-        for (size_t k = 6; k < data->arenaBlocks.size() && arenas.blocks.size() < kPooledArenaBlocks; ++k)
-            arenas.blocks.push_back(std::move(data->arenaBlocks[k]));
-    }
+};
+using RegionPool = Pool<char *, 24>;  // 48 MiB
+using PiecePool = Pool<std::unique_ptr<char[]>, 2 * kPiecesBeforeRegions>;  // 2 MiB
+
+// A result's data, its regions and pieces handed to the pools as it goes.
+template <class Data>
+void recycle(Data *data)
+{
+    RegionPool::instance().give(data->regions);
+    PiecePool::instance().give(data->pieces);
     delete data;
 }
 
 } // namespace
+
+Recordset::Data::~Data()
+{
+    for (char *region : regions)
+        releaseRegion(region);
+}
+
+char *Recordset::Data::newPiece()
+{
+    static_assert(sizeof(Cell) * kCellBlock <= kArenaBlock && kRegionSize % kArenaBlock == 0);
+    if (regionNext == regionEnd) {
+        if (pieces.size() < kPiecesBeforeRegions) {
+            std::unique_ptr<char[]> piece;
+            if (!PiecePool::instance().take(piece))
+                piece.reset(new char[kArenaBlock]);
+            pieces.push_back(std::move(piece));
+            return pieces.back().get();
+        }
+        char *region = nullptr;
+        regions.reserve(regions.size() + 1);
+        if (!RegionPool::instance().take(region))
+            region = allocateRegion();
+        regions.push_back(region);
+        regionNext = regions.back();
+        regionEnd = regionNext + kRegionSize;
+    }
+    char *piece = regionNext;
+    regionNext += kArenaBlock;
+    return piece;
+}
 
 char *Recordset::Data::newArenaBlock(size_t length)
 {
     // Blocks double from the first size up to kArenaBlock; a long text gets a block of its own size.
     const size_t next = arenaBlocks.empty() ? firstArenaBlock : std::min(arenaSize * 2, kArenaBlock);
     arenaSize = std::max(next, length);
-    std::unique_ptr<char[]> block;
-    if (arenaSize != kArenaBlock || !BlockPool<std::unique_ptr<char[]>>::instance().take(block))
-        block.reset(new char[arenaSize]);
-    arenaBlocks.push_back(std::move(block));
+    char *block = nullptr;
+    if (arenaSize == kArenaBlock) {
+        block = newPiece();
+    } else {
+        ownBlocks.emplace_back(new char[arenaSize]);
+        block = ownBlocks.back().get();
+    }
+    arenaBlocks.push_back(block);
     arenaUsed = 0;
-    return arenaBlocks.back().get();
+    return block;
 }
 
 void Recordset::Data::newCellBlock()
 {
     if (cellBlocks.empty()) {
-        cellBlocks.emplace_back(new Cell[firstCellBlock]);
-        cellNext = cellBlocks.back().get();
+        firstCells.reset(new Cell[firstCellBlock]);
+        cellBlocks.push_back(firstCells.get());
+        cellNext = firstCells.get();
         cellEnd = cellNext + firstCellBlock;
         return;
     }
-    const size_t used = size_t(cellEnd - cellBlocks.back().get());
+    const size_t used = size_t(cellEnd - cellBlocks.back());
     if (cellBlocks.size() == 1 && used < kCellBlock) {
         // The first block doubles, its cells copied over, until it is full size.
         const size_t size = std::min(used * 2, kCellBlock);
         std::unique_ptr<Cell[]> grown(new Cell[size]);
-        std::memcpy(static_cast<void *>(grown.get()), cellBlocks.back().get(), used * sizeof(Cell));
-        cellBlocks.back() = std::move(grown);
-        cellNext = cellBlocks.back().get() + used;
-        cellEnd = cellBlocks.back().get() + size;
+        std::memcpy(static_cast<void *>(grown.get()), firstCells.get(), used * sizeof(Cell));
+        firstCells = std::move(grown);
+        cellBlocks.back() = firstCells.get();
+        cellNext = firstCells.get() + used;
+        cellEnd = firstCells.get() + size;
         return;
     }
-    std::unique_ptr<Cell[]> block;
-    if (!BlockPool<std::unique_ptr<Cell[]>>::instance().take(block))
-        block.reset(new Cell[kCellBlock]);
-    cellBlocks.push_back(std::move(block));
-    cellNext = cellBlocks.back().get();
-    cellEnd = cellNext + kCellBlock;
+    // Cell is trivial: the piece's bytes are its cells, each written before it is read.
+    Cell *block = reinterpret_cast<Cell *>(newPiece());
+    cellBlocks.push_back(block);
+    cellNext = block;
+    cellEnd = block + kCellBlock;
 }
 
 // ---- Builder ----
@@ -246,7 +310,7 @@ const std::shared_ptr<const Recordset::Columns> &noColumns()
 
 } // namespace
 
-Recordset::Builder::Builder() : m_data(new Data, &recycle<Data, std::unique_ptr<Cell[]>>) { m_data->header = noColumns(); }
+Recordset::Builder::Builder() : m_data(new Data, &recycle<Data>) { m_data->header = noColumns(); }
 
 Recordset::Columns &Recordset::Builder::ownColumns()
 {

@@ -92,12 +92,14 @@ private:
         // that fetching never copies what it already holds.
         static constexpr size_t kCellBlock = 4096;
         static constexpr size_t kArenaBlock = 64 * 1024;
-        // Every block but the last holds kCellBlock cells; the first grows to that size, so that a
-        // small result allocates little.
-        std::vector<std::unique_ptr<Cell[]>> cellBlocks;
+        // Every cell block but the last holds kCellBlock cells; the first grows to that size, so that
+        // a small result allocates little. Full-size blocks of both kinds are pieces of kArenaBlock
+        // bytes: the first few allocated one by one, a large result's cut from regions (see
+        // Recordset.cpp).
+        std::vector<Cell *> cellBlocks;
         Cell *cellNext = nullptr;  // the free part of the last block
         Cell *cellEnd = nullptr;
-        std::vector<std::unique_ptr<char[]>> arenaBlocks;
+        std::vector<char *> arenaBlocks;
         size_t arenaSize = 0;  // size of the last arena block
         size_t arenaUsed = 0;
         Cell &push()
@@ -110,13 +112,24 @@ private:
         {
             if (length == 0)
                 return "";
-            char *p = arenaBlocks.empty() || arenaUsed + length > arenaSize ? newArenaBlock(length) : arenaBlocks.back().get() + arenaUsed;
+            char *p = arenaBlocks.empty() || arenaUsed + length > arenaSize ? newArenaBlock(length) : arenaBlocks.back() + arenaUsed;
             std::memcpy(p, utf8, length);
             arenaUsed += length;
             return p;
         }
         void newCellBlock();
         char *newArenaBlock(size_t length);
+        char *newPiece();
+        Data() = default;
+        Data(const Data &) = delete;
+        Data &operator=(const Data &) = delete;
+        ~Data();
+        std::unique_ptr<Cell[]> firstCells;
+        std::vector<std::unique_ptr<char[]>> ownBlocks;  // arena blocks other than pieces
+        std::vector<std::unique_ptr<char[]>> pieces;     // the first pieces, allocated one by one
+        std::vector<char *> regions;
+        char *regionNext = nullptr;  // the uncut part of the last region
+        char *regionEnd = nullptr;
         size_t firstCellBlock = 64;  // sizes of the first blocks
         size_t firstArenaBlock = 1024;
         int columns = 0;

@@ -169,3 +169,58 @@ TEST(Recordset, TextAndAmountReadByPositionOrNameAsTheValueGivesThem)
     rs.moveNext();
     EXPECT_THROW(rs.text(0), db::DbError);
 }
+
+namespace {
+
+// A result of many rows, a long text every few thousand among short ones.
+Recordset numbered(int rows, int seed)
+{
+    Recordset::Builder b;
+    b.addColumn(QStringLiteral("n"), Recordset::ColumnType::Natural);
+    b.addColumn(QStringLiteral("t"), Recordset::ColumnType::Natural);
+    for (int r = 0; r < rows; ++r) {
+        b.addInteger(seed + r);
+        const QByteArray text = r % 4999 == 0 ? QByteArray(70000, char('a' + r % 26)) : QByteArray::number(seed * 7 + r);
+        b.addText(text.constData(), int(text.size()));
+        b.endRow();
+    }
+    return b.finish();
+}
+
+::testing::AssertionResult holdsItsNumbers(const Recordset &rs, int rows, int seed)
+{
+    if (rs.recordCount() != rows)
+        return ::testing::AssertionFailure() << rs.recordCount() << " rows";
+    for (int r = 0; r < rows; ++r) {
+        const QString text = rs.valueAt(r, 1).toString();
+        const bool long_ = r % 4999 == 0;
+        if (rs.valueAt(r, 0).toLongLong() != seed + r
+            || (long_ ? text != QString(70000, QChar(u'a' + r % 26)) : text != QString::number(seed * 7 + r)))
+            return ::testing::AssertionFailure() << "row " << r << " of result " << seed;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Results of some megabytes: every value reads back, and a result made after another one is gone
+// (reusing its storage) leaves a result still held as it was.
+TEST(Recordset, LargeResultsKeepEveryValueWhileTheStorageOfOnesGoneIsReused)
+{
+    constexpr int kRows = 300000;
+    const Recordset kept = numbered(kRows, 1);
+    {
+        const Recordset gone = numbered(kRows, 2);
+        EXPECT_TRUE(holdsItsNumbers(gone, kRows, 2));
+    }
+    const Recordset later = numbered(kRows, 3);
+    EXPECT_TRUE(holdsItsNumbers(kept, kRows, 1));
+    EXPECT_TRUE(holdsItsNumbers(later, kRows, 3));
+    // A copy shares the rows and outlives the result it was made from.
+    Recordset copy;
+    {
+        const Recordset original = numbered(1000, 4);
+        copy = original;
+    }
+    EXPECT_TRUE(holdsItsNumbers(copy, 1000, 4));
+}
