@@ -15,7 +15,8 @@ if [ "${1:-}" = "--shard" ]; then
   trap 'kill "$wm" 2>/dev/null || true' EXIT
   sleep 1
   cd "$root/build"
-  QT_QPA_PLATFORM=xcb ctest -I "$shard,,$jobs" --output-on-failure "$@"
+  # The displays share the build's statement record: its clearing and check (the offscreen run's) are left out.
+  QT_QPA_PLATFORM=xcb ctest -I "$shard,,$jobs" --fixture-exclude-any statement_record --output-on-failure "$@"
   exit
 fi
 
