@@ -36,6 +36,10 @@ PAIRS = [
 ]
 
 
+STANDARD = {"family_index", "per_family_instance_index", "repetitions", "repetition_index", "threads",
+            "iterations", "real_time", "cpu_time"}
+
+
 def ms(entry, key="real_time"):
     factor = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
     return entry[key] * factor
@@ -59,7 +63,7 @@ def main(folder):
         except (OSError, ValueError):
             print(f"unreadable: {path}")
             continue
-        per = defaultdict(lambda: {"reps": [], "cpu": [], "median": None, "cpumedian": None})
+        per = defaultdict(lambda: {"reps": [], "cpu": [], "median": None, "cpumedian": None, "counters": defaultdict(list)})
         for b in data.get("benchmarks", []):
             name = b["run_name"]
             if b.get("run_type") == "aggregate":
@@ -69,13 +73,16 @@ def main(folder):
                 continue
             per[name]["reps"].append(ms(b))
             per[name]["cpu"].append(ms(b, "cpu_time"))
+            for key, value in b.items():
+                if key not in STANDARD and isinstance(value, (int, float)):
+                    per[name]["counters"][key].append(value)
         for name, p in per.items():
             if p["median"] is None:
                 p["median"] = statistics.median(p["reps"])
                 p["cpumedian"] = statistics.median(p["cpu"])
             runs[file][name].append(p)
-    print("| benchmark | case | runs | median of run medians | range of repetitions | first call of each run | processor time |")
-    print("|---|---|---|---|---|---|---|")
+    print("| benchmark | case | runs | median of run medians | range of repetitions | first call of each run | processor time | counters (median of repetitions) |")
+    print("|---|---|---|---|---|---|---|---|")
     for file in sorted(runs):
         for name in sorted(runs[file]):
             rs = runs[file][name]
@@ -83,7 +90,13 @@ def main(folder):
             reps = [v for r in rs for v in r["reps"]]
             first = ", ".join(fmt(r["reps"][0]) for r in rs)
             cpu = statistics.median(r["cpumedian"] for r in rs)
-            print(f"| {file} | {name} | {len(rs)} | {fmt(med)} | {fmt(min(reps))}–{fmt(max(reps))} | {first} | {fmt(cpu)} |")
+            keys = sorted({k for r in rs for k in r["counters"]})
+            counters = ", ".join(f"{k} {statistics.median(v for r in rs for v in r['counters'].get(k, [])):.4g}" for k in keys)
+            print(f"| {file} | {name} | {len(rs)} | {fmt(med)} | {fmt(min(reps))}–{fmt(max(reps))} | {first} | {fmt(cpu)} | {counters} |")
+    for path in sorted(glob.glob(os.path.join(folder, "bench_datagen.*.txt"))):
+        peak = [line.strip() for line in open(path) if line.startswith("peak ")]
+        if peak:
+            print(f"| bench_datagen | {os.path.basename(path)} | {peak[-1]} |")
     print()
     print("| benchmark | ours / baseline | runs | ratio (median of the runs' ratios) | range | processor-time ratio |")
     print("|---|---|---|---|---|---|")

@@ -34,6 +34,11 @@ for round in $(seq 1 "$rounds"); do
   run bench_polls "$round" --benchmark_repetitions=3
   run bench_statements "$round" --benchmark_repetitions=3
   run bench_reports "$round" --benchmark_repetitions=3
+  # The generator's own figures: time, processor time and peak memory of a 1,000,000-patient folder.
+  echo "$(date -u +%H:%M:%S) bench_datagen round $round, load $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/log"
+  TMPDIR="$out" nice /usr/bin/time -f "peak %M KB, user %U s, system %S s" "$bench/bench_datagen" --benchmark_filter=/1000000 \
+    --benchmark_out_format=json --benchmark_out="$out/bench_datagen.$round.json" >"$out/bench_datagen.$round.txt" 2>&1 \
+    || echo "bench_datagen round $round FAILED" | tee -a "$out/log"
 done
 echo "$(date -u +%H:%M:%S) done, load $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/log"
 rm -rf "$work"
