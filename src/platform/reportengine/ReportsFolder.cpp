@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 
 namespace reportengine {
 
@@ -14,12 +15,30 @@ QString reportsFolder()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("REPORTS"));
 }
 
+namespace {
+
+// The folder's path with its links resolved, kept for the last folder asked about: a print looks
+// its report up every time.
+QString canonicalFolderOf(const QString &absolute)
+{
+    static QMutex mutex;
+    static QString lastAbsolute, lastCanonical;
+    QMutexLocker lock(&mutex);
+    if (absolute != lastAbsolute || lastCanonical.isEmpty()) {
+        lastAbsolute = absolute;
+        lastCanonical = QFileInfo(absolute).canonicalFilePath();
+    }
+    return lastCanonical;
+}
+
+} // namespace
+
 QString findReportFile(const QString &file)
 {
     QString path = file;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QDir folder(reportsFolder());
-    const QString canonicalFolder = QFileInfo(folder.absolutePath()).canonicalFilePath();
+    const QString canonicalFolder = canonicalFolderOf(folder.absolutePath());
     if (canonicalFolder.isEmpty())
         return {};
     QFileInfo info(path);
@@ -40,7 +59,11 @@ QString findReportFile(const QString &file)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
     QString found;
-    if (QFileInfo(folder.filePath(name)).isFile()) {
+    const QFileInfo direct(QDir(canonicalFolder).filePath(name));
+    if (direct.isFile()) {
+        // A plain file named in the folder's own path needs no further look: it lies in the folder.
+        if (!direct.isSymLink())
+            return direct.filePath();
         found = folder.filePath(name);
     } else {
         const QStringList entries = folder.entryList(QDir::Files, QDir::Name);
