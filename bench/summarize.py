@@ -15,7 +15,7 @@ PAIRS = [
     ("bench_adapter", "LookupThroughAdapter", "LookupRaw"),
     ("bench_adapter", "FinderThroughAdapter", "FinderRaw"),
     ("bench_recordset", "RecordsetRead", "RawSqliteRead"),
-    ("bench_recordset", "RecordsetFirstRead", "RawSqliteFirstRead"),
+    ("bench_recordset", "RecordsetFirstRead/iterations:3/manual_time", "RawSqliteFirstRead/iterations:3/manual_time"),
     ("bench_finder", "ProcedureBySurname", "RawBySurname"),
     ("bench_finder", "FinderByName", "RawByName"),
     ("bench_finder", "FinderByNumber", "RawByNumber"),
