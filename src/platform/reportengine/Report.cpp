@@ -617,17 +617,23 @@ void readInBatches(const ReportDefinition &def, const QVector<QVariant> &values,
 
 } // namespace
 
-void Report::fetchInBatches(db::Connection &connection, int batchRows, const std::function<void(const Document &)> &opened,
-                            const std::function<void(const Document &)> &rows, const std::function<void(const Document &)> &closed,
-                            const QDateTime &printDate) const
+Document Report::emptyDocument(const QDateTime &printDate) const
 {
-    Q_ASSERT(streamable());
     Document doc;
     doc.definition = m_definition;
     doc.hospitalName = m_hospitalName;
     doc.hospitalAddress = m_hospitalAddress;
     doc.printDate = printDate;
     doc.parameters = m_values;
+    return doc;
+}
+
+void Report::fetchInBatches(db::Connection &connection, int batchRows, const std::function<void(const Document &)> &opened,
+                            const std::function<void(const Document &)> &rows, const std::function<void(const Document &)> &closed,
+                            const QDateTime &printDate) const
+{
+    Q_ASSERT(streamable());
+    Document doc = emptyDocument(printDate);
     Builder b(doc, connection);
     db::Recordset firstRows;  // page headers and footers read the first row
     db::Recordset lastRows;   // the last batch that held rows: the report footer reads its last row
@@ -667,12 +673,7 @@ Document Report::fetchInBatches(db::Connection &connection, int batchRows, const
     int read = 0;
     // The document of the rows read so far, as fetch() builds it from all of them.
     auto build = [&] {
-        Document doc;
-        doc.definition = m_definition;
-        doc.hospitalName = m_hospitalName;
-        doc.hospitalAddress = m_hospitalAddress;
-        doc.printDate = printDate;
-        doc.parameters = m_values;
+        Document doc = emptyDocument(printDate);
         doc.dataSets = sets;
         doc.dataSets[0] = batches.first();
         Builder b(doc, connection);
@@ -693,12 +694,7 @@ Document Report::fetchInBatches(db::Connection &connection, int batchRows, const
 
 Document Report::fetch(db::Connection &connection, const QDateTime &printDate) const
 {
-    Document doc;
-    doc.definition = m_definition;
-    doc.hospitalName = m_hospitalName;
-    doc.hospitalAddress = m_hospitalAddress;
-    doc.printDate = printDate;
-    doc.parameters = m_values;
+    Document doc = emptyDocument(printDate);
     Builder b(doc, connection);
     doc.dataSets = b.runData(*m_definition, m_values);
     b.buildReport(*m_definition, m_values, doc.dataSets, &m_subValues);

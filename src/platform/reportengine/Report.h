@@ -127,6 +127,9 @@ public:
                             const QDateTime &printDate = QDateTime::currentDateTime()) const;
 
 private:
+    // A document with this report's definition, texts and values, and nothing read yet.
+    Document emptyDocument(const QDateTime &printDate) const;
+
     std::shared_ptr<const ReportDefinition> m_definition;
     QString m_hospitalName, m_hospitalAddress;
     QVector<QVariant> m_values;
