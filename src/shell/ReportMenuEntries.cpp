@@ -31,8 +31,9 @@ const std::vector<ReportMenuEntry> &reportMenuEntries()
         {"mnuAcctIn", "AESK", P::IncomeDialog, 0, "I", "ACCOUNTING", "", {}, "", {}, "", true, false, false, false},
         {"mnuAcctOut", "AESK", P::IncomeDialog, 0, "O", "ACCOUNTING", "", {}, "", {}, "", true, false, false, false},
         {"mnuAcctCash", "AESK", P::IncomeDialog, 0, "C", "ACCOUNTING", "", {}, "", {}, "", true, false, false, false},
-        // The one-date dialog prints these two itself.
+        // The one-date dialog prints these itself.
         {"mnuPersonalAccounts", "AESK", P::ReportDateDialog, 0, "", "Personal Accounts With Balances", "", {}, "", {}, "", true, false, false, false},
+        {"mnuRequestList", "", P::ReportDateDialog, 0, "", "Request List", "", {}, "", {}, "", true, false, false, false},
         {"mnuBilledPatients", "", P::ReportDateDialog, 0, "", "List of Billed Patients", "", {}, "", {}, "", true, false, false, false},
         // Account reports.
         {"mnuListCashBasis", "", P::Direct, 0, "", "", "ListOfPatientsWith10000Up.RPT", {address1}, "", {},

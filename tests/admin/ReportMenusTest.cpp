@@ -149,6 +149,7 @@ TEST_F(ReportMenus, EveryEntryOpensItsFileWithItsParametersAndCaption)
         {"mnuAdmissions", "AdmissionsWithClosedBills.RPT", {a}, "List of Admissions With Closed Bills", true},
         {"mnuDischarges", "DischargesForTheDay.RPT", {a, d, "1"}, "List of Daily Discharges", true},
         {"mnuDischargesWithOpenBills", "DischargesWithOpenBills.rpt", {a}, "Discharges With Open Bills", true},
+        {"mnuRequestList", "RequestList.rpt", {d, a}, "Request List", true},
         {"mnuCensusReport", "DailyCensus.RPT", {a}, "Daily Cenus Report", true},
         {"mnuPatientWithDiscount", "ReportPatientWithDiscountByDcrDate.rpt", {d, e, company, a, user}, "List of Patient With Discount", true},
         {"mnuIncomeReport", "DailyAuditTrail.rpt", {d, a, "I"}, "Daily Income Report", false},

@@ -227,6 +227,7 @@ TEST(ReportMenuEntries, OpenTheDialogsWithTheirProperties)
         {"mnuAcctOut", "AESK", P::IncomeDialog, "O", "ACCOUNTING"},
         {"mnuAcctCash", "AESK", P::IncomeDialog, "C", "ACCOUNTING"},
         {"mnuPersonalAccounts", "AESK", P::ReportDateDialog, "", "Personal Accounts With Balances"},
+        {"mnuRequestList", "", P::ReportDateDialog, "", "Request List"},
         {"mnuBilledPatients", "", P::ReportDateDialog, "", "List of Billed Patients"},
     };
     for (const Case &c : cases) {
