@@ -879,10 +879,11 @@ INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Ite
     ('I', '260301', '100201', '0045201', 'PY', '', 'PAYMENT - O.R. 0045201', 1, 2000, 'C', 'S', 'E1003', '2026-03-16 11:00:00', '', '', '', '', '');
 
 -- Statements: admission 260332 split between two HMOs, the second (INTELLICARE) carrying part of the
--- laboratory and pharmacy charges.
+-- laboratory and pharmacy charges (each department's shares within what it charged: laboratory
+-- 460.00, pharmacy 1,485.00).
 INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) VALUES
-    ('260332', 'LB', '', '', 'H0004', 'H0002', 500, 300, 0, 0, 'E1002', '2026-02-08 02:00:00'),
-    ('260332', 'PH', '', '', 'H0004', 'H0002', 1000, 750.50, 0, 0, 'E1002', '2026-02-08 02:00:00');
+    ('260332', 'LB', '', '', 'H0004', 'H0002', 300, 160, 0, 0, 'E1002', '2026-02-08 02:00:00'),
+    ('260332', 'PH', '', '', 'H0004', 'H0002', 1000, 485, 0, 0, 'E1002', '2026-02-08 02:00:00');
 
 -- Share breakdowns: the shares two companies take of 260310 (all four benefit categories, two fee
 -- lines), with the incremental cost of each.

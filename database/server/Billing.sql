@@ -693,3 +693,38 @@ BEGIN
      ORDER BY MAX(m.TransDate) DESC, MAX(m.TransID) DESC;
 END;
 GO
+
+-- A department's share of a stay's bill (the HMO's or company's shares of the group windows, or the
+-- shares and personal parts of the item windows) never exceeds what the department charged on the
+-- ledger (its charge lines and their adjustments), for every writer of the stored shares. Where the
+-- table tells the item windows' rows apart (Detailed), each window's rows are summed apart.
+DECLARE @kind NVARCHAR(20) = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN N'0' ELSE N'Detailed' END;
+DECLARE @trigger NVARCHAR(MAX) = N'
+CREATE OR ALTER TRIGGER dbo.trBillHMOShareWithinCharges ON dbo.tbBillHMOCharges AFTER INSERT, UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT EXISTS (SELECT 1 FROM inserted)
+        RETURN;
+    DECLARE @Message NVARCHAR(400);
+    SELECT TOP 1 @Message = N''The HMO/Comp share of department '' + s.RevenueID + N'' (''
+                            + CONVERT(NVARCHAR(40), s.Share) + N'') is more than its charges (''
+                            + CONVERT(NVARCHAR(40), ISNULL(c.Charged, 0)) + N'').''
+      FROM (SELECT h.IDNum, h.RevenueID, h.Kind, SUM(h.Share) AS Share
+              FROM (SELECT IDNum, RevenueID, {kind} AS Kind, PrimaryAmount + SecondaryAmount AS Share
+                      FROM dbo.tbBillHMOCharges) h
+             WHERE EXISTS (SELECT 1 FROM inserted i WHERE i.IDNum = h.IDNum AND i.RevenueID = h.RevenueID)
+             GROUP BY h.IDNum, h.RevenueID, h.Kind) s
+      OUTER APPLY (SELECT SUM(l.Amount) AS Charged
+                     FROM dbo.tbBillDailyBill l
+                    WHERE l.IDNum = s.IDNum AND l.RevenueID = s.RevenueID AND l.DrCr <> ''C'' AND l.Lgrp <> ''S'') c
+     WHERE s.Share > ISNULL(c.Charged, 0);
+    IF @Message IS NOT NULL
+    BEGIN
+        RAISERROR(@Message, 16, 1);
+        ROLLBACK TRANSACTION;
+        RETURN;
+    END;
+END;';
+EXEC (REPLACE(@trigger, N'{kind}', @kind));
+GO

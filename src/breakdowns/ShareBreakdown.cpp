@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -617,6 +618,47 @@ bool ShareBreakdown::typedAmountsHold()
     return true;
 }
 
+// A department's shares (every account's, hospital lines and fees alike) stay within what the
+// department charged on the ledger: the database refuses more, and the clerk is told which one.
+bool ShareBreakdown::sharesWithinCharges()
+{
+    QMap<QString, Money> shares;
+    QMap<QString, QString> names;
+    auto add = [&](const grid::ctlGrid *g, int revenue, int amount, int share, int share2) {
+        for (int r = 1; r < g->Rows(); ++r) {
+            const QString code = g->GetText(r, revenue).trimmed();
+            if (code.isEmpty() || (amount >= 0 && g->GetText(r, amount).trimmed().isEmpty()))
+                continue;
+            Money m = core::typedAmount(g->GetText(r, share)).value_or(Money());
+            if (share2 >= 0)
+                m += core::typedAmount(g->GetText(r, share2)).value_or(Money());
+            shares[code.toUpper()] += m;
+        }
+    };
+    add(grdHospCharges, m_hc.revenue, -1, m_hc.share, m_hc.share2);
+    add(grdProfFee, m_fc.revenue, m_fc.amount, m_fc.share, m_fc.share2);
+    QMap<QString, Money> charged;
+    db::Recordset rs = core::userConnection().execute(db::Statement(
+        "select L.RevenueID, max(IsNull(R.Revenue, L.RevenueID)) as Department, sum(L.Amount) as Charged "
+        "from Billing..tbBillDailyBill L left join Build_File..tbCoRevenueCode R on R.RevenueID = L.RevenueID "
+        "where L.IDNum = ? and L.DrCr <> 'C' and L.Lgrp <> 'S' group by L.RevenueID").arg(m_admissionNumber));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString code = rs.text(QStringLiteral("RevenueID")).trimmed().toUpper();
+        charged[code] = rs.money(QStringLiteral("Charged"));
+        names[code] = rs.text(QStringLiteral("Department")).trimmed();
+    }
+    for (auto it = shares.cbegin(); it != shares.cend(); ++it) {
+        const Money limit = charged.value(it.key());
+        if (it.value() <= limit)
+            continue;
+        ui::msgBox(QStringLiteral("The HMO/Comp share of %1 (%2) is more than its charges (%3).")
+                       .arg(names.value(it.key(), it.key()), core::regionalAmount(it.value()), core::regionalAmount(limit)),
+                   ui::Icon::Information);
+        return false;
+    }
+    return true;
+}
+
 bool ShareBreakdown::secondAccountChanged() const
 {
     return txtAccount->text().trimmed() != m_split.Account1 || ToCurrency(txtExcess->text()) != m_split.Account1Amount;
@@ -627,7 +669,7 @@ bool ShareBreakdown::secondAccountChanged() const
 // stored shares as they were.
 void ShareBreakdown::save(int index)
 {
-    if (!typedAmountsHold())
+    if (!typedAmountsHold() || !sharesWithinCharges())
         return;
     bool partition = false;
     if (isTwoCompany()) {

@@ -161,6 +161,7 @@ private:
     void save(int index);
     bool secondAccountChanged() const;
     bool typedAmountsHold();
+    bool sharesWithinCharges();
     // The save's statements by window kind (ShareBreakdownSave.cpp).
     void hospitalLineStatements(QVector<db::Statement> &out) const;
     void feeLineStatements(QVector<db::Statement> &out, bool partition) const;

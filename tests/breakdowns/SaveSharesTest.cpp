@@ -4,6 +4,8 @@
 #include "lookup/frmSearch.h"
 #include "platform/reportengine/Report.h"
 #include "support/Clerk.h"
+#include "platform/db/DbError.h"
+#include "support/OtherStation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -233,13 +235,63 @@ TEST_F(SaveShares, SavedSharesComeBackInTheWindowsAndOnTheDetailedHMOStatement)
     EXPECT_EQ(reopened->grdProfFee->GetText(1, 6), QStringLiteral("1500.00"));
     EXPECT_EQ(reopened->txtHMOAmount->text(), QStringLiteral("1,950.00"));
 
+    // The stored shares are never posted: the detailed HMO statement prints the ledger's HMO credits
+    // (none on this stay), and its excess is the stay's balance.
     auto report = reportengine::Report::open(QDir(QStringLiteral(REPORTS_FOLDER)).filePath(QStringLiteral("SOA_Detailed_HMO.rpt")));
     report->setParameters({QStringLiteral("900001")});
     const reportengine::Document doc = report->fetch(db());
-    db::Money shares;
-    for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext())
+    db::Money shares, excess;
+    for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext()) {
         shares += rs.money(QStringLiteral("HMOShare"));
-    EXPECT_EQ(shares, db::Money::fromInt(1950));
+        excess += rs.money(QStringLiteral("Excess"));
+    }
+    EXPECT_EQ(shares, db::Money());
+    EXPECT_EQ(excess, db::Money::fromVariant(db().execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = '900001'")).value(0)));
+}
+
+// A department's shares never exceed what it charged: a window that still shows a charge since
+// reversed says which department and saves nothing; the database refuses every other writer (a
+// direct call, another station) the same way.
+TEST_F(SaveShares, AShareAboveADepartmentsChargesIsRefused)
+{
+    const QString before = storedShares(db());
+    auto w = open<frmSOABreakDownPartition>();
+    database.run(QStringLiteral("INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Description, Quantity, "
+                                "Amount, DrCr, Lgrp, TransDate) VALUES ('I', '900001', '9001', 'L1', 'CBC', 'CBC', 1, -600, 'D', 'H', "
+                                "'2026-03-12 10:00:00')"));
+    typeInto(w->grdHospCharges, 7, 5, QStringLiteral("400.01"));
+    EXPECT_TRUE(run(*w, 0).isEmpty());
+    ASSERT_FALSE(prompter.messages.isEmpty());
+    EXPECT_EQ(prompter.messages.last().text, QStringLiteral("The HMO/Comp share of LABORATORY (400.01) is more than its charges (400.00)."));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(storedShares(db()), before);
+
+    // The whole of what it charged is a share it may take.
+    prompter.messages.clear();
+    typeInto(w->grdHospCharges, 7, 5, QStringLiteral("400"));
+    prompter.answer(ui::Answer::No);
+    press(*w, 0);
+    EXPECT_EQ(messages(prompter).last(), QStringLiteral("Data successfully saved!"));
+    EXPECT_TRUE(storedShares(db()).contains(QStringLiteral("L1/=400 "))) << storedShares(db()).toStdString();
+
+    // A direct call and another station meet the database's rule: nothing of the line is written.
+    const QString saved = storedShares(db());
+    const db::Statement twoHmoLine = db::Statement("BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
+                                         .arg("900001").arg("D1").arg("").arg("LINE").arg("0.00").arg("0.00").arg("1500.00")
+                                         .arg("0.00").arg("0.00").arg("D").arg("H").arg("0").arg("").arg("500.01");
+    try {
+        db().execute(twoHmoLine);
+        ADD_FAILURE() << "a share above the 2,000.00 charged was taken";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The HMO/Comp share of department D1 (2000.01) is more than its charges (2000.00)."));
+    }
+    const QString fee = QStringLiteral("BILLING..sp_BILLING_SaveHMO '900001', 'MD', 'DOC1', 'FEE', '5000.00', '0.00', '%1', '0.00', "
+                                       "'0.00', 'P', 'F', '0'");
+    QString out;
+    EXPECT_NE(testing_support::otherStation(database.folder(), fee.arg(QStringLiteral("5000.01")), &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("is more than its charges"))) << out.toStdString();
+    EXPECT_EQ(storedShares(db()), saved);
+    EXPECT_EQ(testing_support::otherStation(database.folder(), fee.arg(QStringLiteral("5000.00")), &out), 0) << out.toStdString();
 }
 
 TEST_F(SaveShares, TheSecondAccountIsTakenAsDigitsOrLookedUpAmongActiveCompanies)

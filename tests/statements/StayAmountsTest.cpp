@@ -78,6 +78,27 @@ std::optional<Money> amountAfter(const QStringList &lines, const QString &captio
     return std::nullopt;
 }
 
+// Every amount of the first line that begins with the caption and continues with amounts only.
+QList<Money> amountsAfter(const QStringList &lines, const QString &caption)
+{
+    for (const QString &line : lines) {
+        if (!line.startsWith(caption + QLatin1Char(' ')))
+            continue;
+        QList<Money> amounts;
+        for (const QString &w : line.mid(caption.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const std::optional<Money> m = printedAmount(w);
+            if (!m) {
+                amounts.clear();
+                break;
+            }
+            amounts << *m;
+        }
+        if (!amounts.isEmpty())
+            return amounts;
+    }
+    return {};
+}
+
 Money cents(Money m) { return m.rounded(2, db::Rounding::HalfAwayFromZero); }
 
 // The lines that follow a section's heading.
@@ -175,6 +196,12 @@ TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
         core::g().isHMOTabular = false;
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumns(); }), QStringLiteral("TOTAL")), cents(a.due()));
         core::g().isHMOTabular = true;
+
+        // The HMO statement: the ledger's HMO/company credits as HMO/Comp and the balance as Excess.
+        const QStringList hmo = print(engine, [&] { engine.PrintDetailedHMO(); });
+        const QList<Money> hmoTotals = amountsAfter(hmo, QStringLiteral("Total"));
+        const Money hmoCredits = a.hospital.hmo + a.professional.hmo;
+        EXPECT_EQ(hmoTotals, (QList<Money>{cents(a.due() + hmoCredits), cents(hmoCredits), cents(a.due())})) << hmo.join('\n').toStdString();
 
         // The by-department statement: the ledger's balance for every client, and the sections of the
         // two parts' charges only under the clients that print them.
