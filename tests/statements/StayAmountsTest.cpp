@@ -186,8 +186,9 @@ TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
         StatementCommands engine(s);
         const QStringList columns = print(engine, [&] { engine.PrintSOAColumns(); });
         EXPECT_EQ(amountAfter(columns, QStringLiteral("TOTAL")), cents(a.due())) << columns.join('\n').toStdString();
+        EXPECT_FALSE(columns.contains(QStringLiteral("Account Amount"))) << "no partition is printed, nor its captions";
         const QStringList block = print(engine, [&] { engine.PrintSOABlock(); });
-        EXPECT_EQ(amountAfter(block, QStringLiteral("Hospital Bill Due")), cents(a.hospital.due)) << block.join('\n').toStdString();
+        EXPECT_EQ(amountAfter(block, QStringLiteral("Hospital Bill Due")).value_or(Money()), cents(a.hospital.due)) << block.join('\n').toStdString();
         EXPECT_EQ(amountAfter(block, QStringLiteral("Professional Fees Due")).value_or(Money()), cents(a.professional.due));
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumnsPackage(); }), QStringLiteral("TOTAL")), cents(a.due()));
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintPHICSummary(); }), QStringLiteral("TOTAL")), cents(a.due()));
@@ -233,6 +234,7 @@ TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
             const QStringList paper = print(engine, command);
             const QStringList partition = after(paper, QStringLiteral("PARTITION OF CHARGES"));
             EXPECT_EQ(partition.isEmpty(), !split) << layout << "\n" << paper.join('\n').toStdString();
+            EXPECT_EQ(paper.contains(QStringLiteral("Account Amount")), split) << layout << ": the partition's captions only with its rows";
             if (!split)
                 continue;
             EXPECT_EQ(rowAmount(partition, QStringLiteral("Primary")), cents(primary.amount)) << layout << "\n" << partition.join('\n').toStdString();

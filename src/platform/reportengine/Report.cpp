@@ -357,14 +357,18 @@ void Builder::band(const Band &b, const ValueScope &scope, bool keep, const QHas
             item.space = l.space;
             break;
         case BandLine::Kind::Subreport: {
+            // A subreport the caller did not open prints nothing, and neither does one whose detail
+            // table has no rows: no heading, captions or totals of an empty section.
             const ReportDefinition *sub = scope.definition->subreport(l.subreport);
-            if (l.onlyWhenOpened && !(subValues && subValues->contains(sub->name.toLower())))
+            if (!(subValues && subValues->contains(sub->name.toLower())))
                 continue;
-            const QVector<QVariant> values = subValues ? subValues->value(sub->name.toLower()) : QVector<QVariant>();
+            const QVector<QVariant> values = subValues->value(sub->name.toLower());
             QVector<QVariant> full(sub->parameters.size());
             for (int i = 0; i < values.size() && i < full.size(); ++i)
                 full[i] = values[i];
             const QVector<db::Recordset> sets = runData(*sub, full);
+            if (sub->dataSetIndex(QString()) == 0 && !sub->columns.isEmpty() && sets[0].recordCount() == 0)
+                continue;
             buildReport(*sub, full, sets, nullptr);
             continue;
         }

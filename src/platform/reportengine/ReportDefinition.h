@@ -73,7 +73,7 @@ struct BandLine {
     TextTemplate left, center, right;  // Row
     double space = 0;                  // Space, millimetres
     QString subreport;                 // Subreport
-    bool onlyWhenOpened = false;       // Subreport: left off unless the caller opened it
+    bool onlyWhenOpened = false;       // Subreport: marked as one some callers leave off (none prints unopened)
     int line = 0;
 };
 using Band = QVector<BandLine>;

@@ -122,9 +122,14 @@ TEST_F(ReportParameters, SubreportsAreFilledByNameWithTheirOwnFields)
     const QString text = layoutText(Layout(std::make_shared<Document>(report->fetch(db.connection(), printDate))));
     EXPECT_TRUE(text.contains(QStringLiteral("Hospital Bill Summary for [A2]")));
     EXPECT_TRUE(text.contains(QStringLiteral("99.00")));  // A2's prepared summary row
-    // ReportFooter was not filled: its field is empty, so it finds no remark.
-    EXPECT_TRUE(text.contains(QStringLiteral("Remarks:\n")));
+    // ReportFooter was not opened: it prints nothing at all, not even its heading.
+    EXPECT_FALSE(text.contains(QStringLiteral("Remarks:")));
     EXPECT_FALSE(text.contains(QStringLiteral("Please settle")));
+    // Opened for a stay without lines: its table has no rows, so its heading and captions stay off.
+    report->openSubreport(QStringLiteral("HospitalBill"), {QStringLiteral("A9")});
+    const QString empty = layoutText(Layout(std::make_shared<Document>(report->fetch(db.connection(), printDate))));
+    EXPECT_FALSE(empty.contains(QStringLiteral("Hospital Bill Summary"))) << empty.toStdString();
+    EXPECT_FALSE(empty.contains(QStringLiteral("Net"))) << empty.toStdString();
 
     EXPECT_EQ(errorOf([&] { report->openSubreport(QStringLiteral("MedicalFee"), {QStringLiteral("A1")}); }),
               QStringLiteral("Report Ledger.rpt has no subreport 'MedicalFee'."));
@@ -255,6 +260,7 @@ TEST_F(ReportOpening, FailuresWhileFetchingNameTheReportAndWhatFailed)
 {
     db.run(QStringLiteral("DROP TABLE Billing.tbFooter;"));
     auto report = Report::open(QStringLiteral("Ledger.rpt"));
+    report->openSubreport(QStringLiteral("ReportFooter"), {QStringLiteral("A1")});
     const QString refused = errorOf([&] { report->fetch(db.connection()); });
     EXPECT_TRUE(refused.startsWith(QStringLiteral("Report Ledger.rpt, subreport 'ReportFooter': the database refused the data: ")))
         << refused.toStdString();
