@@ -1,6 +1,10 @@
 #include "core/Globals.h"
+#include "core/Numbers.h"
 #include "platform/companions/clsCurrentUser.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DatabaseSettings.h"
+#include "platform/db/Money.h"
+#include "platform/db/Statement.h"
 #include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportLayout.h"
 #include "reports/ReportRoutines.h"
@@ -11,12 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -130,4 +137,63 @@ TEST_F(EveryDefinition, TheCheckNamesABrokenDefinitionAndUsesTheSampleValues)
     EXPECT_TRUE(text.contains(QStringLiteral("ROOM AND BOARD"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("0045121"))) << "the subreport's sample value";
     EXPECT_TRUE(reports_test::pdfText(output.filePath(QStringLiteral("NoSample.pdf"))).contains(QStringLiteral("ST. RAPHAEL MEDICAL CENTER")));
+}
+
+namespace {
+
+// Texts on one baseline whose boxes overlap, as the engine placed them ("left | right"), page by page.
+QStringList overprints(const reportengine::Layout &layout)
+{
+    QStringList out;
+    for (int p = 0; p < layout.pageCount(); ++p) {
+        QMap<qint64, QList<const reportengine::Layout::Text *>> lines;
+        for (const auto &t : layout.page(p).texts)
+            lines[qRound64(t.pos.y() * 100)].append(&t);
+        for (auto &line : lines) {
+            std::sort(line.begin(), line.end(), [](auto *a, auto *b) { return a->pos.x() < b->pos.x(); });
+            for (qsizetype k = 1; k < line.size(); ++k)
+                if (line[k - 1]->pos.x() + layout.textWidth(*line[k - 1]) > line[k]->pos.x() + 0.01)
+                    out << line[k - 1]->text + QStringLiteral(" | ") + line[k]->text;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A stay that reaches ten digits (one line takes up to 999,999,999.99) prints every amount whole
+// and apart: a column too narrow for a total is widened or its figure set smaller, never overprinted.
+TEST_F(EveryDefinition, TenDigitTotalsPrintApartFromTheirNeighbours)
+{
+    db::Connection &c = user.SQLConnection();
+    c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, "
+                            "Quantity, Amount, DrCr, Lgrp, UserID, TransDate) values ('I', ?, '100201', 'C9999BI', 'OR', '', "
+                            "'OPERATING ROOM', 1, ?, 'D', 'H', 'E1002', '2026-03-16 08:00:00')")
+                  .arg("260301")
+                  .num(db::Money::fromUnits(9999999999900LL)));
+    const db::Money balance = db::Money::fromVariant(
+        c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = '260301'")).value(0));
+    ASSERT_GE(balance, db::Money::fromInt(1000000000));
+    const QByteArray saved = qgetenv("BILLING_REPORTS_DIR");
+    qputenv("BILLING_REPORTS_DIR", QByteArray(REPORTS_FOLDER));
+    const auto restore = qScopeGuard([&] { qputenv("BILLING_REPORTS_DIR", saved); });
+    struct Case {
+        const char *file;
+        QVariantList values;
+    };
+    const Case cases[] = {
+        {"ConfinementBalances.rpt", {"100201", core::g().Address1, "PATIENT, DEMO", "TARLAC CITY", "", "FALSE"}},
+        {"SOA_Detailed_HMO.rpt", {"260301", core::g().Address1, "PATIENT, DEMO"}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.file);
+        reports::OpenReport(QString::fromLatin1(k.file), k.values);
+        const reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
+        EXPECT_TRUE(layout.overruns().isEmpty()) << layout.overruns().join(u'\n').toStdString();
+        EXPECT_TRUE(overprints(layout).isEmpty()) << overprints(layout).join(u'\n').toStdString();
+        QStringList texts;
+        for (int p = 0; p < layout.pageCount(); ++p)
+            texts << layout.pageTexts(p);
+        EXPECT_TRUE(texts.contains(core::regionalAmount(balance))) << "the balance prints whole: " << texts.join(u' ').toStdString();
+    }
 }

@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace reportengine {
 
@@ -24,6 +25,7 @@ constexpr double kRowPad = 1.5;      // points under a detail row
 constexpr double kBandGap = 4.0;     // between the page header or footer and the body
 constexpr double kRuleHeight = 4.0;
 constexpr double kDoubleRuleHeight = 5.0;
+constexpr double kSmallestFigure = 5.0;  // points: the smallest size a figure shrinks to and stays readable
 
 // Fonts are measured at 720 dots per inch without hinting, so that widths hold on any device.
 const QImage &measureDevice()
@@ -106,6 +108,23 @@ quint16 Layout::fontFor(const ReportDefinition &def, const TextStyle &style)
     QFontMetricsF fm(f, &measureDevice());
     FontEntry e{f, size, fm, fm.lineSpacing() * kMeasureScale, fm.ascent() * kMeasureScale, fm.maxWidth() * kMeasureScale};
     m_fonts.push_back(e);
+    m_shapeIndex.emplace_back();
+    const quint16 index = quint16(m_fonts.size() - 1);
+    m_fontIndex.insert(key, index);
+    return index;
+}
+
+quint16 Layout::resizedFont(quint16 font, double size)
+{
+    const QFont &base = m_fonts[font].font;
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(base.family()).arg(size).arg(base.bold()).arg(base.italic());
+    const auto it = m_fontIndex.find(key);
+    if (it != m_fontIndex.end())
+        return *it;
+    QFont f = base;
+    f.setPointSizeF(size);
+    QFontMetricsF fm(f, &measureDevice());
+    m_fonts.push_back(FontEntry{f, size, fm, fm.lineSpacing() * kMeasureScale, fm.ascent() * kMeasureScale, fm.maxWidth() * kMeasureScale});
     m_shapeIndex.emplace_back();
     const quint16 index = quint16(m_fonts.size() - 1);
     m_fontIndex.insert(key, index);
@@ -253,6 +272,14 @@ void Layout::placeText(Page &page, quint16 font, const QString &text, double lef
     const double available = right - left;
     QString shown = text;
     if (fit == Fit::Value) {
+        // A figure too wide for its place prints smaller, never over its neighbour.
+        double size = m_fonts[font].size;
+        while (m_shapes[shaped].width > available + 0.01 && available > 0 && size > kSmallestFigure) {
+            const double smaller = std::floor(size * available / m_shapes[shaped].width * 4) / 4;
+            size = std::max(kSmallestFigure, std::min(smaller, size - 0.25));
+            font = resizedFont(font, size);
+            shaped = shape(font, text);
+        }
         if (m_shapes[shaped].width > available + 0.01)
             overrun();
     } else if (m_shapes[shaped].width > available) {
@@ -323,17 +350,28 @@ void Layout::placeBand(Page &page, const ReportDefinition &def, const Band &band
     }
 }
 
-QVector<std::pair<double, double>> Layout::columnSpans(const ReportDefinition &def) const
+QVector<std::pair<double, double>> Layout::columnSpans(const ReportDefinition &def, const QVector<double> &needed) const
 {
     double total = 0;
     for (const Column &c : def.columns)
         total += c.width * kPointsPerMm;
     const double available = m_right - m_left;
     const double factor = total > available ? available / total : 1.0;
+    QVector<double> widths;
+    for (const Column &c : def.columns)
+        widths.push_back(c.width * kPointsPerMm * factor);
+    // A sum wider than its column takes what the page has left beside the columns.
+    double spare = available - total * factor;
+    for (int c = 0; c < widths.size() && c < needed.size() && spare > 0.01; ++c) {
+        const double grow = std::min(needed[c] - widths[c], spare);
+        if (grow > 0) {
+            widths[c] += grow;
+            spare -= grow;
+        }
+    }
     QVector<std::pair<double, double>> spans;
     double x = m_left;
-    for (const Column &c : def.columns) {
-        const double w = c.width * kPointsPerMm * factor;
+    for (const double w : widths) {
         spans.push_back({x, x + w});
         x += w;
     }
@@ -358,10 +396,23 @@ void Layout::build()
         double rowHeight = 0, captionHeight = 0, sumHeight = 0, totalHeight = 0;
         int captionLines = 1;
     };
+    // The widest sum of each summed column, per table definition (its batches share one geometry).
+    QHash<const ReportDefinition *, QVector<double>> widestSums;
+    for (const FlowItem &it : doc.flow) {
+        if (it.kind != FlowItem::Kind::Subtotal && it.kind != FlowItem::Kind::Total)
+            continue;
+        const ReportDefinition &td = *doc.tables[it.table].definition;
+        QVector<double> &widest = widestSums[&td];
+        widest.resize(td.columns.size());
+        const quint16 bold = fontFor(td, TextStyle{true, false, 0});
+        for (int c = 0; c < td.columns.size() && c < it.sums.size(); ++c)
+            if (td.columns[c].sum)
+                widest[c] = std::max(widest[c], width(bold, formatValue(QVariant::fromValue(it.sums[c]), td.columns[c].format)) + 2 * kCellPad);
+    }
     QVector<TableGeometry> tables;
     for (const FlowTable &t : doc.tables) {
         TableGeometry g;
-        g.spans = columnSpans(*t.definition);
+        g.spans = columnSpans(*t.definition, widestSums.value(t.definition));
         g.font = fontFor(*t.definition, TextStyle{});
         g.bold = fontFor(*t.definition, TextStyle{true, false, 0});
         g.rowHeight = m_fonts[g.font].lineHeight + kRowPad;

@@ -65,8 +65,12 @@ public:
     QStringList pageTexts(int page) const;
 
     // Numbers, amounts and dates that did not fit where they print ("column: text"). They are never
-    // cut, so they overrun their neighbour: the definition needs a wider column.
+    // cut: one too wide for its place prints in a smaller size of its font, and is noted here when
+    // even the smallest readable size is too wide (the definition needs a wider column).
     const QStringList &overruns() const { return m_overruns; }
+
+    // The width of a placed text, in points from its position.
+    double textWidth(const Text &text) const { return m_shapes[text.shape].width; }
 
 private:
     struct FontEntry {
@@ -109,7 +113,11 @@ private:
     // A cell's text in lines no wider than available: at blanks, and inside a word only when the
     // word alone is wider.
     QStringList wrapCell(quint16 font, const QString &text, double available) const;
-    QVector<std::pair<double, double>> columnSpans(const ReportDefinition &def) const;
+    // needed: per column the width its widest sum takes (empty: none); a column narrower than that
+    // is widened into the page's unused width.
+    QVector<std::pair<double, double>> columnSpans(const ReportDefinition &def, const QVector<double> &needed) const;
+    // The same font at another size.
+    quint16 resizedFont(quint16 font, double size);
     void build();
 
     std::shared_ptr<const Document> m_document;
