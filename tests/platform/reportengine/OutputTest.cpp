@@ -4,6 +4,7 @@
 #include "platform/reportengine/ReportExport.h"
 
 #include <QFile>
+#include <QMap>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <map>
 
 using namespace reportengine;
@@ -357,4 +359,42 @@ TEST_F(ReportOutput, ExportsAreTheirOwnersAloneNewOrReplaced)
     }
     EXPECT_EQ(pdfPages(tempPath(QStringLiteral("ledger.pdf"))).size(), 1);
     EXPECT_EQ(readSheet(tempPath(QStringLiteral("ledger.xlsx"))).empty(), false);
+}
+
+// A fourteen-digit total in a column of a table that fills the page (nothing to widen into): the
+// figure prints whole in a smaller size, apart from the text beside it.
+TEST_F(ReportOutput, AFigureTooWideForItsColumnPrintsSmallerNeverOverItsNeighbour)
+{
+    addLedgerLine(QStringLiteral("A1"), 1, QStringLiteral("ROOM"), QStringLiteral("FIRST"), QStringLiteral("90000000000000.00"));
+    addLedgerLine(QStringLiteral("A1"), 2, QStringLiteral("ROOM"), QStringLiteral("SECOND"), QStringLiteral("9999999999999.99"));
+    const auto definition = parseDefinition(QStringLiteral(R"(
+[report]
+title: Wide
+font-size: 9
+[parameters]
+IDNum text
+[data]
+select Description, Amount, 'NEXT' as Note from Billing..tbLedger where IDNum = {?IDNum} order by [LineNo]
+[columns]
+Description width=120
+Amount      width=28 align=right format="#,##0.00" sum
+Note        width=45
+[totals]
+caption: Total
+)"), QStringLiteral("Wide.rpt"));
+    Report report(definition);
+    report.setParameters({QStringLiteral("A1")});
+    const Layout layout(std::make_shared<Document>(report.fetch(db.connection(), printDate)));
+    EXPECT_TRUE(layout.overruns().isEmpty()) << layout.overruns().join(u'\n').toStdString();
+    ASSERT_EQ(layout.pageCount(), 1);
+    EXPECT_TRUE(layout.pageTexts(0).contains(QStringLiteral("99,999,999,999,999.99")));
+    QMap<qint64, QList<const Layout::Text *>> lines;
+    for (const Layout::Text &t : layout.page(0).texts)
+        lines[qRound64(t.pos.y() * 100)].append(&t);
+    for (auto &line : lines) {
+        std::sort(line.begin(), line.end(), [](auto *a, auto *b) { return a->pos.x() < b->pos.x(); });
+        for (qsizetype k = 1; k < line.size(); ++k)
+            EXPECT_LE(line[k - 1]->pos.x() + layout.textWidth(*line[k - 1]), line[k]->pos.x() + 0.01)
+                << line[k - 1]->text.toStdString() << " runs into " << line[k]->text.toStdString();
+    }
 }
