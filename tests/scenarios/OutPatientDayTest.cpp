@@ -395,10 +395,11 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         EXPECT_TRUE(day.s->box(QStringLiteral("txtOPDNum"))->isVisible());
         EXPECT_EQ(day.s->box(QStringLiteral("txtOPDNum"))->text(), kAdmission);
         const QString text = day.printStatement();
-        const QList<Money> hospital = statementLine(text, QStringLiteral("Hospital Bill Due"));
-        const QList<Money> fees = statementLine(text, QStringLiteral("Professional Fees Due"));
-        ASSERT_EQ(hospital.size() + fees.size(), 12) << text.toStdString();
-        EXPECT_EQ(hospital[5] + fees[5], rounded(day.balance())) << text.toStdString();
+        // Its lines all moved: no hospital or fee section is left to print, and its ledger owes nothing.
+        EXPECT_TRUE(statementLine(text, QStringLiteral("Hospital Bill Due")).isEmpty()) << text.toStdString();
+        EXPECT_TRUE(statementLine(text, QStringLiteral("Professional Fees Due")).isEmpty()) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("HOSPITAL BILL"))) << text.toStdString();
+        EXPECT_EQ(day.balance(), Money());
     }
 }
 
