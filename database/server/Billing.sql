@@ -247,6 +247,22 @@ CREATE TABLE dbo.tbBillSpecialProcedure (
 );
 GO
 
+-- The adjusted split of a bill over its company accounts, one row per admission or visit: read by
+-- sp_Pars_LoadMultipleAdjustment and sp_BILLING_LoadStayAccounts.
+IF OBJECT_ID(N'dbo.tbParsMultipleAdjustment', N'U') IS NULL
+CREATE TABLE dbo.tbParsMultipleAdjustment (
+    IDNum         VARCHAR(15) NOT NULL CONSTRAINT PK_tbParsMultipleAdjustment PRIMARY KEY,
+    PrimaryAmount MONEY       NULL,
+    Amount1       MONEY       NULL,
+    Amount2       MONEY       NULL,
+    Amount3       MONEY       NULL,
+    Amount4       MONEY       NULL,
+    Amount5       MONEY       NULL,
+    UserID        VARCHAR(20) NOT NULL DEFAULT '',
+    TransDate     DATETIME    NULL
+);
+GO
+
 -- The ledger lines that moved from an out-patient visit into an admission, so that undoing the
 -- consolidation moves exactly those back.
 IF OBJECT_ID(N'dbo.tbBillConsolidationLine', N'U') IS NULL

@@ -192,7 +192,8 @@ void frmUserLogs::Form_Activate()
     // A half-typed box lists nothing; the clerk is told when the focus leaves it.
     if (m_start->hasAcceptableInput() && m_end->hasAcceptableInput()) {
         const db::Recordset rows = core::userConnection().execute(
-            db::Statement("Billing..sp_Billing_Search_User ?,?,?, ?").arg("3").arg("").arg(m_start->text()).arg(m_end->text() + kEndOfDay));
+            db::Statement("Billing..sp_Billing_Search_User ?,?,?, ?").arg("3").arg("").value(core::dateValue(m_start->text()))
+                .value(core::dateValue(m_end->text() + kEndOfDay)));
         if (!rows.eof())
             bind(rows);
     }
@@ -216,7 +217,8 @@ void frmUserLogs::Search_Log()
     }
     const QString key = core::LTrim(m_search->text());
     const db::Recordset rows = core::userConnection().execute(
-        db::Statement("Billing..sp_Billing_Search_User ?,?,?, ?").arg("4").arg(key).arg(m_start->text()).arg(m_end->text() + kEndOfDay));
+        db::Statement("Billing..sp_Billing_Search_User ?,?,?, ?").arg("4").arg(key).value(core::dateValue(m_start->text()))
+            .value(core::dateValue(m_end->text() + kEndOfDay)));
     if (!rows.eof()) {
         bind(rows);
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "Numbers.h"
 #include "Transaction.h"
 
 namespace core {
@@ -23,7 +24,7 @@ void OpenLoginLog(db::Connection &connection, const QString &employeeCode, const
                 const QVariant sequence = GetNextLogSequence(connection);
                 const QString number = sequence.isNull() ? QString() : QString::number(sequence.toLongLong());
                 connection.execute(db::Statement("Billing..SP_Billing_UserLogin ?,?, ?, ?, ''")
-                                       .arg(number).arg(employeeCode).arg(loginRemark).arg(loginTime));
+                                       .arg(number).arg(employeeCode).arg(loginRemark).value(dateValue(loginTime)));
             });
             return;
         } catch (const db::DbError &) {

@@ -519,6 +519,12 @@ QString generalDate(const QDateTime &value)
 
 QString regionalAmount(Money value) { return formatNumber(value, QStringLiteral("#,##0.00")); }
 
+db::SqlValue dateValue(const QString &written)
+{
+    const std::optional<QDateTime> value = parseDate(written);
+    return value ? db::SqlValue::dateTime(written, *value) : db::SqlValue::text(written);
+}
+
 std::optional<QDateTime> parseDate(const QString &input)
 {
     const QString text = input.simplified();

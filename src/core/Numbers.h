@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Money.h"
+#include "platform/db/SqlValue.h"
 
 #include <QDateTime>
 #include <QString>
@@ -70,5 +71,9 @@ QString regionalAmount(db::Money value);
 // Reads a date the way the classic date conversion does for en-US text: "MM/dd/yyyy", "M/d/yyyy",
 // with an optional time "h:mm[:ss] [AM|PM]", ISO "yyyy-MM-dd[ HH:mm:ss]", "MMMM d, yyyy".
 std::optional<QDateTime> parseDate(const QString &text);
+
+// A date a statement passes as month-first text ("03/13/2026 23:59:59.99", "3/13/2026 6:05:09 PM"):
+// the text as written, the date and time typed for the server; text that is no date goes as text.
+db::SqlValue dateValue(const QString &written);
 
 } // namespace core

@@ -51,7 +51,7 @@ std::unique_ptr<db::Connection> OpenDatabases(const db::DatabaseSettings &settin
 {
     try {
         if (settings.backend == db::DatabaseSettings::Backend::Server)
-            return std::make_unique<db::Connection>(std::make_unique<db::ServerBackend>(settings.connectionString));
+            return std::make_unique<db::Connection>(std::make_unique<db::ServerBackend>(settings.connectionString, settings.loginTimeout));
         const auto mode = settings.createIfMissing ? db::EmbeddedBackend::OpenMode::CreateIfMissing
                                                    : db::EmbeddedBackend::OpenMode::MustExist;
         return std::make_unique<db::Connection>(db::EmbeddedBackend::open(settings.folder, mode));
@@ -116,7 +116,10 @@ bool Main(Session &session, const std::function<void()> &showMainWindow)
     gl.DoctorClass = &p.doctor;
 
     try {
-        p.currentUser.adoptConnection(OpenDatabases(db::DatabaseSettings::load()));
+        const db::DatabaseSettings settings = db::DatabaseSettings::load();
+        if (!settings.warning.isEmpty())
+            ui::msgBox(settings.warning, ui::Icon::Exclamation, QStringLiteral("Login"));
+        p.currentUser.adoptConnection(OpenDatabases(settings));
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Login"));
         session.m_failed = true;

@@ -135,4 +135,12 @@ TEST(Numbers, ParseDate)
         EXPECT_EQ(core::parseDate(QString::fromLatin1(c.text)).value_or(QDateTime()), c.expected) << c.text;
     for (const char *bad : {"", "13/01/2008", "2/30/2008", "abc", "1/5/2008 25:00", "1/5/2008 13:00 PM"})
         EXPECT_FALSE(core::parseDate(QString::fromLatin1(bad)).has_value()) << bad;
+
+    // As a statement's value: the text as written, the date typed for the server.
+    for (const Case &c : cases) {
+        const db::SqlValue v = core::dateValue(QString::fromLatin1(c.text));
+        EXPECT_EQ(v.render(), QStringLiteral("'%1'").arg(QLatin1String(c.text)));
+        EXPECT_EQ(v.toVariant(), QVariant(c.expected)) << c.text;
+    }
+    EXPECT_EQ(core::dateValue(QStringLiteral("13/01/2008")).toVariant(), QVariant(QStringLiteral("13/01/2008")));
 }

@@ -504,6 +504,9 @@ TEST(ServerObjects, EveryObjectTheProgramNamesIsTheSuitesOrHasAnInstallScript)
     for (QDirIterator files(QStringLiteral(SOURCE_FOLDER "/REPORTS"), {QStringLiteral("*.rpt")}, QDir::Files); files.hasNext();)
         for (const auto &statement : reportStatements(readAll(files.next())))
             texts << statement.second;
+    // The install scripts name objects too (their procedures and views read tables).
+    for (QDirIterator files(QStringLiteral(SOURCE_FOLDER "/database/server"), {QStringLiteral("*.sql")}, QDir::Files); files.hasNext();)
+        texts << readAll(files.next());
 
     static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
     QSet<QString> named;

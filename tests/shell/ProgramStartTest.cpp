@@ -5,12 +5,14 @@
 #include "platform/ui/MessageBox.h"
 #include "shell/Program.h"
 #include "support/ScriptedPrompter.h"
+#include "support/ServerDoubles.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -34,21 +36,23 @@ struct Station {
         db::EmbeddedBackend::open(path("db"), options);
         return path("db");
     }
+    // The settings file as a person types it, in plain text.
     QString settings(const QList<std::pair<const char *, QString>> &values)
     {
         const QString ini = path("billing-station.ini");
-        QSettings s(ini, QSettings::IniFormat);
-        s.clear();
+        QFile file(ini);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write("[Database]\n");
         for (const auto &v : values)
-            s.setValue(QStringLiteral("Database/") + QLatin1String(v.first), v.second);
-        s.sync();
+            file.write((QLatin1String(v.first) + QLatin1Char('=') + v.second + QLatin1Char('\n')).toUtf8());
         return ini;
     }
 };
 
 struct Outcome {
     int status;
-    QString message;
+    QString message;  // the last one shown
+    QStringList messages;
 };
 
 Outcome start(const QString &settingsFile, std::function<int(QDialog &)> login = nullptr)
@@ -62,7 +66,10 @@ Outcome start(const QString &settingsFile, std::function<int(QDialog &)> login =
         prompter.onDialog(std::move(login));
     const int status = shell::runProgram(app());
     qunsetenv("BILLING_STATION_SETTINGS");
-    return {status, prompter.messages.isEmpty() ? QString() : prompter.messages.first().text};
+    QStringList messages;
+    for (const auto &m : prompter.messages)
+        messages << m.text;
+    return {status, messages.isEmpty() ? QString() : messages.last(), messages};
 }
 
 } // namespace
@@ -106,6 +113,36 @@ TEST(ProgramStart, RefusedSettingsNameTheFileAndTheBadValueAndEndWithAFailure)
     EXPECT_FALSE(QDir(missingFolder).exists());
     EXPECT_TRUE(QDir(emptyFolder).isEmpty());
     EXPECT_EQ(QDir(db::DatabaseSettings::defaultFolder()).exists(), defaultExisted);
+}
+
+// A hospital's settings file typed by hand, its password readable by others, pointing at a server
+// that takes the connection and never answers: the clerk is warned about the file, then told at the
+// login time-out which server did not answer and which settings file names it.
+TEST(ProgramStart, ASilentServerIsReportedAtTheLoginTimeoutNamingTheServerAndTheSettingsFile)
+{
+    if (!testing_support::odbcDriverListed("[FreeTDS]") || !QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+        GTEST_SKIP() << "the FreeTDS ODBC driver (tdsodbc) or Qt's ODBC plugin is not installed";
+    Station st;
+    const testing_support::LocalPort silent(true);
+    ASSERT_GT(silent.port, 0);
+    const QString ini = testing_support::writeByHand(
+        st.path("billing-station.ini"),
+        QStringLiteral("[Database]\nBackend=server\nLoginTimeout=1\n"
+                       "ConnectionString=DRIVER=FreeTDS;SERVER=127.0.0.1;PORT=%1;TDS_Version=7.4;ClientCharset=UTF-8;UID=billing;PWD=s3cret\n")
+            .arg(silent.port),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const Outcome run = start(ini);
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.messages.size(), 2) << run.messages.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(run.messages[0].contains(QDir::toNativeSeparators(ini))) << run.messages[0].toStdString();
+    EXPECT_TRUE(run.messages[0].contains(QStringLiteral("readable by its owner only"))) << run.messages[0].toStdString();
+    for (const QString &shown : {QStringLiteral("SERVER=127.0.0.1;PORT=%1").arg(silent.port), QDir::toNativeSeparators(ini),
+                                 QStringLiteral("did not answer within 1 second")})
+        EXPECT_TRUE(run.message.contains(shown)) << run.message.toStdString();
+    for (const QString &message : run.messages) {
+        EXPECT_FALSE(message.contains(QStringLiteral("s3cret")));
+        EXPECT_FALSE(message.contains(QStringLiteral("[FreeTDS]"))) << message.toStdString();
+    }
 }
 
 TEST(ProgramStart, ThreeWrongPasswordsFailAndAGivenUpLoginDoesNot)

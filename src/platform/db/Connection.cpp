@@ -118,7 +118,7 @@ Connection::~Connection()
 std::unique_ptr<Connection> Connection::open(const DatabaseSettings &settings)
 {
     if (settings.backend == DatabaseSettings::Backend::Server)
-        return std::make_unique<Connection>(std::make_unique<ServerBackend>(settings.connectionString));
+        return std::make_unique<Connection>(std::make_unique<ServerBackend>(settings.connectionString, settings.loginTimeout));
     return std::make_unique<Connection>(EmbeddedBackend::open(settings.folder, EmbeddedBackend::OpenMode::CreateIfMissing));
 }
 

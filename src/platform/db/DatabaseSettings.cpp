@@ -3,7 +3,9 @@
 #include "DbError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
@@ -15,6 +17,52 @@ namespace {
 [[noreturn]] void refuse(const QString &text) { throw DbError(text + QStringLiteral("\nThe program cannot start.")); }
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// One section of the settings file, read as a person writes it: "Key=value" lines, keys and the
+// section's name in any case, a line starting with ';' or '#' a comment. A value between double
+// quotes is taken whole (\" and \\ inside stand for " and \, every other backslash stays); an
+// unquoted ConnectionString runs to the end of its line, its semicolons being what separates its
+// attributes; in any other unquoted value a ';' starts a comment.
+QHash<QString, QString> readSection(const QString &path, const QString &section)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    QHash<QString, QString> values;
+    bool inSection = false;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const qsizetype close = line.indexOf(QLatin1Char(']'));
+            inSection = close > 0 && line.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (!inSection || equals <= 0)
+            continue;
+        const QString key = line.left(equals).trimmed().toLower();
+        QString value = line.mid(equals + 1).trimmed();
+        if (value.startsWith(QLatin1Char('"'))) {
+            QString inside;
+            for (qsizetype i = 1; i < value.size() && value[i] != QLatin1Char('"'); ++i) {
+                if (value[i] == QLatin1Char('\\') && i + 1 < value.size()
+                    && (value[i + 1] == QLatin1Char('"') || value[i + 1] == QLatin1Char('\\')))
+                    ++i;
+                inside += value[i];
+            }
+            value = inside;
+        } else if (key != QLatin1String("connectionstring")) {
+            value = value.section(QLatin1Char(';'), 0, 0).trimmed();
+        }
+        values.insert(key, value);
+    }
+    return values;
+}
 
 } // namespace
 
@@ -52,8 +100,8 @@ DatabaseSettings DatabaseSettings::load(const QString &path)
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         refuse(QStringLiteral("The settings file %1 is not a settings file the program can read.").arg(shown(s.file)));
-    ini.beginGroup(QStringLiteral("Database"));
-    const QString backend = ini.value(QStringLiteral("Backend"), QStringLiteral("embedded")).toString().trimmed();
+    const QHash<QString, QString> values = readSection(path, QStringLiteral("Database"));
+    const QString backend = values.value(QStringLiteral("backend"), QStringLiteral("embedded"));
     if (backend.compare(QLatin1String("server"), Qt::CaseInsensitive) == 0)
         s.backend = Backend::Server;
     else if (backend.compare(QLatin1String("embedded"), Qt::CaseInsensitive) == 0)
@@ -61,10 +109,18 @@ DatabaseSettings DatabaseSettings::load(const QString &path)
     else
         refuse(QStringLiteral("The settings file %1 names an unknown database backend: Backend=%2\n"
                               "Use Backend=embedded or Backend=server.").arg(shown(s.file), backend));
-    const QString folder = ini.value(QStringLiteral("Folder")).toString().trimmed();
+    const QString folder = values.value(QStringLiteral("folder"));
     if (!folder.isEmpty())
         s.folder = QDir::isAbsolutePath(folder) ? folder : QFileInfo(path).absoluteDir().filePath(folder);
-    s.connectionString = ini.value(QStringLiteral("ConnectionString")).toString();
+    s.connectionString = values.value(QStringLiteral("connectionstring"));
+    if (values.contains(QStringLiteral("logintimeout"))) {
+        bool number = false;
+        const QString written = values.value(QStringLiteral("logintimeout"));
+        s.loginTimeout = written.toInt(&number);
+        if (!number || s.loginTimeout < 1)
+            refuse(QStringLiteral("The settings file %1 gives a login time-out that is not a number of seconds: LoginTimeout=%2\n"
+                                  "Write it as LoginTimeout=%3 (seconds).").arg(shown(s.file), written).arg(kDefaultLoginTimeout));
+    }
     if (s.backend == Backend::Embedded && !QFileInfo(s.folder).isDir())
         refuse(QStringLiteral("The database folder %1 named by the settings file %2 does not exist.")
                    .arg(shown(s.folder), shown(s.file)));

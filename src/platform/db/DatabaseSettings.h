@@ -9,17 +9,23 @@ namespace db {
 //   [Database]
 //   Backend=embedded            ; or server
 //   Folder=/path/to/folder      ; embedded: the folder of the six database files
-//   ConnectionString=DSN=...    ; server: an ODBC connection string
+//   ConnectionString=DSN=HospitalSQL;UID=billing;PWD=...
+//   LoginTimeout=15             ; server: seconds to wait for the server's answer at login
+//
+// The connection string is an ODBC one and runs to the end of its line, semicolons and all (it may
+// be put between double quotes too); on other lines a ';' starts a comment.
 //
 // The file is the one named by BILLING_STATION_SETTINGS, else billing-station.ini in the user's
 // configuration folder. With no file at that default place, the embedded folder lives in the user's
 // data folder and is created when absent; a settings file always names databases that exist.
 struct DatabaseSettings {
     enum class Backend { Embedded, Server };
+    static constexpr int kDefaultLoginTimeout = 15;
 
     Backend backend = Backend::Embedded;
     QString folder;
     QString connectionString;
+    int loginTimeout = kDefaultLoginTimeout;
     QString file;                 // the settings file read; empty when there was none
     bool createIfMissing = true;  // only the default folder without a settings file is created
     // Set when the settings file holds a password (in the connection string) and other users of
@@ -29,8 +35,9 @@ struct DatabaseSettings {
     static QString settingsFilePath();
     static QString defaultFolder();
     // Read and checked: a named settings file that is missing or unreadable, an unknown Backend, an
-    // embedded Folder that does not exist or a server without a ConnectionString is refused with a
-    // DbError that names the settings file and the bad value.
+    // embedded Folder that does not exist, a server without a ConnectionString or a LoginTimeout
+    // that is not a number of seconds is refused with a DbError that names the settings file and
+    // the bad value.
     static DatabaseSettings load();
     static DatabaseSettings load(const QString &path);
     static DatabaseSettings embedded(const QString &folder);

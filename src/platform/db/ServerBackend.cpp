@@ -5,6 +5,7 @@
 
 #include <QAtomicInt>
 #include <QDate>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlResult>
 #include <QSqlDatabase>
@@ -28,17 +29,40 @@ namespace {
 
 QString errorText(const QSqlError &e)
 {
-    QString text = e.databaseText().trimmed();
-    if (text.isEmpty())
-        text = e.driverText().trimmed();
-    // ODBC prefixes each message with its vendor tags ("[FreeTDS][SQL Server]..."): keep the words.
-    while (text.startsWith(QLatin1Char('['))) {
-        const qsizetype close = text.indexOf(QLatin1Char(']'));
-        if (close < 0)
-            break;
-        text = text.mid(close + 1).trimmed();
+    const QString text = ServerBackend::withoutDriverTags(e.databaseText());
+    return text.isEmpty() ? ServerBackend::withoutDriverTags(e.driverText()) : text;
+}
+
+// What Qt's ODBC driver makes of the text it is given.
+QString qtOdbcConnectionString(const QString &name)
+{
+    if (name.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        return QStringLiteral("FILEDSN=") + name;
+    if (name.contains(QLatin1String("DRIVER="), Qt::CaseInsensitive) || name.contains(QLatin1String("SERVER="), Qt::CaseInsensitive))
+        return name;
+    return QStringLiteral("DSN=") + name;
+}
+
+// The attributes of a connection string; a value between braces may hold ';'.
+QStringList attributesOf(const QString &connectionString)
+{
+    QStringList parts;
+    QString part;
+    bool braced = false;
+    for (const QChar c : connectionString) {
+        if (c == QLatin1Char('{'))
+            braced = true;
+        else if (c == QLatin1Char('}'))
+            braced = false;
+        if (c == QLatin1Char(';') && !braced) {
+            parts << part;
+            part.clear();
+        } else {
+            part += c;
+        }
     }
-    return text;
+    parts << part;
+    return parts;
 }
 
 bool isDecimal(const QSqlField &field) { return field.typeID() == SQL_DECIMAL || field.typeID() == SQL_NUMERIC; }
@@ -125,16 +149,27 @@ struct ServerBackend::Watchdog {
     std::thread thread;
 };
 
-ServerBackend::ServerBackend(const QString &connectionString) : m_connectionString(connectionString)
+ServerBackend::ServerBackend(const QString &connectionString, int loginTimeout) : m_connectionString(connectionString)
 {
+    const QString databaseName = qtDatabaseName(connectionString);
+    if (databaseName.isEmpty())
+        throw DbError(QStringLiteral("The ODBC driver cannot be given this connection string as it is written (it holds \".dsn\" "
+                                     "and names no FILEDSN=). Name the server by its address, or define a DSN in odbc.ini "
+                                     "and write ConnectionString=DSN=name."));
     static QAtomicInt counter;
     m_connectionName = QStringLiteral("billing-server-%1").arg(counter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
-    db.setDatabaseName(connectionString);
+    db.setDatabaseName(databaseName);
+    if (loginTimeout > 0)
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeout));
     if (!db.open()) {
-        const QString message = errorText(db.lastError());
+        QString message = errorText(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connectionName);
+        if (message.contains(QLatin1String("timeout expired"), Qt::CaseInsensitive))
+            message = QStringLiteral("The database server did not answer within %1 (LoginTimeout). "
+                                     "Check the server's name and port, and that the server is running.")
+                          .arg(loginTimeout == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(loginTimeout));
         throw DbError(message.isEmpty() ? QStringLiteral("The connection to the database server failed.") : message);
     }
     SQLCHAR name[128] = {};
@@ -146,6 +181,43 @@ ServerBackend::ServerBackend(const QString &connectionString) : m_connectionStri
                     : Dialect::Standard;
     m_watchdog = std::make_unique<Watchdog>();
     setCommandTimeout(m_timeout);
+    // Dates the statements write as text (mm/dd/yyyy) are read month first, whatever the login's language.
+    if (m_dialect == Dialect::SqlServer)
+        run(QStringLiteral("SET DATEFORMAT mdy"));
+}
+
+QString ServerBackend::qtDatabaseName(const QString &connectionString)
+{
+    const QString written = connectionString.trimmed();
+    if (!written.contains(QLatin1Char('=')) || qtOdbcConnectionString(written) == written)
+        return written;
+    // A DSN (or FILEDSN) given first loses its key word, which Qt then writes back.
+    QStringList attributes = attributesOf(written);
+    for (const QLatin1String key : {QLatin1String("DSN"), QLatin1String("FILEDSN")}) {
+        for (qsizetype i = 0; i < attributes.size(); ++i) {
+            const QString &a = attributes[i];
+            if (a.section(QLatin1Char('='), 0, 0).trimmed().compare(key, Qt::CaseInsensitive) != 0)
+                continue;
+            QStringList ordered = attributes;
+            ordered.move(i, 0);
+            const QString wanted = ordered.join(QLatin1Char(';'));
+            QString given = wanted.mid(wanted.indexOf(QLatin1Char('=')) + 1);
+            if (qtOdbcConnectionString(given) == key + QLatin1Char('=') + given)
+                return given;
+        }
+    }
+    return QString();
+}
+
+QString ServerBackend::withoutDriverTags(const QString &message)
+{
+    // "[vendor][component]" before each diagnostic, at the start or after a blank.
+    static const QRegularExpression tags(QStringLiteral("(^|\\s)(?:\\[[^\\[\\]\\r\\n]*\\])+(?=[^\\s.])"));
+    static const QRegularExpression qtPrefix(QStringLiteral("^QODBC\\w*:\\s*"));
+    QString text = message.trimmed();
+    text.replace(tags, QStringLiteral("\\1"));
+    text.remove(qtPrefix);
+    return text.trimmed();
 }
 
 ServerBackend::~ServerBackend()

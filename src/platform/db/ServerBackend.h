@@ -16,7 +16,9 @@ class ServerBackend : public Backend {
 public:
     enum class Dialect { SqlServer, Standard };
 
-    explicit ServerBackend(const QString &connectionString);
+    // A server that has not answered the login after loginTimeout seconds ends the opening with a
+    // DbError saying so.
+    explicit ServerBackend(const QString &connectionString, int loginTimeout = 15);
     ~ServerBackend() override;
 
     // Rows of the batch's last result set; without rows, the rows affected by all its statements.
@@ -38,6 +40,13 @@ public:
     // CAST(? AS DECIMAL(19,4)), so the amount, bound as its exact decimal text, is a decimal wherever
     // it stands; a procedure's argument takes the type of its parameter, so it stays a bare marker.
     static QString sentText(const Statement &statement, Dialect dialect);
+
+    // What Qt's ODBC driver is given so that the driver manager receives the connection string as
+    // written (Qt puts "DSN=" before a string that names no DRIVER= or SERVER=, "FILEDSN=" before one
+    // that holds ".dsn"); empty when no such text exists.
+    static QString qtDatabaseName(const QString &connectionString);
+    // A driver's message without its vendor tags ("[FreeTDS][SQL Server]"), wherever they stand.
+    static QString withoutDriverTags(const QString &message);
 
 private:
     void run(const QString &sql);

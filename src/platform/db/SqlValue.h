@@ -3,6 +3,7 @@
 #include "Money.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -24,6 +25,15 @@ public:
     // A date: text 'yyyy-MM-dd' to the statement and the embedded engine, a typed date to the server
     // (whose datetime reads 'yyyy-MM-dd' text by the login's language).
     static SqlValue date(const QDate &d) { SqlValue v = text(d.toString(Qt::ISODate)); v.m_date = d; return v; }
+    // A date and time as the statement writes it ("03/13/2026 23:59:59.99"): that text to the
+    // statement and the embedded engine, the typed value to the server, so that no login's language
+    // reads the day for the month.
+    static SqlValue dateTime(const QString &written, const QDateTime &value)
+    {
+        SqlValue v = text(written);
+        v.m_dateTime = value;
+        return v;
+    }
 
     Kind kind() const { return m_kind; }
     bool isNull() const { return m_kind == Kind::Null; }
@@ -45,6 +55,7 @@ private:
     std::int64_t m_int = 0;
     double m_real = 0;
     QDate m_date;
+    QDateTime m_dateTime;
 };
 
 // Plain number text: no grouping, no trailing zeros, "0" for zero, at most 15 significant digits,

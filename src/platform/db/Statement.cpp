@@ -64,6 +64,8 @@ QVariant SqlValue::toVariant() const
     case Kind::Null:
         return QVariant();
     case Kind::Text:
+        if (m_dateTime.isValid())
+            return m_dateTime;
         return m_date.isValid() ? QVariant(m_date) : QVariant(m_text);
     case Kind::Integer:
         return QVariant::fromValue<qlonglong>(m_int);

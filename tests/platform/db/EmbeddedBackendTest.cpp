@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -418,34 +417,4 @@ TEST(EmbeddedOpening, CreatedFoldersAreTheOwnersAlone)
         EXPECT_EQ(QFileInfo(path).permissions() & (kEveryone | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther),
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
             << path.toStdString();
-}
-
-TEST(DatabaseSettings, APasswordOthersCanReadIsWarnedAbout)
-{
-    QTemporaryDir dir;
-    struct Case {
-        const char *connection;
-        QFileDevice::Permissions permissions;
-        bool warned;
-    };
-    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    const Case cases[] = {
-        {"DSN=suite;UID=billing;PWD=secret", owner | QFileDevice::ReadOther, true},
-        {"Driver=FreeTDS;Server=h;Password=secret", owner | QFileDevice::ReadGroup, true},
-        {"DSN=suite;UID=billing;PWD=secret", owner, false},
-        {"DSN=suite;Trusted_Connection=yes", owner | QFileDevice::ReadOther, false},
-    };
-    for (const Case &c : cases) {
-        const QString path = dir.filePath(QStringLiteral("station.ini"));
-        QFile::remove(path);
-        {
-            QSettings ini(path, QSettings::IniFormat);
-            ini.setValue(QStringLiteral("Database/Backend"), QStringLiteral("server"));
-            ini.setValue(QStringLiteral("Database/ConnectionString"), QString::fromLatin1(c.connection));
-        }
-        ASSERT_TRUE(QFile::setPermissions(path, c.permissions));
-        const db::DatabaseSettings s = db::DatabaseSettings::load(path);
-        EXPECT_EQ(s.warning.contains(QDir::toNativeSeparators(path)), c.warned) << c.connection;
-        EXPECT_FALSE(s.warning.contains(QStringLiteral("secret")));
-    }
 }

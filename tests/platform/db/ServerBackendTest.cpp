@@ -2,27 +2,35 @@
 // savepoints, exact values, errors) is exercised through unixODBC with the SQLite ODBC driver.
 #include "platform/db/DbError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DatabaseSettings.h"
 #include "platform/db/ServerBackend.h"
+#include "support/ServerDoubles.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 using db::Statement;
+using testing_support::LocalPort;
 
 namespace {
 
-bool odbcDriverInstalled()
+bool driverInstalled(const char *section)
 {
-    std::ifstream in("/etc/odbcinst.ini");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str().find("[SQLite3]") != std::string::npos && QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"));
+    return testing_support::odbcDriverListed(section) && QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"));
+}
+
+bool odbcDriverInstalled() { return driverInstalled("[SQLite3]"); }
+
+QString handWritten(const QTemporaryDir &dir, const QString &text,
+                    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+{
+    return testing_support::writeByHand(dir.filePath(QStringLiteral("billing-station.ini")), text, permissions);
 }
 
 #define REQUIRE_ODBC_DRIVER()                                                                                          \
@@ -178,3 +186,197 @@ TEST(ServerBackend, UnreachableServerIsAnError)
         GTEST_SKIP() << "Qt's ODBC plugin is not installed";
     EXPECT_THROW(db::ServerBackend(QStringLiteral("DRIVER={NoSuchDriver};SERVER=nowhere")), db::DbError);
 }
+
+// The README's lines, typed into the settings file by hand: the connection string reaches the
+// program whole, quoted or not, whatever the line endings and the case of the keys.
+TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
+{
+    QTemporaryDir dir;
+    const QString readme = QStringLiteral("DRIVER=FreeTDS;SERVER=127.0.0.1;PORT=1433;TDS_Version=7.4;ClientCharset=UTF-8");
+    const struct {
+        QString file;
+        QString connection;
+        int loginTimeout;
+    } cases[] = {
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=") + readme + QLatin1Char('\n'), readme, 15},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=\"") + readme + QStringLiteral("\"\nLoginTimeout=4\n"), readme, 4},
+        {QStringLiteral("; the suite's SQL Server\r\n[database]\r\nbackend = server   ; not embedded\r\n"
+                        "connectionstring = DSN=HospitalSQL;UID=billing;PWD=s3;cret\r\n"),
+         QStringLiteral("DSN=HospitalSQL;UID=billing;PWD=s3;cret"), 15},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433\n"),
+         QStringLiteral("DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433"), 15},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=\"DSN=HospitalSQL;PWD={a\\\"b};SERVER=sql\\BILLING\"  ; quoted\n"),
+         QStringLiteral("DSN=HospitalSQL;PWD={a\"b};SERVER=sql\\BILLING"), 15},
+    };
+    for (const auto &c : cases) {
+        const db::DatabaseSettings s = db::DatabaseSettings::load(handWritten(dir, c.file));
+        EXPECT_EQ(s.backend, db::DatabaseSettings::Backend::Server) << c.file.toStdString();
+        EXPECT_EQ(s.connectionString, c.connection) << c.file.toStdString();
+        EXPECT_EQ(s.loginTimeout, c.loginTimeout) << c.file.toStdString();
+    }
+
+    // A login time-out that is no number of seconds is refused, saying how to write it.
+    for (const char *bad : {"LoginTimeout=soon", "LoginTimeout=0", "LoginTimeout=-5"}) {
+        const QString path = handWritten(dir, QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=HospitalSQL\n") + QLatin1String(bad));
+        try {
+            db::DatabaseSettings::load(path);
+            ADD_FAILURE() << bad << " was taken";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QLatin1String(bad))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("LoginTimeout=15"))) << e.description().toStdString();
+        }
+    }
+}
+
+TEST(ServerSettings, APasswordOthersCanReadIsWarnedAboutInAFileWrittenByHand)
+{
+    QTemporaryDir dir;
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const struct {
+        const char *connection;
+        QFileDevice::Permissions permissions;
+        bool warned;
+    } cases[] = {
+        {"DSN=HospitalSQL;UID=billing;PWD=secret", owner | QFileDevice::ReadOther, true},
+        {"\"DSN=HospitalSQL;UID=billing;PWD=secret\"", owner | QFileDevice::ReadOther, true},
+        {"DRIVER=FreeTDS;SERVER=h;Password=secret", owner | QFileDevice::ReadGroup, true},
+        {"DSN=HospitalSQL;UID=billing;PWD=secret", owner, false},
+        {"DSN=HospitalSQL;Trusted_Connection=yes", owner | QFileDevice::ReadOther, false},
+    };
+    for (const auto &c : cases) {
+        const QString path = handWritten(dir, QStringLiteral("[Database]\nBackend=server\nConnectionString=%1\n").arg(QLatin1String(c.connection)),
+                                         c.permissions);
+        const db::DatabaseSettings s = db::DatabaseSettings::load(path);
+        EXPECT_EQ(s.warning.contains(QDir::toNativeSeparators(path)), c.warned) << c.connection;
+        EXPECT_FALSE(s.warning.contains(QStringLiteral("secret")));
+        EXPECT_FALSE(s.describe().contains(QStringLiteral("secret"))) << s.describe().toStdString();
+    }
+}
+
+// Both forms the README shows reach the driver as written: a DSN defined in odbc.ini, with the
+// login after it, and a whole DRIVER= string, each typed into the settings file by hand.
+TEST(ServerBackend, BothFormsOfTheReadmeReachTheDriverAsWritten)
+{
+    REQUIRE_ODBC_DRIVER();
+    QTemporaryDir dir;
+    QFile odbcIni(dir.filePath(QStringLiteral("odbc.ini")));
+    ASSERT_TRUE(odbcIni.open(QIODevice::WriteOnly));
+    odbcIni.write(QStringLiteral("[BillingTestDsn]\nDriver = SQLite3\nDatabase = %1\n").arg(dir.filePath(QStringLiteral("dsn.db"))).toUtf8());
+    odbcIni.close();
+    const QByteArray before = qgetenv("ODBCINI");
+    qputenv("ODBCINI", odbcIni.fileName().toUtf8());
+    const struct {
+        QString connection;
+        const char *file;  // the database the string names
+    } cases[] = {
+        {QStringLiteral("DSN=BillingTestDsn;UID=billing;PWD=s3cret"), "dsn.db"},
+        {QStringLiteral("DRIVER=SQLite3;Database=%1;Timeout=2000").arg(dir.filePath(QStringLiteral("driver.db"))), "driver.db"},
+    };
+    for (const auto &c : cases) {
+        const QString path = handWritten(dir, QStringLiteral("[Database]\nBackend=server\nConnectionString=") + c.connection + QLatin1Char('\n'));
+        try {
+            const auto conn = db::Connection::open(db::DatabaseSettings::load(path));
+            conn->execute(Statement("CREATE TABLE tbReached (IDNum VARCHAR(10))"));
+            EXPECT_EQ(conn->connectionString(), c.connection);
+        } catch (const db::DbError &e) {
+            ADD_FAILURE() << c.connection.toStdString() << ": " << e.description().toStdString();
+        }
+        EXPECT_GT(QFileInfo(dir.filePath(QLatin1String(c.file))).size(), 0) << c.connection.toStdString();
+    }
+    if (before.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", before);
+
+    // What Qt's driver is handed for it to pass each string on unchanged (it writes "DSN=" before a
+    // string naming no DRIVER= or SERVER=, "FILEDSN=" before one holding ".dsn").
+    const struct {
+        const char *written;
+        const char *given;
+    } handed[] = {
+        {"DSN=HospitalSQL", "HospitalSQL"},
+        {"DSN=HospitalSQL;UID=billing;PWD=x", "HospitalSQL;UID=billing;PWD=x"},
+        {"UID=billing;DSN=HospitalSQL", "HospitalSQL;UID=billing"},
+        {"DSN=HospitalSQL;SERVER=sql2", "DSN=HospitalSQL;SERVER=sql2"},
+        {"DRIVER=FreeTDS;SERVER=10.0.0.5;PORT=1433", "DRIVER=FreeTDS;SERVER=10.0.0.5;PORT=1433"},
+        {"FILEDSN=/etc/billing.dsn;PWD={a;b}", "/etc/billing.dsn;PWD={a;b}"},
+        {"HospitalSQL", "HospitalSQL"},
+        {"DRIVER=FreeTDS;SERVER=sql.dsn.local", ""},
+    };
+    for (const auto &h : handed)
+        EXPECT_EQ(db::ServerBackend::qtDatabaseName(QString::fromLatin1(h.written)), QString::fromLatin1(h.given)) << h.written;
+    try {
+        db::ServerBackend refused(QStringLiteral("DRIVER=FreeTDS;SERVER=sql.dsn.local"));
+        ADD_FAILURE() << "a string the driver would be handed changed was opened";
+    } catch (const db::DbError &e) {
+        EXPECT_TRUE(e.description().contains(QStringLiteral("DSN=name"))) << e.description().toStdString();
+    }
+}
+
+// A server that takes the connection and never answers ends at the login time-out; a closed port
+// is refused at once. The clerk reads the words, not the driver's tags.
+TEST(ServerBackend, ASilentServerEndsAtTheLoginTimeoutWithAMessage)
+{
+    if (!driverInstalled("[FreeTDS]"))
+        GTEST_SKIP() << "the FreeTDS ODBC driver (tdsodbc) is not installed";
+    QTemporaryDir dir;
+    const LocalPort silent(true);
+    const LocalPort closed(false);
+    ASSERT_GT(silent.port, 0);
+    ASSERT_GT(closed.port, 0);
+    const struct {
+        int port;
+        const char *said;
+    } cases[] = {{silent.port, "did not answer within 1 second"}, {closed.port, "Unable to connect"}};
+    for (const auto &c : cases) {
+        const QString path = handWritten(dir, QStringLiteral("[Database]\nBackend=server\nLoginTimeout=1\n"
+                                                             "ConnectionString=DRIVER=FreeTDS;SERVER=127.0.0.1;PORT=%1;TDS_Version=7.4;UID=billing;PWD=s3cret\n")
+                                                  .arg(c.port));
+        try {
+            db::Connection::open(db::DatabaseSettings::load(path));
+            ADD_FAILURE() << "port " << c.port << " let the program in";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().contains(QLatin1String(c.said))) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QLatin1Char('['))) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("s3cret")));
+        }
+    }
+}
+
+TEST(ServerBackend, DriverTagsAreLeftOutOfMessages)
+{
+    const struct {
+        const char *driver;
+        const char *shown;
+    } cases[] = {
+        {"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist "
+         "[FreeTDS][SQL Server]Unable to connect to data source",
+         "Unable to connect: Adaptive Server is unavailable or does not exist Unable to connect to data source"},
+        {"Unable to connect to data source [FreeTDS][SQL Server]Unable to connect: x", "Unable to connect to data source Unable to connect: x"},
+        {"[unixODBC][Driver Manager]Data source name not found and no default driver specified",
+         "Data source name not found and no default driver specified"},
+        {"[Microsoft][ODBC Driver 17 for SQL Server][SQL Server]Invalid object name 'dbo.[tbX]'.", "Invalid object name 'dbo.[tbX]'."},
+        {"[FreeTDS][SQL Server]The bill is closed.\nUse RECALL first.", "The bill is closed.\nUse RECALL first."},
+        {"QODBC: Unable to connect", "Unable to connect"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db::ServerBackend::withoutDriverTags(QString::fromLatin1(c.driver)), QString::fromLatin1(c.shown)) << c.driver;
+}
+
+// A date the statements write month first travels typed: 13 March cannot be read as a month 13,
+// whatever the server's language.
+TEST(ServerBackend, ADayAboveTwelveTravelsAsADate)
+{
+    REQUIRE_ODBC_DRIVER();
+    QTemporaryDir dir;
+    auto b = odbcBackend(dir);
+    b->execute(Statement("CREATE TABLE tbLog (LoginDate DATETIME)"));
+    const QDateTime endOfDay(QDate(2026, 3, 13), QTime(23, 59, 59, 990));
+    const db::SqlValue written = db::SqlValue::dateTime(QStringLiteral("03/13/2026 23:59:59.99"), endOfDay);
+    EXPECT_EQ(written.render(), QStringLiteral("'03/13/2026 23:59:59.99'"));
+    b->execute(Statement("INSERT INTO tbLog (LoginDate) VALUES (?)").value(written));
+    EXPECT_EQ(b->execute(Statement("SELECT LoginDate FROM tbLog")).value("LoginDate").toDateTime(), endOfDay);
+    EXPECT_EQ(b->execute(Statement("SELECT COUNT(*) AS n FROM tbLog WHERE LoginDate = ?").value(written)).value("n").toInt(), 1);
+}
+
