@@ -797,6 +797,8 @@ TEST_F(Benefit, AFailingSaveIsShownAndKeepsTheWindowAndItsEdits)
 
 TEST_F(Benefit, TheHmoComputationWindowOpensItAndReloadsTheSavedEstimate)
 {
+    // Recalled: a closed bill's estimate is kept as it was.
+    query("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260315'");
     breakdowns::frmSOABreakDown breakdown;
     breakdown.setAdmissionNumber("260315");
     breakdown.setHospNumber("H1");
