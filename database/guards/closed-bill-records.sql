@@ -146,14 +146,14 @@ WHEN (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND B
   -- the senior-citizen discount lines.
   AND NOT EXISTS (SELECT 1
                    WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillSeniorDiscountDetails s WHERE s.IDNum = NEW.IDNum AND s.RevenueID = NEW.RevenueID)
-           AND (EXISTS (SELECT 1 FROM Billing.tbBillDiscountDetails d
-                         WHERE d.IDNum = NEW.IDNum AND d.DiscountType = 'CF' AND d.RevenueID = NEW.RevenueID
-                           AND d.Gross IS NEW.Gross AND d.VATExempt IS NEW.VATExempt AND d.Discount IS NEW.Discount)
-                OR (NEW.RevenueID = 'CF' AND NEW.Gross = 0 AND NEW.VATExempt = 0
-                    AND NOT EXISTS (SELECT 1 FROM Billing.tbBillSeniorDiscountDetails s WHERE s.IDNum = NEW.IDNum)
-                    AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDiscountDetails d WHERE d.IDNum = NEW.IDNum AND d.DiscountType = 'CF')
-                    AND round(NEW.Discount, 4) = (SELECT round(sum(b.Amount), 4) FROM Billing.tbBillDailyBill b
-                                                   WHERE b.IDNum = NEW.IDNum AND b.RevenueID = 'CF' AND b.DrCr = 'C'))))
+                   AND (EXISTS (SELECT 1 FROM Billing.tbBillDiscountDetails d
+                                 WHERE d.IDNum = NEW.IDNum AND d.DiscountType = 'CF' AND d.RevenueID = NEW.RevenueID
+                                   AND d.Gross IS NEW.Gross AND d.VATExempt IS NEW.VATExempt AND d.Discount IS NEW.Discount)
+                        OR (NEW.RevenueID = 'CF' AND NEW.Gross = 0 AND NEW.VATExempt = 0
+                            AND NOT EXISTS (SELECT 1 FROM Billing.tbBillSeniorDiscountDetails s WHERE s.IDNum = NEW.IDNum)
+                            AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDiscountDetails d WHERE d.IDNum = NEW.IDNum AND d.DiscountType = 'CF')
+                            AND round(NEW.Discount, 4) = (SELECT round(sum(b.Amount), 4) FROM Billing.tbBillDailyBill b
+                                                           WHERE b.IDNum = NEW.IDNum AND b.RevenueID = 'CF' AND b.DrCr = 'C'))))
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;

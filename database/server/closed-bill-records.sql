@@ -82,18 +82,18 @@ BEGIN
                   -- ledger's total of the senior-citizen discount lines.
                   AND NOT EXISTS (SELECT 1
                                    WHERE NOT EXISTS (SELECT 1 FROM deleted)
-                           AND (SELECT count(*) FROM dbo.tbBillSeniorDiscountDetails s
-                                 WHERE s.IDNum = x.IDNum AND s.RevenueID = x.RevenueID) = 1
-                           AND (EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails d
-                                         WHERE d.IDNum = x.IDNum AND d.DiscountType = 'CF' AND d.RevenueID = x.RevenueID
-                                           AND d.Gross = x.Gross AND d.VATExempt = x.VATExempt AND d.Discount = x.Discount)
-                                OR (x.RevenueID = 'CF' AND x.Gross = 0 AND x.VATExempt = 0
-                                    AND (SELECT count(*) FROM dbo.tbBillSeniorDiscountDetails s WHERE s.IDNum = x.IDNum) = 1
-                                    AND NOT EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails d
-                                                     WHERE d.IDNum = x.IDNum AND d.DiscountType = 'CF')
-                                    AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill b
-                                                 WHERE b.IDNum = x.IDNum AND b.RevenueID = 'CF' AND b.DrCr = 'C'
-                                                HAVING SUM(b.Amount) = x.Discount)))))
+                                   AND (SELECT count(*) FROM dbo.tbBillSeniorDiscountDetails s
+                                         WHERE s.IDNum = x.IDNum AND s.RevenueID = x.RevenueID) = 1
+                                   AND (EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails d
+                                                 WHERE d.IDNum = x.IDNum AND d.DiscountType = 'CF' AND d.RevenueID = x.RevenueID
+                                                   AND d.Gross = x.Gross AND d.VATExempt = x.VATExempt AND d.Discount = x.Discount)
+                                        OR (x.RevenueID = 'CF' AND x.Gross = 0 AND x.VATExempt = 0
+                                            AND (SELECT count(*) FROM dbo.tbBillSeniorDiscountDetails s WHERE s.IDNum = x.IDNum) = 1
+                                            AND NOT EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails d
+                                                             WHERE d.IDNum = x.IDNum AND d.DiscountType = 'CF')
+                                            AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill b
+                                                         WHERE b.IDNum = x.IDNum AND b.RevenueID = 'CF' AND b.DrCr = 'C'
+                                                        HAVING SUM(b.Amount) = x.Discount)))))
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
