@@ -7,12 +7,17 @@
 -- the patient was billed: no charge or reversal, VAT line, discount, package, re-pricing, deleted
 -- line or consolidation into it. It still takes what the cashier and the accounts post: a settlement
 -- line under a settlement revenue code (a payment, a deposit applied, an allocation and its
--- correction; not a doctor's share of a discount, 'FD') and the lines of a refund voucher issued
--- for that stay. A visit consolidated into an
--- admission takes no line at all: its bill is the admission's. A line moving between a visit and its
--- admission is a consolidation (recorded in tbBillConsolidationLine before it moves) or its undoing
--- (the record still names the visit): a closed admission takes the first and refuses the second;
--- a billed visit may be consolidated.
+-- correction; not a doctor's share of a discount, 'FD') and the lines a refund voucher issued for
+-- that stay posts (its refund line and its offsetting line, each once, at the voucher's amount).
+-- A visit consolidated into an admission takes no line at all: its bill is the admission's. A line
+-- moving between a visit and the admission the visit is consolidated into is a consolidation
+-- (recorded in tbBillConsolidationLine before it moves) or its undoing (the record still names the
+-- visit): a closed admission takes neither; a billed visit may be consolidated. A record that names
+-- a visit not consolidated into that admission moves nothing. A change is read from the values of
+-- the line before and after it: a rewrite with the same values changes nothing.
+--
+-- A refused write raises its message with THROW: the writer's transaction ends with it (as any
+-- error raised in a trigger ends it), and the writer's own rollback finds nothing left to undo.
 --
 -- Run once on the server, after the ledger and tbBillConsolidationLine exist.
 USE Billing;
@@ -27,36 +32,70 @@ AFTER INSERT, UPDATE, DELETE
 AS
 BEGIN
     SET NOCOUNT ON;
+    DECLARE @Visit VARCHAR(15), @Admission VARCHAR(15), @Message NVARCHAR(2048);
 
-    -- A change that leaves what a line bills alone (an auditor's confirmation) is not checked.
-    IF EXISTS (SELECT 1 FROM inserted) AND EXISTS (SELECT 1 FROM deleted)
-       AND NOT (UPDATE(IDNum) OR UPDATE(PatientType) OR UPDATE(RevenueID) OR UPDATE(ItemID) OR UPDATE(RefNum)
-                OR UPDATE(Quantity) OR UPDATE(Amount) OR UPDATE(DrCr) OR UPDATE(Lgrp) OR UPDATE(PackageMarker)
-                OR UPDATE(PackageID))
-        RETURN;
-
-    DECLARE @Visit VARCHAR(15), @Admission VARCHAR(15);
-
-    -- The lines that move between a visit and its admission.
-    DECLARE @Moves TABLE (TransID INT PRIMARY KEY, OldID VARCHAR(15), NewID VARCHAR(15), Consolidating BIT);
-    INSERT INTO @Moves (TransID, OldID, NewID, Consolidating)
-    SELECT d.TransID, d.IDNum, i.IDNum, CASE WHEN l.OPDNum = d.IDNum THEN 1 ELSE 0 END
+    -- Lines whose billed values changed: each line's values before and after, compared as values.
+    DECLARE @Changed TABLE (TransID INT PRIMARY KEY, OldID VARCHAR(15), NewID VARCHAR(15));
+    INSERT INTO @Changed (TransID, OldID, NewID)
+    SELECT d.TransID, d.IDNum, i.IDNum
       FROM deleted d
       JOIN inserted i ON i.TransID = d.TransID
-      JOIN Billing..tbBillConsolidationLine l ON l.TransID = d.TransID AND l.OPDNum IN (d.IDNum, i.IDNum)
-     WHERE d.IDNum <> i.IDNum;
+     WHERE EXISTS (SELECT d.IDNum, d.PatientType, d.RevenueID, d.ItemID, d.RefNum, d.Quantity, d.Amount, d.DrCr, d.Lgrp,
+                          d.PackageMarker, d.PackageID
+                   EXCEPT
+                   SELECT i.IDNum, i.PatientType, i.RevenueID, i.ItemID, i.RefNum, i.Quantity, i.Amount, i.DrCr, i.Lgrp,
+                          i.PackageMarker, i.PackageID);
 
-    -- Every other line image, old and new, with whether it is a cashier's line.
+    -- The changed lines that move between a visit and the admission it is consolidated into.
+    DECLARE @Moves TABLE (TransID INT PRIMARY KEY, OldID VARCHAR(15), NewID VARCHAR(15), Consolidating BIT);
+    INSERT INTO @Moves (TransID, OldID, NewID, Consolidating)
+    SELECT c.TransID, c.OldID, c.NewID, CASE WHEN l.OPDNum = c.OldID THEN 1 ELSE 0 END
+      FROM @Changed c
+      JOIN Billing..tbBillConsolidationLine l ON l.TransID = c.TransID
+      JOIN Patient_Data..tbOutPatient o ON o.IDNum = l.OPDNum
+     WHERE c.OldID <> c.NewID
+       AND ((l.OPDNum = c.OldID AND o.AdmNum = c.NewID) OR (l.OPDNum = c.NewID AND o.AdmNum = c.OldID));
+
+    -- Every other line image the write touches, with whether it is a cashier's line: a settlement
+    -- line under a settlement revenue code, before and after a change; a new or removed line of a
+    -- refund voucher of its stay, as the voucher posts it.
     DECLARE @Lines TABLE (IDNum VARCHAR(15), Cashier BIT);
     INSERT INTO @Lines (IDNum, Cashier)
     SELECT x.IDNum,
-           CASE WHEN (x.Lgrp = 'S' AND x.RevenueID <> 'FD' AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode r
-                                                WHERE r.RevenueID = x.RevenueID AND r.LGRP = 'S'))
-                  OR EXISTS (SELECT 1 FROM Billing..tbBillRefundVoucher v WHERE v.VoucherNum = x.RefNum AND v.IDNum = x.IDNum)
+           CASE WHEN (x.Lgrp = 'S' AND x.RevenueID <> 'FD'
+                      AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode r WHERE r.RevenueID = x.RevenueID AND r.LGRP = 'S')
+                      AND (x.Changed = 0
+                           OR EXISTS (SELECT 1 FROM inserted n
+                                       WHERE n.TransID = x.TransID AND n.Lgrp = 'S' AND n.RevenueID <> 'FD'
+                                         AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode r
+                                                      WHERE r.RevenueID = n.RevenueID AND r.LGRP = 'S'))
+                              AND EXISTS (SELECT 1 FROM deleted o
+                                           WHERE o.TransID = x.TransID AND o.Lgrp = 'S' AND o.RevenueID <> 'FD'
+                                             AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode r
+                                                          WHERE r.RevenueID = o.RevenueID AND r.LGRP = 'S'))))
+                  OR (x.Changed = 0 AND x.DrCr = 'D'
+                      AND EXISTS (SELECT 1 FROM Billing..tbBillRefundVoucher v
+                                   WHERE v.VoucherNum = x.RefNum AND v.IDNum = x.IDNum
+                                     AND ((x.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END AND x.Amount = v.Amount)
+                                          OR (x.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
+                                                                               WHEN 'G' THEN 'DX' END
+                                              AND x.Amount = -v.Amount)))
+                      AND (x.Added = 0
+                           OR NOT EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b
+                                           WHERE b.IDNum = x.IDNum AND b.RefNum = x.RefNum AND b.RevenueID = x.RevenueID
+                                             AND b.TransID <> x.TransID)))
                 THEN 1 ELSE 0 END
-      FROM (SELECT TransID, IDNum, RevenueID, RefNum, Lgrp FROM inserted
+      FROM (SELECT i.TransID, i.IDNum, i.RevenueID, i.RefNum, i.Amount, i.DrCr, i.Lgrp,
+                   CASE WHEN d.TransID IS NULL THEN 0 ELSE 1 END AS Changed, CASE WHEN d.TransID IS NULL THEN 1 ELSE 0 END AS Added
+              FROM inserted i
+              LEFT JOIN deleted d ON d.TransID = i.TransID
+             WHERE d.TransID IS NULL OR EXISTS (SELECT 1 FROM @Changed c WHERE c.TransID = i.TransID)
             UNION ALL
-            SELECT TransID, IDNum, RevenueID, RefNum, Lgrp FROM deleted) x
+            SELECT d.TransID, d.IDNum, d.RevenueID, d.RefNum, d.Amount, d.DrCr, d.Lgrp,
+                   CASE WHEN i.TransID IS NULL THEN 0 ELSE 1 END, 0
+              FROM deleted d
+              LEFT JOIN inserted i ON i.TransID = d.TransID
+             WHERE i.TransID IS NULL OR EXISTS (SELECT 1 FROM @Changed c WHERE c.TransID = d.TransID)) x
      WHERE NOT EXISTS (SELECT 1 FROM @Moves m WHERE m.TransID = x.TransID);
 
     SELECT TOP 1 @Visit = o.IDNum, @Admission = o.AdmNum
@@ -65,9 +104,8 @@ BEGIN
      WHERE ISNULL(o.AdmNum, '') <> '';
     IF @Visit IS NOT NULL
     BEGIN
-        RAISERROR('Visit %s was consolidated into admission %s: post its charges there.', 16, 1, @Visit, @Admission);
-        ROLLBACK TRANSACTION;
-        RETURN;
+        SET @Message = CONCAT(N'Visit ', @Visit, N' was consolidated into admission ', @Admission, N': post its charges there.');
+        THROW 50000, @Message, 1;
     END;
 
     IF EXISTS (SELECT 1
@@ -80,10 +118,6 @@ BEGIN
                     JOIN Patient_Data..tbPatient p
                       ON p.IDNum = CASE WHEN m.Consolidating = 1 THEN m.NewID ELSE m.OldID END
                    WHERE p.BillingDate IS NOT NULL)
-    BEGIN
-        RAISERROR('The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 16, 1);
-        ROLLBACK TRANSACTION;
-        RETURN;
-    END;
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO

@@ -3,6 +3,7 @@
 #include "PartitionStore.h"
 #include "StayRecords.h"
 
+#include "core/BillState.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
@@ -19,6 +20,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/LeaveCheck.h"
@@ -32,6 +34,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace accounts {
@@ -178,7 +181,10 @@ void frmTransferAccount::buildUi()
 void frmTransferAccount::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    const bool first = !m_loaded;
     Form_Load();
+    if (first)
+        QTimer::singleShot(0, this, [this] { ui::guard([this] { core::tellBilledOnOpen(m_admissionNumber); }); });
 }
 
 void frmTransferAccount::log(const QString &remark)

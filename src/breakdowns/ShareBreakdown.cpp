@@ -1,5 +1,6 @@
 #include "ShareBreakdown.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
@@ -92,6 +93,8 @@ void ShareBreakdown::showEvent(QShowEvent *event)
     m_loaded = true;
     if (!Form_Load())
         QTimer::singleShot(0, this, [this] { reject(); });
+    else
+        QTimer::singleShot(0, this, [this] { ui::guard([this] { core::tellBilledOnOpen(m_admissionNumber); }); });
 }
 
 bool ShareBreakdown::Form_Load()

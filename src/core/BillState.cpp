@@ -1,5 +1,6 @@
 #include "BillState.h"
 
+#include "Globals.h"
 #include "Numbers.h"
 #include "platform/db/Connection.h"
 
@@ -27,6 +28,14 @@ void refuseBilledStay(db::Connection &c, const QString &idNum)
 {
     if (isBilled(c, idNum))
         throw billedRefusal();
+}
+
+bool tellBilledOnOpen(const QString &idNum)
+{
+    if (idNum.trimmed().isEmpty() || !isBilled(userConnection(), idNum))
+        return false;
+    billedRefusal().show();
+    return true;
 }
 
 } // namespace core

@@ -42,4 +42,9 @@ bool isBilled(db::Connection &c, const QString &idNum);
 // Throws billedRefusal() when the stay is billed; run inside the writer's transaction.
 void refuseBilledStay(db::Connection &c, const QString &idNum);
 
+// For a window that edits what a closed bill's statements print (split, shares, estimate, discount
+// details), once it is shown: tells the clerk the bill is closed before anything is typed. The
+// window stays open for reading and printing; the database refuses its saves. True when told.
+bool tellBilledOnOpen(const QString &idNum);
+
 } // namespace core

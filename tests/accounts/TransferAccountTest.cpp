@@ -16,6 +16,7 @@
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -504,6 +505,41 @@ TEST_F(TransferAccount, RegisteredForTheToolbar)
     EXPECT_TRUE(r.opened);
     EXPECT_EQ(prompter.dialogs.last(), "frmTransferAccount");
     core::unregisterDialog("frmTransferAccount");
+}
+
+// A closed bill's partition opens for reading: the clerk is told it is closed before typing, and a
+// save the clerk tries anyway changes neither the split nor what each account owes.
+TEST_F(TransferAccount, AClosedBillIsToldOnOpeningAndItsSplitStays)
+{
+    auto split = [this] {
+        QStringList out;
+        for (db::Recordset rs = c().execute(db::Statement("Billing..sp_BILLING_LoadStayAccounts '260315'")); !rs.eof(); rs.moveNext())
+            if (!rs.money("Amount").isZero())
+                out << rs.text("Account") + "=" + rs.money("Amount").toPlainString();
+        db::Recordset m = c().execute(db::Statement("SELECT Account1Amount, HospBill1 FROM Billing..tbParsMultipleCompanyMaster WHERE IDNum = '260315'"));
+        return out.join(' ') + " / " + m.money("Account1Amount").toPlainString() + " " + m.money("HospBill1").toPlainString();
+    };
+    // The patient owes 5,030.71 and C0002 6,500.00 (5,000.00 stored, 1,500.00 adjusted).
+    ASSERT_EQ(split(), "C0002=6500 =5030.71 / 5000 3000");
+
+    auto w = open("260315", "100299");
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTRY_COMPARE(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, "The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
+    EXPECT_EQ(prompter.messages[0].title, "Notification");
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtAccount[1]->text(), "C0002");
+
+    // The clerk types a smaller share for C0002 anyway and saves.
+    w->txtHospital[1]->setFocus();
+    w->txtHospital[1]->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), "2500");
+    ASSERT_EQ(w->txtHospital[1]->text(), "2500");
+    w->cmdAccountOK->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(prompter.lastText(), "There was a problem while saving the data... ");
+    EXPECT_EQ(split(), "C0002=6500 =5030.71 / 5000 3000");
 }
 
 } // namespace

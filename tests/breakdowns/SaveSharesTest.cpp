@@ -218,6 +218,27 @@ TEST_F(SaveShares, ALineTheServerRefusesLeavesTheOldSharesAndASecondSaveSucceeds
     EXPECT_EQ(storedShares(db()), QStringLiteral("D1/=200 D2/=100 L1/=0 MD/DOC1=1000 O1/=0 R1/=0 X9/=0 ZZ/=0"));
 }
 
+// A closed bill's shares open for reading: the clerk is told it is closed before typing, and a
+// save tried anyway leaves the stored shares as they were; the window stays open.
+TEST_F(SaveShares, AClosedBillIsToldOnOpeningAndKeepsItsShares)
+{
+    database.run(QStringLiteral("UPDATE Patient_Data.tbPatient SET BillingDate = '2026-03-15 08:00:00' WHERE IDNum = '900001'"));
+    const QString before = storedShares(db());
+    auto w = open<frmSOABreakDownPartition>();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QTRY_COMPARE(prompter.messages.size(), 1);
+    EXPECT_EQ(prompter.messages[0].text, "The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
+    EXPECT_EQ(prompter.messages[0].title, "Notification");
+
+    typeInto(w->grdHospCharges, 5, 5, QStringLiteral("100"));
+    prompter.answer(ui::Answer::No);
+    press(*w, 2);
+    EXPECT_EQ(messages(prompter).last(), QStringLiteral("There was an error in saving the data!"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(storedShares(db()), before);
+}
+
 TEST_F(SaveShares, SavedSharesComeBackInTheWindowsAndOnTheDetailedHMOStatement)
 {
     auto w = open<frmSOABreakDownPartition>();

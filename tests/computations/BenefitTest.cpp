@@ -795,8 +795,23 @@ TEST_F(Benefit, AFailingSaveIsShownAndKeepsTheWindowAndItsEdits)
     EXPECT_EQ(query("SELECT count(*) AS n FROM Medicare..tbMedPHICEstimate WHERE IDNum = '990309'").value("n").toInt(), 0);
 }
 
+// A closed bill's estimate opens for reading; the clerk is told it is closed before typing.
+TEST_F(Benefit, AClosedBillIsToldWhenItsEstimateOpens)
+{
+    open("260315", [&](frmMedComputation &w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTRY_VERIFY(!prompter.messages.isEmpty());
+        EXPECT_EQ(prompter.messages[0].text, "The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
+        EXPECT_EQ(prompter.messages[0].title, "Notification");
+        EXPECT_TRUE(w.isVisible());
+    });
+}
+
 TEST_F(Benefit, TheHmoComputationWindowOpensItAndReloadsTheSavedEstimate)
 {
+    // Recalled: a closed bill's estimate is kept as it was.
+    query("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260315'");
     breakdowns::frmSOABreakDown breakdown;
     breakdown.setAdmissionNumber("260315");
     breakdown.setHospNumber("H1");

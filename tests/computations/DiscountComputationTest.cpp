@@ -111,6 +111,27 @@ struct DiscountComputation : ComputationsFixture {
 
 } // namespace
 
+// The discount window of a closed bill opens for reading; the clerk is told it is closed before
+// typing. An open bill's says nothing.
+TEST_F(DiscountComputation, AClosedBillIsToldOnOpening)
+{
+    for (const auto &[idNum, hospNum, told] : {std::tuple{"260301", "100201", false}, std::tuple{"260315", "100299", true}}) {
+        SCOPED_TRACE(idNum);
+        prompter.messages.clear();
+        open(idNum, hospNum);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        QTest::qWait(50);
+        QStringList texts;
+        for (const ui::Message &m : prompter.messages)
+            texts << m.text;
+        EXPECT_EQ(texts.contains("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions."), told)
+            << texts.join('|').toStdString();
+        EXPECT_TRUE(w->isVisible());
+        w.reset();
+    }
+}
+
 TEST_F(DiscountComputation, SeniorCitizenDiscountOfTheDemoVisit)
 {
     open(QStringLiteral("260460B"), QStringLiteral("100362"));

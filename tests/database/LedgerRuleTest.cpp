@@ -234,3 +234,175 @@ TEST_F(LedgerRule, VisitsConsolidatedTheOldWayOpenConsolidatedWhole)
 }
 
 } // namespace
+
+namespace {
+
+// What billed 260315's statements print besides its ledger: the split over C0002 with its
+// adjustment and the fee placed under it; the estimate, shares and discount details written below
+// are refused like the split. Each record is read whole, and so is what each account owes.
+class ClosedBillRecords : public LedgerRule {
+protected:
+    QString records(const QString &idNum)
+    {
+        QString out;
+        for (const char *table : {"Billing..tbParsMultipleCompanyMaster", "Billing..tbParsMultipleCompanyProfFee",
+                                  "Billing..tbParsMultipleAdjustment", "Billing..tbBillHMOCharges", "Medicare..tbMedPHICEstimate",
+                                  "Billing..tbBillDiscountDetails", "Billing..tbBillSeniorDiscountDetails", "Billing..tbBillDiscountedItems"}) {
+            db::Recordset rs = query(QStringLiteral("SELECT * FROM %1 WHERE IDNum = '%2'").arg(QLatin1String(table), idNum));
+            out += QLatin1String(table) + QLatin1Char(':');
+            for (; !rs.eof(); rs.moveNext())
+                for (int c = 0; c < rs.fieldCount(); ++c)
+                    out += rs.text(c) + QLatin1Char('|');
+            out += QLatin1Char('\n');
+        }
+        return out;
+    }
+    // What each account of the stay owes, as its statements print it.
+    QMap<QString, Money> owed(const QString &idNum)
+    {
+        QMap<QString, Money> out;
+        for (db::Recordset rs = query(QStringLiteral("Billing..sp_BILLING_LoadStayAccounts '%1'").arg(idNum)); !rs.eof(); rs.moveNext())
+            out[rs.text("Account")] += rs.money("Amount");
+        return out;
+    }
+};
+
+TEST_F(ClosedBillRecords, AClosedBillsStatementsPrintTheSameWhateverWritesTheirRecords)
+{
+    // 11,530.71 owed: C0002 5,000.00 stored and 1,500.00 adjusted, the patient the rest.
+    ASSERT_EQ(balance("260315"), *Money::parse("11530.71"));
+    const QMap<QString, Money> printed{{QString(), *Money::parse("5030.71")}, {QStringLiteral("C0002"), Money::fromInt(6500)}};
+    ASSERT_EQ(owed("260315"), printed);
+    const QString before = records("260315");
+
+    const QStringList writers = {
+        // the Partition Account window's save, and a fee placed under C0002 with the recomputation
+        "Billing..sp_PARS_MultipleCompany '260315', '', 'C0002', '', '', '', '', 4030.71, 7500, 0, 0, 0, 0, 'E1002', "
+        "495, 5500, 0, 0, 0, 0, 3535.71, 2000, 0, 0, 0, 0",
+        "Billing..sp_PARS_UpdateAccountProfessionalFees '260315', '1015', 'C0002', '', 3000, 'E1002'",
+        "Billing..sp_Pars_RecomputeInpatient '260315'",
+        "UPDATE Billing..tbParsMultipleCompanyMaster SET Account1Amount = 7500 WHERE IDNum = '260315'",
+        "UPDATE Billing..tbParsMultipleAdjustment SET Amount1 = 2500, PrimaryAmount = -2500 WHERE IDNum = '260315'",
+        "DELETE FROM Billing..tbParsMultipleAdjustment WHERE IDNum = '260315'",
+        "DELETE FROM Billing..tbParsMultipleCompanyProfFee WHERE IDNum = '260315'",
+        // an HMO share of room and board
+        "BILLING..sp_BILLING_SaveHMO '260315', 'RB', '', 'ROOM AND BOARD', 7200, 3600, 3400, 200, 0, 'D', 'H', 0",
+        "INSERT INTO Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, PrimaryAmount) "
+        "VALUES ('260315', 'PH', '', '', 'C0002', 1000)",
+        // the PhilHealth estimate saved again, and changed by hand
+        "Billing..Medic_SaveActualComputation_Estimated '260315', '100299', 7200, 3000, 1200, 0, 3600, 1500, 1200, 0, "
+        "3600, 1500, 0, 0, 'E1004'",
+        "UPDATE Medicare..tbMedPHICEstimate SET Benefit = 0, PatientShare = ActualCharges WHERE IDNum = '260315'",
+        "DELETE FROM Medicare..tbMedPHICEstimate WHERE IDNum = '260315'",
+        // the discount details of a senior citizen and of another kind, the items discounted
+        "BILLING..sp_BILLING_SaveDiscountDetails '260315', 'CF', 'PH', 'PHARMACY', 100, 1000, 'D9'",
+        "BILLING..sp_BILLING_SaveDiscountDetails '260315', 'PW', 'PH', 'PHARMACY', 100, 1000, 'D9'",
+        "Billing..sp_Billing_SaveDiscountedItems '260315', 'PH', 'PH003', 3800, 760",
+        "INSERT INTO Billing..tbBillSeniorDiscountDetails (IDNum, HospNum, SeniorCitizenID, RevenueID, Gross, VATExempt, Discount, TransDate) "
+        "VALUES ('260315', '100299', '', 'CF', 0, 0, 500, '2026-03-16 08:00:00')",
+    };
+    for (const QString &writer : writers) {
+        try {
+            query(writer);
+            ADD_FAILURE() << "taken: " << writer.toStdString();
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().contains(kBilled)) << writer.toStdString() << "\n" << e.description().toStdString();
+        }
+        EXPECT_EQ(records("260315"), before) << writer.toStdString();
+        EXPECT_EQ(owed("260315"), printed) << writer.toStdString();
+        EXPECT_EQ(balance("260315"), *Money::parse("11530.71")) << writer.toStdString();
+    }
+
+    // Recalled, the split takes the change again: C0002 7,500.00 (its 1,500.00 adjustment kept on top
+    // of 6,000.00), the patient 4,030.71.
+    query("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260315'");
+    query("Billing..sp_PARS_MultipleCompany '260315', '', 'C0002', '', '', '', '', 4030.71, 6000, 0, 0, 0, 0, 'E1002', "
+          "495, 4000, 0, 0, 0, 0, 3535.71, 2000, 0, 0, 0, 0");
+    const QMap<QString, Money> changed{{QString(), *Money::parse("4030.71")}, {QStringLiteral("C0002"), Money::fromInt(7500)}};
+    EXPECT_EQ(owed("260315"), changed);
+}
+
+// The three conflict clauses of the engine: refused by the adapter as the server refuses them, and,
+// sent to the engine by a writer that bypasses it, each replaced line still meets its delete guard.
+TEST_F(ClosedBillRecords, AReplaceRemovesNoLineOfAClosedBill)
+{
+    const QString closedLine = query("SELECT min(TransID) AS id FROM Billing..tbBillDailyBill WHERE IDNum = '260315' AND ItemID = 'PH003'").text("id");
+    const QString openLine = query("SELECT min(TransID) AS id FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND ItemID = 'LB001'").text("id");
+    const QString row = QStringLiteral("(TransID, PatientType, IDNum, HospNum, RevenueID, ItemID, Quantity, Amount, DrCr, Lgrp, TransDate) "
+                                       "VALUES (%1, 'I', '260301', '100201', 'LB', 'LB002', 1, 120, 'D', 'H', '2026-03-16 08:00:00')")
+                            .arg(closedLine);
+    const QStringList forms = {
+        QStringLiteral("REPLACE INTO Billing..tbBillDailyBill ") + row,
+        QStringLiteral("INSERT OR REPLACE INTO Billing..tbBillDailyBill ") + row,
+        QStringLiteral("UPDATE OR REPLACE Billing..tbBillDailyBill SET TransID = %1 WHERE TransID = %2").arg(closedLine, openLine),
+    };
+    const int closedLines = lines("260315"), openLines = lines("260301");
+    const Money closedOwed = balance("260315"), openOwed = balance("260301");
+    auto &backend = static_cast<db::EmbeddedBackend &>(db->backend());
+    for (const QString &form : forms) {
+        try {
+            query(form);
+            ADD_FAILURE() << "taken: " << form.toStdString();
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("Incorrect syntax near"))) << e.description().toStdString();
+        }
+        // The engine's own form, as another program of the suite would send it.
+        QString engine = form;
+        engine.replace(QStringLiteral("Billing..tbBillDailyBill"), QStringLiteral("Billing.tbBillDailyBill"));
+        try {
+            backend.run(engine, {});
+            ADD_FAILURE() << "taken: " << engine.toStdString();
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().contains(kBilled)) << engine.toStdString() << "\n" << e.description().toStdString();
+        }
+        EXPECT_EQ(lines("260315"), closedLines);
+        EXPECT_EQ(lines("260301"), openLines);
+        EXPECT_EQ(balance("260315"), closedOwed);
+        EXPECT_EQ(balance("260301"), openOwed);
+        EXPECT_EQ(query("SELECT count(*) AS n FROM Billing..vwBillBalance WHERE IDNum = '260315' AND Balance = 11530.71").value("n").toInt(), 1);
+    }
+    // A split replaced the engine's way is refused too.
+    EXPECT_THROW(backend.run(QStringLiteral("INSERT OR REPLACE INTO Billing.tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, "
+                                            "Account1Amount) VALUES ('260315', '', 'C0002', 7500)"),
+                             {}),
+                 db::DbError);
+}
+
+// A consolidation's record written by hand moves no line out of or into a closed bill: the record
+// must name a visit consolidated into that admission. Billed visit 260413B, open admission 260301.
+TEST_F(ClosedBillRecords, AConsolidationRecordWrittenByHandMovesNothing)
+{
+    const QString visitLine = query("SELECT min(TransID) AS id FROM Billing..tbBillDailyBill WHERE IDNum = '260413B'").text("id");
+    const QString admissionLine = query("SELECT min(TransID) AS id FROM Billing..tbBillDailyBill WHERE IDNum = '260301'").text("id");
+    query(QStringLiteral("INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) VALUES (%1, '260413B')").arg(visitLine));
+    query(QStringLiteral("INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) VALUES (%1, '260413B')").arg(admissionLine));
+    const Money admission = balance("260301");
+    const int admissionLines = lines("260301");
+    expectRefused("260413B",
+                  {QStringLiteral("UPDATE Billing..tbBillDailyBill SET IDNum = '260301', PatientType = 'I' WHERE TransID = %1").arg(visitLine),
+                   QStringLiteral("UPDATE Billing..tbBillDailyBill SET IDNum = '260413B', PatientType = 'O' WHERE TransID = %1").arg(admissionLine)},
+                  kBilled);
+    EXPECT_EQ(balance("260301"), admission);
+    EXPECT_EQ(lines("260301"), admissionLines);
+}
+
+// A refund voucher of a closed stay posts its own lines, once each, and nothing else under its number.
+TEST_F(ClosedBillRecords, ARefundVoucherPostsOnlyItsOwnLinesOnAClosedBill)
+{
+    query("Billing..sp_Billing_Save_Refund_Voucher '00000098B', '260315', '100299', 300, 'H', '', '', 0, 'MARIA SANTOS', 'SELF', 'E1002'");
+    const QString head = QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260315', '100299', '00000098B', ");
+    expectRefused("260315",
+                  {head + "'LB', 'LB001', '1', '50000', 'E1002', '', 'D', '', '', ''",
+                   head + "'RV', '', '1', '50000', 'E1002', '', 'D', '', '', ''",
+                   head + "'SP', '', '1', '300', 'E1002', '', 'D', '', '', ''"},
+                  kBilled);
+    query(head + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''");
+    query(head + "'SP', '', '1', '-300', 'E1002', '', 'D', '', '', ''");
+    EXPECT_EQ(balance("260315"), *Money::parse("11530.71"));
+    expectRefused("260315",
+                  {head + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
+                   "UPDATE Billing..tbBillDailyBill SET Amount = 50000 WHERE IDNum = '260315' AND RefNum = '00000098B' AND RevenueID = 'RV'"},
+                  kBilled);
+}
+
+} // namespace

@@ -341,9 +341,12 @@ TEST(InPatientOpening, ReceivableSplitFillsTheRowsAndTheCompanyItems)
         EXPECT_EQ(enabled(s), QList<bool>({true, false, false, false, false}));
     }
 
-    // Two companies, one a few blanks, a Null amount with an adjustment.
+    // Two companies, one a few blanks, a Null amount with an adjustment (written while recalled: a
+    // closed bill's split is kept).
+    f.run(QStringLiteral("update Patient_Data..tbPatient set BillingDate = NULL where IDNum = '260315'"));
     f.run(QStringLiteral("update Billing..tbParsMultipleCompanyMaster set Account2 = 'H0001', Account2Amount = NULL, Account3 = '   ' where IDNum = '260315'"));
     f.run(QStringLiteral("update Billing..tbParsMultipleAdjustment set Amount2 = 250.5 where IDNum = '260315'"));
+    f.run(QStringLiteral("update Patient_Data..tbPatient set BillingDate = '2026-03-15 08:00:00' where IDNum = '260315'"));
     s->cmdRefresh_Click();
     EXPECT_EQ(amounts(s), QStringList({"6,500.00", "250.50", "0.00", "0.00", "0.00"}));
     EXPECT_EQ(enabled(s), QList<bool>({true, true, false, false, false}));

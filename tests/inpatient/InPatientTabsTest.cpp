@@ -457,8 +457,11 @@ TEST(InPatientTabs, StatementTabFiguresOfASplitStayWithEveryKindOfLine)
 TEST(InPatientTabs, StatementTabShowsEachAdmissionsLedgerAmounts)
 {
     ScreenFixture f;
-    // A third account on the split of 260315 besides its adjustment.
+    // A third account on the split of 260315 besides its adjustment (written while recalled: a closed
+    // bill's split is kept).
+    f.run(QStringLiteral("update Patient_Data..tbPatient set BillingDate = NULL where IDNum = '260315'"));
     f.run(QStringLiteral("update Billing..tbParsMultipleCompanyMaster set Account2 = 'H0001', Account2Amount = 1234.56 where IDNum = '260315'"));
+    f.run(QStringLiteral("update Patient_Data..tbPatient set BillingDate = '2026-03-15 08:00:00' where IDNum = '260315'"));
     auto shown = [](db::Money m) { return core::formatNumber(m, QStringLiteral("#,##0.00")); };
     db::Recordset rs = f.db().execute(db::Statement("select IDNum from Patient_Data..tbPatient"));
     int split = 0;

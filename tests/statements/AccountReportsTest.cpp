@@ -150,8 +150,11 @@ TEST_F(AccountReports, CashBasisNoticeTakesTheTypedDateUncheckedAndEmptyOnCancel
 TEST_F(AccountReports, SeniorCitizenFormPreparesOnlyWithoutRowsAndWithADiscount)
 {
     db::Connection &db = session.connection();
-    // 260322 has a senior-citizen discount in the ledger; its stored details are taken away.
+    // 260322 has a senior-citizen discount in the ledger; its stored details are taken away (while
+    // recalled: a closed bill's details are kept).
+    db.execute(db::Statement("update Patient_Data..tbPatient set BillingDate = NULL where IDNum = '260322'"));
     db.execute(db::Statement("delete from Billing..tbBillSeniorDiscountDetails where IDNum = '260322'"));
+    db.execute(db::Statement("update Patient_Data..tbPatient set BillingDate = '2026-03-15 08:00:00' where IDNum = '260322'"));
     db.setStatementLog(true);
     struct Case {
         const char *idNum;

@@ -30,7 +30,9 @@ SELECT tsql_raiserror('The visit cannot be consolidated: admission ' || @AdmNum 
 DELETE FROM tbBillConsolidationLine WHERE OPDNum = @OPDNum;
 INSERT INTO tbBillConsolidationLine (TransID, OPDNum)
 SELECT TransID, @OPDNum FROM tbBillDailyBill WHERE IDNum = @OPDNum;
-UPDATE tbBillDailyBill SET IDNum = @AdmNum, PatientType = 'I' WHERE IDNum = @OPDNum;
+-- The visit is marked first: the ledger's guard moves a line only into the admission its visit is
+-- consolidated into.
 UPDATE Patient_Data.tbOutPatient SET AdmNum = @AdmNum WHERE IDNum = @OPDNum;
+UPDATE tbBillDailyBill SET IDNum = @AdmNum, PatientType = 'I' WHERE IDNum = @OPDNum;
 INSERT OR REPLACE INTO tbBillConsolidation (OPDNum, AdmNum, HospNum, Amount, UserID, TransDate)
 VALUES (@OPDNum, @AdmNum, @HospNum, @Amount, @UserID, tsql_getdate());

@@ -2,6 +2,7 @@
 
 #include "GridEntry.h"
 #include "computations/WindowSupport.h"
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Lookups.h"
 #include "core/Numbers.h"
@@ -232,6 +233,7 @@ void frmMedComputation::showEvent(QShowEvent *event)
     if (!m_loaded) {
         m_loaded = true;
         Form_Load();
+        QTimer::singleShot(0, this, [this] { ui::guard([this] { core::tellBilledOnOpen(m_idNum); }); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "frmDiscountComputation.h"
 
 #include "computations/WindowSupport.h"
+#include "core/BillState.h"
 #include "core/DiscountKinds.h"
 #include "core/Globals.h"
 #include "core/Lookups.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -225,6 +227,7 @@ void frmDiscountComputation::showEvent(QShowEvent *event)
     if (!m_loaded) {
         m_loaded = true;
         ui::guard([this] { Form_Load(); });
+        QTimer::singleShot(0, this, [this] { ui::guard([this] { core::tellBilledOnOpen(m_idNum); }); });
     }
 }
 

@@ -447,10 +447,13 @@ void EmbeddedBackend::guardLedger(const QString &scripts)
     // bare or a test schema) has nothing to guard.
     if (run(QStringLiteral("SELECT count(*) FROM Billing.sqlite_master WHERE type = 'table' AND name = 'tbBillDailyBill'"), {}).value(0).toInt() == 0)
         return;
-    QString path = scripts + QStringLiteral("/guards/ledger.sql");
-    if (!QFileInfo::exists(path))
-        path = QStringLiteral(":/database/guards/ledger.sql");
-    exec(readScript(path, QStringLiteral("Billing")).constData());
+    // The records a closed bill's statements print besides the ledger follow the same rule.
+    for (const QString &guard : {QStringLiteral("ledger.sql"), QStringLiteral("closed-bill-records.sql")}) {
+        QString path = scripts + QStringLiteral("/guards/") + guard;
+        if (!QFileInfo::exists(path))
+            path = QStringLiteral(":/database/guards/") + guard;
+        exec(readScript(path, QStringLiteral("Billing")).constData());
+    }
 }
 
 } // namespace db

@@ -427,8 +427,11 @@ void ServerBackend::rollback(int level)
             throw DbError(errorText(db.lastError()));
         return;
     }
+    // SQL Server: an error raised in a trigger (the ledger's guard refusing a write) has ended the
+    // whole transaction already; the savepoint is rolled back only while the transaction stands, so
+    // that the caller reports the refusal rather than a rollback without its transaction.
     run(m_dialect == Dialect::Standard ? QStringLiteral("ROLLBACK TO SAVEPOINT trans%1").arg(level)
-                                       : QStringLiteral("ROLLBACK TRANSACTION trans%1").arg(level));
+                                       : QStringLiteral("IF XACT_STATE() = 1 ROLLBACK TRANSACTION trans%1").arg(level));
 }
 
 } // namespace db

@@ -1369,8 +1369,25 @@ private:
     const QVector<int> m_close;
 };
 
+// The engine's conflict clauses (REPLACE INTO, INSERT OR ..., UPDATE OR ..., ON CONFLICT) are not
+// T-SQL: refused as the server refuses them, so that no statement removes a row by replacing it.
+void refuseConflictClauses(const QVector<Item> &items)
+{
+    for (int k = 0; k + 1 < items.size(); ++k) {
+        const Item &next = items[k + 1];
+        if ((is(items[k], "insert") || is(items[k], "update")) && is(next, "or"))
+            syntaxError(next.written.isEmpty() ? next.value : next.written);
+        if (is(items[k], "replace") && is(next, "into") && !(k > 0 && is(items[k - 1], "as")))
+            syntaxError(items[k].written.isEmpty() ? items[k].value : items[k].written);
+        if (is(items[k], "on") && is(next, "conflict") && k + 2 < items.size()
+            && (items[k + 2].kind == Item::Open || is(items[k + 2], "do")))
+            syntaxError(next.written.isEmpty() ? next.value : next.written);
+    }
+}
+
 TranslatedStatement translateSql(QVector<Item> items, const ColumnTypeLookup &columnType)
 {
+    refuseConflictClauses(items);
     dropTableHints(items);
     items = renameFunctions(std::move(items));
     rewriteJoinedChanges(items);

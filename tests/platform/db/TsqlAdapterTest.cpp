@@ -105,6 +105,8 @@ TEST_F(TsqlAdapter, StatementFormsReturnTheirRows)
         // Scalar functions, with and without AS.
         {"Select billing.dbo.fn_CheckIfSeniorCitizen('123') as SeniorCitizen", "SeniorCitizen\n1"},
         {"Select Billing.dbo.fn_CheckIfSeniorCitizen( '124' ) IsSenior", "IsSenior\n0"},
+        // The server's Replace() is a function, not a conflict clause.
+        {"select Replace(RoomID, 'R', 'Room ') as Room from Patient_Data..tbAdmRoomTransfer where RoomID = 'R101'", "Room\nRoom 101"},
         // '+' joins texts and adds numbers.
         {"Select ISNULL( Town, '' ) + ', ' + ISNULL( Province, '' ) as ZipCodeDesc From Build_File..tbcoAddress Where ZipCode = '1000'",
          "ZipCodeDesc\nManila, Metro Manila"},
@@ -211,6 +213,14 @@ TEST_F(TsqlAdapter, FailuresReadLikeTheServer)
          "Conversion failed when converting date and/or time from character string."},
         {"Billing..sp_billing_update_remark '12' 'x'", "Incorrect syntax near 'x'."},
         {"select * from", "Incorrect syntax near the end of the statement."},
+        // The engine's conflict clauses: a row is never removed by replacing it.
+        {"replace into Billing..tbNote (IDNum, Remarks) values ('12', 'x')", "Incorrect syntax near 'replace'."},
+        {"insert or replace into Billing..tbNote (IDNum, Remarks) values ('12', 'x')", "Incorrect syntax near 'or'."},
+        {"insert or ignore into Billing..tbNote (IDNum, Remarks) values ('12', 'x')", "Incorrect syntax near 'or'."},
+        {"update or replace Billing..tbNote set IDNum = '12'", "Incorrect syntax near 'or'."},
+        {"insert into Billing..tbNote (IDNum, Remarks) values ('12', 'x') on conflict (IDNum) do update set Remarks = 'x'",
+         "Incorrect syntax near 'conflict'."},
+        {"insert into Billing..tbNote (IDNum, Remarks) values ('12', 'x') on conflict do nothing", "Incorrect syntax near 'conflict'."},
     };
     for (const Case &c : cases) {
         try {

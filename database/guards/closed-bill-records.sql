@@ -1,0 +1,195 @@
+-- What a closed bill's statements print besides its ledger lines: the split over the company
+-- accounts and the fees placed under them, the companies' adjustments, the HMO and company shares,
+-- the PhilHealth estimate and the discount details. A closed bill (an admission or visit whose
+-- billing date is set) takes no change of them, from any writer, until it is recalled: created, like
+-- the ledger's rule (ledger.sql), by every connection of the embedded engine when it opens.
+-- database/server/closed-bill-records.sql is the same rule for the server.
+
+-- The split over the company accounts.
+CREATE TEMP TRIGGER closed_bill_insert_tbParsMultipleCompanyMaster BEFORE INSERT ON Billing.tbParsMultipleCompanyMaster
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbParsMultipleCompanyMaster BEFORE UPDATE ON Billing.tbParsMultipleCompanyMaster
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbParsMultipleCompanyMaster BEFORE DELETE ON Billing.tbParsMultipleCompanyMaster
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- The doctors' fees placed under a company account.
+CREATE TEMP TRIGGER closed_bill_insert_tbParsMultipleCompanyProfFee BEFORE INSERT ON Billing.tbParsMultipleCompanyProfFee
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbParsMultipleCompanyProfFee BEFORE UPDATE ON Billing.tbParsMultipleCompanyProfFee
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbParsMultipleCompanyProfFee BEFORE DELETE ON Billing.tbParsMultipleCompanyProfFee
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- The adjustments of the companies' shares.
+CREATE TEMP TRIGGER closed_bill_insert_tbParsMultipleAdjustment BEFORE INSERT ON Billing.tbParsMultipleAdjustment
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbParsMultipleAdjustment BEFORE UPDATE ON Billing.tbParsMultipleAdjustment
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbParsMultipleAdjustment BEFORE DELETE ON Billing.tbParsMultipleAdjustment
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- The HMO and company shares.
+CREATE TEMP TRIGGER closed_bill_insert_tbBillHMOCharges BEFORE INSERT ON Billing.tbBillHMOCharges
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbBillHMOCharges BEFORE UPDATE ON Billing.tbBillHMOCharges
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbBillHMOCharges BEFORE DELETE ON Billing.tbBillHMOCharges
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- The PhilHealth estimate.
+CREATE TEMP TRIGGER closed_bill_insert_tbMedPHICEstimate BEFORE INSERT ON Medicare.tbMedPHICEstimate
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbMedPHICEstimate BEFORE UPDATE ON Medicare.tbMedPHICEstimate
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbMedPHICEstimate BEFORE DELETE ON Medicare.tbMedPHICEstimate
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- The discount details.
+CREATE TEMP TRIGGER closed_bill_insert_tbBillDiscountDetails BEFORE INSERT ON Billing.tbBillDiscountDetails
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbBillDiscountDetails BEFORE UPDATE ON Billing.tbBillDiscountDetails
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbBillDiscountDetails BEFORE DELETE ON Billing.tbBillDiscountDetails
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- The senior citizen's discount details.
+CREATE TEMP TRIGGER closed_bill_insert_tbBillSeniorDiscountDetails BEFORE INSERT ON Billing.tbBillSeniorDiscountDetails
+WHEN (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+      OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL))
+  -- The senior-citizen form fills what a closed bill lacks from what it records already: a
+  -- senior-citizen discount detail copied once per department, or, with none, the ledger's total of
+  -- the senior-citizen discount lines.
+  AND NOT EXISTS (SELECT 1
+                   WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillSeniorDiscountDetails s WHERE s.IDNum = NEW.IDNum AND s.RevenueID = NEW.RevenueID)
+                   AND (EXISTS (SELECT 1 FROM Billing.tbBillDiscountDetails d
+                                 WHERE d.IDNum = NEW.IDNum AND d.DiscountType = 'CF' AND d.RevenueID = NEW.RevenueID
+                                   AND d.Gross IS NEW.Gross AND d.VATExempt IS NEW.VATExempt AND d.Discount IS NEW.Discount)
+                        OR (NEW.RevenueID = 'CF' AND NEW.Gross = 0 AND NEW.VATExempt = 0
+                            AND NOT EXISTS (SELECT 1 FROM Billing.tbBillSeniorDiscountDetails s WHERE s.IDNum = NEW.IDNum)
+                            AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDiscountDetails d WHERE d.IDNum = NEW.IDNum AND d.DiscountType = 'CF')
+                            AND round(NEW.Discount, 4) = (SELECT round(sum(b.Amount), 4) FROM Billing.tbBillDailyBill b
+                                                           WHERE b.IDNum = NEW.IDNum AND b.RevenueID = 'CF' AND b.DrCr = 'C'))))
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbBillSeniorDiscountDetails BEFORE UPDATE ON Billing.tbBillSeniorDiscountDetails
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbBillSeniorDiscountDetails BEFORE DELETE ON Billing.tbBillSeniorDiscountDetails
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- The discounted items.
+CREATE TEMP TRIGGER closed_bill_insert_tbBillDiscountedItems BEFORE INSERT ON Billing.tbBillDiscountedItems
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbBillDiscountedItems BEFORE UPDATE ON Billing.tbBillDiscountedItems
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbBillDiscountedItems BEFORE DELETE ON Billing.tbBillDiscountedItems
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;

@@ -1,0 +1,116 @@
+-- What a closed bill's statements print besides its ledger lines, on the suite's SQL Server: the
+-- same rule the embedded engine keeps with database/guards/closed-bill-records.sql. A closed bill (an
+-- admission or visit whose billing date is set) takes no change of its split over the company
+-- accounts, the companies' adjustments, the HMO and company shares, the PhilHealth estimate or the
+-- discount details, from any writer, until it is recalled. A refused change raises the ledger's
+-- message (THROW: the writer's transaction ends with it, and the writer's own rollback finds nothing
+-- left to undo).
+--
+-- Run once on the server, after Billing.sql and Medicare.sql.
+USE Billing;
+GO
+
+-- The split over the company accounts.
+CREATE OR ALTER TRIGGER dbo.trClosedBillParsMultipleCompanyMaster ON dbo.tbParsMultipleCompanyMaster
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
+                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
+                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
+-- The adjustments of the companies' shares.
+CREATE OR ALTER TRIGGER dbo.trClosedBillParsMultipleAdjustment ON dbo.tbParsMultipleAdjustment
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
+                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
+                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
+-- The HMO and company shares.
+CREATE OR ALTER TRIGGER dbo.trClosedBillBillHMOCharges ON dbo.tbBillHMOCharges
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
+                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
+                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
+-- The discount details.
+CREATE OR ALTER TRIGGER dbo.trClosedBillBillDiscountDetails ON dbo.tbBillDiscountDetails
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
+                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
+                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
+-- The senior citizen's discount details.
+CREATE OR ALTER TRIGGER dbo.trClosedBillBillSeniorDiscountDetails ON dbo.tbBillSeniorDiscountDetails
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM (SELECT IDNum, RevenueID, Gross, VATExempt, Discount FROM inserted
+                       UNION ALL SELECT IDNum, RevenueID, Gross, VATExempt, Discount FROM deleted) x
+                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
+                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL))
+                  -- The senior-citizen form fills what a closed bill lacks from what it records already:
+                  -- a senior-citizen discount detail copied once per department, or, with none, the
+                  -- ledger's total of the senior-citizen discount lines.
+                  AND NOT EXISTS (SELECT 1
+                                   WHERE NOT EXISTS (SELECT 1 FROM deleted)
+                                   AND (SELECT count(*) FROM dbo.tbBillSeniorDiscountDetails s
+                                         WHERE s.IDNum = x.IDNum AND s.RevenueID = x.RevenueID) = 1
+                                   AND (EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails d
+                                                 WHERE d.IDNum = x.IDNum AND d.DiscountType = 'CF' AND d.RevenueID = x.RevenueID
+                                                   AND d.Gross = x.Gross AND d.VATExempt = x.VATExempt AND d.Discount = x.Discount)
+                                        OR (x.RevenueID = 'CF' AND x.Gross = 0 AND x.VATExempt = 0
+                                            AND (SELECT count(*) FROM dbo.tbBillSeniorDiscountDetails s WHERE s.IDNum = x.IDNum) = 1
+                                            AND NOT EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails d
+                                                             WHERE d.IDNum = x.IDNum AND d.DiscountType = 'CF')
+                                            AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill b
+                                                         WHERE b.IDNum = x.IDNum AND b.RevenueID = 'CF' AND b.DrCr = 'C'
+                                                        HAVING SUM(b.Amount) = x.Discount)))))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
+USE Medicare;
+GO
+
+-- The PhilHealth estimate.
+CREATE OR ALTER TRIGGER dbo.trClosedBillMedPHICEstimate ON dbo.tbMedPHICEstimate
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
+                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
+                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
