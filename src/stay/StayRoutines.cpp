@@ -153,18 +153,10 @@ void RedeemLoyaltyPoints(const QString &loyaltyCode, const LoyaltyStay &stay)
         amount = -posted.Amount().rounded(2, db::Rounding::HalfAwayFromZero);
         cardNo = doctor ? posted.ItemID() : stay.hospNum;
     }
-    // The credit line and the points spent (or given back) stand or fall together.
+    // The credit line and the points spent (or given back) stand or fall together; the points first,
+    // so that a give-back beyond what the stay redeemed is refused in the points' own words.
     ui::Hourglass busy;
     core::inTransaction(core::userConnection(), [&] {
-        core::userConnection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
-                                 .arg(stay.patientType)
-                                 .arg(stay.idNum)
-                                 .arg(stay.hospNum)
-                                 .arg(loyaltyCode)
-                                 .arg(itemID)
-                                 .arg(core::formatNumber(amount, QStringLiteral("0.00")))
-                                 .arg(core::userEmployeeCode())
-                                 .arg(stay.room));
         if (doctor)
             core::userConnection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
                                      .arg(cardNo)
@@ -180,6 +172,15 @@ void RedeemLoyaltyPoints(const QString &loyaltyCode, const LoyaltyStay &stay)
                                      .arg(stay.idNum)
                                      .arg(cardNo)
                                      .num(amount));
+        core::userConnection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
+                                 .arg(stay.patientType)
+                                 .arg(stay.idNum)
+                                 .arg(stay.hospNum)
+                                 .arg(loyaltyCode)
+                                 .arg(itemID)
+                                 .arg(core::formatNumber(amount, QStringLiteral("0.00")))
+                                 .arg(core::userEmployeeCode())
+                                 .arg(stay.room));
     });
 }
 
