@@ -194,6 +194,40 @@ TEST_F(LedgerRule, UndoingAConsolidationTakesBackTheReversalsOfTheMovedLines)
     EXPECT_EQ(query("SELECT count(*) AS n FROM Billing..tbBillConsolidationLine WHERE OPDNum = '260411B'").value("n").toInt(), 0);
 }
 
+// Visit 260450B's fee of Dr. 1001 (800.00, VAT 85.71) consolidated into 260301, which has its own fee
+// of that doctor (5,000.00): a reduction of 500.00 of the admission's fee stays with the admission
+// when the consolidation is undone, as every doctor's fee shares the empty document. A reversal of a
+// moved charge of a billed visit stays on the admission too: a billed visit takes back its lines as
+// they were billed.
+TEST_F(LedgerRule, UndoingAConsolidationLeavesTheAdmissionsOwnReductionsAndABilledVisitAsBilled)
+{
+    const Money admission = balance("260301");
+    ASSERT_EQ(admission, *Money::parse("2660.71"));
+    query("BILLING..sp_PARS_SaveCharges 'O', '260450B', '100201', '', 'MD', '1001', '1', '800.00', 'E1002', 'OPD', 'P', ''");
+    query("BILLING..sp_PARS_SaveDoctor_Vat 'O', '260450B', '100201', '', 'VT', '1001', '1', '85.71', 'E1002', '', 'P', '', ''");
+    query("Billing..sp_BILLING_Consolidate '260301', '260450B','100201', '885.71', 'E1002'");
+    query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', '', 'MD', '1001', '1', '-500.00', 'E1002', '101', 'P', ''");
+    ASSERT_EQ(balance("260301"), *Money::parse("3046.42"));  // 2,660.71 + 885.71 - 500.00
+
+    query("Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'");
+    EXPECT_EQ(balance("260450B"), *Money::parse("885.71"));
+    EXPECT_EQ(balance("260301"), *Money::parse("2160.71"));
+    EXPECT_EQ(query("SELECT sum(Amount) AS s FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND RevenueID = 'MD' AND ItemID = '1001'")
+                  .money("s"),
+              Money::fromInt(4500));
+
+    // Billed with a laboratory charge of 365.00 besides, consolidated again; the charge reversed on the
+    // admission. Undone: the visit is as it was billed; the reversal stays where it was posted.
+    query("BILLING..sp_PARS_SaveCharges 'O', '260450B', '100201', 'C9100BI', 'LB', 'LB001', '1', '365.00', 'E1002', 'OPD', 'D', ''");
+    query("UPDATE Patient_Data..tbOutPatient SET BillingDate = '2026-03-16 12:00:00' WHERE IDNum = '260450B'");
+    query("Billing..sp_BILLING_Consolidate '260301', '260450B','100201', '1250.71', 'E1002'");
+    query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C9100BI', 'LB', 'LB001', '1', '-365.00', 'E1002', '101', 'D', ''");
+    ASSERT_EQ(balance("260301"), *Money::parse("3046.42"));  // 2,160.71 + 1,250.71 - 365.00
+    query("Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'");
+    EXPECT_EQ(balance("260450B"), *Money::parse("1250.71"));
+    EXPECT_EQ(balance("260301"), *Money::parse("1795.71"));  // 2,160.71 - 365.00
+}
+
 } // namespace
 
 namespace {
