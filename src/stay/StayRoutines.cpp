@@ -66,6 +66,7 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
             // The bill's state and the doctor's payments are read where the fee is deleted: a bill
             // closed or a payment taken at another station since the grid was typed refuses it.
             bool paidFee = false;
+            bool removed = false;
             QString receiptNumber;
             core::inTransaction(c, [&] {
                 core::refuseBilledStay(c, idNum);
@@ -78,6 +79,16 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
                     receiptNumber = receipt.text(QStringLiteral("RefNum"));
                     return;
                 }
+                // A doctor without fee lines on this stay (a visit consolidated into an admission has
+                // none of its own) has nothing deleted and is not counted.
+                removed = c.execute(db::Statement("SELECT count(*) AS Lines FROM Billing..tbBillDailyBill WHERE IDNum = ? AND PatientType = ? "
+                                                  "AND ItemID = ? AND DrCr = 'P' AND Lgrp = 'F'")
+                                        .arg(idNum)
+                                        .arg(patientType)
+                                        .arg(doctor))
+                              .value(QStringLiteral("Lines"))
+                              .toLongLong()
+                          > 0;
                 c.execute(db::Statement("BILLING..spBilling_DeleteDoctorTransaction  ?,  ?,  ?").arg(idNum).arg(doctor).arg(patientType));
             });
             if (paidFee) {
@@ -91,7 +102,8 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
                 // The doctors deleted before this one stay deleted, and are reported as such.
                 return deleted > 0;
             }
-            ++deleted;
+            if (removed)
+                ++deleted;
         }
     } catch (const core::Refusal &refusal) {
         busy.restore();
