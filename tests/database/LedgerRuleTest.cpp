@@ -228,6 +228,31 @@ TEST_F(LedgerRule, UndoingAConsolidationLeavesTheAdmissionsOwnReductionsAndABill
     EXPECT_EQ(balance("260301"), *Money::parse("1795.71"));  // 2,160.71 - 365.00
 }
 
+// Billed visit 260450B's fee of Dr. 1002 (1,000.00) consolidated into 260301, deleted there (it is
+// the newest line of the ledger) and a corrected fee of 600.00 posted: the new line takes a number of
+// its own, the deleted line's record goes with it, and undoing the consolidation leaves the 600.00 on
+// the admission (the visit's fee was deleted; nothing of the admission's moves onto the billed visit).
+TEST_F(LedgerRule, ALedgerLinesNumberIsNeverGivenToAnotherLine)
+{
+    query("BILLING..sp_PARS_SaveCharges 'O', '260450B', '100201', '', 'MD', '1002', '1', '1000.00', 'E1002', 'OPD', 'P', ''");
+    query("UPDATE Patient_Data..tbOutPatient SET BillingDate = '2026-03-16 12:00:00' WHERE IDNum = '260450B'");
+    query("Billing..sp_BILLING_Consolidate '260301', '260450B','100201', '1000.00', 'E1002'");
+    const qint64 fee = query("SELECT max(TransID) AS t FROM Billing..tbBillDailyBill").value("t").toLongLong();
+    ASSERT_EQ(query("SELECT OPDNum FROM Billing..tbBillConsolidationLine WHERE TransID = " + QString::number(fee)).value("OPDNum").toString(),
+              QStringLiteral("260450B"));
+
+    query("BILLING..spBilling_DeleteDoctorTransaction '260301', '1002', 'I'");
+    EXPECT_TRUE(query("SELECT OPDNum FROM Billing..tbBillConsolidationLine WHERE TransID = " + QString::number(fee)).eof());
+    query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', '', 'MD', '1002', '1', '600.00', 'E1002', '101', 'P', ''");
+    EXPECT_GT(query("SELECT max(TransID) AS t FROM Billing..tbBillDailyBill").value("t").toLongLong(), fee);
+    ASSERT_EQ(balance("260301"), *Money::parse("3260.71"));  // 2,660.71 + 600.00
+
+    query("Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'");
+    EXPECT_EQ(balance("260301"), *Money::parse("3260.71"));
+    EXPECT_EQ(lines("260450B"), 0);
+    EXPECT_EQ(balance("260450B"), Money());
+}
+
 } // namespace
 
 namespace {
