@@ -104,3 +104,54 @@ BEGIN
                 AND NEW.Lgrp = 'S' AND NEW.RevenueID <> 'FD'
                 AND EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = NEW.RevenueID AND LGRP = 'S'));
 END;
+
+-- The reversal cap: a negative line never takes the lines of one stay, revenue code, item and
+-- document below nothing, in amount, nor in units while every negative line of them took whole units
+-- at the price charged (within half a centavo a unit); what was never charged takes no reversal.
+-- Charges, fees, VAT lines and credits are capped; a settlement line (its corrections are held by
+-- the deposit they come from), a package's lines ('PK') and a refund voucher's lines are not.
+-- A line moving between a visit and its admission is not a reversal. Checked after the line is
+-- written, in the writer's statement, so two stations reversing the same charge meet each other.
+CREATE TEMP TRIGGER ledger_reversal_cap_insert AFTER INSERT ON Billing.tbBillDailyBill
+WHEN NEW.Amount < 0 AND NEW.PackageMarker IS NOT 'PK' AND NEW.Lgrp IS NOT 'S'
+BEGIN
+    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
+      FROM (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) AS LeftUnits,
+                   sum(CASE WHEN Amount < 0 THEN -abs(Quantity) ELSE Quantity END) AS LeftQuantity,
+                   sum(CASE WHEN Amount < 0 THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END) AS ChargedUnits,
+                   sum(CASE WHEN Amount < 0 THEN 0 ELSE Quantity END) AS ChargedQuantity
+              FROM Billing.tbBillDailyBill
+             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum) k
+     WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher WHERE VoucherNum = NEW.RefNum AND IDNum = NEW.IDNum)
+       AND (k.LeftUnits < 0
+            OR (k.LeftQuantity < 0 AND k.ChargedQuantity > 0
+                AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill r
+                                 WHERE r.IDNum = NEW.IDNum AND r.RevenueID = NEW.RevenueID AND r.ItemID = NEW.ItemID
+                                   AND r.RefNum = NEW.RefNum AND r.Amount < 0
+                                   AND abs(CAST(round(-r.Amount * 10000) AS INTEGER) * k.ChargedQuantity
+                                           - abs(r.Quantity) * k.ChargedUnits) > 50 * k.ChargedQuantity)));
+END;
+
+-- The same for a line changed in place into a larger reversal, or onto another charge.
+CREATE TEMP TRIGGER ledger_reversal_cap_update
+AFTER UPDATE OF RevenueID, ItemID, RefNum, Quantity, Amount, Lgrp, PackageMarker ON Billing.tbBillDailyBill
+WHEN NEW.Amount < 0 AND NEW.PackageMarker IS NOT 'PK' AND NEW.Lgrp IS NOT 'S' AND NEW.IDNum IS OLD.IDNum
+ AND (NEW.Amount < OLD.Amount OR NEW.Quantity IS NOT OLD.Quantity OR NEW.RevenueID IS NOT OLD.RevenueID
+      OR NEW.ItemID IS NOT OLD.ItemID OR NEW.RefNum IS NOT OLD.RefNum OR OLD.PackageMarker IS 'PK' OR OLD.Lgrp IS 'S')
+BEGIN
+    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
+      FROM (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) AS LeftUnits,
+                   sum(CASE WHEN Amount < 0 THEN -abs(Quantity) ELSE Quantity END) AS LeftQuantity,
+                   sum(CASE WHEN Amount < 0 THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END) AS ChargedUnits,
+                   sum(CASE WHEN Amount < 0 THEN 0 ELSE Quantity END) AS ChargedQuantity
+              FROM Billing.tbBillDailyBill
+             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum) k
+     WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher WHERE VoucherNum = NEW.RefNum AND IDNum = NEW.IDNum)
+       AND (k.LeftUnits < 0
+            OR (k.LeftQuantity < 0 AND k.ChargedQuantity > 0
+                AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill r
+                                 WHERE r.IDNum = NEW.IDNum AND r.RevenueID = NEW.RevenueID AND r.ItemID = NEW.ItemID
+                                   AND r.RefNum = NEW.RefNum AND r.Amount < 0
+                                   AND abs(CAST(round(-r.Amount * 10000) AS INTEGER) * k.ChargedQuantity
+                                           - abs(r.Quantity) * k.ChargedUnits) > 50 * k.ChargedQuantity)));
+END;

@@ -275,6 +275,21 @@ BEGIN
 END;
 GO
 
+-- A deleted ledger line takes its consolidation record with it, so that the record never names a
+-- line posted later (the ledger's TransID is an identity: a number is never issued twice).
+CREATE OR ALTER TRIGGER dbo.trBillConsolidationLineRemoved ON dbo.tbBillDailyBill AFTER DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DELETE l
+      FROM dbo.tbBillConsolidationLine l
+      JOIN deleted d ON d.TransID = l.TransID;
+END;
+GO
+DELETE FROM dbo.tbBillConsolidationLine
+ WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillDailyBill d WHERE d.TransID = tbBillConsolidationLine.TransID);
+GO
+
 -- The balance of each admission and visit, kept by the ledger's trigger in the same transaction as
 -- the line that changes it: one row per stay however large the ledger grows.
 IF OBJECT_ID(N'dbo.tbBillBalance', N'U') IS NULL

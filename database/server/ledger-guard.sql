@@ -121,3 +121,62 @@ BEGIN
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
+
+-- The reversal cap, as database/guards/ledger.sql keeps it: a negative line never takes the lines of
+-- one stay, revenue code, item and document below nothing, in amount, nor in units while every
+-- negative line of them took whole units at the price charged (within half a centavo a unit); what
+-- was never charged takes no reversal. Charges, fees, VAT lines and credits are capped; a settlement
+-- line, a package's lines ('PK') and a refund voucher's lines are not, nor is a line moving between a
+-- visit and its admission. The lines of each charge are read under an update lock held to the end of
+-- the writer's transaction, so two stations reversing the same charge meet each other.
+IF OBJECT_ID('dbo.trBillReversalCap', 'TR') IS NOT NULL
+    DROP TRIGGER dbo.trBillReversalCap;
+GO
+
+CREATE TRIGGER dbo.trBillReversalCap ON dbo.tbBillDailyBill
+AFTER INSERT, UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT EXISTS (SELECT 1 FROM inserted WHERE Amount < 0)
+        RETURN;
+
+    DECLARE @Charges TABLE (IDNum VARCHAR(15), RevenueID VARCHAR(5), ItemID VARCHAR(20), RefNum VARCHAR(20));
+    INSERT INTO @Charges (IDNum, RevenueID, ItemID, RefNum)
+    SELECT DISTINCT i.IDNum, i.RevenueID, i.ItemID, i.RefNum
+      FROM inserted i
+      LEFT JOIN deleted d ON d.TransID = i.TransID
+     WHERE i.Amount < 0 AND ISNULL(i.PackageMarker, '') <> 'PK' AND ISNULL(i.Lgrp, '') <> 'S'
+       AND (d.TransID IS NULL
+            OR (d.IDNum = i.IDNum
+                AND (i.Amount < d.Amount OR i.Quantity <> d.Quantity OR i.RevenueID <> d.RevenueID OR i.ItemID <> d.ItemID
+                     OR i.RefNum <> d.RefNum OR ISNULL(d.PackageMarker, '') = 'PK' OR ISNULL(d.Lgrp, '') = 'S')))
+       AND NOT EXISTS (SELECT 1 FROM Billing..tbBillRefundVoucher v WHERE v.VoucherNum = i.RefNum AND v.IDNum = i.IDNum);
+    IF NOT EXISTS (SELECT 1 FROM @Charges)
+        RETURN;
+
+    IF EXISTS (SELECT 1
+                 FROM @Charges k
+                CROSS APPLY (SELECT SUM(b.Amount) AS LeftAmount,
+                                    SUM(CASE WHEN b.Amount < 0 THEN -ABS(b.Quantity) ELSE b.Quantity END) AS LeftQuantity,
+                                    SUM(CASE WHEN b.Amount < 0 THEN 0 ELSE b.Amount END) AS Charged,
+                                    SUM(CASE WHEN b.Amount < 0 THEN 0 ELSE b.Quantity END) AS ChargedQuantity
+                               FROM dbo.tbBillDailyBill b WITH (UPDLOCK, HOLDLOCK)
+                              WHERE b.IDNum = k.IDNum AND b.RevenueID = k.RevenueID AND b.ItemID = k.ItemID
+                                AND b.RefNum = k.RefNum) s
+                WHERE s.LeftAmount < 0
+                   OR (s.LeftQuantity < 0 AND s.ChargedQuantity > 0
+                       AND NOT EXISTS (SELECT 1
+                                         FROM dbo.tbBillDailyBill r
+                                        WHERE r.IDNum = k.IDNum AND r.RevenueID = k.RevenueID AND r.ItemID = k.ItemID
+                                          AND r.RefNum = k.RefNum AND r.Amount < 0
+                                          AND ABS(CAST(-r.Amount AS DECIMAL(38, 4)) * s.ChargedQuantity
+                                                  - ABS(r.Quantity) * CAST(s.Charged AS DECIMAL(38, 4)))
+                                              > 0.005 * s.ChargedQuantity)))
+    BEGIN
+        RAISERROR('Sorry you are not allowed to cancel more than you have posted!', 16, 1);
+        ROLLBACK TRANSACTION;
+        RETURN;
+    END;
+END;
+GO

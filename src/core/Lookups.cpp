@@ -45,7 +45,7 @@ bool CheckConsolidations(const QString &visitNumber)
     return !open(db::Statement("Billing..sp_BILLING_CheckConsolidations ?").arg(visitNumber)).eof();
 }
 
-bool UnconsolidateBill()
+bool UnconsolidateBill(QString *reason)
 {
     try {
         const QString employee = g().CurrentUser ? g().CurrentUser->employeecode() : QString();
@@ -54,7 +54,13 @@ bool UnconsolidateBill()
                  .arg(g().SelectedHospNum)
                  .arg(employee));
         return true;
-    } catch (const std::exception &) {
+    } catch (const db::DbError &e) {
+        if (reason)
+            *reason = e.description();
+        return false;
+    } catch (const std::exception &e) {
+        if (reason)
+            *reason = QString::fromStdString(e.what());
         return false;
     }
 }

@@ -17,8 +17,8 @@ void RefreshServerDate();
 bool CheckConsolidations(const QString &visitNumber);
 
 // Undoes the consolidation of SelectedAdmissionNumber / SelectedHospNum. False when the statement
-// failed (the caller reports it).
-bool UnconsolidateBill();
+// failed (the caller reports it, with the database's reason given in `reason`).
+bool UnconsolidateBill(QString *reason = nullptr);
 
 bool IsSeniorCitizen(const QString &number);
 // The admission's or visit's account is an employee account for the discount kind.

@@ -2,6 +2,7 @@
 // amounts the clerk changes in place.
 #include "frmOutPatient.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
@@ -64,12 +65,22 @@ void frmOutPatient::grdPF_KeyPress(int &keyAscii)
             ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
             return;
         }
-        SaveDoctorCharge(doctor, core::formatNumber(difference, QStringLiteral("0.00")));
-        fees->setTextMatrix(row, 2, core::formatNumber(fresh, QStringLiteral("0.00")));
-        fees->setTextMatrix(row, 4, core::formatNumber(fresh - valueOf(fees->TextMatrix(row, 3)), QStringLiteral("0.00")));
+        // The fee is brought to the amount typed from what the ledger holds now; the row and the
+        // totals move by what the fee really moved from the figure shown.
+        db::Money now;
+        try {
+            now = SaveDoctorCharge(doctor, fresh);
+        } catch (const core::Refusal &refusal) {
+            ui::restoreDefaultPointer();
+            refusal.show();
+            return;
+        }
+        const db::Money change = now - old;
+        fees->setTextMatrix(row, 2, core::formatNumber(now, QStringLiteral("0.00")));
+        fees->setTextMatrix(row, 4, core::formatNumber(now - valueOf(fees->TextMatrix(row, 3)), QStringLiteral("0.00")));
         for (const char *name : {"txtAmountPF", "txtExcessPF", "txtTotalDue"}) {
             QLineEdit *total = box(QString::fromLatin1(name));
-            total->setText(core::regionalAmount(valueOf(total) + difference));
+            total->setText(core::regionalAmount(valueOf(total) + change));
         }
     }
     const int next = std::max(row + 1, 1);
@@ -78,7 +89,7 @@ void frmOutPatient::grdPF_KeyPress(int &keyAscii)
     fees->setCurrentCell(next, 2);
 }
 
-bool frmOutPatient::SaveDoctorCharge(const QString &doctorCode, const QString &amount)
+db::Money frmOutPatient::SaveDoctorCharge(const QString &doctorCode, db::Money fee)
 {
     stay::ChargeSlip slip;
     slip.patientType = core::IsNumeric(m_idNum) ? QStringLiteral("I") : QStringLiteral("O");
@@ -86,9 +97,9 @@ bool frmOutPatient::SaveDoctorCharge(const QString &doctorCode, const QString &a
     slip.hospNum = m_hospNum;
     slip.room = QStringLiteral("OPD");
     slip.employeeCode = core::userEmployeeCode();
-    stay::postDoctorFeeLine(core::userConnection(), slip, doctorCode, amount);
+    const db::Money now = stay::postDoctorFeeChange(core::userConnection(), slip, doctorCode, fee);
     ui::restoreDefaultPointer();
-    return true;
+    return now;
 }
 
 } // namespace outpatient

@@ -63,7 +63,7 @@ public:
     // Enter in the fee grid posts the fee's difference for the row's doctor.
     void grdPF_KeyPress(int &keyAscii);
     // One doctor-fee line of the amount given, room "OPD".
-    bool SaveDoctorCharge(const QString &doctorCode, const QString &amount);
+    db::Money SaveDoctorCharge(const QString &doctorCode, db::Money fee);
 
     // True when the visit has no request still pending in a department; shows nothing.
     bool CheckOPPendingRequests(const QString &idNum) override;

@@ -669,12 +669,18 @@ void frmMain::unconsolidate()
                    ui::Icon::Question) == ui::Answer::No)
         return;
     ui::Hourglass hourglass;
-    const bool done = core::UnconsolidateBill();
+    QString reason;
+    const bool done = core::UnconsolidateBill(&reason);
     hourglass.restore();
-    if (done)
+    if (done) {
         ui::msgBox(QStringLiteral("In patient charges has been successfully unconsolidated with OPD charges"), ui::Icon::Information);
-    else
-        ui::msgBox(QStringLiteral("An error occurred while consolidating the patients"), ui::Icon::Critical);
+        return;
+    }
+    // The database's reason follows, so the clerk knows what to mend.
+    QString text = QStringLiteral("An error occurred while consolidating the patients");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    ui::msgBox(text, ui::Icon::Critical);
 }
 
 void frmMain::runCommand(const QString &control)

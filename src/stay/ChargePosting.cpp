@@ -12,6 +12,8 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 
+#include <algorithm>
+
 namespace stay {
 
 QStringList inPatientDoctorFeeCodes()
@@ -39,40 +41,19 @@ db::Statement chargeLines(const char *columns, const ChargeSlip &slip, const QSt
         .arg(refNum);
 }
 
-// What is left of a posted charge after its adjustments: never below nothing in amount, nor in units
-// while every reversal of it took whole units at the charge's price. A reversal of part of the amount
-// (5.00 of a fee of 10.00) is counted by what it took, so the rest can be reversed too.
-void refuseOverReversal(db::Connection &c, const ChargeSlip &slip, const QString &revenueID, const QString &itemID, const QString &refNum)
+// The database's reversal cap (database/guards/ledger.sql) refuses a reversal that takes a charge
+// below nothing; the clerk sees it in the screen's words.
+const QString kReversalCap = QStringLiteral("Sorry you are not allowed to cancel more than you have posted!");
+
+template <typename Post> void postWithinCap(Post post)
 {
-    struct Line {
-        db::Money amount;
-        qint64 quantity;
-    };
-    QList<Line> lines;
-    for (db::Recordset rs = c.execute(chargeLines("Amount, Quantity", slip, revenueID, itemID, refNum)); !rs.eof(); rs.moveNext())
-        lines.append({rs.money(QStringLiteral("Amount")), rs.value(QStringLiteral("Quantity")).toLongLong()});
-    db::Money left, charged;
-    qint64 leftQuantity = 0, chargedQuantity = 0;
-    for (const Line &l : lines) {
-        left += l.amount;
-        leftQuantity += l.amount.isNegative() ? -std::abs(l.quantity) : l.quantity;
-        if (!l.amount.isNegative()) {
-            charged += l.amount;
-            chargedQuantity += l.quantity;
-        }
+    try {
+        post();
+    } catch (const db::DbError &e) {
+        if (e.description().contains(kReversalCap))
+            throw core::Refusal(kReversalCap);
+        throw;
     }
-    // A reversal by units takes its units at the charge's price, within half a centavo a unit.
-    bool byUnits = chargedQuantity > 0;
-    for (const Line &l : lines) {
-        if (!byUnits || !l.amount.isNegative())
-            continue;
-        const __int128 taken = __int128(-l.amount.units()) * chargedQuantity;
-        const __int128 priced = __int128(std::abs(l.quantity)) * charged.units();
-        const __int128 gap = taken > priced ? taken - priced : priced - taken;
-        byUnits = gap <= __int128(50) * chargedQuantity;
-    }
-    if (left.isNegative() || (byUnits && leftQuantity < 0))
-        throw core::Refusal(QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
 }
 
 // What is left of a posted charge in amount.
@@ -122,30 +103,37 @@ bool postChargeSlip(db::Connection &c, const ui::FlexGrid &grid, const QString &
             // change it makes, so a fee reversed in pieces gives back its VAT to the centavo.
             const bool withVat = slip.vatCodes.contains(revenueID);
             const db::Money feeBefore = withVat ? chargeLeft(c, slip, revenueID, itemID, refNum) : db::Money();
-            c.execute(db::Statement("BILLING..sp_PARS_SaveCharges  ?, ? ,  ?, ?, ? ,  ?, ?, ?,  ?, ?,  ?, '',?")
-                          .arg(slip.patientType)
-                          .arg(slip.idNum)
-                          .arg(slip.hospNum)
-                          .arg(refNum)
-                          .arg(revenueID)
-                          .arg(itemID)
-                          .arg(quantity)
-                          .arg(amountText)
-                          .arg(slip.employeeCode)
-                          .arg(slip.room)
-                          .arg(drCr)
-                          .arg(requestDoc));
-            if (!update)
-                refuseOverReversal(c, slip, revenueID, itemID, refNum);
-            // A doctor's fee carries its VAT line; its reversal reverses the VAT with it.
-            if (withVat)
-                c.execute(db::Statement("BILLING..sp_PARS_SaveDoctor_Vat  ?, ? ,  ?, '', 'VT' ,  ?, '1', ?,  ?, '',  'P', '', ''")
+            postWithinCap([&] {
+                c.execute(db::Statement("BILLING..sp_PARS_SaveCharges  ?, ? ,  ?, ?, ? ,  ?, ?, ?,  ?, ?,  ?, '',?")
                               .arg(slip.patientType)
                               .arg(slip.idNum)
                               .arg(slip.hospNum)
+                              .arg(refNum)
+                              .arg(revenueID)
                               .arg(itemID)
-                              .arg(core::plainNumber(core::vatOf(feeBefore + core::ToCurrency(amountText)) - core::vatOf(feeBefore)))
-                              .arg(slip.employeeCode));
+                              .arg(quantity)
+                              .arg(amountText)
+                              .arg(slip.employeeCode)
+                              .arg(slip.room)
+                              .arg(drCr)
+                              .arg(requestDoc));
+            });
+            // A doctor's fee carries its VAT line; its reversal reverses the VAT with it.
+            // A fee posted without its VAT line gives back no VAT it never charged.
+            if (withVat) {
+                db::Money vat = core::vatOf(feeBefore + core::ToCurrency(amountText)) - core::vatOf(feeBefore);
+                if (vat.isNegative())
+                    vat = std::max(vat, -std::max(chargeLeft(c, slip, QStringLiteral("VT"), itemID, QString()), db::Money()));
+                postWithinCap([&] {
+                    c.execute(db::Statement("BILLING..sp_PARS_SaveDoctor_Vat  ?, ? ,  ?, '', 'VT' ,  ?, '1', ?,  ?, '',  'P', '', ''")
+                                  .arg(slip.patientType)
+                                  .arg(slip.idNum)
+                                  .arg(slip.hospNum)
+                                  .arg(itemID)
+                                  .arg(core::plainNumber(vat))
+                                  .arg(slip.employeeCode));
+                });
+            }
         }
     });
     return true;
@@ -179,6 +167,64 @@ void postDoctorFeeLine(db::Connection &c, const ChargeSlip &slip, const QString 
                   .arg(amount)
                   .arg(slip.employeeCode)
                   .arg(slip.room));
+}
+
+db::Money postDoctorFeeChange(db::Connection &c, const ChargeSlip &slip, const QString &doctorCode, db::Money fee)
+{
+    db::Money now;
+    core::inTransaction(c, [&] {
+        core::refuseBilledStay(c, slip.idNum);
+        if (fee.isNegative())
+            throw core::Refusal(kReversalCap);
+        // The fee as it stands now: another station may have changed it since the grid was read.
+        const db::Recordset gross = c.execute(
+            db::Statement("SELECT Gross FROM Billing..vwBillStayAmounts WHERE IDNum = ? AND Part = 'F' AND DoctorID = ?").arg(slip.idNum).arg(doctorCode));
+        const db::Money standing = gross.eof() ? db::Money() : gross.money(QStringLiteral("Gross"));
+        now = standing;
+        if (fee == standing)
+            return;
+        // The grid's own fee line (no document) takes the change; when the fee carries a VAT line, the
+        // fee line with its VAT comes to what the fee's other lines leave of the amount typed.
+        const db::Money line = chargeLeft(c, slip, QStringLiteral("MD"), doctorCode, QString());
+        const bool withVat = !c.execute(db::Statement("SELECT TOP 1 TransID FROM Billing..tbBillDailyBill WHERE IDNum = ? AND RevenueID = 'VT' "
+                                                      "AND ItemID = ? AND DrCr = 'P'")
+                                            .arg(slip.idNum)
+                                            .arg(doctorCode))
+                                  .eof();
+        const auto vatOf = [withVat](db::Money fee) { return withVat ? core::vatOf(fee) : db::Money(); };
+        const db::Money target = line + vatOf(line) + (fee - standing);
+        if (target.isNegative())
+            throw core::Refusal(kReversalCap);
+        // The fee line whose VAT brings it to the target, or nearest below it (a centavo's VAT step).
+        db::Money next = target;
+        if (withVat) {
+            const std::int64_t cent = 100;
+            next = db::Money::fromUnits(db::roundRatio(__int128(target.units()) * 112, __int128(124) * cent, db::Rounding::HalfEven) * cent);
+            for (db::Money m = next + db::Money::fromUnits(3 * cent); m >= next - db::Money::fromUnits(3 * cent); m = m - db::Money::fromUnits(cent)) {
+                if (!m.isNegative() && m + vatOf(m) <= target) {
+                    next = m;
+                    break;
+                }
+            }
+            if (next.isNegative())
+                next = db::Money();
+        }
+        const db::Money vat = vatOf(next) - vatOf(line);
+        if (next != line)
+            postWithinCap([&] { postDoctorFeeLine(c, slip, doctorCode, core::plainNumber(next - line)); });
+        if (!vat.isZero())
+            postWithinCap([&] {
+                c.execute(db::Statement("BILLING..sp_PARS_SaveDoctor_Vat  ?, ? ,  ?, '', 'VT' ,  ?, '1', ?,  ?, '',  'P', '', ''")
+                              .arg(slip.patientType)
+                              .arg(slip.idNum)
+                              .arg(slip.hospNum)
+                              .arg(doctorCode)
+                              .arg(core::plainNumber(vat))
+                              .arg(slip.employeeCode));
+            });
+        now = standing + (next - line) + vat;
+    });
+    return now;
 }
 
 } // namespace stay

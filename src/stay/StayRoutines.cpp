@@ -66,6 +66,7 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
             // The bill's state and the doctor's payments are read where the fee is deleted: a bill
             // closed or a payment taken at another station since the grid was typed refuses it.
             bool paidFee = false;
+            bool removed = false;
             QString receiptNumber;
             core::inTransaction(c, [&] {
                 core::refuseBilledStay(c, idNum);
@@ -78,6 +79,16 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
                     receiptNumber = receipt.text(QStringLiteral("RefNum"));
                     return;
                 }
+                // A doctor without fee lines on this stay (a visit consolidated into an admission has
+                // none of its own) has nothing deleted and is not counted.
+                removed = c.execute(db::Statement("SELECT count(*) AS Lines FROM Billing..tbBillDailyBill WHERE IDNum = ? AND PatientType = ? "
+                                                  "AND ItemID = ? AND DrCr = 'P' AND Lgrp = 'F'")
+                                        .arg(idNum)
+                                        .arg(patientType)
+                                        .arg(doctor))
+                              .value(QStringLiteral("Lines"))
+                              .toLongLong()
+                          > 0;
                 c.execute(db::Statement("BILLING..spBilling_DeleteDoctorTransaction  ?,  ?,  ?").arg(idNum).arg(doctor).arg(patientType));
             });
             if (paidFee) {
@@ -91,7 +102,8 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
                 // The doctors deleted before this one stay deleted, and are reported as such.
                 return deleted > 0;
             }
-            ++deleted;
+            if (removed)
+                ++deleted;
         }
     } catch (const core::Refusal &refusal) {
         busy.restore();
@@ -153,18 +165,10 @@ void RedeemLoyaltyPoints(const QString &loyaltyCode, const LoyaltyStay &stay)
         amount = -posted.Amount().rounded(2, db::Rounding::HalfAwayFromZero);
         cardNo = doctor ? posted.ItemID() : stay.hospNum;
     }
-    // The credit line and the points spent (or given back) stand or fall together.
+    // The credit line and the points spent (or given back) stand or fall together; the points first,
+    // so that a give-back beyond what the stay redeemed is refused in the points' own words.
     ui::Hourglass busy;
     core::inTransaction(core::userConnection(), [&] {
-        core::userConnection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
-                                 .arg(stay.patientType)
-                                 .arg(stay.idNum)
-                                 .arg(stay.hospNum)
-                                 .arg(loyaltyCode)
-                                 .arg(itemID)
-                                 .arg(core::formatNumber(amount, QStringLiteral("0.00")))
-                                 .arg(core::userEmployeeCode())
-                                 .arg(stay.room));
         if (doctor)
             core::userConnection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
                                      .arg(cardNo)
@@ -180,6 +184,15 @@ void RedeemLoyaltyPoints(const QString &loyaltyCode, const LoyaltyStay &stay)
                                      .arg(stay.idNum)
                                      .arg(cardNo)
                                      .num(amount));
+        core::userConnection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
+                                 .arg(stay.patientType)
+                                 .arg(stay.idNum)
+                                 .arg(stay.hospNum)
+                                 .arg(loyaltyCode)
+                                 .arg(itemID)
+                                 .arg(core::formatNumber(amount, QStringLiteral("0.00")))
+                                 .arg(core::userEmployeeCode())
+                                 .arg(stay.room));
     });
 }
 

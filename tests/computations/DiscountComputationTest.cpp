@@ -559,6 +559,7 @@ TEST_F(DiscountSaving, OneOfTheSeniorAndPwdDiscountsPerStay)
     compute(QStringLiteral("CF"));
     press("cmdSaveDiscount");
     ASSERT_EQ(balance(QStringLiteral("260460B")), due);
+    const QString saved = ref();
     const int lines = query(QStringLiteral("select count(*) as n from Billing..tbBillDailyBill where IDNum = '260460B'")).value("n").toInt();
     compute(QStringLiteral("PW"));
     press("cmdSaveDiscount");
@@ -568,10 +569,11 @@ TEST_F(DiscountSaving, OneOfTheSeniorAndPwdDiscountsPerStay)
     EXPECT_EQ(query(QStringLiteral("select count(*) as n from Billing..tbBillDailyBill where IDNum = '260460B'")).value("n").toInt(), lines);
     EXPECT_EQ(cell(1, 6), QStringLiteral("1353.39")) << "the computation is kept";
 
-    // Once the senior-citizen discount is reversed, the PWD discount is saved.
+    // Once the senior-citizen discount is reversed (on its own document), the PWD discount is saved.
     run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
-                       "TransDate) values ('O', '260460B', '100362', 'ADJ1', 'CF', -1, -1353.39, 'C', 'D', '2026-03-17 09:00:00'), "
-                       "('O', '260460B', '100362', 'ADJ1', 'VT', -1, -812.04, 'C', 'D', '2026-03-17 09:00:00')"));
+                       "TransDate) values ('O', '260460B', '100362', '%1', 'CF', -1, -1353.39, 'C', 'D', '2026-03-17 09:00:00'), "
+                       "('O', '260460B', '100362', '%1', 'VT', -1, -812.04, 'C', 'D', '2026-03-17 09:00:00')")
+            .arg(saved));
     press("cmdSaveDiscount");
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
     EXPECT_EQ(balance(QStringLiteral("260460B")), due);

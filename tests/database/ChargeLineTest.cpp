@@ -42,6 +42,7 @@ protected:
 TEST_F(ChargeLine, EachPosterFormLandsAsOneLedgerLineNamedAfterItsItem)
 {
     post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C1800BI', 'LB' ,  'LB001', '1', '280.00',  'E1002', '305',  'D', '','1001'");
+    post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C1800BI', 'PH' ,  'PH001', '10', '100.00',  'E1002', '305',  'D', '',''");
     post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C1800BI', 'PH' ,  'PH001', '10', '-50.00',  'E1002', '305',  'D', '',''");
     post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', '', 'MD' ,  '1001', '1', '5000',  'E1002', '305',  'P', ''");
     post("BILLING..sp_PARS_SaveDoctor_Vat  'I', '269901' ,  '100201', '', 'VT' ,  '1001', '1', '535.714285714286',  'E1002', '',  'P', '', ''");
@@ -49,24 +50,24 @@ TEST_F(ChargeLine, EachPosterFormLandsAsOneLedgerLineNamedAfterItsItem)
     post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'PK12', 'XR' ,  'ZZ9', '1', '0.00',  'E1002', '305',  'D', '','', 'A-100', 'PK', 'PKG01'");
 
     const QList<Line> l = lines();
-    ASSERT_EQ(l.size(), 6);
+    ASSERT_EQ(l.size(), 7);
     EXPECT_EQ(l[0].description, QStringLiteral("COMPLETE BLOOD COUNT"));
     EXPECT_EQ(l[0].requestDoc, QStringLiteral("1001"));
     EXPECT_EQ(l[0].lgrp, QStringLiteral("H"));
     EXPECT_EQ(l[0].roomID, QStringLiteral("305"));
-    EXPECT_EQ(l[1].description, QStringLiteral("PARACETAMOL 500MG TAB"));
-    EXPECT_EQ(l[1].quantity, 10);
-    EXPECT_EQ(l[1].amount, Money::fromUnits(-500000));
-    EXPECT_EQ(l[2].description, QStringLiteral("PROFESSIONAL FEE"));
-    EXPECT_EQ(l[2].lgrp, QStringLiteral("F"));
-    EXPECT_EQ(l[3].revenueID, QStringLiteral("VT"));
-    EXPECT_EQ(l[3].amount, Money::fromUnits(5357143));  // four decimals kept
-    EXPECT_EQ(l[4].drCr + l[4].lgrp, QStringLiteral("CD"));
-    EXPECT_EQ(l[5].description, QStringLiteral("X-RAY"));  // an unknown item takes its revenue code's name
-    EXPECT_EQ(l[5].account + l[5].marker + l[5].package, QStringLiteral("A-100PKPKG01"));
+    EXPECT_EQ(l[2].description, QStringLiteral("PARACETAMOL 500MG TAB"));
+    EXPECT_EQ(l[2].quantity, 10);
+    EXPECT_EQ(l[2].amount, Money::fromUnits(-500000));
+    EXPECT_EQ(l[3].description, QStringLiteral("PROFESSIONAL FEE"));
+    EXPECT_EQ(l[3].lgrp, QStringLiteral("F"));
+    EXPECT_EQ(l[4].revenueID, QStringLiteral("VT"));
+    EXPECT_EQ(l[4].amount, Money::fromUnits(5357143));  // four decimals kept
+    EXPECT_EQ(l[5].drCr + l[5].lgrp, QStringLiteral("CD"));
+    EXPECT_EQ(l[6].description, QStringLiteral("X-RAY"));  // an unknown item takes its revenue code's name
+    EXPECT_EQ(l[6].account + l[6].marker + l[6].package, QStringLiteral("A-100PKPKG01"));
 
     auto balance = db->execute(Statement("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = ?").arg(admission));
-    EXPECT_EQ(Money::fromVariant(balance.value("Balance")), Money::fromUnits(56457143));  // 280 - 50 + 5000 + 535.7143 - 120
+    EXPECT_EQ(Money::fromVariant(balance.value("Balance")), Money::fromUnits(57457143));  // 280 + 100 - 50 + 5000 + 535.7143 - 120
 }
 
 TEST_F(ChargeLine, AValueThatIsNotANumberPostsNothing)
@@ -102,8 +103,11 @@ TEST_F(ChargeLine, AmountsOutsideTheMoneyRangeAreRefusedAndSumsThatLeaveItOverfl
 {
     const QString overflow = QStringLiteral("Arithmetic overflow error converting expression to data type money.");
     const Money top = Money::fromUnits(std::numeric_limits<std::int64_t>::max());
+    // A negative amount goes as a package line: a reversal of nothing would meet the reversal cap first.
     auto postAmount = [&](const QString &amount) {
-        db->execute(Statement("BILLING..sp_PARS_SaveCharges 'I', '269901', '100201', 'C1', 'LB', 'LB001', '1', ?, 'E1002', '305', 'D', ''")
+        db->execute(Statement(amount.startsWith(QLatin1Char('-'))
+                                  ? "BILLING..sp_PARS_SaveCharges 'I', '269901', '100201', 'C1', 'LB', 'LB001', '1', ?, 'E1002', '305', 'D', '', '', '', 'PK', 'PKG01'"
+                                  : "BILLING..sp_PARS_SaveCharges 'I', '269901', '100201', 'C1', 'LB', 'LB001', '1', ?, 'E1002', '305', 'D', ''")
                         .arg(amount));
     };
     auto failure = [&](const std::function<void()> &f) {

@@ -194,6 +194,65 @@ TEST_F(LedgerRule, UndoingAConsolidationTakesBackTheReversalsOfTheMovedLines)
     EXPECT_EQ(query("SELECT count(*) AS n FROM Billing..tbBillConsolidationLine WHERE OPDNum = '260411B'").value("n").toInt(), 0);
 }
 
+// Visit 260450B's fee of Dr. 1001 (800.00, VAT 85.71) consolidated into 260301, which has its own fee
+// of that doctor (5,000.00): a reduction of 500.00 of the admission's fee stays with the admission
+// when the consolidation is undone, as every doctor's fee shares the empty document. A reversal of a
+// moved charge of a billed visit stays on the admission too: a billed visit takes back its lines as
+// they were billed.
+TEST_F(LedgerRule, UndoingAConsolidationLeavesTheAdmissionsOwnReductionsAndABilledVisitAsBilled)
+{
+    const Money admission = balance("260301");
+    ASSERT_EQ(admission, *Money::parse("2660.71"));
+    query("BILLING..sp_PARS_SaveCharges 'O', '260450B', '100201', '', 'MD', '1001', '1', '800.00', 'E1002', 'OPD', 'P', ''");
+    query("BILLING..sp_PARS_SaveDoctor_Vat 'O', '260450B', '100201', '', 'VT', '1001', '1', '85.71', 'E1002', '', 'P', '', ''");
+    query("Billing..sp_BILLING_Consolidate '260301', '260450B','100201', '885.71', 'E1002'");
+    query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', '', 'MD', '1001', '1', '-500.00', 'E1002', '101', 'P', ''");
+    ASSERT_EQ(balance("260301"), *Money::parse("3046.42"));  // 2,660.71 + 885.71 - 500.00
+
+    query("Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'");
+    EXPECT_EQ(balance("260450B"), *Money::parse("885.71"));
+    EXPECT_EQ(balance("260301"), *Money::parse("2160.71"));
+    EXPECT_EQ(query("SELECT sum(Amount) AS s FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND RevenueID = 'MD' AND ItemID = '1001'")
+                  .money("s"),
+              Money::fromInt(4500));
+
+    // Billed with a laboratory charge of 365.00 besides, consolidated again; the charge reversed on the
+    // admission. Undone: the visit is as it was billed; the reversal stays where it was posted.
+    query("BILLING..sp_PARS_SaveCharges 'O', '260450B', '100201', 'C9100BI', 'LB', 'LB001', '1', '365.00', 'E1002', 'OPD', 'D', ''");
+    query("UPDATE Patient_Data..tbOutPatient SET BillingDate = '2026-03-16 12:00:00' WHERE IDNum = '260450B'");
+    query("Billing..sp_BILLING_Consolidate '260301', '260450B','100201', '1250.71', 'E1002'");
+    query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C9100BI', 'LB', 'LB001', '1', '-365.00', 'E1002', '101', 'D', ''");
+    ASSERT_EQ(balance("260301"), *Money::parse("3046.42"));  // 2,160.71 + 1,250.71 - 365.00
+    query("Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'");
+    EXPECT_EQ(balance("260450B"), *Money::parse("1250.71"));
+    EXPECT_EQ(balance("260301"), *Money::parse("1795.71"));  // 2,160.71 - 365.00
+}
+
+// Billed visit 260450B's fee of Dr. 1002 (1,000.00) consolidated into 260301, deleted there (it is
+// the newest line of the ledger) and a corrected fee of 600.00 posted: the new line takes a number of
+// its own, the deleted line's record goes with it, and undoing the consolidation leaves the 600.00 on
+// the admission (the visit's fee was deleted; nothing of the admission's moves onto the billed visit).
+TEST_F(LedgerRule, ALedgerLinesNumberIsNeverGivenToAnotherLine)
+{
+    query("BILLING..sp_PARS_SaveCharges 'O', '260450B', '100201', '', 'MD', '1002', '1', '1000.00', 'E1002', 'OPD', 'P', ''");
+    query("UPDATE Patient_Data..tbOutPatient SET BillingDate = '2026-03-16 12:00:00' WHERE IDNum = '260450B'");
+    query("Billing..sp_BILLING_Consolidate '260301', '260450B','100201', '1000.00', 'E1002'");
+    const qint64 fee = query("SELECT max(TransID) AS t FROM Billing..tbBillDailyBill").value("t").toLongLong();
+    ASSERT_EQ(query("SELECT OPDNum FROM Billing..tbBillConsolidationLine WHERE TransID = " + QString::number(fee)).value("OPDNum").toString(),
+              QStringLiteral("260450B"));
+
+    query("BILLING..spBilling_DeleteDoctorTransaction '260301', '1002', 'I'");
+    EXPECT_TRUE(query("SELECT OPDNum FROM Billing..tbBillConsolidationLine WHERE TransID = " + QString::number(fee)).eof());
+    query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', '', 'MD', '1002', '1', '600.00', 'E1002', '101', 'P', ''");
+    EXPECT_GT(query("SELECT max(TransID) AS t FROM Billing..tbBillDailyBill").value("t").toLongLong(), fee);
+    ASSERT_EQ(balance("260301"), *Money::parse("3260.71"));  // 2,660.71 + 600.00
+
+    query("Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'");
+    EXPECT_EQ(balance("260301"), *Money::parse("3260.71"));
+    EXPECT_EQ(lines("260450B"), 0);
+    EXPECT_EQ(balance("260450B"), Money());
+}
+
 } // namespace
 
 namespace {

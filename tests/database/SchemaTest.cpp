@@ -128,7 +128,7 @@ TEST(Schema, BillIsTheSumOfItsLedger)
     db.run("INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, Lgrp, TransDate) VALUES"
            " ('I', '260001', 'C1BI', 'LB', 'LB001', 1, 280, 'D', 'H', '2026-03-01 08:00:00'),"
            " ('I', '260001', 'C1BI', 'PH', 'PH001', 10, 50.25, 'D', 'H', '2026-03-01 08:00:00'),"
-           " ('I', '260001', 'C2BI', 'PH', 'PH001', -2, -10.05, 'D', 'H', '2026-03-02 08:00:00'),"
+           " ('I', '260001', 'C1BI', 'PH', 'PH001', -2, -10.05, 'D', 'H', '2026-03-02 08:00:00'),"
            " ('I', '260001', '', 'MD', 'D001', 1, 500, 'P', 'F', '2026-03-02 09:00:00'),"
            " ('I', '260001', '', 'VT', 'D001', 1, 53.5714, 'P', 'F', '2026-03-02 09:00:00'),"
            " ('I', '260001', 'D1', 'CF', '', 1, 56.04, 'C', 'D', '2026-03-03 08:00:00'),"
@@ -193,6 +193,7 @@ TEST(Schema, KeptBalanceIsTheLedgersThroughEveryChange)
     db->execute(Statement(insert).arg("I").arg("999001").arg("PY").num(Money::fromUnits(20000)).arg("C").arg("S"));
     db->execute(Statement(insert).arg("I").arg("999002").arg("MD").num(Money::fromUnits(5000000)).arg("P").arg("F"));
     db->execute(Statement(insert).arg("I").arg("999002").arg("PP").num(Money::fromUnits(1234567)).arg("P").arg("S"));
+    db->execute(Statement(insert).arg("O").arg("999003B").arg("LB").num(Money::fromUnits(5000)).arg("D").arg("H"));
     db->execute(Statement(insert).arg("O").arg("999003B").arg("LB").num(Money::fromUnits(-4321)).arg("D").arg("H"));
     expectBalancesAreTheLedgers(db, "after posting");
     EXPECT_EQ(count(db, "SELECT count(*) FROM Billing..vwBillBalance WHERE IDNum = '999001' AND Balance = 0"), 1);

@@ -51,7 +51,7 @@ TEST(InPatientConfirmation, VatExemptCheckAsksTheLedgerOfTheAdmissionInTheBox)
     EXPECT_TRUE(s->CheckIfVatExemptChargesExists());
     // Reversed (the lines net to nothing): a new exemption may be computed.
     f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) "
-                         "values ('I', '260303', '', 'VE2', 'VE', '', -120, 'C', 'D', '2026-03-16 10:00:00')"));
+                         "values ('I', '260303', '', 'VE1', 'VE', '', -120, 'C', 'D', '2026-03-16 10:00:00')"));
     EXPECT_FALSE(s->CheckIfVatExemptChargesExists());
 }
 

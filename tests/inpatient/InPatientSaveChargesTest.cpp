@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
 using testing_support::ChargeEntryFixture;
 
 namespace {
@@ -334,4 +340,37 @@ TEST(InPatientSaveCharges, AFeeReversedByAmountAtTwoStationsIsCappedByWhatIsLeft
     QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
     EXPECT_EQ(f.ledgerLines(), lines);
+}
+
+// Reversals another program sends straight to the procedure meet the same cap: on 260301's slip
+// C1502BI, LB001 was charged 280.00 and LB002 120.00; LB999 was never charged there. Twelve
+// reversals of LB002's 120.00 sent at once (four stations, three each): one posts.
+TEST(InPatientSaveCharges, ReversalsSentToTheProcedureByOtherProcessesNeverExceedTheCharge)
+{
+    Posting f;
+    const auto reversal = [](const char *item, const char *amount) {
+        return QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C1502BI', 'LB', '%1', '1', '%2', 'E1002', '101', 'D', '', ''")
+            .arg(QLatin1String(item), QLatin1String(amount));
+    };
+    const db::Money before = ledgerSum(f.db(), "1 = 1");
+    for (const auto &[item, amount] : {std::pair{"LB001", "-10000.00"}, std::pair{"LB999", "-1.00"}}) {
+        QString out;
+        EXPECT_NE(testing_support::otherStation(f.session.folder(), reversal(item, amount), &out), 0) << item;
+        EXPECT_TRUE(out.contains(QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"))) << out.toStdString();
+    }
+    EXPECT_EQ(ledgerSum(f.db(), "1 = 1"), before);
+
+    std::vector<std::unique_ptr<QProcess>> stations;
+    for (int i = 0; i < 12; ++i) {
+        stations.push_back(std::make_unique<QProcess>());
+        stations.back()->start(QStringLiteral(BILLING_DB_TOOL), {QStringLiteral("exec"), f.session.folder(), reversal("LB002", "-120.00")});
+    }
+    int posted = 0;
+    for (auto &p : stations) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        posted += p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0;
+    }
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'LB' AND ItemID = 'LB002' AND RefNum = 'C1502BI'"), db::Money());
+    EXPECT_EQ(ledgerSum(f.db(), "1 = 1"), before - db::Money::fromInt(120));
 }

@@ -322,7 +322,7 @@ TEST_F(RevenueCodes, APostedChargeIsPickedWithItsQuantityAndAmountAndTheCodeIsLe
            " TransDate, RoomID, RequestDocID, AccountNum) VALUES"
            " ('I', '990001', 'C100BI', 'LB', 'LB001', 'COMPLETE BLOOD COUNT', 2, 1010.5, '2026-03-10 08:00:00', '301', 'D001', 'ACC1'),"
            " ('I', '990001', 'C101BI', 'LB', 'LB006', 'LIPID PROFILE', 1, 1530.2575, '2026-03-11 09:00:00', '302', 'D003', 'ACC2'),"
-           " ('I', '990001', 'A102BI', 'LB', 'LB006', 'LIPID PROFILE', 1, -1530.2575, '2026-03-12 09:00:00', '302', 'D003', 'ACC2'),"
+           " ('I', '990001', 'C100BI', 'LB', 'LB001', 'COMPLETE BLOOD COUNT', 1, -505.25, '2026-03-12 09:00:00', '301', 'D001', 'ACC1'),"
            " ('I', '990001', 'C103BI', 'XR', 'XR001', 'CHEST PA', 1, 630, '2026-03-11 10:00:00', '302', 'D003', 'ACC2')");
     clsRevenueCode code;
     ASSERT_TRUE(code.ValidateBillingRevenue("LB"));

@@ -1,7 +1,11 @@
 #include "OutPatientFixture.h"
 
 #include "core/TextRoutines.h"
+#include "platform/db/Connection.h"
 #include "platform/ui/BillGrid.h"
+#include "stay/ChargePosting.h"
+
+#include <memory>
 
 #include <QTest>
 
@@ -162,4 +166,74 @@ TEST(OutPatientFeeGrid, AClosedBillOrAUserWithoutTheRightPostsNothing)
     EXPECT_EQ(f.lines(), before);
     EXPECT_EQ(fees(s)->TextMatrix(1, 2), QStringLiteral("9.00"));
     EXPECT_EQ(boxText(s, "txtAmountPF"), QStringLiteral("15.00"));
+}
+
+// Visit 260401B: a blood count of 365.00 and Dr. 1004's fee of 800.00 with its VAT of 85.71, due
+// 1,250.71. Two stations bring the fee to 0.00: it is taken off once, VAT with it, and the visit owes
+// the blood count alone. A fee below nothing is refused; a fee typed again carries its VAT.
+TEST(OutPatientFeeGrid, TwoStationsTypingTheSameFeeTakeItOffOnceWithItsVat)
+{
+    OutPatientFixture f;
+    frmOutPatient *s = f.open(QStringLiteral("260401B"));
+    ui::BillGrid *g = fees(s);
+    ASSERT_EQ(g->TextMatrix(1, 5), QStringLiteral("1004"));
+    ASSERT_EQ(g->TextMatrix(1, 2), QStringLiteral("885.71"));
+    ASSERT_EQ(boxText(s, "txtTotalDue"), QStringLiteral("1,250.71"));
+    const auto ledger = [&f](const char *where) {
+        return f.db()
+            .execute(db::Statement(QStringLiteral("select isnull(sum(Amount), 0) as S, count(*) as N from Billing..tbBillDailyBill "
+                                                  "where IDNum = '260401B' and %1")
+                                       .arg(QLatin1String(where))))
+            .money(QStringLiteral("S"));
+    };
+    const auto balance = [&f] {
+        return f.db().execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = '260401B'")).money(QStringLiteral("Balance"));
+    };
+    const auto typeThroughFocus = [&](const QString &text) {
+        ASSERT_TRUE(testing_support::activate(s));
+        g->setFocus();
+        g->setCurrentCell(1, 2);
+        testing_support::typeKeys(text);
+        testing_support::press(Qt::Key_Return);
+    };
+
+    // The other station, on a connection of its own, brings the fee to 0.00 through the grid's posting.
+    {
+        std::unique_ptr<db::Connection> other = db::Connection::open(db::DatabaseSettings::embedded(f.session.folder()));
+        stay::ChargeSlip slip;
+        slip.patientType = QStringLiteral("O");
+        slip.idNum = QStringLiteral("260401B");
+        slip.hospNum = QStringLiteral("100341");
+        slip.room = QStringLiteral("OPD");
+        slip.employeeCode = QStringLiteral("E1003");
+        EXPECT_EQ(stay::postDoctorFeeChange(*other, slip, QStringLiteral("1004"), db::Money()), db::Money());
+    }
+    EXPECT_EQ(balance(), db::Money::fromInt(365));
+
+    // This station, its grid still showing 885.71, types 0: nothing more is taken off.
+    typeThroughFocus(QStringLiteral("0"));
+    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.lastText().toStdString();
+    EXPECT_EQ(ledger("RevenueID = 'MD' and ItemID = '1004'"), db::Money());
+    EXPECT_EQ(ledger("RevenueID = 'VT' and ItemID = '1004'"), db::Money());
+    EXPECT_EQ(ledger("RevenueID = 'MD' and ItemID = '1004' and Amount = -800"), db::Money::fromInt(-800)) << "one reversal";
+    EXPECT_EQ(balance(), db::Money::fromInt(365));
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(boxText(s, "txtTotalDue"), QStringLiteral("365.00"));
+
+    // Below nothing: refused, nothing posted, the row as it was.
+    typeThroughFocus(QStringLiteral("-500"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+    EXPECT_EQ(balance(), db::Money::fromInt(365));
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(boxText(s, "txtTotalDue"), QStringLiteral("365.00"));
+
+    // 500.00 again, VAT included: fee 451.61 and VAT 48.39 (451.61 x 12 / 112 = 48.387).
+    f.prompter.messages.clear();
+    typeThroughFocus(QStringLiteral("500"));
+    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.lastText().toStdString();
+    EXPECT_EQ(ledger("RevenueID = 'MD' and ItemID = '1004'"), *db::Money::parse(QStringLiteral("451.61")));
+    EXPECT_EQ(ledger("RevenueID = 'VT' and ItemID = '1004'"), *db::Money::parse(QStringLiteral("48.39")));
+    EXPECT_EQ(balance(), db::Money::fromInt(865));
+    EXPECT_EQ(g->TextMatrix(1, 2), QStringLiteral("500.00"));
+    EXPECT_EQ(boxText(s, "txtTotalDue"), QStringLiteral("865.00"));
 }

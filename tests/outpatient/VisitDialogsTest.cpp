@@ -241,6 +241,24 @@ TEST(OutPatientDialogs, DoctorFeeDeletionSkipsAPaidDoctorAndGoesOn)
     EXPECT_FALSE(button->isEnabled());
 }
 
+// Visit 260411B consolidated into 260301: its fee of Dr. 1014 (800.00, VAT 85.71) is the admission's
+// now, so deleting it from the visit deletes nothing and says so.
+TEST(OutPatientDialogs, DoctorFeeDeletionOnAConsolidatedVisitSaysNothingWasDeleted)
+{
+    OutPatientFixture f;
+    f.run(QStringLiteral("Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '1250.71', 'E1002'"));
+    const auto fees = [&f] {
+        return count(f, QStringLiteral("select count(*) from Billing..tbBillDailyBill where IDNum = '260301' and ItemID = '1014' and Lgrp = 'F'"));
+    };
+    ASSERT_EQ(fees(), 2);
+    frmOutPatient *s = f.open(QStringLiteral("260411B"));
+    enterLines(s, {{"MD", "1014"}});
+    f.prompter.messages.clear();
+    click(s, "cmdDeleteDoctor");
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("No Record was deleted."));
+    EXPECT_EQ(fees(), 2);
+}
+
 TEST(OutPatientDialogs, LoyaltyRedemptionWorksOnTheVisitAndShowsTheServicesFirst)
 {
     OutPatientFixture f;

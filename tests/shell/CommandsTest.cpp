@@ -405,17 +405,19 @@ TEST_F(MainWindowCommands, ConsolidationAndItsUndoingAskTheDatabaseFirst)
     EXPECT_FALSE(statementRan(QStringLiteral("UnConsolidate")));
     EXPECT_EQ(consolidatedVisits(), 2);
 
-    // A failing undo keeps the visits consolidated and says so.
-    runRaw(QStringLiteral("CREATE TRIGGER Patient_Data.trRefuse BEFORE UPDATE ON tbOutPatient BEGIN SELECT RAISE(ABORT, 'locked'); END;"));
+    // A failing undo keeps the visits consolidated and says so, with the database's reason: the
+    // admission's bill was closed.
+    runRaw(QStringLiteral("UPDATE Patient_Data.tbPatient SET BillingDate = '2026-03-16 10:00:00' WHERE IDNum = '260314';"));
     prompter.messages.clear();
     main->toolbarButton(QStringLiteral("Unconsolidate"))->trigger();
     ASSERT_EQ(prompter.messages.size(), 2);
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("An error occurred while consolidating the patients"));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("An error occurred while consolidating the patients\r\nThe visits cannot be unconsolidated: "
+                                                  "the bill of admission 260314 was already closed (BILLED). Use the RECALL option first."));
     EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
     EXPECT_EQ(consolidatedVisits(), 2);
 
-    // Yes: the visits are released.
-    runRaw(QStringLiteral("DROP TRIGGER Patient_Data.trRefuse;"));
+    // Recalled; Yes: the visits are released.
+    runRaw(QStringLiteral("UPDATE Patient_Data.tbPatient SET BillingDate = NULL WHERE IDNum = '260314';"));
     prompter.messages.clear();
     main->toolbarButton(QStringLiteral("Unconsolidate"))->trigger();
     ASSERT_EQ(prompter.messages.size(), 2);
