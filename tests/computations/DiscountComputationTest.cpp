@@ -198,7 +198,7 @@ TEST_F(DiscountComputation, LineRulesByKindAndClient)
         {"SRMC", "CH", "10", 1, "0.12", "N", "10.0000", "20.12"},   // 1.25 at 10 %: 0.125 to the even centavo
         {"SRMC", "CH", "5", 2, "10.00", "N", "5.0000", "10.06"},    // no rate table: the rate box
         {"SRMC", "CX", "5", 2, "", "N", "5.0000", "0.12"},          // CX has a rate for ER only: LB is no report line
-        {"SRMC", "CF", "5", 3, "89.29", "N", "20.0000", "35.93"},   // the doctor: shown, kept out of the total
+        {"SRMC", "CF", "5", 3, "100.00", "N", "20.0000", "35.93"},  // the doctor: 20 % of his fee, kept out of the total
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(std::string(t.client) + " " + t.kind);
@@ -897,7 +897,8 @@ TEST_F(DiscountSaving, SeniorAndPwdBillsEndAtTheLawsAmountDue)
         const char *revenue, *item, *amount, *drCr, *lgrp, *ref, *marker;
     };
     // PH 7,579 + LB 1,000 + RB 1,500 (VAT 812.04 + 107.14 + 160.71; 20 %: 1,353.39 + 178.57 + 267.86)
-    // and Dr. 1005's fee of 1,000 with its VAT line of 107.14 (20 % of 892.86: 178.57).
+    // and Dr. 1005's fee of 1,000 with its VAT line of 107.14 on top: the fee is the price without
+    // VAT, so its VAT line is exempted and 20 % of 1,000.00 (200.00) comes off, fees due 800.00.
     const QList<Line> feeAndHospital{{"PH", "PH001", "7579", "D", "H", "C1", ""},     {"LB", "LB001", "1000", "D", "H", "C1", ""},
                                      {"RB", "", "1500", "D", "H", "C1", ""},          {"MD", "1005", "1000", "P", "F", "", ""},
                                      {"VT", "1005", "107.14", "P", "F", "", ""}};
@@ -914,9 +915,9 @@ TEST_F(DiscountSaving, SeniorAndPwdBillsEndAtTheLawsAmountDue)
         const char *hospitalDue, *professionalDue, *due;
     };
     const Case cases[] = {
-        {"fee's VAT, PWD in-patient", "281001", "PW", feeAndHospital, "1,187.03", "1,799.82", "107.14", "178.57", "7199.29", "821.43", "8020.72"},
-        {"fee's VAT, senior out-patient", "281002B", "CF", feeAndHospital, "1,187.03", "1,799.82", "107.14", "178.57", "7199.29", "821.43",
-         "8020.72"},
+        {"fee's VAT, PWD in-patient", "281001", "PW", feeAndHospital, "1,187.03", "1,799.82", "107.14", "200.00", "7199.29", "800.00", "7999.29"},
+        {"fee's VAT, senior out-patient", "281002B", "CF", feeAndHospital, "1,187.03", "1,799.82", "107.14", "200.00", "7199.29", "800.00",
+         "7999.29"},
         {"package, items below its price", "281003B", "CF", packageBelow, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
         {"package, items above its price", "281004", "PW", packageAbove, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
     };
@@ -1056,7 +1057,7 @@ TEST_F(DiscountSaving, PhilHealthEstimateIsCappedAtWhatTheDiscountLeaves)
 
 // Demo admission 260321, a senior citizen who is also a PWD, holds one kind: the PWD discount with
 // its VAT lines, as the window computes it again (hospital VAT 1,240.71 and the fee's 857.14; 20 %:
-// 2,067.86; the doctor's share 20 % of 7,142.86 = 1,428.57).
+// 2,067.86; the doctor's share 20 % of his fee of 8,000.00 = 1,600.00).
 TEST_F(DiscountSaving, DemoAdmissionHoldsOneKindWithItsVatLines)
 {
     auto standing = [this](const char *kind) {
@@ -1068,11 +1069,11 @@ TEST_F(DiscountSaving, DemoAdmissionHoldsOneKindWithItsVatLines)
     compute(QStringLiteral("PW"));
     EXPECT_EQ(box("txtVat"), QStringLiteral("2,097.85"));
     EXPECT_EQ(box("txtDiscount"), QStringLiteral("2,067.86"));
-    EXPECT_EQ(cell(grid()->Rows() - 2, 6), QStringLiteral("1428.57")) << "the doctor's line, last";
+    EXPECT_EQ(cell(grid()->Rows() - 2, 6), QStringLiteral("1600.00")) << "the doctor's line, last";
     auto credits = [this](const char *where) {
         return db::Money::fromVariant(
             value(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '260321' and %1").arg(QLatin1String(where)), "a"));
     };
     EXPECT_EQ(credits("RevenueID = 'VT' and DrCr = 'C'"), db::Money::parse(QStringLiteral("2097.85")).value());
-    EXPECT_EQ(credits("RevenueID = 'FD'"), db::Money::parse(QStringLiteral("1428.57")).value());
+    EXPECT_EQ(credits("RevenueID = 'FD'"), db::Money::parse(QStringLiteral("1600.00")).value());
 }

@@ -387,12 +387,13 @@ TEST(OutPatientDiscountTab, PrintingTheDiscountForm)
     EXPECT_EQ(shown[1].values, (QStringList{"260402B", "CH", clerk, "CHARITY"}));
     EXPECT_EQ(f.sent(QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount")).size(), lines);
 
-    // A computation that comes to nothing prints nothing.
+    // A computation that comes to nothing prints nothing; the one saved before is taken back.
     f.compute(QStringLiteral("CX"));
     f.openCell(1);
     f.type(QStringLiteral("0"));
     f.click("cmdPrintDiscount");
-    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("No computed discount was saved."));
+    EXPECT_EQ(f.prompter.lastText(),
+              QStringLiteral("The discount saved before, and any VAT exempted with it, was taken back: no discount stands on this bill."));
     EXPECT_EQ(shown.size(), 2);
 }
 

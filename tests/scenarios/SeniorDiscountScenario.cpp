@@ -81,9 +81,10 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
 {
     const Case cases[] = {
         // Hospital: 10,079.00 - VAT 1,079.89 - 20 % 1,799.82 = 7,199.29. Fees: 1,000.00 + its VAT
-        // 107.14 - that VAT exempted 107.14 - 20 % of 892.86 = 821.43. Not 8,127.86 in all.
-        {"PWD in-patient, fee's VAT", Place::InPatientWindow, "281101", "PW", true, "1,187.03", "7199.29", "821.43"},
-        {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", true, "1,187.03", "7199.29", "821.43"},
+        // 107.14 - that VAT exempted 107.14 - 20 % of the fee 1,000.00 = 800.00 (the fee is the price
+        // without VAT). 7,999.29 in all.
+        {"PWD in-patient, fee's VAT", Place::InPatientWindow, "281101", "PW", true, "1,187.03", "7199.29", "800.00"},
+        {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", true, "1,187.03", "7199.29", "800.00"},
         // 7,579.00 - VAT 812.04 - 20 % of 6,766.96 = 5,413.57 (not 6,225.61 without the exemption).
         {"senior out-patient, discount tab", Place::OutPatientTab, "281103B", "CF", false, "", "5413.57", "0"},
     };
