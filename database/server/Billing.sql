@@ -452,7 +452,11 @@ GO
 -- '3' x-ray, laboratory and others, '4' operating room), net of their adjustments, as the patient is
 -- billed them before PhilHealth: while a senior citizen's or PWD's discount stands ('CF' or 'PW'
 -- credits above zero), each revenue code's 12 % VAT and then 20 % of what is left come off first, as
--- the discount listing works them. NULL when the stay has no charge of the category.
+-- the discount listing works them. A package deal bills its price, not its items: the lines it
+-- counts and its own lines ('PK' marker) are one amount (VAT included, discounted as one), shared over
+-- the categories of the items it counts in their proportion (rounded cumulatively to the centavo, so
+-- the shares add up to it), all of it under '3' when it counts no item of a category. NULL when the
+-- stay has no charge of the category.
 CREATE OR ALTER FUNCTION dbo.fn_PHICActualCharge (@IDNum VARCHAR(15), @Category VARCHAR(1))
 RETURNS MONEY
 AS
@@ -461,6 +465,16 @@ BEGIN
         CASE WHEN EXISTS (SELECT 1 FROM dbo.tbBillDailyBill
                            WHERE IDNum = @IDNum AND RevenueID IN ('CF', 'PW') AND DrCr = 'C'
                            GROUP BY RevenueID HAVING SUM(Amount) > 0) THEN 1 ELSE 0 END;
+    DECLARE @pkg TABLE (TransID INT PRIMARY KEY, RevenueID VARCHAR(5), Amount MONEY);
+    INSERT INTO @pkg (TransID, RevenueID, Amount)
+    SELECT b.TransID, b.RevenueID, b.Amount
+      FROM dbo.tbBillDailyBill b
+     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
+       AND (b.PackageMarker = 'PK'
+            OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
+                        WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                          AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum));
+
     DECLARE @units BIGINT;
     SELECT @units = SUM(v.BaseUnits - CASE WHEN @standing = 1 THEN dbo.fn_DiscountUnits(v.BaseUnits, 0.2) ELSE 0 END)
       FROM (SELECT r.Units - CASE WHEN @standing = 1 AND r.VATable = 1 THEN dbo.fn_VatUnits(r.Units) ELSE 0 END AS BaseUnits
@@ -469,8 +483,36 @@ BEGIN
                       FROM dbo.tbBillDailyBill b
                       JOIN Build_File..tbCoRevenueCode c ON c.RevenueID = b.RevenueID
                      WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND c.MedicareType = @Category
+                       AND b.TransID NOT IN (SELECT TransID FROM @pkg)
                      GROUP BY b.RevenueID) r) v;
-    RETURN CAST(CAST(@units AS DECIMAL(19, 0)) / 10000 AS MONEY);
+
+    DECLARE @share BIGINT = NULL;
+    IF EXISTS (SELECT 1 FROM @pkg)
+    BEGIN
+        DECLARE @deal BIGINT = (SELECT CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) FROM @pkg);
+        DECLARE @net BIGINT = @deal - CASE WHEN @standing = 1
+                                           THEN dbo.fn_VatUnits(@deal) + dbo.fn_DiscountUnits(@deal - dbo.fn_VatUnits(@deal), 0.2)
+                                           ELSE 0 END;
+        DECLARE @w TABLE (Category VARCHAR(1) PRIMARY KEY, W FLOAT);
+        INSERT INTO @w (Category, W)
+        SELECT c.Category,
+               (SELECT CASE WHEN SUM(p.Amount) > 0 THEN CAST(SUM(p.Amount) AS FLOAT) ELSE 0 END
+                  FROM @pkg p JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = p.RevenueID
+                 WHERE r.MedicareType = c.Category)
+          FROM (VALUES ('1'), ('2'), ('3'), ('4')) c (Category);
+        UPDATE @w SET W = 0 WHERE W IS NULL;
+        DECLARE @total FLOAT = (SELECT SUM(W) FROM @w);
+        DECLARE @mine FLOAT = (SELECT W FROM @w WHERE Category = @Category);
+        IF @total <= 0
+            SET @share = CASE WHEN @Category = '3' THEN @net END;
+        ELSE IF @mine > 0
+            SET @share = CAST(ROUND(@net * (@total - (SELECT ISNULL(SUM(W), 0) FROM @w WHERE Category > @Category)) / @total / 100.0, 0) AS BIGINT) * 100
+                       - CAST(ROUND(@net * (@total - (SELECT ISNULL(SUM(W), 0) FROM @w WHERE Category >= @Category)) / @total / 100.0, 0) AS BIGINT) * 100;
+    END;
+
+    IF @units IS NULL AND @share IS NULL
+        RETURN NULL;
+    RETURN CAST(CAST(ISNULL(@units, 0) + ISNULL(@share, 0) AS DECIMAL(19, 0)) / 10000 AS MONEY);
 END;
 GO
 

@@ -65,6 +65,11 @@ int DiscountPoster::reverseStandingSaves(db::Connection &c, const QString &kind)
     return posted;
 }
 
+void DiscountPoster::followEstimate(db::Connection &c) const
+{
+    c.execute(db::Statement("Medicare..Medic_FollowEstimateToCharges ?").arg(idNum));
+}
+
 QString standingOtherSeniorKind(db::Connection &c, const QString &idNum, const QString &kind)
 {
     if (!isSeniorKind(kind))

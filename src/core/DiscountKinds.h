@@ -39,6 +39,9 @@ struct DiscountPoster {
     // the stay: its discount line, then its doctors' shares and VAT lines (a part already reversed,
     // by a later save or through Adjust Bill, is not reversed again). The number of lines posted.
     int reverseStandingSaves(db::Connection &c, const QString &kind) const;
+    // After the save's lines: the stay's saved PhilHealth estimate follows what the discount leaves
+    // of each category (never above it).
+    void followEstimate(db::Connection &c) const;
 };
 
 // The senior-citizen or PWD kind other than the one given when a discount of it stands on the stay

@@ -452,6 +452,7 @@ bool DiscountTab::saveComputation()
             }
             if (!hospital.isZero())
                 poster.post(c, refNum, SelectedDiscountKind, QString(), QStringLiteral("1"), lineAmount(hospital), QStringLiteral("C"));
+            poster.followEstimate(c);
         });
     } catch (const std::exception &e) {
         ui::restoreDefaultPointer();

@@ -207,6 +207,7 @@ bool frmDiscountComputation::saveDiscount()
             v.DiscountRefNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));
             SaveDiscountDetails(c);
             SaveDiscountCharges(c);
+            poster().followEstimate(c);
         });
     } catch (const core::Refusal &refusal) {
         v.DiscountRefNum = previousRef;
