@@ -259,6 +259,25 @@ BEGIN
 END;
 GO
 
+-- The charges a senior citizen's or PWD's discount was worked on: at each save of the kind, the
+-- stay's charge lines (hospital charges and doctors' fees with their VAT lines) counted and summed in
+-- ten-thousandths. A bill whose standing discount no longer matches its charges does not close
+-- (fn_StaleSeniorDiscount, the guard of ledger-guard.sql): the discount is computed again first.
+IF OBJECT_ID(N'dbo.tbBillDiscountBasis', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillDiscountBasis (
+        BasisID      INT IDENTITY(1, 1) NOT NULL CONSTRAINT PK_tbBillDiscountBasis PRIMARY KEY,
+        IDNum        VARCHAR(15) NOT NULL,
+        DiscountType VARCHAR(5)  NOT NULL,
+        RefNum       VARCHAR(20) NOT NULL DEFAULT '',
+        ChargeLines  INT         NOT NULL,
+        ChargeUnits  BIGINT      NOT NULL,
+        TransDate    DATETIME    NOT NULL
+    );
+    CREATE INDEX ixDiscountBasisStay ON dbo.tbBillDiscountBasis (IDNum, DiscountType);
+END;
+GO
+
 -- The balance of each admission and visit, kept by the ledger's trigger in the same transaction as
 -- the line that changes it: one row per stay however large the ledger grows.
 IF OBJECT_ID(N'dbo.tbBillBalance', N'U') IS NULL
@@ -733,5 +752,44 @@ BEGIN
                    HAVING SUM(l.Amount) <> 0)
      GROUP BY m.IDNum, m.RefNum
      ORDER BY MAX(m.TransDate) DESC, MAX(m.TransID) DESC;
+END;
+GO
+
+-- Records the charges a discount save of a kind was worked on: the stay's charge lines (hospital
+-- charges, doctors' fees and their VAT lines) counted and summed in ten-thousandths, now.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_SaveDiscountBasis
+    @IDNum VARCHAR(15),
+    @DiscountType VARCHAR(5),
+    @RefNum VARCHAR(20)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    INSERT INTO dbo.tbBillDiscountBasis (IDNum, DiscountType, RefNum, ChargeLines, ChargeUnits, TransDate)
+    SELECT @IDNum, @DiscountType, @RefNum, COUNT(*), ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0), GETDATE()
+      FROM dbo.tbBillDailyBill
+     WHERE IDNum = @IDNum AND ((DrCr = 'D' AND Lgrp = 'H') OR (DrCr = 'P' AND Lgrp = 'F'));
+END;
+GO
+
+-- The senior citizen's or PWD's discount kind ('CF' or 'PW') standing on a stay (its lines less
+-- their reversals above zero) whose last save was worked on other charges than the stay has now
+-- (tbBillDiscountBasis: the charge lines counted and summed); NULL when none is stale or no save
+-- recorded its charges.
+CREATE OR ALTER FUNCTION dbo.fn_StaleSeniorDiscount (@IDNum VARCHAR(15))
+RETURNS VARCHAR(5)
+AS
+BEGIN
+    DECLARE @lines INT, @units BIGINT;
+    SELECT @lines = COUNT(*), @units = ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0)
+      FROM dbo.tbBillDailyBill
+     WHERE IDNum = @IDNum AND ((DrCr = 'D' AND Lgrp = 'H') OR (DrCr = 'P' AND Lgrp = 'F'));
+    RETURN (SELECT TOP 1 b.DiscountType
+              FROM dbo.tbBillDiscountBasis b
+             WHERE b.IDNum = @IDNum AND b.DiscountType IN ('CF', 'PW')
+               AND b.BasisID = (SELECT MAX(x.BasisID) FROM dbo.tbBillDiscountBasis x
+                                 WHERE x.IDNum = @IDNum AND x.DiscountType = b.DiscountType)
+               AND (SELECT SUM(d.Amount) FROM dbo.tbBillDailyBill d
+                     WHERE d.IDNum = @IDNum AND d.RevenueID = b.DiscountType AND d.DrCr = 'C') > 0
+               AND (b.ChargeLines <> @lines OR b.ChargeUnits <> @units));
 END;
 GO

@@ -70,6 +70,12 @@ void DiscountPoster::followEstimate(db::Connection &c) const
     c.execute(db::Statement("Medicare..Medic_FollowEstimateToCharges ?").arg(idNum));
 }
 
+void DiscountPoster::recordBasis(db::Connection &c, const QString &kind, const QString &refNum) const
+{
+    if (isSeniorKind(kind))
+        c.execute(db::Statement("Billing..sp_Billing_SaveDiscountBasis ?, ?, ?").arg(idNum).arg(kind).arg(refNum));
+}
+
 QString standingOtherSeniorKind(db::Connection &c, const QString &idNum, const QString &kind)
 {
     if (!isSeniorKind(kind))

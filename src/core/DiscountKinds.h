@@ -42,6 +42,9 @@ struct DiscountPoster {
     // After the save's lines: the stay's saved PhilHealth estimate follows what the discount leaves
     // of each category (never above it).
     void followEstimate(db::Connection &c) const;
+    // Records the charges a save of a senior citizen's or PWD's kind was worked on: the bill closes
+    // only while they stand as they were.
+    void recordBasis(db::Connection &c, const QString &kind, const QString &refNum) const;
 };
 
 // The senior-citizen or PWD kind other than the one given when a discount of it stands on the stay

@@ -453,6 +453,7 @@ bool DiscountTab::saveComputation()
             if (!hospital.isZero())
                 poster.post(c, refNum, SelectedDiscountKind, QString(), QStringLiteral("1"), lineAmount(hospital), QStringLiteral("C"));
             poster.followEstimate(c);
+            poster.recordBasis(c, SelectedDiscountKind, refNum);
         });
     } catch (const std::exception &e) {
         ui::restoreDefaultPointer();

@@ -7,6 +7,7 @@
 #include "core/Startup.h"
 #include "core/StayAmounts.h"
 #include "grid/FlexGrid.h"
+#include "platform/db/DbError.h"
 #include "platform/reportengine/Report.h"
 
 #include <QApplication>
@@ -1203,4 +1204,37 @@ TEST_F(DiscountSaving, ASeniorDiscountWithdrawnTakesItsVatExemptionWithIt)
     EXPECT_EQ(db::Money::fromVariant(value(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '260460B' "
                                                           "and RevenueID = 'VT' and DrCr = 'C'"), "a")),
               db::Money());
+}
+
+// A discount follows the charges it was worked on: PH 7,579.00 discounted, then 2 of its 10 units
+// reversed (1,515.80) leave 6,063.20, of which the law gives 6,063.20 - VAT 649.63 - 20 % 1,082.71 =
+// 4,330.86. The stale discount would close the bill at 3,897.77; the closing is refused, whoever
+// closes it, with the message to compute the discount again, and closes once it is.
+TEST_F(DiscountSaving, AStaleDiscountKeepsTheBillFromClosing)
+{
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    ASSERT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("5413.57")).value());
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, "
+                       "Lgrp, TransDate) values ('O', '260460B', '100362', 'C901', 'PH', 'PH001', -2, -1515.80, 'D', 'H', '2026-03-16 11:00:00')"));
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("3897.77")).value()) << "the stale discount";
+
+    const auto close = [this] {
+        db().execute(db::Statement("UPDATE Patient_Data..tbOutPatient SET BillingDate = GetDate() WHERE IDNum = '260460B' AND BillingDate IS NULL"));
+    };
+    try {
+        close();
+        ADD_FAILURE() << "a bill with a stale discount closed";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                                  "Compute the discount again (Compute Discount) before closing the bill."));
+    }
+    EXPECT_TRUE(value(QStringLiteral("select BillingDate from Patient_Data..tbOutPatient where IDNum = '260460B'"), "BillingDate").isNull());
+
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("4330.86")).value());
+    EXPECT_NO_THROW(close());
+    EXPECT_FALSE(value(QStringLiteral("select BillingDate from Patient_Data..tbOutPatient where IDNum = '260460B'"), "BillingDate").isNull());
 }

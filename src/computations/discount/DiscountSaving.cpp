@@ -208,6 +208,7 @@ bool frmDiscountComputation::saveDiscount()
             SaveDiscountDetails(c);
             SaveDiscountCharges(c);
             poster().followEstimate(c);
+            poster().recordBasis(c, v.DiscountKind, v.DiscountRefNum);
         });
     } catch (const core::Refusal &refusal) {
         v.DiscountRefNum = previousRef;
