@@ -65,6 +65,28 @@ struct SeniorDay : DemoDay {
                          QLatin1String(l.drCr), QLatin1String(l.lgrp)));
     }
 
+    // The discount computed and saved in the discount window the screen's Compute Discount opens;
+    // the VAT box it showed.
+    QString discountInWindow(stay::StayScreen *s, const char *kind)
+    {
+        QString vatShown;
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+            w.show();
+            EXPECT_TRUE(testing_support::activate(&w));
+            testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QString::fromLatin1(kind));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
+            vatShown = w.findChild<QLineEdit *>(QStringLiteral("txtVat"))->text();
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
+            return int(QDialog::Accepted);
+        });
+        testing_support::clickOn(s->optionButton(0));  // Update Bill
+        testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdDiscount")));
+        testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdCancel")));
+        return vatShown;
+    }
+
     // The stay typed into the finder: its screen opens.
     stay::StayScreen *openScreen(const Case &t)
     {
@@ -87,6 +109,9 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
         {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", true, "1,187.03", "7199.29", "800.00"},
         // 7,579.00 - VAT 812.04 - 20 % of 6,766.96 = 5,413.57 (not 6,225.61 without the exemption).
         {"senior out-patient, discount tab", Place::OutPatientTab, "281103B", "CF", false, "", "5413.57", "0"},
+        // The tab discounts the fees as the window does: the fee's VAT line exempted and 20 % of the
+        // fee off, 800.00; the hospital 7,199.29 as above.
+        {"senior out-patient, discount tab, fee's VAT", Place::OutPatientTab, "281104B", "CF", true, "", "7199.29", "800.00"},
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(t.name);
@@ -107,22 +132,7 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
             testing_support::clickOn(out->findChild<QPushButton *>(QStringLiteral("cmdCompute")));
             testing_support::clickOn(out->findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
         } else {
-            QString vatShown;
-            day.prompter.onDialog([&](QDialog &d) {
-                auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
-                w.show();
-                EXPECT_TRUE(testing_support::activate(&w));
-                testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QString::fromLatin1(t.kind));
-                testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
-                testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
-                vatShown = w.findChild<QLineEdit *>(QStringLiteral("txtVat"))->text();
-                testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
-                return int(QDialog::Accepted);
-            });
-            testing_support::clickOn(s->optionButton(0));  // Update Bill
-            testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdDiscount")));
-            EXPECT_EQ(vatShown, QString::fromLatin1(t.vatShown));
-            testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdCancel")));
+            EXPECT_EQ(day.discountInWindow(s, t.kind), QString::fromLatin1(t.vatShown));
         }
         EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
 
@@ -142,6 +152,47 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
         const QList<Money> feesLine = statementLine(text, QStringLiteral("Professional Fees Due"));
         EXPECT_EQ(feesLine.value(5), fees) << text.toStdString();
     }
+}
+
+// The discount follows the charges: a senior's visit, PH 7,579.00 (10 units) discounted (due
+// 5,413.57), then 2 units reversed (1,515.80) at another station. The stale discount would close
+// the bill at 3,897.77; Discharge (Close Bill) tells the clerk to compute it again and closes
+// nothing. Computed again: 6,063.20 - VAT 649.63 - 20 % 1,082.71 = 4,330.86, and the bill closes
+// at that, on the ledger and the printed statement.
+TEST(SeniorDiscountScenario, AStaleDiscountIsComputedAgainBeforeTheBillCloses)
+{
+    const Case t{"senior out-patient, reversal after the discount", Place::OutPatientWindow, "281105B", "CF", false, "812.04", "", ""};
+    SeniorDay day;
+    day.stay(t);
+    stay::StayScreen *s = day.openScreen(t);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    const QString id = QString::fromLatin1(t.idNum);
+    EXPECT_EQ(day.discountInWindow(s, t.kind), QStringLiteral("812.04"));
+    ASSERT_EQ(day.balance(id), money("5413.57"));
+    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                           "DrCr, Lgrp, TransDate) values ('O', '%1', '100362', 'C901', 'PH', 'PH001', -2, -1515.80, 'D', 'H', "
+                           "'2026-03-16 10:00:00')").arg(id));
+    ASSERT_EQ(day.balance(id), money("3897.77"));
+
+    testing_support::clickOn(s->optionButton(2));  // Discharge (Close Bill)
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                                      "Compute the discount again (Compute Discount) before closing the bill."));
+    EXPECT_TRUE(s->box(QStringLiteral("txtBillingDate"))->text().isEmpty());
+    EXPECT_TRUE(day.db().execute(db::Statement("select BillingDate from Patient_Data..tbOutPatient where IDNum = ?").arg(id)).value(0).isNull());
+
+    day.discountInWindow(s, t.kind);
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    testing_support::clickOn(s->optionButton(2));
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+    EXPECT_EQ(day.balance(id), money("4330.86"));
+    EXPECT_EQ(core::stayAmounts(day.db(), id).hospital.due, money("4330.86"));
+
+    QString text;
+    day.printNextViewer(text);
+    DemoDay::pressStatement(s->tabs(), s->statementButton(4));
+    const QList<Money> hospitalLine = statementLine(text, QStringLiteral("Hospital Bill Due"));
+    ASSERT_EQ(hospitalLine.size(), 6) << text.toStdString();
+    EXPECT_EQ(hospitalLine[5], money("4330.86")) << text.toStdString();
 }
 
 } // namespace senior_discount
