@@ -196,3 +196,58 @@ TEST(SeniorDiscountScenario, AStaleDiscountIsComputedAgainBeforeTheBillCloses)
 }
 
 } // namespace senior_discount
+
+namespace senior_discount {
+
+// A package's discount on the window and the printed form: a senior's visit on a package of 1,000.00
+// (PH 1,100 charged inside it, its discount -100) and MS 50 outside it. The package's row shows 20 %
+// of its VAT-exclusive price (1,000.00 - 107.14 = 892.86: 178.57), MS its 8.93 (50.00 - 5.36 = 44.64),
+// the gross 1,050.00 and the discount 187.50, on the grid, on the ledger and on the discount form.
+TEST(SeniorDiscountScenario, APackagesDiscountOnTheWindowAndTheForm)
+{
+    const Case t{"senior out-patient, package", Place::OutPatientWindow, "281106B", "CF", false, "", "", ""};
+    SeniorDay day;
+    const QString id = QString::fromLatin1(t.idNum);
+    day.run(QStringLiteral("insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, SeniorCitizen) "
+                           "values ('%1', '100362', '2026-03-16 08:00:00', '', 1)").arg(id));
+    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, "
+                           "PackageMarker, PackageID, TransDate) values "
+                           "('O', '%1', '100362', 'C7', 'PH', 'PH001', 1100, 'D', 'H', '', '', '2026-03-16 08:30:00'), "
+                           "('O', '%1', '100362', 'C8', 'EP', '', -100, 'D', 'H', 'PK', 'TPK1', '2026-03-16 08:30:00'), "
+                           "('O', '%1', '100362', 'C9', 'MS', 'MS001', 50, 'D', 'H', '', '', '2026-03-16 08:30:00')").arg(id));
+    day.run(QStringLiteral("insert into Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate) "
+                           "values ('%1', 'TPK1', 'PH', 'PH001', 1100, 'C7', '2026-03-16 08:30:00')").arg(id));
+    stay::StayScreen *s = day.openScreen(t);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+
+    QString charges, discount, packageRow, form;
+    day.prompter.onDialog([&](QDialog &d) {
+        auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+        w.show();
+        EXPECT_TRUE(testing_support::activate(&w));
+        testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QStringLiteral("CF"));
+        testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
+        testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
+        charges = w.findChild<QLineEdit *>(QStringLiteral("txtCharges"))->text();
+        discount = w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text();
+        auto *grid = w.findChild<ui::FlexGrid *>(QStringLiteral("grdSeniorDiscount"));
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 0) == QLatin1String("PK"))
+                packageRow = grid->TextMatrix(r, 6);
+        day.printNextViewer(form);
+        testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdPrintDiscount")));
+        return int(QDialog::Accepted);
+    });
+    testing_support::clickOn(s->optionButton(0));  // Update Bill
+    testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdDiscount")));
+    testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdCancel")));
+    EXPECT_EQ(charges, QStringLiteral("1,050.00"));
+    EXPECT_EQ(discount, QStringLiteral("187.50"));
+    EXPECT_EQ(packageRow, QStringLiteral("178.57"));
+    EXPECT_EQ(day.balance(id), money("1050") - money("112.50") - money("187.50")) << "VAT 107.14 + 5.36 and the discount off";
+    EXPECT_TRUE(form.contains(QStringLiteral("178.57"))) << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("8.93"))) << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("187.50"))) << "the form's total, not 8.93: " << form.toStdString();
+}
+
+} // namespace senior_discount
