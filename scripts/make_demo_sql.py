@@ -510,8 +510,8 @@ for k in range(32):
         if k == 20:
             # A senior citizen who is also a PWD gets one of the two: the PWD discount as the discount
             # window saves it. Per revenue code the VAT comes off, then 20 % of what is left; the
-            # doctor's fee's own VAT line is exempted and 20 % of the fee less its VAT is the
-            # doctor's share.
+            # doctor's fee's own VAT line is exempted and 20 % of the fee (the price without its
+            # VAT) is the doctor's share.
             ref = f"D{2000 + k}"
             hospital = {}
             for x in ledger:
@@ -519,7 +519,7 @@ for k in range(32):
                     hospital[x[4]] = hospital.get(x[4], 0.0) + x[8]
             vat = sum(vat_of(a) for a in hospital.values())
             discount = sum(discount_of(a - vat_of(a)) for a in hospital.values())
-            line("I", idnum, hosp, ref, "FD", doctor, "DOCTOR'S SHARE OF THE DISCOUNT", 1, discount_of(fee - vat_of(fee)), when,
+            line("I", idnum, hosp, ref, "FD", doctor, "DOCTOR'S SHARE OF THE DISCOUNT", 1, discount_of(fee), when,
                  drcr="P", lgrp="S")
             line("I", idnum, hosp, ref, "VT", "", "VALUE-ADDED TAX", 1, vat, when, drcr="C", lgrp="D")
             line("I", idnum, hosp, ref, "VT", doctor, "VALUE-ADDED TAX", 1, vat_of(fee), when, drcr="C", lgrp="D")

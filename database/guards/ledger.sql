@@ -155,3 +155,26 @@ BEGIN
                                    AND abs(CAST(round(-r.Amount * 10000) AS INTEGER) * k.ChargedQuantity
                                            - abs(r.Quantity) * k.ChargedUnits) > 50 * k.ChargedQuantity)));
 END;
+
+-- A senior citizen's or PWD's discount follows the charges it was worked on: a bill whose standing
+-- discount was saved on other charges (fn_StaleSeniorDiscount) does not close, whichever way it is
+-- closed, until the discount is computed again.
+CREATE TEMP TRIGGER discount_basis_close_admission BEFORE UPDATE OF BillingDate ON Patient_Data.tbPatient
+WHEN OLD.BillingDate IS NULL AND NEW.BillingDate IS NOT NULL
+BEGIN
+    SELECT tsql_raiserror('The ' || CASE k.Kind WHEN 'CF' THEN 'senior citizen' ELSE 'PWD' END
+                          || ' discount was computed on other charges than the bill now holds. Compute the discount again '
+                          || '(Compute Discount) before closing the bill.')
+      FROM (SELECT fn_StaleSeniorDiscount(NEW.IDNum) AS Kind) k
+     WHERE k.Kind IS NOT NULL;
+END;
+
+CREATE TEMP TRIGGER discount_basis_close_visit BEFORE UPDATE OF BillingDate ON Patient_Data.tbOutPatient
+WHEN OLD.BillingDate IS NULL AND NEW.BillingDate IS NOT NULL
+BEGIN
+    SELECT tsql_raiserror('The ' || CASE k.Kind WHEN 'CF' THEN 'senior citizen' ELSE 'PWD' END
+                          || ' discount was computed on other charges than the bill now holds. Compute the discount again '
+                          || '(Compute Discount) before closing the bill.')
+      FROM (SELECT fn_StaleSeniorDiscount(NEW.IDNum) AS Kind) k
+     WHERE k.Kind IS NOT NULL;
+END;

@@ -290,6 +290,25 @@ DELETE FROM dbo.tbBillConsolidationLine
  WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillDailyBill d WHERE d.TransID = tbBillConsolidationLine.TransID);
 GO
 
+-- The charges a senior citizen's or PWD's discount was worked on: at each save of the kind, the
+-- stay's charge lines (hospital charges and doctors' fees with their VAT lines) counted and summed in
+-- ten-thousandths. A bill whose standing discount no longer matches its charges does not close
+-- (fn_StaleSeniorDiscount, the guard of ledger-guard.sql): the discount is computed again first.
+IF OBJECT_ID(N'dbo.tbBillDiscountBasis', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillDiscountBasis (
+        BasisID      INT IDENTITY(1, 1) NOT NULL CONSTRAINT PK_tbBillDiscountBasis PRIMARY KEY,
+        IDNum        VARCHAR(15) NOT NULL,
+        DiscountType VARCHAR(5)  NOT NULL,
+        RefNum       VARCHAR(20) NOT NULL DEFAULT '',
+        ChargeLines  INT         NOT NULL,
+        ChargeUnits  BIGINT      NOT NULL,
+        TransDate    DATETIME    NOT NULL
+    );
+    CREATE INDEX ixDiscountBasisStay ON dbo.tbBillDiscountBasis (IDNum, DiscountType);
+END;
+GO
+
 -- The balance of each admission and visit, kept by the ledger's trigger in the same transaction as
 -- the line that changes it: one row per stay however large the ledger grows.
 IF OBJECT_ID(N'dbo.tbBillBalance', N'U') IS NULL
@@ -483,7 +502,11 @@ GO
 -- '3' x-ray, laboratory and others, '4' operating room), net of their adjustments, as the patient is
 -- billed them before PhilHealth: while a senior citizen's or PWD's discount stands ('CF' or 'PW'
 -- credits above zero), each revenue code's 12 % VAT and then 20 % of what is left come off first, as
--- the discount listing works them. NULL when the stay has no charge of the category.
+-- the discount listing works them. A package deal bills its price, not its items: the lines it
+-- counts and its own lines ('PK' marker) are one amount (VAT included, discounted as one), shared over
+-- the categories of the items it counts in their proportion (rounded cumulatively to the centavo, so
+-- the shares add up to it), all of it under '3' when it counts no item of a category. NULL when the
+-- stay has no charge of the category.
 CREATE OR ALTER FUNCTION dbo.fn_PHICActualCharge (@IDNum VARCHAR(15), @Category VARCHAR(1))
 RETURNS MONEY
 AS
@@ -492,6 +515,16 @@ BEGIN
         CASE WHEN EXISTS (SELECT 1 FROM dbo.tbBillDailyBill
                            WHERE IDNum = @IDNum AND RevenueID IN ('CF', 'PW') AND DrCr = 'C'
                            GROUP BY RevenueID HAVING SUM(Amount) > 0) THEN 1 ELSE 0 END;
+    DECLARE @pkg TABLE (TransID INT PRIMARY KEY, RevenueID VARCHAR(5), Amount MONEY);
+    INSERT INTO @pkg (TransID, RevenueID, Amount)
+    SELECT b.TransID, b.RevenueID, b.Amount
+      FROM dbo.tbBillDailyBill b
+     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
+       AND (b.PackageMarker = 'PK'
+            OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
+                        WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                          AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum));
+
     DECLARE @units BIGINT;
     SELECT @units = SUM(v.BaseUnits - CASE WHEN @standing = 1 THEN dbo.fn_DiscountUnits(v.BaseUnits, 0.2) ELSE 0 END)
       FROM (SELECT r.Units - CASE WHEN @standing = 1 AND r.VATable = 1 THEN dbo.fn_VatUnits(r.Units) ELSE 0 END AS BaseUnits
@@ -500,8 +533,36 @@ BEGIN
                       FROM dbo.tbBillDailyBill b
                       JOIN Build_File..tbCoRevenueCode c ON c.RevenueID = b.RevenueID
                      WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND c.MedicareType = @Category
+                       AND b.TransID NOT IN (SELECT TransID FROM @pkg)
                      GROUP BY b.RevenueID) r) v;
-    RETURN CAST(CAST(@units AS DECIMAL(19, 0)) / 10000 AS MONEY);
+
+    DECLARE @share BIGINT = NULL;
+    IF EXISTS (SELECT 1 FROM @pkg)
+    BEGIN
+        DECLARE @deal BIGINT = (SELECT CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) FROM @pkg);
+        DECLARE @net BIGINT = @deal - CASE WHEN @standing = 1
+                                           THEN dbo.fn_VatUnits(@deal) + dbo.fn_DiscountUnits(@deal - dbo.fn_VatUnits(@deal), 0.2)
+                                           ELSE 0 END;
+        DECLARE @w TABLE (Category VARCHAR(1) PRIMARY KEY, W FLOAT);
+        INSERT INTO @w (Category, W)
+        SELECT c.Category,
+               (SELECT CASE WHEN SUM(p.Amount) > 0 THEN CAST(SUM(p.Amount) AS FLOAT) ELSE 0 END
+                  FROM @pkg p JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = p.RevenueID
+                 WHERE r.MedicareType = c.Category)
+          FROM (VALUES ('1'), ('2'), ('3'), ('4')) c (Category);
+        UPDATE @w SET W = 0 WHERE W IS NULL;
+        DECLARE @total FLOAT = (SELECT SUM(W) FROM @w);
+        DECLARE @mine FLOAT = (SELECT W FROM @w WHERE Category = @Category);
+        IF @total <= 0
+            SET @share = CASE WHEN @Category = '3' THEN @net END;
+        ELSE IF @mine > 0
+            SET @share = CAST(ROUND(@net * (@total - (SELECT ISNULL(SUM(W), 0) FROM @w WHERE Category > @Category)) / @total / 100.0, 0) AS BIGINT) * 100
+                       - CAST(ROUND(@net * (@total - (SELECT ISNULL(SUM(W), 0) FROM @w WHERE Category >= @Category)) / @total / 100.0, 0) AS BIGINT) * 100;
+    END;
+
+    IF @units IS NULL AND @share IS NULL
+        RETURN NULL;
+    RETURN CAST(CAST(ISNULL(@units, 0) + ISNULL(@share, 0) AS DECIMAL(19, 0)) / 10000 AS MONEY);
 END;
 GO
 
@@ -758,4 +819,42 @@ BEGIN
     END;
 END;';
 EXEC (REPLACE(@trigger, N'{kind}', @kind));
+
+-- Records the charges a discount save of a kind was worked on: the stay's charge lines (hospital
+-- charges, doctors' fees and their VAT lines) counted and summed in ten-thousandths, now.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_SaveDiscountBasis
+    @IDNum VARCHAR(15),
+    @DiscountType VARCHAR(5),
+    @RefNum VARCHAR(20)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    INSERT INTO dbo.tbBillDiscountBasis (IDNum, DiscountType, RefNum, ChargeLines, ChargeUnits, TransDate)
+    SELECT @IDNum, @DiscountType, @RefNum, COUNT(*), ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0), GETDATE()
+      FROM dbo.tbBillDailyBill
+     WHERE IDNum = @IDNum AND ((DrCr = 'D' AND Lgrp = 'H') OR (DrCr = 'P' AND Lgrp = 'F'));
+END;
+GO
+
+-- The senior citizen's or PWD's discount kind ('CF' or 'PW') standing on a stay (its lines less
+-- their reversals above zero) whose last save was worked on other charges than the stay has now
+-- (tbBillDiscountBasis: the charge lines counted and summed); NULL when none is stale or no save
+-- recorded its charges.
+CREATE OR ALTER FUNCTION dbo.fn_StaleSeniorDiscount (@IDNum VARCHAR(15))
+RETURNS VARCHAR(5)
+AS
+BEGIN
+    DECLARE @lines INT, @units BIGINT;
+    SELECT @lines = COUNT(*), @units = ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0)
+      FROM dbo.tbBillDailyBill
+     WHERE IDNum = @IDNum AND ((DrCr = 'D' AND Lgrp = 'H') OR (DrCr = 'P' AND Lgrp = 'F'));
+    RETURN (SELECT TOP 1 b.DiscountType
+              FROM dbo.tbBillDiscountBasis b
+             WHERE b.IDNum = @IDNum AND b.DiscountType IN ('CF', 'PW')
+               AND b.BasisID = (SELECT MAX(x.BasisID) FROM dbo.tbBillDiscountBasis x
+                                 WHERE x.IDNum = @IDNum AND x.DiscountType = b.DiscountType)
+               AND (SELECT SUM(d.Amount) FROM dbo.tbBillDailyBill d
+                     WHERE d.IDNum = @IDNum AND d.RevenueID = b.DiscountType AND d.DrCr = 'C') > 0
+               AND (b.ChargeLines <> @lines OR b.ChargeUnits <> @units));
+END;
 GO

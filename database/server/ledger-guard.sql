@@ -180,3 +180,51 @@ BEGIN
     END;
 END;
 GO
+
+-- A senior citizen's or PWD's discount follows the charges it was worked on: a bill whose standing
+-- discount was saved on other charges (Billing's fn_StaleSeniorDiscount) does not close, whichever
+-- way it is closed, until the discount is computed again.
+USE Patient_Data;
+GO
+
+CREATE OR ALTER TRIGGER dbo.trPatientCloseFollowsDiscount ON dbo.tbPatient
+AFTER UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(BillingDate)
+        RETURN;
+    DECLARE @Kind VARCHAR(5) = (SELECT TOP 1 Billing.dbo.fn_StaleSeniorDiscount(i.IDNum)
+                                  FROM inserted i JOIN deleted d ON d.IDNum = i.IDNum
+                                 WHERE d.BillingDate IS NULL AND i.BillingDate IS NOT NULL
+                                   AND Billing.dbo.fn_StaleSeniorDiscount(i.IDNum) IS NOT NULL);
+    IF @Kind IS NOT NULL
+    BEGIN
+        DECLARE @Name VARCHAR(20) = CASE @Kind WHEN 'CF' THEN 'senior citizen' ELSE 'PWD' END;
+        RAISERROR('The %s discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before closing the bill.', 16, 1, @Name);
+        ROLLBACK TRANSACTION;
+        RETURN;
+    END;
+END;
+GO
+
+CREATE OR ALTER TRIGGER dbo.trOutPatientCloseFollowsDiscount ON dbo.tbOutPatient
+AFTER UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT UPDATE(BillingDate)
+        RETURN;
+    DECLARE @Kind VARCHAR(5) = (SELECT TOP 1 Billing.dbo.fn_StaleSeniorDiscount(i.IDNum)
+                                  FROM inserted i JOIN deleted d ON d.IDNum = i.IDNum
+                                 WHERE d.BillingDate IS NULL AND i.BillingDate IS NOT NULL
+                                   AND Billing.dbo.fn_StaleSeniorDiscount(i.IDNum) IS NOT NULL);
+    IF @Kind IS NOT NULL
+    BEGIN
+        DECLARE @Name VARCHAR(20) = CASE @Kind WHEN 'CF' THEN 'senior citizen' ELSE 'PWD' END;
+        RAISERROR('The %s discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before closing the bill.', 16, 1, @Name);
+        ROLLBACK TRANSACTION;
+        RETURN;
+    END;
+END;
+GO

@@ -40,24 +40,40 @@ void DiscountPoster::post(db::Connection &c, const QString &refNum, const QStrin
                   .arg(""));
 }
 
-void DiscountPoster::reverseStandingSaves(db::Connection &c, const QString &kind) const
+int DiscountPoster::reverseStandingSaves(db::Connection &c, const QString &kind) const
 {
+    int posted = 0;
     if (kind.isEmpty())
-        return;
+        return posted;
     const db::Recordset earlier = c.execute(db::Statement("Billing..sp_Billing_SearchStandingDiscountSaves ?, ?").arg(idNum).arg(kind));
     for (int i = 0; i < earlier.recordCount(); ++i) {
         const QString refNum = earlier.valueAt(i, earlier.fieldIndex(QStringLiteral("Refnum"))).toString();
         const db::Money amount = db::Money::fromVariant(earlier.valueAt(i, earlier.fieldIndex(QStringLiteral("Amount"))));
-        if (!amount.isZero())
+        if (!amount.isZero()) {
             post(c, refNum, kind, QString(), QStringLiteral("-1"), (-amount).toPlainString(), QStringLiteral("C"));
+            ++posted;
+        }
         db::Recordset lines = c.execute(db::Statement("Billing..sp_Billing_SearchDiscountLines ?, ?").arg(idNum).arg(refNum));
         for (; !lines.eof(); lines.moveNext()) {
             if (lines.text(QStringLiteral("RevenueID")) == kind)
                 continue;
             post(c, refNum, lines.text(QStringLiteral("RevenueID")), lines.text(QStringLiteral("ItemID")), QStringLiteral("-1"),
                  (-db::Money::fromVariant(lines.value(QStringLiteral("Amount")))).toPlainString(), lines.text(QStringLiteral("DrCr")));
+            ++posted;
         }
     }
+    return posted;
+}
+
+void DiscountPoster::followEstimate(db::Connection &c) const
+{
+    c.execute(db::Statement("Medicare..Medic_FollowEstimateToCharges ?").arg(idNum));
+}
+
+void DiscountPoster::recordBasis(db::Connection &c, const QString &kind, const QString &refNum) const
+{
+    if (isSeniorKind(kind))
+        c.execute(db::Statement("Billing..sp_Billing_SaveDiscountBasis ?, ?, ?").arg(idNum).arg(kind).arg(refNum));
 }
 
 QString standingOtherSeniorKind(db::Connection &c, const QString &idNum, const QString &kind)
@@ -76,6 +92,15 @@ void refuseSecondSeniorKind(const QString &other)
                               "PWD discount, never both: reverse the %2 discount first.")
                    .arg(other == QLatin1String("CF") ? QStringLiteral("senior citizen") : QStringLiteral("PWD"), other),
                ui::Icon::Exclamation, QStringLiteral("Information"));
+}
+
+void tellNoDiscountSaved(bool tookBack)
+{
+    if (tookBack)
+        ui::msgBox(QStringLiteral("The discount saved before, and any VAT exempted with it, was taken back: no discount stands on this bill."),
+                   ui::Icon::Information, QStringLiteral("Information"));
+    else
+        ui::msgBox(QStringLiteral("No computed discount was saved."), ui::Icon::Critical, QStringLiteral("Information"));
 }
 
 db::Money standingVatExemption(db::Connection &c, const QString &idNum)

@@ -37,8 +37,14 @@ struct DiscountPoster {
               const QString &amount, const QString &drCr) const;
     // Takes back, each under its own reference, what is left of every save of the kind standing on
     // the stay: its discount line, then its doctors' shares and VAT lines (a part already reversed,
-    // by a later save or through Adjust Bill, is not reversed again).
-    void reverseStandingSaves(db::Connection &c, const QString &kind) const;
+    // by a later save or through Adjust Bill, is not reversed again). The number of lines posted.
+    int reverseStandingSaves(db::Connection &c, const QString &kind) const;
+    // After the save's lines: the stay's saved PhilHealth estimate follows what the discount leaves
+    // of each category (never above it).
+    void followEstimate(db::Connection &c) const;
+    // Records the charges a save of a senior citizen's or PWD's kind was worked on: the bill closes
+    // only while they stand as they were.
+    void recordBasis(db::Connection &c, const QString &kind, const QString &refNum) const;
 };
 
 // The senior-citizen or PWD kind other than the one given when a discount of it stands on the stay
@@ -46,6 +52,9 @@ struct DiscountPoster {
 QString standingOtherSeniorKind(db::Connection &c, const QString &idNum, const QString &kind);
 // Tells the clerk that the other of the two kinds stands and must be reversed first.
 void refuseSecondSeniorKind(const QString &other);
+// Tells the clerk that a save left no discount on the bill: the earlier save of the kind and the VAT
+// exempted with it taken back (tookBack), or nothing saved at all.
+void tellNoDiscountSaved(bool tookBack);
 
 // The VAT exemption the VAT-exempt window saved for the stay (0.00 when none).
 db::Money standingVatExemption(db::Connection &c, const QString &idNum);

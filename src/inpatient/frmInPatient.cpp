@@ -774,6 +774,10 @@ bool frmInPatient::Discharge_InPatient(const QString &admissionNumber, const QSt
         closed = core::userConnection()
                      .execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?").arg(admissionNumber).arg(core::userEmployeeCode()))
                      .recordsAffected();
+    } catch (const db::DbError &e) {
+        // Refused by the database (a discount to compute again, say): the clerk is told why.
+        ui::msgBox(e.description(), ui::Icon::Exclamation, QStringLiteral("Notification"));
+        return false;
     } catch (const std::exception &) {
         return false;
     }

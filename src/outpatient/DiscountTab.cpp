@@ -244,31 +244,33 @@ void DiscountTab::cmdCompute_Click()
 void DiscountTab::LoadDiscountBreakdown(const QString &kind, double rate)
 {
     DiscountTotal = db::Money();
-    m_vat = db::Money();
-    db::Money pharmacyVat;
+    m_rows = {RowLine{}};
+    const bool senior = core::isSeniorKind(kind);
+    // The pharmacy VAT a standing VAT exemption already took off is not exempted again.
+    db::Money exemptedBefore = senior ? std::max(core::standingVatExemption(core::userConnection(), m_screen.IDNum()), db::Money()) : db::Money();
     db::Recordset rows = core::userConnection().execute(
         db::Statement("Billing..sp_BILLING_SeniorDiscount ?, ?, ?").arg(m_screen.IDNum()).arg(kind).num(rate));
     for (int r = 1; !rows.eof(); rows.moveNext(), ++r) {
+        const QString revenue = rows.text(QStringLiteral("RevenueID"));
         // A senior citizen's or PWD's VAT taken out of the discount's base is exempted with it.
-        const db::Money vat = db::Money::fromVariant(rows.value(QStringLiteral("Vat")));
-        m_vat += vat;
-        if (rows.text(QStringLiteral("RevenueID")) == QLatin1String("PH"))
-            pharmacyVat += vat;
+        RowLine line{revenue == QLatin1String("MD") ? rows.text(QStringLiteral("ItemID")) : QString(),
+                     senior ? db::Money::fromVariant(rows.value(QStringLiteral("Vat"))) : db::Money()};
+        if (revenue == QLatin1String("PH")) {
+            const db::Money taken = std::min(exemptedBefore, line.vat);
+            line.vat -= taken;
+            exemptedBefore -= taken;
+        }
+        m_rows.append(line);
         m_grid->setRows(m_grid->Rows() + 1);
         // A missing amount counts as 0.
         const db::Money gross = db::Money::fromVariant(rows.value(QStringLiteral("Gross")));
         const db::Money discount = db::Money::fromVariant(rows.value(QStringLiteral("Discount")));
-        m_grid->setTextMatrix(r, kRevenueCol, rows.text(QStringLiteral("RevenueID")));
+        m_grid->setTextMatrix(r, kRevenueCol, revenue);
         m_grid->setTextMatrix(r, kDepartmentCol, rows.text(QStringLiteral("Department")));
         m_grid->setTextMatrix(r, kGrossCol, cell(gross));
         m_grid->setTextMatrix(r, kDiscountCol, cell(discount));
         DiscountTotal += discount;
     }
-    // The pharmacy VAT a standing VAT exemption already took off is not exempted again.
-    if (core::isSeniorKind(kind))
-        m_vat -= std::min(std::max(core::standingVatExemption(core::userConnection(), m_screen.IDNum()), db::Money()), pharmacyVat);
-    else
-        m_vat = db::Money();
 }
 
 db::Money DiscountTab::GetSeniorDiscount()
@@ -397,6 +399,7 @@ bool DiscountTab::saveComputation()
     const core::DiscountPoster poster{type, idNum, m_screen.hospNum(), core::userEmployeeCode(), QStringLiteral("OPD")};
     db::Money saved;
     QString refNum;
+    bool tookBack = false;
     try {
         db::Connection &c = core::userConnection();
         // A senior citizen's and a PWD's discount never both: the one saved is reversed first.
@@ -408,6 +411,9 @@ bool DiscountTab::saveComputation()
         core::inTransaction(c, [&] {
             refNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));
             c.execute(db::Statement("Billing..sp_BILLING_DeleteExistingDiscountDetails ?").arg(idNum));
+            // The hospital's part goes on the discount line; a doctor's on his share ("FD") of it.
+            db::Money hospital, hospitalVat;
+            QList<QPair<QString, QPair<db::Money, db::Money>>> fees;
             for (int r = 1; r < m_grid->Rows(); ++r) {
                 const QString department = m_grid->TextMatrix(r, kDepartmentCol);
                 const QString discount = m_grid->TextMatrix(r, kDiscountCol);
@@ -423,14 +429,31 @@ bool DiscountTab::saveComputation()
                               .num(core::ToCurrency(m_grid->TextMatrix(r, kGrossCol)))
                               .arg(refNum));
                 saved += amount;
+                // A row's VAT is exempted only with its discount.
+                const RowLine line = m_rows.value(r);
+                const db::Money vat = amount.isZero() ? db::Money() : line.vat;
+                if (line.doctor.isEmpty()) {
+                    hospital += amount;
+                    hospitalVat += vat;
+                } else {
+                    fees.append({line.doctor, {amount, vat}});
+                }
             }
             // The kind's earlier saves go back whole, each under its own reference (their VAT
-            // lines too), as the discount window takes them back.
-            poster.reverseStandingSaves(c, SelectedDiscountKind);
-            if (!m_vat.isZero())
-                poster.post(c, refNum, QStringLiteral("VT"), QString(), QStringLiteral("1"), lineAmount(m_vat), QStringLiteral("C"));
-            if (!saved.isZero())
-                poster.post(c, refNum, SelectedDiscountKind, QString(), QStringLiteral("1"), lineAmount(saved), QStringLiteral("C"));
+            // lines and doctors' shares too), as the discount window takes them back.
+            tookBack = poster.reverseStandingSaves(c, SelectedDiscountKind) > 0;
+            if (!hospitalVat.isZero())
+                poster.post(c, refNum, QStringLiteral("VT"), QString(), QStringLiteral("1"), lineAmount(hospitalVat), QStringLiteral("C"));
+            for (const auto &[doctor, amounts] : fees) {
+                if (!amounts.second.isZero())
+                    poster.post(c, refNum, QStringLiteral("VT"), doctor, QStringLiteral("1"), lineAmount(amounts.second), QStringLiteral("C"));
+                if (!amounts.first.isZero())
+                    poster.post(c, refNum, QStringLiteral("FD"), doctor, QStringLiteral("1"), lineAmount(amounts.first), QStringLiteral("P"));
+            }
+            if (!hospital.isZero())
+                poster.post(c, refNum, SelectedDiscountKind, QString(), QStringLiteral("1"), lineAmount(hospital), QStringLiteral("C"));
+            poster.followEstimate(c);
+            poster.recordBasis(c, SelectedDiscountKind, refNum);
         });
     } catch (const std::exception &e) {
         ui::restoreDefaultPointer();
@@ -439,6 +462,7 @@ bool DiscountTab::saveComputation()
     }
     DiscountRefNum = refNum;
     DiscountTotal = saved;
+    m_tookBack = tookBack;
     return true;
 }
 
@@ -466,7 +490,7 @@ void DiscountTab::cmdSaveDiscount_Click()
     if (!DiscountTotal.isZero())
         ui::msgBox(QStringLiteral("Discount Successfully Saved!"), ui::Icon::Information);
     else
-        ui::msgBox(QStringLiteral("No computed discount was saved."), ui::Icon::Critical, QStringLiteral("Information"));
+        core::tellNoDiscountSaved(m_tookBack);
     afterSave();
 }
 
@@ -482,7 +506,7 @@ void DiscountTab::cmdPrintDiscount_Click()
         // The save stands whatever the printing does.
         ui::guard([this] { showDiscountForm(SelectedDiscountKind, SelectedDiscountName); });
     } else {
-        ui::msgBox(QStringLiteral("No computed discount was saved."), ui::Icon::Critical, QStringLiteral("Information"));
+        core::tellNoDiscountSaved(m_tookBack);
     }
     busy.restore();
     afterSave();

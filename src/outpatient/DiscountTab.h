@@ -73,8 +73,14 @@ private:
 
     frmOutPatient &m_screen;
     bool m_inHand = false;
-    // The VAT the computation in hand exempts (a senior citizen's or PWD's kind).
-    db::Money m_vat;
+    // Per grid row of the computation in hand: the doctor of a fee's row ("MD") and the VAT the row
+    // exempts with its discount (a senior citizen's or PWD's kind).
+    struct RowLine {
+        QString doctor;
+        db::Money vat;
+    };
+    QList<RowLine> m_rows;
+    bool m_tookBack = false;
     QString m_entryTag;
 
     QComboBox *m_cmbDiscount;

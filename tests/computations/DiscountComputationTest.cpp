@@ -7,6 +7,7 @@
 #include "core/Startup.h"
 #include "core/StayAmounts.h"
 #include "grid/FlexGrid.h"
+#include "platform/db/DbError.h"
 #include "platform/reportengine/Report.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <map>
 #include <memory>
 
 using computations::frmDiscountComputation;
@@ -219,7 +221,7 @@ TEST_F(DiscountComputation, LineRulesByKindAndClient)
         {"SRMC", "CH", "10", 1, "0.12", "N", "10.0000", "20.12"},   // 1.25 at 10 %: 0.125 to the even centavo
         {"SRMC", "CH", "5", 2, "10.00", "N", "5.0000", "10.06"},    // no rate table: the rate box
         {"SRMC", "CX", "5", 2, "", "N", "5.0000", "0.12"},          // CX has a rate for ER only: LB is no report line
-        {"SRMC", "CF", "5", 3, "89.29", "N", "20.0000", "35.93"},   // the doctor: shown, kept out of the total
+        {"SRMC", "CF", "5", 3, "100.00", "N", "20.0000", "35.93"},  // the doctor: 20 % of his fee, kept out of the total
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(std::string(t.client) + " " + t.kind);
@@ -920,7 +922,8 @@ TEST_F(DiscountSaving, SeniorAndPwdBillsEndAtTheLawsAmountDue)
         const char *revenue, *item, *amount, *drCr, *lgrp, *ref, *marker;
     };
     // PH 7,579 + LB 1,000 + RB 1,500 (VAT 812.04 + 107.14 + 160.71; 20 %: 1,353.39 + 178.57 + 267.86)
-    // and Dr. 1005's fee of 1,000 with its VAT line of 107.14 (20 % of 892.86: 178.57).
+    // and Dr. 1005's fee of 1,000 with its VAT line of 107.14 on top: the fee is the price without
+    // VAT, so its VAT line is exempted and 20 % of 1,000.00 (200.00) comes off, fees due 800.00.
     const QList<Line> feeAndHospital{{"PH", "PH001", "7579", "D", "H", "C1", ""},     {"LB", "LB001", "1000", "D", "H", "C1", ""},
                                      {"RB", "", "1500", "D", "H", "C1", ""},          {"MD", "1005", "1000", "P", "F", "", ""},
                                      {"VT", "1005", "107.14", "P", "F", "", ""}};
@@ -937,9 +940,9 @@ TEST_F(DiscountSaving, SeniorAndPwdBillsEndAtTheLawsAmountDue)
         const char *hospitalDue, *professionalDue, *due;
     };
     const Case cases[] = {
-        {"fee's VAT, PWD in-patient", "281001", "PW", feeAndHospital, "1,187.03", "1,799.82", "107.14", "178.57", "7199.29", "821.43", "8020.72"},
-        {"fee's VAT, senior out-patient", "281002B", "CF", feeAndHospital, "1,187.03", "1,799.82", "107.14", "178.57", "7199.29", "821.43",
-         "8020.72"},
+        {"fee's VAT, PWD in-patient", "281001", "PW", feeAndHospital, "1,187.03", "1,799.82", "107.14", "200.00", "7199.29", "800.00", "7999.29"},
+        {"fee's VAT, senior out-patient", "281002B", "CF", feeAndHospital, "1,187.03", "1,799.82", "107.14", "200.00", "7199.29", "800.00",
+         "7999.29"},
         {"package, items below its price", "281003B", "CF", packageBelow, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
         {"package, items above its price", "281004", "PW", packageAbove, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
     };
@@ -1079,7 +1082,7 @@ TEST_F(DiscountSaving, PhilHealthEstimateIsCappedAtWhatTheDiscountLeaves)
 
 // Demo admission 260321, a senior citizen who is also a PWD, holds one kind: the PWD discount with
 // its VAT lines, as the window computes it again (hospital VAT 1,240.71 and the fee's 857.14; 20 %:
-// 2,067.86; the doctor's share 20 % of 7,142.86 = 1,428.57).
+// 2,067.86; the doctor's share 20 % of his fee of 8,000.00 = 1,600.00).
 TEST_F(DiscountSaving, DemoAdmissionHoldsOneKindWithItsVatLines)
 {
     auto standing = [this](const char *kind) {
@@ -1091,11 +1094,170 @@ TEST_F(DiscountSaving, DemoAdmissionHoldsOneKindWithItsVatLines)
     compute(QStringLiteral("PW"));
     EXPECT_EQ(box("txtVat"), QStringLiteral("2,097.85"));
     EXPECT_EQ(box("txtDiscount"), QStringLiteral("2,067.86"));
-    EXPECT_EQ(cell(grid()->Rows() - 2, 6), QStringLiteral("1428.57")) << "the doctor's line, last";
+    EXPECT_EQ(cell(grid()->Rows() - 2, 6), QStringLiteral("1600.00")) << "the doctor's line, last";
     auto credits = [this](const char *where) {
         return db::Money::fromVariant(
             value(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '260321' and %1").arg(QLatin1String(where)), "a"));
     };
     EXPECT_EQ(credits("RevenueID = 'VT' and DrCr = 'C'"), db::Money::parse(QStringLiteral("2097.85")).value());
-    EXPECT_EQ(credits("RevenueID = 'FD'"), db::Money::parse(QStringLiteral("1428.57")).value());
+    EXPECT_EQ(credits("RevenueID = 'FD'"), db::Money::parse(QStringLiteral("1600.00")).value());
+}
+
+// An estimate saved before the discount follows it: on the golden line (7,579.00 less VAT 812.04 and
+// 20 % 1,353.39 = 5,413.57) a drugs benefit of 7,000.00 saved first is brought down to 5,413.57 by
+// the discount's save, in the database, in the benefit window reopened and on the estimated
+// statement (due 0.00, not -1,586.43).
+TEST_F(DiscountSaving, AnEstimateSavedBeforeTheDiscountFollowsIt)
+{
+    const db::Money left = db::Money::parse(QStringLiteral("5413.57")).value();
+    run(QStringLiteral("Billing..Medic_SaveActualComputation_Estimated '260460B', '100362', 0, 7579, 0, 0, 0, 7000, 0, 0, 0, 579, 0, 0, 'E1001', 1, 2"));
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    ASSERT_EQ(balance(QStringLiteral("260460B")), left);
+    w.reset();
+    auto stored = [this](const char *column) {
+        return db::Money::fromVariant(value(
+            QStringLiteral("select %1 from Medicare..tbMedPHICEstimate where IDNum = '260460B' and BenefitGroup = 'DM'").arg(QLatin1String(column)),
+            column));
+    };
+    EXPECT_EQ(stored("Benefit"), left);
+    EXPECT_EQ(stored("ActualCharges"), left);
+    EXPECT_EQ(stored("PatientShare"), db::Money());
+
+    QString actual, medicare;
+    prompter.onDialog([&](QDialog &d) {
+        d.show();
+        auto *g = child<computations::GridEntry>(&d, "geCompute");
+        actual = g->GetText(1, 1);
+        medicare = g->GetText(1, 2);
+        return int(QDialog::Rejected);
+    });
+    core::openDialog(QStringLiteral("frmMedComputation"), {{QStringLiteral("IDNum"), QStringLiteral("260460B")}, {QStringLiteral("HospNum"), QStringLiteral("100362")}});
+    EXPECT_EQ(actual, QStringLiteral("5413.57"));
+    EXPECT_EQ(medicare, QStringLiteral("5413.57")) << "not 7,000.00";
+
+    run(QStringLiteral("BILLING..sp_PARS_LoadSOA '260460B', '', 'N', 'E1001', 'N', 'Y'"));
+    EXPECT_EQ(db::Money::fromVariant(value(QStringLiteral("select sum(Due) as d from Billing..tbBillSOAPrepared where IDNum = '260460B' "
+                                                          "and UserID = 'E1001'"), "d")),
+              db::Money())
+        << "not -1,586.43";
+}
+
+// A package of 1,000.00 (LB 1,500 and PH 100 charged inside it, the unused items 500, the discount
+// -1,100) for a senior citizen bills 1,000.00 - VAT 107.14 - 20 % 178.57 = 714.29: PhilHealth's
+// actual charges are that, shared over the items' categories (PH 100/1,600 of it: 44.64; LB the
+// rest: 669.65), so a drugs estimate of 5,000.00 stands at 44.64 and the statement is due 669.65.
+// The grid shows the package's discount on its row and the saved details add up to the discount.
+TEST_F(DiscountSaving, APackagesDiscountAndPhilHealthFollowItsPrice)
+{
+    visit(QStringLiteral("281201B"), {});
+    const char *lines[][5] = {{"LB", "LB001", "1500", "C7", ""}, {"PH", "PH002", "100", "C7", ""}, {"PK", "", "500", "C8", "PK"},
+                              {"EP", "", "-1100", "C8", "PK"}, {"MS", "MS001", "50", "C9", ""}};
+    for (const auto &l : lines) {
+        run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, "
+                           "PackageMarker, PackageID, TransDate) values ('O', '281201B', '100362', '%1', '%2', '%3', %4, 'D', 'H', '%5', '%6', "
+                           "'2026-03-16 09:30:00')")
+                .arg(QLatin1String(l[3]), QLatin1String(l[0]), QLatin1String(l[1]), QLatin1String(l[2]), QLatin1String(l[4]))
+                .arg(*l[4] ? QStringLiteral("TPK1") : QString()));
+        if (QLatin1String(l[3]) == QLatin1String("C7"))
+            run(QStringLiteral("insert into Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate) "
+                               "values ('281201B', 'TPK1', '%1', '%2', %3, 'C7', '2026-03-16 09:30:00')")
+                    .arg(QLatin1String(l[0]), QLatin1String(l[1]), QLatin1String(l[2])));
+    }
+    open(QStringLiteral("281201B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    // MS 50: VAT 5.36, 20 % of 44.64 = 8.93; the package: 178.57.
+    EXPECT_EQ(box("txtCharges"), QStringLiteral("1,050.00"));
+    EXPECT_EQ(box("txtDiscount"), QStringLiteral("187.50"));
+    int packageRow = -1;
+    for (int r = 1; r < grid()->Rows(); ++r)
+        if (cell(r, 0) == QLatin1String("PK"))
+            packageRow = r;
+    ASSERT_GT(packageRow, 0);
+    EXPECT_EQ(cell(packageRow, 6), QStringLiteral("178.57")) << "the package's row shows its discount";
+    press("cmdSaveDiscount");
+    ASSERT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    EXPECT_EQ(db::Money::fromVariant(value(QStringLiteral("select sum(Discount) as d from Billing..tbBillSeniorDiscountDetails "
+                                                          "where IDNum = '281201B'"), "d")),
+              db::Money::parse(QStringLiteral("187.50")).value())
+        << "the discount form's details";
+    const db::Money due = db::Money::parse(QStringLiteral("714.29")).value() + db::Money::parse(QStringLiteral("35.71")).value();
+    EXPECT_EQ(balance(QStringLiteral("281201B")), due);
+
+    // Actual charges per category: drugs 44.64, x-ray/laboratory/others 669.65 (MS has no category).
+    std::map<QString, db::Money> actual;
+    db::Recordset rs = db().execute(db::Statement("Medicare..Medic_LoadActualCharges '281201B'"));
+    for (; !rs.eof(); rs.moveNext())
+        actual[rs.text(QStringLiteral("Category"))] = db::Money::fromVariant(rs.value(QStringLiteral("Amount")));
+    EXPECT_EQ(actual.size(), 2u);
+    EXPECT_EQ(actual[QStringLiteral("2")], db::Money::parse(QStringLiteral("44.64")).value());
+    EXPECT_EQ(actual[QStringLiteral("3")], db::Money::parse(QStringLiteral("669.65")).value());
+
+    run(QStringLiteral("Billing..Medic_SaveActualComputation_Estimated '281201B', '100362', 0, 44.64, 669.65, 0, 0, 5000, 0, 0, 0, 0, 0, 0, 'E1001', 1, 2"));
+    EXPECT_EQ(db::Money::fromVariant(value(QStringLiteral("select Benefit from Medicare..tbMedPHICEstimate where IDNum = '281201B' "
+                                                          "and BenefitGroup = 'DM'"), "Benefit")),
+              db::Money::parse(QStringLiteral("44.64")).value());
+    run(QStringLiteral("BILLING..sp_PARS_LoadSOA '281201B', '', 'N', 'E1001', 'N', 'Y'"));
+    EXPECT_EQ(db::Money::fromVariant(value(QStringLiteral("select sum(Due) as d from Billing..tbBillSOAPrepared where IDNum = '281201B' "
+                                                          "and UserID = 'E1001'"), "d")),
+              due - db::Money::parse(QStringLiteral("44.64")).value())
+        << "not a negative amount due";
+}
+
+// A senior discount withdrawn whole: every cell set to 0.00 and Save takes back the discount and the
+// VAT exempted with it (7,579.00 due again), and the message says so.
+TEST_F(DiscountSaving, ASeniorDiscountWithdrawnTakesItsVatExemptionWithIt)
+{
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    ASSERT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("5413.57")).value());
+    compute(QStringLiteral("CF"));
+    clickCell(1, 6);
+    ASSERT_TRUE(entry()->isVisible());
+    type(QStringLiteral("0"));
+    EXPECT_EQ(box("txtDiscount"), QStringLiteral("0.00"));
+    press("cmdSaveDiscount");
+    EXPECT_EQ(prompter.lastText(),
+              QStringLiteral("The discount saved before, and any VAT exempted with it, was taken back: no discount stands on this bill."));
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::fromInt(7579)) << "not 6,766.96";
+    EXPECT_EQ(db::Money::fromVariant(value(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '260460B' "
+                                                          "and RevenueID = 'VT' and DrCr = 'C'"), "a")),
+              db::Money());
+}
+
+// A discount follows the charges it was worked on: PH 7,579.00 discounted, then 2 of its 10 units
+// reversed (1,515.80) leave 6,063.20, of which the law gives 6,063.20 - VAT 649.63 - 20 % 1,082.71 =
+// 4,330.86. The stale discount would close the bill at 3,897.77; the closing is refused, whoever
+// closes it, with the message to compute the discount again, and closes once it is.
+TEST_F(DiscountSaving, AStaleDiscountKeepsTheBillFromClosing)
+{
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    ASSERT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("5413.57")).value());
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, "
+                       "Lgrp, TransDate) values ('O', '260460B', '100362', 'C901', 'PH', 'PH001', -2, -1515.80, 'D', 'H', '2026-03-16 11:00:00')"));
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("3897.77")).value()) << "the stale discount";
+
+    const auto close = [this] {
+        db().execute(db::Statement("UPDATE Patient_Data..tbOutPatient SET BillingDate = GetDate() WHERE IDNum = '260460B' AND BillingDate IS NULL"));
+    };
+    try {
+        close();
+        ADD_FAILURE() << "a bill with a stale discount closed";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                                  "Compute the discount again (Compute Discount) before closing the bill."));
+    }
+    EXPECT_TRUE(value(QStringLiteral("select BillingDate from Patient_Data..tbOutPatient where IDNum = '260460B'"), "BillingDate").isNull());
+
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("4330.86")).value());
+    EXPECT_NO_THROW(close());
+    EXPECT_FALSE(value(QStringLiteral("select BillingDate from Patient_Data..tbOutPatient where IDNum = '260460B'"), "BillingDate").isNull());
 }

@@ -387,12 +387,13 @@ TEST(OutPatientDiscountTab, PrintingTheDiscountForm)
     EXPECT_EQ(shown[1].values, (QStringList{"260402B", "CH", clerk, "CHARITY"}));
     EXPECT_EQ(f.sent(QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount")).size(), lines);
 
-    // A computation that comes to nothing prints nothing.
+    // A computation that comes to nothing prints nothing; the one saved before is taken back.
     f.compute(QStringLiteral("CX"));
     f.openCell(1);
     f.type(QStringLiteral("0"));
     f.click("cmdPrintDiscount");
-    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("No computed discount was saved."));
+    EXPECT_EQ(f.prompter.lastText(),
+              QStringLiteral("The discount saved before, and any VAT exempted with it, was taken back: no discount stands on this bill."));
     EXPECT_EQ(shown.size(), 2);
 }
 
@@ -489,4 +490,35 @@ TEST(OutPatientDiscountTab, RateDiscountsRoundHalfToEven)
         f.click("cmdCancelDiscount");
         f.enter();
     }
+}
+
+// A senior discount withdrawn on the tab: the department's discount typed 0.00 and Save take back the
+// discount and the VAT exempted with it (7,579.00 due again), and the message says so.
+TEST(OutPatientDiscountTab, ASeniorDiscountWithdrawnTakesItsVatExemptionWithIt)
+{
+    DiscountTabFixture f(QStringLiteral("260460B"));
+    f.s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.s));
+    f.enter();
+    auto sum = [&f](const char *where) {
+        return db::Money::fromVariant(
+            f.query(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '260460B' and %1").arg(QLatin1String(where)))
+                .value(QStringLiteral("a")));
+    };
+    f.compute(QStringLiteral("CF"));
+    f.click("cmdSaveDiscount");
+    ASSERT_EQ(f.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    f.enter();
+    f.compute(QStringLiteral("CF"));
+    f.openCell(1);
+    ASSERT_TRUE(f.entry()->isVisible());
+    f.type(QStringLiteral("0"));
+    EXPECT_EQ(f.cell(1, 3), QStringLiteral("0.00"));
+    f.click("cmdSaveDiscount");
+    EXPECT_EQ(f.prompter.lastText(),
+              QStringLiteral("The discount saved before, and any VAT exempted with it, was taken back: no discount stands on this bill."));
+    EXPECT_EQ(sum("RevenueID = 'VT' and DrCr = 'C'"), db::Money()) << "not 812.04 left standing";
+    EXPECT_EQ(sum("RevenueID = 'CF'"), db::Money());
+    EXPECT_EQ(db::Money::fromVariant(f.query(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = '260460B'")).value(0)),
+              db::Money::fromInt(7579));
 }

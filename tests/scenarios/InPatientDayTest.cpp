@@ -503,6 +503,24 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip"), firstSlip + 1)
             << "an adjustment of a slip keeps the slip's number";
 
+        // The senior discount was worked on the capsules returned: the bill does not close on it.
+        testing_support::clickOn(s->optionButton(3));
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                                      "Compute the discount again (Compute Discount) before closing the bill."));
+        EXPECT_FALSE(day.query(QStringLiteral("select BillingDate from Patient_Data..tbPatient where IDNum = ?")).value(0).toDateTime().isValid());
+        // Computed again on the charges as they stand, then closed.
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+            w.show();
+            EXPECT_TRUE(testing_support::activate(&w));
+            testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QStringLiteral("CF"));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
+            return int(QDialog::Accepted);
+        });
+        testing_support::clickOn(day.button("cmdDiscount"));
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
         testing_support::clickOn(s->optionButton(3));
         EXPECT_EQ(prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
     }

@@ -285,11 +285,11 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         EXPECT_EQ(hospital[5] + fees[5], rounded(day.balance())) << text.toStdString();
         EXPECT_GT(day.credits(QStringLiteral("FD")), Money());
         expectStatementTabIsTheLedgers(day.s, day.db(), kVisit);
-        // The fees' discount: the doctors' shares, 20 % of each fee less its VAT (800.00: 20 % of
-        // 714.29 = 142.86; 1,500.00: 20 % of 1,339.29 = 267.86), and each fee's VAT line exempted
-        // (85.71 and 160.71): 410.72 + 246.42 = 657.14.
-        EXPECT_EQ(day.credits(QStringLiteral("FD")), money("410.72"));
-        EXPECT_EQ(fees[1], money("657.14"));
+        // The fees' discount: the doctors' shares, 20 % of each fee (the price without its VAT, a
+        // line of its own: 800.00 gives 160.00, 1,500.00 gives 300.00), and each fee's VAT line
+        // exempted (85.71 and 160.71): 460.00 + 246.42 = 706.42.
+        EXPECT_EQ(day.credits(QStringLiteral("FD")), money("460.00"));
+        EXPECT_EQ(fees[1], money("706.42"));
         EXPECT_FALSE(text.contains(QStringLiteral("DOCTOR'S SHARE OF DISCOUNT"))) << "no hospital payment";
     }
 

@@ -65,6 +65,28 @@ struct SeniorDay : DemoDay {
                          QLatin1String(l.drCr), QLatin1String(l.lgrp)));
     }
 
+    // The discount computed and saved in the discount window the screen's Compute Discount opens;
+    // the VAT box it showed.
+    QString discountInWindow(stay::StayScreen *s, const char *kind)
+    {
+        QString vatShown;
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+            w.show();
+            EXPECT_TRUE(testing_support::activate(&w));
+            testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QString::fromLatin1(kind));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
+            vatShown = w.findChild<QLineEdit *>(QStringLiteral("txtVat"))->text();
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
+            return int(QDialog::Accepted);
+        });
+        testing_support::clickOn(s->optionButton(0));  // Update Bill
+        testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdDiscount")));
+        testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdCancel")));
+        return vatShown;
+    }
+
     // The stay typed into the finder: its screen opens.
     stay::StayScreen *openScreen(const Case &t)
     {
@@ -81,11 +103,15 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
 {
     const Case cases[] = {
         // Hospital: 10,079.00 - VAT 1,079.89 - 20 % 1,799.82 = 7,199.29. Fees: 1,000.00 + its VAT
-        // 107.14 - that VAT exempted 107.14 - 20 % of 892.86 = 821.43. Not 8,127.86 in all.
-        {"PWD in-patient, fee's VAT", Place::InPatientWindow, "281101", "PW", true, "1,187.03", "7199.29", "821.43"},
-        {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", true, "1,187.03", "7199.29", "821.43"},
+        // 107.14 - that VAT exempted 107.14 - 20 % of the fee 1,000.00 = 800.00 (the fee is the price
+        // without VAT). 7,999.29 in all.
+        {"PWD in-patient, fee's VAT", Place::InPatientWindow, "281101", "PW", true, "1,187.03", "7199.29", "800.00"},
+        {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", true, "1,187.03", "7199.29", "800.00"},
         // 7,579.00 - VAT 812.04 - 20 % of 6,766.96 = 5,413.57 (not 6,225.61 without the exemption).
         {"senior out-patient, discount tab", Place::OutPatientTab, "281103B", "CF", false, "", "5413.57", "0"},
+        // The tab discounts the fees as the window does: the fee's VAT line exempted and 20 % of the
+        // fee off, 800.00; the hospital 7,199.29 as above.
+        {"senior out-patient, discount tab, fee's VAT", Place::OutPatientTab, "281104B", "CF", true, "", "7199.29", "800.00"},
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(t.name);
@@ -106,22 +132,7 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
             testing_support::clickOn(out->findChild<QPushButton *>(QStringLiteral("cmdCompute")));
             testing_support::clickOn(out->findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
         } else {
-            QString vatShown;
-            day.prompter.onDialog([&](QDialog &d) {
-                auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
-                w.show();
-                EXPECT_TRUE(testing_support::activate(&w));
-                testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QString::fromLatin1(t.kind));
-                testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
-                testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
-                vatShown = w.findChild<QLineEdit *>(QStringLiteral("txtVat"))->text();
-                testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
-                return int(QDialog::Accepted);
-            });
-            testing_support::clickOn(s->optionButton(0));  // Update Bill
-            testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdDiscount")));
-            EXPECT_EQ(vatShown, QString::fromLatin1(t.vatShown));
-            testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdCancel")));
+            EXPECT_EQ(day.discountInWindow(s, t.kind), QString::fromLatin1(t.vatShown));
         }
         EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
 
@@ -141,6 +152,102 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
         const QList<Money> feesLine = statementLine(text, QStringLiteral("Professional Fees Due"));
         EXPECT_EQ(feesLine.value(5), fees) << text.toStdString();
     }
+}
+
+// The discount follows the charges: a senior's visit, PH 7,579.00 (10 units) discounted (due
+// 5,413.57), then 2 units reversed (1,515.80) at another station. The stale discount would close
+// the bill at 3,897.77; Discharge (Close Bill) tells the clerk to compute it again and closes
+// nothing. Computed again: 6,063.20 - VAT 649.63 - 20 % 1,082.71 = 4,330.86, and the bill closes
+// at that, on the ledger and the printed statement.
+TEST(SeniorDiscountScenario, AStaleDiscountIsComputedAgainBeforeTheBillCloses)
+{
+    const Case t{"senior out-patient, reversal after the discount", Place::OutPatientWindow, "281105B", "CF", false, "812.04", "", ""};
+    SeniorDay day;
+    day.stay(t);
+    stay::StayScreen *s = day.openScreen(t);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    const QString id = QString::fromLatin1(t.idNum);
+    EXPECT_EQ(day.discountInWindow(s, t.kind), QStringLiteral("812.04"));
+    ASSERT_EQ(day.balance(id), money("5413.57"));
+    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                           "DrCr, Lgrp, TransDate) values ('O', '%1', '100362', 'C901', 'PH', 'PH001', -2, -1515.80, 'D', 'H', "
+                           "'2026-03-16 10:00:00')").arg(id));
+    ASSERT_EQ(day.balance(id), money("3897.77"));
+
+    testing_support::clickOn(s->optionButton(2));  // Discharge (Close Bill)
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                                      "Compute the discount again (Compute Discount) before closing the bill."));
+    EXPECT_TRUE(s->box(QStringLiteral("txtBillingDate"))->text().isEmpty());
+    EXPECT_TRUE(day.db().execute(db::Statement("select BillingDate from Patient_Data..tbOutPatient where IDNum = ?").arg(id)).value(0).isNull());
+
+    day.discountInWindow(s, t.kind);
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    testing_support::clickOn(s->optionButton(2));
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+    EXPECT_EQ(day.balance(id), money("4330.86"));
+    EXPECT_EQ(core::stayAmounts(day.db(), id).hospital.due, money("4330.86"));
+
+    QString text;
+    day.printNextViewer(text);
+    DemoDay::pressStatement(s->tabs(), s->statementButton(4));
+    const QList<Money> hospitalLine = statementLine(text, QStringLiteral("Hospital Bill Due"));
+    ASSERT_EQ(hospitalLine.size(), 6) << text.toStdString();
+    EXPECT_EQ(hospitalLine[5], money("4330.86")) << text.toStdString();
+}
+
+} // namespace senior_discount
+
+namespace senior_discount {
+
+// A package's discount on the window and the printed form: a senior's visit on a package of 1,000.00
+// (PH 1,100 charged inside it, its discount -100) and MS 50 outside it. The package's row shows 20 %
+// of its VAT-exclusive price (1,000.00 - 107.14 = 892.86: 178.57), MS its 8.93 (50.00 - 5.36 = 44.64),
+// the gross 1,050.00 and the discount 187.50, on the grid, on the ledger and on the discount form.
+TEST(SeniorDiscountScenario, APackagesDiscountOnTheWindowAndTheForm)
+{
+    const Case t{"senior out-patient, package", Place::OutPatientWindow, "281106B", "CF", false, "", "", ""};
+    SeniorDay day;
+    const QString id = QString::fromLatin1(t.idNum);
+    day.run(QStringLiteral("insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, SeniorCitizen) "
+                           "values ('%1', '100362', '2026-03-16 08:00:00', '', 1)").arg(id));
+    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, "
+                           "PackageMarker, PackageID, TransDate) values "
+                           "('O', '%1', '100362', 'C7', 'PH', 'PH001', 1100, 'D', 'H', '', '', '2026-03-16 08:30:00'), "
+                           "('O', '%1', '100362', 'C8', 'EP', '', -100, 'D', 'H', 'PK', 'TPK1', '2026-03-16 08:30:00'), "
+                           "('O', '%1', '100362', 'C9', 'MS', 'MS001', 50, 'D', 'H', '', '', '2026-03-16 08:30:00')").arg(id));
+    day.run(QStringLiteral("insert into Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate) "
+                           "values ('%1', 'TPK1', 'PH', 'PH001', 1100, 'C7', '2026-03-16 08:30:00')").arg(id));
+    stay::StayScreen *s = day.openScreen(t);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+
+    QString charges, discount, packageRow, form;
+    day.prompter.onDialog([&](QDialog &d) {
+        auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+        w.show();
+        EXPECT_TRUE(testing_support::activate(&w));
+        testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QStringLiteral("CF"));
+        testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
+        testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
+        charges = w.findChild<QLineEdit *>(QStringLiteral("txtCharges"))->text();
+        discount = w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text();
+        auto *grid = w.findChild<ui::FlexGrid *>(QStringLiteral("grdSeniorDiscount"));
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->TextMatrix(r, 0) == QLatin1String("PK"))
+                packageRow = grid->TextMatrix(r, 6);
+        day.printNextViewer(form);
+        testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdPrintDiscount")));
+        return int(QDialog::Accepted);
+    });
+    testing_support::clickOn(s->optionButton(0));  // Update Bill
+    testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdDiscount")));
+    testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdCancel")));
+    EXPECT_EQ(charges, QStringLiteral("1,050.00"));
+    EXPECT_EQ(discount, QStringLiteral("187.50"));
+    EXPECT_EQ(packageRow, QStringLiteral("178.57"));
+    EXPECT_EQ(day.balance(id), money("1050") - money("112.50") - money("187.50")) << "VAT 107.14 + 5.36 and the discount off";
+    EXPECT_TRUE(form.contains(QStringLiteral("178.57"))) << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("8.93"))) << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("187.50"))) << "the form's total, not 8.93: " << form.toStdString();
 }
 
 } // namespace senior_discount

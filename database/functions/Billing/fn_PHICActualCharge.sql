@@ -4,19 +4,56 @@
 -- '3' x-ray, laboratory and others, '4' operating room), net of their adjustments, as the patient
 -- is billed them before PhilHealth: while a senior citizen's or PWD's discount stands, each revenue
 -- code's 12 % VAT (fn_VatUnits) and then 20 % of what is left (fn_DiscountUnits) come off first, as
--- the discount listing works them. NULL when the stay has no charge of the category.
-WITH rev AS (
-    SELECT CAST(round(SUM(b.Amount) * 10000) AS INTEGER) AS Units, max(r.IsVATable) AS VATable
-      FROM Billing.tbBillDailyBill b
-      JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
-     WHERE b.IDNum = ?1 AND b.DrCr = 'D' AND r.MedicareType = ?2
-     GROUP BY b.RevenueID
-), senior AS (
+-- the discount listing works them. A package deal bills its price, not its items: the lines it
+-- counts and its own lines ('PK' marker) are one amount (VAT included, discounted as one), shared
+-- over the categories of the items it counts in their proportion (rounded cumulatively to the
+-- centavo, so the shares add up to it), all of it under '3' when it counts no item of a category.
+-- NULL when the stay has no charge of the category.
+WITH senior AS (
     SELECT CASE WHEN EXISTS (SELECT 1 FROM Billing.tbBillDailyBill
                               WHERE IDNum = ?1 AND RevenueID IN ('CF', 'PW') AND DrCr = 'C'
                               GROUP BY RevenueID HAVING SUM(Amount) > 0) THEN 1 ELSE 0 END AS Standing
-), based AS (
-    SELECT r.Units - CASE WHEN s.Standing = 1 AND r.VATable = 1 THEN fn_VatUnits(r.Units) ELSE 0 END AS BaseUnits, s.Standing
-      FROM rev r CROSS JOIN senior s
+), pkg AS (
+    SELECT b.TransID, b.RevenueID, b.Amount
+      FROM Billing.tbBillDailyBill b
+     WHERE b.IDNum = ?1 AND b.DrCr = 'D' AND b.Lgrp = 'H'
+       AND (b.PackageMarker = 'PK'
+            OR EXISTS (SELECT 1 FROM Billing.tbPackage_Transaction t
+                        WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                          AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum))
+), rev AS (
+    SELECT CAST(round(SUM(b.Amount) * 10000) AS INTEGER) AS Units, max(r.IsVATable) AS VATable
+      FROM Billing.tbBillDailyBill b
+      JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
+     WHERE b.IDNum = ?1 AND b.DrCr = 'D' AND r.MedicareType = ?2 AND b.TransID NOT IN (SELECT TransID FROM pkg)
+     GROUP BY b.RevenueID
+), own AS (
+    SELECT SUM(BaseUnits - CASE WHEN Standing = 1 THEN fn_DiscountUnits(BaseUnits, 0.2) ELSE 0 END) AS Units
+      FROM (SELECT r.Units - CASE WHEN s.Standing = 1 AND r.VATable = 1 THEN fn_VatUnits(r.Units) ELSE 0 END AS BaseUnits, s.Standing
+              FROM rev r CROSS JOIN senior s)
+), deal AS (
+    SELECT CAST(round(SUM(p.Amount) * 10000) AS INTEGER) AS Units FROM pkg p HAVING count(*) > 0
+), net AS (
+    SELECT d.Units - CASE WHEN s.Standing = 1
+                          THEN fn_VatUnits(d.Units) + fn_DiscountUnits(d.Units - fn_VatUnits(d.Units), 0.2) ELSE 0 END AS Units
+      FROM deal d CROSS JOIN senior s
+), cats(Category) AS (
+    VALUES ('1'), ('2'), ('3'), ('4')
+), weights AS (
+    SELECT c.Category,
+           max(coalesce((SELECT SUM(p.Amount) FROM pkg p JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = p.RevenueID
+                          WHERE r.MedicareType = c.Category), 0), 0) AS W
+      FROM cats c
+), share AS (
+    SELECT CASE WHEN t.W <= 0 THEN CASE WHEN ?2 = '3' THEN n.Units ELSE NULL END
+                WHEN w.W <= 0 THEN NULL
+                ELSE CAST(round(n.Units * 1.0 * (t.W - (SELECT coalesce(SUM(W), 0) FROM weights WHERE Category > ?2)) / t.W / 100.0) AS INTEGER) * 100
+                     - CAST(round(n.Units * 1.0 * (t.W - (SELECT coalesce(SUM(W), 0) FROM weights WHERE Category >= ?2)) / t.W / 100.0) AS INTEGER) * 100
+                END AS Units
+      FROM net n
+      CROSS JOIN (SELECT SUM(W) AS W FROM weights) t
+      JOIN weights w ON w.Category = ?2
 )
-SELECT SUM(BaseUnits - CASE WHEN Standing = 1 THEN fn_DiscountUnits(BaseUnits, 0.2) ELSE 0 END) / 10000.0 FROM based
+SELECT CASE WHEN o.Units IS NULL AND s.Units IS NULL THEN NULL
+            ELSE (coalesce(o.Units, 0) + coalesce(s.Units, 0)) / 10000.0 END
+  FROM own o LEFT JOIN share s ON 1 = 1

@@ -52,16 +52,18 @@ WITH pkg AS (
      GROUP BY ItemID
 ), based AS (
     -- Amounts in ten-thousandths: a VATable code's charges less their VAT (fn_VatUnits, to the
-    -- centavo), else the charges.
+    -- centavo), else the charges. A doctor's fee is the price without its VAT, which is a line of
+    -- its own: the fee itself is the base.
     SELECT s.*,
-           s.Units - CASE WHEN s.VATable = 1 THEN fn_VatUnits(s.Units) ELSE 0 END AS BaseUnits
+           s.Units - CASE WHEN s.VATable = 1 AND s.Doctor = 0 THEN fn_VatUnits(s.Units) ELSE 0 END AS BaseUnits
       FROM src s
 )
 SELECT c.RevenueID,
        c.Description,
        c.Units / 10000.0 AS Charges,
        coalesce(p.PHIC, 0) AS PHIC,
-       CASE WHEN c.RevenueID = 'MD' THEN CASE WHEN @DiscountType IN ('CF', 'PW') THEN 'Y' ELSE 'N' END
+       CASE WHEN @DiscountType IN ('CF', 'PW') THEN 'Y'
+            WHEN c.RevenueID = 'MD' THEN 'N'
             WHEN NOT EXISTS (SELECT 1 FROM kindRates) OR c.RevenueID IN (SELECT RevenueID FROM kindRates) THEN 'Y'
             ELSE 'N' END AS ReportItem,
        ROW_NUMBER() OVER (ORDER BY c.Doctor, c.RevenueID, c.ItemID) AS ReportOrder,

@@ -39,6 +39,7 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     const QString &client = g.ClientName;
     v.TotalDiscount = v.TotalCharges = v.TotalProfDiscount = v.TotalPHIC = db::Money();
     m_feeVat.clear();
+    m_rowVat.clear();
     db::Money vatCS, vatPH, vat92, vat93, vat94, vatOther, vatAll;
 
     // The rate table, read once; the first row of a revenue code is the one that counts.
@@ -88,29 +89,31 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
         // doctor's fee the VAT line charged on it (kept apart, it is credited to the doctor's fee).
         if (withVat) {
             const db::Money lineVat = money("ComputedVat");
+            QString line = QStringLiteral("VT");
             if (revenue == QLatin1String("MD")) {
                 if (!lineVat.isZero())
                     m_feeVat.append({rs.text(QStringLiteral("ItemID")), lineVat});
+                line = QStringLiteral("MD ") + rs.text(QStringLiteral("ItemID"));
                 vatOther += lineVat;
                 vatAll += lineVat;
             } else if (g.ActivatePHICPNF == 1) {
-                if (revenue == QLatin1String("CS"))
-                    vatCS += lineVat;
-                else if (revenue == QLatin1String("PH"))
-                    vatPH += lineVat;
-                else if (revenue == QLatin1String("92"))
-                    vat92 += lineVat;
-                else if (revenue == QLatin1String("93"))
-                    vat93 += lineVat;
-                else if (revenue == QLatin1String("94"))
-                    vat94 += lineVat;
-                else
-                    vatOther += lineVat;
+                // Each split code's VAT goes on its own line.
+                const std::pair<const char *, std::pair<db::Money *, const char *>> split[] = {
+                    {"CS", {&vatCS, "1A"}}, {"PH", {&vatPH, "95"}}, {"92", {&vat92, "97"}}, {"93", {&vat93, "96"}}, {"94", {&vat94, "98"}}};
+                db::Money *sum = &vatOther;
+                for (const auto &[code, target] : split)
+                    if (revenue == QLatin1String(code)) {
+                        sum = target.first;
+                        line = QString::fromLatin1(target.second);
+                    }
+                *sum += lineVat;
             } else {
                 vatAll += lineVat;
                 if (revenue == QLatin1String("PH"))
                     vatPH += lineVat;
             }
+            if (!lineVat.isZero())
+                m_rowVat.append({r, line, lineVat});
         }
 
         m_grid->setTextMatrix(r, kPhilHealth, cell(phic));

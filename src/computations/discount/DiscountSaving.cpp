@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <exception>
 
 namespace computations {
@@ -134,7 +135,7 @@ void frmDiscountComputation::SaveDiscountCharges(db::Connection &c)
     Values &v = values();
     // Every save of the kind still standing on the stay goes back whole under its own reference.
     // Looked up here, so that a save never leaves an earlier one beside it, whatever the window shows.
-    poster().reverseStandingSaves(c, v.DiscountKind);
+    m_tookBack = poster().reverseStandingSaves(c, v.DiscountKind) > 0;
     if (core::isSeniorKind(v.DiscountKind) && m_chkVat->isChecked()) {
         // The VAT lines carry the discount's reference, so that a later save finds them.
         auto vat = [&](const char *revenue, db::Money amount) {
@@ -143,7 +144,7 @@ void frmDiscountComputation::SaveDiscountCharges(db::Connection &c)
         };
         auto amount = [](QLineEdit *box) { return core::ToCurrency(box->text()); };
         // The VAT of each doctor's fee goes back to that fee, the doctor as item; the rest of the
-        // total is the hospital lines'.
+        // total is the hospital lines'. A line's VAT is exempted only with its discount.
         db::Money feeVat;
         for (const auto &[doctor, vatOfFee] : m_feeVat)
             feeVat += vatOfFee;
@@ -152,17 +153,40 @@ void frmDiscountComputation::SaveDiscountCharges(db::Connection &c)
             const std::pair<const char *, QLineEdit *> boxes[] = {
                 {"95", m_txtPNFVT}, {"96", m_txtNONPNFVT}, {"97", m_txtARSPVT}, {"1A", m_txtCSVat}, {"98", m_txtPHSupplies}};
             for (const auto &[revenue, box] : boxes)
-                vat(revenue, amount(box));
-            vat("VT", amount(m_txtVat) - amount(m_txtPNFVT) - amount(m_txtNONPNFVT) - amount(m_txtARSPVT) - amount(m_txtPHSupplies) - feeVat);
+                vat(revenue, vatOfDiscountedRows(QString::fromLatin1(revenue), amount(box)));
+            vat("VT", vatOfDiscountedRows(QStringLiteral("VT"), amount(m_txtVat) - amount(m_txtPNFVT) - amount(m_txtNONPNFVT)
+                                                                    - amount(m_txtARSPVT) - amount(m_txtPHSupplies) - feeVat));
         } else {
-            vat("VT", amount(m_txtVat) - feeVat);
+            vat("VT", vatOfDiscountedRows(QStringLiteral("VT"), amount(m_txtVat) - feeVat));
         }
-        for (const auto &[doctor, vatOfFee] : m_feeVat)
-            postLine(c, v.DiscountRefNum, QStringLiteral("VT"), doctor, QStringLiteral("1"), plain(vatOfFee), QStringLiteral("C"));
+        for (const auto &[doctor, vatOfFee] : m_feeVat) {
+            const db::Money exempted = vatOfDiscountedRows(QStringLiteral("MD ") + doctor, vatOfFee);
+            if (!exempted.isZero())
+                postLine(c, v.DiscountRefNum, QStringLiteral("VT"), doctor, QStringLiteral("1"), plain(exempted), QStringLiteral("C"));
+        }
     }
     v.TotalDiscount = core::ToCurrency(m_txtDiscount->text()) - core::ToCurrency(m_txtProfDiscount->text());
     if ((v.DiscountKind == QLatin1String("CF") && !m_txtSeniorCitizenID->text().isEmpty()) || !v.TotalDiscount.isZero())
         postLine(c, v.DiscountRefNum, v.DiscountKind, QString(), QStringLiteral("1"), plain(v.TotalDiscount), QStringLiteral("C"));
+}
+
+db::Money frmDiscountComputation::vatOfDiscountedRows(const QString &line, db::Money box) const
+{
+    for (const RowVat &row : m_rowVat)
+        if (row.line == line && core::ToCurrency(m_grid->TextMatrix(row.row, kDiscount)).isZero())
+            box -= row.vat;
+    return std::max(box, db::Money());
+}
+
+bool frmDiscountComputation::discountSaved() const
+{
+    if (!values().TotalDiscount.isZero())
+        return true;
+    // A doctor's share of the discount is saved too.
+    for (int r = 1; r < m_grid->Rows(); ++r)
+        if (m_grid->TextMatrix(r, kRevenue).trimmed() == QLatin1String("MD") && !core::ToCurrency(m_grid->TextMatrix(r, kDiscount)).isZero())
+            return true;
+    return false;
 }
 
 bool frmDiscountComputation::saveDiscount()
@@ -183,6 +207,8 @@ bool frmDiscountComputation::saveDiscount()
             v.DiscountRefNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));
             SaveDiscountDetails(c);
             SaveDiscountCharges(c);
+            poster().followEstimate(c);
+            poster().recordBasis(c, v.DiscountKind, v.DiscountRefNum);
         });
     } catch (const core::Refusal &refusal) {
         v.DiscountRefNum = previousRef;
@@ -216,10 +242,10 @@ void frmDiscountComputation::cmdSaveDiscount_Click()
         if (!saveDiscount())
             return;
     }
-    if (!values().TotalDiscount.isZero())
+    if (discountSaved())
         ui::msgBox(QStringLiteral("Discount Successfully Saved!"), ui::Icon::Information);
     else
-        ui::msgBox(QStringLiteral("No computed discount was saved."), ui::Icon::Critical, QStringLiteral("Information"));
+        core::tellNoDiscountSaved(m_tookBack);
     afterSave();
 }
 
@@ -229,7 +255,7 @@ void frmDiscountComputation::cmdPrintDiscount_Click()
     if (!saveDiscount())
         return;
     const Values &v = values();
-    if (!v.TotalDiscount.isZero()) {
+    if (discountSaved()) {
         ui::msgBox(QStringLiteral("Discount Successfully Saved!"), ui::Icon::Information);
         const QVariantList parameters{m_idNum, v.DiscountKind, employeeName(), v.DiscountName};
         // The save stands whatever the printing does.
@@ -238,7 +264,7 @@ void frmDiscountComputation::cmdPrintDiscount_Click()
             reports::ShowReport(false, QStringLiteral("Discount Form"), false, true);
         });
     } else {
-        ui::msgBox(QStringLiteral("No computed discount was saved."), ui::Icon::Critical, QStringLiteral("Information"));
+        core::tellNoDiscountSaved(m_tookBack);
     }
     busy.restore();
     afterSave();

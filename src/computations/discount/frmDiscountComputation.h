@@ -129,6 +129,20 @@ private:
     QString m_idNum, m_hospNum, m_roomNo, m_account, m_lastName, m_firstName, m_middleName;
     // The VAT on each doctor's fee that the last computation exempts (in txtVat's total), by doctor.
     QList<QPair<QString, db::Money>> m_feeVat;
+    // The VAT each grid row of the last computation exempts, and the line that posts it ("VT", a
+    // split box's code, or "MD" and the doctor): a row left without a discount exempts none.
+    struct RowVat {
+        int row;
+        QString line;
+        db::Money vat;
+    };
+    QList<RowVat> m_rowVat;
+    // The VAT the saved rows exempt on the given line: its box less the rows left without discount.
+    db::Money vatOfDiscountedRows(const QString &line, db::Money box) const;
+    // Whether the last save took back an earlier one of the kind.
+    bool m_tookBack = false;
+    // Whether the last save posted a discount (its main line or a doctor's share).
+    bool discountSaved() const;
     bool m_loaded = false;
     bool m_perItemSet = false;
     bool m_perItemVisible = false;
