@@ -75,6 +75,12 @@ private:
     EmbeddedBackend(sqlite3 *db, QString folder);
     void exec(const char *sql);
     [[noreturn]] void fail(int rc) const;
+    // What the clerk reads when a save cannot write or a file turns out damaged: the file or folder
+    // at fault and what to do.
+    QString unwritableText() const;
+    QString damagedText(const QString &engineMessage) const;
+    static QString unwritableFolderText(const QString &folder);
+    static QString damagedFileText(const QString &path, const QString &engineMessage);
     void bind(sqlite3_stmt *st, int index, const SqlValue &value);
     // Parameter k takes arguments[indexes[k - 1]].
     void bindArguments(sqlite3_stmt *st, const QVector<int> &indexes, const QVector<SqlValue> &arguments);
@@ -143,6 +149,9 @@ private:
     QElapsedTimer m_busyClock;
     bool m_noBusyWait = false;
 };
+
+// Creates a folder and the missing folders above it, each the owner's alone.
+bool makeOwnerOnlyFolder(const QString &folder);
 
 // Text equality as the suite's server compares: case-insensitive, trailing blanks ignored.
 // Registered as collation TSQL on every connection to the files.

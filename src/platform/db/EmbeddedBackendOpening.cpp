@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <limits>
@@ -30,7 +31,8 @@ void restrictToOwner(const QString &path)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// Creates a folder and the missing folders above it, each the owner's alone.
+} // namespace
+
 bool makeOwnerOnlyFolder(const QString &folder)
 {
     QStringList missing;
@@ -45,6 +47,8 @@ bool makeOwnerOnlyFolder(const QString &folder)
     }
     return QFileInfo(folder).isDir();
 }
+
+namespace {
 
 // The engine creates the super-journal of a commit over several files readable by everyone, unlike
 // the files themselves: the default file system, but a super-journal it creates is the owner's alone.
@@ -108,6 +112,9 @@ QString superJournalNamedBy(const QString &journal)
                           .arg(QDir::toNativeSeparators(QString::fromUtf8(path ? path : "")), QString::fromUtf8(sqlite3_errmsg(db)));
     if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY)
         message += QStringLiteral(" (a save was interrupted, and its journal cannot be rolled back because the file cannot be written)");
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+        message += QStringLiteral(". The file is damaged or is not one of the program's databases; nothing was changed: have the "
+                                  "administrator restore it from the last backup");
     throw DbError(message, rc);
 }
 
@@ -273,6 +280,24 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
     }
     const QString absolute = dir.absolutePath();
     const int createFlag = mode == OpenMode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0;
+
+    // A folder is made whole or not at all: files missing beside others are never made again empty
+    // (the hospital's data would go on without them).
+    QStringList present;
+    QStringList missing;
+    for (const QString &name : databaseNames())
+        (QFileInfo::exists(QDir(absolute).filePath(fileName(name))) ? present : missing).push_back(fileName(name));
+    if (!present.isEmpty() && !missing.isEmpty())
+        throw DbError(QStringLiteral("The database folder '%1' is incomplete: %2 %3 missing beside %4. Nothing was created or "
+                                     "changed; have the missing %5 put back from the last backup, or name the folder that "
+                                     "holds all six files.")
+                          .arg(QDir::toNativeSeparators(absolute), missing.join(QLatin1String(", ")),
+                               missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), present.join(QLatin1String(", ")),
+                               missing.size() == 1 ? QStringLiteral("file") : QStringLiteral("files")));
+    // Every save writes its journal beside the files: a folder that cannot be written is named now,
+    // not at the first save.
+    if (::access(QFile::encodeName(absolute).constData(), W_OK | X_OK) != 0)
+        throw DbError(unwritableFolderText(absolute));
 
     // Each file is brought to its schema alone first, so its tables are created under its own name.
     for (const QString &name : databaseNames()) {
