@@ -22,6 +22,8 @@ namespace db {
 // The embedded default: the six databases as six SQLite files in one folder, attached under their
 // names to one connection. Unprefixed names resolve in Billing, attached first. A small catalog file
 // is the main database, so that a commit across several files is atomic (rollback journal).
+// A new folder (absent or empty) is made whole or not at all; a folder holding some of the six
+// files and not the others is refused, as is one that cannot be written.
 class EmbeddedBackend : public Backend {
 public:
     enum class OpenMode { CreateIfMissing, MustExist };
@@ -73,6 +75,10 @@ public:
 
 private:
     EmbeddedBackend(sqlite3 *db, QString folder);
+    // Opens the files of a folder as they are, creating the missing ones when the mode allows.
+    static std::unique_ptr<EmbeddedBackend> openHere(const QString &folder, const Options &options);
+    // Makes a new (absent or empty) folder's databases beside it and moves them in whole.
+    static void buildAside(const QString &target, const Options &options);
     void exec(const char *sql);
     [[noreturn]] void fail(int rc) const;
     // What the clerk reads when a save cannot write or a file turns out damaged: the file or folder

@@ -7,17 +7,9 @@
 #include "platform/db/ServerFunctions.h"
 #include "tools/datagen/DataGenerator.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QScopeGuard>
-
-#include <filesystem>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace billingdb {
 
@@ -64,46 +56,6 @@ void printVersions(db::EmbeddedBackend &backend, QTextStream &out)
     }
 }
 
-// Where a new folder is built before it is moved in whole: beside it, named after it and the
-// process that builds it.
-QString buildingPrefix(const QString &target) { return QStringLiteral(".%1.creating-").arg(QFileInfo(target).fileName()); }
-
-// Removes a folder a stopped run of `create` was building: only the database files and journals it
-// can hold. False when anything else is in it (the folder is then kept).
-bool removeBuildingFolder(const QString &path)
-{
-    QDir dir(path);
-    const QStringList made = {QStringLiteral("*.sqlite"), QStringLiteral("*.sqlite-journal"), QStringLiteral("*.sqlite-mj*")};
-    for (const QString &name : dir.entryList(made, QDir::Files | QDir::Hidden | QDir::System))
-        dir.remove(name);
-    return QDir().rmdir(path);
-}
-
-// Folders left by runs of `create` for the same folder that were stopped part-way: those no run
-// holds locked any more.
-void removeStoppedBuilds(const QString &target)
-{
-    const QDir parent = QFileInfo(target).dir();
-    for (const QString &name : parent.entryList({buildingPrefix(target) + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QString path = parent.filePath(name);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            removeBuildingFolder(path);
-        ::close(fd);
-    }
-}
-
-void syncFolder(const QString &folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 int create(const QStringList &args, Io &io)
 {
     QStringList rest = args;
@@ -126,42 +78,11 @@ int create(const QStringList &args, Io &io)
         io.err << "The folder '" << shown << "' holds other files: name a new or empty folder.\n";
         return 1;
     }
-    // The databases are built in a folder beside it and moved in whole at the end, so that a run
-    // stopped part-way leaves no half-made folder behind (the next run clears what it left aside).
-    const QString target = given.exists() ? given.canonicalFilePath() : given.absoluteFilePath();
-    removeStoppedBuilds(target);
-    const QString building = QFileInfo(target).dir().filePath(buildingPrefix(target) + QString::number(QCoreApplication::applicationPid()));
-    // Held locked while it is built (the lock goes with the process, however it ends).
-    if (!db::makeOwnerOnlyFolder(building)) {
-        io.err << "Cannot create the folder '" << QDir::toNativeSeparators(building) << "'.\n";
-        return 1;
-    }
-    const int lock = ::open(QFile::encodeName(building).constData(), O_RDONLY | O_DIRECTORY);
-    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
-        if (lock >= 0)
-            ::close(lock);
-        removeBuildingFolder(building);
-        io.err << "Cannot lock the folder '" << QDir::toNativeSeparators(building) << "'.\n";
-        return 1;
-    }
-    const auto unlock = qScopeGuard([lock] { ::close(lock); });
-    try {
-        db::EmbeddedBackend::Options options;
-        options.demo = demo;
-        db::EmbeddedBackend::open(building, options);
-    } catch (...) {
-        removeBuildingFolder(building);
-        throw;
-    }
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(building).toStdString(), QFile::encodeName(target).toStdString(), error);
-    if (error) {
-        removeBuildingFolder(building);
-        io.err << "The databases could not be moved into '" << shown << "': " << QString::fromStdString(error.message()) << "\n";
-        return 1;
-    }
-    syncFolder(QFileInfo(target).absolutePath());
-    auto backend = openExisting(target);
+    // Built beside the folder and moved in whole: a run stopped part-way leaves no half-made folder
+    // (the next run clears what it left aside).
+    db::EmbeddedBackend::Options options;
+    options.demo = demo;
+    auto backend = db::EmbeddedBackend::open(rest[0], options);
     io.out << "Created " << QDir::toNativeSeparators(backend->folder()) << (demo ? " with the demo data" : "") << "\n";
     printVersions(*backend, io.out);
     return 0;

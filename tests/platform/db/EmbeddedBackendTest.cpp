@@ -17,6 +17,8 @@
 #include <QtEndian>
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -474,6 +476,34 @@ TEST(EmbeddedOpening, AFolderMissingSomeOfItsFilesIsRefusedAndLeftAsItWas)
         EXPECT_FALSE(refused.contains(QStringLiteral("remove"), Qt::CaseInsensitive)) << what;
         EXPECT_EQ(filesOf(folder), before) << what;
     }
+}
+
+// A new folder is built beside it and moved in whole; what an opening killed part-way left beside it
+// goes at the next, unless a program building it still holds it locked.
+TEST(EmbeddedOpening, ANewFolderIsMovedInWholeAndOnlyStoppedBuildsAreCleared)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    auto leaveBuild = [&](const char *name) {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(QDir().mkpath(path));
+        QFile half(QDir(path).filePath(QStringLiteral("Billing.sqlite")));
+        EXPECT_TRUE(half.open(QIODevice::WriteOnly));
+        return path;
+    };
+    const QString stopped = leaveBuild(".db.creating-4000001");
+    const QString building = leaveBuild(".db.creating-4000002");
+    const int held = ::open(QFile::encodeName(building).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(QDir().mkpath(folder));  // an empty folder is a new one too
+
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
+    ::close(held);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral(".db.creating-4000002"), QStringLiteral("db")}));
+    for (const QString &name : db::EmbeddedBackend::databaseNames())
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(db::EmbeddedBackend::fileName(name)))) << name.toStdString();
 }
 
 // A folder that cannot be written, its files writable: named at opening; and when it turns
