@@ -24,4 +24,6 @@ cd "$build"
 if [ $# -eq 0 ]; then
   set -- -L scenarios
 fi
-ctest --parallel "${JOBS:-$(nproc)}" --no-tests=error --output-on-failure --timeout 1800 "$@"
+# The check of the recorded statement texts belongs to the ordinary run (scripts/test.sh), which
+# builds what it needs; here it is left out.
+ctest --parallel "${JOBS:-$(nproc)}" --no-tests=error --fixture-exclude-any statement_record --output-on-failure --timeout 1800 "$@"
