@@ -2,7 +2,8 @@
 # Builds the program and the billing-day scenarios with AddressSanitizer and UndefinedBehaviorSanitizer
 # in build-sanitize/ (apart from build/), then runs the scenarios under them, offscreen unless
 # QT_QPA_PLATFORM names another display. The first report of a fault ends the run with its stack.
-#   scripts/sanitize.sh [ctest arguments]     (default: -R scenarios)
+#   scripts/sanitize.sh [ctest arguments]     (default: -L scenarios, the label the scenarios carry)
+# A selection that holds no test fails the run. JOBS caps the build's and the run's parallel jobs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -21,6 +22,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1:strict_stri
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
 if [ $# -eq 0 ]; then
-  set -- -R scenarios
+  set -- -L scenarios
 fi
-ctest --parallel "$(nproc)" --output-on-failure --timeout 1800 "$@"
+# The check of the recorded statement texts belongs to the ordinary run (scripts/test.sh), which
+# builds what it needs; here it is left out.
+ctest --parallel "${JOBS:-$(nproc)}" --no-tests=error --fixture-exclude-any statement_record --output-on-failure --timeout 1800 "$@"

@@ -212,6 +212,8 @@ TEST(Startup, AStationWithoutLoginUsersSaysHowToSetOneUp)
     // The commands that add a user or make the demo hospital, each with the whole folder.
     const QString folder = QDir::toNativeSeparators(db.folder());
     EXPECT_TRUE(text.contains(QStringLiteral("billing-db user '%1' USERID").arg(folder))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("billing-db create '%1' --demo").arg(folder))) << text.toStdString();
+    // The demo goes to a folder of its own: the station's folder is never to be removed.
+    EXPECT_TRUE(text.contains(QStringLiteral("billing-db create '%1-demo' --demo").arg(folder))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("remove"), Qt::CaseInsensitive)) << text.toStdString();
     EXPECT_TRUE(prompter.dialogs.isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -165,6 +166,19 @@ TEST_F(EntryGrid, EachKeyFilterKeepsItsKeysAndFormatsTheCommit)
         EXPECT_EQ(g->GetText(1, 1), QString::fromUtf8(c.stored));
         EXPECT_TRUE(entryOn(1, 2));
     }
+}
+
+// A document number pasted with a NUL in it (the cell's text is what is saved): the cell keeps
+// the characters without it.
+TEST_F(EntryGrid, APastedControlCharacterNeverReachesTheCell)
+{
+    spendFirstValidation();
+    open(1, 1);
+    type(QStringLiteral("AB"));
+    QApplication::clipboard()->setText(QStringLiteral("C") + QChar(0) + QStringLiteral("D\t"));
+    QTest::keyClick(testing_support::noWidget, Qt::Key_V, Qt::ControlModifier);
+    enter();
+    EXPECT_EQ(g->GetText(1, 1), QStringLiteral("ABCD"));
 }
 
 TEST_F(EntryGrid, APointIsRefusedWhileTheTextHoldsOneEvenWhenSelected)

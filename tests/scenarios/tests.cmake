@@ -1,5 +1,6 @@
 # A billing day through the real windows: the in-patient road, administration and accounts.
-billing_add_test(test_scenarios ON_DISPLAY
+# scripts/sanitize.sh selects them by their label.
+billing_add_test(test_scenarios ON_DISPLAY LABELS scenarios
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/InPatientDayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AdministrationScenario.cpp

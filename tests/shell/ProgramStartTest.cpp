@@ -4,6 +4,7 @@
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/Program.h"
+#include "support/FolderFiles.h"
 #include "support/ScriptedPrompter.h"
 #include "support/ServerDoubles.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -209,5 +211,48 @@ TEST(ProgramStart, FirstStartByItselfMakesEmptyDatabasesAndSaysHowToGoOn)
     EXPECT_TRUE(run.message.contains(QStringLiteral("billing-db user"))) << run.message.toStdString();
     EXPECT_TRUE(run.message.contains(QStringLiteral("--demo"))) << run.message.toStdString();
     EXPECT_TRUE(QDir(folder).exists()) << "the databases were made";
+    QDir(folder).removeRecursively();
+}
+
+// The default folder with some of its files gone, or one that cannot be written: the start is
+// refused with a message naming the folder (and the missing files), advising no removal, and
+// no file changes or is made again.
+TEST(ProgramStart, AHalfMadeOrReadOnlyDefaultFolderIsRefusedAndLeftAsItWas)
+{
+    const QString folder = db::DatabaseSettings::defaultFolder();
+    struct Case {
+        QStringList removed;
+        bool readOnly;
+        QString named;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("Medicare.sqlite"), QStringLiteral("Prepaid.sqlite")}, false, QStringLiteral("Medicare.sqlite, Prepaid.sqlite are missing")},
+        {{QStringLiteral("Billing.sqlite")}, false, QStringLiteral("Billing.sqlite is missing")},
+        {{}, true, QStringLiteral("cannot be written")},
+    };
+    for (const Case &c : cases) {
+        QDir(folder).removeRecursively();
+        db::EmbeddedBackend::Options demo;
+        demo.demo = true;
+        db::EmbeddedBackend::open(folder, demo);
+        for (const QString &name : c.removed)
+            ASSERT_TRUE(QFile::remove(QDir(folder).filePath(name)));
+        const QMap<QString, QByteArray> before = testing_support::filesOf(folder);
+        if (c.readOnly && !testing_support::makeFolderUnwritable(folder, true)) {
+            ADD_FAILURE() << "this system cannot make a folder unwritable";
+            continue;
+        }
+        const auto writable = qScopeGuard([&] {
+            if (c.readOnly)
+                testing_support::makeFolderUnwritable(folder, false);
+        });
+        const Outcome run = start(QString());
+        const std::string shown = run.message.toStdString();
+        EXPECT_EQ(run.status, 1) << shown;
+        EXPECT_TRUE(run.message.contains(QStringLiteral("'%1'").arg(QDir::toNativeSeparators(folder)))) << shown;
+        EXPECT_TRUE(run.message.contains(c.named)) << shown;
+        EXPECT_FALSE(run.message.contains(QStringLiteral("remove"), Qt::CaseInsensitive)) << shown;
+        EXPECT_EQ(testing_support::filesOf(folder), before) << shown;
+    }
     QDir(folder).removeRecursively();
 }

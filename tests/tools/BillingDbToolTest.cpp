@@ -6,9 +6,12 @@
 #include "platform/db/EmbeddedBackend.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -127,6 +130,95 @@ TEST(BillingDb, AFullDiskSaysNothingWasSaved)
     EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
     EXPECT_EQ(out.toStdString(), "exit 1\nn\n0\n");
     EXPECT_EQ(err.toStdString(), message + "\n");
+}
+
+namespace {
+
+// Every table of every database of a folder and its rows, as the program reads them.
+QMap<QString, qint64> rowsOf(const QString &folder)
+{
+    QMap<QString, qint64> rows;
+    auto backend = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+    for (const QString &database : db::EmbeddedBackend::databaseNames()) {
+        EXPECT_EQ(backend->run(QStringLiteral("PRAGMA %1.integrity_check").arg(database), {}).value(0).toString(), QStringLiteral("ok"));
+        const db::Recordset tables = backend->run(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(database), {});
+        for (int row = 0; row < tables.recordCount(); ++row) {
+            const QString table = tables.valueAt(row, 0).toString();
+            rows.insert(database + u'.' + table,
+                        backend->run(QStringLiteral("SELECT count(*) FROM %1.\"%2\"").arg(database, table), {}).value(0).toLongLong());
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+// `create` killed at any moment leaves either no folder or a whole one, and run again it makes the
+// folder whole, clearing what the stopped run left aside.
+TEST(BillingDb, CreateKilledPartWayLeavesNothingHalfMadeAndRunAgainFinishes)
+{
+    QTemporaryDir dir;
+    const QString tool = QStringLiteral(BILLING_DB_TOOL);
+    QElapsedTimer clock;
+    clock.start();
+    QProcess whole;
+    whole.start(tool, {QStringLiteral("create"), dir.filePath("whole"), QStringLiteral("--demo")});
+    ASSERT_TRUE(whole.waitForFinished(60000));
+    ASSERT_EQ(whole.exitCode(), 0) << whole.readAllStandardError().toStdString();
+    const qint64 took = clock.elapsed();
+    const QMap<QString, qint64> expected = rowsOf(dir.filePath("whole"));
+    ASSERT_GT(expected.value(QStringLiteral("Billing.tbSecUser")), 0);
+
+    constexpr int kKills = 10;
+    int stoppedWhileBuilding = 0;
+    for (int k = 0; k < kKills; ++k) {
+        const QString parent = dir.filePath(QStringLiteral("station%1").arg(k));
+        const QString folder = QDir(parent).filePath(QStringLiteral("databases"));
+        QProcess run;
+        run.start(tool, {QStringLiteral("create"), folder, QStringLiteral("--demo")});
+        ASSERT_TRUE(run.waitForStarted());
+        QThread::msleep(quint64(took * k / kKills));
+        run.kill();  // SIGKILL
+        ASSERT_TRUE(run.waitForFinished(10000));
+        const bool finished = run.exitStatus() == QProcess::NormalExit;
+        if (QDir(parent).entryList({QStringLiteral(".databases.creating-*")}, QDir::Dirs | QDir::Hidden).size() == 1)
+            ++stoppedWhileBuilding;
+        // Killed: no folder, or a whole one (moved in just before the signal).
+        if (QFileInfo::exists(folder)) {
+            EXPECT_EQ(rowsOf(folder), expected) << "killed after " << took * k / kKills << " ms";
+        }
+
+        const Result again = billingDb({QStringLiteral("create"), folder, QStringLiteral("--demo")});
+        if (finished || again.code == 1)
+            EXPECT_EQ(again.err.toStdString(), QStringLiteral("The folder '%1' already holds a database.\n").arg(folder).toStdString());
+        else
+            EXPECT_EQ(again.code, 0) << again.err.toStdString();
+        EXPECT_EQ(rowsOf(folder), expected) << "killed after " << took * k / kKills << " ms";
+        EXPECT_EQ(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("databases")});
+    }
+    EXPECT_GT(stoppedWhileBuilding, 0) << "no kill fell while the databases were being built";
+}
+
+// Into an existing folder only when it is empty; a folder that holds other files is refused and
+// left as it was.
+TEST(BillingDb, CreateFillsAnEmptyFolderAndRefusesOneWithOtherFiles)
+{
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("empty");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    EXPECT_EQ(billingDb({"create", empty}).code, 0);
+    EXPECT_TRUE(QFileInfo::exists(QDir(empty).filePath("Billing.sqlite")));
+
+    const QString other = dir.filePath("other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    QFile note(QDir(other).filePath("notes.txt"));
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.close();
+    const Result refused = billingDb({"create", other});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err.toStdString(), QStringLiteral("The folder '%1' holds other files: name a new or empty folder.\n").arg(other).toStdString());
+    EXPECT_EQ(QDir(other).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("notes.txt")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), (QStringList{QStringLiteral("empty"), QStringLiteral("other")}));
 }
 
 TEST(BillingDb, ExecRunsTheProceduresWrittenPerMode)

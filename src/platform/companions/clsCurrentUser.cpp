@@ -21,9 +21,9 @@ QString noLoginUserMessage(const QString &connectionString)
     folder.replace(QLatin1Char('\''), QLatin1String("'\\''"));
     return text
         + QStringLiteral("The administrator adds one with:\n\nbilling-db user '%1' USERID \\\n    --employee CODE --name NAME\n\n"
-                         "For a trial with the demo hospital and its users instead, remove that folder (its databases"
-                         " hold nothing yet) and make it again with:\n\n"
-                         "billing-db create '%1' --demo")
+                         "For a trial with the demo hospital and its users instead, make it in a new folder with:\n\n"
+                         "billing-db create '%1-demo' --demo\n\n"
+                         "and name that folder as Folder= in the [Database] section of the settings file.")
               .arg(folder);
 }
 

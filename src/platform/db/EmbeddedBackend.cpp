@@ -4,9 +4,13 @@
 #include "ServerFunctions.h"
 #include "SqlLexer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QVarLengthArray>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -305,7 +309,70 @@ void EmbeddedBackend::fail(int rc) const
                       rc);
     if ((rc & 0xff) == SQLITE_FULL)
         throw DbError(QStringLiteral("The disk that holds the database is full. Nothing was saved; free some space on it and try again."), rc);
+    // A journal that cannot be made beside the files is a folder that cannot be written.
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN)
+        throw DbError(unwritableText(), rc);
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+        throw DbError(damagedText(QString::fromUtf8(sqlite3_errmsg(m_db))), rc);
     throw DbError(serverMessage(QString::fromUtf8(sqlite3_errmsg(m_db))), rc);
+}
+
+QString EmbeddedBackend::unwritableFolderText(const QString &folder)
+{
+    return QStringLiteral("The database folder '%1' cannot be written (it is read-only, or on a read-only disk or share): "
+                          "every save writes its journal there. Nothing was saved; have the folder made writable, then "
+                          "start the program again.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString EmbeddedBackend::damagedFileText(const QString &path, const QString &engineMessage)
+{
+    return QStringLiteral("The database file '%1' is damaged (%2). Nothing was saved; stop working on it and have the "
+                          "administrator restore the file from the last backup.")
+        .arg(QDir::toNativeSeparators(path), engineMessage);
+}
+
+QString EmbeddedBackend::unwritableText() const
+{
+    // The engine does not say which file it could not write: the folder, else the first file that
+    // cannot be written or is gone.
+    if (::access(QFile::encodeName(m_folder).constData(), W_OK | X_OK) != 0)
+        return unwritableFolderText(m_folder);
+    for (const QString &name : databaseNames()) {
+        const QString path = QDir(m_folder).filePath(fileName(name));
+        if (!QFileInfo::exists(path))
+            return QStringLiteral("The database file '%1' was moved or removed while the program had it open. Nothing was "
+                                  "saved; have it put back, then start the program again.")
+                .arg(QDir::toNativeSeparators(path));
+        if (::access(QFile::encodeName(path).constData(), W_OK) != 0)
+            return QStringLiteral("The database file '%1' cannot be written (it is read-only, or on a read-only disk or "
+                                  "share). Nothing was saved; have it made writable, then start the program again.")
+                .arg(QDir::toNativeSeparators(path));
+    }
+    return QStringLiteral("The databases in '%1' cannot be written (%2). Nothing was saved; have the folder and its files "
+                          "made writable, then start the program again.")
+        .arg(QDir::toNativeSeparators(m_folder), QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+QString EmbeddedBackend::damagedText(const QString &engineMessage) const
+{
+    // The engine does not say which file is damaged: each file's own check finds it.
+    for (const QString &name : databaseNames()) {
+        const QByteArray check = QStringLiteral("PRAGMA \"%1\".quick_check(1)").arg(name).toUtf8();
+        sqlite3_stmt *st = nullptr;
+        bool whole = false;
+        if (sqlite3_prepare_v2(m_db, check.constData(), -1, &st, nullptr) == SQLITE_OK) {
+            const int rc = sqlite3_step(st);
+            // A file another station holds locked is not the one found damaged.
+            whole = rc == SQLITE_ROW ? qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), "ok") == 0 : isBusy(rc);
+        }
+        sqlite3_finalize(st);
+        if (!whole)
+            return damagedFileText(QDir(m_folder).filePath(fileName(name)), engineMessage);
+    }
+    return QStringLiteral("A database file in '%1' is damaged (%2). Nothing was saved; stop working on it and have the "
+                          "administrator check the files and restore the damaged one from the last backup.")
+        .arg(QDir::toNativeSeparators(m_folder), engineMessage);
 }
 
 qint64 EmbeddedBackend::busyLimitMs() const { return m_timeoutMs > 0 ? m_timeoutMs : kBusyWaitMs; }

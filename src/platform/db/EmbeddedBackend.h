@@ -22,6 +22,8 @@ namespace db {
 // The embedded default: the six databases as six SQLite files in one folder, attached under their
 // names to one connection. Unprefixed names resolve in Billing, attached first. A small catalog file
 // is the main database, so that a commit across several files is atomic (rollback journal).
+// A new folder (absent or empty) is made whole or not at all; a folder holding some of the six
+// files and not the others is refused, as is one that cannot be written.
 class EmbeddedBackend : public Backend {
 public:
     enum class OpenMode { CreateIfMissing, MustExist };
@@ -73,8 +75,18 @@ public:
 
 private:
     EmbeddedBackend(sqlite3 *db, QString folder);
+    // Opens the files of a folder as they are, creating the missing ones when the mode allows.
+    static std::unique_ptr<EmbeddedBackend> openHere(const QString &folder, const Options &options);
+    // Makes a new (absent or empty) folder's databases beside it and moves them in whole.
+    static void buildAside(const QString &target, const Options &options);
     void exec(const char *sql);
     [[noreturn]] void fail(int rc) const;
+    // What the clerk reads when a save cannot write or a file turns out damaged: the file or folder
+    // at fault and what to do.
+    QString unwritableText() const;
+    QString damagedText(const QString &engineMessage) const;
+    static QString unwritableFolderText(const QString &folder);
+    static QString damagedFileText(const QString &path, const QString &engineMessage);
     void bind(sqlite3_stmt *st, int index, const SqlValue &value);
     // Parameter k takes arguments[indexes[k - 1]].
     void bindArguments(sqlite3_stmt *st, const QVector<int> &indexes, const QVector<SqlValue> &arguments);
@@ -143,6 +155,9 @@ private:
     QElapsedTimer m_busyClock;
     bool m_noBusyWait = false;
 };
+
+// Creates a folder and the missing folders above it, each the owner's alone.
+bool makeOwnerOnlyFolder(const QString &folder);
 
 // Text equality as the suite's server compares: case-insensitive, trailing blanks ignored.
 // Registered as collation TSQL on every connection to the files.

@@ -14,8 +14,12 @@
 #include <QtEndian>
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -30,7 +34,8 @@ void restrictToOwner(const QString &path)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-// Creates a folder and the missing folders above it, each the owner's alone.
+} // namespace
+
 bool makeOwnerOnlyFolder(const QString &folder)
 {
     QStringList missing;
@@ -45,6 +50,8 @@ bool makeOwnerOnlyFolder(const QString &folder)
     }
     return QFileInfo(folder).isDir();
 }
+
+namespace {
 
 // The engine creates the super-journal of a commit over several files readable by everyone, unlike
 // the files themselves: the default file system, but a super-journal it creates is the owner's alone.
@@ -108,6 +115,9 @@ QString superJournalNamedBy(const QString &journal)
                           .arg(QDir::toNativeSeparators(QString::fromUtf8(path ? path : "")), QString::fromUtf8(sqlite3_errmsg(db)));
     if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY)
         message += QStringLiteral(" (a save was interrupted, and its journal cannot be rolled back because the file cannot be written)");
+    if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+        message += QStringLiteral(". The file is damaged or is not one of the program's databases; nothing was changed: have the "
+                                  "administrator restore it from the last backup");
     throw DbError(message, rc);
 }
 
@@ -265,6 +275,79 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
     // SQLite's first use in the process; later it is refused and changes nothing.
     static std::once_flag configured;
     std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+    const QFileInfo given(folder);
+    if (options.mode == OpenMode::CreateIfMissing
+        && (!given.exists() || (given.isDir() && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))))
+        buildAside(given.exists() ? given.canonicalFilePath() : given.absoluteFilePath(), options);
+    return openHere(folder, options);
+}
+
+namespace {
+
+QString buildingPrefix(const QString &target) { return QStringLiteral(".%1.creating-").arg(QFileInfo(target).fileName()); }
+
+// Removes a folder the databases were built in: only the files and journals it can hold; the
+// folder stays when anything else is in it.
+void removeBuildingFolder(const QString &path)
+{
+    QDir dir(path);
+    const QStringList made = {QStringLiteral("*.sqlite"), QStringLiteral("*.sqlite-journal"), QStringLiteral("*.sqlite-mj*")};
+    for (const QString &name : dir.entryList(made, QDir::Files | QDir::Hidden | QDir::System))
+        dir.remove(name);
+    QDir().rmdir(path);
+}
+
+// Folders that openings stopped part-way (a killed process) were building for the same folder:
+// those no process holds locked any more.
+void removeStoppedBuilds(const QString &target)
+{
+    const QDir parent = QFileInfo(target).dir();
+    for (const QString &name : parent.entryList({buildingPrefix(target) + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString path = parent.filePath(name);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            removeBuildingFolder(path);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+void EmbeddedBackend::buildAside(const QString &target, const Options &options)
+{
+    // A new folder is made whole or not at all: its databases are built in a folder beside it, held
+    // locked while they are (the lock goes with the process however it ends), and moved in at once.
+    const QString parent = QFileInfo(target).absolutePath();
+    const QString building = QDir(parent).filePath(buildingPrefix(target) + QString::number(::getpid()));
+    if (!makeOwnerOnlyFolder(parent) || !makeOwnerOnlyFolder(building))
+        throw DbError(QStringLiteral("Cannot open the database folder '%1'.").arg(QDir::toNativeSeparators(target)));
+    const int lock = ::open(QFile::encodeName(building).constData(), O_RDONLY | O_DIRECTORY);
+    const auto cleanUp = qScopeGuard([&] {
+        if (lock >= 0)
+            ::close(lock);
+        removeBuildingFolder(building);
+    });
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0)
+        throw DbError(QStringLiteral("Cannot open the database folder '%1'.").arg(QDir::toNativeSeparators(target)));
+    removeStoppedBuilds(target);
+    openHere(building, options);
+    if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(target).constData()) != 0) {
+        // Another program made the folder meanwhile: it is opened as that one left it.
+        if (errno == ENOTEMPTY || errno == EEXIST)
+            return;
+        throw DbError(QStringLiteral("Cannot move the new databases into the folder '%1': %2")
+                          .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (const int fd = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder, const Options &options)
+{
     const OpenMode mode = options.mode;
     QDir dir(folder);
     if (!dir.exists()) {
@@ -273,6 +356,24 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
     }
     const QString absolute = dir.absolutePath();
     const int createFlag = mode == OpenMode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0;
+
+    // A folder is made whole or not at all: files missing beside others are never made again empty
+    // (the hospital's data would go on without them).
+    QStringList present;
+    QStringList missing;
+    for (const QString &name : databaseNames())
+        (QFileInfo::exists(QDir(absolute).filePath(fileName(name))) ? present : missing).push_back(fileName(name));
+    if (!present.isEmpty() && !missing.isEmpty())
+        throw DbError(QStringLiteral("The database folder '%1' is incomplete: %2 %3 missing beside %4. Nothing was created or "
+                                     "changed; have the missing %5 put back from the last backup, or name the folder that "
+                                     "holds all six files.")
+                          .arg(QDir::toNativeSeparators(absolute), missing.join(QLatin1String(", ")),
+                               missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), present.join(QLatin1String(", ")),
+                               missing.size() == 1 ? QStringLiteral("file") : QStringLiteral("files")));
+    // Every save writes its journal beside the files: a folder that cannot be written is named now,
+    // not at the first save.
+    if (::access(QFile::encodeName(absolute).constData(), W_OK | X_OK) != 0)
+        throw DbError(unwritableFolderText(absolute));
 
     // Each file is brought to its schema alone first, so its tables are created under its own name.
     for (const QString &name : databaseNames()) {

@@ -1,5 +1,7 @@
 #include "Keyboard.h"
 
+#include "TypedText.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHash>
@@ -133,6 +135,7 @@ void installKeyboardConventions()
     static QPointer<Conventions> installed;
     if (!installed)
         installed = new Conventions;
+    installTypedTextCleaning();
 }
 
 } // namespace ui

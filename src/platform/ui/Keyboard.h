@@ -10,6 +10,8 @@ namespace ui {
 //   never go nowhere;
 // - Escape in a menu dropped from the menu bar closes it and leaves the bar too: the keys go back
 //   where they were.
+// - no text box holds a control character other than a line break of a box of several lines
+//   (TypedText.h).
 void installKeyboardConventions();
 
 } // namespace ui

@@ -64,10 +64,22 @@ int create(const QStringList &args, Io &io)
         io.err << "usage: billing-db create DIR [--demo]\n";
         return 2;
     }
+    const QFileInfo given(rest[0]);
+    const QString shown = QDir::toNativeSeparators(rest[0]);
     if (holdsDatabase(rest[0])) {
-        io.err << "The folder '" << QDir::toNativeSeparators(rest[0]) << "' already holds a database.\n";
+        io.err << "The folder '" << shown << "' already holds a database.\n";
         return 1;
     }
+    if (given.exists() && !given.isDir()) {
+        io.err << "'" << shown << "' is a file, not a folder.\n";
+        return 1;
+    }
+    if (given.isDir() && !QDir(rest[0]).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        io.err << "The folder '" << shown << "' holds other files: name a new or empty folder.\n";
+        return 1;
+    }
+    // Built beside the folder and moved in whole: a run stopped part-way leaves no half-made folder
+    // (the next run clears what it left aside).
     db::EmbeddedBackend::Options options;
     options.demo = demo;
     auto backend = db::EmbeddedBackend::open(rest[0], options);

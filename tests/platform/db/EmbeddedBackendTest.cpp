@@ -1,17 +1,23 @@
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/DatabaseSettings.h"
 #include "platform/db/EmbeddedBackend.h"
+#include "support/FolderFiles.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +25,8 @@
 using db::Money;
 using db::Statement;
 using testing_support::TestDatabase;
+using testing_support::filesOf;
+using testing_support::makeFolderUnwritable;
 
 namespace {
 
@@ -306,9 +314,13 @@ TEST(EmbeddedOpening, AFileThatCannotBeReadOrWrittenNamesTheRealCauseAndIsLeftAs
     // Not a database: the engine's reason and the file, and the file is not touched.
     const QString medicare = QDir(folder).filePath(QStringLiteral("Medicare.sqlite"));
     const QByteArray notes = QByteArray("these are not the Medicare tables\n").repeated(200);
+    QByteArray tables;
     {
         QFile f(medicare);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        tables = f.readAll();
+        f.resize(0);
+        f.seek(0);
         f.write(notes);
     }
     const QString refused = errorOf();
@@ -318,8 +330,9 @@ TEST(EmbeddedOpening, AFileThatCannotBeReadOrWrittenNamesTheRealCauseAndIsLeftAs
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), notes);
     f.close();
-    QFile::remove(medicare);
-    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(tables);
+    f.close();
 
     // A file that cannot be written is named at opening, not at the first save.
     if (!makeUnwritable(billing, true))
@@ -417,4 +430,143 @@ TEST(EmbeddedOpening, CreatedFoldersAreTheOwnersAlone)
         EXPECT_EQ(QFileInfo(path).permissions() & (kEveryone | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther),
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
             << path.toStdString();
+}
+
+namespace {
+
+QString refusalOf(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const db::DbError &e) {
+        return e.description();
+    }
+    return QStringLiteral("(done)");
+}
+
+} // namespace
+
+// Some of the six files without the others: refused, naming the folder and the missing files,
+// in either mode; nothing is made again empty and no file changes.
+TEST(EmbeddedOpening, AFolderMissingSomeOfItsFilesIsRefusedAndLeftAsItWas)
+{
+    struct Case {
+        QStringList removed;
+        db::EmbeddedBackend::OpenMode mode;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("Medicare.sqlite"), QStringLiteral("Prepaid.sqlite")}, db::EmbeddedBackend::OpenMode::CreateIfMissing},
+        {{QStringLiteral("Billing.sqlite")}, db::EmbeddedBackend::OpenMode::CreateIfMissing},
+        {{QStringLiteral("Station.sqlite")}, db::EmbeddedBackend::OpenMode::MustExist},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("db"));
+        db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
+        for (const QString &name : c.removed)
+            ASSERT_TRUE(QFile::remove(QDir(folder).filePath(name)));
+        const QMap<QString, QByteArray> before = filesOf(folder);
+        const QString refused = refusalOf([&] { db::EmbeddedBackend::open(folder, c.mode); });
+        const std::string what = refused.toStdString();
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("The database folder '%1' is incomplete: %2 ")
+                                           .arg(QDir::toNativeSeparators(folder), c.removed.join(QLatin1String(", ")))))
+            << what;
+        EXPECT_TRUE(refused.contains(QStringLiteral("Nothing was created or changed"))) << what;
+        EXPECT_FALSE(refused.contains(QStringLiteral("remove"), Qt::CaseInsensitive)) << what;
+        EXPECT_EQ(filesOf(folder), before) << what;
+    }
+}
+
+// A new folder is built beside it and moved in whole; what an opening killed part-way left beside it
+// goes at the next, unless a program building it still holds it locked.
+TEST(EmbeddedOpening, ANewFolderIsMovedInWholeAndOnlyStoppedBuildsAreCleared)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    auto leaveBuild = [&](const char *name) {
+        const QString path = dir.filePath(QLatin1String(name));
+        EXPECT_TRUE(QDir().mkpath(path));
+        QFile half(QDir(path).filePath(QStringLiteral("Billing.sqlite")));
+        EXPECT_TRUE(half.open(QIODevice::WriteOnly));
+        return path;
+    };
+    const QString stopped = leaveBuild(".db.creating-4000001");
+    const QString building = leaveBuild(".db.creating-4000002");
+    const int held = ::open(QFile::encodeName(building).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(QDir().mkpath(folder));  // an empty folder is a new one too
+
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
+    ::close(held);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral(".db.creating-4000002"), QStringLiteral("db")}));
+    for (const QString &name : db::EmbeddedBackend::databaseNames())
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(db::EmbeddedBackend::fileName(name)))) << name.toStdString();
+}
+
+// A folder that cannot be written, its files writable: named at opening; and when it turns
+// read-only under an open connection, a save names it and what to do. No file changes.
+TEST(EmbeddedOpening, AReadOnlyFolderIsNamedAtOpeningAndAtASave)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing)
+        ->run(QStringLiteral("CREATE TABLE Billing.tbNote (IDNum VARCHAR(10), Remarks VARCHAR(60))"), {});
+    auto open = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+    const QMap<QString, QByteArray> before = filesOf(folder);
+    if (!makeFolderUnwritable(folder, true))
+        GTEST_SKIP() << "this system cannot make a folder unwritable";
+    const auto writable = qScopeGuard([&] { makeFolderUnwritable(folder, false); });
+    const QString expected = QStringLiteral("The database folder '%1' cannot be written (it is read-only, or on a read-only disk "
+                                            "or share): every save writes its journal there. Nothing was saved; have the folder "
+                                            "made writable, then start the program again.")
+                                 .arg(QDir::toNativeSeparators(folder));
+    EXPECT_EQ(refusalOf([&] { db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist); }), expected);
+    EXPECT_EQ(refusalOf([&] { db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing); }), expected);
+
+    db::Connection connection(std::move(open));
+    EXPECT_EQ(refusalOf([&] { connection.execute(Statement("INSERT INTO Billing..tbNote VALUES (?, ?)").arg(QStringLiteral("1")).arg(QStringLiteral("a"))); }),
+              expected);
+    EXPECT_EQ(connection.execute(Statement("SELECT count(*) FROM Billing..tbNote")).value(0).toLongLong(), 0);
+    makeFolderUnwritable(folder, false);
+    EXPECT_EQ(filesOf(folder), before);
+}
+
+// A damaged page (the ledger's root page overwritten): the first read and the first save name the
+// file and what to do, and change no file.
+TEST(EmbeddedOpening, ADamagedPageNamesItsFileAtTheFirstReadAndSave)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    db::EmbeddedBackend::Options demo;
+    demo.demo = true;
+    qint64 page = 0;
+    qint64 root = 0;
+    {
+        auto backend = db::EmbeddedBackend::open(folder, demo);
+        page = backend->run(QStringLiteral("PRAGMA Billing.page_size"), {}).value(0).toLongLong();
+        root = backend->run(QStringLiteral("SELECT rootpage FROM Billing.sqlite_master WHERE name = 'tbBillDailyBill'"), {}).value(0).toLongLong();
+    }
+    ASSERT_GT(root, 1);
+    const QString billing = QDir(folder).filePath(QStringLiteral("Billing.sqlite"));
+    {
+        QFile f(billing);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek((root - 1) * page));
+        f.write(QByteArray(int(page), '\x5a'));
+    }
+    const QMap<QString, QByteArray> before = filesOf(folder);
+    const QString expected = QStringLiteral("The database file '%1' is damaged (database disk image is malformed). Nothing was saved; "
+                                            "stop working on it and have the administrator restore the file from the last backup.")
+                                 .arg(QDir::toNativeSeparators(billing));
+    db::Connection connection(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+    EXPECT_EQ(refusalOf([&] { connection.execute(Statement("SELECT sum(Quantity) FROM Billing..tbBillDailyBill")); }), expected);
+    EXPECT_EQ(refusalOf([&] {
+                  connection.execute(Statement("UPDATE Billing..tbBillDailyBill SET Quantity = Quantity WHERE IDNum = ?").arg(QStringLiteral("260312")));
+              }),
+              expected);
+    // The other files go on being read.
+    EXPECT_GT(connection.execute(Statement("SELECT count(*) FROM Patient_Data..tbHospitalInfo")).value(0).toLongLong(), 0);
+    EXPECT_EQ(filesOf(folder), before);
 }
