@@ -465,7 +465,9 @@ bool StayScreen::eventFilter(QObject *watched, QEvent *event)
     if (!target || (target != this && !isAncestorOf(target)))
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
-    if (previewKey(target, key))
+    bool taken = false;
+    ui::guard([&] { taken = previewKey(target, key); });
+    if (taken)
         return true;
     // The tabs' keys, as on a tab control: Ctrl+PgDn the next tab the clerk may open, Ctrl+PgUp the one before.
     const Qt::KeyboardModifiers modifiers = static_cast<QKeyEvent *>(event)->modifiers() & ~Qt::KeypadModifier;

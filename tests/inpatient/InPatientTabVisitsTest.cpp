@@ -1,0 +1,114 @@
+#include "ScreenFixture.h"
+#include "support/TabVisits.h"
+
+#include "grid/ctlGrid.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using testing_support::boxText;
+using testing_support::ScreenFixture;
+using inpatient::frmInPatient;
+using namespace testing_support;
+
+namespace {
+
+void closeScreen()
+{
+    if (core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient))
+        open->unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+// The first visit of each tab, clicked while the focus is in the statement tab's department list:
+// the page is loaded before its controls take the focus (the approval-slip grid shows the slip's
+// columns), and no visit fails.
+TEST(InPatientTabVisits, FirstVisitOfEachTabFromInsideAPage)
+{
+    ScreenFixture f;
+    for (int tab = 1; tab < 8; ++tab) {
+        frmInPatient *s = f.open(QStringLiteral("260302"));
+        ASSERT_TRUE(s);
+        if (!s->tabs()->isTabVisible(tab) || !s->tabs()->isTabEnabled(tab)) {
+            closeScreen();
+            continue;
+        }
+        const QString before = ledgerOf(f.db(), QStringLiteral("260302"));
+        auto *departments = s->findChild<QTreeWidget *>(QStringLiteral("lvwCharges"));
+        ASSERT_GT(departments->topLevelItemCount(), 0);
+        clickCell(departments, 0, 0);
+        ASSERT_TRUE(focusInPage(s->tabs(), 0)) << focusName();
+        f.prompter.messages.clear();
+        clickTab(s->tabs(), tab);
+        EXPECT_EQ(failuresShown(f.prompter), QString()) << tab;
+        EXPECT_EQ(ledgerOf(f.db(), QStringLiteral("260302")), before) << tab;
+        if (tab == 7) {
+            EXPECT_EQ(s->tabs()->currentIndex(), 7);
+            EXPECT_TRUE(focusInPage(s->tabs(), 7)) << focusName();
+            auto *slips = s->findChild<grid::ctlGrid *>(QStringLiteral("grdAppSlip"));
+            EXPECT_EQ(slips->Cols(), 9);
+            EXPECT_EQ(boxText(s, "txtProcedure"), QStringLiteral("APPENDECTOMY"));
+            EXPECT_EQ(boxText(s, "txtSchedDate"), slips->GetText(1, 2));
+        }
+        closeScreen();
+    }
+}
+
+// The clerk's keys of the report: a recall, an adjustment, a close, then tabs by Ctrl+PgDn and
+// Ctrl+PgUp, the approval-slip tab reached from inside another page.
+TEST(InPatientTabVisits, ApprovalSlipTabByKeysFromInsideAPage)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260302"));
+    ASSERT_TRUE(s);
+    const QString before = ledgerOf(f.db(), QStringLiteral("260302"));
+    clickCell(s->findChild<QTreeWidget *>(QStringLiteral("lvwCharges")), 0, 0);
+    f.prompter.messages.clear();
+    // Backwards from the statement tab: the last tab shown is the approval slip.
+    press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(s->tabs()->currentIndex(), 7);
+    EXPECT_EQ(boxText(s, "txtProcedure"), QStringLiteral("APPENDECTOMY"));
+    EXPECT_TRUE(focusInPage(s->tabs(), 7)) << focusName();
+    // Keys typed on in the grid move its row; the boxes follow.
+    press(Qt::Key_Down);
+    press(Qt::Key_Right);
+    EXPECT_EQ(failuresShown(f.prompter), QString());
+    press(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    EXPECT_EQ(failuresShown(f.prompter), QString());
+    EXPECT_EQ(ledgerOf(f.db(), QStringLiteral("260302")), before);
+}
+
+// Every tab, by the mouse and by the tab keys both ways, from inside the statement page; then the
+// focus through each control of the page and the keys that move it: the program stays, no
+// failure is shown and the stay's ledger is as it was.
+TEST(InPatientTabVisits, EveryTabByEveryRouteLeavesTheLedgerAlone)
+{
+    ScreenFixture f;
+    const QString stay = QStringLiteral("260302");
+    const QString before = ledgerOf(f.db(), stay);
+    for (TabRoute route : {TabRoute::Mouse, TabRoute::NextKey, TabRoute::PreviousKey}) {
+        for (int tab = 1; tab < 8; ++tab) {
+            frmInPatient *s = f.open(stay);
+            ASSERT_TRUE(s);
+            if (!s->tabs()->isTabVisible(tab) || !s->tabs()->isTabEnabled(tab)) {
+                closeScreen();
+                continue;
+            }
+            clickCell(s->findChild<QTreeWidget *>(QStringLiteral("lvwCharges")), 0, 0);
+            f.prompter.messages.clear();
+            reachTab(s->tabs(), tab, route);
+            moveThroughPage(s->tabs());
+            EXPECT_EQ(failuresShown(f.prompter), QString()) << tab << " by route " << int(route);
+            EXPECT_TRUE(s->isVisible());
+            closeScreen();
+        }
+    }
+    EXPECT_EQ(ledgerOf(f.db(), stay), before);
+}
