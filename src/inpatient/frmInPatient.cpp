@@ -574,6 +574,7 @@ void frmInPatient::SSTab1_Click(int index)
             control<QPushButton>(QStringLiteral("cmdRedeem"))->setEnabled(!card.eof());
         }
         if (EntryMode.isEmpty()) {
+            blankChargeGrid();
             ui::msgBox(QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"), ui::Icon::Information);
             ShowTab(0);
             return;

@@ -630,6 +630,15 @@ void StayScreen::openChargeGrid()
     grdRevenueEntry_EnterCell();
 }
 
+void StayScreen::blankChargeGrid()
+{
+    box(QStringLiteral("txtRevenueEntry"))->setVisible(false);
+    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
+    InitializeRevenueGrid();
+    m_chargeEntry->ComputeGrossAmount();
+    control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
+}
+
 void StayScreen::cmdUpdateBill_Click()
 {
     appendRemark(QStringLiteral("Click Save (Transaction Entry Tab);"));

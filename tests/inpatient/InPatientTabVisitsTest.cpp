@@ -1,4 +1,4 @@
-#include "ScreenFixture.h"
+#include "ChargeEntryFixture.h"
 #include "support/TabVisits.h"
 
 #include "grid/ctlGrid.h"
@@ -111,4 +111,35 @@ TEST(InPatientTabVisits, EveryTabByEveryRouteLeavesTheLedgerAlone)
         }
     }
     EXPECT_EQ(ledgerOf(f.db(), stay), before);
+}
+
+// A slip typed under Update Bill, the statement tab clicked (the mode ends), then Ctrl+PgDn to the
+// Transaction Entry tab: refused, the tab shows an empty grid with no total and Save off, and nothing
+// was posted.
+TEST(InPatientTabVisits, TheEntryTabRefusedWithoutAModeShowsNothingToSave)
+{
+    testing_support::ChargeEntryFixture f;
+    const QString before = ledgerOf(f.db(), QStringLiteral("260301"));
+    f.enter(QStringLiteral("lb"));
+    f.enter(QStringLiteral("lb001"));
+    f.enter(QStringLiteral("D100"));
+    f.enter(QStringLiteral("280"));
+    f.enter(QStringLiteral("2"));
+    ASSERT_EQ(f.gross(), QStringLiteral("560.00"));
+    ASSERT_TRUE(f.button("cmdUpdateBill")->isEnabled());
+    clickTab(f.s->tabs(), 0);
+    ASSERT_EQ(f.s->EntryMode, QString());
+    f.prompter.messages.clear();
+    press(Qt::Key_PageDown, Qt::ControlModifier);  // Clearance
+    press(Qt::Key_PageDown, Qt::ControlModifier);  // Transaction Entry, refused
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_EQ(f.prompter.messages[0].text, QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"));
+    EXPECT_EQ(f.s->tabs()->currentIndex(), 0);
+    for (int col = 1; col <= 15; ++col)
+        EXPECT_EQ(f.cell(1, col), QString()) << col;
+    EXPECT_EQ(f.cell(0, 1), QStringLiteral("Dept. Code"));
+    EXPECT_EQ(f.gross(), QStringLiteral("0.00"));
+    EXPECT_FALSE(f.button("cmdUpdateBill")->isEnabled());
+    EXPECT_FALSE(f.entry->isVisible());
+    EXPECT_EQ(ledgerOf(f.db(), QStringLiteral("260301")), before);
 }

@@ -1,6 +1,9 @@
 #include "OutPatientFixture.h"
 #include "support/TabVisits.h"
 
+#include "grid/FlexGrid.h"
+
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -47,5 +50,37 @@ TEST(OutPatientTabVisits, EveryTabByEveryRouteLeavesTheLedgerAlone)
             closeVisit();
         }
     }
+    EXPECT_EQ(ledgerOf(f.db(), visit), before);
+}
+
+// A slip typed under Update Bill, the statement tab clicked (the mode ends), then the Transaction
+// Entry tab clicked: refused, it shows an empty grid with no total and Save off; nothing is posted.
+TEST(OutPatientTabVisits, TheEntryTabRefusedWithoutAModeShowsNothingToSave)
+{
+    OutPatientFixture f;
+    const QString visit = QStringLiteral("260450B");
+    const QString before = ledgerOf(f.db(), visit);
+    frmOutPatient *s = f.open(visit);
+    ASSERT_TRUE(s);
+    clickOn(s->optionButton(0));
+    auto *grid = s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
+    auto *save = s->control<QPushButton>(QStringLiteral("cmdUpdateBill"));
+    ASSERT_EQ(focused(), s->box(QStringLiteral("txtRevenueEntry"))) << focusName();
+    typeLine(QStringLiteral("lb"));
+    typeLine(QStringLiteral("lb001"));
+    ASSERT_EQ(grid->TextMatrix(1, 2), QStringLiteral("LB001"));
+    ASSERT_TRUE(save->isEnabled());
+    clickTab(s->tabs(), 0);
+    ASSERT_EQ(s->EntryMode, QString());
+    f.prompter.messages.clear();
+    clickTab(s->tabs(), 2);
+    ASSERT_EQ(f.prompter.messages.size(), 1);
+    EXPECT_EQ(f.prompter.messages[0].text, QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"));
+    EXPECT_EQ(s->tabs()->currentIndex(), 0);
+    for (int col = 1; col <= 15; ++col)
+        EXPECT_EQ(grid->TextMatrix(1, col), QString()) << col;
+    EXPECT_EQ(grid->TextMatrix(0, 1), QStringLiteral("Dept. Code"));
+    EXPECT_EQ(s->box(QStringLiteral("txtGross"))->text(), QStringLiteral("0.00"));
+    EXPECT_FALSE(save->isEnabled());
     EXPECT_EQ(ledgerOf(f.db(), visit), before);
 }
