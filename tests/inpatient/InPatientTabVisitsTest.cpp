@@ -1,7 +1,11 @@
 #include "ChargeEntryFixture.h"
 #include "support/TabVisits.h"
 
+#include "core/Lookups.h"
+#include "core/Numbers.h"
 #include "grid/ctlGrid.h"
+#include "stay/StayRoutines.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QPushButton>
@@ -142,4 +146,50 @@ TEST(InPatientTabVisits, TheEntryTabRefusedWithoutAModeShowsNothingToSave)
     EXPECT_FALSE(f.button("cmdUpdateBill")->isEnabled());
     EXPECT_FALSE(f.entry->isVisible());
     EXPECT_EQ(ledgerOf(f.db(), QStringLiteral("260301")), before);
+}
+
+// F2 closes the bill: the header at once shows the billing time and clerk the closing stored.
+TEST(InPatientTabVisits, TheHeaderShowsTheClosingAsStored)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260304"));
+    ASSERT_TRUE(s);
+    ASSERT_EQ(boxText(s, "txtBillingTime"), QString());
+    press(Qt::Key_F2);
+    ASSERT_EQ(f.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+    db::Recordset stored =
+        f.db().execute(db::Statement("select BillingDate, BillingClerk from Patient_Data..tbPatient where IDNum = '260304'"));
+    const QDateTime billed = stored.value(QStringLiteral("BillingDate")).toDateTime();
+    ASSERT_TRUE(billed.isValid());
+    EXPECT_EQ(boxText(s, "txtBillingDate"), billed.toString(QStringLiteral("MM/dd/yyyy")));
+    EXPECT_EQ(boxText(s, "txtBillingTime"), stay::shownTime(billed));
+    EXPECT_FALSE(boxText(s, "txtBillingTime").isEmpty());
+    EXPECT_EQ(boxText(s, "txtBillingClerk"), core::GetClerkName(stored.text(QStringLiteral("BillingClerk"))));
+    EXPECT_FALSE(boxText(s, "txtBillingClerk").isEmpty());
+}
+
+// The screen opened long after the login: the Clearance tab shows the server's time when it is
+// clicked, not the login's; a time the clerk typed stays.
+TEST(InPatientTabVisits, TheClearanceTabShowsTheServersTimeNow)
+{
+    ScreenFixture f;
+    core::g().ServerDate = QStringLiteral("03/16/2020 09:33:00 PM");
+    frmInPatient *s = f.open(QStringLiteral("260302"));
+    ASSERT_TRUE(s);
+    ASSERT_EQ(boxText(s, "txtTime"), QStringLiteral("09:33 PM"));
+    clickTab(s->tabs(), 1);
+    ASSERT_EQ(s->tabs()->currentIndex(), 1);
+    const QDateTime now = core::parseDate(core::g().ServerDate).value_or(QDateTime());
+    ASSERT_EQ(now.date().year(), QDate::currentDate().year()) << "read from the server when the tab opened";
+    EXPECT_EQ(boxText(s, "txtTime"), core::formatDate(now, QStringLiteral("Hh:Nn AM/PM")));
+    EXPECT_EQ(s->findChild<ui::DatePicker *>(QStringLiteral("dtpDate"))->date(), now.date());
+    EXPECT_EQ(s->findChild<ui::DatePicker *>(QStringLiteral("dtpRoomDate"))->date(), now.date());
+
+    // Typed by the clerk: kept on the next visit.
+    s->box(QStringLiteral("txtTime"))->setFocus();
+    s->box(QStringLiteral("txtTime"))->selectAll();
+    typeKeys(QStringLiteral("08:00 AM"));
+    clickTab(s->tabs(), 0);
+    clickTab(s->tabs(), 1);
+    EXPECT_EQ(boxText(s, "txtTime"), QStringLiteral("08:00 AM"));
 }
