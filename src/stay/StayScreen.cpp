@@ -274,6 +274,8 @@ void StayScreen::addOption(QWidget *bar, QBoxLayout *into, int index, const char
     auto *label = new QLabel(QString::fromLatin1(caption), bar);
     label->setObjectName(indexed("lblDischarge", index));
     label->setAlignment(Qt::AlignHCenter);
+    // The bar keeps its width when a caption turns shorter ("Discharge (Close Bill)" to "Recall").
+    label->setMinimumWidth(label->sizeHint().width());
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, QColor(255, 255, 255));
     label->setPalette(p);

@@ -155,6 +155,8 @@ TEST(InPatientTabVisits, TheHeaderShowsTheClosingAsStored)
     frmInPatient *s = f.open(QStringLiteral("260304"));
     ASSERT_TRUE(s);
     ASSERT_EQ(boxText(s, "txtBillingTime"), QString());
+    QWidget *bar = s->findChild<QWidget *>(QStringLiteral("picOptions"));
+    const int barWidth = bar->width();
     press(Qt::Key_F2);
     ASSERT_EQ(f.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
     db::Recordset stored =
@@ -166,6 +168,10 @@ TEST(InPatientTabVisits, TheHeaderShowsTheClosingAsStored)
     EXPECT_FALSE(boxText(s, "txtBillingTime").isEmpty());
     EXPECT_EQ(boxText(s, "txtBillingClerk"), core::GetClerkName(stored.text(QStringLiteral("BillingClerk"))));
     EXPECT_FALSE(boxText(s, "txtBillingClerk").isEmpty());
+    // "Recall" in place of "Discharge (Close Bill)": the option bar keeps its width.
+    EXPECT_EQ(s->control<QLabel>(QStringLiteral("lblDischarge(3)"))->text(), QStringLiteral("Recall"));
+    settle();
+    EXPECT_EQ(bar->width(), barWidth);
 }
 
 // The screen opened long after the login: the Clearance tab shows the server's time when it is
