@@ -1041,6 +1041,17 @@ void StayScreen::wireStatements()
     m_statementSource = std::make_unique<StaySource>(*this);
     m_statements = new statements::StatementCommands(*m_statementSource, statements::engineReports(), this);
     m_statements->connect(this);
+    // The keys behind the option and statement buttons, where the clerk looks for them.
+    const std::pair<ui::FlatButton *, const char *> tips[] = {
+        {optionButton(0), "Update Bill (F3)"},
+        {optionButton(1), "Adjust Bill (F4)"},
+        {optionButton(closeOption()), "Discharge (Close Bill) / Recall (F2)"},
+        {statementButton(1), "by Date: F7 to preview, F9 to print"},
+        {statementButton(4), "Summary: F5 to preview, F10 to print"},
+    };
+    for (const auto &[button, tip] : tips)
+        if (button)
+            button->setToolTip(QString::fromLatin1(tip));
 }
 
 } // namespace stay

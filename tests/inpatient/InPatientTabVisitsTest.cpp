@@ -199,3 +199,16 @@ TEST(InPatientTabVisits, TheClearanceTabShowsTheServersTimeNow)
     clickTab(s->tabs(), 1);
     EXPECT_EQ(boxText(s, "txtTime"), QStringLiteral("08:00 AM"));
 }
+
+// The option and statement buttons name the keys that press them.
+TEST(InPatientTabVisits, ButtonsNameTheirKeys)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260302"));
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->optionButton(0)->toolTip().contains(QStringLiteral("F3")));
+    EXPECT_TRUE(s->optionButton(1)->toolTip().contains(QStringLiteral("F4")));
+    EXPECT_TRUE(s->optionButton(3)->toolTip().contains(QStringLiteral("F2")));
+    EXPECT_TRUE(s->statementButton(4)->toolTip().contains(QStringLiteral("F5")));
+    EXPECT_TRUE(s->statementButton(1)->toolTip().contains(QStringLiteral("F7")));
+}
