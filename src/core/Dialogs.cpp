@@ -83,6 +83,35 @@ private:
     QPointer<QWidget> m_frame;
 };
 
+// The window a child was opened from is the active one again when the child goes (closed, or
+// hidden by itself): the workspace alone would turn to the child on top, the finder say.
+class OpenerReturn : public QObject {
+public:
+    OpenerReturn(QMdiSubWindow *frame, QMdiSubWindow *opener, QMdiArea *workspace)
+        : QObject(frame), m_opener(opener), m_workspace(workspace)
+    {
+        frame->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Hide || static_cast<QWidget *>(watched)->isVisible() || !m_workspace)
+            return false;
+        QMetaObject::invokeMethod(
+            m_workspace.data(),
+            [workspace = m_workspace, opener = m_opener] {
+                if (workspace && opener && opener->isVisible() && workspace->subWindowList().contains(opener.data()))
+                    workspace->setActiveSubWindow(opener);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QPointer<QMdiSubWindow> m_opener;
+    QPointer<QMdiArea> m_workspace;
+};
+
 } // namespace
 
 void registerDialog(const QString &name, DialogFactory factory, Placement placement)
@@ -180,9 +209,12 @@ DialogResult openDialog(const QString &name, const DialogProperties &properties,
         slot = w;
         applyProperties(w, properties);
         if (s.workspace && s.placements.value(key(name)) == Placement::Workspace) {
+            QMdiSubWindow *opener = s.workspace->activeSubWindow();
             QMdiSubWindow *sub = s.workspace->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
             new FrameFollower(sub, w);
+            if (opener)
+                new OpenerReturn(sub, opener, s.workspace);
             sub->show();
         } else {
             w->show();

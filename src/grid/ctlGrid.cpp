@@ -4,6 +4,7 @@
 #include "core/TextRoutines.h"
 #include "platform/db/Money.h"
 #include "grid/FlexGrid.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/KeyPreview.h"
 
 #include <QApplication>
@@ -99,10 +100,13 @@ ctlGrid::ctlGrid(QWidget *parent) : QWidget(parent)
     m_grid->viewport()->installEventFilter(this);
     m_entry->installEventFilter(this);
     m_browse->installEventFilter(this);
-    connect(m_grid, &ui::FlexGrid::Click, this, [this] { gridClick(); });
+    // The host's handlers run inside these events: a failure there is shown, never let through Qt.
+    connect(m_grid, &ui::FlexGrid::Click, this, [this] { ui::guard([this] { gridClick(); }); });
     connect(m_browse, &QPushButton::clicked, this, [this] {
-        emit Browse();
-        gridClick();
+        ui::guard([this] {
+            emit Browse();
+            gridClick();
+        });
     });
     auto scrolled = [this] {
         if (m_entry->isVisible() || m_browse->isVisible())
@@ -110,7 +114,7 @@ ctlGrid::ctlGrid(QWidget *parent) : QWidget(parent)
     };
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, scrolled);
-    connect(qApp, &QApplication::focusChanged, this, &ctlGrid::focusChanged);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) { ui::guard([&] { focusChanged(old, now); }); });
 }
 
 ctlGrid::~ctlGrid()
@@ -408,6 +412,15 @@ void ctlGrid::focusChanged(QWidget *old, QWidget *now)
 }
 
 bool ctlGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    bool eaten = false;
+    // A key whose handling failed is not passed on.
+    if (!ui::guard([&] { eaten = filterEvent(watched, event); }))
+        return event->type() == QEvent::KeyPress;
+    return eaten;
+}
+
+bool ctlGrid::filterEvent(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_entry) {

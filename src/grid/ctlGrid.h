@@ -97,6 +97,7 @@ protected:
 private:
     class Internal;
 
+    bool filterEvent(QObject *watched, QEvent *event);
     void gridClick();
     void AdvanceCell();
     bool validateEntry(bool byEnter);

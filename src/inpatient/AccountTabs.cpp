@@ -205,11 +205,13 @@ void frmInPatient::wireAccountFields()
     // The running credit limit: the admission's credit line plus the check, card and LOA amounts.
     for (const char *name : {"txtCheck", "txtCard", "txtLOA"})
         connect(box(QString::fromLatin1(name)), &QLineEdit::textChanged, this, [this] {
-            auto typed = [this](const char *name) {
-                return core::typedAmount(box(QString::fromLatin1(name))->text()).value_or(db::Money()).rounded(2, db::Rounding::HalfAwayFromZero);
-            };
-            const db::Money sum = core::ToCurrency(BaseCreditLimit) + typed("txtCheck") + typed("txtCard") + typed("txtLOA");
-            box(QStringLiteral("txtCreditLimit"))->setText(core::plainNumber(sum));
+            ui::guard([this] {
+                auto typed = [this](const char *name) {
+                    return core::typedAmount(box(QString::fromLatin1(name))->text()).value_or(db::Money()).rounded(2, db::Rounding::HalfAwayFromZero);
+                };
+                const db::Money sum = core::ToCurrency(BaseCreditLimit) + typed("txtCheck") + typed("txtCard") + typed("txtLOA");
+                box(QStringLiteral("txtCreditLimit"))->setText(core::plainNumber(sum));
+            });
         });
 
     auto *events = new FieldEvents(this);
@@ -265,7 +267,11 @@ void frmInPatient::wireAccountFields()
     auto *timer = new QTimer(this);
     timer->setObjectName(QStringLiteral("timerB"));
     timer->setInterval(250);
-    connect(timer, &QTimer::timeout, this, [this] { timerB_Timer(); });
+    // A failing step stops the blinking rather than repeating its message.
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        if (!ui::guard([this] { timerB_Timer(); }))
+            timer->stop();
+    });
 }
 
 // ---- loading the tabs --------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/KeyPreview.h"
+#include "platform/ui/TabControl.h"
 #include "stay/ChargeEntry.h"
 
 #include <QApplication>
@@ -97,7 +98,8 @@ frmInPatient::frmInPatient(QWidget *parent)
     m_column->addLayout(body, 1);
     QWidget *bar = newOptionBar();
     body->addWidget(bar);
-    m_tabs = new QTabWidget(this);
+    auto *tabs = new ui::TabControl(this);
+    m_tabs = tabs;
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     body->addWidget(m_tabs, 1);
     buildOptionBar(bar);
@@ -121,11 +123,11 @@ frmInPatient::frmInPatient(QWidget *parent)
 
     wireStatements();
 
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    tabs->setSelectionHandler([this](int index) {
         if (!m_loaded || index == m_shownTab)
             return;
         m_shownTab = index;
-        ui::guard([this, index] { SSTab1_Click(index); });
+        SSTab1_Click(index);
     });
     resize(1000, 680);
 }
@@ -429,8 +431,13 @@ void frmInPatient::buildTabs()
         print->setObjectName(QStringLiteral("cmdAppPrint"));
         g->addWidget(print, 2, 3);
         connect(m_grdAppSlip, &grid::ctlGrid::FocusEntry, this, [this] {
-            box(QStringLiteral("txtProcedure"))->setText(m_grdAppSlip->GetText(m_grdAppSlip->Row(), 4));
-            box(QStringLiteral("txtSchedDate"))->setText(m_grdAppSlip->GetText(m_grdAppSlip->Row(), 2));
+            // Until the tab's loading lays the grid out it has none of the slip's columns.
+            if (m_grdAppSlip->Cols() <= 4)
+                return;
+            ui::guard([this] {
+                box(QStringLiteral("txtProcedure"))->setText(m_grdAppSlip->GetText(m_grdAppSlip->Row(), 4));
+                box(QStringLiteral("txtSchedDate"))->setText(m_grdAppSlip->GetText(m_grdAppSlip->Row(), 2));
+            });
         });
     }
 }

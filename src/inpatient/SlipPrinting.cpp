@@ -76,11 +76,9 @@ void frmInPatient::wireSlips()
             [this] { ui::guard([this] { cmdAppPrint_Click(); }); });
 }
 
-void frmInPatient::cmdClearanceSlip_Click()
+void frmInPatient::refreshClearanceTimes()
 {
     const auto &g = core::g();
-    appendRemark(QStringLiteral("Click OK (Clearance Tab);"));
-    ui::Hourglass busy;
     // A time the clerk left as the screen preset it is the time of printing; so are the dates and
     // the room's time left as preset, and the effective and the room's times agree.
     if (QLineEdit *time = box(QStringLiteral("txtTime")); !time->isModified()) {
@@ -97,6 +95,14 @@ void frmInPatient::cmdClearanceSlip_Click()
             m_clearancePreset = QDateTime(roomDate->date(), roomTime->time());
         }
     }
+}
+
+void frmInPatient::cmdClearanceSlip_Click()
+{
+    const auto &g = core::g();
+    appendRemark(QStringLiteral("Click OK (Clearance Tab);"));
+    ui::Hourglass busy;
+    refreshClearanceTimes();
     QVariantList values{
         g.Address1,
         PatientFullName,

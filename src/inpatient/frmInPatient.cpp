@@ -562,7 +562,9 @@ void frmInPatient::SSTab1_Click(int index)
         if (!core::HasUserRight(QStringLiteral("ACT"))) {
             ui::msgBox(notAllowed, ui::Icon::Information);
             ShowTab(0);
+            break;
         }
+        refreshClearanceTimes();
         break;
     case 2: {
         appendRemark(QStringLiteral("Click Transaction Entry Tab;"));
@@ -574,6 +576,7 @@ void frmInPatient::SSTab1_Click(int index)
             control<QPushButton>(QStringLiteral("cmdRedeem"))->setEnabled(!card.eof());
         }
         if (EntryMode.isEmpty()) {
+            blankChargeGrid();
             ui::msgBox(QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"), ui::Icon::Information);
             ShowTab(0);
             return;
@@ -724,6 +727,14 @@ void frmInPatient::billRecalled()
 void frmInPatient::billClosed(const QDateTime &)
 {
     const auto &g = core::g();
+    // The header shows the closing as stored: its billing date, time and clerk.
+    if (LoadAdmission()) {
+        const companions::AdmissionData &a = *g.Admission;
+        box(QStringLiteral("txtBillingDate"))->setText(stay::shownDate(a.BillingDate));
+        BillingTime = stay::shownTime(a.BillingDate);
+        box(QStringLiteral("txtBillingTime"))->setText(BillingTime);
+        box(QStringLiteral("txtBillingClerk"))->setText(core::GetClerkName(a.BillingClerk));
+    }
     control<QCheckBox>(QStringLiteral("chkCashBasis"))->setChecked(true);
     if (g.ClientName == QLatin1String("XAMP"))
         return;

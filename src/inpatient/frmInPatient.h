@@ -205,6 +205,8 @@ private:
     int m_shownTab = 0;
     // When the clearance tab's dates and times were preset (the screen's opening).
     QDateTime m_clearancePreset;
+    // The clearance's times the clerk left as preset follow the server's clock, read now.
+    void refreshClearanceTimes();
 
     QToolBar *m_toolbar = nullptr;
     grid::ctlGrid *m_grdAppSlip = nullptr;

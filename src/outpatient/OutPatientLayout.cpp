@@ -10,6 +10,7 @@
 #include "platform/ui/BillGrid.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/FlatButton.h"
+#include "platform/ui/TabControl.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,7 +58,8 @@ frmOutPatient::frmOutPatient(QWidget *parent)
     m_column->addWidget(bar);
     buildOptionBar(bar);
     buildHeader();
-    m_tabs = new QTabWidget(this);
+    auto *tabs = new ui::TabControl(this);
+    m_tabs = tabs;
     m_tabs->setObjectName(QStringLiteral("SSTab1"));
     m_column->addWidget(m_tabs, 1);
     buildTabs();
@@ -69,10 +71,10 @@ frmOutPatient::frmOutPatient(QWidget *parent)
     // The screen sees keys before its controls, the entry box's own handling included: the key
     // table (Escape, function keys) and Enter in the fee grid.
     qApp->installEventFilter(this);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+    tabs->setSelectionHandler([this](int index) {
         const int previous = m_shownTab;
         m_shownTab = index;
-        ui::guard([this, previous] { SSTab1_Click(previous); });
+        SSTab1_Click(previous);
     });
     onClicked("cmdCancel", &frmOutPatient::cmdCancel_Click);
     onClicked("cmdRefresh", &frmOutPatient::cmdRefresh_Click);

@@ -68,6 +68,7 @@ void frmOutPatient::openTransactionEntry()
     control<QLabel>(QStringLiteral("Label1(1)"))->setText(EntryMode);
     m_tabs->setTabText(2, EntryMode);
     if (EntryMode.isEmpty()) {
+        blankChargeGrid();
         ui::msgBox(QStringLiteral("Please click <Update Bill> or <Adjust Bill> button to activate the menu!"), ui::Icon::Information);
         ShowTab(0);
         return;

@@ -31,6 +31,18 @@ using reportengine::ReportViewerWidget;
 
 namespace {
 
+// A flat button shows its frame while it holds the focus, so the clerk sees where Enter goes.
+class FocusFrame : public QObject {
+public:
+    explicit FocusFrame(QToolButton *button) : QObject(button) { button->installEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            static_cast<QToolButton *>(watched)->setAutoRaise(event->type() == QEvent::FocusOut);
+        return false;
+    }
+};
+
 QToolButton *imageButton(QWidget *parent, QGridLayout *grid, int row, const char *name, const char *labelName,
                          const QIcon &icon, const QString &label)
 {
@@ -39,6 +51,7 @@ QToolButton *imageButton(QWidget *parent, QGridLayout *grid, int row, const char
     b->setIcon(icon);
     b->setIconSize(QSize(32, 32));
     b->setAutoRaise(true);
+    new FocusFrame(b);
     b->setToolTip(label);
     auto *l = new QLabel(label, parent);
     l->setObjectName(QLatin1String(labelName));

@@ -55,7 +55,7 @@ ConfirmationList::ConfirmationList(QTreeWidget &list, QCheckBox &selectAll, std:
         if (column == 0 && (item->checkState(0) == Qt::Checked) != stored(item))
             ui::guard([this, item] { itemCheck(item); });
     });
-    connect(list.header(), &QHeaderView::sectionClicked, this, [this](int column) { columnClick(column); });
+    connect(list.header(), &QHeaderView::sectionClicked, this, [this](int column) { ui::guard([this, column] { columnClick(column); }); });
     connect(&selectAll, &QCheckBox::clicked, this, [this] { ui::guard([this] { selectAllClick(); }); });
 }
 

@@ -274,6 +274,8 @@ void StayScreen::addOption(QWidget *bar, QBoxLayout *into, int index, const char
     auto *label = new QLabel(QString::fromLatin1(caption), bar);
     label->setObjectName(indexed("lblDischarge", index));
     label->setAlignment(Qt::AlignHCenter);
+    // The bar keeps its width when a caption turns shorter ("Discharge (Close Bill)" to "Recall").
+    label->setMinimumWidth(label->sizeHint().width());
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, QColor(255, 255, 255));
     label->setPalette(p);
@@ -465,7 +467,9 @@ bool StayScreen::eventFilter(QObject *watched, QEvent *event)
     if (!target || (target != this && !isAncestorOf(target)))
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
-    if (previewKey(target, key))
+    bool taken = false;
+    ui::guard([&] { taken = previewKey(target, key); });
+    if (taken)
         return true;
     // The tabs' keys, as on a tab control: Ctrl+PgDn the next tab the clerk may open, Ctrl+PgUp the one before.
     const Qt::KeyboardModifiers modifiers = static_cast<QKeyEvent *>(event)->modifiers() & ~Qt::KeypadModifier;
@@ -626,6 +630,15 @@ void StayScreen::openChargeGrid()
     control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
     moveEntryCell(1, 1);
     grdRevenueEntry_EnterCell();
+}
+
+void StayScreen::blankChargeGrid()
+{
+    box(QStringLiteral("txtRevenueEntry"))->setVisible(false);
+    control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->Clear();
+    InitializeRevenueGrid();
+    m_chargeEntry->ComputeGrossAmount();
+    control<QPushButton>(QStringLiteral("cmdUpdateBill"))->setEnabled(false);
 }
 
 void StayScreen::cmdUpdateBill_Click()
@@ -1028,6 +1041,17 @@ void StayScreen::wireStatements()
     m_statementSource = std::make_unique<StaySource>(*this);
     m_statements = new statements::StatementCommands(*m_statementSource, statements::engineReports(), this);
     m_statements->connect(this);
+    // The keys behind the option and statement buttons, where the clerk looks for them.
+    const std::pair<ui::FlatButton *, const char *> tips[] = {
+        {optionButton(0), "Update Bill (F3)"},
+        {optionButton(1), "Adjust Bill (F4)"},
+        {optionButton(closeOption()), "Discharge (Close Bill) / Recall (F2)"},
+        {statementButton(1), "by Date: F7 to preview, F9 to print"},
+        {statementButton(4), "Summary: F5 to preview, F10 to print"},
+    };
+    for (const auto &[button, tip] : tips)
+        if (button)
+            button->setToolTip(QString::fromLatin1(tip));
 }
 
 } // namespace stay

@@ -294,6 +294,8 @@ protected:
     void buildChargeEntry(ChargeEntry::Screen screen);
     // A new slip in the grid, from row 1, column 1; a billed stay is refused and its grid shut.
     void openChargeGrid();
+    // The Transaction Entry tab refused for want of a mode: an empty grid, no total to save, Save off.
+    void blankChargeGrid();
     // The option buttons follow the user's rights again.
     void restoreModes();
     // The option buttons' state after a posted slip.

@@ -8,4 +8,5 @@ billing_add_test(test_outpatient ON_DISPLAY
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientTabsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OutPatientChargeGridTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscountTabTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/OutPatientTabVisitsTest.cpp
   LIBS outpatient stay accounts finder shell)

@@ -1,4 +1,5 @@
 #include "ReportsFixture.h"
+#include "support/Clerk.h"
 
 #include "core/Globals.h"
 #include "platform/reportengine/ReportViewerWidget.h"
@@ -243,6 +244,14 @@ TEST_F(ShowingReports, TheViewersCommands)
     EXPECT_EQ(child<QLabel>(viewer, "lblPrint")->text(), QStringLiteral("Print report without closing the report window"));
     EXPECT_EQ(child<QLabel>(viewer, "lblExcel")->text(), QStringLiteral("Export Report to Microsoft Excel Document"));
     EXPECT_EQ(child<QLabel>(viewer, "lblRTF")->text(), QStringLiteral("Export Report to Rich Text Format"));
+    // A flat command shows its frame while it holds the focus.
+    auto *excel = child<QToolButton>(viewer, "imgExcel");
+    ASSERT_TRUE(testing_support::activate(viewer));
+    EXPECT_TRUE(excel->autoRaise());
+    excel->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(excel->autoRaise());
+    child<QToolButton>(viewer, "imgRTF")->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(excel->autoRaise());
 
     // Print without closing: the print dialog, not a save dialog; the window stays.
     const QString kept = tempPath(QStringLiteral("kept.pdf"));

@@ -290,3 +290,36 @@ TEST(MainWindowAroundTheScreens, TitleAndFinderFollowTheStayShown)
     ASSERT_EQ(main.workspace()->activeSubWindow(), main.lookUp()->parentWidget()) << "Ctrl+Tab turns to the finder";
     EXPECT_FALSE(billed());
 }
+
+// The refund voucher opened from a billing screen by F11 and left by Exit or by its frame's close
+// box: the billing screen is the active window again, not the finder.
+TEST(MainWindowAroundTheScreens, LeavingTheRefundVoucherGivesBackTheScreen)
+{
+    DemoDay day;
+    shell::frmMain &main = *day.main;
+    day.find(QStringLiteral("260312"));
+    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
+    QWidget *screen = open->window();
+    for (bool byFrame : {false, true}) {
+        ASSERT_TRUE(testing_support::activate(screen));
+        clickOn(screen->findChild<QLineEdit *>(QStringLiteral("txtRoom")));
+        testing_support::press(Qt::Key_F11);
+        auto *voucher = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+        ASSERT_TRUE(voucher);
+        ASSERT_TRUE(testing_support::activate(voucher));
+        if (byFrame)
+            voucher->parentWidget()->close();
+        else
+            clickOn(voucher->cmdExit());
+        for (int i = 0; i < 2; ++i) {
+            testing_support::settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        testing_support::settle();
+        EXPECT_EQ(core::openWindow(QStringLiteral("frmRefundVoucher")), nullptr);
+        QMdiSubWindow *active = main.workspace()->activeSubWindow();
+        ASSERT_TRUE(active) << byFrame;
+        EXPECT_EQ(active->widget(), screen) << "by the frame: " << byFrame << "; active: " << active->widget()->objectName().toStdString();
+    }
+}

@@ -1,5 +1,7 @@
 #include "KeyPreview.h"
 
+#include "EventGuard.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -77,13 +79,15 @@ bool KeyPreview::handleKey(QWidget *target, QKeyEvent *event)
         return true;
     if (m_upperCase && qobject_cast<QLineEdit *>(target) && result >= 32)
         result = QChar(char16_t(result)).toUpper().unicode();
+    // A filter that fails drops the key; the clerk is told.
     if (auto it = m_filters.constFind(target); it != m_filters.constEnd())
-        result = (*it)(result);
+        if (!guard([&] { result = (*it)(result); }))
+            return true;
     if (result == 0)
         return true;
 
     if (result == KeyEscape && m_escape) {
-        m_escape();
+        guard(m_escape);
         return true;
     }
     if (result == KeyEnter && m_enterMovesOn && !target->property(kKeepEnter).toBool() && !qobject_cast<QAbstractButton *>(target)

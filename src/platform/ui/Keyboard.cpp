@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QKeySequence>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -40,7 +42,19 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // A child window's own Alt letter wins over the main window's menu bar.
+            if (ownMnemonic(watched, static_cast<QKeyEvent *>(event))) {
+                event->accept();
+                return true;
+            }
+            break;
         case QEvent::KeyPress:
+            if (QAbstractButton *button = ownMnemonic(watched, static_cast<QKeyEvent *>(event))) {
+                button->setFocus(Qt::ShortcutFocusReason);
+                button->click();
+                return true;
+            }
             return keyPress(watched, static_cast<QKeyEvent *>(event));
         case QEvent::WindowActivate:
             // A window active again whose control the clerk was in went meanwhile: Qt gives the
@@ -81,6 +95,25 @@ private:
                     return true;
                 }
         return false;
+    }
+
+    // The button of the focused control's workspace child whose Alt letter the key is; none
+    // outside a workspace child (there the toolkit's own letters apply).
+    static QAbstractButton *ownMnemonic(QObject *watched, QKeyEvent *event)
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers != Qt::AltModifier || event->key() < Qt::Key_0 || event->key() > Qt::Key_Z || watched != QApplication::focusWidget())
+            return nullptr;
+        QWidget *child = static_cast<QWidget *>(watched);
+        while (child && !qobject_cast<QMdiSubWindow *>(child->parentWidget()))
+            child = child->isWindow() ? nullptr : child->parentWidget();
+        if (!child)
+            return nullptr;
+        const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+        for (QAbstractButton *b : child->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed)
+                return b;
+        return nullptr;
     }
 
     // The menu bar a top menu was dropped from; none for a submenu or a menu of its own.

@@ -12,9 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QTextDocument>
@@ -277,4 +280,34 @@ TEST(Keyboard, EscapeLeavesTheMenuAndTheMenuBar)
     EXPECT_EQ(testing_support::focused(), box) << testing_support::focusName();
     testing_support::typeKeys(QStringLiteral("x"));
     EXPECT_EQ(box->text(), QStringLiteral("x"));
+}
+
+// A workspace child's own Alt letter presses its button, though the main window's menu bar has a
+// menu under the same letter; a letter the child has not still drops the menu.
+TEST(Keyboard, AWorkspaceChildsAltLetterWinsOverTheMenuBar)
+{
+    QMainWindow main;
+    auto *workspace = new QMdiArea(&main);
+    main.setCentralWidget(workspace);
+    QMenu *reports = main.menuBar()->addMenu(QStringLiteral("&Reports"));
+    reports->addAction(QStringLiteral("&Daily"));
+    QMenu *windows = main.menuBar()->addMenu(QStringLiteral("&Window"));
+    windows->addAction(QStringLiteral("&Cascade"));
+    auto *child = new QWidget;
+    auto *layout = new QVBoxLayout(child);
+    auto *box = new QLineEdit(child);
+    auto *fee = new QRadioButton(QStringLiteral("P&rof. Fee Payment"), child);
+    layout->addWidget(box);
+    layout->addWidget(fee);
+    workspace->addSubWindow(child)->show();
+    main.resize(500, 400);
+    ASSERT_TRUE(testing_support::activate(&main));
+    box->setFocus();
+    testing_support::press(Qt::Key_R, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the Reports menu stays shut";
+    EXPECT_TRUE(fee->isChecked());
+    EXPECT_EQ(testing_support::focused(), fee) << testing_support::focusName();
+    testing_support::press(Qt::Key_W, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), windows);
+    testing_support::press(Qt::Key_Escape);
 }
