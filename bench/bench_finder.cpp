@@ -126,8 +126,8 @@ qint64 rawRead(const char *sql, const std::vector<std::string> &args, int *rows 
     return n;
 }
 
-// By hand, the same rows in the same order on the same indexes: an admission by its own copy of its
-// patient's name, a visit through its patient, the two merged in the list's order (last name, first
+// By hand, the same rows in the same order on the same indexes: an admission and a visit by its own
+// copy of its patient's name, the two merged in the list's order (last name, first
 // name, newest first). ?1 the last name, ?2 the first name (prefixes), ?3 the number.
 #define ADMISSIONS_BY_NAME                                                                                                 \
     "SELECT p.IDNum, p.ListLastName AS LastName, p.ListFirstName AS FirstName, p.ListMiddleName,"                          \
@@ -136,10 +136,11 @@ qint64 rawRead(const char *sql, const std::vector<std::string> &args, int *rows 
     " WHERE p.ListLastName >= ?1 AND p.ListLastName < ?1 || CHAR(65535) AND p.ListFirstName >= ?2"                         \
     " AND p.ListFirstName < ?2 || CHAR(65535)"
 #define VISITS_BY_NAME                                                                                                     \
-    "SELECT o.IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName,"                                      \
+    "SELECT o.IDNum, o.ListLastName AS LastName, o.ListFirstName AS FirstName, o.ListMiddleName,"                          \
     " IFNULL(strftime('%m/%d/%Y', o.BillingDate), ''), IFNULL(strftime('%m/%d/%Y', o.DcrDate), ''), o.AccountNum,"         \
-    " o.HospNum, '', o.AdmDate AS SortDate FROM Patient_Data.tbMaster m JOIN Patient_Data.tbOutPatient o ON o.HospNum = m.HospNum" \
-    " WHERE m.LastName >= ?1 AND m.LastName < ?1 || CHAR(65535) AND m.FirstName >= ?2 AND m.FirstName < ?2 || CHAR(65535)"
+    " o.HospNum, '', o.AdmDate AS SortDate FROM Patient_Data.tbOutPatient o"                                                 \
+    " WHERE o.ListLastName >= ?1 AND o.ListLastName < ?1 || CHAR(65535) AND o.ListFirstName >= ?2"                         \
+    " AND o.ListFirstName < ?2 || CHAR(65535)"
 #define ADMISSIONS_BY_NUMBER                                                                                               \
     "SELECT p.IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName,"                                      \
     " IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''), IFNULL(strftime('%m/%d/%Y', p.DcrDate), ''), p.AccountNum,"         \

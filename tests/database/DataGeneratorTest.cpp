@@ -94,10 +94,17 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
                         " WHERE P.ListLastName IS NOT M.LastName OR P.ListFirstName IS NOT M.FirstName"
                         " OR P.ListMiddleName IS NOT M.MiddleName"),
               0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient O JOIN Patient_Data..tbMaster M ON M.HospNum = O.HospNum"
+                        " WHERE O.ListLastName IS NOT M.LastName OR O.ListFirstName IS NOT M.FirstName"
+                        " OR O.ListMiddleName IS NOT M.MiddleName"),
+              0);
     c->backend().execute(Statement("UPDATE Patient_Data..tbMaster SET LastName = 'RENAMED'"
                          " WHERE HospNum = (SELECT HospNum FROM Patient_Data..tbPatient ORDER BY IDNum LIMIT 1)"));
     EXPECT_EQ(c->backend().execute(Statement("SELECT ListLastName FROM Patient_Data..tbPatient ORDER BY IDNum LIMIT 1")).value(0).toString(),
               QStringLiteral("RENAMED"));
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient WHERE ListLastName = 'RENAMED'"),
+              count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient WHERE HospNum = (SELECT HospNum FROM Patient_Data..tbPatient"
+                        " ORDER BY IDNum LIMIT 1)"));
     EXPECT_EQ(c->backend().execute(Statement("PRAGMA Billing.integrity_check")).value(0).toString(), QStringLiteral("ok"));
 }
 

@@ -394,7 +394,7 @@ struct Batch {
     Rows master{16};
     Rows admission{16};
     Rows admission2{2};
-    Rows visit{10};
+    Rows visit{13};
     Rows ledger{16};
     Rows receipt{8};
     Rows deposit{7};
@@ -828,6 +828,7 @@ private:
                 b.visit.text(number(arena, kFirstAdmission + admissionsBefore(i)));
             else
                 b.visit.null();
+            b.visit.text(person.last).text(person.first).text(person.middle);
             ++b.counts.visits;
 
             const Item &exam = *v.exam;
@@ -1181,9 +1182,9 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
         info.write(row, 0, 0);
     }
     DeferredIndexes deferred(db, {"tbMaster", "tbPatient", "tbOutPatient"});
-    // The admission rows carry their patient's name themselves; the name triggers would otherwise look
-    // every new patient's admissions up by a hospital number whose index is deferred, a scan each.
-    DeferredSchema triggers(db, "trigger", {"tbMaster", "tbPatient"});
+    // The admission and visit rows carry their patient's name themselves; the name triggers would
+    // otherwise look every new patient's stays up by a hospital number whose index is deferred.
+    DeferredSchema triggers(db, "trigger", {"tbMaster", "tbPatient", "tbOutPatient"});
     Insert master(db, "INSERT INTO tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, Religion,"
                       " Nationality, HouseStreet, Barangay, ZipCode, CellNum, SeniorCitizenID, PHICNumber, DateCreated)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
@@ -1192,7 +1193,8 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
                          " ListMiddleName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen) VALUES (?, ?)", kRowsPerStatement);
     Insert visit(db, "INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID, BillingDate,"
-                     " BillingClerk, SeniorCitizen, AdmNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+                     " BillingClerk, SeniorCitizen, AdmNum, ListLastName, ListFirstName, ListMiddleName)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     pipeline.take([&](const Batch &b) {
         master.write(b.master, 0, 0);
         admission.write(b.admission, 0, 0);
