@@ -13,8 +13,9 @@
 // exact one ("Unguarded"), to show what those cost.
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
-// BENCH_CHARGEPOSTING_DB, default /tmp/billing-bench-chargeposting-<patients>, and reused by later runs;
-// the admission's lines are written again on every start.
+// BENCH_CHARGEPOSTING_DB, default /tmp/billing-bench-chargeposting-<patients>, and reused by later runs.
+// The admission is the benchmark's own (a patient and a number no generated stay has), made again on
+// every start and removed at the end, so that no other benchmark reads what this one writes.
 #include "BenchSupport.h"
 #include "GeneratedHospital.h"
 #include "core/Globals.h"
@@ -53,16 +54,35 @@ QString admission, hospNum;
 db::Connection &connection() { return user->SQLConnection(); }
 sqlite3 *handle() { return static_cast<db::EmbeddedBackend &>(connection().backend()).handle(); }
 
-void run(const QString &sql) { connection().execute(db::Statement(sql)); }
+// The benchmark's own patient and admission, and everything written for them.
+void removeAdmission()
+{
+    db::Connection &c = connection();
+    c.beginTrans();
+    for (const char *sql : {"DELETE FROM Billing..tbBillDailyBill WHERE IDNum = ?", "DELETE FROM Billing..tbParsMultipleCompanyMaster WHERE IDNum = ?",
+                            "DELETE FROM Patient_Data..tbPatient2 WHERE IDNum = ?", "DELETE FROM Patient_Data..tbPatient WHERE IDNum = ?"})
+        c.execute(db::Statement(sql).arg(admission));
+    c.execute(db::Statement("DELETE FROM Patient_Data..tbMaster WHERE HospNum = ?").arg(hospNum));
+    c.commitTrans();
+}
 
-// One admission opened again, with 2,000 charge lines over the departments, payments and a split.
+// An open admission of the benchmark's own, with 2,000 charge lines over the departments, payments
+// and a split.
 void prepareAdmission()
 {
-    db::Recordset rs = connection().execute(db::Statement("SELECT TOP 1 IDNum, HospNum FROM Patient_Data..tbPatient ORDER BY IDNum"));
-    admission = rs.text(QStringLiteral("IDNum"));
-    hospNum = rs.text(QStringLiteral("HospNum"));
-    run(QStringLiteral("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '%1'").arg(admission));
-    run(QStringLiteral("DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '%1'").arg(admission));
+    admission = hospNum = QStringLiteral("9000001");
+    removeAdmission();
+    db::Connection &c = connection();
+    c.beginTrans();
+    c.execute(db::Statement("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate)"
+                            " VALUES (?, 'BENCHMARK', 'CHARGE', 'POSTING', 'M', '1970-01-01 00:00:00')")
+                  .arg(hospNum));
+    c.execute(db::Statement("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AttendingDoctor1, ServiceID)"
+                            " VALUES (?, ?, '2026-03-01 08:00:00', '101', '1001', 'MED')")
+                  .arg(admission)
+                  .arg(hospNum));
+    c.execute(db::Statement("INSERT INTO Patient_Data..tbPatient2 (IDNum) VALUES (?)").arg(admission));
+    c.commitTrans();
     char *error = nullptr;
     sqlite3_exec(handle(),
                  QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999),"
@@ -510,5 +530,6 @@ int main(int argc, char **argv)
     reporter.printRatio("LoadStatementTab", "RawLoadStatementTab", "goal: at most 1.5");
     reporter.printRatio("LoadStatementTab", "LoadStatementTabUnguarded", "what the money-range triggers and the exact sum cost");
     delete screen;
+    removeAdmission();
     return 0;
 }

@@ -1,11 +1,13 @@
-// The patient finder's searches on a hospital-size database: through the finder's own procedure and
-// Recordset, against the same query stepped straight on SQLite (goal: within 1.5 times the raw
-// query); and the whole search as the clerk waits for it, through the finder window itself
-// (offscreen): the procedure, the list filled and sorted. Goals at 1,000,000 patients: a surname alone
-// ("SANTOS") under 50 ms, "SURNAME, FIRST" under 10 ms.
+// The patient finder's searches on a hospital-size database, in each of its three modes (In Patient,
+// Out Patient, and Both, the mode it opens in): through the mode's own procedure and Recordset,
+// against a hand-written query that returns the same rows in the same order, stepped straight on
+// SQLite (goal: within 1.5 times); and the whole search as the clerk waits for it, through the finder
+// window itself (offscreen): the procedure, the list filled and sorted. Goals at 1,000,000 patients:
+// a surname alone ("SANTOS") under 50 ms in every mode, "SURNAME, FIRST" under 10 ms; a search that
+// finds more than a screenful ("S") shows its first rows before the last are read.
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_FINDER_DB,
-// default /tmp/billing-bench-finder-<patients>, and reused by later runs.
+// default /tmp/billing-bench-finder-<patients>, and reused by later runs. Nothing is written to it.
 #include "BenchSupport.h"
 #include "GeneratedHospital.h"
 #include "core/Globals.h"
@@ -16,14 +18,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTreeView>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <map>
+#include <string>
 
 namespace {
 
@@ -40,7 +46,24 @@ db::Connection &connection()
     return *conn;
 }
 
-// The finder window as a clerk has it after signing in: shown (offscreen), in-patients chosen. Closed
+// The finder's modes: the option index and the procedure each calls.
+enum Mode { InPatient = 0, OutPatient = 1, Both = 2 };
+const char *const kModeNames[] = {"In", "Out", "Both"};
+
+db::Statement procedure(Mode mode, const char *name, const char *idNum)
+{
+    switch (mode) {
+    case InPatient:
+        return db::Statement("Billing..sp_Billing_LoadInPatients ?,?,?, ?").arg(name).arg("").arg(idNum).arg("");
+    case OutPatient:
+        return db::Statement("Billing..sp_Billing_LoadOutPatients ?,?,?").arg(name).arg("").arg(idNum);
+    case Both:
+        break;
+    }
+    return db::Statement("Billing..sp_Billing_LoadMasterPatients ?,?,?").arg(name).arg("").arg(idNum);
+}
+
+// The finder window as a clerk has it after signing in: shown (offscreen) and maximised-sized. Closed
 // by main() while the application still runs.
 std::unique_ptr<finder::frmLookUp> finderWindow;
 
@@ -51,15 +74,20 @@ finder::frmLookUp &window()
         user.adoptConnection(db::Connection::open(db::DatabaseSettings::embedded(benchFolder())));
         core::g().CurrentUser = &user;
         finderWindow = std::make_unique<finder::frmLookUp>();
+        finderWindow->resize(1280, 800);
         finderWindow->show();
-        finderWindow->findChild<QRadioButton *>(QStringLiteral("optPatientType(0)"))->setChecked(true);
+        // On screen, as the clerk's is: a window not yet exposed paints nothing.
+        for (int i = 0; i < 100 && !(finderWindow->windowHandle() && finderWindow->windowHandle()->isExposed()); ++i)
+            QApplication::processEvents();
+        QApplication::processEvents();
     }
     return *finderWindow;
 }
 
-// One search typed into the finder: the procedure, the list filled and sorted.
-int windowSearch(const char *text)
+// One search typed into the finder in a mode: the procedure, the list filled and sorted.
+int windowSearch(Mode mode, const char *text)
 {
+    window().findChild<QRadioButton *>(QStringLiteral("optPatientType(%1)").arg(int(mode)))->setChecked(true);
     window().searchBox()->setText(QString::fromLatin1(text));
     window().cmdFind_Click();
     return window().list()->model()->rowCount();
@@ -75,96 +103,159 @@ qint64 readAll(db::Recordset &rs)
     return n;
 }
 
-qint64 rawRead(const char *sql, const std::vector<std::string> &args)
+qint64 rawRead(const char *sql, const std::vector<std::string> &args, int *rows = nullptr)
 {
     // Prepared once per text, as one would by hand.
     static std::map<const char *, sqlite3_stmt *> prepared;
     sqlite3_stmt *&st = prepared[sql];
-    if (!st)
-        sqlite3_prepare_v3(static_cast<db::EmbeddedBackend &>(connection().backend()).handle(), sql, -1, SQLITE_PREPARE_PERSISTENT,
-                           &st, nullptr);
+    if (!st && sqlite3_prepare_v3(static_cast<db::EmbeddedBackend &>(connection().backend()).handle(), sql, -1,
+                                  SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(static_cast<db::EmbeddedBackend &>(connection().backend()).handle()), sql);
     for (size_t i = 0; i < args.size(); ++i)
         sqlite3_bind_text(st, int(i + 1), args[i].c_str(), -1, SQLITE_TRANSIENT);
     qint64 n = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
+    int count = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        ++count;
+        for (int c = 0; c < 9; ++c)
             n += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))).size();
+    }
     sqlite3_reset(st);
+    if (rows)
+        *rows = count;
     return n;
 }
 
-// By hand on the same index the procedure walks: the admissions' copy of their patient's name.
-const char *kRawByName =
-    "SELECT p.IDNum, p.ListLastName, p.ListFirstName, p.ListMiddleName, IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''),"
-    " IFNULL(strftime('%m/%d/%Y', p.DcrDate), ''), p.AccountNum, p.HospNum, p.RoomID"
-    " FROM Patient_Data.tbPatient p"
-    " WHERE p.ListLastName >= ?1 AND p.ListLastName < ?1 || CHAR(65535) AND p.ListFirstName >= ?2 AND p.ListFirstName < ?2 || CHAR(65535)"
-    " ORDER BY p.ListLastName, p.ListFirstName, p.AdmDate DESC";
-const char *kRawByNumber =
-    "SELECT p.IDNum, m.LastName, m.FirstName, m.MiddleName, IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''),"
-    " IFNULL(strftime('%m/%d/%Y', p.DcrDate), ''), p.AccountNum, p.HospNum, p.RoomID"
-    " FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum WHERE p.IDNum = ?1";
+// By hand, the same rows in the same order on the same indexes: an admission and a visit by its own
+// copy of its patient's name, the two merged in the list's order (last name, first
+// name, newest first). ?1 the last name, ?2 the first name (prefixes), ?3 the number.
+#define ADMISSIONS_BY_NAME                                                                                                 \
+    "SELECT p.IDNum, p.ListLastName AS LastName, p.ListFirstName AS FirstName, p.ListMiddleName,"                          \
+    " IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''), IFNULL(strftime('%m/%d/%Y', p.DcrDate), ''), p.AccountNum,"         \
+    " p.HospNum, p.RoomID, p.AdmDate AS SortDate FROM Patient_Data.tbPatient p"                                            \
+    " WHERE p.ListLastName >= ?1 AND p.ListLastName < ?1 || CHAR(65535) AND p.ListFirstName >= ?2"                         \
+    " AND p.ListFirstName < ?2 || CHAR(65535)"
+#define VISITS_BY_NAME                                                                                                     \
+    "SELECT o.IDNum, o.ListLastName AS LastName, o.ListFirstName AS FirstName, o.ListMiddleName,"                          \
+    " IFNULL(strftime('%m/%d/%Y', o.BillingDate), ''), IFNULL(strftime('%m/%d/%Y', o.DcrDate), ''), o.AccountNum,"         \
+    " o.HospNum, '', o.AdmDate AS SortDate FROM Patient_Data.tbOutPatient o"                                                 \
+    " WHERE o.ListLastName >= ?1 AND o.ListLastName < ?1 || CHAR(65535) AND o.ListFirstName >= ?2"                         \
+    " AND o.ListFirstName < ?2 || CHAR(65535)"
+#define ADMISSIONS_BY_NUMBER                                                                                               \
+    "SELECT p.IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName,"                                      \
+    " IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''), IFNULL(strftime('%m/%d/%Y', p.DcrDate), ''), p.AccountNum,"         \
+    " p.HospNum, p.RoomID, p.AdmDate AS SortDate FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum" \
+    " WHERE p.IDNum = ?3"
+#define VISITS_BY_NUMBER                                                                                                   \
+    "SELECT o.IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName,"                                      \
+    " IFNULL(strftime('%m/%d/%Y', o.BillingDate), ''), IFNULL(strftime('%m/%d/%Y', o.DcrDate), ''), o.AccountNum,"         \
+    " o.HospNum, '', o.AdmDate AS SortDate FROM Patient_Data.tbOutPatient o JOIN Patient_Data.tbMaster m ON m.HospNum = o.HospNum" \
+    " WHERE o.IDNum = ?3"
+#define IN_ORDER " ORDER BY LastName, FirstName, SortDate DESC"
 
-void FinderByName(benchmark::State &state)
+const char *const kRawByName[] = {ADMISSIONS_BY_NAME IN_ORDER, VISITS_BY_NAME IN_ORDER,
+                                  ADMISSIONS_BY_NAME " UNION ALL " VISITS_BY_NAME IN_ORDER};
+const char *const kRawByNumber[] = {ADMISSIONS_BY_NUMBER, VISITS_BY_NUMBER, ADMISSIONS_BY_NUMBER " UNION ALL " VISITS_BY_NUMBER IN_ORDER};
+
+// The searches: what the clerk types, and how the hand-written query reads it.
+struct Search {
+    const char *name;   // benchmark name's end
+    const char *typed;  // procedure's name argument
+    const char *idNum;  // procedure's number argument
+    std::vector<std::string> raw;
+    bool byNumber;
+};
+const Search kSearches[] = {
+    {"Surname", "SANTOS", "", {"SANTOS", "", ""}, false},
+    {"SurnameFirst", "SANTOS, AIZA", "", {"SANTOS", "AIZA", ""}, false},
+    {"Number", "", "", {"", "", ""}, true},  // the number is the mode's, chosen from the data
+};
+
+std::string number[3];  // an admission number, a visit number
+
+void registerProcedurePairs()
 {
-    for (auto _ : state) {
-        db::Recordset rs = connection().execute(db::Statement("Billing..sp_Billing_LoadInPatients ?,?,?, ?").arg("SANTOS, AIZA").arg("").arg("").arg(""));
-        benchmark::DoNotOptimize(readAll(rs));
+    for (int m = 0; m < 3; ++m) {
+        const Mode mode = Mode(m);
+        for (const Search &s : kSearches) {
+            const std::string ours = std::string("Procedure") + kModeNames[m] + s.name;
+            const std::string raw = std::string("Raw") + kModeNames[m] + s.name;
+            benchmark::RegisterBenchmark(ours.c_str(), [mode, s](benchmark::State &state) {
+                const std::string idNum = s.byNumber ? number[mode] : std::string();
+                int rows = 0;
+                for (auto _ : state) {
+                    db::Recordset rs = connection().execute(procedure(mode, s.typed, idNum.c_str()));
+                    benchmark::DoNotOptimize(readAll(rs));
+                    rows = rs.recordCount();
+                }
+                state.counters["rows"] = rows;
+            })->Unit(s.byNumber ? benchmark::kMicrosecond : benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(raw.c_str(), [mode, s](benchmark::State &state) {
+                std::vector<std::string> args = s.raw;
+                if (s.byNumber)
+                    args[2] = number[mode];
+                const char *sql = s.byNumber ? kRawByNumber[mode] : kRawByName[mode];
+                int rows = 0;
+                for (auto _ : state)
+                    benchmark::DoNotOptimize(rawRead(sql, args, &rows));
+                state.counters["rows"] = rows;
+            })->Unit(s.byNumber ? benchmark::kMicrosecond : benchmark::kMillisecond);
+        }
     }
 }
-void RawByName(benchmark::State &state)
+
+void registerWindowSearches()
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rawRead(kRawByName, {"SANTOS", "AIZA"}));
-}
-void FinderByNumber(benchmark::State &state)
-{
-    for (auto _ : state) {
-        db::Recordset rs = connection().execute(db::Statement("Billing..sp_Billing_LoadInPatients ?,?,?, ?").arg("").arg("").arg("1000777").arg(""));
-        benchmark::DoNotOptimize(readAll(rs));
+    for (int m = 0; m < 3; ++m) {
+        const Mode mode = Mode(m);
+        for (const char *typed : {"SANTOS", "SANTOS, AIZA"}) {
+            const std::string name = std::string("Window") + kModeNames[m] + (typed[6] ? "SurnameFirst" : "Surname");
+            benchmark::RegisterBenchmark(name.c_str(), [mode, typed](benchmark::State &state) {
+                int rows = 0;
+                for (auto _ : state)
+                    rows = windowSearch(mode, typed);
+                state.counters["rows"] = rows;
+            })->Unit(benchmark::kMillisecond);
+        }
     }
 }
-void RawByNumber(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rawRead(kRawByNumber, {"1000777"}));
-}
 
-void WindowBySurname(benchmark::State &state)
+// Counts the list's paints that show rows, and when the first came.
+class FirstRows : public QObject {
+public:
+    QElapsedTimer clock;
+    qint64 first = -1;
+    int rowsThen = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && first < 0 && window().list()->model()->rowCount() > 0) {
+            first = clock.nsecsElapsed();
+            rowsThen = window().list()->model()->rowCount();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// "S" in the mode the finder opens in: the time until the list first shows rows; `whole_ms` until
+// the search has ended, the list filled and sorted.
+void WindowBothFirstRows(benchmark::State &state)
 {
+    FirstRows watch;
+    window().list()->viewport()->installEventFilter(&watch);
     int rows = 0;
-    for (auto _ : state)
-        rows = windowSearch("SANTOS");
-    state.counters["rows"] = rows;
-}
-void ProcedureBySurname(benchmark::State &state)
-{
     for (auto _ : state) {
-        db::Recordset rs = connection().execute(db::Statement("Billing..sp_Billing_LoadInPatients ?,?,?, ?").arg("SANTOS").arg("").arg("").arg(""));
-        benchmark::DoNotOptimize(readAll(rs));
+        windowSearch(Both, "SANTOS, AIZA");  // the list holds another search's rows before
+        watch.first = -1;
+        watch.clock.start();
+        rows = windowSearch(Both, "S");
+        const qint64 whole = watch.clock.nsecsElapsed();
+        state.SetIterationTime(double(watch.first < 0 ? whole : watch.first) / 1e9);
+        state.counters["whole_ms"] = double(whole) / 1e6;
+        state.counters["rows_at_first_paint"] = watch.rowsThen;
     }
-}
-void RawBySurname(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rawRead(kRawByName, {"SANTOS", ""}));
-}
-void WindowBySurnameAndFirst(benchmark::State &state)
-{
-    int rows = 0;
-    for (auto _ : state)
-        rows = windowSearch("SANTOS, AIZA");
     state.counters["rows"] = rows;
+    window().list()->viewport()->removeEventFilter(&watch);
 }
-
-BENCHMARK(WindowBySurname)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProcedureBySurname)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawBySurname)->Unit(benchmark::kMillisecond);
-BENCHMARK(WindowBySurnameAndFirst)->Unit(benchmark::kMillisecond);
-BENCHMARK(FinderByName)->Unit(benchmark::kMillisecond);
-BENCHMARK(RawByName)->Unit(benchmark::kMillisecond);
-BENCHMARK(FinderByNumber)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RawByNumber)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
@@ -174,19 +265,32 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     connection();
+    auto first = [](const char *sql) {
+        db::Recordset rs = connection().execute(db::Statement(sql));
+        return rs.value(0).toString().toStdString();
+    };
+    number[InPatient] = number[Both] = first("SELECT IDNum FROM Patient_Data..tbPatient WHERE IDNum = '1000777'");
+    number[OutPatient] = first("SELECT MIN(IDNum) FROM Patient_Data..tbOutPatient WHERE IDNum >= '2000777B'");
+    registerProcedurePairs();
+    registerWindowSearches();
+    benchmark::RegisterBenchmark("WindowBothFirstRows", WindowBothFirstRows)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
     // Every path starts from the same warm page cache.
-    rawRead(kRawByName, {"SANTOS", ""});
-    rawRead(kRawByNumber, {"1000777"});
-    windowSearch("SANTOS");
+    for (const char *sql : kRawByName)
+        rawRead(sql, {"SANTOS", "", ""});
+    windowSearch(Both, "SANTOS");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("FinderByName", "RawByName", "goal: at most 1.5");
-    reporter.printRatio("FinderByNumber", "RawByNumber", "goal: at most 1.5");
-    reporter.printRatio("ProcedureBySurname", "RawBySurname", "goal: at most 1.5");
-    reporter.printRatio("WindowBySurname", "ProcedureBySurname", "the list's own share");
-    for (const char *name : {"WindowBySurname", "WindowBySurnameAndFirst"})
-        if (reporter.times.count(name))
-            std::printf("%s: %.1f ms (goal: %s)\n", name, reporter.times[name], std::string(name) == "WindowBySurname" ? "under 50" : "under 10");
+    for (const char *mode : kModeNames)
+        for (const Search &s : kSearches)
+            reporter.printRatio(std::string("Procedure") + mode + s.name, std::string("Raw") + mode + s.name, "goal: at most 1.5");
+    for (const char *mode : kModeNames)
+        for (const char *search : {"Surname", "SurnameFirst"}) {
+            const std::string name = std::string("Window") + mode + search;
+            if (reporter.times.count(name))
+                std::printf("%s: %.1f ms (goal: %s)\n", name.c_str(), reporter.times[name], search[7] ? "under 10" : "under 50");
+        }
+    if (reporter.times.count("WindowBothFirstRows"))
+        std::printf("WindowBothFirstRows: %.1f ms to the first rows on screen\n", reporter.times["WindowBothFirstRows"]);
     finderWindow.reset();
     core::resetGlobals();
     return 0;

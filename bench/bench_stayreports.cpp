@@ -1,9 +1,10 @@
 // The reports and the save that read a stay's balance, in a hospital-size database: each report's
 // data fetched through the report engine (its statements through the connection and the adapter),
 // and the receivable save through its procedure, against the same rows read by hand-written SQL
-// stepped straight on SQLite (each stay's balance summed from its own ledger lines through the
-// ledger's index). Goals: a report or save about one stay at most 2x the hand-written query and
-// under 50 ms; a list over the in-house patients under 1 s.
+// stepped straight on SQLite, doing the same work: each stay's balance read from its kept row
+// (tbBillBalance), as the program reads it. Goals: a report or save about one stay at most 2x the
+// hand-written query and under 50 ms; a list over the in-house patients under 1 s; Discharges With
+// Open Bills, whole, under 300 ms and its window's last page under 1 s.
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
 // BENCH_STAYREPORTS_DB, default /tmp/billing-bench-stayreports-<patients>, and reused by later runs.
@@ -118,13 +119,10 @@ private:
     sqlite3_stmt *m_st = nullptr;
 };
 
-// A stay's charges and credits from its own ledger lines.
-#define STAY_CHARGES(alias)                                                                                                         \
-    "(SELECT coalesce(sum(CASE WHEN L.DrCr = 'C' OR L.Lgrp = 'S' THEN 0 ELSE L.Amount END), 0) FROM Billing.tbBillDailyBill L" \
-    " WHERE L.IDNum = " alias ".IDNum)"
-#define STAY_CREDITS(alias)                                                                                                         \
-    "(SELECT coalesce(sum(CASE WHEN L.DrCr = 'C' OR L.Lgrp = 'S' THEN L.Amount ELSE 0 END), 0) FROM Billing.tbBillDailyBill L" \
-    " WHERE L.IDNum = " alias ".IDNum)"
+// A stay's charges, credits and balance from its kept balance row, in pesos.
+#define KEPT(alias, what)                                                                                                   \
+    "(SELECT " what " / 10000.0 FROM Billing.tbBillBalance B WHERE B.IDNum = " alias ".IDNum AND B.PatientType = 'I')"
+#define STAY_BALANCE(alias) KEPT(alias, "(B.ChargeUnits - B.CreditUnits)")
 
 void RequestRefund(benchmark::State &state)
 {
@@ -134,7 +132,7 @@ void RequestRefund(benchmark::State &state)
 }
 void RawRequestRefund(benchmark::State &state)
 {
-    Raw raw("SELECT coalesce(sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN -Amount ELSE Amount END), 0) FROM Billing.tbBillDailyBill WHERE IDNum = ?");
+    Raw raw("SELECT coalesce(sum(ChargeUnits - CreditUnits), 0) / 10000.0 FROM Billing.tbBillBalance WHERE IDNum = ?");
     const Subjects &s = subjects();
     for (auto _ : state)
         benchmark::DoNotOptimize(raw.run({s.stay}));
@@ -148,9 +146,11 @@ void ConfinementBalances(benchmark::State &state)
 }
 void RawConfinementBalances(benchmark::State &state)
 {
-    Raw raw("SELECT S.IDNum, S.Kind, S.AdmDate, S.BillingDate, " STAY_CHARGES("S") ", " STAY_CREDITS("S")
-            " FROM (SELECT IDNum, 'IN' AS Kind, AdmDate, BillingDate FROM Patient_Data.tbPatient WHERE HospNum = ?1"
-            "       UNION ALL SELECT IDNum, 'OUT', AdmDate, BillingDate FROM Patient_Data.tbOutPatient WHERE HospNum = ?1) S"
+    Raw raw("SELECT S.IDNum, S.Kind, S.AdmDate, S.BillingDate, coalesce(B.ChargeUnits, 0) / 10000.0, coalesce(B.CreditUnits, 0) / 10000.0,"
+            " coalesce(B.ChargeUnits - B.CreditUnits, 0) / 10000.0"
+            " FROM (SELECT IDNum, 'IN' AS Kind, AdmDate, BillingDate, 'I' AS PatientType FROM Patient_Data.tbPatient WHERE HospNum = ?1"
+            "       UNION ALL SELECT IDNum, 'OUT', AdmDate, BillingDate, 'O' FROM Patient_Data.tbOutPatient WHERE HospNum = ?1) S"
+            " LEFT JOIN Billing.tbBillBalance B ON B.IDNum = S.IDNum AND B.PatientType = S.PatientType"
             " ORDER BY S.AdmDate, S.IDNum");
     const Subjects &s = subjects();
     for (auto _ : state)
@@ -170,8 +170,9 @@ void ReceivableSave(benchmark::State &state)
 void RawReceivableSave(benchmark::State &state)
 {
     Raw raw("INSERT OR REPLACE INTO Billing.tbBillReceivable (IDNum, PatientType, Charges, Credits, Balance, UserID, TransDate)"
-            " SELECT ?1, 'I', c, k, c - k, 'BENCH', datetime('now', 'localtime') FROM (SELECT "
-            STAY_CHARGES("X") " AS c, " STAY_CREDITS("X") " AS k FROM (SELECT ?1 AS IDNum) X)");
+            " SELECT ?1, coalesce(B.PatientType, 'I'), coalesce(B.ChargeUnits, 0) / 10000.0, coalesce(B.CreditUnits, 0) / 10000.0,"
+            " coalesce(B.ChargeUnits - B.CreditUnits, 0) / 10000.0, 'BENCH', datetime('now', 'localtime')"
+            " FROM (SELECT 1) LEFT JOIN Billing.tbBillBalance B ON B.IDNum = ?1");
     const Subjects &s = subjects();
     for (auto _ : state) {
         sqlite3_exec(handle(), "BEGIN", nullptr, nullptr, nullptr);
@@ -188,7 +189,7 @@ void PaymentNoticeCensus(benchmark::State &state)
 void RawPaymentNoticeCensus(benchmark::State &state)
 {
     Raw raw("SELECT ifnull(S.Station, '') AS Station, P.IDNum, M.LastName || ', ' || M.FirstName || ' ' || M.MiddleName, P.RoomID,"
-            " P.AdmDate, ifnull(C.Company, 'PERSONAL'), count(*), max(N.TransDate), " STAY_CHARGES("P") " - " STAY_CREDITS("P")
+            " P.AdmDate, ifnull(C.Company, 'PERSONAL'), count(*), max(N.TransDate), ifnull(" STAY_BALANCE("P") ", 0)"
             " FROM Billing.tbBillPaymentRequestNotice N JOIN Patient_Data.tbPatient P ON P.IDNum = N.IDNum"
             " JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum LEFT JOIN Build_File.tbCoRoom R ON R.RoomID = P.RoomID"
             " LEFT JOIN Build_File.tbCoStation S ON S.StationID = R.StationID LEFT JOIN Build_File.tbCoCompany C ON C.AccountNum = P.AccountNum"
@@ -208,7 +209,7 @@ void RawRequestForPayment(benchmark::State &state)
     Raw raw("SELECT * FROM (SELECT CASE WHEN p.AccountNum = '' OR p.AccountNum = p.HospNum THEN 'SELF-PAY'"
             " ELSE p.AccountNum || ' - ' || ifnull(c.Company, '') END AS Account, p.IDNum,"
             " m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName AS PatientName, p.RoomID, p.AdmDate, p.CreditLine, "
-            STAY_CHARGES("p") " - " STAY_CREDITS("p") " AS Balance"
+            "ifnull(" STAY_BALANCE("p") ", 0) AS Balance"
             " FROM Patient_Data.tbPatient p JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum"
             " LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = p.AccountNum WHERE p.DcrDate IS NULL)"
             " WHERE Balance > ? ORDER BY Account, PatientName");
@@ -216,11 +217,21 @@ void RawRequestForPayment(benchmark::State &state)
         benchmark::DoNotOptimize(raw.run({}, 0, true));
 }
 
-// Over every discharged admission: no hand-written match short of the same summary.
+// The discharged admissions whose kept balance is still to collect, found through the open balances.
 void DischargesWithOpenBills(benchmark::State &state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(fetch("DischargesWithOpenBills.rpt", {}));
+}
+void RawDischargesWithOpenBills(benchmark::State &state)
+{
+    Raw raw("SELECT P.IDNum, M.LastName || ', ' || M.FirstName || ' ' || M.MiddleName, P.AdmDate, P.DcrDate,"
+            " ifnull(C.Company, 'PERSONAL'), B.ChargeUnits / 10000.0, B.CreditUnits / 10000.0, (B.ChargeUnits - B.CreditUnits) / 10000.0"
+            " FROM Billing.tbBillBalance B JOIN Patient_Data.tbPatient P ON P.IDNum = B.IDNum"
+            " JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum LEFT JOIN Build_File.tbCoCompany C ON C.AccountNum = P.AccountNum"
+            " WHERE B.PatientType = 'I' AND B.ChargeUnits > B.CreditUnits AND P.DcrDate IS NOT NULL ORDER BY P.DcrDate, P.IDNum");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.run());
 }
 
 // The same report as the report window fills it (offscreen): the time until its first page is laid
@@ -262,6 +273,7 @@ BENCHMARK(RawPaymentNoticeCensus)->Unit(benchmark::kMillisecond);
 BENCHMARK(RequestForPayment)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawRequestForPayment)->Unit(benchmark::kMillisecond);
 BENCHMARK(DischargesWithOpenBills)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(RawDischargesWithOpenBills)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(DischargesWithOpenBillsFirstPage)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 } // namespace
@@ -285,6 +297,7 @@ int main(int argc, char **argv)
             std::printf("%s: %.3f ms\n", name, reporter.times[name]);
     }
     reporter.printRatio("RequestForPayment", "RawRequestForPayment", "goal: under 1 s");
+    reporter.printRatio("DischargesWithOpenBills", "RawDischargesWithOpenBills", "goal: under 300 ms");
     for (const char *name : {"RequestForPayment", "DischargesWithOpenBills", "DischargesWithOpenBillsFirstPage"})
         if (reporter.times.count(name))
             std::printf("%s: %.1f ms\n", name, reporter.times[name]);

@@ -319,9 +319,21 @@ BEGIN
         Lines       INT         NOT NULL DEFAULT 0,
         Charges     MONEY       NOT NULL DEFAULT 0,
         Credits     MONEY       NOT NULL DEFAULT 0,
+        Balance     MONEY       NOT NULL DEFAULT 0,
         CONSTRAINT PK_tbBillBalance PRIMARY KEY (IDNum, PatientType)
     );
 END;
+GO
+
+-- The balance kept beside the sums (an earlier install has no column for it), with an index that
+-- finds the stays still owing without reading the others: a list of open bills costs as many rows as
+-- there are open bills. The column is plain, kept by the trigger below, so no station's session
+-- settings matter to the writes.
+IF COL_LENGTH(N'dbo.tbBillBalance', N'Balance') IS NULL
+    ALTER TABLE dbo.tbBillBalance ADD Balance MONEY NOT NULL CONSTRAINT DF_tbBillBalance_Balance DEFAULT 0;
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillBalance') AND name = N'ixBillBalanceOpen')
+    CREATE INDEX ixBillBalanceOpen ON dbo.tbBillBalance (PatientType, Balance) INCLUDE (Charges, Credits);
 GO
 
 -- Every insert, update and delete of ledger lines, by any station, moves the balances of the stays
@@ -349,9 +361,11 @@ BEGIN
     MERGE dbo.tbBillBalance WITH (HOLDLOCK) AS b
     USING net AS n ON b.IDNum = n.IDNum AND b.PatientType = n.PatientType
     WHEN MATCHED THEN
-        UPDATE SET Lines = b.Lines + n.Lines, Charges = b.Charges + n.Charges, Credits = b.Credits + n.Credits
+        UPDATE SET Lines = b.Lines + n.Lines, Charges = b.Charges + n.Charges, Credits = b.Credits + n.Credits,
+                   Balance = b.Charges + n.Charges - (b.Credits + n.Credits)
     WHEN NOT MATCHED BY TARGET THEN
-        INSERT (IDNum, PatientType, Lines, Charges, Credits) VALUES (n.IDNum, n.PatientType, n.Lines, n.Charges, n.Credits);
+        INSERT (IDNum, PatientType, Lines, Charges, Credits, Balance)
+        VALUES (n.IDNum, n.PatientType, n.Lines, n.Charges, n.Credits, n.Charges - n.Credits);
     DELETE FROM dbo.tbBillBalance
      WHERE Lines <= 0
        AND EXISTS (SELECT 1 FROM deleted d WHERE d.IDNum = tbBillBalance.IDNum AND d.PatientType = tbBillBalance.PatientType);
@@ -363,12 +377,13 @@ GO
 BEGIN TRANSACTION;
 SELECT TOP 0 1 FROM dbo.tbBillDailyBill WITH (TABLOCKX, HOLDLOCK);
 DELETE FROM dbo.tbBillBalance;
-INSERT INTO dbo.tbBillBalance (IDNum, PatientType, Lines, Charges, Credits)
-SELECT IDNum, PatientType, COUNT(*),
-       ISNULL(SUM(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END), 0),
-       ISNULL(SUM(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END), 0)
-  FROM dbo.tbBillDailyBill
- GROUP BY IDNum, PatientType;
+INSERT INTO dbo.tbBillBalance (IDNum, PatientType, Lines, Charges, Credits, Balance)
+SELECT IDNum, PatientType, Lines, Charges, Credits, Charges - Credits
+  FROM (SELECT IDNum, PatientType, COUNT(*) AS Lines,
+               ISNULL(SUM(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END), 0) AS Charges,
+               ISNULL(SUM(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END), 0) AS Credits
+          FROM dbo.tbBillDailyBill
+         GROUP BY IDNum, PatientType) sums;
 COMMIT TRANSACTION;
 GO
 
@@ -376,6 +391,13 @@ GO
 CREATE OR ALTER VIEW dbo.vwBillBalance AS
 SELECT IDNum, PatientType, Charges, Credits, Charges - Credits AS Balance
   FROM dbo.tbBillBalance;
+GO
+
+-- The stays whose balance is still to collect, found through ixBillBalanceOpen.
+CREATE OR ALTER VIEW dbo.vwBillOpenBalance AS
+SELECT IDNum, PatientType, Charges, Credits, Balance
+  FROM dbo.tbBillBalance
+ WHERE Balance > 0;
 GO
 
 -- A stay's amounts from its ledger. Every line of tbBillDailyBill with the part of the bill it belongs

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace finder {
@@ -61,13 +62,18 @@ QIcon openIcon() { return dot(QColor(0, 160, 0)); }
 QIcon billedIcon() { return dot(QColor(0, 0, 192)); }
 
 constexpr int kColumnCount = 9;
+// Rows of a search read at a time; the first batch is at least a screenful.
+constexpr int kFirstBatchRows = 64;
+constexpr int kBatchRows = 4096;
 
 } // namespace
 
 // The admissions a search found, read from the procedure's result as the list shows them: a cell's
 // text is made only when the view asks for it, so that a long result shows as fast as a short one.
-// A billed admission shows bold in blue with the billed dot, an open one the open dot. Sorting orders
-// the rows by the column's text without regard to case, equal texts keeping their order.
+// The result comes in batches as it is read; the view is told of the rows read so far when the
+// finder shows them. A billed admission shows bold in blue with the billed dot, an open one the open
+// dot. Sorting orders the rows by the column's text without regard to case, equal texts keeping
+// their order.
 class LookUpRows : public QAbstractTableModel {
 public:
     LookUpRows(const QFont &billedFont, QObject *parent)
@@ -77,23 +83,50 @@ public:
             c = -1;
     }
 
-    void setRows(const db::Recordset &rs)
+    void clear()
     {
         beginResetModel();
-        m_rs = rs;
-        for (int c = 0; c < kColumnCount; ++c)
-            m_columnIndex[c] = rs.fieldIndex(QString::fromLatin1(kColumns[c]));
+        m_batches.clear();
+        m_starts.clear();
+        m_read = m_shown = 0;
         m_order.clear();
+        m_starting = false;
         endResetModel();
     }
-    void clear() { setRows(db::Recordset()); }
+    // The rows of a new search follow; the old ones stay until its first batch comes.
+    void startReading() { m_starting = true; }
+    void addBatch(const db::Recordset &rs)
+    {
+        if (m_starting) {
+            clear();
+            for (int c = 0; c < kColumnCount; ++c)
+                m_columnIndex[c] = rs.fieldIndex(QString::fromLatin1(kColumns[c]));
+        }
+        if (rs.recordCount() == 0)
+            return;
+        m_batches.push_back(rs);
+        m_starts.push_back(m_read);
+        m_read += rs.recordCount();
+    }
+    // The view learns of the rows read since it was last told.
+    void showRead()
+    {
+        if (m_read == m_shown)
+            return;
+        beginInsertRows(QModelIndex(), m_shown, m_read - 1);
+        m_shown = m_read;
+        endInsertRows();
+    }
+    int rowsRead() const { return m_read; }
 
     QString text(int row, int column) const
     {
         const int field = m_columnIndex[column];
         if (field < 0)
             return QString();
-        const QVariant v = m_rs.valueAt(m_order.empty() ? row : m_order[size_t(row)], field);
+        const int at = m_order.empty() ? row : m_order[size_t(row)];
+        const size_t batch = size_t(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin()) - 1;
+        const QVariant v = m_batches[batch].valueAt(at - m_starts[batch], field);
         return v.isNull() ? QString() : v.toString();
     }
     bool billed(int row) const { return !text(row, 4).isEmpty(); }
@@ -118,7 +151,7 @@ public:
         return -1;
     }
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rs.recordCount(); }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_shown; }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : kColumnCount; }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -183,7 +216,11 @@ public:
     }
 
 private:
-    db::Recordset m_rs;
+    std::vector<db::Recordset> m_batches;
+    std::vector<int> m_starts;  // the first row of each batch
+    int m_read = 0;             // rows read
+    int m_shown = 0;            // rows the view knows of
+    bool m_starting = false;
     int m_columnIndex[kColumnCount];
     std::vector<int> m_order;  // the result's row shown at each position; empty: the result's order
     QFont m_billedFont;
@@ -418,9 +455,39 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
         statement = db::Statement("Billing..sp_Billing_LoadInPatients ?,?,?, ?").arg(name.trimmed()).arg(hospNum.trimmed()).arg(admissionNumber.trimmed()).arg(room);
     else
         statement = db::Statement("Billing..sp_Billing_LoadMasterPatients ?,?,?").arg(name.trimmed()).arg(hospNum.trimmed()).arg(admissionNumber.trimmed());
-    db::Recordset rs = core::g().CurrentUser->SQLConnection().execute(statement);
+    // The header's sort icons stay as the clerk's last header click left them.
+    QHeaderView *header = m_list->header();
+    const int section = header->sortIndicatorSection();
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    const bool shown = header->isSortIndicatorShown();
+    auto keepSortIcons = [&] {
+        header->setSortIndicator(section, order);
+        header->setSortIndicatorShown(shown);
+    };
+    // The rows are read in batches, the first about a screenful: when more follow, the list shows
+    // that much at once, before the rest is read. The list reads only the rows in sight.
+    const int screenful = m_list->viewport()->height() / std::max(1, m_list->fontMetrics().height()) + 1;
+    const int firstBatch = std::max(kFirstBatchRows, screenful);
+    bool first = true;
+    m_rows->startReading();
+    try {
+        core::g().CurrentUser->SQLConnection().executeInBatches(statement, kBatchRows, [&](const db::Recordset &batch) {
+            m_rows->addBatch(batch);
+            if (!std::exchange(first, false) || batch.recordCount() < firstBatch)
+                return;
+            m_rows->showRead();
+            keepSortIcons();
+            if (m_list->isVisible())
+                m_list->viewport()->repaint();
+        }, firstBatch);
+    } catch (...) {
+        // Part of a result is no result: the list is left empty rather than showing it.
+        m_rows->clear();
+        m_list->setEnabled(false);
+        throw;
+    }
 
-    if (rs.eof()) {
+    if (m_rows->rowsRead() == 0) {
         m_rows->clear();
         m_list->setEnabled(false);
         busy.restore();
@@ -431,15 +498,8 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
         return;
     }
     m_list->setEnabled(true);
-    // The header's sort icons stay as the clerk's last header click left them.
-    QHeaderView *header = m_list->header();
-    const int section = header->sortIndicatorSection();
-    const Qt::SortOrder order = header->sortIndicatorOrder();
-    const bool shown = header->isSortIndicatorShown();
-    // The list reads only the rows in sight.
-    m_rows->setRows(rs);
-    header->setSortIndicator(section, order);
-    header->setSortIndicatorShown(shown);
+    m_rows->showRead();
+    keepSortIcons();
     busy.restore();
 
     if (isVisible() && isEnabled() && m_list->isEnabled()) {

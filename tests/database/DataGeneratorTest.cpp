@@ -27,7 +27,7 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
     QTemporaryDir dir;
     const datagen::GeneratedCounts counts = datagen::generateHospitalData(dir.path(), 200, 7);
     EXPECT_EQ(counts.patients, 200);
-    EXPECT_EQ(counts.admissions, 70);  // one patient in twenty admitted twice
+    EXPECT_EQ(counts.admissions, 70);  // one patient in twenty admitted twice (the ten seen before the last 90 days of five years)
     EXPECT_EQ(counts.visits, 160);
     // At least the fixed lines of every stay (3 exams, 3 supplies, fee and VAT, a day of room; exam, fee and VAT).
     EXPECT_GE(counts.chargeLines, 70 * 9 + 160 * 3);
@@ -51,8 +51,9 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbParsMultipleCompanyMaster"), counts.splits);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillPaymentRequestNotice"), counts.paymentNotices);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Station..tbNurseCommunicationFile WHERE RecordStatus = ''"), counts.requests);
-    // Every settlement line stands under a receipt of its stay's patient.
-    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill L WHERE Lgrp = 'S' AND NOT EXISTS (SELECT 1"
+    // Every settlement line stands under a receipt of its stay's patient, but a doctor's share of a
+    // discount ('FD'), which stands under the discount's reference.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill L WHERE Lgrp = 'S' AND RevenueID <> 'FD' AND NOT EXISTS (SELECT 1"
                         " FROM Billing..tbBillOfficialReceipt R WHERE R.ORNumber = L.RefNum AND R.HospNum = L.HospNum)"),
               0);
     // Each stay's kept balance is its ledger's, and no stay is missing or left over.
@@ -93,10 +94,17 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
                         " WHERE P.ListLastName IS NOT M.LastName OR P.ListFirstName IS NOT M.FirstName"
                         " OR P.ListMiddleName IS NOT M.MiddleName"),
               0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient O JOIN Patient_Data..tbMaster M ON M.HospNum = O.HospNum"
+                        " WHERE O.ListLastName IS NOT M.LastName OR O.ListFirstName IS NOT M.FirstName"
+                        " OR O.ListMiddleName IS NOT M.MiddleName"),
+              0);
     c->backend().execute(Statement("UPDATE Patient_Data..tbMaster SET LastName = 'RENAMED'"
                          " WHERE HospNum = (SELECT HospNum FROM Patient_Data..tbPatient ORDER BY IDNum LIMIT 1)"));
     EXPECT_EQ(c->backend().execute(Statement("SELECT ListLastName FROM Patient_Data..tbPatient ORDER BY IDNum LIMIT 1")).value(0).toString(),
               QStringLiteral("RENAMED"));
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient WHERE ListLastName = 'RENAMED'"),
+              count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient WHERE HospNum = (SELECT HospNum FROM Patient_Data..tbPatient"
+                        " ORDER BY IDNum LIMIT 1)"));
     EXPECT_EQ(c->backend().execute(Statement("PRAGMA Billing.integrity_check")).value(0).toString(), QStringLiteral("ok"));
 }
 
@@ -139,7 +147,10 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
     constexpr int patients = 5000;
     QTemporaryDir dir;
     const datagen::GeneratedCounts counts = datagen::generateHospitalData(dir.path(), patients, 5);
-    EXPECT_EQ(counts.admissions, patients * 3 / 10 + patients / 20);
+    // One patient in twenty admitted twice, of those first seen before the last 90 days of the five
+    // years: patients 0, 20, ..., 4740 (the 4,754th is seen within them).
+    constexpr int twice = 238;
+    EXPECT_EQ(counts.admissions, patients * 3 / 10 + twice);
     auto c = openFolder(dir.path());
     auto between = [&](const char *sql, std::int64_t low, std::int64_t high) {
         const std::int64_t n = count(*c, sql);
@@ -150,7 +161,15 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
     // About 7% of the discharged bills open, 2% overpaid (bills PhilHealth covers whole are neither).
     between((std::string("SELECT count(*)") + discharged + " AND round(B.Balance, 2) > 0").c_str(), dischargedStays * 3 / 100, dischargedStays * 9 / 100);
     between((std::string("SELECT count(*)") + discharged + " AND round(B.Balance, 2) < 0").c_str(), dischargedStays / 200, dischargedStays * 4 / 100);
-    EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT HospNum FROM Patient_Data..tbPatient GROUP BY HospNum HAVING count(*) = 2)"), patients / 20);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT HospNum FROM Patient_Data..tbPatient GROUP BY HospNum HAVING count(*) = 2)"), twice);
+    // A patient is in one bed at a time: a second stay begins after the first was discharged.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbPatient A JOIN Patient_Data..tbPatient B ON B.HospNum = A.HospNum"
+                        " AND B.IDNum > A.IDNum WHERE B.AdmDate <= ifnull(A.DcrDate, '9999') AND A.AdmDate <= ifnull(B.DcrDate, '9999')"),
+              0);
+    // Admitted patients have an out-patient visit as often as the others (four in five), not always.
+    EXPECT_EQ(count(*c, "SELECT count(DISTINCT P.HospNum) FROM Patient_Data..tbPatient P"
+                        " WHERE NOT EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient O WHERE O.HospNum = P.HospNum)"),
+              patients * 3 / 10 / 5);
     // Long stays of hundreds of lines and more.
     between("SELECT count(*) FROM Billing..tbBillBalance WHERE Lines >= 100", 3, 40);
     // Deposits: no allocation beyond its deposit, and a deposit's lines settle its patient's stays.
@@ -163,21 +182,39 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient O LEFT JOIN Patient_Data..tbPatient P ON P.IDNum = O.AdmNum"
                         " WHERE O.AdmNum IS NOT NULL AND (P.HospNum IS NOT O.HospNum OR P.AdmDate <= O.AdmDate)"),
               0);
-    // Senior-citizen and PWD discounts: per revenue code the VAT taken off first (12/112 of the
-    // gross), then 20% of the rest; the ledger's two credit lines carry the sums.
+    // Senior-citizen and PWD discounts as the discount window saves them: per hospital revenue code
+    // the VAT in the charges taken off first (12/112 of the gross), then 20% of the rest; the doctor's
+    // fee line, whose VAT is a line of its own, 20% of the fee (5,000.00 → 1,000.00, its VAT 535.71
+    // exempted; 8,000.00 → 1,600.00 and 857.14). The ledger's lines carry the sums.
     between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillSeniorDiscountDetails", 100, 900);
     between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillDiscountDetails WHERE DiscountType = 'PW'", 5, 100);
-    const char *details = "(SELECT IDNum, Gross, VATExempt, Discount FROM Billing..tbBillSeniorDiscountDetails"
-                          " UNION ALL SELECT IDNum, Gross, VATExempt, Discount FROM Billing..tbBillDiscountDetails)";
-    EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM ") + details + " WHERE abs(VATExempt - Gross * 12.0 / 112) > 0.005"
-                         " OR abs(Discount - (Gross - VATExempt) * 0.2) > 0.005").c_str()),
+    const char *details = "(SELECT IDNum, RevenueID, Gross, Discount, RefNum FROM Billing..tbBillSeniorDiscountDetails"
+                          " UNION ALL SELECT IDNum, RevenueID, Gross, Discount, RefNum FROM Billing..tbBillDiscountDetails)";
+    EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM ") + details + " WHERE RevenueID <> 'MD'"
+                         " AND abs(Discount - (Gross - round(Gross * 12.0 / 112, 2)) * 0.2) > 0.006").c_str()),
               0);
-    EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM (SELECT IDNum, sum(VATExempt) AS V, sum(Discount) AS D FROM ") + details +
-                         " GROUP BY IDNum) S WHERE round(S.V, 2) <> (SELECT round(sum(Amount), 2) FROM Billing..tbBillDailyBill L"
-                         " WHERE L.IDNum = S.IDNum AND L.RevenueID = 'VT' AND L.DrCr = 'C')"
-                         " OR round(S.D, 2) <> (SELECT round(sum(Amount), 2) FROM Billing..tbBillDailyBill L"
-                         " WHERE L.IDNum = S.IDNum AND L.RevenueID IN ('CF', 'PW'))").c_str()),
+    EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM ") + details + " WHERE RevenueID = 'MD'"
+                         " AND NOT ((Gross = 5000 AND Discount = 1000) OR (Gross = 8000 AND Discount = 1600))").c_str()),
               0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill V WHERE V.RevenueID = 'VT' AND V.DrCr = 'C' AND V.ItemID <> ''"
+                        " AND NOT ((V.Amount = 535.71 AND EXISTS (SELECT 1 FROM Billing..tbBillDailyBill F WHERE F.IDNum = V.IDNum"
+                        " AND F.RevenueID = 'MD' AND F.Amount = 5000)) OR (V.Amount = 857.14 AND EXISTS (SELECT 1 FROM"
+                        " Billing..tbBillDailyBill F WHERE F.IDNum = V.IDNum AND F.RevenueID = 'MD' AND F.Amount = 8000)))"),
+              0);
+    EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM (SELECT IDNum, RefNum, sum(CASE WHEN RevenueID = 'MD' THEN 0 ELSE Discount END) AS H,"
+                                     " sum(CASE WHEN RevenueID = 'MD' THEN Discount ELSE 0 END) AS F FROM ") + details +
+                         " GROUP BY IDNum, RefNum) S WHERE round(S.H, 2) <> (SELECT round(sum(Amount), 2) FROM Billing..tbBillDailyBill L"
+                         " WHERE L.IDNum = S.IDNum AND L.RefNum = S.RefNum AND L.RevenueID IN ('CF', 'PW'))"
+                         " OR round(S.F, 2) <> (SELECT round(sum(Amount), 2) FROM Billing..tbBillDailyBill L"
+                         " WHERE L.IDNum = S.IDNum AND L.RefNum = S.RefNum AND L.RevenueID = 'FD' AND L.DrCr = 'P' AND L.Lgrp = 'S')").c_str()),
+              0);
+    // The hospital's VAT line: the VAT in the discounted codes' charges.
+    EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM (SELECT IDNum, RefNum, sum(round(Gross * 12.0 / 112, 2)) AS V FROM ") + details +
+                         " WHERE RevenueID <> 'MD' GROUP BY IDNum, RefNum) S WHERE abs(S.V - (SELECT sum(Amount) FROM Billing..tbBillDailyBill L"
+                         " WHERE L.IDNum = S.IDNum AND L.RefNum = S.RefNum AND L.RevenueID = 'VT' AND L.ItemID = '')) > 0.015").c_str()),
+              0);
+    // Every VAT line, charged or exempted, carries the VAT code's own description.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill WHERE RevenueID = 'VT' AND Description <> 'VALUE-ADDED TAX'"), 0);
     between("SELECT count(*) FROM Billing..tbParsMultipleCompanyMaster", 30, 200);
 }
 

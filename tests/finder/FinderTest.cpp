@@ -438,3 +438,71 @@ TEST(Finder, ASearchLeavesTheHeadersSortIconsAsTheyWere)
     for (int i = 1; i < rowsOf(*list); ++i)
         EXPECT_LE(cellOf(*list, i - 1, 1).compare(cellOf(*list, i, 1), Qt::CaseInsensitive), 0);
 }
+
+// A search that finds more than a screenful shows its first rows before the last are read, in every
+// mode; the admissions and visits of "Both" come merged in the list's order: last name, first name,
+// newest first.
+TEST(Finder, ALongResultShowsItsFirstRowsBeforeTheLastAreRead)
+{
+    FinderFixture f;
+    constexpr int kPatients = 300;
+    {
+        // Each patient: an admission on 1 February and a visit on 1 March; first names given in an
+        // order of their own, so that the list's order is the database's work.
+        const auto station = db::Connection::open(db::DatabaseSettings::embedded(f.session.folder()));
+        station->beginTrans();
+        for (int k = 0; k < kPatients; ++k) {
+            const int name = (k * 7) % kPatients;
+            const QString hospNum = QString::number(185000 + k);
+            station->execute(db::Statement("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES (?, ?, ?, ?)")
+                                 .arg(hospNum).arg("STREAMLIST").arg(QStringLiteral("N%1").arg(name, 3, 10, QLatin1Char('0'))).arg("M"));
+            station->execute(db::Statement("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID) VALUES (?, ?, ?, ?)")
+                                 .arg(QString::number(280000 + name)).arg(hospNum).arg("2026-02-01 08:00:00").arg("303"));
+            station->execute(db::Statement("INSERT INTO Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate) VALUES (?, ?, ?)")
+                                 .arg(QStringLiteral("%1B").arg(380000 + name)).arg(hospNum).arg("2026-03-01 08:00:00"));
+        }
+        station->commitTrans();
+    }
+    // The rows the list holds each time it paints rows.
+    struct Paints : QObject {
+        QTreeView *list = nullptr;
+        QList<int> rows;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && list->model()->rowCount() > 0)
+                rows << list->model()->rowCount();
+            return QObject::eventFilter(watched, event);
+        }
+    } paints;
+    QTreeView *list = f.window.list();
+    paints.list = list;
+    list->viewport()->installEventFilter(&paints);
+    ASSERT_TRUE(testing_support::activate(&f.window));
+
+    struct Case { int option; int rows; };
+    for (const Case c : {Case{2, 2 * kPatients}, Case{0, kPatients}, Case{1, kPatients}}) {
+        f.option(c.option);
+        paints.rows.clear();
+        QLineEdit *box = f.window.searchBox();
+        box->clear();
+        box->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("streamlist"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(rowsOf(*list), c.rows) << c.option;
+        ASSERT_FALSE(paints.rows.isEmpty()) << c.option;
+        EXPECT_LT(paints.rows.first(), c.rows) << "option " << c.option << ": the first rows were on screen before the last were read";
+        QStringList expected;
+        for (int name = 0; name < kPatients; ++name) {
+            if (c.option != 0)
+                expected << QStringLiteral("%1B").arg(380000 + name);
+            if (c.option != 1)
+                expected << QString::number(280000 + name);
+        }
+        QStringList shown;
+        for (int i = 0; i < rowsOf(*list); ++i)
+            shown << cellOf(*list, i, 0);
+        EXPECT_EQ(shown, expected) << c.option;
+        EXPECT_EQ(list->currentIndex().row(), 0);
+    }
+    list->viewport()->removeEventFilter(&paints);
+}

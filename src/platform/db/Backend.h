@@ -16,11 +16,13 @@ public:
 
     virtual Recordset execute(const Statement &statement) = 0;
     // Runs a statement and hands its rows over as they are read, in results of up to `batchRows`
-    // rows with the same columns: at least one, empty when there are no rows. A backend that cannot
-    // do so hands over the whole result at once.
-    virtual void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch)
+    // rows with the same columns (the first of up to `firstBatchRows`, when given): at least one,
+    // empty when there are no rows. A backend that cannot do so hands over the whole result at once.
+    virtual void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
+                                  int firstBatchRows = 0)
     {
         (void)batchRows;
+        (void)firstBatchRows;
         batch(execute(statement));
     }
     // Level 0 is the outer transaction; deeper levels are savepoints inside it.

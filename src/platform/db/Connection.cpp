@@ -148,12 +148,13 @@ Recordset Connection::execute(const Statement &statement)
     return guarded([&] { return m_backend->execute(statement); });
 }
 
-void Connection::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch)
+void Connection::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
+                                  int firstBatchRows)
 {
     StatementRecorder::instance().record(statement.sql());
     if (m_logging)
         m_log.push_back(statement.text());
-    guarded([&] { m_backend->executeInBatches(statement, batchRows, batch); });
+    guarded([&] { m_backend->executeInBatches(statement, batchRows, batch, firstBatchRows); });
 }
 
 void Connection::beginTrans()

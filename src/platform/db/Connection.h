@@ -27,8 +27,9 @@ public:
     // Runs one statement text; its rows, or an empty result for a statement that returns none.
     Recordset execute(const Statement &statement);
     // Runs one statement and hands its rows over in batches as they are read (see Backend), so that
-    // a long result is never held whole.
-    void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch);
+    // a long result is never held whole and its first rows can be shown before the last are read.
+    void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
+                          int firstBatchRows = 0);
 
     // Transactions nest: an inner pair commits or rolls back to its own savepoint.
     void beginTrans();

@@ -283,6 +283,8 @@ EmbeddedBackend::~EmbeddedBackend()
     for (const PreparedBody &body : std::as_const(m_bodyCache))
         for (sqlite3_stmt *st : body.statements)
             sqlite3_finalize(st);
+    for (const StreamedBody &body : std::as_const(m_streamedBodies))
+        sqlite3_finalize(body.statement);
     for (const auto &f : m_functions)
         if (f->statement)
             sqlite3_finalize(f->statement);
@@ -743,12 +745,46 @@ Recordset EmbeddedBackend::executeOnce(const Statement &statement, const Transla
     return b.finish();
 }
 
-void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch)
+namespace {
+
+// The argument each of the statement's parameters takes: ?N the Nth, @Name the one of that name.
+QVector<int> argumentIndexes(sqlite3_stmt *st, const QVector<RoutineParameter> &parameters)
+{
+    const int n = sqlite3_bind_parameter_count(st);
+    QVector<int> indexes(n);
+    for (int k = 1; k <= n; ++k) {
+        const char *raw = sqlite3_bind_parameter_name(st, k);
+        int index = k - 1;
+        if (raw && raw[0] != '?') {
+            const QString name = QStringLiteral("@") + QString::fromUtf8(raw + 1);
+            index = -1;
+            for (int p = 0; p < parameters.size(); ++p)
+                if (parameters[p].name.compare(name, Qt::CaseInsensitive) == 0)
+                    index = p;
+            if (index < 0)
+                throw DbError(QStringLiteral("Must declare the scalar variable \"%1\".").arg(name));
+        }
+        if (index < 0 || index >= parameters.size())
+            throw DbError(QStringLiteral("The routine has no argument %1.").arg(index + 1));
+        indexes[k - 1] = index;
+    }
+    return indexes;
+}
+
+} // namespace
+
+void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
+                                       int firstBatchRows)
 {
     const std::shared_ptr<const Translation> translation = translate(statement.sql());
     const QVector<SqlValue> &values = statement.values();
-    if (translation->statements.size() != 1 || translation->statements.first().isProcedure
-        || values.size() != translation->placeholderCount || changesSchema(translation->statements.first().sql)) {
+    if (translation->statements.size() == 1 && translation->statements.first().isProcedure && values.size() == translation->placeholderCount) {
+        if (!callProcedureInBatches(translation->statements.first(), values, firstBatchRows, batchRows, batch))
+            batch(execute(statement));
+        return;
+    }
+    if (translation->statements.size() != 1 || values.size() != translation->placeholderCount
+        || changesSchema(translation->statements.first().sql)) {
         batch(execute(statement));
         return;
     }
@@ -772,9 +808,65 @@ void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows
         throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(n).arg(t.valueIndexes.size()));
     for (int i = 0; i < n; ++i)
         bind(st, i + 1, values[t.valueIndexes[i]]);
-
     m_timedOut = false;
     m_clock.start();
+    stepInBatches(st, firstBatchRows, batchRows, batch);
+}
+
+bool EmbeddedBackend::callProcedureInBatches(const TranslatedStatement &call, const QVector<SqlValue> &values, int firstBatchRows,
+                                             int batchRows, const std::function<void(const Recordset &)> &batch)
+{
+    const std::shared_ptr<const Routine> routine = m_routines.procedure(call.database, call.procedure);
+    if (!routine || routine->nativeProcedure || m_savepoints >= kMaxRoutineNesting)
+        return false;
+    auto found = m_streamedBodies.find(routine.get());
+    if (found == m_streamedBodies.end()) {
+        StreamedBody body;
+        body.routine = routine;
+        const QByteArray utf8 = routine->body.toUtf8();
+        const char *begin = utf8.constData();
+        const char *end = begin + utf8.size();
+        sqlite3_stmt *st = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v3(m_db, begin, int(end - begin), SQLITE_PREPARE_PERSISTENT, &st, &tail) != SQLITE_OK)
+            return false;  // the whole run reports it
+        while (tail && tail < end && isBlank(static_cast<unsigned char>(*tail)))
+            ++tail;
+        if (st && (!tail || tail >= end) && sqlite3_column_count(st) > 0 && sqlite3_stmt_readonly(st)) {
+            body.argumentIndexes = argumentIndexes(st, routine->parameters);
+            body.statement = st;
+        } else {
+            sqlite3_finalize(st);
+        }
+        found = m_streamedBodies.insert(routine.get(), body);
+    }
+    sqlite3_stmt *st = found->statement;
+    // A second reading of the same procedure while a batch is handed over runs whole.
+    if (!st || sqlite3_stmt_busy(st))
+        return false;
+    QVector<SqlValue> arguments;
+    arguments.reserve(call.arguments.size());
+    for (const TranslatedStatement::Argument &a : call.arguments)
+        arguments.push_back(a.placeholder >= 0 ? values[a.placeholder] : a.literal);
+    const QVector<SqlValue> complete = routine->completeArguments(arguments);
+    const QVector<int> indexes = found->argumentIndexes;
+    StatementUse reset(st, true);
+    bindArguments(st, indexes, complete);
+    restartCommandClock(m_savepoints, m_clock, m_timedOut);
+    // What the body calls counts as run by a procedure, as in callProcedure.
+    ++m_savepoints;
+    struct Depth {
+        int &n;
+        ~Depth() { --n; }
+    } depth{m_savepoints};
+    stepInBatches(st, firstBatchRows, batchRows, batch);
+    return true;
+}
+
+void EmbeddedBackend::stepInBatches(sqlite3_stmt *st, int firstBatchRows, int batchRows, const std::function<void(const Recordset &)> &batch)
+{
+    batchRows = std::max(1, batchRows);
+    int limit = firstBatchRows > 0 ? firstBatchRows : batchRows;
     int rc = sqlite3_step(st);
     const int columns = sqlite3_column_count(st);
     std::shared_ptr<const Recordset::Columns> table;
@@ -794,7 +886,7 @@ void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows
         // As a whole result: a computed column whose values in the batch are all stored date-times.
         QVarLengthArray<char, 64> dates(computed);
         int rows = 0;
-        for (; rc == SQLITE_ROW && rows < batchRows; rc = sqlite3_step(st), ++rows) {
+        for (; rc == SQLITE_ROW && rows < limit; rc = sqlite3_step(st), ++rows) {
             for (int c = 0; c < columns; ++c) {
                 sqlite3_value *v = sqlite3_column_value(st, c);
                 switch (sqlite3_value_type(v)) {
@@ -830,6 +922,7 @@ void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows
             batch(builder.finish());
         if (rc == SQLITE_DONE)
             return;
+        limit = batchRows;
         m_clock.start();  // the time limit is the engine's, not the caller's work on a batch
     }
 }
@@ -908,33 +1001,6 @@ bool EmbeddedBackend::routineWrites(const std::shared_ptr<const Routine> &routin
     return found->second;
 }
 
-namespace {
-
-// The argument each of the statement's parameters takes: ?N the Nth, @Name the one of that name.
-QVector<int> argumentIndexes(sqlite3_stmt *st, const QVector<RoutineParameter> &parameters)
-{
-    const int n = sqlite3_bind_parameter_count(st);
-    QVector<int> indexes(n);
-    for (int k = 1; k <= n; ++k) {
-        const char *raw = sqlite3_bind_parameter_name(st, k);
-        int index = k - 1;
-        if (raw && raw[0] != '?') {
-            const QString name = QStringLiteral("@") + QString::fromUtf8(raw + 1);
-            index = -1;
-            for (int p = 0; p < parameters.size(); ++p)
-                if (parameters[p].name.compare(name, Qt::CaseInsensitive) == 0)
-                    index = p;
-            if (index < 0)
-                throw DbError(QStringLiteral("Must declare the scalar variable \"%1\".").arg(name));
-        }
-        if (index < 0 || index >= parameters.size())
-            throw DbError(QStringLiteral("The routine has no argument %1.").arg(index + 1));
-        indexes[k - 1] = index;
-    }
-    return indexes;
-}
-
-} // namespace
 
 void EmbeddedBackend::bindArguments(sqlite3_stmt *st, const QVector<int> &indexes, const QVector<SqlValue> &arguments)
 {

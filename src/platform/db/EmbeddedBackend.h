@@ -47,8 +47,10 @@ public:
     // Runs a statement as the server reads it: through the T-SQL adapter, a procedure call runs the
     // procedure. Failures are worded as the server words them.
     Recordset execute(const Statement &statement) override;
-    // One query (not a procedure call) is stepped batch by batch; anything else runs whole.
-    void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch) override;
+    // One query, or a call of a procedure whose body is one query, is stepped batch by batch; anything
+    // else runs whole.
+    void executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
+                          int firstBatchRows = 0) override;
     // The adapter's reading of a statement text (cached per text).
     std::shared_ptr<const Translation> translate(const QString &text);
     // Procedures and functions under another script folder, found before the built-in ones.
@@ -92,6 +94,12 @@ private:
     void bindArguments(sqlite3_stmt *st, const QVector<int> &indexes, const QVector<SqlValue> &arguments);
     // `kept`: the statement stays prepared for later runs, so its column table is kept with it.
     Recordset stepAll(sqlite3_stmt *st, bool kept = false);
+    // Steps a bound statement to its end, handing its rows over in batches.
+    void stepInBatches(sqlite3_stmt *st, int firstBatchRows, int batchRows, const std::function<void(const Recordset &)> &batch);
+    // A procedure call stepped in batches when its body is one statement that changes nothing; false
+    // (nothing run) otherwise.
+    bool callProcedureInBatches(const TranslatedStatement &call, const QVector<SqlValue> &values, int firstBatchRows, int batchRows,
+                                const std::function<void(const Recordset &)> &batch);
     // stepAll, in a transaction that takes the write lock first when the statement writes and no
     // transaction is open.
     Recordset stepOwning(sqlite3_stmt *st, bool kept = false);
@@ -139,6 +147,14 @@ private:
         bool singleRead = false;
     };
     QHash<const Routine *, PreparedBody> m_bodyCache;
+    // The body of a one-query procedure prepared a second time, for reading in batches: a caller may
+    // run the procedure again while a batch is handed over.
+    struct StreamedBody {
+        std::shared_ptr<const Routine> routine;
+        sqlite3_stmt *statement = nullptr;  // null: the body is not one query
+        QVector<int> argumentIndexes;
+    };
+    QHash<const Routine *, StreamedBody> m_streamedBodies;
     QHash<const Routine *, std::pair<std::shared_ptr<const Routine>, bool>> m_routineWrites;
     // The column table of each kept statement, built on its first run.
     struct ColumnTable {

@@ -304,6 +304,7 @@ struct CodeTables {
     std::vector<std::string> doctors;
     std::vector<std::string> accounts;
     std::vector<std::string> zipCodes;
+    std::vector<std::string> vatable;  // revenue codes whose charges hold the VAT
 
     explicit CodeTables(sqlite3 *buildFile)
         : rooms(loadRooms(buildFile)),
@@ -313,13 +314,15 @@ struct CodeTables {
                                         " FROM tbCoOtherRevenue WHERE Active = 1 AND RevenueID IN ('PH', 'CS') ORDER BY RevenueID, ItemID")),
           doctors(loadCodes(buildFile, "SELECT DoctorID FROM tbCoDoctor WHERE Active = 1 ORDER BY DoctorID")),
           accounts(loadCodes(buildFile, "SELECT AccountNum FROM tbCoCompany WHERE Status = 'A' ORDER BY AccountNum")),
-          zipCodes(loadCodes(buildFile, "SELECT ZipCode FROM tbCoAddress ORDER BY ZipCode"))
+          zipCodes(loadCodes(buildFile, "SELECT ZipCode FROM tbCoAddress ORDER BY ZipCode")),
+          vatable(loadCodes(buildFile, "SELECT RevenueID FROM tbCoRevenueCode WHERE IsVATable = 1 ORDER BY RevenueID"))
     {
         if (doctors.empty())
             doctors.emplace_back("");
         if (zipCodes.empty())
             zipCodes.emplace_back("");
     }
+    bool isVatable(std::string_view revenue) const { return std::find(vatable.begin(), vatable.end(), revenue) != vatable.end(); }
 };
 
 constexpr std::string_view kLastNames[] = {
@@ -357,16 +360,18 @@ constexpr std::int64_t kFirstHospNum = 5000000;
 constexpr std::int64_t kFirstAdmission = 1000001;
 constexpr std::int64_t kFirstVisit = 2000001;
 
-// Patients by number: three in ten were admitted, one in twenty of all twice; four in five had an
-// out-patient visit.
+// Patients by number: three in ten were admitted, one in twenty twice when first seen long enough
+// before today for a second stay after the first (see BatchMaker); four in five had an out-patient
+// visit, the admitted patients as the others (one in five of them none).
 bool admitted(std::int64_t patient) { return patient % 10 < 3; }
-int admissionsOf(std::int64_t patient) { return admitted(patient) ? (patient % 20 == 0 ? 2 : 1) : 0; }
-bool visited(std::int64_t patient) { return patient % 5 != 4; }
-std::int64_t admissionsBefore(std::int64_t patient)
-{
-    return patient / 10 * 3 + std::min<std::int64_t>(patient % 10, 3) + (patient + 19) / 20;
-}
-std::int64_t visitsBefore(std::int64_t patient) { return patient / 5 * 4 + std::min<std::int64_t>(patient % 5, 4); }
+bool visited(std::int64_t patient) { return patient / 10 % 5 != 4; }
+std::int64_t visitsBefore(std::int64_t patient) { return patient / 50 * 40 + std::min<std::int64_t>(patient % 50, 40); }
+// A patient admitted twice was first seen at least this long before today: the longest first stay
+// (61 days) ends well before, and the second comes after it.
+constexpr std::int64_t kSecondStayRoom = 90LL * 86400;
+// A discharged patient's bill is paid two hours after billing, and he leaves an hour later.
+constexpr std::int64_t kPaidAfterBilling = 7200;
+constexpr std::int64_t kDischargeAfterPayment = 3600;
 
 // The shares of a generated hospital (bench/README.md says them too).
 constexpr std::uint32_t kLongStayOneIn = 200;       // an admission of 7 to 60 days with 5 to 40 more lines a day
@@ -380,19 +385,22 @@ constexpr std::uint32_t kPaymentNoticeOneIn = 5;    // an in-house patient with 
 constexpr std::uint32_t kRequestOneIn = 4;          // an in-house patient with pending pharmacy requests
 constexpr std::uint32_t kDischargeOrderOneIn = 25;  // an in-house patient with a discharge order pending
 
+// The VAT code's description, as the posting procedures take it from the revenue codes.
+constexpr std::string_view kVatDescription = "VALUE-ADDED TAX";
+
 // The rows of a run of consecutive patients, made by one thread and written by the writers in order.
 struct Batch {
     Arena arena;
     Rows master{16};
     Rows admission{16};
     Rows admission2{2};
-    Rows visit{10};
+    Rows visit{13};
     Rows ledger{16};
     Rows receipt{8};
     Rows deposit{7};
     Rows allocation{5};
     Rows split{9};
-    Rows discount{8};
+    Rows discount{7};
     Rows seniorDiscount{8};
     Rows paymentNotice{4};
     Rows notice{10};
@@ -414,7 +422,10 @@ struct Batch {
 
 class BatchMaker {
 public:
-    BatchMaker(const CodeTables &codes, std::int64_t patients, std::uint32_t seed) : m_codes(codes), m_patients(patients), m_seed(seed) {}
+    BatchMaker(const CodeTables &codes, std::int64_t patients, std::uint32_t seed)
+        : m_codes(codes), m_patients(patients), m_seed(seed), m_secondStaysEnd(secondStaysEnd(patients))
+    {
+    }
 
     void make(Batch &b, std::int64_t first, std::int64_t end) const
     {
@@ -424,6 +435,30 @@ public:
     }
 
 private:
+    // When patient i was first seen: the dates grow with the number over the years of history.
+    static std::int64_t seenAt(std::int64_t patients, std::int64_t i) { return kToday - kSpan + (patients > 1 ? kSpan * i / patients : 0); }
+    // The first patient seen too late for a second stay.
+    static std::int64_t secondStaysEnd(std::int64_t patients)
+    {
+        std::int64_t lo = 0, hi = patients;
+        while (lo < hi) {
+            const std::int64_t mid = lo + (hi - lo) / 2;
+            if (seenAt(patients, mid) > kToday - kSecondStayRoom)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+    int admissionsOf(std::int64_t patient) const
+    {
+        return admitted(patient) ? (patient % 20 == 0 && patient < m_secondStaysEnd ? 2 : 1) : 0;
+    }
+    std::int64_t admissionsBefore(std::int64_t patient) const
+    {
+        return patient / 10 * 3 + std::min<std::int64_t>(patient % 10, 3) + (std::min(patient, m_secondStaysEnd) + 19) / 20;
+    }
+
     static std::string_view number(Arena &arena, std::int64_t n, std::string_view prefix = {}, std::string_view suffix = {})
     {
         char digits[24];
@@ -493,6 +528,11 @@ private:
     };
 
     static std::int64_t vatOf(std::int64_t centavos) { return db::vatOf(db::Money::fromUnits(centavos * 100)).units() / 100; }
+    // The senior citizen's and PWD's 20 %, rounded as the program rounds it.
+    static std::int64_t twentyPercentOf(std::int64_t centavos)
+    {
+        return db::discountOf(db::Money::fromUnits(centavos * 100), 0.2).units() / 100;
+    }
 
     static std::int64_t addTo(std::vector<std::pair<std::string_view, std::int64_t>> &groups, std::string_view revenue, std::int64_t amount)
     {
@@ -526,7 +566,7 @@ private:
         if (open)
             b.admission.null().null().text("").text("");
         else
-            b.admission.text(dateTime(arena, billedAt)).text(dateTime(arena, billedAt + 10800)).text("E1002").text("E1002");
+            b.admission.text(dateTime(arena, billedAt)).text(dateTime(arena, billedAt + kPaidAfterBilling + kDischargeAfterPayment)).text("E1002").text("E1002");
         b.admission.integer(p.withPhic ? 0 : 1).text(p.last).text(p.first).text(p.middle);
         b.admission2.text(idnum).integer(p.senior ? 1 : 0);
         ++b.counts.admissions;
@@ -567,7 +607,7 @@ private:
         const std::int64_t fee = room.classIndex < 2 ? 500000 : 800000;
         const std::int64_t feeVat = vatOf(fee);
         line(b, {"I", idnum, p.hosp, text(""), "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", chargeTime, room.id, "", ""});
-        line(b, {"I", idnum, p.hosp, text(""), "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, feeVat, "P", "F", "E1002", chargeTime, "", "", ""});
+        line(b, {"I", idnum, p.hosp, text(""), "VT", doctor, kVatDescription, 1, feeVat, "P", "F", "E1002", chargeTime, "", "", ""});
 
         // A deposit at admission, under a receipt of its own, applied to the bill when it is billed.
         std::int64_t depositLeft = 0, depositOrn = 0;
@@ -618,29 +658,45 @@ private:
         }
 
         const std::string_view billedText = dateTime(arena, billedAt);
-        // Senior citizen or PWD: the VAT in each group's charges is taken off first, then 20% of what is
-        // left, then PhilHealth pays on what remains.
-        std::int64_t vatExempt = 0, discount = 0;
+        // Senior citizen or PWD, saved as the discount window saves it under one reference: per revenue
+        // code the VAT in a VATable code's charges exempted first, then 20% of what is left; the doctor's
+        // fee line (VAT-exclusive, its VAT on a line of its own) 20% of the fee, its VAT line exempted.
+        // Lines: the doctor's share of the discount ('FD'), the hospital's VAT and the fee's VAT ('VT',
+        // the latter with the doctor as item), the discount itself (the kind). PhilHealth pays after.
+        std::int64_t vatExempt = 0, discount = 0, feeOff = 0, feeVatExempt = 0;
         if (p.senior || p.pwd) {
             const std::string_view kind = p.senior ? "CF" : "PW";
             const std::string_view ref = number(arena, admissionNumber, "D");
+            auto detail = [&](std::string_view revenue, std::int64_t gross, std::int64_t off) {
+                if (p.senior)
+                    b.seniorDiscount.text(idnum).text(p.hosp).text(p.seniorId).text(revenue).money(gross).money(off).text(ref).text(billedText);
+                else
+                    b.discount.text(idnum).text(kind).text(revenue).text(ref).money(gross).money(off).text(billedText);
+            };
             for (const auto &[revenue, gross] : groups) {
-                const std::int64_t vat = vatOf(gross);
-                const std::int64_t off = ((gross - vat) * 2 + 5) / 10;
+                const std::int64_t vat = m_codes.isVatable(revenue) ? vatOf(gross) : 0;
+                const std::int64_t off = twentyPercentOf(gross - vat);
                 vatExempt += vat;
                 discount += off;
-                if (p.senior)
-                    b.seniorDiscount.text(idnum).text(p.hosp).text(p.seniorId).text(revenue).money(gross).money(vat).money(off).text(billedText);
-                else
-                    b.discount.text(idnum).text(kind).text(revenue).text(ref).money(gross).money(vat).money(off).text(billedText);
+                detail(revenue, gross, off);
             }
-            line(b, {"I", idnum, p.hosp, text(ref), "VT", "", "VAT ON PROFESSIONAL FEE", 1, vatExempt, "C", "D", "E1002", billedText,
+            feeOff = twentyPercentOf(fee);
+            feeVatExempt = feeVat;
+            detail("MD", fee, feeOff);
+            line(b, {"I", idnum, p.hosp, text(ref), "FD", doctor, "DOCTOR'S SHARE OF DISCOUNT", 1, feeOff, "P", "S", "E1002", billedText,
                      room.id, "", ""});
+            line(b, {"I", idnum, p.hosp, text(ref), "VT", "", kVatDescription, 1, vatExempt, "C", "D", "E1002", billedText, room.id, "", ""});
+            line(b, {"I", idnum, p.hosp, text(ref), "VT", doctor, kVatDescription, 1, feeVatExempt, "C", "D", "E1002", billedText, room.id, "",
+                     ""});
             line(b, {"I", idnum, p.hosp, text(ref), kind, "", p.senior ? "SENIOR CITIZEN DISCOUNT" : "PWD DISCOUNT", 1, discount, "C",
                      "D", "E1002", billedText, room.id, "", ""});
             ++b.counts.discounts;
         }
-        std::int64_t due = hospitalBill - vatExempt - discount + feeVat;
+        // The fee is paid to the doctor on a receipt of its own; the rest, with the fee's VAT left to
+        // pay, on the patient's.
+        const std::int64_t feePaid = fee - feeOff;
+        const std::int64_t feeVatDue = feeVat - feeVatExempt;
+        std::int64_t due = hospitalBill - vatExempt - discount + feeVatDue;
         if (p.withPhic) {
             const std::int64_t benefit = std::min<std::int64_t>(hospitalBill - vatExempt - discount, 420000 + 60000 * days);
             line(b, {"I", idnum, p.hosp, text(number(arena, admissionNumber, "PH")), "PC", "", "PHILHEALTH BENEFIT", 1, benefit, "C", "D", "E1004",
@@ -649,13 +705,13 @@ private:
         }
         if (company && rng.below(kSplitOneIn) == 0) {
             // The company takes 50% to 90% of the hospital bill, the patient the rest and the doctor's fee.
-            const std::int64_t share =
-                std::clamp<std::int64_t>((hospitalBill - vatExempt - discount) * (50 + rng.below(41)) / 100, 0, std::max<std::int64_t>(0, due - feeVat));
-            b.split.text(idnum).text("").money(due - share).money(due - share - feeVat).money(feeVat).text(account).money(share).money(share)
-                .text(billedText);
+            const std::int64_t share = std::clamp<std::int64_t>((hospitalBill - vatExempt - discount) * (50 + rng.below(41)) / 100, 0,
+                                                                std::max<std::int64_t>(0, due - feeVatDue));
+            b.split.text(idnum).text("").money(due - share).money(due - share - feeVatDue).money(feeVatDue).text(account).money(share)
+                .money(share).text(billedText);
             ++b.counts.splits;
         }
-        const std::string_view paidText = dateTime(arena, billedAt + 7200);
+        const std::string_view paidText = dateTime(arena, billedAt + kPaidAfterBilling);
         due -= applyDeposit(due, billedText);
         const std::uint32_t outcome = rng.below(100);
         std::int64_t paid = due;
@@ -673,16 +729,16 @@ private:
                  Field::Kind::ReceiptNote, orn);
         }
         const std::int64_t orn = ++b.receipts;
-        b.receipt.numbered(Field::Kind::Receipt, orn).text(p.hosp).text(idnum).text("CASH").money(fee).text(p.payor).text("E1003")
+        b.receipt.numbered(Field::Kind::Receipt, orn).text(p.hosp).text(idnum).text("CASH").money(feePaid).text(p.payor).text("E1003")
             .text(paidText);
         ++b.counts.receipts;
-        line(b, {"I", idnum, p.hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PP", doctor, "PAYMENT - DOCTOR'S FEE", 1, fee,
+        line(b, {"I", idnum, p.hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PP", doctor, "PAYMENT - DOCTOR'S FEE", 1, feePaid,
                  "P", "S", "E1003", paidText, "", "", ""});
         const std::string_view clearText = dateTime(arena, billedAt - 14400);
         b.notice.text(idnum).text(p.hosp).text(dateTime(arena, billedAt - 21600)).text("C").integer(2)
             .text(dateTime(arena, billedAt - 1800)).integer(1).text(clearText).text(clearText).text(clearText);
         ++b.counts.dischargeNotices;
-        return billedAt + 7200;
+        return billedAt + kPaidAfterBilling;
     }
 
     void patient(Batch &b, std::int64_t i) const
@@ -693,7 +749,7 @@ private:
         const bool male = (rng.next() & 1) != 0;
         const int age = int(rng.below(90)) + 1;
         // Patients come in the order they were first seen: dates grow with the number.
-        const std::int64_t seen = kToday - kSpan + (m_patients > 1 ? kSpan * i / m_patients : 0);
+        const std::int64_t seen = seenAt(m_patients, i);
         const std::string_view last = pick(rng, kLastNames);
         const std::string_view first = male ? pick(rng, kMaleNames) : pick(rng, kFemaleNames);
         const bool senior = age >= 60;
@@ -743,10 +799,11 @@ private:
 
         std::int64_t firstPaidAt = 0;
         for (int a = 0; a < admissions; ++a) {
-            // A second admission comes at any time between the first and today.
-            const std::int64_t room = std::max<std::int64_t>(0, kToday - firstAdmittedAt - 2 * 86400);
-            const std::int64_t at = a == 0 ? firstAdmittedAt
-                                           : firstAdmittedAt + 86400 + std::int64_t((rng.next() >> 11) % std::uint64_t(room + 1));
+            // A second admission comes at any time between the day after the first stay's discharge
+            // and today: a patient is in one bed at a time.
+            const std::int64_t after = std::max(firstAdmittedAt, firstPaidAt + kDischargeAfterPayment) + 86400;
+            const std::int64_t room = std::max<std::int64_t>(0, kToday - after - 86400);
+            const std::int64_t at = a == 0 ? firstAdmittedAt : after + std::int64_t((rng.next() >> 11) % std::uint64_t(room + 1));
             const std::int64_t paidAt = stay(b, rng, person, kFirstAdmission + admissionsBefore(i) + a, at);
             if (a == 0)
                 firstPaidAt = paidAt;
@@ -771,6 +828,7 @@ private:
                 b.visit.text(number(arena, kFirstAdmission + admissionsBefore(i)));
             else
                 b.visit.null();
+            b.visit.text(person.last).text(person.first).text(person.middle);
             ++b.counts.visits;
 
             const Item &exam = *v.exam;
@@ -779,7 +837,7 @@ private:
             line(b, {"O", idnum, hosp, slip(b), exam.revenue, exam.code, exam.name, 1, exam.rates[0], "D", "H", "E1002", whenText,
                      "OPD", doctor, ""});
             line(b, {"O", idnum, hosp, text(""), "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", whenText, "OPD", "", ""});
-            line(b, {"O", idnum, hosp, text(""), "VT", doctor, "VAT ON PROFESSIONAL FEE", 1, vat, "P", "F", "E1002", whenText, "", "", ""});
+            line(b, {"O", idnum, hosp, text(""), "VT", doctor, kVatDescription, 1, vat, "P", "F", "E1002", whenText, "", "", ""});
             if (billed) {
                 const std::int64_t orn = ++b.receipts;
                 b.receipt.numbered(Field::Kind::Receipt, orn).text(hosp).text(idnum).text("CASH").money(v.total).text(person.payor)
@@ -795,6 +853,7 @@ private:
     const CodeTables &m_codes;
     std::int64_t m_patients;
     std::uint32_t m_seed;
+    std::int64_t m_secondStaysEnd;
 };
 
 // One prepared insert whose rows come from batches.
@@ -1123,9 +1182,9 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
         info.write(row, 0, 0);
     }
     DeferredIndexes deferred(db, {"tbMaster", "tbPatient", "tbOutPatient"});
-    // The admission rows carry their patient's name themselves; the name triggers would otherwise look
-    // every new patient's admissions up by a hospital number whose index is deferred, a scan each.
-    DeferredSchema triggers(db, "trigger", {"tbMaster", "tbPatient"});
+    // The admission and visit rows carry their patient's name themselves; the name triggers would
+    // otherwise look every new patient's stays up by a hospital number whose index is deferred.
+    DeferredSchema triggers(db, "trigger", {"tbMaster", "tbPatient", "tbOutPatient"});
     Insert master(db, "INSERT INTO tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, Religion,"
                       " Nationality, HouseStreet, Barangay, ZipCode, CellNum, SeniorCitizenID, PHICNumber, DateCreated)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
@@ -1134,7 +1193,8 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
                          " ListMiddleName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen) VALUES (?, ?)", kRowsPerStatement);
     Insert visit(db, "INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID, BillingDate,"
-                     " BillingClerk, SeniorCitizen, AdmNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+                     " BillingClerk, SeniorCitizen, AdmNum, ListLastName, ListFirstName, ListMiddleName)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     pipeline.take([&](const Batch &b) {
         master.write(b.master, 0, 0);
         admission.write(b.admission, 0, 0);
@@ -1166,10 +1226,11 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
     Insert split(db, "INSERT INTO tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, PrimaryAccountAmount, HospBillPrimary, ProfFeePrimary,"
                      " Account1, Account1Amount, HospBill1, UserID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'E1002', ?)",
                  kRowsPerStatement);
-    Insert discount(db, "INSERT INTO tbBillDiscountDetails (IDNum, DiscountType, RevenueID, RefNum, Gross, Rate, VATExempt, Discount,"
-                        " UserID, TransDate) VALUES (?, ?, ?, ?, ?, 20, ?, ?, 'E1002', ?)", kRowsPerStatement);
+    // The discount details as sp_BILLING_SaveDiscountDetails_New writes them.
+    Insert discount(db, "INSERT INTO tbBillDiscountDetails (IDNum, DiscountType, RevenueID, RefNum, Gross, PHICShare, Discount, TransDate)"
+                        " VALUES (?, ?, ?, ?, ?, 0, ?, ?)", kRowsPerStatement);
     Insert seniorDiscount(db, "INSERT INTO tbBillSeniorDiscountDetails (IDNum, HospNum, SeniorCitizenID, RevenueID, Gross, VATExempt,"
-                              " Discount, UserID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, 'E1002', ?)", kRowsPerStatement);
+                              " Discount, RefNum, TransDate) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)", kRowsPerStatement);
     Insert paymentNotice(db, "INSERT INTO tbBillPaymentRequestNotice (IDNum, NoticeKind, UserID, TransDate) VALUES (?, ?, ?, ?)",
                          kRowsPerStatement);
     std::int64_t slips = 0;
