@@ -107,7 +107,8 @@ END;
 
 -- The reversal cap: a negative line never takes the lines of one stay, revenue code, item and
 -- document below nothing, in amount, nor in units while every negative line of them took whole units
--- at the price charged (within half a centavo a unit); what was never charged takes no reversal.
+-- at the price charged (within half a centavo a unit), nor the stay's lines of that item below nothing
+-- (a return under a slip of its own); what was never charged takes no reversal.
 -- Charges, fees, VAT lines and credits are capped; a settlement line (its corrections are held by
 -- the deposit they come from), a package's lines ('PK') and a refund voucher's lines are not.
 -- A line moving between a visit and its admission is not a reversal. Checked after the line is
@@ -123,6 +124,7 @@ BEGIN
               FROM Billing.tbBillDailyBill
              WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum) k
      WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher WHERE VoucherNum = NEW.RefNum AND IDNum = NEW.IDNum)
+       AND k.ChargedUnits > 0
        AND (k.LeftUnits < 0
             OR (k.LeftQuantity < 0 AND k.ChargedQuantity > 0
                 AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill r
@@ -130,6 +132,11 @@ BEGIN
                                    AND r.RefNum = NEW.RefNum AND r.Amount < 0
                                    AND abs(CAST(round(-r.Amount * 10000) AS INTEGER) * k.ChargedQuantity
                                            - abs(r.Quantity) * k.ChargedUnits) > 50 * k.ChargedQuantity)));
+    -- A return under a document of its own (a return slip) is held by what the stay was charged of the item.
+    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
+     WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher WHERE VoucherNum = NEW.RefNum AND IDNum = NEW.IDNum)
+       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID) < 0;
 END;
 
 -- The same for a line changed in place into a larger reversal, or onto another charge.
@@ -147,6 +154,7 @@ BEGIN
               FROM Billing.tbBillDailyBill
              WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum) k
      WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher WHERE VoucherNum = NEW.RefNum AND IDNum = NEW.IDNum)
+       AND k.ChargedUnits > 0
        AND (k.LeftUnits < 0
             OR (k.LeftQuantity < 0 AND k.ChargedQuantity > 0
                 AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill r
@@ -154,6 +162,11 @@ BEGIN
                                    AND r.RefNum = NEW.RefNum AND r.Amount < 0
                                    AND abs(CAST(round(-r.Amount * 10000) AS INTEGER) * k.ChargedQuantity
                                            - abs(r.Quantity) * k.ChargedUnits) > 50 * k.ChargedQuantity)));
+    -- A return under a document of its own (a return slip) is held by what the stay was charged of the item.
+    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
+     WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher WHERE VoucherNum = NEW.RefNum AND IDNum = NEW.IDNum)
+       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID) < 0;
 END;
 
 -- A senior citizen's or PWD's discount follows the charges it was worked on: a bill whose standing

@@ -164,19 +164,20 @@ BEGIN
                                FROM dbo.tbBillDailyBill b WITH (UPDLOCK, HOLDLOCK)
                               WHERE b.IDNum = k.IDNum AND b.RevenueID = k.RevenueID AND b.ItemID = k.ItemID
                                 AND b.RefNum = k.RefNum) s
-                WHERE s.LeftAmount < 0
-                   OR (s.LeftQuantity < 0 AND s.ChargedQuantity > 0
+                WHERE (s.Charged > 0 AND s.LeftAmount < 0)
+                   OR (s.Charged > 0 AND s.LeftQuantity < 0 AND s.ChargedQuantity > 0
                        AND NOT EXISTS (SELECT 1
                                          FROM dbo.tbBillDailyBill r
                                         WHERE r.IDNum = k.IDNum AND r.RevenueID = k.RevenueID AND r.ItemID = k.ItemID
                                           AND r.RefNum = k.RefNum AND r.Amount < 0
                                           AND ABS(CAST(-r.Amount AS DECIMAL(38, 4)) * s.ChargedQuantity
                                                   - ABS(r.Quantity) * CAST(s.Charged AS DECIMAL(38, 4)))
-                                              > 0.005 * s.ChargedQuantity)))
+                                              > 0.005 * s.ChargedQuantity))
+                   -- A return under a slip of its own is held by what the stay was charged of the item.
+                   OR (SELECT SUM(b.Amount) FROM dbo.tbBillDailyBill b WITH (UPDLOCK, HOLDLOCK)
+                        WHERE b.IDNum = k.IDNum AND b.RevenueID = k.RevenueID AND b.ItemID = k.ItemID) < 0)
     BEGIN
-        RAISERROR('Sorry you are not allowed to cancel more than you have posted!', 16, 1);
-        ROLLBACK TRANSACTION;
-        RETURN;
+        THROW 50000, N'Sorry you are not allowed to cancel more than you have posted!', 1;
     END;
 END;
 GO
@@ -192,18 +193,15 @@ AFTER UPDATE
 AS
 BEGIN
     SET NOCOUNT ON;
-    IF NOT UPDATE(BillingDate)
-        RETURN;
     DECLARE @Kind VARCHAR(5) = (SELECT TOP 1 Billing.dbo.fn_StaleSeniorDiscount(i.IDNum)
                                   FROM inserted i JOIN deleted d ON d.IDNum = i.IDNum
                                  WHERE d.BillingDate IS NULL AND i.BillingDate IS NOT NULL
                                    AND Billing.dbo.fn_StaleSeniorDiscount(i.IDNum) IS NOT NULL);
     IF @Kind IS NOT NULL
     BEGIN
-        DECLARE @Name VARCHAR(20) = CASE @Kind WHEN 'CF' THEN 'senior citizen' ELSE 'PWD' END;
-        RAISERROR('The %s discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before closing the bill.', 16, 1, @Name);
-        ROLLBACK TRANSACTION;
-        RETURN;
+        DECLARE @Message NVARCHAR(400) = CONCAT(N'The ', CASE @Kind WHEN 'CF' THEN N'senior citizen' ELSE N'PWD' END,
+                                                N' discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before closing the bill.');
+        THROW 50000, @Message, 1;
     END;
 END;
 GO
@@ -213,18 +211,15 @@ AFTER UPDATE
 AS
 BEGIN
     SET NOCOUNT ON;
-    IF NOT UPDATE(BillingDate)
-        RETURN;
     DECLARE @Kind VARCHAR(5) = (SELECT TOP 1 Billing.dbo.fn_StaleSeniorDiscount(i.IDNum)
                                   FROM inserted i JOIN deleted d ON d.IDNum = i.IDNum
                                  WHERE d.BillingDate IS NULL AND i.BillingDate IS NOT NULL
                                    AND Billing.dbo.fn_StaleSeniorDiscount(i.IDNum) IS NOT NULL);
     IF @Kind IS NOT NULL
     BEGIN
-        DECLARE @Name VARCHAR(20) = CASE @Kind WHEN 'CF' THEN 'senior citizen' ELSE 'PWD' END;
-        RAISERROR('The %s discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before closing the bill.', 16, 1, @Name);
-        ROLLBACK TRANSACTION;
-        RETURN;
+        DECLARE @Message NVARCHAR(400) = CONCAT(N'The ', CASE @Kind WHEN 'CF' THEN N'senior citizen' ELSE N'PWD' END,
+                                                N' discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before closing the bill.');
+        THROW 50000, @Message, 1;
     END;
 END;
 GO

@@ -1239,8 +1239,10 @@ TEST_F(DiscountSaving, AStaleDiscountKeepsTheBillFromClosing)
     compute(QStringLiteral("CF"));
     press("cmdSaveDiscount");
     ASSERT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("5413.57")).value());
-    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, "
-                       "Lgrp, TransDate) values ('O', '260460B', '100362', 'C901', 'PH', 'PH001', -2, -1515.80, 'D', 'H', '2026-03-16 11:00:00')"));
+    // The reversal stands under the charge's own slip, as Adjust Bill posts it.
+    db().execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                               "DrCr, Lgrp, TransDate) select 'O', '260460B', '100362', RefNum, 'PH', 'PH001', -2, -1515.80, 'D', 'H', "
+                               "'2026-03-16 11:00:00' from Billing..tbBillDailyBill where IDNum = '260460B' and ItemID = 'PH001' and Amount > 0"));
     EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("3897.77")).value()) << "the stale discount";
 
     const auto close = [this] {

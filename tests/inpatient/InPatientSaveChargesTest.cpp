@@ -348,17 +348,26 @@ TEST(InPatientSaveCharges, AFeeReversedByAmountAtTwoStationsIsCappedByWhatIsLeft
 TEST(InPatientSaveCharges, ReversalsSentToTheProcedureByOtherProcessesNeverExceedTheCharge)
 {
     Posting f;
-    const auto reversal = [](const char *item, const char *amount) {
-        return QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C1502BI', 'LB', '%1', '1', '%2', 'E1002', '101', 'D', '', ''")
-            .arg(QLatin1String(item), QLatin1String(amount));
+    const auto reversal = [](const char *item, const QString &amount, const char *slip = "C1502BI") {
+        return QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', '%3', 'LB', '%1', '1', '%2', 'E1002', '101', 'D', '', ''")
+            .arg(QLatin1String(item), amount, QLatin1String(slip));
     };
     const db::Money before = ledgerSum(f.db(), "1 = 1");
     for (const auto &[item, amount] : {std::pair{"LB001", "-10000.00"}, std::pair{"LB999", "-1.00"}}) {
         QString out;
-        EXPECT_NE(testing_support::otherStation(f.session.folder(), reversal(item, amount), &out), 0) << item;
+        EXPECT_NE(testing_support::otherStation(f.session.folder(), reversal(item, QLatin1String(amount)), &out), 0) << item;
         EXPECT_TRUE(out.contains(QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"))) << out.toStdString();
     }
     EXPECT_EQ(ledgerSum(f.db(), "1 = 1"), before);
+
+    // A return under a slip of its own is held by what the stay was charged of the item.
+    const db::Money lb001 = ledgerSum(f.db(), "RevenueID = 'LB' AND ItemID = 'LB001'");
+    ASSERT_TRUE(lb001 > db::Money());
+    EXPECT_NE(testing_support::otherStation(f.session.folder(), reversal("LB001", (db::Money() - lb001 - db::Money::fromUnits(100)).toString(), "R1502")), 0);
+    EXPECT_EQ(testing_support::otherStation(f.session.folder(), reversal("LB001", (db::Money() - lb001).toString(), "R1502")), 0);
+    EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'LB' AND ItemID = 'LB001'"), db::Money());
+    const db::Money afterReturn = ledgerSum(f.db(), "1 = 1");
+    EXPECT_EQ(afterReturn, before - lb001);
 
     std::vector<std::unique_ptr<QProcess>> stations;
     for (int i = 0; i < 12; ++i) {
@@ -372,5 +381,5 @@ TEST(InPatientSaveCharges, ReversalsSentToTheProcedureByOtherProcessesNeverExcee
     }
     EXPECT_EQ(posted, 1);
     EXPECT_EQ(ledgerSum(f.db(), "RevenueID = 'LB' AND ItemID = 'LB002' AND RefNum = 'C1502BI'"), db::Money());
-    EXPECT_EQ(ledgerSum(f.db(), "1 = 1"), before - db::Money::fromInt(120));
+    EXPECT_EQ(ledgerSum(f.db(), "1 = 1"), afterReturn - db::Money::fromInt(120));
 }

@@ -169,9 +169,10 @@ TEST(SeniorDiscountScenario, AStaleDiscountIsComputedAgainBeforeTheBillCloses)
     const QString id = QString::fromLatin1(t.idNum);
     EXPECT_EQ(day.discountInWindow(s, t.kind), QStringLiteral("812.04"));
     ASSERT_EQ(day.balance(id), money("5413.57"));
+    // Reversed under the charge's own slip, as Adjust Bill posts it.
     day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
-                           "DrCr, Lgrp, TransDate) values ('O', '%1', '100362', 'C901', 'PH', 'PH001', -2, -1515.80, 'D', 'H', "
-                           "'2026-03-16 10:00:00')").arg(id));
+                           "DrCr, Lgrp, TransDate) select 'O', '%1', '100362', RefNum, 'PH', 'PH001', -2, -1515.80, 'D', 'H', "
+                           "'2026-03-16 10:00:00' from Billing..tbBillDailyBill where IDNum = '%1' and ItemID = 'PH001' and Amount > 0").arg(id));
     ASSERT_EQ(day.balance(id), money("3897.77"));
 
     testing_support::clickOn(s->optionButton(2));  // Discharge (Close Bill)
