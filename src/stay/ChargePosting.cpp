@@ -63,6 +63,18 @@ db::Money chargeLeft(db::Connection &c, const ChargeSlip &slip, const QString &r
     return rs.eof() || rs.isNull(QStringLiteral("LeftAmount")) ? db::Money() : rs.money(QStringLiteral("LeftAmount"));
 }
 
+// A doctor's fee's VAT line (or its reversal), under the doctor as item.
+void postDoctorVatLine(db::Connection &c, const ChargeSlip &slip, const QString &doctorCode, db::Money vat)
+{
+    c.execute(db::Statement("BILLING..sp_PARS_SaveDoctor_Vat  ?, ? ,  ?, '', 'VT' ,  ?, '1', ?,  ?, '',  'P', '', ''")
+                  .arg(slip.patientType)
+                  .arg(slip.idNum)
+                  .arg(slip.hospNum)
+                  .arg(doctorCode)
+                  .arg(core::plainNumber(vat))
+                  .arg(slip.employeeCode));
+}
+
 } // namespace
 
 bool postChargeSlip(db::Connection &c, const ui::FlexGrid &grid, const QString &mode, const ChargeSlip &slip)
@@ -124,15 +136,7 @@ bool postChargeSlip(db::Connection &c, const ui::FlexGrid &grid, const QString &
                 db::Money vat = core::vatOf(feeBefore + core::ToCurrency(amountText)) - core::vatOf(feeBefore);
                 if (vat.isNegative())
                     vat = std::max(vat, -std::max(chargeLeft(c, slip, QStringLiteral("VT"), itemID, QString()), db::Money()));
-                postWithinCap([&] {
-                    c.execute(db::Statement("BILLING..sp_PARS_SaveDoctor_Vat  ?, ? ,  ?, '', 'VT' ,  ?, '1', ?,  ?, '',  'P', '', ''")
-                                  .arg(slip.patientType)
-                                  .arg(slip.idNum)
-                                  .arg(slip.hospNum)
-                                  .arg(itemID)
-                                  .arg(core::plainNumber(vat))
-                                  .arg(slip.employeeCode));
-                });
+                postWithinCap([&] { postDoctorVatLine(c, slip, itemID, vat); });
             }
         }
     });
@@ -213,15 +217,7 @@ db::Money postDoctorFeeChange(db::Connection &c, const ChargeSlip &slip, const Q
         if (next != line)
             postWithinCap([&] { postDoctorFeeLine(c, slip, doctorCode, core::plainNumber(next - line)); });
         if (!vat.isZero())
-            postWithinCap([&] {
-                c.execute(db::Statement("BILLING..sp_PARS_SaveDoctor_Vat  ?, ? ,  ?, '', 'VT' ,  ?, '1', ?,  ?, '',  'P', '', ''")
-                              .arg(slip.patientType)
-                              .arg(slip.idNum)
-                              .arg(slip.hospNum)
-                              .arg(doctorCode)
-                              .arg(core::plainNumber(vat))
-                              .arg(slip.employeeCode));
-            });
+            postWithinCap([&] { postDoctorVatLine(c, slip, doctorCode, vat); });
         now = standing + (next - line) + vat;
     });
     return now;
