@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "accounts/frmRefundVoucher.h"
+#include "accounts/frmShowAllocation.h"
 #include "core/Dialogs.h"
 #include "grid/FlexGrid.h"
 #include "lookup/clsRevenueCode.h"
@@ -82,7 +83,7 @@ TEST(InPatientNoticeWindows, F11OpensTheRefundVoucherWithTheBillOfTheBillingComp
 
 // The lists a clerk reads show their texts whole: every shown column is as wide as its longest
 // text in its own font (the payments' dates, the queue's headings and stations, the posted
-// charges' document numbers).
+// charges' document numbers, the deposits' headings once sorted).
 TEST(InPatientNoticeWindows, ListsShowTheirTextsWhole)
 {
     ScreenFixture f;
@@ -112,6 +113,18 @@ TEST(InPatientNoticeWindows, ListsShowTheirTextsWhole)
         EXPECT_EQ(captions, 1);
         return int(QDialog::Rejected);
     });
+    accounts::frmShowAllocation deposits;
+    deposits.setFormType(QStringLiteral("P"));
+    ASSERT_TRUE(testing_support::activate(&deposits));
+    deposits.txtORNum->setText(QStringLiteral("0045301"));
+    deposits.LoadData();
+    ASSERT_GT(deposits.lvwLookUp->topLevelItemCount(), 0);
+    EXPECT_TRUE(testing_support::textsFitTheirColumns(*deposits.lvwLookUp)) << "deposits";
+    QHeaderView *heading = deposits.lvwLookUp->header();
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, QPoint(heading->sectionViewportPosition(6) + 4, heading->height() / 2));
+    EXPECT_TRUE(testing_support::textsFitTheirColumns(*deposits.lvwLookUp)) << "deposits sorted by collector";
+    deposits.close();
+
     lookup::clsRevenueCode code;
     EXPECT_FALSE(code.ValidatePostedTransactions(QStringLiteral("I"), QStringLiteral("LB"), QStringLiteral("260301")));
     EXPECT_TRUE(listed);
