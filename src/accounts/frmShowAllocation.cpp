@@ -264,6 +264,7 @@ void frmShowAllocation::sortBy(int column)
     lvwLookUp->header()->setSortIndicatorShown(true);
     lvwLookUp->header()->setSortIndicator(column, m_sortOrder);
     lvwLookUp->sortItems(column, m_sortOrder);
+    ui::widenColumnsToContents(*lvwLookUp);  // the heading now carries the sort mark
 }
 
 void frmShowAllocation::pickDeposit()

@@ -18,7 +18,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
     QApplication::setApplicationName(QStringLiteral("billing-station"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Billing Station"));
     QApplication app(argc, argv);
     return shell::runProgram(app);
 }

@@ -38,6 +38,7 @@ frmSearch::frmSearch(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     m_sTitle = new QLabel(this);
     m_sTitle->setObjectName(QStringLiteral("lblSTitle"));
+    m_sTitle->hide();  // the title's shadow
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("lblTitle"));
     QFont big = m_title->font();

@@ -5,6 +5,7 @@
 #include "grid/FlexGrid.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/DbError.h"
+#include "platform/ui/ColumnWidths.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/KeyPreview.h"
@@ -116,6 +117,7 @@ void frmCommunication::formatGrid()
         m_grid->setRowCol(1, std::min(1, m_grid->Cols() - 1));
     for (int c = 0; c < int(std::size(kWidths)) && c < m_grid->Cols(); ++c)
         m_grid->setColWidth(c, kWidths[c]);
+    ui::widenColumnsToContents(*m_grid);
 }
 
 void frmCommunication::LoadDischargeQueue(const QString &search)

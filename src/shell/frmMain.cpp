@@ -60,21 +60,22 @@ struct ToolbarButton {
     const char *key;  // nullptr: a separator
     const char *tip;
     QStyle::StandardPixmap icon;
+    const char *shortcut;  // named in the tip
 };
 
 const ToolbarButton kToolbar[] = {
-    {"Verification", "Verification", QStyle::SP_DialogApplyButton},
-    {"Reports", "Reports", QStyle::SP_FileDialogDetailedView},
-    {nullptr, nullptr, QStyle::SP_CustomBase},
-    {"Discharge", "Discharge All Out Patients", QStyle::SP_DialogCloseButton},
-    {"NoCredit", "Patients with balance higher than credit limit", QStyle::SP_MessageBoxWarning},
-    {"RoomRates", "Room Rates", QStyle::SP_DirHomeIcon},
-    {"DischargeStatus", "Discharge Notice Status", QStyle::SP_FileDialogInfoView},
-    {"Consolidate", "Consolidate In Patient and OPD Charges", QStyle::SP_ArrowDown},
-    {"Unconsolidate", "Unconsolidate OPD and InPatient Charges", QStyle::SP_ArrowUp},
-    {nullptr, nullptr, QStyle::SP_CustomBase},
-    {"AcctTransfer", "Partition Account", QStyle::SP_BrowserReload},
-    {"keyPaymentRequest", "Request for Additional Partial Payment", QStyle::SP_DialogSaveButton},
+    {"Verification", "Verification", QStyle::SP_DialogApplyButton, "Ctrl+Shift+V"},
+    {"Reports", "Reports", QStyle::SP_FileDialogDetailedView, "Ctrl+Shift+R"},
+    {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
+    {"Discharge", "Discharge All Out Patients", QStyle::SP_DialogCloseButton, "Ctrl+Shift+D"},
+    {"NoCredit", "Patients with balance higher than credit limit", QStyle::SP_MessageBoxWarning, "Ctrl+Shift+L"},
+    {"RoomRates", "Room Rates", QStyle::SP_DirHomeIcon, "Ctrl+Shift+O"},
+    {"DischargeStatus", "Discharge Notice Status", QStyle::SP_FileDialogInfoView, "Ctrl+Shift+S"},
+    {"Consolidate", "Consolidate In Patient and OPD Charges", QStyle::SP_ArrowDown, "Ctrl+Shift+C"},
+    {"Unconsolidate", "Unconsolidate OPD and InPatient Charges", QStyle::SP_ArrowUp, "Ctrl+Shift+X"},
+    {nullptr, nullptr, QStyle::SP_CustomBase, nullptr},
+    {"AcctTransfer", "Partition Account", QStyle::SP_BrowserReload, "Ctrl+Shift+P"},
+    {"keyPaymentRequest", "Request for Additional Partial Payment", QStyle::SP_DialogSaveButton, "Ctrl+Shift+Q"},
 };
 
 // The Reports button's drop-down: text and key.
@@ -285,7 +286,8 @@ void frmMain::buildToolbar()
         QAction *a = m_toolbar->addAction(style()->standardIcon(b.icon), QString());
         a->setObjectName(core::toolbarButtonName(QString::fromLatin1(b.key)));
         a->setProperty("Key", QString::fromLatin1(b.key));
-        a->setToolTip(QString::fromLatin1(b.tip));
+        a->setShortcut(QKeySequence(QString::fromLatin1(b.shortcut)));
+        a->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(b.tip), a->shortcut().toString(QKeySequence::NativeText)));
         const QString key = QString::fromLatin1(b.key);
         connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     }
@@ -345,6 +347,10 @@ void frmMain::buildPanels()
         return l;
     };
     makePanel("Picture1", "cmdCommunication", "lblCommunication", "Notice for Billing...");
+    // The notice answers its key while it shows.
+    auto *communication = findChild<ui::FlatButton *>(QStringLiteral("cmdCommunication"));
+    communication->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
+    communication->setToolTip(QStringLiteral("Notice for Billing (%1)").arg(communication->shortcut().toString(QKeySequence::NativeText)));
     makePanel("Picture2", "cmdConsolidate", "lblForConsolidation", "For Consolidation...");
     makePanel("Picture3", nullptr, "lblVIP", "VIP");
 }

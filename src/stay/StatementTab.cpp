@@ -59,6 +59,7 @@ db::Money fillPayments(QTreeWidget &list, const core::StayLines &stay, bool with
         addRow(list, {payment.refNum, core::regionalAmount(payment.amount), when}, {1});
         total += payment.amount;
     }
+    ui::widenColumnsToContents(list);
     return total;
 }
 

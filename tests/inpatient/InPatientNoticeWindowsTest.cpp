@@ -1,17 +1,23 @@
 #include "ScreenFixture.h"
 
 #include "accounts/frmRefundVoucher.h"
+#include "accounts/frmShowAllocation.h"
 #include "core/Dialogs.h"
 #include "grid/FlexGrid.h"
+#include "lookup/clsRevenueCode.h"
+#include "lookup/frmChargeSearcher.h"
+#include "notices/frmCommunication.h"
 #include "notices/frmBillClaimSlip.h"
 #include "notices/frmSpecialProcedures.h"
 #include "shell/AreaWindows.h"
+#include "support/Widgets.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +79,55 @@ TEST(InPatientNoticeWindows, F11OpensTheRefundVoucherWithTheBillOfTheBillingComp
     EXPECT_EQ(w->lblExcess()->text(), QStringLiteral("2,660.71"));
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The lists a clerk reads show their texts whole: every shown column is as wide as its longest
+// text in its own font (the payments' dates, the queue's headings and stations, the posted
+// charges' document numbers, the deposits' headings once sorted).
+TEST(InPatientNoticeWindows, ListsShowTheirTextsWhole)
+{
+    ScreenFixture f;
+    f.run(QStringLiteral("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, RefNum, RevenueID, ItemID, Description, Quantity,"
+                         " Amount, TransDate, RoomID, RequestDocID, AccountNum) VALUES ('I', '260301', 'C1004598BI', 'LB', 'LB001',"
+                         " 'COMPLETE BLOOD COUNT', 2, 1010.5, '2026-03-10 08:00:00', '301', 'D001', 'ACC1')"));
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    ASSERT_TRUE(s);
+    auto *payments = s->findChild<QTreeWidget *>(QStringLiteral("lvwPayments"));
+    ASSERT_GT(payments->topLevelItemCount(), 0);
+    EXPECT_TRUE(testing_support::textsFitTheirColumns(*payments)) << "payments";
+
+    notices::frmCommunication queue;
+    queue.show();
+    ASSERT_GT(queue.grdDispWindow()->Rows(), 1);
+    EXPECT_TRUE(testing_support::textsFitTheirColumns(*queue.grdDispWindow())) << "discharge orders";
+
+    bool listed = false;
+    f.prompter.onDialog([&](QDialog &d) {
+        auto &dialog = dynamic_cast<lookup::frmChargeSearcher &>(d);
+        dialog.show();
+        listed = dialog.list()->Rows() > 1;
+        EXPECT_TRUE(testing_support::textsFitTheirColumns(*dialog.list())) << "posted charges";
+        int captions = 0;  // the caption shows once, its shadow label hidden
+        for (const QLabel *l : dialog.findChildren<QLabel *>())
+            captions += l->isVisible() && l->text() == QStringLiteral("Posted Charges");
+        EXPECT_EQ(captions, 1);
+        return int(QDialog::Rejected);
+    });
+    accounts::frmShowAllocation deposits;
+    deposits.setFormType(QStringLiteral("P"));
+    ASSERT_TRUE(testing_support::activate(&deposits));
+    deposits.txtORNum->setText(QStringLiteral("0045301"));
+    deposits.LoadData();
+    ASSERT_GT(deposits.lvwLookUp->topLevelItemCount(), 0);
+    EXPECT_TRUE(testing_support::textsFitTheirColumns(*deposits.lvwLookUp)) << "deposits";
+    QHeaderView *heading = deposits.lvwLookUp->header();
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, QPoint(heading->sectionViewportPosition(6) + 4, heading->height() / 2));
+    EXPECT_TRUE(testing_support::textsFitTheirColumns(*deposits.lvwLookUp)) << "deposits sorted by collector";
+    deposits.close();
+
+    lookup::clsRevenueCode code;
+    EXPECT_FALSE(code.ValidatePostedTransactions(QStringLiteral("I"), QStringLiteral("LB"), QStringLiteral("260301")));
+    EXPECT_TRUE(listed);
 }
 
 } // namespace

@@ -298,6 +298,10 @@ TEST_F(CodeSearchDialog, TheBarangayAndCollectorTitlesFillTheirExtras)
         fresh.setSearchCaption(QString::fromLatin1(c.title));
         fresh.Form_Load();
         fresh.show();
+        int captions = 0;  // the caption shows once, its shadow label hidden
+        for (const QLabel *l : fresh.findChildren<QLabel *>())
+            captions += l->isVisible() && l->text() == QString::fromLatin1(c.title);
+        EXPECT_EQ(captions, 1);
         QTest::mouseClick(fresh.selectButton(), Qt::LeftButton);
         ASSERT_TRUE(fresh.Valid());
         EXPECT_EQ(fresh.ResultCode(), "B02");

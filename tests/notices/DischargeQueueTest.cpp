@@ -81,7 +81,7 @@ TEST_F(DischargeQueue, ListsThePendingOrdersAndFollowsTheTyping)
         EXPECT_TRUE(g->CellFontBold(0, c)) << c;
     const int widths[] = {200, 1000, 3000, 2000, 1000, 3000, 3000, 1000, 1000, 1200, 3000, 1000};
     for (int c = 0; c < 12; ++c)
-        EXPECT_EQ(g->ColWidth(c), widths[c]) << c;
+        EXPECT_GE(g->ColWidth(c), widths[c]) << c;  // the design's, or wider for its longest text
     EXPECT_EQ(g->Row(), 1);
     EXPECT_TRUE(w.cmdPrint()->isEnabled());
     EXPECT_EQ(w.Timer1()->interval(), 60000);

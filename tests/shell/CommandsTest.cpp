@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -274,6 +275,43 @@ TEST_F(MainWindowCommands, EveryRegisteredWindowOpensForReal)
         }
         EXPECT_TRUE(prompter.messages.isEmpty()) << c.window << ": " << prompter.lastText().toStdString();
     }
+}
+
+// The toolbar's commands and the billing notice answer keys their tips name, typed in the main
+// window; no two commands of the window share a key.
+TEST_F(MainWindowCommands, ToolbarCommandsAndTheNoticeAnswerTheKeysTheirTipsName)
+{
+    shell::registerAreaWindows();
+    main->Timer1_Timer();  // the demo's discharge orders show the notice
+    ASSERT_TRUE(testing_support::activate(main.get()));
+    QStringList keys;
+    for (QAction *a : main->findChildren<QAction *>())
+        if (!a->shortcut().isEmpty())
+            keys << a->shortcut().toString();
+    for (QToolButton *b : main->findChildren<QToolButton *>())
+        if (!b->shortcut().isEmpty())
+            keys << b->shortcut().toString();
+    const qsizetype all = keys.size();
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), all) << keys.join(u' ').toStdString();
+    for (QAction *a : main->findChild<QToolBar *>(QStringLiteral("Toolbar1"))->actions()) {
+        if (a->isSeparator() || a->objectName().isEmpty() || a->objectName() == QLatin1String("Toolbar1_ComputeHMO"))
+            continue;
+        EXPECT_FALSE(a->shortcut().isEmpty()) << a->objectName().toStdString();
+        EXPECT_TRUE(a->toolTip().contains(a->shortcut().toString(QKeySequence::NativeText))) << a->toolTip().toStdString();
+    }
+    EXPECT_TRUE(button("cmdCommunication")->toolTip().contains(QStringLiteral("Ctrl+Shift+N")));
+
+    prompter.dialogs.clear();
+    testing_support::press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::qWait(300);  // a button's key clicks it once its press has shown
+    EXPECT_EQ(prompter.dialogs, QStringList{QStringLiteral("frmCommunication")});
+    ASSERT_TRUE(testing_support::activate(main.get()));
+    testing_support::press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QWidget *status = core::openWindow(QStringLiteral("frmDischargeNoticeStatus"));
+    ASSERT_NE(status, nullptr);
+    status->close();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.lastText().toStdString();
 }
 
 TEST_F(MainWindowCommands, AnOpenWindowIsBroughtForwardWithItsNewPropertiesAndTheDrugFrame)

@@ -2,7 +2,9 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableView>
 #include <QTreeView>
 #include <QString>
@@ -52,6 +54,36 @@ inline int rowShowing(const QAbstractItemView &view, int column, const QString &
             return r;
     return -1;
 }
+
+// The same by the fonts' own measure: each shown cell's text in its own font, and each heading,
+// with the style's text margins, is no wider than its column.
+inline ::testing::AssertionResult textsFitTheirColumns(QAbstractItemView &view, QHeaderView &header)
+{
+    const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    const QAbstractItemModel &model = *view.model();
+    for (int c = 0; c < header.count(); ++c) {
+        if (header.isSectionHidden(c) || header.sectionSize(c) <= 2)
+            continue;
+        QStringList texts;
+        int needed = header.isVisible() ? header.sectionSizeHint(c) : 0;
+        for (int r = 0; r < model.rowCount(view.rootIndex()); ++r) {
+            const QModelIndex cell = model.index(r, c, view.rootIndex());
+            const QVariant font = cell.data(Qt::FontRole);
+            const QString text = cell.data().toString();
+            const int width = QFontMetrics(font.isValid() ? qvariant_cast<QFont>(font) : view.font()).horizontalAdvance(text) + margins;
+            if (width > needed) {
+                needed = width;
+                texts = {text};
+            }
+        }
+        if (needed > header.sectionSize(c))
+            return ::testing::AssertionFailure() << "column " << c << " is " << header.sectionSize(c) << " wide, \""
+                                                 << texts.join(QString()).toStdString() << "\" needs " << needed;
+    }
+    return ::testing::AssertionSuccess();
+}
+inline ::testing::AssertionResult textsFitTheirColumns(QTreeView &view) { return textsFitTheirColumns(view, *view.header()); }
+inline ::testing::AssertionResult textsFitTheirColumns(QTableView &view) { return textsFitTheirColumns(view, *view.horizontalHeader()); }
 
 inline ::testing::AssertionResult columnsHoldTheirText(QTreeView &view) { return columnsHoldTheirText(view, *view.header()); }
 inline ::testing::AssertionResult columnsHoldTheirText(QTableView &view) { return columnsHoldTheirText(view, *view.horizontalHeader()); }

@@ -244,11 +244,15 @@ QStringList Layout::wrapCell(quint16 font, const QString &text, double available
             }
             if (!line.isEmpty())
                 out << line;
-            // A word wider than the cell is broken where it must be, never shortened.
+            // A word wider than the cell is broken where it must be, never shortened: after its last
+            // slash or hyphen that fits, else at the last letter that fits.
             while (w.size() > 1 && measure(font, w) > available) {
                 qsizetype n = w.size() - 1;
                 while (n > 1 && measure(font, w.left(n)) > available)
                     --n;
+                const qsizetype joint = std::max(w.left(n).lastIndexOf(QLatin1Char('/')), w.left(n).lastIndexOf(QLatin1Char('-')));
+                if (joint > 0)
+                    n = joint + 1;
                 out << w.left(n);
                 w = w.mid(n);
             }

@@ -398,3 +398,38 @@ caption: Total
                 << line[k - 1]->text.toStdString() << " runs into " << line[k]->text.toStdString();
     }
 }
+
+// A caption too wide for its column breaks after its slash, never inside a word.
+TEST_F(ReportOutput, ACaptionBreaksAfterItsSlashNeverInsideAWord)
+{
+    addLedgerLine(QStringLiteral("A1"), 1, QStringLiteral("ROOM"), QStringLiteral("FIRST"), QStringLiteral("1000.00"));
+    int split = 0;
+    for (int width : {20, 23, 26, 40}) {
+        SCOPED_TRACE(width);
+        const auto definition = parseDefinition(QStringLiteral(R"(
+[report]
+title: Captions
+font-size: 8
+[parameters]
+IDNum text
+[data]
+select Description, Amount as Credits from Billing..tbLedger where IDNum = {?IDNum}
+[columns]
+Description width=60
+Credits     width=%1 align=right format="#,##0.00" sum caption="Credits/Payments"
+)").arg(width), QStringLiteral("Captions.rpt"));
+        Report report(definition);
+        report.setParameters({QStringLiteral("A1")});
+        const Layout layout(std::make_shared<Document>(report.fetch(db.connection(), printDate)));
+        ASSERT_EQ(layout.pageCount(), 1);
+        const QStringList texts = layout.pageTexts(0);
+        for (const QString &t : texts) {
+            if (t.contains(QStringLiteral("Cred")) || t.contains(QStringLiteral("Paym"))) {
+                EXPECT_TRUE(t == QStringLiteral("Credits/Payments") || t == QStringLiteral("Credits/") || t == QStringLiteral("Payments"))
+                    << t.toStdString();
+            }
+        }
+        split += texts.contains(QStringLiteral("Credits/")) && texts.contains(QStringLiteral("Payments"));
+    }
+    EXPECT_GT(split, 0);  // some width is too narrow for the caption on one line
+}
