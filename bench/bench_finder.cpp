@@ -93,13 +93,19 @@ int windowSearch(Mode mode, const char *text)
     return window().list()->model()->rowCount();
 }
 
-// Reads every value of every row, as the finder fills its list.
+// Reads every value of the list's nine columns in every row, found by name, as the finder's list
+// reads them.
 qint64 readAll(db::Recordset &rs)
 {
+    static const char *const kListColumns[] = {"IDNum", "LastName", "FirstName", "MiddleName", "BillingDate",
+                                               "dcrDate", "AccountNum", "HospNum", "RoomID"};
+    int columns[9];
+    for (int c = 0; c < 9; ++c)
+        columns[c] = rs.fieldIndex(QString::fromLatin1(kListColumns[c]));
     qint64 n = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            n += rs.value(c).toString().size();
+    for (int r = 0; r < rs.recordCount(); ++r)
+        for (int c : columns)
+            n += rs.stringAt(r, c).size();
     return n;
 }
 
@@ -111,7 +117,7 @@ qint64 rawRead(const char *sql, const std::vector<std::string> &args, int *rows 
     if (!st && sqlite3_prepare_v3(static_cast<db::EmbeddedBackend &>(connection().backend()).handle(), sql, -1,
                                   SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
         std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(static_cast<db::EmbeddedBackend &>(connection().backend()).handle()), sql);
-    for (size_t i = 0; i < args.size(); ++i)
+    for (size_t i = 0; i < args.size() && int(i) < sqlite3_bind_parameter_count(st); ++i)
         sqlite3_bind_text(st, int(i + 1), args[i].c_str(), -1, SQLITE_TRANSIENT);
     qint64 n = 0;
     int count = 0;
@@ -127,20 +133,21 @@ qint64 rawRead(const char *sql, const std::vector<std::string> &args, int *rows 
 }
 
 // By hand, the same rows in the same order on the same indexes: an admission and a visit by its own
-// copy of its patient's name, the two merged in the list's order (last name, first
-// name, newest first). ?1 the last name, ?2 the first name (prefixes), ?3 the number.
-#define ADMISSIONS_BY_NAME                                                                                                 \
+// copy of its patient's name, the two merged in the list's order (last name, first name, newest
+// first); a surname alone is searched without a first name. ?1 the last name, ?2 the first name
+// (prefixes), ?3 the number.
+#define ADMISSIONS_BY_SURNAME                                                                                              \
     "SELECT p.IDNum, p.ListLastName AS LastName, p.ListFirstName AS FirstName, p.ListMiddleName,"                          \
     " IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''), IFNULL(strftime('%m/%d/%Y', p.DcrDate), ''), p.AccountNum,"         \
     " p.HospNum, p.RoomID, p.AdmDate AS SortDate FROM Patient_Data.tbPatient p"                                            \
-    " WHERE p.ListLastName >= ?1 AND p.ListLastName < ?1 || CHAR(65535) AND p.ListFirstName >= ?2"                         \
-    " AND p.ListFirstName < ?2 || CHAR(65535)"
-#define VISITS_BY_NAME                                                                                                     \
+    " WHERE p.ListLastName >= ?1 AND p.ListLastName < ?1 || CHAR(65535)"
+#define VISITS_BY_SURNAME                                                                                                  \
     "SELECT o.IDNum, o.ListLastName AS LastName, o.ListFirstName AS FirstName, o.ListMiddleName,"                          \
     " IFNULL(strftime('%m/%d/%Y', o.BillingDate), ''), IFNULL(strftime('%m/%d/%Y', o.DcrDate), ''), o.AccountNum,"         \
     " o.HospNum, '', o.AdmDate AS SortDate FROM Patient_Data.tbOutPatient o"                                                 \
-    " WHERE o.ListLastName >= ?1 AND o.ListLastName < ?1 || CHAR(65535) AND o.ListFirstName >= ?2"                         \
-    " AND o.ListFirstName < ?2 || CHAR(65535)"
+    " WHERE o.ListLastName >= ?1 AND o.ListLastName < ?1 || CHAR(65535)"
+#define ADMISSIONS_BY_NAME ADMISSIONS_BY_SURNAME " AND p.ListFirstName >= ?2 AND p.ListFirstName < ?2 || CHAR(65535)"
+#define VISITS_BY_NAME VISITS_BY_SURNAME " AND o.ListFirstName >= ?2 AND o.ListFirstName < ?2 || CHAR(65535)"
 #define ADMISSIONS_BY_NUMBER                                                                                               \
     "SELECT p.IDNum, m.LastName AS LastName, m.FirstName AS FirstName, m.MiddleName,"                                      \
     " IFNULL(strftime('%m/%d/%Y', p.BillingDate), ''), IFNULL(strftime('%m/%d/%Y', p.DcrDate), ''), p.AccountNum,"         \
@@ -153,6 +160,8 @@ qint64 rawRead(const char *sql, const std::vector<std::string> &args, int *rows 
     " WHERE o.IDNum = ?3"
 #define IN_ORDER " ORDER BY LastName, FirstName, SortDate DESC"
 
+const char *const kRawBySurname[] = {ADMISSIONS_BY_SURNAME IN_ORDER, VISITS_BY_SURNAME IN_ORDER,
+                                     ADMISSIONS_BY_SURNAME " UNION ALL " VISITS_BY_SURNAME IN_ORDER};
 const char *const kRawByName[] = {ADMISSIONS_BY_NAME IN_ORDER, VISITS_BY_NAME IN_ORDER,
                                   ADMISSIONS_BY_NAME " UNION ALL " VISITS_BY_NAME IN_ORDER};
 const char *const kRawByNumber[] = {ADMISSIONS_BY_NUMBER, VISITS_BY_NUMBER, ADMISSIONS_BY_NUMBER " UNION ALL " VISITS_BY_NUMBER IN_ORDER};
@@ -163,12 +172,13 @@ struct Search {
     const char *typed;  // procedure's name argument
     const char *idNum;  // procedure's number argument
     std::vector<std::string> raw;
+    const char *const *rawTexts;  // the hand-written query of each mode
     bool byNumber;
 };
 const Search kSearches[] = {
-    {"Surname", "SANTOS", "", {"SANTOS", "", ""}, false},
-    {"SurnameFirst", "SANTOS, AIZA", "", {"SANTOS", "AIZA", ""}, false},
-    {"Number", "", "", {"", "", ""}, true},  // the number is the mode's, chosen from the data
+    {"Surname", "SANTOS", "", {"SANTOS", "", ""}, kRawBySurname, false},
+    {"SurnameFirst", "SANTOS, AIZA", "", {"SANTOS", "AIZA", ""}, kRawByName, false},
+    {"Number", "", "", {"", "", ""}, kRawByNumber, true},  // the number is the mode's, chosen from the data
 };
 
 std::string number[3];  // an admission number, a visit number
@@ -194,7 +204,7 @@ void registerProcedurePairs()
                 std::vector<std::string> args = s.raw;
                 if (s.byNumber)
                     args[2] = number[mode];
-                const char *sql = s.byNumber ? kRawByNumber[mode] : kRawByName[mode];
+                const char *sql = s.rawTexts[mode];
                 int rows = 0;
                 for (auto _ : state)
                     benchmark::DoNotOptimize(rawRead(sql, args, &rows));
@@ -275,7 +285,7 @@ int main(int argc, char **argv)
     registerWindowSearches();
     benchmark::RegisterBenchmark("WindowBothFirstRows", WindowBothFirstRows)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
     // Every path starts from the same warm page cache.
-    for (const char *sql : kRawByName)
+    for (const char *sql : kRawBySurname)
         rawRead(sql, {"SANTOS", "", ""});
     windowSearch(Both, "SANTOS");
     RatioReporter reporter;

@@ -126,8 +126,7 @@ public:
             return QString();
         const int at = m_order.empty() ? row : m_order[size_t(row)];
         const size_t batch = size_t(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin()) - 1;
-        const QVariant v = m_batches[batch].valueAt(at - m_starts[batch], field);
-        return v.isNull() ? QString() : v.toString();
+        return m_batches[batch].stringAt(at - m_starts[batch], field);
     }
     bool billed(int row) const { return !text(row, 4).isEmpty(); }
     // Whether the rows are already as an ascending sort on the column would put them.

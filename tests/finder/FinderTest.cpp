@@ -374,12 +374,11 @@ TEST(Finder, InPatientsAreFoundByTheNameAnotherStationGaveThem)
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("No patient was found that matches that criterion."));
 }
 
-// Namesakes come by first name, then newest admission first, whatever their middle names; searched by
-// name and by room.
-TEST(Finder, InPatientNamesakesComeNewestAdmissionFirst)
+// Namesakes come by first name, then newest stay first, whatever their middle names, in every list:
+// the admissions by name and by room, the visits, and both merged.
+TEST(Finder, NamesakesComeNewestStayFirstInEveryList)
 {
     FinderFixture f;
-    f.option(0);
     {
         const auto station = db::Connection::open(db::DatabaseSettings::embedded(f.session.folder()));
         struct Admission { const char *hospNum, *first, *middle, *idNum, *admitted; };
@@ -393,20 +392,28 @@ TEST(Finder, InPatientNamesakesComeNewestAdmissionFirst)
             station->execute(db::Statement("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID) VALUES (?, ?, ?, ?)")
                                  .arg(a.idNum).arg(a.hospNum).arg(a.admitted).arg("909"));
         }
+        station->execute(db::Statement("INSERT INTO Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate) VALUES (?, ?, ?), (?, ?, ?)")
+                             .arg("269921B").arg("190001").arg("2026-02-20 08:00:00")
+                             .arg("269923B").arg("190003").arg("2026-04-01 08:00:00"));
     }
     f.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f.window));
     QLineEdit *box = f.window.searchBox();
-    for (const char *typed : {"ORDERTEST", "-909"}) {
+    struct Case { int option; const char *typed; const char *expected; };
+    for (const Case c : {Case{0, "ORDERTEST", "269912,269913,269911,269914"}, Case{0, "-909", "269912,269913,269911,269914"},
+                         Case{1, "ORDERTEST", "269923B,269921B"},
+                         Case{2, "ORDERTEST", "269923B,269912,269921B,269913,269911,269914"},
+                         Case{2, "ORDERTEST, ANA", "269923B,269912,269921B,269913,269911"}}) {
+        f.option(c.option);
         box->clear();
         box->setFocus();
-        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(typed));
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTreeView *list = f.window.list();
         QStringList shown;
         for (int i = 0; i < rowsOf(*list); ++i)
             shown << cellOf(*list, i, 0);
-        EXPECT_EQ(shown.join(u','), QStringLiteral("269912,269913,269911,269914")) << typed;
+        EXPECT_EQ(shown.join(u','), QLatin1String(c.expected)) << c.option << ' ' << c.typed;
     }
 }
 

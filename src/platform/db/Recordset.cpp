@@ -618,6 +618,17 @@ QVariant Recordset::valueAt(int row, int column) const
     return toVariant(c, m_data->header->types[column]);
 }
 
+QString Recordset::stringAt(int row, int column) const
+{
+    const Cell &c = cell(row, column);
+    const ColumnType type = m_data->header->types[column];
+    if (c.kind == Cell::Null)
+        return QString();
+    if (c.kind == Cell::Text && type == ColumnType::Natural)
+        return QString::fromUtf8(c.text, c.length);
+    return toVariant(c, type).toString();
+}
+
 bool Recordset::isNullAt(int row, int column) const { return cell(row, column).kind == Cell::Null; }
 
 qint64 Recordset::recordsAffected() const { return m_data->affected; }

@@ -58,6 +58,8 @@ public:
     Money money(int column) const;
 
     QVariant valueAt(int row, int column) const;
+    // valueAt(row, column).toString(), a plain text read without making a QVariant.
+    QString stringAt(int row, int column) const;
     bool isNullAt(int row, int column) const;
 
     // Rows changed by the statement that made this result (inserts, updates, deletes).

@@ -115,7 +115,8 @@ TEST(Recordset, StoredDateTimesReadAsLocalTimeOnDaysTheClocksChange)
 
 TEST(Recordset, TextAndAmountReadByPositionOrNameAsTheValueGivesThem)
 {
-    // Every kind of cell under every column type: text() and money() by position and by name.
+    // Every kind of cell under every column type: text() and money() by position and by name, and
+    // stringAt() as the value's own text.
     struct Case {
         const char *what;
         Recordset::ColumnType type;
@@ -155,6 +156,7 @@ TEST(Recordset, TextAndAmountReadByPositionOrNameAsTheValueGivesThem)
         Recordset rs = b.finish();
         EXPECT_EQ(rs.text(1), c.text) << c.what;
         EXPECT_EQ(rs.text(QStringLiteral("shown")), c.text) << c.what;
+        EXPECT_EQ(rs.stringAt(0, 1), rs.valueAt(0, 1).toString()) << c.what;
         if (c.units) {
             EXPECT_EQ(rs.money(1).units(), *c.units) << c.what;
             EXPECT_EQ(rs.money(QStringLiteral("Shown")).units(), *c.units) << c.what;
