@@ -92,6 +92,11 @@ Money Money::fromDouble(double value, Rounding rounding)
             return fromUnits(checked(exponent > 20 ? pow10(40) : (mantissa * Scale) << exponent));
         return fromUnits(roundRatio(mantissa * Scale, __int128(1) << -exponent, rounding));
     }
+    // A double that is the nearest one to a whole number of units (any amount read back as a
+    // double) is that number: its fifteen digits below would give the same, with no decimal to round.
+    const double scaled = std::round(value * Scale);
+    if (scaled / Scale == value)
+        return fromUnits(std::int64_t(scaled));
     // Reduce to 15 significant digits first, so 2.675 is read as the decimal it was typed as.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", value);

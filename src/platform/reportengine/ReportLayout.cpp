@@ -13,7 +13,10 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <mutex>
 
 namespace reportengine {
 
@@ -131,12 +134,8 @@ quint16 Layout::resizedFont(quint16 font, double size)
     return index;
 }
 
-int Layout::shape(quint16 font, const QString &text) const
+QTextLine Layout::shapeLine(quint16 font, const QString &text) const
 {
-    QHash<QString, int> &index = m_shapeIndex[font];
-    const auto known = index.constFind(text);
-    if (known != index.cend())
-        return *known;
     // One shaper per font, reused from text to text.
     if (m_shapers.size() <= font)
         m_shapers.resize(font + 1);
@@ -160,19 +159,158 @@ int Layout::shape(quint16 font, const QString &text) const
     shaper.beginLayout();
     const QTextLine line = shaper.createLine();
     shaper.endLayout();
+    return line;
+}
+
+int Layout::rawFontIndex(const QRawFont &raw) const
+{
+    const auto index = int(std::find(m_rawFonts.begin(), m_rawFonts.end(), raw) - m_rawFonts.begin());
+    if (index == int(m_rawFonts.size()))
+        m_rawFonts.push_back(raw);
+    return index;
+}
+
+namespace {
+
+// The characters of figures: digits and what prints between and around them.
+constexpr char16_t kFigureCharacters[] = u"0123456789.,-()/:% ";
+constexpr int kFigureCount = int(std::size(kFigureCharacters)) - 1;
+
+// Each figure character's place in kFigureCharacters; -1 for any other character.
+int figureSlot(QChar c)
+{
+    static const auto places = [] {
+        std::array<qint8, 128> t;
+        t.fill(-1);
+        for (int k = 0; k < kFigureCount; ++k)
+            t[kFigureCharacters[k]] = qint8(k);
+        return t;
+    }();
+    return c.unicode() < 128 ? places[c.unicode()] : -1;
+}
+
+bool onlyFigureCharacters(const QString &text)
+{
+    for (const QChar c : text)
+        if (figureSlot(c) < 0)
+            return false;
+    return !text.isEmpty();
+}
+
+// Texts shaped in a font before its figure glyphs are worth finding: a short report never pays for them.
+constexpr int kShapesBeforeFigures = 256;
+
+} // namespace
+
+// The glyphs of a font's figure characters and the kerning between each two of them, when the font
+// shapes every pair of them as the two alone moved by that kerning (no ligature, no other change):
+// a text made only of them then takes their glyphs one after the other, each pair kerned as the font
+// kerns it, without being shaped whole. Found once per font in the process.
+struct Layout::FigureGlyphs {
+    bool usable = false;
+    QRawFont rawFont;
+    std::array<quint32, kFigureCount> glyph{};
+    std::array<double, kFigureCount> advance{};  // measured units
+    std::array<std::array<double, kFigureCount>, kFigureCount> kerning{};
+    float y = 0;  // from the baseline
+};
+
+std::shared_ptr<const Layout::FigureGlyphs> Layout::figureGlyphs(quint16 font) const
+{
+    static std::mutex mutex;
+    // Never destroyed: its fonts must not outlive the application's font database at exit.
+    static auto *known = new QHash<QString, std::shared_ptr<const FigureGlyphs>>;
+    const QString key = m_fonts[font].font.key();
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (const auto found = known->constFind(key); found != known->cend())
+            return *found;
+    }
+    auto figures = std::make_shared<FigureGlyphs>();
+    figures->usable = [&] {
+        for (int k = 0; k < kFigureCount; ++k) {
+            const QTextLine line = shapeLine(font, QString(QChar(kFigureCharacters[k])));
+            if (!line.isValid())
+                return false;
+            const QList<QGlyphRun> runs = line.glyphRuns();
+            if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1 || runs[0].positions().size() != 1
+                || runs[0].positions()[0].x() != 0)
+                return false;
+            const float y = float(runs[0].positions()[0].y() - (line.y() + line.ascent()));
+            if (k == 0) {
+                figures->rawFont = runs[0].rawFont();
+                figures->y = y;
+            } else if (!(runs[0].rawFont() == figures->rawFont) || y != figures->y) {
+                return false;
+            }
+            figures->glyph[k] = runs[0].glyphIndexes()[0];
+            figures->advance[k] = line.naturalTextWidth();
+        }
+        for (int a = 0; a < kFigureCount; ++a) {
+            for (int b = 0; b < kFigureCount; ++b) {
+                const QTextLine line = shapeLine(font, QString(QChar(kFigureCharacters[a])) + QChar(kFigureCharacters[b]));
+                const QList<QGlyphRun> runs = line.glyphRuns();
+                if (runs.size() != 1 || !(runs[0].rawFont() == figures->rawFont))
+                    return false;
+                const QList<quint32> glyphs = runs[0].glyphIndexes();
+                const QList<QPointF> positions = runs[0].positions();
+                if (glyphs.size() != 2 || positions.size() != 2 || glyphs[0] != figures->glyph[a] || glyphs[1] != figures->glyph[b]
+                    || positions[0].x() != 0 || positions[0].y() != positions[1].y()
+                    || float(positions[0].y() - (line.y() + line.ascent())) != figures->y)
+                    return false;
+                const double kerning = positions[1].x() - figures->advance[a];
+                if (line.naturalTextWidth() != figures->advance[a] + kerning + figures->advance[b])
+                    return false;
+                figures->kerning[a][b] = kerning;
+            }
+        }
+        return true;
+    }();
+    const std::lock_guard<std::mutex> lock(mutex);
+    known->insert(key, figures);
+    return figures;
+}
+
+int Layout::shape(quint16 font, const QString &text) const
+{
+    QHash<QString, int> &index = m_shapeIndex[font];
+    const auto known = index.constFind(text);
+    if (known != index.cend())
+        return *known;
+    if (m_figures.size() <= font) {
+        m_figures.resize(font + 1);
+        m_shapesMade.resize(font + 1, 0);
+    }
     Shape shaped;
     shaped.firstRun = int(m_runs.size());
-    if (line.isValid()) {
+    if (++m_shapesMade[font] > kShapesBeforeFigures && !m_figures[font])
+        m_figures[font] = figureGlyphs(font);
+    if (m_figures[font] && m_figures[font]->usable && onlyFigureCharacters(text)) {
+        const FigureGlyphs &figures = *m_figures[font];
+        GlyphRun g;
+        g.rawFont = rawFontIndex(figures.rawFont);
+        g.first = int(m_glyphs.size());
+        g.count = int(text.size());
+        double x = 0;
+        int previous = -1;
+        for (const QChar c : text) {
+            const int k = figureSlot(c);
+            if (previous >= 0)
+                x += figures.advance[previous] + figures.kerning[previous][k];
+            m_glyphs.push_back(figures.glyph[k]);
+            m_glyphPositions.push_back(GlyphPosition{float(x), figures.y});
+            previous = k;
+        }
+        m_runs.push_back(g);
+        shaped.runs = 1;
+        shaped.width = (x + figures.advance[previous]) * kMeasureScale;
+    } else if (const QTextLine line = shapeLine(font, text); line.isValid()) {
         shaped.width = line.naturalTextWidth() * kMeasureScale;
         const double baseline = line.y() + line.ascent();
         // More than one run only where a fallback font supplies some of the characters.
         for (const QGlyphRun &run : line.glyphRuns()) {
             GlyphRun g;
-            const QRawFont raw = run.rawFont();
-            const auto same = std::find(m_rawFonts.begin(), m_rawFonts.end(), raw);
-            g.rawFont = int(same - m_rawFonts.begin());
-            if (same == m_rawFonts.end())
-                m_rawFonts.push_back(raw);
+            g.rawFont = rawFontIndex(run.rawFont());
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             g.first = int(m_glyphs.size());
@@ -463,6 +601,8 @@ void Layout::build()
         bool figure = false;
         int shape = -1;  // of the cell's text when it is printed as it stands
     };
+    // A text wrapped in a column once: the same account or description recurs on many rows.
+    std::map<std::pair<int, int>, QHash<QString, QStringList>> wrapped;  // per table and column
     auto detailCells = [&](const FlowItem &it) {
         const TableGeometry &g = tables[it.table];
         const FlowTable &t = doc.tables[it.table];
@@ -484,7 +624,11 @@ void Layout::build()
                 if (cell.figure || col.cut)
                     cell.lines << text;
                 else {
-                    cell.lines = wrapCell(g.font, text, available);
+                    QHash<QString, QStringList> &known = wrapped[{it.table, c}];
+                    auto found = known.constFind(text);
+                    if (found == known.cend())
+                        found = known.insert(text, wrapCell(g.font, text, available));
+                    cell.lines = *found;
                     cell.shape = -1;
                 }
             }

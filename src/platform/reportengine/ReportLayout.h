@@ -16,6 +16,7 @@
 
 class QPainter;
 class QTextLayout;
+class QTextLine;
 
 namespace reportengine {
 
@@ -96,6 +97,11 @@ private:
     };
     quint16 fontFor(const ReportDefinition &def, const TextStyle &style);
     int shape(quint16 font, const QString &text) const;
+    // The font's shaper laid out on one line of text.
+    QTextLine shapeLine(quint16 font, const QString &text) const;
+    int rawFontIndex(const QRawFont &raw) const;
+    struct FigureGlyphs;
+    std::shared_ptr<const FigureGlyphs> figureGlyphs(quint16 font) const;
     // Width of a text as it will be drawn (shaped once and kept).
     double width(quint16 font, const QString &text) const;
     // Width of a candidate text that is only measured (a line being filled, a word being broken).
@@ -134,6 +140,8 @@ private:
     mutable std::vector<QHash<QString, int>> m_shapeIndex;  // per font
     mutable std::vector<QRawFont> m_rawFonts;
     mutable std::vector<std::unique_ptr<QTextLayout>> m_shapers;  // per font
+    mutable std::vector<std::shared_ptr<const FigureGlyphs>> m_figures;  // per font, once it has shaped enough
+    mutable std::vector<int> m_shapesMade;                              // per font
     // The fonts at the size of the device last painted on.
     mutable std::vector<QRawFont> m_paintFonts;
     mutable double m_paintFactor = 0;

@@ -38,6 +38,14 @@ TEST(Money, RoundingRulesAreExplicit)
     // A double is read as the decimal it prints as, so 2.675 is not 2.67499999...
     EXPECT_EQ(Money::fromDouble(2.675).rounded(2, Rounding::HalfAwayFromZero).toString(2), QStringLiteral("2.68"));
     EXPECT_EQ(Money::fromDouble(0.1 + 0.2).units(), 3000);
+    // Any amount read back as a double is its own units again, to the last ten-thousandth.
+    std::uint64_t seed = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        const std::int64_t units = std::int64_t(seed >> 14) % 999999999999999LL * (i % 2 ? -1 : 1);
+        ASSERT_EQ(Money::fromDouble(double(units) / Money::Scale).units(), units);
+    }
+    EXPECT_EQ(Money::fromDouble(-0.0).units(), 0);
 }
 
 TEST(Money, ArithmeticStaysExact)

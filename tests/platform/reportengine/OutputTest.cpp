@@ -4,7 +4,10 @@
 #include "platform/reportengine/ReportExport.h"
 
 #include <QFile>
+#include <QImage>
 #include <QMap>
+#include <QPainter>
+#include <QtMath>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
@@ -432,4 +435,69 @@ Credits     width=%1 align=right format="#,##0.00" sum caption="Credits/Payments
         split += texts.contains(QStringLiteral("Credits/")) && texts.contains(QStringLiteral("Payments"));
     }
     EXPECT_GT(split, 0);  // some width is too narrow for the caption on one line
+}
+
+// A long report puts its figures together from glyphs it shaped once; each prints exactly as the same
+// figure shaped whole in a short report: the same width, the same place and the same pixels.
+TEST_F(ReportOutput, AFigureInALongReportPrintsAsInAShortOne)
+{
+    const QString figures[] = {QStringLiteral("1,234,567.89"), QStringLiteral("-70,001.05"), QStringLiteral("12/31/2026")};
+    const auto definition = parseDefinition(QStringLiteral(R"(
+[report]
+title: Figures
+font-size: 9
+[parameters]
+IDNum text
+[data]
+select Description, TransDate, Amount from Billing..tbLedger where IDNum = {?IDNum} order by [LineNo]
+[columns]
+Description width=60
+TransDate   width=30 format="MM/dd/yyyy"
+Amount      width=40 align=right format="#,##0.00"
+)"), QStringLiteral("Figures.rpt"));
+    addLedgerLine(QStringLiteral("SHORT"), 1, QStringLiteral("ROOM"), QStringLiteral("ONE"), QStringLiteral("1234567.89"), QStringLiteral("2026-12-31"));
+    addLedgerLine(QStringLiteral("SHORT"), 2, QStringLiteral("ROOM"), QStringLiteral("TWO"), QStringLiteral("-70001.05"), QStringLiteral("2026-12-31"));
+    db.run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                          " INSERT INTO Billing.tbLedger SELECT 'LONG', i, date('2026-01-01', '+' || i || ' days'), 'ROOM',"
+                          " 'L' || i, i * 101.37 + 0.01 FROM n;"));
+    addLedgerLine(QStringLiteral("LONG"), 401, QStringLiteral("ROOM"), QStringLiteral("ONE"), QStringLiteral("1234567.89"), QStringLiteral("2026-12-31"));
+    addLedgerLine(QStringLiteral("LONG"), 402, QStringLiteral("ROOM"), QStringLiteral("TWO"), QStringLiteral("-70001.05"), QStringLiteral("2026-12-31"));
+    auto layoutOf = [&](const QString &idNum) {
+        Report report(definition);
+        report.setParameters({idNum});
+        return Layout(std::make_shared<Document>(report.fetch(db.connection(), printDate)));
+    };
+    const Layout shortOne = layoutOf(QStringLiteral("SHORT"));
+    const Layout longOne = layoutOf(QStringLiteral("LONG"));
+    constexpr double kScale = 6;  // pixels per point
+    // The figure's own strip of its page: over its width, from above its capitals to below its baseline.
+    auto strip = [&](const Layout &layout, const QString &text, double *width, double *x) {
+        for (int p = layout.pageCount() - 1; p >= 0; --p) {
+            for (const Layout::Text &t : layout.page(p).texts) {
+                if (t.text != text)
+                    continue;
+                *width = layout.textWidth(t);
+                *x = t.pos.x();
+                const QRect area(qFloor((t.pos.x() - 2) * kScale), qFloor((t.pos.y() - 8) * kScale), qCeil((*width + 4) * kScale),
+                                 qCeil(9.8 * kScale));
+                QImage image(area.size(), QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                painter.translate(-area.topLeft());
+                layout.paint(painter, p, kScale);
+                return image;
+            }
+        }
+        return QImage();
+    };
+    for (const QString &figure : figures) {
+        double shortWidth = 0, shortX = 0, longWidth = 0, longX = 0;
+        const QImage a = strip(shortOne, figure, &shortWidth, &shortX);
+        const QImage b = strip(longOne, figure, &longWidth, &longX);
+        ASSERT_FALSE(a.isNull()) << figure.toStdString();
+        ASSERT_FALSE(b.isNull()) << figure.toStdString();
+        EXPECT_EQ(longWidth, shortWidth) << figure.toStdString();
+        EXPECT_EQ(longX, shortX) << figure.toStdString();
+        EXPECT_TRUE(a == b) << figure.toStdString() << " prints otherwise in the long report";
+    }
 }
