@@ -236,14 +236,15 @@ Report::Report(std::shared_ptr<const ReportDefinition> definition)
 
 std::unique_ptr<Report> Report::open(const QString &file)
 {
-    const QString path = findReportFile(file);
+    FileStamp stamp;
+    const QString path = findReportFile(file, &stamp);
     if (path.isEmpty()) {
         QString name = file;
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));
         throw ReportError(QStringLiteral("The report file '%1' was not found in %2.")
                               .arg(name.section(QLatin1Char('/'), -1), reportsFolder()));
     }
-    return std::make_unique<Report>(loadDefinition(path));
+    return std::make_unique<Report>(loadDefinition(path, stamp));
 }
 
 void Report::setHospitalTexts(const QString &name, const QString &address)

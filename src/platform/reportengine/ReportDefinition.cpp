@@ -4,6 +4,7 @@
 #include "platform/db/SqlLexer.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QStringDecoder>
@@ -12,6 +13,8 @@
 #include <QSet>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace reportengine {
 
@@ -804,25 +807,32 @@ std::shared_ptr<ReportDefinition> readDefinition(const QString &path)
 }
 
 struct KeptDefinition {
-    QDateTime modified;
+    qint64 modified = -1;  // nanoseconds since the epoch
     qint64 size = -1;
     std::shared_ptr<const ReportDefinition> definition;
 };
 
 } // namespace
 
-std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path)
+std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path) { return loadDefinition(path, FileStamp()); }
+
+std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path, FileStamp stamp)
 {
     static QMutex mutex;
     static QHash<QString, KeptDefinition> kept;
-    const QFileInfo info(path);
-    const QString key = info.absoluteFilePath();
-    const QDateTime modified = info.lastModified();
-    const qint64 size = info.size();
+    const QString key = QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath();
+    if (stamp.modified < 0) {
+        struct stat file;
+        if (::stat(QFile::encodeName(key).constData(), &file) == 0)
+            stamp = FileStamp{qint64(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec, qint64(file.st_size)};
+    }
+    const bool known = stamp.modified >= 0;
+    const qint64 modified = stamp.modified;
+    const qint64 size = stamp.size;
     {
         QMutexLocker lock(&mutex);
         const auto it = kept.constFind(key);
-        if (it != kept.cend() && it->modified == modified && it->size == size && modified.isValid())
+        if (it != kept.cend() && it->modified == modified && it->size == size && known)
             return it->definition;
     }
     // A file that cannot be read or parsed is not kept: the next print reports it again.

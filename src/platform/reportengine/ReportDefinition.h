@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportsFolder.h"
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -117,5 +119,7 @@ struct ReportDefinition {
 std::shared_ptr<ReportDefinition> parseDefinition(const QString &text, const QString &fileName);
 // The file's definition, parsed once and kept while the file's time and size stay as they were.
 std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path);
+// The same, with the file's time and size already looked at (a stamp of -1 is looked at again).
+std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path, FileStamp stamp);
 
 } // namespace reportengine

@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+
+#include <sys/stat.h>
 
 namespace reportengine {
 
@@ -33,7 +36,9 @@ QString canonicalFolderOf(const QString &absolute)
 
 } // namespace
 
-QString findReportFile(const QString &file)
+QString findReportFile(const QString &file) { return findReportFile(file, nullptr); }
+
+QString findReportFile(const QString &file, FileStamp *stamp)
 {
     QString path = file;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -59,11 +64,16 @@ QString findReportFile(const QString &file)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
     QString found;
-    const QFileInfo direct(QDir(canonicalFolder).filePath(name));
-    if (direct.isFile()) {
-        // A plain file named in the folder's own path needs no further look: it lies in the folder.
-        if (!direct.isSymLink())
-            return direct.filePath();
+    const QString direct = QDir(canonicalFolder).filePath(name);
+    // A plain file named in the folder's own path needs no further look: it lies in the folder. One
+    // look at the name itself tells (a print looks its report up every time).
+    struct stat own;
+    if (::lstat(QFile::encodeName(direct).constData(), &own) == 0 && S_ISREG(own.st_mode)) {
+        if (stamp)
+            *stamp = FileStamp{qint64(own.st_mtim.tv_sec) * 1000000000 + own.st_mtim.tv_nsec, qint64(own.st_size)};
+        return direct;
+    }
+    if (QFileInfo(direct).isFile()) {
         found = folder.filePath(name);
     } else {
         const QStringList entries = folder.entryList(QDir::Files, QDir::Name);

@@ -13,4 +13,14 @@ QString reportsFolder();
 // any name that leads outside the report folder.
 QString findReportFile(const QString &file);
 
+// A file's modification time (nanoseconds since the epoch) and size, as one look at it gives them;
+// -1 for a file that cannot be looked at.
+struct FileStamp {
+    qint64 modified = -1;
+    qint64 size = -1;
+};
+// findReportFile, with the stamp of the file found when the look that found it gave it (a plain
+// file in the report folder), else an unknown stamp.
+QString findReportFile(const QString &file, FileStamp *stamp);
+
 } // namespace reportengine
