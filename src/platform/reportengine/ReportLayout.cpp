@@ -172,103 +172,107 @@ int Layout::rawFontIndex(const QRawFont &raw) const
 
 namespace {
 
-// The characters of figures: digits and what prints between and around them.
-constexpr char16_t kFigureCharacters[] = u"0123456789.,-()/:% ";
-constexpr int kFigureCount = int(std::size(kFigureCharacters)) - 1;
+// The characters a report prints most: figures, names and the marks between them.
+constexpr char16_t kPlainCharacters[] = u"0123456789.,-()/:% ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz'&#\u00d1\u00f1";
+constexpr int kPlainCount = int(std::size(kPlainCharacters)) - 1;
 
-// Each figure character's place in kFigureCharacters; -1 for any other character.
-int figureSlot(QChar c)
+// Each plain character's place in kPlainCharacters; -1 for any other character.
+int plainSlot(QChar c)
 {
     static const auto places = [] {
-        std::array<qint8, 128> t;
+        std::array<qint8, 256> t;
         t.fill(-1);
-        for (int k = 0; k < kFigureCount; ++k)
-            t[kFigureCharacters[k]] = qint8(k);
+        for (int k = 0; k < kPlainCount; ++k)
+            t[kPlainCharacters[k]] = qint8(k);
         return t;
     }();
-    return c.unicode() < 128 ? places[c.unicode()] : -1;
+    return c.unicode() < 256 ? places[c.unicode()] : -1;
 }
 
-bool onlyFigureCharacters(const QString &text)
-{
-    for (const QChar c : text)
-        if (figureSlot(c) < 0)
-            return false;
-    return !text.isEmpty();
-}
-
-// Texts shaped in a font before its figure glyphs are worth finding: a short report never pays for them.
-constexpr int kShapesBeforeFigures = 256;
+// Texts shaped in a font before its plain glyphs are worth finding: a short report never pays for them.
+constexpr int kShapesBeforePlainGlyphs = 256;
 
 } // namespace
 
-// The glyphs of a font's figure characters and the kerning between each two of them, when the font
-// shapes every pair of them as the two alone moved by that kerning (no ligature, no other change):
-// a text made only of them then takes their glyphs one after the other, each pair kerned as the font
-// kerns it, without being shaped whole. Found once per font in the process.
-struct Layout::FigureGlyphs {
-    bool usable = false;
+// The glyphs of a font's plain characters: a character is taken when the font gives it one glyph of
+// its own. Found once per font in the process.
+struct Layout::PlainGlyphs {
     QRawFont rawFont;
-    std::array<quint32, kFigureCount> glyph{};
-    std::array<double, kFigureCount> advance{};  // measured units
-    std::array<std::array<double, kFigureCount>, kFigureCount> kerning{};
     float y = 0;  // from the baseline
+    std::array<bool, kPlainCount> taken{};
+    std::array<quint32, kPlainCount> glyph{};
+    std::array<double, kPlainCount> advance{};  // measured units
 };
 
-std::shared_ptr<const Layout::FigureGlyphs> Layout::figureGlyphs(quint16 font) const
+std::shared_ptr<const Layout::PlainGlyphs> Layout::plainGlyphs(quint16 font) const
 {
     static std::mutex mutex;
     // Never destroyed: its fonts must not outlive the application's font database at exit.
-    static auto *known = new QHash<QString, std::shared_ptr<const FigureGlyphs>>;
+    static auto *known = new QHash<QString, std::shared_ptr<const PlainGlyphs>>;
     const QString key = m_fonts[font].font.key();
     {
         const std::lock_guard<std::mutex> lock(mutex);
         if (const auto found = known->constFind(key); found != known->cend())
             return *found;
     }
-    auto figures = std::make_shared<FigureGlyphs>();
-    figures->usable = [&] {
-        for (int k = 0; k < kFigureCount; ++k) {
-            const QTextLine line = shapeLine(font, QString(QChar(kFigureCharacters[k])));
-            if (!line.isValid())
-                return false;
-            const QList<QGlyphRun> runs = line.glyphRuns();
-            if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1 || runs[0].positions().size() != 1
-                || runs[0].positions()[0].x() != 0)
-                return false;
-            const float y = float(runs[0].positions()[0].y() - (line.y() + line.ascent()));
-            if (k == 0) {
-                figures->rawFont = runs[0].rawFont();
-                figures->y = y;
-            } else if (!(runs[0].rawFont() == figures->rawFont) || y != figures->y) {
-                return false;
-            }
-            figures->glyph[k] = runs[0].glyphIndexes()[0];
-            figures->advance[k] = line.naturalTextWidth();
+    auto plain = std::make_shared<PlainGlyphs>();
+    bool first = true;
+    for (int k = 0; k < kPlainCount; ++k) {
+        const QTextLine line = shapeLine(font, QString(QChar(kPlainCharacters[k])));
+        if (!line.isValid())
+            continue;
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        if (runs.size() != 1 || runs[0].glyphIndexes().size() != 1 || runs[0].positions().size() != 1
+            || runs[0].positions()[0].x() != 0)
+            continue;
+        const float y = float(runs[0].positions()[0].y() - (line.y() + line.ascent()));
+        if (first) {
+            plain->rawFont = runs[0].rawFont();
+            plain->y = y;
+            first = false;
+        } else if (!(runs[0].rawFont() == plain->rawFont) || y != plain->y) {
+            continue;  // from another font, or placed otherwise
         }
-        for (int a = 0; a < kFigureCount; ++a) {
-            for (int b = 0; b < kFigureCount; ++b) {
-                const QTextLine line = shapeLine(font, QString(QChar(kFigureCharacters[a])) + QChar(kFigureCharacters[b]));
-                const QList<QGlyphRun> runs = line.glyphRuns();
-                if (runs.size() != 1 || !(runs[0].rawFont() == figures->rawFont))
-                    return false;
-                const QList<quint32> glyphs = runs[0].glyphIndexes();
-                const QList<QPointF> positions = runs[0].positions();
-                if (glyphs.size() != 2 || positions.size() != 2 || glyphs[0] != figures->glyph[a] || glyphs[1] != figures->glyph[b]
-                    || positions[0].x() != 0 || positions[0].y() != positions[1].y()
-                    || float(positions[0].y() - (line.y() + line.ascent())) != figures->y)
-                    return false;
-                const double kerning = positions[1].x() - figures->advance[a];
-                if (line.naturalTextWidth() != figures->advance[a] + kerning + figures->advance[b])
-                    return false;
-                figures->kerning[a][b] = kerning;
-            }
-        }
-        return true;
-    }();
+        plain->taken[k] = true;
+        plain->glyph[k] = runs[0].glyphIndexes()[0];
+        plain->advance[k] = line.naturalTextWidth();
+    }
     const std::lock_guard<std::mutex> lock(mutex);
-    known->insert(key, figures);
-    return figures;
+    known->insert(key, plain);
+    return plain;
+}
+
+// A pair of taken characters is taken when the font shapes it as their two glyphs, the second moved
+// by a kerning (no ligature, no other change); asked once per pair and font by each layout.
+bool Layout::pairTaken(quint16 font, int a, int b, double *kerning) const
+{
+    if (m_pairs.size() <= font)
+        m_pairs.resize(font + 1);
+    std::vector<Pair> &pairs = m_pairs[font];
+    if (pairs.empty())
+        pairs.resize(size_t(kPlainCount) * kPlainCount);
+    Pair &pair = pairs[size_t(a) * kPlainCount + size_t(b)];
+    if (pair.state == Pair::Unknown) {
+        pair.state = Pair::Refused;
+        const PlainGlyphs &plain = *m_plain[font];
+        const QTextLine line = shapeLine(font, QString(QChar(kPlainCharacters[a])) + QChar(kPlainCharacters[b]));
+        const QList<QGlyphRun> runs = line.glyphRuns();
+        if (runs.size() == 1 && runs[0].rawFont() == plain.rawFont) {
+            const QList<quint32> glyphs = runs[0].glyphIndexes();
+            const QList<QPointF> positions = runs[0].positions();
+            if (glyphs.size() == 2 && positions.size() == 2 && glyphs[0] == plain.glyph[a] && glyphs[1] == plain.glyph[b]
+                && positions[0].x() == 0 && positions[0].y() == positions[1].y()
+                && float(positions[0].y() - (line.y() + line.ascent())) == plain.y) {
+                const double k = positions[1].x() - plain.advance[a];
+                if (line.naturalTextWidth() == plain.advance[a] + k + plain.advance[b]) {
+                    pair.state = Pair::Taken;
+                    pair.kerning = k;
+                }
+            }
+        }
+    }
+    *kerning = pair.kerning;
+    return pair.state == Pair::Taken;
 }
 
 int Layout::shape(quint16 font, const QString &text) const
@@ -277,34 +281,50 @@ int Layout::shape(quint16 font, const QString &text) const
     const auto known = index.constFind(text);
     if (known != index.cend())
         return *known;
-    if (m_figures.size() <= font) {
-        m_figures.resize(font + 1);
+    if (m_plain.size() <= font) {
+        m_plain.resize(font + 1);
         m_shapesMade.resize(font + 1, 0);
     }
     Shape shaped;
     shaped.firstRun = int(m_runs.size());
-    if (++m_shapesMade[font] > kShapesBeforeFigures && !m_figures[font])
-        m_figures[font] = figureGlyphs(font);
-    if (m_figures[font] && m_figures[font]->usable && onlyFigureCharacters(text)) {
-        const FigureGlyphs &figures = *m_figures[font];
-        GlyphRun g;
-        g.rawFont = rawFontIndex(figures.rawFont);
-        g.first = int(m_glyphs.size());
-        g.count = int(text.size());
+    if (++m_shapesMade[font] > kShapesBeforePlainGlyphs && !m_plain[font])
+        m_plain[font] = plainGlyphs(font);
+    // Put together from the plain glyphs when every character and every pair of neighbours is taken:
+    // each glyph's place from the start, kept aside until the whole text is known to be taken.
+    bool composed = m_plain[font] && !text.isEmpty();
+    if (composed) {
+        const PlainGlyphs &plain = *m_plain[font];
+        m_placing.clear();
         double x = 0;
         int previous = -1;
         for (const QChar c : text) {
-            const int k = figureSlot(c);
+            const int k = plainSlot(c);
+            double kerning = 0;
+            if (k < 0 || !plain.taken[k] || (previous >= 0 && !pairTaken(font, previous, k, &kerning))) {
+                composed = false;
+                break;
+            }
             if (previous >= 0)
-                x += figures.advance[previous] + figures.kerning[previous][k];
-            m_glyphs.push_back(figures.glyph[k]);
-            m_glyphPositions.push_back(GlyphPosition{float(x), figures.y});
+                x += plain.advance[previous] + kerning;
+            m_placing.push_back({plain.glyph[k], float(x)});
             previous = k;
         }
-        m_runs.push_back(g);
-        shaped.runs = 1;
-        shaped.width = (x + figures.advance[previous]) * kMeasureScale;
-    } else if (const QTextLine line = shapeLine(font, text); line.isValid()) {
+        if (composed) {
+            GlyphRun g;
+            g.rawFont = rawFontIndex(plain.rawFont);
+            g.first = int(m_glyphs.size());
+            g.count = int(m_placing.size());
+            for (const auto &[glyph, at] : m_placing) {
+                m_glyphs.push_back(glyph);
+                m_glyphPositions.push_back(GlyphPosition{at, plain.y});
+            }
+            m_runs.push_back(g);
+            shaped.runs = 1;
+            shaped.width = (x + plain.advance[previous]) * kMeasureScale;
+        }
+    }
+    const QTextLine line = composed ? QTextLine() : shapeLine(font, text);
+    if (line.isValid()) {
         shaped.width = line.naturalTextWidth() * kMeasureScale;
         const double baseline = line.y() + line.ascent();
         // More than one run only where a fallback font supplies some of the characters.
@@ -531,6 +551,13 @@ void Layout::build()
     const quint16 baseFont = fontFor(def, TextStyle{});
     if (bodyBottom - bodyTop < 4 * m_fonts[baseFont].lineHeight)
         throw ReportError(QStringLiteral("Report %1: the page header and footer leave no room for the report.").arg(def.fileName));
+
+    // Room for the glyphs of every cell at once: a long report's glyphs are not moved as they grow.
+    size_t cells = 0;
+    for (const FlowTable &t : doc.tables)
+        cells += size_t(t.rows.recordCount()) * size_t(t.columnIndex.size());
+    m_glyphs.reserve(cells * 8);
+    m_glyphPositions.reserve(cells * 8);
 
     struct TableGeometry {
         QVector<std::pair<double, double>> spans;

@@ -100,8 +100,9 @@ private:
     // The font's shaper laid out on one line of text.
     QTextLine shapeLine(quint16 font, const QString &text) const;
     int rawFontIndex(const QRawFont &raw) const;
-    struct FigureGlyphs;
-    std::shared_ptr<const FigureGlyphs> figureGlyphs(quint16 font) const;
+    struct PlainGlyphs;
+    std::shared_ptr<const PlainGlyphs> plainGlyphs(quint16 font) const;
+    bool pairTaken(quint16 font, int a, int b, double *kerning) const;
     // Width of a text as it will be drawn (shaped once and kept).
     double width(quint16 font, const QString &text) const;
     // Width of a candidate text that is only measured (a line being filled, a word being broken).
@@ -140,8 +141,14 @@ private:
     mutable std::vector<QHash<QString, int>> m_shapeIndex;  // per font
     mutable std::vector<QRawFont> m_rawFonts;
     mutable std::vector<std::unique_ptr<QTextLayout>> m_shapers;  // per font
-    mutable std::vector<std::shared_ptr<const FigureGlyphs>> m_figures;  // per font, once it has shaped enough
-    mutable std::vector<int> m_shapesMade;                              // per font
+    mutable std::vector<std::shared_ptr<const PlainGlyphs>> m_plain;  // per font, once it has shaped enough
+    mutable std::vector<int> m_shapesMade;                            // per font
+    struct Pair {
+        enum State : char { Unknown, Taken, Refused } state = Unknown;
+        double kerning = 0;
+    };
+    mutable std::vector<std::vector<Pair>> m_pairs;  // per font, each pair of plain characters
+    mutable std::vector<std::pair<quint32, float>> m_placing;  // a text's glyphs while it is put together
     // The fonts at the size of the device last painted on.
     mutable std::vector<QRawFont> m_paintFonts;
     mutable double m_paintFactor = 0;

@@ -437,11 +437,12 @@ Credits     width=%1 align=right format="#,##0.00" sum caption="Credits/Payments
     EXPECT_GT(split, 0);  // some width is too narrow for the caption on one line
 }
 
-// A long report puts its figures together from glyphs it shaped once; each prints exactly as the same
-// figure shaped whole in a short report: the same width, the same place and the same pixels.
-TEST_F(ReportOutput, AFigureInALongReportPrintsAsInAShortOne)
+// A long report puts its figures and names together from glyphs it shaped once; each prints exactly
+// as the same text shaped whole in a short report: the same width, the same place and the same pixels.
+TEST_F(ReportOutput, AFigureOrANameInALongReportPrintsAsInAShortOne)
 {
-    const QString figures[] = {QStringLiteral("1,234,567.89"), QStringLiteral("-70,001.05"), QStringLiteral("12/31/2026")};
+    const QString texts[] = {QStringLiteral("1,234,567.89"), QStringLiteral("-70,001.05"), QStringLiteral("12/31/2026"),
+                             QStringLiteral("PEÑA, AIZA MAE"), QStringLiteral("Jefferson Tavera-Ayala"), QStringLiteral("WAVY'S & CO.")};
     const auto definition = parseDefinition(QStringLiteral(R"(
 [report]
 title: Figures
@@ -455,13 +456,15 @@ Description width=60
 TransDate   width=30 format="MM/dd/yyyy"
 Amount      width=40 align=right format="#,##0.00"
 )"), QStringLiteral("Figures.rpt"));
-    addLedgerLine(QStringLiteral("SHORT"), 1, QStringLiteral("ROOM"), QStringLiteral("ONE"), QStringLiteral("1234567.89"), QStringLiteral("2026-12-31"));
-    addLedgerLine(QStringLiteral("SHORT"), 2, QStringLiteral("ROOM"), QStringLiteral("TWO"), QStringLiteral("-70001.05"), QStringLiteral("2026-12-31"));
+    addLedgerLine(QStringLiteral("SHORT"), 1, QStringLiteral("ROOM"), texts[3], QStringLiteral("1234567.89"), QStringLiteral("2026-12-31"));
+    addLedgerLine(QStringLiteral("SHORT"), 2, QStringLiteral("ROOM"), texts[4], QStringLiteral("-70001.05"), QStringLiteral("2026-12-31"));
+    addLedgerLine(QStringLiteral("SHORT"), 3, QStringLiteral("ROOM"), texts[5], QStringLiteral("0.00"), QStringLiteral("2026-01-01"));
     db.run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
                           " INSERT INTO Billing.tbLedger SELECT 'LONG', i, date('2026-01-01', '+' || i || ' days'), 'ROOM',"
-                          " 'L' || i, i * 101.37 + 0.01 FROM n;"));
-    addLedgerLine(QStringLiteral("LONG"), 401, QStringLiteral("ROOM"), QStringLiteral("ONE"), QStringLiteral("1234567.89"), QStringLiteral("2026-12-31"));
-    addLedgerLine(QStringLiteral("LONG"), 402, QStringLiteral("ROOM"), QStringLiteral("TWO"), QStringLiteral("-70001.05"), QStringLiteral("2026-12-31"));
+                          " 'PATIENT ' || i || ', NAME', i * 101.37 + 0.01 FROM n;"));
+    addLedgerLine(QStringLiteral("LONG"), 401, QStringLiteral("ROOM"), texts[3], QStringLiteral("1234567.89"), QStringLiteral("2026-12-31"));
+    addLedgerLine(QStringLiteral("LONG"), 402, QStringLiteral("ROOM"), texts[4], QStringLiteral("-70001.05"), QStringLiteral("2026-12-31"));
+    addLedgerLine(QStringLiteral("LONG"), 403, QStringLiteral("ROOM"), texts[5], QStringLiteral("0.00"), QStringLiteral("2026-01-01"));
     auto layoutOf = [&](const QString &idNum) {
         Report report(definition);
         report.setParameters({idNum});
@@ -478,26 +481,25 @@ Amount      width=40 align=right format="#,##0.00"
                     continue;
                 *width = layout.textWidth(t);
                 *x = t.pos.x();
-                const QRect area(qFloor((t.pos.x() - 2) * kScale), qFloor((t.pos.y() - 8) * kScale), qCeil((*width + 4) * kScale),
-                                 qCeil(9.8 * kScale));
-                QImage image(area.size(), QImage::Format_RGB32);
+                // The text's start on the same point of the strip's pixels in both reports.
+                QImage image(QSize(qCeil((*width + 4) * kScale), qCeil(9.8 * kScale)), QImage::Format_RGB32);
                 image.fill(Qt::white);
                 QPainter painter(&image);
-                painter.translate(-area.topLeft());
+                painter.translate(QPointF(2, 8) * kScale - t.pos * kScale);
                 layout.paint(painter, p, kScale);
                 return image;
             }
         }
         return QImage();
     };
-    for (const QString &figure : figures) {
+    for (const QString &text : texts) {
         double shortWidth = 0, shortX = 0, longWidth = 0, longX = 0;
-        const QImage a = strip(shortOne, figure, &shortWidth, &shortX);
-        const QImage b = strip(longOne, figure, &longWidth, &longX);
-        ASSERT_FALSE(a.isNull()) << figure.toStdString();
-        ASSERT_FALSE(b.isNull()) << figure.toStdString();
-        EXPECT_EQ(longWidth, shortWidth) << figure.toStdString();
-        EXPECT_EQ(longX, shortX) << figure.toStdString();
-        EXPECT_TRUE(a == b) << figure.toStdString() << " prints otherwise in the long report";
+        const QImage a = strip(shortOne, text, &shortWidth, &shortX);
+        const QImage b = strip(longOne, text, &longWidth, &longX);
+        ASSERT_FALSE(a.isNull()) << text.toStdString();
+        ASSERT_FALSE(b.isNull()) << text.toStdString();
+        EXPECT_EQ(longWidth, shortWidth) << text.toStdString();
+        EXPECT_EQ(longX, shortX) << text.toStdString();
+        EXPECT_TRUE(a == b) << text.toStdString() << " prints otherwise in the long report";
     }
 }
