@@ -747,6 +747,18 @@ Recordset EmbeddedBackend::executeOnce(const Statement &statement, const Transla
 
 namespace {
 
+// One routine level deeper for as long as it lives.
+class RoutineLevel {
+public:
+    explicit RoutineLevel(int &depth) : m_depth(depth) { ++m_depth; }
+    ~RoutineLevel() { --m_depth; }
+    RoutineLevel(const RoutineLevel &) = delete;
+    RoutineLevel &operator=(const RoutineLevel &) = delete;
+
+private:
+    int &m_depth;
+};
+
 // The argument each of the statement's parameters takes: ?N the Nth, @Name the one of that name.
 QVector<int> argumentIndexes(sqlite3_stmt *st, const QVector<RoutineParameter> &parameters)
 {
@@ -854,11 +866,7 @@ bool EmbeddedBackend::callProcedureInBatches(const TranslatedStatement &call, co
     bindArguments(st, indexes, complete);
     restartCommandClock(m_savepoints, m_clock, m_timedOut);
     // What the body calls counts as run by a procedure, as in callProcedure.
-    ++m_savepoints;
-    struct Depth {
-        int &n;
-        ~Depth() { --n; }
-    } depth{m_savepoints};
+    const RoutineLevel level(m_savepoints);
     stepInBatches(st, firstBatchRows, batchRows, batch);
     return true;
 }
@@ -962,11 +970,7 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
     if (m_savepoints >= kMaxRoutineNesting)
         throw DbError(kNestingExceeded);
     restartCommandClock(m_savepoints, m_clock, m_timedOut);
-    ++m_savepoints;
-    struct Depth {
-        int &n;
-        ~Depth() { --n; }
-    } depth{m_savepoints};
+    const RoutineLevel level(m_savepoints);
     // A body known to be one statement that changes nothing has nothing a savepoint could undo.
     if (!routine->nativeProcedure) {
         const auto prepared = m_bodyCache.constFind(routine.get());

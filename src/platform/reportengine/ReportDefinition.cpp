@@ -3,7 +3,6 @@
 #include "ReportError.h"
 #include "platform/db/SqlLexer.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
@@ -13,8 +12,6 @@
 #include <QSet>
 
 #include <algorithm>
-
-#include <sys/stat.h>
 
 namespace reportengine {
 
@@ -807,38 +804,29 @@ std::shared_ptr<ReportDefinition> readDefinition(const QString &path)
 }
 
 struct KeptDefinition {
-    qint64 modified = -1;  // nanoseconds since the epoch
-    qint64 size = -1;
+    FileStamp stamp;
     std::shared_ptr<const ReportDefinition> definition;
 };
 
 } // namespace
-
-std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path) { return loadDefinition(path, FileStamp()); }
 
 std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path, FileStamp stamp)
 {
     static QMutex mutex;
     static QHash<QString, KeptDefinition> kept;
     const QString key = QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath();
-    if (stamp.modified < 0) {
-        struct stat file;
-        if (::stat(QFile::encodeName(key).constData(), &file) == 0)
-            stamp = FileStamp{qint64(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec, qint64(file.st_size)};
-    }
-    const bool known = stamp.modified >= 0;
-    const qint64 modified = stamp.modified;
-    const qint64 size = stamp.size;
+    if (!stamp.known())
+        stamp = fileStamp(key);
     {
         QMutexLocker lock(&mutex);
         const auto it = kept.constFind(key);
-        if (it != kept.cend() && it->modified == modified && it->size == size && known)
+        if (it != kept.cend() && it->stamp == stamp && stamp.known())
             return it->definition;
     }
     // A file that cannot be read or parsed is not kept: the next print reports it again.
     std::shared_ptr<const ReportDefinition> definition = readDefinition(path);
     QMutexLocker lock(&mutex);
-    kept.insert(key, KeptDefinition{modified, size, definition});
+    kept.insert(key, KeptDefinition{stamp, definition});
     return definition;
 }
 

@@ -117,9 +117,8 @@ struct ReportDefinition {
 
 // Reads a definition; a malformed one throws ReportError naming the file and line.
 std::shared_ptr<ReportDefinition> parseDefinition(const QString &text, const QString &fileName);
-// The file's definition, parsed once and kept while the file's time and size stay as they were.
-std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path);
-// The same, with the file's time and size already looked at (a stamp of -1 is looked at again).
-std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path, FileStamp stamp);
+// The file's definition, parsed once and kept while the file's time and size stay as they were;
+// stamp is the file's time and size when already looked at (an unknown one is looked at here).
+std::shared_ptr<const ReportDefinition> loadDefinition(const QString &path, FileStamp stamp = {});
 
 } // namespace reportengine

@@ -97,37 +97,30 @@ Layout &Layout::operator=(Layout &&) noexcept = default;
 
 quint16 Layout::fontFor(const ReportDefinition &def, const TextStyle &style)
 {
-    const double size = style.size > 0 ? style.size : def.fontSize;
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(def.fontFamily).arg(size).arg(style.bold).arg(style.italic);
-    const auto it = m_fontIndex.find(key);
-    if (it != m_fontIndex.end())
-        return *it;
     QFont f(def.fontFamily);
     f.setStyleHint(QFont::SansSerif);
     f.setHintingPreference(QFont::PreferNoHinting);
-    f.setPointSizeF(size);
+    f.setPointSizeF(style.size > 0 ? style.size : def.fontSize);
     f.setBold(style.bold);
     f.setItalic(style.italic);
-    QFontMetricsF fm(f, &measureDevice());
-    FontEntry e{f, size, fm, fm.lineSpacing() * kMeasureScale, fm.ascent() * kMeasureScale, fm.maxWidth() * kMeasureScale};
-    m_fonts.push_back(e);
-    m_shapeIndex.emplace_back();
-    const quint16 index = quint16(m_fonts.size() - 1);
-    m_fontIndex.insert(key, index);
-    return index;
+    return fontIndex(f);
 }
 
 quint16 Layout::resizedFont(quint16 font, double size)
 {
-    const QFont &base = m_fonts[font].font;
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(base.family()).arg(size).arg(base.bold()).arg(base.italic());
+    QFont f = m_fonts[font].font;
+    f.setPointSizeF(size);
+    return fontIndex(f);
+}
+
+quint16 Layout::fontIndex(const QFont &f)
+{
+    const QString key = QStringLiteral("%1|%2|%3|%4").arg(f.family()).arg(f.pointSizeF()).arg(f.bold()).arg(f.italic());
     const auto it = m_fontIndex.find(key);
     if (it != m_fontIndex.end())
         return *it;
-    QFont f = base;
-    f.setPointSizeF(size);
     QFontMetricsF fm(f, &measureDevice());
-    m_fonts.push_back(FontEntry{f, size, fm, fm.lineSpacing() * kMeasureScale, fm.ascent() * kMeasureScale, fm.maxWidth() * kMeasureScale});
+    m_fonts.push_back(FontEntry{f, f.pointSizeF(), fm, fm.lineSpacing() * kMeasureScale, fm.ascent() * kMeasureScale, fm.maxWidth() * kMeasureScale});
     m_shapeIndex.emplace_back();
     const quint16 index = quint16(m_fonts.size() - 1);
     m_fontIndex.insert(key, index);
@@ -289,12 +282,12 @@ int Layout::shape(quint16 font, const QString &text) const
     shaped.firstRun = int(m_runs.size());
     if (++m_shapesMade[font] > kShapesBeforePlainGlyphs && !m_plain[font])
         m_plain[font] = plainGlyphs(font);
-    // Put together from the plain glyphs when every character and every pair of neighbours is taken:
-    // each glyph's place from the start, kept aside until the whole text is known to be taken.
+    // Put together from the plain glyphs when every character and every pair of neighbours is taken;
+    // the glyphs placed so far are taken back at the first one that is not.
     bool composed = m_plain[font] && !text.isEmpty();
     if (composed) {
         const PlainGlyphs &plain = *m_plain[font];
-        m_placing.clear();
+        const size_t first = m_glyphs.size();
         double x = 0;
         int previous = -1;
         for (const QChar c : text) {
@@ -302,23 +295,18 @@ int Layout::shape(quint16 font, const QString &text) const
             double kerning = 0;
             if (k < 0 || !plain.taken[k] || (previous >= 0 && !pairTaken(font, previous, k, &kerning))) {
                 composed = false;
+                m_glyphs.resize(first);
+                m_glyphPositions.resize(first);
                 break;
             }
             if (previous >= 0)
                 x += plain.advance[previous] + kerning;
-            m_placing.push_back({plain.glyph[k], float(x)});
+            m_glyphs.push_back(plain.glyph[k]);
+            m_glyphPositions.push_back(GlyphPosition{float(x), plain.y});
             previous = k;
         }
         if (composed) {
-            GlyphRun g;
-            g.rawFont = rawFontIndex(plain.rawFont);
-            g.first = int(m_glyphs.size());
-            g.count = int(m_placing.size());
-            for (const auto &[glyph, at] : m_placing) {
-                m_glyphs.push_back(glyph);
-                m_glyphPositions.push_back(GlyphPosition{at, plain.y});
-            }
-            m_runs.push_back(g);
+            m_runs.push_back(GlyphRun{rawFontIndex(plain.rawFont), int(first), int(m_glyphs.size() - first)});
             shaped.runs = 1;
             shaped.width = (x + plain.advance[previous]) * kMeasureScale;
         }

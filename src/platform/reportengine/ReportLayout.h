@@ -125,6 +125,8 @@ private:
     QVector<std::pair<double, double>> columnSpans(const ReportDefinition &def, const QVector<double> &needed) const;
     // The same font at another size.
     quint16 resizedFont(quint16 font, double size);
+    // The font's place in m_fonts, added when new.
+    quint16 fontIndex(const QFont &font);
     void build();
 
     std::shared_ptr<const Document> m_document;
@@ -148,7 +150,6 @@ private:
         double kerning = 0;
     };
     mutable std::vector<std::vector<Pair>> m_pairs;  // per font, each pair of plain characters
-    mutable std::vector<std::pair<quint32, float>> m_placing;  // a text's glyphs while it is put together
     // The fonts at the size of the device last painted on.
     mutable std::vector<QRawFont> m_paintFonts;
     mutable double m_paintFactor = 0;

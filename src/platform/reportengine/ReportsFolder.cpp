@@ -20,6 +20,11 @@ QString reportsFolder()
 
 namespace {
 
+FileStamp stampOf(const struct stat &file)
+{
+    return FileStamp{qint64(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec, qint64(file.st_size)};
+}
+
 // The folder's path with its links resolved, kept for the last folder asked about: a print looks
 // its report up every time.
 QString canonicalFolderOf(const QString &absolute)
@@ -35,8 +40,6 @@ QString canonicalFolderOf(const QString &absolute)
 }
 
 } // namespace
-
-QString findReportFile(const QString &file) { return findReportFile(file, nullptr); }
 
 QString findReportFile(const QString &file, FileStamp *stamp)
 {
@@ -70,7 +73,7 @@ QString findReportFile(const QString &file, FileStamp *stamp)
     struct stat own;
     if (::lstat(QFile::encodeName(direct).constData(), &own) == 0 && S_ISREG(own.st_mode)) {
         if (stamp)
-            *stamp = FileStamp{qint64(own.st_mtim.tv_sec) * 1000000000 + own.st_mtim.tv_nsec, qint64(own.st_size)};
+            *stamp = stampOf(own);
         return direct;
     }
     if (QFileInfo(direct).isFile()) {
@@ -85,6 +88,12 @@ QString findReportFile(const QString &file, FileStamp *stamp)
     if (found.isEmpty() || QFileInfo(QFileInfo(found).canonicalFilePath()).absolutePath() != canonicalFolder)
         return {};
     return found;
+}
+
+FileStamp fileStamp(const QString &path)
+{
+    struct stat file;
+    return ::stat(QFile::encodeName(path).constData(), &file) == 0 ? stampOf(file) : FileStamp();
 }
 
 } // namespace reportengine
