@@ -192,6 +192,14 @@ TEST(ServerBackend, UnreachableServerIsAnError)
 TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
 {
     QTemporaryDir dir;
+    // The README's DSN: messages name the server behind it.
+    QFile odbcIni(dir.filePath(QStringLiteral("odbc.ini")));
+    ASSERT_TRUE(odbcIni.open(QIODevice::WriteOnly));
+    odbcIni.write("[HospitalSQL]\nDriver = FreeTDS\nServer = sqlserver.hospital.local\nPort = 1433\nTDS_Version = 7.4\n");
+    odbcIni.close();
+    const QByteArray before = qgetenv("ODBCINI");
+    qputenv("ODBCINI", odbcIni.fileName().toUtf8());
+    const QString behind = QStringLiteral(" (server sqlserver.hospital.local, port 1433)");
     const QString readme = QStringLiteral("DRIVER=FreeTDS;SERVER=127.0.0.1;PORT=1433;TDS_Version=7.4;ClientCharset=UTF-8");
     const struct {
         QString file;
@@ -203,17 +211,17 @@ TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=\"") + readme + QStringLiteral("\"\nLoginTimeout=4\n"), readme, 4, readme},
         {QStringLiteral("; the suite's SQL Server\r\n[database]\r\nbackend = server   ; not embedded\r\n"
                         "connectionstring = DSN=HospitalSQL;UID=billing;PWD={s3;cret}\r\n"),
-         QStringLiteral("DSN=HospitalSQL;UID=billing;PWD={s3;cret}"), 15, QStringLiteral("DSN=HospitalSQL;UID=billing;PWD=****")},
+         QStringLiteral("DSN=HospitalSQL;UID=billing;PWD={s3;cret}"), 15, QStringLiteral("DSN=HospitalSQL;UID=billing;PWD=****") + behind},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433\n"),
          QStringLiteral("DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433"), 15, QStringLiteral("DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433")},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=\"DSN=HospitalSQL;PWD={a\\\"b};SERVER=sql\\BILLING\"  ; quoted\n"),
          QStringLiteral("DSN=HospitalSQL;PWD={a\"b};SERVER=sql\\BILLING"), 15, QStringLiteral("DSN=HospitalSQL;PWD=****;SERVER=sql\\BILLING")},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=HospitalSQL;PWD={ab}}c;d};UID=billing\n"),
-         QStringLiteral("DSN=HospitalSQL;PWD={ab}}c;d};UID=billing"), 15, QStringLiteral("DSN=HospitalSQL;PWD=****;UID=billing")},
+         QStringLiteral("DSN=HospitalSQL;PWD={ab}}c;d};UID=billing"), 15, QStringLiteral("DSN=HospitalSQL;PWD=****;UID=billing") + behind},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;password = {=#ñ;};uid=b;Pwd=x=y#\n"),
          QStringLiteral("DRIVER=FreeTDS;password = {=#ñ;};uid=b;Pwd=x=y#"), 15, QStringLiteral("DRIVER=FreeTDS;password = ****;uid=b;Pwd=****")},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=HospitalSQL;UID=billing;PWD=\n"),
-         QStringLiteral("DSN=HospitalSQL;UID=billing;PWD="), 15, QStringLiteral("DSN=HospitalSQL;UID=billing;PWD=****")},
+         QStringLiteral("DSN=HospitalSQL;UID=billing;PWD="), 15, QStringLiteral("DSN=HospitalSQL;UID=billing;PWD=****") + behind},
     };
     for (const auto &c : cases) {
         const db::DatabaseSettings s = db::DatabaseSettings::load(handWritten(dir, c.file));
@@ -222,6 +230,10 @@ TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
         EXPECT_EQ(s.loginTimeout, c.loginTimeout) << c.file.toStdString();
         EXPECT_TRUE(s.describe().contains(QStringLiteral("server backend with ") + c.shown + QStringLiteral(", from"))) << s.describe().toStdString();
     }
+    if (before.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", before);
 
     // A ';' in an unbraced password ends it where the driver reads it: refused, saying to put the
     // password in braces, and no part of it shown.
