@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -140,6 +141,9 @@ int instancePort(const QString &host, const QString &instance, int loginTimeout,
             const ssize_t got = ::recv(fd, reply, sizeof reply, 0);
             if (got < 0 && errno == ECONNREFUSED)
                 throw DbError(noBrowser);
+            if (got < 0 && errno != EINTR && errno != EAGAIN)
+                throw DbError(QStringLiteral("The database server %1 cannot be reached to look up its instance %2: %3.")
+                                  .arg(host, instance, QString::fromLocal8Bit(std::strerror(errno))));
             if (got > 3 && reply[0] == 0x05) {
                 const QStringList fields = QString::fromLatin1(reply + 3, int(got - 3)).split(QLatin1Char(';'));
                 for (qsizetype i = 0; i + 1 < fields.size(); i += 2)
