@@ -22,6 +22,21 @@ namespace {
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
+bool isPasswordKey(const QString &key)
+{
+    return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 || key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
+}
+
+// A key of a DSN's entry in odbc.ini (the user's, then the system's), as the driver manager finds it.
+QString dsnEntry(const QString &dsn, const char *key)
+{
+    char value[512] = {};
+    const QByteArray section = dsn.toUtf8();
+    if (SQLGetPrivateProfileString(section.constData(), key, "", value, int(sizeof value), "odbc.ini") <= 0)
+        return {};
+    return QString::fromUtf8(value).trimmed();
+}
+
 // One section of the settings file, read as a person writes it: "Key=value" lines, keys and the
 // section's name in any case, a line starting with ';' or '#' a comment. A value between double
 // quotes is taken whole (\" and \\ inside stand for " and \, every other backslash stays); an
@@ -237,28 +252,6 @@ QString odbcValue(const OdbcAttribute &attribute)
     }();
     return inner.left(close).replace(QLatin1String("}}"), QLatin1String("}"));
 }
-
-namespace {
-
-bool isPasswordKey(const QString &key)
-{
-    return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 || key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
-
-namespace {
-
-QString dsnEntry(const QString &dsn, const char *key)
-{
-    char value[512] = {};
-    const QByteArray section = dsn.toUtf8();
-    if (SQLGetPrivateProfileString(section.constData(), key, "", value, int(sizeof value), "odbc.ini") <= 0)
-        return {};
-    return QString::fromUtf8(value).trimmed();
-}
-
-} // namespace
 
 OdbcServer odbcServer(const QString &connectionString)
 {
