@@ -437,6 +437,7 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
         });
     } catch (...) {
         // Part of a result is no result: the list is left empty rather than showing it.
+        m_rows->clear();
         m_list->setEnabled(false);
         throw;
     }

@@ -58,7 +58,12 @@ void ResultRows::read(db::Connection &connection, const db::Statement &statement
                 firstShown();
         }, firstBatchRows);
     } catch (...) {
-        clear();
+        // Part of a result is no result; a search that failed before its first rows leaves the
+        // rows of the last one.
+        if (m_starting)
+            m_starting = false;
+        else
+            clear();
         throw;
     }
 }

@@ -34,7 +34,8 @@ public:
 
     // Runs the statement and takes its rows in batches, the first of `firstBatchRows` (a screenful):
     // when more follow it, the view is shown that much at once and `firstShown` runs, before the
-    // rest is read. A failure leaves no rows (part of a result is no result) and goes to the caller.
+    // rest is read. A failure goes to the caller, leaving the rows of the last search when it came
+    // before the first rows of this one, and none when after (part of a result is no result).
     void read(db::Connection &connection, const db::Statement &statement, int firstBatchRows, int batchRows,
               const std::function<void()> &firstShown);
 
