@@ -69,7 +69,8 @@ public:
         endResetModel();
     }
     int rows() const { return m_blank ? 1 : ResultRows::rowCount(); }
-    int columns() const { return std::max(kPatientColumns, 1 + fieldCount()); }
+    // The procedure's eight columns; what follows them is its order, not shown.
+    int columns() const { return kPatientColumns; }
     QString cell(int row, int column) const { return m_blank || column == 0 ? QString() : resultText(row, column - 1); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows(); }
