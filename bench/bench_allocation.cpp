@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <limits>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -148,19 +149,23 @@ void EmptyBoxFirstRows(benchmark::State &state)
         benchmark::DoNotOptimize(rows);
     }
 }
-void RawEmptyBoxFirstRows(benchmark::State &state)
+// The empty box by hand, stepped to its `limit`-th row.
+qint64 rawEmptyBox(int limit)
 {
     static sqlite3_stmt *st = nullptr;
     if (!st)
         sqlite3_prepare_v3(static_cast<db::EmbeddedBackend &>(connection().backend()).handle(), kRawAll, -1, SQLITE_PREPARE_PERSISTENT, &st,
                            nullptr);
-    for (auto _ : state) {
-        qint64 n = 0;
-        for (int r = 0; r < kFirstRows && sqlite3_step(st) == SQLITE_ROW; ++r)
-            n += sqlite3_column_bytes(st, 5);
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(n);
-    }
+    qint64 n = 0;
+    for (int r = 0; r < limit && sqlite3_step(st) == SQLITE_ROW; ++r)
+        n += sqlite3_column_bytes(st, 5);
+    sqlite3_reset(st);
+    return n;
+}
+void RawEmptyBoxFirstRows(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawEmptyBox(kFirstRows));
 }
 void EmptyBoxWhole(benchmark::State &state)
 {
@@ -180,17 +185,8 @@ void EmptyBoxWhole(benchmark::State &state)
 }
 void RawEmptyBoxWhole(benchmark::State &state)
 {
-    static sqlite3_stmt *st = nullptr;
-    if (!st)
-        sqlite3_prepare_v3(static_cast<db::EmbeddedBackend &>(connection().backend()).handle(), kRawAll, -1, SQLITE_PREPARE_PERSISTENT, &st,
-                           nullptr);
-    for (auto _ : state) {
-        qint64 n = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            n += sqlite3_column_bytes(st, 5);
-        sqlite3_reset(st);
-        benchmark::DoNotOptimize(n);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawEmptyBox(std::numeric_limits<int>::max()));
 }
 
 BENCHMARK(PatientSearch)->Unit(benchmark::kMillisecond);
