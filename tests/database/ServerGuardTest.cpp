@@ -220,7 +220,7 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
     // writer's own rollback of its savepoint would then fail with no transaction left).
     EXPECT_FALSE(server.contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(server.contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 11);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 13);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its
