@@ -1276,3 +1276,24 @@ TEST_F(DiscountSaving, AStaleDiscountKeepsTheBillFromClosing)
     EXPECT_NO_THROW(close());
     EXPECT_FALSE(value(QStringLiteral("select BillingDate from Patient_Data..tbOutPatient where IDNum = '260460B'"), "BillingDate").isNull());
 }
+
+// A basis recorded before bases were kept per code, item and doctor (ByLine 0) is still compared as
+// it was recorded, by its lines counted and summed: a stay upgraded with a standing discount keeps
+// the check it had until the discount is saved again.
+TEST_F(DiscountSaving, ABasisRecordedBeforeIsComparedAsItWasRecorded)
+{
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    run(QStringLiteral("update Billing..tbBillDiscountBasis set ByLine = 0 where IDNum = '260460B'"));
+    run(QStringLiteral("delete from Billing..tbBillDiscountBasisLine"));
+    auto stale = [this] { return value(QStringLiteral("select Billing.dbo.fn_StaleSeniorDiscount('260460B') as k"), "k").toString(); };
+    EXPECT_EQ(stale(), QString());
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, "
+                       "Lgrp, TransDate) values ('O', '260460B', '100362', 'C9', 'LB', 'LB001', 1, 280, 'D', 'H', '2026-03-16 11:00:00'), "
+                       "('O', '260460B', '100362', 'C9', 'LB', 'LB001', -1, -280, 'D', 'H', '2026-03-16 11:00:00')"));
+    EXPECT_EQ(stale(), QStringLiteral("CF")) << "two more lines than were counted";
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    EXPECT_EQ(stale(), QString()) << "saved again, the basis is kept per code, item and doctor";
+}
