@@ -1297,3 +1297,36 @@ TEST_F(DiscountSaving, ABasisRecordedBeforeIsComparedAsItWasRecorded)
     press("cmdSaveDiscount");
     EXPECT_EQ(stale(), QString()) << "saved again, the basis is kept per code, item and doctor";
 }
+
+// A refund gives the patient's money back: it is no sale. Visit 260460B (PH 7,579.00) discounted,
+// then two refund vouchers post their lines: type A its RV 586.43, type H its RV 100.00 and the
+// offsetting SP -100.00 (SP counted among PhilHealth's "others" here). No listing offers them a
+// discount or a VAT exemption, PhilHealth's actual charges leave them out, and the discount stands
+// as it was worked.
+TEST_F(DiscountSaving, ARefundIsNoSale)
+{
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    run(QStringLiteral("update Build_File..tbCoRevenueCode set MedicareType = '3' where RevenueID = 'SP'"));
+    run(QStringLiteral("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) values "
+                       "('RV9101', '260460B', '100362', 586.43, 'A', '2026-03-16 11:00:00'), "
+                       "('RV9102', '260460B', '100362', 100, 'H', '2026-03-16 11:00:00')"));
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) values "
+                       "('O', '260460B', '100362', 'RV9101', 'RV', 586.43, 'D', 'H', '2026-03-16 11:00:00'), "
+                       "('O', '260460B', '100362', 'RV9102', 'RV', 100, 'D', 'H', '2026-03-16 11:00:00'), "
+                       "('O', '260460B', '100362', 'RV9102', 'SP', -100, 'D', 'H', '2026-03-16 11:00:00')"));
+    run(QStringLiteral("Billing..Billing_InsertSeniorDiscount '260460B', '', 'CF'"));
+    for (const char *listing : {"Billing..spBilling_SearchItemsForDiscount '260460B', '', 'CF'",
+                                "Billing..spBilling_SearchItemsForDiscount_PHICPNF '260460B', '', 'CF'",
+                                "Billing..spBilling_SearchItemsForDiscount_PerItem '260460B', '', 'CF'",
+                                "Billing..sp_BILLING_SeniorDiscount '260460B', 'CF', 0"}) {
+        SCOPED_TRACE(listing);
+        QStringList codes;
+        for (db::Recordset rs = query(QString::fromLatin1(listing)); !rs.eof(); rs.moveNext())
+            codes << rs.text(QStringLiteral("RevenueID"));
+        EXPECT_EQ(codes, QStringList({QStringLiteral("PH")}));
+    }
+    EXPECT_TRUE(value(QStringLiteral("select Billing.dbo.fn_PHICActualCharge('260460B', '3') as a"), "a").isNull()) << "no other charge";
+    EXPECT_TRUE(value(QStringLiteral("select Billing.dbo.fn_StaleSeniorDiscount('260460B') as k"), "k").isNull());
+}
