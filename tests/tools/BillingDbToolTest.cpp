@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,6 +200,43 @@ TEST(BillingDb, CreateKilledPartWayLeavesNothingHalfMadeAndRunAgainFinishes)
         EXPECT_EQ(QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("databases")});
     }
     EXPECT_GT(stoppedWhileBuilding, 0) << "no kill fell while the databases were being built";
+}
+
+// Two creates of one new folder: the one that moves its databases in second says another program made
+// the folder meanwhile, and fails when the folder does not hold what it asked for.
+TEST(BillingDb, TheCreateThatLosesARaceSaysSoAndFailsWhenTheFolderIsNotWhatItAskedFor)
+{
+    QTemporaryDir dir;
+    const QString tool = QStringLiteral(BILLING_DB_TOOL);
+    const QString folder = dir.filePath(QStringLiteral("databases"));
+    QProcess demo;
+    demo.start(tool, {QStringLiteral("create"), folder, QStringLiteral("--demo")});
+    ASSERT_TRUE(demo.waitForStarted());
+    // Held still while it builds beside the folder, so that the other create moves its folder in first.
+    const QString building = dir.filePath(QStringLiteral(".databases.creating-%1").arg(demo.processId()));
+    while (!QFileInfo::exists(building) && demo.state() == QProcess::Running)
+        QThread::yieldCurrentThread();
+    ASSERT_EQ(::kill(pid_t(demo.processId()), SIGSTOP), 0);
+    ASSERT_TRUE(QFileInfo::exists(building));
+    ASSERT_FALSE(QFileInfo::exists(folder));
+
+    QProcess plain;
+    plain.start(tool, {QStringLiteral("create"), folder});
+    ASSERT_TRUE(plain.waitForFinished(60000));
+    EXPECT_EQ(plain.exitCode(), 0) << plain.readAllStandardError().toStdString();
+    EXPECT_TRUE(plain.readAllStandardOutput().startsWith("Created "));
+
+    ASSERT_EQ(::kill(pid_t(demo.processId()), SIGCONT), 0);
+    ASSERT_TRUE(demo.waitForFinished(60000));
+    EXPECT_EQ(demo.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(demo.readAllStandardError()).toStdString(),
+              QStringLiteral("Another program created the folder '%1' meanwhile, without the demo data; this run created nothing.\n"
+                             "The demo data asked for is not there: name a new folder for the demo hospital.\n")
+                  .arg(folder)
+                  .toStdString());
+    EXPECT_TRUE(demo.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(rowsOf(folder).value(QStringLiteral("Billing.tbSecUser")), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("databases")});
 }
 
 // Into an existing folder only when it is empty; a folder that holds other files is refused and

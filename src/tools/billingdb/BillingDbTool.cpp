@@ -56,6 +56,23 @@ void printVersions(db::EmbeddedBackend &backend, QTextStream &out)
     }
 }
 
+// Another program made the folder while this one was building its own: what it holds is kept, and
+// this run fails when that is not what it was asked to make.
+int createdMeanwhile(db::EmbeddedBackend &backend, bool demo, Io &io)
+{
+    const bool theirsDemo = backend.run(QStringLiteral("SELECT count(*) FROM Patient_Data.tbMaster"), {}).value(0).toLongLong() > 0;
+    QTextStream &said = theirsDemo == demo ? io.out : io.err;
+    said << "Another program created the folder '" << QDir::toNativeSeparators(backend.folder()) << "' meanwhile, "
+         << (theirsDemo ? "with" : "without") << " the demo data; this run created nothing.\n";
+    if (theirsDemo != demo) {
+        said << (demo ? "The demo data asked for is not there: name a new folder for the demo hospital.\n"
+                      : "It holds the demo hospital, not the empty databases asked for: name a new folder.\n");
+        return 1;
+    }
+    printVersions(backend, io.out);
+    return 0;
+}
+
 int create(const QStringList &args, Io &io)
 {
     QStringList rest = args;
@@ -83,6 +100,8 @@ int create(const QStringList &args, Io &io)
     db::EmbeddedBackend::Options options;
     options.demo = demo;
     auto backend = db::EmbeddedBackend::open(rest[0], options);
+    if (!backend->created())
+        return createdMeanwhile(*backend, demo, io);
     io.out << "Created " << QDir::toNativeSeparators(backend->folder()) << (demo ? " with the demo data" : "") << "\n";
     printVersions(*backend, io.out);
     return 0;
