@@ -288,6 +288,82 @@ TEST(BillingDb, ExecRunsTheProceduresWrittenPerMode)
               "Could not find stored procedure 'BILLING..sp_PARS_SearchRevenu'.\n");
 }
 
+// The hospital's settings row: made only with a name and an address, then changed in what is given;
+// values are checked before anything is written.
+TEST(BillingDb, HospitalSettingsAreWrittenFirstWholeThenChangedOneByOne)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    const auto row = [&] {
+        return billingDb({"exec", folder, "select Company, Address1, tinno, ClientName, isHMOItemized, ActivatePHICPNF from Patient_Data..tbHospitalInfo"})
+            .out.toStdString();
+    };
+    const struct {
+        QStringList args;
+        const char *said;
+    } refused[] = {
+        {{"hospital", folder, "--name", "ST. LUKE'S"}, "The hospital has no settings yet: give at least --name and --address.\n"},
+        {{"hospital", folder, "--name", "X", "--address", "Y", "--hmo-itemized", "yes"}, "The value of --hmo-itemized is 0 or 1.\n"},
+        {{"hospital", folder, "--name", " ", "--address", "Y"}, "The value of --name is empty.\n"},
+        {{"hospital", folder, "--name", "X", "--address", "Y", "--Company", "Z"}, "Unknown or incomplete option '--Company' (see billing-db --help).\n"},
+        {{"hospital", folder, "--name", "X", "--address"}, "Unknown or incomplete option '--address' (see billing-db --help).\n"},
+    };
+    for (const auto &r : refused) {
+        const Result result = billingDb(r.args);
+        EXPECT_EQ(result.code, 2) << r.args.join(' ').toStdString();
+        EXPECT_EQ(result.err.toStdString(), r.said);
+    }
+    EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\n");
+
+    const Result made = billingDb({"hospital", folder, "--name", "ST. LUKE'S", "--address", "RIZAL AVE.", "--tin", "001-002", "--hmo-itemized", "1"});
+    EXPECT_EQ(made.code, 0) << made.err.toStdString();
+    EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\nST. LUKE'S\tRIZAL AVE.\t001-002\tNULL\t1\t0\n");
+    EXPECT_EQ(billingDb({"hospital", folder, "--phic-pnf", "1", "--client-code", "SLH"}).code, 0);
+    EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\nST. LUKE'S\tRIZAL AVE.\t001-002\tSLH\t1\t1\n");
+    // The approval password that needs the row can now be set.
+    EXPECT_EQ(billingDb({"password", folder, "ReceivablePassword"}, QStringLiteral("pw")).code, 0);
+}
+
+// A user's rights on the billing screens are what the command says: an administrator every one and
+// User Settings; a clerk the BILLING rights named (also in a generated hospital); nobody a name that
+// is no right.
+TEST(BillingDb, UsersGetTheBillingRightsTheCommandGives)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"generate", folder, "--patients", "20"}).code, 0);
+    const auto rights = [&](const char *employee) {
+        return billingDb({"exec", folder, QStringLiteral("select Verify, Reports, BuildFile, Discharge, UpdateBill, AdjustBill, RoomUpgrade, RUVComputation,"
+                                                         " ORCancellation, MasterFile from Billing..tbFinancialUserSettings where FormType = '2' and UserID = '%1'")
+                                              .arg(QLatin1String(employee))})
+            .out.section(u'\n', 1)
+            .toStdString();
+    };
+    const Result boss = billingDb({"user", folder, "boss", "--employee", "A1", "--name", "ROSA", "--admin"}, QStringLiteral("pw"));
+    EXPECT_EQ(boss.code, 0) << boss.err.toStdString();
+    EXPECT_EQ(boss.out.toStdString(), "Added user boss, an administrator with every right\n");
+    EXPECT_EQ(rights("A1"), "1\t1\t1\t1\t1\t1\t1\t1\t0\t0\n") << "every box of the BILLING tab, no other module's";
+    EXPECT_EQ(billingDb({"exec", folder, "select UserRights, CheckUserSettings from Billing..tbSecUser where UserID = 'boss'"}).out.toStdString(),
+              "UserRights\tCheckUserSettings\nACEKST\t1\n");
+
+    EXPECT_EQ(billingDb({"user", folder, "ana", "--employee", "B1", "--name", "ANA", "--rights", "C", "--billing-rights", "updatebill,Discharge"},
+                        QStringLiteral("pw")).code,
+              0);
+    EXPECT_EQ(rights("B1"), "0\t0\t0\t1\t1\t0\t0\t0\t0\t0\n");
+    // Given again, the list replaces the row.
+    EXPECT_EQ(billingDb({"user", folder, "ana", "--billing-rights", "Reports"}, QStringLiteral("pw")).code, 0);
+    EXPECT_EQ(rights("B1"), "0\t1\t0\t0\t0\t0\t0\t0\t0\t0\n");
+
+    const Result none = billingDb({"user", folder, "joy", "--employee", "B2", "--name", "JOY", "--rights", "C"}, QStringLiteral("pw"));
+    EXPECT_EQ(none.out.toStdString(), "Added user joy\njoy has no rights on the billing screens yet: give them with --billing-rights, or under User Settings.\n");
+    const Result unknown = billingDb({"user", folder, "joy", "--billing-rights", "UpdateBill,Refund"}, QStringLiteral("pw"));
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.err.toStdString(), "'Refund' in --billing-rights is not a box of the BILLING rights (see billing-db --help).\n");
+    EXPECT_EQ(billingDb({"user", folder, "joy", "--admin", "--rights", "C"}, QStringLiteral("pw")).code, 2);
+    EXPECT_EQ(rights("B2"), "");
+}
+
 TEST(BillingDb, UserPasswordIsStoredOnlyAsASaltedHash)
 {
     QTemporaryDir dir;
