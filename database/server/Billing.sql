@@ -811,7 +811,9 @@ GO
 -- A department's share of a stay's bill (the HMO's or company's shares of the group windows, or the
 -- shares and personal parts of the item windows) never exceeds what the department charged on the
 -- ledger (its charge lines and their adjustments), for every writer of the stored shares. Where the
--- table tells the item windows' rows apart (Detailed), each window's rows are summed apart.
+-- table tells the item windows' rows apart (Detailed), each window's rows are summed apart, and a
+-- write is checked against the rows of the windows it wrote. The trigger is made from a text so
+-- that a suite's table without Detailed takes it too; that text is a batch of its own.
 DECLARE @kind NVARCHAR(20) = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN N'0' ELSE N'Detailed' END;
 DECLARE @trigger NVARCHAR(MAX) = N'
 CREATE OR ALTER TRIGGER dbo.trBillHMOShareWithinCharges ON dbo.tbBillHMOCharges AFTER INSERT, UPDATE
@@ -827,20 +829,18 @@ BEGIN
       FROM (SELECT h.IDNum, h.RevenueID, h.Kind, SUM(h.Share) AS Share
               FROM (SELECT IDNum, RevenueID, {kind} AS Kind, PrimaryAmount + SecondaryAmount AS Share
                       FROM dbo.tbBillHMOCharges) h
-             WHERE EXISTS (SELECT 1 FROM inserted i WHERE i.IDNum = h.IDNum AND i.RevenueID = h.RevenueID)
+             WHERE EXISTS (SELECT 1 FROM (SELECT IDNum, RevenueID, {kind} AS Kind FROM inserted) i
+                            WHERE i.IDNum = h.IDNum AND i.RevenueID = h.RevenueID AND i.Kind = h.Kind)
              GROUP BY h.IDNum, h.RevenueID, h.Kind) s
       OUTER APPLY (SELECT SUM(l.Amount) AS Charged
                      FROM dbo.tbBillDailyBill l
                     WHERE l.IDNum = s.IDNum AND l.RevenueID = s.RevenueID AND l.DrCr <> ''C'' AND l.Lgrp <> ''S'') c
      WHERE s.Share > ISNULL(c.Charged, 0);
     IF @Message IS NOT NULL
-    BEGIN
-        RAISERROR(@Message, 16, 1);
-        ROLLBACK TRANSACTION;
-        RETURN;
-    END;
+        THROW 50000, @Message, 1;
 END;';
 EXEC (REPLACE(@trigger, N'{kind}', @kind));
+GO
 
 -- Records the charges a discount save of a kind was worked on: the stay's charge lines (hospital
 -- charges, doctors' fees and their VAT lines) counted and summed in ten-thousandths, now.
