@@ -1,9 +1,10 @@
 // The reports of the menus for a day or a month, and the lists of balances, in a hospital-size
 // database: each report filled through the report engine (its statements through the connection
 // and the adapter) and laid out into pages, against a hand-written statement of the same rows in the
-// same order stepped straight on SQLite. Goals: filled and laid out within 5 s, within 1 s when it
-// shows fewer than 1,000 rows; filled within 2x the hand-written statement; the time follows the rows
-// shown and the range asked, not the years of history (run at 100,000 and 1,000,000 patients).
+// same order stepped straight on SQLite; each side's processor time (`fill_cpu_ms`) beside its time.
+// Goals: filled and laid out within 5 s, within 1 s when it shows fewer than 1,000 rows; filled
+// within 2x the hand-written statement; the time follows the rows shown and the range asked, not the
+// years of history (run at 100,000 and 1,000,000 patients).
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
 // BENCH_PERIODREPORTS_DB, default /tmp/billing-bench-periodreports-<patients>, and reused.
@@ -21,6 +22,8 @@
 #include <sqlite3.h>
 
 #include <memory>
+
+#include <time.h>
 
 namespace {
 
@@ -113,6 +116,15 @@ void printPlans(const char *name)
         sqlite3_finalize(st);
     }
     statementsRun().clear();
+}
+
+// The processor time of this thread so far, in milliseconds: on a loaded machine the wall time of a
+// side also holds the time others took the processor.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 struct Case {
@@ -219,10 +231,12 @@ const char *const kRawBusinessVolume =
     " GROUP BY B.RequestDocID, R.Revenue ORDER BY Doctor, R.Revenue";
 
 const char *const kRawDailyCharges =
-    "SELECT substr(B.TransDate, 1, 10), R.ACode, B.RevenueID, R.Revenue, count(*), sum(B.Amount)"
-    " FROM Billing.tbBillDailyBill B JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = B.RevenueID"
-    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') AND B.PatientType = 'I'"
-    " GROUP BY 1, R.ACode, B.RevenueID ORDER BY 1, R.ACode, B.RevenueID";
+    "SELECT S.Day, R.ACode, S.RevenueID, R.Revenue, S.Lines, S.Amount"
+    " FROM (SELECT substr(B.TransDate, 1, 10) AS Day, B.RevenueID, count(*) AS Lines, sum(B.Amount) AS Amount"
+    "       FROM Billing.tbBillDailyBill B"
+    "       WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') AND B.PatientType = 'I'"
+    "       GROUP BY 1, B.RevenueID) S"
+    " JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = S.RevenueID ORDER BY S.Day, R.ACode, S.RevenueID";
 
 const char *const kRawNetSummary =
     "SELECT X.RevenueID, X.Revenue, count(DISTINCT X.IDNum), sum(X.Gross), sum(X.Discount), sum(X.Gross) - sum(X.Discount)"
@@ -286,6 +300,7 @@ const std::vector<Case> &cases()
         {"DoctorsBusinessVolume", "DoctorBusinessVolume.rpt", {kMonthStart, kMonthEnd, "[ALL]", "", kAddress}, kRawBusinessVolume, month},
         {"SummaryOfDailyCharges", "DailyCharges_Summary_Acctng.rpt", {kMonthStart, "All", "I", kMonthEnd, "", ""}, kRawDailyCharges, month},
         {"DailyIncomeNetSummary", "DailyRevenueChargesSummary.rpt", {kDay, "ALL", "I", kDay, "N"}, kRawNetSummary, day},
+        {"IncomeNetSummaryMonth", "DailyRevenueChargesSummary.rpt", {kMonthStart, "ALL", "I", kMonthEnd, "N"}, kRawNetSummary, month},
         {"ComparativeReport", "ComparativeReport.rpt", {kMonthStart, kMonthEnd, "", kAddress, ""}, kRawComparative, month},
         {"MonthlyDepartmentalIncome", "MonthlyIncomeSummary.rpt", {kMonthStart, kMonthEnd, "I", kAddress}, kRawDepartmentalIncome, month},
         {"PatientsWithDiscount", "ReportPatientWithDiscountByDcrDate.rpt", {kMonthStart, kMonthEnd, "", kAddress, ""},
@@ -301,6 +316,7 @@ void Report(benchmark::State &state, const Case *c)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        const double cpu = threadCpuMs();
         std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QString::fromLatin1(c->file));
         QVariantList parameters;
         for (const char *p : c->parameters)
@@ -308,6 +324,7 @@ void Report(benchmark::State &state, const Case *c)
         report->setParameters(parameters);
         auto doc = std::make_shared<reportengine::Document>(report->fetch(connection()));
         const qint64 filled = clock.nsecsElapsed();
+        state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
         const reportengine::Layout layout(doc);
         const qint64 laidOut = clock.nsecsElapsed();
         state.SetIterationTime(double(filled) / 1e9);
@@ -326,8 +343,10 @@ void RawReport(benchmark::State &state, const Case *c)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        const double cpu = threadCpuMs();
         const qint64 rows = raw.run(c->rawValues);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
         state.counters["rows"] = double(rows);
     }
 }

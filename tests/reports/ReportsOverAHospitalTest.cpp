@@ -16,7 +16,8 @@
 #include <cmath>
 
 // The reports of a day or a month and the lists of balances find their stays through the dates they
-// select on or the kept balances, and read only those stays' lines. Each is compared here with the
+// select on or the kept balances, and read only those stays' lines; the summaries of a period sum
+// the period's lines per stay or per day before they look anything up. Each is compared here with the
 // statement that summed the whole ledger, kept below as it was, on one generated hospital: the same
 // rows, in the same order, with the same figures.
 
@@ -106,6 +107,80 @@ select R.Revenue as Discount, P.DcrDate, P.IDNum,
   left join Billing..vwBillBalance B on B.IDNum = P.IDNum and B.PatientType = 'I'
  where P.DcrDate >= {?StartDate} and P.DcrDate < DateAdd(day, 1, {?EndDate})
  order by R.Revenue, P.DcrDate, P.IDNum
+)sql";
+
+const char *const kDoctorsPerformance = R"sql(
+select X.DoctorID, X.Doctor, X.Specialization, count(*) as Patients, sum(X.HospitalBill) as HospitalBill,
+       sum(X.ProfessionalFee) as ProfessionalFee, sum(X.Total) as Total
+  from (select P.AttendingDoctor1 as DoctorID, IsNull(D.LastName + ', ' + D.FirstName, P.AttendingDoctor1) as Doctor,
+       IsNull(D.Specialization, '') as Specialization, P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, P.AdmDate,
+       sum(case when B.Lgrp = 'H' and B.DrCr = 'D' then B.Amount else 0 end) as HospitalBill,
+       sum(case when B.Lgrp = 'F' then B.Amount else 0 end) as ProfessionalFee,
+       sum(case when B.Lgrp in ('H', 'F') and B.DrCr in ('D', 'P') then B.Amount else 0 end) as Total
+  from Billing..tbBillDailyBill B
+ inner join Patient_Data..tbPatient P on P.IDNum = B.IDNum and B.PatientType = 'I'
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoDoctor D on D.DoctorID = P.AttendingDoctor1
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+ group by P.AttendingDoctor1, D.LastName, D.FirstName, D.Specialization, P.IDNum, M.LastName, M.FirstName, M.MiddleName, P.AdmDate) X
+ group by X.DoctorID, X.Doctor, X.Specialization
+ order by sum(X.Total) desc, X.Doctor
+)sql";
+
+const char *const kDoctorsPerformance190000 = R"sql(
+select X.DoctorID, X.Doctor, X.Specialization, count(*) as Patients, sum(X.HospitalBill) as HospitalBill,
+       sum(X.ProfessionalFee) as ProfessionalFee, sum(X.Total) as Total
+  from (select P.AttendingDoctor1 as DoctorID, IsNull(D.LastName + ', ' + D.FirstName, P.AttendingDoctor1) as Doctor,
+       IsNull(D.Specialization, '') as Specialization, P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, P.AdmDate,
+       sum(case when B.Lgrp = 'H' and B.DrCr = 'D' then B.Amount else 0 end) as HospitalBill,
+       sum(case when B.Lgrp = 'F' then B.Amount else 0 end) as ProfessionalFee,
+       sum(case when B.Lgrp in ('H', 'F') and B.DrCr in ('D', 'P') then B.Amount else 0 end) as Total
+  from Billing..tbBillDailyBill B
+ inner join Patient_Data..tbPatient P on P.IDNum = B.IDNum and B.PatientType = 'I'
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoDoctor D on D.DoctorID = P.AttendingDoctor1
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+ group by P.AttendingDoctor1, D.LastName, D.FirstName, D.Specialization, P.IDNum, M.LastName, M.FirstName, M.MiddleName, P.AdmDate) X
+ group by X.DoctorID, X.Doctor, X.Specialization
+ having sum(X.Total) >= 190000
+ order by sum(X.Total) desc, X.Doctor
+)sql";
+
+const char *const kDailyCharges = R"sql(
+select convert(varchar(10), B.TransDate, 120) as Day, R.ACode, B.RevenueID, R.Revenue, count(*) as Lines, sum(B.Amount) as Amount
+  from Billing..tbBillDailyBill B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and (IsNull({?RevenueCode}, 'All') = 'All' or B.RevenueID = {?RevenueCode})
+   and (IsNull({?PatientType}, 'A') = 'A' or B.PatientType = {?PatientType})
+ group by convert(varchar(10), B.TransDate, 120), R.ACode, B.RevenueID, R.Revenue
+ order by 1, R.ACode, B.RevenueID
+)sql";
+
+const char *const kNetSummary = R"sql(
+select X.RevenueID, X.Revenue, count(distinct X.IDNum) as Patients, sum(X.Gross) as Gross, sum(X.Discount) as Discount,
+       sum(X.Gross) - sum(X.Discount) as Net
+  from (select B.RevenueID, R.Revenue, B.IDNum, IsNull(M.LastName + ', ' + M.FirstName, B.HospNum) as PatientName,
+               sum(B.Amount) as Gross,
+               IsNull((select sum(S.Discount) from Billing..tbBillSeniorDiscountDetails S
+                        where S.IDNum = B.IDNum and S.RevenueID = B.RevenueID), 0)
+             + IsNull((select sum(D.Discount) from Billing..tbBillDiscountDetails D
+                        where D.IDNum = B.IDNum and D.RevenueID = B.RevenueID), 0) as Discount
+  from Billing..tbBillDailyBill B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
+  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
+ where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
+   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+        or ({?PatientType} = 'C' and IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''))
+         group by B.RevenueID, R.Revenue, B.IDNum, M.LastName, M.FirstName, B.HospNum) X
+ group by X.RevenueID, X.Revenue
+ order by X.RevenueID
 )sql";
 
 // Every notice listed with its admission, of the admissions not yet discharged.
@@ -222,6 +297,7 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     const QDate monthStart(day.year(), day.month(), 1);
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
     const QString start = mmddyyyy(monthStart), end = mmddyyyy(monthEnd), address = QStringLiteral("Manila");
+    const QString yearStart = mmddyyyy(monthStart.addYears(-1));
 
     struct Case {
         const char *file;
@@ -241,6 +317,13 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"PersonalAccountsWithBalances.rpt", kPersonalAccounts, {mmddyyyy(last), address}},
         {"ReportPatientWithDiscountByDcrDate.rpt", kPatientsWithDiscount, {start, end, QString(), address, QString()}},
         {"PatientDischargeNoticeStatus.rpt", kNoticeStatus, {QString()}},
+        {"DailyDoctorsPerformance.rpt", kDoctorsPerformance, {start, end, QString(), address, QString(), QString()}},
+        {"DoctorsPerformance190000Up.rpt", kDoctorsPerformance190000, {yearStart, end, QString(), address, QString(), QString()}},
+        {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {start, QStringLiteral("All"), QStringLiteral("I"), end, QString(), QString()}},
+        {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {start, QStringLiteral("LB"), QStringLiteral("A"), end, QString(), QString()}},
+        {"DailyRevenueChargesSummary.rpt", kNetSummary, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummary.rpt", kNetSummary, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummary.rpt", kNetSummary, {mmddyyyy(day), QStringLiteral("ALL"), QStringLiteral("A"), mmddyyyy(day), QStringLiteral("N")}},
     };
     // Discharge notices of three admissions still in house, besides the generated ones.
     c.execute(db::Statement("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, StationID, NoticeDate, Status)"
