@@ -27,16 +27,8 @@
 
 namespace {
 
-db::Connection &connection()
-{
-    static std::unique_ptr<db::Connection> conn = [] {
-        const QString folder = generatedHospital("BENCH_PERIODREPORTS_DB", "periodreports");
-        return std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
-    }();
-    return *conn;
-}
-
-sqlite3 *handle() { return static_cast<db::EmbeddedBackend &>(connection().backend()).handle(); }
+db::Connection &connection() { return generatedHospitalConnection("BENCH_PERIODREPORTS_DB", "periodreports"); }
+sqlite3 *handle() { return engineHandle(connection()); }
 
 // The period asked: the last whole month of the generated history and a day in it, as the menus
 // pass dates ("MM/dd/yyyy"). The raw statements take the same dates as the stored text compares.
@@ -51,43 +43,6 @@ const char *const kBalanceDate = "03/10/2026";
 const char *const kRawBalanceDayAfter = "2026-03-11 00:00:00";
 const char *const kAddress = "Manila";
 
-// A hand-written statement, prepared once, bound, stepped to the end with every column read.
-class Raw {
-public:
-    explicit Raw(const char *sql)
-    {
-        if (sqlite3_prepare_v3(handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(handle()), sql);
-    }
-    ~Raw() { sqlite3_finalize(m_st); }
-    Raw(const Raw &) = delete;
-    Raw &operator=(const Raw &) = delete;
-    qint64 run(const std::vector<const char *> &texts)
-    {
-        sqlite3_reset(m_st);
-        int k = 1;
-        for (const char *t : texts)
-            sqlite3_bind_text(m_st, k++, t, -1, SQLITE_STATIC);
-        qint64 rows = 0;
-        int rc;
-        while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
-            ++rows;
-            for (int c = 0; c < sqlite3_column_count(m_st); ++c) {
-                if (sqlite3_column_type(m_st, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(
-                        QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_st, c)), sqlite3_column_bytes(m_st, c)));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(m_st, c));
-            }
-        }
-        if (rc != SQLITE_DONE)
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(handle()));
-        return rows;
-    }
-
-private:
-    sqlite3_stmt *m_st = nullptr;
-};
 
 // With BENCH_EXPLAIN set, the plan of every statement the engine ran for a report is printed after it.
 std::vector<std::string> &statementsRun()
@@ -339,15 +294,18 @@ void Report(benchmark::State &state, const Case *c)
 
 void RawReport(benchmark::State &state, const Case *c)
 {
-    Raw raw(c->raw);
+    RawStatement raw(handle(), c->raw);
+    QStringList values;
+    for (const char *v : c->rawValues)
+        values << QString::fromUtf8(v);
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         const double cpu = threadCpuMs();
-        const qint64 rows = raw.run(c->rawValues);
+        benchmark::DoNotOptimize(raw.run(values));
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
-        state.counters["rows"] = double(rows);
+        state.counters["rows"] = double(raw.rows());
     }
 }
 
