@@ -1,7 +1,8 @@
 // The reports of the menus for a day or a month, and the lists of balances, in a hospital-size
 // database: each report filled through the report engine (its statements through the connection
 // and the adapter) and laid out into pages, against a hand-written statement of the same rows in the
-// same order stepped straight on SQLite; each side's processor time (`fill_cpu_ms`) beside its time.
+// same order stepped straight on SQLite through a connection of its own; each side's processor time
+// (`fill_cpu_ms`) beside its time.
 // Goals: filled and laid out within 5 s, within 1 s when it shows fewer than 1,000 rows; filled
 // within 2x the hand-written statement; the time follows the rows shown and the range asked, not the
 // years of history (run at 100,000 and 1,000,000 patients).
@@ -29,6 +30,13 @@ namespace {
 
 db::Connection &connection() { return generatedHospitalConnection("BENCH_PERIODREPORTS_DB", "periodreports"); }
 sqlite3 *handle() { return engineHandle(connection()); }
+
+// The hand-written side's own connection to the same files, opened as one would open them by hand.
+sqlite3 *byHand()
+{
+    static sqlite3 *db = openByHand(generatedHospital("BENCH_PERIODREPORTS_DB", "periodreports"));
+    return db;
+}
 
 // The period asked: the last whole month of the generated history and a day in it, as the menus
 // pass dates ("MM/dd/yyyy"). The raw statements take the same dates as the stored text compares.
@@ -294,7 +302,7 @@ void Report(benchmark::State &state, const Case *c)
 
 void RawReport(benchmark::State &state, const Case *c)
 {
-    RawStatement raw(handle(), c->raw);
+    RawStatement raw(byHand(), c->raw);
     QStringList values;
     for (const char *v : c->rawValues)
         values << QString::fromUtf8(v);

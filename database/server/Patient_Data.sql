@@ -71,6 +71,8 @@ GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbPatient') AND name = N'ixPatientAdmitted')
     CREATE INDEX ixPatientAdmitted ON dbo.tbPatient (AdmDate);
 GO
+-- A plain index (the open visits first: DcrDate null sorts first), not a filtered one: a filtered
+-- index refuses the writes of a station whose session settings differ from the script's.
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbOutPatient') AND name = N'ixOutPatientOpen')
-    CREATE INDEX ixOutPatientOpen ON dbo.tbOutPatient (AdmDate, IDNum) WHERE DcrDate IS NULL;
+    CREATE INDEX ixOutPatientOpen ON dbo.tbOutPatient (DcrDate, AdmDate, IDNum);
 GO

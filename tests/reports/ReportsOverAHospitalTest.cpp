@@ -127,25 +127,6 @@ select X.DoctorID, X.Doctor, X.Specialization, count(*) as Patients, sum(X.Hospi
  order by sum(X.Total) desc, X.Doctor
 )sql";
 
-const char *const kDoctorsPerformance190000 = R"sql(
-select X.DoctorID, X.Doctor, X.Specialization, count(*) as Patients, sum(X.HospitalBill) as HospitalBill,
-       sum(X.ProfessionalFee) as ProfessionalFee, sum(X.Total) as Total
-  from (select P.AttendingDoctor1 as DoctorID, IsNull(D.LastName + ', ' + D.FirstName, P.AttendingDoctor1) as Doctor,
-       IsNull(D.Specialization, '') as Specialization, P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, P.AdmDate,
-       sum(case when B.Lgrp = 'H' and B.DrCr = 'D' then B.Amount else 0 end) as HospitalBill,
-       sum(case when B.Lgrp = 'F' then B.Amount else 0 end) as ProfessionalFee,
-       sum(case when B.Lgrp in ('H', 'F') and B.DrCr in ('D', 'P') then B.Amount else 0 end) as Total
-  from Billing..tbBillDailyBill B
- inner join Patient_Data..tbPatient P on P.IDNum = B.IDNum and B.PatientType = 'I'
- inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
-  left join Build_File..tbCoDoctor D on D.DoctorID = P.AttendingDoctor1
- where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
- group by P.AttendingDoctor1, D.LastName, D.FirstName, D.Specialization, P.IDNum, M.LastName, M.FirstName, M.MiddleName, P.AdmDate) X
- group by X.DoctorID, X.Doctor, X.Specialization
- having sum(X.Total) >= 190000
- order by sum(X.Total) desc, X.Doctor
-)sql";
-
 const char *const kDailyCharges = R"sql(
 select convert(varchar(10), B.TransDate, 120) as Day, R.ACode, B.RevenueID, R.Revenue, count(*) as Lines, sum(B.Amount) as Amount
   from Billing..tbBillDailyBill B
@@ -301,9 +282,12 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
 
     struct Case {
         const char *file;
-        const char *former;
+        QString former;
         QVariantList parameters;
     };
+    const QString doctorsPerformance = QString::fromUtf8(kDoctorsPerformance);
+    const QString doctorsPerformance190000 =
+        QString(doctorsPerformance).replace(QStringLiteral(" order by"), QStringLiteral(" having sum(X.Total) >= 190000\n order by"));
     const Case cases[] = {
         {"DailyProration.rpt", kProration, {mmddyyyy(day), mmddyyyy(day), address}},
         {"DailyProration.rpt", kProration, {start, end, address}},
@@ -317,8 +301,8 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"PersonalAccountsWithBalances.rpt", kPersonalAccounts, {mmddyyyy(last), address}},
         {"ReportPatientWithDiscountByDcrDate.rpt", kPatientsWithDiscount, {start, end, QString(), address, QString()}},
         {"PatientDischargeNoticeStatus.rpt", kNoticeStatus, {QString()}},
-        {"DailyDoctorsPerformance.rpt", kDoctorsPerformance, {start, end, QString(), address, QString(), QString()}},
-        {"DoctorsPerformance190000Up.rpt", kDoctorsPerformance190000, {yearStart, end, QString(), address, QString(), QString()}},
+        {"DailyDoctorsPerformance.rpt", doctorsPerformance, {start, end, QString(), address, QString(), QString()}},
+        {"DoctorsPerformance190000Up.rpt", doctorsPerformance190000, {yearStart, end, QString(), address, QString(), QString()}},
         {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {start, QStringLiteral("All"), QStringLiteral("I"), end, QString(), QString()}},
         {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {start, QStringLiteral("LB"), QStringLiteral("A"), end, QString(), QString()}},
         {"DailyRevenueChargesSummary.rpt", kNetSummary, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, QStringLiteral("N")}},
@@ -334,7 +318,7 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     for (const Case &k : cases) {
         SCOPED_TRACE(std::string(k.file) + " " + k.parameters.value(0).toString().toStdString());
         const QString file = QString::fromLatin1(k.file);
-        writeWithStatement(file, QString::fromUtf8(k.former), formerFolder);
+        writeWithStatement(file, k.former, formerFolder);
         const QStringList now = rows(detail(QStringLiteral(REPORTS_FOLDER), file, k.parameters, c));
         const QStringList before = rows(detail(formerFolder.path(), file, k.parameters, c));
         EXPECT_FALSE(before.isEmpty()) << "the hospital has rows for the case";
