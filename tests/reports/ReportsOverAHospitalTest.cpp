@@ -265,6 +265,8 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     // another paid: the first owed less on that day than it does now, the second owed then what no
     // kept balance shows any more.
     const QString after = last.addDays(1).toString(QStringLiteral("yyyy-MM-dd 09:00:00"));
+    c.execute(db::Statement("update Patient_Data..tbPatient set AccountNum = '' where IDNum in"
+                            " (select top 2 IDNum from Patient_Data..tbPatient where DcrDate is null order by IDNum)"));
     c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp,"
                             " TransDate) select top 1 'I', IDNum, HospNum, 'C900001BI', 'LB', 750, 'D', 'H', ? from Patient_Data..tbPatient"
                             " where DcrDate is null and AccountNum = '' order by IDNum")
