@@ -212,6 +212,13 @@ const char *const kRawNetSummary =
     "       GROUP BY B.RevenueID, B.IDNum) X"
     " GROUP BY X.RevenueID ORDER BY X.RevenueID";
 
+const char *const kRawIncomeSummary =
+    "SELECT R.RevenueID, R.Revenue, count(*), sum(CASE WHEN L.Amount > 0 THEN L.Amount ELSE 0 END),"
+    " sum(CASE WHEN L.Amount < 0 THEN L.Amount ELSE 0 END), sum(L.Amount)"
+    " FROM Billing.tbBillDailyBill L JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = L.RevenueID"
+    " WHERE L.PatientType = 'I' AND L.DrCr IN ('D', 'P') AND L.Lgrp IN ('H', 'F') AND L.TransDate >= ?1 AND L.TransDate < ?2"
+    " GROUP BY R.RevenueID ORDER BY R.Revenue";
+
 const char *const kRawComparative =
     "SELECT substr(B.TransDate, 1, 7), count(DISTINCT CASE WHEN B.PatientType = 'I' THEN B.IDNum END),"
     " sum(CASE WHEN B.PatientType = 'I' AND B.Lgrp = 'H' THEN B.Amount ELSE 0 END),"
@@ -263,6 +270,7 @@ const std::vector<Case> &cases()
         {"DoctorsBusinessVolume", "DoctorBusinessVolume.rpt", {kMonthStart, kMonthEnd, "[ALL]", "", kAddress}, kRawBusinessVolume, month},
         {"SummaryOfDailyCharges", "DailyCharges_Summary_Acctng.rpt", {kMonthStart, "All", "I", kMonthEnd, "", ""}, kRawDailyCharges, month},
         {"DailyIncomeNetSummary", "DailyRevenueChargesSummary.rpt", {kDay, "ALL", "I", kDay, "N"}, kRawNetSummary, day},
+        {"DailyIncomeSummary", "DailyIncomeSummary.rpt", {kDay, kAddress, "I"}, kRawIncomeSummary, day},
         {"IncomeNetSummaryMonth", "DailyRevenueChargesSummary.rpt", {kMonthStart, "ALL", "I", kMonthEnd, "N"}, kRawNetSummary, month},
         {"ComparativeReport", "ComparativeReport.rpt", {kMonthStart, kMonthEnd, "", kAddress, ""}, kRawComparative, month},
         {"MonthlyDepartmentalIncome", "MonthlyIncomeSummary.rpt", {kMonthStart, kMonthEnd, "I", kAddress}, kRawDepartmentalIncome, month},

@@ -39,6 +39,7 @@ PAIRS = [
     ("bench_periodreports", "DoctorsBusinessVolume/iterations:1/manual_time", "RawDoctorsBusinessVolume/iterations:1/manual_time"),
     ("bench_periodreports", "SummaryOfDailyCharges/iterations:1/manual_time", "RawSummaryOfDailyCharges/iterations:1/manual_time"),
     ("bench_periodreports", "DailyIncomeNetSummary/iterations:1/manual_time", "RawDailyIncomeNetSummary/iterations:1/manual_time"),
+    ("bench_periodreports", "DailyIncomeSummary/iterations:1/manual_time", "RawDailyIncomeSummary/iterations:1/manual_time"),
     ("bench_periodreports", "IncomeNetSummaryMonth/iterations:1/manual_time", "RawIncomeNetSummaryMonth/iterations:1/manual_time"),
     ("bench_periodreports", "ComparativeReport/iterations:1/manual_time", "RawComparativeReport/iterations:1/manual_time"),
     ("bench_periodreports", "MonthlyDepartmentalIncome/iterations:1/manual_time", "RawMonthlyDepartmentalIncome/iterations:1/manual_time"),
