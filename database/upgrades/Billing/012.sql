@@ -1,20 +1,26 @@
--- The stays whose kept balance is owed back to the patient (credits and payments beyond the
--- charges), through an index of their own as the open balances have (ixBillBalanceOpen): a list of
--- the balances still to settle either way reads only those stays.
-CREATE INDEX ixBillBalanceCredit ON tbBillBalance (PatientType, IDNum, ChargeUnits, CreditUnits) WHERE ChargeUnits < CreditUnits;
+-- The lines a stay is sold: its hospital charges (DrCr 'D', Lgrp 'H') and its doctors' fees with
+-- their VAT lines (DrCr 'P', Lgrp 'F'), each net of its adjustments. A refund is not a sale: the
+-- refund codes ('RV', '99') and every line a refund voucher of the stay posts (its refund line and
+-- its offsetting line) give the patient's money back. What a discount, its VAT exemption, its
+-- recorded basis and PhilHealth's actual charges are worked on.
+CREATE VIEW vwBillSaleLines AS
+SELECT b.TransID, b.PatientType, b.IDNum, b.RefNum, b.RevenueID, b.ItemID, b.Description, b.Quantity, b.Amount,
+       b.DrCr, b.Lgrp, b.PackageMarker, b.PackageID
+  FROM tbBillDailyBill b
+ WHERE ((b.DrCr = 'D' AND b.Lgrp = 'H') OR (b.DrCr = 'P' AND b.Lgrp = 'F'))
+   AND b.RevenueID NOT IN ('RV', '99')
+   AND NOT EXISTS (SELECT 1 FROM tbBillRefundVoucher v WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum);
 
-CREATE VIEW vwBillCreditBalance AS
-SELECT IDNum,
-       PatientType,
-       CASE WHEN ChargeUnits % 10000 = 0 THEN ChargeUnits / 10000 ELSE ChargeUnits / 10000.0 END AS Charges,
-       CASE WHEN CreditUnits % 10000 = 0 THEN CreditUnits / 10000 ELSE CreditUnits / 10000.0 END AS Credits,
-       CASE WHEN (ChargeUnits - CreditUnits) % 10000 = 0 THEN (ChargeUnits - CreditUnits) / 10000
-            ELSE (ChargeUnits - CreditUnits) / 10000.0 END AS Balance
-  FROM tbBillBalance
- WHERE ChargeUnits < CreditUnits;
-
--- The ledger by the day of its lines, with what the reports of a day or a month group and sum: such a
--- report reads the period's lines from this index alone, in order, instead of fetching each line
--- from wherever the stay's other lines lie in the ledger.
-DROP INDEX ixDailyBillDate;
-CREATE INDEX ixDailyBillDate ON tbBillDailyBill (TransDate, PatientType, Lgrp, DrCr, RevenueID, IDNum, Amount, RequestDocID, HospNum);
+-- What a senior citizen's or PWD's discount save was worked on, per code, item and doctor: the net
+-- of the stay's sale lines (vwBillSaleLines) under each, in ten-thousandths, those that net to
+-- nothing left out. A basis recorded before (ByLine 0) is compared as it was recorded: its lines
+-- counted and summed.
+ALTER TABLE tbBillDiscountBasis ADD COLUMN ByLine BIT NOT NULL DEFAULT 0;
+CREATE TABLE tbBillDiscountBasisLine (
+    BasisID   INTEGER     NOT NULL,
+    DrCr      VARCHAR(1)  COLLATE TSQL NOT NULL,
+    RevenueID VARCHAR(5)  COLLATE TSQL NOT NULL,
+    ItemID    VARCHAR(20) COLLATE TSQL NOT NULL,
+    Units     INTEGER     NOT NULL,
+    PRIMARY KEY (BasisID, DrCr, RevenueID, ItemID)
+);
