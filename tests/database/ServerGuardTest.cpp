@@ -258,7 +258,7 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 11);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 13);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its
