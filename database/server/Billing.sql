@@ -880,3 +880,67 @@ BEGIN
                AND (b.ChargeLines <> @lines OR b.ChargeUnits <> @units));
 END;
 GO
+
+-- The HMO's share of a bill, the one reading of the HMO statements, the second-HMO statement and the
+-- LOA report. vwBillHMOShareLines: the stored shares in force, one row per stored line and account
+-- (Slot 1 the primary account, 2 the second HMO); in force are the shares of the window kind saved
+-- last (Detailed, where the table tells the item windows' rows apart). A share never exceeds what
+-- the ledger holds of its line (its revenue code, or its item when the share names one), and the
+-- second HMO's never exceeds what the primary leaves. CreditedUnits: what the ledger already credited
+-- to the account ('HM' credit lines; those of the second HMO's account are its own, every other one
+-- the primary's). Amounts in ten-thousandths of a peso.
+DECLARE @kind NVARCHAR(20) = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN N'0' ELSE N'Detailed' END;
+DECLARE @view NVARCHAR(MAX) = N'
+CREATE OR ALTER VIEW dbo.vwBillHMOShareLines AS
+SELECT H.IDNum, s.Slot, s.AccountNum, H.LineID, H.RevenueID, H.ItemID, p.Part, c.ChargeUnits, s.ShareUnits, s.CreditedUnits
+  FROM dbo.tbBillHMOCharges H
+ CROSS APPLY (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0) AS ChargeUnits
+                FROM dbo.tbBillDailyBill L
+               WHERE L.IDNum = H.IDNum AND L.RevenueID = H.RevenueID AND (H.ItemID = '''' OR L.ItemID = H.ItemID)
+                 AND L.DrCr <> ''C'' AND L.Lgrp <> ''S'') c
+ CROSS APPLY (SELECT CASE WHEN H.ItemID <> '''' AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill F
+                                                             WHERE F.IDNum = H.IDNum AND F.Lgrp = ''F'' AND F.ItemID = H.ItemID)
+                          THEN ''F'' ELSE ''H'' END AS Part,
+                     CAST(ROUND(H.PrimaryAmount * 10000, 0) AS BIGINT) AS PrimaryUnits,
+                     CAST(ROUND(H.SecondaryAmount * 10000, 0) AS BIGINT) AS SecondaryUnits) p
+ CROSS APPLY (SELECT CASE WHEN p.PrimaryUnits <= 0 OR c.ChargeUnits <= 0 THEN 0
+                          WHEN p.PrimaryUnits > c.ChargeUnits THEN c.ChargeUnits ELSE p.PrimaryUnits END AS PrimaryShare) ps
+ CROSS APPLY (SELECT 1 AS Slot, H.PrimaryAccount AS AccountNum, ps.PrimaryShare AS ShareUnits,
+                     (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0)
+                        FROM dbo.tbBillDailyBill L
+                       WHERE L.IDNum = H.IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''
+                         AND NOT EXISTS (SELECT 1 FROM dbo.tbBillHMOCharges Z
+                                          WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> '''' AND Z.SecondaryAccount = L.AccountNum
+                                            AND Z.SecondaryAccount <> H.PrimaryAccount)) AS CreditedUnits
+               WHERE H.PrimaryAmount > 0
+              UNION ALL
+              SELECT 2, H.SecondaryAccount,
+                     CASE WHEN p.SecondaryUnits <= 0 OR c.ChargeUnits - ps.PrimaryShare <= 0 THEN 0
+                          WHEN p.SecondaryUnits > c.ChargeUnits - ps.PrimaryShare THEN c.ChargeUnits - ps.PrimaryShare
+                          ELSE p.SecondaryUnits END,
+                     (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0)
+                        FROM dbo.tbBillDailyBill L
+                       WHERE L.IDNum = H.IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''
+                         AND L.AccountNum = H.SecondaryAccount)
+               WHERE H.SecondaryAmount > 0 AND H.SecondaryAccount <> '''') s
+ WHERE H.{kind} = (SELECT TOP 1 X.{kind} FROM dbo.tbBillHMOCharges X WHERE X.IDNum = H.IDNum ORDER BY X.LineID DESC);';
+EXEC (REPLACE(@view, N'{kind}', @kind));
+GO
+
+-- vwBillHMOShares: per share line and account, the share, what the account was credited in all and
+-- what it still owes on the line (Owed): its credits are set against its shares line by line in the
+-- order they were saved, so that a share the ledger already credited is never counted twice. The
+-- Owed of an account, with what is left of the bill to the patient, makes up the ledger's balance.
+CREATE OR ALTER VIEW dbo.vwBillHMOShares AS
+SELECT S.IDNum, S.Slot, S.AccountNum, S.LineID, S.RevenueID, S.ItemID, S.Part,
+       CAST(S.ChargeUnits / 10000.0 AS MONEY) AS Charges,
+       CAST(S.ShareUnits / 10000.0 AS MONEY) AS Share,
+       CAST(S.CreditedUnits / 10000.0 AS MONEY) AS Credited,
+       CAST(o.OwedUnits / 10000.0 AS MONEY) AS Owed
+  FROM dbo.vwBillHMOShareLines S
+ CROSS APPLY (SELECT SUM(Y.ShareUnits) - S.CreditedUnits AS Remaining
+                FROM dbo.vwBillHMOShareLines Y
+               WHERE Y.IDNum = S.IDNum AND Y.Slot = S.Slot AND Y.LineID <= S.LineID) k
+ CROSS APPLY (SELECT CASE WHEN k.Remaining <= 0 THEN 0 WHEN k.Remaining > S.ShareUnits THEN S.ShareUnits
+                          ELSE k.Remaining END AS OwedUnits) o;
+GO

@@ -117,6 +117,53 @@ std::optional<Money> rowAmount(const QStringList &lines, const QString &label)
     return std::nullopt;
 }
 
+// What one HMO of a bill carries, worked from the stored shares and the ledger apart from the
+// statements: the shares of the window kind saved last, each within what the ledger holds of its line
+// (the second HMO's within what the first leaves), its 'HM' credits, and what it still owes.
+struct HMOPart {
+    QString account;
+    Money shares;
+    Money credited;
+    Money owed() const { return std::max(Money(), shares - credited); }
+};
+
+HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
+{
+    HMOPart part;
+    db::Recordset rows = c.execute(db::Statement(
+        "select RevenueID, ItemID, PrimaryAmount, SecondaryAmount, SecondaryAccount from Billing..tbBillHMOCharges "
+        "where IDNum = ? and Detailed = (select top 1 Detailed from Billing..tbBillHMOCharges where IDNum = ? order by LineID desc)")
+        .arg(id).arg(id));
+    QStringList seconds;
+    for (; !rows.eof(); rows.moveNext()) {
+        const QString item = rows.text(QStringLiteral("ItemID"));
+        db::Recordset charged = c.execute(db::Statement(
+            "select IsNull(sum(Amount), 0) as Amount from Billing..tbBillDailyBill where IDNum = ? and RevenueID = ? "
+            "and (? = '' or ItemID = ?) and DrCr <> 'C' and Lgrp <> 'S'")
+            .arg(id).arg(rows.text(QStringLiteral("RevenueID"))).arg(item).arg(item));
+        const Money line = std::max(Money(), charged.money(QStringLiteral("Amount")));
+        const Money first = std::clamp(rows.money(QStringLiteral("PrimaryAmount")), Money(), line);
+        const QString second = rows.text(QStringLiteral("SecondaryAccount"));
+        if (!second.isEmpty())
+            seconds << second;
+        if (slot == 1)
+            part.shares += first;
+        else if (!second.isEmpty() && (part.account.isEmpty() || part.account == second)) {
+            part.account = second;
+            part.shares += std::clamp(rows.money(QStringLiteral("SecondaryAmount")), Money(), line - first);
+        }
+    }
+    db::Recordset credits = c.execute(db::Statement(
+        "select AccountNum, Amount from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'HM' and DrCr = 'C' and Lgrp <> 'S'")
+        .arg(id));
+    for (; !credits.eof(); credits.moveNext()) {
+        const QString account = credits.text(QStringLiteral("AccountNum"));
+        if (slot == 1 ? !seconds.contains(account) : (!part.account.isEmpty() && account == part.account))
+            part.credited += credits.money(QStringLiteral("Amount"));
+    }
+    return part;
+}
+
 class StayAmounts : public StatementsFixture {
 protected:
     // The paper of one command, printed from the modal viewer.
@@ -184,25 +231,43 @@ TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
 
         show(s, id, a);
         StatementCommands engine(s);
+        // The statements with the HMO/Comp column: the bill's HMO's share, the patient the rest.
+        const Money excess = a.due() - hmoPart(c, id, 1).owed();
         const QStringList columns = print(engine, [&] { engine.PrintSOAColumns(); });
-        EXPECT_EQ(amountAfter(columns, QStringLiteral("TOTAL")), cents(a.due())) << columns.join('\n').toStdString();
+        EXPECT_EQ(amountAfter(columns, QStringLiteral("TOTAL")), cents(excess)) << columns.join('\n').toStdString();
         EXPECT_FALSE(columns.contains(QStringLiteral("Account Amount"))) << "no partition is printed, nor its captions";
         const QStringList block = print(engine, [&] { engine.PrintSOABlock(); });
         EXPECT_EQ(amountAfter(block, QStringLiteral("Hospital Bill Due")).value_or(Money()), cents(a.hospital.due)) << block.join('\n').toStdString();
         EXPECT_EQ(amountAfter(block, QStringLiteral("Professional Fees Due")).value_or(Money()), cents(a.professional.due));
-        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumnsPackage(); }), QStringLiteral("TOTAL")), cents(a.due()));
-        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintPHICSummary(); }), QStringLiteral("TOTAL")), cents(a.due()));
+        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumnsPackage(); }), QStringLiteral("TOTAL")), cents(excess));
+        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintPHICSummary(); }), QStringLiteral("TOTAL")), cents(excess));
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOASummarized(); }), QStringLiteral("AMOUNT DUE")), cents(a.due()));
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintOriginalByDept(); }), QStringLiteral("BALANCE DUE:")), cents(a.due()));
         core::g().isHMOTabular = false;
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumns(); }), QStringLiteral("TOTAL")), cents(a.due()));
         core::g().isHMOTabular = true;
 
-        // The HMO statement: the ledger's HMO/company credits as HMO/Comp and the balance as Excess.
+        // The HMO statements: what the bill's HMO still owes of its shares (never what the ledger
+        // already credited it) as HMO/Comp, and the rest as the Excess, together the balance.
+        const HMOPart first = hmoPart(c, id, 1);
         const QStringList hmo = print(engine, [&] { engine.PrintDetailedHMO(); });
-        const QList<Money> hmoTotals = amountsAfter(hmo, QStringLiteral("Total"));
-        const Money hmoCredits = a.hospital.hmo + a.professional.hmo;
-        EXPECT_EQ(hmoTotals, (QList<Money>{cents(a.due() + hmoCredits), cents(hmoCredits), cents(a.due())})) << hmo.join('\n').toStdString();
+        EXPECT_EQ(amountsAfter(hmo, QStringLiteral("Total")),
+                  (QList<Money>{cents(a.due()), cents(first.owed()), cents(a.due() - first.owed())})) << hmo.join('\n').toStdString();
+        // The second HMO's statement: its own share, and the rest of the bill as the amount due.
+        const HMOPart second = hmoPart(c, id, 2);
+        if (second.account.isEmpty()) {
+            // A bill without a second HMO: nothing is shown.
+            EXPECT_TRUE(engine.run([&] { engine.PrintSOAHMO2(); }));
+        } else {
+            const QStringList hmo2 = print(engine, [&] { engine.PrintSOAHMO2(); });
+            EXPECT_TRUE(hmo2.contains(QStringLiteral("Account: %1 (%2)").arg(
+                scalar(QStringLiteral("select Company from Build_File..tbCoCompany where AccountNum = '%1'").arg(second.account)).toString(),
+                second.account))) << hmo2.join('\n').toStdString();
+            const QList<Money> totals = amountsAfter(hmo2, QStringLiteral("TOTAL"));
+            ASSERT_EQ(totals.size(), 6) << hmo2.join('\n').toStdString();
+            EXPECT_EQ(totals[3], cents(second.credited + second.owed())) << hmo2.join('\n').toStdString();
+            EXPECT_EQ(totals[5], cents(a.due() - second.owed()));
+        }
 
         // The by-department statement: the ledger's balance for every client, and the sections of the
         // two parts' charges only under the clients that print them.
@@ -279,7 +344,7 @@ TEST_F(StayAmounts, EstimatedPhilHealthReplacesTheLedgersOnlyWhereAnEstimateIsSt
     };
     EXPECT_EQ(due("260301"), core::stayAmounts(c, QStringLiteral("260301")).due());
     const core::StayAmounts estimated = core::stayAmounts(c, QStringLiteral("260315"));
-    const Money estimate = Money::fromVariant(scalar("select sum(Benefit) from Medicare..tbMedPHICEstimate where IDNum = '260315'"));
+    const Money estimate = Money::fromVariant(scalar("select sum(Benefit) from Medicare..vwMedPHICEstimate where IDNum = '260315'"));
     ASSERT_FALSE(estimate.isZero());
     EXPECT_EQ(due("260315"), estimated.due() + estimated.hospital.phic + estimated.professional.phic - estimate);
 }

@@ -18,7 +18,7 @@ WITH lines AS (
 ), estimate AS (
     SELECT CASE e.BenefitGroup WHEN 'RB' THEN '1' WHEN 'DM' THEN '2' WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END AS Category,
            e.Benefit AS Amount
-      FROM Medicare.tbMedPHICEstimate e
+      FROM Medicare.vwMedPHICEstimate e
      WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND e.BenefitGroup IN ('RB', 'DM', 'XL', 'OR')
 ), benefit AS (
     SELECT Category, sum(Amount) AS PHIC FROM (
