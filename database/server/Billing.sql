@@ -927,20 +927,35 @@ SELECT H.IDNum, s.Slot, s.AccountNum, H.LineID, H.RevenueID, H.ItemID, p.Part, c
 EXEC (REPLACE(@view, N'{kind}', @kind));
 GO
 
--- vwBillHMOShares: per share line and account, the share, what the account was credited in all and
--- what it still owes on the line (Owed): its credits are set against its shares line by line in the
--- order they were saved, so that a share the ledger already credited is never counted twice. The
--- Owed of an account, with what is left of the bill to the patient, makes up the ledger's balance.
-CREATE OR ALTER VIEW dbo.vwBillHMOShares AS
-SELECT S.IDNum, S.Slot, S.AccountNum, S.LineID, S.RevenueID, S.ItemID, S.Part,
-       CAST(S.ChargeUnits / 10000.0 AS MONEY) AS Charges,
-       CAST(S.ShareUnits / 10000.0 AS MONEY) AS Share,
-       CAST(S.CreditedUnits / 10000.0 AS MONEY) AS Credited,
-       CAST(o.OwedUnits / 10000.0 AS MONEY) AS Owed
+-- vwBillHMOShareDue: what each account still owes on each of its lines: its credits are set against
+-- its shares line by line in the order they were saved, so that a share the ledger already credited
+-- is never counted twice.
+CREATE OR ALTER VIEW dbo.vwBillHMOShareDue AS
+SELECT S.IDNum, S.Slot, S.AccountNum, S.LineID, S.RevenueID, S.ItemID, S.Part, S.ChargeUnits, S.ShareUnits,
+       S.CreditedUnits, o.DueUnits
   FROM dbo.vwBillHMOShareLines S
  CROSS APPLY (SELECT SUM(Y.ShareUnits) - S.CreditedUnits AS Remaining
                 FROM dbo.vwBillHMOShareLines Y
                WHERE Y.IDNum = S.IDNum AND Y.Slot = S.Slot AND Y.LineID <= S.LineID) k
  CROSS APPLY (SELECT CASE WHEN k.Remaining <= 0 THEN 0 WHEN k.Remaining > S.ShareUnits THEN S.ShareUnits
-                          ELSE k.Remaining END AS OwedUnits) o;
+                          ELSE k.Remaining END AS DueUnits) o;
+GO
+
+-- vwBillHMOShares: per share line and account, its charges, the share, what the account was credited
+-- in all and what it still owes on the line (Owed). What the HMOs owe together never exceeds what
+-- the bill still owes (the ledger's balance): the primary's lines first, in the order saved. The
+-- Owed of an account, with what is left of the bill to the patient, makes up the ledger's balance.
+CREATE OR ALTER VIEW dbo.vwBillHMOShares AS
+SELECT D.IDNum, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part,
+       CAST(D.ChargeUnits / 10000.0 AS MONEY) AS Charges,
+       CAST(D.ShareUnits / 10000.0 AS MONEY) AS Share,
+       CAST(D.CreditedUnits / 10000.0 AS MONEY) AS Credited,
+       CAST(o.OwedUnits / 10000.0 AS MONEY) AS Owed
+  FROM dbo.vwBillHMOShareDue D
+ CROSS APPLY (SELECT ISNULL((SELECT CAST(ROUND(SUM(B.Balance) * 10000, 0) AS BIGINT) FROM dbo.tbBillBalance B
+                              WHERE B.IDNum = D.IDNum), 0)
+                     - ISNULL((SELECT SUM(Y.DueUnits) FROM dbo.vwBillHMOShareDue Y
+                                WHERE Y.IDNum = D.IDNum
+                                  AND (Y.Slot < D.Slot OR (Y.Slot = D.Slot AND Y.LineID < D.LineID))), 0) AS Room) r
+ CROSS APPLY (SELECT CASE WHEN r.Room <= 0 THEN 0 WHEN r.Room > D.DueUnits THEN D.DueUnits ELSE r.Room END AS OwedUnits) o;
 GO

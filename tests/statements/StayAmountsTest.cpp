@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/StayAmounts.h"
+#include "platform/companions/Companions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Money.h"
 #include "platform/db/Statement.h"
@@ -119,12 +120,14 @@ std::optional<Money> rowAmount(const QStringList &lines, const QString &label)
 
 // What one HMO of a bill carries, worked from the stored shares and the ledger apart from the
 // statements: the shares of the window kind saved last, each within what the ledger holds of its line
-// (the second HMO's within what the first leaves), its 'HM' credits, and what it still owes.
+// (the second HMO's within what the first leaves), its 'HM' credits, and what it still owes: its
+// shares less its credits, within what the bill still owes (after the first HMO's part).
 struct HMOPart {
     QString account;
     Money shares;
     Money credited;
-    Money owed() const { return std::max(Money(), shares - credited); }
+    Money owedAmount;
+    Money owed() const { return owedAmount; }
 };
 
 HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
@@ -161,6 +164,11 @@ HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
         if (slot == 1 ? !seconds.contains(account) : (!part.account.isEmpty() && account == part.account))
             part.credited += credits.money(QStringLiteral("Amount"));
     }
+    db::Recordset balance = c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(id));
+    Money room = balance.eof() ? Money() : balance.money(QStringLiteral("Balance"));
+    if (slot == 2)
+        room -= hmoPart(c, id, 1).owed();
+    part.owedAmount = std::clamp(part.shares - part.credited, Money(), std::max(Money(), room));
     return part;
 }
 
@@ -347,6 +355,68 @@ TEST_F(StayAmounts, EstimatedPhilHealthReplacesTheLedgersOnlyWhereAnEstimateIsSt
     const Money estimate = Money::fromVariant(scalar("select sum(Benefit) from Medicare..vwMedPHICEstimate where IDNum = '260315'"));
     ASSERT_FALSE(estimate.isZero());
     EXPECT_EQ(due("260315"), estimated.due() + estimated.hospital.phic + estimated.professional.phic - estimate);
+}
+
+} // namespace
+
+namespace {
+
+// An estimate worked on charges since reversed prints within what the ledger holds now: 260310's
+// estimate (operating room 8,000.00, room and board 9,000.00) after its operating room lines and
+// thirteen room lines are reversed (operating room 0.00, room and board 3,500.00 left).
+TEST_F(StayAmounts, WithEstimatedPhilHealthPrintsNoEstimateAboveTheChargesLeft)
+{
+    db::Connection &c = session.connection();
+    const QString id = QStringLiteral("260310");
+    // Reversals as Adjust Bill posts them: the same slip and item, the amount negated.
+    c.execute(db::Statement(
+        "insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
+        "DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) "
+        "select PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, 1, -Amount, DrCr, Lgrp, 'E1002', GetDate(), RoomID, "
+        "RequestDocID, AccountNum, PackageMarker, PackageID from Billing..tbBillDailyBill "
+        "where IDNum = ? and DrCr = 'D' and (RevenueID = 'OR' or (RevenueID = 'RB' and RefNum <> 'C1569BI'))").arg(id));
+    ASSERT_EQ(Money::fromVariant(scalar("select sum(Amount) from Billing..tbBillDailyBill where IDNum = '260310' and RevenueID = 'OR'")), Money());
+    ASSERT_EQ(Money::fromVariant(scalar("select sum(Amount) from Billing..tbBillDailyBill where IDNum = '260310' and RevenueID = 'RB'")),
+              Money::fromInt(3500));
+
+    // The estimate as the ledger now bears it: each category's saved benefit within its charges.
+    QMap<QString, Money> actual;
+    for (db::Recordset rs = c.execute(db::Statement("Medicare..Medic_LoadActualCharges ?").arg(id)); !rs.eof(); rs.moveNext())
+        actual[rs.text(QStringLiteral("Category"))] = rs.money(QStringLiteral("Amount"));
+    const QMap<QString, QString> category{{"RB", "1"}, {"DM", "2"}, {"XL", "3"}, {"OR", "4"}};
+    QMap<QString, Money> benefit;
+    Money estimate;
+    for (db::Recordset rs = c.execute(db::Statement("select BenefitGroup, DoctorID, Benefit from Medicare..tbMedPHICEstimate where IDNum = ?").arg(id));
+         !rs.eof(); rs.moveNext()) {
+        const QString group = rs.text(QStringLiteral("BenefitGroup"));
+        Money b = rs.money(QStringLiteral("Benefit"));
+        if (rs.text(QStringLiteral("DoctorID")).isEmpty() && category.contains(group))
+            b = std::clamp(b, Money(), std::max(Money(), actual.value(category.value(group))));
+        benefit[group] += b;
+        estimate += b;
+    }
+    EXPECT_EQ(benefit.value(QStringLiteral("OR")), Money());
+    EXPECT_EQ(benefit.value(QStringLiteral("RB")), Money::fromInt(3500));
+
+    const core::StayAmounts a = core::stayAmounts(c, id);
+    show(in, id, a);
+    StatementCommands engine(in);
+    const QStringList paper = print(engine, [&] { engine.PrintEstimatedPHIC(); });
+    EXPECT_EQ(amountAfter(paper, QStringLiteral("PHILHEALTH (ESTIMATED) OR")), Money()) << paper.join('\n').toStdString();
+    EXPECT_EQ(amountAfter(paper, QStringLiteral("PHILHEALTH (ESTIMATED) RB")), -Money::fromInt(3500));
+    const QList<Money> totals = amountsAfter(paper, QStringLiteral("TOTAL"));
+    ASSERT_EQ(totals.size(), 6) << paper.join('\n').toStdString();
+    EXPECT_EQ(totals[2], cents(estimate));
+    EXPECT_EQ(totals[5], cents(a.due() + a.hospital.phic + a.professional.phic - estimate - hmoPart(c, id, 1).owed()));
+
+    // The benefit window reads the same estimate, the patient's share the rest of each category.
+    companions::clsMedicare medicare;
+    ASSERT_TRUE(medicare.SetConnection(c.connectionString()));
+    ASSERT_TRUE(medicare.LoadSavedEstimate(id));
+    EXPECT_EQ(medicare.EstimateBenefit(companions::OperatingRoom), Money());
+    EXPECT_EQ(medicare.EstimatePatientShare(companions::OperatingRoom), Money());
+    EXPECT_EQ(medicare.EstimateBenefit(companions::RoomAndBoard), Money::fromInt(3500));
+    EXPECT_EQ(medicare.EstimatePatientShare(companions::RoomAndBoard), Money());
 }
 
 } // namespace

@@ -340,9 +340,9 @@ TEST_F(SummarizedStatements, PreparedRowsAreKeyedAndDueMatchesTheLedger)
     EXPECT_EQ(rows("E1002"), once) << "another clerk's preparation leaves these rows alone";
     EXPECT_EQ(rows("E1005"), once);
 
-    // The stored breakdown shares divide the bill among its payers: PHILCARE's shares (7,900.00) are
-    // all credited on the ledger already (8,000.00), so its statement's amount due is the balance;
-    // INTELLICARE still owes its 645.00, which its own statement takes off what is due.
+    // The stored breakdown shares divide what the bill still owes among its payers: PHILCARE's shares
+    // (7,900.00) are all credited on the ledger already (8,000.00), and the bill is overpaid, so
+    // INTELLICARE owes nothing of its 645.00 either: each statement's amount due is the balance.
     const db::Money balance = db::Money::fromVariant(scalar("select Balance from Billing..vwBillBalance where IDNum = '260332'"));
     ASSERT_GT(db::Money::fromVariant(scalar("select sum(PrimaryAmount + SecondaryAmount) from Billing..tbBillHMOCharges where IDNum = '260332'")),
               db::Money());
@@ -353,7 +353,8 @@ TEST_F(SummarizedStatements, PreparedRowsAreKeyedAndDueMatchesTheLedger)
     EXPECT_EQ(due("H0004"), balance);
     // The second HMO's own statement and the statement without HMO columns come to the same bill.
     c.execute(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg("260332").arg("H0002").arg("N").arg("E1002"));
-    EXPECT_EQ(due("H0002"), balance - db::Money::fromInt(645));
+    ASSERT_LT(balance, db::Money());
+    EXPECT_EQ(due("H0002"), balance);
     c.execute(db::Statement("BILLING..sp_PARS_LoadSOA_NoHMO ?,?,?,?").arg("260332").arg("").arg("N").arg("E1002"));
     EXPECT_EQ(due("H0004"), balance);
 

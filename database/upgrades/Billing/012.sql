@@ -53,19 +53,31 @@ SELECT H.IDNum, 2, H.SecondaryAccount, H.LineID, H.RevenueID, H.ItemID, H.Part,
          WHERE S.SecondaryAmount > 0 AND S.SecondaryAccount <> ''
            AND S.Detailed = (SELECT X.Detailed FROM tbBillHMOCharges X WHERE X.IDNum = S.IDNum ORDER BY X.LineID DESC LIMIT 1)) H;
 
--- vwBillHMOShares: per share line and account, the share (Share), what the account was credited in
--- all (Credited, the same on each of its lines) and what it still owes on the line (Owed): its
--- credits are set against its shares line by line in the order they were saved, so that a share the
--- ledger already credited is never counted twice. The Owed of an account, with what is left of the
--- bill to the patient (the Excess), makes up the ledger's balance.
+-- vwBillHMOShareDue: what each account still owes on each of its lines: its credits are set against
+-- its shares line by line in the order they were saved, so that a share the ledger already credited
+-- is never counted twice.
+CREATE VIEW vwBillHMOShareDue AS
+SELECT S.*,
+       max(0, min(S.ShareUnits,
+                  (SELECT sum(Y.ShareUnits) FROM vwBillHMOShareLines Y
+                    WHERE Y.IDNum = S.IDNum AND Y.Slot = S.Slot AND Y.LineID <= S.LineID) - S.CreditedUnits)) AS DueUnits
+  FROM vwBillHMOShareLines S;
+
+-- vwBillHMOShares: per share line and account, its charges, the share, what the account was credited
+-- in all (the same on each of its lines) and what it still owes on the line (Owed). What the HMOs
+-- owe together never exceeds what the bill still owes (the ledger's balance): the primary's lines
+-- first, in the order saved. The Owed of an account, with what is left of the bill to the patient
+-- (the Excess), makes up the ledger's balance.
 CREATE VIEW vwBillHMOShares AS
 SELECT IDNum, Slot, AccountNum, LineID, RevenueID, ItemID, Part,
        CASE WHEN ChargeUnits % 10000 = 0 THEN ChargeUnits / 10000 ELSE ChargeUnits / 10000.0 END AS Charges,
        CASE WHEN ShareUnits % 10000 = 0 THEN ShareUnits / 10000 ELSE ShareUnits / 10000.0 END AS Share,
        CASE WHEN CreditedUnits % 10000 = 0 THEN CreditedUnits / 10000 ELSE CreditedUnits / 10000.0 END AS Credited,
        CASE WHEN OwedUnits % 10000 = 0 THEN OwedUnits / 10000 ELSE OwedUnits / 10000.0 END AS Owed
-  FROM (SELECT S.*,
-               max(0, min(S.ShareUnits,
-                          (SELECT sum(Y.ShareUnits) FROM vwBillHMOShareLines Y
-                            WHERE Y.IDNum = S.IDNum AND Y.Slot = S.Slot AND Y.LineID <= S.LineID) - S.CreditedUnits)) AS OwedUnits
-          FROM vwBillHMOShareLines S);
+  FROM (SELECT D.*,
+               max(0, min(D.DueUnits,
+                          coalesce((SELECT sum(B.ChargeUnits - B.CreditUnits) FROM tbBillBalance B WHERE B.IDNum = D.IDNum), 0)
+                          - coalesce((SELECT sum(Y.DueUnits) FROM vwBillHMOShareDue Y
+                                       WHERE Y.IDNum = D.IDNum
+                                         AND (Y.Slot < D.Slot OR (Y.Slot = D.Slot AND Y.LineID < D.LineID))), 0))) AS OwedUnits
+          FROM vwBillHMOShareDue D);
