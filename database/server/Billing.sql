@@ -889,10 +889,10 @@ GO
 -- second HMO's never exceeds what the primary leaves. CreditedUnits: what the ledger already credited
 -- to the account ('HM' credit lines; those of the second HMO's account are its own, every other one
 -- the primary's). Amounts in ten-thousandths of a peso.
-DECLARE @kind NVARCHAR(20) = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN N'0' ELSE N'Detailed' END;
+DECLARE @detailed BIT = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN 0 ELSE 1 END;
 DECLARE @view NVARCHAR(MAX) = N'
 CREATE OR ALTER VIEW dbo.vwBillHMOShareLines AS
-SELECT H.IDNum, s.Slot, s.AccountNum, H.LineID, H.RevenueID, H.ItemID, p.Part, c.ChargeUnits, s.ShareUnits, s.CreditedUnits
+SELECT H.IDNum, {H.Detailed} AS Detailed, s.Slot, s.AccountNum, H.LineID, H.RevenueID, H.ItemID, p.Part, c.ChargeUnits, s.ShareUnits, s.CreditedUnits
   FROM dbo.tbBillHMOCharges H
  CROSS APPLY (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0) AS ChargeUnits
                 FROM dbo.tbBillDailyBill L
@@ -921,17 +921,18 @@ SELECT H.IDNum, s.Slot, s.AccountNum, H.LineID, H.RevenueID, H.ItemID, p.Part, c
                      (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0)
                         FROM dbo.tbBillDailyBill L
                        WHERE L.IDNum = H.IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''
-                         AND L.AccountNum = H.SecondaryAccount)
-               WHERE H.SecondaryAmount > 0 AND H.SecondaryAccount <> '''') s
- WHERE H.{kind} = (SELECT TOP 1 X.{kind} FROM dbo.tbBillHMOCharges X WHERE X.IDNum = H.IDNum ORDER BY X.LineID DESC);';
-EXEC (REPLACE(@view, N'{kind}', @kind));
+                         AND H.SecondaryAccount <> '''' AND L.AccountNum = H.SecondaryAccount)
+               WHERE H.SecondaryAmount > 0) s
+ WHERE {H.Detailed} = (SELECT TOP 1 {X.Detailed} FROM dbo.tbBillHMOCharges X WHERE X.IDNum = H.IDNum ORDER BY X.LineID DESC);';
+EXEC (REPLACE(REPLACE(@view, N'{H.Detailed}', CASE WHEN @detailed = 1 THEN N'H.Detailed' ELSE N'0' END),
+              N'{X.Detailed}', CASE WHEN @detailed = 1 THEN N'X.Detailed' ELSE N'0' END));
 GO
 
 -- vwBillHMOShareDue: what each account still owes on each of its lines: its credits are set against
 -- its shares line by line in the order they were saved, so that a share the ledger already credited
 -- is never counted twice.
 CREATE OR ALTER VIEW dbo.vwBillHMOShareDue AS
-SELECT S.IDNum, S.Slot, S.AccountNum, S.LineID, S.RevenueID, S.ItemID, S.Part, S.ChargeUnits, S.ShareUnits,
+SELECT S.IDNum, S.Detailed, S.Slot, S.AccountNum, S.LineID, S.RevenueID, S.ItemID, S.Part, S.ChargeUnits, S.ShareUnits,
        S.CreditedUnits, o.DueUnits
   FROM dbo.vwBillHMOShareLines S
  CROSS APPLY (SELECT SUM(Y.ShareUnits) - S.CreditedUnits AS Remaining
@@ -946,7 +947,7 @@ GO
 -- the bill still owes (the ledger's balance): the primary's lines first, in the order saved. The
 -- Owed of an account, with what is left of the bill to the patient, makes up the ledger's balance.
 CREATE OR ALTER VIEW dbo.vwBillHMOShares AS
-SELECT D.IDNum, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part,
+SELECT D.IDNum, D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part,
        CAST(D.ChargeUnits / 10000.0 AS MONEY) AS Charges,
        CAST(D.ShareUnits / 10000.0 AS MONEY) AS Share,
        CAST(D.CreditedUnits / 10000.0 AS MONEY) AS Credited,

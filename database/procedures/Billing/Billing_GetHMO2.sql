@@ -4,7 +4,7 @@
 SELECT C.Company, H.AccountNum, sum(H.Owed) AS hmo2
   FROM vwBillHMOShares H
   LEFT JOIN Build_File.tbCoCompany C ON C.AccountNum = H.AccountNum
- WHERE H.IDNum = @IDNum AND H.Slot = 2
+ WHERE H.IDNum = @IDNum AND H.Slot = 2 AND H.AccountNum <> ''
  GROUP BY H.AccountNum, C.Company
  ORDER BY min(H.LineID)
  LIMIT 1;

@@ -90,7 +90,7 @@ UPDATE tbBillSOAPrepared
                           THEN 2 ELSE 1 END = 2
                     THEN L.AccountNum = @AccountNum
                     ELSE NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
-                                      WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum) END) X
+                                      WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum <> '' AND Z.AccountNum = L.AccountNum) END) X
  WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
    AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
                 (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')

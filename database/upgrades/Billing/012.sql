@@ -2,7 +2,7 @@
 -- report and the share windows' totals take.
 --
 -- vwBillHMOShareLines: the stored shares in force, one row per stored line and account (Slot 1 the
--- primary account, 2 the second HMO). In force are the shares of the window kind saved last (the
+-- primary account, 2 the second HMO; Detailed the window kind). In force are the shares of the window kind saved last (the
 -- item window's, Detailed 1, or the group windows'): a bill keeps one set of shares. Charges are what
 -- the ledger holds of the line (its revenue code, or its item when the share names one: charges
 -- and their adjustments); a share never exceeds them, and the second HMO's never exceeds what the
@@ -10,7 +10,7 @@
 -- lines of the second HMO's account are its own, every other one the primary's). Amounts in
 -- ten-thousandths of a peso (exact).
 CREATE VIEW vwBillHMOShareLines AS
-SELECT H.IDNum, 1 AS Slot, H.PrimaryAccount AS AccountNum, H.LineID, H.RevenueID, H.ItemID, H.Part,
+SELECT H.IDNum, H.Detailed, 1 AS Slot, H.PrimaryAccount AS AccountNum, H.LineID, H.RevenueID, H.ItemID, H.Part,
        H.ChargeUnits,
        max(0, min(H.PrimaryUnits, H.ChargeUnits)) AS ShareUnits,
        (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
@@ -32,13 +32,13 @@ SELECT H.IDNum, 1 AS Slot, H.PrimaryAccount AS AccountNum, H.LineID, H.RevenueID
          WHERE S.PrimaryAmount > 0
            AND S.Detailed = (SELECT X.Detailed FROM tbBillHMOCharges X WHERE X.IDNum = S.IDNum ORDER BY X.LineID DESC LIMIT 1)) H
 UNION ALL
-SELECT H.IDNum, 2, H.SecondaryAccount, H.LineID, H.RevenueID, H.ItemID, H.Part,
+SELECT H.IDNum, H.Detailed, 2, H.SecondaryAccount, H.LineID, H.RevenueID, H.ItemID, H.Part,
        H.ChargeUnits,
        max(0, min(H.SecondaryUnits, H.ChargeUnits - max(0, min(H.PrimaryUnits, H.ChargeUnits)))),
        (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
           FROM tbBillDailyBill L
          WHERE L.IDNum = H.IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
-           AND L.AccountNum = H.SecondaryAccount)
+           AND H.SecondaryAccount <> '' AND L.AccountNum = H.SecondaryAccount)
   FROM (SELECT S.*,
                CAST(round(S.PrimaryAmount * 10000) AS INTEGER) AS PrimaryUnits,
                CAST(round(S.SecondaryAmount * 10000) AS INTEGER) AS SecondaryUnits,
@@ -50,7 +50,7 @@ SELECT H.IDNum, 2, H.SecondaryAccount, H.LineID, H.RevenueID, H.ItemID, H.Part,
                  WHERE L.IDNum = S.IDNum AND L.RevenueID = S.RevenueID AND (S.ItemID = '' OR L.ItemID = S.ItemID)
                    AND L.DrCr <> 'C' AND L.Lgrp <> 'S') AS ChargeUnits
           FROM tbBillHMOCharges S
-         WHERE S.SecondaryAmount > 0 AND S.SecondaryAccount <> ''
+         WHERE S.SecondaryAmount > 0
            AND S.Detailed = (SELECT X.Detailed FROM tbBillHMOCharges X WHERE X.IDNum = S.IDNum ORDER BY X.LineID DESC LIMIT 1)) H;
 
 -- vwBillHMOShareDue: what each account still owes on each of its lines: its credits are set against
@@ -69,7 +69,7 @@ SELECT S.*,
 -- first, in the order saved. The Owed of an account, with what is left of the bill to the patient
 -- (the Excess), makes up the ledger's balance.
 CREATE VIEW vwBillHMOShares AS
-SELECT IDNum, Slot, AccountNum, LineID, RevenueID, ItemID, Part,
+SELECT IDNum, Detailed, Slot, AccountNum, LineID, RevenueID, ItemID, Part,
        CASE WHEN ChargeUnits % 10000 = 0 THEN ChargeUnits / 10000 ELSE ChargeUnits / 10000.0 END AS Charges,
        CASE WHEN ShareUnits % 10000 = 0 THEN ShareUnits / 10000 ELSE ShareUnits / 10000.0 END AS Share,
        CASE WHEN CreditedUnits % 10000 = 0 THEN CreditedUnits / 10000 ELSE CreditedUnits / 10000.0 END AS Credited,
