@@ -2,8 +2,12 @@
 
 #include "admin/Registration.h"
 #include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "platform/reportengine/ReportLayout.h"
+#include "reports/ReportRoutines.h"
 
 #include <QDialog>
+#include <QMap>
 
 #include <algorithm>
 #include <QPushButton>
@@ -11,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::boxText;
 using testing_support::ScreenFixture;
 using inpatient::frmInPatient;
 
@@ -151,3 +156,57 @@ TEST(InPatientStatementBar, EachButtonAndAccountItemReachesItsStatement)
 }
 
 } // namespace
+
+namespace {
+
+// The header line of the room on a rendered report: "Room: ... Rate: ..." as the paper shows it.
+QString roomLine(const reportengine::Layout &layout)
+{
+    for (int p = 0; p < layout.pageCount(); ++p) {
+        QMap<int, QList<const reportengine::Layout::Text *>> rows;
+        for (const auto &t : layout.page(p).texts)
+            rows[qRound(t.pos.y())].append(&t);
+        for (auto &row : rows) {
+            std::sort(row.begin(), row.end(), [](auto *a, auto *b) { return a->pos.x() < b->pos.x(); });
+            QStringList words;
+            for (auto *t : row)
+                words << t->text.trimmed();
+            const QString line = words.join(QLatin1Char(' ')).simplified();
+            if (const qsizetype at = line.indexOf(QStringLiteral("Room: ")); at >= 0)
+                return line.mid(at);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+// Every summarized statement in columns heads its page with the room and its rate as the screen
+// shows them, whichever command prints it and however long its list of values.
+TEST(InPatientStatementBar, TheSummarizedStatementsShowTheScreensRoomRate)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260312"));
+    ASSERT_TRUE(s);
+    const QString room = boxText(s, "txtRoom");
+    const QString rate = boxText(s, "txtRoomRate");
+    ASSERT_EQ(room, QStringLiteral("502"));
+    ASSERT_FALSE(rate.isEmpty());
+    QStringList headers;
+    for (const char *name : {"mnuSOASummary1", "mnuSOAPackage1", "mnuPHICPackage", "mnuEstimatedPHIC", "mnuPHICSummary"}) {
+        SCOPED_TRACE(name);
+        headers.clear();
+        for (int i = 0; i < 2; ++i) {
+            f.prompter.onDialog([&headers](QDialog &d) {
+                if (d.objectName() == QLatin1String("frmReportViewervbModal") && core::g().CurrentReport)
+                    headers << roomLine(reportengine::Layout(reports::fillReport(*core::g().CurrentReport)));
+                return int(QDialog::Rejected);
+            });
+        }
+        QAction *item = s->menuItem(QString::fromLatin1(name));
+        ASSERT_TRUE(item);
+        item->trigger();
+        ASSERT_EQ(headers.size(), 1);
+        EXPECT_TRUE((headers[0] + u' ').startsWith(QStringLiteral("Room: %1 Rate: %2 ").arg(room, rate))) << headers[0].toStdString();
+    }
+}

@@ -420,3 +420,58 @@ TEST_F(StayAmounts, WithEstimatedPhilHealthPrintsNoEstimateAboveTheChargesLeft)
 }
 
 } // namespace
+
+namespace {
+
+// The LOA Monitoring Report of every demo stay, in-patients and out-patients: one row per HMO or
+// company of a stay (its own account, and the second HMO of its shares) with the LOA recorded for
+// the stay and that HMO's share: what the ledger credited it and what it still owes.
+TEST_F(StayAmounts, TheLOAReportShowsTheRecordedLOAAndEachHMOsShare)
+{
+    db::Connection &c = session.connection();
+    for (const char *kind : {"I", "O"}) {
+        SCOPED_TRACE(kind);
+        QMap<QString, std::pair<Money, Money>> expected;  // "account/stay": LOA, share
+        db::Recordset stays = c.execute(db::Statement(QStringLiteral(
+            "select S.IDNum, S.AccountNum, IsNull(A.LOAAmount, 0) as LOAAmount from Patient_Data..%1 S "
+            "left join Billing..tbBillLOA A on A.IDNum = S.IDNum")
+            .arg(QLatin1String(*kind == 'I' ? "tbPatient" : "tbOutPatient"))));
+        for (; !stays.eof(); stays.moveNext()) {
+            const QString id = stays.text(QStringLiteral("IDNum"));
+            const QString account = stays.text(QStringLiteral("AccountNum"));
+            const bool company = scalar(QStringLiteral("select count(*) from Build_File..tbCoCompany where AccountNum = '%1'").arg(account)).toInt() > 0;
+            if (!account.isEmpty() && company) {
+                const HMOPart first = hmoPart(c, id, 1);
+                expected[account + u'/' + id] = {stays.money(QStringLiteral("LOAAmount")), first.credited + first.owed()};
+            }
+            const HMOPart second = hmoPart(c, id, 2);
+            if (!second.account.isEmpty())
+                expected[second.account + u'/' + id] = {Money(), second.credited + second.owed()};
+        }
+        auto report = reportengine::Report::open(QStringLiteral("LOAMonitoringReport.rpt"));
+        report->setParameters({QDate(2000, 1, 1), QDate(2030, 12, 31), QLatin1String(kind), QStringLiteral("HOSPITAL"), QString()});
+        const reportengine::Document doc = report->fetch(c);
+        QMap<QString, std::pair<Money, Money>> printed;
+        for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext()) {
+            const QString key = rs.text(QStringLiteral("AccountNum")) + u'/' + rs.text(QStringLiteral("IDNum"));
+            EXPECT_FALSE(printed.contains(key)) << key.toStdString();
+            printed[key] = {rs.money(QStringLiteral("LOAAmount")), rs.money(QStringLiteral("Approved"))};
+            EXPECT_EQ(rs.money(QStringLiteral("Excess")), rs.money(QStringLiteral("Charges")) - rs.money(QStringLiteral("Approved")));
+        }
+        EXPECT_EQ(printed, expected);
+    }
+    // The demo's recorded letter and its ledger-credited room shares stand among them.
+    auto report = reportengine::Report::open(QStringLiteral("LOAMonitoringReport.rpt"));
+    report->setParameters({QDate(2000, 1, 1), QDate(2030, 12, 31), QStringLiteral("I"), QStringLiteral("HOSPITAL"), QString()});
+    QMap<QString, Money> loa, share;
+    const reportengine::Document doc = report->fetch(c);
+    for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext()) {
+        loa[rs.text(QStringLiteral("IDNum"))] += rs.money(QStringLiteral("LOAAmount"));
+        share[rs.text(QStringLiteral("AccountNum")) + u'/' + rs.text(QStringLiteral("IDNum"))] = rs.money(QStringLiteral("Approved"));
+    }
+    EXPECT_EQ(loa.value(QStringLiteral("260302")), Money::fromInt(50000));
+    for (const char *key : {"H0004/260320", "H0002/260326", "H0004/260332"})
+        EXPECT_EQ(share.value(QLatin1String(key)), Money::fromInt(8000)) << key;
+}
+
+} // namespace
