@@ -960,3 +960,73 @@ SELECT D.IDNum, D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemI
                                   AND (Y.Slot < D.Slot OR (Y.Slot = D.Slot AND Y.LineID < D.LineID))), 0) AS Room) r
  CROSS APPLY (SELECT CASE WHEN r.Room <= 0 THEN 0 WHEN r.Room > D.DueUnits THEN D.DueUnits ELSE r.Room END AS OwedUnits) o;
 GO
+
+-- The LOA Monitoring Report: per HMO or company, the stays admitted (in-patients, 'I') or visits
+-- ('O') of the period charged to it: the bill's own account, and the second HMO of its shares. LOA:
+-- the letter of authorization recorded for the stay, read through the suite's Billing_LoadLOAInfo
+-- one stay at a time (on its own account's row). HMO share: what the ledger credited that account
+-- ('HM' lines; those of the second HMO's account are its own) and what it still owes of its shares
+-- (vwBillHMOShares). Excess: the charges it leaves.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_LOAMonitoring
+    @StartDate DATETIME = NULL,
+    @EndDate DATETIME = NULL,
+    @PatientType VARCHAR(1) = 'I'
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @from DATETIME = CAST(CAST(@StartDate AS DATE) AS DATETIME);
+    DECLARE @to DATETIME = DATEADD(day, 1, CAST(CAST(@EndDate AS DATE) AS DATETIME));
+    CREATE TABLE #stays (IDNum VARCHAR(15) NOT NULL PRIMARY KEY, HospNum VARCHAR(15), AdmDate DATETIME, AccountNum VARCHAR(15));
+    INSERT INTO #stays (IDNum, HospNum, AdmDate, AccountNum)
+    SELECT IDNum, HospNum, AdmDate, ISNULL(AccountNum, '') FROM Patient_Data..tbPatient
+     WHERE @PatientType = 'I' AND AdmDate >= @from AND AdmDate < @to
+    UNION ALL
+    SELECT IDNum, HospNum, AdmDate, ISNULL(AccountNum, '') FROM Patient_Data..tbOutPatient
+     WHERE @PatientType = 'O' AND AdmDate >= @from AND AdmDate < @to;
+
+    CREATE TABLE #loa (IDNum VARCHAR(15) NULL, ApprovalNo VARCHAR(30), LOAReceiver VARCHAR(60), LOARemarks VARCHAR(500),
+                       LOADateInformed DATETIME, LOADateReceived DATETIME, LOAAmount MONEY, LOAStatus VARCHAR(10));
+    DECLARE @id VARCHAR(15);
+    DECLARE stay CURSOR LOCAL FAST_FORWARD FOR SELECT IDNum FROM #stays WHERE AccountNum <> '';
+    OPEN stay;
+    FETCH NEXT FROM stay INTO @id;
+    WHILE @@FETCH_STATUS = 0
+    BEGIN
+        INSERT INTO #loa (ApprovalNo, LOAReceiver, LOARemarks, LOADateInformed, LOADateReceived, LOAAmount, LOAStatus)
+        EXEC dbo.Billing_LoadLOAInfo @id;
+        UPDATE #loa SET IDNum = @id WHERE IDNum IS NULL;
+        FETCH NEXT FROM stay INTO @id;
+    END;
+    CLOSE stay;
+    DEALLOCATE stay;
+
+    WITH accounts AS (
+        SELECT S.IDNum, S.HospNum, S.AdmDate, S.AccountNum, 1 AS Slot FROM #stays S WHERE S.AccountNum <> ''
+        UNION ALL
+        SELECT S.IDNum, S.HospNum, S.AdmDate,
+               (SELECT MAX(V.AccountNum) FROM dbo.vwBillHMOShares V WHERE V.IDNum = S.IDNum AND V.Slot = 2 AND V.AccountNum <> ''), 2
+          FROM #stays S
+    ), shares AS (
+        SELECT A.AccountNum, C.Company, A.IDNum, M.LastName + ', ' + M.FirstName + ' ' + ISNULL(M.MiddleName, '') AS PatientName,
+               A.AdmDate,
+               CASE WHEN A.Slot = 1 THEN ISNULL((SELECT TOP 1 L.ApprovalNo FROM #loa L WHERE L.IDNum = A.IDNum), '') ELSE '' END AS ApprovalNo,
+               CASE WHEN A.Slot = 1 THEN ISNULL((SELECT TOP 1 L.LOAAmount FROM #loa L WHERE L.IDNum = A.IDNum), 0) ELSE 0 END AS LOAAmount,
+               ISNULL((SELECT SUM(B.Amount) FROM dbo.tbBillDailyBill B
+                        WHERE B.IDNum = A.IDNum AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F')), 0) AS Charges,
+               ISNULL((SELECT SUM(B.Amount) FROM dbo.tbBillDailyBill B
+                        WHERE B.IDNum = A.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
+                          AND ((A.Slot = 2 AND B.AccountNum = A.AccountNum)
+                               OR (A.Slot = 1 AND NOT EXISTS (SELECT 1 FROM dbo.vwBillHMOShares Z
+                                                               WHERE Z.IDNum = A.IDNum AND Z.Slot = 2 AND Z.AccountNum <> ''
+                                                                 AND Z.AccountNum = B.AccountNum)))), 0)
+             + ISNULL((SELECT SUM(V.Owed) FROM dbo.vwBillHMOShares V
+                        WHERE V.IDNum = A.IDNum AND V.Slot = A.Slot AND (A.Slot = 1 OR V.AccountNum = A.AccountNum)), 0) AS Approved
+          FROM accounts A
+          JOIN Build_File..tbCoCompany C ON C.AccountNum = A.AccountNum
+          JOIN Patient_Data..tbMaster M ON M.HospNum = A.HospNum
+    )
+    SELECT AccountNum, Company, IDNum, PatientName, AdmDate, ApprovalNo, Charges, LOAAmount, Approved, Charges - Approved AS Excess
+      FROM shares
+     ORDER BY Company, AdmDate, IDNum;
+END;
+GO

@@ -3,11 +3,10 @@
 #include "admin/Registration.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
-#include "platform/reportengine/ReportLayout.h"
+#include "support/PaperLines.h"
 #include "reports/ReportRoutines.h"
 
 #include <QDialog>
-#include <QMap>
 
 #include <algorithm>
 #include <QPushButton>
@@ -159,23 +158,12 @@ TEST(InPatientStatementBar, EachButtonAndAccountItemReachesItsStatement)
 
 namespace {
 
-// The header line of the room on a rendered report: "Room: ... Rate: ..." as the paper shows it.
+// The header line of the room on a rendered report, from "Room:" on, as the paper shows it.
 QString roomLine(const reportengine::Layout &layout)
 {
-    for (int p = 0; p < layout.pageCount(); ++p) {
-        QMap<int, QList<const reportengine::Layout::Text *>> rows;
-        for (const auto &t : layout.page(p).texts)
-            rows[qRound(t.pos.y())].append(&t);
-        for (auto &row : rows) {
-            std::sort(row.begin(), row.end(), [](auto *a, auto *b) { return a->pos.x() < b->pos.x(); });
-            QStringList words;
-            for (auto *t : row)
-                words << t->text.trimmed();
-            const QString line = words.join(QLatin1Char(' ')).simplified();
-            if (const qsizetype at = line.indexOf(QStringLiteral("Room: ")); at >= 0)
-                return line.mid(at);
-        }
-    }
+    for (const QString &line : testing_support::paperLines(layout))
+        if (const qsizetype at = line.indexOf(QStringLiteral("Room: ")); at >= 0)
+            return line.mid(at);
     return {};
 }
 

@@ -13,6 +13,7 @@
 #include "platform/db/Statement.h"
 #include "platform/reportengine/ReportLayout.h"
 #include "reports/ReportRoutines.h"
+#include "support/PaperLines.h"
 
 #include <QDialog>
 #include <QMap>
@@ -22,29 +23,11 @@
 
 using namespace statements;
 using statements_test::StatementsFixture;
+using testing_support::paperLines;
 
 namespace {
 
 using db::Money;
-
-// The lines of a rendered report as the paper shows them: the texts of one baseline, left to right.
-QStringList paperLines(const reportengine::Layout &layout)
-{
-    QStringList lines;
-    for (int p = 0; p < layout.pageCount(); ++p) {
-        QMap<int, QList<const reportengine::Layout::Text *>> rows;
-        for (const auto &t : layout.page(p).texts)
-            rows[qRound(t.pos.y())].append(&t);
-        for (auto &row : rows) {
-            std::sort(row.begin(), row.end(), [](auto *a, auto *b) { return a->pos.x() < b->pos.x(); });
-            QStringList words;
-            for (auto *t : row)
-                words << t->text.trimmed();
-            lines << words.join(QLatin1Char(' ')).simplified();
-        }
-    }
-    return lines;
-}
 
 // An amount as printed ("1,234.50", "(34.00)" negative); nothing for other text.
 std::optional<Money> printedAmount(QString word)

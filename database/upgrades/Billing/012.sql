@@ -10,48 +10,33 @@
 -- lines of the second HMO's account are its own, every other one the primary's). Amounts in
 -- ten-thousandths of a peso (exact).
 CREATE VIEW vwBillHMOShareLines AS
-SELECT H.IDNum, H.Detailed, 1 AS Slot, H.PrimaryAccount AS AccountNum, H.LineID, H.RevenueID, H.ItemID, H.Part,
-       H.ChargeUnits,
-       max(0, min(H.PrimaryUnits, H.ChargeUnits)) AS ShareUnits,
+SELECT H.IDNum, H.Detailed, k.Slot,
+       CASE k.Slot WHEN 1 THEN H.PrimaryAccount ELSE H.SecondaryAccount END AS AccountNum,
+       H.LineID, H.RevenueID, H.ItemID, H.Part, H.ChargeUnits,
+       CASE k.Slot WHEN 1 THEN H.PrimaryShare
+                   ELSE max(0, min(CAST(round(H.SecondaryAmount * 10000) AS INTEGER), H.ChargeUnits - H.PrimaryShare)) END AS ShareUnits,
        (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
           FROM tbBillDailyBill L
          WHERE L.IDNum = H.IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
-           AND NOT EXISTS (SELECT 1 FROM tbBillHMOCharges Z
-                            WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> '' AND Z.SecondaryAccount = L.AccountNum
-                              AND Z.SecondaryAccount <> H.PrimaryAccount)) AS CreditedUnits
-  FROM (SELECT S.*,
-               CAST(round(S.PrimaryAmount * 10000) AS INTEGER) AS PrimaryUnits,
-               CASE WHEN S.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F
-                                                     WHERE F.IDNum = S.IDNum AND F.Lgrp = 'F' AND F.ItemID = S.ItemID)
-                    THEN 'F' ELSE 'H' END AS Part,
-               (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
-                  FROM tbBillDailyBill L
-                 WHERE L.IDNum = S.IDNum AND L.RevenueID = S.RevenueID AND (S.ItemID = '' OR L.ItemID = S.ItemID)
-                   AND L.DrCr <> 'C' AND L.Lgrp <> 'S') AS ChargeUnits
-          FROM tbBillHMOCharges S
-         WHERE S.PrimaryAmount > 0
-           AND S.Detailed = (SELECT X.Detailed FROM tbBillHMOCharges X WHERE X.IDNum = S.IDNum ORDER BY X.LineID DESC LIMIT 1)) H
-UNION ALL
-SELECT H.IDNum, H.Detailed, 2, H.SecondaryAccount, H.LineID, H.RevenueID, H.ItemID, H.Part,
-       H.ChargeUnits,
-       max(0, min(H.SecondaryUnits, H.ChargeUnits - max(0, min(H.PrimaryUnits, H.ChargeUnits)))),
-       (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
-          FROM tbBillDailyBill L
-         WHERE L.IDNum = H.IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
-           AND H.SecondaryAccount <> '' AND L.AccountNum = H.SecondaryAccount)
-  FROM (SELECT S.*,
-               CAST(round(S.PrimaryAmount * 10000) AS INTEGER) AS PrimaryUnits,
-               CAST(round(S.SecondaryAmount * 10000) AS INTEGER) AS SecondaryUnits,
-               CASE WHEN S.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F
-                                                     WHERE F.IDNum = S.IDNum AND F.Lgrp = 'F' AND F.ItemID = S.ItemID)
-                    THEN 'F' ELSE 'H' END AS Part,
-               (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
-                  FROM tbBillDailyBill L
-                 WHERE L.IDNum = S.IDNum AND L.RevenueID = S.RevenueID AND (S.ItemID = '' OR L.ItemID = S.ItemID)
-                   AND L.DrCr <> 'C' AND L.Lgrp <> 'S') AS ChargeUnits
-          FROM tbBillHMOCharges S
-         WHERE S.SecondaryAmount > 0
-           AND S.Detailed = (SELECT X.Detailed FROM tbBillHMOCharges X WHERE X.IDNum = S.IDNum ORDER BY X.LineID DESC LIMIT 1)) H;
+           AND CASE k.Slot
+                    WHEN 1 THEN NOT EXISTS (SELECT 1 FROM tbBillHMOCharges Z
+                                             WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> ''
+                                               AND Z.SecondaryAccount = L.AccountNum AND Z.SecondaryAccount <> H.PrimaryAccount)
+                    ELSE H.SecondaryAccount <> '' AND L.AccountNum = H.SecondaryAccount END) AS CreditedUnits
+  FROM (SELECT C.*, max(0, min(CAST(round(C.PrimaryAmount * 10000) AS INTEGER), C.ChargeUnits)) AS PrimaryShare
+          FROM (SELECT S.*,
+                       CASE WHEN S.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F
+                                                             WHERE F.IDNum = S.IDNum AND F.Lgrp = 'F' AND F.ItemID = S.ItemID)
+                            THEN 'F' ELSE 'H' END AS Part,
+                       (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
+                          FROM tbBillDailyBill L
+                         WHERE L.IDNum = S.IDNum AND L.RevenueID = S.RevenueID AND (S.ItemID = '' OR L.ItemID = S.ItemID)
+                           AND L.DrCr <> 'C' AND L.Lgrp <> 'S') AS ChargeUnits
+                  FROM tbBillHMOCharges S
+                 WHERE S.Detailed = (SELECT X.Detailed FROM tbBillHMOCharges X
+                                      WHERE X.IDNum = S.IDNum ORDER BY X.LineID DESC LIMIT 1)) C) H
+  JOIN (SELECT 1 AS Slot UNION ALL SELECT 2) k
+    ON (k.Slot = 1 AND H.PrimaryAmount > 0) OR (k.Slot = 2 AND H.SecondaryAmount > 0);
 
 -- vwBillHMOShareDue: what each account still owes on each of its lines: its credits are set against
 -- its shares line by line in the order they were saved, so that a share the ledger already credited
