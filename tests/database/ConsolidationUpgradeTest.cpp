@@ -2,6 +2,7 @@
 // which is no longer the visit's is dropped, and the upgrade says how many.
 #include "platform/db/EmbeddedBackend.h"
 #include "support/TestDatabase.h"
+#include "tools/billingdb/BillingDbTool.h"
 
 #include <QDir>
 
@@ -56,10 +57,16 @@ TEST(ConsolidationUpgrade, ARecordNamingALineThatWasNotTheVisitsIsDroppedAndSaid
     sqlite3_close(old);
     ASSERT_EQ(owed(db.connection(), "260304"), admission + *Money::parse("3265.71"));
 
-    // Opened by this program: the record is dropped, and the upgrade says so (and keeps saying it).
-    auto upgraded = db::EmbeddedBackend::open(db.folder(), db::EmbeddedBackend::OpenMode::MustExist);
-    EXPECT_EQ(upgraded->upgradeNotes(), QStringList{QStringLiteral("Dropped 1 consolidation record naming a line that was not the visit's.")});
-    db::Connection c(std::move(upgraded));
+    // Upgraded by the administrator: the record is dropped, and the upgrade says so (and keeps it said).
+    QString out;
+    QString err;
+    QTextStream o(&out);
+    QTextStream e(&err);
+    billingdb::Io io{o, e, {}};
+    ASSERT_EQ(billingdb::run({QStringLiteral("upgrade"), db.folder()}, io), 0) << err.toStdString();
+    o.flush();
+    EXPECT_TRUE(out.endsWith(QStringLiteral("\nDropped 1 consolidation record naming a line that was not the visit's.\n"))) << out.toStdString();
+    db::Connection c(db::EmbeddedBackend::open(db.folder(), db::EmbeddedBackend::OpenMode::MustExist));
     EXPECT_EQ(c.execute(Statement("SELECT count(*) AS n FROM Billing..tbBillConsolidationLine WHERE OPDNum = '260412B'")).value("n").toInt(), 3);
     EXPECT_EQ(c.execute(Statement("SELECT Note FROM Billing..tbBillUpgradeLog ORDER BY LogID DESC")).text("Note"),
               QStringLiteral("Dropped 1 consolidation record naming a line that was not the visit's."));
