@@ -681,23 +681,24 @@ std::shared_ptr<const Translation> EmbeddedBackend::translate(const QString &tex
 
 namespace {
 
-// One of the program's statements under way for as long as it lives.
-class ProgramStatement {
+// One level deeper for as long as it lives: a routine run inside another, one of the program's
+// statements under way.
+class Level {
 public:
-    explicit ProgramStatement(int &count) : m_count(count) { ++m_count; }
-    ~ProgramStatement() { --m_count; }
-    ProgramStatement(const ProgramStatement &) = delete;
-    ProgramStatement &operator=(const ProgramStatement &) = delete;
+    explicit Level(int &depth) : m_depth(depth) { ++m_depth; }
+    ~Level() { --m_depth; }
+    Level(const Level &) = delete;
+    Level &operator=(const Level &) = delete;
 
 private:
-    int &m_count;
+    int &m_depth;
 };
 
 } // namespace
 
 Recordset EmbeddedBackend::execute(const Statement &statement)
 {
-    const ProgramStatement programStatement(m_programStatements);
+    const Level programStatement(m_programStatements);
     // A single statement run on its own (no transaction of the caller's open) that meets a busy
     // database left nothing behind: it runs again, within the same bounded wait. Inside a transaction
     // the busy wait applies and the caller's rollback undoes the rest.
@@ -769,18 +770,6 @@ Recordset EmbeddedBackend::executeOnce(const Statement &statement, const Transla
 
 namespace {
 
-// One routine level deeper for as long as it lives.
-class RoutineLevel {
-public:
-    explicit RoutineLevel(int &depth) : m_depth(depth) { ++m_depth; }
-    ~RoutineLevel() { --m_depth; }
-    RoutineLevel(const RoutineLevel &) = delete;
-    RoutineLevel &operator=(const RoutineLevel &) = delete;
-
-private:
-    int &m_depth;
-};
-
 // The argument each of the statement's parameters takes: ?N the Nth, @Name the one of that name.
 QVector<int> argumentIndexes(sqlite3_stmt *st, const QVector<RoutineParameter> &parameters)
 {
@@ -810,7 +799,7 @@ QVector<int> argumentIndexes(sqlite3_stmt *st, const QVector<RoutineParameter> &
 void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
                                        int firstBatchRows)
 {
-    const ProgramStatement programStatement(m_programStatements);
+    const Level programStatement(m_programStatements);
     const std::shared_ptr<const Translation> translation = translate(statement.sql());
     const QVector<SqlValue> &values = statement.values();
     if (translation->statements.size() == 1 && translation->statements.first().isProcedure && values.size() == translation->placeholderCount) {
@@ -889,7 +878,7 @@ bool EmbeddedBackend::callProcedureInBatches(const TranslatedStatement &call, co
     bindArguments(st, indexes, complete);
     restartCommandClock(m_savepoints, m_clock, m_timedOut);
     // What the body calls counts as run by a procedure, as in callProcedure.
-    const RoutineLevel level(m_savepoints);
+    const Level level(m_savepoints);
     stepInBatches(st, firstBatchRows, batchRows, batch);
     return true;
 }
@@ -993,7 +982,7 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
     if (m_savepoints >= kMaxRoutineNesting)
         throw DbError(kNestingExceeded);
     restartCommandClock(m_savepoints, m_clock, m_timedOut);
-    const RoutineLevel level(m_savepoints);
+    const Level level(m_savepoints);
     // A body known to be one statement that changes nothing has nothing a savepoint could undo.
     if (!routine->nativeProcedure) {
         const auto prepared = m_bodyCache.constFind(routine.get());

@@ -56,62 +56,44 @@ bool isReadingPragma(const char *pragma, const char *value)
     return false;
 }
 
-QString named(const char *what, const char *name)
-{
-    return name ? QStringLiteral("%1 %2").arg(QLatin1String(what), QString::fromUtf8(name)) : QString::fromLatin1(what);
-}
+// The engine's actions that change the databases' design, in the statement's words: which of the
+// action's two names is the object's, and which, when it names a table of the statement's own, makes
+// the action the statement's own business (0: none).
+struct SchemaAction {
+    int action;
+    const char *words;
+    int object;
+    int ownTable;
+};
+constexpr SchemaAction kSchemaActions[] = {
+    {SQLITE_CREATE_TABLE, "CREATE TABLE", 1, 0},      {SQLITE_CREATE_TEMP_TABLE, "CREATE TABLE", 1, 1},
+    {SQLITE_DROP_TABLE, "DROP TABLE", 1, 0},          {SQLITE_DROP_TEMP_TABLE, "DROP TABLE", 1, 1},
+    {SQLITE_CREATE_INDEX, "CREATE INDEX", 1, 0},      {SQLITE_CREATE_TEMP_INDEX, "CREATE INDEX", 1, 2},
+    {SQLITE_DROP_INDEX, "DROP INDEX", 1, 0},          {SQLITE_DROP_TEMP_INDEX, "DROP INDEX", 1, 2},
+    {SQLITE_CREATE_VIEW, "CREATE VIEW", 1, 0},        {SQLITE_CREATE_TEMP_VIEW, "CREATE VIEW", 1, 0},
+    {SQLITE_DROP_VIEW, "DROP VIEW", 1, 0},            {SQLITE_DROP_TEMP_VIEW, "DROP VIEW", 1, 0},
+    {SQLITE_CREATE_TRIGGER, "CREATE TRIGGER", 1, 0},  {SQLITE_CREATE_TEMP_TRIGGER, "CREATE TRIGGER", 1, 0},
+    {SQLITE_DROP_TRIGGER, "DROP TRIGGER", 1, 0},      {SQLITE_DROP_TEMP_TRIGGER, "DROP TRIGGER", 1, 0},
+    {SQLITE_CREATE_VTABLE, "CREATE VIRTUAL TABLE", 1, 0}, {SQLITE_DROP_VTABLE, "DROP VIRTUAL TABLE", 1, 0},
+    {SQLITE_ALTER_TABLE, "ALTER TABLE", 2, 0},        {SQLITE_ATTACH, "ATTACH", 0, 0},
+    {SQLITE_DETACH, "DETACH", 1, 0},                  {SQLITE_REINDEX, "REINDEX", 1, 0},
+    {SQLITE_ANALYZE, "ANALYZE", 1, 0},
+};
 
 // The schema change an action is, in the statement's own words; empty when it is none.
 QString schemaChange(int action, const char *first, const char *second)
 {
-    switch (action) {
-    case SQLITE_CREATE_TABLE:
-        return named("CREATE TABLE", first);
-    case SQLITE_CREATE_TEMP_TABLE:
-        return isStatementsOwnTable(first) ? QString() : named("CREATE TABLE", first);
-    case SQLITE_DROP_TABLE:
-        return named("DROP TABLE", first);
-    case SQLITE_DROP_TEMP_TABLE:
-        return isStatementsOwnTable(first) ? QString() : named("DROP TABLE", first);
-    case SQLITE_CREATE_INDEX:
-        return named("CREATE INDEX", first);
-    case SQLITE_CREATE_TEMP_INDEX:
-        return isStatementsOwnTable(second) ? QString() : named("CREATE INDEX", first);
-    case SQLITE_DROP_INDEX:
-        return named("DROP INDEX", first);
-    case SQLITE_DROP_TEMP_INDEX:
-        return isStatementsOwnTable(second) ? QString() : named("DROP INDEX", first);
-    case SQLITE_CREATE_VIEW:
-    case SQLITE_CREATE_TEMP_VIEW:
-        return named("CREATE VIEW", first);
-    case SQLITE_DROP_VIEW:
-    case SQLITE_DROP_TEMP_VIEW:
-        return named("DROP VIEW", first);
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-        return named("CREATE TRIGGER", first);
-    case SQLITE_DROP_TRIGGER:
-    case SQLITE_DROP_TEMP_TRIGGER:
-        return named("DROP TRIGGER", first);
-    case SQLITE_CREATE_VTABLE:
-        return named("CREATE VIRTUAL TABLE", first);
-    case SQLITE_DROP_VTABLE:
-        return named("DROP VIRTUAL TABLE", first);
-    case SQLITE_ALTER_TABLE:
-        return named("ALTER TABLE", second);
-    case SQLITE_ATTACH:
-        return QStringLiteral("ATTACH");
-    case SQLITE_DETACH:
-        return named("DETACH", first);
-    case SQLITE_REINDEX:
-        return named("REINDEX", first);
-    case SQLITE_ANALYZE:
-        return named("ANALYZE", first);
-    case SQLITE_PRAGMA:
-        return isReadingPragma(first, second) ? QString() : named("PRAGMA", first);
-    default:
-        return {};
+    if (action == SQLITE_PRAGMA)
+        return isReadingPragma(first, second) ? QString() : QStringLiteral("PRAGMA ") + QString::fromUtf8(first ? first : "");
+    for (const SchemaAction &a : kSchemaActions) {
+        if (a.action != action)
+            continue;
+        if (a.ownTable > 0 && isStatementsOwnTable(a.ownTable == 1 ? first : second))
+            return {};
+        const char *object = a.object == 1 ? first : (a.object == 2 ? second : nullptr);
+        return object ? QStringLiteral("%1 %2").arg(QLatin1String(a.words), QString::fromUtf8(object)) : QString::fromLatin1(a.words);
     }
+    return {};
 }
 
 } // namespace
