@@ -174,17 +174,21 @@ int check(const QStringList &args, Io &io)
             for (const QString &problem : std::as_const(problems))
                 io.out << "\t" << problem << "\n";
     }
+    // The ledger read once, grouped by stay, each stay's kept row found by its key; then the kept rows
+    // of stays without a line.
     const db::Recordset differ = backend->run(QStringLiteral(
         "WITH ledger AS ("
         " SELECT IDNum, PatientType, count(*) AS Lines,"
         "        sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END) AS ChargeUnits,"
         "        sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END) AS CreditUnits"
         "   FROM Billing.tbBillDailyBill GROUP BY IDNum, PatientType)"
-        " SELECT coalesce(k.IDNum, l.IDNum), coalesce(k.PatientType, l.PatientType), k.Lines, k.ChargeUnits, k.CreditUnits,"
-        "        l.Lines, l.ChargeUnits, l.CreditUnits"
-        "   FROM Billing.tbBillBalance k FULL JOIN ledger l ON l.IDNum = k.IDNum AND l.PatientType = k.PatientType"
-        "  WHERE k.IDNum IS NULL OR l.IDNum IS NULL OR k.Lines IS NOT l.Lines OR k.ChargeUnits IS NOT l.ChargeUnits"
-        "     OR k.CreditUnits IS NOT l.CreditUnits"
+        " SELECT l.IDNum, l.PatientType, k.Lines, k.ChargeUnits, k.CreditUnits, l.Lines, l.ChargeUnits, l.CreditUnits"
+        "   FROM ledger l LEFT JOIN Billing.tbBillBalance k ON k.IDNum = l.IDNum AND k.PatientType = l.PatientType"
+        "  WHERE k.IDNum IS NULL OR k.Lines IS NOT l.Lines OR k.ChargeUnits IS NOT l.ChargeUnits OR k.CreditUnits IS NOT l.CreditUnits"
+        " UNION ALL"
+        " SELECT k.IDNum, k.PatientType, k.Lines, k.ChargeUnits, k.CreditUnits, NULL, NULL, NULL"
+        "   FROM Billing.tbBillBalance k"
+        "  WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d WHERE d.IDNum = k.IDNum AND d.PatientType = k.PatientType)"
         "  ORDER BY 1, 2"), {});
     const qint64 kept = backend->run(QStringLiteral("SELECT count(*) FROM Billing.tbBillBalance"), {}).value(0).toLongLong();
     if (differ.recordCount() == 0) {
