@@ -50,7 +50,7 @@ TEST(ConsolidationUpgrade, ARecordNamingALineThatWasNotTheVisitsIsDroppedAndSaid
         " DrCr, Lgrp, UserID, TransDate) VALUES (%1, 'I', '260304', '100222', 'C1900BI', 'OR', '', 'OPERATING ROOM', 1, 1980,"
         " 'D', 'H', 'E1002', '2026-03-16 08:00:00');"
         "INSERT INTO tbBillConsolidationLine (TransID, OPDNum) VALUES (%1, '260412B');"
-        "INSERT INTO tbBillUpgradeStep (Step) VALUES ('012.attached');").arg(reused).toUtf8();
+        "INSERT INTO tbBillUpgradeStep (Step) VALUES ('consolidation-records.attached');").arg(reused).toUtf8();
     char *error = nullptr;
     EXPECT_EQ(sqlite3_exec(old, script.constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
     sqlite3_free(error);

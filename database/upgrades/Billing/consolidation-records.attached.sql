@@ -15,7 +15,7 @@ SELECT l.TransID
     OR d.TransDate > c.TransDate;
 DELETE FROM Billing.tbBillConsolidationLine WHERE TransID IN (SELECT TransID FROM temp.StaleConsolidationLine);
 INSERT INTO Billing.tbBillUpgradeLog (Step, Note, TransDate)
-SELECT '012.attached',
+SELECT 'consolidation-records.attached',
        'Dropped ' || count(*) || ' consolidation record' || CASE count(*) WHEN 1 THEN '' ELSE 's' END
        || ' naming a line that was not the visit''s.',
        tsql_getdate()
