@@ -1,12 +1,20 @@
--- An old hospital's ledger gave a deleted line's number to a later line (before upgrade 009), so a
--- consolidation record may still name a number that is now another line: undoing the consolidation
--- would move that line into the visit. Such records are dropped once every database is open
--- together (consolidation-records.attached.sql reads the patient file), in one transaction with the removal of its
--- row. What an upgrade step did is kept in tbBillUpgradeLog, and `billing-db upgrade` prints it.
-CREATE TABLE tbBillUpgradeLog (
-    LogID     INTEGER PRIMARY KEY AUTOINCREMENT,
-    Step      VARCHAR(40)  COLLATE TSQL NOT NULL,
-    Note      VARCHAR(400) COLLATE TSQL NOT NULL,
-    TransDate DATETIME     NOT NULL
-);
-INSERT INTO tbBillUpgradeStep (Step) VALUES ('consolidation-records.attached');
+-- The stays whose kept balance is owed back to the patient (credits and payments beyond the
+-- charges), through an index of their own as the open balances have (ixBillBalanceOpen): a list of
+-- the balances still to settle either way reads only those stays.
+CREATE INDEX ixBillBalanceCredit ON tbBillBalance (PatientType, IDNum, ChargeUnits, CreditUnits) WHERE ChargeUnits < CreditUnits;
+
+CREATE VIEW vwBillCreditBalance AS
+SELECT IDNum,
+       PatientType,
+       CASE WHEN ChargeUnits % 10000 = 0 THEN ChargeUnits / 10000 ELSE ChargeUnits / 10000.0 END AS Charges,
+       CASE WHEN CreditUnits % 10000 = 0 THEN CreditUnits / 10000 ELSE CreditUnits / 10000.0 END AS Credits,
+       CASE WHEN (ChargeUnits - CreditUnits) % 10000 = 0 THEN (ChargeUnits - CreditUnits) / 10000
+            ELSE (ChargeUnits - CreditUnits) / 10000.0 END AS Balance
+  FROM tbBillBalance
+ WHERE ChargeUnits < CreditUnits;
+
+-- The ledger by the day of its lines, with what the reports of a day or a month group and sum: such a
+-- report reads the period's lines from this index alone, in order, instead of fetching each line
+-- from wherever the stay's other lines lie in the ledger.
+DROP INDEX ixDailyBillDate;
+CREATE INDEX ixDailyBillDate ON tbBillDailyBill (TransDate, PatientType, Lgrp, DrCr, RevenueID, IDNum, Amount, RequestDocID, HospNum);
