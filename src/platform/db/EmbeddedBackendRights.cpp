@@ -6,12 +6,9 @@
 //   the statement's own (#name) may be made and dropped.
 #include "EmbeddedBackend.h"
 
-#include <QByteArray>
 #include <QString>
 
 #include <sqlite3.h>
-
-#include <cstring>
 
 namespace db {
 
