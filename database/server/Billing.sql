@@ -412,8 +412,12 @@ GO
 
 -- The kept balances made again from the ledger, with the trigger in place and the ledger locked, so
 -- that no line another station posts meanwhile is missed or counted twice (also mends balances).
+-- The balances' own guard (kept-balance-guard.sql: only the ledger's trigger writes them) stands
+-- aside for this, inside the same transaction.
 BEGIN TRANSACTION;
 SELECT TOP 0 1 FROM dbo.tbBillDailyBill WITH (TABLOCKX, HOLDLOCK);
+IF OBJECT_ID(N'dbo.trBillBalanceWrittenByLedger', N'TR') IS NOT NULL
+    EXEC (N'DISABLE TRIGGER dbo.trBillBalanceWrittenByLedger ON dbo.tbBillBalance;');
 DELETE FROM dbo.tbBillBalance;
 INSERT INTO dbo.tbBillBalance (IDNum, PatientType, Lines, Charges, Credits, Balance)
 SELECT IDNum, PatientType, Lines, Charges, Credits, Charges - Credits
@@ -422,6 +426,8 @@ SELECT IDNum, PatientType, Lines, Charges, Credits, Charges - Credits
                ISNULL(SUM(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END), 0) AS Credits
           FROM dbo.tbBillDailyBill
          GROUP BY IDNum, PatientType) sums;
+IF OBJECT_ID(N'dbo.trBillBalanceWrittenByLedger', N'TR') IS NOT NULL
+    EXEC (N'ENABLE TRIGGER dbo.trBillBalanceWrittenByLedger ON dbo.tbBillBalance;');
 COMMIT TRANSACTION;
 GO
 

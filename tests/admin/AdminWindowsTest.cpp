@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "grid/FlexGrid.h"
 #include "platform/companions/Companions.h"
+#include "platform/db/EmbeddedBackend.h"
 #include "platform/reportengine/Report.h"
 #include "platform/reportengine/ReportViewerWidget.h"
 #include "platform/ui/DatePicker.h"
@@ -101,7 +102,7 @@ TEST_F(AdminWindows, VerificationChecksTheReferenceWhenTheFocusLeavesIt)
     EXPECT_EQ(box->text(), QStringLiteral("X999"));
 
     // A database that fails says so and lets the focus go.
-    session.connection().execute(db::Statement("ALTER TABLE Billing..tbBillDailyBill RENAME TO tbBillDailyBillGone"));
+    static_cast<db::EmbeddedBackend &>(session.connection().backend()).run(QStringLiteral("ALTER TABLE Billing.tbBillDailyBill RENAME TO tbBillDailyBillGone"), {});
     QTest::keyClick(box, Qt::Key_Tab);
     EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Error"));
     EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);

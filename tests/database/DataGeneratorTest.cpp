@@ -75,7 +75,7 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
     auto &backend = static_cast<db::EmbeddedBackend &>(c->backend());
     for (const char *guard : {"ledger_guard_insert", "ledger_guard_delete", "ledger_guard_update"})
         backend.run(QStringLiteral("DROP TRIGGER temp.%1").arg(QLatin1String(guard)), {});
-    c->backend().execute(Statement("CREATE TEMP TABLE GeneratedLines AS SELECT * FROM Billing..tbBillDailyBill"));
+    backend.run(QStringLiteral("CREATE TEMP TABLE GeneratedLines AS SELECT * FROM Billing.tbBillDailyBill"), {});
     c->backend().execute(Statement("DELETE FROM Billing..tbBillDailyBill"));
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillBalance"), 0);
     c->backend().execute(Statement("INSERT INTO Billing..tbBillDailyBill SELECT * FROM temp.GeneratedLines ORDER BY TransID"));

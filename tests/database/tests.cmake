@@ -4,10 +4,12 @@ billing_add_test(test_database
     ${CMAKE_CURRENT_LIST_DIR}/ChargeLineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LedgerRuleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerGuardTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/StatementRightsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ConsolidationUpgradeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DemoDataTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataGeneratorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatementPortabilityTest.cpp
-  LIBS platform_db billing_datagen)
+  LIBS platform_db billing_datagen billingdb_tool)
 # The portability test reads the program's sources.
 target_compile_definitions(test_database PRIVATE SOURCE_FOLDER="${CMAKE_SOURCE_DIR}")
 # The texts every test of the run sent, checked once the last of them has ended: the record is

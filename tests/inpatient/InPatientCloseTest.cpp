@@ -140,7 +140,8 @@ TEST(InPatientClose, FailedTextMessageIsReportedAndTheClosingGoesOn)
     ScreenFixture f;
     core::g().IsAllowSendSMS = true;
     core::g().ClientName = QStringLiteral("VELK");
-    f.run(QStringLiteral("drop table Patient_Data..tbOutgoingSMS"));
+    // The table gone: the database's own doing, not a statement of the program.
+    static_cast<db::EmbeddedBackend &>(f.db().backend()).run(QStringLiteral("DROP TABLE Patient_Data.tbOutgoingSMS"), {});
     frmInPatient *s = f.open(QStringLiteral("260304"));
     s->optionButton(3)->click();
     bool reported = false;

@@ -44,6 +44,9 @@ struct ScreenFixture {
         inpatient::registerInPatientScreen();
         main.show();
         finder.show();
+        // The window manager's activation of the finder lands now, not later over the screen the
+        // test types into.
+        EXPECT_TRUE(testing_support::activate(&finder));
     }
     ~ScreenFixture()
     {

@@ -175,7 +175,7 @@ TEST(OutPatientClose, AFailedNumberingIsShownAndTheBillStaysClosed)
     core::g().ClientName = QStringLiteral("VELK");
     frmOutPatient *s = f.open(QStringLiteral("260450B"));
     // The counter cannot be taken.
-    f.run(QStringLiteral("drop table Patient_Data..PxControlNum"));
+    static_cast<db::EmbeddedBackend &>(f.db().backend()).run(QStringLiteral("DROP TABLE Patient_Data.PxControlNum"), {});
     s->optionButton(2)->click();
     ASSERT_EQ(f.prompter.messages.size(), 2);
     EXPECT_EQ(f.prompter.messages[0].text, QStringLiteral("The patient's financial account has been closed."));

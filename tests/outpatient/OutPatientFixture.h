@@ -43,6 +43,9 @@ struct OutPatientFixture {
         outpatient::registerOutPatientScreen();
         main.show();
         finder.show();
+        // The window manager's activation of the finder lands now, not later over the screen the
+        // test types into.
+        EXPECT_TRUE(activate(&finder));
     }
     ~OutPatientFixture()
     {

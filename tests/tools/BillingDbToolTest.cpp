@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,6 +18,8 @@
 #include <sys/types.h>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -48,7 +51,13 @@ TEST(BillingDb, CreatesRunsStatementsAndReportsFailures)
     EXPECT_EQ(billingDb({"create", folder}).code, 0);
     EXPECT_EQ(billingDb({"create", folder}).code, 1);  // never over an existing database
 
-    EXPECT_EQ(billingDb({"exec", folder, "CREATE TABLE Billing..tbNote (IDNum VARCHAR(10), Remarks VARCHAR(60), NoteDate DATETIME)"}).code, 0);
+    // Schema work only when asked for.
+    const char *createNote = "CREATE TABLE Billing..tbNote (IDNum VARCHAR(10), Remarks VARCHAR(60), NoteDate DATETIME)";
+    const Result refusedSchema = billingDb({"exec", folder, createNote});
+    EXPECT_EQ(refusedSchema.code, 1);
+    EXPECT_TRUE(refusedSchema.err.startsWith("The program's statements do not change the databases' design (CREATE TABLE tbNote)"))
+        << refusedSchema.err.toStdString();
+    EXPECT_EQ(billingDb({"exec", folder, "--schema", createNote}).code, 0);
     const Result insert = billingDb({"exec", folder, "INSERT INTO Billing..tbNote VALUES ('12', 'a\tb', '01/02/2026')"});
     EXPECT_EQ(insert.out.toStdString(), "(1 rows affected)\n");
     const Result rows = billingDb({"exec", folder, "Select IDNum, Remarks, NoteDate, NULL as Nothing from BILLING..tbNote"});
@@ -111,7 +120,7 @@ TEST(BillingDb, AFullDiskSaysNothingWasSaved)
     QTemporaryDir dir;
     const QString folder = dir.filePath("db");
     ASSERT_EQ(billingDb({"create", folder}).code, 0);
-    ASSERT_EQ(billingDb({"exec", folder, "CREATE TABLE Billing..tbFill (Remarks VARCHAR(8000))"}).code, 0);
+    ASSERT_EQ(billingDb({"exec", folder, "--schema", "CREATE TABLE Billing..tbFill (Remarks VARCHAR(8000))"}).code, 0);
     {
         // The engine's own limit on the file's size meets the same end.
         auto backend = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
@@ -484,4 +493,57 @@ TEST(PasswordHash, MatchesTheStandardDerivation)
     EXPECT_EQ(companions::PasswordHash(QStringLiteral("password"), QString::fromLatin1(QByteArray("salt").toHex()), 1).toStdString(),
               "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
     EXPECT_NE(companions::PasswordSalt(), companions::PasswordSalt());
+}
+
+// After another program wrote the files: `check` names each stay whose kept balance is not its
+// ledger's, and fails; the program's own statements cannot write the kept balance at all.
+TEST(BillingDb, CheckNamesTheStaysWhoseKeptBalanceIsNotTheirLedgers)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    const auto check = [&folder] {
+        QProcess run;
+        run.start(QStringLiteral(BILLING_DB_TOOL), {QStringLiteral("check"), folder});
+        EXPECT_TRUE(run.waitForFinished(60000));
+        return Result{run.exitCode(), QString::fromUtf8(run.readAllStandardOutput()), QString::fromUtf8(run.readAllStandardError())};
+    };
+    const QString files = QStringLiteral("Billing\tok\nPatient_Data\tok\nMedicare\tok\nBuild_File\tok\nStation\tok\nPrepaid\tok\n");
+    const Result clean = check();
+    EXPECT_EQ(clean.code, 0) << clean.err.toStdString();
+    EXPECT_TRUE(clean.out.startsWith(files)) << clean.out.toStdString();
+    EXPECT_TRUE(clean.out.contains(QRegularExpression(QStringLiteral("\nKept balances: all \\d+ agree with the ledger.\n$"))))
+        << clean.out.toStdString();
+
+    // The program's statement path refuses the raw write.
+    const Result refused = billingDb({"exec", folder, "UPDATE Billing..tbBillBalance SET CreditUnits = ChargeUnits WHERE IDNum = '260315'"});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.startsWith("The kept balance (Billing..tbBillBalance) is written by the ledger alone")) << refused.err.toStdString();
+    EXPECT_EQ(check().code, 0);
+
+    // Billed 260315 owes 11,530.71 on its ledger. Another program, without the program's rights,
+    // writes its kept balance as paid and drops 260301's.
+    const QString charges = billingDb({"exec", folder, "SELECT Charges FROM Billing..vwBillBalance WHERE IDNum = '260315'"}).out.section(u'\n', 1, 1);
+    const QString lines315 = billingDb({"exec", folder, "SELECT count(*) FROM Billing..tbBillDailyBill WHERE IDNum = '260315'"}).out.section(u'\n', 1, 1);
+    const QString kept301 = billingDb({"exec", folder, "SELECT Charges, Credits FROM Billing..vwBillBalance WHERE IDNum = '260301'"}).out.section(u'\n', 1, 1);
+    const QString lines301 = billingDb({"exec", folder, "SELECT count(*) FROM Billing..tbBillDailyBill WHERE IDNum = '260301'"}).out.section(u'\n', 1, 1);
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(folder).filePath("Billing.sqlite").toUtf8().constData(), &other), SQLITE_OK);
+    db::registerServerCollation(other);
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE tbBillBalance SET CreditUnits = ChargeUnits WHERE IDNum = '260315';"
+                                  "DELETE FROM tbBillBalance WHERE IDNum = '260301';", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    const Result drifted = check();
+    EXPECT_EQ(drifted.code, 1);
+    const db::Money credits = *db::Money::parse(charges) - *db::Money::parse(QStringLiteral("11530.71"));
+    const QString c = db::Money::parse(charges)->toPlainString();
+    EXPECT_EQ(drifted.out.toStdString(),
+              (files + QStringLiteral("Kept balances: 2 stays differ from the ledger:\n"
+                                      "IDNum\tPatientType\tKeptLines\tKeptCharges\tKeptCredits\tLedgerLines\tLedgerCharges\tLedgerCredits\n")
+               + QStringLiteral("260301\tI\tNULL\tNULL\tNULL\t%1\t%2\t%3\n")
+                     .arg(lines301, db::Money::parse(kept301.section(u'\t', 0, 0))->toPlainString(),
+                          db::Money::parse(kept301.section(u'\t', 1, 1))->toPlainString())
+               + QStringLiteral("260315\tI\t%1\t%2\t%2\t%1\t%2\t%3\n").arg(lines315, c, credits.toPlainString()))
+                  .toStdString());
 }

@@ -271,6 +271,7 @@ void registerServerCollation(sqlite3 *db)
 EmbeddedBackend::EmbeddedBackend(sqlite3 *db, QString folder) : m_db(db), m_folder(std::move(folder))
 {
     sqlite3_progress_handler(m_db, 4000, &EmbeddedBackend::progress, this);
+    installRights();
     m_lookup = [this](const QString &database, const QString &table, const QString &column) {
         return declaredType(database, table, column);
     };
@@ -304,6 +305,8 @@ void EmbeddedBackend::exec(const char *sql)
 
 void EmbeddedBackend::fail(int rc) const
 {
+    if (((rc & 0xff) == SQLITE_AUTH || sqlite3_errcode(m_db) == SQLITE_AUTH) && !m_refusal.isEmpty())
+        throw DbError(m_refusal, SQLITE_AUTH);
     if ((rc & 0xff) == SQLITE_INTERRUPT && m_timedOut)
         throw DbError(QStringLiteral("Query timeout expired"), rc);
     if ((rc & 0xff) == SQLITE_INTERRUPT && m_cancelled)
@@ -573,8 +576,10 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         }
     } afterSchemaChange{this, changesSchema(sql)};
 
-    // A cached single statement: reset, bind, step.
-    if (sqlite3_stmt *cached = m_cache.value(sql)) {
+    // A cached single statement: reset, bind, step. A statement prepared outside the program's
+    // statements was not held to their rights: it is kept apart from theirs.
+    const QString key = m_programStatements > 0 && !m_schemaWork ? sql : QChar(0) + sql;
+    if (sqlite3_stmt *cached = m_cache.value(key)) {
         sqlite3_reset(cached);
         sqlite3_clear_bindings(cached);
         const int n = sqlite3_bind_parameter_count(cached);
@@ -630,7 +635,7 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         }
         if (keep) {
             guard.keep = true;
-            m_cache.insert(sql, st);
+            m_cache.insert(key, st);
         }
         p = tail;
     }
@@ -692,8 +697,26 @@ std::shared_ptr<const Translation> EmbeddedBackend::translate(const QString &tex
     return translation;
 }
 
+namespace {
+
+// One level deeper for as long as it lives: a routine run inside another, one of the program's
+// statements under way.
+class Level {
+public:
+    explicit Level(int &depth) : m_depth(depth) { ++m_depth; }
+    ~Level() { --m_depth; }
+    Level(const Level &) = delete;
+    Level &operator=(const Level &) = delete;
+
+private:
+    int &m_depth;
+};
+
+} // namespace
+
 Recordset EmbeddedBackend::execute(const Statement &statement)
 {
+    const Level programStatement(m_programStatements);
     // A single statement run on its own (no transaction of the caller's open) that meets a busy
     // database left nothing behind: it runs again, within the same bounded wait. Inside a transaction
     // the busy wait applies and the caller's rollback undoes the rest.
@@ -765,18 +788,6 @@ Recordset EmbeddedBackend::executeOnce(const Statement &statement, const Transla
 
 namespace {
 
-// One routine level deeper for as long as it lives.
-class RoutineLevel {
-public:
-    explicit RoutineLevel(int &depth) : m_depth(depth) { ++m_depth; }
-    ~RoutineLevel() { --m_depth; }
-    RoutineLevel(const RoutineLevel &) = delete;
-    RoutineLevel &operator=(const RoutineLevel &) = delete;
-
-private:
-    int &m_depth;
-};
-
 // The argument each of the statement's parameters takes: ?N the Nth, @Name the one of that name.
 QVector<int> argumentIndexes(sqlite3_stmt *st, const QVector<RoutineParameter> &parameters)
 {
@@ -806,6 +817,7 @@ QVector<int> argumentIndexes(sqlite3_stmt *st, const QVector<RoutineParameter> &
 void EmbeddedBackend::executeInBatches(const Statement &statement, int batchRows, const std::function<void(const Recordset &)> &batch,
                                        int firstBatchRows)
 {
+    const Level programStatement(m_programStatements);
     const std::shared_ptr<const Translation> translation = translate(statement.sql());
     const QVector<SqlValue> &values = statement.values();
     if (translation->statements.size() == 1 && translation->statements.first().isProcedure && values.size() == translation->placeholderCount) {
@@ -884,7 +896,7 @@ bool EmbeddedBackend::callProcedureInBatches(const TranslatedStatement &call, co
     bindArguments(st, indexes, complete);
     restartCommandClock(m_savepoints, m_clock, m_timedOut);
     // What the body calls counts as run by a procedure, as in callProcedure.
-    const RoutineLevel level(m_savepoints);
+    const Level level(m_savepoints);
     stepInBatches(st, firstBatchRows, batchRows, batch);
     return true;
 }
@@ -988,7 +1000,7 @@ Recordset EmbeddedBackend::callProcedure(const QString &database, const QString 
     if (m_savepoints >= kMaxRoutineNesting)
         throw DbError(kNestingExceeded);
     restartCommandClock(m_savepoints, m_clock, m_timedOut);
-    const RoutineLevel level(m_savepoints);
+    const Level level(m_savepoints);
     // A body known to be one statement that changes nothing has nothing a savepoint could undo.
     if (!routine->nativeProcedure) {
         const auto prepared = m_bodyCache.constFind(routine.get());

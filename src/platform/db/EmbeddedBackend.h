@@ -80,6 +80,13 @@ public:
     // may have made them while this one was building its own).
     bool created() const { return m_created; }
 
+    // The program's statements (execute()) change nothing of the databases' design; schema work
+    // (`billing-db exec --schema`, a test's own tables) is allowed only while this is on. Upgrades
+    // and the raw run() path are the engine's own and are not held to it.
+    void setSchemaWork(bool on) { m_schemaWork = on; }
+    // What the upgrade steps run by this opening had to say (what they dropped or mended).
+    const QStringList &upgradeNotes() const { return m_upgradeNotes; }
+
 private:
     EmbeddedBackend(sqlite3 *db, QString folder);
     // Opens the files of a folder as they are, creating the missing ones when the mode allows.
@@ -114,6 +121,9 @@ private:
     // True when the procedure may change a shared database (a native one is taken to).
     bool routineWrites(const std::shared_ptr<const Routine> &routine);
     static int progress(void *self);
+    // The engine's authorizer: see EmbeddedBackendRights.cpp.
+    static int authorize(void *self, int action, const char *first, const char *second, const char *database, const char *trigger);
+    void installRights();
     static int busyWait(void *self, int count);
     qint64 busyLimitMs() const;
     void removeStaleSuperJournals();
@@ -182,6 +192,12 @@ private:
     bool m_cancelled = false;
     QElapsedTimer m_busyClock;
     bool m_noBusyWait = false;
+    // execute() calls under way (the program's statements), schema work allowed, and why the
+    // authorizer last refused a statement.
+    int m_programStatements = 0;
+    bool m_schemaWork = false;
+    QString m_refusal;
+    QStringList m_upgradeNotes;
 };
 
 // Creates a folder and the missing folders above it, each the owner's alone.

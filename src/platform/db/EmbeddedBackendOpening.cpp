@@ -625,6 +625,10 @@ void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts)
     if (run(QStringLiteral("SELECT count(*) FROM Billing.sqlite_master WHERE type = 'table' AND name = 'tbBillUpgradeStep'"), {}).value(0).toInt() == 0)
         return;
     const Recordset steps = run(QStringLiteral("SELECT Step FROM Billing.tbBillUpgradeStep ORDER BY Step"), {});
+    // A step is schema work: it may mend what the ledger's triggers keep. What its last statement
+    // answers (a note of what it dropped or mended) is kept for the one who upgrades.
+    m_schemaWork = true;
+    const auto schemaWorkDone = qScopeGuard([this] { m_schemaWork = false; });
     for (int row = 0; row < steps.recordCount(); ++row) {
         const QString step = steps.valueAt(row, 0).toString();
         QString path = scripts + QStringLiteral("/upgrades/Billing/") + step + QStringLiteral(".sql");
@@ -634,7 +638,9 @@ void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts)
         exec("BEGIN IMMEDIATE");
         try {
             if (run(QStringLiteral("SELECT count(*) FROM Billing.tbBillUpgradeStep WHERE Step = ?"), {SqlValue::text(step)}).value(0).toInt() > 0) {
-                exec(script.constData());
+                const Recordset note = run(QString::fromUtf8(script), {});
+                for (int row = 0; row < note.recordCount() && note.fieldCount() > 0; ++row)
+                    m_upgradeNotes.push_back(note.valueAt(row, 0).toString());
                 run(QStringLiteral("DELETE FROM Billing.tbBillUpgradeStep WHERE Step = ?"), {SqlValue::text(step)});
             }
             exec("COMMIT");

@@ -137,17 +137,23 @@ int upgrade(const QStringList &args, Io &io)
     }
     auto backend = openExisting(args[0]);
     printVersions(*backend, io.out);
+    for (const QString &note : backend->upgradeNotes())
+        io.out << note << "\n";
     return 0;
 }
 
 int exec(const QStringList &args, Io &io)
 {
-    if (args.size() != 2) {
-        io.err << "usage: billing-db exec DIR STATEMENT\n";
+    QStringList rest = args;
+    const bool schema = rest.removeAll(QStringLiteral("--schema")) > 0;
+    if (rest.size() != 2) {
+        io.err << "usage: billing-db exec DIR [--schema] STATEMENT\n";
         return 2;
     }
-    db::Connection connection(openExisting(args[0]));
-    db::Recordset rs = connection.execute(db::Statement(args[1]));
+    auto backend = openExisting(rest[0]);
+    backend->setSchemaWork(schema);
+    db::Connection connection(std::move(backend));
+    db::Recordset rs = connection.execute(db::Statement(rest[1]));
     if (rs.fieldCount() == 0) {
         io.out << "(" << rs.recordsAffected() << " rows affected)\n";
         return 0;
@@ -160,6 +166,65 @@ int exec(const QStringList &args, Io &io)
         io.out << cells.join(u'\t') << "\n";
     }
     return 0;
+}
+
+QString unitsText(const QVariant &units)
+{
+    return units.isNull() ? QStringLiteral("NULL") : db::Money::fromUnits(units.toLongLong()).toPlainString();
+}
+
+// After a restore, or after another program wrote the files: each file's own integrity check, and
+// every stay's kept balance against the sums of its ledger lines (as the ledger's triggers keep it).
+int check(const QStringList &args, Io &io)
+{
+    if (args.size() != 1) {
+        io.err << "usage: billing-db check DIR\n";
+        return 2;
+    }
+    auto backend = openExisting(args[0]);
+    bool whole = true;
+    for (const QString &name : db::EmbeddedBackend::databaseNames()) {
+        const db::Recordset rs = backend->run(QStringLiteral("PRAGMA \"%1\".integrity_check(100)").arg(name), {});
+        QStringList problems;
+        for (int row = 0; row < rs.recordCount(); ++row)
+            problems.push_back(rs.valueAt(row, 0).toString());
+        const bool ok = problems == QStringList{QStringLiteral("ok")};
+        whole = whole && ok;
+        io.out << name << "\t" << (ok ? QStringLiteral("ok") : QStringLiteral("DAMAGED")) << "\n";
+        if (!ok)
+            for (const QString &problem : std::as_const(problems))
+                io.out << "\t" << problem << "\n";
+    }
+    // The ledger read once, grouped by stay, each stay's kept row found by its key; then the kept rows
+    // of stays without a line.
+    const db::Recordset differ = backend->run(QStringLiteral(
+        "WITH ledger AS ("
+        " SELECT IDNum, PatientType, count(*) AS Lines,"
+        "        sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END) AS ChargeUnits,"
+        "        sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END) AS CreditUnits"
+        "   FROM Billing.tbBillDailyBill GROUP BY IDNum, PatientType)"
+        " SELECT l.IDNum, l.PatientType, k.Lines, k.ChargeUnits, k.CreditUnits, l.Lines, l.ChargeUnits, l.CreditUnits"
+        "   FROM ledger l LEFT JOIN Billing.tbBillBalance k ON k.IDNum = l.IDNum AND k.PatientType = l.PatientType"
+        "  WHERE k.IDNum IS NULL OR k.Lines IS NOT l.Lines OR k.ChargeUnits IS NOT l.ChargeUnits OR k.CreditUnits IS NOT l.CreditUnits"
+        " UNION ALL"
+        " SELECT k.IDNum, k.PatientType, k.Lines, k.ChargeUnits, k.CreditUnits, NULL, NULL, NULL"
+        "   FROM Billing.tbBillBalance k"
+        "  WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d WHERE d.IDNum = k.IDNum AND d.PatientType = k.PatientType)"
+        "  ORDER BY 1, 2"), {});
+    const qint64 kept = backend->run(QStringLiteral("SELECT count(*) FROM Billing.tbBillBalance"), {}).value(0).toLongLong();
+    if (differ.recordCount() == 0) {
+        io.out << "Kept balances: all " << kept << " agree with the ledger.\n";
+    } else {
+        io.out << "Kept balances: " << differ.recordCount() << (differ.recordCount() == 1 ? " stay differs" : " stays differ")
+               << " from the ledger:\n"
+               << "IDNum\tPatientType\tKeptLines\tKeptCharges\tKeptCredits\tLedgerLines\tLedgerCharges\tLedgerCredits\n";
+        for (int row = 0; row < differ.recordCount(); ++row)
+            io.out << differ.valueAt(row, 0).toString() << "\t" << differ.valueAt(row, 1).toString() << "\t"
+                   << cellText(differ.valueAt(row, 2)) << "\t" << unitsText(differ.valueAt(row, 3)) << "\t"
+                   << unitsText(differ.valueAt(row, 4)) << "\t" << cellText(differ.valueAt(row, 5)) << "\t"
+                   << unitsText(differ.valueAt(row, 6)) << "\t" << unitsText(differ.valueAt(row, 7)) << "\n";
+    }
+    return whole && differ.recordCount() == 0 ? 0 : 1;
 }
 
 // The rights letters the program tests, and what each lets a user do.
@@ -547,9 +612,18 @@ QString helpText()
         "  billing-db create DIR [--demo]   a new database folder; --demo adds the demo data\n"
         "  billing-db generate DIR --patients N\n"
         "                                   fills a folder with hospital-size data for benchmarks\n"
-        "  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows\n"
-        "  billing-db exec DIR STATEMENT    runs one statement as the program would; rows as tab-separated\n"
-        "                                   text under a header line (NULL for a null value)\n"
+        "  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows,\n"
+        "                                   and prints what the upgrade dropped or mended\n"
+        "  billing-db exec DIR [--schema] STATEMENT\n"
+        "                                   runs one statement as the program would; rows as tab-separated\n"
+        "                                   text under a header line (NULL for a null value). A statement that\n"
+        "                                   creates, changes or drops a table, view, index or trigger, attaches\n"
+        "                                   a file or sets a PRAGMA is refused unless --schema is given (which\n"
+        "                                   also lets it write the kept balance, to mend what check found)\n"
+        "  billing-db check DIR             checks each of the six files (integrity check) and every stay's\n"
+        "                                   kept balance against its ledger lines, and lists the stays that\n"
+        "                                   differ; exit status 1 when anything is damaged or differs. Run it\n"
+        "                                   after a restore or after another program wrote the files\n"
         "  billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n"
         "                                   writes the hospital's settings: the first time name and address are\n"
         "                                   needed, later only what changes. The options (flags are 0 or 1):\n"
@@ -593,6 +667,8 @@ int run(const QStringList &arguments, Io &io)
             return upgrade(rest, io);
         if (command == u"exec")
             return exec(rest, io);
+        if (command == u"check")
+            return check(rest, io);
         if (command == u"user")
             return user(rest, io);
         if (command == u"password")

@@ -209,6 +209,7 @@ TEST_F(EmbeddedBackend, StatementRunAgainReadsItsColumnsAsTheyAreNow)
     const Statement all("select * from Billing..tbNote");
     EXPECT_EQ(db->execute(all).fieldCount(), 5);
     auto other = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
+    static_cast<db::EmbeddedBackend &>(other->backend()).setSchemaWork(true);
     other->execute(Statement("ALTER TABLE Billing..tbNote ADD COLUMN Station VARCHAR(10) COLLATE TSQL DEFAULT 'NS1'"));
     auto after = db->execute(all);
     ASSERT_EQ(after.fieldCount(), 6);

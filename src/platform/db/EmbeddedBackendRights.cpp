@@ -1,0 +1,124 @@
+// What a statement on the embedded connection may do, decided by the engine when it prepares the
+// statement (and every trigger program the statement fires), whatever path the text came by:
+// - the kept balance (Billing.tbBillBalance) is written by the ledger's triggers alone;
+// - the program's statements change no table, view, index or trigger, attach or detach no file and
+//   change no setting of the engine: creation and upgrade have their own path. A temporary table of
+//   the statement's own (#name) may be made and dropped.
+#include "EmbeddedBackend.h"
+
+#include <QString>
+
+#include <sqlite3.h>
+
+namespace db {
+
+namespace {
+
+// The triggers of tbBillDailyBill that keep each stay's balance (upgrades/Billing/009.sql).
+bool isLedgerBalanceTrigger(const char *trigger)
+{
+    if (!trigger)
+        return false;
+    for (const char *name : {"trBillBalanceLineAdded", "trBillBalanceLineRemoved", "trBillBalanceLineChanged"})
+        if (sqlite3_stricmp(trigger, name) == 0)
+            return true;
+    return false;
+}
+
+bool isKeptBalance(const char *table, const char *database)
+{
+    return table && database && sqlite3_stricmp(table, "tbBillBalance") == 0 && sqlite3_stricmp(database, "Billing") == 0;
+}
+
+// A temporary table a statement makes for itself: `#name`, as `select ... into #name` writes it.
+bool isStatementsOwnTable(const char *table) { return table && table[0] == '#'; }
+
+// Settings a statement may read (given no value) and catalog questions about a named object.
+bool isReadingPragma(const char *pragma, const char *value)
+{
+    if (!pragma)
+        return false;
+    for (const char *name : {"table_info", "table_xinfo", "index_list", "index_info", "index_xinfo", "foreign_key_list",
+                             "foreign_key_check", "integrity_check", "quick_check"})
+        if (sqlite3_stricmp(pragma, name) == 0)
+            return true;
+    if (value)
+        return false;
+    for (const char *name : {"user_version", "schema_version", "application_id", "data_version", "database_list",
+                             "collation_list", "function_list", "compile_options", "encoding", "page_size", "page_count",
+                             "freelist_count", "journal_mode", "synchronous", "foreign_keys", "recursive_triggers",
+                             "busy_timeout", "temp_store", "table_list"})
+        if (sqlite3_stricmp(pragma, name) == 0)
+            return true;
+    return false;
+}
+
+// The engine's actions that change the databases' design, in the statement's words: which of the
+// action's two names is the object's, and which, when it names a table of the statement's own, makes
+// the action the statement's own business (0: none).
+struct SchemaAction {
+    int action;
+    const char *words;
+    int object;
+    int ownTable;
+};
+constexpr SchemaAction kSchemaActions[] = {
+    {SQLITE_CREATE_TABLE, "CREATE TABLE", 1, 0},      {SQLITE_CREATE_TEMP_TABLE, "CREATE TABLE", 1, 1},
+    {SQLITE_DROP_TABLE, "DROP TABLE", 1, 0},          {SQLITE_DROP_TEMP_TABLE, "DROP TABLE", 1, 1},
+    {SQLITE_CREATE_INDEX, "CREATE INDEX", 1, 0},      {SQLITE_CREATE_TEMP_INDEX, "CREATE INDEX", 1, 2},
+    {SQLITE_DROP_INDEX, "DROP INDEX", 1, 0},          {SQLITE_DROP_TEMP_INDEX, "DROP INDEX", 1, 2},
+    {SQLITE_CREATE_VIEW, "CREATE VIEW", 1, 0},        {SQLITE_CREATE_TEMP_VIEW, "CREATE VIEW", 1, 0},
+    {SQLITE_DROP_VIEW, "DROP VIEW", 1, 0},            {SQLITE_DROP_TEMP_VIEW, "DROP VIEW", 1, 0},
+    {SQLITE_CREATE_TRIGGER, "CREATE TRIGGER", 1, 0},  {SQLITE_CREATE_TEMP_TRIGGER, "CREATE TRIGGER", 1, 0},
+    {SQLITE_DROP_TRIGGER, "DROP TRIGGER", 1, 0},      {SQLITE_DROP_TEMP_TRIGGER, "DROP TRIGGER", 1, 0},
+    {SQLITE_CREATE_VTABLE, "CREATE VIRTUAL TABLE", 1, 0}, {SQLITE_DROP_VTABLE, "DROP VIRTUAL TABLE", 1, 0},
+    {SQLITE_ALTER_TABLE, "ALTER TABLE", 2, 0},        {SQLITE_ATTACH, "ATTACH", 0, 0},
+    {SQLITE_DETACH, "DETACH", 1, 0},                  {SQLITE_REINDEX, "REINDEX", 1, 0},
+    {SQLITE_ANALYZE, "ANALYZE", 1, 0},
+};
+
+// The schema change an action is, in the statement's own words; empty when it is none.
+QString schemaChange(int action, const char *first, const char *second)
+{
+    if (action == SQLITE_PRAGMA)
+        return isReadingPragma(first, second) ? QString() : QStringLiteral("PRAGMA ") + QString::fromUtf8(first ? first : "");
+    for (const SchemaAction &a : kSchemaActions) {
+        if (a.action != action)
+            continue;
+        if (a.ownTable > 0 && isStatementsOwnTable(a.ownTable == 1 ? first : second))
+            return {};
+        const char *object = a.object == 1 ? first : (a.object == 2 ? second : nullptr);
+        return object ? QStringLiteral("%1 %2").arg(QLatin1String(a.words), QString::fromUtf8(object)) : QString::fromLatin1(a.words);
+    }
+    return {};
+}
+
+} // namespace
+
+int EmbeddedBackend::authorize(void *self, int action, const char *first, const char *second, const char *database, const char *trigger)
+{
+    auto *b = static_cast<EmbeddedBackend *>(self);
+    if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && isKeptBalance(first, database)
+        && !isLedgerBalanceTrigger(trigger) && !b->m_schemaWork) {
+        b->m_refusal = QStringLiteral("The kept balance (Billing..tbBillBalance) is written by the ledger alone: post, change "
+                                      "or remove the stay's lines in Billing..tbBillDailyBill instead.");
+        return SQLITE_DENY;
+    }
+    if (b->m_programStatements > 0 && !b->m_schemaWork) {
+        const QString change = schemaChange(action, first, second);
+        if (!change.isEmpty()) {
+            b->m_refusal = QStringLiteral("The program's statements do not change the databases' design (%1): tables, views, "
+                                          "indexes and triggers are made by the databases' creation and upgrade.")
+                               .arg(change);
+            return SQLITE_DENY;
+        }
+    }
+    return SQLITE_OK;
+}
+
+void EmbeddedBackend::installRights()
+{
+    sqlite3_set_authorizer(m_db, &EmbeddedBackend::authorize, this);
+}
+
+} // namespace db
