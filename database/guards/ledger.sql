@@ -178,28 +178,6 @@ END;
 -- of the stay (its offset code, at the voucher's amount, once). A line moving between a visit and
 -- its admission is not a write of this kind. Checked after the line is written, in the writer's
 -- statement, so two stations reversing the same charge meet each other.
-CREATE TEMP VIEW ledger_cap_document (IDNum, Side, RevenueID, ItemID, RefNum, LeftUnits, LeftQuantity, ChargedUnits, ChargedQuantity) AS
-SELECT IDNum, CASE WHEN DrCr = 'C' THEN 'C' ELSE 'D' END, RevenueID, ItemID, RefNum,
-       sum(CAST(round(Amount * 10000) AS INTEGER)),
-       sum(CASE WHEN Amount < 0 THEN -abs(Quantity) ELSE Quantity END),
-       sum(CASE WHEN Amount < 0 THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END),
-       sum(CASE WHEN Amount < 0 THEN 0 ELSE Quantity END)
-  FROM Billing.tbBillDailyBill
- WHERE Lgrp IS NOT 'S'
- GROUP BY IDNum, CASE WHEN DrCr = 'C' THEN 'C' ELSE 'D' END, RevenueID, ItemID, RefNum;
-
-CREATE TEMP VIEW ledger_cap_item (IDNum, Side, RevenueID, ItemID, LeftUnits) AS
-SELECT IDNum, CASE WHEN DrCr = 'C' THEN 'C' ELSE 'D' END, RevenueID, ItemID, sum(CAST(round(Amount * 10000) AS INTEGER))
-  FROM Billing.tbBillDailyBill
- WHERE Lgrp IS NOT 'S'
- GROUP BY IDNum, CASE WHEN DrCr = 'C' THEN 'C' ELSE 'D' END, RevenueID, ItemID;
-
-CREATE TEMP VIEW ledger_cap_settled (IDNum, RefNum, LeftUnits) AS
-SELECT IDNum, RefNum, sum(CAST(round(Amount * 10000) AS INTEGER))
-  FROM Billing.tbBillDailyBill
- WHERE Lgrp = 'S'
- GROUP BY IDNum, RefNum;
-
 -- The lines that take from a charge and are not held when written.
 CREATE TEMP VIEW ledger_cap_exempt (TransID) AS
 SELECT d.TransID
@@ -217,27 +195,35 @@ SELECT d.TransID
    AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill b
                     WHERE b.IDNum = d.IDNum AND b.RefNum = d.RefNum AND b.RevenueID = d.RevenueID AND b.TransID < d.TransID);
 
--- A reversal written (a new negative line, or a line changed into one or onto another charge).
+-- A reversal written: a new negative line, or a line changed into one or onto another charge.
 CREATE TEMP TRIGGER ledger_reversal_cap_insert AFTER INSERT ON Billing.tbBillDailyBill
 WHEN NEW.Amount < 0 AND NOT EXISTS (SELECT 1 FROM temp.ledger_cap_exempt WHERE TransID = NEW.TransID)
 BEGIN
     SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-      FROM temp.ledger_cap_document k
-     WHERE k.IDNum = NEW.IDNum AND k.Side = CASE WHEN NEW.DrCr = 'C' THEN 'C' ELSE 'D' END AND k.RevenueID = NEW.RevenueID
-       AND k.ItemID = NEW.ItemID AND k.RefNum = NEW.RefNum AND NEW.Lgrp IS NOT 'S'
+      FROM (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) AS LeftUnits,
+                   sum(CASE WHEN Amount < 0 THEN -abs(Quantity) ELSE Quantity END) AS LeftQuantity,
+                   sum(CASE WHEN Amount < 0 THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END) AS ChargedUnits,
+                   sum(CASE WHEN Amount < 0 THEN 0 ELSE Quantity END) AS ChargedQuantity
+              FROM Billing.tbBillDailyBill
+             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum
+               AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) k
+     WHERE NEW.Lgrp IS NOT 'S'
        AND ((k.ChargedUnits > 0 AND k.LeftUnits < 0)
             OR (k.ChargedUnits > 0 AND k.LeftQuantity < 0 AND k.ChargedQuantity > 0
                 AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill r
                                  WHERE r.IDNum = NEW.IDNum AND r.RevenueID = NEW.RevenueID AND r.ItemID = NEW.ItemID
-                                   AND r.RefNum = NEW.RefNum AND r.Amount < 0 AND (r.DrCr = 'C') = (NEW.DrCr = 'C')
-                                   AND r.Lgrp IS NOT 'S'
+                                   AND r.RefNum = NEW.RefNum AND r.Amount < 0 AND r.Lgrp IS NOT 'S' AND (r.DrCr = 'C') = (NEW.DrCr = 'C')
                                    AND abs(CAST(round(-r.Amount * 10000) AS INTEGER) * k.ChargedQuantity
                                            - abs(r.Quantity) * k.ChargedUnits) > 50 * k.ChargedQuantity))
-            OR (SELECT LeftUnits FROM temp.ledger_cap_item i
-                 WHERE i.IDNum = NEW.IDNum AND i.Side = k.Side AND i.RevenueID = NEW.RevenueID AND i.ItemID = NEW.ItemID) < 0);
+            -- A return under a document of its own (a return slip) is held by what the stay was
+            -- charged of the item.
+            OR (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+                 WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID
+                   AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) < 0);
     SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-      FROM temp.ledger_cap_settled s
-     WHERE NEW.Lgrp = 'S' AND s.IDNum = NEW.IDNum AND s.RefNum = NEW.RefNum AND s.LeftUnits < 0;
+     WHERE NEW.Lgrp = 'S'
+       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+             WHERE IDNum = NEW.IDNum AND RefNum = NEW.RefNum AND Lgrp = 'S') < 0;
 END;
 
 CREATE TEMP TRIGGER ledger_reversal_cap_update
@@ -248,40 +234,50 @@ WHEN NEW.IDNum IS OLD.IDNum AND NEW.Amount < 0 AND NOT EXISTS (SELECT 1 FROM tem
       OR NEW.PackageMarker IS NOT OLD.PackageMarker OR NEW.PackageID IS NOT OLD.PackageID)
 BEGIN
     SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-      FROM temp.ledger_cap_document k
-     WHERE k.IDNum = NEW.IDNum AND k.Side = CASE WHEN NEW.DrCr = 'C' THEN 'C' ELSE 'D' END AND k.RevenueID = NEW.RevenueID
-       AND k.ItemID = NEW.ItemID AND k.RefNum = NEW.RefNum AND NEW.Lgrp IS NOT 'S'
+      FROM (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) AS LeftUnits,
+                   sum(CASE WHEN Amount < 0 THEN -abs(Quantity) ELSE Quantity END) AS LeftQuantity,
+                   sum(CASE WHEN Amount < 0 THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END) AS ChargedUnits,
+                   sum(CASE WHEN Amount < 0 THEN 0 ELSE Quantity END) AS ChargedQuantity
+              FROM Billing.tbBillDailyBill
+             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum
+               AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) k
+     WHERE NEW.Lgrp IS NOT 'S'
        AND ((k.ChargedUnits > 0 AND k.LeftUnits < 0)
             OR (k.ChargedUnits > 0 AND k.LeftQuantity < 0 AND k.ChargedQuantity > 0
                 AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill r
                                  WHERE r.IDNum = NEW.IDNum AND r.RevenueID = NEW.RevenueID AND r.ItemID = NEW.ItemID
-                                   AND r.RefNum = NEW.RefNum AND r.Amount < 0 AND (r.DrCr = 'C') = (NEW.DrCr = 'C')
-                                   AND r.Lgrp IS NOT 'S'
+                                   AND r.RefNum = NEW.RefNum AND r.Amount < 0 AND r.Lgrp IS NOT 'S' AND (r.DrCr = 'C') = (NEW.DrCr = 'C')
                                    AND abs(CAST(round(-r.Amount * 10000) AS INTEGER) * k.ChargedQuantity
                                            - abs(r.Quantity) * k.ChargedUnits) > 50 * k.ChargedQuantity))
-            OR (SELECT LeftUnits FROM temp.ledger_cap_item i
-                 WHERE i.IDNum = NEW.IDNum AND i.Side = k.Side AND i.RevenueID = NEW.RevenueID AND i.ItemID = NEW.ItemID) < 0);
+            -- A return under a document of its own (a return slip) is held by what the stay was
+            -- charged of the item.
+            OR (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+                 WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID
+                   AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) < 0);
     SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-      FROM temp.ledger_cap_settled s
-     WHERE NEW.Lgrp = 'S' AND s.IDNum = NEW.IDNum AND s.RefNum = NEW.RefNum AND s.LeftUnits < 0;
+     WHERE NEW.Lgrp = 'S'
+       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+             WHERE IDNum = NEW.IDNum AND RefNum = NEW.RefNum AND Lgrp = 'S') < 0;
 END;
 
 -- A charge or settlement removed, or changed into less or onto another one: what it leaves behind
--- under its document and item is not below nothing.
+-- under its document and item is not below nothing. The engine removes a statement's lines one at a
+-- time, so a writer that removes a charge with its reversals removes the reversals first.
 CREATE TEMP TRIGGER ledger_reversal_cap_delete AFTER DELETE ON Billing.tbBillDailyBill
 WHEN OLD.Amount > 0
 BEGIN
     SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
      WHERE OLD.Lgrp IS NOT 'S'
-       AND ((SELECT LeftUnits FROM temp.ledger_cap_document k
-              WHERE k.IDNum = OLD.IDNum AND k.Side = CASE WHEN OLD.DrCr = 'C' THEN 'C' ELSE 'D' END
-                AND k.RevenueID = OLD.RevenueID AND k.ItemID = OLD.ItemID AND k.RefNum = OLD.RefNum) < 0
-            OR (SELECT LeftUnits FROM temp.ledger_cap_item i
-                 WHERE i.IDNum = OLD.IDNum AND i.Side = CASE WHEN OLD.DrCr = 'C' THEN 'C' ELSE 'D' END
-                   AND i.RevenueID = OLD.RevenueID AND i.ItemID = OLD.ItemID) < 0);
+       AND ((SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+              WHERE IDNum = OLD.IDNum AND RevenueID = OLD.RevenueID AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum
+                AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (OLD.DrCr = 'C')) < 0
+            OR (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+                 WHERE IDNum = OLD.IDNum AND RevenueID = OLD.RevenueID AND ItemID = OLD.ItemID
+                   AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (OLD.DrCr = 'C')) < 0);
     SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-      FROM temp.ledger_cap_settled s
-     WHERE OLD.Lgrp = 'S' AND s.IDNum = OLD.IDNum AND s.RefNum = OLD.RefNum AND s.LeftUnits < 0;
+     WHERE OLD.Lgrp = 'S'
+       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+             WHERE IDNum = OLD.IDNum AND RefNum = OLD.RefNum AND Lgrp = 'S') < 0;
 END;
 
 CREATE TEMP TRIGGER ledger_reversal_cap_lowered
@@ -292,15 +288,16 @@ WHEN NEW.IDNum IS OLD.IDNum AND OLD.Amount > 0
 BEGIN
     SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
      WHERE OLD.Lgrp IS NOT 'S'
-       AND ((SELECT LeftUnits FROM temp.ledger_cap_document k
-              WHERE k.IDNum = OLD.IDNum AND k.Side = CASE WHEN OLD.DrCr = 'C' THEN 'C' ELSE 'D' END
-                AND k.RevenueID = OLD.RevenueID AND k.ItemID = OLD.ItemID AND k.RefNum = OLD.RefNum) < 0
-            OR (SELECT LeftUnits FROM temp.ledger_cap_item i
-                 WHERE i.IDNum = OLD.IDNum AND i.Side = CASE WHEN OLD.DrCr = 'C' THEN 'C' ELSE 'D' END
-                   AND i.RevenueID = OLD.RevenueID AND i.ItemID = OLD.ItemID) < 0);
+       AND ((SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+              WHERE IDNum = OLD.IDNum AND RevenueID = OLD.RevenueID AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum
+                AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (OLD.DrCr = 'C')) < 0
+            OR (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+                 WHERE IDNum = OLD.IDNum AND RevenueID = OLD.RevenueID AND ItemID = OLD.ItemID
+                   AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (OLD.DrCr = 'C')) < 0);
     SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-      FROM temp.ledger_cap_settled s
-     WHERE OLD.Lgrp = 'S' AND s.IDNum = OLD.IDNum AND s.RefNum = OLD.RefNum AND s.LeftUnits < 0;
+     WHERE OLD.Lgrp = 'S'
+       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+             WHERE IDNum = OLD.IDNum AND RefNum = OLD.RefNum AND Lgrp = 'S') < 0;
 END;
 
 -- A senior citizen's or PWD's discount follows the charges it was worked on: a bill whose standing
