@@ -195,9 +195,14 @@ SELECT d.TransID
    AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill b
                     WHERE b.IDNum = d.IDNum AND b.RefNum = d.RefNum AND b.RevenueID = d.RevenueID AND b.TransID < d.TransID);
 
--- A reversal written: a new negative line, or a line changed into one or onto another charge.
-CREATE TEMP TRIGGER ledger_reversal_cap_insert AFTER INSERT ON Billing.tbBillDailyBill
-WHEN NEW.Amount < 0 AND NOT EXISTS (SELECT 1 FROM temp.ledger_cap_exempt WHERE TransID = NEW.TransID)
+-- The checks, each written once: a row written into ledger_cap_check runs the check of its kind
+-- for the stay, side, revenue code, item and document it names.
+CREATE TEMP VIEW ledger_cap_check (Kind, IDNum, DrCr, RevenueID, ItemID, RefNum, Lgrp) AS
+SELECT '', '', '', '', '', '', '' WHERE 0;
+
+-- A reversal written: what was charged under its document holds it.
+CREATE TEMP TRIGGER ledger_cap_check_reversal INSTEAD OF INSERT ON ledger_cap_check
+WHEN NEW.Kind = 'reversal' AND NEW.Lgrp <> 'S'
 BEGIN
     SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
       FROM (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) AS LeftUnits,
@@ -207,8 +212,7 @@ BEGIN
               FROM Billing.tbBillDailyBill
              WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum
                AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) k
-     WHERE NEW.Lgrp IS NOT 'S'
-       AND ((k.ChargedUnits > 0 AND k.LeftUnits < 0)
+     WHERE ((k.ChargedUnits > 0 AND k.LeftUnits < 0)
             OR (k.ChargedUnits > 0 AND k.LeftQuantity < 0 AND k.ChargedQuantity > 0
                 AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill r
                                  WHERE r.IDNum = NEW.IDNum AND r.RevenueID = NEW.RevenueID AND r.ItemID = NEW.ItemID
@@ -220,10 +224,38 @@ BEGIN
             OR (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
                  WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID
                    AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) < 0);
+END;
+
+-- A charge or settlement removed or lowered: what it leaves under its document and item is not
+-- below nothing.
+CREATE TEMP TRIGGER ledger_cap_check_removal INSTEAD OF INSERT ON ledger_cap_check
+WHEN NEW.Kind = 'removal' AND NEW.Lgrp <> 'S'
+BEGIN
+    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
+     WHERE ((SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+              WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum
+                AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) < 0
+            OR (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+                 WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID
+                   AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) < 0);
+END;
+
+-- A settlement line written, removed or lowered: what its document (O.R., deposit) settled on the
+-- stay is not below nothing.
+CREATE TEMP TRIGGER ledger_cap_check_settled INSTEAD OF INSERT ON ledger_cap_check
+WHEN NEW.Lgrp = 'S'
+BEGIN
     SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
      WHERE NEW.Lgrp = 'S'
        AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
              WHERE IDNum = NEW.IDNum AND RefNum = NEW.RefNum AND Lgrp = 'S') < 0;
+END;
+
+-- A reversal written: a new negative line, or a line changed into one or onto another charge.
+CREATE TEMP TRIGGER ledger_reversal_cap_insert AFTER INSERT ON Billing.tbBillDailyBill
+WHEN NEW.Amount < 0 AND NOT EXISTS (SELECT 1 FROM temp.ledger_cap_exempt WHERE TransID = NEW.TransID)
+BEGIN
+    INSERT INTO ledger_cap_check VALUES ('reversal', NEW.IDNum, upper(NEW.DrCr), NEW.RevenueID, NEW.ItemID, NEW.RefNum, upper(NEW.Lgrp));
 END;
 
 CREATE TEMP TRIGGER ledger_reversal_cap_update
@@ -233,51 +265,16 @@ WHEN NEW.IDNum IS OLD.IDNum AND NEW.Amount < 0 AND NOT EXISTS (SELECT 1 FROM tem
       OR NEW.ItemID IS NOT OLD.ItemID OR NEW.RefNum IS NOT OLD.RefNum OR NEW.DrCr IS NOT OLD.DrCr OR NEW.Lgrp IS NOT OLD.Lgrp
       OR NEW.PackageMarker IS NOT OLD.PackageMarker OR NEW.PackageID IS NOT OLD.PackageID)
 BEGIN
-    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-      FROM (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) AS LeftUnits,
-                   sum(CASE WHEN Amount < 0 THEN -abs(Quantity) ELSE Quantity END) AS LeftQuantity,
-                   sum(CASE WHEN Amount < 0 THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END) AS ChargedUnits,
-                   sum(CASE WHEN Amount < 0 THEN 0 ELSE Quantity END) AS ChargedQuantity
-              FROM Billing.tbBillDailyBill
-             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum
-               AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) k
-     WHERE NEW.Lgrp IS NOT 'S'
-       AND ((k.ChargedUnits > 0 AND k.LeftUnits < 0)
-            OR (k.ChargedUnits > 0 AND k.LeftQuantity < 0 AND k.ChargedQuantity > 0
-                AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill r
-                                 WHERE r.IDNum = NEW.IDNum AND r.RevenueID = NEW.RevenueID AND r.ItemID = NEW.ItemID
-                                   AND r.RefNum = NEW.RefNum AND r.Amount < 0 AND r.Lgrp IS NOT 'S' AND (r.DrCr = 'C') = (NEW.DrCr = 'C')
-                                   AND abs(CAST(round(-r.Amount * 10000) AS INTEGER) * k.ChargedQuantity
-                                           - abs(r.Quantity) * k.ChargedUnits) > 50 * k.ChargedQuantity))
-            -- A return under a document of its own (a return slip) is held by what the stay was
-            -- charged of the item.
-            OR (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
-                 WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID
-                   AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) < 0);
-    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-     WHERE NEW.Lgrp = 'S'
-       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
-             WHERE IDNum = NEW.IDNum AND RefNum = NEW.RefNum AND Lgrp = 'S') < 0;
+    INSERT INTO ledger_cap_check VALUES ('reversal', NEW.IDNum, upper(NEW.DrCr), NEW.RevenueID, NEW.ItemID, NEW.RefNum, upper(NEW.Lgrp));
 END;
 
--- A charge or settlement removed, or changed into less or onto another one: what it leaves behind
--- under its document and item is not below nothing. The engine removes a statement's lines one at a
--- time, so a writer that removes a charge with its reversals removes the reversals first.
+-- A charge or settlement removed, or changed into less or onto another one. The engine removes a
+-- statement's lines one at a time, so a writer that removes a charge with its reversals removes the
+-- reversals first.
 CREATE TEMP TRIGGER ledger_reversal_cap_delete AFTER DELETE ON Billing.tbBillDailyBill
 WHEN OLD.Amount > 0
 BEGIN
-    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-     WHERE OLD.Lgrp IS NOT 'S'
-       AND ((SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
-              WHERE IDNum = OLD.IDNum AND RevenueID = OLD.RevenueID AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum
-                AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (OLD.DrCr = 'C')) < 0
-            OR (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
-                 WHERE IDNum = OLD.IDNum AND RevenueID = OLD.RevenueID AND ItemID = OLD.ItemID
-                   AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (OLD.DrCr = 'C')) < 0);
-    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-     WHERE OLD.Lgrp = 'S'
-       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
-             WHERE IDNum = OLD.IDNum AND RefNum = OLD.RefNum AND Lgrp = 'S') < 0;
+    INSERT INTO ledger_cap_check VALUES ('removal', OLD.IDNum, upper(OLD.DrCr), OLD.RevenueID, OLD.ItemID, OLD.RefNum, upper(OLD.Lgrp));
 END;
 
 CREATE TEMP TRIGGER ledger_reversal_cap_lowered
@@ -286,18 +283,7 @@ WHEN NEW.IDNum IS OLD.IDNum AND OLD.Amount > 0
  AND (NEW.Amount < OLD.Amount OR NEW.RevenueID IS NOT OLD.RevenueID OR NEW.ItemID IS NOT OLD.ItemID
       OR NEW.RefNum IS NOT OLD.RefNum OR NEW.DrCr IS NOT OLD.DrCr OR NEW.Lgrp IS NOT OLD.Lgrp)
 BEGIN
-    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-     WHERE OLD.Lgrp IS NOT 'S'
-       AND ((SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
-              WHERE IDNum = OLD.IDNum AND RevenueID = OLD.RevenueID AND ItemID = OLD.ItemID AND RefNum = OLD.RefNum
-                AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (OLD.DrCr = 'C')) < 0
-            OR (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
-                 WHERE IDNum = OLD.IDNum AND RevenueID = OLD.RevenueID AND ItemID = OLD.ItemID
-                   AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (OLD.DrCr = 'C')) < 0);
-    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-     WHERE OLD.Lgrp = 'S'
-       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
-             WHERE IDNum = OLD.IDNum AND RefNum = OLD.RefNum AND Lgrp = 'S') < 0;
+    INSERT INTO ledger_cap_check VALUES ('removal', OLD.IDNum, upper(OLD.DrCr), OLD.RevenueID, OLD.ItemID, OLD.RefNum, upper(OLD.Lgrp));
 END;
 
 -- A senior citizen's or PWD's discount follows the charges it was worked on: a bill whose standing
