@@ -49,8 +49,8 @@ BEGIN
 
     -- Lines changed in place: whether anything but their stay changed, and whether it is a move a
     -- consolidation makes.
-    DECLARE @Changed TABLE (TransID INT PRIMARY KEY, OldID VARCHAR(15), NewID VARCHAR(15), Move BIT);
-    INSERT INTO @Changed (TransID, OldID, NewID, Move)
+    DECLARE @Changed TABLE (TransID INT PRIMARY KEY, OldID VARCHAR(15), NewID VARCHAR(15), IsMove BIT);
+    INSERT INTO @Changed (TransID, OldID, NewID, IsMove)
     SELECT d.TransID, d.IDNum, i.IDNum,
            CASE WHEN NOT EXISTS (SELECT * FROM #LedgerBefore b WHERE b.TransID = d.TransID
                                  EXCEPT
@@ -96,17 +96,17 @@ BEGIN
                    CASE WHEN d.TransID IS NULL THEN 0 ELSE 1 END AS Changed, CASE WHEN d.TransID IS NULL THEN 1 ELSE 0 END AS Added
               FROM inserted i
               LEFT JOIN deleted d ON d.TransID = i.TransID
-             WHERE d.TransID IS NULL OR EXISTS (SELECT 1 FROM @Changed c WHERE c.TransID = i.TransID AND c.Move = 0)
+             WHERE d.TransID IS NULL OR EXISTS (SELECT 1 FROM @Changed c WHERE c.TransID = i.TransID AND c.IsMove = 0)
             UNION ALL
             SELECT d.TransID, d.IDNum, d.RevenueID, d.RefNum, d.Amount, d.DrCr, d.Lgrp,
                    CASE WHEN i.TransID IS NULL THEN 0 ELSE 1 END, 0
               FROM deleted d
               LEFT JOIN inserted i ON i.TransID = d.TransID
-             WHERE i.TransID IS NULL OR EXISTS (SELECT 1 FROM @Changed c WHERE c.TransID = d.TransID AND c.Move = 0)) x;
+             WHERE i.TransID IS NULL OR EXISTS (SELECT 1 FROM @Changed c WHERE c.TransID = d.TransID AND c.IsMove = 0)) x;
 
     IF EXISTS (SELECT 1 FROM @Changed m
                  JOIN Patient_Data..tbPatient p ON p.IDNum IN (m.OldID, m.NewID)
-                WHERE m.Move = 1 AND p.BillingDate IS NOT NULL)
+                WHERE m.IsMove = 1 AND p.BillingDate IS NOT NULL)
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 
     SELECT TOP 1 @Visit = o.IDNum, @Admission = o.AdmNum
@@ -131,7 +131,7 @@ BEGIN
       FROM @Changed c
       JOIN deleted d ON d.TransID = c.TransID
       JOIN inserted i ON i.TransID = c.TransID
-     WHERE c.Move = 0 AND (d.IDNum <> i.IDNum OR d.PatientType <> i.PatientType);
+     WHERE c.IsMove = 0 AND (d.IDNum <> i.IDNum OR d.PatientType <> i.PatientType);
     IF @Line IS NOT NULL
     BEGIN
         SET @Message = CONCAT(N'Line ', @Line, N' of ', @From, N' moves to ', @To,
