@@ -68,6 +68,7 @@ END;
 -- consolidated into (the visit's AdmNum, both stays of one patient), nothing else of the line
 -- changing, and only while its tbBillConsolidationLine record names that visit; into the admission
 -- (consolidating) or back to the visit (undoing it), the admission open.
+
 -- The moves a consolidation may make: each line a tbBillConsolidationLine record names, from its
 -- visit into the admission the visit is consolidated into and back, both stays of one patient.
 CREATE TEMP VIEW ledger_consolidation_move (TransID, FromID, ToID, ToType) AS
