@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the program and the billing-day scenarios with AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-sanitize/ (apart from build/), then runs the scenarios under them, offscreen unless
+# in build-sanitize/ (apart from build/), then runs the scenarios (or the tests named) under them, offscreen unless
 # QT_QPA_PLATFORM names another display. The first report of a fault ends the run with its stack.
 #   scripts/sanitize.sh [ctest arguments]     (default: -L scenarios, the label the scenarios carry)
 # A selection that holds no test fails the run. JOBS caps the build's and the run's parallel jobs.
@@ -13,7 +13,12 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBILLING_SANITIZE=ON >/dev/null
 fi
-cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target test_scenarios billing-db
+# The scenarios alone need only their executable; another selection may name any test.
+if [ $# -eq 0 ]; then
+  cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target test_scenarios billing-db
+else
+  cmake --build "$build" --parallel "${JOBS:-$(nproc)}"
+fi
 
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"

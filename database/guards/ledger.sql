@@ -298,6 +298,8 @@ BEGIN
                           || '(Compute Discount) before closing the bill.')
       FROM (SELECT fn_StaleSeniorDiscount(NEW.IDNum) AS Kind) k
      WHERE k.Kind IS NOT NULL;
+    -- The companies' split and the HMO/Comp shares follow the bill too (fn_SplitAboveBill).
+    SELECT tsql_raiserror(x.Message) FROM (SELECT fn_SplitAboveBill(NEW.IDNum) AS Message) x WHERE x.Message IS NOT NULL;
 END;
 
 CREATE TEMP TRIGGER discount_basis_close_visit BEFORE UPDATE OF BillingDate ON Patient_Data.tbOutPatient
@@ -308,4 +310,6 @@ BEGIN
                           || '(Compute Discount) before closing the bill.')
       FROM (SELECT fn_StaleSeniorDiscount(NEW.IDNum) AS Kind) k
      WHERE k.Kind IS NOT NULL;
+    -- The companies' split and the HMO/Comp shares follow the bill too (fn_SplitAboveBill).
+    SELECT tsql_raiserror(x.Message) FROM (SELECT fn_SplitAboveBill(NEW.IDNum) AS Message) x WHERE x.Message IS NOT NULL;
 END;

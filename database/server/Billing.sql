@@ -309,6 +309,37 @@ BEGIN
 END;
 GO
 
+-- What a save was worked on per code, item and doctor (sp_Billing_SaveDiscountBasis): the net of the
+-- stay's sale lines under each, in ten-thousandths, those that net to nothing left out. A basis
+-- recorded before it (ByLine 0) is compared as it was recorded: its lines counted and summed.
+IF COL_LENGTH(N'dbo.tbBillDiscountBasis', N'ByLine') IS NULL
+    ALTER TABLE dbo.tbBillDiscountBasis ADD ByLine BIT NOT NULL CONSTRAINT DF_tbBillDiscountBasis_ByLine DEFAULT 0;
+GO
+IF OBJECT_ID(N'dbo.tbBillDiscountBasisLine', N'U') IS NULL
+    CREATE TABLE dbo.tbBillDiscountBasisLine (
+        BasisID   INT         NOT NULL,
+        DrCr      VARCHAR(1)  NOT NULL,
+        RevenueID VARCHAR(5)  NOT NULL,
+        ItemID    VARCHAR(20) NOT NULL,
+        Units     BIGINT      NOT NULL,
+        CONSTRAINT PK_tbBillDiscountBasisLine PRIMARY KEY (BasisID, DrCr, RevenueID, ItemID)
+    );
+GO
+
+-- The lines a stay is sold: its hospital charges (DrCr 'D', Lgrp 'H') and its doctors' fees with
+-- their VAT lines (DrCr 'P', Lgrp 'F'), each net of its adjustments. A refund is not a sale: the
+-- refund codes ('RV', '99') and every line a refund voucher of the stay posts (its refund line and
+-- its offsetting line) give the patient's money back. What a discount, its VAT exemption, its
+-- recorded basis and PhilHealth's actual charges are worked on.
+CREATE OR ALTER VIEW dbo.vwBillSaleLines AS
+SELECT b.TransID, b.PatientType, b.IDNum, b.RefNum, b.RevenueID, b.ItemID, b.Description, b.Quantity, b.Amount,
+       b.DrCr, b.Lgrp, b.PackageMarker, b.PackageID
+  FROM dbo.tbBillDailyBill b
+ WHERE ((b.DrCr = 'D' AND b.Lgrp = 'H') OR (b.DrCr = 'P' AND b.Lgrp = 'F'))
+   AND b.RevenueID NOT IN ('RV', '99')
+   AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum);
+GO
+
 -- The balance of each admission and visit, kept by the ledger's trigger in the same transaction as
 -- the line that changes it: one row per stay however large the ledger grows.
 IF OBJECT_ID(N'dbo.tbBillBalance', N'U') IS NULL
@@ -527,8 +558,8 @@ GO
 -- the discount listing works them. A package deal bills its price, not its items: the lines it
 -- counts and its own lines ('PK' marker) are one amount (VAT included, discounted as one), shared over
 -- the categories of the items it counts in their proportion (rounded cumulatively to the centavo, so
--- the shares add up to it), all of it under '3' when it counts no item of a category. NULL when the
--- stay has no charge of the category.
+-- the shares add up to it), all of it under '3' when it counts no item of a category. A refund is no
+-- charge (vwBillSaleLines). NULL when the stay has no charge of the category.
 CREATE OR ALTER FUNCTION dbo.fn_PHICActualCharge (@IDNum VARCHAR(15), @Category VARCHAR(1))
 RETURNS MONEY
 AS
@@ -540,7 +571,7 @@ BEGIN
     DECLARE @pkg TABLE (TransID INT PRIMARY KEY, RevenueID VARCHAR(5), Amount MONEY);
     INSERT INTO @pkg (TransID, RevenueID, Amount)
     SELECT b.TransID, b.RevenueID, b.Amount
-      FROM dbo.tbBillDailyBill b
+      FROM dbo.vwBillSaleLines b
      WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
        AND (b.PackageMarker = 'PK'
             OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
@@ -552,7 +583,7 @@ BEGIN
       FROM (SELECT r.Units - CASE WHEN @standing = 1 AND r.VATable = 1 THEN dbo.fn_VatUnits(r.Units) ELSE 0 END AS BaseUnits
               FROM (SELECT CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT) AS Units,
                            MAX(CAST(c.IsVATable AS INT)) AS VATable
-                      FROM dbo.tbBillDailyBill b
+                      FROM dbo.vwBillSaleLines b
                       JOIN Build_File..tbCoRevenueCode c ON c.RevenueID = b.RevenueID
                      WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND c.MedicareType = @Category
                        AND b.TransID NOT IN (SELECT TransID FROM @pkg)
@@ -811,7 +842,9 @@ GO
 -- A department's share of a stay's bill (the HMO's or company's shares of the group windows, or the
 -- shares and personal parts of the item windows) never exceeds what the department charged on the
 -- ledger (its charge lines and their adjustments), for every writer of the stored shares. Where the
--- table tells the item windows' rows apart (Detailed), each window's rows are summed apart.
+-- table tells the item windows' rows apart (Detailed), each window's rows are summed apart, and a
+-- write is checked against the rows of the windows it wrote. The trigger is made from a text so
+-- that a suite's table without Detailed takes it too; that text is a batch of its own.
 DECLARE @kind NVARCHAR(20) = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN N'0' ELSE N'Detailed' END;
 DECLARE @trigger NVARCHAR(MAX) = N'
 CREATE OR ALTER TRIGGER dbo.trBillHMOShareWithinCharges ON dbo.tbBillHMOCharges AFTER INSERT, UPDATE
@@ -827,23 +860,22 @@ BEGIN
       FROM (SELECT h.IDNum, h.RevenueID, h.Kind, SUM(h.Share) AS Share
               FROM (SELECT IDNum, RevenueID, {kind} AS Kind, PrimaryAmount + SecondaryAmount AS Share
                       FROM dbo.tbBillHMOCharges) h
-             WHERE EXISTS (SELECT 1 FROM inserted i WHERE i.IDNum = h.IDNum AND i.RevenueID = h.RevenueID)
+             WHERE EXISTS (SELECT 1 FROM (SELECT IDNum, RevenueID, {kind} AS Kind FROM inserted) i
+                            WHERE i.IDNum = h.IDNum AND i.RevenueID = h.RevenueID AND i.Kind = h.Kind)
              GROUP BY h.IDNum, h.RevenueID, h.Kind) s
       OUTER APPLY (SELECT SUM(l.Amount) AS Charged
                      FROM dbo.tbBillDailyBill l
                     WHERE l.IDNum = s.IDNum AND l.RevenueID = s.RevenueID AND l.DrCr <> ''C'' AND l.Lgrp <> ''S'') c
      WHERE s.Share > ISNULL(c.Charged, 0);
     IF @Message IS NOT NULL
-    BEGIN
-        RAISERROR(@Message, 16, 1);
-        ROLLBACK TRANSACTION;
-        RETURN;
-    END;
+        THROW 50000, @Message, 1;
 END;';
 EXEC (REPLACE(@trigger, N'{kind}', @kind));
+GO
 
--- Records the charges a discount save of a kind was worked on: the stay's charge lines (hospital
--- charges, doctors' fees and their VAT lines) counted and summed in ten-thousandths, now.
+-- Records what a discount save of a kind was worked on, now: the stay's sale lines
+-- (vwBillSaleLines: hospital charges, doctors' fees and their VAT lines, no refund) netted per code,
+-- item and doctor, those that net to nothing left out; and, as before, the lines counted and summed.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_SaveDiscountBasis
     @IDNum VARCHAR(15),
     @DiscountType VARCHAR(5),
@@ -851,17 +883,26 @@ CREATE OR ALTER PROCEDURE dbo.sp_Billing_SaveDiscountBasis
 AS
 BEGIN
     SET NOCOUNT ON;
-    INSERT INTO dbo.tbBillDiscountBasis (IDNum, DiscountType, RefNum, ChargeLines, ChargeUnits, TransDate)
-    SELECT @IDNum, @DiscountType, @RefNum, COUNT(*), ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0), GETDATE()
-      FROM dbo.tbBillDailyBill
-     WHERE IDNum = @IDNum AND ((DrCr = 'D' AND Lgrp = 'H') OR (DrCr = 'P' AND Lgrp = 'F'));
+    INSERT INTO dbo.tbBillDiscountBasis (IDNum, DiscountType, RefNum, ChargeLines, ChargeUnits, TransDate, ByLine)
+    SELECT @IDNum, @DiscountType, @RefNum, COUNT(*), ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0), GETDATE(), 1
+      FROM dbo.vwBillSaleLines
+     WHERE IDNum = @IDNum;
+    DECLARE @BasisID INT = SCOPE_IDENTITY();
+    INSERT INTO dbo.tbBillDiscountBasisLine (BasisID, DrCr, RevenueID, ItemID, Units)
+    SELECT @BasisID, DrCr, RevenueID, ItemID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT)
+      FROM dbo.vwBillSaleLines
+     WHERE IDNum = @IDNum
+     GROUP BY DrCr, RevenueID, ItemID
+    HAVING CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) <> 0;
 END;
 GO
 
 -- The senior citizen's or PWD's discount kind ('CF' or 'PW') standing on a stay (its lines less
--- their reversals above zero) whose last save was worked on other charges than the stay has now
--- (tbBillDiscountBasis: the charge lines counted and summed); NULL when none is stale or no save
--- recorded its charges.
+-- their reversals above zero) whose last save was worked on other charges than the stay has now:
+-- the net of its sale lines (vwBillSaleLines) per code, item and doctor differs from what
+-- tbBillDiscountBasisLine recorded (a charge posted and reversed, or a line of nothing, changes
+-- nothing); a basis recorded before that (ByLine 0) is compared by its lines counted and summed.
+-- NULL when none is stale or no save recorded its charges.
 CREATE OR ALTER FUNCTION dbo.fn_StaleSeniorDiscount (@IDNum VARCHAR(15))
 RETURNS VARCHAR(5)
 AS
@@ -870,6 +911,13 @@ BEGIN
     SELECT @lines = COUNT(*), @units = ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0)
       FROM dbo.tbBillDailyBill
      WHERE IDNum = @IDNum AND ((DrCr = 'D' AND Lgrp = 'H') OR (DrCr = 'P' AND Lgrp = 'F'));
+    DECLARE @now TABLE (DrCr VARCHAR(1), RevenueID VARCHAR(5), ItemID VARCHAR(20), Units BIGINT);
+    INSERT INTO @now (DrCr, RevenueID, ItemID, Units)
+    SELECT DrCr, RevenueID, ItemID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT)
+      FROM dbo.vwBillSaleLines
+     WHERE IDNum = @IDNum
+     GROUP BY DrCr, RevenueID, ItemID
+    HAVING CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) <> 0;
     RETURN (SELECT TOP 1 b.DiscountType
               FROM dbo.tbBillDiscountBasis b
              WHERE b.IDNum = @IDNum AND b.DiscountType IN ('CF', 'PW')
@@ -877,6 +925,64 @@ BEGIN
                                  WHERE x.IDNum = @IDNum AND x.DiscountType = b.DiscountType)
                AND (SELECT SUM(d.Amount) FROM dbo.tbBillDailyBill d
                      WHERE d.IDNum = @IDNum AND d.RevenueID = b.DiscountType AND d.DrCr = 'C') > 0
-               AND (b.ChargeLines <> @lines OR b.ChargeUnits <> @units));
+               AND ((b.ByLine = 0 AND (b.ChargeLines <> @lines OR b.ChargeUnits <> @units))
+                    OR (b.ByLine = 1
+                        AND (EXISTS (SELECT DrCr, RevenueID, ItemID, Units FROM @now
+                                     EXCEPT
+                                     SELECT l.DrCr, l.RevenueID, l.ItemID, l.Units FROM dbo.tbBillDiscountBasisLine l
+                                      WHERE l.BasisID = b.BasisID)
+                             OR EXISTS (SELECT l.DrCr, l.RevenueID, l.ItemID, l.Units FROM dbo.tbBillDiscountBasisLine l
+                                         WHERE l.BasisID = b.BasisID
+                                        EXCEPT
+                                        SELECT DrCr, RevenueID, ItemID, Units FROM @now)))));
+END;
+GO
+
+-- Why a stay's shares no longer fit its bill, or NULL: the split over its company accounts
+-- (tbParsMultipleCompanyMaster, with the companies' adjustments) gives the companies more of the
+-- hospital bill or of the doctors' fees than the bill now holds of each (its charges less its
+-- discounts, PhilHealth and HMO credits, before payments: vwBillStayLines), so that the primary
+-- account would owe less than nothing; or a department's HMO/Comp shares (tbBillHMOCharges, per
+-- window kind) are more than what it charged, after a later reversal. Saved within the bill, a
+-- share falls out of it when a discount is saved or a charge reversed afterwards: the bill does not
+-- close until the split or the shares are saved again (the guard of ledger-guard.sql).
+CREATE OR ALTER FUNCTION dbo.fn_SplitAboveBill (@IDNum VARCHAR(15))
+RETURNS NVARCHAR(400)
+AS
+BEGIN
+    DECLARE @takenHospital MONEY, @takenProfessional MONEY, @billHospital MONEY, @billProfessional MONEY;
+    SELECT @takenHospital = ISNULL(m.Account1Amount, 0) + ISNULL(a.Amount1, 0) - ISNULL(m.ProfFee1, 0)
+                          + ISNULL(m.Account2Amount, 0) + ISNULL(a.Amount2, 0) - ISNULL(m.ProfFee2, 0)
+                          + ISNULL(m.Account3Amount, 0) + ISNULL(a.Amount3, 0) - ISNULL(m.ProfFee3, 0)
+                          + ISNULL(m.Account4Amount, 0) + ISNULL(a.Amount4, 0) - ISNULL(m.ProfFee4, 0)
+                          + ISNULL(m.Account5Amount, 0) + ISNULL(a.Amount5, 0) - ISNULL(m.ProfFee5, 0),
+           @takenProfessional = ISNULL(m.ProfFee1, 0) + ISNULL(m.ProfFee2, 0) + ISNULL(m.ProfFee3, 0)
+                              + ISNULL(m.ProfFee4, 0) + ISNULL(m.ProfFee5, 0)
+      FROM dbo.tbParsMultipleCompanyMaster m
+      LEFT JOIN dbo.tbParsMultipleAdjustment a ON a.IDNum = m.IDNum
+     WHERE m.IDNum = @IDNum;
+    IF @takenHospital IS NOT NULL
+    BEGIN
+        SELECT @billHospital = ISNULL(SUM(CASE WHEN Part = 'H' THEN Due END), 0),
+               @billProfessional = ISNULL(SUM(CASE WHEN Part = 'F' THEN Due END), 0)
+          FROM dbo.vwBillStayLines
+         WHERE IDNum = @IDNum AND Kind <> 'Payment';
+        IF @takenHospital > @billHospital OR @takenProfessional > @billProfessional
+            RETURN CONCAT(N'The companies'' split of this bill (', FORMAT(@takenHospital + @takenProfessional, N'#,##0.00'),
+                          N') is more than the bill now holds (', FORMAT(@billHospital + @billProfessional, N'#,##0.00'),
+                          N' before payments). Save the split again (Multiple Company) before closing the bill.');
+    END;
+    RETURN (SELECT TOP 1 CONCAT(N'The HMO/Comp share of department ', s.RevenueID, N' (', FORMAT(s.Share, N'#,##0.00'),
+                                N') is more than its charges (', FORMAT(ISNULL(c.Charged, 0), N'#,##0.00'),
+                                N'). Save the HMO/Comp shares again before closing the bill.')
+              FROM (SELECT RevenueID, Detailed, SUM(PrimaryAmount + SecondaryAmount) AS Share
+                      FROM dbo.tbBillHMOCharges
+                     WHERE IDNum = @IDNum
+                     GROUP BY RevenueID, Detailed) s
+              OUTER APPLY (SELECT SUM(l.Amount) AS Charged
+                             FROM dbo.tbBillDailyBill l
+                            WHERE l.IDNum = @IDNum AND l.RevenueID = s.RevenueID AND l.DrCr <> 'C' AND l.Lgrp <> 'S') c
+             WHERE s.Share > ISNULL(c.Charged, 0)
+             ORDER BY s.RevenueID);
 END;
 GO

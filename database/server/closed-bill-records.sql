@@ -86,7 +86,8 @@ BEGIN
                                          WHERE s.IDNum = x.IDNum AND s.RevenueID = x.RevenueID) = 1
                                    AND (EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails d
                                                  WHERE d.IDNum = x.IDNum AND d.DiscountType = 'CF' AND d.RevenueID = x.RevenueID
-                                                   AND d.Gross = x.Gross AND d.VATExempt = x.VATExempt AND d.Discount = x.Discount)
+                                                   AND EXISTS (SELECT d.Gross, d.VATExempt, d.Discount
+                                                               INTERSECT SELECT x.Gross, x.VATExempt, x.Discount))
                                         OR (x.RevenueID = 'CF' AND x.Gross = 0 AND x.VATExempt = 0
                                             AND (SELECT count(*) FROM dbo.tbBillSeniorDiscountDetails s WHERE s.IDNum = x.IDNum) = 1
                                             AND NOT EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails d

@@ -315,6 +315,15 @@ BEGIN
                                                 N' discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before closing the bill.');
         THROW 50000, @Message, 1;
     END;
+    -- The companies' split and the HMO/Comp shares follow the bill too (Billing's fn_SplitAboveBill).
+    DECLARE @Split NVARCHAR(400) = (SELECT TOP 1 Billing.dbo.fn_SplitAboveBill(i.IDNum)
+                                      FROM inserted i JOIN deleted d ON d.IDNum = i.IDNum
+                                     WHERE d.BillingDate IS NULL AND i.BillingDate IS NOT NULL
+                                       AND Billing.dbo.fn_SplitAboveBill(i.IDNum) IS NOT NULL);
+    IF @Split IS NOT NULL
+    BEGIN
+        THROW 50000, @Split, 1;
+    END;
 END;
 GO
 
@@ -332,6 +341,15 @@ BEGIN
         DECLARE @Message NVARCHAR(400) = CONCAT(N'The ', CASE @Kind WHEN 'CF' THEN N'senior citizen' ELSE N'PWD' END,
                                                 N' discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before closing the bill.');
         THROW 50000, @Message, 1;
+    END;
+    -- The companies' split and the HMO/Comp shares follow the bill too (Billing's fn_SplitAboveBill).
+    DECLARE @Split NVARCHAR(400) = (SELECT TOP 1 Billing.dbo.fn_SplitAboveBill(i.IDNum)
+                                      FROM inserted i JOIN deleted d ON d.IDNum = i.IDNum
+                                     WHERE d.BillingDate IS NULL AND i.BillingDate IS NOT NULL
+                                       AND Billing.dbo.fn_SplitAboveBill(i.IDNum) IS NOT NULL);
+    IF @Split IS NOT NULL
+    BEGIN
+        THROW 50000, @Split, 1;
     END;
 END;
 GO

@@ -62,7 +62,10 @@ bool flag(const db::Recordset &rs, const char *column)
     return t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-QString dateArgument(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString(); }
+db::SqlValue dateArgument(const QDate &d)
+{
+    return d.isValid() ? db::SqlValue::dateTime(d.toString(QStringLiteral("MM/dd/yyyy")), d.startOfDay()) : db::SqlValue::text(QString());
+}
 
 } // namespace
 
@@ -132,13 +135,13 @@ db::Statement PromissoryNoteStore::saveStatement(const PromissoryNote &n, const 
             throw std::invalid_argument("'" + text.toStdString() + "' is not an amount");
         return *value;
     };
-    s.arg(n.idNum).arg(dateArgument(n.dueDate)).arg(n.pnNumber).arg(n.makerNames[0]).arg(n.makerNames[1]);
+    s.arg(n.idNum).value(dateArgument(n.dueDate)).arg(n.pnNumber).arg(n.makerNames[0]).arg(n.makerNames[1]);
     s.num(amount(n.amount));
     s.arg(n.remarks.trimmed());
     s.arg(n.makerAddresses[0]).arg(n.makerTelNos[0]).arg(n.makerAddresses[1]).arg(n.makerTelNos[1]);
     for (const QString *number : {&n.interestRate, &n.deduction, &n.total, &n.profFee, &n.arBalance, &n.loa, &n.creditCard, &n.mbf})
         s.num(amount(*number));
-    s.arg(n.hospNum).arg(n.dcrDate).arg(dateArgument(n.noticeDate));
+    s.arg(n.hospNum).arg(n.dcrDate).value(dateArgument(n.noticeDate));
     for (const QString *t : {&n.approvedBy, &n.admitting, &n.billing, &n.receivable, &n.collateral, &n.terms})
         s.arg(t->trimmed());
     for (const QString &code : n.makerCodes)

@@ -15,14 +15,18 @@ QString billedMessage()
 
 Refusal billedRefusal() { return Refusal(billedMessage(), QStringLiteral("Notification")); }
 
-bool isBilled(db::Connection &c, const QString &idNum)
+std::optional<QDateTime> billedAt(db::Connection &c, const QString &idNum)
 {
     const QString id = idNum.trimmed();
     const db::Recordset rs = c.execute(db::Statement(IsNumeric(id) ? "SELECT BillingDate FROM Patient_Data..tbPatient WHERE IDNum = ?"
                                                                    : "SELECT BillingDate FROM Patient_Data..tbOutPatient WHERE IDNum = ?")
                                            .arg(id));
-    return !rs.eof() && !rs.value(QStringLiteral("BillingDate")).isNull();
+    if (rs.eof() || rs.value(QStringLiteral("BillingDate")).isNull())
+        return std::nullopt;
+    return rs.value(QStringLiteral("BillingDate")).toDateTime();
 }
+
+bool isBilled(db::Connection &c, const QString &idNum) { return billedAt(c, idNum).has_value(); }
 
 void refuseBilledStay(db::Connection &c, const QString &idNum)
 {

@@ -6,8 +6,10 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 namespace db {
@@ -36,7 +38,10 @@ private:
 QString billedMessage();
 Refusal billedRefusal();
 
-// True when the stay (an admission, or a visit: digits followed by "B") carries a billing date now.
+// The billing date the stay (an admission, or a visit: digits followed by "B") carries now; none
+// while its bill is open.
+std::optional<QDateTime> billedAt(db::Connection &c, const QString &idNum);
+// True when the stay carries a billing date now.
 bool isBilled(db::Connection &c, const QString &idNum);
 
 // Throws billedRefusal() when the stay is billed; run inside the writer's transaction.

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace core {
 
 QString discountKindOf(const QString &entry) { return entry.left(2).toUpper(); }
@@ -107,6 +109,25 @@ db::Money standingVatExemption(db::Connection &c, const QString &idNum)
 {
     db::Recordset rs = c.execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(idNum.trimmed()));
     return rs.eof() ? db::Money() : db::Money::fromVariant(rs.value(QStringLiteral("VatExempt")));
+}
+
+VatExemption::VatExemption(db::Connection &c, const QString &idNum)
+    : m_takenBefore(std::max(standingVatExemption(c, idNum), db::Money()))
+{
+}
+
+db::Money VatExemption::ofLine(const QString &revenue, const db::Money &vat)
+{
+    if (revenue != QLatin1String("PH"))
+        return vat;
+    const db::Money taken = std::min(m_takenBefore, std::max(vat, db::Money()));
+    m_takenBefore -= taken;
+    return vat - taken;
+}
+
+db::Money VatExemption::withDiscount(const db::Money &vat, const db::Money &discount)
+{
+    return discount.isZero() ? db::Money() : vat;
 }
 
 bool loadDiscountTypes(QComboBox *box, const QString &list)

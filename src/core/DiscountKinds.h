@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Money.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,7 +14,6 @@ class QWidget;
 
 namespace db {
 class Connection;
-class Money;
 } // namespace db
 
 namespace core {
@@ -58,6 +59,22 @@ void tellNoDiscountSaved(bool tookBack);
 
 // The VAT exemption the VAT-exempt window saved for the stay (0.00 when none).
 db::Money standingVatExemption(db::Connection &c, const QString &idNum);
+
+// The VAT a senior citizen's or PWD's discount exempts, line by line, for the discount window and
+// the out-patient tab alike. The pharmacy VAT (PH lines) the VAT-exempt window already took off the
+// stay is not exempted again: it comes off the PH lines in the order they are listed. A line's VAT
+// stands only with its discount.
+class VatExemption {
+public:
+    VatExemption(db::Connection &c, const QString &idNum);
+    // The VAT a listed line may exempt: its VAT less what the earlier exemption took of it.
+    db::Money ofLine(const QString &revenue, const db::Money &vat);
+    // What of a line's VAT is exempted with the discount given to it: none without a discount.
+    static db::Money withDiscount(const db::Money &vat, const db::Money &discount);
+
+private:
+    db::Money m_takenBefore;  // what is left of the earlier exemption
+};
 
 // Fills the box with a blank entry and then the discount types of the given list, the blank chosen.
 // False, and the box left as it was, when the list holds no type.

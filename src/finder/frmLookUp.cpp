@@ -368,7 +368,8 @@ void frmLookUp::showEvent(QShowEvent *event)
     if (!m_formType.isEmpty() || windowTitle() != m_formType)
         setWindowTitle(m_formType);
     m_clock->start();
-    if (m_search->isVisible() && m_search->isEnabled())
+    // Shown again with the main window restored, the finder leaves the focus where the clerk was.
+    if (!event->spontaneous() && m_search->isVisible() && m_search->isEnabled())
         m_search->setFocus();
 }
 

@@ -14,6 +14,7 @@
 #include "reports/ReportRoutines.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,8 +62,12 @@ void frmInPatient::wireSlips()
     ok->setObjectName(QStringLiteral("cmdClearanceSlip"));
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), page);
     cancel->setObjectName(QStringLiteral("cmdcancelClearanceslip"));
-    grid->addWidget(ok, 3, 1);
-    grid->addWidget(cancel, 3, 2);
+    // The buttons keep their own width side by side, whatever the columns above them take.
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 3, 1, 1, 2);
     grid->setRowStretch(4, 1);
     // The Tab key goes down the tab as it reads: the effectivity and its remarks, the room's date
     // and time, then the buttons.

@@ -727,14 +727,7 @@ void frmInPatient::billRecalled()
 void frmInPatient::billClosed(const QDateTime &)
 {
     const auto &g = core::g();
-    // The header shows the closing as stored: its billing date, time and clerk.
-    if (LoadAdmission()) {
-        const companions::AdmissionData &a = *g.Admission;
-        box(QStringLiteral("txtBillingDate"))->setText(stay::shownDate(a.BillingDate));
-        BillingTime = stay::shownTime(a.BillingDate);
-        box(QStringLiteral("txtBillingTime"))->setText(BillingTime);
-        box(QStringLiteral("txtBillingClerk"))->setText(core::GetClerkName(a.BillingClerk));
-    }
+    showStoredClosing(QDateTime());
     control<QCheckBox>(QStringLiteral("chkCashBasis"))->setChecked(true);
     if (g.ClientName == QLatin1String("XAMP"))
         return;
@@ -743,6 +736,18 @@ void frmInPatient::billClosed(const QDateTime &)
         ui::guard([this] { SendSMS(); });
     if (g.ClientName == QLatin1String("VELK") && control<QLabel>(QStringLiteral("lblControlNum"))->text().isEmpty())
         GenerateControlNum();
+}
+
+void frmInPatient::showStoredClosing(const QDateTime &)
+{
+    // The header shows the closing as stored: its billing date, time and clerk.
+    if (LoadAdmission()) {
+        const companions::AdmissionData &a = *core::g().Admission;
+        box(QStringLiteral("txtBillingDate"))->setText(stay::shownDate(a.BillingDate));
+        BillingTime = stay::shownTime(a.BillingDate);
+        box(QStringLiteral("txtBillingTime"))->setText(BillingTime);
+        box(QStringLiteral("txtBillingClerk"))->setText(core::GetClerkName(a.BillingClerk));
+    }
 }
 
 db::Money frmInPatient::billOwed(const QString &admissionNumber, bool &ok)

@@ -191,6 +191,7 @@ private:
     bool closeBill(companions::clsBilling &billing, const QString &dcrDate, const QString &billingDate, const QString &employee) override;
     void billRecalled() override;
     void billClosed(const QDateTime &server) override;
+    void showStoredClosing(const QDateTime &billingDate) override;
     // The doctors' fees still owed beside the hospital bill.
     db::Money showAmountDue(db::Money hospitalBill, const StayAmountsRead &stay) override;
     void setMainVipLabel(bool visible);

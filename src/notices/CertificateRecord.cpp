@@ -16,8 +16,8 @@ namespace {
 
 db::Connection &connection() { return core::g().CurrentUser->SQLConnection(); }
 
-// The date of issuance as the procedures read a date.
-QString dateArgument(const QDate &d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+// The date of issuance as the procedures read a date, typed for the server.
+db::SqlValue dateArgument(const QDate &d) { return db::SqlValue::dateTime(d.toString(QStringLiteral("MM/dd/yyyy")), d.startOfDay()); }
 
 QString numberArgument(const QString &label)
 {
@@ -50,7 +50,7 @@ QString saveCertificate(const ProcedureCertificate &c, const QString &label, int
 {
     db::Statement save("Billing..sp_Billing_SaveProcCert ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
     save.arg(c.lastName).arg(c.firstName).arg(c.middleName).arg(c.procedure).num(c.amount).arg(c.company)
-        .arg(dateArgument(c.issued)).arg(core::g().CurrentUser->employeecode()).arg(numberArgument(label))
+        .value(dateArgument(c.issued)).arg(core::g().CurrentUser->employeecode()).arg(numberArgument(label))
         .arg(QString::number(kind));
     return saveAndNumber(save, label);
 }
@@ -59,7 +59,7 @@ QString saveCertificate(const RoomCertificate &c, const QString &label)
 {
     db::Statement save("Billing..sp_Billing_SaveRoomCert ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
     save.arg(c.admission).arg(c.confinementDate).arg(c.room).num(c.rate).arg(c.roomType).arg(c.unavailableRoom)
-        .arg(c.company).arg(dateArgument(c.issued)).arg(core::g().CurrentUser->employeecode())
+        .arg(c.company).value(dateArgument(c.issued)).arg(core::g().CurrentUser->employeecode())
         .arg(numberArgument(label)).arg("3");
     return saveAndNumber(save, label);
 }
@@ -67,7 +67,7 @@ QString saveCertificate(const RoomCertificate &c, const QString &label)
 QString saveCertificate(const DrugCertificate &c, const QString &label)
 {
     db::Statement save("Billing..sp_Billing_SaveDrugCert ?, ?, ?, ?, ?, ?, ?, ?");
-    save.arg(c.admission).arg(c.confinementDate).arg(c.drug).arg(c.company).arg(dateArgument(c.issued))
+    save.arg(c.admission).arg(c.confinementDate).arg(c.drug).arg(c.company).value(dateArgument(c.issued))
         .arg(core::g().CurrentUser->employeecode()).arg(numberArgument(label)).arg("4");
     return saveAndNumber(save, label);
 }

@@ -54,11 +54,12 @@ bool frmClearanceTime::SaveCutOffTime()
         auto *user = core::g().CurrentUser;
         db::Connection &c = user->SQLConnection();
         // The value travels as the stored date-time form, whatever the workstation's regional format.
-        const QString value = m_time->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QDateTime when = m_time->dateTime();
+        const db::SqlValue value = db::SqlValue::dateTime(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), when.addMSecs(-when.time().msec()));
         core::inTransaction(c, [&] {
-            c.execute(db::Statement("Update Patient_Data..tbHospitalInfo set CutOffClearanceTime = ?").arg(value));
+            c.execute(db::Statement("Update Patient_Data..tbHospitalInfo set CutOffClearanceTime = ?").value(value));
             c.execute(db::Statement("Insert Into Billing..tbBillClearanceLog(Transdate, CutOffTime, UserID) values(GetDate(), ?,?)")
-                          .arg(value)
+                          .value(value)
                           .arg(user->employeecode()));
         });
         return true;

@@ -252,14 +252,15 @@ void frmRoomTransfer::LoadTransactionTrail(const QString &idNum)
 
 void frmRoomTransfer::writeHistory(const QString &status, const QString &memo)
 {
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime when = QDateTime::currentDateTime();
+    const db::SqlValue now = db::SqlValue::dateTime(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), when.addMSecs(-when.time().msec()));
     db::Statement s(status == QLatin1String("P")
                         ? "Insert into Billing..tbBillRoomTransferHistory (IDNum, OldRoomID, NewRoomID, UserID, Status, TransDate, DebitMemo) "
                           "values(?, ?, ?, ?,  'P', ?, ?)"
                         : "Insert into Billing..tbBillRoomTransferHistory (IDNum, OldRoomID, NewRoomID, UserID, Status, TransDate) "
                           "values(?, ?, ?, ?,  'R', ?)");
     s.arg(m_txtIDNum->text().trimmed()).arg(core::LTrim(m_txtOldRoom->text())).arg(core::LTrim(m_txtNewRoom->text()))
-        .arg(core::userEmployeeCode()).arg(now);
+        .arg(core::userEmployeeCode()).value(now);
     if (status == QLatin1String("P"))
         s.arg(memo);
     core::userConnection().execute(s);

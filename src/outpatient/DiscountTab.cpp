@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 namespace outpatient {
 
@@ -45,6 +46,8 @@ constexpr int kRevenueCol = 0, kDepartmentCol = 1, kGrossCol = 2, kDiscountCol =
 const QString kImportant = QStringLiteral("Important");
 const QString kMessage = QStringLiteral("Message");
 const QString kTotalCaption = QStringLiteral("Total Computed Discount");
+const QString kNoPwdHere = QStringLiteral("The PWD discount is not given on this tab. Give it in the discount window: "
+                                         "Compute Discount on the Update Bill option.");
 
 QString employeeName()
 {
@@ -184,8 +187,13 @@ bool DiscountTab::eventFilter(QObject *watched, QEvent *event)
 void DiscountTab::enterTab()
 {
     SelectedDiscountKind.clear();
-    if (core::loadDiscountTypes(m_cmbDiscount, QStringLiteral("3")))
+    if (core::loadDiscountTypes(m_cmbDiscount, QStringLiteral("3"))) {
         m_cmdCompute->setEnabled(false);
+        // The tab gives no PWD discount (the discount window does): the kind is not offered here.
+        for (int i = m_cmbDiscount->count() - 1; i > 0; --i)
+            if (core::discountKindOf(m_cmbDiscount->itemText(i)) == QLatin1String("PW"))
+                m_cmbDiscount->removeItem(i);
+    }
 }
 
 void DiscountTab::cmdGo_Click()
@@ -234,7 +242,10 @@ void DiscountTab::cmdCompute_Click()
             return;
         }
     }
-    ui::msgBox(QStringLiteral("Please select discount type."), ui::Icon::Information, kImportant);
+    if (kind == QLatin1String("PW"))
+        ui::msgBox(kNoPwdHere, ui::Icon::Information, kImportant);
+    else
+        ui::msgBox(QStringLiteral("Please select discount type."), ui::Icon::Information, kImportant);
     ResetDiscountType();
     m_txtTotalSenior->setText(QStringLiteral("0.00"));
     SelectedDiscountKind.clear();
@@ -246,20 +257,16 @@ void DiscountTab::LoadDiscountBreakdown(const QString &kind, double rate)
     DiscountTotal = db::Money();
     m_rows = {RowLine{}};
     const bool senior = core::isSeniorKind(kind);
-    // The pharmacy VAT a standing VAT exemption already took off is not exempted again.
-    db::Money exemptedBefore = senior ? std::max(core::standingVatExemption(core::userConnection(), m_screen.IDNum()), db::Money()) : db::Money();
+    std::optional<core::VatExemption> exemption;
+    if (senior)
+        exemption.emplace(core::userConnection(), m_screen.IDNum());
     db::Recordset rows = core::userConnection().execute(
         db::Statement("Billing..sp_BILLING_SeniorDiscount ?, ?, ?").arg(m_screen.IDNum()).arg(kind).num(rate));
     for (int r = 1; !rows.eof(); rows.moveNext(), ++r) {
         const QString revenue = rows.text(QStringLiteral("RevenueID"));
         // A senior citizen's or PWD's VAT taken out of the discount's base is exempted with it.
         RowLine line{revenue == QLatin1String("MD") ? rows.text(QStringLiteral("ItemID")) : QString(),
-                     senior ? db::Money::fromVariant(rows.value(QStringLiteral("Vat"))) : db::Money()};
-        if (revenue == QLatin1String("PH")) {
-            const db::Money taken = std::min(exemptedBefore, line.vat);
-            line.vat -= taken;
-            exemptedBefore -= taken;
-        }
+                     senior ? exemption->ofLine(revenue, db::Money::fromVariant(rows.value(QStringLiteral("Vat")))) : db::Money()};
         m_rows.append(line);
         m_grid->setRows(m_grid->Rows() + 1);
         // A missing amount counts as 0.
@@ -429,9 +436,8 @@ bool DiscountTab::saveComputation()
                               .num(core::ToCurrency(m_grid->TextMatrix(r, kGrossCol)))
                               .arg(refNum));
                 saved += amount;
-                // A row's VAT is exempted only with its discount.
                 const RowLine line = m_rows.value(r);
-                const db::Money vat = amount.isZero() ? db::Money() : line.vat;
+                const db::Money vat = core::VatExemption::withDiscount(line.vat, amount);
                 if (line.doctor.isEmpty()) {
                     hospital += amount;
                     hospitalVat += vat;

@@ -524,6 +524,22 @@ void frmMain::showLookUpMaximized()
         followActiveWindow(sub);
 }
 
+void frmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // The window minimized leaves its children inactive, and active again or restored the workspace
+    // does not always make one active: the child in use last is made active again, in front and with
+    // the keys, once the workspace is done with the event.
+    const bool restored = event->type() == QEvent::WindowStateChange && !isMinimized();
+    if ((event->type() == QEvent::ActivationChange && isActiveWindow()) || restored)
+        QTimer::singleShot(0, this, [this] {
+            ui::guard([this] {
+                if (isActiveWindow() && !isMinimized() && !m_workspace->activeSubWindow() && m_lastActive && m_lastActive->isVisible())
+                    m_workspace->setActiveSubWindow(m_lastActive);
+            });
+        });
+}
+
 void frmMain::closeEvent(QCloseEvent *event)
 {
     // The child windows close first; one that refuses keeps the program open.

@@ -650,8 +650,10 @@ void StayScreen::cmdUpdateBill_Click()
     }
     if (!m_chargeEntry->ValidateExamAmounts())
         return;
-    if (!SaveCharges(EntryMode))
+    if (!SaveCharges(EntryMode)) {
+        showClosedElsewhere();
         return;
+    }
     ui::msgBox(QStringLiteral("Data has been successfully saved!"), ui::Icon::Information, QStringLiteral("Notification"));
     enableModesAfterSave();
     EntryMode.clear();
@@ -836,17 +838,42 @@ void StayScreen::ToggleCloseRecallBill()
         return;
     }
 
-    if (!closeBill(*billing, dcrDate->text(), billingDate->text(), employee))
+    if (!closeBill(*billing, dcrDate->text(), billingDate->text(), employee)) {
+        showClosedElsewhere();
         return;
+    }
     ui::msgBox(QStringLiteral("The patient's financial account has been closed."), ui::Buttons::OK, ui::Icon::None, notification);
     const QDateTime server = core::parseDate(g.ServerDate).value_or(QDateTime::currentDateTime());
     billingDate->setText(core::formatDate(server, QStringLiteral("MM/dd/yyyy")));
     caption->setText(QStringLiteral("Recall"));
     billClosed(server);
+    shutEntryGrid();
+}
+
+void StayScreen::shutEntryGrid()
+{
     if (entryGridShown()) {
         findChild<QWidget *>(QStringLiteral("grdRevenueEntry"))->setEnabled(false);
         box(QStringLiteral("txtRevenueEntry"))->setEnabled(false);
     }
+}
+
+void StayScreen::showStoredClosing(const QDateTime &billingDate)
+{
+    box(QStringLiteral("txtBillingDate"))->setText(stay::shownDate(billingDate));
+    BillingTime = stay::shownTime(billingDate);  // the statements print both
+}
+
+void StayScreen::showClosedElsewhere()
+{
+    if (!boxText(QStringLiteral("txtBillingDate")).trimmed().isEmpty())
+        return;
+    const std::optional<QDateTime> billed = core::billedAt(core::userConnection(), m_idNum);
+    if (!billed)
+        return;
+    showStoredClosing(*billed);
+    control<QLabel>(indexed("lblDischarge", closeOption()))->setText(QStringLiteral("Recall"));
+    shutEntryGrid();
 }
 
 // ---- the statement tab ------------------------------------------------------------------------------

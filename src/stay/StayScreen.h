@@ -349,6 +349,13 @@ protected:
     // After a recall, and after a close at the server's time given, once the date and caption show it.
     virtual void billRecalled() {}
     virtual void billClosed(const QDateTime &) {}
+    // The header's closing (billing date, and what else the screen shows of it) as stored, at the
+    // billing date given.
+    virtual void showStoredClosing(const QDateTime &billingDate);
+    // A bill closed at another station since the screen read it: the header shows it closed,
+    // Recall offered and the entry grid shut, as after a closing here.
+    void showClosedElsewhere();
+    void shutEntryGrid();
     // True when the Transaction Entry grid is in view (a closed bill shuts it).
     virtual bool entryGridShown() const;
     // The amount due shown beside the hospital bill; the primary account carries what the five

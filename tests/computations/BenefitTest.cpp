@@ -381,6 +381,38 @@ TEST_F(Benefit, DoctorsAsReturnedOrOneEmptyRow)
     });
 }
 
+// A senior citizen's doctors share PhilHealth's pools on the fees the discount leaves: the surgeon's
+// 18,000.00 less his 20 % (3,600.00) is 14,400.00, the anesthesiologist's 5,000.00 less 1,000.00 is
+// 4,000.00; each fee's VAT line is exempted by a VT credit. The grants: min(14,400, 16,000, 16,000)
+// and min(4,000, 4,800, 5,000), not 16,000.00 and 4,800.00 on the fees before the discount.
+TEST_F(Benefit, TheDoctorsPoolsAreSharedOnTheFeesTheDiscountLeaves)
+{
+    doctorFee("990111", "1003", "SU", "18000");
+    doctorFee("990111", "1003", "VT", "1928.57");
+    doctorFee("990111", "1002", "AN", "5000");
+    doctorFee("990111", "1002", "VT", "535.71");
+    run("INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) VALUES "
+        "('I', '990111', 'H1', 'D77', 'FD', '1003', 3600, 'P', 'S', '2026-03-10 11:00:00'), "
+        "('I', '990111', 'H1', 'D77', 'VT', '1003', 1928.57, 'C', 'D', '2026-03-10 11:00:00'), "
+        "('I', '990111', 'H1', 'D77', 'FD', '1002', 1000, 'P', 'S', '2026-03-10 11:00:00'), "
+        "('I', '990111', 'H1', 'D77', 'VT', '1002', 535.71, 'C', 'D', '2026-03-10 11:00:00')");
+    open("990111", [&](frmMedComputation &w) {
+        GridEntry *g = doctors(w);
+        ASSERT_EQ(g->Rows(), 3);
+        EXPECT_EQ(QStringList({g->GetText(1, 0), g->GetText(1, 2), g->GetText(1, 4)}), QStringList({"1003", "14400", "S"}));
+        EXPECT_EQ(QStringList({g->GetText(2, 0), g->GetText(2, 2), g->GetText(2, 4)}), QStringList({"1002", "4000", "A"}));
+        // The sharing runs when the doctors' menu closes.
+        g->setRow(1);
+        g->setCol(1);
+        QTest::mouseClick(g->grid()->viewport(), Qt::RightButton, {}, g->grid()->cellRect(1, 1).center());
+        auto *menu = w.findChild<QMenu *>("mnuDoctors");
+        ASSERT_TRUE(menu && menu->isVisible());
+        menu->hide();
+        QTRY_COMPARE(g->GetText(2, 3), QStringLiteral("4000"));
+        EXPECT_EQ(g->GetText(1, 3), "14400");
+    });
+}
+
 TEST_F(Benefit, ClosingAsksUnlessConfirmedAndWritesNothing)
 {
     exampleCharges("990111");

@@ -221,7 +221,7 @@ TEST_F(DiscountComputation, LineRulesByKindAndClient)
         {"SRMC", "CH", "10", 1, "0.12", "N", "10.0000", "20.12"},   // 1.25 at 10 %: 0.125 to the even centavo
         {"SRMC", "CH", "5", 2, "10.00", "N", "5.0000", "10.06"},    // no rate table: the rate box
         {"SRMC", "CX", "5", 2, "", "N", "5.0000", "0.12"},          // CX has a rate for ER only: LB is no report line
-        {"SRMC", "CF", "5", 3, "100.00", "N", "20.0000", "35.93"},  // the doctor: 20 % of his fee, kept out of the total
+        {"SRMC", "CF", "5", 3, "100.00", "N", "20.0000", "135.93"},  // the doctor: 20 % of his fee, in the grand total
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(std::string(t.client) + " " + t.kind);
@@ -236,6 +236,7 @@ TEST_F(DiscountComputation, LineRulesByKindAndClient)
         if (QLatin1String(t.kind) == QLatin1String("CF")) {
             EXPECT_EQ(cell(3, 0), QStringLiteral("MD"));
             EXPECT_EQ(cell(3, 9), QStringLiteral("1005"));
+            EXPECT_EQ(box("txtProfDiscount"), QStringLiteral("100.00")) << "the fees' part of the grand total";
         }
         core::g().ClientName = QStringLiteral("SRMC");
     }
@@ -847,6 +848,17 @@ TEST_F(DiscountSaving, AdjustingLinesByHand)
     EXPECT_FALSE(entry()->isVisible()) << "Enter on the last line hides the box";
     clickCell(1, 2);
     EXPECT_FALSE(entry()->isVisible()) << "the gross is not edited";
+
+    // A rate discount worked again from a typed PhilHealth share rounds as every discount does: 10 %
+    // of 1,000.00 less 299.95 is 70.005, to the even centavo 70.00 (not 70.01).
+    run(QStringLiteral("update Build_File..tbCoDiscountRates set Rate = 10 where DiscountType = 'CX' and RevenueID = 'LB'"));
+    press("cmdCancelDiscount");
+    compute(QStringLiteral("CX"));
+    ASSERT_EQ(cell(2, 0), QStringLiteral("LB"));
+    clickCell(2, 3);
+    type(QStringLiteral("299.95"));
+    EXPECT_EQ(cell(2, 3), QStringLiteral("299.95"));
+    EXPECT_EQ(cell(2, 6), QStringLiteral("70.00"));
 }
 
 TEST_F(DiscountSaving, RateChangeWithNoLinesChangesOnlyTheRate)
@@ -940,8 +952,8 @@ TEST_F(DiscountSaving, SeniorAndPwdBillsEndAtTheLawsAmountDue)
         const char *hospitalDue, *professionalDue, *due;
     };
     const Case cases[] = {
-        {"fee's VAT, PWD in-patient", "281001", "PW", feeAndHospital, "1,187.03", "1,799.82", "107.14", "200.00", "7199.29", "800.00", "7999.29"},
-        {"fee's VAT, senior out-patient", "281002B", "CF", feeAndHospital, "1,187.03", "1,799.82", "107.14", "200.00", "7199.29", "800.00",
+        {"fee's VAT, PWD in-patient", "281001", "PW", feeAndHospital, "1,187.03", "1,999.82", "107.14", "200.00", "7199.29", "800.00", "7999.29"},
+        {"fee's VAT, senior out-patient", "281002B", "CF", feeAndHospital, "1,187.03", "1,999.82", "107.14", "200.00", "7199.29", "800.00",
          "7999.29"},
         {"package, items below its price", "281003B", "CF", packageBelow, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
         {"package, items above its price", "281004", "PW", packageAbove, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
@@ -1093,7 +1105,8 @@ TEST_F(DiscountSaving, DemoAdmissionHoldsOneKindWithItsVatLines)
     open(QStringLiteral("260321"), QStringLiteral("100341"));
     compute(QStringLiteral("PW"));
     EXPECT_EQ(box("txtVat"), QStringLiteral("2,097.85"));
-    EXPECT_EQ(box("txtDiscount"), QStringLiteral("2,067.86"));
+    EXPECT_EQ(box("txtDiscount"), QStringLiteral("3,667.86")) << "the hospital's 2,067.86 and the doctor's 1,600.00";
+    EXPECT_EQ(box("txtProfDiscount"), QStringLiteral("1,600.00"));
     EXPECT_EQ(cell(grid()->Rows() - 2, 6), QStringLiteral("1600.00")) << "the doctor's line, last";
     auto credits = [this](const char *where) {
         return db::Money::fromVariant(
@@ -1262,4 +1275,58 @@ TEST_F(DiscountSaving, AStaleDiscountKeepsTheBillFromClosing)
     EXPECT_EQ(balance(QStringLiteral("260460B")), db::Money::parse(QStringLiteral("4330.86")).value());
     EXPECT_NO_THROW(close());
     EXPECT_FALSE(value(QStringLiteral("select BillingDate from Patient_Data..tbOutPatient where IDNum = '260460B'"), "BillingDate").isNull());
+}
+
+// A basis recorded before bases were kept per code, item and doctor (ByLine 0) is still compared as
+// it was recorded, by its lines counted and summed: a stay upgraded with a standing discount keeps
+// the check it had until the discount is saved again.
+TEST_F(DiscountSaving, ABasisRecordedBeforeIsComparedAsItWasRecorded)
+{
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    run(QStringLiteral("update Billing..tbBillDiscountBasis set ByLine = 0 where IDNum = '260460B'"));
+    run(QStringLiteral("delete from Billing..tbBillDiscountBasisLine"));
+    auto stale = [this] { return value(QStringLiteral("select Billing.dbo.fn_StaleSeniorDiscount('260460B') as k"), "k").toString(); };
+    EXPECT_EQ(stale(), QString());
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, "
+                       "Lgrp, TransDate) values ('O', '260460B', '100362', 'C9', 'LB', 'LB001', 1, 280, 'D', 'H', '2026-03-16 11:00:00'), "
+                       "('O', '260460B', '100362', 'C9', 'LB', 'LB001', -1, -280, 'D', 'H', '2026-03-16 11:00:00')"));
+    EXPECT_EQ(stale(), QStringLiteral("CF")) << "two more lines than were counted";
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    EXPECT_EQ(stale(), QString()) << "saved again, the basis is kept per code, item and doctor";
+}
+
+// A refund gives the patient's money back: it is no sale. Visit 260460B (PH 7,579.00) discounted,
+// then two refund vouchers post their lines: type A its RV 586.43, type H its RV 100.00 and the
+// offsetting SP -100.00 (SP counted among PhilHealth's "others" here). No listing offers them a
+// discount or a VAT exemption, PhilHealth's actual charges leave them out, and the discount stands
+// as it was worked.
+TEST_F(DiscountSaving, ARefundIsNoSale)
+{
+    open(QStringLiteral("260460B"), QStringLiteral("100362"));
+    compute(QStringLiteral("CF"));
+    press("cmdSaveDiscount");
+    run(QStringLiteral("update Build_File..tbCoRevenueCode set MedicareType = '3' where RevenueID = 'SP'"));
+    run(QStringLiteral("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) values "
+                       "('RV9101', '260460B', '100362', 586.43, 'A', '2026-03-16 11:00:00'), "
+                       "('RV9102', '260460B', '100362', 100, 'H', '2026-03-16 11:00:00')"));
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) values "
+                       "('O', '260460B', '100362', 'RV9101', 'RV', 586.43, 'D', 'H', '2026-03-16 11:00:00'), "
+                       "('O', '260460B', '100362', 'RV9102', 'RV', 100, 'D', 'H', '2026-03-16 11:00:00'), "
+                       "('O', '260460B', '100362', 'RV9102', 'SP', -100, 'D', 'H', '2026-03-16 11:00:00')"));
+    run(QStringLiteral("Billing..Billing_InsertSeniorDiscount '260460B', '', 'CF'"));
+    for (const char *listing : {"Billing..spBilling_SearchItemsForDiscount '260460B', '', 'CF'",
+                                "Billing..spBilling_SearchItemsForDiscount_PHICPNF '260460B', '', 'CF'",
+                                "Billing..spBilling_SearchItemsForDiscount_PerItem '260460B', '', 'CF'",
+                                "Billing..sp_BILLING_SeniorDiscount '260460B', 'CF', 0"}) {
+        SCOPED_TRACE(listing);
+        QStringList codes;
+        for (db::Recordset rs = query(QString::fromLatin1(listing)); !rs.eof(); rs.moveNext())
+            codes << rs.text(QStringLiteral("RevenueID"));
+        EXPECT_EQ(codes, QStringList({QStringLiteral("PH")}));
+    }
+    EXPECT_TRUE(value(QStringLiteral("select Billing.dbo.fn_PHICActualCharge('260460B', '3') as a"), "a").isNull()) << "no other charge";
+    EXPECT_TRUE(value(QStringLiteral("select Billing.dbo.fn_StaleSeniorDiscount('260460B') as k"), "k").isNull());
 }

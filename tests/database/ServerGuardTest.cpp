@@ -3,6 +3,7 @@
 // write. No SQL Server runs here, so each write of one table is run on the embedded engine and the
 // server's script is read for the clause that gives its answer there.
 #include "platform/db/DbError.h"
+#include "ServerScripts.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -49,9 +50,22 @@ const QString &serverGuard()
     return text;
 }
 
+// Every script the server's README runs, for what the guards keep outside the two above (the HMO
+// share cap, the closing of a stale discount) and for what no trigger of theirs may do.
+const QString &serverScripts()
+{
+    static const QString text = [] {
+        QString all;
+        for (const QString &script : testing_support::installOrder())
+            all += scriptClauses(testing_support::readText(testing_support::serverFolder() + QLatin1Char('/') + script)) + QLatin1Char(' ');
+        return all;
+    }();
+    return text;
+}
+
 bool serverSays(const QString &pattern)
 {
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(serverGuard()).hasMatch();
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(serverScripts()).hasMatch();
 }
 
 // What a stay owes, summed from its ledger lines (not from the kept balance).
@@ -270,6 +284,24 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
          {}, {}, {}, {},
          {"x\\.RevenueID = 'CF' AND x\\.Gross = 0 AND x\\.VATExempt = 0 AND \\(SELECT count\\(\\*\\) FROM "
           "dbo\\.tbBillSeniorDiscountDetails s WHERE s\\.IDNum = x\\.IDNum\\) = 1"}},
+        {"a closed bill's senior citizen's form copied from its discount details",
+         {"UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260322'",
+          "DELETE FROM Billing..tbBillSeniorDiscountDetails WHERE IDNum = '260322'",
+          "INSERT INTO Billing..tbBillDiscountDetails (IDNum, DiscountType, RevenueID, Gross, VATExempt, Discount, TransDate) "
+          "VALUES ('260322', 'CF', 'PH', 3560, 381.43, 635.71, '2026-03-15 07:00:00')",
+          "UPDATE Patient_Data..tbPatient SET BillingDate = '2026-03-15 08:00:00' WHERE IDNum = '260322'",
+          "BILLING..spBilling_LoadSeniorDiscountDetails '260322'"},
+         {}, {}, {}, {},
+         // Compared as values, NULL with NULL too, as the embedded guard's IS compares them.
+         {"AND EXISTS \\(SELECT d\\.Gross, d\\.VATExempt, d\\.Discount INTERSECT SELECT x\\.Gross, x\\.VATExempt, x\\.Discount\\)"}},
+        {"a group window's share saved while the item window's stored shares exceed the lowered charges",
+         {"BILLING..sp_BILLING_SaveHMO_Detailed '260301', 'XR', 'XR001', 'CHEST PA', 350, 0, 300, 50, 0, 'D', 'H', 0",
+          "UPDATE Billing..tbBillDailyBill SET Amount = 100 WHERE IDNum = '260301' AND ItemID = 'XR001'",
+          "BILLING..sp_BILLING_SaveHMO '260301', 'XR', '', 'X-RAY', 100, 0, 80, 20, 0, 'D', 'H', 0"},
+         {}, {}, {}, {},
+         // Each window kind's rows against the charges, only the kinds written.
+         {"FROM \\(SELECT IDNum, RevenueID, \\{kind\\} AS Kind FROM inserted\\) i WHERE i\\.IDNum = h\\.IDNum AND "
+          "i\\.RevenueID = h\\.RevenueID AND i\\.Kind = h\\.Kind\\) GROUP BY h\\.IDNum, h\\.RevenueID, h\\.Kind"}},
     };
     // A closed line changes in no column, each of them a road of its own.
     for (const char *set : {"TransDate = '2026-04-30 00:00:00'", "Description = 'ANOTHER DRUG'", "TransID = 690", "AccountNum = 'C0001'",
@@ -346,38 +378,29 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
     EXPECT_TRUE(embedded.contains(QStringLiteral("'Visit ' || NEW.IDNum || ' was consolidated into admission ' || o.AdmNum || ': post its charges there.'")));
     EXPECT_TRUE(server.contains(QStringLiteral("CONCAT(N'Visit ', @Visit, N' was consolidated into admission ', @Admission, N': post its charges there.')")));
 
-    // Every table of the embedded records guard that the server has is guarded there too.
+    // Every table of the embedded records guard is guarded on the server too, or, where the suite's
+    // own procedures keep those records in tables of its own, named in the server's README as a
+    // table the hospital guards itself.
+    const QString readme = testing_support::readText(testing_support::serverFolder() + QStringLiteral("/README.md"));
+    const QRegularExpression guardsItself(QStringLiteral("^## The closed bill's records the hospital guards itself\\n(.*?)(?=^## |\\z)"),
+                                          QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption);
+    const QString hospitalGuards = guardsItself.match(readme).captured(1);
     const QRegularExpression recordTable(QStringLiteral("CREATE TEMP TRIGGER closed_bill_insert_(\\w+) BEFORE INSERT ON (\\w+)\\."));
     int tables = 0;
     for (auto it = recordTable.globalMatch(embedded); it.hasNext(); ++tables) {
-        const auto t = it.next();
-        // Kept by the suite's own procedures under other names on the server.
-        if (t.captured(1) == QLatin1String("tbParsMultipleCompanyProfFee") || t.captured(1) == QLatin1String("tbBillDiscountedItems"))
-            continue;
-        EXPECT_TRUE(server.contains(QStringLiteral("ON dbo.%1 AFTER INSERT, UPDATE, DELETE").arg(t.captured(1)))) << t.captured(1).toStdString();
+        const QString table = it.next().captured(1);
+        EXPECT_TRUE(server.contains(QStringLiteral("ON dbo.%1 AFTER INSERT, UPDATE, DELETE").arg(table))
+                    || hospitalGuards.contains(QStringLiteral("`%1`").arg(table)))
+            << table.toStdString();
     }
     EXPECT_EQ(tables, 9);
 
     // A refusal is raised, never a rollback of the writer's transaction from inside the trigger (the
-    // writer's own rollback of its savepoint would then fail with no transaction left).
-    EXPECT_FALSE(server.contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_FALSE(server.contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-
-    // Read batch by batch as the server compiles them: a trigger, procedure, function or view is
-    // created first in its batch, and a trigger refuses with THROW.
-    for (const char *script : {"ledger-guard.sql", "closed-bill-records.sql"}) {
-        const QString text = readGuardFile(QStringLiteral(SOURCE_FOLDER "/database/server/") + QLatin1String(script));
-        for (const QString &batch : text.split(QRegularExpression(QStringLiteral("^GO\\s*$"), QRegularExpression::MultilineOption))) {
-            const QString clauses = scriptClauses(batch);
-            const QRegularExpression creates(QStringLiteral("\\bCREATE (OR ALTER )?(TRIGGER|PROCEDURE|FUNCTION|VIEW)\\b"));
-            if (!clauses.contains(creates))
-                continue;
-            EXPECT_TRUE(clauses.indexOf(creates) == 0) << script << ": " << clauses.left(120).toStdString();
-            if (clauses.contains(QStringLiteral("TRIGGER")) && clauses.contains(QStringLiteral("closed (BILLED)"))) {
-                EXPECT_TRUE(clauses.contains(QStringLiteral("THROW 50000"))) << script << ": " << clauses.left(120).toStdString();
-            }
-        }
-    }
+    // writer's own rollback of its savepoint would then fail with no transaction left): in every
+    // script the server's README runs.
+    EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
+    EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 21);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its

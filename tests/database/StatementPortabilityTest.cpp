@@ -4,6 +4,7 @@
 // the program sends: the texts written after Statement( in the sources, the [data] statements of the
 // report definitions, and every text the test run actually sent (recorded by the connection).
 
+#include "ServerScripts.h"
 #include "platform/db/SqlLexer.h"
 
 #include <QDir>
@@ -461,39 +462,211 @@ QHash<QString, QString> embeddedObjects()
     return objects;
 }
 
+// The install scripts read batch by batch as SQL Server compiles them: what each batch creates
+// (tables, views, procedures, functions, triggers; "db..name" in lower case), and what the server
+// would refuse or what would run out of order.
+struct InstallReading {
+    QSet<QString> created;
+    QStringList faults;
+};
+
+InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
+{
+    using testing_support::ServerBatch;
+    struct Unit {
+        const ServerBatch *batch;
+        QString text;
+        QString where;
+    };
+    struct Read {
+        QString where;
+        QSet<QString> created;
+        QSet<QString> named;
+        bool refused = false;
+    };
+    InstallReading reading;
+    QList<Read> reads;
+    QString database;
+    static const QSet<QString> routines{"procedure", "proc", "function", "trigger", "view"};
+    static const QSet<QString> objects{"table", "procedure", "proc", "function", "trigger", "view"};
+    for (const ServerBatch &batch : batches) {
+        // A string the batch runs with EXEC that creates a routine is a batch of its own.
+        QList<Unit> units{{&batch, batch.text, QStringLiteral("%1:%2").arg(batch.script).arg(batch.line)}};
+        Read read{units[0].where, {}, {}};
+        for (qsizetype u = 0; u < units.size(); ++u) {
+            const QString text = units[u].text;  // units grows below
+            QVector<SqlToken> tokens;
+            for (const SqlToken &t : db::tokenize(text))
+                if (t.type != SqlToken::Type::Space && t.type != SqlToken::Type::Comment)
+                    tokens.push_back(t);
+            auto word = [&](qsizetype i) {
+                return i < tokens.size() && tokens[i].type == SqlToken::Type::Word ? tokens[i].view(text).toString().toLower() : QString();
+            };
+            auto name = [&](qsizetype i) {
+                return i < tokens.size() && (tokens[i].type == SqlToken::Type::Word || tokens[i].type == SqlToken::Type::BracketName)
+                           ? db::tokenValue(text, tokens[i]).toLower()
+                           : QString();
+            };
+            auto dot = [&](qsizetype i) { return i < tokens.size() && tokens[i].view(text) == QLatin1String("."); };
+            // A name as written (db.schema.name, db..name, schema.name, name): its database and
+            // object, and the token after it.
+            auto qualified = [&](qsizetype i, qsizetype *after) {
+                QStringList parts{name(i)};
+                qsizetype k = i + 1;
+                while (dot(k)) {
+                    if (dot(k + 1)) {
+                        parts << QString();
+                        ++k;
+                        continue;
+                    }
+                    parts << name(k + 1);
+                    k += 2;
+                }
+                *after = k;
+                return (parts.size() == 3 ? parts[0] : database) + QStringLiteral("..") + parts.last();
+            };
+            QList<qsizetype> routineAt;
+            QString routineKind;
+            for (qsizetype i = 0; i < tokens.size(); ++i) {
+                const QString w = word(i);
+                if (tokens[i].type == SqlToken::Type::String) {
+                    const QString inner = db::tokenValue(text, tokens[i]);
+                    if (inner.trimmed().startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
+                        units.append({units[u].batch, inner, units[u].where + QStringLiteral(" (the text it runs)")});
+                    continue;
+                }
+                // DROP TRIGGER dbo.x names what it replaces, not what it needs.
+                if (w == QLatin1String("drop") && objects.contains(word(i + 1))) {
+                    qsizetype after = 0;
+                    qualified(i + 2, &after);
+                    i = after - 1;
+                    continue;
+                }
+                if (w == QLatin1String("use") && name(i + 1).size()) {
+                    database = name(i + 1);
+                    continue;
+                }
+                if (w == QLatin1String("create")) {
+                    qsizetype k = i + 1;
+                    if (word(k) == QLatin1String("or") && word(k + 1) == QLatin1String("alter"))
+                        k += 2;
+                    const QString kind = word(k);
+                    if (!objects.contains(kind))
+                        continue;
+                    qsizetype after = 0;
+                    const QString object = qualified(k + 1, &after);
+                    if (routines.contains(kind)) {
+                        routineAt << i;
+                        routineKind = kind;
+                    }
+                    read.created.insert(object);
+                    continue;
+                }
+                if ((tokens[i].type == SqlToken::Type::Word && !w.startsWith(QLatin1Char('@'))) || tokens[i].type == SqlToken::Type::BracketName) {
+                    if (i > 0 && dot(i - 1))
+                        continue;
+                    qsizetype after = 0;
+                    read.named.insert(qualified(i, &after));
+                }
+            }
+            const QString where = units[u].where;
+            if (!routineAt.isEmpty() && routineAt.first() != 0) {
+                reading.faults << QStringLiteral("%1: CREATE %2 is not the first statement of its batch").arg(where, routineKind.toUpper());
+                read.refused = true;
+            }
+            if (routineAt.size() > 1) {
+                reading.faults << QStringLiteral("%1: a batch that creates two routines (a GO is missing)").arg(where);
+                read.refused = true;
+            }
+            if (routineKind == QLatin1String("trigger"))
+                for (qsizetype i = 0; i < tokens.size(); ++i)
+                    if (word(i) == QLatin1String("rollback") || word(i) == QLatin1String("raiserror"))
+                        reading.faults << QStringLiteral("%1: a trigger that raises with %2 (a trigger raises with THROW)").arg(where, word(i).toUpper());
+        }
+        reads << read;
+    }
+    // sqlcmd -b stops a script at the first batch the server refuses: nothing from there on is created.
+    QSet<QString> stopped;
+    for (int b = 0; b < reads.size(); ++b) {
+        const QString &script = batches[b].script;
+        if (reads[b].refused)
+            stopped.insert(script);
+        if (!stopped.contains(script))
+            reading.created.unite(reads[b].created);
+    }
+    // What a batch names that the scripts create exists by then: created before it or in it.
+    QHash<QString, int> firstCreated;
+    for (int b = 0; b < reads.size(); ++b)
+        for (const QString &object : reads[b].created)
+            if (!firstCreated.contains(object))
+                firstCreated.insert(object, b);
+    for (int b = 0; b < reads.size(); ++b)
+        for (const QString &object : reads[b].named)
+            if (firstCreated.value(object, -1) > b)
+                reading.faults << QStringLiteral("%1: names %2 before %3 creates it").arg(reads[b].where, object, reads[firstCreated.value(object)].where);
+    reading.faults.sort();
+    return reading;
+}
+
+InstallReading readInstallScripts() { return readBatches(testing_support::installBatches()); }
+
 // What a hospital's server has for the program: the suite's own objects (suite-objects.txt) and
-// what the install scripts create.
+// what the install scripts create, run as the README runs them.
 QSet<QString> serverObjects()
 {
-    QSet<QString> have;
-    const QString folder = QStringLiteral(SOURCE_FOLDER "/database/server");
-    for (const QString &line : readAll(folder + QStringLiteral("/suite-objects.txt")).split(QLatin1Char('\n'))) {
+    QSet<QString> have = readInstallScripts().created;
+    for (const QString &line : readAll(testing_support::serverFolder() + QStringLiteral("/suite-objects.txt")).split(QLatin1Char('\n'))) {
         const QString name = line.trimmed();
         if (!name.isEmpty() && !name.startsWith(QLatin1Char('#')))
             have.insert(name.toLower());
     }
-    static const QRegularExpression created(
-        QStringLiteral("\\bCREATE\\s+(?:OR\\s+ALTER\\s+)?(?:TABLE|VIEW|PROCEDURE|PROC|FUNCTION|TRIGGER)\\s+(?:dbo\\.)?\\[?(\\w+)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression use(QStringLiteral("^\\s*USE\\s+\\[?(\\w+)"), QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    for (const QFileInfo &f : QDir(folder).entryInfoList({QStringLiteral("*.sql")}, QDir::Files)) {
-        const QString script = readAll(f.filePath());
-        // Each object belongs to the database of the USE above it.
-        QList<QPair<qsizetype, QString>> uses;
-        for (auto it = use.globalMatch(script); it.hasNext();) {
-            const auto m = it.next();
-            uses.append({m.capturedStart(), m.captured(1)});
-        }
-        for (auto it = created.globalMatch(script); it.hasNext();) {
-            const auto m = it.next();
-            QString db;
-            for (const auto &[at, name] : uses)
-                if (at < m.capturedStart())
-                    db = name;
-            have.insert((db + QStringLiteral("..") + m.captured(1)).toLower());
-        }
-    }
     return have;
+}
+
+// Each script the README runs, read as sqlcmd and the server read it: a CREATE of a procedure,
+// function, trigger or view first in its batch (else the server refuses the whole batch, and sqlcmd
+// -b stops the script there), a trigger raising with THROW, and nothing named before its script
+// creates it.
+TEST(ServerInstallScripts, EachBatchCompilesAsTheServerReadsIt)
+{
+    QStringList scripts = QDir(testing_support::serverFolder()).entryList({QStringLiteral("*.sql")}, QDir::Files);
+    QStringList order = testing_support::installOrder();
+    EXPECT_EQ(order.size(), scripts.size()) << order.join(QLatin1Char(' ')).toStdString();
+    scripts.sort();
+    std::sort(order.begin(), order.end());
+    EXPECT_EQ(order, scripts) << "every install script is run by the README";
+
+    const InstallReading reading = readInstallScripts();
+    EXPECT_TRUE(reading.faults.isEmpty()) << reading.faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The reading itself, on batches written wrong and right.
+TEST(ServerInstallScripts, TheReadingFindsWhatTheServerRefuses)
+{
+    const struct {
+        const char *script;
+        const char *fault;  // empty: none
+    } cases[] = {
+        {"USE Billing;\nGO\nCREATE OR ALTER PROCEDURE dbo.p AS SELECT 1;\nGO\n", ""},
+        {"USE Billing;\nCREATE OR ALTER PROCEDURE dbo.p AS SELECT 1;\nGO\n", "CREATE PROCEDURE is not the first"},
+        {"DECLARE @k INT = 1;\nEXEC (N'CREATE OR ALTER VIEW dbo.v AS SELECT 1 AS x');\nCREATE FUNCTION dbo.f() RETURNS INT AS BEGIN RETURN 1 END;\n",
+         "CREATE FUNCTION is not the first"},
+        {"CREATE VIEW dbo.v AS SELECT 1 AS x;\nCREATE VIEW dbo.w AS SELECT 2 AS x;\ngo\n", "two routines"},
+        {"IF OBJECT_ID('dbo.t', 'TR') IS NOT NULL\n    DROP TRIGGER dbo.t;\nGO\nCREATE TRIGGER dbo.t ON dbo.x AFTER INSERT AS THROW 50000, N'no', 1;\n", ""},
+        {"CREATE TRIGGER dbo.t ON dbo.x AFTER INSERT AS BEGIN RAISERROR('no', 16, 1); ROLLBACK TRANSACTION; END;\nGO\n", "with RAISERROR"},
+        {"EXEC (N'\nCREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER INSERT AS BEGIN ROLLBACK; END;');\nGO\n", "with ROLLBACK"},
+        {"CREATE TRIGGER dbo.t ON dbo.x AFTER INSERT AS THROW 50000, N'no', 1;\nGO\n-- ROLLBACK in a comment\nSELECT 'ROLLBACK';\n", ""},
+        {"USE Billing;\nGO\nCREATE VIEW dbo.v AS SELECT x FROM dbo.fn_later();\nGO\nUSE Medicare;\nGO\n"
+         "CREATE PROCEDURE dbo.p AS SELECT Billing.dbo.fn_Later();\nGO\nUSE Billing;\nGO\nCREATE FUNCTION dbo.fn_Later() RETURNS INT AS BEGIN RETURN 1 END;\n",
+         "x.sql:3: names billing..fn_later before x.sql:11 creates it"},
+    };
+    for (const auto &c : cases) {
+        const QStringList faults = readBatches(testing_support::batchesOf(QStringLiteral("x.sql"), QString::fromLatin1(c.script))).faults;
+        if (*c.fault)
+            EXPECT_TRUE(faults.join(QLatin1Char('|')).contains(QLatin1String(c.fault))) << c.script << " -> " << faults.join(QLatin1Char('|')).toStdString();
+        else
+            EXPECT_TRUE(faults.isEmpty()) << c.script << " -> " << faults.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST(ServerObjects, EveryObjectTheProgramNamesIsTheSuitesOrHasAnInstallScript)

@@ -84,15 +84,18 @@ TEST(InPatientClose, CloseThenRecallOnTheScreenAndInTheDatabase)
     EXPECT_FALSE(stored(f, "BillingDate", "260304").toDateTime().isValid());
     EXPECT_EQ(s->PatientFullName, QStringLiteral("AIZA BAUTISTA RAMOS"));
 
-    // Another station closed it meanwhile: the component says so and the screen changes nothing.
+    // Another station closed it meanwhile: the component says so, nothing is written, and the
+    // header shows that station's closing, Recall offered.
     f.run(QStringLiteral("update Patient_Data..tbPatient set BillingDate = '2026-03-16 10:00:00', BillingClerk = 'E1002' where IDNum = '260304'"));
     f.prompter.messages.clear();
     s->optionButton(3)->click();
     ASSERT_EQ(f.prompter.messages.size(), 1);
     EXPECT_TRUE(f.prompter.lastText().contains(QStringLiteral("already closed")));
-    EXPECT_EQ(caption(s), QStringLiteral("Discharge (Close Bill)"));
-    EXPECT_EQ(boxText(s, "txtBillingDate"), QString());
+    EXPECT_EQ(caption(s), QStringLiteral("Recall"));
+    EXPECT_EQ(boxText(s, "txtBillingDate"), QStringLiteral("03/16/2026"));
+    EXPECT_EQ(boxText(s, "txtBillingTime"), QStringLiteral("10:00 AM"));
     EXPECT_EQ(stored(f, "BillingClerk", "260304").toString(), QStringLiteral("E1002"));
+    EXPECT_EQ(stored(f, "BillingDate", "260304").toDateTime(), QDateTime(QDate(2026, 3, 16), QTime(10, 0)));
 }
 
 TEST(InPatientClose, TextMessageRequestedOnceWhenAllowed)
@@ -230,8 +233,10 @@ TEST(InPatientClose, OneClientsCloseSaysSoWhenAnotherStationClosedFirst)
     s->optionButton(3)->click();
     ASSERT_EQ(f.prompter.messages.size(), 2) << "the discharge question, then the refusal";
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("The account of 260304 cannot be closed: it was already closed (billed), perhaps at another station."));
-    EXPECT_EQ(caption(s), open);
-    EXPECT_EQ(boxText(s, "txtBillingDate"), QString());
+    // The header shows the other station's closing, Recall offered.
+    EXPECT_NE(caption(s), open);
+    EXPECT_EQ(caption(s), QStringLiteral("Recall"));
+    EXPECT_FALSE(boxText(s, "txtBillingDate").isEmpty());
     EXPECT_EQ(stored(f, "BillingClerk", "260304").toString(), QStringLiteral("E1002"));
 }
 

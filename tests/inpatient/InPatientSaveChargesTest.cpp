@@ -1,6 +1,7 @@
 #include "ChargeEntryFixture.h"
 
 #include "core/BillState.h"
+#include "core/Lookups.h"
 #include "stay/ChargePosting.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "support/OtherStation.h"
@@ -193,6 +194,10 @@ TEST(InPatientSaveCharges, ABillClosedAtAnotherStationTakesNoCharges)
     EXPECT_EQ(f.prompter.messages.last().title, QStringLiteral("Notification"));
     EXPECT_EQ(f.ledgerLines(), lines);
     EXPECT_EQ(f.s->EntryMode, QStringLiteral("UPDATE BILL")) << "the grid stays for the clerk";
+    // The header now shows the closing as stored, Recall offered, as a closing here would leave it.
+    EXPECT_FALSE(f.s->box(QStringLiteral("txtBillingDate"))->text().isEmpty());
+    EXPECT_EQ(f.s->box(QStringLiteral("txtBillingClerk"))->text(), core::GetClerkName(QStringLiteral("E1002")));
+    EXPECT_EQ(f.s->control<QLabel>(QStringLiteral("lblDischarge(3)"))->text(), QStringLiteral("Recall"));
 
     stay::ChargeSlip visit;
     visit.patientType = QStringLiteral("O");

@@ -108,6 +108,7 @@ TEST(OutPatientDiscountTab, EnteringListsTheKindsAndComputeRefusesWhatItCannotCo
     EXPECT_EQ(f.list()->itemText(0), QString()) << "blank entry first";
     EXPECT_EQ(f.list()->itemText(1), QStringLiteral("CF- SENIOR CITIZEN"));
     EXPECT_GE(f.list()->findText(QStringLiteral("CF- SENIOR CITIZEN")), 1);
+    EXPECT_EQ(f.list()->findText(QStringLiteral("PW"), Qt::MatchStartsWith), -1) << "the PWD discount is given in the discount window";
     EXPECT_FALSE(f.w<QPushButton>("cmdCompute")->isEnabled());
     EXPECT_FALSE(f.w<QPushButton>("cmdSaveDiscount")->isEnabled()) << "nothing computed: nothing to save";
     EXPECT_FALSE(f.w<QPushButton>("cmdPrintDiscount")->isEnabled());

@@ -118,9 +118,11 @@ TEST(OutPatientClose, ARefusalOfTheBillingComponentChangesNothing)
     s->optionButton(2)->click();
     ASSERT_EQ(f.prompter.messages.size(), 1) << "the component's own message only";
     EXPECT_NE(f.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
-    EXPECT_EQ(boxText(s, "txtBillingDate"), QString());
-    EXPECT_EQ(caption(s), QStringLiteral("Discharge (Close Bill)"));
+    // Nothing is written; the header shows the other station's closing, Recall offered.
+    EXPECT_EQ(boxText(s, "txtBillingDate"), QStringLiteral("03/16/2026"));
+    EXPECT_EQ(caption(s), QStringLiteral("Recall"));
     EXPECT_EQ(f.stored("BillingClerk", QStringLiteral("260450B")).toString(), QStringLiteral("E1002"));
+    EXPECT_EQ(f.stored("BillingDate", QStringLiteral("260450B")).toDateTime(), QDateTime(QDate(2026, 3, 16), QTime(10, 0)));
 }
 
 TEST(OutPatientClose, OneClientNumbersTheVisitOnce)

@@ -232,7 +232,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
 
     // 3. The senior-citizen discount through the discount window, opened from Update Bill. A first
     //    computation closed without saving changes nothing.
-    Money discount;
+    Money discount, profDiscount;
     {
         SCOPED_TRACE("discount");
         const Money before = day.balance();
@@ -269,7 +269,9 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
             testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
             EXPECT_TRUE(testing_support::columnsHoldTheirText(*w.findChild<ui::FlexGrid *>(QStringLiteral("grdSeniorDiscount"))))
                 << "REVENUE ID, GROSS AMOUNT and the amounts whole";
+            // The grand total, the doctors' part (the professional-fee box) with it.
             discount = amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text());
+            profDiscount = amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtProfDiscount"))->text());
             vatShown = amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtVat"))->text())
                        + amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtCSVat"))->text());
             testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
@@ -285,15 +287,16 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         EXPECT_EQ(day.counter("select ControlNum from Billing..tbParsLastNumber"), control + 1);
         // The ledger: the hospital part as one CF credit, the doctor's part as his FD line, both
         // under the discount's reference; the detail rows add up to the two.
-        EXPECT_EQ(day.credits(QStringLiteral("CF")), discount);
+        EXPECT_EQ(day.credits(QStringLiteral("CF")), discount - profDiscount);
         const Money doctors = day.credits(QStringLiteral("FD"));
         EXPECT_GT(doctors, Money());
+        EXPECT_EQ(doctors, profDiscount);
         // The VAT taken out of the discount's base is exempted on the ledger, once.
         const Money vatLines = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and DrCr = 'C' "
                                                       "and RevenueID in ('VT', '95', '96', '97', '98', '1A')"));
         EXPECT_EQ(vatLines, vatShown);
-        EXPECT_EQ(day.balance(), before - discount - doctors - vatLines);
-        EXPECT_EQ(day.sum(QStringLiteral("select sum(Discount) from Billing..tbBillSeniorDiscountDetails where IDNum = ?")), discount + doctors);
+        EXPECT_EQ(day.balance(), before - discount - vatLines);
+        EXPECT_EQ(day.sum(QStringLiteral("select sum(Discount) from Billing..tbBillSeniorDiscountDetails where IDNum = ?")), discount);
         db::Recordset detail = day.query(QStringLiteral("select distinct RefNum, SeniorCitizenID from Billing..tbBillSeniorDiscountDetails where IDNum = ?"));
         EXPECT_EQ(detail.text("RefNum"), ref);
         EXPECT_EQ(detail.text("SeniorCitizenID"), QStringLiteral("SC-TAR-020011"));

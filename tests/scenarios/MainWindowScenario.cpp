@@ -323,3 +323,32 @@ TEST(MainWindowAroundTheScreens, LeavingTheRefundVoucherGivesBackTheScreen)
         EXPECT_EQ(active->widget(), screen) << "by the frame: " << byFrame << "; active: " << active->widget()->objectName().toStdString();
     }
 }
+
+// The main window minimized and restored: the screen in use is in front again, not the finder.
+TEST(MainWindowAroundTheScreens, RestoringTheWindowKeepsTheScreenInUse)
+{
+    DemoDay day;
+    shell::frmMain &main = *day.main;
+    day.find(QStringLiteral("260312"));
+    core::BillingScreen *screen = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_TRUE(screen);
+    auto *s = qobject_cast<inpatient::frmInPatient *>(screen->window());
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(testing_support::activate(s));
+    clickOn(s->box(QStringLiteral("txtRoom")));
+    ASSERT_TRUE(s->isAncestorOf(QApplication::focusWidget())) << "the keys go to " << testing_support::focusName();
+    QMdiSubWindow *inUse = main.workspace()->activeSubWindow();
+    ASSERT_TRUE(inUse);
+    ASSERT_NE(inUse, main.lookUp()->parentWidget());
+
+    main.showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&main] { return main.isMinimized(); }, 20000));
+    main.showNormal();
+    main.raise();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    // The workspace gives its children their activation back once the window is active.
+    (void)QTest::qWaitFor([&main] { return main.workspace()->activeSubWindow() && QApplication::focusWidget(); }, 20000);
+    EXPECT_EQ(main.workspace()->activeSubWindow(), inUse) << "the finder came to the front";
+    EXPECT_TRUE(s->isAncestorOf(QApplication::focusWidget())) << "the keys go to " << testing_support::focusName();
+}

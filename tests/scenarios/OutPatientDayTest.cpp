@@ -213,7 +213,9 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
             testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QStringLiteral("PW"));
             testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
             testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
-            return amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text());
+            // The hospital's part: the grand total less the doctors' (the professional-fee box).
+            return amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtDiscount"))->text())
+                   - amountOf(w.findChild<QLineEdit *>(QStringLiteral("txtProfDiscount"))->text());
         };
         testing_support::clickOn(s->optionButton(0));
         QPushButton *open = day.button("cmdDiscount");

@@ -153,6 +153,7 @@ struct DemoDay {
         testing_support::press(Qt::Key_A, Qt::ControlModifier);
         testing_support::typeKeys(orNumber);
         testing_support::press(Qt::Key_Tab);
+        (void)QTest::qWaitFor([&] { return list.lvwLookUp->topLevelItemCount() == 1; }, 20000);
         EXPECT_EQ(list.lvwLookUp->topLevelItemCount(), 1);
         if (chooseHospitalNumber)
             testing_support::chooseInList(list.cboSearch, QStringLiteral("Hospital #"));
@@ -160,6 +161,7 @@ struct DemoDay {
             EXPECT_EQ(list.cboSearch->currentText(), QStringLiteral("Hospital #"));
         testing_support::clickOn(list.txtLastName);
         testing_support::typeLine(hospNum);
+        (void)QTest::qWaitFor([&] { return list.lvwPatients->TextMatrix(1, 6) == admission; }, 20000);
         EXPECT_EQ(list.lvwPatients->TextMatrix(1, 6), admission);
     }
     // A menu of the main window's bar opened with a click, then one of its entries.

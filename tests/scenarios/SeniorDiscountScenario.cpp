@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 namespace senior_discount {
 
 using namespace scenarios;
@@ -250,6 +252,127 @@ TEST(SeniorDiscountScenario, APackagesDiscountOnTheWindowAndTheForm)
     EXPECT_TRUE(form.contains(QStringLiteral("178.57"))) << form.toStdString();
     EXPECT_TRUE(form.contains(QStringLiteral("8.93"))) << form.toStdString();
     EXPECT_TRUE(form.contains(QStringLiteral("187.50"))) << "the form's total, not 8.93: " << form.toStdString();
+}
+
+} // namespace senior_discount
+
+namespace senior_discount {
+
+// What the discount was worked on decides the closing, nothing else: a senior's visit, PH 7,579.00
+// discounted (5,413.57), then what happens to the bill before Discharge (Close Bill). A refund is
+// no sale and a charge posted and reversed changes nothing: the bill closes. A company split or an
+// HMO/Comp share saved on more than the bill now holds is refused with its message until it is
+// saved again; then the bill closes at the hand-worked amount, on the ledger and on paper.
+TEST(SeniorDiscountScenario, TheClosingFollowsWhatTheDiscountWasWorkedOn)
+{
+    using Step = std::function<void(SeniorDay &, const QString &)>;
+    auto line = [](SeniorDay &day, const QString &id, const QString &values) {
+        day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
+                               "Amount, DrCr, Lgrp, TransDate) values ('%1', '%2', '100362', %3, '2026-03-16 11:00:00')")
+                    .arg(id.endsWith(QLatin1Char('B')) ? "O" : "I", id, values));
+    };
+    // C0001 takes the given amount of the hospital bill; the patient's own account the rest.
+    auto split = [](SeniorDay &day, const QString &id, const char *company) {
+        const Money share = money(company);
+        const Money owed = day.balance(id);
+        db::Statement s("Billing..sp_PARS_MultipleCompany ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+        s.arg(id).arg("").arg("C0001").arg("").arg("").arg("").arg("");
+        s.num(owed - share).num(share).num(Money()).num(Money()).num(Money()).num(Money()).arg("E1001");
+        s.num(owed - share).num(share).num(Money()).num(Money()).num(Money()).num(Money());
+        s.num(Money()).num(Money()).num(Money()).num(Money()).num(Money()).num(Money());
+        day.db().execute(s);
+    };
+    const Step refund = [&](SeniorDay &day, const QString &id) {
+        line(day, id, QStringLiteral("'0045901', 'DP', '', 1, 6000, 'C', 'S'"));
+        day.run(QStringLiteral("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
+                               "values ('RV%1', '%1', '100362', 586.43, 'A', '2026-03-16 11:00:00')").arg(id));
+        line(day, id, QStringLiteral("'RV%1', 'RV', '', 1, 586.43, 'D', 'H'").arg(id));
+        if (!id.endsWith(QLatin1Char('B')))  // the nurse's discharge notice an admission closes after
+            day.run(QStringLiteral("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status) "
+                                   "values ('%1', '100362', '2026-03-16 11:30:00', 'C')").arg(id));
+    };
+    struct Closing {
+        const char *name;
+        Place place;
+        const char *idNum;
+        Step before, after;  // before the discount is saved, and after it
+        const char *refusal;  // empty: the bill closes at once
+        Step mend;
+        const char *hospitalDue;
+    };
+    const Closing cases[] = {
+        // A deposit of 6,000.00 leaves 586.43 to give back; the refund voucher posts RV 586.43. Not
+        // discounted again (not -167.55): the charges did not change, the bill closes at 0.00.
+        {"refund of a deposit's excess", Place::InPatientWindow, "281201", nullptr, refund, "", nullptr, "0"},
+        {"refund of a deposit's excess, out-patient", Place::OutPatientWindow, "281205B", nullptr, refund, "", nullptr, "0"},
+        // LB001 280.00 posted and reversed under one slip, and a doctor's fee line of 0.00: what the
+        // discount is worked on stands as it was.
+        {"a charge posted and reversed, a fee of nothing", Place::OutPatientWindow, "281202B", nullptr,
+         [&](SeniorDay &day, const QString &id) {
+             line(day, id, QStringLiteral("'C901', 'LB', 'LB001', 1, 280, 'D', 'H'"));
+             line(day, id, QStringLiteral("'C901', 'LB', 'LB001', -1, -280, 'D', 'H'"));
+             line(day, id, QStringLiteral("'C902', 'MD', '1005', 1, 0, 'P', 'F'"));
+         },
+         "", nullptr, "5413.57"},
+        // C0001 given 6,000.00 of 7,579.00 before the discount: after it the bill holds 5,413.57 and
+        // the patient's own share would be -586.43. Saved again at 5,000.00, the bill closes.
+        {"a split saved before the discount", Place::OutPatientWindow, "281203B", [&](SeniorDay &day, const QString &id) { split(day, id, "6000"); }, nullptr,
+         "The companies' split of this bill (6,000.00) is more than the bill now holds (5,413.57 before payments). "
+         "Save the split again (Multiple Company) before closing the bill.",
+         [&](SeniorDay &day, const QString &id) { split(day, id, "5000"); }, "5413.57"},
+        // LB001 280.00 posted, an HMO share of it saved, then the charge reversed under its slip: the
+        // discount stands (the pair nets to nothing), the share is above what LB charged until the
+        // shares are saved again.
+        {"an HMO share left above its department", Place::OutPatientWindow, "281204B", nullptr,
+         [&](SeniorDay &day, const QString &id) {
+             line(day, id, QStringLiteral("'C903', 'LB', 'LB001', 1, 280, 'D', 'H'"));
+             day.run(QStringLiteral("insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAccount, PrimaryAmount, TransDate) "
+                                    "values ('%1', 'LB', 'LB001', 'C0001', 280, '2026-03-16 11:00:00')").arg(id));
+             line(day, id, QStringLiteral("'C903', 'LB', 'LB001', -1, -280, 'D', 'H'"));
+         },
+         "The HMO/Comp share of department LB (280.00) is more than its charges (0.00). Save the HMO/Comp shares again before "
+         "closing the bill.",
+         [&](SeniorDay &day, const QString &id) { day.run(QStringLiteral("delete from Billing..tbBillHMOCharges where IDNum = '%1'").arg(id)); },
+         "5413.57"},
+    };
+    for (const Closing &t : cases) {
+        SCOPED_TRACE(t.name);
+        const Case c{t.name, t.place, t.idNum, "CF", false, "812.04", "", ""};
+        SeniorDay day;
+        day.stay(c);
+        const QString id = QString::fromLatin1(t.idNum);
+        if (t.before)
+            t.before(day, id);
+        stay::StayScreen *s = day.openScreen(c);
+        ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+        EXPECT_EQ(day.discountInWindow(s, c.kind), QStringLiteral("812.04"));
+        ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        if (t.after)
+            t.after(day, id);
+        for (const char *listing : {"Billing..spBilling_SearchItemsForDiscount ?, '', 'CF'", "Billing..sp_BILLING_SeniorDiscount ?, 'CF', 0"})
+            for (db::Recordset rs = day.db().execute(db::Statement(listing).arg(id)); !rs.eof(); rs.moveNext())
+                EXPECT_NE(rs.text(QStringLiteral("RevenueID")), QStringLiteral("RV")) << listing << ": a refund is not discounted";
+
+        QWidget *discharge = s->optionButton(t.place == Place::InPatientWindow ? 3 : 2);  // Discharge (Close Bill)
+        testing_support::clickOn(discharge);
+        if (*t.refusal) {
+            EXPECT_EQ(day.prompter.lastText(), QString::fromLatin1(t.refusal));
+            EXPECT_TRUE(day.db().execute(db::Statement("select BillingDate from Patient_Data..tbOutPatient where IDNum = ?").arg(id)).value(0).isNull());
+            t.mend(day, id);
+            testing_support::clickOn(discharge);
+        }
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+        const Money due = money(t.hospitalDue);
+        EXPECT_EQ(day.balance(id), due);
+        EXPECT_EQ(core::stayAmounts(day.db(), id).hospital.due, due);
+
+        QString text;
+        day.printNextViewer(text);
+        DemoDay::pressStatement(s->tabs(), s->statementButton(4));
+        const QList<Money> hospitalLine = statementLine(text, QStringLiteral("Hospital Bill Due"));
+        ASSERT_EQ(hospitalLine.size(), 6) << text.toStdString();
+        EXPECT_EQ(hospitalLine[5], due) << text.toStdString();
+    }
 }
 
 } // namespace senior_discount

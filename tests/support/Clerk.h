@@ -164,9 +164,13 @@ inline void chooseInList(QComboBox *box, const QString &beginning)
     QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, arrow.center());
     settle();
     ASSERT_TRUE(box->view()->isVisible()) << "the list did not drop down";
-    // A click that follows the opening one too closely is taken for its release and ignored.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    clickCell(box->view(), row, box->modelColumn());
+    // A click that follows the opening one too closely is taken for its release and ignored, the
+    // list left down: the clerk clicks again until the list takes it and closes.
+    for (int attempt = 0; attempt < 20 && box->view()->isVisible(); ++attempt) {
+        clickCell(box->view(), row, box->modelColumn());
+        (void)QTest::qWaitFor([box] { return !box->view()->isVisible(); }, QApplication::doubleClickInterval() * 2);
+    }
+    EXPECT_FALSE(box->view()->isVisible()) << "the list did not take the click";
     EXPECT_EQ(box->currentIndex(), row);
 }
 

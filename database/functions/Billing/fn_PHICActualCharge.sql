@@ -8,14 +8,14 @@
 -- counts and its own lines ('PK' marker) are one amount (VAT included, discounted as one), shared
 -- over the categories of the items it counts in their proportion (rounded cumulatively to the
 -- centavo, so the shares add up to it), all of it under '3' when it counts no item of a category.
--- NULL when the stay has no charge of the category.
+-- A refund is no charge (vwBillSaleLines). NULL when the stay has no charge of the category.
 WITH senior AS (
     SELECT CASE WHEN EXISTS (SELECT 1 FROM Billing.tbBillDailyBill
                               WHERE IDNum = ?1 AND RevenueID IN ('CF', 'PW') AND DrCr = 'C'
                               GROUP BY RevenueID HAVING SUM(Amount) > 0) THEN 1 ELSE 0 END AS Standing
 ), pkg AS (
     SELECT b.TransID, b.RevenueID, b.Amount
-      FROM Billing.tbBillDailyBill b
+      FROM Billing.vwBillSaleLines b
      WHERE b.IDNum = ?1 AND b.DrCr = 'D' AND b.Lgrp = 'H'
        AND (b.PackageMarker = 'PK'
             OR EXISTS (SELECT 1 FROM Billing.tbPackage_Transaction t
@@ -23,7 +23,7 @@ WITH senior AS (
                           AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum))
 ), rev AS (
     SELECT CAST(round(SUM(b.Amount) * 10000) AS INTEGER) AS Units, max(r.IsVATable) AS VATable
-      FROM Billing.tbBillDailyBill b
+      FROM Billing.vwBillSaleLines b
       JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
      WHERE b.IDNum = ?1 AND b.DrCr = 'D' AND r.MedicareType = ?2 AND b.TransID NOT IN (SELECT TransID FROM pkg)
      GROUP BY b.RevenueID

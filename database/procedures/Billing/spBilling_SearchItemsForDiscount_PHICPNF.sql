@@ -1,5 +1,6 @@
 -- The discountable lines of a stay as spBilling_SearchItemsForDiscount lists them, for the
 -- hospitals that split the VAT of the PhilHealth-covered lines apart (the caller sums it per code).
+-- Only what was sold is listed (vwBillSaleLines): a refund is neither discounted nor VAT-exempted.
 -- @IDNum VARCHAR(15)
 -- @SubType VARCHAR(5) = ''
 -- @DiscountType VARCHAR(5) = ''
@@ -7,7 +8,7 @@ WITH pkg AS (
     -- The hospital lines a package deal bills at its price: the charges the deal counts (its
     -- transaction rows, by revenue code, item and document) and the deal's own lines ('PK' marker).
     SELECT b.TransID
-      FROM tbBillDailyBill b
+      FROM vwBillSaleLines b
      WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
        AND (b.PackageMarker = 'PK'
             OR EXISTS (SELECT 1 FROM tbPackage_Transaction t
@@ -16,7 +17,7 @@ WITH pkg AS (
 ), src AS (
     SELECT b.RevenueID, '' AS ItemID, '' AS LocationID, coalesce(r.Revenue, b.RevenueID) AS Description,
            CAST(round(SUM(b.Amount) * 10000) AS INTEGER) AS Units, coalesce(r.IsVATable, 0) AS VATable, 0 AS Doctor
-      FROM tbBillDailyBill b
+      FROM vwBillSaleLines b
       LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
      WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H' AND b.TransID NOT IN (SELECT TransID FROM pkg)
      GROUP BY b.RevenueID
@@ -25,13 +26,13 @@ WITH pkg AS (
     -- The package at its price, VAT included, whatever of it was charged before.
     SELECT 'PK', '', '', coalesce((SELECT Revenue FROM Build_File.tbCoRevenueCode WHERE RevenueID = 'PK'), 'PACKAGE DEAL'),
            CAST(round(SUM(b.Amount) * 10000) AS INTEGER), 1, 0
-      FROM tbBillDailyBill b
+      FROM vwBillSaleLines b
      WHERE b.TransID IN (SELECT TransID FROM pkg)
     HAVING SUM(b.Amount) <> 0
     UNION ALL
     SELECT 'MD', b.ItemID, '', coalesce(d.LastName || ', ' || d.FirstName, b.ItemID),
            CAST(round(SUM(b.Amount) * 10000) AS INTEGER), coalesce(r.IsVATable, 0), 1
-      FROM tbBillDailyBill b
+      FROM vwBillSaleLines b
       LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = b.ItemID
       LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = 'MD'
      WHERE b.IDNum = @IDNum AND b.DrCr = 'P' AND b.Lgrp = 'F' AND b.RevenueID <> 'VT'

@@ -7,7 +7,8 @@
 -- (fn_VatUnits, to the centavo) of every department, whatever the rate; Vat is that VAT. For them
 -- each doctor's fee follows as an "MD" row (ItemID the doctor): 20 % of the fee, whose VAT is a line
 -- of its own (Vat, exempted with the discount). Every discount is rounded as the discount window
--- rounds it (fn_DiscountUnits).
+-- rounds it (fn_DiscountUnits). Only what was sold counts (vwBillSaleLines): a refund is neither
+-- discounted nor VAT-exempted.
 -- @IDNum VARCHAR(15)
 -- @DiscountType VARCHAR(5)
 -- @Rate FLOAT = 0
@@ -23,7 +24,7 @@ WITH stay AS (
                               WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
                                 AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) THEN 'PK' ELSE b.RevenueID END AS RevenueID,
            b.Amount
-      FROM tbBillDailyBill b
+      FROM vwBillSaleLines b
      WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
 ), gross AS (
     SELECT RevenueID, SUM(Amount) AS Gross, CAST(round(SUM(Amount) * 10000) AS INTEGER) AS Units
@@ -73,7 +74,7 @@ SELECT RevenueID, Department, Gross, Discount, Vat, ItemID
         SELECT 1, 'MD', coalesce(d.LastName || ', ' || d.FirstName, f.ItemID), f.Units / 10000.0,
                fn_DiscountUnits(f.Units, 0.2) / 10000.0, coalesce(x.VatUnits, 0) / 10000.0, f.ItemID
           FROM (SELECT ItemID, CAST(round(SUM(Amount) * 10000) AS INTEGER) AS Units
-                  FROM tbBillDailyBill
+                  FROM vwBillSaleLines
                  WHERE IDNum = @IDNum AND DrCr = 'P' AND Lgrp = 'F' AND RevenueID <> 'VT'
                  GROUP BY ItemID
                 HAVING SUM(Amount) <> 0) f

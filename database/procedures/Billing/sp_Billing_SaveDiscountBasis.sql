@@ -1,9 +1,17 @@
--- Records the charges a discount save of a kind was worked on: the stay's charge lines (hospital
--- charges, doctors' fees and their VAT lines) counted and summed in ten-thousandths, now.
+-- Records what a discount save of a kind was worked on, now: the stay's sale lines
+-- (vwBillSaleLines: hospital charges, doctors' fees and their VAT lines, no refund) netted per code,
+-- item and doctor, those that net to nothing left out; and, as before, the lines counted and summed.
 -- @IDNum VARCHAR(15)
 -- @DiscountType VARCHAR(5)
 -- @RefNum VARCHAR(20)
-INSERT INTO tbBillDiscountBasis (IDNum, DiscountType, RefNum, ChargeLines, ChargeUnits, TransDate)
-SELECT @IDNum, @DiscountType, @RefNum, count(*), coalesce(CAST(round(SUM(Amount) * 10000) AS INTEGER), 0), tsql_getdate()
-  FROM tbBillDailyBill
- WHERE IDNum = @IDNum AND ((DrCr = 'D' AND Lgrp = 'H') OR (DrCr = 'P' AND Lgrp = 'F'));
+INSERT INTO tbBillDiscountBasis (IDNum, DiscountType, RefNum, ChargeLines, ChargeUnits, TransDate, ByLine)
+SELECT @IDNum, @DiscountType, @RefNum, count(*), coalesce(CAST(round(SUM(Amount) * 10000) AS INTEGER), 0), tsql_getdate(), 1
+  FROM vwBillSaleLines
+ WHERE IDNum = @IDNum;
+INSERT INTO tbBillDiscountBasisLine (BasisID, DrCr, RevenueID, ItemID, Units)
+SELECT (SELECT max(BasisID) FROM tbBillDiscountBasis WHERE IDNum = @IDNum AND DiscountType = @DiscountType),
+       DrCr, RevenueID, ItemID, CAST(round(SUM(Amount) * 10000) AS INTEGER)
+  FROM vwBillSaleLines
+ WHERE IDNum = @IDNum
+ GROUP BY DrCr, RevenueID, ItemID
+HAVING CAST(round(SUM(Amount) * 10000) AS INTEGER) <> 0;

@@ -61,6 +61,9 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     db::Recordset rs = connection().execute(db::Statement(listing).arg(m_idNum).arg("").arg(kind));
     const bool seniorKind = core::isSeniorKind(kind);
     const bool withVat = seniorKind && m_chkVat->isChecked();
+    std::optional<core::VatExemption> exemption;
+    if (withVat)
+        exemption.emplace(connection(), m_idNum);
     auto money = [&rs](const char *field) { return db::Money::fromVariant(rs.value(QString::fromLatin1(field))); };
 
     for (int r = 1; !rs.eof(); rs.moveNext(), ++r) {
@@ -88,7 +91,7 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
         // Every VATable line whose discount base had its VAT taken out has that VAT exempted: a
         // doctor's fee the VAT line charged on it (kept apart, it is credited to the doctor's fee).
         if (withVat) {
-            const db::Money lineVat = money("ComputedVat");
+            const db::Money lineVat = exemption->ofLine(revenue, money("ComputedVat"));
             QString line = QStringLiteral("VT");
             if (revenue == QLatin1String("MD")) {
                 if (!lineVat.isZero())
@@ -148,8 +151,11 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
         if (reportLine)
             v.TotalCharges += charges;
         v.TotalPHIC += phic;
-        if (revenue != QLatin1String("MD"))
-            v.TotalDiscount += d;
+        // The grand total is the whole discount, the doctors' fees' with it (the professional-fee
+        // box), as it is saved: the main line and the doctors' shares.
+        v.TotalDiscount += d;
+        if (revenue == QLatin1String("MD"))
+            v.TotalProfDiscount += d;
     }
 
     m_txtCharges->setText(total(v.TotalCharges));
@@ -157,13 +163,6 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     m_txtDiscount->setText(total(v.TotalDiscount));
     m_txtProfDiscount->setText(total(v.TotalProfDiscount));
     const bool pnf = g.ActivatePHICPNF == 1;
-    // The pharmacy VAT a standing VAT exemption already took off is not exempted again.
-    if (withVat) {
-        const db::Money taken = std::min(std::max(core::standingVatExemption(connection(), m_idNum), db::Money()), vatPH);
-        vatPH -= taken;
-        if (!pnf)
-            vatAll -= taken;
-    }
     if (pnf)
         vatAll = vatPH + vat92 + vat93 + vat94 + vatOther;
     m_txtVat->setText(total(vatAll));
@@ -268,8 +267,8 @@ void frmDiscountComputation::commitPhilHealth(int row)
     const double lineRate = core::IsNumeric(rateText) ? core::ToDouble(rateText) * 0.01 : 0;
     const db::Money gross = core::ToCurrency(m_grid->TextMatrix(row, kGross));
     const db::Money base = m_grid->TextMatrix(row, kNetPHIC) == QLatin1String("Y") ? gross - entry : gross;
-    // The amount format's rounding (an exact half away from zero).
-    const db::Money discount = core::discountOf(base, lineRate, db::Rounding::HalfAwayFromZero);
+    // Rounded as every discount is: an exact half to the even centavo.
+    const db::Money discount = core::discountOf(base, lineRate);
     m_grid->setTextMatrix(row, kDiscount, cell(discount));
     m_txtDiscount->setText(cell(discount + interim));
     moveOn(row);

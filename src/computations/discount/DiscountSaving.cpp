@@ -173,8 +173,8 @@ void frmDiscountComputation::SaveDiscountCharges(db::Connection &c)
 db::Money frmDiscountComputation::vatOfDiscountedRows(const QString &line, db::Money box) const
 {
     for (const RowVat &row : m_rowVat)
-        if (row.line == line && core::ToCurrency(m_grid->TextMatrix(row.row, kDiscount)).isZero())
-            box -= row.vat;
+        if (row.line == line)
+            box -= row.vat - core::VatExemption::withDiscount(row.vat, core::ToCurrency(m_grid->TextMatrix(row.row, kDiscount)));
     return std::max(box, db::Money());
 }
 

@@ -606,7 +606,7 @@ void frmPackageEntry::Command2_Click()
                                          .arg(packageCode)
                                          .arg(m_package->TextMatrix(r, kRefCol).trimmed())
                                          .arg("")
-                                         .arg(dateText));
+                                         .value(date ? db::SqlValue::dateTime(dateText, *date) : db::SqlValue::text(dateText)));
             }
             for (const db::Money amount : {core::ToCurrency(m_lblActualPackage->text()), dealMinusActual})
                 connection().execute(db::Statement("BILLING..spPre_SavePackage ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")

@@ -10,6 +10,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <odbcinst.h>
+
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -17,6 +21,21 @@ namespace {
 [[noreturn]] void refuse(const QString &text) { throw DbError(text + QStringLiteral("\nThe program cannot start.")); }
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
+
+bool isPasswordKey(const QString &key)
+{
+    return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 || key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
+}
+
+// A key of a DSN's entry in odbc.ini (the user's, then the system's), as the driver manager finds it.
+QString dsnEntry(const QString &dsn, const char *key)
+{
+    char value[512] = {};
+    const QByteArray section = dsn.toUtf8();
+    if (SQLGetPrivateProfileString(section.constData(), key, "", value, int(sizeof value), "odbc.ini") <= 0)
+        return {};
+    return QString::fromUtf8(value).trimmed();
+}
 
 // One section of the settings file, read as a person writes it: "Key=value" lines, keys and the
 // section's name in any case, a line starting with ';' or '#' a comment. A value between double
@@ -126,6 +145,13 @@ DatabaseSettings DatabaseSettings::load(const QString &path)
                    .arg(shown(s.folder), shown(s.file)));
     if (s.backend == Backend::Server && s.connectionString.trimmed().isEmpty())
         refuse(QStringLiteral("The settings file %1 names the server backend but gives no ConnectionString.").arg(shown(s.file)));
+    if (s.backend == Backend::Server) {
+        const QString fault = connectionStringFault(s.connectionString);
+        if (!fault.isEmpty())
+            refuse(QStringLiteral("The settings file %1 gives a connection string the driver would not read as written: %2")
+                       .arg(shown(s.file), maskedConnectionString(s.connectionString))
+                   + QLatin1Char('\n') + fault);
+    }
     static const QRegularExpression password(QStringLiteral("(^|;)\\s*(pwd|password)\\s*="), QRegularExpression::CaseInsensitiveOption);
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (s.connectionString.contains(password) && (QFileInfo(path).permissions() & others)) {
@@ -146,21 +172,160 @@ DatabaseSettings DatabaseSettings::embedded(const QString &folder)
 
 QString DatabaseSettings::describe() const
 {
-    const QString what = backend == Backend::Server
-                             ? QStringLiteral("the server backend with %1").arg(maskedConnectionString(connectionString))
-                             : QStringLiteral("the embedded databases in %1").arg(shown(folder));
+    QString what = backend == Backend::Server
+                       ? QStringLiteral("the server backend with %1").arg(maskedConnectionString(connectionString))
+                       : QStringLiteral("the embedded databases in %1").arg(shown(folder));
+    // A DSN hides the server behind it: its entry names it where it can.
+    if (backend == Backend::Server) {
+        const OdbcServer server = odbcServer(connectionString);
+        if (server.fromDsn)
+            what += QStringLiteral(" (server %1%2%3)")
+                        .arg(server.host, server.instance.isEmpty() ? QString() : QStringLiteral("\\") + server.instance,
+                             server.port.isEmpty() ? QString() : QStringLiteral(", port ") + server.port);
+    }
     const QString from = file.isEmpty() ? QStringLiteral("no settings file (%1 does not exist)").arg(shown(settingsFilePath()))
                                         : QStringLiteral("the settings file %1").arg(shown(file));
     return what + QStringLiteral(", from ") + from;
 }
 
+QList<OdbcAttribute> odbcAttributes(const QString &connectionString)
+{
+    QList<OdbcAttribute> attributes;
+    const qsizetype size = connectionString.size();
+    qsizetype at = 0;
+    while (at < size) {
+        OdbcAttribute a;
+        const qsizetype start = at;
+        while (at < size && connectionString[at] != QLatin1Char('=') && connectionString[at] != QLatin1Char(';'))
+            ++at;
+        a.key = connectionString.mid(start, at - start).trimmed();
+        if (at < size && connectionString[at] == QLatin1Char('=')) {
+            a.hasValue = true;
+            a.valueBegin = ++at;
+            qsizetype open = at;
+            while (open < size && connectionString[open] == QLatin1Char(' '))
+                ++open;
+            if (open < size && connectionString[open] == QLatin1Char('{')) {
+                // To the '}' that is not doubled, then on to the ';'.
+                at = open + 1;
+                while (at < size) {
+                    if (connectionString[at] == QLatin1Char('}')) {
+                        if (at + 1 < size && connectionString[at + 1] == QLatin1Char('}')) {
+                            at += 2;
+                            continue;
+                        }
+                        ++at;
+                        break;
+                    }
+                    ++at;
+                }
+            }
+            while (at < size && connectionString[at] != QLatin1Char(';'))
+                ++at;
+            a.valueEnd = at;
+            a.value = connectionString.mid(a.valueBegin, a.valueEnd - a.valueBegin);
+        }
+        a.text = connectionString.mid(start, at - start);
+        attributes << a;
+        ++at;  // the ';'
+    }
+    return attributes;
+}
+
+QString odbcValue(const OdbcAttribute &attribute)
+{
+    const QString value = attribute.value.trimmed();
+    if (!value.startsWith(QLatin1Char('{')))
+        return value;
+    QString inner = value.mid(1);
+    const qsizetype close = [&] {
+        for (qsizetype i = 0; i < inner.size(); ++i) {
+            if (inner[i] == QLatin1Char('}')) {
+                if (i + 1 < inner.size() && inner[i + 1] == QLatin1Char('}')) {
+                    ++i;
+                    continue;
+                }
+                return i;
+            }
+        }
+        return inner.size();
+    }();
+    return inner.left(close).replace(QLatin1String("}}"), QLatin1String("}"));
+}
+
+OdbcServer odbcServer(const QString &connectionString)
+{
+    OdbcServer server;
+    QString written;
+    QString dsn;
+    for (const OdbcAttribute &a : odbcAttributes(connectionString)) {
+        if (a.key.compare(QLatin1String("SERVER"), Qt::CaseInsensitive) == 0 || a.key.compare(QLatin1String("Address"), Qt::CaseInsensitive) == 0)
+            written = odbcValue(a);
+        else if (a.key.compare(QLatin1String("PORT"), Qt::CaseInsensitive) == 0)
+            server.port = odbcValue(a);
+        else if (a.key.compare(QLatin1String("DSN"), Qt::CaseInsensitive) == 0)
+            dsn = odbcValue(a);
+    }
+    if (written.isEmpty() && !dsn.isEmpty()) {
+        written = dsnEntry(dsn, "Server");
+        if (written.isEmpty())
+            written = dsnEntry(dsn, "Address");
+        if (server.port.isEmpty())
+            server.port = dsnEntry(dsn, "Port");
+        server.fromDsn = !written.isEmpty();
+    }
+    // host\instance, or host,port.
+    const qsizetype slash = written.indexOf(QLatin1Char('\\'));
+    const qsizetype comma = written.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        if (server.port.isEmpty())
+            server.port = written.mid(comma + 1).trimmed();
+        written.truncate(comma);
+    }
+    if (slash >= 0 && (comma < 0 || slash < comma)) {
+        server.instance = written.mid(slash + 1).trimmed();
+        written.truncate(slash);
+    }
+    server.host = written.trimmed();
+    return server;
+}
+
 QString maskedConnectionString(const QString &connectionString)
 {
-    static const QRegularExpression secret(QStringLiteral("((?:^|;)\\s*(?:PWD|Password)\\s*=\\s*)(\\{[^}]*\\}|[^;]*)"),
-                                           QRegularExpression::CaseInsensitiveOption);
     QString masked = connectionString;
-    masked.replace(secret, QStringLiteral("\\1****"));
+    const QList<OdbcAttribute> attributes = odbcAttributes(connectionString);
+    // From the end, so that the offsets before stay right.
+    for (qsizetype i = attributes.size() - 1; i >= 0; --i) {
+        const OdbcAttribute &a = attributes[i];
+        if (!a.hasValue || !isPasswordKey(a.key))
+            continue;
+        qsizetype begin = a.valueBegin;
+        while (begin < a.valueEnd && connectionString[begin] == QLatin1Char(' '))
+            ++begin;
+        const bool braced = begin < a.valueEnd && connectionString[begin] == QLatin1Char('{');
+        // What follows an unbraced password up to the next KEY= was written as part of it.
+        qsizetype end = a.valueEnd;
+        for (qsizetype k = i + 1; !braced && k < attributes.size() && !attributes[k].hasValue && !attributes[k].text.trimmed().isEmpty(); ++k)
+            end += 1 + attributes[k].text.size();
+        end = std::min(end, connectionString.size());
+        masked.replace(begin, end - begin, QStringLiteral("****"));
+    }
     return masked;
+}
+
+QString connectionStringFault(const QString &connectionString)
+{
+    const QList<OdbcAttribute> attributes = odbcAttributes(connectionString);
+    for (qsizetype i = 0; i + 1 < attributes.size(); ++i) {
+        const OdbcAttribute &a = attributes[i];
+        if (!a.hasValue || !isPasswordKey(a.key) || a.value.trimmed().startsWith(QLatin1Char('{')))
+            continue;
+        if (!attributes[i + 1].hasValue && !attributes[i + 1].text.trimmed().isEmpty())
+            return QStringLiteral("The password (%1=) holds a ';', where the ODBC driver would end it. "
+                                  "Put the password between braces: %1={...} (a '}' in it written twice).")
+                .arg(a.key);
+    }
+    return {};
 }
 
 } // namespace db

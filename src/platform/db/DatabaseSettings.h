@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace db {
@@ -47,7 +48,36 @@ struct DatabaseSettings {
     QString describe() const;
 };
 
-// The connection string with the values of its password keys masked.
+// One attribute of an ODBC connection string as the driver reads it: KEY=value up to the next ';',
+// or KEY={value} where '}}' stands for '}' and a ';' is part of the value.
+struct OdbcAttribute {
+    QString text;   // as written, without the ';' that ends it
+    QString key;    // trimmed; the whole text when it holds no '='
+    QString value;  // as written after the '=', braces and all; empty without '='
+    bool hasValue = false;
+    qsizetype valueBegin = 0;  // where the value starts in the connection string
+    qsizetype valueEnd = 0;
+};
+QList<OdbcAttribute> odbcAttributes(const QString &connectionString);
+// The value the driver is given: a braced value without its braces, '}}' made '}'.
+QString odbcValue(const OdbcAttribute &attribute);
+
+// Where a connection string leads, as far as it or the DSN it names (odbc.ini's Server and Port)
+// tells: the server's host, its named instance (SERVER=host\instance) and its port; empty where
+// nothing tells.
+struct OdbcServer {
+    QString host;
+    QString instance;
+    QString port;
+    bool fromDsn = false;  // read from the DSN's entry, not from the string
+};
+OdbcServer odbcServer(const QString &connectionString);
+
+// The connection string with the whole value of each password key masked, as the driver would read it.
 QString maskedConnectionString(const QString &connectionString);
+
+// Empty, or why the driver would not read the connection string's password as written: a ';' in an
+// unbraced password ends it there, the rest becoming an attribute of its own.
+QString connectionStringFault(const QString &connectionString);
 
 } // namespace db

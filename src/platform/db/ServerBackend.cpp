@@ -1,5 +1,6 @@
 #include "ServerBackend.h"
 
+#include "DatabaseSettings.h"
 #include "DbError.h"
 #include "SqlLexer.h"
 
@@ -16,6 +17,14 @@
 
 #include <sql.h>
 #include <sqlext.h>
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -43,25 +52,14 @@ QString qtOdbcConnectionString(const QString &name)
     return QStringLiteral("DSN=") + name;
 }
 
-// The attributes of a connection string; a value between braces may hold ';'.
+// The attributes of a connection string as written; a value between braces may hold ';'.
 QStringList attributesOf(const QString &connectionString)
 {
     QStringList parts;
-    QString part;
-    bool braced = false;
-    for (const QChar c : connectionString) {
-        if (c == QLatin1Char('{'))
-            braced = true;
-        else if (c == QLatin1Char('}'))
-            braced = false;
-        if (c == QLatin1Char(';') && !braced) {
-            parts << part;
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    parts << part;
+    for (const OdbcAttribute &a : odbcAttributes(connectionString))
+        parts << a.text;
+    if (connectionString.endsWith(QLatin1Char(';')))
+        parts << QString();
     return parts;
 }
 
@@ -88,6 +86,110 @@ SQLHANDLE handleOf(const QVariant &v)
 }
 
 const QString kTimeoutMessage = QStringLiteral("Query timeout expired");
+
+QString secondsText(int seconds) { return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds); }
+
+// The TCP port of a named instance, asked of the SQL Server Browser (UDP 1434) on its host until the
+// deadline (the driver's own look-up knows no login time-out). 0 when the host has no address (the
+// driver says so in its words); a DbError when the Browser or the instance does not answer.
+int instancePort(const QString &host, const QString &instance, int loginTimeout, std::chrono::steady_clock::time_point deadline)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo *found = nullptr;
+    if (::getaddrinfo(host.toUtf8().constData(), "1434", &hints, &found) != 0 || !found)
+        return 0;
+    const int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
+    // Connected, so that a host with no Browser listening refuses at once.
+    const bool connected = fd >= 0 && ::connect(fd, found->ai_addr, found->ai_addrlen) == 0;
+    ::freeaddrinfo(found);
+    struct Closer {
+        int fd;
+        ~Closer()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{fd};
+    const QString noAnswer = QStringLiteral("The database server %1 or its instance %2 did not answer within %3 (LoginTimeout). "
+                                            "Check the server's name and instance, that the server and its SQL Server Browser are "
+                                            "running, or give the instance's port: SERVER=%1;PORT=...")
+                                 .arg(host, instance, secondsText(loginTimeout));
+    const QString noBrowser = QStringLiteral("The database server %1 has no SQL Server Browser answering for its instance %2 "
+                                             "(UDP port 1434). Start the SQL Server Browser there, or give the instance's port: "
+                                             "SERVER=%1;PORT=...")
+                                  .arg(host, instance);
+    if (!connected)
+        throw DbError(noAnswer);
+    // CLNT_UCAST_INST: 0x04 and the instance's name; the answer, 0x05 and a length, lists
+    // "key;value;" pairs, the TCP port under "tcp".
+    const QByteArray ask = QByteArray(1, '\x04') + instance.toLatin1() + QByteArray(1, '\0');
+    auto send = [&] { return ::send(fd, ask.constData(), size_t(ask.size()), MSG_NOSIGNAL) >= 0 || errno != ECONNREFUSED; };
+    if (!send())
+        throw DbError(noBrowser);
+    auto nextAsk = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            throw DbError(noAnswer);
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(deadline, nextAsk) - now).count();
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(std::max<long long>(wait, 1)));
+        if (ready > 0) {
+            char reply[4096];
+            const ssize_t got = ::recv(fd, reply, sizeof reply, 0);
+            if (got < 0 && errno == ECONNREFUSED)
+                throw DbError(noBrowser);
+            if (got < 0 && errno != EINTR && errno != EAGAIN)
+                throw DbError(QStringLiteral("The database server %1 cannot be reached to look up its instance %2: %3.")
+                                  .arg(host, instance, QString::fromLocal8Bit(std::strerror(errno))));
+            if (got > 3 && reply[0] == 0x05) {
+                const QStringList fields = QString::fromLatin1(reply + 3, int(got - 3)).split(QLatin1Char(';'));
+                for (qsizetype i = 0; i + 1 < fields.size(); i += 2)
+                    if (fields[i].compare(QLatin1String("tcp"), Qt::CaseInsensitive) == 0 && fields[i + 1].toInt() > 0)
+                        return fields[i + 1].toInt();
+                throw DbError(QStringLiteral("The instance %2 of the database server %1 takes no TCP/IP connections: "
+                                             "enable TCP/IP for it, or give its port: SERVER=%1;PORT=...")
+                                  .arg(host, instance));
+            }
+        } else if (std::chrono::steady_clock::now() >= nextAsk) {
+            nextAsk += std::chrono::seconds(1);
+            if (!send())
+                throw DbError(noBrowser);
+        }
+    }
+}
+
+// The connection string with a named instance (SERVER=host\instance, in the string or in the DSN it
+// names) replaced by its host and TCP port, so that the driver makes no look-up of its own; the
+// string as written when it names no instance.
+QString withInstanceResolved(const QString &connectionString, int loginTimeout, std::chrono::steady_clock::time_point deadline)
+{
+    const OdbcServer server = odbcServer(connectionString);
+    if (server.instance.isEmpty() || server.host.isEmpty())
+        return connectionString;
+    QString port = server.port;
+    if (port.isEmpty()) {
+        const int found = instancePort(server.host, server.instance, loginTimeout, deadline);
+        if (found == 0)
+            return connectionString;
+        port = QString::number(found);
+    }
+    if (server.fromDsn)
+        return connectionString + (connectionString.endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";"))
+               + QStringLiteral("SERVER=%1;PORT=%2").arg(server.host, port);
+    QString resolved = connectionString;
+    const QList<OdbcAttribute> attributes = odbcAttributes(connectionString);
+    const bool portGiven = std::any_of(attributes.cbegin(), attributes.cend(),
+                                       [](const OdbcAttribute &a) { return a.key.compare(QLatin1String("PORT"), Qt::CaseInsensitive) == 0; });
+    for (qsizetype i = attributes.size() - 1; i >= 0; --i) {
+        const OdbcAttribute &a = attributes[i];
+        if (a.key.compare(QLatin1String("SERVER"), Qt::CaseInsensitive) == 0 || a.key.compare(QLatin1String("Address"), Qt::CaseInsensitive) == 0)
+            resolved.replace(a.valueBegin, a.valueEnd - a.valueBegin, server.host + (portGiven ? QString() : QStringLiteral(";PORT=") + port));
+    }
+    return resolved;
+}
 
 } // namespace
 
@@ -151,7 +253,9 @@ struct ServerBackend::Watchdog {
 
 ServerBackend::ServerBackend(const QString &connectionString, int loginTimeout) : m_connectionString(connectionString)
 {
-    const QString databaseName = qtDatabaseName(connectionString);
+    const auto deadline = std::chrono::steady_clock::now()
+                          + std::chrono::seconds(loginTimeout > 0 ? loginTimeout : DatabaseSettings::kDefaultLoginTimeout);
+    const QString databaseName = qtDatabaseName(withInstanceResolved(connectionString, loginTimeout, deadline));
     if (databaseName.isEmpty())
         throw DbError(QStringLiteral("The ODBC driver cannot be given this connection string as it is written (it holds \".dsn\" "
                                      "and names no FILEDSN=). Name the server by its address, or define a DSN in odbc.ini "
@@ -160,8 +264,11 @@ ServerBackend::ServerBackend(const QString &connectionString, int loginTimeout) 
     m_connectionName = QStringLiteral("billing-server-%1").arg(counter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_connectionName);
     db.setDatabaseName(databaseName);
-    if (loginTimeout > 0)
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeout));
+    // The instance's look-up took part of the login time-out; the driver has what is left.
+    if (loginTimeout > 0) {
+        const auto left = std::chrono::ceil<std::chrono::seconds>(deadline - std::chrono::steady_clock::now()).count();
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(std::max<long long>(left, 1)));
+    }
     if (!db.open()) {
         QString message = errorText(db.lastError());
         db = QSqlDatabase();
@@ -169,7 +276,7 @@ ServerBackend::ServerBackend(const QString &connectionString, int loginTimeout) 
         if (message.contains(QLatin1String("timeout expired"), Qt::CaseInsensitive))
             message = QStringLiteral("The database server did not answer within %1 (LoginTimeout). "
                                      "Check the server's name and port, and that the server is running.")
-                          .arg(loginTimeout == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(loginTimeout));
+                          .arg(secondsText(loginTimeout));
         throw DbError(message.isEmpty() ? QStringLiteral("The connection to the database server failed.") : message);
     }
     SQLCHAR name[128] = {};
@@ -214,8 +321,18 @@ QString ServerBackend::withoutDriverTags(const QString &message)
     // "[vendor][component]" before each diagnostic, at the start or after a blank.
     static const QRegularExpression tags(QStringLiteral("(^|\\s)(?:\\[[^\\[\\]\\r\\n]*\\])+(?=[^\\s.])"));
     static const QRegularExpression qtPrefix(QStringLiteral("^QODBC\\w*:\\s*"));
-    QString text = message.trimmed();
-    text.replace(tags, QStringLiteral("\\1"));
+    // Each of the driver's diagnostics on a line of its own.
+    const QString written = message.trimmed();
+    QString text;
+    qsizetype at = 0;
+    for (auto it = tags.globalMatch(written); it.hasNext();) {
+        const auto m = it.next();
+        text += written.mid(at, m.capturedStart() - at);
+        if (m.capturedStart() > 0 && !text.trimmed().isEmpty() && !text.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char('\n');
+        at = m.capturedEnd();
+    }
+    text += written.mid(at);
     text.remove(qtPrefix);
     return text.trimmed();
 }

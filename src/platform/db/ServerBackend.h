@@ -45,7 +45,8 @@ public:
     // written (Qt puts "DSN=" before a string that names no DRIVER= or SERVER=, "FILEDSN=" before one
     // that holds ".dsn"); empty when no such text exists.
     static QString qtDatabaseName(const QString &connectionString);
-    // A driver's message without its vendor tags ("[FreeTDS][SQL Server]"), wherever they stand.
+    // A driver's message without its vendor tags ("[FreeTDS][SQL Server]"), wherever they stand; each
+    // of its diagnostics on a line of its own.
     static QString withoutDriverTags(const QString &message);
 
 private:

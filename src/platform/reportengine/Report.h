@@ -80,8 +80,9 @@ class Report {
 public:
     explicit Report(std::shared_ptr<const ReportDefinition> definition);
 
-    // A file name ("SOA.rpt", "\SOA.RPT") is looked up in the report folder, a path in its own
-    // folder; letter case does not matter. Throws ReportError when missing or malformed.
+    // A file name ("SOA.rpt", "\SOA.RPT") is looked up in the report folder, letter case aside; a
+    // full path is taken only when it names the report folder itself, any other folder (or a link
+    // out of it) is refused. Throws ReportError when missing, refused or malformed.
     static std::unique_ptr<Report> open(const QString &file);
 
     const ReportDefinition &definition() const { return *m_definition; }

@@ -192,27 +192,63 @@ TEST(ServerBackend, UnreachableServerIsAnError)
 TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
 {
     QTemporaryDir dir;
+    // The README's DSN: messages name the server behind it.
+    QFile odbcIni(dir.filePath(QStringLiteral("odbc.ini")));
+    ASSERT_TRUE(odbcIni.open(QIODevice::WriteOnly));
+    odbcIni.write("[HospitalSQL]\nDriver = FreeTDS\nServer = sqlserver.hospital.local\nPort = 1433\nTDS_Version = 7.4\n");
+    odbcIni.close();
+    const QByteArray before = qgetenv("ODBCINI");
+    qputenv("ODBCINI", odbcIni.fileName().toUtf8());
+    const QString behind = QStringLiteral(" (server sqlserver.hospital.local, port 1433)");
     const QString readme = QStringLiteral("DRIVER=FreeTDS;SERVER=127.0.0.1;PORT=1433;TDS_Version=7.4;ClientCharset=UTF-8");
     const struct {
         QString file;
         QString connection;
         int loginTimeout;
+        QString shown;  // the connection string in messages: each password masked whole, as the driver reads it
     } cases[] = {
-        {QStringLiteral("[Database]\nBackend=server\nConnectionString=") + readme + QLatin1Char('\n'), readme, 15},
-        {QStringLiteral("[Database]\nBackend=server\nConnectionString=\"") + readme + QStringLiteral("\"\nLoginTimeout=4\n"), readme, 4},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=") + readme + QLatin1Char('\n'), readme, 15, readme},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=\"") + readme + QStringLiteral("\"\nLoginTimeout=4\n"), readme, 4, readme},
         {QStringLiteral("; the suite's SQL Server\r\n[database]\r\nbackend = server   ; not embedded\r\n"
-                        "connectionstring = DSN=HospitalSQL;UID=billing;PWD=s3;cret\r\n"),
-         QStringLiteral("DSN=HospitalSQL;UID=billing;PWD=s3;cret"), 15},
+                        "connectionstring = DSN=HospitalSQL;UID=billing;PWD={s3;cret}\r\n"),
+         QStringLiteral("DSN=HospitalSQL;UID=billing;PWD={s3;cret}"), 15, QStringLiteral("DSN=HospitalSQL;UID=billing;PWD=****") + behind},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433\n"),
-         QStringLiteral("DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433"), 15},
+         QStringLiteral("DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433"), 15, QStringLiteral("DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433")},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=\"DSN=HospitalSQL;PWD={a\\\"b};SERVER=sql\\BILLING\"  ; quoted\n"),
-         QStringLiteral("DSN=HospitalSQL;PWD={a\"b};SERVER=sql\\BILLING"), 15},
+         QStringLiteral("DSN=HospitalSQL;PWD={a\"b};SERVER=sql\\BILLING"), 15, QStringLiteral("DSN=HospitalSQL;PWD=****;SERVER=sql\\BILLING")},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=HospitalSQL;PWD={ab}}c;d};UID=billing\n"),
+         QStringLiteral("DSN=HospitalSQL;PWD={ab}}c;d};UID=billing"), 15, QStringLiteral("DSN=HospitalSQL;PWD=****;UID=billing") + behind},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;password = {=#ñ;};uid=b;Pwd=x=y#\n"),
+         QStringLiteral("DRIVER=FreeTDS;password = {=#ñ;};uid=b;Pwd=x=y#"), 15, QStringLiteral("DRIVER=FreeTDS;password = ****;uid=b;Pwd=****")},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=HospitalSQL;UID=billing;PWD=\n"),
+         QStringLiteral("DSN=HospitalSQL;UID=billing;PWD="), 15, QStringLiteral("DSN=HospitalSQL;UID=billing;PWD=****") + behind},
     };
     for (const auto &c : cases) {
         const db::DatabaseSettings s = db::DatabaseSettings::load(handWritten(dir, c.file));
         EXPECT_EQ(s.backend, db::DatabaseSettings::Backend::Server) << c.file.toStdString();
         EXPECT_EQ(s.connectionString, c.connection) << c.file.toStdString();
         EXPECT_EQ(s.loginTimeout, c.loginTimeout) << c.file.toStdString();
+        EXPECT_TRUE(s.describe().contains(QStringLiteral("server backend with ") + c.shown + QStringLiteral(", from"))) << s.describe().toStdString();
+    }
+    if (before.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", before);
+
+    // A ';' in an unbraced password ends it where the driver reads it: refused, saying to put the
+    // password in braces, and no part of it shown.
+    for (const char *split : {"DSN=HospitalSQL;UID=billing;PWD=se;cret", "DSN=HospitalSQL;PWD=se;cret;UID=billing",
+                              "DRIVER=FreeTDS;Password=se;cret ;SERVER=h"}) {
+        const QString path = handWritten(dir, QStringLiteral("[Database]\nBackend=server\nConnectionString=%1\n").arg(QLatin1String(split)));
+        try {
+            db::DatabaseSettings::load(path);
+            ADD_FAILURE() << split << " was taken";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().contains(QDir::toNativeSeparators(path))) << e.description().toStdString();
+            EXPECT_TRUE(e.description().contains(QStringLiteral("between braces"))) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("cret"))) << e.description().toStdString();
+            EXPECT_FALSE(e.description().contains(QStringLiteral("se;"))) << e.description().toStdString();
+        }
     }
 
     // A login time-out that is no number of seconds is refused, saying how to write it.
@@ -315,33 +351,67 @@ TEST(ServerBackend, BothFormsOfTheReadmeReachTheDriverAsWritten)
 }
 
 // A server that takes the connection and never answers ends at the login time-out; a closed port
-// is refused at once. The clerk reads the words, not the driver's tags.
+// is refused at once. A named instance (SERVER=host\\instance) is looked up within the login time-out
+// too: a Browser that never answers, none at all, or one that names a port that never answers. The
+// clerk reads the words, not the driver's tags, one driver message a line.
 TEST(ServerBackend, ASilentServerEndsAtTheLoginTimeoutWithAMessage)
 {
+    using testing_support::LocalBrowser;
     if (!driverInstalled("[FreeTDS]"))
         GTEST_SKIP() << "the FreeTDS ODBC driver (tdsodbc) is not installed";
     QTemporaryDir dir;
     const LocalPort silent(true);
     const LocalPort closed(false);
+    const LocalBrowser silentBrowser(LocalBrowser::Kind::Silent);
+    const LocalBrowser noBrowser(LocalBrowser::Kind::Absent);
     ASSERT_GT(silent.port, 0);
     ASSERT_GT(closed.port, 0);
+    ASSERT_FALSE(silentBrowser.host.isEmpty());
+    // The instance's own port, on the answering Browser's host, takes the connection and never answers.
+    LocalBrowser answering(LocalBrowser::Kind::Answering);
+    const LocalPort instancePort(true, answering.address);
+    ASSERT_GT(instancePort.port, 0);
+    answering.tcpPort = instancePort.port;
+    QFile odbcIni(dir.filePath(QStringLiteral("odbc.ini")));
+    ASSERT_TRUE(odbcIni.open(QIODevice::WriteOnly));
+    odbcIni.write(QStringLiteral("[BillingSilentDsn]\nDriver = FreeTDS\nServer = %1\\BILLING\nTDS_Version = 7.4\n").arg(silentBrowser.host).toUtf8());
+    odbcIni.close();
+    const QByteArray before = qgetenv("ODBCINI");
+    qputenv("ODBCINI", odbcIni.fileName().toUtf8());
+
+    const QString tds = QStringLiteral("DRIVER=FreeTDS;TDS_Version=7.4;UID=billing;PWD=s3cret;");
     const struct {
-        int port;
-        const char *said;
-    } cases[] = {{silent.port, "did not answer within 1 second"}, {closed.port, "Unable to connect"}};
+        QString connection;
+        QStringList said;
+    } cases[] = {
+        {tds + QStringLiteral("SERVER=127.0.0.1;PORT=%1").arg(silent.port), {QStringLiteral("did not answer within 1 second")}},
+        {tds + QStringLiteral("SERVER=127.0.0.1;PORT=%1").arg(closed.port),
+         {QStringLiteral("Unable to connect to data source\nUnable to connect: Adaptive Server is unavailable or does not exist")}},
+        {tds + QStringLiteral("SERVER=%1\\BILLING").arg(silentBrowser.host),
+         {QStringLiteral("The database server %1 or its instance BILLING did not answer within 1 second").arg(silentBrowser.host)}},
+        {QStringLiteral("DSN=BillingSilentDsn;UID=billing;PWD=s3cret"),
+         {QStringLiteral("The database server %1 or its instance BILLING did not answer within 1 second").arg(silentBrowser.host)}},
+        {tds + QStringLiteral("SERVER=%1\\BILLING").arg(noBrowser.host),
+         {QStringLiteral("The database server %1 has no SQL Server Browser answering for its instance BILLING").arg(noBrowser.host)}},
+        {tds + QStringLiteral("SERVER=%1\\BILLING").arg(answering.host),
+         {QStringLiteral("The database server did not answer within 1 second")}},
+    };
     for (const auto &c : cases) {
-        const QString path = handWritten(dir, QStringLiteral("[Database]\nBackend=server\nLoginTimeout=1\n"
-                                                             "ConnectionString=DRIVER=FreeTDS;SERVER=127.0.0.1;PORT=%1;TDS_Version=7.4;UID=billing;PWD=s3cret\n")
-                                                  .arg(c.port));
+        const QString path = handWritten(dir, QStringLiteral("[Database]\nBackend=server\nLoginTimeout=1\nConnectionString=%1\n").arg(c.connection));
         try {
             db::Connection::open(db::DatabaseSettings::load(path));
-            ADD_FAILURE() << "port " << c.port << " let the program in";
+            ADD_FAILURE() << c.connection.toStdString() << " let the program in";
         } catch (const db::DbError &e) {
-            EXPECT_TRUE(e.description().contains(QLatin1String(c.said))) << e.description().toStdString();
+            for (const QString &said : c.said)
+                EXPECT_TRUE(e.description().contains(said)) << c.connection.toStdString() << "\n" << e.description().toStdString();
             EXPECT_FALSE(e.description().contains(QLatin1Char('['))) << e.description().toStdString();
             EXPECT_FALSE(e.description().contains(QStringLiteral("s3cret")));
         }
     }
+    if (before.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", before);
 }
 
 TEST(ServerBackend, DriverTagsAreLeftOutOfMessages)
@@ -352,8 +422,8 @@ TEST(ServerBackend, DriverTagsAreLeftOutOfMessages)
     } cases[] = {
         {"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does not exist "
          "[FreeTDS][SQL Server]Unable to connect to data source",
-         "Unable to connect: Adaptive Server is unavailable or does not exist Unable to connect to data source"},
-        {"Unable to connect to data source [FreeTDS][SQL Server]Unable to connect: x", "Unable to connect to data source Unable to connect: x"},
+         "Unable to connect: Adaptive Server is unavailable or does not exist\nUnable to connect to data source"},
+        {"Unable to connect to data source [FreeTDS][SQL Server]Unable to connect: x", "Unable to connect to data source\nUnable to connect: x"},
         {"[unixODBC][Driver Manager]Data source name not found and no default driver specified",
          "Data source name not found and no default driver specified"},
         {"[Microsoft][ODBC Driver 17 for SQL Server][SQL Server]Invalid object name 'dbo.[tbX]'.", "Invalid object name 'dbo.[tbX]'."},

@@ -1,0 +1,51 @@
+-- @IDNum VARCHAR(15)
+-- Why a stay's shares no longer fit its bill, or NULL: the split over its company accounts
+-- (tbParsMultipleCompanyMaster, with the companies' adjustments) gives the companies more of the
+-- hospital bill or of the doctors' fees than the bill now holds of each (its charges less its
+-- discounts, PhilHealth and HMO credits, before payments: vwBillStayLines), so that the primary
+-- account would owe less than nothing; or a department's HMO/Comp shares (tbBillHMOCharges, per
+-- window kind) are more than what it charged, after a later reversal. Saved within the bill, a
+-- share falls out of it when a discount is saved or a charge reversed afterwards: the bill does not
+-- close until the split or the shares are saved again.
+WITH m AS (
+    SELECT * FROM tbParsMultipleCompanyMaster WHERE IDNum = ?1
+), a AS (
+    SELECT * FROM tbParsMultipleAdjustment WHERE IDNum = ?1
+), taken AS (
+    SELECT CAST(round((coalesce(m.Account1Amount, 0) + coalesce((SELECT Amount1 FROM a), 0) - coalesce(m.ProfFee1, 0)
+                       + coalesce(m.Account2Amount, 0) + coalesce((SELECT Amount2 FROM a), 0) - coalesce(m.ProfFee2, 0)
+                       + coalesce(m.Account3Amount, 0) + coalesce((SELECT Amount3 FROM a), 0) - coalesce(m.ProfFee3, 0)
+                       + coalesce(m.Account4Amount, 0) + coalesce((SELECT Amount4 FROM a), 0) - coalesce(m.ProfFee4, 0)
+                       + coalesce(m.Account5Amount, 0) + coalesce((SELECT Amount5 FROM a), 0) - coalesce(m.ProfFee5, 0)) * 10000) AS INTEGER) AS Hospital,
+           CAST(round((coalesce(m.ProfFee1, 0) + coalesce(m.ProfFee2, 0) + coalesce(m.ProfFee3, 0) + coalesce(m.ProfFee4, 0)
+                       + coalesce(m.ProfFee5, 0)) * 10000) AS INTEGER) AS Professional
+      FROM m
+), bill AS (
+    SELECT coalesce(CAST(round(SUM(CASE WHEN Part = 'H' THEN Due END) * 10000) AS INTEGER), 0) AS Hospital,
+           coalesce(CAST(round(SUM(CASE WHEN Part = 'F' THEN Due END) * 10000) AS INTEGER), 0) AS Professional
+      FROM vwBillStayLines
+     WHERE IDNum = ?1 AND Kind <> 'Payment'
+), hmo AS (
+    SELECT s.RevenueID, s.Units, coalesce(c.Units, 0) AS Charged
+      FROM (SELECT RevenueID, Detailed, SUM(CAST(round((PrimaryAmount + SecondaryAmount) * 10000) AS INTEGER)) AS Units
+              FROM tbBillHMOCharges
+             WHERE IDNum = ?1
+             GROUP BY RevenueID, Detailed) s
+      LEFT JOIN (SELECT RevenueID, SUM(CAST(round(Amount * 10000) AS INTEGER)) AS Units
+                   FROM tbBillDailyBill
+                  WHERE IDNum = ?1 AND DrCr <> 'C' AND Lgrp <> 'S'
+                  GROUP BY RevenueID) c ON c.RevenueID = s.RevenueID
+     WHERE s.Units > coalesce(c.Units, 0)
+     ORDER BY s.RevenueID
+     LIMIT 1
+)
+SELECT coalesce(
+    (SELECT 'The companies'' split of this bill (' || printf('%,d', CAST((t.Hospital + t.Professional) / 10000.0 AS INTEGER)) || substr(printf('%.2f', (t.Hospital + t.Professional) / 10000.0), -3)
+            || ') is more than the bill now holds (' || printf('%,d', CAST((b.Hospital + b.Professional) / 10000.0 AS INTEGER)) || substr(printf('%.2f', (b.Hospital + b.Professional) / 10000.0), -3)
+            || ' before payments). Save the split again (Multiple Company) before closing the bill.'
+       FROM taken t CROSS JOIN bill b
+      WHERE t.Hospital > b.Hospital OR t.Professional > b.Professional),
+    (SELECT 'The HMO/Comp share of department ' || h.RevenueID || ' (' || printf('%,d', CAST(h.Units / 10000.0 AS INTEGER)) || substr(printf('%.2f', h.Units / 10000.0), -3)
+            || ') is more than its charges (' || printf('%,d', CAST(h.Charged / 10000.0 AS INTEGER)) || substr(printf('%.2f', h.Charged / 10000.0), -3)
+            || '). Save the HMO/Comp shares again before closing the bill.'
+       FROM hmo h))
