@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "tools/datagen/DataGenerator.h"
 
 #include <QDir>
+#include <QStringList>
 #include <QString>
 
 #include <cstdio>
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -25,6 +28,65 @@ inline QString generatedHospital(const char *variable, const char *name)
     }
     return folder;
 }
+
+// The program's connection to the generated hospital, opened once per process (see generatedHospital).
+inline db::Connection &generatedHospitalConnection(const char *variable, const char *name)
+{
+    static std::unique_ptr<db::Connection> conn =
+        std::make_unique<db::Connection>(db::EmbeddedBackend::open(generatedHospital(variable, name), db::EmbeddedBackend::OpenMode::MustExist));
+    return *conn;
+}
+
+// The engine handle under a connection, for the hand-written side.
+inline sqlite3 *engineHandle(db::Connection &connection) { return static_cast<db::EmbeddedBackend &>(connection.backend()).handle(); }
+
+// A hand-written statement, prepared once, bound (texts, then a number), stepped to the end with
+// every column read; run() gives a sum of what it read, so that no read is left out.
+class RawStatement {
+public:
+    RawStatement(sqlite3 *db, const char *sql) : m_db(db)
+    {
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) != SQLITE_OK)
+            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(m_db), sql);
+    }
+    ~RawStatement() { sqlite3_finalize(m_st); }
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+    qint64 run(const QStringList &texts = {}, double number = 0, bool withNumber = false)
+    {
+        sqlite3_reset(m_st);
+        int k = 1;
+        for (const QString &t : texts) {
+            const QByteArray utf8 = t.toUtf8();
+            sqlite3_bind_text(m_st, k++, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        if (withNumber)
+            sqlite3_bind_double(m_st, k, number);
+        qint64 sum = 0;
+        m_rows = 0;
+        int rc;
+        while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
+            ++m_rows;
+            for (int c = 0; c < sqlite3_column_count(m_st); ++c) {
+                if (sqlite3_column_type(m_st, c) == SQLITE_TEXT)
+                    sum += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_st, c)), sqlite3_column_bytes(m_st, c)).size();
+                else
+                    sum += qint64(sqlite3_column_double(m_st, c) * 10000);
+            }
+        }
+        if (rc != SQLITE_DONE)
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(m_db));
+        return sum;
+    }
+
+    // The rows the last run read.
+    qint64 rows() const { return m_rows; }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_st = nullptr;
+    qint64 m_rows = 0;
+};
 
 // A plain SQLite connection to the six files of a folder, as one would open them by hand: each file
 // attached under its name, the same journal and synchronisation as the program's, and the text

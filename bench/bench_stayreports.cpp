@@ -24,16 +24,8 @@
 
 namespace {
 
-db::Connection &connection()
-{
-    static std::unique_ptr<db::Connection> conn = [] {
-        const QString folder = generatedHospital("BENCH_STAYREPORTS_DB", "stayreports");
-        return std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
-    }();
-    return *conn;
-}
-
-sqlite3 *handle() { return static_cast<db::EmbeddedBackend &>(connection().backend()).handle(); }
+db::Connection &connection() { return generatedHospitalConnection("BENCH_STAYREPORTS_DB", "stayreports"); }
+sqlite3 *handle() { return engineHandle(connection()); }
 
 // The stays the reports are about, chosen once from the data.
 struct Subjects {
@@ -81,42 +73,9 @@ qsizetype fetch(const char *file, const QVariantList &parameters)
     return rows;
 }
 
-// A hand-written statement, prepared once, bound, stepped to the end with every column read.
-class Raw {
-public:
-    explicit Raw(const char *sql)
-    {
-        if (sqlite3_prepare_v3(handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &m_st, nullptr) != SQLITE_OK)
-            std::fprintf(stderr, "%s\n%s\n", sqlite3_errmsg(handle()), sql);
-    }
-    ~Raw() { sqlite3_finalize(m_st); }
-    qint64 run(const QStringList &texts = {}, double number = 0, bool withNumber = false)
-    {
-        sqlite3_reset(m_st);
-        int k = 1;
-        for (const QString &t : texts) {
-            const QByteArray utf8 = t.toUtf8();
-            sqlite3_bind_text(m_st, k++, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-        }
-        if (withNumber)
-            sqlite3_bind_double(m_st, k, number);
-        qint64 sum = 0;
-        int rc;
-        while ((rc = sqlite3_step(m_st)) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(m_st); ++c) {
-                if (sqlite3_column_type(m_st, c) == SQLITE_TEXT)
-                    sum += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_st, c)), sqlite3_column_bytes(m_st, c)).size();
-                else
-                    sum += qint64(sqlite3_column_double(m_st, c) * 10000);
-            }
-        }
-        if (rc != SQLITE_DONE)
-            std::fprintf(stderr, "%s\n", sqlite3_errmsg(handle()));
-        return sum;
-    }
-
-private:
-    sqlite3_stmt *m_st = nullptr;
+// A hand-written statement on the benchmark's connection.
+struct Raw : RawStatement {
+    explicit Raw(const char *sql) : RawStatement(handle(), sql) {}
 };
 
 // A stay's charges, credits and balance from its kept balance row, in pesos.

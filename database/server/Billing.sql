@@ -367,6 +367,13 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBil
     CREATE INDEX ixBillBalanceOpen ON dbo.tbBillBalance (PatientType, Balance) INCLUDE (Charges, Credits);
 GO
 
+-- The ledger by the day of its lines, with what the reports of a day or a month group and sum: such a
+-- report reads the period's lines from this index alone.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND name = N'ixBillDailyBillPeriod')
+    CREATE INDEX ixBillDailyBillPeriod ON dbo.tbBillDailyBill (TransDate)
+        INCLUDE (PatientType, Lgrp, DrCr, RevenueID, IDNum, Amount, RequestDocID, HospNum);
+GO
+
 -- Every insert, update and delete of ledger lines, by any station, moves the balances of the stays
 -- it touches. NOCOUNT: the rows the trigger writes are not counted as the statement's own.
 CREATE OR ALTER TRIGGER dbo.trBillBalance ON dbo.tbBillDailyBill AFTER INSERT, UPDATE, DELETE
@@ -429,6 +436,13 @@ CREATE OR ALTER VIEW dbo.vwBillOpenBalance AS
 SELECT IDNum, PatientType, Charges, Credits, Balance
   FROM dbo.tbBillBalance
  WHERE Balance > 0;
+GO
+
+-- The stays whose balance is owed back to the patient, found through ixBillBalanceOpen as well.
+CREATE OR ALTER VIEW dbo.vwBillCreditBalance AS
+SELECT IDNum, PatientType, Charges, Credits, Balance
+  FROM dbo.tbBillBalance
+ WHERE Balance < 0;
 GO
 
 -- A stay's amounts from its ledger. Every line of tbBillDailyBill with the part of the bill it belongs

@@ -61,3 +61,18 @@ BEGIN
                        SELECT d.Okeyph, d.okeyct, d.okeyhs, d.okeylab, d.okeynu, d.okeypt, d.okeycs, d.okeyultra, d.okeyxray, d.okeyau, d.okeyrts);
 END;
 GO
+
+-- The admissions by the day their bill was closed and by the day they came in, and the visits not
+-- yet discharged: the reports of a day or a month and the census of the open visits find their stays
+-- through these, however long the hospital's history.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbPatient') AND name = N'ixPatientBilled')
+    CREATE INDEX ixPatientBilled ON dbo.tbPatient (BillingDate);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbPatient') AND name = N'ixPatientAdmitted')
+    CREATE INDEX ixPatientAdmitted ON dbo.tbPatient (AdmDate);
+GO
+-- A plain index (the open visits first: DcrDate null sorts first), not a filtered one: a filtered
+-- index refuses the writes of a station whose session settings differ from the script's.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbOutPatient') AND name = N'ixOutPatientOpen')
+    CREATE INDEX ixOutPatientOpen ON dbo.tbOutPatient (DcrDate, AdmDate, IDNum);
+GO

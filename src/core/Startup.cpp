@@ -65,8 +65,9 @@ void LoadHospitalInfo(db::Connection &connection)
 {
     db::Recordset rs = connection.execute(db::Statement("Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"));
     if (rs.eof())
-        throw db::DbError(QStringLiteral("The hospital settings are missing (Patient_Data..tbHospitalInfo has no row). "
-                                         "The program cannot start."));
+        throw db::DbError(QStringLiteral("The hospital settings are missing (Patient_Data..tbHospitalInfo has no row). On the "
+                                         "embedded databases the administrator writes them with billing-db hospital (billing-db "
+                                         "--help says how). The program cannot start."));
     auto required = [&](const char *column) {
         const QVariant v = rs.value(QString::fromLatin1(column));
         if (v.isNull())

@@ -17,6 +17,7 @@
 #include "platform/ui/FlatButton.h"
 #include "shell/AreaWindows.h"
 #include "shell/frmMain.h"
+#include "ProgramRun.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Widgets.h"
 
@@ -81,68 +82,7 @@ struct Station {
     }
 };
 
-// One run of the program from its start-up to the closing of its main window: the login dialog is
-// answered with the user id and password given.
-struct Login {
-    ScriptedPrompter prompter;
-    core::Session session;
-    std::unique_ptr<shell::frmMain> main;
-    bool started = false;
-
-    Login(const QString &userId, const QString &password)
-    {
-        shell::registerAreaWindows();
-        prompter.onDialog([=](QDialog &d) {
-            auto &login = dynamic_cast<companions::frmLogin &>(d);
-            login.userId()->setText(userId);
-            login.password()->setText(password);
-            login.tryLogin();
-            return login.result();
-        });
-        started = core::Main(session, [this] {
-            main = std::make_unique<shell::frmMain>();
-            main->setUnloadAction([] {
-                auto &g = core::g();
-                core::CloseLoginLog(g.CurrentUser->SQLConnection(), g.EmployeeCode);
-            });
-            main->show();
-            main->MDIForm_Load();
-        });
-    }
-    ~Login()
-    {
-        if (core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient))
-            open->unload();
-        core::forgetBillingScreen(core::ScreenKind::InPatient);
-        if (main)
-            main->close();
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The in-patient screen of a stay, opened from the finder as the clerk does.
-    inpatient::frmInPatient *openScreen(const QString &admission)
-    {
-        finder::frmLookUp *finder = main->lookUp();
-        QTest::keyClick(finder->searchBox(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(finder->searchBox(), admission);
-        QTest::keyClick(finder->searchBox(), Qt::Key_Return);
-        core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
-        return open ? qobject_cast<inpatient::frmInPatient *>(open->window()) : nullptr;
-    }
-
-    // What the clerk can use: the main window's menu entry or toolbar button is enabled.
-    bool on(const QString &name) const
-    {
-        if (QAction *a = main->menuEntry(name))
-            return a->isEnabled();
-        if (name.startsWith(QLatin1String("Toolbar1_")))
-            if (QAction *a = main->toolbarButton(name.mid(9)))
-                return a->isEnabled();
-        ADD_FAILURE() << "no command " << name.toStdString();
-        return false;
-    }
-};
+using Login = scenarios::ProgramRun;
 
 // The commands of the main window each billing right switches, by the rights editor's box.
 struct Guarded {

@@ -9,7 +9,10 @@ billing_add_test(test_scenarios ON_DISPLAY LABELS scenarios
     ${CMAKE_CURRENT_LIST_DIR}/MainWindowScenario.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SeniorDiscountScenario.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardScenario.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/HospitalSetUpScenario.cpp
   LIBS inpatient outpatient finder shell)
 # The administration scenario runs the database tool itself.
 add_dependencies(test_scenarios billing-db)
 target_compile_definitions(test_scenarios PRIVATE BILLING_DB_TOOL="$<TARGET_FILE:billing-db>")
+# The set-up scenario runs the README's commands.
+target_compile_definitions(test_scenarios PRIVATE SOURCE_FOLDER="${CMAKE_SOURCE_DIR}")

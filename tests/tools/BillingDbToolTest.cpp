@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <csignal>
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,6 +202,43 @@ TEST(BillingDb, CreateKilledPartWayLeavesNothingHalfMadeAndRunAgainFinishes)
     EXPECT_GT(stoppedWhileBuilding, 0) << "no kill fell while the databases were being built";
 }
 
+// Two creates of one new folder: the one that moves its databases in second says another program made
+// the folder meanwhile, and fails when the folder does not hold what it asked for.
+TEST(BillingDb, TheCreateThatLosesARaceSaysSoAndFailsWhenTheFolderIsNotWhatItAskedFor)
+{
+    QTemporaryDir dir;
+    const QString tool = QStringLiteral(BILLING_DB_TOOL);
+    const QString folder = dir.filePath(QStringLiteral("databases"));
+    QProcess demo;
+    demo.start(tool, {QStringLiteral("create"), folder, QStringLiteral("--demo")});
+    ASSERT_TRUE(demo.waitForStarted());
+    // Held still while it builds beside the folder, so that the other create moves its folder in first.
+    const QString building = dir.filePath(QStringLiteral(".databases.creating-%1").arg(demo.processId()));
+    while (!QFileInfo::exists(building) && demo.state() == QProcess::Running)
+        QThread::yieldCurrentThread();
+    ASSERT_EQ(::kill(pid_t(demo.processId()), SIGSTOP), 0);
+    ASSERT_TRUE(QFileInfo::exists(building));
+    ASSERT_FALSE(QFileInfo::exists(folder));
+
+    QProcess plain;
+    plain.start(tool, {QStringLiteral("create"), folder});
+    ASSERT_TRUE(plain.waitForFinished(60000));
+    EXPECT_EQ(plain.exitCode(), 0) << plain.readAllStandardError().toStdString();
+    EXPECT_TRUE(plain.readAllStandardOutput().startsWith("Created "));
+
+    ASSERT_EQ(::kill(pid_t(demo.processId()), SIGCONT), 0);
+    ASSERT_TRUE(demo.waitForFinished(60000));
+    EXPECT_EQ(demo.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(demo.readAllStandardError()).toStdString(),
+              QStringLiteral("Another program created the folder '%1' meanwhile, without the demo data; this run created nothing.\n"
+                             "The demo data asked for is not there: name a new folder for the demo hospital.\n")
+                  .arg(folder)
+                  .toStdString());
+    EXPECT_TRUE(demo.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(rowsOf(folder).value(QStringLiteral("Billing.tbSecUser")), 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("databases")});
+}
+
 // Into an existing folder only when it is empty; a folder that holds other files is refused and
 // left as it was.
 TEST(BillingDb, CreateFillsAnEmptyFolderAndRefusesOneWithOtherFiles)
@@ -246,6 +286,82 @@ TEST(BillingDb, ExecRunsTheProceduresWrittenPerMode)
     EXPECT_EQ(billingDb({"exec", folder, "BILLING..sp_PARS_SearchRevenue '9', 'LB'"}).out.toStdString(), "(0 rows affected)\n");
     EXPECT_EQ(billingDb({"exec", folder, "BILLING..sp_PARS_SearchRevenu '1', 'LB'"}).err.toStdString(),
               "Could not find stored procedure 'BILLING..sp_PARS_SearchRevenu'.\n");
+}
+
+// The hospital's settings row: made only with a name and an address, then changed in what is given;
+// values are checked before anything is written.
+TEST(BillingDb, HospitalSettingsAreWrittenFirstWholeThenChangedOneByOne)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    const auto row = [&] {
+        return billingDb({"exec", folder, "select Company, Address1, tinno, ClientName, isHMOItemized, ActivatePHICPNF from Patient_Data..tbHospitalInfo"})
+            .out.toStdString();
+    };
+    const struct {
+        QStringList args;
+        const char *said;
+    } refused[] = {
+        {{"hospital", folder, "--name", "ST. LUKE'S"}, "The hospital has no settings yet: give at least --name and --address.\n"},
+        {{"hospital", folder, "--name", "X", "--address", "Y", "--hmo-itemized", "yes"}, "The value of --hmo-itemized is 0 or 1.\n"},
+        {{"hospital", folder, "--name", " ", "--address", "Y"}, "The value of --name is empty.\n"},
+        {{"hospital", folder, "--name", "X", "--address", "Y", "--Company", "Z"}, "Unknown or incomplete option '--Company' (see billing-db --help).\n"},
+        {{"hospital", folder, "--name", "X", "--address"}, "Unknown or incomplete option '--address' (see billing-db --help).\n"},
+    };
+    for (const auto &r : refused) {
+        const Result result = billingDb(r.args);
+        EXPECT_EQ(result.code, 2) << r.args.join(' ').toStdString();
+        EXPECT_EQ(result.err.toStdString(), r.said);
+    }
+    EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\n");
+
+    const Result made = billingDb({"hospital", folder, "--name", "ST. LUKE'S", "--address", "RIZAL AVE.", "--tin", "001-002", "--hmo-itemized", "1"});
+    EXPECT_EQ(made.code, 0) << made.err.toStdString();
+    EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\nST. LUKE'S\tRIZAL AVE.\t001-002\tNULL\t1\t0\n");
+    EXPECT_EQ(billingDb({"hospital", folder, "--phic-pnf", "1", "--client-code", "SLH"}).code, 0);
+    EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\nST. LUKE'S\tRIZAL AVE.\t001-002\tSLH\t1\t1\n");
+    // The approval password that needs the row can now be set.
+    EXPECT_EQ(billingDb({"password", folder, "ReceivablePassword"}, QStringLiteral("pw")).code, 0);
+}
+
+// A user's rights on the billing screens are what the command says: an administrator every one and
+// User Settings; a clerk the BILLING rights named (also in a generated hospital); nobody a name that
+// is no right.
+TEST(BillingDb, UsersGetTheBillingRightsTheCommandGives)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"generate", folder, "--patients", "20"}).code, 0);
+    const auto rights = [&](const char *employee) {
+        return billingDb({"exec", folder, QStringLiteral("select Verify, Reports, BuildFile, Discharge, UpdateBill, AdjustBill, RoomUpgrade, RUVComputation,"
+                                                         " ORCancellation, MasterFile from Billing..tbFinancialUserSettings where FormType = '2' and UserID = '%1'")
+                                              .arg(QLatin1String(employee))})
+            .out.section(u'\n', 1)
+            .toStdString();
+    };
+    const Result boss = billingDb({"user", folder, "boss", "--employee", "A1", "--name", "ROSA", "--admin"}, QStringLiteral("pw"));
+    EXPECT_EQ(boss.code, 0) << boss.err.toStdString();
+    EXPECT_EQ(boss.out.toStdString(), "Added user boss, an administrator with every right\n");
+    EXPECT_EQ(rights("A1"), "1\t1\t1\t1\t1\t1\t1\t1\t0\t0\n") << "every box of the BILLING tab, no other module's";
+    EXPECT_EQ(billingDb({"exec", folder, "select UserRights, CheckUserSettings from Billing..tbSecUser where UserID = 'boss'"}).out.toStdString(),
+              "UserRights\tCheckUserSettings\nACEKST\t1\n");
+
+    EXPECT_EQ(billingDb({"user", folder, "ana", "--employee", "B1", "--name", "ANA", "--rights", "C", "--billing-rights", "updatebill,Discharge"},
+                        QStringLiteral("pw")).code,
+              0);
+    EXPECT_EQ(rights("B1"), "0\t0\t0\t1\t1\t0\t0\t0\t0\t0\n");
+    // Given again, the list replaces the row.
+    EXPECT_EQ(billingDb({"user", folder, "ana", "--billing-rights", "Reports"}, QStringLiteral("pw")).code, 0);
+    EXPECT_EQ(rights("B1"), "0\t1\t0\t0\t0\t0\t0\t0\t0\t0\n");
+
+    const Result none = billingDb({"user", folder, "joy", "--employee", "B2", "--name", "JOY", "--rights", "C"}, QStringLiteral("pw"));
+    EXPECT_EQ(none.out.toStdString(), "Added user joy\njoy has no rights on the billing screens yet: give them with --billing-rights, or under User Settings.\n");
+    const Result unknown = billingDb({"user", folder, "joy", "--billing-rights", "UpdateBill,Refund"}, QStringLiteral("pw"));
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.err.toStdString(), "'Refund' in --billing-rights is not a box of the BILLING rights (see billing-db --help).\n");
+    EXPECT_EQ(billingDb({"user", folder, "joy", "--admin", "--rights", "C"}, QStringLiteral("pw")).code, 2);
+    EXPECT_EQ(rights("B2"), "");
 }
 
 TEST(BillingDb, UserPasswordIsStoredOnlyAsASaltedHash)

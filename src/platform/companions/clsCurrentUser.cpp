@@ -20,7 +20,9 @@ QString noLoginUserMessage(const QString &connectionString)
     QString folder = QDir::toNativeSeparators(connectionString.mid(embedded.size()));
     folder.replace(QLatin1Char('\''), QLatin1String("'\\''"));
     return text
-        + QStringLiteral("The administrator adds one with:\n\nbilling-db user '%1' USERID \\\n    --employee CODE --name NAME\n\n"
+        + QStringLiteral("The administrator adds one with:\n\nbilling-db user '%1' USERID \\\n    --employee CODE --name NAME --admin\n\n"
+                         "(a first administrator, who holds every right and gives the others theirs under User Settings;\n"
+                         "a hospital of its own also needs its settings: billing-db hospital '%1' --name NAME --address ADDRESS).\n\n"
                          "For a trial with the demo hospital and its users instead, make it in a new folder with:\n\n"
                          "billing-db create '%1-demo' --demo\n\n"
                          "and name that folder as Folder= in the [Database] section of the settings file.")

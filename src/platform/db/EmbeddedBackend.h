@@ -23,7 +23,8 @@ namespace db {
 // names to one connection. Unprefixed names resolve in Billing, attached first. A small catalog file
 // is the main database, so that a commit across several files is atomic (rollback journal).
 // A new folder (absent or empty) is made whole or not at all; a folder holding some of the six
-// files and not the others is refused, as is one that cannot be written.
+// files and not the others is refused, as is one that cannot be written. The six files of a folder
+// carry one identity, written when the folder is made: a file of another folder is refused.
 class EmbeddedBackend : public Backend {
 public:
     enum class OpenMode { CreateIfMissing, MustExist };
@@ -74,13 +75,19 @@ public:
 
     const QString &folder() const { return m_folder; }
     sqlite3 *handle() const { return m_db; }
+    // True when this opening made the folder's files; false when they were there (another program
+    // may have made them while this one was building its own).
+    bool created() const { return m_created; }
 
 private:
     EmbeddedBackend(sqlite3 *db, QString folder);
     // Opens the files of a folder as they are, creating the missing ones when the mode allows.
     static std::unique_ptr<EmbeddedBackend> openHere(const QString &folder, const Options &options);
-    // Makes a new (absent or empty) folder's databases beside it and moves them in whole.
-    static void buildAside(const QString &target, const Options &options);
+    // Makes a new (absent or empty) folder's databases beside it and moves them in whole; false when
+    // another program moved its own in first.
+    static bool buildAside(const QString &target, const Options &options);
+    // Gives the six files their common identity when none of them has one yet.
+    void settleIdentity();
     void exec(const char *sql);
     [[noreturn]] void fail(int rc) const;
     // What the clerk reads when a save cannot write or a file turns out damaged: the file or folder
@@ -135,6 +142,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     QString m_folder;
+    bool m_created = false;
     QHash<QString, sqlite3_stmt *> m_cache;
     // A procedure body's statements, prepared on its first run, with the argument each of their
     // parameters takes and whether it is a guard.

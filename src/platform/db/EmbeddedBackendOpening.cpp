@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QtEndian>
 
@@ -142,6 +143,49 @@ int singleInteger(sqlite3 *db, const char *sql, bool *any = nullptr)
 }
 
 int userVersion(sqlite3 *db) { return singleInteger(db, "PRAGMA user_version"); }
+
+// The identity of a folder's files is the engine's application number in each file's header: the
+// same in the six files of one folder, 0 in a file made before folders had one.
+int fileIdentity(sqlite3 *db) { return singleInteger(db, "PRAGMA application_id"); }
+
+// The files that do not hold the identity most of them hold (the first file's on a tie).
+QStringList filesOfAnotherFolder(const QStringList &names, const QList<int> &identities)
+{
+    int folder = 0;
+    qsizetype most = 0;
+    for (const int identity : identities)
+        if (identities.count(identity) > most) {
+            folder = identity;
+            most = identities.count(identity);
+        }
+    QStringList other;
+    for (qsizetype k = 0; k < names.size(); ++k)
+        if (identities.value(k) != folder)
+            other.push_back(names[k]);
+    return other;
+}
+
+// A folder refused because some of its six files are missing, emptied or another folder's.
+QString incompleteFolderText(const QString &folder, const QStringList &missing, const QStringList &emptied, const QStringList &foreign,
+                             const QStringList &sound)
+{
+    const auto listed = [](const QStringList &files, const char *one, const char *many) {
+        return files.join(QLatin1String(", ")) + u' ' + QLatin1String(files.size() == 1 ? one : many);
+    };
+    QStringList faults;
+    if (!missing.isEmpty())
+        faults.push_back(listed(missing, "is missing", "are missing"));
+    if (!emptied.isEmpty())
+        faults.push_back(listed(emptied, "is empty (0 bytes)", "are empty (0 bytes)"));
+    if (!foreign.isEmpty())
+        faults.push_back(listed(foreign, "belongs to another database folder", "belong to another database folder"));
+    QString text = QStringLiteral("The database folder '%1' is incomplete: %2").arg(QDir::toNativeSeparators(folder), faults.join(QLatin1String(" and ")));
+    if (!sound.isEmpty())
+        text += QStringLiteral(" beside ") + sound.join(QLatin1String(", "));
+    return text + QStringLiteral(". Nothing was created or changed; have this folder's own %1 put back from the last backup, or "
+                                 "name the folder that holds all six files.")
+                      .arg(missing.size() + emptied.size() + foreign.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+}
 
 bool hasTables(sqlite3 *db)
 {
@@ -276,10 +320,13 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
     static std::once_flag configured;
     std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
     const QFileInfo given(folder);
+    bool built = false;
     if (options.mode == OpenMode::CreateIfMissing
         && (!given.exists() || (given.isDir() && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))))
-        buildAside(given.exists() ? given.canonicalFilePath() : given.absoluteFilePath(), options);
-    return openHere(folder, options);
+        built = buildAside(given.exists() ? given.canonicalFilePath() : given.absoluteFilePath(), options);
+    auto backend = openHere(folder, options);
+    backend->m_created = backend->m_created || built;
+    return backend;
 }
 
 namespace {
@@ -315,7 +362,7 @@ void removeStoppedBuilds(const QString &target)
 
 } // namespace
 
-void EmbeddedBackend::buildAside(const QString &target, const Options &options)
+bool EmbeddedBackend::buildAside(const QString &target, const Options &options)
 {
     // A new folder is made whole or not at all: its databases are built in a folder beside it, held
     // locked while they are (the lock goes with the process however it ends), and moved in at once.
@@ -336,7 +383,7 @@ void EmbeddedBackend::buildAside(const QString &target, const Options &options)
     if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(target).constData()) != 0) {
         // Another program made the folder meanwhile: it is opened as that one left it.
         if (errno == ENOTEMPTY || errno == EEXIST)
-            return;
+            return false;
         throw DbError(QStringLiteral("Cannot move the new databases into the folder '%1': %2")
                           .arg(QDir::toNativeSeparators(target), QString::fromLocal8Bit(std::strerror(errno))));
     }
@@ -344,6 +391,7 @@ void EmbeddedBackend::buildAside(const QString &target, const Options &options)
         ::fsync(fd);
         ::close(fd);
     }
+    return true;
 }
 
 std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder, const Options &options)
@@ -358,56 +406,81 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
     const int createFlag = mode == OpenMode::CreateIfMissing ? SQLITE_OPEN_CREATE : 0;
 
     // A folder is made whole or not at all: files missing beside others are never made again empty
-    // (the hospital's data would go on without them).
+    // (the hospital's data would go on without them), nor is a file emptied to 0 bytes (a failed
+    // copy, a restore onto a full disk).
     QStringList present;
     QStringList missing;
-    for (const QString &name : databaseNames())
-        (QFileInfo::exists(QDir(absolute).filePath(fileName(name))) ? present : missing).push_back(fileName(name));
-    if (!present.isEmpty() && !missing.isEmpty())
-        throw DbError(QStringLiteral("The database folder '%1' is incomplete: %2 %3 missing beside %4. Nothing was created or "
-                                     "changed; have the missing %5 put back from the last backup, or name the folder that "
-                                     "holds all six files.")
-                          .arg(QDir::toNativeSeparators(absolute), missing.join(QLatin1String(", ")),
-                               missing.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), present.join(QLatin1String(", ")),
-                               missing.size() == 1 ? QStringLiteral("file") : QStringLiteral("files")));
+    QStringList emptied;
+    for (const QString &name : databaseNames()) {
+        const QString path = QDir(absolute).filePath(fileName(name));
+        const QFileInfo file(path);
+        if (file.isDir())
+            throw DbError(QStringLiteral("Cannot open database \"%1\": '%2' is a folder, not a database file. Nothing was changed; "
+                                         "have it moved away and this folder's own %3 put back from the last backup.")
+                              .arg(name, QDir::toNativeSeparators(path), fileName(name)));
+        if (!file.exists())
+            missing.push_back(fileName(name));
+        else if (file.size() == 0)
+            emptied.push_back(fileName(name));
+        else
+            present.push_back(fileName(name));
+    }
+    if (!emptied.isEmpty() || (!present.isEmpty() && !missing.isEmpty()))
+        throw DbError(incompleteFolderText(absolute, missing, emptied, {}, present));
     // Every save writes its journal beside the files: a folder that cannot be written is named now,
     // not at the first save.
     if (::access(QFile::encodeName(absolute).constData(), W_OK | X_OK) != 0)
         throw DbError(unwritableFolderText(absolute));
+    const bool creating = present.isEmpty();
+    if (creating && mode == OpenMode::MustExist)
+        throw DbError(QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(databaseNames().first()));
 
-    // Each file is brought to its schema alone first, so its tables are created under its own name.
+    // Each file is opened and its identity read before any is changed; then each is brought to its
+    // schema alone, so its tables are created under its own name.
+    std::vector<sqlite3 *> files;
+    const auto closeFiles = qScopeGuard([&files] {
+        for (sqlite3 *file : files)
+            sqlite3_close_v2(file);
+    });
+    QList<int> identities;
     for (const QString &name : databaseNames()) {
         const QString path = QDir(absolute).filePath(fileName(name));
-        if (mode == OpenMode::MustExist && !QFileInfo::exists(path))
-            throw DbError(QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(name));
-        const bool existed = QFileInfo::exists(path);
         sqlite3 *file = nullptr;
         const int rc = sqlite3_open_v2(path.toUtf8().constData(), &file, SQLITE_OPEN_READWRITE | createFlag, nullptr);
         if (rc != SQLITE_OK) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(file));
             sqlite3_close_v2(file);
-            throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(name, message));
+            throw DbError(QStringLiteral("Cannot open database \"%1\": the file '%2' cannot be opened (%3). Nothing was changed; have "
+                                         "the administrator check the file and the folder, or restore the file from the last backup.")
+                              .arg(name, QDir::toNativeSeparators(path), message));
         }
+        files.push_back(file);
         // The engine opens a file it may not write for reading only, without a word: every save would
         // fail later. Say so now, naming the file.
-        if (sqlite3_db_readonly(file, "main") == 1) {
-            sqlite3_close_v2(file);
+        if (sqlite3_db_readonly(file, "main") == 1)
             throw DbError(QStringLiteral("Cannot open database \"%1\": the file '%2' cannot be written (it is read-only, or on a "
-                                         "read-only disk or share).")
+                                         "read-only disk or share). Nothing was changed; have the file made writable, then start "
+                                         "the program again.")
                               .arg(name, QDir::toNativeSeparators(path)));
-        }
-        if (!existed)
+        if (creating)
             restrictToOwner(path);
+        identities.push_back(fileIdentity(file));
+    }
+    QStringList names;
+    for (const QString &name : databaseNames())
+        names.push_back(fileName(name));
+    if (const QStringList foreign = filesOfAnotherFolder(names, identities); !foreign.isEmpty()) {
+        QStringList own = names;
+        for (const QString &name : foreign)
+            own.removeAll(name);
+        throw DbError(incompleteFolderText(absolute, {}, {}, foreign, own));
+    }
+    for (qsizetype k = 0; k < databaseNames().size(); ++k) {
+        sqlite3 *file = files[size_t(k)];
         sqlite3_busy_timeout(file, 10000);
         registerServerCollation(file);
         registerServerFunctions(file);
-        try {
-            installSchema(file, name, options.scripts, options.demo);
-        } catch (...) {
-            sqlite3_close_v2(file);
-            throw;
-        }
-        sqlite3_close_v2(file);
+        installSchema(file, databaseNames()[k], options.scripts, options.demo);
     }
 
     sqlite3 *db = nullptr;
@@ -434,6 +507,8 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
         backend->exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL;").arg(name).toUtf8().constData());
     }
     backend->removeStaleSuperJournals();
+    backend->settleIdentity();
+    backend->m_created = creating;
     backend->guardMoneyColumns();
     backend->runAttachedUpgradeSteps(options.scripts);
     backend->guardLedger(options.scripts);
@@ -475,6 +550,36 @@ void EmbeddedBackend::removeStaleSuperJournals()
             if (!named.contains(file))
                 QFile::remove(QDir(m_folder).filePath(file));
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void EmbeddedBackend::settleIdentity()
+{
+    // A folder made before its files had an identity gets one at its first opening: in one
+    // transaction over the six files, so that they get it all or none; another program doing the
+    // same at once finds it done under the write lock.
+    const auto identities = [this] {
+        QList<int> out;
+        for (const QString &name : databaseNames())
+            out.push_back(run(QStringLiteral("PRAGMA %1.application_id").arg(name), {}).value(0).toInt());
+        return out;
+    };
+    if (identities().count(0) < databaseNames().size())
+        return;
+    exec("BEGIN IMMEDIATE");
+    try {
+        if (identities().count(0) == databaseNames().size()) {
+            int identity = 0;
+            while (identity == 0)
+                identity = int(QRandomGenerator::system()->generate());
+            for (const QString &name : databaseNames())
+                exec(QStringLiteral("PRAGMA %1.application_id = %2").arg(name).arg(identity).toUtf8().constData());
+        }
+        exec("COMMIT");
+    } catch (...) {
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 void EmbeddedBackend::guardMoneyColumns()

@@ -1022,9 +1022,51 @@ QString formatDateStyle(const QDateTime &d, int style)
     }
 }
 
+// The length n of a type written "varchar(n)" (any letter case, no blanks); -1 for any other text.
+int varcharLength(sqlite3_value *type)
+{
+    if (sqlite3_value_type(type) != SQLITE_TEXT)
+        return -1;
+    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(type));
+    const int size = sqlite3_value_bytes(type);
+    if (size < 10 || sqlite3_strnicmp(t, "varchar(", 8) != 0 || t[size - 1] != ')')
+        return -1;
+    int n = 0;
+    for (int i = 8; i < size - 1; ++i) {
+        if (t[i] < '0' || t[i] > '9' || n > 8000)
+            return -1;
+        n = n * 10 + (t[i] - '0');
+    }
+    return size > 9 ? n : -1;
+}
+
+// Whether a text is a date-time as the engine stores it: "yyyy-MM-dd HH:mm:ss".
+bool isStoredDateTimeText(const char *s, int size)
+{
+    if (size != 19)
+        return false;
+    for (int i = 0; i < 19; ++i) {
+        const char expected = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
+        if (expected == '0' ? (s[i] < '0' || s[i] > '9') : s[i] != expected)
+            return false;
+    }
+    return true;
+}
+
 // tsql_convert('type', value [, style]): the server's CONVERT.
 void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
+    // A stored date-time written in style 120 (or 20) is its own text: into varchar(n) its first n
+    // characters, with no parsing (a report grouping its lines by day or month does this per line).
+    // A text of that shape that is no date (a 30th of February) is kept as it is below too.
+    if (argc == 3 && sqlite3_value_type(argv[1]) == SQLITE_TEXT && sqlite3_value_type(argv[2]) == SQLITE_INTEGER
+        && (sqlite3_value_int(argv[2]) == 120 || sqlite3_value_int(argv[2]) == 20)) {
+        const int length = varcharLength(argv[0]);
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+        const int size = sqlite3_value_bytes(argv[1]);
+        if (length >= 0 && isStoredDateTimeText(text, size))
+            return sqlite3_result_text(ctx, text, std::min(length, size), SQLITE_TRANSIENT);
+    }
     QString type = textOf(argv[0]).toLower().simplified();
     type.remove(u' ');
     sqlite3_value *v = argv[1];

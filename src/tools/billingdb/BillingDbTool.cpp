@@ -56,6 +56,23 @@ void printVersions(db::EmbeddedBackend &backend, QTextStream &out)
     }
 }
 
+// Another program made the folder while this one was building its own: what it holds is kept, and
+// this run fails when that is not what it was asked to make.
+int createdMeanwhile(db::EmbeddedBackend &backend, bool demo, Io &io)
+{
+    const bool theirsDemo = backend.run(QStringLiteral("SELECT count(*) FROM Patient_Data.tbMaster"), {}).value(0).toLongLong() > 0;
+    QTextStream &said = theirsDemo == demo ? io.out : io.err;
+    said << "Another program created the folder '" << QDir::toNativeSeparators(backend.folder()) << "' meanwhile, "
+         << (theirsDemo ? "with" : "without") << " the demo data; this run created nothing.\n";
+    if (theirsDemo != demo) {
+        said << (demo ? "The demo data asked for is not there: name a new folder for the demo hospital.\n"
+                      : "It holds the demo hospital, not the empty databases asked for: name a new folder.\n");
+        return 1;
+    }
+    printVersions(backend, io.out);
+    return 0;
+}
+
 int create(const QStringList &args, Io &io)
 {
     QStringList rest = args;
@@ -83,6 +100,8 @@ int create(const QStringList &args, Io &io)
     db::EmbeddedBackend::Options options;
     options.demo = demo;
     auto backend = db::EmbeddedBackend::open(rest[0], options);
+    if (!backend->created())
+        return createdMeanwhile(*backend, demo, io);
     io.out << "Created " << QDir::toNativeSeparators(backend->folder()) << (demo ? " with the demo data" : "") << "\n";
     printVersions(*backend, io.out);
     return 0;
@@ -158,6 +177,75 @@ constexpr RightsLetter kRightsLetters[] = {
           "        the Close/Open Account tab"},
 };
 
+// The boxes of the BILLING tab of User Settings, by the rights column each keeps.
+struct BillingRight {
+    const char *column;
+    const char *box;
+};
+constexpr BillingRight kBillingRights[] = {
+    {"Verify", "Verification"},
+    {"BuildFile", "Build File"},
+    {"Reports", "Reports"},
+    {"Discharge", "Close / Open Bill"},
+    {"Consolidate", "Consolidate / Unconsolidate Bill"},
+    {"PartitionAccount", "Partition Account"},
+    {"UpdateAccount", "Update Account"},
+    {"SOA", "Statement of Accounts"},
+    {"ClearanceSlip", "Clearance Slip"},
+    {"ClearanceOverride", "Update Discharge Notice"},
+    {"HPBS", "Discharge Notice"},
+    {"RevokeHBPS", "Revoke Discharge Notice"},
+    {"PaymentRequest", "Request of Payment"},
+    {"ComputeDiscount", "Discount Computation"},
+    {"UpdateBill", "Update Bill"},
+    {"AdjustBill", "Adjust Bill"},
+    {"RoomUpgrade", "Room Upgrade"},
+    {"RUVComputation", "RUV Computation"},
+};
+
+// The columns a --billing-rights list names ("all", "none", or names separated by commas); the
+// first unknown name in `unknown`.
+std::optional<QStringList> billingRightsNamed(const QString &list, QString &unknown)
+{
+    QStringList columns;
+    if (list.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+        return columns;
+    const bool all = list.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
+    for (const BillingRight &r : kBillingRights)
+        if (all)
+            columns.push_back(QLatin1String(r.column));
+    if (all)
+        return columns;
+    for (const QString &name : list.split(u',', Qt::SkipEmptyParts)) {
+        const auto found = std::find_if(std::begin(kBillingRights), std::end(kBillingRights), [&](const BillingRight &r) {
+            return name.trimmed().compare(QLatin1String(r.column), Qt::CaseInsensitive) == 0;
+        });
+        if (found == std::end(kBillingRights)) {
+            unknown = name.trimmed();
+            return std::nullopt;
+        }
+        columns.push_back(QLatin1String(found->column));
+    }
+    return columns;
+}
+
+// A user's BILLING rights row, written as User Settings writes it: the columns given on, the rest off.
+void saveBillingRights(db::Connection &connection, const QString &employeeCode, const QStringList &on)
+{
+    static const char *const kFlags[] = {"Verify", "Reports", "BuildFile", "Discharge", "Consolidate", "PartitionAccount",
+                                         "UpdateAccount", "SOA", "UpdateBill", "AdjustBill", "ClearanceSlip", "ClearanceOverride",
+                                         "HPBS", "RevokeHBPS", "PaymentRequest", "ComputeDiscount", "ORCancellation", "Refund",
+                                         "ComputerizedOR", "ManualOR", "TemporaryOR", "MasterFile", "PatientLedger", "Allocation",
+                                         "BlockList", "ManualAR", "CIFile", "RecomputeBill"};
+    db::Statement call(QStringLiteral("BILLING..spBilling_SaveUserSettings ?") + QStringLiteral(", ?").repeated(33));
+    call.arg(employeeCode);
+    for (const char *flag : kFlags)
+        call.num(on.contains(QLatin1String(flag)) ? 1 : 0);
+    call.arg(QStringLiteral("2"));
+    call.num(on.contains(QStringLiteral("RoomUpgrade")) ? 1 : 0).num(on.contains(QStringLiteral("RUVComputation")) ? 1 : 0).num(0).arg(QStringLiteral("0"));
+    connection.execute(call);
+}
+
 // The first character of letters that is not a rights letter; none when all are.
 std::optional<QChar> unknownRightsLetter(const QString &letters)
 {
@@ -169,6 +257,105 @@ std::optional<QChar> unknownRightsLetter(const QString &letters)
             return c;
     }
     return std::nullopt;
+}
+
+// The hospital's settings the program reads from its one settings row, by the option that sets each.
+struct HospitalSetting {
+    const char *option;
+    const char *column;
+    bool flag;  // 0 or 1; otherwise text
+    const char *what;
+};
+constexpr HospitalSetting kHospitalSettings[] = {
+    {"--name", "Company", false, "the hospital's name, at the head of statements and slips (needed)"},
+    {"--address", "Address1", false, "its address, under the name (needed)"},
+    {"--tin", "tinno", false, "its taxpayer identification number, on the statements"},
+    {"--contact", "ContactNo", false, "its telephone numbers, on the statements"},
+    {"--finance-officer", "FinanceOfficer", false, "the finance officer named on the reports"},
+    {"--head-billing", "HeadBilling", false, "the head of billing, who signs the account notices"},
+    {"--administrator", "Administrator", false, "the hospital's administrator, who signs the certificates"},
+    {"--client-code", "ClientName", false, "the client code of hospital-specific rules (left out: none)"},
+    {"--server-name", "MTSServerName", false, "the name of the suite's application server"},
+    {"--charge-unused-package-items", "isChargeUnusedPackageItems", true,
+     "1: a package's unused items charged line by line; 0: one line"},
+    {"--hmo-itemized", "isHMOItemized", true, "1: company and HMO shares per item; 0: per charge group"},
+    {"--hmo-tabular", "isHMOTabular", true, "1: the Compute HMO button and the tabular HMO statements"},
+    {"--loyalty-card", "isLoyaltyCard", true, "1: loyalty cards and their Redeem Points buttons"},
+    {"--soa-columnar", "isSOAColumnar", true, "1: the summarized statement in columns"},
+    {"--send-sms", "IsAllowSendSMS", true, "1: a text message to the patient when the bill closes"},
+    {"--phic-pnf", "ActivatePHICPNF", true, "1: the PhilHealth PNF lines of the discount computation"},
+};
+
+const HospitalSetting *hospitalSetting(const QString &option)
+{
+    for (const HospitalSetting &h : kHospitalSettings)
+        if (option == QLatin1String(h.option))
+            return &h;
+    return nullptr;
+}
+
+// Writes the hospital's settings row: made with the values given (name and address needed), or
+// changed in the values given.
+int hospital(const QStringList &args, Io &io)
+{
+    QString folder;
+    QList<std::pair<const HospitalSetting *, QString>> given;
+    for (int k = 0; k < args.size(); ++k) {
+        if (!args[k].startsWith(QLatin1String("--"))) {
+            if (!folder.isEmpty()) {
+                io.err << "usage: billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n";
+                return 2;
+            }
+            folder = args[k];
+            continue;
+        }
+        const HospitalSetting *setting = hospitalSetting(args[k]);
+        if (!setting || k + 1 >= args.size()) {
+            io.err << "Unknown or incomplete option '" << args[k] << "' (see billing-db --help).\n";
+            return 2;
+        }
+        const QString value = args[++k].trimmed();
+        if (setting->flag ? value != u"0" && value != u"1" : value.isEmpty()) {
+            io.err << "The value of " << setting->option << (setting->flag ? " is 0 or 1.\n" : " is empty.\n");
+            return 2;
+        }
+        given.push_back({setting, value});
+    }
+    if (folder.isEmpty() || given.isEmpty()) {
+        io.err << "usage: billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n";
+        return 2;
+    }
+    db::Connection connection(openExisting(folder));
+    connection.beginTrans();
+    try {
+        const bool exists = connection.execute(db::Statement("SELECT COUNT(*) FROM Patient_Data..tbHospitalInfo")).value(0).toLongLong() > 0;
+        QStringList columns;
+        for (const auto &[setting, value] : given)
+            columns.push_back(QLatin1String(setting->column));
+        if (!exists && !(columns.contains(QStringLiteral("Company")) && columns.contains(QStringLiteral("Address1")))) {
+            connection.rollbackTrans();
+            io.err << "The hospital has no settings yet: give at least --name and --address.\n";
+            return 2;
+        }
+        // The column names come from the table above, never from the command line.
+        QString text = exists ? QStringLiteral("UPDATE Patient_Data..tbHospitalInfo SET %1 = ?").arg(columns.join(QLatin1String(" = ?, ")))
+                              : QStringLiteral("INSERT INTO Patient_Data..tbHospitalInfo (%1) VALUES (%2)")
+                                    .arg(columns.join(QLatin1String(", ")), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1String(", ")));
+        db::Statement statement(text);
+        for (const auto &[setting, value] : given) {
+            if (setting->flag)
+                statement.num(value.toInt());
+            else
+                statement.arg(value);
+        }
+        connection.execute(statement);
+        connection.commitTrans();
+        io.out << (exists ? "Changed the settings of the hospital.\n" : "Wrote the settings of the hospital.\n");
+    } catch (...) {
+        connection.rollbackTrans();
+        throw;
+    }
+    return 0;
 }
 
 // The hospital's approval passwords: where each is kept and whether it is checked in capitals.
@@ -227,9 +414,13 @@ int user(const QStringList &args, Io &io)
 {
     QStringList positional;
     QHash<QString, QString> options;
-    const QStringList known = {QStringLiteral("--employee"), QStringLiteral("--name"), QStringLiteral("--rights"), QStringLiteral("--position")};
+    bool admin = false;
+    const QStringList known = {QStringLiteral("--employee"), QStringLiteral("--name"), QStringLiteral("--rights"), QStringLiteral("--position"),
+                               QStringLiteral("--billing-rights")};
     for (int k = 0; k < args.size(); ++k) {
-        if (args[k].startsWith(QLatin1String("--"))) {
+        if (args[k] == u"--admin") {
+            admin = true;
+        } else if (args[k].startsWith(QLatin1String("--"))) {
             if (!known.contains(args[k]) || k + 1 >= args.size()) {
                 io.err << "Unknown or incomplete option '" << args[k] << "'.\n";
                 return 2;
@@ -241,17 +432,39 @@ int user(const QStringList &args, Io &io)
         }
     }
     if (positional.size() != 2 || positional[1].trimmed().isEmpty()) {
-        io.err << "usage: billing-db user DIR USERID [--employee CODE --name NAME] [--rights LETTERS] [--position TEXT]\n";
+        io.err << "usage: billing-db user DIR USERID [--employee CODE --name NAME] [--rights LETTERS] [--billing-rights LIST]\n"
+                  "       [--position TEXT] [--admin]\n";
         return 2;
     }
     const QString userId = positional[1].trimmed();
+    if (admin && (options.contains(QStringLiteral("--rights")) || options.contains(QStringLiteral("--billing-rights")))) {
+        io.err << "--admin gives every right: leave out --rights and --billing-rights.\n";
+        return 2;
+    }
     if (const auto bad = unknownRightsLetter(options.value(QStringLiteral("--rights")))) {
         io.err << "'" << *bad << "' in --rights is not a rights letter. The letters are A, C, E, K, S and T\n"
                << "(capitals; see billing-db --help).\n";
         return 2;
     }
+    std::optional<QStringList> billingRights;
+    if (admin) {
+        QString none;
+        billingRights = billingRightsNamed(QStringLiteral("all"), none);
+        QString letters;
+        for (const RightsLetter &r : kRightsLetters)
+            letters += QLatin1Char(r.letter);
+        options.insert(QStringLiteral("--rights"), letters);
+    } else if (options.contains(QStringLiteral("--billing-rights"))) {
+        QString unknown;
+        billingRights = billingRightsNamed(options.value(QStringLiteral("--billing-rights")), unknown);
+        if (!billingRights) {
+            io.err << "'" << unknown << "' in --billing-rights is not a box of the BILLING rights (see billing-db --help).\n";
+            return 2;
+        }
+    }
     db::Connection connection(openExisting(positional[0]));
-    const bool exists = !connection.execute(db::Statement("SELECT UserID FROM Billing..tbSecUser WHERE UserID = ?").arg(userId)).eof();
+    const db::Recordset found = connection.execute(db::Statement("SELECT EmployeeCode FROM Billing..tbSecUser WHERE UserID = ?").arg(userId));
+    const bool exists = !found.eof();
     if (!exists && (options.value(QStringLiteral("--employee")).isEmpty() || options.value(QStringLiteral("--name")).isEmpty())) {
         io.err << "A new user needs --employee CODE and --name NAME.\n";
         return 2;
@@ -263,6 +476,7 @@ int user(const QStringList &args, Io &io)
     }
     const QString salt = companions::PasswordSalt();
     const QString hash = companions::PasswordHash(*password, salt, companions::HashIterations);
+    const QString employeeCode = options.value(QStringLiteral("--employee"), exists ? found.text(QStringLiteral("EmployeeCode")) : QString());
     connection.beginTrans();
     try {
         if (exists) {
@@ -280,7 +494,7 @@ int user(const QStringList &args, Io &io)
             connection.execute(db::Statement("INSERT INTO Billing..tbSecUser (UserID, EmployeeCode, EmployeeName, Position, UserRights,"
                                              " PasswordSalt, PasswordHash, HashIterations) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                                    .arg(userId)
-                                   .arg(options.value(QStringLiteral("--employee")))
+                                   .arg(employeeCode)
                                    .arg(options.value(QStringLiteral("--name")))
                                    .arg(options.value(QStringLiteral("--position")))
                                    .arg(options.value(QStringLiteral("--rights")))
@@ -288,12 +502,24 @@ int user(const QStringList &args, Io &io)
                                    .arg(hash)
                                    .num(companions::HashIterations));
         }
+        // The administrator edits the users' rights under User Settings.
+        if (admin)
+            connection.execute(db::Statement("UPDATE Billing..tbSecUser SET CheckUserSettings = 1 WHERE UserID = ?").arg(userId));
+        if (billingRights)
+            saveBillingRights(connection, employeeCode, *billingRights);
         connection.commitTrans();
     } catch (...) {
         connection.rollbackTrans();
         throw;
     }
-    io.out << (exists ? "Password reset for user " : "Added user ") << userId << "\n";
+    io.out << (exists ? "Password reset for user " : "Added user ") << userId << (admin ? ", an administrator with every right" : "") << "\n";
+    const bool rightsRow = connection.execute(db::Statement("SELECT COUNT(*) FROM Billing..tbFinancialUserSettings WHERE UserID = ? AND FormType = '2'")
+                                                  .arg(employeeCode))
+                               .value(0)
+                               .toLongLong()
+                           > 0;
+    if (!rightsRow)
+        io.out << userId << " has no rights on the billing screens yet: give them with --billing-rights, or under User Settings.\n";
     return 0;
 }
 
@@ -304,6 +530,12 @@ QString helpText()
     QString rights;
     for (const RightsLetter &r : kRightsLetters)
         rights += QStringLiteral("     %1  %2\n").arg(QString(QLatin1Char(r.letter)), QString::fromLatin1(r.grants));
+    QString settings;
+    for (const HospitalSetting &h : kHospitalSettings)
+        settings += QStringLiteral("     %1 %2\n").arg(QString::fromLatin1(h.option), -30).arg(QString::fromLatin1(h.what));
+    QString billing;
+    for (const BillingRight &b : kBillingRights)
+        billing += QStringLiteral("     %1 %2\n").arg(QString::fromLatin1(b.column), -18).arg(QString::fromLatin1(b.box));
     QString passwords;
     for (const ApprovalPassword &p : kApprovalPasswords)
         passwords += QStringLiteral("     %1  %2\n").arg(QString::fromLatin1(p.name), -18).arg(QString::fromLatin1(p.what));
@@ -316,19 +548,30 @@ QString helpText()
         "  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows\n"
         "  billing-db exec DIR STATEMENT    runs one statement as the program would; rows as tab-separated\n"
         "                                   text under a header line (NULL for a null value)\n"
-        "  billing-db user DIR USERID [--employee CODE] [--name NAME] [--rights LETTERS] [--position TEXT]\n"
+        "  billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n"
+        "                                   writes the hospital's settings: the first time name and address are\n"
+        "                                   needed, later only what changes. The options (flags are 0 or 1):\n"
+        "%3"
+        "  billing-db user DIR USERID [--employee CODE] [--name NAME] [--rights LETTERS] [--billing-rights LIST]\n"
+        "                 [--position TEXT] [--admin]\n"
         "                                   adds a login user, or resets an existing user's password (and\n"
         "                                   changes the fields given). A new user needs --employee and --name.\n"
-        "                                   The password is read from standard input, never from the command line.\n"
+        "                                   The password is read from standard input (without echo at a\n"
+        "                                   terminal), never from the command line.\n"
+        "                                   --admin: every rights letter, every BILLING right, and the right to\n"
+        "                                   edit the users' rights under User Settings.\n"
         "                                   LETTERS are the user's rights, each a capital letter:\n"
         "%1"
+        "                                   LIST: the BILLING rights of User Settings the user holds, all others\n"
+        "                                   off: all, none, or names separated by commas:\n"
+        "%4"
         "  billing-db password DIR NAME     sets one of the hospital's approval passwords, read from standard\n"
         "                                   input and kept only as a salted hash. NAME is one of:\n"
         "%2"
         "  billing-db --help                this text\n"
         "\n"
         "Exit status: 0 on success, 1 when the command failed (the error is printed), 2 on wrong usage.\n")
-        .arg(rights, passwords);
+        .arg(rights, passwords, settings, billing);
 }
 
 int run(const QStringList &arguments, Io &io)
@@ -352,6 +595,8 @@ int run(const QStringList &arguments, Io &io)
             return user(rest, io);
         if (command == u"password")
             return password(rest, io);
+        if (command == u"hospital")
+            return hospital(rest, io);
     } catch (const db::DbError &e) {
         io.err << e.description() << "\n";
         return 1;

@@ -340,9 +340,19 @@ TEST(EmbeddedOpening, AFileThatCannotBeReadOrWrittenNamesTheRealCauseAndIsLeftAs
     const QString readOnly = errorOf();
     makeUnwritable(billing, false);
     EXPECT_EQ(readOnly, QStringLiteral("Cannot open database \"Billing\": the file '%1' cannot be written (it is read-only, or on a "
-                                       "read-only disk or share).")
+                                       "read-only disk or share). Nothing was changed; have the file made writable, then start the "
+                                       "program again.")
                             .arg(QDir::toNativeSeparators(billing)));
     EXPECT_NO_THROW(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+
+    // A folder where the file should be: named, with what to do; the folder is left as it is.
+    const QString prepaid = QDir(folder).filePath(QStringLiteral("Prepaid.sqlite"));
+    ASSERT_TRUE(QFile::rename(prepaid, prepaid + QStringLiteral(".kept")));
+    ASSERT_TRUE(QDir().mkdir(prepaid));
+    EXPECT_EQ(errorOf(), QStringLiteral("Cannot open database \"Prepaid\": '%1' is a folder, not a database file. Nothing was "
+                                        "changed; have it moved away and this folder's own Prepaid.sqlite put back from the last backup.")
+                             .arg(QDir::toNativeSeparators(prepaid)));
+    EXPECT_TRUE(QDir(prepaid).isEmpty());
 }
 
 TEST(EmbeddedOpening, NewFilesAreTheOwnersAloneAndStaleSuperJournalsGo)
@@ -446,35 +456,108 @@ QString refusalOf(const std::function<void()> &work)
 
 } // namespace
 
-// Some of the six files without the others: refused, naming the folder and the missing files,
-// in either mode; nothing is made again empty and no file changes.
+namespace {
+
+// The identity the header of a database file carries (the engine's application number).
+int identityOf(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(68))
+        return -1;
+    return qFromBigEndian<qint32>(f.read(4).constData());
+}
+
+void setIdentity(const QString &path, qint32 identity)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(68));
+    char bytes[4];
+    qToBigEndian(identity, bytes);
+    f.write(bytes, 4);
+}
+
+} // namespace
+
+// Some of the six files missing, emptied to 0 bytes, or another folder's (copied or linked in, from a
+// folder made before files had an identity too): refused, naming the folder and those files, in
+// either mode; nothing is made again empty and no file changes.
 TEST(EmbeddedOpening, AFolderMissingSomeOfItsFilesIsRefusedAndLeftAsItWas)
 {
+    enum class Spoil { Removed, Emptied, Copied, Linked, CopiedFromAnOldFolder };
     struct Case {
-        QStringList removed;
+        QStringList files;
+        Spoil spoil;
         db::EmbeddedBackend::OpenMode mode;
+        const char *fault;
     };
     const Case cases[] = {
-        {{QStringLiteral("Medicare.sqlite"), QStringLiteral("Prepaid.sqlite")}, db::EmbeddedBackend::OpenMode::CreateIfMissing},
-        {{QStringLiteral("Billing.sqlite")}, db::EmbeddedBackend::OpenMode::CreateIfMissing},
-        {{QStringLiteral("Station.sqlite")}, db::EmbeddedBackend::OpenMode::MustExist},
+        {{QStringLiteral("Medicare.sqlite"), QStringLiteral("Prepaid.sqlite")}, Spoil::Removed, db::EmbeddedBackend::OpenMode::CreateIfMissing, "are missing"},
+        {{QStringLiteral("Billing.sqlite")}, Spoil::Removed, db::EmbeddedBackend::OpenMode::CreateIfMissing, "is missing"},
+        {{QStringLiteral("Station.sqlite")}, Spoil::Removed, db::EmbeddedBackend::OpenMode::MustExist, "is missing"},
+        {{QStringLiteral("Billing.sqlite")}, Spoil::Emptied, db::EmbeddedBackend::OpenMode::CreateIfMissing, "is empty (0 bytes)"},
+        {{QStringLiteral("Patient_Data.sqlite")}, Spoil::Emptied, db::EmbeddedBackend::OpenMode::MustExist, "is empty (0 bytes)"},
+        {{QStringLiteral("Billing.sqlite"), QStringLiteral("Patient_Data.sqlite"), QStringLiteral("Medicare.sqlite"),
+          QStringLiteral("Build_File.sqlite"), QStringLiteral("Station.sqlite"), QStringLiteral("Prepaid.sqlite")},
+         Spoil::Emptied, db::EmbeddedBackend::OpenMode::CreateIfMissing, "are empty (0 bytes)"},
+        {{QStringLiteral("Billing.sqlite")}, Spoil::Copied, db::EmbeddedBackend::OpenMode::CreateIfMissing, "belongs to another database folder"},
+        {{QStringLiteral("Billing.sqlite")}, Spoil::Linked, db::EmbeddedBackend::OpenMode::MustExist, "belongs to another database folder"},
+        {{QStringLiteral("Medicare.sqlite")}, Spoil::CopiedFromAnOldFolder, db::EmbeddedBackend::OpenMode::MustExist, "belongs to another database folder"},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("db"));
+        const QString other = dir.filePath(QStringLiteral("other"));
         db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
-        for (const QString &name : c.removed)
-            ASSERT_TRUE(QFile::remove(QDir(folder).filePath(name)));
+        db::EmbeddedBackend::open(other, db::EmbeddedBackend::OpenMode::CreateIfMissing);
+        for (const QString &name : c.files) {
+            const QString path = QDir(folder).filePath(name);
+            const QString theirs = QDir(other).filePath(name);
+            ASSERT_TRUE(QFile::remove(path));
+            if (c.spoil == Spoil::Emptied) {
+                ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+            } else if (c.spoil == Spoil::Copied || c.spoil == Spoil::CopiedFromAnOldFolder) {
+                ASSERT_TRUE(QFile::copy(theirs, path));
+                if (c.spoil == Spoil::CopiedFromAnOldFolder)
+                    setIdentity(path, 0);
+            } else if (c.spoil == Spoil::Linked) {
+                ASSERT_TRUE(QFile::link(theirs, path));
+            }
+        }
         const QMap<QString, QByteArray> before = filesOf(folder);
+        const QMap<QString, QByteArray> theirsBefore = filesOf(other);
         const QString refused = refusalOf([&] { db::EmbeddedBackend::open(folder, c.mode); });
         const std::string what = refused.toStdString();
-        EXPECT_TRUE(refused.startsWith(QStringLiteral("The database folder '%1' is incomplete: %2 ")
-                                           .arg(QDir::toNativeSeparators(folder), c.removed.join(QLatin1String(", ")))))
+        EXPECT_TRUE(refused.startsWith(QStringLiteral("The database folder '%1' is incomplete: %2 %3")
+                                           .arg(QDir::toNativeSeparators(folder), c.files.join(QLatin1String(", ")), QLatin1String(c.fault))))
             << what;
         EXPECT_TRUE(refused.contains(QStringLiteral("Nothing was created or changed"))) << what;
         EXPECT_FALSE(refused.contains(QStringLiteral("remove"), Qt::CaseInsensitive)) << what;
         EXPECT_EQ(filesOf(folder), before) << what;
+        EXPECT_EQ(filesOf(other), theirsBefore) << what;
     }
+}
+
+// A folder made before its files had an identity opens, and its six files get one identity then;
+// a file of another such folder copied in afterwards is refused.
+TEST(EmbeddedOpening, AFolderWithoutAnIdentityGetsOneAtItsFirstOpening)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
+    const QString billing = QDir(folder).filePath(QStringLiteral("Billing.sqlite"));
+    const int made = identityOf(billing);
+    EXPECT_NE(made, 0);
+    for (const QString &name : db::EmbeddedBackend::databaseNames())
+        setIdentity(QDir(folder).filePath(db::EmbeddedBackend::fileName(name)), 0);
+
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+    const int given = identityOf(billing);
+    EXPECT_NE(given, 0);
+    for (const QString &name : db::EmbeddedBackend::databaseNames())
+        EXPECT_EQ(identityOf(QDir(folder).filePath(db::EmbeddedBackend::fileName(name))), given) << name.toStdString();
+    EXPECT_NO_THROW(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+    EXPECT_EQ(identityOf(billing), given);
 }
 
 // A new folder is built beside it and moved in whole; what an opening killed part-way left beside it

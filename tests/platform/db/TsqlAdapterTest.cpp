@@ -129,6 +129,10 @@ TEST_F(TsqlAdapter, StatementFormsReturnTheirRows)
          "D|M|Y|Mo|Dy|H\n3|02/28/2026|2026|3|4|1"},
         {"select Convert(varchar(10), NoteDate, 101) as D, Convert(varchar, NoteDate, 112) as E from Billing..tbNote where IDNum = '12'",
          "D|E\n01/02/2026|20260102"},
+        // Style 120 of a stored date, cut to the type's length; a text of a date's shape that is none stays as it is.
+        {"select Convert(varchar(10), NoteDate, 120) as D, CONVERT(VARCHAR(7), NoteDate, 20) as M, Convert(varchar(30), NoteDate, 120) as F,"
+         " Convert(varchar(10), '2026-02-30 10:00:00', 120) as X, Convert(char(12), NoteDate, 120) as C from Billing..tbNote where IDNum = '12'",
+         "D|M|F|X|C\n2026-01-02|2026-01|2026-01-02 08:00:00|2026-02-30|2026-01-02 0"},
         {"select IDNum from Billing..tbNote where NoteDate between '01/01/2026' and '01/02/2026 23:59:59.99'", "IDNum\n12"},
         {"select IDNum from Billing..tbNote where NoteDate >= '1/5/2026 9:30:00 AM'", "IDNum\n13"},
         {"select count(*) as n from Billing..tbNote where Paid = 'True'", "n\n1"},

@@ -1,0 +1,353 @@
+// The reports of the menus for a day or a month, and the lists of balances, in a hospital-size
+// database: each report filled through the report engine (its statements through the connection
+// and the adapter) and laid out into pages, against a hand-written statement of the same rows in the
+// same order stepped straight on SQLite through a connection of its own; each side's processor time
+// (`fill_cpu_ms`) beside its time.
+// Goals: filled and laid out within 5 s, within 1 s when it shows fewer than 1,000 rows; filled
+// within 2x the hand-written statement; the time follows the rows shown and the range asked, not the
+// years of history (run at 100,000 and 1,000,000 patients).
+//
+// The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
+// BENCH_PERIODREPORTS_DB, default /tmp/billing-bench-periodreports-<patients>, and reused.
+#include "BenchSupport.h"
+#include "GeneratedHospital.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportLayout.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+#include <time.h>
+
+namespace {
+
+db::Connection &connection() { return generatedHospitalConnection("BENCH_PERIODREPORTS_DB", "periodreports"); }
+sqlite3 *handle() { return engineHandle(connection()); }
+
+// The hand-written side's own connection to the same files, opened as one would open them by hand.
+sqlite3 *byHand()
+{
+    static sqlite3 *db = openByHand(generatedHospital("BENCH_PERIODREPORTS_DB", "periodreports"));
+    return db;
+}
+
+// The period asked: the last whole month of the generated history and a day in it, as the menus
+// pass dates ("MM/dd/yyyy"). The raw statements take the same dates as the stored text compares.
+const char *const kMonthStart = "02/01/2026";
+const char *const kMonthEnd = "02/28/2026";
+const char *const kDay = "02/16/2026";
+const char *const kRawMonthStart = "2026-02-01 00:00:00";
+const char *const kRawMonthEnd = "2026-03-01 00:00:00";  // the day after the period
+const char *const kRawDay = "2026-02-16 00:00:00";
+const char *const kRawDayAfter = "2026-02-17 00:00:00";
+const char *const kBalanceDate = "03/10/2026";
+const char *const kRawBalanceDayAfter = "2026-03-11 00:00:00";
+const char *const kAddress = "Manila";
+
+
+// With BENCH_EXPLAIN set, the plan of every statement the engine ran for a report is printed after it.
+std::vector<std::string> &statementsRun()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+
+int traceStatement(unsigned, void *, void *statement, void *)
+{
+    if (const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement)))
+        statementsRun().emplace_back(sql);
+    return 0;
+}
+
+void printPlans(const char *name)
+{
+    for (const std::string &sql : statementsRun()) {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(handle(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &st, nullptr) != SQLITE_OK)
+            continue;
+        std::printf("-- %s: %s\n", name, sql.c_str());
+        while (sqlite3_step(st) == SQLITE_ROW)
+            std::printf("   %d %d %s\n", sqlite3_column_int(st, 0), sqlite3_column_int(st, 1),
+                        reinterpret_cast<const char *>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+    }
+    statementsRun().clear();
+}
+
+// The processor time of this thread so far, in milliseconds: on a loaded machine the wall time of a
+// side also holds the time others took the processor.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct Case {
+    const char *name;
+    const char *file;
+    std::vector<const char *> parameters;
+    const char *raw;                    // the same rows in the same order, in SQLite
+    std::vector<const char *> rawValues;
+};
+
+#define NAME(m) m ".LastName || ', ' || " m ".FirstName || ' ' || " m ".MiddleName"
+#define KEPT_BALANCE(b) "(" b ".ChargeUnits - " b ".CreditUnits) / 10000.0"
+
+const char *const kRawProration =
+    "SELECT R.RevenueID, R.Revenue, count(*), sum(C.Amount),"
+    " sum(round(CASE WHEN T.ChargeUnits = 0 THEN 0 ELSE T.CreditUnits * C.Amount / T.ChargeUnits END, 2)),"
+    " sum(C.Amount - round(CASE WHEN T.ChargeUnits = 0 THEN 0 ELSE T.CreditUnits * C.Amount / T.ChargeUnits END, 2))"
+    " FROM (SELECT L.IDNum, L.RevenueID, sum(L.Amount) AS Amount FROM Patient_Data.tbPatient P"
+    "       JOIN Billing.tbBillDailyBill L ON L.IDNum = P.IDNum"
+    "       WHERE P.BillingDate >= ?1 AND P.BillingDate < ?2 AND L.PatientType = 'I' AND NOT (L.DrCr = 'C' OR L.Lgrp = 'S')"
+    "       GROUP BY L.IDNum, L.RevenueID) C"
+    " JOIN Billing.tbBillBalance T ON T.IDNum = C.IDNum AND T.PatientType = 'I'"
+    " JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = C.RevenueID"
+    " GROUP BY R.RevenueID ORDER BY R.Revenue";
+
+const char *const kRawDoctorsIncome =
+    "SELECT S.DoctorID, ifnull(" NAME("D") ", S.DoctorID) AS Doctor, ifnull(D.Specialization, ''), count(*),"
+    " sum(S.Hospital), sum(S.Fees), sum(S.Hospital + S.Fees)"
+    " FROM (SELECT A.IDNum, A.AttendingDoctor1 AS DoctorID,"
+    "       ifnull(sum(CASE WHEN L.Lgrp = 'H' THEN L.Amount ELSE 0 END), 0) AS Hospital,"
+    "       ifnull(sum(CASE WHEN L.Lgrp = 'F' THEN L.Amount ELSE 0 END), 0) AS Fees"
+    "       FROM Patient_Data.tbPatient A LEFT JOIN Billing.tbBillDailyBill L ON L.IDNum = A.IDNum AND L.PatientType = 'I'"
+    "       AND L.DrCr IN ('D', 'P') AND L.Lgrp IN ('H', 'F')"
+    "       WHERE A.AdmDate >= ?1 AND A.AdmDate < ?2 GROUP BY A.IDNum) S"
+    " LEFT JOIN Build_File.tbCoDoctor D ON D.DoctorID = S.DoctorID"
+    " GROUP BY S.DoctorID ORDER BY 7 DESC, 2";
+
+const char *const kRawAccountBalances =
+    "SELECT CASE WHEN P.DcrDate IS NOT NULL THEN '3 DISCHARGED' WHEN P.BillingDate IS NOT NULL THEN '2 BILLED, NOT YET DISCHARGED'"
+    " ELSE '1 OPEN BILLS' END, P.IDNum, " NAME("M") ", P.RoomID, ifnull(C.Company, 'PERSONAL'), P.AdmDate, P.BillingDate,"
+    " sum(CASE WHEN L.Lgrp = 'H' AND L.DrCr = 'D' THEN L.Amount ELSE 0 END), sum(CASE WHEN L.Lgrp = 'F' THEN L.Amount ELSE 0 END),"
+    " sum(CASE WHEN L.DrCr = 'C' AND L.Lgrp = 'D' THEN L.Amount ELSE 0 END), sum(CASE WHEN L.Lgrp = 'S' THEN L.Amount ELSE 0 END),"
+    " " KEPT_BALANCE("B")
+    " FROM (SELECT IDNum, ChargeUnits, CreditUnits FROM Billing.tbBillBalance WHERE PatientType = 'I' AND ChargeUnits > CreditUnits"
+    "       UNION ALL SELECT IDNum, ChargeUnits, CreditUnits FROM Billing.tbBillBalance WHERE PatientType = 'I' AND ChargeUnits < CreditUnits) B"
+    " JOIN Patient_Data.tbPatient P ON P.IDNum = B.IDNum JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum"
+    " LEFT JOIN Build_File.tbCoCompany C ON C.AccountNum = P.AccountNum JOIN Billing.tbBillDailyBill L ON L.IDNum = P.IDNum"
+    " GROUP BY P.IDNum ORDER BY 1, M.LastName, M.FirstName";
+
+#define CLEARED(d) "(N." d "ClearDate IS NULL)"
+const char *const kRawNoticeStatus =
+    "SELECT CASE N.Status WHEN 'P' THEN 'PENDING CLEARANCE' WHEN 'C' THEN 'CLEARED' WHEN 'R' THEN 'REVOKED' ELSE N.Status END,"
+    " N.NoticeDate, N.IDNum, " NAME("M") ", ifnull(P.RoomID, ''), ifnull(S.Station, N.StationID), "
+    CLEARED("XR") "+" CLEARED("US") "+" CLEARED("CT") "+" CLEARED("PA") "+" CLEARED("PT") "+" CLEARED("LB") "+" CLEARED("CS") "+"
+    CLEARED("DT") "+" CLEARED("NU") "+" CLEARED("Cancer") "+" CLEARED("OR") "+" CLEARED("HS") "+" CLEARED("NIC") "+" CLEARED("DR") "+"
+    CLEARED("AU") "+" CLEARED("DI") "+" CLEARED("PH") "+" CLEARED("IC") "+" CLEARED("ER") "+" CLEARED("EL") "+" CLEARED("MM") "+"
+    CLEARED("EY") "+" CLEARED("RT") "+" CLEARED("CCU") "+" CLEARED("LR") ","
+    " CASE N.HBPSStatus WHEN 1 THEN 'PRINTED' WHEN 2 THEN 'BILLED' ELSE '' END, N.PrintingDate, 1"
+    " FROM Patient_Data.tbPatient P JOIN Station.tbNurseDischargeNotice N ON N.IDNum = P.IDNum"
+    " LEFT JOIN Patient_Data.tbMaster M ON M.HospNum = N.HospNum LEFT JOIN Build_File.tbCoStation S ON S.StationID = N.StationID"
+    " WHERE P.DcrDate IS NULL ORDER BY CASE N.Status WHEN 'P' THEN 1 WHEN 'C' THEN 2 ELSE 3 END, N.NoticeDate, N.IDNum";
+
+#define OPD_CENSUS(where, order)                                                                                            \
+    "SELECT O.IDNum, " NAME("M") ", O.AdmDate, CASE WHEN O.IsER = 1 THEN 'ER' ELSE 'OPD' END,"                               \
+    " ifnull(D.LastName || ', ' || D.FirstName, ''), ifnull(C.Company, 'PERSONAL'),"                                       \
+    " CASE WHEN O.BillingDate IS NULL THEN 'OPEN' ELSE 'BILLED' END,"                                                       \
+    " CASE WHEN ifnull(B.ChargeUnits - B.CreditUnits, 0) > 0 THEN 'WITH BALANCE'"                                            \
+    " WHEN ifnull(B.ChargeUnits - B.CreditUnits, 0) < 0 THEN 'WITH CREDIT BALANCE' ELSE 'FULLY PAID' END,"                  \
+    " ifnull(B.ChargeUnits / 10000.0, 0), ifnull(B.CreditUnits / 10000.0, 0), ifnull(" KEPT_BALANCE("B") ", 0)"            \
+    " FROM Patient_Data.tbOutPatient O JOIN Patient_Data.tbMaster M ON M.HospNum = O.HospNum"                               \
+    " LEFT JOIN Build_File.tbCoDoctor D ON D.DoctorID = O.DoctorID LEFT JOIN Build_File.tbCoCompany C ON C.AccountNum = O.AccountNum" \
+    " LEFT JOIN Billing.tbBillBalance B ON B.IDNum = O.IDNum AND B.PatientType = 'O'"                                       \
+    " WHERE O.DcrDate IS NULL " where " ORDER BY " order
+
+const char *const kRawPersonalAccounts =
+    "WITH Later(IDNum) AS (SELECT IDNum FROM Billing.tbBillDailyBill WHERE TransDate >= ?1 AND PatientType = 'I')"
+    " SELECT P.IDNum, " NAME("M") ", P.RoomID, P.AdmDate, P.BillingDate, P.DcrDate, L.Charges, L.Credits, L.Charges - L.Credits"
+    " FROM (SELECT IDNum, ChargeUnits / 10000.0 AS Charges, CreditUnits / 10000.0 AS Credits FROM Billing.tbBillBalance"
+    "       WHERE PatientType = 'I' AND ChargeUnits > CreditUnits AND IDNum NOT IN Later"
+    "       UNION ALL SELECT IDNum, sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END),"
+    "       sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END) FROM Billing.tbBillDailyBill"
+    "       WHERE PatientType = 'I' AND TransDate < ?1 AND IDNum IN Later GROUP BY IDNum) L"
+    " JOIN Patient_Data.tbPatient P ON P.IDNum = L.IDNum JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum"
+    " WHERE P.AccountNum = '' AND P.AdmDate < ?1 AND L.Charges - L.Credits > 0 ORDER BY M.LastName, M.FirstName, P.IDNum";
+
+#define DOCTORS_PERFORMANCE(having)                                                                                         \
+    "SELECT X.DoctorID, X.Doctor, X.Specialization, count(*), sum(X.HospitalBill), sum(X.ProfessionalFee), sum(X.Total)"   \
+    " FROM (SELECT P.AttendingDoctor1 AS DoctorID, ifnull(D.LastName || ', ' || D.FirstName, P.AttendingDoctor1) AS Doctor," \
+    "       ifnull(D.Specialization, '') AS Specialization,"                                                                 \
+    "       sum(CASE WHEN B.Lgrp = 'H' AND B.DrCr = 'D' THEN B.Amount ELSE 0 END) AS HospitalBill,"                          \
+    "       sum(CASE WHEN B.Lgrp = 'F' THEN B.Amount ELSE 0 END) AS ProfessionalFee,"                                       \
+    "       sum(CASE WHEN B.Lgrp IN ('H', 'F') AND B.DrCr IN ('D', 'P') THEN B.Amount ELSE 0 END) AS Total"                  \
+    "       FROM Billing.tbBillDailyBill B JOIN Patient_Data.tbPatient P ON P.IDNum = B.IDNum"                             \
+    "       LEFT JOIN Build_File.tbCoDoctor D ON D.DoctorID = P.AttendingDoctor1"                                          \
+    "       WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.PatientType = 'I' GROUP BY P.IDNum) X"                      \
+    " GROUP BY X.DoctorID " having " ORDER BY sum(X.Total) DESC, X.Doctor"
+
+const char *const kRawBusinessVolume =
+    "SELECT B.RequestDocID, ifnull(D.LastName || ', ' || D.FirstName, B.RequestDocID) AS Doctor, R.Revenue,"
+    " count(DISTINCT B.IDNum), count(*), sum(B.Amount)"
+    " FROM Billing.tbBillDailyBill B JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = B.RevenueID"
+    " LEFT JOIN Build_File.tbCoDoctor D ON D.DoctorID = B.RequestDocID"
+    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.RequestDocID <> '' AND B.DrCr = 'D' AND B.Lgrp = 'H'"
+    " GROUP BY B.RequestDocID, R.Revenue ORDER BY Doctor, R.Revenue";
+
+const char *const kRawDailyCharges =
+    "SELECT S.Day, R.ACode, S.RevenueID, R.Revenue, S.Lines, S.Amount"
+    " FROM (SELECT substr(B.TransDate, 1, 10) AS Day, B.RevenueID, count(*) AS Lines, sum(B.Amount) AS Amount"
+    "       FROM Billing.tbBillDailyBill B"
+    "       WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') AND B.PatientType = 'I'"
+    "       GROUP BY 1, B.RevenueID) S"
+    " JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = S.RevenueID ORDER BY S.Day, R.ACode, S.RevenueID";
+
+const char *const kRawNetSummary =
+    "SELECT X.RevenueID, X.Revenue, count(DISTINCT X.IDNum), sum(X.Gross), sum(X.Discount), sum(X.Gross) - sum(X.Discount)"
+    " FROM (SELECT B.RevenueID, R.Revenue, B.IDNum, sum(B.Amount) AS Gross,"
+    "       ifnull((SELECT sum(S.Discount) FROM Billing.tbBillSeniorDiscountDetails S WHERE S.IDNum = B.IDNum AND S.RevenueID = B.RevenueID), 0)"
+    "       + ifnull((SELECT sum(D.Discount) FROM Billing.tbBillDiscountDetails D WHERE D.IDNum = B.IDNum AND D.RevenueID = B.RevenueID), 0)"
+    "       AS Discount"
+    "       FROM Billing.tbBillDailyBill B JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = B.RevenueID"
+    "       WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') AND B.PatientType = 'I'"
+    "       GROUP BY B.RevenueID, B.IDNum) X"
+    " GROUP BY X.RevenueID ORDER BY X.RevenueID";
+
+const char *const kRawIncomeSummary =
+    "SELECT R.RevenueID, R.Revenue, count(*), sum(CASE WHEN L.Amount > 0 THEN L.Amount ELSE 0 END),"
+    " sum(CASE WHEN L.Amount < 0 THEN L.Amount ELSE 0 END), sum(L.Amount)"
+    " FROM Billing.tbBillDailyBill L JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = L.RevenueID"
+    " WHERE L.PatientType = 'I' AND L.DrCr IN ('D', 'P') AND L.Lgrp IN ('H', 'F') AND L.TransDate >= ?1 AND L.TransDate < ?2"
+    " GROUP BY R.RevenueID ORDER BY R.Revenue";
+
+const char *const kRawComparative =
+    "SELECT substr(B.TransDate, 1, 7), count(DISTINCT CASE WHEN B.PatientType = 'I' THEN B.IDNum END),"
+    " sum(CASE WHEN B.PatientType = 'I' AND B.Lgrp = 'H' THEN B.Amount ELSE 0 END),"
+    " count(DISTINCT CASE WHEN B.PatientType = 'O' THEN B.IDNum END),"
+    " sum(CASE WHEN B.PatientType = 'O' AND B.Lgrp = 'H' THEN B.Amount ELSE 0 END),"
+    " sum(CASE WHEN B.Lgrp = 'F' THEN B.Amount ELSE 0 END), sum(B.Amount)"
+    " FROM Billing.tbBillDailyBill B"
+    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') GROUP BY 1 ORDER BY 1";
+
+const char *const kRawDepartmentalIncome =
+    "SELECT R.RevenueID, R.Revenue, count(DISTINCT L.IDNum), sum(CASE WHEN L.Amount > 0 THEN L.Amount ELSE 0 END),"
+    " sum(CASE WHEN L.Amount < 0 THEN L.Amount ELSE 0 END), sum(L.Amount)"
+    " FROM Billing.tbBillDailyBill L JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = L.RevenueID"
+    " WHERE L.PatientType = 'I' AND L.DrCr IN ('D', 'P') AND L.Lgrp IN ('H', 'F') AND L.TransDate >= ?1 AND L.TransDate < ?2"
+    " GROUP BY R.RevenueID ORDER BY R.Revenue";
+
+const char *const kRawPatientsWithDiscount =
+    "SELECT R.Revenue, P.DcrDate, P.IDNum, " NAME("M") ", ifnull(M.SeniorCitizenID, ''), ifnull(B.ChargeUnits / 10000.0, 0), L.Amount"
+    " FROM (SELECT L.IDNum, L.RevenueID, sum(L.Amount) AS Amount FROM Patient_Data.tbPatient S"
+    "       JOIN Billing.tbBillDailyBill L ON L.IDNum = S.IDNum"
+    "       WHERE S.DcrDate >= ?1 AND S.DcrDate < ?2 AND L.PatientType = 'I' AND L.DrCr = 'C'"
+    "       AND L.RevenueID IN ('CF', 'PW', 'EM', 'VR', 'DL') GROUP BY L.IDNum, L.RevenueID) L"
+    " JOIN Patient_Data.tbPatient P ON P.IDNum = L.IDNum JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum"
+    " JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = L.RevenueID"
+    " LEFT JOIN Billing.tbBillBalance B ON B.IDNum = P.IDNum AND B.PatientType = 'I'"
+    " ORDER BY R.Revenue, P.DcrDate, P.IDNum";
+
+const std::vector<Case> &cases()
+{
+    const std::vector<const char *> day = {kRawDay, kRawDayAfter};
+    const std::vector<const char *> month = {kRawMonthStart, kRawMonthEnd};
+    static const std::vector<Case> list = {
+        {"DailyProration", "DailyProration.rpt", {kDay, kDay, kAddress}, kRawProration, day},
+        {"MonthlyDoctorsIncome", "DoctorsPerformanceReport.rpt", {kMonthStart, kMonthEnd, "I", kAddress}, kRawDoctorsIncome, month},
+        {"ListOfAccountBalance", "ListOfAccountStatus.rpt", {kAddress}, kRawAccountBalances, {}},
+        {"DischargeNoticeStatus", "PatientDischargeNoticeStatus.rpt", {""}, kRawNoticeStatus, {}},
+        {"OpdCensusByBalances", "ListOfDailyCensusGroupByBalances.RPT", {kAddress},
+         OPD_CENSUS("", "CASE WHEN ifnull(B.ChargeUnits - B.CreditUnits, 0) > 0 THEN 1 WHEN ifnull(B.ChargeUnits - B.CreditUnits, 0) < 0"
+                        " THEN 3 ELSE 2 END, ifnull(B.ChargeUnits - B.CreditUnits, 0) DESC, O.IDNum"),
+         {}},
+        {"OpdCensusWithBills", "ListOfDailyCensus_WithBills.RPT", {kAddress}, OPD_CENSUS("AND ifnull(B.ChargeUnits, 0) <> 0", "O.AdmDate, O.IDNum"),
+         {}},
+        {"PersonalAccountsWithBalances", "PersonalAccountsWithBalances.rpt", {kBalanceDate, kAddress}, kRawPersonalAccounts,
+         {kRawBalanceDayAfter}},
+        {"DoctorsPerformanceSummary", "DailyDoctorsPerformance.rpt", {kMonthStart, kMonthEnd, "", kAddress, "", ""}, DOCTORS_PERFORMANCE(""),
+         month},
+        {"DoctorsPerformance190000Up", "DoctorsPerformance190000Up.rpt", {kMonthStart, kMonthEnd, "", kAddress, "", ""},
+         DOCTORS_PERFORMANCE("HAVING sum(X.Total) >= 190000"), month},
+        {"DoctorsBusinessVolume", "DoctorBusinessVolume.rpt", {kMonthStart, kMonthEnd, "[ALL]", "", kAddress}, kRawBusinessVolume, month},
+        {"SummaryOfDailyCharges", "DailyCharges_Summary_Acctng.rpt", {kMonthStart, "All", "I", kMonthEnd, "", ""}, kRawDailyCharges, month},
+        {"DailyIncomeNetSummary", "DailyRevenueChargesSummary.rpt", {kDay, "ALL", "I", kDay, "N"}, kRawNetSummary, day},
+        {"DailyIncomeSummary", "DailyIncomeSummary.rpt", {kDay, kAddress, "I"}, kRawIncomeSummary, day},
+        {"IncomeNetSummaryMonth", "DailyRevenueChargesSummary.rpt", {kMonthStart, "ALL", "I", kMonthEnd, "N"}, kRawNetSummary, month},
+        {"ComparativeReport", "ComparativeReport.rpt", {kMonthStart, kMonthEnd, "", kAddress, ""}, kRawComparative, month},
+        {"MonthlyDepartmentalIncome", "MonthlyIncomeSummary.rpt", {kMonthStart, kMonthEnd, "I", kAddress}, kRawDepartmentalIncome, month},
+        {"PatientsWithDiscount", "ReportPatientWithDiscountByDcrDate.rpt", {kMonthStart, kMonthEnd, "", kAddress, ""},
+         kRawPatientsWithDiscount, month},
+    };
+    return list;
+}
+
+// The report opened by its file name, filled and laid out, as a print from the program does; the
+// time is the filling, `layout_ms` the laying out after it.
+void Report(benchmark::State &state, const Case *c)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuMs();
+        std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QString::fromLatin1(c->file));
+        QVariantList parameters;
+        for (const char *p : c->parameters)
+            parameters << QString::fromUtf8(p);
+        report->setParameters(parameters);
+        auto doc = std::make_shared<reportengine::Document>(report->fetch(connection()));
+        const qint64 filled = clock.nsecsElapsed();
+        state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
+        const reportengine::Layout layout(doc);
+        const qint64 laidOut = clock.nsecsElapsed();
+        state.SetIterationTime(double(filled) / 1e9);
+        state.counters["layout_ms"] = double(laidOut - filled) / 1e6;
+        state.counters["total_ms"] = double(laidOut) / 1e6;
+        state.counters["rows"] = double(doc->dataSets.empty() ? 0 : doc->dataSets.front().recordCount());
+        state.counters["pages"] = layout.pageCount();
+    }
+    if (qEnvironmentVariableIsSet("BENCH_EXPLAIN"))
+        printPlans(c->name);
+}
+
+void RawReport(benchmark::State &state, const Case *c)
+{
+    RawStatement raw(byHand(), c->raw);
+    QStringList values;
+    for (const char *v : c->rawValues)
+        values << QString::fromUtf8(v);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu = threadCpuMs();
+        benchmark::DoNotOptimize(raw.run(values));
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
+        state.counters["rows"] = double(raw.rows());
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    prepareBenchEnvironment();
+    if (qEnvironmentVariableIsEmpty("BILLING_REPORTS_DIR"))
+        qputenv("BILLING_REPORTS_DIR", BENCH_REPORTS_FOLDER);
+    QApplication app(argc, argv);
+    for (const Case &c : cases()) {
+        benchmark::RegisterBenchmark(c.name, Report, &c)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+        if (*c.raw)
+            benchmark::RegisterBenchmark((std::string("Raw") + c.name).c_str(), RawReport, &c)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->UseManualTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    connection();
+    if (qEnvironmentVariableIsSet("BENCH_EXPLAIN"))
+        sqlite3_trace_v2(handle(), SQLITE_TRACE_PROFILE, traceStatement, nullptr);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const Case &c : cases())
+        reporter.printRatio(c.name, std::string("Raw") + c.name, "goal: at most 2");
+    return 0;
+}

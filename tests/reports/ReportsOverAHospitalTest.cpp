@@ -1,0 +1,329 @@
+#include "platform/db/Connection.h"
+#include "platform/db/DatabaseSettings.h"
+#include "platform/db/Money.h"
+#include "platform/db/Statement.h"
+#include "platform/reportengine/Report.h"
+#include "tools/datagen/DataGenerator.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// The reports of a day or a month and the lists of balances find their stays through the dates they
+// select on or the kept balances, and read only those stays' lines; the summaries of a period sum
+// the period's lines per stay or per day before they look anything up. Each is compared here with the
+// statement that summed the whole ledger, kept below as it was, on one generated hospital: the same
+// rows, in the same order, with the same figures.
+
+namespace {
+
+// The statements that read every stay's lines, as the reports had them.
+const char *const kProration = R"sql(
+select R.RevenueID, R.Revenue as Department, count(*) as Bills, sum(C.Amount) as Charges,
+       sum(round(case when T.Charges = 0 then 0 else T.Credits * C.Amount / T.Charges end, 2)) as Credits,
+       sum(C.Amount - round(case when T.Charges = 0 then 0 else T.Credits * C.Amount / T.Charges end, 2)) as Net
+  from Patient_Data..tbPatient P
+ inner join (select IDNum, RevenueID, sum(Amount) as Amount from Billing..tbBillDailyBill
+              where PatientType = 'I' and not (DrCr = 'C' or Lgrp = 'S')
+              group by IDNum, RevenueID) C on C.IDNum = P.IDNum
+ inner join Billing..vwBillBalance T on T.IDNum = P.IDNum and T.PatientType = 'I'
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = C.RevenueID
+ where P.BillingDate >= {?StartDate} and P.BillingDate < DateAdd(day, 1, {?EndDate})
+ group by R.RevenueID, R.Revenue
+ order by R.Revenue
+)sql";
+
+const char *const kDoctorsIncome = R"sql(
+select A.DoctorID, IsNull(D.LastName + ', ' + D.FirstName + ' ' + D.MiddleName, A.DoctorID) as Doctor,
+       IsNull(D.Specialization, '') as Specialization, count(*) as Patients,
+       sum(IsNull(H.Hospital, 0)) as Hospital, sum(IsNull(H.Fees, 0)) as Fees,
+       sum(IsNull(H.Hospital, 0) + IsNull(H.Fees, 0)) as Total
+  from (select IDNum, AttendingDoctor1 as DoctorID from Patient_Data..tbPatient
+         where {?PatientType} = 'I' and AdmDate >= {?StartDate} and AdmDate < DateAdd(day, 1, {?EndDate})
+        union all
+        select IDNum, DoctorID from Patient_Data..tbOutPatient
+         where {?PatientType} = 'O' and AdmDate >= {?StartDate} and AdmDate < DateAdd(day, 1, {?EndDate})) A
+  left join (select IDNum,
+                    sum(case when Lgrp = 'H' then Amount else 0 end) as Hospital,
+                    sum(case when Lgrp = 'F' then Amount else 0 end) as Fees
+               from Billing..tbBillDailyBill
+              where PatientType = {?PatientType} and DrCr in ('D', 'P') and Lgrp in ('H', 'F')
+              group by IDNum) H on H.IDNum = A.IDNum
+  left join Build_File..tbCoDoctor D on D.DoctorID = A.DoctorID
+ group by A.DoctorID, D.LastName, D.FirstName, D.MiddleName, D.Specialization
+ order by 7 desc, 2
+)sql";
+
+const char *const kAccountBalances = R"sql(
+select case when P.DcrDate is not null then '3 DISCHARGED' when P.BillingDate is not null then '2 BILLED, NOT YET DISCHARGED'
+            else '1 OPEN BILLS' end as Status,
+       P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, P.RoomID, IsNull(C.Company, 'PERSONAL') as Account, P.AdmDate, P.BillingDate,
+       sum(case when L.Lgrp = 'H' and L.DrCr = 'D' then L.Amount else 0 end) as HospitalBill,
+       sum(case when L.Lgrp = 'F' then L.Amount else 0 end) as ProfessionalFee,
+       sum(case when L.DrCr = 'C' and L.Lgrp = 'D' then L.Amount else 0 end) as Deductions,
+       sum(case when L.Lgrp = 'S' then L.Amount else 0 end) as Payments,
+       sum(case when L.DrCr = 'C' or L.Lgrp = 'S' then -L.Amount else L.Amount end) as Balance
+  from Patient_Data..tbPatient P
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoCompany C on C.AccountNum = P.AccountNum
+ inner join Billing..tbBillDailyBill L on L.IDNum = P.IDNum
+ group by P.IDNum, M.LastName, M.FirstName, M.MiddleName, P.RoomID, C.Company, P.AdmDate, P.BillingDate, P.DcrDate
+having sum(case when L.DrCr = 'C' or L.Lgrp = 'S' then -L.Amount else L.Amount end) <> 0
+ order by 1, M.LastName, M.FirstName
+)sql";
+
+const char *const kPersonalAccounts = R"sql(
+select P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as Patient, P.RoomID, P.AdmDate,
+       P.BillingDate, P.DcrDate, L.Charges, L.Credits, L.Charges - L.Credits as Balance
+  from Patient_Data..tbPatient P
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+ inner join (select IDNum,
+                    sum(case when DrCr = 'C' or Lgrp = 'S' then 0 else Amount end) as Charges,
+                    sum(case when DrCr = 'C' or Lgrp = 'S' then Amount else 0 end) as Credits
+               from Billing..tbBillDailyBill
+              where PatientType = 'I' and TransDate < DateAdd(day, 1, {?ReportDate})
+              group by IDNum) L on L.IDNum = P.IDNum
+ where P.AccountNum = '' and P.AdmDate < DateAdd(day, 1, {?ReportDate}) and L.Charges - L.Credits > 0
+ order by M.LastName, M.FirstName, P.IDNum
+)sql";
+
+const char *const kPatientsWithDiscount = R"sql(
+select R.Revenue as Discount, P.DcrDate, P.IDNum,
+       M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as Patient,
+       IsNull(M.SeniorCitizenID, '') as IDCard,
+       IsNull(B.Charges, 0) as Charges, L.Amount
+  from Patient_Data..tbPatient P
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+ inner join (select IDNum, RevenueID, sum(Amount) as Amount from Billing..tbBillDailyBill
+              where PatientType = 'I' and DrCr = 'C' and RevenueID in ('CF', 'PW', 'EM', 'VR', 'DL')
+              group by IDNum, RevenueID) L on L.IDNum = P.IDNum
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = L.RevenueID
+  left join Billing..vwBillBalance B on B.IDNum = P.IDNum and B.PatientType = 'I'
+ where P.DcrDate >= {?StartDate} and P.DcrDate < DateAdd(day, 1, {?EndDate})
+ order by R.Revenue, P.DcrDate, P.IDNum
+)sql";
+
+const char *const kDoctorsPerformance = R"sql(
+select X.DoctorID, X.Doctor, X.Specialization, count(*) as Patients, sum(X.HospitalBill) as HospitalBill,
+       sum(X.ProfessionalFee) as ProfessionalFee, sum(X.Total) as Total
+  from (select P.AttendingDoctor1 as DoctorID, IsNull(D.LastName + ', ' + D.FirstName, P.AttendingDoctor1) as Doctor,
+       IsNull(D.Specialization, '') as Specialization, P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, P.AdmDate,
+       sum(case when B.Lgrp = 'H' and B.DrCr = 'D' then B.Amount else 0 end) as HospitalBill,
+       sum(case when B.Lgrp = 'F' then B.Amount else 0 end) as ProfessionalFee,
+       sum(case when B.Lgrp in ('H', 'F') and B.DrCr in ('D', 'P') then B.Amount else 0 end) as Total
+  from Billing..tbBillDailyBill B
+ inner join Patient_Data..tbPatient P on P.IDNum = B.IDNum and B.PatientType = 'I'
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoDoctor D on D.DoctorID = P.AttendingDoctor1
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+ group by P.AttendingDoctor1, D.LastName, D.FirstName, D.Specialization, P.IDNum, M.LastName, M.FirstName, M.MiddleName, P.AdmDate) X
+ group by X.DoctorID, X.Doctor, X.Specialization
+ order by sum(X.Total) desc, X.Doctor
+)sql";
+
+const char *const kDailyCharges = R"sql(
+select convert(varchar(10), B.TransDate, 120) as Day, R.ACode, B.RevenueID, R.Revenue, count(*) as Lines, sum(B.Amount) as Amount
+  from Billing..tbBillDailyBill B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and (IsNull({?RevenueCode}, 'All') = 'All' or B.RevenueID = {?RevenueCode})
+   and (IsNull({?PatientType}, 'A') = 'A' or B.PatientType = {?PatientType})
+ group by convert(varchar(10), B.TransDate, 120), R.ACode, B.RevenueID, R.Revenue
+ order by 1, R.ACode, B.RevenueID
+)sql";
+
+const char *const kNetSummary = R"sql(
+select X.RevenueID, X.Revenue, count(distinct X.IDNum) as Patients, sum(X.Gross) as Gross, sum(X.Discount) as Discount,
+       sum(X.Gross) - sum(X.Discount) as Net
+  from (select B.RevenueID, R.Revenue, B.IDNum, IsNull(M.LastName + ', ' + M.FirstName, B.HospNum) as PatientName,
+               sum(B.Amount) as Gross,
+               IsNull((select sum(S.Discount) from Billing..tbBillSeniorDiscountDetails S
+                        where S.IDNum = B.IDNum and S.RevenueID = B.RevenueID), 0)
+             + IsNull((select sum(D.Discount) from Billing..tbBillDiscountDetails D
+                        where D.IDNum = B.IDNum and D.RevenueID = B.RevenueID), 0) as Discount
+  from Billing..tbBillDailyBill B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
+  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
+ where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
+   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+        or ({?PatientType} = 'C' and IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''))
+         group by B.RevenueID, R.Revenue, B.IDNum, M.LastName, M.FirstName, B.HospNum) X
+ group by X.RevenueID, X.Revenue
+ order by X.RevenueID
+)sql";
+
+// Every notice listed with its admission, of the admissions not yet discharged.
+const char *const kNoticeStatus = R"sql(
+select case N.Status when 'P' then 'PENDING CLEARANCE' when 'C' then 'CLEARED' when 'R' then 'REVOKED' else N.Status end as Status,
+       N.NoticeDate, N.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as Patient,
+       IsNull(P.RoomID, '') as RoomID, IsNull(S.Station, N.StationID) as Station,
+       (case when N.XRClearDate is null then 1 else 0 end) + (case when N.USClearDate is null then 1 else 0 end)
+     + (case when N.CTClearDate is null then 1 else 0 end) + (case when N.PAClearDate is null then 1 else 0 end)
+     + (case when N.PTClearDate is null then 1 else 0 end) + (case when N.LBClearDate is null then 1 else 0 end)
+     + (case when N.CSClearDate is null then 1 else 0 end) + (case when N.DTClearDate is null then 1 else 0 end)
+     + (case when N.NUClearDate is null then 1 else 0 end) + (case when N.CancerClearDate is null then 1 else 0 end)
+     + (case when N.ORClearDate is null then 1 else 0 end) + (case when N.HSClearDate is null then 1 else 0 end)
+     + (case when N.NICClearDate is null then 1 else 0 end) + (case when N.DRClearDate is null then 1 else 0 end)
+     + (case when N.AUClearDate is null then 1 else 0 end) + (case when N.DIClearDate is null then 1 else 0 end)
+     + (case when N.PHClearDate is null then 1 else 0 end) + (case when N.ICClearDate is null then 1 else 0 end)
+     + (case when N.ERClearDate is null then 1 else 0 end) + (case when N.ELClearDate is null then 1 else 0 end)
+     + (case when N.MMClearDate is null then 1 else 0 end) + (case when N.EYClearDate is null then 1 else 0 end)
+     + (case when N.RTClearDate is null then 1 else 0 end) + (case when N.CCUClearDate is null then 1 else 0 end)
+     + (case when N.LRClearDate is null then 1 else 0 end) as Uncleared,
+       case N.HBPSStatus when 1 then 'PRINTED' when 2 then 'BILLED' else '' end as HBPS,
+       N.PrintingDate, 1 as Notices
+  from Station..tbNurseDischargeNotice N
+  left join Patient_Data..tbMaster M on M.HospNum = N.HospNum
+  left join Patient_Data..tbPatient P on P.IDNum = N.IDNum
+  left join Build_File..tbCoStation S on S.StationID = N.StationID
+ where P.DcrDate is null and (IsNull({?StationID}, '') = '' or N.StationID = {?StationID})
+ order by case N.Status when 'P' then 1 when 'C' then 2 else 3 end, N.NoticeDate, N.IDNum
+)sql";
+
+// The report's definition with its detail statement replaced by another, in a folder of its own.
+void writeWithStatement(const QString &file, const QString &statement, const QTemporaryDir &dir)
+{
+    QFile in(QDir(QStringLiteral(REPORTS_FOLDER)).filePath(file));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString text = QString::fromUtf8(in.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("[data]\n")) + 7;
+    const qsizetype end = text.indexOf(QStringLiteral("\n["), start) + 1;
+    text.replace(start, end - start, statement + QStringLiteral("\n\n"));
+    const QString path = dir.filePath(file);
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Text));
+    out.write(text.toUtf8());
+}
+
+// The detail rows of a report of the folder, filled with the values.
+db::Recordset detail(const QString &folder, const QString &file, const QVariantList &parameters, db::Connection &c)
+{
+    const QByteArray saved = qgetenv("BILLING_REPORTS_DIR");
+    qputenv("BILLING_REPORTS_DIR", folder.toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("BILLING_REPORTS_DIR", saved); });
+    std::unique_ptr<reportengine::Report> report = reportengine::Report::open(file);
+    report->setParameters(parameters);
+    return report->fetch(c).dataSets.value(0);
+}
+
+// A value as the page shows it: an amount to the ten-thousandth, anything else as its text.
+QString shown(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    if (v.userType() == qMetaTypeId<db::Money>())
+        return QString::number(v.value<db::Money>().toDouble(), 'f', 4);
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+        return QString::number(v.toDouble(), 'f', 4);
+    return v.toString();
+}
+
+QStringList rows(const db::Recordset &rs)
+{
+    QStringList list;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            cells << rs.fieldName(c) + QLatin1Char('=') + shown(rs.valueAt(r, c));
+        list << cells.join(QLatin1Char('|'));
+    }
+    return list;
+}
+
+QString mmddyyyy(const QDate &d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
+
+} // namespace
+
+TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
+{
+    QTemporaryDir hospital;
+    datagen::generateHospitalData(hospital.path(), 5000, 11);
+    const std::unique_ptr<db::Connection> connection = db::Connection::open(db::DatabaseSettings::embedded(hospital.path()));
+    db::Connection &c = *connection;
+
+    // The busiest day of closing bills, its month, and the day of the ledger's last line.
+    const QDate day = c.execute(db::Statement("select top 1 convert(varchar(10), BillingDate, 120) from Patient_Data..tbPatient"
+                                              " where BillingDate is not null group by convert(varchar(10), BillingDate, 120)"
+                                              " order by count(*) desc, 1"))
+                          .value(0)
+                          .toDate();
+    const QDate last = c.execute(db::Statement("select max(TransDate) from Billing..tbBillDailyBill")).value(0).toDate();
+    ASSERT_TRUE(day.isValid() && last.isValid());
+    // After the last day, a charge to one self-paying admission in house and the whole balance of
+    // another paid: the first owed less on that day than it does now, the second owed then what no
+    // kept balance shows any more.
+    const QString after = last.addDays(1).toString(QStringLiteral("yyyy-MM-dd 09:00:00"));
+    c.execute(db::Statement("update Patient_Data..tbPatient set AccountNum = '' where IDNum in"
+                            " (select top 2 IDNum from Patient_Data..tbPatient where DcrDate is null order by IDNum)"));
+    c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp,"
+                            " TransDate) select top 1 'I', IDNum, HospNum, 'C900001BI', 'LB', 750, 'D', 'H', ? from Patient_Data..tbPatient"
+                            " where DcrDate is null and AccountNum = '' order by IDNum")
+                  .arg(after));
+    c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp,"
+                            " TransDate) select top 1 'I', P.IDNum, P.HospNum, '900001', 'PY', B.Balance, 'C', 'S', ?"
+                            " from Patient_Data..tbPatient P inner join Billing..vwBillBalance B on B.IDNum = P.IDNum and B.PatientType = 'I'"
+                            " where P.DcrDate is null and P.AccountNum = '' and B.Balance > 0 order by P.IDNum desc")
+                  .arg(after));
+    ASSERT_EQ(c.execute(db::Statement("select count(*) from Billing..tbBillDailyBill where TransDate = ?").arg(after)).value(0).toInt(), 2);
+    const QDate monthStart(day.year(), day.month(), 1);
+    const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+    const QString start = mmddyyyy(monthStart), end = mmddyyyy(monthEnd), address = QStringLiteral("Manila");
+    const QString yearStart = mmddyyyy(monthStart.addYears(-1));
+
+    struct Case {
+        const char *file;
+        QString former;
+        QVariantList parameters;
+    };
+    const QString doctorsPerformance = QString::fromUtf8(kDoctorsPerformance);
+    const QString doctorsPerformance190000 =
+        QString(doctorsPerformance).replace(QStringLiteral(" order by"), QStringLiteral(" having sum(X.Total) >= 190000\n order by"));
+    const Case cases[] = {
+        {"DailyProration.rpt", kProration, {mmddyyyy(day), mmddyyyy(day), address}},
+        {"DailyProration.rpt", kProration, {start, end, address}},
+        {"DoctorsPerformanceReport.rpt", kDoctorsIncome, {start, end, QStringLiteral("I"), address}},
+        {"DoctorsPerformanceReport.rpt", kDoctorsIncome, {start, end, QStringLiteral("O"), address}},
+        {"ListOfAccountStatus.rpt", kAccountBalances, {address}},
+        // Days with lines posted after them (their stays summed up to the day, those in house still
+        // owing) and the last day (every stay's kept balance).
+        {"PersonalAccountsWithBalances.rpt", kPersonalAccounts, {mmddyyyy(day), address}},
+        {"PersonalAccountsWithBalances.rpt", kPersonalAccounts, {mmddyyyy(last.addDays(-1)), address}},
+        {"PersonalAccountsWithBalances.rpt", kPersonalAccounts, {mmddyyyy(last), address}},
+        {"ReportPatientWithDiscountByDcrDate.rpt", kPatientsWithDiscount, {start, end, QString(), address, QString()}},
+        {"PatientDischargeNoticeStatus.rpt", kNoticeStatus, {QString()}},
+        {"DailyDoctorsPerformance.rpt", doctorsPerformance, {start, end, QString(), address, QString(), QString()}},
+        {"DoctorsPerformance190000Up.rpt", doctorsPerformance190000, {yearStart, end, QString(), address, QString(), QString()}},
+        {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {start, QStringLiteral("All"), QStringLiteral("I"), end, QString(), QString()}},
+        {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {start, QStringLiteral("LB"), QStringLiteral("A"), end, QString(), QString()}},
+        {"DailyRevenueChargesSummary.rpt", kNetSummary, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummary.rpt", kNetSummary, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummary.rpt", kNetSummary, {mmddyyyy(day), QStringLiteral("ALL"), QStringLiteral("A"), mmddyyyy(day), QStringLiteral("N")}},
+    };
+    // Discharge notices of three admissions still in house, besides the generated ones.
+    c.execute(db::Statement("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, StationID, NoticeDate, Status)"
+                            " select top 3 IDNum, HospNum, '', AdmDate, 'P' from Patient_Data..tbPatient"
+                            " where DcrDate is null and IDNum not in (select IDNum from Station..tbNurseDischargeNotice)"
+                            " order by IDNum"));
+    QTemporaryDir formerFolder;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(std::string(k.file) + " " + k.parameters.value(0).toString().toStdString());
+        const QString file = QString::fromLatin1(k.file);
+        writeWithStatement(file, k.former, formerFolder);
+        const QStringList now = rows(detail(QStringLiteral(REPORTS_FOLDER), file, k.parameters, c));
+        const QStringList before = rows(detail(formerFolder.path(), file, k.parameters, c));
+        EXPECT_FALSE(before.isEmpty()) << "the hospital has rows for the case";
+        EXPECT_EQ(now, before);
+    }
+}

@@ -1,0 +1,151 @@
+// A hospital of its own, from an empty folder to its first closed bill: the README's set-up commands
+// run as they stand there (the database tool as its own process, the passwords on its standard
+// input), then the program, where the clerk the administrator added logs in, posts a charge and
+// closes the bill.
+
+#include "ProgramRun.h"
+#include "core/Dialogs.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "platform/db/Money.h"
+#include "support/Clerk.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The commands of the README's section on a hospital of one's own, each as the words the shell
+// makes of it (lines continued with a backslash joined; quotes taken off).
+QList<QStringList> readmeSetUpCommands()
+{
+    QFile readme(QStringLiteral(SOURCE_FOLDER "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype section = text.indexOf(QStringLiteral("\n## A hospital of your own\n"));
+    const qsizetype start = text.indexOf(QStringLiteral("```sh\n"), section);
+    const qsizetype end = text.indexOf(QStringLiteral("```"), start + 6);
+    if (section < 0 || start < 0 || end < 0)
+        return {};
+    QString block = text.mid(start + 6, end - start - 6);
+    block.replace(QStringLiteral("\\\n"), QStringLiteral(" "));
+    QList<QStringList> commands;
+    for (const QString &line : block.split(u'\n', Qt::SkipEmptyParts)) {
+        QStringList words;
+        static const QRegularExpression word(QStringLiteral(R"re("([^"]*)"|(\S+))re"));
+        for (auto it = word.globalMatch(line); it.hasNext();) {
+            const auto m = it.next();
+            words.push_back(m.captured(1).isNull() ? m.captured(2) : m.captured(1));
+        }
+        commands.push_back(words);
+    }
+    return commands;
+}
+
+// A password typed for each user (and the approval password) the README's commands ask for.
+QString passwordFor(const QStringList &command)
+{
+    return command.value(1) == u"user" ? command.value(3) + QStringLiteral("-first-day") : QStringLiteral("settings-2026");
+}
+
+} // namespace
+
+TEST(HospitalSetUpScenario, FromAnEmptyFolderToTheFirstClosedBillByTheReadme)
+{
+    QTemporaryDir home;
+    const QString folder = home.filePath(QStringLiteral("hospital/databases"));
+
+    // 1. The README's commands, the home folder standing for "~".
+    const QList<QStringList> commands = readmeSetUpCommands();
+    ASSERT_GE(commands.size(), 4) << "the README's set-up commands";
+    for (QStringList command : commands) {
+        ASSERT_EQ(command.value(0), QStringLiteral("build/bin/billing-db"));
+        for (QString &word : command)
+            if (word.startsWith(QLatin1String("~/")))
+                word = home.filePath(word.mid(2));
+        QProcess tool;
+        tool.start(QStringLiteral(BILLING_DB_TOOL), command.mid(1));
+        tool.write((passwordFor(command) + u'\n').toUtf8());
+        tool.closeWriteChannel();
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        ASSERT_EQ(tool.exitCode(), 0) << command.join(u' ').toStdString() << "\n" << tool.readAllStandardError().toStdString();
+    }
+
+    // 2. The suite's admitting, build-file and nurses' programs: a revenue code, a room, a patient, his
+    //    admission and his discharge notice, written by a station of their own.
+    const QString admission = QStringLiteral("270001");
+    {
+        db::Connection admitting(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+        admitting.execute(db::Statement("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP) VALUES (?, ?, ?, ?)")
+                              .arg(QStringLiteral("RB")).arg(QStringLiteral("ROOM AND BOARD")).arg(QStringLiteral("D")).arg(QStringLiteral("H")));
+        admitting.execute(db::Statement("INSERT INTO Build_File..tbCoRoom (RoomID, AccomodationID, RoomClassID) VALUES (?, ?, ?)")
+                              .arg(QStringLiteral("201")).arg(QStringLiteral("PRV")).arg(QStringLiteral("B")));
+        admitting.execute(db::Statement("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex) VALUES (?, ?, ?, ?, ?)")
+                              .arg(QStringLiteral("500001")).arg(QStringLiteral("BAUTISTA")).arg(QStringLiteral("RAMON")).arg(QStringLiteral("DIAZ"))
+                              .arg(QStringLiteral("M")));
+        admitting.execute(db::Statement("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID) VALUES (?, ?, ?, ?)")
+                              .arg(admission).arg(QStringLiteral("500001")).arg(QStringLiteral("2026-03-12 09:00:00")).arg(QStringLiteral("201")));
+        admitting.execute(db::Statement("INSERT INTO Patient_Data..tbPatient2 (IDNum) VALUES (?)").arg(admission));
+        // The nurses' station sends him home.
+        admitting.execute(db::Statement("INSERT INTO Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate) VALUES (?, ?, ?)")
+                              .arg(admission).arg(QStringLiteral("500001")).arg(QStringLiteral("2026-03-13 10:00:00")));
+    }
+
+    // 3. The settings file names the folder, as the README says.
+    const QString ini = home.filePath(QStringLiteral("billing-station.ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Database/Backend"), QStringLiteral("embedded"));
+        s.setValue(QStringLiteral("Database/Folder"), folder);
+    }
+    qputenv("BILLING_STATION_SETTINGS", ini.toUtf8());
+    const auto unset = qScopeGuard([] { qunsetenv("BILLING_STATION_SETTINGS"); });
+    auto value = [&](const char *sql) {
+        db::Connection c(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+        return c.execute(db::Statement(sql).arg(admission)).value(0);
+    };
+
+    // 4. The administrator logs in and may edit the users' rights.
+    {
+        scenarios::ProgramRun boss(QStringLiteral("boss"), QStringLiteral("boss-first-day"));
+        ASSERT_TRUE(boss.started) << boss.prompter.lastText().toStdString();
+        EXPECT_EQ(core::g().Company, QStringLiteral("SAN ISIDRO GENERAL HOSPITAL"));
+        EXPECT_EQ(core::g().TIN, QStringLiteral("123-456-789-000"));
+        for (const char *command : {"mnuVerification", "mnuReports", "mnuBuildFile", "Toolbar1_Consolidate", "Toolbar1_AcctTransfer",
+                                    "Toolbar1_DischargeStatus"})
+            EXPECT_TRUE(boss.on(QLatin1String(command))) << command;
+        boss.main->menuEntry(QStringLiteral("mnuUserSettings"))->trigger();
+        QWidget *editor = core::openWindow(QStringLiteral("frmUserSettings"));
+        EXPECT_TRUE(editor) << boss.prompter.lastText().toStdString();
+        delete editor;
+    }
+
+    // 5. The clerk logs in, finds the stay, posts a day of room and board and closes the bill.
+    {
+        scenarios::ProgramRun ana(QStringLiteral("ana"), QStringLiteral("ana-first-day"));
+        ASSERT_TRUE(ana.started) << ana.prompter.lastText().toStdString();
+        inpatient::frmInPatient *screen = ana.openScreen(admission);
+        ASSERT_TRUE(screen) << ana.prompter.lastText().toStdString();
+        ASSERT_TRUE(testing_support::activate(screen));
+        testing_support::clickOn(screen->optionButton(0));
+        ASSERT_EQ(screen->EntryMode, QStringLiteral("UPDATE BILL")) << ana.prompter.lastText().toStdString();
+        for (const char *typed : {"RB", "", "1500", "1"})
+            testing_support::typeLine(QLatin1String(typed));
+        testing_support::clickOn(screen->control<QPushButton>(QStringLiteral("cmdUpdateBill")));
+        ASSERT_EQ(ana.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+        EXPECT_EQ(db::Money::fromVariant(value("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ?")), db::Money::fromInt(1500));
+
+        testing_support::clickOn(screen->optionButton(3));
+        EXPECT_EQ(ana.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+    }
+    EXPECT_TRUE(value("select BillingDate from Patient_Data..tbPatient where IDNum = ?").toDateTime().isValid()) << "the bill is closed";
+    EXPECT_EQ(value("select BillingClerk from Patient_Data..tbPatient where IDNum = ?").toString(), QStringLiteral("B001"));
+}
