@@ -772,11 +772,11 @@ INSERT INTO tbBillDepositAllocation (AllocationID, DepositID, IDNum, Amount, Use
     (2, 3, '260307', 5000, 'E1002', '2026-03-16 03:00:00'),
     (3, 5, '260313', 5000, 'E1002', '2026-03-16 06:00:00');
 
--- HMO shares
+-- HMO shares: the room share each HMO took, which the ledger has since credited ('HM' lines)
 INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, RefNum, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, PrimaryInCost, SecondaryInCost, UserID, TransDate) VALUES
-    ('260320', 'RB', '', '', 'H0004', '', 0, 0, 8000, 0, 'E1002', '2026-03-15 02:00:00'),
-    ('260326', 'RB', '', '', 'H0002', '', 0, 0, 8000, 0, 'E1002', '2026-02-14 07:00:00'),
-    ('260332', 'RB', '', '', 'H0004', '', 0, 0, 8000, 0, 'E1002', '2026-02-08 01:00:00');
+    ('260320', 'RB', '', '', 'H0004', '', 8000, 0, 0, 0, 'E1002', '2026-03-15 02:00:00'),
+    ('260326', 'RB', '', '', 'H0002', '', 8000, 0, 0, 0, 'E1002', '2026-02-14 07:00:00'),
+    ('260332', 'RB', '', '', 'H0004', '', 6600, 0, 0, 0, 'E1002', '2026-02-08 01:00:00');
 
 -- A bill split over the patient and a company, each share within what is owed on its part
 INSERT INTO tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, PrimaryAccountAmount, HospBillPrimary, ProfFeePrimary, Account1, Account1Amount, HospBill1, ProfFee1, UserID, TransDate) VALUES

@@ -1000,3 +1000,153 @@ BEGIN
              ORDER BY s.RevenueID);
 END;
 GO
+
+-- The HMO's share of a bill, the one reading of the HMO statements, the second-HMO statement and the
+-- LOA report. vwBillHMOShareLines: the stored shares in force, one row per stored line and account
+-- (Slot 1 the primary account, 2 the second HMO); in force are the shares of the window kind saved
+-- last (Detailed, where the table tells the item windows' rows apart). A share never exceeds what
+-- the ledger holds of its line (its revenue code, or its item when the share names one), and the
+-- second HMO's never exceeds what the primary leaves. CreditedUnits: what the ledger already credited
+-- to the account ('HM' credit lines; those of the second HMO's account are its own, every other one
+-- the primary's). Amounts in ten-thousandths of a peso.
+DECLARE @detailed BIT = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN 0 ELSE 1 END;
+DECLARE @view NVARCHAR(MAX) = N'
+CREATE OR ALTER VIEW dbo.vwBillHMOShareLines AS
+SELECT H.IDNum, {H.Detailed} AS Detailed, s.Slot, s.AccountNum, H.LineID, H.RevenueID, H.ItemID, p.Part, c.ChargeUnits, s.ShareUnits, s.CreditedUnits
+  FROM dbo.tbBillHMOCharges H
+ CROSS APPLY (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0) AS ChargeUnits
+                FROM dbo.tbBillDailyBill L
+               WHERE L.IDNum = H.IDNum AND L.RevenueID = H.RevenueID AND (H.ItemID = '''' OR L.ItemID = H.ItemID)
+                 AND L.DrCr <> ''C'' AND L.Lgrp <> ''S'') c
+ CROSS APPLY (SELECT CASE WHEN H.ItemID <> '''' AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill F
+                                                             WHERE F.IDNum = H.IDNum AND F.Lgrp = ''F'' AND F.ItemID = H.ItemID)
+                          THEN ''F'' ELSE ''H'' END AS Part,
+                     CAST(ROUND(H.PrimaryAmount * 10000, 0) AS BIGINT) AS PrimaryUnits,
+                     CAST(ROUND(H.SecondaryAmount * 10000, 0) AS BIGINT) AS SecondaryUnits) p
+ CROSS APPLY (SELECT CASE WHEN p.PrimaryUnits <= 0 OR c.ChargeUnits <= 0 THEN 0
+                          WHEN p.PrimaryUnits > c.ChargeUnits THEN c.ChargeUnits ELSE p.PrimaryUnits END AS PrimaryShare) ps
+ CROSS APPLY (SELECT 1 AS Slot, H.PrimaryAccount AS AccountNum, ps.PrimaryShare AS ShareUnits,
+                     (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0)
+                        FROM dbo.tbBillDailyBill L
+                       WHERE L.IDNum = H.IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''
+                         AND NOT EXISTS (SELECT 1 FROM dbo.tbBillHMOCharges Z
+                                          WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> '''' AND Z.SecondaryAccount = L.AccountNum
+                                            AND Z.SecondaryAccount <> H.PrimaryAccount)) AS CreditedUnits
+               WHERE H.PrimaryAmount > 0
+              UNION ALL
+              SELECT 2, H.SecondaryAccount,
+                     CASE WHEN p.SecondaryUnits <= 0 OR c.ChargeUnits - ps.PrimaryShare <= 0 THEN 0
+                          WHEN p.SecondaryUnits > c.ChargeUnits - ps.PrimaryShare THEN c.ChargeUnits - ps.PrimaryShare
+                          ELSE p.SecondaryUnits END,
+                     (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0)
+                        FROM dbo.tbBillDailyBill L
+                       WHERE L.IDNum = H.IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''
+                         AND H.SecondaryAccount <> '''' AND L.AccountNum = H.SecondaryAccount)
+               WHERE H.SecondaryAmount > 0) s
+ WHERE {H.Detailed} = (SELECT TOP 1 {X.Detailed} FROM dbo.tbBillHMOCharges X WHERE X.IDNum = H.IDNum ORDER BY X.LineID DESC);';
+EXEC (REPLACE(REPLACE(@view, N'{H.Detailed}', CASE WHEN @detailed = 1 THEN N'H.Detailed' ELSE N'0' END),
+              N'{X.Detailed}', CASE WHEN @detailed = 1 THEN N'X.Detailed' ELSE N'0' END));
+GO
+
+-- vwBillHMOShareDue: what each account still owes on each of its lines: its credits are set against
+-- its shares line by line in the order they were saved, so that a share the ledger already credited
+-- is never counted twice.
+CREATE OR ALTER VIEW dbo.vwBillHMOShareDue AS
+SELECT S.IDNum, S.Detailed, S.Slot, S.AccountNum, S.LineID, S.RevenueID, S.ItemID, S.Part, S.ChargeUnits, S.ShareUnits,
+       S.CreditedUnits, o.DueUnits
+  FROM dbo.vwBillHMOShareLines S
+ CROSS APPLY (SELECT SUM(Y.ShareUnits) - S.CreditedUnits AS Remaining
+                FROM dbo.vwBillHMOShareLines Y
+               WHERE Y.IDNum = S.IDNum AND Y.Slot = S.Slot AND Y.LineID <= S.LineID) k
+ CROSS APPLY (SELECT CASE WHEN k.Remaining <= 0 THEN 0 WHEN k.Remaining > S.ShareUnits THEN S.ShareUnits
+                          ELSE k.Remaining END AS DueUnits) o;
+GO
+
+-- vwBillHMOShares: per share line and account, its charges, the share, what the account was credited
+-- in all and what it still owes on the line (Owed). What the HMOs owe together never exceeds what
+-- the bill still owes (the ledger's balance): the primary's lines first, in the order saved. The
+-- Owed of an account, with what is left of the bill to the patient, makes up the ledger's balance.
+CREATE OR ALTER VIEW dbo.vwBillHMOShares AS
+SELECT D.IDNum, D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part,
+       CAST(D.ChargeUnits / 10000.0 AS MONEY) AS Charges,
+       CAST(D.ShareUnits / 10000.0 AS MONEY) AS Share,
+       CAST(D.CreditedUnits / 10000.0 AS MONEY) AS Credited,
+       CAST(o.OwedUnits / 10000.0 AS MONEY) AS Owed
+  FROM dbo.vwBillHMOShareDue D
+ CROSS APPLY (SELECT ISNULL((SELECT CAST(ROUND(SUM(B.Balance) * 10000, 0) AS BIGINT) FROM dbo.tbBillBalance B
+                              WHERE B.IDNum = D.IDNum), 0)
+                     - ISNULL((SELECT SUM(Y.DueUnits) FROM dbo.vwBillHMOShareDue Y
+                                WHERE Y.IDNum = D.IDNum
+                                  AND (Y.Slot < D.Slot OR (Y.Slot = D.Slot AND Y.LineID < D.LineID))), 0) AS Room) r
+ CROSS APPLY (SELECT CASE WHEN r.Room <= 0 THEN 0 WHEN r.Room > D.DueUnits THEN D.DueUnits ELSE r.Room END AS OwedUnits) o;
+GO
+
+-- The LOA Monitoring Report: per HMO or company, the stays admitted (in-patients, 'I') or visits
+-- ('O') of the period charged to it: the bill's own account, and the second HMO of its shares. LOA:
+-- the letter of authorization recorded for the stay, read through the suite's Billing_LoadLOAInfo
+-- one stay at a time (on its own account's row). HMO share: what the ledger credited that account
+-- ('HM' lines; those of the second HMO's account are its own) and what it still owes of its shares
+-- (vwBillHMOShares). Excess: the charges it leaves.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_LOAMonitoring
+    @StartDate DATETIME = NULL,
+    @EndDate DATETIME = NULL,
+    @PatientType VARCHAR(1) = 'I'
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @from DATETIME = CAST(CAST(@StartDate AS DATE) AS DATETIME);
+    DECLARE @to DATETIME = DATEADD(day, 1, CAST(CAST(@EndDate AS DATE) AS DATETIME));
+    CREATE TABLE #stays (IDNum VARCHAR(15) NOT NULL PRIMARY KEY, HospNum VARCHAR(15), AdmDate DATETIME, AccountNum VARCHAR(15));
+    INSERT INTO #stays (IDNum, HospNum, AdmDate, AccountNum)
+    SELECT IDNum, HospNum, AdmDate, ISNULL(AccountNum, '') FROM Patient_Data..tbPatient
+     WHERE @PatientType = 'I' AND AdmDate >= @from AND AdmDate < @to
+    UNION ALL
+    SELECT IDNum, HospNum, AdmDate, ISNULL(AccountNum, '') FROM Patient_Data..tbOutPatient
+     WHERE @PatientType = 'O' AND AdmDate >= @from AND AdmDate < @to;
+
+    CREATE TABLE #loa (IDNum VARCHAR(15) NULL, ApprovalNo VARCHAR(30), LOAReceiver VARCHAR(60), LOARemarks VARCHAR(500),
+                       LOADateInformed DATETIME, LOADateReceived DATETIME, LOAAmount MONEY, LOAStatus VARCHAR(10));
+    DECLARE @id VARCHAR(15);
+    DECLARE stay CURSOR LOCAL FAST_FORWARD FOR SELECT IDNum FROM #stays WHERE AccountNum <> '';
+    OPEN stay;
+    FETCH NEXT FROM stay INTO @id;
+    WHILE @@FETCH_STATUS = 0
+    BEGIN
+        INSERT INTO #loa (ApprovalNo, LOAReceiver, LOARemarks, LOADateInformed, LOADateReceived, LOAAmount, LOAStatus)
+        EXEC dbo.Billing_LoadLOAInfo @id;
+        UPDATE #loa SET IDNum = @id WHERE IDNum IS NULL;
+        FETCH NEXT FROM stay INTO @id;
+    END;
+    CLOSE stay;
+    DEALLOCATE stay;
+
+    WITH accounts AS (
+        SELECT S.IDNum, S.HospNum, S.AdmDate, S.AccountNum, 1 AS Slot FROM #stays S WHERE S.AccountNum <> ''
+        UNION ALL
+        SELECT S.IDNum, S.HospNum, S.AdmDate,
+               (SELECT MAX(V.AccountNum) FROM dbo.vwBillHMOShares V WHERE V.IDNum = S.IDNum AND V.Slot = 2 AND V.AccountNum <> ''), 2
+          FROM #stays S
+    ), shares AS (
+        SELECT A.AccountNum, C.Company, A.IDNum, M.LastName + ', ' + M.FirstName + ' ' + ISNULL(M.MiddleName, '') AS PatientName,
+               A.AdmDate,
+               CASE WHEN A.Slot = 1 THEN ISNULL((SELECT TOP 1 L.ApprovalNo FROM #loa L WHERE L.IDNum = A.IDNum), '') ELSE '' END AS ApprovalNo,
+               CASE WHEN A.Slot = 1 THEN ISNULL((SELECT TOP 1 L.LOAAmount FROM #loa L WHERE L.IDNum = A.IDNum), 0) ELSE 0 END AS LOAAmount,
+               ISNULL((SELECT SUM(B.Amount) FROM dbo.tbBillDailyBill B
+                        WHERE B.IDNum = A.IDNum AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F')), 0) AS Charges,
+               ISNULL((SELECT SUM(B.Amount) FROM dbo.tbBillDailyBill B
+                        WHERE B.IDNum = A.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
+                          AND ((A.Slot = 2 AND B.AccountNum = A.AccountNum)
+                               OR (A.Slot = 1 AND NOT EXISTS (SELECT 1 FROM dbo.vwBillHMOShares Z
+                                                               WHERE Z.IDNum = A.IDNum AND Z.Slot = 2 AND Z.AccountNum <> ''
+                                                                 AND Z.AccountNum = B.AccountNum)))), 0)
+             + ISNULL((SELECT SUM(V.Owed) FROM dbo.vwBillHMOShares V
+                        WHERE V.IDNum = A.IDNum AND V.Slot = A.Slot AND (A.Slot = 1 OR V.AccountNum = A.AccountNum)), 0) AS Approved
+          FROM accounts A
+          JOIN Build_File..tbCoCompany C ON C.AccountNum = A.AccountNum
+          JOIN Patient_Data..tbMaster M ON M.HospNum = A.HospNum
+    )
+    SELECT AccountNum, Company, IDNum, PatientName, AdmDate, ApprovalNo, Charges, LOAAmount, Approved, Charges - Approved AS Excess
+      FROM shares
+     ORDER BY Company, AdmDate, IDNum;
+END;
+GO

@@ -71,3 +71,25 @@ BEGIN
      WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND a.Amount IS NOT NULL;
 END;
 GO
+
+-- A stay's PhilHealth estimate as it stands against the ledger now, read wherever the estimate is
+-- shown or printed: each hospital category's benefit capped at what the ledger holds of the category
+-- (Billing's fn_PHICActualCharge; nothing when no charge of it is left), its actual charges those of
+-- now, and the patient's share as saved within what the benefit leaves of them. The doctors' rows
+-- read as saved.
+CREATE OR ALTER VIEW dbo.vwMedPHICEstimate AS
+SELECT E.IDNum, E.BenefitGroup, E.DoctorID,
+       CASE WHEN c.Category IS NULL THEN E.ActualCharges ELSE a.Actual END AS ActualCharges,
+       CASE WHEN c.Category IS NULL THEN E.Benefit ELSE b.Capped END AS Benefit,
+       CASE WHEN c.Category IS NULL THEN E.PatientShare
+            WHEN E.PatientShare <= 0 OR a.Actual - b.Capped <= 0 THEN 0
+            WHEN E.PatientShare > a.Actual - b.Capped THEN a.Actual - b.Capped ELSE E.PatientShare END AS PatientShare,
+       E.CaseCategory, E.MemberType, E.UserID, E.TransDate
+  FROM dbo.tbMedPHICEstimate E
+ CROSS APPLY (SELECT CASE WHEN E.DoctorID = '' THEN CASE E.BenefitGroup WHEN 'RB' THEN '1' WHEN 'DM' THEN '2'
+                                                                          WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END END AS Category) c
+ CROSS APPLY (SELECT CASE WHEN c.Category IS NULL THEN NULL
+                          ELSE ISNULL(Billing.dbo.fn_PHICActualCharge(E.IDNum, c.Category), 0) END AS Actual) a
+ CROSS APPLY (SELECT CASE WHEN a.Actual IS NULL THEN NULL WHEN E.Benefit <= 0 OR a.Actual <= 0 THEN 0
+                          WHEN E.Benefit > a.Actual THEN a.Actual ELSE E.Benefit END AS Capped) b;
+GO

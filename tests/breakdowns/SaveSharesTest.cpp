@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -55,6 +56,33 @@ QStringList messages(const testing_support::ScriptedPrompter &p)
 }
 
 void press(ShareBreakdown &w, int index) { w.optOptions.at(index)->click(); }
+
+db::Money balance(db::Connection &c, const QString &id)
+{
+    return db::Money::fromVariant(c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(id)).value(0));
+}
+
+// The detailed HMO statement's rows as it prints them: each row's HMO/Comp by particulars, and the
+// HMO/Comp and Excess totals.
+struct HMOStatement {
+    QMap<QString, db::Money> rows;
+    db::Money hmo;
+    db::Money excess;
+};
+
+HMOStatement detailedHMO(db::Connection &c, const QString &id)
+{
+    auto report = reportengine::Report::open(QDir(QStringLiteral(REPORTS_FOLDER)).filePath(QStringLiteral("SOA_Detailed_HMO.rpt")));
+    report->setParameters({id});
+    const reportengine::Document doc = report->fetch(c);
+    HMOStatement statement;
+    for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext()) {
+        statement.rows[rs.text(QStringLiteral("Description"))] += rs.money(QStringLiteral("HMOShare"));
+        statement.hmo += rs.money(QStringLiteral("HMOShare"));
+        statement.excess += rs.money(QStringLiteral("Excess"));
+    }
+    return statement;
+}
 
 } // namespace
 
@@ -256,18 +284,69 @@ TEST_F(SaveShares, SavedSharesComeBackInTheWindowsAndOnTheDetailedHMOStatement)
     EXPECT_EQ(reopened->grdProfFee->GetText(1, 6), QStringLiteral("1500.00"));
     EXPECT_EQ(reopened->txtHMOAmount->text(), QStringLiteral("1,950.00"));
 
-    // The stored shares are never posted: the detailed HMO statement prints the ledger's HMO credits
-    // (none on this stay), and its excess is the stay's balance.
-    auto report = reportengine::Report::open(QDir(QStringLiteral(REPORTS_FOLDER)).filePath(QStringLiteral("SOA_Detailed_HMO.rpt")));
-    report->setParameters({QStringLiteral("900001")});
-    const reportengine::Document doc = report->fetch(db());
-    db::Money shares, excess;
-    for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext()) {
-        shares += rs.money(QStringLiteral("HMOShare"));
-        excess += rs.money(QStringLiteral("Excess"));
-    }
-    EXPECT_EQ(shares, db::Money());
-    EXPECT_EQ(excess, db::Money::fromVariant(db().execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = '900001'")).value(0)));
+    // The detailed HMO statement prints the shares as what the HMO owes (no credit of it on the
+    // ledger yet), the patient the rest of the balance.
+    const HMOStatement statement = detailedHMO(db(), QStringLiteral("900001"));
+    EXPECT_EQ(statement.hmo, db::Money::fromInt(1950));
+    EXPECT_EQ(statement.excess, balance(db(), QStringLiteral("900001")) - db::Money::fromInt(1950));
+}
+
+// The item window's shares, typed by the clerk into the active window, come back in it and print on
+// the itemized HMO statement and on the statement in columns; a credit the ledger later gives the
+// HMO is taken off what it owes, never counted twice.
+TEST_F(SaveShares, ItemSharesPrintOnTheItemizedAndTheColumnsStatement)
+{
+    auto w = open<frmSOABreakdownPerItem>();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    ASSERT_EQ(w->grdHospCharges->GetText(1, 3), QStringLiteral("PARACETAMOL"));
+    ASSERT_EQ(w->grdHospCharges->GetText(3, 3), QStringLiteral("CBC"));
+    typeInto(w->grdHospCharges, 1, 7, QStringLiteral("2000"));
+    typeInto(w->grdHospCharges, 3, 7, QStringLiteral("280"));
+    EXPECT_EQ(w->txtPrimaryHB->text(), QStringLiteral("2,280.00"));
+    prompter.answer(ui::Answer::No);
+    press(*w, 0);
+    ASSERT_EQ(w->result(), QDialog::Accepted) << messages(prompter).join('\n').toStdString();
+    auto reopened = open<frmSOABreakdownPerItem>();
+    EXPECT_EQ(reopened->grdHospCharges->GetText(1, 7), QStringLiteral("2000.00"));
+    EXPECT_EQ(reopened->grdHospCharges->GetText(3, 7), QStringLiteral("280.00"));
+
+    // Itemized: each item's share on its own row; the group windows' shares were cleared by the save.
+    HMOStatement itemized = detailedHMO(db(), QStringLiteral("900001"));
+    EXPECT_EQ(itemized.rows.value(QStringLiteral("PARACETAMOL")), db::Money::fromInt(2000));
+    EXPECT_EQ(itemized.rows.value(QStringLiteral("CBC")), db::Money::fromInt(280));
+    EXPECT_EQ(itemized.hmo, db::Money::fromInt(2280));
+    EXPECT_EQ(itemized.excess, balance(db(), QStringLiteral("900001")) - db::Money::fromInt(2280));
+
+    // In columns: the same shares by department, the amount due the rest.
+    auto columns = [&] {
+        db().execute(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg("900001").arg("").arg("N").arg("E1002"));
+        QMap<QString, db::Money> hmo;
+        db::Money due;
+        for (db::Recordset rs = db().execute(db::Statement("select RevenueID, HMO, Due from Billing..tbBillSOAPrepared "
+                                                           "where IDNum = '900001' and UserID = 'E1002'"));
+             !rs.eof(); rs.moveNext()) {
+            hmo[rs.text(QStringLiteral("RevenueID"))] += rs.money(QStringLiteral("HMO"));
+            due += rs.money(QStringLiteral("Due"));
+        }
+        return std::pair{hmo, due};
+    };
+    auto [byDepartment, due] = columns();
+    EXPECT_EQ(byDepartment.value(QStringLiteral("D1")), db::Money::fromInt(2000));
+    EXPECT_EQ(byDepartment.value(QStringLiteral("L1")), db::Money::fromInt(280));
+    EXPECT_EQ(due, itemized.excess);
+
+    // The HMO is credited 2,000.00 on the ledger: it now owes 280.00 on both statements.
+    database.run(QStringLiteral("INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, "
+                                "Quantity, Amount, DrCr, Lgrp, AccountNum, TransDate) VALUES ('I', '900001', '9001', 'HM900001', 'HM', '', "
+                                "'HMO SHARE', 1, 2000, 'C', 'D', 'C100', '2026-03-13 08:00:00')"));
+    itemized = detailedHMO(db(), QStringLiteral("900001"));
+    EXPECT_EQ(itemized.hmo, db::Money::fromInt(280));
+    EXPECT_EQ(itemized.excess, balance(db(), QStringLiteral("900001")) - db::Money::fromInt(280));
+    std::tie(byDepartment, due) = columns();
+    EXPECT_EQ(byDepartment.value(QStringLiteral("HM")), db::Money::fromInt(2000)) << "the credit stands as the HMO's";
+    EXPECT_EQ(byDepartment.value(QStringLiteral("D1")) + byDepartment.value(QStringLiteral("L1")), db::Money::fromInt(280));
+    EXPECT_EQ(due, itemized.excess);
 }
 
 // A department's shares never exceed what it charged: a window that still shows a charge since

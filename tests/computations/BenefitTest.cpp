@@ -134,15 +134,17 @@ TEST_F(Benefit, WorkedExampleSharesEachCategoryAndTheDaysRedoTheRoomOnly)
 
 TEST_F(Benefit, SavedEstimateWinsOverMemberTypeCaseAndDays)
 {
+    // The saved x-ray, laboratory and others benefit (1,200.00) reads within the 750.00 the ledger
+    // now holds of it.
     open("260315", [&](frmMedComputation &w) {
         GridEntry *g = categories(w);
-        const QStringList medicare{"3600.00", "3000.00", "1200.00", "0.00"};
+        const QStringList medicare{"3600.00", "3000.00", "750.00", "0.00"};
         const QStringList patient{"3600.00", "0.00", "0.00", "0.00"};
         auto check = [&](const char *step) {
             SCOPED_TRACE(step);
             EXPECT_EQ(column(g, 2).mid(0, 4), medicare);
             EXPECT_EQ(column(g, 3).mid(0, 4), patient);
-            EXPECT_EQ(g->GetText(5, 2), "7800.00");
+            EXPECT_EQ(g->GetText(5, 2), "7350.00");
             EXPECT_EQ(g->GetText(5, 3), "3600.00");
         };
         check("opened");

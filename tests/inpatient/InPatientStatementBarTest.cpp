@@ -2,6 +2,9 @@
 
 #include "admin/Registration.h"
 #include "core/Dialogs.h"
+#include "core/Globals.h"
+#include "support/PaperLines.h"
+#include "reports/ReportRoutines.h"
 
 #include <QDialog>
 
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+using testing_support::boxText;
 using testing_support::ScreenFixture;
 using inpatient::frmInPatient;
 
@@ -151,3 +155,46 @@ TEST(InPatientStatementBar, EachButtonAndAccountItemReachesItsStatement)
 }
 
 } // namespace
+
+namespace {
+
+// The header line of the room on a rendered report, from "Room:" on, as the paper shows it.
+QString roomLine(const reportengine::Layout &layout)
+{
+    for (const QString &line : testing_support::paperLines(layout))
+        if (const qsizetype at = line.indexOf(QStringLiteral("Room: ")); at >= 0)
+            return line.mid(at);
+    return {};
+}
+
+} // namespace
+
+// Every summarized statement in columns heads its page with the room and its rate as the screen
+// shows them, whichever command prints it and however long its list of values.
+TEST(InPatientStatementBar, TheSummarizedStatementsShowTheScreensRoomRate)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260312"));
+    ASSERT_TRUE(s);
+    const QString room = boxText(s, "txtRoom");
+    const QString rate = boxText(s, "txtRoomRate");
+    ASSERT_EQ(room, QStringLiteral("502"));
+    ASSERT_FALSE(rate.isEmpty());
+    QStringList headers;
+    for (const char *name : {"mnuSOASummary1", "mnuSOAPackage1", "mnuPHICPackage", "mnuEstimatedPHIC", "mnuPHICSummary"}) {
+        SCOPED_TRACE(name);
+        headers.clear();
+        for (int i = 0; i < 2; ++i) {
+            f.prompter.onDialog([&headers](QDialog &d) {
+                if (d.objectName() == QLatin1String("frmReportViewervbModal") && core::g().CurrentReport)
+                    headers << roomLine(reportengine::Layout(reports::fillReport(*core::g().CurrentReport)));
+                return int(QDialog::Rejected);
+            });
+        }
+        QAction *item = s->menuItem(QString::fromLatin1(name));
+        ASSERT_TRUE(item);
+        item->trigger();
+        ASSERT_EQ(headers.size(), 1);
+        EXPECT_TRUE((headers[0] + u' ').startsWith(QStringLiteral("Room: %1 Rate: %2 ").arg(room, rate))) << headers[0].toStdString();
+    }
+}

@@ -7,11 +7,13 @@
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/StayAmounts.h"
+#include "platform/companions/Companions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Money.h"
 #include "platform/db/Statement.h"
 #include "platform/reportengine/ReportLayout.h"
 #include "reports/ReportRoutines.h"
+#include "support/PaperLines.h"
 
 #include <QDialog>
 #include <QMap>
@@ -21,29 +23,11 @@
 
 using namespace statements;
 using statements_test::StatementsFixture;
+using testing_support::paperLines;
 
 namespace {
 
 using db::Money;
-
-// The lines of a rendered report as the paper shows them: the texts of one baseline, left to right.
-QStringList paperLines(const reportengine::Layout &layout)
-{
-    QStringList lines;
-    for (int p = 0; p < layout.pageCount(); ++p) {
-        QMap<int, QList<const reportengine::Layout::Text *>> rows;
-        for (const auto &t : layout.page(p).texts)
-            rows[qRound(t.pos.y())].append(&t);
-        for (auto &row : rows) {
-            std::sort(row.begin(), row.end(), [](auto *a, auto *b) { return a->pos.x() < b->pos.x(); });
-            QStringList words;
-            for (auto *t : row)
-                words << t->text.trimmed();
-            lines << words.join(QLatin1Char(' ')).simplified();
-        }
-    }
-    return lines;
-}
 
 // An amount as printed ("1,234.50", "(34.00)" negative); nothing for other text.
 std::optional<Money> printedAmount(QString word)
@@ -117,6 +101,60 @@ std::optional<Money> rowAmount(const QStringList &lines, const QString &label)
     return std::nullopt;
 }
 
+// What one HMO of a bill carries, worked from the stored shares and the ledger apart from the
+// statements: the shares of the window kind saved last, each within what the ledger holds of its line
+// (the second HMO's within what the first leaves), its 'HM' credits, and what it still owes: its
+// shares less its credits, within what the bill still owes (after the first HMO's part).
+struct HMOPart {
+    QString account;
+    Money shares;
+    Money credited;
+    Money owedAmount;
+    Money owed() const { return owedAmount; }
+};
+
+HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
+{
+    HMOPart part;
+    db::Recordset rows = c.execute(db::Statement(
+        "select RevenueID, ItemID, PrimaryAmount, SecondaryAmount, SecondaryAccount from Billing..tbBillHMOCharges "
+        "where IDNum = ? and Detailed = (select top 1 Detailed from Billing..tbBillHMOCharges where IDNum = ? order by LineID desc)")
+        .arg(id).arg(id));
+    QStringList seconds;
+    for (; !rows.eof(); rows.moveNext()) {
+        const QString item = rows.text(QStringLiteral("ItemID"));
+        db::Recordset charged = c.execute(db::Statement(
+            "select IsNull(sum(Amount), 0) as Amount from Billing..tbBillDailyBill where IDNum = ? and RevenueID = ? "
+            "and (? = '' or ItemID = ?) and DrCr <> 'C' and Lgrp <> 'S'")
+            .arg(id).arg(rows.text(QStringLiteral("RevenueID"))).arg(item).arg(item));
+        const Money line = std::max(Money(), charged.money(QStringLiteral("Amount")));
+        const Money first = std::clamp(rows.money(QStringLiteral("PrimaryAmount")), Money(), line);
+        const QString second = rows.text(QStringLiteral("SecondaryAccount"));
+        if (!second.isEmpty())
+            seconds << second;
+        if (slot == 1)
+            part.shares += first;
+        else if (!second.isEmpty() && (part.account.isEmpty() || part.account == second)) {
+            part.account = second;
+            part.shares += std::clamp(rows.money(QStringLiteral("SecondaryAmount")), Money(), line - first);
+        }
+    }
+    db::Recordset credits = c.execute(db::Statement(
+        "select AccountNum, Amount from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'HM' and DrCr = 'C' and Lgrp <> 'S'")
+        .arg(id));
+    for (; !credits.eof(); credits.moveNext()) {
+        const QString account = credits.text(QStringLiteral("AccountNum"));
+        if (slot == 1 ? !seconds.contains(account) : (!part.account.isEmpty() && account == part.account))
+            part.credited += credits.money(QStringLiteral("Amount"));
+    }
+    db::Recordset balance = c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(id));
+    Money room = balance.eof() ? Money() : balance.money(QStringLiteral("Balance"));
+    if (slot == 2)
+        room -= hmoPart(c, id, 1).owed();
+    part.owedAmount = std::clamp(part.shares - part.credited, Money(), std::max(Money(), room));
+    return part;
+}
+
 class StayAmounts : public StatementsFixture {
 protected:
     // The paper of one command, printed from the modal viewer.
@@ -184,25 +222,43 @@ TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
 
         show(s, id, a);
         StatementCommands engine(s);
+        // The statements with the HMO/Comp column: the bill's HMO's share, the patient the rest.
+        const Money excess = a.due() - hmoPart(c, id, 1).owed();
         const QStringList columns = print(engine, [&] { engine.PrintSOAColumns(); });
-        EXPECT_EQ(amountAfter(columns, QStringLiteral("TOTAL")), cents(a.due())) << columns.join('\n').toStdString();
+        EXPECT_EQ(amountAfter(columns, QStringLiteral("TOTAL")), cents(excess)) << columns.join('\n').toStdString();
         EXPECT_FALSE(columns.contains(QStringLiteral("Account Amount"))) << "no partition is printed, nor its captions";
         const QStringList block = print(engine, [&] { engine.PrintSOABlock(); });
         EXPECT_EQ(amountAfter(block, QStringLiteral("Hospital Bill Due")).value_or(Money()), cents(a.hospital.due)) << block.join('\n').toStdString();
         EXPECT_EQ(amountAfter(block, QStringLiteral("Professional Fees Due")).value_or(Money()), cents(a.professional.due));
-        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumnsPackage(); }), QStringLiteral("TOTAL")), cents(a.due()));
-        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintPHICSummary(); }), QStringLiteral("TOTAL")), cents(a.due()));
+        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumnsPackage(); }), QStringLiteral("TOTAL")), cents(excess));
+        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintPHICSummary(); }), QStringLiteral("TOTAL")), cents(excess));
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOASummarized(); }), QStringLiteral("AMOUNT DUE")), cents(a.due()));
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintOriginalByDept(); }), QStringLiteral("BALANCE DUE:")), cents(a.due()));
         core::g().isHMOTabular = false;
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumns(); }), QStringLiteral("TOTAL")), cents(a.due()));
         core::g().isHMOTabular = true;
 
-        // The HMO statement: the ledger's HMO/company credits as HMO/Comp and the balance as Excess.
+        // The HMO statements: what the bill's HMO still owes of its shares (never what the ledger
+        // already credited it) as HMO/Comp, and the rest as the Excess, together the balance.
+        const HMOPart first = hmoPart(c, id, 1);
         const QStringList hmo = print(engine, [&] { engine.PrintDetailedHMO(); });
-        const QList<Money> hmoTotals = amountsAfter(hmo, QStringLiteral("Total"));
-        const Money hmoCredits = a.hospital.hmo + a.professional.hmo;
-        EXPECT_EQ(hmoTotals, (QList<Money>{cents(a.due() + hmoCredits), cents(hmoCredits), cents(a.due())})) << hmo.join('\n').toStdString();
+        EXPECT_EQ(amountsAfter(hmo, QStringLiteral("Total")),
+                  (QList<Money>{cents(a.due()), cents(first.owed()), cents(a.due() - first.owed())})) << hmo.join('\n').toStdString();
+        // The second HMO's statement: its own share, and the rest of the bill as the amount due.
+        const HMOPart second = hmoPart(c, id, 2);
+        if (second.account.isEmpty()) {
+            // A bill without a second HMO: nothing is shown.
+            EXPECT_TRUE(engine.run([&] { engine.PrintSOAHMO2(); }));
+        } else {
+            const QStringList hmo2 = print(engine, [&] { engine.PrintSOAHMO2(); });
+            EXPECT_TRUE(hmo2.contains(QStringLiteral("Account: %1 (%2)").arg(
+                scalar(QStringLiteral("select Company from Build_File..tbCoCompany where AccountNum = '%1'").arg(second.account)).toString(),
+                second.account))) << hmo2.join('\n').toStdString();
+            const QList<Money> totals = amountsAfter(hmo2, QStringLiteral("TOTAL"));
+            ASSERT_EQ(totals.size(), 6) << hmo2.join('\n').toStdString();
+            EXPECT_EQ(totals[3], cents(second.credited + second.owed())) << hmo2.join('\n').toStdString();
+            EXPECT_EQ(totals[5], cents(a.due() - second.owed()));
+        }
 
         // The by-department statement: the ledger's balance for every client, and the sections of the
         // two parts' charges only under the clients that print them.
@@ -279,9 +335,126 @@ TEST_F(StayAmounts, EstimatedPhilHealthReplacesTheLedgersOnlyWhereAnEstimateIsSt
     };
     EXPECT_EQ(due("260301"), core::stayAmounts(c, QStringLiteral("260301")).due());
     const core::StayAmounts estimated = core::stayAmounts(c, QStringLiteral("260315"));
-    const Money estimate = Money::fromVariant(scalar("select sum(Benefit) from Medicare..tbMedPHICEstimate where IDNum = '260315'"));
+    const Money estimate = Money::fromVariant(scalar("select sum(Benefit) from Medicare..vwMedPHICEstimate where IDNum = '260315'"));
     ASSERT_FALSE(estimate.isZero());
     EXPECT_EQ(due("260315"), estimated.due() + estimated.hospital.phic + estimated.professional.phic - estimate);
+}
+
+} // namespace
+
+namespace {
+
+// An estimate worked on charges since reversed prints within what the ledger holds now: 260310's
+// estimate (operating room 8,000.00, room and board 9,000.00) after its operating room lines and
+// thirteen room lines are reversed (operating room 0.00, room and board 3,500.00 left).
+TEST_F(StayAmounts, WithEstimatedPhilHealthPrintsNoEstimateAboveTheChargesLeft)
+{
+    db::Connection &c = session.connection();
+    const QString id = QStringLiteral("260310");
+    // Reversals as Adjust Bill posts them: the same slip and item, the amount negated.
+    c.execute(db::Statement(
+        "insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
+        "DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID) "
+        "select PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, 1, -Amount, DrCr, Lgrp, 'E1002', GetDate(), RoomID, "
+        "RequestDocID, AccountNum, PackageMarker, PackageID from Billing..tbBillDailyBill "
+        "where IDNum = ? and DrCr = 'D' and (RevenueID = 'OR' or (RevenueID = 'RB' and RefNum <> 'C1569BI'))").arg(id));
+    ASSERT_EQ(Money::fromVariant(scalar("select sum(Amount) from Billing..tbBillDailyBill where IDNum = '260310' and RevenueID = 'OR'")), Money());
+    ASSERT_EQ(Money::fromVariant(scalar("select sum(Amount) from Billing..tbBillDailyBill where IDNum = '260310' and RevenueID = 'RB'")),
+              Money::fromInt(3500));
+
+    // The estimate as the ledger now bears it: each category's saved benefit within its charges.
+    QMap<QString, Money> actual;
+    for (db::Recordset rs = c.execute(db::Statement("Medicare..Medic_LoadActualCharges ?").arg(id)); !rs.eof(); rs.moveNext())
+        actual[rs.text(QStringLiteral("Category"))] = rs.money(QStringLiteral("Amount"));
+    const QMap<QString, QString> category{{"RB", "1"}, {"DM", "2"}, {"XL", "3"}, {"OR", "4"}};
+    QMap<QString, Money> benefit;
+    Money estimate;
+    for (db::Recordset rs = c.execute(db::Statement("select BenefitGroup, DoctorID, Benefit from Medicare..tbMedPHICEstimate where IDNum = ?").arg(id));
+         !rs.eof(); rs.moveNext()) {
+        const QString group = rs.text(QStringLiteral("BenefitGroup"));
+        Money b = rs.money(QStringLiteral("Benefit"));
+        if (rs.text(QStringLiteral("DoctorID")).isEmpty() && category.contains(group))
+            b = std::clamp(b, Money(), std::max(Money(), actual.value(category.value(group))));
+        benefit[group] += b;
+        estimate += b;
+    }
+    EXPECT_EQ(benefit.value(QStringLiteral("OR")), Money());
+    EXPECT_EQ(benefit.value(QStringLiteral("RB")), Money::fromInt(3500));
+
+    const core::StayAmounts a = core::stayAmounts(c, id);
+    show(in, id, a);
+    StatementCommands engine(in);
+    const QStringList paper = print(engine, [&] { engine.PrintEstimatedPHIC(); });
+    EXPECT_EQ(amountAfter(paper, QStringLiteral("PHILHEALTH (ESTIMATED) OR")), Money()) << paper.join('\n').toStdString();
+    EXPECT_EQ(amountAfter(paper, QStringLiteral("PHILHEALTH (ESTIMATED) RB")), -Money::fromInt(3500));
+    const QList<Money> totals = amountsAfter(paper, QStringLiteral("TOTAL"));
+    ASSERT_EQ(totals.size(), 6) << paper.join('\n').toStdString();
+    EXPECT_EQ(totals[2], cents(estimate));
+    EXPECT_EQ(totals[5], cents(a.due() + a.hospital.phic + a.professional.phic - estimate - hmoPart(c, id, 1).owed()));
+
+    // The benefit window reads the same estimate, the patient's share the rest of each category.
+    companions::clsMedicare medicare;
+    ASSERT_TRUE(medicare.SetConnection(c.connectionString()));
+    ASSERT_TRUE(medicare.LoadSavedEstimate(id));
+    EXPECT_EQ(medicare.EstimateBenefit(companions::OperatingRoom), Money());
+    EXPECT_EQ(medicare.EstimatePatientShare(companions::OperatingRoom), Money());
+    EXPECT_EQ(medicare.EstimateBenefit(companions::RoomAndBoard), Money::fromInt(3500));
+    EXPECT_EQ(medicare.EstimatePatientShare(companions::RoomAndBoard), Money());
+}
+
+} // namespace
+
+namespace {
+
+// The LOA Monitoring Report of every demo stay, in-patients and out-patients: one row per HMO or
+// company of a stay (its own account, and the second HMO of its shares) with the LOA recorded for
+// the stay and that HMO's share: what the ledger credited it and what it still owes.
+TEST_F(StayAmounts, TheLOAReportShowsTheRecordedLOAAndEachHMOsShare)
+{
+    db::Connection &c = session.connection();
+    for (const char *kind : {"I", "O"}) {
+        SCOPED_TRACE(kind);
+        QMap<QString, std::pair<Money, Money>> expected;  // "account/stay": LOA, share
+        db::Recordset stays = c.execute(db::Statement(QStringLiteral(
+            "select S.IDNum, S.AccountNum, IsNull(A.LOAAmount, 0) as LOAAmount from Patient_Data..%1 S "
+            "left join Billing..tbBillLOA A on A.IDNum = S.IDNum")
+            .arg(QLatin1String(*kind == 'I' ? "tbPatient" : "tbOutPatient"))));
+        for (; !stays.eof(); stays.moveNext()) {
+            const QString id = stays.text(QStringLiteral("IDNum"));
+            const QString account = stays.text(QStringLiteral("AccountNum"));
+            const bool company = scalar(QStringLiteral("select count(*) from Build_File..tbCoCompany where AccountNum = '%1'").arg(account)).toInt() > 0;
+            if (!account.isEmpty() && company) {
+                const HMOPart first = hmoPart(c, id, 1);
+                expected[account + u'/' + id] = {stays.money(QStringLiteral("LOAAmount")), first.credited + first.owed()};
+            }
+            const HMOPart second = hmoPart(c, id, 2);
+            if (!second.account.isEmpty())
+                expected[second.account + u'/' + id] = {Money(), second.credited + second.owed()};
+        }
+        auto report = reportengine::Report::open(QStringLiteral("LOAMonitoringReport.rpt"));
+        report->setParameters({QDate(2000, 1, 1), QDate(2030, 12, 31), QLatin1String(kind), QStringLiteral("HOSPITAL"), QString()});
+        const reportengine::Document doc = report->fetch(c);
+        QMap<QString, std::pair<Money, Money>> printed;
+        for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext()) {
+            const QString key = rs.text(QStringLiteral("AccountNum")) + u'/' + rs.text(QStringLiteral("IDNum"));
+            EXPECT_FALSE(printed.contains(key)) << key.toStdString();
+            printed[key] = {rs.money(QStringLiteral("LOAAmount")), rs.money(QStringLiteral("Approved"))};
+            EXPECT_EQ(rs.money(QStringLiteral("Excess")), rs.money(QStringLiteral("Charges")) - rs.money(QStringLiteral("Approved")));
+        }
+        EXPECT_EQ(printed, expected);
+    }
+    // The demo's recorded letter and its ledger-credited room shares stand among them.
+    auto report = reportengine::Report::open(QStringLiteral("LOAMonitoringReport.rpt"));
+    report->setParameters({QDate(2000, 1, 1), QDate(2030, 12, 31), QStringLiteral("I"), QStringLiteral("HOSPITAL"), QString()});
+    QMap<QString, Money> loa, share;
+    const reportengine::Document doc = report->fetch(c);
+    for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext()) {
+        loa[rs.text(QStringLiteral("IDNum"))] += rs.money(QStringLiteral("LOAAmount"));
+        share[rs.text(QStringLiteral("AccountNum")) + u'/' + rs.text(QStringLiteral("IDNum"))] = rs.money(QStringLiteral("Approved"));
+    }
+    EXPECT_EQ(loa.value(QStringLiteral("260302")), Money::fromInt(50000));
+    for (const char *key : {"H0004/260320", "H0002/260326", "H0004/260332"})
+        EXPECT_EQ(share.value(QLatin1String(key)), Money::fromInt(8000)) << key;
 }
 
 } // namespace

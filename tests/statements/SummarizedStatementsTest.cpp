@@ -340,7 +340,9 @@ TEST_F(SummarizedStatements, PreparedRowsAreKeyedAndDueMatchesTheLedger)
     EXPECT_EQ(rows("E1002"), once) << "another clerk's preparation leaves these rows alone";
     EXPECT_EQ(rows("E1005"), once);
 
-    // The stored breakdown shares divide the bill among its payers: they never reduce it again.
+    // The stored breakdown shares divide what the bill still owes among its payers: PHILCARE's shares
+    // (7,900.00) are all credited on the ledger already (8,000.00), and the bill is overpaid, so
+    // INTELLICARE owes nothing of its 645.00 either: each statement's amount due is the balance.
     const db::Money balance = db::Money::fromVariant(scalar("select Balance from Billing..vwBillBalance where IDNum = '260332'"));
     ASSERT_GT(db::Money::fromVariant(scalar("select sum(PrimaryAmount + SecondaryAmount) from Billing..tbBillHMOCharges where IDNum = '260332'")),
               db::Money());
@@ -351,6 +353,7 @@ TEST_F(SummarizedStatements, PreparedRowsAreKeyedAndDueMatchesTheLedger)
     EXPECT_EQ(due("H0004"), balance);
     // The second HMO's own statement and the statement without HMO columns come to the same bill.
     c.execute(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg("260332").arg("H0002").arg("N").arg("E1002"));
+    ASSERT_LT(balance, db::Money());
     EXPECT_EQ(due("H0002"), balance);
     c.execute(db::Statement("BILLING..sp_PARS_LoadSOA_NoHMO ?,?,?,?").arg("260332").arg("").arg("N").arg("E1002"));
     EXPECT_EQ(due("H0004"), balance);
@@ -366,10 +369,12 @@ TEST_F(SummarizedStatements, PreparedRowsAreKeyedAndDueMatchesTheLedger)
     EXPECT_EQ(scalar("select count(*) from Billing..tbBillSOAPrepared where IDNum = '260306' and RevenueID in ('LB', 'PH')").toInt(), 0);
     EXPECT_EQ(db::Money::fromVariant(scalar("select sum(Due) from Billing..tbBillSOAPrepared where IDNum = '260306'")),
               db::Money::fromVariant(scalar("select Balance from Billing..vwBillBalance where IDNum = '260306'")));
-    // The estimate flag shows the stored estimate in place of the ledger's PhilHealth credits.
+    // The estimate flag shows the stored estimate in place of the ledger's PhilHealth credits, each
+    // category within what the ledger holds of it now: the saved 1,200.00 of x-ray, laboratory and
+    // others prints as the 750.00 charged.
     c.execute(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?,?,?").arg("260315").arg("").arg("N").arg("E1002").arg("N").arg("Y"));
     EXPECT_EQ(db::Money::fromVariant(scalar("select sum(PHIC) from Billing..tbBillSOAPrepared where IDNum = '260315'")).toString(2),
-              QStringLiteral("7800.00"));
+              QStringLiteral("7350.00"));
     EXPECT_EQ(scalar("select count(*) from Billing..tbBillSOAPrepared where IDNum = '260315' and Description like 'PHILHEALTH (ESTIMATED)%'").toInt(), 3);
 }
 

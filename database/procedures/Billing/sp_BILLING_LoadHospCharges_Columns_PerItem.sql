@@ -1,5 +1,6 @@
 -- The hospital lines of an admission, one per revenue code and item, in revenue-code order. hmo and
--- hmo2: the shares the item window saved for the line, 0 when none.
+-- hmo2: the shares the item window saved for the line as they stand (vwBillHMOShares: in force,
+-- within the line's charges), 0 when none.
 -- @IDNum VARCHAR(15)
 WITH lines AS (
     SELECT b.RevenueID, b.ItemID, max(b.Description) AS ItemDesc, sum(b.Amount) AS Amount
@@ -9,10 +10,8 @@ WITH lines AS (
 )
 SELECT l.RevenueID, ifnull(r.Revenue, l.RevenueID) AS Description, l.ItemID, l.ItemDesc, l.Amount,
        0 AS Discount, 0 AS PHIC,
-       ifnull(h.PrimaryAmount, 0) AS hmo, ifnull(h.SecondaryAmount, 0) AS hmo2, 'D' AS DrCr, 'H' AS LGRP
+       ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 1 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo,
+       ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 1 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo2, 'D' AS DrCr, 'H' AS LGRP
   FROM lines l
   LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID
-  LEFT JOIN Billing.tbBillHMOCharges h
-         ON h.LineID = (SELECT max(x.LineID) FROM Billing.tbBillHMOCharges x
-                         WHERE x.IDNum = @IDNum AND x.RevenueID = l.RevenueID AND x.ItemID = l.ItemID AND x.Detailed = 1)
  ORDER BY l.RevenueID, l.ItemID;

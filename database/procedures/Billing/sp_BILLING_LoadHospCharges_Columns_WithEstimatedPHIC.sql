@@ -14,7 +14,7 @@ WITH lines AS (
 ), estimate AS (
     SELECT CASE e.BenefitGroup WHEN 'RB' THEN '1' WHEN 'DM' THEN '2' WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END AS Category,
            e.Benefit AS Amount
-      FROM Medicare.tbMedPHICEstimate e
+      FROM Medicare.vwMedPHICEstimate e
      WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND e.BenefitGroup IN ('RB', 'DM', 'XL', 'OR')
 ), benefit AS (
     SELECT Category, sum(Amount) AS PHIC FROM (
@@ -25,13 +25,11 @@ WITH lines AS (
            ifnull(r.Revenue, l.RevenueID) AS Description, l.Amount,
            ifnull((SELECT v.Discount FROM Billing.vwBillDiscountByRevenue v
                     WHERE v.IDNum = @IDNum AND v.RevenueID = l.RevenueID), 0) AS Discount,
-           ifnull(h.PrimaryAmount, 0) AS hmo, ifnull(h.SecondaryAmount, 0) AS hmo2,
+           ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = ''), 0) AS hmo,
+           ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = ''), 0) AS hmo2,
            '' AS ItemID, 'D' AS DrCr, 'H' AS LGRP
       FROM lines l
       LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID
-      LEFT JOIN Billing.tbBillHMOCharges h
-             ON h.LineID = (SELECT max(x.LineID) FROM Billing.tbBillHMOCharges x
-                             WHERE x.IDNum = @IDNum AND x.RevenueID = l.RevenueID AND x.ItemID = '' AND x.Detailed = 0)
 )
 SELECT MedicareType, TransType, PHIC, RevenueID, Description, Amount, Discount, hmo, hmo2, ItemID, DrCr, LGRP
   FROM (

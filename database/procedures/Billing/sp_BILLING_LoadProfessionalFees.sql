@@ -1,6 +1,6 @@
 -- The professional-fee lines of an admission, one per fee code and doctor. Payment: what was paid on
 -- the doctor's fees, shown on the doctor's first line; PHIC: the doctor's estimated benefit, on the
--- same line. hmo and hmo2: the shares a group window saved for the line, 0 when none.
+-- same line. hmo and hmo2: the shares a group window saved for the line as they stand (vwBillHMOShares: in force, within the line's charges), 0 when none.
 -- @IDNum VARCHAR(15)
 WITH lines AS (
     SELECT b.RevenueID, b.ItemID, sum(b.Amount) AS Amount
@@ -20,13 +20,11 @@ SELECT l.RevenueID,
        CASE WHEN f.ItemID IS NULL THEN 0 ELSE
            ifnull((SELECT sum(e.Benefit) FROM Medicare.tbMedPHICEstimate e
                     WHERE e.IDNum = @IDNum AND e.BenefitGroup = 'PF' AND e.DoctorID = l.ItemID), 0) END AS PHIC,
-       ifnull(h.PrimaryAmount, 0) AS hmo, ifnull(h.SecondaryAmount, 0) AS hmo2,
+       ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo,
+       ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo2,
        l.ItemID, 'P' AS DrCr, 'F' AS LGRP
   FROM lines l
   LEFT JOIN firsts f ON f.ItemID = l.ItemID AND f.RevenueID = l.RevenueID
   LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID
   LEFT JOIN Build_File.tbCoDoctor d ON d.DoctorID = l.ItemID
-  LEFT JOIN Billing.tbBillHMOCharges h
-         ON h.LineID = (SELECT max(x.LineID) FROM Billing.tbBillHMOCharges x
-                         WHERE x.IDNum = @IDNum AND x.RevenueID = l.RevenueID AND x.ItemID = l.ItemID AND x.Detailed = 0)
  ORDER BY l.ItemID, l.RevenueID;

@@ -2,8 +2,10 @@
 -- account) and one user, every amount from the ledger (vwBillStatementRows): hospital charges per
 -- charge group, the professional fees one doctor a row with the doctor's own credits and payments,
 -- the hospital part's credits and payments, and what is due. The package flag 'Y' shows the package's
--- lines as one line; the estimate flag 'Y' shows the stored PhilHealth estimate in place of the
--- ledger's PhilHealth credits when the stay has one. The rows of the key are replaced.
+-- lines as one line; the estimate flag 'Y' shows the stored PhilHealth estimate (capped at what the
+-- ledger now holds of each category, vwMedPHICEstimate) in place of the ledger's PhilHealth credits
+-- when the stay has one. The HMO/Comp of the charges is what the account's HMO still owes of its
+-- shares, and the amount due the rest. The rows of the key are replaced.
 -- @IDNum VARCHAR(15)
 -- @AccountNum VARCHAR(15)
 -- @Flag VARCHAR(1)
@@ -53,9 +55,46 @@ INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, Reven
 SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
                 (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), ''), @UserID, 'C', 3, 'PC', 'PHILHEALTH (ESTIMATED) ' || E.BenefitGroup,
        tsql_sum(E.Benefit), -tsql_sum(E.Benefit), tsql_getdate()
-  FROM Medicare.tbMedPHICEstimate E
+  FROM Medicare.vwMedPHICEstimate E
  WHERE @Estimate = 'Y' AND E.IDNum = @IDNum
  GROUP BY E.BenefitGroup;
+
+-- the HMO's share (vwBillHMOShares) on the statement of its account, the second HMO's when the
+-- account asked is the bill's second HMO, else the bill's own: what it still owes on each charge
+-- group and doctor's fee is its HMO/Comp there and comes off what is due; the 'HM' credits of the
+-- bill's other HMO stand among the bill's other credits
+UPDATE tbBillSOAPrepared
+   SET HMO = round(HMO + O.Owed, 4), Due = round(Due - O.Owed, 4)
+  FROM (SELECT Part AS Kind, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END AS RevenueID,
+               CASE WHEN Part = 'F' THEN ItemID ELSE '' END AS ItemID, tsql_sum(Owed) AS Owed
+          FROM vwBillHMOShares
+         WHERE IDNum = @IDNum
+           AND Slot = CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHMOShares
+                                                        WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
+                          THEN 2 ELSE 1 END
+         GROUP BY Part, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END, CASE WHEN Part = 'F' THEN ItemID ELSE '' END) O
+ WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
+   AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
+                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
+   AND tbBillSOAPrepared.Kind = O.Kind AND tbBillSOAPrepared.RevenueID = O.RevenueID AND tbBillSOAPrepared.ItemID = O.ItemID
+   AND O.Owed <> 0;
+
+UPDATE tbBillSOAPrepared
+   SET Discount = round(Discount + HMO - X.Own, 4), HMO = X.Own
+  FROM (SELECT coalesce(tsql_sum(L.Amount), 0) AS Own
+          FROM tbBillDailyBill L
+         WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
+           AND NOT EXISTS (SELECT 1 FROM tbBillDailyBill F WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID)
+           AND CASE WHEN CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHMOShares
+                                                        WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
+                          THEN 2 ELSE 1 END = 2
+                    THEN L.AccountNum = @AccountNum
+                    ELSE NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
+                                      WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum <> '' AND Z.AccountNum = L.AccountNum) END) X
+ WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
+   AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
+                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
+   AND tbBillSOAPrepared.Kind = 'C' AND tbBillSOAPrepared.RevenueID = 'HM';
 
 SELECT Kind, Description, Gross, Discount, PHIC, HMO, Payment, Due
   FROM tbBillSOAPrepared

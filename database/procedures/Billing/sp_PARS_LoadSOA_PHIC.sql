@@ -38,7 +38,7 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient
                                      WHEN 'XL' THEN 'X-RAY, LABORATORY AND OTHERS' WHEN 'OR' THEN 'OPERATING ROOM'
                                      WHEN 'PF' THEN 'PROFESSIONAL FEE' ELSE E.BenefitGroup END,
        tsql_sum(E.Benefit), -tsql_sum(E.Benefit), tsql_getdate()
-  FROM Medicare.tbMedPHICEstimate E
+  FROM Medicare.vwMedPHICEstimate E
  WHERE E.IDNum = @IDNum
  GROUP BY E.BenefitGroup;
 

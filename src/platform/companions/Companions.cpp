@@ -183,7 +183,7 @@ clsActualCharges &clsMedicare::ActualCharges()
 bool clsMedicare::LoadSavedEstimate(const QString &idNum)
 {
     db::Recordset rs = requireConnection().execute(
-        db::Statement("SELECT BenefitGroup, Benefit, PatientShare FROM Medicare..tbMedPHICEstimate "
+        db::Statement("SELECT BenefitGroup, Benefit, PatientShare FROM Medicare..vwMedPHICEstimate "
                       "WHERE IDNum = ? AND DoctorID = '' AND BenefitGroup IN ('RB', 'DM', 'XL', 'OR')")
             .arg(idNum));
     if (rs.eof())
