@@ -1,8 +1,9 @@
 -- What a closed bill's statements print besides its ledger lines: the split over the company
 -- accounts and the fees placed under them, the companies' adjustments, the HMO and company shares,
--- the PhilHealth estimate and the discount details. A closed bill (an admission or visit whose
--- billing date is set) takes no change of them, from any writer, until it is recalled: created, like
--- the ledger's rule (ledger.sql), by every connection of the embedded engine when it opens.
+-- the PhilHealth estimate, the discount details, the package records, the package and the paying
+-- account. A closed bill (an admission or visit whose billing date is set) takes no change of them,
+-- from any writer, until it is recalled: created, like the ledger's rule (ledger.sql), by every
+-- connection of the embedded engine when it opens.
 -- database/server/closed-bill-records.sql is the same rule for the server.
 
 -- The split over the company accounts.
@@ -190,6 +191,61 @@ END;
 CREATE TEMP TRIGGER closed_bill_delete_tbBillDiscountedItems BEFORE DELETE ON Billing.tbBillDiscountedItems
 WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
   OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- The package records: the package's items and summary rows its statement prints.
+CREATE TEMP TRIGGER closed_bill_insert_tbPackage_Transaction BEFORE INSERT ON Billing.tbPackage_Transaction
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbPackage_Transaction BEFORE UPDATE ON Billing.tbPackage_Transaction
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbPackage_Transaction BEFORE DELETE ON Billing.tbPackage_Transaction
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- The stay's package (its name heads the statements) and its paying account: a closed bill keeps
+-- both, whether or not the bill is split over company accounts.
+CREATE TEMP TRIGGER closed_bill_package_tbPatient2 BEFORE UPDATE OF IDNum, PackageID ON Patient_Data.tbPatient2
+WHEN (coalesce(NEW.PackageID, '') IS NOT coalesce(OLD.PackageID, '')
+      OR (NEW.IDNum IS NOT OLD.IDNum AND coalesce(NEW.PackageID, '') <> ''))
+ AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_package_insert_tbPatient2 BEFORE INSERT ON Patient_Data.tbPatient2
+WHEN coalesce(NEW.PackageID, '') <> ''
+ AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_package_delete_tbPatient2 BEFORE DELETE ON Patient_Data.tbPatient2
+WHEN coalesce(OLD.PackageID, '') <> ''
+ AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_account_tbPatient BEFORE UPDATE OF AccountNum ON Patient_Data.tbPatient
+WHEN NEW.AccountNum IS NOT OLD.AccountNum AND OLD.BillingDate IS NOT NULL
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_account_tbOutPatient BEFORE UPDATE OF AccountNum, PackageID ON Patient_Data.tbOutPatient
+WHEN (NEW.AccountNum IS NOT OLD.AccountNum OR coalesce(NEW.PackageID, '') IS NOT coalesce(OLD.PackageID, ''))
+ AND OLD.BillingDate IS NOT NULL
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;

@@ -3,16 +3,16 @@
 -- statement: a procedure, a statement of the program, `billing-db exec`, a stale window or a second
 -- station alike. database/server/ledger-guard.sql is the same rule for the server.
 --
--- A closed bill (an admission or visit whose billing date is set) takes no line that changes what
--- the patient was billed: no charge or reversal, VAT line, discount, package, re-pricing, deleted
--- line or consolidation into it. It still takes what the cashier and the accounts post: a settlement
--- line under a settlement revenue code (a payment, a deposit applied, an allocation and its
--- correction; not a doctor's share of a discount, 'FD') and the lines a refund voucher issued for
--- that stay posts (its refund line and its offsetting line, each once, at the voucher's amount).
--- A visit consolidated into an
--- admission takes no line at all: its bill is the admission's. Undoing a consolidation moves the
--- visit's lines back out of its admission, so a closed admission refuses that too; consolidating a
--- billed visit moves its lines out as they were billed.
+-- A closed bill (an admission or visit whose billing date is set) keeps its lines as they are: a
+-- line of it changes in no column, except its confirmation by the auditor and the move a
+-- consolidation makes, and it takes no new line and loses none, except what the cashier and the
+-- accounts post: a settlement line under a settlement revenue code (a payment, a deposit applied,
+-- an allocation and its correction; not a doctor's share of a discount, 'FD') and the lines a
+-- refund voucher issued for that stay posts (its refund line and its offsetting line, each once, at
+-- the voucher's amount). A visit consolidated into an admission takes no line at all: its bill is
+-- the admission's. Undoing a consolidation moves the visit's lines back out of its admission, so a
+-- closed admission refuses that too; consolidating a billed visit moves its lines out as they were
+-- billed.
 --
 -- A REPLACE that removes a line (a conflict clause of a writer that bypasses the statement
 -- adapter) meets the delete guard: recursive triggers make the engine fire it.
@@ -58,115 +58,233 @@ BEGIN
                                    AND round(OLD.Amount, 4) = -round(v.Amount, 4))));
 END;
 
--- A change of what a line bills. A line moving between a visit and the admission the visit is
--- consolidated into is a consolidation (its move recorded before it moves) or its undoing (the record
--- still names the visit); the stay it leaves or enters is checked as the move requires. A record that
--- names a visit not consolidated into that admission moves nothing. Any other change is checked on
--- both stays.
-CREATE TEMP TRIGGER ledger_guard_update
-BEFORE UPDATE OF IDNum, PatientType, RevenueID, ItemID, RefNum, Quantity, Amount, DrCr, Lgrp, PackageMarker, PackageID
-ON Billing.tbBillDailyBill
-WHEN NEW.IDNum IS NOT OLD.IDNum OR NEW.PatientType IS NOT OLD.PatientType OR NEW.RevenueID IS NOT OLD.RevenueID
-  OR NEW.ItemID IS NOT OLD.ItemID OR NEW.RefNum IS NOT OLD.RefNum OR NEW.Quantity IS NOT OLD.Quantity
-  OR NEW.Amount IS NOT OLD.Amount OR NEW.DrCr IS NOT OLD.DrCr OR NEW.Lgrp IS NOT OLD.Lgrp
-  OR NEW.PackageMarker IS NOT OLD.PackageMarker OR NEW.PackageID IS NOT OLD.PackageID
+-- A line changed in place. What may change on a line of a closed bill or a consolidated visit: the
+-- auditor's confirmation of it (Confirmed, ConfirmedBy, ConfirmDate), and its stay, by the move a
+-- consolidation makes; every other column stays as it was. The line is read whole before and after
+-- the change (the image before is kept for the statement in temp.ledger_line_before), so a column
+-- the table gains later is held too.
+--
+-- A line changes stay only by a consolidation move: between a visit and the admission the visit is
+-- consolidated into (the visit's AdmNum, both stays of one patient), nothing else of the line
+-- changing, and only while its tbBillConsolidationLine record names that visit; into the admission
+-- (consolidating) or back to the visit (undoing it), the admission open.
+
+-- The moves a consolidation may make: each line a tbBillConsolidationLine record names, from its
+-- visit into the admission the visit is consolidated into and back, both stays of one patient.
+CREATE TEMP VIEW ledger_consolidation_move (TransID, FromID, ToID, ToType) AS
+SELECT l.TransID, o.IDNum, p.IDNum, 'I'
+  FROM Billing.tbBillConsolidationLine l
+  JOIN Patient_Data.tbOutPatient o ON o.IDNum = l.OPDNum
+  JOIN Patient_Data.tbPatient p ON p.IDNum = o.AdmNum AND p.HospNum = o.HospNum
+UNION ALL
+SELECT l.TransID, p.IDNum, o.IDNum, 'O'
+  FROM Billing.tbBillConsolidationLine l
+  JOIN Patient_Data.tbOutPatient o ON o.IDNum = l.OPDNum
+  JOIN Patient_Data.tbPatient p ON p.IDNum = o.AdmNum AND p.HospNum = o.HospNum;
+
+CREATE TEMP TABLE ledger_line_before AS SELECT * FROM Billing.tbBillDailyBill WHERE 0;
+
+CREATE TEMP TRIGGER ledger_guard_update_before BEFORE UPDATE ON Billing.tbBillDailyBill
 BEGIN
-    -- Into an admission from a visit being consolidated: the admission must be open.
+    DELETE FROM ledger_line_before WHERE TransID = OLD.TransID;
+    INSERT INTO ledger_line_before SELECT * FROM Billing.tbBillDailyBill WHERE TransID = OLD.TransID;
+END;
+
+CREATE TEMP TRIGGER ledger_guard_update AFTER UPDATE ON Billing.tbBillDailyBill
+BEGIN
+    -- The image before, with what may change taken from after, stays only when something else
+    -- changed; a change of stay that is no consolidation move leaves an image too.
+    UPDATE ledger_line_before
+       SET IDNum = NEW.IDNum, PatientType = NEW.PatientType,
+           Confirmed = NEW.Confirmed, ConfirmedBy = NEW.ConfirmedBy, ConfirmDate = NEW.ConfirmDate
+     WHERE TransID = OLD.TransID;
+    DELETE FROM ledger_line_before
+     WHERE TransID = OLD.TransID
+       AND NOT EXISTS (SELECT * FROM temp.ledger_line_before WHERE TransID = OLD.TransID
+                       EXCEPT
+                       SELECT * FROM Billing.tbBillDailyBill WHERE TransID = NEW.TransID);
+    INSERT INTO ledger_line_before (TransID)
+    SELECT OLD.TransID
+     WHERE (NEW.IDNum IS NOT OLD.IDNum OR NEW.PatientType IS NOT OLD.PatientType)
+       AND NOT EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID)
+       AND NOT EXISTS (SELECT 1 FROM temp.ledger_consolidation_move m
+                        WHERE m.TransID = OLD.TransID AND m.FromID = OLD.IDNum AND m.ToID = NEW.IDNum AND m.ToType = NEW.PatientType);
+    -- A consolidation move into a closed admission or out of one.
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.')
-     WHERE EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine l JOIN Patient_Data.tbOutPatient o ON o.IDNum = l.OPDNum
-                    WHERE l.TransID = OLD.TransID AND l.OPDNum = OLD.IDNum AND o.AdmNum = NEW.IDNum)
-       AND NEW.IDNum IS NOT OLD.IDNum
-       AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL);
-    -- Back to its visit out of the admission: the admission must be open.
-    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.')
-     WHERE EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine l JOIN Patient_Data.tbOutPatient o ON o.IDNum = l.OPDNum
-                    WHERE l.TransID = OLD.TransID AND l.OPDNum = NEW.IDNum AND o.AdmNum = OLD.IDNum)
-       AND NEW.IDNum IS NOT OLD.IDNum
-       AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL);
-    -- Every other change: neither stay may be closed (unless the line stays a cashier's line) or a
-    -- consolidated visit.
+     WHERE NEW.IDNum IS NOT OLD.IDNum
+       AND NOT EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID)
+       AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL);
+    -- Any other change of a consolidated visit's line, or onto one.
     SELECT tsql_raiserror('Visit ' || o.IDNum || ' was consolidated into admission ' || o.AdmNum || ': post its charges there.')
       FROM Patient_Data.tbOutPatient o
      WHERE o.IDNum IN (OLD.IDNum, NEW.IDNum) AND coalesce(o.AdmNum, '') <> ''
-       AND NOT (NEW.IDNum IS NOT OLD.IDNum
-                AND EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine l JOIN Patient_Data.tbOutPatient m ON m.IDNum = l.OPDNum
-                             WHERE l.TransID = OLD.TransID
-                               AND ((l.OPDNum = OLD.IDNum AND m.AdmNum = NEW.IDNum) OR (l.OPDNum = NEW.IDNum AND m.AdmNum = OLD.IDNum))));
+       AND EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID);
+    -- Any other change of a closed bill's line, or onto one.
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.')
-     WHERE NOT (NEW.IDNum IS NOT OLD.IDNum
-                AND EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine l JOIN Patient_Data.tbOutPatient m ON m.IDNum = l.OPDNum
-                             WHERE l.TransID = OLD.TransID
-                               AND ((l.OPDNum = OLD.IDNum AND m.AdmNum = NEW.IDNum) OR (l.OPDNum = NEW.IDNum AND m.AdmNum = OLD.IDNum))))
-       AND (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL)
+     WHERE (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL)
             OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL))
-       AND NOT (OLD.Lgrp = 'S' AND OLD.RevenueID <> 'FD'
-                AND EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = OLD.RevenueID AND LGRP = 'S')
-                AND NEW.Lgrp = 'S' AND NEW.RevenueID <> 'FD'
-                AND EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = NEW.RevenueID AND LGRP = 'S'));
+       AND EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID);
+    -- Between open stays too, a line moves only by a consolidation.
+    SELECT tsql_raiserror('Line ' || OLD.TransID || ' of ' || OLD.IDNum || ' moves to ' || NEW.IDNum
+                          || ' only with the consolidation of its visit into that admission.')
+     WHERE (NEW.IDNum IS NOT OLD.IDNum OR NEW.PatientType IS NOT OLD.PatientType)
+       AND EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID);
+    DELETE FROM ledger_line_before WHERE TransID = OLD.TransID;
 END;
 
--- The reversal cap: a negative line never takes the lines of one stay, revenue code, item and
--- document below nothing, in amount, nor in units while every negative line of them took whole units
--- at the price charged (within half a centavo a unit), nor the stay's lines of that item below nothing
--- (a return under a slip of its own); what was never charged takes no reversal.
--- Charges, fees, VAT lines and credits are capped; a settlement line (its corrections are held by
--- the deposit they come from), a package's lines ('PK') and a refund voucher's lines are not.
--- A line moving between a visit and its admission is not a reversal. Checked after the line is
--- written, in the writer's statement, so two stations reversing the same charge meet each other.
+-- A consolidation record names a line of its visit: one on the visit (recorded before the visit's
+-- lines move), or a reversal posted on the admission after the consolidation of a charge the visit
+-- brought (sp_BILLING_UnConsolidate records it to go back with its charge, to an open visit, so far
+-- as the visit's recorded lines of that charge hold). A record is not changed: it is written or
+-- removed.
+CREATE TEMP TRIGGER consolidation_line_insert BEFORE INSERT ON Billing.tbBillConsolidationLine
+WHEN NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d JOIN Patient_Data.tbOutPatient o ON o.IDNum = NEW.OPDNum
+                  WHERE d.TransID = NEW.TransID AND d.IDNum = NEW.OPDNum AND d.PatientType = 'O')
+ AND NOT EXISTS (SELECT 1
+                   FROM Billing.tbBillDailyBill d
+                   JOIN Patient_Data.tbOutPatient o ON o.IDNum = NEW.OPDNum AND o.AdmNum = d.IDNum AND o.BillingDate IS NULL
+                   JOIN Patient_Data.tbPatient p ON p.IDNum = o.AdmNum AND p.HospNum = o.HospNum
+                  WHERE d.TransID = NEW.TransID AND d.Amount < 0
+                    AND EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine k JOIN Billing.tbBillDailyBill c ON c.TransID = k.TransID
+                                 WHERE k.OPDNum = NEW.OPDNum AND c.IDNum = d.IDNum AND c.TransID < d.TransID AND c.Amount > 0
+                                   AND c.RevenueID = d.RevenueID AND c.ItemID = d.ItemID AND c.RefNum = d.RefNum
+                                   AND (c.DrCr = 'C') = (d.DrCr = 'C'))
+                    AND d.Amount + (SELECT sum(c.Amount) FROM Billing.tbBillConsolidationLine k
+                                      JOIN Billing.tbBillDailyBill c ON c.TransID = k.TransID
+                                     WHERE k.OPDNum = NEW.OPDNum AND c.IDNum = d.IDNum AND c.RevenueID = d.RevenueID
+                                       AND c.ItemID = d.ItemID AND c.RefNum = d.RefNum AND (c.DrCr = 'C') = (d.DrCr = 'C'))
+                        >= -0.00005)
+BEGIN
+    SELECT tsql_raiserror('Line ' || NEW.TransID || ' is not a line of visit ' || NEW.OPDNum || ': it is not recorded as consolidated.');
+END;
+
+CREATE TEMP TRIGGER consolidation_line_update BEFORE UPDATE ON Billing.tbBillConsolidationLine
+BEGIN
+    SELECT RAISE(ABORT, 'A consolidation record is not changed: it is written by the consolidation and removed by its undoing.');
+END;
+
+-- The reversal cap. Every write that takes from what a stay was charged or settled is held:
+--  * a charge's reversal (a negative line) never takes the lines of one stay, side, revenue code,
+--    item and document below nothing, in amount, nor in units while every negative line of them
+--    took whole units at the price charged (within half a centavo a unit), nor the stay's lines of
+--    that side and item below nothing (a return under a slip of its own); what was never charged
+--    takes no reversal. A side is the charges (charges, fees, their VAT lines) or the credits
+--    ('C': discounts, VAT exempted, benefits), so a credit never makes room for a charge's reversal;
+--  * a settlement line's correction never takes what a document (O.R., deposit) settled on the stay
+--    below nothing;
+--  * a charge removed or lowered never leaves its document or item below nothing, and a settlement
+--    line removed or lowered never leaves its document so.
+-- Not held when written: a package line of the stay's own package (marker 'PK', the stay's package
+-- code, recorded on the stay or in its package records) and the offsetting line of a refund voucher
+-- of the stay (its offset code, at the voucher's amount, once). A line moving between a visit and
+-- its admission is not a write of this kind. Checked after the line is written, in the writer's
+-- statement, so two stations reversing the same charge meet each other.
+-- The lines that take from a charge and are not held when written.
+CREATE TEMP VIEW ledger_cap_exempt (TransID) AS
+SELECT d.TransID
+  FROM Billing.tbBillDailyBill d
+ WHERE d.PackageMarker = 'PK' AND d.PackageID <> ''
+   AND (EXISTS (SELECT 1 FROM Patient_Data.tbPatient2 WHERE IDNum = d.IDNum AND PackageID = d.PackageID)
+        OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = d.IDNum AND PackageID = d.PackageID)
+        OR EXISTS (SELECT 1 FROM Billing.tbPackage_Transaction WHERE IDNum = d.IDNum AND PackageID = d.PackageID))
+UNION ALL
+SELECT d.TransID
+  FROM Billing.tbBillDailyBill d
+  JOIN Billing.tbBillRefundVoucher v ON v.VoucherNum = d.RefNum AND v.IDNum = d.IDNum
+ WHERE d.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
+   AND round(d.Amount, 4) = -round(v.Amount, 4)
+   AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill b
+                    WHERE b.IDNum = d.IDNum AND b.RefNum = d.RefNum AND b.RevenueID = d.RevenueID AND b.TransID < d.TransID);
+
+-- The checks, each written once: a row written into ledger_cap_check runs the check of its kind
+-- for the stay, side, revenue code, item and document it names.
+CREATE TEMP VIEW ledger_cap_check (Kind, IDNum, DrCr, RevenueID, ItemID, RefNum, Lgrp) AS
+SELECT '', '', '', '', '', '', '' WHERE 0;
+
+-- A reversal written: what was charged under its document holds it.
+CREATE TEMP TRIGGER ledger_cap_check_reversal INSTEAD OF INSERT ON ledger_cap_check
+WHEN NEW.Kind = 'reversal' AND NEW.Lgrp <> 'S'
+BEGIN
+    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
+      FROM (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) AS LeftUnits,
+                   sum(CASE WHEN Amount < 0 THEN -abs(Quantity) ELSE Quantity END) AS LeftQuantity,
+                   sum(CASE WHEN Amount < 0 THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END) AS ChargedUnits,
+                   sum(CASE WHEN Amount < 0 THEN 0 ELSE Quantity END) AS ChargedQuantity
+              FROM Billing.tbBillDailyBill
+             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum
+               AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) k
+     WHERE ((k.ChargedUnits > 0 AND k.LeftUnits < 0)
+            OR (k.ChargedUnits > 0 AND k.LeftQuantity < 0 AND k.ChargedQuantity > 0
+                AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill r
+                                 WHERE r.IDNum = NEW.IDNum AND r.RevenueID = NEW.RevenueID AND r.ItemID = NEW.ItemID
+                                   AND r.RefNum = NEW.RefNum AND r.Amount < 0 AND r.Lgrp IS NOT 'S' AND (r.DrCr = 'C') = (NEW.DrCr = 'C')
+                                   AND abs(CAST(round(-r.Amount * 10000) AS INTEGER) * k.ChargedQuantity
+                                           - abs(r.Quantity) * k.ChargedUnits) > 50 * k.ChargedQuantity))
+            -- A return under a document of its own (a return slip) is held by what the stay was
+            -- charged of the item.
+            OR (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+                 WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID
+                   AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) < 0);
+END;
+
+-- A charge or settlement removed or lowered: what it leaves under its document and item is not
+-- below nothing.
+CREATE TEMP TRIGGER ledger_cap_check_removal INSTEAD OF INSERT ON ledger_cap_check
+WHEN NEW.Kind = 'removal' AND NEW.Lgrp <> 'S'
+BEGIN
+    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
+     WHERE ((SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+              WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum
+                AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) < 0
+            OR (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+                 WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID
+                   AND Lgrp IS NOT 'S' AND (DrCr = 'C') = (NEW.DrCr = 'C')) < 0);
+END;
+
+-- A settlement line written, removed or lowered: what its document (O.R., deposit) settled on the
+-- stay is not below nothing.
+CREATE TEMP TRIGGER ledger_cap_check_settled INSTEAD OF INSERT ON ledger_cap_check
+WHEN NEW.Lgrp = 'S'
+BEGIN
+    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
+     WHERE NEW.Lgrp = 'S'
+       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+             WHERE IDNum = NEW.IDNum AND RefNum = NEW.RefNum AND Lgrp = 'S') < 0;
+END;
+
+-- A reversal written: a new negative line, or a line changed into one or onto another charge.
 CREATE TEMP TRIGGER ledger_reversal_cap_insert AFTER INSERT ON Billing.tbBillDailyBill
-WHEN NEW.Amount < 0 AND NEW.PackageMarker IS NOT 'PK' AND NEW.Lgrp IS NOT 'S'
+WHEN NEW.Amount < 0 AND NOT EXISTS (SELECT 1 FROM temp.ledger_cap_exempt WHERE TransID = NEW.TransID)
 BEGIN
-    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-      FROM (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) AS LeftUnits,
-                   sum(CASE WHEN Amount < 0 THEN -abs(Quantity) ELSE Quantity END) AS LeftQuantity,
-                   sum(CASE WHEN Amount < 0 THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END) AS ChargedUnits,
-                   sum(CASE WHEN Amount < 0 THEN 0 ELSE Quantity END) AS ChargedQuantity
-              FROM Billing.tbBillDailyBill
-             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum) k
-     WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher WHERE VoucherNum = NEW.RefNum AND IDNum = NEW.IDNum)
-       AND k.ChargedUnits > 0
-       AND (k.LeftUnits < 0
-            OR (k.LeftQuantity < 0 AND k.ChargedQuantity > 0
-                AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill r
-                                 WHERE r.IDNum = NEW.IDNum AND r.RevenueID = NEW.RevenueID AND r.ItemID = NEW.ItemID
-                                   AND r.RefNum = NEW.RefNum AND r.Amount < 0
-                                   AND abs(CAST(round(-r.Amount * 10000) AS INTEGER) * k.ChargedQuantity
-                                           - abs(r.Quantity) * k.ChargedUnits) > 50 * k.ChargedQuantity)));
-    -- A return under a document of its own (a return slip) is held by what the stay was charged of the item.
-    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-     WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher WHERE VoucherNum = NEW.RefNum AND IDNum = NEW.IDNum)
-       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
-             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID) < 0;
+    INSERT INTO ledger_cap_check VALUES ('reversal', NEW.IDNum, upper(NEW.DrCr), NEW.RevenueID, NEW.ItemID, NEW.RefNum, upper(NEW.Lgrp));
 END;
 
--- The same for a line changed in place into a larger reversal, or onto another charge.
 CREATE TEMP TRIGGER ledger_reversal_cap_update
-AFTER UPDATE OF RevenueID, ItemID, RefNum, Quantity, Amount, Lgrp, PackageMarker ON Billing.tbBillDailyBill
-WHEN NEW.Amount < 0 AND NEW.PackageMarker IS NOT 'PK' AND NEW.Lgrp IS NOT 'S' AND NEW.IDNum IS OLD.IDNum
+AFTER UPDATE OF RevenueID, ItemID, RefNum, Quantity, Amount, DrCr, Lgrp, PackageMarker, PackageID ON Billing.tbBillDailyBill
+WHEN NEW.IDNum IS OLD.IDNum AND NEW.Amount < 0 AND NOT EXISTS (SELECT 1 FROM temp.ledger_cap_exempt WHERE TransID = NEW.TransID)
  AND (NEW.Amount < OLD.Amount OR NEW.Quantity IS NOT OLD.Quantity OR NEW.RevenueID IS NOT OLD.RevenueID
-      OR NEW.ItemID IS NOT OLD.ItemID OR NEW.RefNum IS NOT OLD.RefNum OR OLD.PackageMarker IS 'PK' OR OLD.Lgrp IS 'S')
+      OR NEW.ItemID IS NOT OLD.ItemID OR NEW.RefNum IS NOT OLD.RefNum OR NEW.DrCr IS NOT OLD.DrCr OR NEW.Lgrp IS NOT OLD.Lgrp
+      OR NEW.PackageMarker IS NOT OLD.PackageMarker OR NEW.PackageID IS NOT OLD.PackageID)
 BEGIN
-    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-      FROM (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) AS LeftUnits,
-                   sum(CASE WHEN Amount < 0 THEN -abs(Quantity) ELSE Quantity END) AS LeftQuantity,
-                   sum(CASE WHEN Amount < 0 THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END) AS ChargedUnits,
-                   sum(CASE WHEN Amount < 0 THEN 0 ELSE Quantity END) AS ChargedQuantity
-              FROM Billing.tbBillDailyBill
-             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID AND RefNum = NEW.RefNum) k
-     WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher WHERE VoucherNum = NEW.RefNum AND IDNum = NEW.IDNum)
-       AND k.ChargedUnits > 0
-       AND (k.LeftUnits < 0
-            OR (k.LeftQuantity < 0 AND k.ChargedQuantity > 0
-                AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill r
-                                 WHERE r.IDNum = NEW.IDNum AND r.RevenueID = NEW.RevenueID AND r.ItemID = NEW.ItemID
-                                   AND r.RefNum = NEW.RefNum AND r.Amount < 0
-                                   AND abs(CAST(round(-r.Amount * 10000) AS INTEGER) * k.ChargedQuantity
-                                           - abs(r.Quantity) * k.ChargedUnits) > 50 * k.ChargedQuantity)));
-    -- A return under a document of its own (a return slip) is held by what the stay was charged of the item.
-    SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-     WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher WHERE VoucherNum = NEW.RefNum AND IDNum = NEW.IDNum)
-       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
-             WHERE IDNum = NEW.IDNum AND RevenueID = NEW.RevenueID AND ItemID = NEW.ItemID) < 0;
+    INSERT INTO ledger_cap_check VALUES ('reversal', NEW.IDNum, upper(NEW.DrCr), NEW.RevenueID, NEW.ItemID, NEW.RefNum, upper(NEW.Lgrp));
+END;
+
+-- A charge or settlement removed, or changed into less or onto another one. The engine removes a
+-- statement's lines one at a time, so a writer that removes a charge with its reversals removes the
+-- reversals first.
+CREATE TEMP TRIGGER ledger_reversal_cap_delete AFTER DELETE ON Billing.tbBillDailyBill
+WHEN OLD.Amount > 0
+BEGIN
+    INSERT INTO ledger_cap_check VALUES ('removal', OLD.IDNum, upper(OLD.DrCr), OLD.RevenueID, OLD.ItemID, OLD.RefNum, upper(OLD.Lgrp));
+END;
+
+CREATE TEMP TRIGGER ledger_reversal_cap_lowered
+AFTER UPDATE OF RevenueID, ItemID, RefNum, Amount, DrCr, Lgrp ON Billing.tbBillDailyBill
+WHEN NEW.IDNum IS OLD.IDNum AND OLD.Amount > 0
+ AND (NEW.Amount < OLD.Amount OR NEW.RevenueID IS NOT OLD.RevenueID OR NEW.ItemID IS NOT OLD.ItemID
+      OR NEW.RefNum IS NOT OLD.RefNum OR NEW.DrCr IS NOT OLD.DrCr OR NEW.Lgrp IS NOT OLD.Lgrp)
+BEGIN
+    INSERT INTO ledger_cap_check VALUES ('removal', OLD.IDNum, upper(OLD.DrCr), OLD.RevenueID, OLD.ItemID, OLD.RefNum, upper(OLD.Lgrp));
 END;
 
 -- A senior citizen's or PWD's discount follows the charges it was worked on: a bill whose standing

@@ -115,3 +115,66 @@ BEGIN
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
+
+USE Billing;
+GO
+
+-- The package records: the package's items and summary rows its statement prints.
+CREATE OR ALTER TRIGGER dbo.trClosedBillPackage_Transaction ON dbo.tbPackage_Transaction
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
+                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
+                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
+USE Patient_Data;
+GO
+
+-- The stay's package (its name heads the statements) and its paying account: a closed bill keeps
+-- both, whether or not the bill is split over company accounts.
+CREATE OR ALTER TRIGGER dbo.trClosedBillPatient2Package ON dbo.tbPatient2
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM inserted i
+                 FULL JOIN deleted d ON d.IDNum = i.IDNum
+                WHERE ISNULL(i.PackageID, '') <> ISNULL(d.PackageID, '')
+                  AND EXISTS (SELECT 1 FROM dbo.tbPatient p WHERE p.IDNum IN (i.IDNum, d.IDNum) AND p.BillingDate IS NOT NULL))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
+CREATE OR ALTER TRIGGER dbo.trClosedBillPatientAccount ON dbo.tbPatient
+AFTER UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM inserted i
+                 JOIN deleted d ON d.IDNum = i.IDNum
+                WHERE d.BillingDate IS NOT NULL AND ISNULL(i.AccountNum, '') <> ISNULL(d.AccountNum, ''))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
+CREATE OR ALTER TRIGGER dbo.trClosedBillOutPatientAccount ON dbo.tbOutPatient
+AFTER UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM inserted i
+                 JOIN deleted d ON d.IDNum = i.IDNum
+                WHERE d.BillingDate IS NOT NULL
+                  AND (ISNULL(i.AccountNum, '') <> ISNULL(d.AccountNum, '') OR ISNULL(i.PackageID, '') <> ISNULL(d.PackageID, '')))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO

@@ -1,20 +1,24 @@
 -- The ledger's rule on the suite's SQL Server: the same rule the embedded engine keeps with the
--- triggers of database/guards/ledger.sql, here an ordinary trigger on the ledger, so that every
--- writer (the billing station, another program of the suite, a procedure run by hand) meets it
--- inside its own transaction.
+-- triggers of database/guards/ledger.sql, here ordinary triggers on the ledger, so that every writer
+-- (the billing station, another program of the suite, a procedure run by hand) meets it inside its
+-- own transaction.
 --
--- A closed bill (an admission or visit whose billing date is set) takes no line that changes what
--- the patient was billed: no charge or reversal, VAT line, discount, package, re-pricing, deleted
--- line or consolidation into it. It still takes what the cashier and the accounts post: a settlement
--- line under a settlement revenue code (a payment, a deposit applied, an allocation and its
--- correction; not a doctor's share of a discount, 'FD') and the lines a refund voucher issued for
--- that stay posts (its refund line and its offsetting line, each once, at the voucher's amount).
--- A visit consolidated into an admission takes no line at all: its bill is the admission's. A line
--- moving between a visit and the admission the visit is consolidated into is a consolidation
--- (recorded in tbBillConsolidationLine before it moves) or its undoing (the record still names the
--- visit): a closed admission takes neither; a billed visit may be consolidated. A record that names
--- a visit not consolidated into that admission moves nothing. A change is read from the values of
--- the line before and after it: a rewrite with the same values changes nothing.
+-- A closed bill (an admission or visit whose billing date is set) keeps its lines as they are: a
+-- line of it changes in no column, except its confirmation by the auditor and the move a
+-- consolidation makes, and it takes no new line and loses none, except what the cashier and the
+-- accounts post: a settlement line under a settlement revenue code (a payment, a deposit applied,
+-- an allocation and its correction; not a doctor's share of a discount, 'FD') and the lines a
+-- refund voucher issued for that stay posts (its refund line and its offsetting line, each once, at
+-- the voucher's amount). A visit consolidated into an admission takes no line at all: its bill is
+-- the admission's.
+--
+-- A line changes stay only by a consolidation move: between a visit and the admission the visit is
+-- consolidated into (the visit's AdmNum, both stays of one patient), nothing else of the line
+-- changing, and only while its tbBillConsolidationLine record names that visit; a closed admission
+-- takes neither a consolidation nor its undoing, a billed visit may be consolidated. A change is read
+-- from the whole line before and after it (every column, the ones the table gains later too), with
+-- what may change taken from after: a rewrite with the same values changes nothing. (The ledger has
+-- no column of a type EXCEPT cannot compare.)
 --
 -- A refused write raises its message with THROW: the writer's transaction ends with it (as any
 -- error raised in a trigger ends it), and the writer's own rollback finds nothing left to undo.
@@ -32,71 +36,78 @@ AFTER INSERT, UPDATE, DELETE
 AS
 BEGIN
     SET NOCOUNT ON;
-    DECLARE @Visit VARCHAR(15), @Admission VARCHAR(15), @Message NVARCHAR(2048);
+    DECLARE @Visit VARCHAR(15), @Admission VARCHAR(15), @Line INT, @From VARCHAR(15), @To VARCHAR(15), @Message NVARCHAR(2048);
 
-    -- Lines whose billed values changed: each line's values before and after, compared as values.
-    DECLARE @Changed TABLE (TransID INT PRIMARY KEY, OldID VARCHAR(15), NewID VARCHAR(15));
-    INSERT INTO @Changed (TransID, OldID, NewID)
-    SELECT d.TransID, d.IDNum, i.IDNum
+    -- Each changed line whole, before and after, with what may change taken from after.
+    SELECT * INTO #LedgerBefore FROM deleted WHERE TransID IN (SELECT TransID FROM inserted);
+    SELECT * INTO #LedgerAfter FROM inserted WHERE TransID IN (SELECT TransID FROM deleted);
+    UPDATE b
+       SET b.IDNum = a.IDNum, b.PatientType = a.PatientType,
+           b.Confirmed = a.Confirmed, b.ConfirmedBy = a.ConfirmedBy, b.ConfirmDate = a.ConfirmDate
+      FROM #LedgerBefore b
+      JOIN #LedgerAfter a ON a.TransID = b.TransID;
+
+    -- Lines changed in place: whether anything but their stay changed, and whether it is a move a
+    -- consolidation makes.
+    DECLARE @Changed TABLE (TransID INT PRIMARY KEY, OldID VARCHAR(15), NewID VARCHAR(15), IsMove BIT);
+    INSERT INTO @Changed (TransID, OldID, NewID, IsMove)
+    SELECT d.TransID, d.IDNum, i.IDNum,
+           CASE WHEN NOT EXISTS (SELECT * FROM #LedgerBefore b WHERE b.TransID = d.TransID
+                                 EXCEPT
+                                 SELECT * FROM #LedgerAfter a WHERE a.TransID = d.TransID)
+                 AND EXISTS (SELECT 1
+                               FROM Billing..tbBillConsolidationLine l
+                               JOIN Patient_Data..tbOutPatient o ON o.IDNum = l.OPDNum
+                               JOIN Patient_Data..tbPatient p ON p.IDNum = o.AdmNum AND p.HospNum = o.HospNum
+                              WHERE l.TransID = d.TransID
+                                AND ((l.OPDNum = d.IDNum AND p.IDNum = i.IDNum AND i.PatientType = 'I')
+                                     OR (l.OPDNum = i.IDNum AND p.IDNum = d.IDNum AND i.PatientType = 'O')))
+                THEN 1 ELSE 0 END
       FROM deleted d
       JOIN inserted i ON i.TransID = d.TransID
-     WHERE EXISTS (SELECT d.IDNum, d.PatientType, d.RevenueID, d.ItemID, d.RefNum, d.Quantity, d.Amount, d.DrCr, d.Lgrp,
-                          d.PackageMarker, d.PackageID
+     WHERE d.IDNum <> i.IDNum OR d.PatientType <> i.PatientType
+        OR EXISTS (SELECT * FROM #LedgerBefore b WHERE b.TransID = d.TransID
                    EXCEPT
-                   SELECT i.IDNum, i.PatientType, i.RevenueID, i.ItemID, i.RefNum, i.Quantity, i.Amount, i.DrCr, i.Lgrp,
-                          i.PackageMarker, i.PackageID);
+                   SELECT * FROM #LedgerAfter a WHERE a.TransID = d.TransID);
 
-    -- The changed lines that move between a visit and the admission it is consolidated into.
-    DECLARE @Moves TABLE (TransID INT PRIMARY KEY, OldID VARCHAR(15), NewID VARCHAR(15), Consolidating BIT);
-    INSERT INTO @Moves (TransID, OldID, NewID, Consolidating)
-    SELECT c.TransID, c.OldID, c.NewID, CASE WHEN l.OPDNum = c.OldID THEN 1 ELSE 0 END
-      FROM @Changed c
-      JOIN Billing..tbBillConsolidationLine l ON l.TransID = c.TransID
-      JOIN Patient_Data..tbOutPatient o ON o.IDNum = l.OPDNum
-     WHERE c.OldID <> c.NewID
-       AND ((l.OPDNum = c.OldID AND o.AdmNum = c.NewID) OR (l.OPDNum = c.NewID AND o.AdmNum = c.OldID));
-
-    -- Every other line image the write touches, with whether it is a cashier's line: a settlement
-    -- line under a settlement revenue code, before and after a change; a new or removed line of a
-    -- refund voucher of its stay, as the voucher posts it.
+    -- Every other line image the write touches (a new or removed line, a line changed otherwise than
+    -- by a move, before and after), with whether it is a cashier's line: a new or removed settlement
+    -- line under a settlement revenue code, or a new or removed line of a refund voucher of its stay,
+    -- as the voucher posts it.
     DECLARE @Lines TABLE (IDNum VARCHAR(15), Cashier BIT);
     INSERT INTO @Lines (IDNum, Cashier)
     SELECT x.IDNum,
-           CASE WHEN (x.Lgrp = 'S' AND x.RevenueID <> 'FD'
-                      AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode r WHERE r.RevenueID = x.RevenueID AND r.LGRP = 'S')
-                      AND (x.Changed = 0
-                           OR EXISTS (SELECT 1 FROM inserted n
-                                       WHERE n.TransID = x.TransID AND n.Lgrp = 'S' AND n.RevenueID <> 'FD'
-                                         AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode r
-                                                      WHERE r.RevenueID = n.RevenueID AND r.LGRP = 'S'))
-                              AND EXISTS (SELECT 1 FROM deleted o
-                                           WHERE o.TransID = x.TransID AND o.Lgrp = 'S' AND o.RevenueID <> 'FD'
-                                             AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode r
-                                                          WHERE r.RevenueID = o.RevenueID AND r.LGRP = 'S'))))
-                  OR (x.Changed = 0 AND x.DrCr = 'D'
-                      AND EXISTS (SELECT 1 FROM Billing..tbBillRefundVoucher v
-                                   WHERE v.VoucherNum = x.RefNum AND v.IDNum = x.IDNum
-                                     AND ((x.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END AND x.Amount = v.Amount)
-                                          OR (x.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
-                                                                               WHEN 'G' THEN 'DX' END
-                                              AND x.Amount = -v.Amount)))
-                      AND (x.Added = 0
-                           OR NOT EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b
-                                           WHERE b.IDNum = x.IDNum AND b.RefNum = x.RefNum AND b.RevenueID = x.RevenueID
-                                             AND b.TransID <> x.TransID)))
-                THEN 1 ELSE 0 END
+           CASE WHEN x.Changed = 1 THEN 0
+                WHEN x.Lgrp = 'S' AND x.RevenueID <> 'FD'
+                     AND EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode r WHERE r.RevenueID = x.RevenueID AND r.LGRP = 'S') THEN 1
+                WHEN x.DrCr = 'D'
+                     AND EXISTS (SELECT 1 FROM Billing..tbBillRefundVoucher v
+                                  WHERE v.VoucherNum = x.RefNum AND v.IDNum = x.IDNum
+                                    AND ((x.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END AND x.Amount = v.Amount)
+                                         OR (x.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
+                                                                              WHEN 'G' THEN 'DX' END
+                                             AND x.Amount = -v.Amount)))
+                     AND (x.Added = 0
+                          OR NOT EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b
+                                          WHERE b.IDNum = x.IDNum AND b.RefNum = x.RefNum AND b.RevenueID = x.RevenueID
+                                            AND b.TransID <> x.TransID)) THEN 1
+                ELSE 0 END
       FROM (SELECT i.TransID, i.IDNum, i.RevenueID, i.RefNum, i.Amount, i.DrCr, i.Lgrp,
                    CASE WHEN d.TransID IS NULL THEN 0 ELSE 1 END AS Changed, CASE WHEN d.TransID IS NULL THEN 1 ELSE 0 END AS Added
               FROM inserted i
               LEFT JOIN deleted d ON d.TransID = i.TransID
-             WHERE d.TransID IS NULL OR EXISTS (SELECT 1 FROM @Changed c WHERE c.TransID = i.TransID)
+             WHERE d.TransID IS NULL OR EXISTS (SELECT 1 FROM @Changed c WHERE c.TransID = i.TransID AND c.IsMove = 0)
             UNION ALL
             SELECT d.TransID, d.IDNum, d.RevenueID, d.RefNum, d.Amount, d.DrCr, d.Lgrp,
                    CASE WHEN i.TransID IS NULL THEN 0 ELSE 1 END, 0
               FROM deleted d
               LEFT JOIN inserted i ON i.TransID = d.TransID
-             WHERE i.TransID IS NULL OR EXISTS (SELECT 1 FROM @Changed c WHERE c.TransID = d.TransID)) x
-     WHERE NOT EXISTS (SELECT 1 FROM @Moves m WHERE m.TransID = x.TransID);
+             WHERE i.TransID IS NULL OR EXISTS (SELECT 1 FROM @Changed c WHERE c.TransID = d.TransID AND c.IsMove = 0)) x;
+
+    IF EXISTS (SELECT 1 FROM @Changed m
+                 JOIN Patient_Data..tbPatient p ON p.IDNum IN (m.OldID, m.NewID)
+                WHERE m.IsMove = 1 AND p.BillingDate IS NOT NULL)
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 
     SELECT TOP 1 @Visit = o.IDNum, @Admission = o.AdmNum
       FROM @Lines x
@@ -113,46 +124,137 @@ BEGIN
                 WHERE x.Cashier = 0
                   AND (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
                        OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
-       OR EXISTS (SELECT 1
-                    FROM @Moves m
-                    JOIN Patient_Data..tbPatient p
-                      ON p.IDNum = CASE WHEN m.Consolidating = 1 THEN m.NewID ELSE m.OldID END
-                   WHERE p.BillingDate IS NOT NULL)
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+
+    -- Between open stays too, a line moves only by a consolidation.
+    SELECT TOP 1 @Line = c.TransID, @From = d.IDNum, @To = i.IDNum
+      FROM @Changed c
+      JOIN deleted d ON d.TransID = c.TransID
+      JOIN inserted i ON i.TransID = c.TransID
+     WHERE c.IsMove = 0 AND (d.IDNum <> i.IDNum OR d.PatientType <> i.PatientType);
+    IF @Line IS NOT NULL
+    BEGIN
+        SET @Message = CONCAT(N'Line ', @Line, N' of ', @From, N' moves to ', @To,
+                              N' only with the consolidation of its visit into that admission.');
+        THROW 50000, @Message, 1;
+    END;
 END;
 GO
 
--- The reversal cap, as database/guards/ledger.sql keeps it: a negative line never takes the lines of
--- one stay, revenue code, item and document below nothing, in amount, nor in units while every
--- negative line of them took whole units at the price charged (within half a centavo a unit); what
--- was never charged takes no reversal. Charges, fees, VAT lines and credits are capped; a settlement
--- line, a package's lines ('PK') and a refund voucher's lines are not, nor is a line moving between a
--- visit and its admission. The lines of each charge are read under an update lock held to the end of
--- the writer's transaction, so two stations reversing the same charge meet each other.
+-- A consolidation record names a line of its visit: one on the visit (recorded before the visit's
+-- lines move), or a reversal posted on the admission after the consolidation of a charge the visit
+-- brought (recorded to go back with its charge, to an open visit, so far as the visit's recorded
+-- lines of that charge hold). A record is not changed: it is written or removed.
+CREATE OR ALTER TRIGGER dbo.trBillConsolidationLineGuard ON dbo.tbBillConsolidationLine
+AFTER INSERT, UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @Line INT, @Visit VARCHAR(15), @Message NVARCHAR(2048);
+    IF EXISTS (SELECT 1 FROM deleted)
+        THROW 50000, N'A consolidation record is not changed: it is written by the consolidation and removed by its undoing.', 1;
+    SELECT TOP 1 @Line = n.TransID, @Visit = n.OPDNum
+      FROM inserted n
+     WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillDailyBill d JOIN Patient_Data..tbOutPatient o ON o.IDNum = n.OPDNum
+                        WHERE d.TransID = n.TransID AND d.IDNum = n.OPDNum AND d.PatientType = 'O')
+       AND NOT EXISTS (SELECT 1
+                         FROM dbo.tbBillDailyBill d
+                         JOIN Patient_Data..tbOutPatient o ON o.IDNum = n.OPDNum AND o.AdmNum = d.IDNum AND o.BillingDate IS NULL
+                         JOIN Patient_Data..tbPatient p ON p.IDNum = o.AdmNum AND p.HospNum = o.HospNum
+                        WHERE d.TransID = n.TransID AND d.Amount < 0
+                          AND EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine k JOIN dbo.tbBillDailyBill c ON c.TransID = k.TransID
+                                       WHERE k.OPDNum = n.OPDNum AND c.IDNum = d.IDNum AND c.TransID < d.TransID AND c.Amount > 0
+                                         AND c.RevenueID = d.RevenueID AND c.ItemID = d.ItemID AND c.RefNum = d.RefNum
+                                         AND CASE WHEN c.DrCr = 'C' THEN 'C' ELSE 'D' END = CASE WHEN d.DrCr = 'C' THEN 'C' ELSE 'D' END)
+                          AND (SELECT SUM(c.Amount) FROM dbo.tbBillConsolidationLine k JOIN dbo.tbBillDailyBill c ON c.TransID = k.TransID
+                                WHERE k.OPDNum = n.OPDNum AND c.IDNum = d.IDNum AND c.RevenueID = d.RevenueID AND c.ItemID = d.ItemID
+                                  AND c.RefNum = d.RefNum
+                                  AND CASE WHEN c.DrCr = 'C' THEN 'C' ELSE 'D' END = CASE WHEN d.DrCr = 'C' THEN 'C' ELSE 'D' END) >= 0);
+    IF @Line IS NOT NULL
+    BEGIN
+        SET @Message = CONCAT(N'Line ', @Line, N' is not a line of visit ', @Visit, N': it is not recorded as consolidated.');
+        THROW 50000, @Message, 1;
+    END;
+END;
+GO
+
+-- The reversal cap, as database/guards/ledger.sql keeps it. Every write that takes from what a stay
+-- was charged or settled is held:
+--  * a charge's reversal (a negative line) never takes the lines of one stay, side, revenue code,
+--    item and document below nothing, in amount, nor in units while every negative line of them took
+--    whole units at the price charged (within half a centavo a unit), nor the stay's lines of that
+--    side and item below nothing (a return under a slip of its own); what was never charged takes no
+--    reversal. A side is the charges (charges, fees, their VAT lines) or the credits ('C':
+--    discounts, VAT exempted, benefits), so a credit never makes room for a charge's reversal;
+--  * a settlement line's correction never takes what a document (O.R., deposit) settled on the stay
+--    below nothing;
+--  * a charge removed or lowered never leaves its document or item below nothing, and a settlement
+--    line removed or lowered never leaves its document so.
+-- Not held when written: a package line of the stay's own package (marker 'PK', the stay's package
+-- code, recorded on the stay or in its package records) and the offsetting line of a refund voucher
+-- of the stay (its offset code, at the voucher's amount, once). A line moving between a visit and its
+-- admission is not a write of this kind. The lines of each charge are read under an update lock held
+-- to the end of the writer's transaction, so two stations reversing the same charge meet each other.
 IF OBJECT_ID('dbo.trBillReversalCap', 'TR') IS NOT NULL
     DROP TRIGGER dbo.trBillReversalCap;
 GO
 
 CREATE TRIGGER dbo.trBillReversalCap ON dbo.tbBillDailyBill
-AFTER INSERT, UPDATE
+AFTER INSERT, UPDATE, DELETE
 AS
 BEGIN
     SET NOCOUNT ON;
-    IF NOT EXISTS (SELECT 1 FROM inserted WHERE Amount < 0)
-        RETURN;
+    -- What the write takes from: a reversal written (Reversal 1), or a charge removed or lowered
+    -- (Reversal 0), per stay, side, revenue code, item and document; and the settled documents.
+    DECLARE @Charges TABLE (IDNum VARCHAR(15), Side CHAR(1), RevenueID VARCHAR(5), ItemID VARCHAR(20), RefNum VARCHAR(20), Reversal BIT);
+    DECLARE @Settled TABLE (IDNum VARCHAR(15), RefNum VARCHAR(20));
+    DECLARE @Written TABLE (TransID INT, IDNum VARCHAR(15), Side CHAR(1), RevenueID VARCHAR(5), ItemID VARCHAR(20), RefNum VARCHAR(20),
+                            Lgrp VARCHAR(1));
+    DECLARE @Taken TABLE (IDNum VARCHAR(15), Side CHAR(1), RevenueID VARCHAR(5), ItemID VARCHAR(20), RefNum VARCHAR(20), Lgrp VARCHAR(1));
 
-    DECLARE @Charges TABLE (IDNum VARCHAR(15), RevenueID VARCHAR(5), ItemID VARCHAR(20), RefNum VARCHAR(20));
-    INSERT INTO @Charges (IDNum, RevenueID, ItemID, RefNum)
-    SELECT DISTINCT i.IDNum, i.RevenueID, i.ItemID, i.RefNum
+    -- A negative line written, new or changed on its stay, that is not a line of the stay's own
+    -- package nor a refund voucher's offsetting line.
+    INSERT INTO @Written (TransID, IDNum, Side, RevenueID, ItemID, RefNum, Lgrp)
+    SELECT i.TransID, i.IDNum, CASE WHEN i.DrCr = 'C' THEN 'C' ELSE 'D' END, i.RevenueID, i.ItemID, i.RefNum, ISNULL(i.Lgrp, '')
       FROM inserted i
       LEFT JOIN deleted d ON d.TransID = i.TransID
-     WHERE i.Amount < 0 AND ISNULL(i.PackageMarker, '') <> 'PK' AND ISNULL(i.Lgrp, '') <> 'S'
+     WHERE i.Amount < 0
        AND (d.TransID IS NULL
             OR (d.IDNum = i.IDNum
                 AND (i.Amount < d.Amount OR i.Quantity <> d.Quantity OR i.RevenueID <> d.RevenueID OR i.ItemID <> d.ItemID
-                     OR i.RefNum <> d.RefNum OR ISNULL(d.PackageMarker, '') = 'PK' OR ISNULL(d.Lgrp, '') = 'S')))
-       AND NOT EXISTS (SELECT 1 FROM Billing..tbBillRefundVoucher v WHERE v.VoucherNum = i.RefNum AND v.IDNum = i.IDNum);
-    IF NOT EXISTS (SELECT 1 FROM @Charges)
+                     OR i.RefNum <> d.RefNum OR i.DrCr <> d.DrCr OR ISNULL(i.Lgrp, '') <> ISNULL(d.Lgrp, '')
+                     OR ISNULL(i.PackageMarker, '') <> ISNULL(d.PackageMarker, '') OR ISNULL(i.PackageID, '') <> ISNULL(d.PackageID, ''))))
+       AND NOT (i.PackageMarker = 'PK' AND ISNULL(i.PackageID, '') <> ''
+                AND (EXISTS (SELECT 1 FROM Patient_Data..tbPatient2 p WHERE p.IDNum = i.IDNum AND p.PackageID = i.PackageID)
+                     OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = i.IDNum AND o.PackageID = i.PackageID)
+                     OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t WHERE t.IDNum = i.IDNum AND t.PackageID = i.PackageID)))
+       AND NOT EXISTS (SELECT 1 FROM Billing..tbBillRefundVoucher v
+                        WHERE v.VoucherNum = i.RefNum AND v.IDNum = i.IDNum
+                          AND i.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
+                          AND i.Amount = -v.Amount
+                          AND NOT EXISTS (SELECT 1 FROM dbo.tbBillDailyBill b
+                                           WHERE b.IDNum = i.IDNum AND b.RefNum = i.RefNum AND b.RevenueID = i.RevenueID
+                                             AND b.TransID < i.TransID));
+    -- A positive line removed, or changed on its stay into less or onto another charge.
+    INSERT INTO @Taken (IDNum, Side, RevenueID, ItemID, RefNum, Lgrp)
+    SELECT d.IDNum, CASE WHEN d.DrCr = 'C' THEN 'C' ELSE 'D' END, d.RevenueID, d.ItemID, d.RefNum, ISNULL(d.Lgrp, '')
+      FROM deleted d
+      LEFT JOIN inserted i ON i.TransID = d.TransID
+     WHERE d.Amount > 0
+       AND (i.TransID IS NULL
+            OR (d.IDNum = i.IDNum
+                AND (i.Amount < d.Amount OR i.RevenueID <> d.RevenueID OR i.ItemID <> d.ItemID OR i.RefNum <> d.RefNum
+                     OR i.DrCr <> d.DrCr OR ISNULL(i.Lgrp, '') <> ISNULL(d.Lgrp, ''))));
+
+    INSERT INTO @Charges (IDNum, Side, RevenueID, ItemID, RefNum, Reversal)
+    SELECT DISTINCT IDNum, Side, RevenueID, ItemID, RefNum, 1 FROM @Written WHERE Lgrp <> 'S'
+    UNION
+    SELECT DISTINCT IDNum, Side, RevenueID, ItemID, RefNum, 0 FROM @Taken WHERE Lgrp <> 'S';
+    INSERT INTO @Settled (IDNum, RefNum)
+    SELECT IDNum, RefNum FROM @Written WHERE Lgrp = 'S'
+    UNION
+    SELECT IDNum, RefNum FROM @Taken WHERE Lgrp = 'S';
+    IF NOT EXISTS (SELECT 1 FROM @Charges) AND NOT EXISTS (SELECT 1 FROM @Settled)
         RETURN;
 
     IF EXISTS (SELECT 1
@@ -163,19 +265,29 @@ BEGIN
                                     SUM(CASE WHEN b.Amount < 0 THEN 0 ELSE b.Quantity END) AS ChargedQuantity
                                FROM dbo.tbBillDailyBill b WITH (UPDLOCK, HOLDLOCK)
                               WHERE b.IDNum = k.IDNum AND b.RevenueID = k.RevenueID AND b.ItemID = k.ItemID
-                                AND b.RefNum = k.RefNum) s
-                WHERE (s.Charged > 0 AND s.LeftAmount < 0)
-                   OR (s.Charged > 0 AND s.LeftQuantity < 0 AND s.ChargedQuantity > 0
+                                AND b.RefNum = k.RefNum AND ISNULL(b.Lgrp, '') <> 'S'
+                                AND CASE WHEN b.DrCr = 'C' THEN 'C' ELSE 'D' END = k.Side) s
+                CROSS APPLY (SELECT SUM(b.Amount) AS LeftAmount
+                               FROM dbo.tbBillDailyBill b WITH (UPDLOCK, HOLDLOCK)
+                              WHERE b.IDNum = k.IDNum AND b.RevenueID = k.RevenueID AND b.ItemID = k.ItemID
+                                AND ISNULL(b.Lgrp, '') <> 'S' AND CASE WHEN b.DrCr = 'C' THEN 'C' ELSE 'D' END = k.Side) t
+                WHERE (k.Reversal = 1 AND s.Charged > 0 AND s.LeftAmount < 0)
+                   OR (k.Reversal = 1 AND s.Charged > 0 AND s.LeftQuantity < 0 AND s.ChargedQuantity > 0
                        AND NOT EXISTS (SELECT 1
                                          FROM dbo.tbBillDailyBill r
                                         WHERE r.IDNum = k.IDNum AND r.RevenueID = k.RevenueID AND r.ItemID = k.ItemID
-                                          AND r.RefNum = k.RefNum AND r.Amount < 0
+                                          AND r.RefNum = k.RefNum AND r.Amount < 0 AND ISNULL(r.Lgrp, '') <> 'S'
+                                          AND CASE WHEN r.DrCr = 'C' THEN 'C' ELSE 'D' END = k.Side
                                           AND ABS(CAST(-r.Amount AS DECIMAL(38, 4)) * s.ChargedQuantity
                                                   - ABS(r.Quantity) * CAST(s.Charged AS DECIMAL(38, 4)))
                                               > 0.005 * s.ChargedQuantity))
+                   OR (k.Reversal = 0 AND s.LeftAmount < 0)
                    -- A return under a slip of its own is held by what the stay was charged of the item.
-                   OR (SELECT SUM(b.Amount) FROM dbo.tbBillDailyBill b WITH (UPDLOCK, HOLDLOCK)
-                        WHERE b.IDNum = k.IDNum AND b.RevenueID = k.RevenueID AND b.ItemID = k.ItemID) < 0)
+                   OR t.LeftAmount < 0)
+       OR EXISTS (SELECT 1
+                    FROM @Settled k
+                   WHERE (SELECT SUM(b.Amount) FROM dbo.tbBillDailyBill b WITH (UPDLOCK, HOLDLOCK)
+                           WHERE b.IDNum = k.IDNum AND b.RefNum = k.RefNum AND b.Lgrp = 'S') < 0)
     BEGIN
         THROW 50000, N'Sorry you are not allowed to cancel more than you have posted!', 1;
     END;

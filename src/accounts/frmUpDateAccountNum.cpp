@@ -4,6 +4,7 @@
 #include "PartitionStore.h"
 #include "StayRecords.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Lookups.h"
@@ -343,8 +344,13 @@ void frmUpDateAccountNum::optSave_Click()
     // A box changed since its last check (or never checked) is checked before it is sent.
     if ((!m_checked || txtAccount[0]->text() != m_checkedText) && !txtAccount_Validate())
         return;
-    // An account that is already a partition of the stay's split cannot be its primary account too.
+    // A closed bill keeps its account, split or not, until it is recalled; an account that is already
+    // a partition of the stay's split cannot be its primary account too.
     try {
+        if (core::isBilled(core::userConnection(), m_admissionNumber)) {
+            core::billedRefusal().show();
+            return;
+        }
         const db::Recordset split = core::userConnection().execute(PartitionStore::LoadPartition(m_admissionNumber));
         for (int p = 1; !split.eof() && p < 6; ++p) {
             const QString account = txtAccount[0]->text().trimmed();

@@ -159,6 +159,30 @@ TEST_F(UpdateAccount, AnAccountAlreadyInAPartitionOfTheStayIsRefused)
     EXPECT_EQ(stayAccount("260305"), "C0005");
 }
 
+// A closed bill keeps its account whether or not it is split over company accounts: the window says
+// so, and the database refuses it whoever writes it, until the bill is recalled.
+TEST_F(UpdateAccount, AClosedBillKeepsItsAccountSplitOrNot)
+{
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "split" : "no split");
+        if (split)
+            query("INSERT INTO Billing..tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, Account1Amount) "
+                  "VALUES ('260305', 'C0001', 'C0002', 1)");
+        query("UPDATE Patient_Data..tbPatient SET BillingDate = '2026-03-16 08:00:00' WHERE IDNum = '260305'");
+        auto w = open();
+        typeAccount(*w, "C0003");
+        w->optOptions[0]->click();
+        EXPECT_EQ(prompter.lastText(), "The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(stayAccount("260305"), "C0001");
+        EXPECT_THROW(query("Billing..sp_Billing_UpdateAccountNum '260305',  'C0003', 'E1001'"), db::DbError);
+        EXPECT_EQ(stayAccount("260305"), "C0001");
+        query("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260305'");
+    }
+    query("Billing..sp_Billing_UpdateAccountNum '260305',  'C0003', 'E1001'");
+    EXPECT_EQ(stayAccount("260305"), "C0003");
+}
+
 TEST_F(UpdateAccount, RefusedSavesWriteNothing)
 {
     auto w = open();

@@ -89,6 +89,8 @@ TEST_F(ChargeLine, AnUnknownRevenueCodePostsNothingAndThePackageCodesAreOnFile)
     }
     EXPECT_TRUE(lines().isEmpty());
 
+    // The stay's package deal, PKG01: its lines post with the package's own codes.
+    post("BILLING..spPre_SavePackage '269901', '', '', 'PACKAGE', '1000', '', 'PKG01', '', '', ''");
     post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C2', 'PK' ,  '', '1', '0.00',  'E1002', '305',  'D', '','', '', 'PK', 'PKG01'");
     post("BILLING..sp_PARS_SaveCharges  'I', '269901' ,  '100201', 'C2', 'EP' ,  '', '1', '-150.00',  'E1002', '305',  'D', '','', '', 'PK', 'PKG01'");
     const QList<Line> l = lines();
@@ -103,7 +105,9 @@ TEST_F(ChargeLine, AmountsOutsideTheMoneyRangeAreRefusedAndSumsThatLeaveItOverfl
 {
     const QString overflow = QStringLiteral("Arithmetic overflow error converting expression to data type money.");
     const Money top = Money::fromUnits(std::numeric_limits<std::int64_t>::max());
-    // A negative amount goes as a package line: a reversal of nothing would meet the reversal cap first.
+    // A negative amount goes as a line of the stay's package: a reversal of nothing would meet the
+    // reversal cap first.
+    post("BILLING..spPre_SavePackage '269901', '', '', 'PACKAGE', '1000', '', 'PKG01', '', '', ''");
     auto postAmount = [&](const QString &amount) {
         db->execute(Statement(amount.startsWith(QLatin1Char('-'))
                                   ? "BILLING..sp_PARS_SaveCharges 'I', '269901', '100201', 'C1', 'LB', 'LB001', '1', ?, 'E1002', '305', 'D', '', '', '', 'PK', 'PKG01'"

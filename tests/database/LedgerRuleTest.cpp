@@ -427,24 +427,6 @@ TEST_F(ClosedBillRecords, AReplaceRemovesNoLineOfAClosedBill)
                  db::DbError);
 }
 
-// A consolidation's record written by hand moves no line out of or into a closed bill: the record
-// must name a visit consolidated into that admission. Billed visit 260413B, open admission 260301.
-TEST_F(ClosedBillRecords, AConsolidationRecordWrittenByHandMovesNothing)
-{
-    const QString visitLine = query("SELECT min(TransID) AS id FROM Billing..tbBillDailyBill WHERE IDNum = '260413B'").text("id");
-    const QString admissionLine = query("SELECT min(TransID) AS id FROM Billing..tbBillDailyBill WHERE IDNum = '260301'").text("id");
-    query(QStringLiteral("INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) VALUES (%1, '260413B')").arg(visitLine));
-    query(QStringLiteral("INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) VALUES (%1, '260413B')").arg(admissionLine));
-    const Money admission = balance("260301");
-    const int admissionLines = lines("260301");
-    expectRefused("260413B",
-                  {QStringLiteral("UPDATE Billing..tbBillDailyBill SET IDNum = '260301', PatientType = 'I' WHERE TransID = %1").arg(visitLine),
-                   QStringLiteral("UPDATE Billing..tbBillDailyBill SET IDNum = '260413B', PatientType = 'O' WHERE TransID = %1").arg(admissionLine)},
-                  kBilled);
-    EXPECT_EQ(balance("260301"), admission);
-    EXPECT_EQ(lines("260301"), admissionLines);
-}
-
 // A refund voucher of a closed stay posts its own lines, once each, and nothing else under its number.
 TEST_F(ClosedBillRecords, ARefundVoucherPostsOnlyItsOwnLinesOnAClosedBill)
 {

@@ -68,17 +68,35 @@ bool serverSays(const QString &pattern)
     return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption).match(serverScripts()).hasMatch();
 }
 
+// What a stay owes, summed from its ledger lines (not from the kept balance).
+Money dueFromLedger(db::Connection &c, const QString &idNum)
+{
+    return c.execute(Statement("SELECT isnull(sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN -Amount ELSE Amount END), 0) AS due "
+                               "FROM Billing..tbBillDailyBill WHERE IDNum = ?")
+                         .arg(idNum))
+        .money("due");
+}
+
 struct Write {
-    const char *what;
+    QString what;
     QStringList statements;  // run in order on the embedded engine; the last one is the write
-    bool refused;
+    QString refusal;         // empty: the write passes; else a part of the message it is refused with
+    QString stay;            // whose amount due is read from the ledger before and after the write
+    QString dueBefore;       // the amount due before the write
+    QString dueAfter;        // after it (refused: unchanged)
     QStringList server;      // the server script's clauses (patterns) that give the same answer there
 };
 
+// Every road to a closed bill, a document or a consolidation: each write, what it is answered with,
+// and what the stay owes before and after by its ledger.
 TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
 {
     ASSERT_FALSE(serverGuard().isEmpty());
-    // Billed 260315 (11,530.71 owed); the visit 260411B is open and not consolidated.
+    const QString billed = kClosedBillMessage;
+    const QString capped = QStringLiteral("Sorry you are not allowed to cancel more than you have posted!");
+    // Billed 260315 (11,530.71 owed, split over C0002); billed 260316 (no split); open 260301 (100201,
+    // 2,660.71) and its patient's open visit 260411B (1,250.71); open 260312 (LB001 450.00 on C1603BI);
+    // open 260306 with its package PKG001; billed visits 260413B (100243) and 260421B (100411).
     const QString line = QStringLiteral("(SELECT min(TransID) FROM Billing..tbBillDailyBill WHERE IDNum = '260315' AND ItemID = 'PH003')");
     const QString voucher = QStringLiteral(
         "Billing..sp_Billing_Save_Refund_Voucher '00000098B', '260315', '100299', 300, 'H', '', '', 0, 'MARIA SANTOS', 'SELF', 'E1002'");
@@ -87,77 +105,183 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         "x\\.RevenueID = CASE WHEN v\\.RefundType = 'B' THEN '99' ELSE 'RV' END AND x\\.Amount = v\\.Amount\\) "
         "OR \\(x\\.RevenueID = CASE v\\.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END "
         "AND x\\.Amount = -v\\.Amount");
-    const QList<Write> writes = {
+    const QString wholeLine = QStringLiteral(
+        "SELECT \\* FROM #LedgerBefore b WHERE b\\.TransID = d\\.TransID EXCEPT SELECT \\* FROM #LedgerAfter a WHERE a\\.TransID = d\\.TransID");
+    const QString closedLine = QStringLiteral(
+        "WHERE x\\.Cashier = 0 AND \\(EXISTS \\(SELECT 1 FROM Patient_Data\\.\\.tbPatient p WHERE p\\.IDNum = x\\.IDNum AND "
+        "p\\.BillingDate IS NOT NULL\\)");
+    const QString sided = QStringLiteral("CASE WHEN b\\.DrCr = 'C' THEN 'C' ELSE 'D' END = k\\.Side");
+    const QString settled = QStringLiteral(
+        "WHERE b\\.IDNum = k\\.IDNum AND b\\.RefNum = k\\.RefNum AND b\\.Lgrp = 'S'\\) < 0");
+    const QString samePatient = QStringLiteral(
+        "JOIN Patient_Data\\.\\.tbPatient p ON p\\.IDNum = o\\.AdmNum AND p\\.HospNum = o\\.HospNum");
+    const QString charge = QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', ");
+    const QString deposit = QStringLiteral("Billing..sp_PARS_SaveAllocatedCharges 'I', '%1', '100299', '%2', '%3', 'E1002', 'C', "
+                                           "'HM801', 'H', 'P', 'AR', '', '0045121', '0', ''");
+    const QString openVoucher = QStringLiteral(
+        "Billing..sp_Billing_Save_Refund_Voucher '00000097B', '260312', '100278', 300, 'H', '', '', 0, 'ANA REYES', 'SELF', 'E1002'");
+
+    QList<Write> writes = {
+        // A closed line, whatever the column: only its confirmation and a consolidation move change it.
         {"a closed line written again with its own values",
-         {QStringLiteral("UPDATE Billing..tbBillDailyBill SET Amount = Amount, RevenueID = RevenueID WHERE TransID = %1").arg(line)},
-         false,
-         {"EXISTS \\(SELECT d\\.IDNum, d\\.PatientType, d\\.RevenueID, d\\.ItemID, d\\.RefNum, d\\.Quantity, d\\.Amount, d\\.DrCr, "
-          "d\\.Lgrp, d\\.PackageMarker, d\\.PackageID EXCEPT SELECT i\\.IDNum, i\\.PatientType, i\\.RevenueID, i\\.ItemID, "
-          "i\\.RefNum, i\\.Quantity, i\\.Amount, i\\.DrCr, i\\.Lgrp, i\\.PackageMarker, i\\.PackageID\\)"}},
+         {QStringLiteral("UPDATE Billing..tbBillDailyBill SET Amount = Amount, RevenueID = RevenueID, TransDate = TransDate WHERE TransID = %1").arg(line)},
+         {}, "260315", "11530.71", "11530.71", {wholeLine}},
+        {"a closed line confirmed by the auditor",
+         {"Billing..sp_Billing_ConfirmCharges '260315', 'PH003', 'C1628BI', 'E1005', 1"},
+         {}, "260315", "11530.71", "11530.71",
+         {"SET b\\.IDNum = a\\.IDNum, b\\.PatientType = a\\.PatientType, b\\.Confirmed = a\\.Confirmed"}},
         {"a closed line's amount changed",
          {QStringLiteral("UPDATE Billing..tbBillDailyBill SET Amount = 1 WHERE TransID = %1").arg(line)},
-         true,
-         {"WHERE x\\.Cashier = 0 AND \\(EXISTS \\(SELECT 1 FROM Patient_Data\\.\\.tbPatient p WHERE p\\.IDNum = x\\.IDNum AND "
-          "p\\.BillingDate IS NOT NULL\\)"}},
+         billed, "260315", "11530.71", "11530.71", {closedLine}},
+        // A payment, a deposit allocated and corrected, a refund voucher's own lines.
         {"a payment posted on a closed bill",
-         {"Billing..sp_PARS_SaveAllocatedCharges 'I', '260315', '100299', 'PY', '500.00', 'E1002', 'C', 'HM801', 'H', "
-          "'P', 'AR', '', '0045121', '0', ''"},
-         false,
-         {"x\\.Lgrp = 'S' AND x\\.RevenueID <> 'FD' AND EXISTS \\(SELECT 1 FROM Build_File\\.\\.tbCoRevenueCode r WHERE "
-          "r\\.RevenueID = x\\.RevenueID AND r\\.LGRP = 'S'\\)"}},
+         {deposit.arg("260315", "PY", "500.00")},
+         {}, "260315", "11530.71", "11030.71",
+         {"WHEN x\\.Lgrp = 'S' AND x\\.RevenueID <> 'FD' AND EXISTS \\(SELECT 1 FROM Build_File\\.\\.tbCoRevenueCode r WHERE "
+          "r\\.RevenueID = x\\.RevenueID AND r\\.LGRP = 'S'\\) THEN 1"}},
+        {"an allocation of a closed bill corrected within what it settled",
+         {deposit.arg("260315", "PY", "500.00"), deposit.arg("", "AI", "500.00"), deposit.arg("260315", "PY", "-400")},
+         {}, "260315", "11030.71", "11430.71", {settled}},
+        {"a correction under an O.R. that settled nothing on the closed bill",
+         {"BILLING..sp_PARS_SaveCharges 'I', '260315', '100299', 'OR-FAKE', 'PY', '', 1, -50000, 'E1002', '', 'C'"},
+         capped, "260315", "11530.71", "11530.71", {settled}},
+        {"a raw settlement correction of 20,000 on the closed bill",
+         {"INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('I', '260315', '100299', 'HA801', -20000, 'C', 'S', '2026-03-16 08:00:00')"},
+         capped, "260315", "11530.71", "11530.71", {settled}},
+        {"a payment removed from under its correction",
+         {deposit.arg("260315", "PY", "500.00"), deposit.arg("", "AI", "500.00"), deposit.arg("260315", "PY", "-400"),
+          "DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260315' AND RefNum = '0045121' AND Amount > 0"},
+         capped, "260315", "11430.71", "11430.71", {settled}},
         {"a refund voucher's own lines posted on a closed bill",
          {voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''", post + "'SP', '', '1', '-300', 'E1002', '', 'D', '', '', ''"},
-         false,
-         {voucherCase}},
+         {}, "260315", "11830.71", "11530.71", {voucherCase}},
         {"a charge posted under a refund voucher's number on a closed bill",
          {voucher, post + "'LB', 'LB001', '1', '50000', 'E1002', '', 'D', '', '', ''"},
-         true,
-         {voucherCase}},
+         billed, "260315", "11530.71", "11530.71", {voucherCase}},
         {"a refund voucher's line posted twice on a closed bill",
          {voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''", post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''"},
-         true,
+         billed, "260315", "11830.71", "11830.71",
          {"x\\.Added = 0 OR NOT EXISTS \\(SELECT 1 FROM Billing\\.\\.tbBillDailyBill b WHERE b\\.IDNum = x\\.IDNum AND "
           "b\\.RefNum = x\\.RefNum AND b\\.RevenueID = x\\.RevenueID AND b\\.TransID <> x\\.TransID\\)"}},
         {"a refund voucher's line of a closed bill changed",
          {voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
           "UPDATE Billing..tbBillDailyBill SET Amount = 50000 WHERE IDNum = '260315' AND RefNum = '00000098B'"},
-         true,
-         {"OR \\(x\\.Changed = 0 AND x\\.DrCr = 'D' AND EXISTS \\(SELECT 1 FROM Billing\\.\\.tbBillRefundVoucher v"}},
+         billed, "260315", "11830.71", "11830.71", {"CASE WHEN x\\.Changed = 1 THEN 0"}},
+        // The cap's exemptions no wider than their reason.
+        {"a charge reversed beyond what was charged under a refund voucher's number",
+         {openVoucher, "BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', '00000097B', 'LB', 'LB001', '1', '-25000', 'E1002', '', 'D', ''"},
+         capped, "260312", "65207.14", "65207.14",
+         {"i\\.RevenueID = CASE v\\.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END "
+          "AND i\\.Amount = -v\\.Amount"}},
+        {"a refund voucher's offsetting line on an open bill",
+         {openVoucher, "BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', '00000097B', 'SP', '', '1', '-300', 'E1002', '', 'D', ''"},
+         {}, "260312", "65207.14", "64907.14", {"AND i\\.Amount = -v\\.Amount AND NOT EXISTS"}},
+        {"a package line on a stay without that package",
+         {"BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', 'C1603BI', 'LB', 'LB001', '1', '-450', 'E1002', '', 'D', '', '', '', "
+          "'', ''",
+          "BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', 'C1603BI', 'LB', 'LB001', '1', '-20000', 'E1002', '', 'D', '', '', '', "
+          "'PK', 'PKG001'"},
+         capped, "260312", "64757.14", "64757.14",
+         {"EXISTS \\(SELECT 1 FROM Patient_Data\\.\\.tbPatient2 p WHERE p\\.IDNum = i\\.IDNum AND p\\.PackageID = i\\.PackageID\\)"}},
+        {"a package line of the stay's own package",
+         {"BILLING..sp_PARS_SaveCharges 'I', '260306', '100236', 'PK0009', 'EP', '', '1', '-500', 'E1002', '', 'D', '', '', '', "
+          "'PK', 'PKG001'"},
+         {}, "260306", "25155.71", "24655.71", {"AND NOT \\(i\\.PackageMarker = 'PK'"}},
+        {"a doctor's VAT reversed twice over through its exemption credit's document",
+         {charge + "'', 'MD', '1003', '1', '1000', 'E1002', '', 'P', ''",
+          "BILLING..sp_PARS_SaveDoctor_Vat 'I', '260301', '100201', '', 'VT', '1003', '1', '100.00', 'E1002', '', 'P', '', ''",
+          "BILLING..sp_PARS_SaveCharges_Discount 'I', '260301', '100201', 'D77', 'VT', '1003', '1', '100.00', 'E1002', '', 'C', '', ''",
+          "BILLING..sp_PARS_SaveDoctor_Vat 'I', '260301', '100201', 'D77', 'VT', '1003', '1', '-100.00', 'E1002', '', 'P', '', ''",
+          "BILLING..sp_PARS_SaveDoctor_Vat 'I', '260301', '100201', '', 'VT', '1003', '1', '-100.00', 'E1002', '', 'P', '', ''"},
+         capped, "260301", "3560.71", "3560.71", {sided}},
+        // Every write is held, a positive one too.
+        {"a charge removed from under its reversal",
+         {charge + "'C9001', 'LB', 'LB002', '1', '1000', 'E1002', '', 'D', ''", charge + "'C9001', 'LB', 'LB002', '1', '-1000', 'E1002', '', 'D', ''",
+          "DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND RefNum = 'C9001' AND Amount > 0"},
+         capped, "260301", "2660.71", "2660.71", {"OR \\(k\\.Reversal = 0 AND s\\.LeftAmount < 0\\)"}},
+        {"a charge lowered under its reversal",
+         {charge + "'C9001', 'LB', 'LB002', '1', '1000', 'E1002', '', 'D', ''", charge + "'C9001', 'LB', 'LB002', '1', '-1000', 'E1002', '', 'D', ''",
+          "UPDATE Billing..tbBillDailyBill SET Amount = 10 WHERE IDNum = '260301' AND RefNum = 'C9001' AND Amount > 0"},
+         capped, "260301", "2660.71", "2660.71", {"WHERE d\\.Amount > 0 AND \\(i\\.TransID IS NULL OR \\(d\\.IDNum = i\\.IDNum AND \\(i\\.Amount < d\\.Amount"}},
+        {"a room transfer's re-pricing and its revoke",
+         {"Billing..sp_Billing_UpdateAmountRoomTransfer '260301', 'C1502BI', 'LB001', 280, 320, 'DM1'",
+          "Billing..sp_Billing_RevokedTranferAmount '260301'"},
+         {}, "260301", "2700.71", "2660.71", {}},
+        // Consolidation records checked, not trusted.
+        {"a consolidation and its undoing",
+         {"Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '1250.71', 'E1002'",
+          "Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'"},
+         {}, "260301", "3911.42", "2660.71", {samePatient}},
+        {"a consolidation record naming an admission's line",
+         {"UPDATE Patient_Data..tbOutPatient SET AdmNum = '260307' WHERE IDNum = '260413B'",
+          "INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) "
+          "SELECT min(TransID), '260413B' FROM Billing..tbBillDailyBill WHERE IDNum = '260307'"},
+         QStringLiteral("is not a line of visit 260413B"), "260307", "12567.14", "12567.14",
+         {"ON dbo\\.tbBillConsolidationLine AFTER INSERT, UPDATE"}},
+        {"a closed visit's lines moved into another patient's admission",
+         {"UPDATE Patient_Data..tbOutPatient SET AdmNum = '260301' WHERE IDNum = '260421B'",
+          "INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) SELECT TransID, IDNum FROM Billing..tbBillDailyBill WHERE IDNum = '260421B'",
+          "UPDATE Billing..tbBillDailyBill SET IDNum = '260301', PatientType = 'I' WHERE IDNum = '260421B'"},
+         QStringLiteral("Visit 260421B was consolidated into admission 260301"), "260301", "2660.71", "2660.71", {samePatient}},
+        {"an open line moved to another open stay",
+         {QStringLiteral("UPDATE Billing..tbBillDailyBill SET IDNum = '260312' WHERE TransID = "
+                         "(SELECT min(TransID) FROM Billing..tbBillDailyBill WHERE IDNum = '260301')")},
+         QStringLiteral("only with the consolidation of its visit"), "260301", "2660.71", "2660.71",
+         {"N' only with the consolidation of its visit into that admission\\.'"}},
         {"a closed line moved out by a consolidation record naming a visit not consolidated there",
-         {QStringLiteral("INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) VALUES (%1, '260411B')").arg(line),
-          QStringLiteral("UPDATE Billing..tbBillDailyBill SET IDNum = '260411B', PatientType = 'O' WHERE TransID = %1").arg(line)},
-         true,
-         {"\\(\\(l\\.OPDNum = c\\.OldID AND o\\.AdmNum = c\\.NewID\\) OR \\(l\\.OPDNum = c\\.NewID AND o\\.AdmNum = c\\.OldID\\)\\)"}},
+         {QStringLiteral("UPDATE Billing..tbBillDailyBill SET IDNum = '260411B', PatientType = 'O' WHERE TransID = %1").arg(line)},
+         billed, "260315", "11530.71", "11530.71", {samePatient}},
+        // The package records, the package and the account of a closed bill.
+        {"a package saved on a closed bill",
+         {"BILLING..spPre_SavePackage '260315', '', '', 'PACKAGE A', '45000', '', 'PKG001', '', '', ''"},
+         billed, "260315", "11530.71", "11530.71", {"ON dbo\\.tbPackage_Transaction AFTER INSERT, UPDATE, DELETE"}},
+        {"an open stay's package records moved onto a closed bill",
+         {"UPDATE Billing..tbPackage_Transaction SET IDNum = '260315' WHERE IDNum = '260306'"},
+         billed, "260315", "11530.71", "11530.71", {"ON dbo\\.tbPackage_Transaction AFTER INSERT, UPDATE, DELETE"}},
+        {"a closed bill's package named",
+         {"BILLING..sp_Bill_SavePackage 'PKG001', '260315'"},
+         billed, "260315", "11530.71", "11530.71", {"ON dbo\\.tbPatient2 AFTER INSERT, UPDATE, DELETE"}},
+        {"a closed bill's account changed, no split",
+         {"Billing..sp_Billing_UpdateAccountNum '260316',  'C0002', 'E1002'"},
+         billed, "260316", "10720.71", "10720.71", {"ON dbo\\.tbPatient AFTER UPDATE"}},
+        {"a closed bill's account changed, split",
+         {"Billing..sp_Billing_UpdateAccountNum '260315',  'C0001', 'E1002'"},
+         billed, "260315", "11530.71", "11530.71", {"ON dbo\\.tbPatient AFTER UPDATE"}},
+        {"an open bill's account changed",
+         {"Billing..sp_Billing_UpdateAccountNum '260301',  'C0002', 'E1002'"},
+         {}, "260301", "2660.71", "2660.71", {}},
+        {"a closed bill recalled, adjusted and closed again",
+         {"UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260316'",
+          "BILLING..sp_PARS_SaveCharges 'I', '260316', '100306', 'C9002', 'LB', 'LB002', '1', '120.00', 'E1002', '', 'D', '', ''",
+          "UPDATE Patient_Data..tbPatient SET BillingDate = '2026-03-16 08:00:00' WHERE IDNum = '260316'"},
+         {}, "260316", "10840.71", "10840.71", {}},
+        // The records a closed bill's statements print.
         {"a closed bill's split changed",
          {"UPDATE Billing..tbParsMultipleCompanyMaster SET Account1Amount = 7500 WHERE IDNum = '260315'"},
-         true,
-         {"ON dbo\\.tbParsMultipleCompanyMaster AFTER INSERT, UPDATE, DELETE"}},
+         billed, "260315", "11530.71", "11530.71", {"ON dbo\\.tbParsMultipleCompanyMaster AFTER INSERT, UPDATE, DELETE"}},
         {"a closed bill's adjustment removed",
          {"DELETE FROM Billing..tbParsMultipleAdjustment WHERE IDNum = '260315'"},
-         true,
-         {"ON dbo\\.tbParsMultipleAdjustment AFTER INSERT, UPDATE, DELETE"}},
+         billed, "260315", "11530.71", "11530.71", {"ON dbo\\.tbParsMultipleAdjustment AFTER INSERT, UPDATE, DELETE"}},
         {"a closed bill's HMO share saved",
          {"BILLING..sp_BILLING_SaveHMO '260315', 'RB', '', 'ROOM AND BOARD', 7200, 3600, 3400, 200, 0, 'D', 'H', 0"},
-         true,
-         {"ON dbo\\.tbBillHMOCharges AFTER INSERT, UPDATE, DELETE"}},
+         billed, "260315", "11530.71", "11530.71", {"ON dbo\\.tbBillHMOCharges AFTER INSERT, UPDATE, DELETE"}},
         {"a closed bill's PhilHealth estimate changed",
          {"UPDATE Medicare..tbMedPHICEstimate SET Benefit = 0 WHERE IDNum = '260315'"},
-         true,
+         billed, "260315", "11530.71", "11530.71",
          {"USE Medicare; GO CREATE OR ALTER TRIGGER dbo\\.\\w+ ON dbo\\.tbMedPHICEstimate AFTER INSERT, UPDATE, DELETE"}},
         {"a closed bill's discount details saved",
          {"BILLING..sp_BILLING_SaveDiscountDetails '260315', 'PW', 'PH', 'PHARMACY', 100, 1000, 'D9'"},
-         true,
-         {"ON dbo\\.tbBillDiscountDetails AFTER INSERT, UPDATE, DELETE"}},
+         billed, "260315", "11530.71", "11530.71", {"ON dbo\\.tbBillDiscountDetails AFTER INSERT, UPDATE, DELETE"}},
         {"a closed bill's senior citizen's discount details saved",
          {"BILLING..sp_BILLING_SaveDiscountDetails '260315', 'CF', 'PH', 'PHARMACY', 100, 1000, 'D9'"},
-         true,
-         {"ON dbo\\.tbBillSeniorDiscountDetails AFTER INSERT, UPDATE, DELETE"}},
+         billed, "260315", "11530.71", "11530.71", {"ON dbo\\.tbBillSeniorDiscountDetails AFTER INSERT, UPDATE, DELETE"}},
         {"a closed bill's senior citizen's form filled from its ledger",
          {"UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260322'",
           "DELETE FROM Billing..tbBillSeniorDiscountDetails WHERE IDNum = '260322'",
           "UPDATE Patient_Data..tbPatient SET BillingDate = '2026-03-15 08:00:00' WHERE IDNum = '260322'",
           "BILLING..spBilling_LoadSeniorDiscountDetails '260322'"},
-         false,
+         {}, {}, {}, {},
          {"x\\.RevenueID = 'CF' AND x\\.Gross = 0 AND x\\.VATExempt = 0 AND \\(SELECT count\\(\\*\\) FROM "
           "dbo\\.tbBillSeniorDiscountDetails s WHERE s\\.IDNum = x\\.IDNum\\) = 1"}},
         {"a closed bill's senior citizen's form copied from its discount details",
@@ -167,36 +291,49 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
           "VALUES ('260322', 'CF', 'PH', 3560, 381.43, 635.71, '2026-03-15 07:00:00')",
           "UPDATE Patient_Data..tbPatient SET BillingDate = '2026-03-15 08:00:00' WHERE IDNum = '260322'",
           "BILLING..spBilling_LoadSeniorDiscountDetails '260322'"},
-         false,
+         {}, {}, {}, {},
          // Compared as values, NULL with NULL too, as the embedded guard's IS compares them.
          {"AND EXISTS \\(SELECT d\\.Gross, d\\.VATExempt, d\\.Discount INTERSECT SELECT x\\.Gross, x\\.VATExempt, x\\.Discount\\)"}},
         {"a group window's share saved while the item window's stored shares exceed the lowered charges",
          {"BILLING..sp_BILLING_SaveHMO_Detailed '260301', 'XR', 'XR001', 'CHEST PA', 350, 0, 300, 50, 0, 'D', 'H', 0",
           "UPDATE Billing..tbBillDailyBill SET Amount = 100 WHERE IDNum = '260301' AND ItemID = 'XR001'",
           "BILLING..sp_BILLING_SaveHMO '260301', 'XR', '', 'X-RAY', 100, 0, 80, 20, 0, 'D', 'H', 0"},
-         false,
+         {}, {}, {}, {},
          // Each window kind's rows against the charges, only the kinds written.
          {"FROM \\(SELECT IDNum, RevenueID, \\{kind\\} AS Kind FROM inserted\\) i WHERE i\\.IDNum = h\\.IDNum AND "
           "i\\.RevenueID = h\\.RevenueID AND i\\.Kind = h\\.Kind\\) GROUP BY h\\.IDNum, h\\.RevenueID, h\\.Kind"}},
     };
+    // A closed line changes in no column, each of them a road of its own.
+    for (const char *set : {"TransDate = '2026-04-30 00:00:00'", "Description = 'ANOTHER DRUG'", "TransID = 690", "AccountNum = 'C0001'",
+                            "HospNum = '100201'", "UserID = 'E1001'", "RoomID = '101'", "RequestDocID = '1001'", "Quantity = 2",
+                            "PackageMarker = 'PK'", "RUDebitMemo = 'DM9'"})
+        writes.append({QStringLiteral("a closed line's %1").arg(QString::fromLatin1(set).section(QLatin1Char(' '), 0, 0)),
+                       {QStringLiteral("UPDATE Billing..tbBillDailyBill SET %1 WHERE TransID = %2").arg(QLatin1String(set), line)},
+                       billed, "260315", "11530.71", "11530.71", {wholeLine, closedLine}});
 
     for (const Write &w : writes) {
-        SCOPED_TRACE(w.what);
+        SCOPED_TRACE(w.what.toStdString());
         TestDatabase db{TestDatabase::Content::Demo};
-        bool refused = false;
         QString why;
+        Money before;
         for (int k = 0; k < w.statements.size(); ++k) {
+            const bool last = k == w.statements.size() - 1;
+            if (last && !w.stay.isEmpty())
+                before = dueFromLedger(db.connection(), w.stay);
             try {
                 db->execute(Statement(w.statements[k]));
             } catch (const db::DbError &e) {
-                ASSERT_EQ(k, w.statements.size() - 1) << w.statements[k].toStdString() << "\n" << e.description().toStdString();
-                refused = true;
+                ASSERT_TRUE(last) << w.statements[k].toStdString() << "\n" << e.description().toStdString();
                 why = e.description();
             }
         }
-        EXPECT_EQ(refused, w.refused) << why.toStdString();
-        if (refused) {
-            EXPECT_TRUE(why.contains(kClosedBillMessage)) << why.toStdString();
+        if (w.refusal.isEmpty())
+            EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+        else
+            EXPECT_TRUE(why.contains(w.refusal)) << "answered: " << (why.isEmpty() ? std::string("(passed)") : why.toStdString());
+        if (!w.stay.isEmpty()) {
+            EXPECT_EQ(before.toPlainString(), Money::parse(w.dueBefore)->toPlainString());
+            EXPECT_EQ(dueFromLedger(db.connection(), w.stay).toPlainString(), Money::parse(w.dueAfter)->toPlainString());
         }
         for (const QString &clause : w.server)
             EXPECT_TRUE(serverSays(clause)) << "the server's guard lacks: " << clause.toStdString();
@@ -210,17 +347,22 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
     const QString embedded = embeddedGuard();
     const QString server = serverGuard();
 
-    // The columns the embedded guard watches are the ones the server compares, before and after.
-    const QRegularExpression watched(QStringLiteral("BEFORE UPDATE OF ([\\w, ]+) ON Billing\\.tbBillDailyBill"));
-    const auto m = watched.match(embedded);
+    // Both read a changed line whole, before and after, and take from after the same columns: the
+    // ones that may change (the confirmation, and the stay by a consolidation move).
+    const auto m = QRegularExpression(QStringLiteral("UPDATE ledger_line_before SET (.+?) WHERE TransID = OLD\\.TransID")).match(embedded);
     ASSERT_TRUE(m.hasMatch());
-    QStringList before, after;
-    for (const QString &column : m.captured(1).split(QLatin1Char(','))) {
-        before << QStringLiteral("d.") + column.trimmed();
-        after << QStringLiteral("i.") + column.trimmed();
+    QStringList fromAfter;
+    for (const QString &set : m.captured(1).split(QLatin1Char(','))) {
+        const QString column = set.section(QLatin1Char('='), 0, 0).trimmed();
+        EXPECT_EQ(set.section(QLatin1Char('='), 1).trimmed(), QStringLiteral("NEW.") + column);
+        fromAfter << QStringLiteral("b.%1 = a.%1").arg(column);
     }
-    EXPECT_TRUE(server.contains(QStringLiteral("SELECT %1 EXCEPT SELECT %2").arg(before.join(QStringLiteral(", ")), after.join(QStringLiteral(", ")))))
-        << before.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(server.contains(QStringLiteral("UPDATE b SET %1 FROM #LedgerBefore b").arg(fromAfter.join(QStringLiteral(", ")))))
+        << fromAfter.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(embedded.contains(QStringLiteral("SELECT * FROM temp.ledger_line_before WHERE TransID = OLD.TransID EXCEPT "
+                                                 "SELECT * FROM Billing.tbBillDailyBill WHERE TransID = NEW.TransID")));
+    EXPECT_TRUE(embedded.contains(QStringLiteral("CREATE TEMP TABLE ledger_line_before AS SELECT * FROM Billing.tbBillDailyBill WHERE 0;")));
+    EXPECT_TRUE(server.contains(QStringLiteral("SELECT * INTO #LedgerBefore FROM deleted")));
     EXPECT_FALSE(server.contains(QRegularExpression(QStringLiteral("\\bUPDATE\\s*\\("), QRegularExpression::CaseInsensitiveOption)));
 
     // The refund voucher's lines: the same revenue codes per refund type on both.
@@ -251,14 +393,14 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
                     || hospitalGuards.contains(QStringLiteral("`%1`").arg(table)))
             << table.toStdString();
     }
-    EXPECT_EQ(tables, 8);
+    EXPECT_EQ(tables, 9);
 
     // A refusal is raised, never a rollback of the writer's transaction from inside the trigger (the
     // writer's own rollback of its savepoint would then fail with no transaction left): in every
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 13);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 21);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its

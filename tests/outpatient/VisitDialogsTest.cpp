@@ -328,6 +328,8 @@ TEST(OutPatientDialogs, LoyaltyRedemptionWorksOnTheVisitAndShowsTheServicesFirst
     EXPECT_TRUE(logged(f, "spCash_Insert_CardTransaction_Deduct").value(0).contains(QLatin1String("'260450B', '100201',-5")));
 
     // A zero services total: shown, then nothing opens.
+    // Reversals first: the ledger removes a line at a time and never leaves a reversal above its charge.
+    f.run(QStringLiteral("delete from Billing..tbBillDailyBill where IDNum = '260450B' and Amount < 0"));
     f.run(QStringLiteral("delete from Billing..tbBillDailyBill where IDNum = '260450B'"));
     s->EntryMode = QStringLiteral("UPDATE BILL");
     f.prompter.messages.clear();

@@ -213,13 +213,14 @@ TEST(SeniorDiscountScenario, APackagesDiscountOnTheWindowAndTheForm)
     const QString id = QString::fromLatin1(t.idNum);
     day.run(QStringLiteral("insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, SeniorCitizen) "
                            "values ('%1', '100362', '2026-03-16 08:00:00', '', 1)").arg(id));
+    // The visit's package is recorded before its lines are posted, as the package window does.
+    day.run(QStringLiteral("insert into Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate) "
+                           "values ('%1', 'TPK1', 'PH', 'PH001', 1100, 'C7', '2026-03-16 08:30:00')").arg(id));
     day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, "
                            "PackageMarker, PackageID, TransDate) values "
                            "('O', '%1', '100362', 'C7', 'PH', 'PH001', 1100, 'D', 'H', '', '', '2026-03-16 08:30:00'), "
                            "('O', '%1', '100362', 'C8', 'EP', '', -100, 'D', 'H', 'PK', 'TPK1', '2026-03-16 08:30:00'), "
                            "('O', '%1', '100362', 'C9', 'MS', 'MS001', 50, 'D', 'H', '', '', '2026-03-16 08:30:00')").arg(id));
-    day.run(QStringLiteral("insert into Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate) "
-                           "values ('%1', 'TPK1', 'PH', 'PH001', 1100, 'C7', '2026-03-16 08:30:00')").arg(id));
     stay::StayScreen *s = day.openScreen(t);
     ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
 
