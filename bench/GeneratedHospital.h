@@ -24,7 +24,8 @@ inline QString generatedHospital(const char *variable, const char *name)
         folder = QDir::temp().filePath(QStringLiteral("billing-bench-%1-%2").arg(QLatin1String(name)).arg(patients));
     if (!QDir(folder).exists()) {
         std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
-        datagen::generateHospitalData(folder, patients);
+        const QDateTime now = QDateTime::currentDateTime();
+        datagen::generateHospitalData(folder, patients, 1, QDateTime(now.date(), QTime(now.time().hour(), 0)));
     }
     return folder;
 }

@@ -2,6 +2,10 @@
 // account key) whose last name starts with three letters, through the connection and the embedded
 // procedure, every value of every row read; against the same query stepped straight on SQLite.
 // Goal at 1,000,000 patients: under 50 ms.
+// Find with an empty box (every self-pay stay): the time until the window's first batch of rows is
+// read (EmptyBoxFirstRows: what the grid shows first) and until the last is (EmptyBoxWhole, read in
+// the window's batches, held as the grid holds them; `MB` the memory the rows take), against the
+// same query stepped by hand to its first row and to its last.
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_ALLOCATION_DB,
 // default /tmp/billing-bench-allocation-<patients>, and reused by later runs.
@@ -12,6 +16,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+
+#include <limits>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -33,30 +41,28 @@ db::Connection &connection()
     return *conn;
 }
 
+// Every value of every row, as the window's grid reads a cell's text.
 qint64 readAll(db::Recordset &rs)
 {
     qint64 n = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+    for (int r = 0; r < rs.recordCount(); ++r)
         for (int c = 0; c < rs.fieldCount(); ++c)
-            n += rs.value(c).toString().size();
+            n += rs.stringAt(r, c).size();
     return n;
 }
 
-// What a competent engineer would write by hand for the same list.
+// What a competent engineer would write by hand for the same list: the two kinds of stays merged in
+// the list's order, each read through its name index (the stays' own copy of their patient's name).
+#define RAW_BRANCH(table, alias, room, condition)                                                                      \
+    "SELECT " alias ".HospNum, " alias ".ListLastName || ', ' || " alias ".ListFirstName || ' ' || " alias ".ListMiddleName, " room "," \
+    " ifnull(c.Company, ''), " alias ".AccountNum, " alias ".IDNum, ifnull(strftime('%m/%d/%Y', " alias ".AdmDate), ''),"        \
+    " ifnull(strftime('%m/%d/%Y', " alias ".DcrDate), ''), " alias ".ListLastName AS L, " alias ".ListFirstName AS F, " alias ".AdmDate AS D" \
+    " FROM Patient_Data." table " " alias " LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = " alias ".AccountNum"      \
+    " WHERE +" alias ".AccountNum = '' AND " condition
 const char *const kRaw =
-    "SELECT s.HospNum, s.PatientName, s.RoomID, ifnull(c.Company, ''), s.AccountNum, s.IDNum,"
-    " ifnull(strftime('%m/%d/%Y', s.AdmDate), ''), ifnull(strftime('%m/%d/%Y', s.DcrDate), '')"
-    " FROM (SELECT p.HospNum, m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName AS PatientName, p.RoomID, p.AccountNum,"
-    "              p.IDNum, p.AdmDate, p.DcrDate, m.LastName, m.FirstName"
-    "         FROM Patient_Data.tbMaster m JOIN Patient_Data.tbPatient p ON p.HospNum = m.HospNum"
-    "        WHERE +p.AccountNum = '' AND m.LastName >= ?1 AND m.LastName < ?1 || char(65535)"
-    "       UNION ALL"
-    "       SELECT o.HospNum, m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, 'OPD', o.AccountNum,"
-    "              o.IDNum, o.AdmDate, o.DcrDate, m.LastName, m.FirstName"
-    "         FROM Patient_Data.tbMaster m JOIN Patient_Data.tbOutPatient o ON o.HospNum = m.HospNum"
-    "        WHERE +o.AccountNum = '' AND m.LastName >= ?1 AND m.LastName < ?1 || char(65535)) s"
-    " LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = s.AccountNum"
-    " ORDER BY s.LastName, s.FirstName, s.AdmDate DESC";
+    RAW_BRANCH("tbPatient", "p", "p.RoomID", "p.ListLastName >= ?1 AND p.ListLastName < ?1 || char(65535)")
+    " UNION ALL " RAW_BRANCH("tbOutPatient", "o", "'OPD'", "o.ListLastName >= ?1 AND o.ListLastName < ?1 || char(65535)")
+    " ORDER BY L, F, D DESC";
 
 qint64 rawRead()
 {
@@ -100,8 +106,95 @@ void RawPatientSearch(benchmark::State &state)
         benchmark::DoNotOptimize(rawRead());
 }
 
+// The empty box by hand: the self-pay stays in the list's order.
+const char *const kRawAll =
+    RAW_BRANCH("tbPatient", "p", "p.RoomID", "p.ListLastName IS NOT NULL")
+    " UNION ALL " RAW_BRANCH("tbOutPatient", "o", "'OPD'", "o.ListLastName IS NOT NULL")
+    " ORDER BY L, F, D DESC";
+
+db::Statement emptyBox()
+{
+    return db::Statement("Billing..sp_Billing_ListOfPatientsForAllocatedAccount ?, ?, ?, ?,  ?, ?").arg("").arg("").arg("").arg("").arg("P").arg("");
+}
+
+// The window's batches: a screenful first, then 4,096 rows at a time.
+constexpr int kFirstRows = 64;
+constexpr int kBatchRows = 4096;
+
+struct Enough {};
+
+qint64 residentKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+void EmptyBoxFirstRows(benchmark::State &state)
+{
+    for (auto _ : state) {
+        int rows = 0;
+        try {
+            connection().executeInBatches(emptyBox(), kBatchRows, [&](const db::Recordset &batch) {
+                for (int r = 0; r < batch.recordCount(); ++r)
+                    rows += batch.stringAt(r, 5).size();
+                throw Enough{};
+            }, kFirstRows);
+        } catch (const Enough &) {
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+// The empty box by hand, stepped to its `limit`-th row.
+qint64 rawEmptyBox(int limit)
+{
+    static sqlite3_stmt *st = nullptr;
+    if (!st)
+        sqlite3_prepare_v3(static_cast<db::EmbeddedBackend &>(connection().backend()).handle(), kRawAll, -1, SQLITE_PREPARE_PERSISTENT, &st,
+                           nullptr);
+    qint64 n = 0;
+    for (int r = 0; r < limit && sqlite3_step(st) == SQLITE_ROW; ++r)
+        n += sqlite3_column_bytes(st, 5);
+    sqlite3_reset(st);
+    return n;
+}
+void RawEmptyBoxFirstRows(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawEmptyBox(kFirstRows));
+}
+void EmptyBoxWhole(benchmark::State &state)
+{
+    qint64 rows = 0, kb = 0;
+    for (auto _ : state) {
+        std::vector<db::Recordset> held;
+        const qint64 before = residentKb();
+        rows = 0;
+        connection().executeInBatches(emptyBox(), kBatchRows, [&](const db::Recordset &batch) {
+            held.push_back(batch);
+            rows += batch.recordCount();
+        }, kFirstRows);
+        kb = std::max(kb, residentKb() - before);
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["MB"] = double(kb) / 1024.0;
+}
+void RawEmptyBoxWhole(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rawEmptyBox(std::numeric_limits<int>::max()));
+}
+
 BENCHMARK(PatientSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawPatientSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyBoxFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawEmptyBoxFirstRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(EmptyBoxWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(RawEmptyBoxWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -119,6 +212,8 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("PatientSearch", "RawPatientSearch", "the procedure against the raw query");
+    reporter.printRatio("EmptyBoxFirstRows", "RawEmptyBoxFirstRows", "empty box, first rows: the procedure against the raw query");
+    reporter.printRatio("EmptyBoxWhole/iterations:1", "RawEmptyBoxWhole/iterations:1", "empty box, every row: the procedure against the raw query");
     if (reporter.times.count("PatientSearch"))
         std::printf("PatientSearch: %.1f ms (goal: under 50)\n", reporter.times["PatientSearch"]);
     return 0;

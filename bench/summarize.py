@@ -20,6 +20,7 @@ PAIRS = [
     ("bench_finder", "FinderByName", "RawByName"),
     ("bench_finder", "FinderByNumber", "RawByNumber"),
     ("bench_finder", "WindowBySurname", "ProcedureBySurname"),
+    ("bench_allocation", "PatientSearch", "RawPatientSearch"),
     ("bench_chargeposting", "PostSlip", "RawPostSlip"),
     ("bench_chargeposting", "LoadStatementTab", "RawLoadStatementTab"),
     ("bench_stayreports", "RequestRefund", "RawRequestRefund"),

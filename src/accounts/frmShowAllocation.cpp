@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
+#include "grid/ResultRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -53,6 +54,108 @@ bool isEnter(QEvent *event)
 }
 
 } // namespace
+
+// The rows of the patient grid: a blank fixed column, then the result's columns.
+class PatientRows : public ui::ResultRows {
+public:
+    using ui::ResultRows::ResultRows;
+
+    // Shown as the header row and one blank row until a search fills it.
+    bool blank() const { return m_blank; }
+    void setBlank(bool blank)
+    {
+        beginResetModel();
+        m_blank = blank;
+        endResetModel();
+    }
+    int rows() const { return m_blank ? 1 : ResultRows::rowCount(); }
+    // The procedure's eight columns; what follows them is its order, not shown.
+    int columns() const { return kPatientColumns; }
+    QString cell(int row, int column) const { return m_blank || column == 0 ? QString() : resultText(row, column - 1); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows(); }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : columns(); }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QVariant();
+        return cell(index.row(), index.column());
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return section >= 1 && section <= fieldCount() ? fieldName(section - 1) : QString();
+        return ResultRows::headerData(section, orientation, role);
+    }
+
+private:
+    static constexpr int kPatientColumns = 9;
+    bool m_blank = true;
+};
+
+namespace {
+// Rows read at a time; the first batch is at least a screenful.
+constexpr int kFirstPatientRows = 64;
+constexpr int kPatientBatchRows = 4096;
+} // namespace
+
+PatientGrid::PatientGrid(QWidget *parent) : QTableView(parent), m_rows(new PatientRows(this))
+{
+    setModel(m_rows);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+}
+
+PatientGrid::~PatientGrid() = default;
+
+bool PatientGrid::read(db::Connection &connection, const db::Statement &statement)
+{
+    const int screenful = viewport()->height() / std::max(1, verticalHeader()->defaultSectionSize()) + 1;
+    const bool wasBlank = m_rows->blank();
+    m_rows->setBlank(false);
+    try {
+        m_rows->read(connection, statement, std::max(kFirstPatientRows, screenful), kPatientBatchRows, [this] {
+            setCurrentIndex(m_rows->index(0, 1));
+            if (isVisible())
+                viewport()->repaint();
+        });
+    } catch (...) {
+        m_rows->setBlank(wasBlank);
+        throw;
+    }
+    m_rows->showRead();
+    return m_rows->rowsRead() > 0;
+}
+
+void PatientGrid::empty()
+{
+    m_rows->clear();
+    m_rows->setBlank(true);
+}
+
+int PatientGrid::Rows() const { return 1 + m_rows->rows(); }
+int PatientGrid::Cols() const { return m_rows->columns(); }
+
+QString PatientGrid::TextMatrix(int row, int col) const
+{
+    if (row < 0 || row >= Rows() || col < 0 || col >= Cols())
+        throw std::out_of_range("Subscript out of range");
+    return row == 0 ? m_rows->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString() : m_rows->cell(row - 1, col);
+}
+
+int PatientGrid::Row() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 1; }
+
+void PatientGrid::setRow(int row)
+{
+    if (row >= 1 && row < Rows())
+        setCurrentIndex(m_rows->index(row - 1, 1));
+}
+
+void PatientGrid::setColWidth(int col, int twips) { setColumnWidth(col, ui::pixelsFromTwips(twips)); }
 
 frmShowAllocation::frmShowAllocation(QWidget *parent) : QDialog(parent)
 {
@@ -103,10 +206,8 @@ frmShowAllocation::frmShowAllocation(QWidget *parent) : QDialog(parent)
     searchRow->addWidget(cmdFind[0]);
     searchRow->addStretch();
     patientsLayout->addLayout(searchRow);
-    lvwPatients = new ui::FlexGrid(this);
+    lvwPatients = new PatientGrid(this);
     lvwPatients->setObjectName(QStringLiteral("lvwPatients"));
-    lvwPatients->setRows(2);
-    lvwPatients->setCols(9);
     patientsLayout->addWidget(lvwPatients);
     layout->addWidget(patients);
 
@@ -137,7 +238,7 @@ frmShowAllocation::frmShowAllocation(QWidget *parent) : QDialog(parent)
             txtORNum->setText(current->text(ColOR));
     });
     connect(lvwLookUp->header(), &QHeaderView::sectionClicked, this, [this](int column) { sortBy(column); });
-    connect(lvwPatients, &QTableWidget::cellDoubleClicked, this, [this] { ui::guard([this] { cmdSelect_Click(); }); });
+    connect(lvwPatients, &QTableView::doubleClicked, this, [this] { ui::guard([this] { cmdSelect_Click(); }); });
     new ui::LeaveCheck(txtORNum, [this] {
         cmdFindPayments_Click();
         return true;
@@ -201,8 +302,6 @@ void frmShowAllocation::FormatLists(const QString &text)
             lvwLookUp->setColumnWidth(i, ui::pixelsFromTwips(kDepositColumns[i].twips));
         return;
     }
-    if (lvwPatients->Cols() < 9)
-        lvwPatients->setCols(9);
     lvwPatients->setColWidth(0, 100);
     lvwPatients->setColWidth(1, 1000);
     lvwPatients->setColWidth(2, 3000);
@@ -239,9 +338,7 @@ void frmShowAllocation::LoadData()
 
 void frmShowAllocation::emptyPatients()
 {
-    lvwPatients->setRows(2);
-    for (int col = 0; col < lvwPatients->Cols(); ++col)
-        lvwPatients->setTextMatrix(1, col, QString());
+    lvwPatients->empty();
     if (m_gridState == GridState::Filled)
         m_gridState = GridState::NotSearched;
 }
@@ -308,31 +405,28 @@ void frmShowAllocation::LoadAllocationPatients(const QString &accountKey)
     const QString kind = cboSearch->currentText();
     const QString text = txtLastName->text();
     auto given = [&](const char *k) { return kind == QLatin1String(k) ? text : QString(); };
-    db::Recordset rs;
+    lvwPatients->setEnabled(true);
+    bool found = false;
     try {
-        rs = core::userConnection().execute(
-            db::Statement("Billing..sp_Billing_ListOfPatientsForAllocatedAccount ?, ?, ?, ?,  ?, ?")
-                .arg(accountKey)
-                .arg(given("Last Name"))
-                .arg(given("Hospital #"))
-                .arg(given("Admission #"))
-                .arg(m_formType)
-                .arg(m_deposit.orNumber));
+        found = lvwPatients->read(core::userConnection(),
+                                  db::Statement("Billing..sp_Billing_ListOfPatientsForAllocatedAccount ?, ?, ?, ?,  ?, ?")
+                                      .arg(accountKey)
+                                      .arg(given("Last Name"))
+                                      .arg(given("Hospital #"))
+                                      .arg(given("Admission #"))
+                                      .arg(m_formType)
+                                      .arg(m_deposit.orNumber));
     } catch (const db::DbError &e) {
         wait.restore();
         ui::msgBox(e.description());
         return;
     }
-    lvwPatients->setEnabled(true);
-    if (rs.eof()) {
-        lvwPatients->setRows(1);
-        lvwPatients->Clear();
+    if (!found) {
+        lvwPatients->empty();
         lvwPatients->setEnabled(false);
         m_gridState = GridState::NoneFound;
         return;
     }
-    lvwPatients->Clear();
-    lvwPatients->setRecordset(rs);
     ui::widenColumnsToContents(*lvwPatients);
     lvwPatients->setRow(1);
     m_gridState = GridState::Filled;

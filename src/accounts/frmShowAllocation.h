@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTableView>
 
 #include <memory>
 
@@ -9,12 +10,47 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 
+namespace db {
+class Connection;
+class Statement;
+}
+
 namespace ui {
-class FlexGrid;
 class KeyPreview;
 }
 
 namespace accounts {
+
+class PatientRows;
+
+// The grid of the patients found: the procedure's result as it comes, one column per result column
+// right of a narrow fixed column, the result's column names as headings. Its rows are read in
+// batches, the first screenful shown before the rest is read, and a cell's text is made only when
+// the grid shows it (the finder's way), so that "all of them" neither waits for nor holds a grid
+// cell per value. Rows and columns are counted as the flex grid counts them: row 0 the headings,
+// column 0 the fixed one.
+class PatientGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit PatientGrid(QWidget *parent = nullptr);
+    ~PatientGrid() override;
+
+    // Reads the statement's rows into the grid; false when it found none. A failure leaves the grid
+    // as it was and goes to the caller.
+    bool read(db::Connection &connection, const db::Statement &statement);
+    // The header row and one blank row.
+    void empty();
+
+    int Rows() const;
+    int Cols() const;
+    QString TextMatrix(int row, int col) const;
+    int Row() const;
+    void setRow(int row);
+    void setColWidth(int col, int twips);
+
+private:
+    PatientRows *m_rows;
+};
 
 // The list of lump-sum deposits and company remittances by O.R. number, the patients under the
 // paying account of the picked one, and the allocation dialog for a deposit and a patient.
@@ -47,7 +83,7 @@ public:
     QPushButton *cmdFind[2] = {};
     QComboBox *cboSearch = nullptr;
     QLineEdit *txtLastName = nullptr;
-    ui::FlexGrid *lvwPatients = nullptr;
+    PatientGrid *lvwPatients = nullptr;
     QPushButton *cmdSelect = nullptr, *cmdCancel = nullptr;
 
 protected:

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
+#include "grid/ResultRows.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
@@ -68,65 +69,23 @@ constexpr int kBatchRows = 4096;
 
 } // namespace
 
-// The admissions a search found, read from the procedure's result as the list shows them: a cell's
-// text is made only when the view asks for it, so that a long result shows as fast as a short one.
-// The result comes in batches as it is read; the view is told of the rows read so far when the
-// finder shows them. A billed admission shows bold in blue with the billed dot, an open one the open
-// dot. Sorting orders the rows by the column's text without regard to case, equal texts keeping
-// their order.
-class LookUpRows : public QAbstractTableModel {
+// The admissions a search found, as the list shows them (read in batches, a cell's text made only
+// when the view asks: ui::ResultRows). A billed admission shows bold in blue with the billed dot, an
+// open one the open dot. Sorting orders the rows by the column's text without regard to case, equal
+// texts keeping their order.
+class LookUpRows : public ui::ResultRows {
 public:
     LookUpRows(const QFont &billedFont, QObject *parent)
-        : QAbstractTableModel(parent), m_billedFont(billedFont), m_open(openIcon()), m_billed(billedIcon())
+        : ui::ResultRows(parent), m_billedFont(billedFont), m_open(openIcon()), m_billed(billedIcon())
     {
         for (int &c : m_columnIndex)
             c = -1;
     }
 
-    void clear()
-    {
-        beginResetModel();
-        m_batches.clear();
-        m_starts.clear();
-        m_read = m_shown = 0;
-        m_order.clear();
-        m_starting = false;
-        endResetModel();
-    }
-    // The rows of a new search follow; the old ones stay until its first batch comes.
-    void startReading() { m_starting = true; }
-    void addBatch(const db::Recordset &rs)
-    {
-        if (m_starting) {
-            clear();
-            for (int c = 0; c < kColumnCount; ++c)
-                m_columnIndex[c] = rs.fieldIndex(QString::fromLatin1(kColumns[c]));
-        }
-        if (rs.recordCount() == 0)
-            return;
-        m_batches.push_back(rs);
-        m_starts.push_back(m_read);
-        m_read += rs.recordCount();
-    }
-    // The view learns of the rows read since it was last told.
-    void showRead()
-    {
-        if (m_read == m_shown)
-            return;
-        beginInsertRows(QModelIndex(), m_shown, m_read - 1);
-        m_shown = m_read;
-        endInsertRows();
-    }
-    int rowsRead() const { return m_read; }
-
     QString text(int row, int column) const
     {
-        const int field = m_columnIndex[column];
-        if (field < 0)
-            return QString();
         const int at = m_order.empty() ? row : m_order[size_t(row)];
-        const size_t batch = size_t(std::upper_bound(m_starts.begin(), m_starts.end(), at) - m_starts.begin()) - 1;
-        return m_batches[batch].stringAt(at - m_starts[batch], field);
+        return resultText(at, m_columnIndex[column]);
     }
     bool billed(int row) const { return !text(row, 4).isEmpty(); }
     // Whether the rows are already as an ascending sort on the column would put them.
@@ -150,7 +109,6 @@ public:
         return -1;
     }
 
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_shown; }
     int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : kColumnCount; }
 
     QVariant data(const QModelIndex &index, int role) const override
@@ -214,12 +172,15 @@ public:
         emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     }
 
+protected:
+    void cleared() override { m_order.clear(); }
+    void started() override
+    {
+        for (int c = 0; c < kColumnCount; ++c)
+            m_columnIndex[c] = fieldIndex(QString::fromLatin1(kColumns[c]));
+    }
+
 private:
-    std::vector<db::Recordset> m_batches;
-    std::vector<int> m_starts;  // the first row of each batch
-    int m_read = 0;             // rows read
-    int m_shown = 0;            // rows the view knows of
-    bool m_starting = false;
     int m_columnIndex[kColumnCount];
     std::vector<int> m_order;  // the result's row shown at each position; empty: the result's order
     QFont m_billedFont;
@@ -468,18 +429,12 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
     // that much at once, before the rest is read. The list reads only the rows in sight.
     const int screenful = m_list->viewport()->height() / std::max(1, m_list->fontMetrics().height()) + 1;
     const int firstBatch = std::max(kFirstBatchRows, screenful);
-    bool first = true;
-    m_rows->startReading();
     try {
-        core::g().CurrentUser->SQLConnection().executeInBatches(statement, kBatchRows, [&](const db::Recordset &batch) {
-            m_rows->addBatch(batch);
-            if (!std::exchange(first, false) || batch.recordCount() < firstBatch)
-                return;
-            m_rows->showRead();
+        m_rows->read(core::g().CurrentUser->SQLConnection(), statement, firstBatch, kBatchRows, [&] {
             keepSortIcons();
             if (m_list->isVisible())
                 m_list->viewport()->repaint();
-        }, firstBatch);
+        });
     } catch (...) {
         // Part of a result is no result: the list is left empty rather than showing it.
         m_rows->clear();

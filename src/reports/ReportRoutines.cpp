@@ -169,7 +169,9 @@ void ShowReport(bool ShowGroupTree, const QString &Caption, bool DirectPrint, bo
     }
     try {
         ui::Hourglass busy;
-        viewer->panel()->view()->fill(*report, connection);
+        // A reading the clerk cancelled leaves no empty window behind.
+        if (!viewer->panel()->view()->fill(*report, connection) && window)
+            window->close();
     } catch (...) {
         if (window)
             delete window.data();

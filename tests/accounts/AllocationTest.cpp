@@ -569,5 +569,67 @@ TEST_F(PaymentRequest, PrintsEachGroupInTheModalViewer)
     }
 }
 
+// Find with an empty box lists every self-pay stay: the grid shows its first rows before the last
+// are read, the rows in the procedure's order, and the clerk selects from them as from any search.
+TEST_F(Allocation, FindWithAnEmptyBoxShowsTheFirstRowsBeforeTheLastAreRead)
+{
+    constexpr int kPatients = 300;
+    c().beginTrans();
+    for (int k = 0; k < kPatients; ++k) {
+        const QString hospNum = QString::number(186000 + k);
+        c().execute(db::Statement("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName) VALUES (?, ?, ?, ?)")
+                        .arg(hospNum).arg("ZZALLOT").arg(QStringLiteral("N%1").arg((k * 7) % kPatients, 3, 10, QLatin1Char('0'))).arg("M"));
+        c().execute(db::Statement("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) VALUES (?, ?, ?, ?, ?)")
+                        .arg(QString::number(290000 + k)).arg(hospNum).arg("2026-02-01 08:00:00").arg("303").arg(""));
+    }
+    c().commitTrans();
+    const int selfPay = value("SELECT (SELECT count(*) FROM Patient_Data..tbPatient WHERE AccountNum = '')"
+                              " + (SELECT count(*) FROM Patient_Data..tbOutPatient WHERE AccountNum = '')").toInt();
+    ASSERT_GT(selfPay, kPatients);
+
+    auto w = openList();
+    ASSERT_TRUE(testing_support::activate(w.get()));
+    // The rows the grid holds each time it paints rows.
+    struct Paints : QObject {
+        QAbstractItemModel *model = nullptr;
+        QList<int> rows;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && model->rowCount() > 1)
+                rows << model->rowCount();
+            return QObject::eventFilter(watched, event);
+        }
+    } paints;
+    paints.model = w->lvwPatients->model();
+    w->lvwPatients->viewport()->installEventFilter(&paints);
+    searchPatients(*w, "Last Name", "");
+    EXPECT_EQ(logged("sp_Billing_ListOfPatientsForAllocatedAccount").last(),
+              "Billing..sp_Billing_ListOfPatientsForAllocatedAccount '', '', '', '',  'P', ''");
+    ASSERT_EQ(w->gridState(), frmShowAllocation::GridState::Filled);
+    ASSERT_EQ(w->lvwPatients->Rows(), 1 + selfPay);
+    ASSERT_FALSE(paints.rows.isEmpty());
+    EXPECT_LT(paints.rows.first(), selfPay) << "the first rows were on screen before the last were read";
+    // By last name, then first name: the last rows are the added patients, N000 to N299.
+    EXPECT_EQ(w->lvwPatients->TextMatrix(0, 6), "IDNum");
+    EXPECT_EQ(w->lvwPatients->TextMatrix(selfPay - kPatients + 1, 2), "ZZALLOT, N000 M");
+    EXPECT_EQ(w->lvwPatients->TextMatrix(selfPay, 2), "ZZALLOT, N299 M");
+    EXPECT_EQ(w->lvwPatients->TextMatrix(selfPay, 7), "02/01/2026");
+
+    // The clerk goes to the last row and selects it: the dialog gets that stay.
+    QStringList shown;
+    prompter.onDialog([&](QDialog &d) {
+        auto &dialog = dynamic_cast<frmAllocationPayment &>(d);
+        dialog.show();
+        shown << dialog.txtIDNum->text() << dialog.txtAdmDate->text();
+        return QDialog::Rejected;
+    });
+    findDeposit(*w, "0045122");
+    searchPatients(*w, "Last Name", "");
+    w->lvwPatients->setFocus();
+    QTest::keyClick(w->lvwPatients, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(w->lvwPatients, Qt::Key_Return);
+    EXPECT_EQ(shown, QStringList({QString::number(290000 + (299 * 43) % kPatients), "02/01/2026"}));
+}
+
 } // namespace
 } // namespace accounts_tests

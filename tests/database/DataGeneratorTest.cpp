@@ -185,21 +185,25 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
     // Senior-citizen and PWD discounts as the discount window saves them: per hospital revenue code
     // the VAT in the charges taken off first (12/112 of the gross), then 20% of the rest; the doctor's
     // fee line, whose VAT is a line of its own, 20% of the fee (5,000.00 → 1,000.00, its VAT 535.71
-    // exempted; 8,000.00 → 1,600.00 and 857.14). The ledger's lines carry the sums.
-    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillSeniorDiscountDetails", 100, 900);
-    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillDiscountDetails WHERE DiscountType = 'PW'", 5, 100);
+    // exempted; 8,000.00 → 1,600.00 and 857.14; a visit's 800.00 → 160.00 and 85.71). The ledger's
+    // lines carry the sums. Admissions and billed visits both.
+    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillSeniorDiscountDetails", 1000, 2500);
+    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillSeniorDiscountDetails WHERE IDNum LIKE '%B'", 700, 2000);
+    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillDiscountDetails WHERE DiscountType = 'PW'", 40, 250);
     const char *details = "(SELECT IDNum, RevenueID, Gross, Discount, RefNum FROM Billing..tbBillSeniorDiscountDetails"
                           " UNION ALL SELECT IDNum, RevenueID, Gross, Discount, RefNum FROM Billing..tbBillDiscountDetails)";
     EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM ") + details + " WHERE RevenueID <> 'MD'"
                          " AND abs(Discount - (Gross - round(Gross * 12.0 / 112, 2)) * 0.2) > 0.006").c_str()),
               0);
     EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM ") + details + " WHERE RevenueID = 'MD'"
-                         " AND NOT ((Gross = 5000 AND Discount = 1000) OR (Gross = 8000 AND Discount = 1600))").c_str()),
+                         " AND NOT ((Gross = 5000 AND Discount = 1000) OR (Gross = 8000 AND Discount = 1600) OR (Gross = 800 AND Discount = 160))").c_str()),
               0);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill V WHERE V.RevenueID = 'VT' AND V.DrCr = 'C' AND V.ItemID <> ''"
                         " AND NOT ((V.Amount = 535.71 AND EXISTS (SELECT 1 FROM Billing..tbBillDailyBill F WHERE F.IDNum = V.IDNum"
                         " AND F.RevenueID = 'MD' AND F.Amount = 5000)) OR (V.Amount = 857.14 AND EXISTS (SELECT 1 FROM"
-                        " Billing..tbBillDailyBill F WHERE F.IDNum = V.IDNum AND F.RevenueID = 'MD' AND F.Amount = 8000)))"),
+                        " Billing..tbBillDailyBill F WHERE F.IDNum = V.IDNum AND F.RevenueID = 'MD' AND F.Amount = 8000))"
+                        " OR (V.Amount = 85.71 AND EXISTS (SELECT 1 FROM Billing..tbBillDailyBill F WHERE F.IDNum = V.IDNum"
+                        " AND F.RevenueID = 'MD' AND F.Amount = 800)))"),
               0);
     EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM (SELECT IDNum, RefNum, sum(CASE WHEN RevenueID = 'MD' THEN 0 ELSE Discount END) AS H,"
                                      " sum(CASE WHEN RevenueID = 'MD' THEN Discount ELSE 0 END) AS F FROM ") + details +
@@ -216,6 +220,75 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
     // Every VAT line, charged or exempted, carries the VAT code's own description.
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill WHERE RevenueID = 'VT' AND Description <> 'VALUE-ADDED TAX'"), 0);
     between("SELECT count(*) FROM Billing..tbParsMultipleCompanyMaster", 30, 200);
+
+    // Visits: no patient is admitted during a visit of his own; a billed visit was discharged an hour
+    // after its bill was paid, a consolidated one when its admission began; only the last hours'
+    // visits are open.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient O JOIN Patient_Data..tbPatient P ON P.HospNum = O.HospNum"
+                        " WHERE O.AdmDate < ifnull(P.DcrDate, '9999') AND ifnull(O.DcrDate, '9999') > P.AdmDate"),
+              0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient WHERE BillingDate IS NOT NULL AND AdmNum IS NULL"
+                        " AND DcrDate IS NOT datetime(BillingDate, '+1 hour')"),
+              0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient O JOIN Patient_Data..tbPatient P ON P.IDNum = O.AdmNum"
+                        " WHERE O.DcrDate IS NOT P.AdmDate"),
+              0);
+    between("SELECT count(*) FROM Patient_Data..tbOutPatient WHERE DcrDate IS NULL", 0, 5);
+    // The in-house patients came within the longest stay's days before the hospital's day (the
+    // demo's, 2026-03-16 09:00), and nothing is dated after it.
+    between("SELECT count(*) FROM Patient_Data..tbPatient WHERE DcrDate IS NULL", 3, 40);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbPatient WHERE DcrDate IS NULL AND AdmDate < '2026-01-14'"), 0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbPatient WHERE AdmDate > '2026-03-16 09:00:00'"), 0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient WHERE AdmDate > '2026-03-16 09:00:00'"), 0);
+    // A senior citizen's or PWD's billed visit carries its discount, worked as a stay's (checked above
+    // with every detail), and its receipt pays what is left.
+    const std::int64_t discountedVisits = count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient O JOIN Patient_Data..tbMaster M"
+                                                    " ON M.HospNum = O.HospNum WHERE O.BillingDate IS NOT NULL AND (M.SeniorCitizenID IS NOT NULL"
+                                                    " OR EXISTS (SELECT 1 FROM Billing..tbBillDiscountDetails D WHERE D.IDNum = O.IDNum))");
+    EXPECT_GT(discountedVisits, 300);
+    EXPECT_EQ(count(*c, "SELECT count(DISTINCT L.IDNum) FROM Billing..tbBillDailyBill L WHERE L.PatientType = 'O' AND L.RevenueID IN ('CF', 'PW')"),
+              discountedVisits);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..vwBillBalance B JOIN Patient_Data..tbOutPatient O ON O.IDNum = B.IDNum"
+                        " WHERE B.PatientType = 'O' AND O.BillingDate IS NOT NULL AND round(B.Balance, 2) <> 0"),
+              0);
+}
+
+// Every date the generator writes is one the program reads back as that date, those before 1970
+// too (birth dates), and none lies after the day the hospital is made as of.
+TEST(DataGenerator, DatesReadBackAsDatesUpToTheDayGiven)
+{
+    QTemporaryDir dir;
+    const QDateTime today(QDate(2026, 12, 14), QTime(10, 0));
+    datagen::generateHospitalData(dir.path(), 2000, 9, today);
+    auto c = openFolder(dir.path());
+    struct DateColumn {
+        const char *table, *column;
+    };
+    for (const DateColumn &d : {DateColumn{"Patient_Data..tbMaster", "BirthDate"}, {"Patient_Data..tbMaster", "DateCreated"},
+                                {"Patient_Data..tbPatient", "AdmDate"}, {"Patient_Data..tbPatient", "DcrDate"},
+                                {"Patient_Data..tbOutPatient", "AdmDate"}, {"Patient_Data..tbOutPatient", "DcrDate"},
+                                {"Patient_Data..tbOutPatient", "BillingDate"}, {"Billing..tbBillDailyBill", "TransDate"},
+                                {"Billing..tbBillOfficialReceipt", "TransDate"}}) {
+        SCOPED_TRACE(std::string(d.table) + "." + d.column);
+        // Through the program's own reading: the value comes back as a date-time, and the server's
+        // date functions take it.
+        db::Recordset rs = c->execute(Statement(QStringLiteral("select %1 as D, DateDiff(day, %1, GetDate()) as Days, Convert(varchar(10), %1, 101) as Shown"
+                                                               " from %2 where %1 is not null")
+                                                    .arg(QLatin1String(d.column), QLatin1String(d.table))));
+        ASSERT_FALSE(rs.eof());
+        int checked = 0;
+        for (; !rs.eof() && checked < 3000; rs.moveNext(), ++checked) {
+            const QVariant value = rs.value(QStringLiteral("D"));
+            ASSERT_EQ(value.typeId(), QMetaType::QDateTime) << value.toString().toStdString();
+            const QDateTime when = value.toDateTime();
+            ASSERT_TRUE(when.isValid());
+            ASSERT_LE(when, today) << when.toString(Qt::ISODate).toStdString();
+            ASSERT_EQ(rs.value(QStringLiteral("Shown")).toString(), when.toString(QStringLiteral("MM/dd/yyyy")));
+        }
+    }
+    // Patients of every age, the oldest born some ninety years before they were first seen.
+    EXPECT_LT(c->execute(Statement("select min(BirthDate) as D from Patient_Data..tbMaster")).value(0).toDateTime().date().year(), 1940);
+    EXPECT_GT(c->execute(Statement("select max(BirthDate) as D from Patient_Data..tbMaster")).value(0).toDateTime().date().year(), 2000);
 }
 
 TEST(DataGenerator, RefusesAFolderThatHoldsPatients)

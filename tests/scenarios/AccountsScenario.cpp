@@ -149,7 +149,7 @@ TEST(AccountsScenario, ARemittanceAllocatedToABillMovesTheLedgerAndTheStatementA
 
         // Opened with Enter on the patient's row and cancelled: nothing moves.
         prompter.onDialog([&](QDialog &a) { return AccountsDay::allocate(dynamic_cast<accounts::frmAllocationPayment &>(a), QStringLiteral("1500"), 1); });
-        testing_support::clickCell(list.lvwPatients, 1, 2);
+        testing_support::clickCell(list.lvwPatients, 0, 2);
         testing_support::press(Qt::Key_Return);
         EXPECT_EQ(day.rows("tbBillDailyBill"), ledgerLines);
         EXPECT_EQ(day.rows("tbBillDepositAllocation"), allocations);
@@ -205,7 +205,7 @@ TEST(AccountsScenario, ARemittanceAllocatedToABillMovesTheLedgerAndTheStatementA
             EXPECT_EQ(correction.windowTitle(), QStringLiteral("Adjustment/Correction"));
             return AccountsDay::allocate(correction, QStringLiteral("500"), 0);
         });
-        testing_support::clickCell(list.lvwPatients, 1, 2);
+        testing_support::clickCell(list.lvwPatients, 0, 2);
         testing_support::clickOn(list.cmdSelect);
         testing_support::clickOn(list.cmdCancel);
         return list.result();

@@ -163,7 +163,7 @@ TEST(MainWindowAroundTheScreens, DepositAllocationWindowsShowTheirTitleOnce)
                 clickOn(a.findChild<QPushButton *>(QStringLiteral("cmdOptions(1)")));
                 return a.result();
             });
-            testing_support::clickCell(list.lvwPatients, 1, 2);
+            testing_support::clickCell(list.lvwPatients, 0, 2);
             clickOn(list.cmdSelect);
             clickOn(list.cmdCancel);
             return list.result();

@@ -126,6 +126,7 @@ template <typename F>
 auto Connection::guarded(F &&f) -> decltype(f())
 {
     try {
+        checkNotWaiting();
         if constexpr (std::is_void_v<decltype(f())>) {
             f();
             m_lastError.clear();
@@ -198,5 +199,42 @@ void Connection::setDefaultDatabase(const QString &name)
 }
 
 QString Connection::connectionString() const { return m_backend->connectionString(); }
+
+void Connection::checkNotWaiting() const
+{
+    if (m_inWaiting)
+        throw DbError(QStringLiteral("The database is busy reading a report. Nothing was done; try again once the report is shown."));
+}
+
+Connection::LongRead::LongRead(Connection &connection, std::function<bool()> waiting)
+    : m_connection(connection), m_timeout(connection.m_commandTimeout), m_outer(connection.m_waiting)
+{
+    m_connection.m_backend->setCommandTimeout(0);
+    if (waiting) {
+        m_connection.m_waiting = std::move(waiting);
+        Connection *c = &m_connection;
+        m_connection.m_backend->setWaitHandler([c] {
+            if (c->m_inWaiting || !c->m_waiting)
+                return true;
+            c->m_inWaiting = true;
+            bool goOn = false;
+            try {
+                goOn = c->m_waiting();
+            } catch (...) {
+                // What waits decides nothing by failing: the reading stops.
+            }
+            c->m_inWaiting = false;
+            return goOn;
+        });
+    }
+}
+
+Connection::LongRead::~LongRead()
+{
+    m_connection.m_waiting = m_outer;
+    if (!m_outer)
+        m_connection.m_backend->setWaitHandler({});
+    m_connection.m_backend->setCommandTimeout(m_timeout);
+}
 
 } // namespace db

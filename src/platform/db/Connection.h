@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace db {
@@ -59,7 +60,28 @@ public:
 
     Backend &backend() { return *m_backend; }
 
+    // While a long read runs (a report being filled): no statement time-out, which is meant for a
+    // clerk's save, and `waiting`, when given, is called now and then while a statement runs (about
+    // every tenth of a second on the embedded engine; the server's statement is waited for whole).
+    // Answering false stops the statement, which fails with kCancelledText. While `waiting` runs the
+    // engine is in the middle of a statement: a statement sent then is refused. Reads nest; an
+    // inner one without `waiting` keeps the outer one's.
+    class LongRead {
+    public:
+        explicit LongRead(Connection &connection, std::function<bool()> waiting = {});
+        ~LongRead();
+        LongRead(const LongRead &) = delete;
+        LongRead &operator=(const LongRead &) = delete;
+
+    private:
+        Connection &m_connection;
+        int m_timeout;
+        std::function<bool()> m_outer;
+    };
+
 private:
+    void checkNotWaiting() const;
+
     template <typename F>
     auto guarded(F &&f) -> decltype(f());
 
@@ -70,6 +92,8 @@ private:
     QString m_lastError;
     bool m_logging = false;
     QStringList m_log;
+    std::function<bool()> m_waiting;  // of the innermost long read that gave one
+    bool m_inWaiting = false;
 };
 
 } // namespace db

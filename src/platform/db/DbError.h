@@ -21,4 +21,7 @@ private:
     int m_nativeCode;
 };
 
+// A statement stopped by the one who waited for it (a report's reading cancelled).
+inline const QString kCancelledText = QStringLiteral("The statement was cancelled.");
+
 } // namespace db

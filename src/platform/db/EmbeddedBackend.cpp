@@ -46,6 +46,8 @@ struct StatementUse {
 // How long a statement waits for a database another station holds before it gives up, when the
 // connection has no command timeout (which bounds the wait as on the server).
 constexpr qint64 kBusyWaitMs = 30000;
+// How often a long read's waiting handler is called while a statement runs.
+constexpr qint64 kWaitIntervalMs = 100;
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
@@ -307,6 +309,8 @@ void EmbeddedBackend::fail(int rc) const
         throw DbError(m_refusal, SQLITE_AUTH);
     if ((rc & 0xff) == SQLITE_INTERRUPT && m_timedOut)
         throw DbError(QStringLiteral("Query timeout expired"), rc);
+    if ((rc & 0xff) == SQLITE_INTERRUPT && m_cancelled)
+        throw DbError(kCancelledText, rc);
     if (isBusy(rc))
         throw DbError(QStringLiteral("The database is in use by another station and stayed busy for %1 seconds. "
                                      "Nothing was saved; try again.")
@@ -406,7 +410,21 @@ int EmbeddedBackend::progress(void *self)
         b->m_timedOut = true;
         return 1;
     }
+    if (b->m_wait && b->m_waitClock.elapsed() >= kWaitIntervalMs) {
+        b->m_waitClock.start();
+        if (!b->m_wait()) {
+            b->m_cancelled = true;
+            return 1;
+        }
+    }
     return 0;
+}
+
+void EmbeddedBackend::setWaitHandler(std::function<bool()> handler)
+{
+    m_wait = std::move(handler);
+    m_cancelled = false;
+    m_waitClock.start();
 }
 
 

@@ -64,6 +64,7 @@ public:
     void commit(int level) override;
     void rollback(int level) override;
     void setCommandTimeout(int seconds) override { m_timeoutMs = qint64(seconds) * 1000; }
+    void setWaitHandler(std::function<bool()> handler) override;
     QString connectionString() const override;
 
     // Runs SQLite-dialect text (one or more statements), binding the values to its '?' in order.
@@ -186,6 +187,9 @@ private:
     qint64 m_timeoutMs = 0;
     QElapsedTimer m_clock;
     bool m_timedOut = false;
+    std::function<bool()> m_wait;
+    QElapsedTimer m_waitClock;
+    bool m_cancelled = false;
     QElapsedTimer m_busyClock;
     bool m_noBusyWait = false;
     // execute() calls under way (the program's statements), schema work allowed, and why the

@@ -138,6 +138,16 @@ Recordset::ColumnType columnTypeForDeclared(const char *declared)
 
 QDateTime parseStoredDateTime(QStringView s) { return parseStored(s); }
 
+bool isDamagedStoredDateTime(QStringView s)
+{
+    if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || (s[10] != u' ' && s[10] != u'T') || s[13] != u':' || s[16] != u':')
+        return false;
+    for (int k = 0; k < 4; ++k)
+        if (s[k] < u'0' || s[k] > u'9')
+            return false;
+    return !parseStored(s).isValid();
+}
+
 // ---- Storage ----
 
 namespace {
@@ -497,6 +507,8 @@ QVariant Recordset::toVariant(const Cell &c, ColumnType type) const
                 }
                 return dt;
             }
+            if (c.length == 19 && isDamagedStoredDateTime(QString::fromLatin1(c.text, c.length)))
+                return QVariant();
         }
         if (type == ColumnType::Natural) {
             // Made in place: the common case, without a copy of the text's header.

@@ -208,5 +208,9 @@ Recordset::ColumnType columnTypeForDeclared(const char *declared);
 
 // Reads an ISO date-time as stored ("yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss[.zzz]", with 'T' too).
 QDateTime parseStoredDateTime(QStringView text);
+// A text laid out as a stored date-time ("yyyy-MM-dd HH:mm:ss") that is no date: a stored date
+// damaged outside the program. It reads as no date at all (null), in a date column and in the date
+// functions, so that a report or a list shows its row with the date empty rather than failing.
+bool isDamagedStoredDateTime(QStringView text);
 
 } // namespace db

@@ -136,6 +136,11 @@ std::optional<QDateTime> dateArgument(sqlite3_context *ctx, sqlite3_value *v)
     const QString text = textOf(v).trimmed();
     QDateTime dt = parseServerDateTime(text);
     if (!dt.isValid()) {
+        // A damaged stored date is no date: the function's result is null, as for a missing one.
+        if (isDamagedStoredDateTime(text)) {
+            sqlite3_result_null(ctx);
+            return std::nullopt;
+        }
         resultError(ctx, kDateFailed);
         return std::nullopt;
     }
@@ -1131,7 +1136,7 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         const QString text = textOf(v).trimmed();
         QDateTime dt = parseServerDateTime(text);
         if (!dt.isValid())
-            return resultError(ctx, kDateFailed);
+            return isDamagedStoredDateTime(text) ? sqlite3_result_null(ctx) : resultError(ctx, kDateFailed);
         if (base == u"date")
             dt = QDateTime(dt.date(), QTime(0, 0));
         return resultText(ctx, storedDateTimeText(dt));
@@ -1141,6 +1146,8 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (base == u"varchar" || base == u"nvarchar" || base == u"char" || base == u"nchar" || base == u"text") {
         QString out = plainText(v);
         if (argc > 2 && !isNull(argv[2]) && isText(v)) {
+            if (isDamagedStoredDateTime(out))
+                return sqlite3_result_null(ctx);
             const QDateTime dt = parseStoredDateTime(out);
             if (dt.isValid()) {
                 const QString formatted = formatDateStyle(dt, sqlite3_value_int(argv[2]));

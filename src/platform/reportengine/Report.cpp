@@ -638,6 +638,8 @@ void Report::fetchInBatches(db::Connection &connection, int batchRows, const std
                             const QDateTime &printDate) const
 {
     Q_ASSERT(streamable());
+    // A report reads as long as its rows take: never cut off by the time-out meant for a save.
+    const db::Connection::LongRead longRead(connection);
     Document doc = emptyDocument(printDate);
     Builder b(doc, connection);
     db::Recordset firstRows;  // page headers and footers read the first row
@@ -668,6 +670,7 @@ void Report::fetchInBatches(db::Connection &connection, int batchRows, const std
 Document Report::fetchInBatches(db::Connection &connection, int batchRows, const Progress &progress, const QDateTime &printDate) const
 {
     const ReportDefinition &def = *m_definition;
+    const db::Connection::LongRead longRead(connection);
     if (def.dataSetIndex(QString()) != 0 || def.dataSets[0].statements.isEmpty()) {
         Document doc = fetch(connection, printDate);
         progress(0, [&doc] { return doc; });
@@ -699,6 +702,7 @@ Document Report::fetchInBatches(db::Connection &connection, int batchRows, const
 
 Document Report::fetch(db::Connection &connection, const QDateTime &printDate) const
 {
+    const db::Connection::LongRead longRead(connection);
     Document doc = emptyDocument(printDate);
     Builder b(doc, connection);
     doc.dataSets = b.runData(*m_definition, m_values);

@@ -102,7 +102,9 @@ public:
     QVariant subreportParameterValue(const QString &subreport, int field) const;
 
     // Runs the data statements on the connection and builds the content. Throws ReportError
-    // naming the report when a statement is refused or a field is missing from the data.
+    // naming the report when a statement is refused or a field is missing from the data. A report's
+    // statements (here and in fetchInBatches) run as a long read: the connection's time-out, meant
+    // for a save, does not cut them off (Connection::LongRead).
     Document fetch(db::Connection &connection, const QDateTime &printDate = QDateTime::currentDateTime()) const;
 
     // Whether the detail rows can be handed over as they are read: one data set, the detail, in one

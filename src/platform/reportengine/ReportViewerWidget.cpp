@@ -98,8 +98,17 @@ ReportViewerWidget::ReportViewerWidget(QWidget *parent) : QWidget(parent)
     m_excel = button(this, "cmdExportExcel", tr("Excel"), tr("Export the report to an Excel workbook"));
     m_rtf = button(this, "cmdExportRtf", tr("Rich Text"), tr("Export the report to a rich-text document"));
     m_pdf = button(this, "cmdExportPdf", tr("PDF"), tr("Export the report to a PDF document"));
+    m_progress = new QLabel(this);
+    m_progress->setObjectName(QStringLiteral("lblProgress"));
+    m_cancel = button(this, "cmdCancelReport", tr("Cancel"), tr("Stop reading the report"));
+    m_cancel->setAutoRaise(false);
     for (QWidget *w : std::initializer_list<QWidget *>{m_first, m_previous, m_pageBox, m_pageCount, m_next, m_last, m_zoom})
         bar->addWidget(w);
+    bar->addSpacing(12);
+    bar->addWidget(m_progress);
+    bar->addWidget(m_cancel);
+    m_progress->hide();
+    m_cancel->hide();
     bar->addStretch();
     for (QWidget *w : std::initializer_list<QWidget *>{m_print, m_excel, m_rtf, m_pdf})
         bar->addWidget(w);
@@ -139,6 +148,7 @@ ReportViewerWidget::ReportViewerWidget(QWidget *parent) : QWidget(parent)
         else
             setZoomPercent(z);
     });
+    connect(m_cancel, &QToolButton::clicked, this, &ReportViewerWidget::cancelReading);
     connect(m_print, &QToolButton::clicked, this, &ReportViewerWidget::printReport);
     connect(m_excel, &QToolButton::clicked, this, [this] { exportReport(ExportFormat::Workbook); });
     connect(m_rtf, &QToolButton::clicked, this, [this] { exportReport(ExportFormat::RichText); });
@@ -182,17 +192,89 @@ void ReportViewerWidget::clearPages()
 }
 
 namespace {
+
 struct ViewerClosed {};
+
+// While a statement runs, the window is painted and the viewer's own controls work (its window's
+// frame too: closing it stops the reading); the clerk's input anywhere else is not taken (it would
+// run statements on the connection that is in the middle of one), and timers wait (the polls run
+// statements too).
+class OnlyTheViewer : public QObject {
+public:
+    explicit OnlyTheViewer(QWidget *viewer) : m_viewer(viewer) { QCoreApplication::instance()->installEventFilter(this); }
+    ~OnlyTheViewer() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close: {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            return widget && widget != m_viewer && !m_viewer->isAncestorOf(widget) && !widget->isAncestorOf(m_viewer);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget *m_viewer;
+};
+
 } // namespace
+
+void ReportViewerWidget::cancelReading()
+{
+    if (m_reading)
+        m_cancelRequested = true;
+}
+
+void ReportViewerWidget::showProgress(int rows)
+{
+    m_progress->setText(rows == 0 ? tr("Reading the report's data...") : tr("%L1 rows read...").arg(rows));
+    emit progressShown(rows);
+}
 
 bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, const QDateTime &printDate)
 {
     const QPointer<ReportViewerWidget> self(this);
     const bool wasVisible = isVisible();
     m_reading = true;
+    m_cancelRequested = false;
     clearPages();
+    int read = 0;
+    auto stopped = [&] { return !self || m_cancelRequested || (wasVisible && !isVisible()); };
+    auto endReading = [&] {
+        if (!self)
+            return;
+        m_reading = false;
+        m_progress->hide();
+        m_cancel->hide();
+    };
+    m_progress->show();
+    m_cancel->show();
+    showProgress(0);
+    // While a statement runs: the window alive, the Cancel button heard.
+    auto waiting = [&] {
+        if (stopped())
+            return false;
+        showProgress(read);
+        const OnlyTheViewer only(this);
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        return !stopped();
+    };
     int tries = 0;  // a report whose first batches fill no page waits for the whole
     auto progress = [&](int rows, const Report::SoFar &soFar) {
+        read = rows;
         if (!m_layout && tries++ < 4) {
             auto first = std::make_unique<Layout>(std::make_shared<const Document>(soFar()), false);
             if (first->pageCount() > 1) {
@@ -203,27 +285,31 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
             }
         }
         emit rowsRead(rows);
+        showProgress(rows);
         QCoreApplication::processEvents();
-        if (!self || (wasVisible && !isVisible()))
+        if (stopped())
             throw ViewerClosed{};
     };
     std::shared_ptr<const Document> document;
     try {
+        const db::Connection::LongRead longRead(connection, waiting);
         document = std::make_shared<const Document>(report.fetchInBatches(connection, m_batchRows, progress, printDate));
     } catch (const ViewerClosed &) {
-        if (self) {
-            m_reading = false;
+        endReading();
+        if (self)
             clearPages();
-        }
         return false;
     } catch (...) {
-        if (self) {
-            m_reading = false;
+        // A statement cancelled from here is no failure: the clerk asked for it.
+        const bool cancelled = stopped();
+        endReading();
+        if (self)
             clearPages();
-        }
+        if (cancelled)
+            return false;
         throw;
     }
-    m_reading = false;
+    endReading();
     // The page the clerk went to while the rest was read stays shown.
     const int page = m_page;
     m_view->show(nullptr, 0, m_scale);

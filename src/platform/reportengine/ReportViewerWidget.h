@@ -46,9 +46,15 @@ public:
     // number of pages "..."), the whole report once the last row is read. Events are handled between
     // batches, so that the clerk can look through the first pages; printing and exporting wait for the
     // whole report. Throws ReportError as Report::fetch() does, leaving nothing shown. False when the
-    // viewer was closed before the last row was read (the reading stops there).
+    // viewer was closed or its Cancel pressed before the last row was read (the reading stops there,
+    // nothing is shown). While the reading lasts the viewer shows how far it has come and its Cancel
+    // button; while a statement is still running the window is kept alive (painted, the viewer's own
+    // controls working; the clerk's input elsewhere and timers wait), and the statement is never cut
+    // off by the connection's time-out.
     bool fill(const Report &report, db::Connection &connection, const QDateTime &printDate = QDateTime::currentDateTime());
     bool isReading() const { return m_reading; }
+    // Stops a reading in progress (the Cancel button).
+    void cancelReading();
     int batchRows() const { return m_batchRows; }
     void setBatchRows(int rows) { m_batchRows = std::max(1, rows); }
 
@@ -85,6 +91,9 @@ signals:
     void exported(const QString &path);
     // While filling: a batch was read and what can be shown of it is shown (rows: read so far).
     void rowsRead(int rows);
+    // While filling: the progress shown was brought up to date (rows: read so far), after each batch
+    // and while a statement runs.
+    void progressShown(int rows);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -95,10 +104,12 @@ private:
     void fillGroupTree();
     void report(const QString &description);
     void clearPages();
+    void showProgress(int rows);
 
     std::unique_ptr<Layout> m_layout;
     int m_pages = 0;  // of m_layout, those shown (while reading, all but its last)
     bool m_reading = false;
+    bool m_cancelRequested = false;
     int m_batchRows = 1000;
     int m_page = 0;
     bool m_fitWidth = true;
@@ -109,6 +120,8 @@ private:
 
     QToolButton *m_first = nullptr, *m_previous = nullptr, *m_next = nullptr, *m_last = nullptr;
     QToolButton *m_print = nullptr, *m_excel = nullptr, *m_rtf = nullptr, *m_pdf = nullptr;
+    QToolButton *m_cancel = nullptr;
+    QLabel *m_progress = nullptr;
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageCount = nullptr;
     QComboBox *m_zoom = nullptr;

@@ -121,7 +121,9 @@ int generate(const QStringList &args, Io &io)
     }
     QElapsedTimer clock;
     clock.start();
-    const datagen::GeneratedCounts n = datagen::generateHospitalData(rest[0], patients);
+    // The hospital as of the present hour: its in-house patients came in the last days.
+    const QDateTime now = QDateTime::currentDateTime();
+    const datagen::GeneratedCounts n = datagen::generateHospitalData(rest[0], patients, 1, QDateTime(now.date(), QTime(now.time().hour(), 0)));
     io.out << "Generated " << n.patients << " patients, " << n.admissions << " admissions, " << n.visits << " visits, "
            << n.chargeLines << " ledger lines in " << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s\n";
     return 0;

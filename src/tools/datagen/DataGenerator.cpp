@@ -105,8 +105,11 @@ constexpr int kDateTimeSize = 19;
 // 'yyyy-MM-dd HH:mm:ss' of seconds since 1970-01-01 00:00:00 (the stored date-time form).
 void writeDateTime(char *out, std::int64_t seconds)
 {
+    // Whole days down, so that a moment before 1970 keeps a time of day from 00:00:00 on.
     std::int64_t days = seconds / 86400;
-    const int rest = int(seconds % 86400);
+    if (seconds % 86400 < 0)
+        --days;
+    const int rest = int(seconds - days * 86400);
     // Civil date from a day count (Howard Hinnant's algorithm).
     days += 719468;
     const std::int64_t era = days / 146097;
@@ -352,8 +355,9 @@ const T &pick(Rng &rng, const std::vector<T> &list)
     return list[rng.below(std::uint32_t(list.size()))];
 }
 
-// The demo's "today": the newest stay of a generated hospital begins shortly before it.
-constexpr std::int64_t kToday = 1773651600;        // 2026-03-16 09:00:00
+// The demo's "today", the day a hospital is generated as of unless another is given: the newest
+// stay of a generated hospital begins shortly before it.
+constexpr std::int64_t kDemoToday = 1773651600;    // 2026-03-16 09:00:00
 constexpr std::int64_t kSpan = 5LL * 365 * 86400;  // five years of history
 
 constexpr std::int64_t kFirstHospNum = 5000000;
@@ -372,6 +376,8 @@ constexpr std::int64_t kSecondStayRoom = 90LL * 86400;
 // A discharged patient's bill is paid two hours after billing, and he leaves an hour later.
 constexpr std::int64_t kPaidAfterBilling = 7200;
 constexpr std::int64_t kDischargeAfterPayment = 3600;
+// A visit is billed and paid this long after it began.
+constexpr std::int64_t kVisitLength = 10800;
 
 // The shares of a generated hospital (bench/README.md says them too).
 constexpr std::uint32_t kLongStayOneIn = 200;       // an admission of 7 to 60 days with 5 to 40 more lines a day
@@ -394,7 +400,7 @@ struct Batch {
     Rows master{16};
     Rows admission{16};
     Rows admission2{2};
-    Rows visit{13};
+    Rows visit{14};
     Rows ledger{16};
     Rows receipt{8};
     Rows deposit{7};
@@ -422,8 +428,8 @@ struct Batch {
 
 class BatchMaker {
 public:
-    BatchMaker(const CodeTables &codes, std::int64_t patients, std::uint32_t seed)
-        : m_codes(codes), m_patients(patients), m_seed(seed), m_secondStaysEnd(secondStaysEnd(patients))
+    BatchMaker(const CodeTables &codes, std::int64_t patients, std::uint32_t seed, std::int64_t today)
+        : m_codes(codes), m_patients(patients), m_seed(seed), m_today(today), m_secondStaysEnd(secondStaysEnd(patients))
     {
     }
 
@@ -436,14 +442,14 @@ public:
 
 private:
     // When patient i was first seen: the dates grow with the number over the years of history.
-    static std::int64_t seenAt(std::int64_t patients, std::int64_t i) { return kToday - kSpan + (patients > 1 ? kSpan * i / patients : 0); }
+    std::int64_t seenAt(std::int64_t patients, std::int64_t i) const { return m_today - kSpan + (patients > 1 ? kSpan * i / patients : 0); }
     // The first patient seen too late for a second stay.
-    static std::int64_t secondStaysEnd(std::int64_t patients)
+    std::int64_t secondStaysEnd(std::int64_t patients) const
     {
         std::int64_t lo = 0, hi = patients;
         while (lo < hi) {
             const std::int64_t mid = lo + (hi - lo) / 2;
-            if (seenAt(patients, mid) > kToday - kSecondStayRoom)
+            if (seenAt(patients, mid) > m_today - kSecondStayRoom)
                 hi = mid;
             else
                 lo = mid + 1;
@@ -524,7 +530,6 @@ private:
         std::int64_t when;
         std::string_view idnum, doctor;
         const Item *exam;
-        std::int64_t total;  // centavos: exam, fee and the fee's VAT
     };
 
     static std::int64_t vatOf(std::int64_t centavos) { return db::vatOf(db::Money::fromUnits(centavos * 100)).units() / 100; }
@@ -545,6 +550,45 @@ private:
         return amount;
     }
 
+    // Senior citizen or PWD, saved as the discount window saves it under one reference: per revenue
+    // code the VAT in a VATable code's charges exempted first, then 20% of what is left; the doctor's
+    // fee line (VAT-exclusive, its VAT on a line of its own) 20% of the fee, its VAT line exempted.
+    // Lines: the doctor's share of the discount ('FD'), the hospital's VAT and the fee's VAT ('VT',
+    // the latter with the doctor as item), the discount itself (the kind). PhilHealth pays after.
+    struct Discount {
+        std::int64_t vatExempt = 0, discount = 0, feeOff = 0, feeVatExempt = 0;
+    };
+    Discount takeDiscount(Batch &b, const Person &p, std::string_view type, std::string_view idnum, std::string_view ref,
+                      const std::vector<std::pair<std::string_view, std::int64_t>> &groups, std::int64_t fee, std::int64_t feeVat,
+                      std::string_view doctor, std::string_view room, std::string_view when) const
+    {
+        Discount d;
+        const std::string_view kind = p.senior ? "CF" : "PW";
+        auto detail = [&](std::string_view revenue, std::int64_t gross, std::int64_t off) {
+            if (p.senior)
+                b.seniorDiscount.text(idnum).text(p.hosp).text(p.seniorId).text(revenue).money(gross).money(off).text(ref).text(when);
+            else
+                b.discount.text(idnum).text(kind).text(revenue).text(ref).money(gross).money(off).text(when);
+        };
+        for (const auto &[revenue, gross] : groups) {
+            const std::int64_t vat = m_codes.isVatable(revenue) ? vatOf(gross) : 0;
+            const std::int64_t off = twentyPercentOf(gross - vat);
+            d.vatExempt += vat;
+            d.discount += off;
+            detail(revenue, gross, off);
+        }
+        d.feeOff = twentyPercentOf(fee);
+        d.feeVatExempt = feeVat;
+        detail("MD", fee, d.feeOff);
+        line(b, {type, idnum, p.hosp, text(ref), "FD", doctor, "DOCTOR'S SHARE OF DISCOUNT", 1, d.feeOff, "P", "S", "E1002", when, room, "", ""});
+        line(b, {type, idnum, p.hosp, text(ref), "VT", "", kVatDescription, 1, d.vatExempt, "C", "D", "E1002", when, room, "", ""});
+        line(b, {type, idnum, p.hosp, text(ref), "VT", doctor, kVatDescription, 1, d.feeVatExempt, "C", "D", "E1002", when, room, "", ""});
+        line(b, {type, idnum, p.hosp, text(ref), kind, "", p.senior ? "SENIOR CITIZEN DISCOUNT" : "PWD DISCOUNT", 1, d.discount, "C", "D",
+                 "E1002", when, room, "", ""});
+        ++b.counts.discounts;
+        return d;
+    }
+
     // One admission: its charges (a long stay's every day), and when discharged its discount, PhilHealth
     // benefit, deposit and payments; in house, what the wards and billing have pending for it.
     // Answers when the bill was paid, 0 while the patient is in house.
@@ -560,7 +604,7 @@ private:
         const int days = longStay ? 7 + int(rng.below(54)) : 1 + int(rng.below(6));
         const int perDay = longStay ? 5 + int(rng.below(36)) : 0;
         const std::int64_t billedAt = admittedAt + std::int64_t(days) * 86400 + 7200;
-        const bool open = billedAt > kToday;
+        const bool open = billedAt > m_today;
         b.admission.text(idnum).text(p.hosp).text(dateTime(arena, admittedAt)).text(room.id).text(account).text(doctor)
             .text("MED").text("P");
         if (open)
@@ -573,7 +617,7 @@ private:
 
         // The hospital charges by revenue code: what the discount is worked out on.
         std::vector<std::pair<std::string_view, std::int64_t>> groups;
-        const int stayedDays = open ? std::max<int>(1, int((kToday - admittedAt) / 86400)) : days;
+        const int stayedDays = open ? std::max<int>(1, int((m_today - admittedAt) / 86400)) : days;
         for (int d = 0; d < stayedDays; ++d)
             line(b, {"I", idnum, p.hosp, slip(b), "RB", "", "ROOM AND BOARD", 1, room.rateCentavos, "D", "H", "E1002",
                      dateTime(arena, admittedAt + std::int64_t(d) * 86400 + 3600), room.id, "", account});
@@ -637,7 +681,7 @@ private:
         if (open) {
             applyDeposit(hospitalBill / 2, admittedText);
             if (rng.below(kPaymentNoticeOneIn) == 0) {
-                b.paymentNotice.text(idnum).text(rng.below(3) == 0 ? "2" : "1").text("E1002").text(dateTime(arena, kToday - 7200));
+                b.paymentNotice.text(idnum).text(rng.below(3) == 0 ? "2" : "1").text("E1002").text(dateTime(arena, m_today - 7200));
                 ++b.counts.paymentNotices;
             }
             if (rng.below(kRequestOneIn) == 0) {
@@ -645,12 +689,12 @@ private:
                 for (int n = 0; n < requests; ++n) {
                     const Item &item = pick(rng, m_codes.supplies);
                     b.request.text(idnum).text(p.hosp).text(item.revenue).text(item.code).integer(1 + rng.below(5))
-                        .text(dateTime(arena, kToday - 600 * std::int64_t(1 + rng.below(60)))).text("").text("N0001");
+                        .text(dateTime(arena, m_today - 600 * std::int64_t(1 + rng.below(60)))).text("").text("N0001");
                     ++b.counts.requests;
                 }
             }
             if (rng.below(kDischargeOrderOneIn) == 0) {
-                b.notice.text(idnum).text(p.hosp).text(dateTime(arena, kToday - 3600 * std::int64_t(1 + rng.below(5)))).text("P")
+                b.notice.text(idnum).text(p.hosp).text(dateTime(arena, m_today - 3600 * std::int64_t(1 + rng.below(5)))).text("P")
                     .integer(0).null().integer(0).null().null().null();
                 ++b.counts.dischargeNotices;
             }
@@ -658,40 +702,10 @@ private:
         }
 
         const std::string_view billedText = dateTime(arena, billedAt);
-        // Senior citizen or PWD, saved as the discount window saves it under one reference: per revenue
-        // code the VAT in a VATable code's charges exempted first, then 20% of what is left; the doctor's
-        // fee line (VAT-exclusive, its VAT on a line of its own) 20% of the fee, its VAT line exempted.
-        // Lines: the doctor's share of the discount ('FD'), the hospital's VAT and the fee's VAT ('VT',
-        // the latter with the doctor as item), the discount itself (the kind). PhilHealth pays after.
-        std::int64_t vatExempt = 0, discount = 0, feeOff = 0, feeVatExempt = 0;
-        if (p.senior || p.pwd) {
-            const std::string_view kind = p.senior ? "CF" : "PW";
-            const std::string_view ref = number(arena, admissionNumber, "D");
-            auto detail = [&](std::string_view revenue, std::int64_t gross, std::int64_t off) {
-                if (p.senior)
-                    b.seniorDiscount.text(idnum).text(p.hosp).text(p.seniorId).text(revenue).money(gross).money(off).text(ref).text(billedText);
-                else
-                    b.discount.text(idnum).text(kind).text(revenue).text(ref).money(gross).money(off).text(billedText);
-            };
-            for (const auto &[revenue, gross] : groups) {
-                const std::int64_t vat = m_codes.isVatable(revenue) ? vatOf(gross) : 0;
-                const std::int64_t off = twentyPercentOf(gross - vat);
-                vatExempt += vat;
-                discount += off;
-                detail(revenue, gross, off);
-            }
-            feeOff = twentyPercentOf(fee);
-            feeVatExempt = feeVat;
-            detail("MD", fee, feeOff);
-            line(b, {"I", idnum, p.hosp, text(ref), "FD", doctor, "DOCTOR'S SHARE OF DISCOUNT", 1, feeOff, "P", "S", "E1002", billedText,
-                     room.id, "", ""});
-            line(b, {"I", idnum, p.hosp, text(ref), "VT", "", kVatDescription, 1, vatExempt, "C", "D", "E1002", billedText, room.id, "", ""});
-            line(b, {"I", idnum, p.hosp, text(ref), "VT", doctor, kVatDescription, 1, feeVatExempt, "C", "D", "E1002", billedText, room.id, "",
-                     ""});
-            line(b, {"I", idnum, p.hosp, text(ref), kind, "", p.senior ? "SENIOR CITIZEN DISCOUNT" : "PWD DISCOUNT", 1, discount, "C",
-                     "D", "E1002", billedText, room.id, "", ""});
-            ++b.counts.discounts;
-        }
+        const Discount taken = p.senior || p.pwd ? takeDiscount(b, p, "I", idnum, number(arena, admissionNumber, "D"), groups, fee,
+                                                                 feeVat, doctor, room.id, billedText)
+                                                  : Discount{};
+        const std::int64_t vatExempt = taken.vatExempt, discount = taken.discount, feeOff = taken.feeOff, feeVatExempt = taken.feeVatExempt;
         // The fee is paid to the doctor on a receipt of its own; the rest, with the fee's VAT left to
         // pay, on the patient's.
         const std::int64_t feePaid = fee - feeOff;
@@ -781,7 +795,9 @@ private:
         const Person person{i, hosp, last, first, middle, joined(arena, first, last), seniorId, senior,
                             !senior && rng.below(kPwdOneIn) == 0, withPhic};
         const int admissions = admissionsOf(i);
-        const std::int64_t firstAdmittedAt = seen + std::int64_t(rng.below(86400));
+        // Nothing is dated after today: a patient first seen in its last hours came in that hour.
+        const std::int64_t latest = std::max(seen, m_today - 3600);
+        std::int64_t firstAdmittedAt = std::min(seen + std::int64_t(rng.below(86400)), latest);
 
         std::optional<VisitPlan> visit;
         bool consolidated = false;
@@ -789,11 +805,21 @@ private:
             VisitPlan v;
             v.idnum = number(arena, kFirstVisit + visitsBefore(i), {}, "B");
             consolidated = admissions > 0 && rng.below(kConsolidatedOneIn) == 0;
+            if (!consolidated) {
+                v.when = std::min(seen + std::int64_t(rng.below(43200)), latest);
+                // A patient is never admitted during a visit of his own: the admission comes after the
+                // visit has ended, or the visit is the one that led to it when today leaves no room.
+                const std::int64_t free = v.when + kVisitLength + 3600;
+                if (admissions > 0 && free <= latest)
+                    firstAdmittedAt = std::min(free + std::int64_t(rng.below(86400)), latest);
+                else if (admissions > 0)
+                    consolidated = true;
+            }
             // A visit that led to the admission came a few hours before it.
-            v.when = consolidated ? firstAdmittedAt - 3600 * std::int64_t(2 + rng.below(5)) : seen + std::int64_t(rng.below(43200));
+            if (consolidated)
+                v.when = firstAdmittedAt - 3600 * std::int64_t(2 + rng.below(5));
             v.doctor = pick(rng, m_codes.doctors);
             v.exam = &pick(rng, m_codes.exams);
-            v.total = v.exam->rates[0] + 80000 + vatOf(80000);
             visit = v;
         }
 
@@ -802,7 +828,7 @@ private:
             // A second admission comes at any time between the day after the first stay's discharge
             // and today: a patient is in one bed at a time.
             const std::int64_t after = std::max(firstAdmittedAt, firstPaidAt + kDischargeAfterPayment) + 86400;
-            const std::int64_t room = std::max<std::int64_t>(0, kToday - after - 86400);
+            const std::int64_t room = std::max<std::int64_t>(0, m_today - after - 86400);
             const std::int64_t at = a == 0 ? firstAdmittedAt : after + std::int64_t((rng.next() >> 11) % std::uint64_t(room + 1));
             const std::int64_t paidAt = stay(b, rng, person, kFirstAdmission + admissionsBefore(i) + a, at);
             if (a == 0)
@@ -814,15 +840,22 @@ private:
             const std::string_view idnum = v.idnum;
             const std::string_view whenText = dateTime(arena, v.when);
             const std::string_view doctor = v.doctor;
-            // A consolidated visit is billed and paid when its admission is, under a receipt of its own.
-            const std::int64_t paidAt = consolidated ? firstPaidAt : v.when + 10800;
-            const bool billed = paidAt > 0 && paidAt < kToday;
+            // A visit is billed and paid three hours after it began and discharged an hour later; a
+            // consolidated one ended when its patient was admitted, and is billed and paid when the
+            // admission is, under a receipt of its own.
+            const std::int64_t paidAt = consolidated ? firstPaidAt : v.when + kVisitLength;
+            const bool billed = paidAt > 0 && paidAt < m_today;
+            const std::int64_t dischargedAt = consolidated ? firstAdmittedAt : paidAt + kDischargeAfterPayment;
             const std::string_view paidText = billed ? dateTime(arena, paidAt) : std::string_view();
             b.visit.text(idnum).text(hosp).text(whenText).text("").text(doctor).text("MED");
             if (billed)
                 b.visit.text(paidText).text("E1002");
             else
                 b.visit.null().text("");
+            if (billed || consolidated)
+                b.visit.text(dateTime(arena, dischargedAt));
+            else
+                b.visit.null();
             b.visit.integer(senior ? 1 : 0);
             if (consolidated)
                 b.visit.text(number(arena, kFirstAdmission + admissionsBefore(i)));
@@ -839,11 +872,17 @@ private:
             line(b, {"O", idnum, hosp, text(""), "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", whenText, "OPD", "", ""});
             line(b, {"O", idnum, hosp, text(""), "VT", doctor, kVatDescription, 1, vat, "P", "F", "E1002", whenText, "", "", ""});
             if (billed) {
+                // A senior citizen's or PWD's visit is discounted at its billing as a stay is.
+                const Discount taken = person.senior || person.pwd
+                                           ? takeDiscount(b, person, "O", idnum, number(arena, kFirstVisit + visitsBefore(i), "D"),
+                                                          {{exam.revenue, exam.rates[0]}}, fee, vat, doctor, "OPD", paidText)
+                                           : Discount{};
+                const std::int64_t total = exam.rates[0] + fee + vat - taken.vatExempt - taken.discount - taken.feeOff - taken.feeVatExempt;
                 const std::int64_t orn = ++b.receipts;
-                b.receipt.numbered(Field::Kind::Receipt, orn).text(hosp).text(idnum).text("CASH").money(v.total).text(person.payor)
+                b.receipt.numbered(Field::Kind::Receipt, orn).text(hosp).text(idnum).text("CASH").money(total).text(person.payor)
                     .text("E1003").text(paidText);
                 ++b.counts.receipts;
-                line(b, {"O", idnum, hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PY", "", "", 1, v.total, "C", "S", "E1003",
+                line(b, {"O", idnum, hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PY", "", "", 1, total, "C", "S", "E1003",
                          paidText, "", "", ""},
                      Field::Kind::ReceiptNote, orn);
             }
@@ -853,6 +892,7 @@ private:
     const CodeTables &m_codes;
     std::int64_t m_patients;
     std::uint32_t m_seed;
+    std::int64_t m_today;
     std::int64_t m_secondStaysEnd;
 };
 
@@ -1193,8 +1233,8 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
                          " ListMiddleName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen) VALUES (?, ?)", kRowsPerStatement);
     Insert visit(db, "INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID, BillingDate,"
-                     " BillingClerk, SeniorCitizen, AdmNum, ListLastName, ListFirstName, ListMiddleName)"
-                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+                     " BillingClerk, DcrDate, SeniorCitizen, AdmNum, ListLastName, ListFirstName, ListMiddleName)"
+                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     pipeline.take([&](const Batch &b) {
         master.write(b.master, 0, 0);
         admission.write(b.admission, 0, 0);
@@ -1291,7 +1331,7 @@ void installDemoData(const QString &folder)
         runScriptOnFile(folder, name);
 }
 
-GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patients, std::uint32_t seed)
+GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patients, std::uint32_t seed, const QDateTime &today)
 {
     if (patients < 0)
         throw DbError(QStringLiteral("The number of patients cannot be negative."));
@@ -1307,7 +1347,9 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
     }
 
     const CodeTables codes(openFile(folder, QStringLiteral("Build_File")).get());
-    const BatchMaker maker(codes, patients, seed);
+    // The day's wall-clock time, counted as the stored dates are (no zone).
+    const std::int64_t asOf = today.isValid() ? QDateTime(today.date(), today.time(), Qt::UTC).toSecsSinceEpoch() : kDemoToday;
+    const BatchMaker maker(codes, patients, seed, asOf);
 
     // Each bulk file is filled by its own thread and connection, from batches that several threads make.
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));

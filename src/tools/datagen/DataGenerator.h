@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -30,8 +31,10 @@ void installDemoData(const QString &folder);
 // (three in ten patients, one in twenty twice; some long stays), out-patient visits (four in five,
 // some consolidated into an admission), their ledger lines, discounts, PhilHealth benefits, deposits,
 // splits and payments (some bills left open or overpaid), and what the wards and billing have pending
-// for the in-house. The shares are in bench/README.md. The same seed gives the same data. The folder
-// must hold no patients yet.
-GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patients, std::uint32_t seed = 1);
+// for the in-house. The shares are in bench/README.md. The hospital is as of `today` (its wall-clock
+// time; none: the demo's day, 2026-03-16 09:00): the in-house patients came in its last days and
+// nothing is dated after it. The same seed and day give the same data. The folder must hold no
+// patients yet.
+GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patients, std::uint32_t seed = 1, const QDateTime &today = {});
 
 } // namespace datagen

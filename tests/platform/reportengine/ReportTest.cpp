@@ -273,3 +273,38 @@ TEST_F(ReportOpening, FailuresWhileFetchingNameTheReportAndWhatFailed)
     EXPECT_EQ(errorOf([&] { Report(sum).fetch(db.connection()); }),
               QStringLiteral("Report Sum.rpt: column 'Amount' holds 'abc', which is not a number."));
 }
+
+// A stored date damaged outside the program (its time garbled) ends no report: its row is shown
+// with the date and what is worked from it empty; the other rows are as they are. A text typed into
+// a statement that is no date still fails, as on the server.
+TEST_F(ReportOpening, ARowWithAnUnreadableStoredDateShowsWithTheDateEmpty)
+{
+    addLedgerLine(QStringLiteral("A1"), 1, QStringLiteral("LABORATORY"), QStringLiteral("CBC"), QStringLiteral("250.00"),
+                  QStringLiteral("2026-01-05 08:30:00"));
+    // Written past the program, which refuses such a date.
+    db.run(QStringLiteral("INSERT INTO Billing.tbLedger VALUES ('A1', 2, '1932-04-09 /+:00:00', 'PHARMACY', 'DAMAGED', 75.5);"));
+    const auto def = parseDefinition(QStringLiteral(
+        "[data]\n"
+        "select L.Description, L.TransDate, DateDiff(day, L.TransDate, '02/14/2026') as Days,\n"
+        "       convert(varchar(10), L.TransDate, 101) as Shown, DateAdd(day, 1, L.TransDate) as NextDay, L.Amount\n"
+        "  from Billing..tbLedger L order by L.[LineNo]\n"
+        "[columns]\nDescription width=30\nTransDate width=20 format=\"MM/dd/yyyy\"\nDays width=10 align=right\n"
+        "Shown width=20\nNextDay width=20 format=\"MM/dd/yyyy\"\nAmount width=20 align=right format=\"#,##0.00\" sum\n"
+        "[totals]\ncaption: Total\n"), QStringLiteral("Dates.rpt"));
+    const Document doc = Report(def).fetch(db.connection());
+    const db::Recordset &rows = doc.dataSets[0];
+    ASSERT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(rows.valueAt(0, rows.fieldIndex(QStringLiteral("Days"))).toInt(), 40);
+    EXPECT_EQ(rows.valueAt(0, rows.fieldIndex(QStringLiteral("Shown"))).toString(), QStringLiteral("01/05/2026"));
+    for (const char *field : {"TransDate", "Days", "Shown", "NextDay"})
+        EXPECT_TRUE(rows.valueAt(1, rows.fieldIndex(QLatin1String(field))).isNull()) << field;
+    const Layout layout(std::make_shared<const Document>(doc));
+    const QStringList page = layout.pageTexts(0);
+    EXPECT_TRUE(page.contains(QStringLiteral("DAMAGED")));
+    EXPECT_FALSE(layoutText(layout).contains(QStringLiteral("1932"))) << layoutText(layout).toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("325.50"))) << "the row's amount counts in the total";
+
+    const auto typed = parseDefinition(QStringLiteral("[data]\nselect DateDiff(day, '13/45/2026', GetDate()) as Days\n[columns]\nDays\n"),
+                                       QStringLiteral("Typed.rpt"));
+    EXPECT_TRUE(errorOf([&] { Report(typed).fetch(db.connection()); }).contains(QStringLiteral("Conversion failed")));
+}

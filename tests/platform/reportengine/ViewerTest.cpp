@@ -1,10 +1,12 @@
 #include "ReportFixture.h"
 
+#include "platform/db/DbError.h"
 #include "platform/reportengine/ReportError.h"
 #include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportViewerWidget.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -271,6 +274,78 @@ TEST_F(FillingTheViewer, AReadThatFailsOrIsClosedLeavesNothingShown)
     auto report = openLedger();
     EXPECT_FALSE(viewer.fill(*report, db.connection()));
     EXPECT_EQ(m_seen.size(), 2);
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_FALSE(viewer.isReading());
+}
+
+// A report whose statement runs long: the viewer shows that it is reading and its Cancel button;
+// the statement runs past the connection's time-out (meant for a clerk's save) until the clerk
+// cancels it; then nothing is shown and the connection is as it was.
+TEST_F(FillingTheViewer, ALongReadShowsItsProgressOutlastsTheTimeOutAndIsCancelled)
+{
+    addLedgerLines(300);
+    db.connection().setCommandTimeout(1);
+    // 300^4 rows to count: it runs until it is stopped.
+    const char *endlessQuery = "select count(*) as N from Billing..tbLedger A, Billing..tbLedger B, Billing..tbLedger C, Billing..tbLedger D";
+    const Report endless(parseDefinition(QStringLiteral("[report]\ntitle: Endless\n[data]\n%1\n[columns]\nN width=30\n").arg(QLatin1String(endlessQuery)),
+                                         QStringLiteral("Endless.rpt")));
+    auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+    auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+    ASSERT_TRUE(cancel && progress);
+    EXPECT_FALSE(cancel->isVisible());
+
+    QElapsedTimer clock;
+    QStringList shown;
+    bool clicked = false;
+    QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
+        if (!cancel->isVisible() || !progress->isVisible())
+            return;
+        shown << progress->text();
+        // Once the statement has run past the time-out, the clerk cancels.
+        if (!clicked && clock.elapsed() > 1500) {
+            clicked = true;
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+    });
+    // A poll's timer waits while the statement runs (it would run a statement of its own).
+    bool timerFired = false;
+    bool firedWhileReading = false;
+    QTimer::singleShot(1, &viewer, [&] {
+        timerFired = true;
+        firedWhileReading = viewer.isReading();
+    });
+    clock.start();
+    EXPECT_FALSE(viewer.fill(endless, db.connection()));
+    EXPECT_TRUE(clicked);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("Reading the report's data..."));
+    EXPECT_FALSE(viewer.isReading());
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+    QTRY_VERIFY(timerFired);
+    EXPECT_FALSE(firedWhileReading);
+
+    // The connection's time-out is back for the clerk's own statements, and it serves them.
+    EXPECT_EQ(db.connection().commandTimeout(), 1);
+    EXPECT_EQ(db.connection().execute(db::Statement("select count(*) as N from Billing..tbLedger")).value(0).toInt(), 300);
+    try {
+        db.connection().execute(db::Statement(endlessQuery));
+        ADD_FAILURE() << "the time-out did not end the statement";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("Query timeout expired"));
+    }
+
+    // Cancelled between batches of rows: the reading stops there too.
+    auto report = openLedger();
+    viewer.setBatchRows(100);
+    QObject::connect(&viewer, &ReportViewerWidget::rowsRead, &viewer, [&](int rows) {
+        if (rows == 100)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    watch();
+    EXPECT_FALSE(viewer.fill(*report, db.connection()));
+    EXPECT_EQ(m_seen.size(), 1);
     EXPECT_EQ(viewer.pageCount(), 0);
     EXPECT_FALSE(viewer.isReading());
 }
