@@ -36,6 +36,7 @@ for round in $(seq 1 "$rounds"); do
   run bench_polls "$round" --benchmark_repetitions=3
   run bench_statements "$round" --benchmark_repetitions=3
   run bench_reports "$round" --benchmark_repetitions=3
+  run bench_flexgrid "$round" --benchmark_repetitions=3
   # The generator's own figures: time, processor time and peak memory of a 1,000,000-patient folder.
   echo "$(date -u +%H:%M:%S) bench_datagen round $round, load $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/log"
   TMPDIR="$out" nice /usr/bin/time -f "peak %M KB, user %U s, system %S s" "$bench/bench_datagen" --benchmark_filter=/1000000 \
