@@ -210,6 +210,8 @@ TEST(ProgramStart, FirstStartByItselfMakesEmptyDatabasesAndSaysHowToGoOn)
     EXPECT_TRUE(run.message.startsWith(QStringLiteral("No login user has been set up for this station yet."))) << run.message.toStdString();
     EXPECT_TRUE(run.message.contains(QStringLiteral("billing-db user"))) << run.message.toStdString();
     EXPECT_TRUE(run.message.contains(QStringLiteral("--demo"))) << run.message.toStdString();
+    // Where the settings file that would name the demo's folder goes.
+    EXPECT_TRUE(run.message.contains(QDir::toNativeSeparators(db::DatabaseSettings::settingsFilePath()))) << run.message.toStdString();
     EXPECT_TRUE(QDir(folder).exists()) << "the databases were made";
     QDir(folder).removeRecursively();
 }

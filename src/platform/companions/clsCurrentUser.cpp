@@ -1,5 +1,7 @@
 #include "clsCurrentUser.h"
 
+#include "platform/db/DatabaseSettings.h"
+
 #include "PasswordHash.h"
 #include "frmLogin.h"
 #include "platform/db/DbError.h"
@@ -25,8 +27,8 @@ QString noLoginUserMessage(const QString &connectionString)
                          "a hospital of its own also needs its settings: billing-db hospital '%1' --name NAME --address ADDRESS).\n\n"
                          "For a trial with the demo hospital and its users instead, make it in a new folder with:\n\n"
                          "billing-db create '%1-demo' --demo\n\n"
-                         "and name that folder as Folder= in the [Database] section of the settings file.")
-              .arg(folder);
+                         "and name that folder as Folder= in the [Database] section of the settings file, %2.")
+              .arg(folder, QDir::toNativeSeparators(db::DatabaseSettings::settingsFilePath()));
 }
 
 clsCurrentUser::clsCurrentUser() = default;
