@@ -76,8 +76,8 @@ bool isFigure(const QVariant &value, const Column &column, const QString &text)
 
 } // namespace
 
-Layout::Layout(std::shared_ptr<const Document> document, bool pageCountKnown)
-    : m_document(std::move(document)), m_pageCountKnown(pageCountKnown)
+Layout::Layout(std::shared_ptr<const Document> document, bool pageCountKnown, PagesLaid onPages)
+    : m_document(std::move(document)), m_pageCountKnown(pageCountKnown), m_onPages(std::move(onPages))
 {
     const ReportDefinition &def = *m_document->definition;
     const QPageLayout pl(def.pageSize, def.orientation, QMarginsF());
@@ -604,7 +604,10 @@ void Layout::build()
         page.lines.push_back(Line{QLineF(g.spans.first().first, ly, g.spans.last().second, ly), 0.5f});
         y += g.captionHeight;
     };
+    constexpr int kPagesBetweenReports = 20;
     auto newPage = [&](bool repeatCaptions) {
+        if (m_onPages && m_pages.size() % kPagesBetweenReports == 0)
+            m_onPages(int(m_pages.size()));
         m_pages.push_back(Page{});
         y = bodyTop;
         if (repeatCaptions && activeTable >= 0)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,8 +47,10 @@ public:
     };
 
     // pageCountKnown false: the document is the first part of a report still being read; its pages
-    // show "..." for the number of pages.
-    explicit Layout(std::shared_ptr<const Document> document, bool pageCountKnown = true);
+    // show "..." for the number of pages. onPages, when given, is told the pages laid out so far
+    // every so many pages; it may throw to stop the layout.
+    using PagesLaid = std::function<void(int pages)>;
+    explicit Layout(std::shared_ptr<const Document> document, bool pageCountKnown = true, PagesLaid onPages = {});
     ~Layout();
     Layout(Layout &&) noexcept;
     Layout &operator=(Layout &&) noexcept;
@@ -131,6 +134,7 @@ private:
 
     std::shared_ptr<const Document> m_document;
     bool m_pageCountKnown = true;
+    PagesLaid m_onPages;
     QSizeF m_pageSize;
     double m_left = 0, m_right = 0, m_top = 0, m_bottom = 0;
     std::vector<FontEntry> m_fonts;

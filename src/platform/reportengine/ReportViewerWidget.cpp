@@ -309,11 +309,35 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
             return false;
         throw;
     }
-    endReading();
     // The page the clerk went to while the rest was read stays shown.
     const int page = m_page;
     m_view->show(nullptr, 0, m_scale);
-    m_layout = std::make_unique<Layout>(std::move(document));
+    // A long report's pages take a while too: the window alive, the count shown, Cancel heard.
+    std::unique_ptr<Layout> layout;
+    try {
+        layout = std::make_unique<Layout>(std::move(document), true, [&](int pages) {
+            if (stopped())
+                throw ViewerClosed{};
+            m_progress->setText(tr("Laying out page %L1...").arg(pages));
+            emit pagesLaid(pages);
+            {
+                const OnlyTheViewer only(this);
+                QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+            }
+            if (stopped())
+                throw ViewerClosed{};
+        });
+    } catch (const ViewerClosed &) {
+        endReading();
+        if (self)
+            clearPages();
+        return false;
+    } catch (...) {
+        endReading();
+        throw;
+    }
+    endReading();
+    m_layout = std::move(layout);
     m_pages = m_layout->pageCount();
     m_page = std::clamp(page, 0, std::max(0, m_pages - 1));
     fillGroupTree();

@@ -94,6 +94,8 @@ signals:
     // While filling: the progress shown was brought up to date (rows: read so far), after each batch
     // and while a statement runs.
     void progressShown(int rows);
+    // While a filled report is laid out: the pages laid out so far, shown.
+    void pagesLaid(int pages);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

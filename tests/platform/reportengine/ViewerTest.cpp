@@ -349,3 +349,38 @@ TEST_F(FillingTheViewer, ALongReadShowsItsProgressOutlastsTheTimeOutAndIsCancell
     EXPECT_EQ(viewer.pageCount(), 0);
     EXPECT_FALSE(viewer.isReading());
 }
+
+// A long report's pages are laid out with the count shown and Cancel heard; cancelled there, the
+// window shows no page and reads no more. Laid out whole, the count goes and the pages are all there.
+TEST_F(FillingTheViewer, TheLayOutOfALongReportShowsItsPagesAndIsCancelled)
+{
+    addLedgerLines(3000);
+    auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+    auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+    ASSERT_TRUE(cancel && progress);
+    QStringList shown;
+    int cancelAt = 40;
+    QObject::connect(&viewer, &ReportViewerWidget::pagesLaid, &viewer, [&](int pages) {
+        ASSERT_TRUE(cancel->isVisible() && progress->isVisible());
+        shown << progress->text();
+        if (pages >= cancelAt)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+    });
+    auto report = openLedger();
+    EXPECT_FALSE(viewer.fill(*report, db.connection()));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("Laying out page 20..."));
+    EXPECT_EQ(shown.last(), QStringLiteral("Laying out page 40..."));
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_FALSE(viewer.isReading());
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+
+    cancelAt = std::numeric_limits<int>::max();
+    shown.clear();
+    ASSERT_TRUE(viewer.fill(*report, db.connection()));
+    EXPECT_GT(viewer.pageCount(), 40);
+    EXPECT_EQ(shown.size(), (viewer.pageCount() - 1) / 20);
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+}
