@@ -192,10 +192,12 @@ TEST(ServerBackend, UnreachableServerIsAnError)
 TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
 {
     QTemporaryDir dir;
-    // The README's DSN: messages name the server behind it.
+    // A DSN as the README defines one, under a name no other test reads (the driver manager keeps
+    // what it read of a section a while, whichever odbc.ini it came from): messages name the
+    // server behind it.
     QFile odbcIni(dir.filePath(QStringLiteral("odbc.ini")));
     ASSERT_TRUE(odbcIni.open(QIODevice::WriteOnly));
-    odbcIni.write("[HospitalSQL]\nDriver = FreeTDS\nServer = sqlserver.hospital.local\nPort = 1433\nTDS_Version = 7.4\n");
+    odbcIni.write("[BillingSettingsDsn]\nDriver = FreeTDS\nServer = sqlserver.hospital.local\nPort = 1433\nTDS_Version = 7.4\n");
     odbcIni.close();
     const QByteArray before = qgetenv("ODBCINI");
     qputenv("ODBCINI", odbcIni.fileName().toUtf8());
@@ -210,18 +212,18 @@ TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=") + readme + QLatin1Char('\n'), readme, 15, readme},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=\"") + readme + QStringLiteral("\"\nLoginTimeout=4\n"), readme, 4, readme},
         {QStringLiteral("; the suite's SQL Server\r\n[database]\r\nbackend = server   ; not embedded\r\n"
-                        "connectionstring = DSN=HospitalSQL;UID=billing;PWD={s3;cret}\r\n"),
-         QStringLiteral("DSN=HospitalSQL;UID=billing;PWD={s3;cret}"), 15, QStringLiteral("DSN=HospitalSQL;UID=billing;PWD=****") + behind},
+                        "connectionstring = DSN=BillingSettingsDsn;UID=billing;PWD={s3;cret}\r\n"),
+         QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD={s3;cret}"), 15, QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=****") + behind},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433\n"),
          QStringLiteral("DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433"), 15, QStringLiteral("DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433")},
-        {QStringLiteral("[Database]\nBackend=server\nConnectionString=\"DSN=HospitalSQL;PWD={a\\\"b};SERVER=sql\\BILLING\"  ; quoted\n"),
-         QStringLiteral("DSN=HospitalSQL;PWD={a\"b};SERVER=sql\\BILLING"), 15, QStringLiteral("DSN=HospitalSQL;PWD=****;SERVER=sql\\BILLING")},
-        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=HospitalSQL;PWD={ab}}c;d};UID=billing\n"),
-         QStringLiteral("DSN=HospitalSQL;PWD={ab}}c;d};UID=billing"), 15, QStringLiteral("DSN=HospitalSQL;PWD=****;UID=billing") + behind},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=\"DSN=BillingSettingsDsn;PWD={a\\\"b};SERVER=sql\\BILLING\"  ; quoted\n"),
+         QStringLiteral("DSN=BillingSettingsDsn;PWD={a\"b};SERVER=sql\\BILLING"), 15, QStringLiteral("DSN=BillingSettingsDsn;PWD=****;SERVER=sql\\BILLING")},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;PWD={ab}}c;d};UID=billing\n"),
+         QStringLiteral("DSN=BillingSettingsDsn;PWD={ab}}c;d};UID=billing"), 15, QStringLiteral("DSN=BillingSettingsDsn;PWD=****;UID=billing") + behind},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;password = {=#ñ;};uid=b;Pwd=x=y#\n"),
          QStringLiteral("DRIVER=FreeTDS;password = {=#ñ;};uid=b;Pwd=x=y#"), 15, QStringLiteral("DRIVER=FreeTDS;password = ****;uid=b;Pwd=****")},
-        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=HospitalSQL;UID=billing;PWD=\n"),
-         QStringLiteral("DSN=HospitalSQL;UID=billing;PWD="), 15, QStringLiteral("DSN=HospitalSQL;UID=billing;PWD=****") + behind},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;UID=billing;PWD=\n"),
+         QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD="), 15, QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=****") + behind},
     };
     for (const auto &c : cases) {
         const db::DatabaseSettings s = db::DatabaseSettings::load(handWritten(dir, c.file));
