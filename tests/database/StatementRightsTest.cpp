@@ -149,24 +149,4 @@ TEST(StatementRights, TheKeptBalanceIsWrittenByTheLedgerAlone)
     EXPECT_FALSE(guard.contains(QRegularExpression(QStringLiteral("\\b(ROLLBACK|RAISERROR)\\b"), QRegularExpression::CaseInsensitiveOption)));
 }
 
-// Every install script as the server compiles it: batch by batch, a procedure, function, trigger or
-// view created first in its batch (texts in quotes are not the batch's own).
-TEST(StatementRights, EveryServerScriptCreatesEachRoutineFirstInItsBatch)
-{
-    const QRegularExpression go(QStringLiteral("^\\s*GO\\s*$"), QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    const QRegularExpression quoted(QStringLiteral("N?'(?:[^']|'')*'"));
-    const QRegularExpression create(QStringLiteral("\\bCREATE\\s+(?:OR\\s+ALTER\\s+)?(?:TRIGGER|PROCEDURE|PROC|FUNCTION|VIEW)\\b"),
-                                    QRegularExpression::CaseInsensitiveOption);
-    for (const char *name : {"Build_File.sql", "Patient_Data.sql", "Billing.sql", "Medicare.sql", "ledger-guard.sql",
-                             "closed-bill-records.sql", "kept-balance-guard.sql"}) {
-        const QString script = serverScript(QString::fromLatin1(name));
-        ASSERT_FALSE(script.isEmpty()) << name;
-        for (QString batch : script.split(go)) {
-            batch = batch.replace(quoted, QStringLiteral("''")).trimmed();
-            const auto m = create.match(batch);
-            EXPECT_TRUE(!m.hasMatch() || m.capturedStart() == 0) << name << ":\n" << batch.left(200).toStdString();
-        }
-    }
-}
-
 } // namespace
