@@ -3,8 +3,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "support/TestDatabase.h"
+#include "ServerScripts.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -90,11 +90,8 @@ TEST(StatementRights, TheProgramsStatementsChangeNoTableViewIndexTriggerOrSettin
 
 QString serverScript(const QString &name)
 {
-    QFile file(QStringLiteral(SOURCE_FOLDER "/database/server/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     QString out;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+    for (const QString &line : testing_support::readText(testing_support::serverFolder() + QLatin1Char('/') + name).split(QLatin1Char('\n')))
         out += line.section(QStringLiteral("--"), 0, 0) + QLatin1Char('\n');
     return out;
 }

@@ -290,31 +290,19 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
         if (stopped())
             throw ViewerClosed{};
     };
-    std::shared_ptr<const Document> document;
-    try {
-        const db::Connection::LongRead longRead(connection, waiting);
-        document = std::make_shared<const Document>(report.fetchInBatches(connection, m_batchRows, progress, printDate));
-    } catch (const ViewerClosed &) {
-        endReading();
-        if (self)
-            clearPages();
-        return false;
-    } catch (...) {
-        // A statement cancelled from here is no failure: the clerk asked for it.
-        const bool cancelled = stopped();
-        endReading();
-        if (self)
-            clearPages();
-        if (cancelled)
-            return false;
-        throw;
-    }
-    // The page the clerk went to while the rest was read stays shown.
-    const int page = m_page;
-    m_view->show(nullptr, 0, m_scale);
-    // A long report's pages take a while too: the window alive, the count shown, Cancel heard.
+    // Read, then laid out: a long report's pages take a while too, the window alive, the count
+    // shown, Cancel heard.
     std::unique_ptr<Layout> layout;
+    int page = 0;
     try {
+        std::shared_ptr<const Document> document;
+        {
+            const db::Connection::LongRead longRead(connection, waiting);
+            document = std::make_shared<const Document>(report.fetchInBatches(connection, m_batchRows, progress, printDate));
+        }
+        // The page the clerk went to while the rest was read stays shown.
+        page = m_page;
+        m_view->show(nullptr, 0, m_scale);
         layout = std::make_unique<Layout>(std::move(document), true, [&](int pages) {
             if (stopped())
                 throw ViewerClosed{};
@@ -333,7 +321,13 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
             clearPages();
         return false;
     } catch (...) {
+        // A statement cancelled from here is no failure: the clerk asked for it.
+        const bool cancelled = stopped();
         endReading();
+        if (self)
+            clearPages();
+        if (cancelled)
+            return false;
         throw;
     }
     endReading();
