@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -76,19 +77,23 @@ TEST(LoginLog, StationsStartingTogetherNeverShareASequenceNumber)
     constexpr int stations = 6;
     std::vector<std::thread> threads;
     std::atomic<int> failures{0};
+    std::mutex mutex;
+    std::vector<std::string> messages;
     for (int i = 0; i < stations; ++i) {
         threads.emplace_back([&, i] {
             try {
                 db::Connection c(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
                 core::OpenLoginLog(c, QStringLiteral("E%1").arg(i), QStringLiteral("LogIn (BILLING):"), QStringLiteral("12/12/2026 8:00:00 AM"));
-            } catch (...) {
+            } catch (const std::exception &e) {
                 ++failures;
+                std::lock_guard<std::mutex> lock(mutex);
+                messages.push_back(e.what());
             }
         });
     }
     for (auto &t : threads)
         t.join();
-    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(failures, 0) << (messages.empty() ? std::string() : messages.front());
     auto rs = s.connection().execute(db::Statement("select count(*) as n, count(distinct logsequence) as d from Billing..tbBilling_UserLogin"));
     EXPECT_EQ(rs.value("n").toInt(), stations);
     EXPECT_EQ(rs.value("d").toInt(), stations);

@@ -455,6 +455,8 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
                               .arg(name, QDir::toNativeSeparators(path), message));
         }
         files.push_back(file);
+        // Another station may be saving: every read below waits for it, as the program's own reads do.
+        sqlite3_busy_timeout(file, 10000);
         // The engine opens a file it may not write for reading only, without a word: every save would
         // fail later. Say so now, naming the file.
         if (sqlite3_db_readonly(file, "main") == 1)
@@ -477,7 +479,6 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
     }
     for (qsizetype k = 0; k < databaseNames().size(); ++k) {
         sqlite3 *file = files[size_t(k)];
-        sqlite3_busy_timeout(file, 10000);
         registerServerCollation(file);
         registerServerFunctions(file);
         installSchema(file, databaseNames()[k], options.scripts, options.demo);
