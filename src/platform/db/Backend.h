@@ -30,9 +30,8 @@ public:
     virtual void commit(int level) = 0;
     virtual void rollback(int level) = 0;
     virtual void setCommandTimeout(int seconds) = 0;
-    // Called now and then while a statement runs, when the backend can (the embedded engine: about
-    // every tenth of a second); answering false stops the statement, which fails with
-    // DbError(kCancelledText). An empty handler: none.
+    // Called about every tenth of a second while a statement runs; answering false stops the
+    // statement, which fails with DbError(kCancelledText). An empty handler: none.
     virtual void setWaitHandler(std::function<bool()> handler) { (void)handler; }
     // Where unprefixed names resolve; the embedded databases always resolve them in Billing.
     virtual void setDefaultDatabase(const QString &name) { (void)name; }

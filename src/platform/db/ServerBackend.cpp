@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -86,6 +87,8 @@ SQLHANDLE handleOf(const QVariant &v)
 }
 
 const QString kTimeoutMessage = QStringLiteral("Query timeout expired");
+// How often a long read's waiting handler is called while a statement runs.
+constexpr int kWaitIntervalMs = 100;
 
 QString secondsText(int seconds) { return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds); }
 
@@ -374,82 +377,116 @@ Recordset ServerBackend::execute(const Statement &statement)
             return DbError(kTimeoutMessage);
         return DbError(text);
     };
-    if (!q.exec())
-        throw failure(q.lastError());
+    const auto run = [&]() -> Recordset {
+        if (!q.exec())
+            throw failure(q.lastError());
 
-    Recordset::Builder builder;
-    qint64 affected = 0;
-    // The rows of the last result set the batch returned; the rows affected by each statement are
-    // read before the next result replaces them.
-    do {
-        if (!q.isSelect()) {
-            const int n = q.numRowsAffected();
-            if (n > 0)
-                affected += n;
-            continue;
-        }
-        Recordset::Builder rows;
-        const QSqlRecord rec = q.record();
-        for (int c = 0; c < rec.count(); ++c)
-            rows.addColumn(rec.fieldName(c), columnTypeOf(rec.field(c)));
-        while (q.next()) {
-            for (int c = 0; c < rec.count(); ++c) {
-                const QVariant v = q.value(c);
-                if (v.isNull()) {
-                    rows.addNull();
-                    continue;
-                }
-                if (isDecimal(rec.field(c))) {
-                    if (const auto m = Money::parse(v.toString())) {
-                        rows.addMoney(*m);
+        Recordset::Builder builder;
+        qint64 affected = 0;
+        // The rows of the last result set the batch returned; the rows affected by each statement are
+        // read before the next result replaces them.
+        do {
+            if (!q.isSelect()) {
+                const int n = q.numRowsAffected();
+                if (n > 0)
+                    affected += n;
+                continue;
+            }
+            Recordset::Builder rows;
+            const QSqlRecord rec = q.record();
+            for (int c = 0; c < rec.count(); ++c)
+                rows.addColumn(rec.fieldName(c), columnTypeOf(rec.field(c)));
+            while (q.next()) {
+                for (int c = 0; c < rec.count(); ++c) {
+                    const QVariant v = q.value(c);
+                    if (v.isNull()) {
+                        rows.addNull();
                         continue;
                     }
+                    if (isDecimal(rec.field(c))) {
+                        if (const auto m = Money::parse(v.toString())) {
+                            rows.addMoney(*m);
+                            continue;
+                        }
+                    }
+                    switch (v.metaType().id()) {
+                    case QMetaType::Int:
+                    case QMetaType::LongLong:
+                    case QMetaType::UInt:
+                    case QMetaType::ULongLong:
+                    case QMetaType::Short:
+                    case QMetaType::UShort:
+                        rows.addInteger(v.toLongLong());
+                        break;
+                    case QMetaType::Double:
+                    case QMetaType::Float:
+                        rows.addReal(v.toDouble());
+                        break;
+                    case QMetaType::Bool:
+                        rows.addBool(v.toBool());
+                        break;
+                    case QMetaType::QDateTime:
+                        rows.addText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
+                        break;
+                    case QMetaType::QDate:
+                        rows.addText(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+                        break;
+                    default:
+                        // A floating column comes as text under the high precision the decimals need.
+                        if (rec.field(c).metaType().id() == QMetaType::Double)
+                            rows.addReal(v.toString().toDouble());
+                        else
+                            rows.addText(v.toString());
+                        break;
+                    }
                 }
-                switch (v.metaType().id()) {
-                case QMetaType::Int:
-                case QMetaType::LongLong:
-                case QMetaType::UInt:
-                case QMetaType::ULongLong:
-                case QMetaType::Short:
-                case QMetaType::UShort:
-                    rows.addInteger(v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    rows.addReal(v.toDouble());
-                    break;
-                case QMetaType::Bool:
-                    rows.addBool(v.toBool());
-                    break;
-                case QMetaType::QDateTime:
-                    rows.addText(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")));
-                    break;
-                case QMetaType::QDate:
-                    rows.addText(v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
-                    break;
-                default:
-                    // A floating column comes as text under the high precision the decimals need.
-                    if (rec.field(c).metaType().id() == QMetaType::Double)
-                        rows.addReal(v.toString().toDouble());
-                    else
-                        rows.addText(v.toString());
-                    break;
-                }
+                rows.endRow();
             }
-            rows.endRow();
-        }
-        if (q.lastError().isValid())
+            if (q.lastError().isValid())
+                throw failure(q.lastError());
+            builder = std::move(rows);
+        } while (q.nextResult());
+        if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
             throw failure(q.lastError());
-        builder = std::move(rows);
-    } while (q.nextResult());
-    if (q.lastError().isValid() && q.lastError().type() != QSqlError::NoError)
-        throw failure(q.lastError());
-    if (m_watchdog->disarm())
-        throw DbError(kTimeoutMessage);
-    if (builder.columnCount() == 0)
-        builder.setRecordsAffected(affected);
-    return builder.finish();
+        if (m_watchdog->disarm())
+            throw DbError(kTimeoutMessage);
+        if (builder.columnCount() == 0)
+            builder.setRecordsAffected(affected);
+        return builder.finish();
+    };
+    if (!m_wait)
+        return run();
+
+    // A long read: the statement runs on a thread of its own while the waiting handler is called
+    // now and then here; its answer false cancels the statement (SQLCancel may come from another
+    // thread), which then ends as cancelled whatever the server made of it.
+    auto pending = std::async(std::launch::async, run);
+    bool cancelled = false;
+    while (pending.wait_for(std::chrono::milliseconds(kWaitIntervalMs)) != std::future_status::ready) {
+        if (cancelled)
+            continue;
+        bool goOn = false;
+        try {
+            goOn = m_wait();
+        } catch (...) {
+        }
+        if (!goOn) {
+            cancelled = true;
+            if (stmt)
+                SQLCancel(stmt);
+        }
+    }
+    if (!cancelled)
+        return pending.get();
+    try {
+        pending.get();
+    } catch (const DbError &) {
+    }
+    throw DbError(kCancelledText);
 }
+
+
+void ServerBackend::setWaitHandler(std::function<bool()> handler) { m_wait = std::move(handler); }
 
 QString ServerBackend::sentText(const Statement &statement, Dialect dialect)
 {

@@ -29,6 +29,7 @@ public:
     // Each statement ends with "Query timeout expired" after this many seconds (0: no limit); on SQL
     // Server a wait for another station's lock ends as soon, with the server's message.
     void setCommandTimeout(int seconds) override;
+    void setWaitHandler(std::function<bool()> handler) override;
     // Unprefixed names resolve in this database (SQL Server: USE).
     void setDefaultDatabase(const QString &name) override;
     QString connectionString() const override { return m_connectionString; }
@@ -58,6 +59,7 @@ private:
     Dialect m_dialect = Dialect::Standard;
     int m_timeout = 30;
     std::unique_ptr<Watchdog> m_watchdog;
+    std::function<bool()> m_wait;
 };
 
 } // namespace db

@@ -113,6 +113,32 @@ TEST(ServerBackend, AStatementPastTheCommandTimeoutStopsWithTheServersMessage)
     EXPECT_EQ(b->execute(Statement("SELECT 2 AS n")).value("n").toInt(), 2);
 }
 
+// A long read (a report being filled): no time-out, the waiting handler called while the
+// statement runs, and the statement cancelled when it says so; a statement's own error still comes.
+TEST(ServerBackend, ALongReadIsHeardWhileItRunsAndStopsWhenCancelled)
+{
+    REQUIRE_ODBC_DRIVER();
+    QTemporaryDir dir;
+    db::Connection conn(odbcBackend(dir));
+    conn.setCommandTimeout(1);
+    {
+        int calls = 0;
+        const db::Connection::LongRead longRead(conn, [&] { return ++calls < 20; });
+        try {
+            conn.execute(Statement("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT count(*) AS n FROM c"));
+            FAIL() << "the statement ran to its end";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description(), db::kCancelledText);
+        }
+        EXPECT_EQ(calls, 20);
+        EXPECT_THROW(conn.execute(Statement("SELECT * FROM tbMissing")), db::DbError);
+        EXPECT_TRUE(conn.lastError().contains(QStringLiteral("no such table: tbMissing"))) << conn.lastError().toStdString();
+        EXPECT_EQ(conn.execute(Statement("SELECT 3 AS n")).value("n").toInt(), 3);
+    }
+    EXPECT_EQ(conn.commandTimeout(), 1);
+    EXPECT_EQ(conn.execute(Statement("SELECT 2 AS n")).value("n").toInt(), 2);
+}
+
 TEST(ServerBackend, NestedSavepointsUndoOnlyTheirOwnWork)
 {
     REQUIRE_ODBC_DRIVER();

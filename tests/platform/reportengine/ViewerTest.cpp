@@ -1,6 +1,8 @@
 #include "ReportFixture.h"
+#include "support/ServerDoubles.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/ServerBackend.h"
 #include "platform/reportengine/ReportError.h"
 #include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportViewerWidget.h"
@@ -14,6 +16,8 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -348,6 +352,47 @@ TEST_F(FillingTheViewer, ALongReadShowsItsProgressOutlastsTheTimeOutAndIsCancell
     EXPECT_EQ(m_seen.size(), 1);
     EXPECT_EQ(viewer.pageCount(), 0);
     EXPECT_FALSE(viewer.isReading());
+}
+
+// On the server the statement is waited for on a thread of its own: the viewer's Cancel reaches
+// the server (through the SQLite ODBC driver here), past the connection's time-out.
+TEST_F(FillingTheViewer, AServersLongReadIsCancelledFromTheViewerToo)
+{
+    if (!testing_support::odbcDriverListed("[SQLite3]") || !QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+        GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) or Qt's ODBC plugin (libqt6sql6-odbc) is not installed";
+    QTemporaryDir dir;
+    db::Connection server(std::make_unique<db::ServerBackend>(QStringLiteral("DRIVER=SQLite3;Database=%1/odbc.db").arg(dir.path())));
+    server.setCommandTimeout(1);
+    const Report endless(parseDefinition(
+        QStringLiteral("[report]\ntitle: Endless\n[data]\nWITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
+                       "2000000000) SELECT count(*) AS N FROM c\n[columns]\nN width=30\n"),
+        QStringLiteral("Endless.rpt")));
+    auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+    auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+    QElapsedTimer clock;
+    QStringList shown;
+    bool clicked = false;
+    QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
+        if (!cancel->isVisible() || !progress->isVisible())
+            return;
+        shown << progress->text();
+        if (!clicked && clock.elapsed() > 1500) {
+            clicked = true;
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+    });
+    clock.start();
+    EXPECT_FALSE(viewer.fill(endless, server));
+    EXPECT_TRUE(clicked);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), QStringLiteral("Reading the report's data..."));
+    EXPECT_FALSE(viewer.isReading());
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_FALSE(cancel->isVisible());
+
+    // The connection serves the next statement, its time-out back.
+    EXPECT_EQ(server.commandTimeout(), 1);
+    EXPECT_EQ(server.execute(db::Statement("SELECT 2 AS n")).value(0).toInt(), 2);
 }
 
 // A long report's pages are laid out with the count shown and Cancel heard; cancelled there, the
