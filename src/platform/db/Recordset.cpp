@@ -2,11 +2,14 @@
 
 #include "DbError.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -53,48 +56,72 @@ int digitsAt(Text s, qsizetype pos, int count, bool &ok)
     return v;
 }
 
-// A local date-time without the C library's conversion on every value: the zone's offset is looked
-// up once per day and used while it is the same at both ends of that day (no change of clocks).
-QDateTime localDateTime(QDate date, QTime time)
+// Whether the zone's offset is the same all through a day (no change of clocks), and that offset.
+// Each day is looked up once in a table of the last few years' days, emptied now and then should
+// the zone change.
+bool steadyDay(QDate date, int &offset)
 {
-    thread_local qint64 cachedDay = std::numeric_limits<qint64>::min();
-    thread_local int cachedOffset = 0;
-    thread_local bool steady = false;
-    thread_local int uses = 0;  // looked up again now and then, should the zone change
-    const qint64 day = date.toJulianDay();
-    if (day != cachedDay || ++uses > 4096) {
+    struct Day {
+        qint64 day = std::numeric_limits<qint64>::min();
+        int offset = 0;
+        bool steady = false;
+    };
+    constexpr int kDays = 4096;
+    thread_local std::vector<Day> days(kDays);
+    thread_local int uses = 0;
+    if (++uses > 65536) {
         uses = 0;
+        std::fill(days.begin(), days.end(), Day{});
+    }
+    const qint64 day = date.toJulianDay();
+    Day &known = days[size_t(day & (kDays - 1))];
+    if (known.day != day) {
         const QDateTime start(date, QTime(0, 0));
         const QDateTime end(date.addDays(1), QTime(0, 0));
-        cachedDay = day;
-        cachedOffset = start.offsetFromUtc();
-        steady = start.isValid() && end.isValid() && end.offsetFromUtc() == cachedOffset;
+        known.day = day;
+        known.offset = start.offsetFromUtc();
+        known.steady = start.isValid() && end.isValid() && end.offsetFromUtc() == known.offset;
     }
-    if (!steady)
+    offset = known.offset;
+    return known.steady;
+}
+
+// A local date-time without the C library's conversion on every value, where the day is steady.
+QDateTime localDateTime(QDate date, QTime time)
+{
+    int offset = 0;
+    if (!steadyDay(date, offset))
         return QDateTime(date, time);
     constexpr qint64 kUnixEpochDay = 2440588;  // Julian day of 1970-01-01
-    const qint64 ms = (day - kUnixEpochDay) * 86400000 + time.msecsSinceStartOfDay() - qint64(cachedOffset) * 1000;
+    const qint64 ms = (date.toJulianDay() - kUnixEpochDay) * 86400000 + time.msecsSinceStartOfDay() - qint64(offset) * 1000;
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
 }
 
+struct StoredMoment {
+    QDate date;
+    QTime time;
+};
+
+// The date and time of a stored date-time ("yyyy-MM-dd", then " HH:mm", ":ss", ".zzz"); none when it
+// is not one.
 template <typename Text>
-QDateTime parseStored(Text s)
+std::optional<StoredMoment> storedMoment(Text s)
 {
     bool ok = true;
     const int y = digitsAt(s, 0, 4, ok);
     if (!ok || s.size() < 10 || at(s, 4) != u'-' || at(s, 7) != u'-')
-        return {};
+        return std::nullopt;
     const int mo = digitsAt(s, 5, 2, ok);
     const int d = digitsAt(s, 8, 2, ok);
     if (!ok)
-        return {};
+        return std::nullopt;
     const QDate date(y, mo, d);
     if (!date.isValid())
-        return {};
+        return std::nullopt;
     if (s.size() == 10)
-        return localDateTime(date, QTime(0, 0));
+        return StoredMoment{date, QTime(0, 0)};
     if (s.size() < 16 || (at(s, 10) != u' ' && at(s, 10) != u'T') || at(s, 13) != u':')
-        return {};
+        return std::nullopt;
     const int h = digitsAt(s, 11, 2, ok);
     const int mi = digitsAt(s, 14, 2, ok);
     int sec = 0;
@@ -113,11 +140,50 @@ QDateTime parseStored(Text s)
         }
     }
     if (!ok)
-        return {};
+        return std::nullopt;
     const QTime time(h, mi, sec, ms);
     if (!time.isValid())
-        return {};
-    return localDateTime(date, time);
+        return std::nullopt;
+    return StoredMoment{date, time};
+}
+
+template <typename Text>
+QDateTime parseStored(Text s)
+{
+    const auto moment = storedMoment(s);
+    return moment ? localDateTime(moment->date, moment->time) : QDateTime();
+}
+
+// A stored date-time's text as its value gives it (ISO, with milliseconds), made without the value
+// on a steady day; none where the value must be made.
+template <typename Text>
+std::optional<QString> storedMomentText(Text s)
+{
+    const auto moment = storedMoment(s);
+    int offset = 0;
+    if (!moment || !steadyDay(moment->date, offset))
+        return std::nullopt;
+    // yyyy-MM-ddTHH:mm:ss.zzz
+    QString text(23, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    // Each number in its digits, then the mark that follows it.
+    const auto put = [&out](int value, int digits, char16_t after) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10)
+            out[k] = char16_t(u'0' + value % 10);
+        out += digits;
+        if (after)
+            *out++ = after;
+    };
+    const QDate &d = moment->date;
+    const QTime &t = moment->time;
+    put(d.year(), 4, u'-');
+    put(d.month(), 2, u'-');
+    put(d.day(), 2, u'T');
+    put(t.hour(), 2, u':');
+    put(t.minute(), 2, u':');
+    put(t.second(), 2, u'.');
+    put(t.msec(), 3, 0);
+    return text;
 }
 
 } // namespace
@@ -638,6 +704,9 @@ QString Recordset::stringAt(int row, int column) const
         return QString();
     if (c.kind == Cell::Text && type == ColumnType::Natural)
         return QString::fromUtf8(c.text, c.length);
+    if (c.kind == Cell::Text && type == ColumnType::DateTime)
+        if (auto text = storedMomentText(QLatin1StringView(c.text, c.length)))
+            return *std::move(text);
     return toVariant(c, type).toString();
 }
 

@@ -105,6 +105,7 @@ TEST(Recordset, StoredDateTimesReadAsLocalTimeOnDaysTheClocksChange)
         EXPECT_EQ(read, direct) << t;
         EXPECT_EQ(read.offsetFromUtc(), direct.offsetFromUtc()) << t;
         EXPECT_EQ(read.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), direct.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) << t;
+        EXPECT_EQ(rs.stringAt(rs.absolutePosition(), 0), QVariant(direct).toString()) << t;
         rs.moveNext();
     }
     if (zone.isNull())
@@ -140,6 +141,12 @@ TEST(Recordset, TextAndAmountReadByPositionOrNameAsTheValueGivesThem)
         {"money null", T::Money, [](auto &b) { b.addNull(); }, QString(), 0},
         {"date text", T::DateTime, [](auto &b) { b.addText(QStringLiteral("2026-03-04 13:05:06")); },
          QStringLiteral("3/4/2026 1:05:06 PM"), std::nullopt},
+        {"date only", T::DateTime, [](auto &b) { b.addText(QStringLiteral("2026-03-04")); }, QStringLiteral("3/4/2026 12:00:00 AM"), std::nullopt},
+        {"date with milliseconds", T::DateTime, [](auto &b) { b.addText(QStringLiteral("2026-12-31T23:59:59.5")); },
+         QStringLiteral("12/31/2026 11:59:59 PM"), std::nullopt},
+        {"date of a year before 1000", T::DateTime, [](auto &b) { b.addText(QStringLiteral("0999-01-02 03:04")); },
+         QStringLiteral("1/2/0999 3:04:00 AM"), std::nullopt},
+        {"date damaged", T::DateTime, [](auto &b) { b.addText(QStringLiteral("2026-02-30 08:00:00")); }, QString(), 0},
         {"date not a date", T::DateTime, [](auto &b) { b.addText(QStringLiteral("later")); }, QStringLiteral("later"), std::nullopt},
         {"date integer", T::DateTime, [](auto &b) { b.addInteger(3); }, QStringLiteral("3"), 30000},
         {"bit integer", T::Boolean, [](auto &b) { b.addInteger(1); }, QStringLiteral("true"), 10000},
