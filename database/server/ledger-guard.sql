@@ -17,8 +17,9 @@
 -- changing, and only while its tbBillConsolidationLine record names that visit; a closed admission
 -- takes neither a consolidation nor its undoing, a billed visit may be consolidated. A change is read
 -- from the whole line before and after it (every column, the ones the table gains later too), with
--- what may change taken from after: a rewrite with the same values changes nothing. (The ledger has
--- no column of a type EXCEPT cannot compare.)
+-- what may change taken from after: a rewrite with the same values changes nothing. The images are
+-- compared byte for byte, so that a change only in letter case or in trailing blanks counts, as on
+-- the embedded engine.
 --
 -- A refused write raises its message with THROW: the writer's transaction ends with it (as any
 -- error raised in a trigger ends it), and the writer's own rollback finds nothing left to undo.
@@ -46,15 +47,20 @@ BEGIN
            b.Confirmed = a.Confirmed, b.ConfirmedBy = a.ConfirmedBy, b.ConfirmDate = a.ConfirmDate
       FROM #LedgerBefore b
       JOIN #LedgerAfter a ON a.TransID = b.TransID;
+    -- Each line's images as bytes, every column as the server writes it out: a change only in letter
+    -- case or in trailing blanks, which a column's collation compares as equal, is a change too.
+    SELECT b.TransID,
+           CAST((SELECT x.* FROM #LedgerBefore x WHERE x.TransID = b.TransID FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX)) AS OldImage,
+           CAST((SELECT y.* FROM #LedgerAfter y WHERE y.TransID = b.TransID FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX)) AS NewImage
+      INTO #LedgerImages
+      FROM #LedgerBefore b;
 
     -- Lines changed in place: whether anything but their stay changed, and whether it is a move a
     -- consolidation makes.
     DECLARE @Changed TABLE (TransID INT PRIMARY KEY, OldID VARCHAR(15), NewID VARCHAR(15), IsMove BIT);
     INSERT INTO @Changed (TransID, OldID, NewID, IsMove)
     SELECT d.TransID, d.IDNum, i.IDNum,
-           CASE WHEN NOT EXISTS (SELECT * FROM #LedgerBefore b WHERE b.TransID = d.TransID
-                                 EXCEPT
-                                 SELECT * FROM #LedgerAfter a WHERE a.TransID = d.TransID)
+           CASE WHEN NOT EXISTS (SELECT 1 FROM #LedgerImages m WHERE m.TransID = d.TransID AND m.OldImage <> m.NewImage)
                  AND EXISTS (SELECT 1
                                FROM Billing..tbBillConsolidationLine l
                                JOIN Patient_Data..tbOutPatient o ON o.IDNum = l.OPDNum
@@ -66,9 +72,7 @@ BEGIN
       FROM deleted d
       JOIN inserted i ON i.TransID = d.TransID
      WHERE d.IDNum <> i.IDNum OR d.PatientType <> i.PatientType
-        OR EXISTS (SELECT * FROM #LedgerBefore b WHERE b.TransID = d.TransID
-                   EXCEPT
-                   SELECT * FROM #LedgerAfter a WHERE a.TransID = d.TransID);
+        OR EXISTS (SELECT 1 FROM #LedgerImages m WHERE m.TransID = d.TransID AND m.OldImage <> m.NewImage);
 
     -- Every other line image the write touches (a new or removed line, a line changed otherwise than
     -- by a move, before and after), with whether it is a cashier's line: a new or removed settlement

@@ -105,8 +105,10 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         "x\\.RevenueID = CASE WHEN v\\.RefundType = 'B' THEN '99' ELSE 'RV' END AND x\\.Amount = v\\.Amount\\) "
         "OR \\(x\\.RevenueID = CASE v\\.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END "
         "AND x\\.Amount = -v\\.Amount");
-    const QString wholeLine = QStringLiteral(
-        "SELECT \\* FROM #LedgerBefore b WHERE b\\.TransID = d\\.TransID EXCEPT SELECT \\* FROM #LedgerAfter a WHERE a\\.TransID = d\\.TransID");
+    const QString wholeLine = QStringLiteral("EXISTS \\(SELECT 1 FROM #LedgerImages m WHERE m\\.TransID = d\\.TransID AND m\\.OldImage <> m\\.NewImage\\)");
+    // The images byte for byte: letter case and trailing blanks count, whatever the column's collation.
+    const QString bytes = QStringLiteral(
+        "CAST\\(\\(SELECT x\\.\\* FROM #LedgerBefore x WHERE x\\.TransID = b\\.TransID FOR XML RAW, BINARY BASE64\\) AS VARBINARY\\(MAX\\)\\) AS OldImage");
     const QString closedLine = QStringLiteral(
         "WHERE x\\.Cashier = 0 AND \\(EXISTS \\(SELECT 1 FROM Patient_Data\\.\\.tbPatient p WHERE p\\.IDNum = x\\.IDNum AND "
         "p\\.BillingDate IS NOT NULL\\)");
@@ -133,6 +135,12 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         {"a closed line's amount changed",
          {QStringLiteral("UPDATE Billing..tbBillDailyBill SET Amount = 1 WHERE TransID = %1").arg(line)},
          billed, "260315", "11530.71", "11530.71", {closedLine}},
+        {"a closed line's description changed only in letter case",
+         {QStringLiteral("UPDATE Billing..tbBillDailyBill SET Description = lower(Description) WHERE TransID = %1").arg(line)},
+         billed, "260315", "11530.71", "11530.71", {wholeLine, bytes, closedLine}},
+        {"a closed line's reference given a trailing blank",
+         {QStringLiteral("UPDATE Billing..tbBillDailyBill SET RefNum = RefNum + ' ' WHERE TransID = %1").arg(line)},
+         billed, "260315", "11530.71", "11530.71", {wholeLine, bytes, closedLine}},
         // A payment, a deposit allocated and corrected, a refund voucher's own lines.
         {"a payment posted on a closed bill",
          {deposit.arg("260315", "PY", "500.00")},
