@@ -433,7 +433,7 @@ struct ApprovalPassword {
 };
 constexpr ApprovalPassword kApprovalPasswords[] = {
     {"OPDPassword", "opens the user logs (exact letter case)", false},
-    {"ReceivablePassword", "opens the user settings (exact letter case)", false},
+    {"ReceivablePassword", "the user-settings prompt's password (exact letter case; no window of this program asks for it)", false},
     {"Auditor", "opens the account confirmation of the billing screens (any letter case)", true},
 };
 
