@@ -37,6 +37,9 @@ QString handWritten(const QTemporaryDir &dir, const QString &text,
     if (!odbcDriverInstalled())                                                                                        \
     GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) or Qt's ODBC plugin (libqt6sql6-odbc) is not installed"
 
+// Minutes of counting, left to itself.
+const char *const kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT count(*) AS n FROM c";
+
 std::unique_ptr<db::ServerBackend> odbcBackend(const QTemporaryDir &dir)
 {
     return std::make_unique<db::ServerBackend>(QStringLiteral("DRIVER=SQLite3;Database=%1/odbc.db").arg(dir.path()));
@@ -102,8 +105,7 @@ TEST(ServerBackend, AStatementPastTheCommandTimeoutStopsWithTheServersMessage)
     QElapsedTimer clock;
     clock.start();
     try {
-        // Minutes of counting, left to itself.
-        b->execute(Statement("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT count(*) AS n FROM c"));
+        b->execute(Statement(kEndless));
         FAIL() << "the statement ran to its end";
     } catch (const db::DbError &e) {
         EXPECT_EQ(e.description(), QStringLiteral("Query timeout expired"));
@@ -125,7 +127,7 @@ TEST(ServerBackend, ALongReadIsHeardWhileItRunsAndStopsWhenCancelled)
         int calls = 0;
         const db::Connection::LongRead longRead(conn, [&] { return ++calls < 20; });
         try {
-            conn.execute(Statement("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT count(*) AS n FROM c"));
+            conn.execute(Statement(kEndless));
             FAIL() << "the statement ran to its end";
         } catch (const db::DbError &e) {
             EXPECT_EQ(e.description(), db::kCancelledText);

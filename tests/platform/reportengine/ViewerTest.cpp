@@ -169,6 +169,28 @@ protected:
         QString pageCount;
         QStringList firstPage;
     };
+    // What the progress line shows while the viewer reads; once the reading has run past `ms` (the
+    // statement past the connection's time-out), the clerk clicks Cancel.
+    struct Reading {
+        QStringList shown;
+        bool cancelled = false;
+        QElapsedTimer clock;
+    };
+    void cancelWhenPast(Reading &reading, qint64 ms)
+    {
+        auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+        auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+        QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&reading, ms, cancel, progress](int) {
+            if (!cancel->isVisible() || !progress->isVisible())
+                return;
+            reading.shown << progress->text();
+            if (!reading.cancelled && reading.clock.elapsed() > ms) {
+                reading.cancelled = true;
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }
+        });
+        reading.clock.start();
+    }
     void watch()
     {
         QObject::connect(&viewer, &ReportViewerWidget::rowsRead, &viewer, [this](int rows) {
@@ -298,19 +320,6 @@ TEST_F(FillingTheViewer, ALongReadShowsItsProgressOutlastsTheTimeOutAndIsCancell
     ASSERT_TRUE(cancel && progress);
     EXPECT_FALSE(cancel->isVisible());
 
-    QElapsedTimer clock;
-    QStringList shown;
-    bool clicked = false;
-    QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
-        if (!cancel->isVisible() || !progress->isVisible())
-            return;
-        shown << progress->text();
-        // Once the statement has run past the time-out, the clerk cancels.
-        if (!clicked && clock.elapsed() > 1500) {
-            clicked = true;
-            QTest::mouseClick(cancel, Qt::LeftButton);
-        }
-    });
     // A poll's timer waits while the statement runs (it would run a statement of its own).
     bool timerFired = false;
     bool firedWhileReading = false;
@@ -318,11 +327,12 @@ TEST_F(FillingTheViewer, ALongReadShowsItsProgressOutlastsTheTimeOutAndIsCancell
         timerFired = true;
         firedWhileReading = viewer.isReading();
     });
-    clock.start();
+    Reading reading;
+    cancelWhenPast(reading, 1500);
     EXPECT_FALSE(viewer.fill(endless, db.connection()));
-    EXPECT_TRUE(clicked);
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.first(), QStringLiteral("Reading the report's data..."));
+    EXPECT_TRUE(reading.cancelled);
+    ASSERT_FALSE(reading.shown.isEmpty());
+    EXPECT_EQ(reading.shown.first(), QStringLiteral("Reading the report's data..."));
     EXPECT_FALSE(viewer.isReading());
     EXPECT_EQ(viewer.pageCount(), 0);
     EXPECT_FALSE(cancel->isVisible());
@@ -368,24 +378,12 @@ TEST_F(FillingTheViewer, AServersLongReadIsCancelledFromTheViewerToo)
                        "2000000000) SELECT count(*) AS N FROM c\n[columns]\nN width=30\n"),
         QStringLiteral("Endless.rpt")));
     auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
-    auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
-    QElapsedTimer clock;
-    QStringList shown;
-    bool clicked = false;
-    QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
-        if (!cancel->isVisible() || !progress->isVisible())
-            return;
-        shown << progress->text();
-        if (!clicked && clock.elapsed() > 1500) {
-            clicked = true;
-            QTest::mouseClick(cancel, Qt::LeftButton);
-        }
-    });
-    clock.start();
+    Reading reading;
+    cancelWhenPast(reading, 1500);
     EXPECT_FALSE(viewer.fill(endless, server));
-    EXPECT_TRUE(clicked);
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.first(), QStringLiteral("Reading the report's data..."));
+    EXPECT_TRUE(reading.cancelled);
+    ASSERT_FALSE(reading.shown.isEmpty());
+    EXPECT_EQ(reading.shown.first(), QStringLiteral("Reading the report's data..."));
     EXPECT_FALSE(viewer.isReading());
     EXPECT_EQ(viewer.pageCount(), 0);
     EXPECT_FALSE(cancel->isVisible());
