@@ -244,6 +244,8 @@ TEST(BillingDb, TheCreateThatLosesARaceSaysSoAndFailsWhenTheFolderIsNotWhatItAsk
     demo.start(tool, {QStringLiteral("create"), folder, QStringLiteral("--demo")});
     ASSERT_TRUE(demo.waitForStarted());
     // Held still while it builds beside the folder, so that the other create moves its folder in first.
+    // The stop may fall before the building folder is locked: the other create, clearing builds that
+    // killed processes left, must not cost this one its folder.
     const QString building = dir.filePath(QStringLiteral(".databases.creating-%1").arg(demo.processId()));
     while (!QFileInfo::exists(building) && demo.state() == QProcess::Running)
         QThread::yieldCurrentThread();

@@ -360,6 +360,31 @@ void removeStoppedBuilds(const QString &target)
     }
 }
 
+// Makes the folder and locks it. Another opening may take it, between the two, for one a killed
+// process left and remove it: it is then made again, so that the lock held is on the folder named.
+int makeLockedFolder(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (!makeOwnerOnlyFolder(path))
+            continue;
+        const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 && held.st_dev == named.st_dev
+            && held.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
 } // namespace
 
 bool EmbeddedBackend::buildAside(const QString &target, const Options &options)
@@ -368,15 +393,13 @@ bool EmbeddedBackend::buildAside(const QString &target, const Options &options)
     // locked while they are (the lock goes with the process however it ends), and moved in at once.
     const QString parent = QFileInfo(target).absolutePath();
     const QString building = QDir(parent).filePath(buildingPrefix(target) + QString::number(::getpid()));
-    if (!makeOwnerOnlyFolder(parent) || !makeOwnerOnlyFolder(building))
-        throw DbError(QStringLiteral("Cannot open the database folder '%1'.").arg(QDir::toNativeSeparators(target)));
-    const int lock = ::open(QFile::encodeName(building).constData(), O_RDONLY | O_DIRECTORY);
+    const int lock = makeOwnerOnlyFolder(parent) ? makeLockedFolder(building) : -1;
     const auto cleanUp = qScopeGuard([&] {
         if (lock >= 0)
             ::close(lock);
         removeBuildingFolder(building);
     });
-    if (lock < 0 || ::flock(lock, LOCK_EX) != 0)
+    if (lock < 0)
         throw DbError(QStringLiteral("Cannot open the database folder '%1'.").arg(QDir::toNativeSeparators(target)));
     removeStoppedBuilds(target);
     openHere(building, options);
