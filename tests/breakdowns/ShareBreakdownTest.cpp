@@ -303,8 +303,7 @@ TEST_F(BreakdownTest, AFailingLoadShowsTheErrorAndClosesTheWindow)
     auto w = open<frmSOABreakDownPartition>();
     ASSERT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages.at(0).title, QStringLiteral("Error"));
-    QTest::qWait(10);
-    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isVisible(); }, 10000));
 }
 
 TEST_F(BreakdownTest, TheWindowsOpenThroughTheWindowSeamWithTheOpenersInputs)

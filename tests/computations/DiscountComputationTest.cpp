@@ -9,6 +9,7 @@
 #include "grid/FlexGrid.h"
 #include "platform/db/DbError.h"
 #include "platform/reportengine/Report.h"
+#include "support/Clerk.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -123,7 +124,7 @@ TEST_F(DiscountComputation, AClosedBillIsToldOnOpening)
         open(idNum, hospNum);
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        QTest::qWait(50);
+        testing_support::settle();  // what the opening posted, it has said
         QStringList texts;
         for (const ui::Message &m : prompter.messages)
             texts << m.text;

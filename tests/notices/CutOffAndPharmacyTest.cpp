@@ -5,6 +5,7 @@
 #include "notices/frmClearanceTime.h"
 #include "notices/frmNoticePharmacy.h"
 #include "platform/db/EmbeddedBackend.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 
@@ -127,18 +128,18 @@ TEST_F(NoticeDialogs, PharmacyNoticesAsTheyCome)
     // The list reads itself again one interval after opening; a failing reload keeps the rows quietly.
     runRaw(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'X' WHERE IDNum = '260301';"));
     w.Timer1()->setInterval(1);
-    QTest::qWait(30);
+    ASSERT_TRUE(testing_support::ticked(w.Timer1()));
     EXPECT_EQ(g->Rows(), 4);
     companions::clsCurrentUser nobody;
     core::g().CurrentUser = &nobody;
-    QTest::qWait(30);
+    ASSERT_TRUE(testing_support::ticked(w.Timer1()));
     core::g().CurrentUser = &session.user;
     EXPECT_EQ(g->Rows(), 4);
     EXPECT_TRUE(prompter.messages.isEmpty());
 
     // No pending notice: nothing selected.
     runRaw(QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = 'X';"));
-    QTest::qWait(30);
+    ASSERT_TRUE(testing_support::ticked(w.Timer1()));
     EXPECT_EQ(g->Rows(), 1);
     EXPECT_TRUE(g->selectedItems().isEmpty());
     w.Timer1()->stop();

@@ -110,8 +110,10 @@ TEST_F(DischargeQueue, ListsThePendingOrdersAndFollowsTheTyping)
     EXPECT_EQ(log().last(), QStringLiteral("Billing..sp_BILLING_SearchDischargeNotices ''"));
     EXPECT_EQ(admissions(w).size(), 4);
     w.txtSearch()->setText(QStringLiteral("260308"));
+    session.connection().clearStatementLog();
     w.Timer1()->setInterval(1);
-    QTest::qWait(50);
+    ASSERT_TRUE(testing_support::ticked(w.Timer1()));
+    EXPECT_EQ(log().last(), QStringLiteral("Billing..sp_BILLING_SearchDischargeNotices ''"));
     EXPECT_EQ(admissions(w).size(), 4);
     EXPECT_EQ(w.txtSearch()->text(), QStringLiteral("260308"));
     w.Timer1()->stop();

@@ -215,7 +215,7 @@ TEST_F(StatusList, UpdateOpensTheClearanceWindowAndTheListComesBackReloaded)
     // The desktop hands the focus back to the list's window.
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QTest::qWait(20);
+    (void)QTest::qWaitFor([&] { return lastLoad() == QStringLiteral("Billing..sp_Billing_LoadDischargeNotices 'RAMOS'"); }, 10000);
     EXPECT_EQ(lastLoad(), QStringLiteral("Billing..sp_Billing_LoadDischargeNotices 'RAMOS'"));
     ramos = row(*w, QStringLiteral("260304"));
     ASSERT_NE(ramos, nullptr);

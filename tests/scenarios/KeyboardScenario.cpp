@@ -161,8 +161,10 @@ TEST(Keyboard, AnOutPatientVisitByKeysAlone)
     DemoDay::typeEntry(entry, QString());
     DemoDay::typeEntry(entry, price);
     DemoDay::typeEntry(entry, QStringLiteral("1"));
+    const auto said = day.prompter.messages.size();
     press(Qt::Key_S, Qt::AltModifier);
-    QTest::qWait(200);  // an access key presses its button as a click shown
+    // An access key presses its button as a click shown.
+    (void)QTest::qWaitFor([&] { return day.prompter.messages.size() > said; }, 10000);
     testing_support::settle();
     ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
     EXPECT_EQ(day.counter("select count(*) from Billing..tbBillDailyBill where IDNum = '260412B'"), lines + 1);
@@ -179,7 +181,7 @@ TEST(Keyboard, AnOutPatientVisitByKeysAlone)
     EXPECT_EQ(s->tabs()->currentIndex(), 2);
     EXPECT_EQ(focused(), entry) << focusName();
     press(Qt::Key_C, Qt::AltModifier);
-    QTest::qWait(200);
+    (void)QTest::qWaitFor([&] { return s->EntryMode.isEmpty(); }, 10000);
     testing_support::settle();
     EXPECT_EQ(s->EntryMode, QString()) << "Alt+C pressed Cancel";
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
@@ -192,7 +194,7 @@ TEST(Keyboard, AnOutPatientVisitByKeysAlone)
     press(Qt::Key_Return);
     EXPECT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL"));
     press(Qt::Key_C, Qt::AltModifier);
-    QTest::qWait(200);
+    (void)QTest::qWaitFor([&] { return s->EntryMode.isEmpty(); }, 10000);
     testing_support::settle();
     EXPECT_EQ(s->EntryMode, QString());
 

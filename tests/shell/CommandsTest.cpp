@@ -304,7 +304,8 @@ TEST_F(MainWindowCommands, ToolbarCommandsAndTheNoticeAnswerTheKeysTheirTipsName
 
     prompter.dialogs.clear();
     testing_support::press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::qWait(300);  // a button's key clicks it once its press has shown
+    // A button's key clicks it once its press has shown.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompter.dialogs.isEmpty(); }, 10000));
     EXPECT_EQ(prompter.dialogs, QStringList{QStringLiteral("frmCommunication")});
     ASSERT_TRUE(testing_support::activate(main.get()));
     testing_support::press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
@@ -516,7 +517,7 @@ TEST_F(MainWindowCommands, TimersAfterLoad)
 
     // The timers run their ticks: the blink moves, and a poll shows the demo's discharge notices.
     main->timer(QStringLiteral("Timer1"))->setInterval(1);
-    QTest::qWait(200);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->BlinkStep() != 0 && shown("cmdCommunication"); }, 10000));
     EXPECT_NE(main->BlinkStep(), 0);
     EXPECT_TRUE(shown("cmdCommunication"));
     EXPECT_TRUE(prompter.messages.isEmpty());

@@ -113,7 +113,6 @@ TEST(MainWindow, OpensMaximizedFirstThenAsLastLeft)
         EXPECT_TRUE(w.isMaximized());
         w.showNormal();
         w.resize(640, 480);
-        QTest::qWait(50);
         w.close();
     }
     {
@@ -122,7 +121,6 @@ TEST(MainWindow, OpensMaximizedFirstThenAsLastLeft)
         EXPECT_FALSE(w.isMaximized());
         EXPECT_EQ(w.size(), QSize(640, 480));
         w.showMaximized();
-        QTest::qWait(50);
         w.close();
     }
     shell::frmMain w;

@@ -15,7 +15,9 @@
 #include <QTabWidget>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -61,6 +63,13 @@ inline void settle()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// Waits for the timer's next tick: what the window does on it has been done.
+[[nodiscard]] inline bool ticked(QTimer *timer)
+{
+    QSignalSpy tick(timer, &QTimer::timeout);
+    return tick.wait(10000);
 }
 
 // Keys need a window to go to.

@@ -108,7 +108,7 @@ TEST(MessageBox, AnsweredByKeysAndTheFocusComesBack)
     EXPECT_EQ(ui::msgBox(QStringLiteral("Save?"), question, ui::Icon::Question), ui::Answer::Yes);
     answerWith([] { testing_support::press(Qt::Key_Tab); testing_support::press(Qt::Key_Enter, Qt::KeypadModifier); });
     EXPECT_EQ(ui::msgBox(QStringLiteral("Save?"), question, ui::Icon::Question), ui::Answer::No);
-    answerWith([] { testing_support::press(Qt::Key_N, Qt::AltModifier); QTest::qWait(300); });
+    answerWith([] { testing_support::press(Qt::Key_N, Qt::AltModifier); });
     EXPECT_EQ(ui::msgBox(QStringLiteral("Save?"), question, ui::Icon::Question), ui::Answer::No);
     answerWith([] { testing_support::press(Qt::Key_Escape); });
     EXPECT_EQ(ui::msgBox(QStringLiteral("Save?"), question, ui::Icon::Question), ui::Answer::Cancel);
