@@ -62,10 +62,7 @@ bool flag(const db::Recordset &rs, const char *column)
     return t == QLatin1String("1") || t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-db::SqlValue dateArgument(const QDate &d)
-{
-    return d.isValid() ? db::SqlValue::dateTime(d.toString(QStringLiteral("MM/dd/yyyy")), d.startOfDay()) : db::SqlValue::text(QString());
-}
+db::SqlValue dateArgument(const QDate &d) { return core::dateValue(d.isValid() ? d.toString(QStringLiteral("MM/dd/yyyy")) : QString()); }
 
 } // namespace
 

@@ -194,9 +194,9 @@ db::Statement frmLOAInfo::SaveStatement(const QString &employeeCode) const
         .arg(txtIDNum->text())
         .arg(txtApprovalNum->text())
         .arg(core::plainNumber(LOAAmount().value_or(db::Money())))
-        .value(db::SqlValue::dateTime(dateTimeText(dtpDateInformed->date(), dtpTimeInformed->time()), QDateTime(dtpDateInformed->date(), dtpTimeInformed->time())))
+        .value(core::dateValue(dateTimeText(dtpDateInformed->date(), dtpTimeInformed->time())))
         .arg(txtReceiver->text())
-        .value(db::SqlValue::dateTime(dateTimeText(dtpDateReceived->date(), dtpTimeReceived->time()), QDateTime(dtpDateReceived->date(), dtpTimeReceived->time())))
+        .value(core::dateValue(dateTimeText(dtpDateReceived->date(), dtpTimeReceived->time())))
         .arg(optCovered->isChecked() ? "Covered" : "Uncovered")
         .arg(txtRemarks->text())
         .arg(employeeCode);

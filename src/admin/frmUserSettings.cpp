@@ -26,20 +26,6 @@ namespace admin {
 
 namespace {
 
-QList<int> range(int from, int to)
-{
-    QList<int> r;
-    for (int i = from; i <= to; ++i)
-        r << i;
-    return r;
-}
-
-const RightsModule kModules[3] = {
-    {"CASHIER", 0, "1", "47", 8, range(0, 7), range(0, 8), "Cashier Settings has been successfully saved."},
-    {"BILLING", 1, "2", "2", 9, range(10, 25) << 41 << 42, range(9, 25) << 41 << 42, "Billing Settings has been successfully saved."},
-    {"PARS", 2, "3", "2", 26, range(27, 40), range(26, 40), "PARS Settings has been successfully saved."},
-};
-
 // Where each box stands on its tab: column (0 left, 1 right) and row (1 the first under Check All).
 struct Place {
     int index;
@@ -55,67 +41,15 @@ const Place kPlaces[] = {
     {35, 0, 5}, {36, 0, 7}, {37, 1, 1}, {38, 1, 2}, {39, 1, 3}, {40, 1, 7},
 };
 
-const RightsBox *boxOf(int index)
-{
-    for (const RightsBox &b : rightsBoxes())
-        if (b.index == index)
-            return &b;
-    return nullptr;
-}
-
 int tabOf(int index)
 {
-    for (const RightsModule &m : kModules)
+    for (const RightsModule &m : rightsModules())
         if (m.resetRange.contains(index))
             return m.tab;
     return 0;
 }
 
 } // namespace
-
-const QList<RightsBox> &rightsBoxes()
-{
-    static const QList<RightsBox> boxes = {
-        {8, "Check All", nullptr}, {0, "Edit Official Receipt", "ORCancellation"}, {1, "Clearance Slip", "ClearanceSlip"},
-        {2, "Refund Entry", "Refund"}, {3, "Build File", "BuildFile"}, {4, "Computerized Official Receipt", "ComputerizedOR"},
-        {5, "Manual Official Receipt", "ManualOR"}, {6, "Temporary Official Receipt", "TemporaryOR"}, {7, "Reports", "Reports"},
-        {9, "Check All", nullptr}, {10, "Verification", "Verify"}, {11, "Build File", "BuildFile"}, {12, "Reports", "Reports"},
-        {13, "Close / Open Bill", "Discharge"}, {14, "Consolidate / Unconsolidate Bill", "Consolidate"},
-        {15, "Partition Account", "PartitionAccount"}, {16, "Update Account", "UpdateAccount"},
-        {17, "Statement of Accounts", "SOA"}, {18, "Clearance Slip", "ClearanceSlip"},
-        {19, "Update Discharge Notice", "ClearanceOverride"}, {20, "Discharge Notice", "HPBS"},
-        {21, "Revoke Discharge Notice", "RevokeHBPS"}, {22, "Request of Payment", "PaymentRequest"},
-        {23, "Discount Computation", "ComputeDiscount"}, {24, "Update Bill", "UpdateBill"}, {25, "Adjust Bill", "AdjustBill"},
-        {41, "Room Upgrade", "RoomUpgrade"}, {42, "RUV Computation", "RUVComputation"},
-        {26, "Check All", nullptr}, {27, "Reports", "Reports"}, {28, "Master File", "MasterFile"},
-        {29, "Patient Ledger", "PatientLedger"}, {30, "Payment Allocation", "Allocation"},
-        {31, "Block / Unblock Patient", "BlockList"}, {32, "Update Bill", "UpdateBill"}, {33, "Adjust Bill", "AdjustBill"},
-        {34, "Credit Investigation File", "CIFile"}, {35, "Manual Posting of Receivable", "ManualAR"},
-        {36, "Update Account", "UpdateAccount"}, {37, "Partition Account", "PartitionAccount"},
-        {38, "Recompute Bill", "RecomputeBill"}, {39, "Statement of Accounts", "SOA"}, {40, "Build File", "BuildFile"},
-    };
-    return boxes;
-}
-
-const QStringList &rightsColumns()
-{
-    static const QStringList columns = {
-        "Verify", "Reports", "BuildFile", "Discharge", "Consolidate", "PartitionAccount", "UpdateAccount", "SOA",
-        "UpdateBill", "AdjustBill", "ClearanceSlip", "ClearanceOverride", "HPBS", "RevokeHBPS", "PaymentRequest",
-        "ComputeDiscount", "ORCancellation", "Refund", "ComputerizedOR", "ManualOR", "TemporaryOR", "MasterFile",
-        "PatientLedger", "Allocation", "BlockList", "ManualAR", "CIFile", "RecomputeBill", "RoomUpgrade", "RUVComputation",
-    };
-    return columns;
-}
-
-const RightsModule *rightsModule(const QString &formType)
-{
-    const QString upper = formType.toUpper();
-    for (const RightsModule &m : kModules)
-        if (upper == QLatin1String(m.formType))
-            return &m;
-    return nullptr;
-}
 
 bool frmUserSettings::allowed()
 {
@@ -163,12 +97,12 @@ frmUserSettings::frmUserSettings(QWidget *parent) : QDialog(parent)
     m_boxes.resize(43);
     for (const Place &p : kPlaces) {
         const int tab = tabOf(p.index);
-        auto *b = new QCheckBox(QLatin1String(boxOf(p.index)->caption), m_tabs->widget(tab));
+        auto *b = new QCheckBox(QLatin1String(rightsBox(p.index)->caption), m_tabs->widget(tab));
         b->setObjectName(QStringLiteral("chkCashier(%1)").arg(p.index));
         m_boxes[p.index] = b;
         grids[tab]->addWidget(b, p.row, p.column);
     }
-    for (const RightsModule &m : kModules) {
+    for (const RightsModule &m : rightsModules()) {
         const int index = m.checkAll;
         connect(m_boxes[index], &QCheckBox::toggled, this, [this, index] { checkAllClicked(index); });
     }
@@ -251,7 +185,7 @@ void frmUserSettings::ResetUserSettings(bool enable)
 void frmUserSettings::checkAllClicked(int index)
 {
     const RightsModule *module = nullptr;
-    for (const RightsModule &m : kModules)
+    for (const RightsModule &m : rightsModules())
         if (m.checkAll == index)
             module = &m;
     const bool on = m_boxes[index]->isChecked();
@@ -302,7 +236,7 @@ void frmUserSettings::LoadUserSettings(const QString &userID)
     if (rs.eof())
         return;
     for (int i : m->group) {
-        const QString column = QLatin1String(boxOf(i)->column);
+        const QString column = QLatin1String(rightsBox(i)->column);
         m_boxes[i]->setChecked(!rs.isNull(column) && rs.value(column).toBool());
     }
 }
@@ -312,24 +246,13 @@ bool frmUserSettings::SaveUserSettings()
     const RightsModule *m = rightsModule(m_formType);
     if (!m)
         return false;
-    // The tab's boxes by the column they keep; every other flag is sent as 0.
-    QHash<QString, int> checked;
+    // The tab's boxes checked, by the column they keep; every other flag is sent as 0.
+    QSet<QString> checked;
     for (int i : m->group)
-        checked.insert(QLatin1String(boxOf(i)->column), m_boxes[i]->isChecked() ? 1 : 0);
-    // The user, 28 flags, the quoted module code, three more numbers, the quoted "0".
-    QString text = QStringLiteral("BILLING..spBilling_SaveUserSettings ?,");
-    const QStringList &columns = rightsColumns();
-    for (int p = 0; p < 28; ++p)
-        text += QStringLiteral("?,");
-    text += QStringLiteral("?, ?,?,?,?");
-    db::Statement statement(text);
-    statement.arg(m_loadedUser);
-    for (int p = 0; p < 28; ++p)
-        statement.num(checked.value(columns[p], 0));
-    statement.arg(QLatin1String(m->code));
-    statement.num(checked.value(columns[28], 0)).num(checked.value(columns[29], 0)).num(0).arg("0");
+        if (m_boxes[i]->isChecked())
+            checked.insert(QLatin1String(rightsBox(i)->column));
     try {
-        core::userConnection().execute(statement);
+        core::userConnection().execute(companions::saveRightsStatement(m_loadedUser, *m, checked));
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("Warning!"));
         return false;

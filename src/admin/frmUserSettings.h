@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/companions/UserRights.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -10,29 +12,13 @@ class QTabWidget;
 
 namespace admin {
 
-// One check box of the rights editor: its index, caption and the flag column it shows (none for a
-// tab's Check All box).
-struct RightsBox {
-    int index;
-    const char *caption;
-    const char *column;
-};
-
-// A module's tab: its boxes, its Check All box, its stored code and search selector.
-struct RightsModule {
-    const char *formType;  // "CASHIER", "BILLING", "PARS"
-    int tab;
-    const char *code;
-    const char *selector;
-    int checkAll;
-    QList<int> group;       // the boxes Check All sets, in order
-    QList<int> resetRange;  // every box of the tab, Check All included
-    const char *saved;      // the confirmation
-};
-const RightsModule *rightsModule(const QString &formType);
-const QList<RightsBox> &rightsBoxes();
-// The 30 flag columns of a rights row, in the order the save procedure takes them.
-const QStringList &rightsColumns();
+using companions::RightsBox;
+using companions::RightsModule;
+using companions::rightsBox;
+using companions::rightsBoxes;
+using companions::rightsColumns;
+using companions::rightsModule;
+using companions::rightsModules;
 
 // Edits one user's rights for one module (FormType). Only a user with the user-settings right may
 // open it or save; it saves only the user its search loaded.

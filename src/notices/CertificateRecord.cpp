@@ -17,7 +17,7 @@ namespace {
 db::Connection &connection() { return core::g().CurrentUser->SQLConnection(); }
 
 // The date of issuance as the procedures read a date, typed for the server.
-db::SqlValue dateArgument(const QDate &d) { return db::SqlValue::dateTime(d.toString(QStringLiteral("MM/dd/yyyy")), d.startOfDay()); }
+db::SqlValue dateArgument(const QDate &d) { return core::dateValue(d.toString(QStringLiteral("MM/dd/yyyy"))); }
 
 QString numberArgument(const QString &label)
 {

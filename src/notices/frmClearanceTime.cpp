@@ -1,6 +1,7 @@
 #include "frmClearanceTime.h"
 
 #include "core/Globals.h"
+#include "core/Numbers.h"
 #include "core/Transaction.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/ui/EventGuard.h"
@@ -54,8 +55,7 @@ bool frmClearanceTime::SaveCutOffTime()
         auto *user = core::g().CurrentUser;
         db::Connection &c = user->SQLConnection();
         // The value travels as the stored date-time form, whatever the workstation's regional format.
-        const QDateTime when = m_time->dateTime();
-        const db::SqlValue value = db::SqlValue::dateTime(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), when.addMSecs(-when.time().msec()));
+        const db::SqlValue value = core::dateValue(m_time->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         core::inTransaction(c, [&] {
             c.execute(db::Statement("Update Patient_Data..tbHospitalInfo set CutOffClearanceTime = ?").value(value));
             c.execute(db::Statement("Insert Into Billing..tbBillClearanceLog(Transdate, CutOffTime, UserID) values(GetDate(), ?,?)")

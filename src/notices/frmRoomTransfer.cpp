@@ -252,8 +252,7 @@ void frmRoomTransfer::LoadTransactionTrail(const QString &idNum)
 
 void frmRoomTransfer::writeHistory(const QString &status, const QString &memo)
 {
-    const QDateTime when = QDateTime::currentDateTime();
-    const db::SqlValue now = db::SqlValue::dateTime(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), when.addMSecs(-when.time().msec()));
+    const db::SqlValue now = core::dateValue(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     db::Statement s(status == QLatin1String("P")
                         ? "Insert into Billing..tbBillRoomTransferHistory (IDNum, OldRoomID, NewRoomID, UserID, Status, TransDate, DebitMemo) "
                           "values(?, ?, ?, ?,  'P', ?, ?)"

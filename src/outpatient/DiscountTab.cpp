@@ -46,8 +46,6 @@ constexpr int kRevenueCol = 0, kDepartmentCol = 1, kGrossCol = 2, kDiscountCol =
 const QString kImportant = QStringLiteral("Important");
 const QString kMessage = QStringLiteral("Message");
 const QString kTotalCaption = QStringLiteral("Total Computed Discount");
-const QString kNoPwdHere = QStringLiteral("The PWD discount is not given on this tab. Give it in the discount window: "
-                                         "Compute Discount on the Update Bill option.");
 
 QString employeeName()
 {
@@ -242,10 +240,7 @@ void DiscountTab::cmdCompute_Click()
             return;
         }
     }
-    if (kind == QLatin1String("PW"))
-        ui::msgBox(kNoPwdHere, ui::Icon::Information, kImportant);
-    else
-        ui::msgBox(QStringLiteral("Please select discount type."), ui::Icon::Information, kImportant);
+    ui::msgBox(QStringLiteral("Please select discount type."), ui::Icon::Information, kImportant);
     ResetDiscountType();
     m_txtTotalSenior->setText(QStringLiteral("0.00"));
     SelectedDiscountKind.clear();

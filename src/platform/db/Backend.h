@@ -9,6 +9,9 @@
 
 namespace db {
 
+// How often a long read's waiting handler is called while a statement runs.
+constexpr int kWaitIntervalMs = 100;
+
 // What a Connection runs its statements on. Every failure is thrown as DbError.
 class Backend {
 public:
@@ -30,8 +33,9 @@ public:
     virtual void commit(int level) = 0;
     virtual void rollback(int level) = 0;
     virtual void setCommandTimeout(int seconds) = 0;
-    // Called about every tenth of a second while a statement runs; answering false stops the
-    // statement, which fails with DbError(kCancelledText). An empty handler: none.
+    // Called about every tenth of a second (kWaitIntervalMs) while a statement runs; answering false
+    // stops the statement, which fails with DbError(kCancelledText). The handler does not throw. An
+    // empty handler: none.
     virtual void setWaitHandler(std::function<bool()> handler) { (void)handler; }
     // Where unprefixed names resolve; the embedded databases always resolve them in Billing.
     virtual void setDefaultDatabase(const QString &name) { (void)name; }

@@ -46,8 +46,6 @@ struct StatementUse {
 // How long a statement waits for a database another station holds before it gives up, when the
 // connection has no command timeout (which bounds the wait as on the server).
 constexpr qint64 kBusyWaitMs = 30000;
-// How often a long read's waiting handler is called while a statement runs.
-constexpr qint64 kWaitIntervalMs = 100;
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 

@@ -154,6 +154,18 @@ QDateTime parseStored(Text s)
     return moment ? localDateTime(moment->date, moment->time) : QDateTime();
 }
 
+// Whether a text has the layout of a stored date-time ("yyyy-MM-dd HH:mm:ss"), whatever its numbers.
+template <typename Text>
+bool hasStoredDateTimeLayout(Text s)
+{
+    if (s.size() != 19 || at(s, 4) != u'-' || at(s, 7) != u'-' || (at(s, 10) != u' ' && at(s, 10) != u'T') || at(s, 13) != u':'
+        || at(s, 16) != u':')
+        return false;
+    bool ok = true;
+    digitsAt(s, 0, 4, ok);
+    return ok;
+}
+
 // A stored date-time's text as its value gives it (ISO, with milliseconds), made without the value
 // on a steady day; none where the value must be made.
 template <typename Text>
@@ -204,15 +216,7 @@ Recordset::ColumnType columnTypeForDeclared(const char *declared)
 
 QDateTime parseStoredDateTime(QStringView s) { return parseStored(s); }
 
-bool isDamagedStoredDateTime(QStringView s)
-{
-    if (s.size() != 19 || s[4] != u'-' || s[7] != u'-' || (s[10] != u' ' && s[10] != u'T') || s[13] != u':' || s[16] != u':')
-        return false;
-    for (int k = 0; k < 4; ++k)
-        if (s[k] < u'0' || s[k] > u'9')
-            return false;
-    return !parseStored(s).isValid();
-}
+bool isDamagedStoredDateTime(QStringView s) { return hasStoredDateTimeLayout(s) && !parseStored(s).isValid(); }
 
 // ---- Storage ----
 
@@ -573,7 +577,8 @@ QVariant Recordset::toVariant(const Cell &c, ColumnType type) const
                 }
                 return dt;
             }
-            if (c.length == 19 && isDamagedStoredDateTime(QString::fromLatin1(c.text, c.length)))
+            // Not a date, in a date's layout: a stored date damaged outside the program.
+            if (hasStoredDateTimeLayout(QLatin1StringView(c.text, c.length)))
                 return QVariant();
         }
         if (type == ColumnType::Natural) {

@@ -87,8 +87,6 @@ SQLHANDLE handleOf(const QVariant &v)
 }
 
 const QString kTimeoutMessage = QStringLiteral("Query timeout expired");
-// How often a long read's waiting handler is called while a statement runs.
-constexpr int kWaitIntervalMs = 100;
 
 QString secondsText(int seconds) { return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds); }
 
@@ -463,14 +461,7 @@ Recordset ServerBackend::execute(const Statement &statement)
     auto pending = std::async(std::launch::async, run);
     bool cancelled = false;
     while (pending.wait_for(std::chrono::milliseconds(kWaitIntervalMs)) != std::future_status::ready) {
-        if (cancelled)
-            continue;
-        bool goOn = false;
-        try {
-            goOn = m_wait();
-        } catch (...) {
-        }
-        if (!goOn) {
+        if (!cancelled && !m_wait()) {
             cancelled = true;
             if (stmt)
                 SQLCancel(stmt);

@@ -1063,7 +1063,7 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     // A stored date-time written in style 120 (or 20) is its own text: into varchar(n) its first n
     // characters, with no parsing (a report grouping its lines by day or month does this per line).
-    // A text of that shape that is no date (a 30th of February) is kept as it is below too.
+    // A text of that shape that is no date (a 30th of February) is kept as it is here.
     if (argc == 3 && sqlite3_value_type(argv[1]) == SQLITE_TEXT && sqlite3_value_type(argv[2]) == SQLITE_INTEGER
         && (sqlite3_value_int(argv[2]) == 120 || sqlite3_value_int(argv[2]) == 20)) {
         const int length = varcharLength(argv[0]);
@@ -1133,10 +1133,10 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return resultNumber(ctx, d);
     }
     if (base == u"datetime" || base == u"smalldatetime" || base == u"date" || base == u"datetime2") {
-        const QString text = textOf(v).trimmed();
-        QDateTime dt = parseServerDateTime(text);
-        if (!dt.isValid())
-            return isDamagedStoredDateTime(text) ? sqlite3_result_null(ctx) : resultError(ctx, kDateFailed);
+        const auto parsed = dateArgument(ctx, v);
+        if (!parsed)
+            return;
+        QDateTime dt = *parsed;
         if (base == u"date")
             dt = QDateTime(dt.date(), QTime(0, 0));
         return resultText(ctx, storedDateTimeText(dt));
@@ -1146,9 +1146,9 @@ void fnConvert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     if (base == u"varchar" || base == u"nvarchar" || base == u"char" || base == u"nchar" || base == u"text") {
         QString out = plainText(v);
         if (argc > 2 && !isNull(argv[2]) && isText(v)) {
-            if (isDamagedStoredDateTime(out))
-                return sqlite3_result_null(ctx);
             const QDateTime dt = parseStoredDateTime(out);
+            if (!dt.isValid() && isDamagedStoredDateTime(out))
+                return sqlite3_result_null(ctx);
             if (dt.isValid()) {
                 const QString formatted = formatDateStyle(dt, sqlite3_value_int(argv[2]));
                 if (formatted.isEmpty())

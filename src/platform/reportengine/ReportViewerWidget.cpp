@@ -263,14 +263,18 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
     m_progress->show();
     m_cancel->show();
     showProgress(0);
-    // While a statement runs: the window alive, the Cancel button heard.
+    // The window alive and its Cancel button heard, the rest of the program held: false once stopped.
+    auto serve = [&] {
+        const OnlyTheViewer only(this);
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        return !stopped();
+    };
+    // While a statement runs.
     auto waiting = [&] {
         if (stopped())
             return false;
         showProgress(read);
-        const OnlyTheViewer only(this);
-        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
-        return !stopped();
+        return serve();
     };
     int tries = 0;  // a report whose first batches fill no page waits for the whole
     auto progress = [&](int rows, const Report::SoFar &soFar) {
@@ -308,20 +312,11 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
                 throw ViewerClosed{};
             m_progress->setText(tr("Laying out page %L1...").arg(pages));
             emit pagesLaid(pages);
-            {
-                const OnlyTheViewer only(this);
-                QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
-            }
-            if (stopped())
+            if (!serve())
                 throw ViewerClosed{};
         });
-    } catch (const ViewerClosed &) {
-        endReading();
-        if (self)
-            clearPages();
-        return false;
     } catch (...) {
-        // A statement cancelled from here is no failure: the clerk asked for it.
+        // Cancelled or closed from here (a statement cancelled too) is no failure: the clerk asked for it.
         const bool cancelled = stopped();
         endReading();
         if (self)

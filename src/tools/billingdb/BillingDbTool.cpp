@@ -1,6 +1,7 @@
 #include "BillingDbTool.h"
 
 #include "platform/companions/PasswordHash.h"
+#include "platform/companions/UserRights.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
@@ -244,31 +245,14 @@ constexpr RightsLetter kRightsLetters[] = {
           "        the Close/Open Account tab"},
 };
 
-// The boxes of the BILLING tab of User Settings, by the rights column each keeps.
-struct BillingRight {
-    const char *column;
-    const char *box;
-};
-constexpr BillingRight kBillingRights[] = {
-    {"Verify", "Verification"},
-    {"BuildFile", "Build File"},
-    {"Reports", "Reports"},
-    {"Discharge", "Close / Open Bill"},
-    {"Consolidate", "Consolidate / Unconsolidate Bill"},
-    {"PartitionAccount", "Partition Account"},
-    {"UpdateAccount", "Update Account"},
-    {"SOA", "Statement of Accounts"},
-    {"ClearanceSlip", "Clearance Slip"},
-    {"ClearanceOverride", "Update Discharge Notice"},
-    {"HPBS", "Discharge Notice"},
-    {"RevokeHBPS", "Revoke Discharge Notice"},
-    {"PaymentRequest", "Request of Payment"},
-    {"ComputeDiscount", "Discount Computation"},
-    {"UpdateBill", "Update Bill"},
-    {"AdjustBill", "Adjust Bill"},
-    {"RoomUpgrade", "Room Upgrade"},
-    {"RUVComputation", "RUV Computation"},
-};
+// The boxes of the BILLING tab of User Settings, each with the rights column it keeps.
+QList<const companions::RightsBox *> billingRightsBoxes()
+{
+    QList<const companions::RightsBox *> boxes;
+    for (int i : companions::rightsModule(QStringLiteral("BILLING"))->group)
+        boxes.push_back(companions::rightsBox(i));
+    return boxes;
+}
 
 // The columns a --billing-rights list names ("all", "none", or names separated by commas); the
 // first unknown name in `unknown`.
@@ -277,21 +261,21 @@ std::optional<QStringList> billingRightsNamed(const QString &list, QString &unkn
     QStringList columns;
     if (list.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
         return columns;
-    const bool all = list.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0;
-    for (const BillingRight &r : kBillingRights)
-        if (all)
-            columns.push_back(QLatin1String(r.column));
-    if (all)
+    const QList<const companions::RightsBox *> boxes = billingRightsBoxes();
+    if (list.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
+        for (const companions::RightsBox *b : boxes)
+            columns.push_back(QLatin1String(b->column));
         return columns;
+    }
     for (const QString &name : list.split(u',', Qt::SkipEmptyParts)) {
-        const auto found = std::find_if(std::begin(kBillingRights), std::end(kBillingRights), [&](const BillingRight &r) {
-            return name.trimmed().compare(QLatin1String(r.column), Qt::CaseInsensitive) == 0;
+        const auto found = std::find_if(boxes.begin(), boxes.end(), [&](const companions::RightsBox *b) {
+            return name.trimmed().compare(QLatin1String(b->column), Qt::CaseInsensitive) == 0;
         });
-        if (found == std::end(kBillingRights)) {
+        if (found == boxes.end()) {
             unknown = name.trimmed();
             return std::nullopt;
         }
-        columns.push_back(QLatin1String(found->column));
+        columns.push_back(QLatin1String((*found)->column));
     }
     return columns;
 }
@@ -299,18 +283,8 @@ std::optional<QStringList> billingRightsNamed(const QString &list, QString &unkn
 // A user's BILLING rights row, written as User Settings writes it: the columns given on, the rest off.
 void saveBillingRights(db::Connection &connection, const QString &employeeCode, const QStringList &on)
 {
-    static const char *const kFlags[] = {"Verify", "Reports", "BuildFile", "Discharge", "Consolidate", "PartitionAccount",
-                                         "UpdateAccount", "SOA", "UpdateBill", "AdjustBill", "ClearanceSlip", "ClearanceOverride",
-                                         "HPBS", "RevokeHBPS", "PaymentRequest", "ComputeDiscount", "ORCancellation", "Refund",
-                                         "ComputerizedOR", "ManualOR", "TemporaryOR", "MasterFile", "PatientLedger", "Allocation",
-                                         "BlockList", "ManualAR", "CIFile", "RecomputeBill"};
-    db::Statement call(QStringLiteral("BILLING..spBilling_SaveUserSettings ?") + QStringLiteral(", ?").repeated(33));
-    call.arg(employeeCode);
-    for (const char *flag : kFlags)
-        call.num(on.contains(QLatin1String(flag)) ? 1 : 0);
-    call.arg(QStringLiteral("2"));
-    call.num(on.contains(QStringLiteral("RoomUpgrade")) ? 1 : 0).num(on.contains(QStringLiteral("RUVComputation")) ? 1 : 0).num(0).arg(QStringLiteral("0"));
-    connection.execute(call);
+    connection.execute(companions::saveRightsStatement(employeeCode, *companions::rightsModule(QStringLiteral("BILLING")),
+                                                       QSet<QString>(on.begin(), on.end())));
 }
 
 // The first character of letters that is not a rights letter; none when all are.
@@ -601,8 +575,8 @@ QString helpText()
     for (const HospitalSetting &h : kHospitalSettings)
         settings += QStringLiteral("     %1 %2\n").arg(QString::fromLatin1(h.option), -30).arg(QString::fromLatin1(h.what));
     QString billing;
-    for (const BillingRight &b : kBillingRights)
-        billing += QStringLiteral("     %1 %2\n").arg(QString::fromLatin1(b.column), -18).arg(QString::fromLatin1(b.box));
+    for (const companions::RightsBox *b : billingRightsBoxes())
+        billing += QStringLiteral("     %1 %2\n").arg(QString::fromLatin1(b->column), -18).arg(QString::fromLatin1(b->caption));
     QString passwords;
     for (const ApprovalPassword &p : kApprovalPasswords)
         passwords += QStringLiteral("     %1  %2\n").arg(QString::fromLatin1(p.name), -18).arg(QString::fromLatin1(p.what));

@@ -1,0 +1,98 @@
+#include "UserRights.h"
+
+namespace companions {
+
+namespace {
+
+QList<int> range(int from, int to)
+{
+    QList<int> r;
+    for (int i = from; i <= to; ++i)
+        r << i;
+    return r;
+}
+
+const QList<RightsModule> kModules = {
+    {"CASHIER", 0, "1", "47", 8, range(0, 7), range(0, 8), "Cashier Settings has been successfully saved."},
+    {"BILLING", 1, "2", "2", 9, range(10, 25) << 41 << 42, range(9, 25) << 41 << 42, "Billing Settings has been successfully saved."},
+    {"PARS", 2, "3", "2", 26, range(27, 40), range(26, 40), "PARS Settings has been successfully saved."},
+};
+
+} // namespace
+
+const QList<RightsModule> &rightsModules()
+{
+    static const QList<RightsModule> modules = kModules;
+    return modules;
+}
+
+const QList<RightsBox> &rightsBoxes()
+{
+    static const QList<RightsBox> boxes = {
+        {8, "Check All", nullptr}, {0, "Edit Official Receipt", "ORCancellation"}, {1, "Clearance Slip", "ClearanceSlip"},
+        {2, "Refund Entry", "Refund"}, {3, "Build File", "BuildFile"}, {4, "Computerized Official Receipt", "ComputerizedOR"},
+        {5, "Manual Official Receipt", "ManualOR"}, {6, "Temporary Official Receipt", "TemporaryOR"}, {7, "Reports", "Reports"},
+        {9, "Check All", nullptr}, {10, "Verification", "Verify"}, {11, "Build File", "BuildFile"}, {12, "Reports", "Reports"},
+        {13, "Close / Open Bill", "Discharge"}, {14, "Consolidate / Unconsolidate Bill", "Consolidate"},
+        {15, "Partition Account", "PartitionAccount"}, {16, "Update Account", "UpdateAccount"},
+        {17, "Statement of Accounts", "SOA"}, {18, "Clearance Slip", "ClearanceSlip"},
+        {19, "Update Discharge Notice", "ClearanceOverride"}, {20, "Discharge Notice", "HPBS"},
+        {21, "Revoke Discharge Notice", "RevokeHBPS"}, {22, "Request of Payment", "PaymentRequest"},
+        {23, "Discount Computation", "ComputeDiscount"}, {24, "Update Bill", "UpdateBill"}, {25, "Adjust Bill", "AdjustBill"},
+        {41, "Room Upgrade", "RoomUpgrade"}, {42, "RUV Computation", "RUVComputation"},
+        {26, "Check All", nullptr}, {27, "Reports", "Reports"}, {28, "Master File", "MasterFile"},
+        {29, "Patient Ledger", "PatientLedger"}, {30, "Payment Allocation", "Allocation"},
+        {31, "Block / Unblock Patient", "BlockList"}, {32, "Update Bill", "UpdateBill"}, {33, "Adjust Bill", "AdjustBill"},
+        {34, "Credit Investigation File", "CIFile"}, {35, "Manual Posting of Receivable", "ManualAR"},
+        {36, "Update Account", "UpdateAccount"}, {37, "Partition Account", "PartitionAccount"},
+        {38, "Recompute Bill", "RecomputeBill"}, {39, "Statement of Accounts", "SOA"}, {40, "Build File", "BuildFile"},
+    };
+    return boxes;
+}
+
+const QStringList &rightsColumns()
+{
+    static const QStringList columns = {
+        "Verify", "Reports", "BuildFile", "Discharge", "Consolidate", "PartitionAccount", "UpdateAccount", "SOA",
+        "UpdateBill", "AdjustBill", "ClearanceSlip", "ClearanceOverride", "HPBS", "RevokeHBPS", "PaymentRequest",
+        "ComputeDiscount", "ORCancellation", "Refund", "ComputerizedOR", "ManualOR", "TemporaryOR", "MasterFile",
+        "PatientLedger", "Allocation", "BlockList", "ManualAR", "CIFile", "RecomputeBill", "RoomUpgrade", "RUVComputation",
+    };
+    return columns;
+}
+
+const RightsModule *rightsModule(const QString &formType)
+{
+    const QString upper = formType.toUpper();
+    for (const RightsModule &m : rightsModules())
+        if (upper == QLatin1String(m.formType))
+            return &m;
+    return nullptr;
+}
+
+const RightsBox *rightsBox(int index)
+{
+    for (const RightsBox &b : rightsBoxes())
+        if (b.index == index)
+            return &b;
+    return nullptr;
+}
+
+db::Statement saveRightsStatement(const QString &user, const RightsModule &module, const QSet<QString> &on)
+{
+    // The user, 28 flags, the quoted module code, three more numbers, the quoted "0".
+    QString text = QStringLiteral("BILLING..spBilling_SaveUserSettings ?,");
+    const QStringList &columns = rightsColumns();
+    for (int p = 0; p < 28; ++p)
+        text += QStringLiteral("?,");
+    text += QStringLiteral("?, ?,?,?,?");
+    db::Statement statement(text);
+    statement.arg(user);
+    for (int p = 0; p < 28; ++p)
+        statement.num(on.contains(columns[p]) ? 1 : 0);
+    statement.arg(QLatin1String(module.code));
+    statement.num(on.contains(columns[28]) ? 1 : 0).num(on.contains(columns[29]) ? 1 : 0).num(0).arg("0");
+    return statement;
+}
+
+} // namespace companions

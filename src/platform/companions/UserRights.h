@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/db/Statement.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace companions {
+
+// One check box of the rights editor: its index, caption and the flag column it shows (none for a
+// tab's Check All box).
+struct RightsBox {
+    int index;
+    const char *caption;
+    const char *column;
+};
+
+// A module's tab: its boxes, its Check All box, its stored code and search selector.
+struct RightsModule {
+    const char *formType;  // "CASHIER", "BILLING", "PARS"
+    int tab;
+    const char *code;
+    const char *selector;
+    int checkAll;
+    QList<int> group;       // the boxes Check All sets, in order
+    QList<int> resetRange;  // every box of the tab, Check All included
+    const char *saved;      // the confirmation
+};
+const QList<RightsModule> &rightsModules();
+const RightsModule *rightsModule(const QString &formType);
+const QList<RightsBox> &rightsBoxes();
+const RightsBox *rightsBox(int index);
+// The 30 flag columns of a rights row, in the order the save procedure takes them.
+const QStringList &rightsColumns();
+
+// The save of one user's rights row of a module: the flag columns named in `on` set, every other 0.
+db::Statement saveRightsStatement(const QString &user, const RightsModule &module, const QSet<QString> &on);
+
+} // namespace companions
