@@ -1,14 +1,10 @@
 // An old hospital's consolidation records as the upgrade finds them: a record that names a line
 // which is no longer the visit's is dropped, and the upgrade says how many.
 #include "platform/db/EmbeddedBackend.h"
+#include "support/BillingDb.h"
 #include "support/TestDatabase.h"
-#include "tools/billingdb/BillingDbTool.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
-
-#include <sqlite3.h>
 
 using db::Money;
 using db::Statement;
@@ -40,9 +36,6 @@ TEST(ConsolidationUpgrade, ARecordNamingALineThatWasNotTheVisitsIsDroppedAndSaid
     ASSERT_GT(reused, 0);
 
     // The old hospital's files, as its program left them.
-    sqlite3 *old = nullptr;
-    ASSERT_EQ(sqlite3_open(QDir(db.folder()).filePath("Billing.sqlite").toUtf8().constData(), &old), SQLITE_OK);
-    db::registerServerCollation(old);
     const QByteArray script = QStringLiteral(
         "UPDATE tbBillConsolidation SET TransDate = '2026-03-15 06:00:00' WHERE OPDNum = '260412B';"
         "DELETE FROM tbBillDailyBill WHERE TransID = %1;"
@@ -51,20 +44,13 @@ TEST(ConsolidationUpgrade, ARecordNamingALineThatWasNotTheVisitsIsDroppedAndSaid
         " 'D', 'H', 'E1002', '2026-03-16 08:00:00');"
         "INSERT INTO tbBillConsolidationLine (TransID, OPDNum) VALUES (%1, '260412B');"
         "INSERT INTO tbBillUpgradeStep (Step) VALUES ('consolidation-records.attached');").arg(reused).toUtf8();
-    char *error = nullptr;
-    EXPECT_EQ(sqlite3_exec(old, script.constData(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(old);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(db.folder(), QStringLiteral("Billing"), script), QString());
     ASSERT_EQ(owed(db.connection(), "260304"), admission + *Money::parse("3265.71"));
 
     // Upgraded by the administrator: the record is dropped, and the upgrade says so (and keeps it said).
-    QString out;
-    QString err;
-    QTextStream o(&out);
-    QTextStream e(&err);
-    billingdb::Io io{o, e, {}};
-    ASSERT_EQ(billingdb::run({QStringLiteral("upgrade"), db.folder()}, io), 0) << err.toStdString();
-    o.flush();
+    const testing_support::BillingDbResult upgraded = testing_support::billingDb({QStringLiteral("upgrade"), db.folder()});
+    ASSERT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
+    const QString &out = upgraded.out;
     EXPECT_TRUE(out.endsWith(QStringLiteral("\nDropped 1 consolidation record naming a line that was not the visit's.\n"))) << out.toStdString();
     db::Connection c(db::EmbeddedBackend::open(db.folder(), db::EmbeddedBackend::OpenMode::MustExist));
     EXPECT_EQ(c.execute(Statement("SELECT count(*) AS n FROM Billing..tbBillConsolidationLine WHERE OPDNum = '260412B'")).value("n").toInt(), 3);

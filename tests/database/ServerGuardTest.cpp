@@ -19,34 +19,22 @@ namespace {
 
 const QString kClosedBillMessage = QStringLiteral("The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
 
-QString readGuardFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 // A script with its comments dropped and its blanks made single, so that clauses compare as text.
-QString scriptClauses(const QString &script)
-{
-    QString out;
-    for (const QString &line : script.split(QLatin1Char('\n')))
-        out += line.section(QStringLiteral("--"), 0, 0) + QLatin1Char(' ');
-    return out.simplified();
-}
+QString scriptClauses(const QString &script) { return testing_support::withoutComments(script).simplified(); }
 
 const QString &embeddedGuard()
 {
-    static const QString text = scriptClauses(readGuardFile(QStringLiteral(SOURCE_FOLDER "/database/guards/ledger.sql")))
+    static const QString text = scriptClauses(testing_support::readText(QStringLiteral(SOURCE_FOLDER "/database/guards/ledger.sql")))
                                 + QLatin1Char(' ')
-                                + scriptClauses(readGuardFile(QStringLiteral(SOURCE_FOLDER "/database/guards/closed-bill-records.sql")));
+                                + scriptClauses(testing_support::readText(QStringLiteral(SOURCE_FOLDER "/database/guards/closed-bill-records.sql")));
     return text;
 }
 
 const QString &serverGuard()
 {
-    static const QString text = scriptClauses(readGuardFile(QStringLiteral(SOURCE_FOLDER "/database/server/ledger-guard.sql")))
+    static const QString text = scriptClauses(testing_support::readText(testing_support::serverFolder() + QStringLiteral("/ledger-guard.sql")))
                                 + QLatin1Char(' ')
-                                + scriptClauses(readGuardFile(QStringLiteral(SOURCE_FOLDER "/database/server/closed-bill-records.sql")));
+                                + scriptClauses(testing_support::readText(testing_support::serverFolder() + QStringLiteral("/closed-bill-records.sql")));
     return text;
 }
 
@@ -425,7 +413,7 @@ TEST(ServerGuard, ARefusedWriteLeavesTheCallersTransactionToGoOn)
     c.commitTrans();
     EXPECT_EQ(c.execute(Statement("SELECT count(*) AS n FROM Billing..tbBillDailyBill WHERE RefNum = 'C9001'")).value("n").toInt(), 1);
     // The server's backend rolls its savepoint back only while the server's transaction stands.
-    EXPECT_TRUE(readGuardFile(QStringLiteral(SOURCE_FOLDER "/src/platform/db/ServerBackend.cpp"))
+    EXPECT_TRUE(testing_support::readText(QStringLiteral(SOURCE_FOLDER "/src/platform/db/ServerBackend.cpp"))
                     .contains(QStringLiteral("IF XACT_STATE() = 1 ROLLBACK TRANSACTION trans%1")));
 }
 

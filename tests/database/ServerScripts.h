@@ -18,6 +18,15 @@ inline QString readText(const QString &path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// A script with its comments ("--" to the end of the line) dropped.
+inline QString withoutComments(const QString &script)
+{
+    QString out;
+    for (const QString &line : script.split(QLatin1Char('\n')))
+        out += line.section(QStringLiteral("--"), 0, 0) + QLatin1Char('\n');
+    return out;
+}
+
 // The scripts of the README's "sqlcmd ... -i name.sql" lines, in their order.
 inline QStringList installOrder()
 {

@@ -90,10 +90,7 @@ TEST(StatementRights, TheProgramsStatementsChangeNoTableViewIndexTriggerOrSettin
 
 QString serverScript(const QString &name)
 {
-    QString out;
-    for (const QString &line : testing_support::readText(testing_support::serverFolder() + QLatin1Char('/') + name).split(QLatin1Char('\n')))
-        out += line.section(QStringLiteral("--"), 0, 0) + QLatin1Char('\n');
-    return out;
+    return testing_support::withoutComments(testing_support::readText(testing_support::serverFolder() + QLatin1Char('/') + name));
 }
 
 // Only the ledger's triggers write the kept balance: a raw write is refused on every path of the

@@ -26,8 +26,6 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,43 +41,21 @@ namespace {
 struct Station {
     QTemporaryDir dir;
     QString folder = dir.filePath(QStringLiteral("databases"));
-    QString settings = dir.filePath(QStringLiteral("billing-station.ini"));
+    scenarios::StationSettings settings{dir.filePath(QStringLiteral("billing-station.ini")), folder};
 
     Station()
     {
         db::EmbeddedBackend::Options options;
         options.demo = true;
         db::EmbeddedBackend::open(folder, options);
-        QSettings s(settings, QSettings::IniFormat);
-        s.setValue(QStringLiteral("Database/Backend"), QStringLiteral("embedded"));
-        s.setValue(QStringLiteral("Database/Folder"), folder);
-        s.sync();
-        qputenv("BILLING_STATION_SETTINGS", settings.toUtf8());
     }
-    ~Station() { qunsetenv("BILLING_STATION_SETTINGS"); }
 
     // The database tool, as the supervisor runs it at a terminal; the password on standard input.
     int tool(const QStringList &arguments, const QString &password, QString *output = nullptr)
     {
-        QProcess p;
-        p.start(QStringLiteral(BILLING_DB_TOOL), arguments);
-        p.write((password + QLatin1Char('\n')).toUtf8());
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        if (output)
-            *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return scenarios::runBillingDb(arguments, password, output);
     }
-    // One value read with a connection of its own, as another workstation would see it.
-    QVariant value(const QString &sql, const QStringList &values = {})
-    {
-        db::Connection c(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
-        db::Statement st(sql);
-        for (const QString &v : values)
-            st.arg(v);
-        const db::Recordset rs = c.execute(st);
-        return rs.eof() ? QVariant() : rs.value(0);
-    }
+    QVariant value(const QString &sql, const QStringList &values = {}) { return scenarios::otherStationValue(folder, sql, values); }
 };
 
 using Login = scenarios::ProgramRun;

@@ -11,11 +11,8 @@
 #include "support/Clerk.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -71,12 +68,9 @@ TEST(HospitalSetUpScenario, FromAnEmptyFolderToTheFirstClosedBillByTheReadme)
         for (QString &word : command)
             if (word.startsWith(QLatin1String("~/")))
                 word = home.filePath(word.mid(2));
-        QProcess tool;
-        tool.start(QStringLiteral(BILLING_DB_TOOL), command.mid(1));
-        tool.write((passwordFor(command) + u'\n').toUtf8());
-        tool.closeWriteChannel();
-        ASSERT_TRUE(tool.waitForFinished(60000));
-        ASSERT_EQ(tool.exitCode(), 0) << command.join(u' ').toStdString() << "\n" << tool.readAllStandardError().toStdString();
+        QString printed;
+        ASSERT_EQ(scenarios::runBillingDb(command.mid(1), passwordFor(command), &printed), 0)
+            << command.join(u' ').toStdString() << "\n" << printed.toStdString();
     }
 
     // 2. The suite's admitting, build-file and nurses' programs: a revenue code, a room, a patient, his
@@ -100,18 +94,8 @@ TEST(HospitalSetUpScenario, FromAnEmptyFolderToTheFirstClosedBillByTheReadme)
     }
 
     // 3. The settings file names the folder, as the README says.
-    const QString ini = home.filePath(QStringLiteral("billing-station.ini"));
-    {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue(QStringLiteral("Database/Backend"), QStringLiteral("embedded"));
-        s.setValue(QStringLiteral("Database/Folder"), folder);
-    }
-    qputenv("BILLING_STATION_SETTINGS", ini.toUtf8());
-    const auto unset = qScopeGuard([] { qunsetenv("BILLING_STATION_SETTINGS"); });
-    auto value = [&](const char *sql) {
-        db::Connection c(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
-        return c.execute(db::Statement(sql).arg(admission)).value(0);
-    };
+    const scenarios::StationSettings settings(home.filePath(QStringLiteral("billing-station.ini")), folder);
+    auto value = [&](const char *sql) { return scenarios::otherStationValue(folder, QString::fromLatin1(sql), {admission}); };
 
     // 4. The administrator logs in and may edit the users' rights.
     {

@@ -10,6 +10,8 @@
 #include "finder/frmLookUp.h"
 #include "inpatient/frmInPatient.h"
 #include "platform/companions/frmLogin.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedBackend.h"
 #include "shell/AreaWindows.h"
 #include "shell/frmMain.h"
 #include "support/Clerk.h"
@@ -18,6 +20,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QProcess>
+#include <QSettings>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -25,6 +29,47 @@
 #include <memory>
 
 namespace scenarios {
+
+// A station's settings file naming an embedded database folder, given to the program
+// (BILLING_STATION_SETTINGS) for as long as this stands.
+struct StationSettings {
+    StationSettings(const QString &file, const QString &folder)
+    {
+        QSettings s(file, QSettings::IniFormat);
+        s.setValue(QStringLiteral("Database/Backend"), QStringLiteral("embedded"));
+        s.setValue(QStringLiteral("Database/Folder"), folder);
+        s.sync();
+        qputenv("BILLING_STATION_SETTINGS", file.toUtf8());
+    }
+    ~StationSettings() { qunsetenv("BILLING_STATION_SETTINGS"); }
+    StationSettings(const StationSettings &) = delete;
+    StationSettings &operator=(const StationSettings &) = delete;
+};
+
+// The database tool as a person runs it at a terminal, the password on its standard input: its exit
+// code (-1 when it did not end by itself), and what it printed in `output`.
+inline int runBillingDb(const QStringList &arguments, const QString &password, QString *output = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral(BILLING_DB_TOOL), arguments);
+    p.write((password + QLatin1Char('\n')).toUtf8());
+    p.closeWriteChannel();
+    const bool ended = p.waitForFinished(60000);
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// One value read with a connection of its own, as another workstation would see it.
+inline QVariant otherStationValue(const QString &folder, const QString &sql, const QStringList &values = {})
+{
+    db::Connection c(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+    db::Statement st(sql);
+    for (const QString &v : values)
+        st.arg(v);
+    const db::Recordset rs = c.execute(st);
+    return rs.eof() ? QVariant() : rs.value(0);
+}
 
 struct ProgramRun {
     testing_support::ScriptedPrompter prompter;

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -122,7 +121,7 @@ TEST(ProgramStart, RefusedSettingsNameTheFileAndTheBadValueAndEndWithAFailure)
 // login time-out which server did not answer and which settings file names it.
 TEST(ProgramStart, ASilentServerIsReportedAtTheLoginTimeoutNamingTheServerAndTheSettingsFile)
 {
-    if (!testing_support::odbcDriverListed("[FreeTDS]") || !QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+    if (!testing_support::odbcDriverInstalled("[FreeTDS]"))
         GTEST_SKIP() << "the FreeTDS ODBC driver (tdsodbc) or Qt's ODBC plugin is not installed";
     Station st;
     const testing_support::LocalPort silent(true);

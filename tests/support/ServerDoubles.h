@@ -3,6 +3,7 @@
 // What the server backend's tests stand in for a hospital's server and its settings file.
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <atomic>
@@ -28,6 +29,16 @@ inline bool odbcDriverListed(const char *section)
     s << in.rdbuf();
     return s.str().find(section) != std::string::npos;
 }
+
+// The driver of that section and Qt's ODBC plugin: what the server backend runs on here.
+inline bool odbcDriverInstalled(const char *section)
+{
+    return odbcDriverListed(section) && QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"));
+}
+
+// A statement that counts for minutes, left to itself, on the SQLite ODBC driver.
+inline const char *const kEndlessQuery =
+    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT count(*) AS N FROM c";
 
 // A settings file as a person types it, in plain text.
 inline QString writeByHand(const QString &path, const QString &text, QFileDevice::Permissions permissions)

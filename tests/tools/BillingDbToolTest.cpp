@@ -1,4 +1,5 @@
 #include "platform/companions/PasswordHash.h"
+#include "support/BillingDb.h"
 #include "tools/billingdb/BillingDbTool.h"
 
 #include "platform/db/Connection.h"
@@ -21,28 +22,8 @@
 
 #include <sqlite3.h>
 
-namespace {
-
-struct Result {
-    int code;
-    QString out;
-    QString err;
-};
-
-Result billingDb(const QStringList &args, std::optional<QString> password = std::nullopt)
-{
-    QString out;
-    QString err;
-    QTextStream o(&out);
-    QTextStream e(&err);
-    billingdb::Io io{o, e, [password] { return password; }};
-    const int code = billingdb::run(args, io);
-    o.flush();
-    e.flush();
-    return {code, out, err};
-}
-
-} // namespace
+using Result = testing_support::BillingDbResult;
+using testing_support::billingDb;
 
 TEST(BillingDb, CreatesRunsStatementsAndReportsFailures)
 {
@@ -529,12 +510,10 @@ TEST(BillingDb, CheckNamesTheStaysWhoseKeptBalanceIsNotTheirLedgers)
     const QString lines315 = billingDb({"exec", folder, "SELECT count(*) FROM Billing..tbBillDailyBill WHERE IDNum = '260315'"}).out.section(u'\n', 1, 1);
     const QString kept301 = billingDb({"exec", folder, "SELECT Charges, Credits FROM Billing..vwBillBalance WHERE IDNum = '260301'"}).out.section(u'\n', 1, 1);
     const QString lines301 = billingDb({"exec", folder, "SELECT count(*) FROM Billing..tbBillDailyBill WHERE IDNum = '260301'"}).out.section(u'\n', 1, 1);
-    sqlite3 *other = nullptr;
-    ASSERT_EQ(sqlite3_open(QDir(folder).filePath("Billing.sqlite").toUtf8().constData(), &other), SQLITE_OK);
-    db::registerServerCollation(other);
-    EXPECT_EQ(sqlite3_exec(other, "UPDATE tbBillBalance SET CreditUnits = ChargeUnits WHERE IDNum = '260315';"
-                                  "DELETE FROM tbBillBalance WHERE IDNum = '260301';", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "UPDATE tbBillBalance SET CreditUnits = ChargeUnits WHERE IDNum = '260315';"
+                                                     "DELETE FROM tbBillBalance WHERE IDNum = '260301';"),
+              QString());
 
     const Result drifted = check();
     EXPECT_EQ(drifted.code, 1);

@@ -20,12 +20,7 @@ using testing_support::LocalPort;
 
 namespace {
 
-bool driverInstalled(const char *section)
-{
-    return testing_support::odbcDriverListed(section) && QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"));
-}
-
-bool odbcDriverInstalled() { return driverInstalled("[SQLite3]"); }
+bool odbcDriverInstalled() { return testing_support::odbcDriverInstalled("[SQLite3]"); }
 
 QString handWritten(const QTemporaryDir &dir, const QString &text,
                     QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner)
@@ -37,8 +32,7 @@ QString handWritten(const QTemporaryDir &dir, const QString &text,
     if (!odbcDriverInstalled())                                                                                        \
     GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) or Qt's ODBC plugin (libqt6sql6-odbc) is not installed"
 
-// Minutes of counting, left to itself.
-const char *const kEndless = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) SELECT count(*) AS n FROM c";
+const char *const kEndless = testing_support::kEndlessQuery;
 
 std::unique_ptr<db::ServerBackend> odbcBackend(const QTemporaryDir &dir)
 {
@@ -387,7 +381,7 @@ TEST(ServerBackend, BothFormsOfTheReadmeReachTheDriverAsWritten)
 TEST(ServerBackend, ASilentServerEndsAtTheLoginTimeoutWithAMessage)
 {
     using testing_support::LocalBrowser;
-    if (!driverInstalled("[FreeTDS]"))
+    if (!testing_support::odbcDriverInstalled("[FreeTDS]"))
         GTEST_SKIP() << "the FreeTDS ODBC driver (tdsodbc) is not installed";
     QTemporaryDir dir;
     const LocalPort silent(true);

@@ -16,7 +16,6 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -191,6 +190,17 @@ protected:
         });
         reading.clock.start();
     }
+    // Cancelled while its statement ran, after the reading was shown: the viewer shows no page and no
+    // Cancel button.
+    void expectCancelledWhileReading(const Reading &reading)
+    {
+        EXPECT_TRUE(reading.cancelled);
+        ASSERT_FALSE(reading.shown.isEmpty());
+        EXPECT_EQ(reading.shown.first(), QStringLiteral("Reading the report's data..."));
+        EXPECT_FALSE(viewer.isReading());
+        EXPECT_EQ(viewer.pageCount(), 0);
+        EXPECT_FALSE(viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"))->isVisible());
+    }
     void watch()
     {
         QObject::connect(&viewer, &ReportViewerWidget::rowsRead, &viewer, [this](int rows) {
@@ -330,12 +340,7 @@ TEST_F(FillingTheViewer, ALongReadShowsItsProgressOutlastsTheTimeOutAndIsCancell
     Reading reading;
     cancelWhenPast(reading, 1500);
     EXPECT_FALSE(viewer.fill(endless, db.connection()));
-    EXPECT_TRUE(reading.cancelled);
-    ASSERT_FALSE(reading.shown.isEmpty());
-    EXPECT_EQ(reading.shown.first(), QStringLiteral("Reading the report's data..."));
-    EXPECT_FALSE(viewer.isReading());
-    EXPECT_EQ(viewer.pageCount(), 0);
-    EXPECT_FALSE(cancel->isVisible());
+    expectCancelledWhileReading(reading);
     EXPECT_FALSE(progress->isVisible());
     QTRY_VERIFY(timerFired);
     EXPECT_FALSE(firedWhileReading);
@@ -368,25 +373,18 @@ TEST_F(FillingTheViewer, ALongReadShowsItsProgressOutlastsTheTimeOutAndIsCancell
 // the server (through the SQLite ODBC driver here), past the connection's time-out.
 TEST_F(FillingTheViewer, AServersLongReadIsCancelledFromTheViewerToo)
 {
-    if (!testing_support::odbcDriverListed("[SQLite3]") || !QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+    if (!testing_support::odbcDriverInstalled("[SQLite3]"))
         GTEST_SKIP() << "the SQLite ODBC driver (libsqliteodbc) or Qt's ODBC plugin (libqt6sql6-odbc) is not installed";
     QTemporaryDir dir;
     db::Connection server(std::make_unique<db::ServerBackend>(QStringLiteral("DRIVER=SQLite3;Database=%1/odbc.db").arg(dir.path())));
     server.setCommandTimeout(1);
     const Report endless(parseDefinition(
-        QStringLiteral("[report]\ntitle: Endless\n[data]\nWITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
-                       "2000000000) SELECT count(*) AS N FROM c\n[columns]\nN width=30\n"),
+        QStringLiteral("[report]\ntitle: Endless\n[data]\n%1\n[columns]\nN width=30\n").arg(QLatin1String(testing_support::kEndlessQuery)),
         QStringLiteral("Endless.rpt")));
-    auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
     Reading reading;
     cancelWhenPast(reading, 1500);
     EXPECT_FALSE(viewer.fill(endless, server));
-    EXPECT_TRUE(reading.cancelled);
-    ASSERT_FALSE(reading.shown.isEmpty());
-    EXPECT_EQ(reading.shown.first(), QStringLiteral("Reading the report's data..."));
-    EXPECT_FALSE(viewer.isReading());
-    EXPECT_EQ(viewer.pageCount(), 0);
-    EXPECT_FALSE(cancel->isVisible());
+    expectCancelledWhileReading(reading);
 
     // The connection serves the next statement, its time-out back.
     EXPECT_EQ(server.commandTimeout(), 1);
