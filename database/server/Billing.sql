@@ -965,7 +965,10 @@ GO
 -- account would owe less than nothing; or a department's HMO/Comp shares (tbBillHMOCharges, per
 -- window kind) are more than what it charged, after a later reversal. Saved within the bill, a
 -- share falls out of it when a discount is saved or a charge reversed afterwards: the bill does not
--- close until the split or the shares are saved again (the guard of ledger-guard.sql).
+-- close until the split or the shares are saved again (the guard of ledger-guard.sql). Made from a
+-- text, as the trigger on tbBillHMOCharges is, so that a suite's table without Detailed takes it too.
+DECLARE @kind NVARCHAR(20) = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN N'0' ELSE N'Detailed' END;
+DECLARE @function NVARCHAR(MAX) = N'
 CREATE OR ALTER FUNCTION dbo.fn_SplitAboveBill (@IDNum VARCHAR(15))
 RETURNS NVARCHAR(400)
 AS
@@ -983,28 +986,30 @@ BEGIN
      WHERE m.IDNum = @IDNum;
     IF @takenHospital IS NOT NULL
     BEGIN
-        SELECT @billHospital = ISNULL(SUM(CASE WHEN Part = 'H' THEN Due END), 0),
-               @billProfessional = ISNULL(SUM(CASE WHEN Part = 'F' THEN Due END), 0)
+        SELECT @billHospital = ISNULL(SUM(CASE WHEN Part = ''H'' THEN Due END), 0),
+               @billProfessional = ISNULL(SUM(CASE WHEN Part = ''F'' THEN Due END), 0)
           FROM dbo.vwBillStayLines
-         WHERE IDNum = @IDNum AND Kind <> 'Payment';
+         WHERE IDNum = @IDNum AND Kind <> ''Payment'';
         IF @takenHospital > @billHospital OR @takenProfessional > @billProfessional
-            RETURN CONCAT(N'The companies'' split of this bill (', FORMAT(@takenHospital + @takenProfessional, N'#,##0.00'),
-                          N') is more than the bill now holds (', FORMAT(@billHospital + @billProfessional, N'#,##0.00'),
-                          N' before payments). Save the split again (Multiple Company) before closing the bill.');
+            RETURN CONCAT(N''The companies'''' split of this bill ('', FORMAT(@takenHospital + @takenProfessional, N''#,##0.00''),
+                          N'') is more than the bill now holds ('', FORMAT(@billHospital + @billProfessional, N''#,##0.00''),
+                          N'' before payments). Save the split again (Multiple Company) before closing the bill.'');
     END;
-    RETURN (SELECT TOP 1 CONCAT(N'The HMO/Comp share of department ', s.RevenueID, N' (', FORMAT(s.Share, N'#,##0.00'),
-                                N') is more than its charges (', FORMAT(ISNULL(c.Charged, 0), N'#,##0.00'),
-                                N'). Save the HMO/Comp shares again before closing the bill.')
-              FROM (SELECT RevenueID, Detailed, SUM(PrimaryAmount + SecondaryAmount) AS Share
-                      FROM dbo.tbBillHMOCharges
-                     WHERE IDNum = @IDNum
-                     GROUP BY RevenueID, Detailed) s
+    RETURN (SELECT TOP 1 CONCAT(N''The HMO/Comp share of department '', s.RevenueID, N'' ('', FORMAT(s.Share, N''#,##0.00''),
+                                N'') is more than its charges ('', FORMAT(ISNULL(c.Charged, 0), N''#,##0.00''),
+                                N''). Save the HMO/Comp shares again before closing the bill.'')
+              FROM (SELECT h.RevenueID, SUM(h.Share) AS Share
+                      FROM (SELECT RevenueID, {kind} AS Kind, PrimaryAmount + SecondaryAmount AS Share
+                              FROM dbo.tbBillHMOCharges
+                             WHERE IDNum = @IDNum) h
+                     GROUP BY h.RevenueID, h.Kind) s
               OUTER APPLY (SELECT SUM(l.Amount) AS Charged
                              FROM dbo.tbBillDailyBill l
-                            WHERE l.IDNum = @IDNum AND l.RevenueID = s.RevenueID AND l.DrCr <> 'C' AND l.Lgrp <> 'S') c
+                            WHERE l.IDNum = @IDNum AND l.RevenueID = s.RevenueID AND l.DrCr <> ''C'' AND l.Lgrp <> ''S'') c
              WHERE s.Share > ISNULL(c.Charged, 0)
              ORDER BY s.RevenueID);
-END;
+END;';
+EXEC (REPLACE(@function, N'{kind}', @kind));
 GO
 
 -- The HMO's share of a bill, the one reading of the HMO statements, the second-HMO statement and the
