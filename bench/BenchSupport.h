@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include <QFile>
 #include <QtGlobal>
 
 // The environment every benchmark runs in: an offscreen display, and TZ set so that the C library does
@@ -19,6 +20,18 @@ inline void prepareBenchEnvironment()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
+}
+
+// A field of the process's status ("VmRSS:", "VmHWM:"), in kB; 0 when it cannot be read.
+inline qint64 processStatusKb(const char *field)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+    return 0;
 }
 
 // Runs the registered benchmarks and prints, for each pair given, the ratio of their times. With

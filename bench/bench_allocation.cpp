@@ -28,18 +28,7 @@ namespace {
 
 const char *const kPrefix = "GON";
 
-QString benchFolder()
-{
-    static const QString folder = generatedHospital("BENCH_ALLOCATION_DB", "allocation");
-    return folder;
-}
-
-db::Connection &connection()
-{
-    static std::unique_ptr<db::Connection> conn =
-        std::make_unique<db::Connection>(db::EmbeddedBackend::open(benchFolder(), db::EmbeddedBackend::OpenMode::MustExist));
-    return *conn;
-}
+db::Connection &connection() { return generatedHospitalConnection("BENCH_ALLOCATION_DB", "allocation"); }
 
 // Every value of every row, as the window's grid reads a cell's text.
 qint64 readAll(db::Recordset &rs)
@@ -68,7 +57,7 @@ qint64 rawRead()
 {
     static sqlite3_stmt *st = nullptr;
     if (!st)
-        sqlite3_prepare_v3(static_cast<db::EmbeddedBackend &>(connection().backend()).handle(), kRaw, -1, SQLITE_PREPARE_PERSISTENT,
+        sqlite3_prepare_v3(engineHandle(connection()), kRaw, -1, SQLITE_PREPARE_PERSISTENT,
                            &st, nullptr);
     sqlite3_bind_text(st, 1, kPrefix, -1, SQLITE_STATIC);
     qint64 n = 0;
@@ -123,16 +112,7 @@ constexpr int kBatchRows = 4096;
 
 struct Enough {};
 
-qint64 residentKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
+qint64 residentKb() { return processStatusKb("VmRSS:"); }
 
 void EmptyBoxFirstRows(benchmark::State &state)
 {
@@ -154,7 +134,7 @@ qint64 rawEmptyBox(int limit)
 {
     static sqlite3_stmt *st = nullptr;
     if (!st)
-        sqlite3_prepare_v3(static_cast<db::EmbeddedBackend &>(connection().backend()).handle(), kRawAll, -1, SQLITE_PREPARE_PERSISTENT, &st,
+        sqlite3_prepare_v3(engineHandle(connection()), kRawAll, -1, SQLITE_PREPARE_PERSISTENT, &st,
                            nullptr);
     qint64 n = 0;
     for (int r = 0; r < limit && sqlite3_step(st) == SQLITE_ROW; ++r)

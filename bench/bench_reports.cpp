@@ -252,14 +252,7 @@ QString flatList(qint64 rows)
 template <typename F>
 double peakMegabytes(F &&f)
 {
-    auto status = [](const char *field) {
-        QFile file(QStringLiteral("/proc/self/status"));
-        file.open(QIODevice::ReadOnly);
-        for (const QByteArray &line : file.readAll().split('\n'))
-            if (line.startsWith(field))
-                return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toDouble() / 1024.0;
-        return 0.0;
-    };
+    auto status = [](const char *field) { return double(processStatusKb(field)) / 1024.0; };
     QFile reset(QStringLiteral("/proc/self/clear_refs"));
     if (reset.open(QIODevice::WriteOnly))
         reset.write("5");  // the peak starts again from what is held now
