@@ -247,8 +247,7 @@ CREATE TEMP TRIGGER ledger_cap_check_settled INSTEAD OF INSERT ON ledger_cap_che
 WHEN NEW.Lgrp = 'S'
 BEGIN
     SELECT RAISE(ABORT, 'Sorry you are not allowed to cancel more than you have posted!')
-     WHERE NEW.Lgrp = 'S'
-       AND (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
+     WHERE (SELECT sum(CAST(round(Amount * 10000) AS INTEGER)) FROM Billing.tbBillDailyBill
              WHERE IDNum = NEW.IDNum AND RefNum = NEW.RefNum AND Lgrp = 'S') < 0;
 END;
 

@@ -184,13 +184,11 @@ TEST(InPatientStatementBar, TheSummarizedStatementsShowTheScreensRoomRate)
     for (const char *name : {"mnuSOASummary1", "mnuSOAPackage1", "mnuPHICPackage", "mnuEstimatedPHIC", "mnuPHICSummary"}) {
         SCOPED_TRACE(name);
         headers.clear();
-        for (int i = 0; i < 2; ++i) {
-            f.prompter.onDialog([&headers](QDialog &d) {
-                if (d.objectName() == QLatin1String("frmReportViewervbModal") && core::g().CurrentReport)
-                    headers << roomLine(reportengine::Layout(reports::fillReport(*core::g().CurrentReport)));
-                return int(QDialog::Rejected);
-            });
-        }
+        f.prompter.onDialog([&headers](QDialog &d) {
+            if (d.objectName() == QLatin1String("frmReportViewervbModal") && core::g().CurrentReport)
+                headers << roomLine(reportengine::Layout(reports::fillReport(*core::g().CurrentReport)));
+            return int(QDialog::Rejected);
+        });
         QAction *item = s->menuItem(QString::fromLatin1(name));
         ASSERT_TRUE(item);
         item->trigger();
