@@ -890,7 +890,8 @@ BEGIN
     IF @Message IS NOT NULL
         THROW 50000, @Message, 1;
 END;';
-EXEC (REPLACE(@trigger, N'{kind}', @kind));
+SET @trigger = REPLACE(@trigger, N'{kind}', @kind);
+EXEC (@trigger);
 GO
 
 -- Records what a discount save of a kind was worked on, now: the stay's sale lines
@@ -1009,7 +1010,8 @@ BEGIN
              WHERE s.Share > ISNULL(c.Charged, 0)
              ORDER BY s.RevenueID);
 END;';
-EXEC (REPLACE(@function, N'{kind}', @kind));
+SET @function = REPLACE(@function, N'{kind}', @kind);
+EXEC (@function);
 GO
 
 -- The HMO's share of a bill, the one reading of the HMO statements, the second-HMO statement and the
@@ -1055,8 +1057,9 @@ SELECT H.IDNum, {H.Detailed} AS Detailed, s.Slot, s.AccountNum, H.LineID, H.Reve
                          AND H.SecondaryAccount <> '''' AND L.AccountNum = H.SecondaryAccount)
                WHERE H.SecondaryAmount > 0) s
  WHERE {H.Detailed} = (SELECT TOP 1 {X.Detailed} FROM dbo.tbBillHMOCharges X WHERE X.IDNum = H.IDNum ORDER BY X.LineID DESC);';
-EXEC (REPLACE(REPLACE(@view, N'{H.Detailed}', CASE WHEN @detailed = 1 THEN N'H.Detailed' ELSE N'0' END),
-              N'{X.Detailed}', CASE WHEN @detailed = 1 THEN N'X.Detailed' ELSE N'0' END));
+SET @view = REPLACE(REPLACE(@view, N'{H.Detailed}', CASE WHEN @detailed = 1 THEN N'H.Detailed' ELSE N'0' END),
+                   N'{X.Detailed}', CASE WHEN @detailed = 1 THEN N'X.Detailed' ELSE N'0' END);
+EXEC (@view);
 GO
 
 -- vwBillHMOShareDue: what each account still owes on each of its lines: its credits are set against
