@@ -17,6 +17,7 @@
 #include <thread>
 #include <random>
 #include <chrono>
+#include <utility>
 
 namespace db {
 
@@ -303,8 +304,10 @@ void EmbeddedBackend::exec(const char *sql)
 
 void EmbeddedBackend::fail(int rc) const
 {
-    if (((rc & 0xff) == SQLITE_AUTH || sqlite3_errcode(m_db) == SQLITE_AUTH) && !m_refusal.isEmpty())
-        throw DbError(m_refusal, SQLITE_AUTH);
+    // The authorizer's reason, taken once: a later refusal never shows an earlier one's.
+    const QString refusal = std::exchange(m_refusal, QString());
+    if (((rc & 0xff) == SQLITE_AUTH || sqlite3_errcode(m_db) == SQLITE_AUTH) && !refusal.isEmpty())
+        throw DbError(refusal, SQLITE_AUTH);
     if ((rc & 0xff) == SQLITE_INTERRUPT && m_timedOut)
         throw DbError(QStringLiteral("Query timeout expired"), rc);
     if ((rc & 0xff) == SQLITE_INTERRUPT && m_cancelled)

@@ -193,10 +193,10 @@ private:
     QElapsedTimer m_busyClock;
     bool m_noBusyWait = false;
     // execute() calls under way (the program's statements), schema work allowed, and why the
-    // authorizer last refused a statement.
+    // authorizer refused the statement under way (taken by fail()).
     int m_programStatements = 0;
     bool m_schemaWork = false;
-    QString m_refusal;
+    mutable QString m_refusal;
     QStringList m_upgradeNotes;
 };
 

@@ -3,7 +3,9 @@
 // - the kept balance (Billing.tbBillBalance) is written by the ledger's triggers alone;
 // - the program's statements change no table, view, index or trigger, attach or detach no file and
 //   change no setting of the engine: creation and upgrade have their own path. A temporary table of
-//   the statement's own (#name) may be made and dropped.
+//   the statement's own (#name) may be made and dropped;
+// - the program's statements write no counter of the engine's (sqlite_sequence, which numbers the
+//   ledger's lines): the engine keeps it itself, as it numbers a new line.
 #include "EmbeddedBackend.h"
 
 #include <QString>
@@ -32,6 +34,9 @@ bool isKeptBalance(const char *table, const char *database)
 
 // A temporary table a statement makes for itself: `#name`, as `select ... into #name` writes it.
 bool isStatementsOwnTable(const char *table) { return table && table[0] == '#'; }
+
+// The engine's counters: the last number given in each AUTOINCREMENT table.
+bool isEnginesCounter(const char *table) { return table && sqlite3_stricmp(table, "sqlite_sequence") == 0; }
 
 // Settings a statement may read (given no value) and catalog questions about a named object.
 bool isReadingPragma(const char *pragma, const char *value)
@@ -105,6 +110,13 @@ int EmbeddedBackend::authorize(void *self, int action, const char *first, const 
         return SQLITE_DENY;
     }
     if (b->m_programStatements > 0 && !b->m_schemaWork) {
+        if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && isEnginesCounter(first)) {
+            const char *verb = action == SQLITE_INSERT ? "INSERT" : (action == SQLITE_UPDATE ? "UPDATE" : "DELETE");
+            b->m_refusal = QStringLiteral("The program's statements do not write the engine's counters (%1 %2): the engine numbers "
+                                          "new lines itself, and a number once given is never given again.")
+                               .arg(QLatin1String(verb), QString::fromUtf8(first));
+            return SQLITE_DENY;
+        }
         const QString change = schemaChange(action, first, second);
         if (!change.isEmpty()) {
             b->m_refusal = QStringLiteral("The program's statements do not change the databases' design (%1): tables, views, "
