@@ -70,17 +70,22 @@ END;
 -- (consolidating) or back to the visit (undoing it), the admission open.
 
 -- The moves a consolidation may make: each line a tbBillConsolidationLine record names, from its
--- visit into the admission the visit is consolidated into and back, both stays of one patient.
+-- visit into the admission the visit is consolidated into and back, both stays of one patient: the
+-- admission's patient is the visit's and the line's own (a line that names no patient is its
+-- stay's), so a visit rewritten to name another patient's admission moves no line of its own
+-- patient there.
 CREATE TEMP VIEW ledger_consolidation_move (TransID, FromID, ToID, ToType) AS
 SELECT l.TransID, o.IDNum, p.IDNum, 'I'
   FROM Billing.tbBillConsolidationLine l
+  JOIN Billing.tbBillDailyBill d ON d.TransID = l.TransID
   JOIN Patient_Data.tbOutPatient o ON o.IDNum = l.OPDNum
-  JOIN Patient_Data.tbPatient p ON p.IDNum = o.AdmNum AND p.HospNum = o.HospNum
+  JOIN Patient_Data.tbPatient p ON p.IDNum = o.AdmNum AND p.HospNum = o.HospNum AND (d.HospNum = '' OR d.HospNum = p.HospNum)
 UNION ALL
 SELECT l.TransID, p.IDNum, o.IDNum, 'O'
   FROM Billing.tbBillConsolidationLine l
+  JOIN Billing.tbBillDailyBill d ON d.TransID = l.TransID
   JOIN Patient_Data.tbOutPatient o ON o.IDNum = l.OPDNum
-  JOIN Patient_Data.tbPatient p ON p.IDNum = o.AdmNum AND p.HospNum = o.HospNum;
+  JOIN Patient_Data.tbPatient p ON p.IDNum = o.AdmNum AND p.HospNum = o.HospNum AND (d.HospNum = '' OR d.HospNum = p.HospNum);
 
 CREATE TEMP TABLE ledger_line_before AS SELECT * FROM Billing.tbBillDailyBill WHERE 0;
 
@@ -197,7 +202,10 @@ SELECT d.TransID
                     WHERE b.IDNum = d.IDNum AND b.RefNum = d.RefNum AND b.RevenueID = d.RevenueID AND b.TransID < d.TransID);
 
 -- The checks, each written once: a row written into ledger_cap_check runs the check of its kind
--- for the stay, side, revenue code, item and document it names.
+-- for the stay, side, revenue code, item and document it names. The row names the line's side
+-- ('C' or 'D') and whether it is a settlement ('S' or '') as the balances read its letters, under
+-- the column's collation ('c ' is a credit there, 's ' a settlement): the view's own columns would
+-- compare them byte for byte.
 CREATE TEMP VIEW ledger_cap_check (Kind, IDNum, DrCr, RevenueID, ItemID, RefNum, Lgrp) AS
 SELECT '', '', '', '', '', '', '' WHERE 0;
 
@@ -255,7 +263,9 @@ END;
 CREATE TEMP TRIGGER ledger_reversal_cap_insert AFTER INSERT ON Billing.tbBillDailyBill
 WHEN NEW.Amount < 0 AND NOT EXISTS (SELECT 1 FROM temp.ledger_cap_exempt WHERE TransID = NEW.TransID)
 BEGIN
-    INSERT INTO ledger_cap_check VALUES ('reversal', NEW.IDNum, upper(NEW.DrCr), NEW.RevenueID, NEW.ItemID, NEW.RefNum, upper(NEW.Lgrp));
+    INSERT INTO ledger_cap_check
+    VALUES ('reversal', NEW.IDNum, CASE WHEN NEW.DrCr = 'C' THEN 'C' ELSE 'D' END, NEW.RevenueID, NEW.ItemID, NEW.RefNum,
+            CASE WHEN NEW.Lgrp = 'S' THEN 'S' ELSE '' END);
 END;
 
 CREATE TEMP TRIGGER ledger_reversal_cap_update
@@ -265,7 +275,9 @@ WHEN NEW.IDNum IS OLD.IDNum AND NEW.Amount < 0 AND NOT EXISTS (SELECT 1 FROM tem
       OR NEW.ItemID IS NOT OLD.ItemID OR NEW.RefNum IS NOT OLD.RefNum OR NEW.DrCr IS NOT OLD.DrCr OR NEW.Lgrp IS NOT OLD.Lgrp
       OR NEW.PackageMarker IS NOT OLD.PackageMarker OR NEW.PackageID IS NOT OLD.PackageID)
 BEGIN
-    INSERT INTO ledger_cap_check VALUES ('reversal', NEW.IDNum, upper(NEW.DrCr), NEW.RevenueID, NEW.ItemID, NEW.RefNum, upper(NEW.Lgrp));
+    INSERT INTO ledger_cap_check
+    VALUES ('reversal', NEW.IDNum, CASE WHEN NEW.DrCr = 'C' THEN 'C' ELSE 'D' END, NEW.RevenueID, NEW.ItemID, NEW.RefNum,
+            CASE WHEN NEW.Lgrp = 'S' THEN 'S' ELSE '' END);
 END;
 
 -- A charge or settlement removed, or changed into less or onto another one. The engine removes a
@@ -274,7 +286,9 @@ END;
 CREATE TEMP TRIGGER ledger_reversal_cap_delete AFTER DELETE ON Billing.tbBillDailyBill
 WHEN OLD.Amount > 0
 BEGIN
-    INSERT INTO ledger_cap_check VALUES ('removal', OLD.IDNum, upper(OLD.DrCr), OLD.RevenueID, OLD.ItemID, OLD.RefNum, upper(OLD.Lgrp));
+    INSERT INTO ledger_cap_check
+    VALUES ('removal', OLD.IDNum, CASE WHEN OLD.DrCr = 'C' THEN 'C' ELSE 'D' END, OLD.RevenueID, OLD.ItemID, OLD.RefNum,
+            CASE WHEN OLD.Lgrp = 'S' THEN 'S' ELSE '' END);
 END;
 
 CREATE TEMP TRIGGER ledger_reversal_cap_lowered
@@ -283,7 +297,9 @@ WHEN NEW.IDNum IS OLD.IDNum AND OLD.Amount > 0
  AND (NEW.Amount < OLD.Amount OR NEW.RevenueID IS NOT OLD.RevenueID OR NEW.ItemID IS NOT OLD.ItemID
       OR NEW.RefNum IS NOT OLD.RefNum OR NEW.DrCr IS NOT OLD.DrCr OR NEW.Lgrp IS NOT OLD.Lgrp)
 BEGIN
-    INSERT INTO ledger_cap_check VALUES ('removal', OLD.IDNum, upper(OLD.DrCr), OLD.RevenueID, OLD.ItemID, OLD.RefNum, upper(OLD.Lgrp));
+    INSERT INTO ledger_cap_check
+    VALUES ('removal', OLD.IDNum, CASE WHEN OLD.DrCr = 'C' THEN 'C' ELSE 'D' END, OLD.RevenueID, OLD.ItemID, OLD.RefNum,
+            CASE WHEN OLD.Lgrp = 'S' THEN 'S' ELSE '' END);
 END;
 
 -- A senior citizen's or PWD's discount follows the charges it was worked on: a bill whose standing

@@ -13,13 +13,14 @@
 -- the admission's.
 --
 -- A line changes stay only by a consolidation move: between a visit and the admission the visit is
--- consolidated into (the visit's AdmNum, both stays of one patient), nothing else of the line
--- changing, and only while its tbBillConsolidationLine record names that visit; a closed admission
--- takes neither a consolidation nor its undoing, a billed visit may be consolidated. A change is read
--- from the whole line before and after it (every column, the ones the table gains later too), with
--- what may change taken from after: a rewrite with the same values changes nothing. The images are
--- compared byte for byte, so that a change only in letter case or in trailing blanks counts, as on
--- the embedded engine.
+-- consolidated into (the visit's AdmNum, both stays of one patient: the admission's patient is the
+-- visit's and the line's own, a line that names no patient being its stay's), nothing else of the
+-- line changing, and only while its tbBillConsolidationLine record names that visit; a closed
+-- admission takes neither a consolidation nor its undoing, a billed visit may be consolidated. A
+-- change is read from the whole line before and after it (every column, the ones the table gains
+-- later too), with what may change taken from after: a rewrite with the same values changes
+-- nothing. The images are compared byte for byte, so that a change only in letter case or in
+-- trailing blanks counts, as on the embedded engine.
 --
 -- A refused write raises its message with THROW: the writer's transaction ends with it (as any
 -- error raised in a trigger ends it), and the writer's own rollback finds nothing left to undo.
@@ -65,6 +66,7 @@ BEGIN
                                FROM Billing..tbBillConsolidationLine l
                                JOIN Patient_Data..tbOutPatient o ON o.IDNum = l.OPDNum
                                JOIN Patient_Data..tbPatient p ON p.IDNum = o.AdmNum AND p.HospNum = o.HospNum
+                                                               AND (ISNULL(d.HospNum, '') = '' OR d.HospNum = p.HospNum)
                               WHERE l.TransID = d.TransID
                                 AND ((l.OPDNum = d.IDNum AND p.IDNum = i.IDNum AND i.PatientType = 'I')
                                      OR (l.OPDNum = i.IDNum AND p.IDNum = d.IDNum AND i.PatientType = 'O')))
@@ -209,7 +211,9 @@ AS
 BEGIN
     SET NOCOUNT ON;
     -- What the write takes from: a reversal written (Reversal 1), or a charge removed or lowered
-    -- (Reversal 0), per stay, side, revenue code, item and document; and the settled documents.
+    -- (Reversal 0), per stay, side, revenue code, item and document; and the settled documents. A
+    -- line's side ('C' or 'D') and settlement ('S' or '') are read from its letters under the
+    -- column's collation, as the balances read them.
     DECLARE @Charges TABLE (IDNum VARCHAR(15), Side CHAR(1), RevenueID VARCHAR(5), ItemID VARCHAR(20), RefNum VARCHAR(20), Reversal BIT);
     DECLARE @Settled TABLE (IDNum VARCHAR(15), RefNum VARCHAR(20));
     DECLARE @Written TABLE (TransID INT, IDNum VARCHAR(15), Side CHAR(1), RevenueID VARCHAR(5), ItemID VARCHAR(20), RefNum VARCHAR(20),
@@ -219,7 +223,8 @@ BEGIN
     -- A negative line written, new or changed on its stay, that is not a line of the stay's own
     -- package nor a refund voucher's offsetting line.
     INSERT INTO @Written (TransID, IDNum, Side, RevenueID, ItemID, RefNum, Lgrp)
-    SELECT i.TransID, i.IDNum, CASE WHEN i.DrCr = 'C' THEN 'C' ELSE 'D' END, i.RevenueID, i.ItemID, i.RefNum, ISNULL(i.Lgrp, '')
+    SELECT i.TransID, i.IDNum, CASE WHEN i.DrCr = 'C' THEN 'C' ELSE 'D' END, i.RevenueID, i.ItemID, i.RefNum,
+           CASE WHEN i.Lgrp = 'S' THEN 'S' ELSE '' END
       FROM inserted i
       LEFT JOIN deleted d ON d.TransID = i.TransID
      WHERE i.Amount < 0
@@ -241,7 +246,8 @@ BEGIN
                                              AND b.TransID < i.TransID));
     -- A positive line removed, or changed on its stay into less or onto another charge.
     INSERT INTO @Taken (IDNum, Side, RevenueID, ItemID, RefNum, Lgrp)
-    SELECT d.IDNum, CASE WHEN d.DrCr = 'C' THEN 'C' ELSE 'D' END, d.RevenueID, d.ItemID, d.RefNum, ISNULL(d.Lgrp, '')
+    SELECT d.IDNum, CASE WHEN d.DrCr = 'C' THEN 'C' ELSE 'D' END, d.RevenueID, d.ItemID, d.RefNum,
+           CASE WHEN d.Lgrp = 'S' THEN 'S' ELSE '' END
       FROM deleted d
       LEFT JOIN inserted i ON i.TransID = d.TransID
      WHERE d.Amount > 0

@@ -110,6 +110,15 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
                                            "'HM801', 'H', 'P', 'AR', '', '0045121', '0', ''");
     const QString openVoucher = QStringLiteral(
         "Billing..sp_Billing_Save_Refund_Voucher '00000097B', '260312', '100278', 300, 'H', '', '', 0, 'ANA REYES', 'SELF', 'E1002'");
+    // A line written whole: stay, patient, document, revenue code, amount, DrCr, Lgrp.
+    const QString rawLine = QStringLiteral(
+        "INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+        "VALUES ('I', '%1', '%2', '%3', '%4', %5, '%6', N'%7', '2026-03-16 08:00:00')");
+    // The cap reads a line's group as the balances read it, under the column's collation.
+    const QString groupAsRead = QStringLiteral("CASE WHEN i\\.Lgrp = 'S' THEN 'S' ELSE '' END");
+    const QString cashierLine = QStringLiteral(
+        "WHEN x\\.Lgrp = 'S' AND x\\.RevenueID <> 'FD' AND EXISTS \\(SELECT 1 FROM Build_File\\.\\.tbCoRevenueCode r WHERE "
+        "r\\.RevenueID = x\\.RevenueID AND r\\.LGRP = 'S'\\) THEN 1");
 
     QList<Write> writes = {
         // A closed line, whatever the column: only its confirmation and a consolidation move change it.
@@ -145,6 +154,26 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
          {"INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
           "VALUES ('I', '260315', '100299', 'HA801', -20000, 'C', 'S', '2026-03-16 08:00:00')"},
          capped, "260315", "11530.71", "11530.71", {settled}},
+        // A line's letters spelled otherwise (lower case, a trailing blank, the long s the collation
+        // reads as 'S') meet the rule the balances read them under.
+        {"a correction of 50,000 under an O.R. that settled nothing, its group 'S '",
+         {rawLine.arg("260315", "100299", "OR-FAKE", "PY", "-50000", "C", "S ")},
+         capped, "260315", "11530.71", "11530.71", {settled, groupAsRead}},
+        {"an HMO remittance's allocation corrected by 20,000 on the closed bill, its group the long s",
+         {rawLine.arg("260315", "100299", "", "HA801", "-20000", "C", QStringLiteral("\u017F"))},
+         capped, "260315", "11530.71", "11530.71", {settled, groupAsRead}},
+        {"a PhilHealth credit of 30,000 never given taken back, its side 'C '",
+         {rawLine.arg("260301", "100201", "", "PC", "-30000", "C ", "D")},
+         capped, "260301", "2660.71", "2660.71", {sided}},
+        {"an HMO credit of 20,000 never given taken back, its side 'c '",
+         {rawLine.arg("260301", "100201", "", "HM", "-20000", "c ", "D")},
+         capped, "260301", "2660.71", "2660.71", {sided}},
+        {"an open charge turned into a credit of 30,000 taken back, its side 'c '",
+         {"UPDATE Billing..tbBillDailyBill SET Amount = -30000, DrCr = 'c ' WHERE IDNum = '260301' AND ItemID = 'XR001'"},
+         capped, "260301", "2660.71", "2660.71", {sided}},
+        {"a payment on a closed bill, its group 's '",
+         {rawLine.arg("260315", "100299", "OR-0451", "PY", "500", "C", "s ")},
+         {}, "260315", "11530.71", "11030.71", {cashierLine}},
         {"a payment removed from under its correction",
          {deposit.arg("260315", "PY", "500.00"), deposit.arg("", "AI", "500.00"), deposit.arg("260315", "PY", "-400"),
           "DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260315' AND RefNum = '0045121' AND Amount > 0"},
@@ -220,6 +249,22 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
           "INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) SELECT TransID, IDNum FROM Billing..tbBillDailyBill WHERE IDNum = '260421B'",
           "UPDATE Billing..tbBillDailyBill SET IDNum = '260301', PatientType = 'I' WHERE IDNum = '260421B'"},
          QStringLiteral("Visit 260421B was consolidated into admission 260301"), "260301", "2660.71", "2660.71", {samePatient}},
+        {"a line moved into another patient's admission by its visit rewritten to name it",
+         {"UPDATE Patient_Data..tbOutPatient SET HospNum = '100201', AdmNum = '260301' WHERE IDNum = '260412B'",
+          "INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) "
+          "SELECT TransID, IDNum FROM Billing..tbBillDailyBill WHERE IDNum = '260412B' AND ItemID = 'XR006'",
+          "UPDATE Billing..tbBillDailyBill SET IDNum = '260301', PatientType = 'I' WHERE IDNum = '260412B' AND ItemID = 'XR006'"},
+         QStringLiteral("Visit 260412B was consolidated into admission 260301"), "260301", "2660.71", "2660.71",
+         {"AND \\(ISNULL\\(d\\.HospNum, ''\\) = '' OR d\\.HospNum = p\\.HospNum\\)"}},
+        {"a visit's line that names no patient consolidated with its visit",
+         {"UPDATE Billing..tbBillDailyBill SET HospNum = '' WHERE IDNum = '260411B' AND ItemID = 'LB001'",
+          "Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '1250.71', 'E1002'"},
+         {}, "260301", "2660.71", "3911.42",
+         {"AND \\(ISNULL\\(d\\.HospNum, ''\\) = '' OR d\\.HospNum = p\\.HospNum\\)"}},
+        // The ledger's line counter is the engine's: no statement sets it back.
+        {"the ledger's line counter set back",
+         {"UPDATE Billing..sqlite_sequence SET seq = 1 WHERE name = 'tbBillDailyBill'"},
+         QStringLiteral("do not write the engine's counters (UPDATE sqlite_sequence)"), "260301", "2660.71", "2660.71", {}},
         {"an open line moved to another open stay",
          {QStringLiteral("UPDATE Billing..tbBillDailyBill SET IDNum = '260312' WHERE TransID = "
                          "(SELECT min(TransID) FROM Billing..tbBillDailyBill WHERE IDNum = '260301')")},
