@@ -1,8 +1,15 @@
 // An old hospital's consolidation records as the upgrade finds them: a record that names a line
 // which is no longer the visit's is dropped, and the upgrade says how many.
 #include "platform/db/EmbeddedBackend.h"
+#include "platform/db/ServerFunctions.h"
 #include "support/BillingDb.h"
 #include "support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +68,50 @@ TEST(ConsolidationUpgrade, ARecordNamingALineThatWasNotTheVisitsIsDroppedAndSaid
     c.execute(Statement("Billing..sp_BILLING_UnConsolidate '260304', '100222', 'E1002'"));
     EXPECT_EQ(owed(c, "260412B"), *Money::parse("1285.71"));
     EXPECT_EQ(owed(c, "260304"), admission + *Money::parse("1980.00"));
+}
+
+// A hospital whose Billing file is of version 8, made before the ledger's line numbers were kept
+// apart: its newest line, which a consolidation recorded, was deleted and its record left behind.
+// Upgraded, the record is dropped and counted with the others, and the next line still takes a
+// number above the one the record named.
+TEST(ConsolidationUpgrade, ARecordOfALineDeletedBeforeLineNumbersWereKeptIsCounted)
+{
+    QTemporaryDir dir;
+    const QString scripts = dir.filePath(QStringLiteral("version8"));
+    const QString source = QStringLiteral(SOURCE_FOLDER "/database");
+    ASSERT_TRUE(QDir().mkpath(scripts + QStringLiteral("/schema")) && QDir().mkpath(scripts + QStringLiteral("/upgrades/Billing")));
+    ASSERT_TRUE(QFile::copy(source + QStringLiteral("/schema/Billing.sql"), scripts + QStringLiteral("/schema/Billing.sql")));
+    for (int version = 2; version <= 8; ++version) {
+        const QString name = QStringLiteral("/upgrades/Billing/%1.sql").arg(version, 3, 10, QLatin1Char('0'));
+        ASSERT_TRUE(QFile::copy(source + name, scripts + name)) << name.toStdString();
+    }
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &name : db::EmbeddedBackend::databaseNames()) {
+        sqlite3 *file = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(folder).filePath(name + QStringLiteral(".sqlite")).toUtf8().constData(), &file), SQLITE_OK);
+        db::registerServerCollation(file);
+        db::registerServerFunctions(file);
+        const int version = db::installSchema(file, name, name == QLatin1String("Billing") ? scripts : source);
+        sqlite3_close(file);
+        ASSERT_EQ(version, name == QLatin1String("Billing") ? 8 : db::currentSchemaVersion(name, source)) << name.toStdString();
+    }
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(
+                  folder, QStringLiteral("Billing"),
+                  "INSERT INTO tbBillDailyBill (TransID, PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
+                  " VALUES (5, 'I', '260304', '100222', 'C1521BI', 'RB', 1200, 'D', 'H', '2026-03-13 05:00:00');"
+                  "INSERT INTO tbBillConsolidationLine (TransID, OPDNum) VALUES (9, '260412B');"),
+              QString());
+
+    const testing_support::BillingDbResult upgraded = testing_support::billingDb({QStringLiteral("upgrade"), folder});
+    ASSERT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
+    EXPECT_TRUE(upgraded.out.endsWith(QStringLiteral("\nDropped 1 consolidation record naming a line that was not the visit's.\n")))
+        << upgraded.out.toStdString();
+    db::Connection c(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+    EXPECT_TRUE(c.execute(Statement("SELECT TransID FROM Billing..tbBillConsolidationLine")).eof());
+    c.execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, TransDate)"
+                        " VALUES ('I', '260304', '100222', 'C1522BI', 'RB', 1200, '2026-03-14 05:00:00')"));
+    EXPECT_EQ(c.execute(Statement("SELECT max(TransID) AS t FROM Billing..tbBillDailyBill")).value("t").toLongLong(), 10);
 }
 
 } // namespace

@@ -102,9 +102,10 @@ UPDATE sqlite_sequence
    SET seq = max(seq, coalesce((SELECT max(TransID) FROM tbBillConsolidationLine), 0))
  WHERE name = 'tbBillDailyBill';
 
--- A deleted line takes its consolidation record with it; records of lines deleted before are gone.
+-- A deleted line takes its consolidation record with it. Records of lines deleted before are
+-- dropped, and counted, with the other records that name no line of their visit
+-- (consolidation-records.attached.sql, queued by upgrade 015).
 CREATE TRIGGER trBillConsolidationLineRemoved AFTER DELETE ON tbBillDailyBill
 BEGIN
     DELETE FROM tbBillConsolidationLine WHERE TransID = OLD.TransID;
 END;
-DELETE FROM tbBillConsolidationLine WHERE TransID NOT IN (SELECT TransID FROM tbBillDailyBill);

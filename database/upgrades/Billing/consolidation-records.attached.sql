@@ -1,7 +1,8 @@
 -- A consolidation record stands for a line that was the visit's: a line now on the visit or on the
 -- admission the visit is consolidated into, of the visit's patient, posted no later than the
--- consolidation. Any other record (a number given to a later line of the admission after the
--- visit's line was deleted, a line of another stay or patient) is dropped, and how many is said.
+-- consolidation. Any other record (a line deleted before upgrade 009, a number given to a later
+-- line of the admission after the visit's line was deleted, a line of another stay or patient) is
+-- dropped, and how many is said.
 CREATE TEMP TABLE StaleConsolidationLine AS
 SELECT l.TransID
   FROM Billing.tbBillConsolidationLine l
