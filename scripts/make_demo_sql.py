@@ -41,10 +41,10 @@ class Script:
         self.lines.append("")
         self.lines.append("-- " + text)
 
-    def insert(self, table, columns, rows):
+    def insert(self, table, columns, rows, verb="INSERT"):
         if not rows:
             return
-        self.lines.append(f"INSERT INTO {table} ({', '.join(columns)}) VALUES")
+        self.lines.append(f"{verb} INTO {table} ({', '.join(columns)}) VALUES")
         body = ",\n".join("    (" + ", ".join(q(v) for v in row) + ")" for row in rows)
         self.lines.append(body + ";")
 
@@ -124,7 +124,7 @@ build.comment("Revenue codes")
 build.insert("tbCoRevenueCode",
              ["RevenueID", "Revenue", "DrCr", "LGRP", "WithItems", "SearchInventory", "LocationID", "ACode", "ARCode", "ARAdjustCode", "IsVATable"],
              [(r[0], r[1], r[2], r[3], r[4], r[5], r[0] if r[4] == "Y" else None, r[6], "1100", "1190", 0 if r[2] == "C" else 1)
-              for r in REVENUES])
+              for r in REVENUES], verb="INSERT OR REPLACE")
 
 CLASS_FACTORS = {"A": 1.00, "B": 1.15, "C": 1.30, "D": 1.45, "E": 1.60, "F": 1.80, "G": 1.50, "H": 1.10}
 
@@ -299,7 +299,8 @@ build.insert("tbCoAdmPackage_Items", ["PackageID", "ItemNo", "RevenueID", "ItemI
 
 build.comment("Discount kinds and rates")
 build.insert("tbCoDiscountType", ["DiscountType", "Description"],
-             [("CF", "SENIOR CITIZEN"), ("PW", "PERSON WITH DISABILITY"), ("EM", "EMPLOYEE"), ("CH", "CHARITY")])
+             [("CF", "SENIOR CITIZEN"), ("PW", "PERSON WITH DISABILITY"), ("EM", "EMPLOYEE"), ("CH", "CHARITY")],
+             verb="INSERT OR REPLACE")
 rows = []
 for dept in ["RB", "PH", "CS", "LB", "XR", "US", "CT", "HS", "EL", "PT", "OR", "DR", "ER", "MS"]:
     rows.append(("CF", "", dept, 20.0, 1, "CF"))

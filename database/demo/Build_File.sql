@@ -3,7 +3,7 @@
 
 
 -- Revenue codes
-INSERT INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
+INSERT OR REPLACE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
     ('RB', 'ROOM AND BOARD', 'D', 'H', 'N', 0, NULL, '4010', '1100', '1190', 1),
     ('PH', 'PHARMACY', 'D', 'H', 'Y', 1, 'PH', '4020', '1100', '1190', 1),
     ('CS', 'CENTRAL SUPPLY', 'D', 'H', 'Y', 1, 'CS', '4030', '1100', '1190', 1),
@@ -334,7 +334,7 @@ INSERT INTO tbCoAdmPackage_Items (PackageID, ItemNo, RevenueID, ItemID, Descript
     ('PKG004', 6, 'MD', '', 'CONSULTATION', 1, 800, 6500);
 
 -- Discount kinds and rates
-INSERT INTO tbCoDiscountType (DiscountType, Description) VALUES
+INSERT OR REPLACE INTO tbCoDiscountType (DiscountType, Description) VALUES
     ('CF', 'SENIOR CITIZEN'),
     ('PW', 'PERSON WITH DISABILITY'),
     ('EM', 'EMPLOYEE'),
@@ -408,7 +408,7 @@ UPDATE tbCoRevenueCode SET MedicareType = '4' WHERE RevenueID IN ('OR', 'DR');
 
 -- notices and refund vouchers: the refund codes, and the codes of special procedures and materials
 -- (SP, CA, MT, DX), whose charges carry a specification
-INSERT OR IGNORE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
+INSERT OR REPLACE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
     ('99', 'MEDICARE REFUND', 'D', 'H', 'N', 0, NULL, '1031', '1100', '1190', 0),
     ('SP', 'SPECIAL PROCEDURES', 'D', 'H', 'N', 0, NULL, '4200', '1100', '1190', 1),
     ('CA', 'OUTSIDE LABORATORY', 'D', 'H', 'N', 0, NULL, '4210', '1100', '1190', 1),
@@ -419,7 +419,7 @@ UPDATE tbCoRevenueCode SET SpecialProcedure = 1 WHERE RevenueID IN ('SP', 'CA', 
 UPDATE tbCoDoctor SET WithHoldTax = 0.10 WHERE DoctorID = '1001';
 
 -- accounts: the revenue codes of allocated deposits and remittances and of their corrections
-INSERT INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
+INSERT OR REPLACE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
     ('HM801', 'ALLOCATED REMITTANCE', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0),
     ('HA801', 'ALLOCATION ADJUSTMENT', 'C', 'S', 'N', 0, NULL, '1020', '1100', '1190', 0);
 
@@ -435,7 +435,7 @@ INSERT INTO tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHI
 
 -- out-patient day: the charge codes the discount window posts besides the discount kind (the
 -- doctors' share and the VAT taken off per group), so the ledger and the statement name them
-INSERT OR IGNORE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
+INSERT OR REPLACE INTO tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, WithItems, SearchInventory, LocationID, ACode, ARCode, ARAdjustCode, IsVATable) VALUES
     ('FD', 'DOCTOR''S SHARE OF DISCOUNT', 'P', 'S', 'N', 0, NULL, '5060', '1100', '1190', 0),
     ('95', 'VAT EXEMPT - PHARMACY', 'C', 'D', 'N', 0, NULL, '2121', '1100', '1190', 0),
     ('96', 'VAT EXEMPT - GROUP 93', 'C', 'D', 'N', 0, NULL, '2122', '1100', '1190', 0),

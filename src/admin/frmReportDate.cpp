@@ -86,6 +86,8 @@ frmReportDate::frmReportDate(QWidget *parent) : QDialog(parent)
         buttons->addWidget(m_options[i]);
         connect(m_options[i], &QPushButton::clicked, this, [this, i] { ui::guard([this, i] { cmdOptions_Click(i); }); });
     }
+    // Enter in the date box takes the date: OK.
+    m_options[0]->setDefault(true);
     layout->addLayout(buttons);
 }
 

@@ -94,13 +94,15 @@ bool postChargeSlip(db::Connection &c, const ui::FlexGrid &grid, const QString &
                 continue;
             const QString itemID = grid.TextMatrix(row, 2);
             QString refNum = grid.TextMatrix(row, 3).trimmed();
-            const QString quantity = grid.TextMatrix(row, 6);
             const QString drCr = grid.TextMatrix(row, 12);
+            // A doctor's fee row passes over Quantity: the fee is posted as one, as the single fee
+            // line and its VAT line are.
+            const QString typedQuantity = grid.TextMatrix(row, 6);
+            const QString quantity = typedQuantity.trimmed().isEmpty() && drCr == QLatin1String("P") ? QStringLiteral("1") : typedQuantity;
             const QString requestDoc = grid.TextMatrix(row, 15);
             const std::optional<db::Money> amount = core::typedAmount(grid.TextMatrix(row, 7));
             if (!amount)
                 throw core::Refusal(amountMessage(itemID));
-            // A doctor's line may leave the quantity empty (posted as 0).
             if (!quantity.trimmed().isEmpty() && !core::typedQuantity(quantity))
                 throw core::Refusal(QStringLiteral("Input quantity."), QString(), ui::Icon::Exclamation);
             const QString amountText = core::formatNumber(update ? *amount : -*amount, QStringLiteral("0.00"));

@@ -542,6 +542,24 @@ TEST_F(PaymentRequest, TheSelectedGroupGivesTheCodeAndTheThreshold)
 
 TEST_F(PaymentRequest, PrintsEachGroupInTheModalViewer)
 {
+    // Each group's patients from the ledger, at the threshold 0.00: the in-house admissions whose
+    // balance, or credit limit less balance, is above it; self-pay ones (no account, or their own)
+    // or those of a company.
+    int expected[5] = {};
+    for (db::Recordset rs = query("select p.AccountNum, p.HospNum, p.CreditLine, b.Balance from Patient_Data..tbPatient p"
+                                  " left join Billing..vwBillBalance b on b.IDNum = p.IDNum where p.DcrDate is null");
+         !rs.eof(); rs.moveNext()) {
+        const QString account = rs.text("AccountNum").trimmed();
+        const bool selfPay = account.isEmpty() || account == rs.text("HospNum").trimmed();
+        const db::Money balance = rs.isNull("Balance") ? db::Money() : rs.money("Balance");
+        const bool owes = balance > db::Money();
+        const bool withinLimit = db::Money::fromVariant(rs.value("CreditLine")) - balance > db::Money();
+        expected[0] += selfPay && owes;         // S1
+        expected[1] += selfPay && withinLimit;  // S2
+        expected[2] += owes;                    // A
+        expected[3] += !selfPay && withinLimit; // C2
+        expected[4] += !selfPay && owes;        // C1
+    }
     for (int i = 0; i < 5; ++i) {
         core::openDialog("frmPaymentRequest", {}, core::OpenMode::Modeless);
         auto *w = dynamic_cast<frmPaymentRequest *>(core::openWindow("frmPaymentRequest"));
@@ -559,7 +577,7 @@ TEST_F(PaymentRequest, PrintsEachGroupInTheModalViewer)
         w->cmdFileValue[1]->click();
         EXPECT_EQ(caption, "Request for Additional Payment");
         EXPECT_EQ(code.toString(), frmPaymentRequest::criterionCode(i));
-        EXPECT_GE(rows, 0) << i;
+        EXPECT_EQ(rows, expected[i]) << i;
         if (i == 2) {
             EXPECT_GT(rows, 0) << "all open in-patients with a balance";
         }

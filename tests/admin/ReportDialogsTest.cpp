@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "platform/reportengine/Report.h"
+#include "support/Clerk.h"
 #include "support/DemoSession.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Widgets.h"
@@ -254,6 +255,32 @@ TEST_F(ReportDateDialog, ReturnsTheDateForOtherReportTypesAndEmptiesItOnCancel)
         });
         EXPECT_TRUE(reportDate("Daily Income Report").isEmpty()) << (*button ? button : "close command");
     }
+}
+
+// The clerk types the date and presses Enter: the dialog takes it, as OK does; Enter on a focused
+// Cancel still cancels.
+TEST_F(ReportDateDialog, EnterInTheDateBoxTakesTheDate)
+{
+    QString focusedFirst;
+    prompter.onDialog([&](QDialog &d) {
+        EXPECT_TRUE(testing_support::activate(&d));
+        focusedFirst = QString::fromStdString(testing_support::focusName());
+        testing_support::typeKeys(QStringLiteral("03/14/2026"));
+        testing_support::press(Qt::Key_Return);
+        return d.result();
+    });
+    EXPECT_EQ(reportDate("Daily Income Report"), QStringLiteral("03/14/2026"));
+    EXPECT_EQ(focusedFirst, QStringLiteral("dtpReportDate"));
+
+    prompter.onDialog([&](QDialog &d) {
+        EXPECT_TRUE(testing_support::activate(&d));
+        testing_support::press(Qt::Key_Tab);
+        testing_support::press(Qt::Key_Tab);
+        EXPECT_EQ(testing_support::focusName(), "cmdOptions(1)");
+        testing_support::press(Qt::Key_Return);
+        return d.result();
+    });
+    EXPECT_TRUE(reportDate("Daily Income Report").isEmpty());
 }
 
 TEST_F(ReportDateDialog, PrintsItsOwnReportTypesWhateverTheirCase)

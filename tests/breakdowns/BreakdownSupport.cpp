@@ -9,7 +9,7 @@
 namespace breakdown_tests {
 
 const char *const kAdmissionFixture = R"(
-INSERT INTO Build_File.tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, MedicareType) VALUES
+INSERT OR REPLACE INTO Build_File.tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP, MedicareType) VALUES
     ('R1', 'ROOM', 'D', 'H', '1'), ('D1', 'PHARMACY', 'D', 'H', '2'), ('D2', 'SUPPLIES', 'D', 'H', '2'),
     ('L1', 'LABORATORY', 'D', 'H', '3'), ('O1', 'OR CHARGES', 'D', 'H', '4'), ('X9', 'AMBULANCE', 'D', 'H', '9'),
     ('MD', 'PROFESSIONAL FEE', 'P', 'F', ''), ('PP', 'PAYMENT - PF', 'P', 'S', '');

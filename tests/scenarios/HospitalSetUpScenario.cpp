@@ -1,15 +1,20 @@
 // A hospital of its own, from an empty folder to its first closed bill: the README's set-up commands
 // run as they stand there (the database tool as its own process, the passwords on its standard
-// input), then the program, where the clerk the administrator added logs in, posts a charge and
+// input), then the program, where the clerk the administrator added logs in, posts a charge, gives
+// the senior citizen's discount with the codes the new folder holds, prints the statement and
 // closes the bill.
 
 #include "ProgramRun.h"
+#include "ScenarioSupport.h"
+#include "computations/discount/frmDiscountComputation.h"
 #include "core/Dialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/db/Money.h"
 #include "support/Clerk.h"
+#include "support/PaperLines.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -82,12 +87,14 @@ TEST(HospitalSetUpScenario, FromAnEmptyFolderToTheFirstClosedBillByTheReadme)
                               .arg(QStringLiteral("RB")).arg(QStringLiteral("ROOM AND BOARD")).arg(QStringLiteral("D")).arg(QStringLiteral("H")));
         admitting.execute(db::Statement("INSERT INTO Build_File..tbCoRoom (RoomID, AccomodationID, RoomClassID) VALUES (?, ?, ?)")
                               .arg(QStringLiteral("201")).arg(QStringLiteral("PRV")).arg(QStringLiteral("B")));
-        admitting.execute(db::Statement("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex) VALUES (?, ?, ?, ?, ?)")
+        // A senior citizen, with his ID.
+        admitting.execute(db::Statement("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, SeniorCitizenID)"
+                                        " VALUES (?, ?, ?, ?, ?, ?, ?)")
                               .arg(QStringLiteral("500001")).arg(QStringLiteral("BAUTISTA")).arg(QStringLiteral("RAMON")).arg(QStringLiteral("DIAZ"))
-                              .arg(QStringLiteral("M")));
+                              .arg(QStringLiteral("M")).arg(QStringLiteral("1950-06-01 00:00:00")).arg(QStringLiteral("SC-0451")));
         admitting.execute(db::Statement("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID) VALUES (?, ?, ?, ?)")
                               .arg(admission).arg(QStringLiteral("500001")).arg(QStringLiteral("2026-03-12 09:00:00")).arg(QStringLiteral("201")));
-        admitting.execute(db::Statement("INSERT INTO Patient_Data..tbPatient2 (IDNum) VALUES (?)").arg(admission));
+        admitting.execute(db::Statement("INSERT INTO Patient_Data..tbPatient2 (IDNum, SeniorCitizen) VALUES (?, 1)").arg(admission));
         // The nurses' station sends him home.
         admitting.execute(db::Statement("INSERT INTO Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate) VALUES (?, ?, ?)")
                               .arg(admission).arg(QStringLiteral("500001")).arg(QStringLiteral("2026-03-13 10:00:00")));
@@ -126,6 +133,54 @@ TEST(HospitalSetUpScenario, FromAnEmptyFolderToTheFirstClosedBillByTheReadme)
         testing_support::clickOn(screen->control<QPushButton>(QStringLiteral("cmdUpdateBill")));
         ASSERT_EQ(ana.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
         EXPECT_EQ(db::Money::fromVariant(value("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ?")), db::Money::fromInt(1500));
+
+        // The senior citizen's discount: the discount window offers the law's kinds of the new
+        // folder, and its lines are posted under codes the folder holds.
+        QStringList offered;
+        ana.prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+            w.show();
+            EXPECT_TRUE(testing_support::activate(&w));
+            auto *kinds = w.findChild<QComboBox *>(QStringLiteral("cmbDiscount"));
+            for (int i = 0; i < kinds->count(); ++i)
+                offered << kinds->itemText(i);
+            testing_support::chooseInList(kinds, QStringLiteral("CF"));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
+            return int(QDialog::Accepted);
+        });
+        testing_support::clickOn(screen->optionButton(0));
+        testing_support::clickOn(screen->control<QPushButton>(QStringLiteral("cmdDiscount")));
+        EXPECT_EQ(ana.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        testing_support::clickOn(screen->control<QPushButton>(QStringLiteral("cmdCancel")));
+        EXPECT_EQ(offered, (QStringList{QString(), QStringLiteral("CF- SENIOR CITIZEN"), QStringLiteral("PW- PERSON WITH DISABILITY")}));
+        // 1,500.00 less its VAT 160.71, then 20 % of 1,339.29: 267.86.
+        auto credit = [&](const char *code) {
+            return db::Money::fromVariant(scenarios::otherStationValue(
+                folder, QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = ? and DrCr = 'C'"),
+                {admission, QLatin1String(code)}));
+        };
+        EXPECT_EQ(credit("CF"), scenarios::money("267.86"));
+        EXPECT_EQ(credit("VT"), scenarios::money("160.71"));
+
+        // The statement names every line: the room, the discount and the VAT exempted.
+        QStringList paper;
+        ana.prompter.onDialog([&](QDialog &) {
+            if (core::g().CurrentReport)
+                paper = testing_support::paperLines(reportengine::Layout(reports::fillReport(*core::g().CurrentReport)));
+            return int(QDialog::Accepted);
+        });
+        scenarios::DemoDay::pressStatement(screen->tabs(), screen->statementButton(4));
+        const QString text = paper.join(u'\n');
+        const std::string shown = text.toStdString();
+        EXPECT_EQ(scenarios::statementLine(text, QStringLiteral("ROOM AND BOARD")).value(0), db::Money::fromInt(1500)) << shown;
+        // Gross, discount, PhilHealth, HMO/Comp, payment and amount due.
+        EXPECT_EQ(scenarios::statementLine(text, QStringLiteral("SENIOR CITIZEN DISCOUNT")).value(1), credit("CF")) << shown;
+        EXPECT_EQ(scenarios::statementLine(text, QStringLiteral("VALUE-ADDED TAX")).value(1), credit("VT")) << shown;
+        EXPECT_EQ(scenarios::statementLine(text, QStringLiteral("Hospital Bill Due")).value(5),
+                  db::Money::fromVariant(value("select Balance from Billing..vwBillBalance where IDNum = ?")))
+            << shown;
 
         testing_support::clickOn(screen->optionButton(3));
         EXPECT_EQ(ana.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));

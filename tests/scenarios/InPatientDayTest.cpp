@@ -219,9 +219,9 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
              !rs.eof(); rs.moveNext())
             lines << QStringLiteral("%1 %2 %3 %4 %5").arg(rs.text("RevenueID"), rs.text("ItemID"), rs.value("Quantity").toString(),
                                                           rs.money("Amount").toPlainString(), rs.text("DrCr"));
-        // A doctor's fee row passes over Quantity: it is posted without one.
+        // A doctor's fee row passes over Quantity: the fee is posted as one, as its VAT line is.
         EXPECT_EQ(lines, (QStringList{"RB  1 1500 D", "LB LB003 1 " + exam.toPlainString() + " D", "PH PH006 10 " + drug.toPlainString() + " D",
-                                      "MD 1012 0 5000 P"}));
+                                      "MD 1012 1 5000 P"}));
         // The doctor's fee carries its VAT line: 12 % of the fee taken as VAT-inclusive.
         const Money vat = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'VT'")) - vatBefore;
         EXPECT_EQ(vat, money("535.71")) << "to the centavo";

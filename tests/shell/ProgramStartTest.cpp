@@ -95,7 +95,8 @@ TEST(ProgramStart, RefusedSettingsNameTheFileAndTheBadValueAndEndWithAFailure)
          [&] { return st.settings({{"Backend", QStringLiteral("embedded")}, {"Folder", missingFolder}}); },
          {st.path("billing-station.ini"), missingFolder, QStringLiteral("does not exist")}},
         {"a folder that holds no databases", [&] { return st.settings({{"Folder", emptyFolder}}); },
-         {st.path("billing-station.ini"), emptyFolder, QStringLiteral("could not open its databases")}},
+         {st.path("billing-station.ini"), emptyFolder, QStringLiteral("could not open its databases"),
+          QStringLiteral("holds none of the six database files")}},
         {"a server without a connection string", [&] { return st.settings({{"Backend", QStringLiteral("server")}}); },
          {st.path("billing-station.ini"), QStringLiteral("ConnectionString")}},
         {"a server that cannot be reached",
@@ -109,6 +110,8 @@ TEST(ProgramStart, RefusedSettingsNameTheFileAndTheBadValueAndEndWithAFailure)
         for (const QString &s : c.shown)
             EXPECT_TRUE(run.message.contains(QDir::toNativeSeparators(s))) << c.what << ": " << run.message.toStdString();
         EXPECT_FALSE(run.message.contains(QStringLiteral("s3cret"))) << c.what;
+        // Nobody has tried to log in yet.
+        EXPECT_FALSE(run.message.contains(QStringLiteral("login failed"), Qt::CaseInsensitive)) << c.what << ": " << run.message.toStdString();
     }
     // Nothing was created in place of what the settings named.
     EXPECT_FALSE(QDir(missingFolder).exists());

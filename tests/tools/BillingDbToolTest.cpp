@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,6 +39,8 @@ TEST(BillingDb, CreatesRunsStatementsAndReportsFailures)
     EXPECT_EQ(refusedSchema.code, 1);
     EXPECT_TRUE(refusedSchema.err.startsWith("The program's statements do not change the databases' design (CREATE TABLE tbNote)"))
         << refusedSchema.err.toStdString();
+    EXPECT_TRUE(refusedSchema.err.endsWith("\nGive --schema when that is what is meant: billing-db exec DIR --schema STATEMENT\n"))
+        << refusedSchema.err.toStdString();
     EXPECT_EQ(billingDb({"exec", folder, "--schema", createNote}).code, 0);
     const Result insert = billingDb({"exec", folder, "INSERT INTO Billing..tbNote VALUES ('12', 'a\tb', '01/02/2026')"});
     EXPECT_EQ(insert.out.toStdString(), "(1 rows affected)\n");
@@ -53,6 +56,98 @@ TEST(BillingDb, CreatesRunsStatementsAndReportsFailures)
     EXPECT_EQ(billingDb({"upgrade", folder}).code, 0);
     EXPECT_EQ(billingDb({"--help"}).code, 0);
     EXPECT_EQ(billingDb({"frobnicate"}).code, 2);
+}
+
+// An option a command does not take is refused with the command's usage, and nothing is made or
+// opened, not even a folder named after the option; every command answers --help.
+TEST(BillingDb, CommandsRefuseOptionsTheyDoNotKnowAndAnswerHelp)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    const QString here = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(here); });
+    const struct {
+        QStringList args;
+        const char *said;
+    } refused[] = {
+        {{"create", "--deom"}, "Unknown option '--deom'.\nusage: billing-db create DIR [--demo]\n"},
+        {{"create", "new", "-demo"}, "Unknown option '-demo'.\nusage: billing-db create DIR [--demo]\n"},
+        {{"upgrade", "--force"}, "Unknown option '--force'.\nusage: billing-db upgrade DIR\n"},
+        {{"check", folder, "--quick"}, "Unknown option '--quick'.\nusage: billing-db check DIR\n"},
+        {{"exec", folder, "--shema", "select 1"}, "Unknown option '--shema'.\nusage: billing-db exec DIR [--schema] STATEMENT\n"},
+        {{"generate", "big", "--patients", "5", "--seed", "2"},
+         "Unknown option '--seed'.\nusage: billing-db generate DIR --patients N   (N from 1 to 1000000)\n"},
+        {{"password", folder, "--name", "OPDPassword"},
+         "Unknown option '--name'.\nusage: billing-db password DIR NAME   (NAME: OPDPassword, ReceivablePassword or Auditor)\n"},
+    };
+    for (const auto &r : refused) {
+        const Result result = billingDb(r.args, QStringLiteral("pw"));
+        EXPECT_EQ(result.code, 2) << r.args.join(' ').toStdString();
+        EXPECT_EQ(result.err.toStdString(), r.said);
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+    }
+    for (const char *command : {"create", "generate", "upgrade", "exec", "check", "hospital", "user", "password"}) {
+        const Result help = billingDb({QLatin1String(command), "--help"});
+        EXPECT_EQ(help.code, 0) << command << ": " << help.err.toStdString();
+        EXPECT_TRUE(help.out.startsWith(QStringLiteral("  billing-db %1 ").arg(QLatin1String(command)))) << help.out.toStdString();
+        EXPECT_TRUE(help.out.endsWith("\nExit status: 0 on success, 1 when the command failed (the error is printed), 2 on wrong usage.\n"))
+            << help.out.toStdString();
+        EXPECT_TRUE(billingDb({"--help"}).out.contains(help.out.section(QStringLiteral("\n\n"), 0, 0))) << command << ": a part of the whole help";
+        EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+    }
+    EXPECT_EQ(billingDb({"upgrade", folder, "--help"}).code, 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("db")})
+        << "nothing made beside the folder";
+}
+
+// A new folder holds the codes the program posts by itself, with the side and group it relies on;
+// a folder made before them gets those it lacks at its upgrade and keeps its own as they are.
+TEST(BillingDb, AFolderHoldsTheCodesTheProgramPostsAndAnOlderOneGetsThoseItLacks)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    const auto codes = [&] {
+        return billingDb({"exec", folder, "select RevenueID, Revenue, DrCr, LGRP, ACode from Build_File..tbCoRevenueCode"
+                                          " where RevenueID in ('CF', 'PW', 'VT', '95', 'FD', 'PY', 'HM801', 'RV', 'SP') order by RevenueID"})
+            .out.toStdString();
+    };
+    const auto kinds = [&] { return billingDb({"exec", folder, "Billing..sp_Billing_DiscType '3', ''"}).out.toStdString(); };
+    const std::string made = "RevenueID\tRevenue\tDrCr\tLGRP\tACode\n"
+                             "95\tVAT EXEMPT - PHARMACY\tC\tD\t\n"
+                             "CF\tSENIOR CITIZEN DISCOUNT\tC\tD\t\n"
+                             "FD\tDOCTOR'S SHARE OF DISCOUNT\tP\tS\t\n"
+                             "HM801\tALLOCATED REMITTANCE\tC\tS\t\n"
+                             "PW\tPWD DISCOUNT\tC\tD\t\n"
+                             "PY\tPAYMENT\tC\tS\t\n"
+                             "RV\tREFUND\tD\tH\t\n"
+                             "SP\tSPECIAL PROCEDURES\tD\tH\t\n"
+                             "VT\tVALUE-ADDED TAX\tP\tF\t\n";
+    EXPECT_EQ(codes(), made);
+    EXPECT_EQ(kinds(), "Code\tDiscountType\nCF\tCF- SENIOR CITIZEN\nPW\tPW- PERSON WITH DISABILITY\n");
+    EXPECT_EQ(billingDb({"exec", folder, "select count(*) as n from Build_File..tbCoRevenueCode where RevenueID in ('SP', 'CA', 'MT', 'DX')"
+                                         " and SpecialProcedure = 1"}).out.toStdString(),
+              "n\n4\n");
+
+    // The hospital before the codes came: some of them its own, named its way, the rest missing.
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Build_File"),
+                                                     "DELETE FROM tbCoRevenueCode WHERE RevenueID NOT IN ('CF', 'VT', 'PK', 'EP', 'VE');"
+                                                     "UPDATE tbCoRevenueCode SET Revenue = 'SC DISCOUNT (RA 9994)', ACode = '5010' WHERE RevenueID = 'CF';"
+                                                     "UPDATE tbCoRevenueCode SET ACode = '2120' WHERE RevenueID = 'VT';"
+                                                     "DELETE FROM tbCoDiscountType WHERE DiscountType = 'CF';"
+                                                     "UPDATE tbCoDiscountType SET Description = 'PWD' WHERE DiscountType = 'PW';"
+                                                     "PRAGMA user_version = 5;"),
+              QString());
+    const Result upgraded = billingDb({"upgrade", folder});
+    ASSERT_EQ(upgraded.code, 0) << upgraded.err.toStdString();
+    EXPECT_TRUE(upgraded.out.contains("Build_File\tversion 6\n")) << upgraded.out.toStdString();
+    EXPECT_EQ(codes(), QString::fromStdString(made)
+                           .replace("CF\tSENIOR CITIZEN DISCOUNT\tC\tD\t\n", "CF\tSC DISCOUNT (RA 9994)\tC\tD\t5010\n")
+                           .replace("VT\tVALUE-ADDED TAX\tP\tF\t\n", "VT\tVALUE-ADDED TAX\tP\tF\t2120\n")
+                           .toStdString());
+    EXPECT_EQ(kinds(), "Code\tDiscountType\nCF\tCF- SENIOR CITIZEN\nPW\tPW- PWD\n");
 }
 
 // A hospital generated by the tool is one of today: its newest stays began in the last days before
@@ -502,6 +597,7 @@ TEST(BillingDb, CheckNamesTheStaysWhoseKeptBalanceIsNotTheirLedgers)
     const Result refused = billingDb({"exec", folder, "UPDATE Billing..tbBillBalance SET CreditUnits = ChargeUnits WHERE IDNum = '260315'"});
     EXPECT_EQ(refused.code, 1);
     EXPECT_TRUE(refused.err.startsWith("The kept balance (Billing..tbBillBalance) is written by the ledger alone")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("billing-db exec DIR --schema STATEMENT")) << refused.err.toStdString();
     EXPECT_EQ(check().code, 0);
 
     // Billed 260315 owes 11,530.71 on its ledger. Another program, without the program's rights,

@@ -21,7 +21,8 @@ namespace db {
 
 // The embedded default: the six databases as six SQLite files in one folder, attached under their
 // names to one connection. Unprefixed names resolve in Billing, attached first. A small catalog file
-// is the main database, so that a commit across several files is atomic (rollback journal).
+// is the main database, so that a commit across several files is atomic (rollback journal); it holds
+// nothing of the hospital's, is made again when damaged, and is refused when it holds their tables.
 // A new folder (absent or empty) is made whole or not at all; a folder holding some of the six
 // files and not the others is refused, as is one that cannot be written. The six files of a folder
 // carry one identity, written when the folder is made: a file of another folder is refused.
@@ -96,6 +97,8 @@ private:
     static bool buildAside(const QString &target, const Options &options);
     // Gives the six files their common identity when none of them has one yet.
     void settleIdentity();
+    // Refuses a catalog that holds tables or views of the six databases.
+    void refuseCatalogOfTheHospitals();
     void exec(const char *sql);
     [[noreturn]] void fail(int rc) const;
     // What the clerk reads when a save cannot write or a file turns out damaged: the file or folder

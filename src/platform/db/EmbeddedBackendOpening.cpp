@@ -187,6 +187,27 @@ QString incompleteFolderText(const QString &folder, const QStringList &missing, 
                       .arg(missing.size() + emptied.size() + foreign.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"));
 }
 
+// The most the program ever writes to a folder's catalog: its first page.
+constexpr qint64 kCatalogSize = 4096;
+
+// Why the engine cannot read a file as a database (its words); empty when it can, or when it fails
+// for another reason (which the opening then meets and reports).
+QString unreadableDatabase(sqlite3 *db)
+{
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT)
+        return {};
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+QString damagedCatalogText(const QString &path, const QString &engineMessage)
+{
+    return QStringLiteral("The folder's catalog '%1' is damaged (%2) and is larger than the program makes it: it may be a "
+                          "database file put in its place. Nothing was changed; have the administrator move it out of the "
+                          "folder (the program makes a new one) and check that the folder's six database files are its own.")
+        .arg(QDir::toNativeSeparators(path), engineMessage);
+}
+
 bool hasTables(sqlite3 *db)
 {
     bool any = false;
@@ -456,7 +477,9 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
         throw DbError(unwritableFolderText(absolute));
     const bool creating = present.isEmpty();
     if (creating && mode == OpenMode::MustExist)
-        throw DbError(QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.").arg(databaseNames().first()));
+        throw DbError(QStringLiteral("The database folder '%1' holds none of the six database files (%2). Nothing was created; "
+                                     "name the folder that holds them, or make a new one with billing-db create.")
+                          .arg(QDir::toNativeSeparators(absolute), missing.join(QLatin1String(", "))));
 
     // Each file is opened and its identity read before any is changed; then each is brought to its
     // schema alone, so its tables are created under its own name.
@@ -507,18 +530,36 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
         installSchema(file, databaseNames()[k], options.scripts, options.demo);
     }
 
-    sqlite3 *db = nullptr;
     const QString catalog = QDir(absolute).filePath(QStringLiteral("catalog.sqlite"));
-    const bool catalogExisted = QFileInfo::exists(catalog);
     sqlite3_vfs *fileSystem = ownerOnlyFileSystem();
-    if (sqlite3_open_v2(catalog.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        fileSystem ? fileSystem->zName : nullptr) != SQLITE_OK) {
-        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    const auto openCatalog = [&] {
+        const bool existed = QFileInfo::exists(catalog);
+        sqlite3 *opened = nullptr;
+        if (sqlite3_open_v2(catalog.toUtf8().constData(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            fileSystem ? fileSystem->zName : nullptr) != SQLITE_OK) {
+            const QString message = QString::fromUtf8(sqlite3_errmsg(opened));
+            sqlite3_close_v2(opened);
+            throw DbError(QStringLiteral("Cannot open the database folder '%1': %2").arg(QDir::toNativeSeparators(folder), message));
+        }
+        if (!existed)
+            restrictToOwner(catalog);
+        sqlite3_busy_timeout(opened, 10000);
+        return opened;
+    };
+    sqlite3 *db = openCatalog();
+    // The catalog holds nothing of the hospital's: one the engine cannot read is made again, as
+    // when it is absent, unless it is larger than the program ever makes it.
+    if (const QString damage = unreadableDatabase(db); !damage.isEmpty()) {
         sqlite3_close_v2(db);
-        throw DbError(QStringLiteral("Cannot open the database folder '%1': %2").arg(QDir::toNativeSeparators(folder), message));
+        if (QFileInfo(catalog).size() > kCatalogSize)
+            throw DbError(damagedCatalogText(catalog, damage));
+        QFile::remove(catalog + QStringLiteral("-journal"));
+        if (!QFile::remove(catalog))
+            throw DbError(QStringLiteral("The folder's catalog '%1' is damaged (%2) and cannot be replaced. Nothing was changed; "
+                                         "have the administrator remove it (the program makes a new one).")
+                              .arg(QDir::toNativeSeparators(catalog), damage));
+        db = openCatalog();
     }
-    if (!catalogExisted)
-        restrictToOwner(catalog);
     std::unique_ptr<EmbeddedBackend> backend(new EmbeddedBackend(db, absolute));
     sqlite3_busy_handler(db, &EmbeddedBackend::busyWait, backend.get());
     sqlite3_extended_result_codes(db, 1);
@@ -530,6 +571,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
         backend->run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {SqlValue::text(path)});
         backend->exec(QStringLiteral("PRAGMA %1.journal_mode = DELETE; PRAGMA %1.synchronous = FULL;").arg(name).toUtf8().constData());
     }
+    backend->refuseCatalogOfTheHospitals();
     backend->removeStaleSuperJournals();
     backend->settleIdentity();
     backend->m_created = creating;
@@ -545,6 +587,35 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
     registerNativeRoutines();
     backend->rebuildRoutines();
     return backend;
+}
+
+void EmbeddedBackend::refuseCatalogOfTheHospitals()
+{
+    // Unprefixed names are looked up in the catalog before Billing: a catalog that holds a table or
+    // view of the six databases (a database file put in its place) would take the reads and saves
+    // meant for them.
+    QStringList ours;
+    for (const QString &name : databaseNames())
+        ours.push_back(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN ('table', 'view')").arg(name));
+    const Recordset taken = run(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type IN ('table', 'view')"
+                                               " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name COLLATE NOCASE IN (%1)"
+                                               " ORDER BY name COLLATE NOCASE")
+                                    .arg(ours.join(QLatin1String(" UNION "))),
+                                {});
+    if (taken.recordCount() == 0)
+        return;
+    QStringList names;
+    for (int row = 0; row < std::min(taken.recordCount(), 3); ++row)
+        names.push_back(taken.valueAt(row, 0).toString());
+    QString listed = names.join(QLatin1String(", "));
+    if (taken.recordCount() > 3)
+        listed += QStringLiteral(" and %1 more").arg(taken.recordCount() - 3);
+    throw DbError(QStringLiteral("Cannot open the database folder '%1': its catalog.sqlite holds tables of the hospital's "
+                                 "databases (%2), so it is a database file put in the catalog's place, and the program's "
+                                 "statements would read and save there instead of in the folder's own files. Nothing was "
+                                 "created or changed; have catalog.sqlite moved out of the folder (the program makes a new "
+                                 "one), then start the program again.")
+                      .arg(QDir::toNativeSeparators(m_folder), listed));
 }
 
 void EmbeddedBackend::removeStaleSuperJournals()

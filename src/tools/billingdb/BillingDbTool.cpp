@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
 
 namespace billingdb {
 
@@ -34,6 +37,25 @@ QString cellText(const QVariant &v)
     s.replace(u'\n', QLatin1String("\\n"));
     s.replace(u'\r', QLatin1String("\\r"));
     return s;
+}
+
+// The first argument written as an option that is none of `known`; empty when there is none.
+QString unknownOption(const QStringList &args, const QStringList &known = {})
+{
+    static const QRegularExpression option(QStringLiteral("^--?[A-Za-z][A-Za-z-]*$"));
+    for (const QString &arg : args)
+        if (option.match(arg).hasMatch() && !known.contains(arg))
+            return arg;
+    return {};
+}
+
+// A command given an option it does not take, or the wrong arguments: refused with its usage.
+int usage(Io &io, const QString &unknown, const char *usageLine)
+{
+    if (!unknown.isEmpty())
+        io.err << "Unknown option '" << unknown << "'.\n";
+    io.err << usageLine;
+    return 2;
 }
 
 bool holdsDatabase(const QString &folder)
@@ -78,10 +100,8 @@ int create(const QStringList &args, Io &io)
 {
     QStringList rest = args;
     const bool demo = rest.removeAll(QStringLiteral("--demo")) > 0;
-    if (rest.size() != 1) {
-        io.err << "usage: billing-db create DIR [--demo]\n";
-        return 2;
-    }
+    if (const QString unknown = unknownOption(rest); !unknown.isEmpty() || rest.size() != 1)
+        return usage(io, unknown, "usage: billing-db create DIR [--demo]\n");
     const QFileInfo given(rest[0]);
     const QString shown = QDir::toNativeSeparators(rest[0]);
     if (holdsDatabase(rest[0])) {
@@ -116,10 +136,8 @@ int generate(const QStringList &args, Io &io)
     QStringList rest = args;
     if (at >= 0)
         rest.remove(at, std::min<qsizetype>(2, rest.size() - at));
-    if (rest.size() != 1 || !ok || patients <= 0 || patients > 1000000) {
-        io.err << "usage: billing-db generate DIR --patients N   (N from 1 to 1000000)\n";
-        return 2;
-    }
+    if (const QString unknown = unknownOption(rest); !unknown.isEmpty() || rest.size() != 1 || !ok || patients <= 0 || patients > 1000000)
+        return usage(io, unknown, "usage: billing-db generate DIR --patients N   (N from 1 to 1000000)\n");
     QElapsedTimer clock;
     clock.start();
     // The hospital as of the present hour: its in-house patients came in the last days.
@@ -132,10 +150,8 @@ int generate(const QStringList &args, Io &io)
 
 int upgrade(const QStringList &args, Io &io)
 {
-    if (args.size() != 1) {
-        io.err << "usage: billing-db upgrade DIR\n";
-        return 2;
-    }
+    if (const QString unknown = unknownOption(args); !unknown.isEmpty() || args.size() != 1)
+        return usage(io, unknown, "usage: billing-db upgrade DIR\n");
     auto backend = openExisting(args[0]);
     printVersions(*backend, io.out);
     for (const QString &note : backend->upgradeNotes())
@@ -147,14 +163,22 @@ int exec(const QStringList &args, Io &io)
 {
     QStringList rest = args;
     const bool schema = rest.removeAll(QStringLiteral("--schema")) > 0;
-    if (rest.size() != 2) {
-        io.err << "usage: billing-db exec DIR [--schema] STATEMENT\n";
-        return 2;
-    }
+    if (const QString unknown = unknownOption(rest); !unknown.isEmpty() || rest.size() != 2)
+        return usage(io, unknown, "usage: billing-db exec DIR [--schema] STATEMENT\n");
     auto backend = openExisting(rest[0]);
     backend->setSchemaWork(schema);
     db::Connection connection(std::move(backend));
-    db::Recordset rs = connection.execute(db::Statement(rest[1]));
+    db::Recordset rs;
+    try {
+        rs = connection.execute(db::Statement(rest[1]));
+    } catch (const db::DbError &e) {
+        // What the program's own statements may not do, the tool does when asked to.
+        if ((e.nativeCode() & 0xff) != SQLITE_AUTH || schema)
+            throw;
+        io.err << e.description() << "\n"
+               << "Give --schema when that is what is meant: billing-db exec DIR --schema STATEMENT\n";
+        return 1;
+    }
     if (rs.fieldCount() == 0) {
         io.out << "(" << rs.recordsAffected() << " rows affected)\n";
         return 0;
@@ -178,10 +202,8 @@ QString unitsText(const QVariant &units)
 // every stay's kept balance against the sums of its ledger lines (as the ledger's triggers keep it).
 int check(const QStringList &args, Io &io)
 {
-    if (args.size() != 1) {
-        io.err << "usage: billing-db check DIR\n";
-        return 2;
-    }
+    if (const QString unknown = unknownOption(args); !unknown.isEmpty() || args.size() != 1)
+        return usage(io, unknown, "usage: billing-db check DIR\n");
     auto backend = openExisting(args[0]);
     bool whole = true;
     for (const QString &name : db::EmbeddedBackend::databaseNames()) {
@@ -418,10 +440,8 @@ int password(const QStringList &args, Io &io)
         for (const ApprovalPassword &p : kApprovalPasswords)
             if (args[1].compare(QLatin1String(p.name), Qt::CaseInsensitive) == 0)
                 target = &p;
-    if (!target) {
-        io.err << "usage: billing-db password DIR NAME   (NAME: OPDPassword, ReceivablePassword or Auditor)\n";
-        return 2;
-    }
+    if (const QString unknown = unknownOption(args); !unknown.isEmpty() || !target)
+        return usage(io, unknown, "usage: billing-db password DIR NAME   (NAME: OPDPassword, ReceivablePassword or Auditor)\n");
     db::Connection connection(openExisting(args[0]));
     const std::optional<QString> typed = io.readPassword ? io.readPassword() : std::nullopt;
     if (!typed || typed->isEmpty()) {
@@ -566,7 +586,10 @@ int user(const QStringList &args, Io &io)
 
 } // namespace
 
-QString helpText()
+namespace {
+
+// Each command's part of the help, in the order the help lists them.
+QList<std::pair<QString, QString>> commandHelps()
 {
     QString rights;
     for (const RightsLetter &r : kRightsLetters)
@@ -580,48 +603,63 @@ QString helpText()
     QString passwords;
     for (const ApprovalPassword &p : kApprovalPasswords)
         passwords += QStringLiteral("     %1  %2\n").arg(QString::fromLatin1(p.name), -18).arg(QString::fromLatin1(p.what));
-    return QStringLiteral(
-        "billing-db: creates and inspects an embedded database folder of the billing station.\n"
-        "\n"
-        "  billing-db create DIR [--demo]   a new database folder; --demo adds the demo data\n"
-        "  billing-db generate DIR --patients N\n"
-        "                                   fills a folder with hospital-size data for benchmarks\n"
-        "  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows,\n"
-        "                                   and prints what the upgrade dropped or mended\n"
-        "  billing-db exec DIR [--schema] STATEMENT\n"
-        "                                   runs one statement as the program would; rows as tab-separated\n"
-        "                                   text under a header line (NULL for a null value). A statement that\n"
-        "                                   creates, changes or drops a table, view, index or trigger, attaches\n"
-        "                                   a file or sets a PRAGMA is refused unless --schema is given (which\n"
-        "                                   also lets it write the kept balance, to mend what check found)\n"
-        "  billing-db check DIR             checks each of the six files (integrity check) and every stay's\n"
-        "                                   kept balance against its ledger lines, and lists the stays that\n"
-        "                                   differ; exit status 1 when anything is damaged or differs. Run it\n"
-        "                                   after a restore or after another program wrote the files\n"
-        "  billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n"
-        "                                   writes the hospital's settings: the first time name and address are\n"
-        "                                   needed, later only what changes. The options (flags are 0 or 1):\n"
-        "%3"
-        "  billing-db user DIR USERID [--employee CODE] [--name NAME] [--rights LETTERS] [--billing-rights LIST]\n"
-        "                 [--position TEXT] [--admin]\n"
-        "                                   adds a login user, or resets an existing user's password (and\n"
-        "                                   changes the fields given). A new user needs --employee and --name.\n"
-        "                                   The password is read from standard input (without echo at a\n"
-        "                                   terminal), never from the command line.\n"
-        "                                   --admin: every rights letter, every BILLING right, and the right to\n"
-        "                                   edit the users' rights under User Settings.\n"
-        "                                   LETTERS are the user's rights, each a capital letter:\n"
-        "%1"
-        "                                   LIST: the BILLING rights of User Settings the user holds, all others\n"
-        "                                   off: all, none, or names separated by commas:\n"
-        "%4"
-        "  billing-db password DIR NAME     sets one of the hospital's approval passwords, read from standard\n"
-        "                                   input and kept only as a salted hash. NAME is one of:\n"
-        "%2"
-        "  billing-db --help                this text\n"
-        "\n"
-        "Exit status: 0 on success, 1 when the command failed (the error is printed), 2 on wrong usage.\n")
-        .arg(rights, passwords, settings, billing);
+    return {
+        {QStringLiteral("create"), QStringLiteral("  billing-db create DIR [--demo]   a new database folder; --demo adds the demo data\n")},
+        {QStringLiteral("generate"), QStringLiteral("  billing-db generate DIR --patients N\n"
+                                                    "                                   fills a folder with hospital-size data for benchmarks\n")},
+        {QStringLiteral("upgrade"), QStringLiteral("  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows,\n"
+                                                   "                                   and prints what the upgrade dropped or mended\n")},
+        {QStringLiteral("exec"), QStringLiteral("  billing-db exec DIR [--schema] STATEMENT\n"
+                                                "                                   runs one statement as the program would; rows as tab-separated\n"
+                                                "                                   text under a header line (NULL for a null value). A statement that\n"
+                                                "                                   creates, changes or drops a table, view, index or trigger, attaches\n"
+                                                "                                   a file or sets a PRAGMA is refused unless --schema is given (which\n"
+                                                "                                   also lets it write the kept balance, to mend what check found)\n")},
+        {QStringLiteral("check"), QStringLiteral("  billing-db check DIR             checks each of the six files (integrity check) and every stay's\n"
+                                                 "                                   kept balance against its ledger lines, and lists the stays that\n"
+                                                 "                                   differ; exit status 1 when anything is damaged or differs. Run it\n"
+                                                 "                                   after a restore or after another program wrote the files\n")},
+        {QStringLiteral("hospital"), QStringLiteral("  billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n"
+                                                    "                                   writes the hospital's settings: the first time name and address are\n"
+                                                    "                                   needed, later only what changes. The options (flags are 0 or 1):\n")
+                                         + settings},
+        {QStringLiteral("user"), QStringLiteral("  billing-db user DIR USERID [--employee CODE] [--name NAME] [--rights LETTERS] [--billing-rights LIST]\n"
+                                                "                 [--position TEXT] [--admin]\n"
+                                                "                                   adds a login user, or resets an existing user's password (and\n"
+                                                "                                   changes the fields given). A new user needs --employee and --name.\n"
+                                                "                                   The password is read from standard input (without echo at a\n"
+                                                "                                   terminal), never from the command line.\n"
+                                                "                                   --admin: every rights letter, every BILLING right, and the right to\n"
+                                                "                                   edit the users' rights under User Settings.\n"
+                                                "                                   LETTERS are the user's rights, each a capital letter:\n")
+                                     + rights
+                                     + QStringLiteral("                                   LIST: the BILLING rights of User Settings the user holds, all others\n"
+                                                      "                                   off: all, none, or names separated by commas:\n")
+                                     + billing},
+        {QStringLiteral("password"), QStringLiteral("  billing-db password DIR NAME     sets one of the hospital's approval passwords, read from standard\n"
+                                                    "                                   input and kept only as a salted hash. NAME is one of:\n")
+                                         + passwords},
+    };
+}
+
+struct Command {
+    const char *name;
+    int (*run)(const QStringList &, Io &);
+};
+constexpr Command kCommands[] = {{"create", create}, {"generate", generate}, {"upgrade", upgrade}, {"exec", exec},
+                                 {"check", check},   {"hospital", hospital}, {"user", user},       {"password", password}};
+
+const QString kExitStatus =
+    QStringLiteral("Exit status: 0 on success, 1 when the command failed (the error is printed), 2 on wrong usage.\n");
+
+} // namespace
+
+QString helpText()
+{
+    QString text = QStringLiteral("billing-db: creates and inspects an embedded database folder of the billing station.\n\n");
+    for (const auto &[command, help] : commandHelps())
+        text += help;
+    return text + QStringLiteral("  billing-db --help                this text\n\n") + kExitStatus;
 }
 
 int run(const QStringList &arguments, Io &io)
@@ -632,26 +670,22 @@ int run(const QStringList &arguments, Io &io)
     }
     const QString command = arguments[0];
     const QStringList rest = arguments.mid(1);
-    try {
-        if (command == u"create")
-            return create(rest, io);
-        if (command == u"generate")
-            return generate(rest, io);
-        if (command == u"upgrade")
-            return upgrade(rest, io);
-        if (command == u"exec")
-            return exec(rest, io);
-        if (command == u"check")
-            return check(rest, io);
-        if (command == u"user")
-            return user(rest, io);
-        if (command == u"password")
-            return password(rest, io);
-        if (command == u"hospital")
-            return hospital(rest, io);
-    } catch (const db::DbError &e) {
-        io.err << e.description() << "\n";
-        return 1;
+    for (const auto &[name, help] : commandHelps()) {
+        if (name != command)
+            continue;
+        // Asked for, the command's help; nothing is opened or made.
+        if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h"))) {
+            io.out << help << "\n" << kExitStatus;
+            return 0;
+        }
+        try {
+            for (const Command &c : kCommands)
+                if (command == QLatin1String(c.name))
+                    return c.run(rest, io);
+        } catch (const db::DbError &e) {
+            io.err << e.description() << "\n";
+            return 1;
+        }
     }
     io.err << "Unknown command '" << command << "'.\n\n" << helpText();
     return 2;

@@ -482,28 +482,41 @@ void setIdentity(const QString &path, qint32 identity)
 
 // Some of the six files missing, emptied to 0 bytes, or another folder's (copied or linked in, from a
 // folder made before files had an identity too): refused, naming the folder and those files, in
-// either mode; nothing is made again empty and no file changes.
+// either mode; nothing is made again empty and no file changes. So is a catalog that holds the
+// hospital's tables (a database file put in its place: the statements' unprefixed names would find
+// them there before the ledger's), and a damaged one larger than a catalog is made; a damaged
+// catalog that holds nothing of the hospital's is made again, and the six files stay as they were.
 TEST(EmbeddedOpening, AFolderMissingSomeOfItsFilesIsRefusedAndLeftAsItWas)
 {
-    enum class Spoil { Removed, Emptied, Copied, Linked, CopiedFromAnOldFolder };
+    enum class Spoil { Removed, Emptied, Copied, Linked, CopiedFromAnOldFolder, BillingCopied, Truncated, RandomBytes };
     struct Case {
         QStringList files;
         Spoil spoil;
         db::EmbeddedBackend::OpenMode mode;
-        const char *fault;
+        const char *fault;    // what the incomplete folder's refusal says of the files
+        const char *refusal;  // or a refusal of its own (%1 the folder, %2 the file); neither: opened
+        int size = 0;         // of the random bytes
     };
     const Case cases[] = {
-        {{QStringLiteral("Medicare.sqlite"), QStringLiteral("Prepaid.sqlite")}, Spoil::Removed, db::EmbeddedBackend::OpenMode::CreateIfMissing, "are missing"},
-        {{QStringLiteral("Billing.sqlite")}, Spoil::Removed, db::EmbeddedBackend::OpenMode::CreateIfMissing, "is missing"},
-        {{QStringLiteral("Station.sqlite")}, Spoil::Removed, db::EmbeddedBackend::OpenMode::MustExist, "is missing"},
-        {{QStringLiteral("Billing.sqlite")}, Spoil::Emptied, db::EmbeddedBackend::OpenMode::CreateIfMissing, "is empty (0 bytes)"},
-        {{QStringLiteral("Patient_Data.sqlite")}, Spoil::Emptied, db::EmbeddedBackend::OpenMode::MustExist, "is empty (0 bytes)"},
+        {{QStringLiteral("Medicare.sqlite"), QStringLiteral("Prepaid.sqlite")}, Spoil::Removed, db::EmbeddedBackend::OpenMode::CreateIfMissing, "are missing", nullptr},
+        {{QStringLiteral("Billing.sqlite")}, Spoil::Removed, db::EmbeddedBackend::OpenMode::CreateIfMissing, "is missing", nullptr},
+        {{QStringLiteral("Station.sqlite")}, Spoil::Removed, db::EmbeddedBackend::OpenMode::MustExist, "is missing", nullptr},
+        {{QStringLiteral("Billing.sqlite")}, Spoil::Emptied, db::EmbeddedBackend::OpenMode::CreateIfMissing, "is empty (0 bytes)", nullptr},
+        {{QStringLiteral("Patient_Data.sqlite")}, Spoil::Emptied, db::EmbeddedBackend::OpenMode::MustExist, "is empty (0 bytes)", nullptr},
         {{QStringLiteral("Billing.sqlite"), QStringLiteral("Patient_Data.sqlite"), QStringLiteral("Medicare.sqlite"),
           QStringLiteral("Build_File.sqlite"), QStringLiteral("Station.sqlite"), QStringLiteral("Prepaid.sqlite")},
-         Spoil::Emptied, db::EmbeddedBackend::OpenMode::CreateIfMissing, "are empty (0 bytes)"},
-        {{QStringLiteral("Billing.sqlite")}, Spoil::Copied, db::EmbeddedBackend::OpenMode::CreateIfMissing, "belongs to another database folder"},
-        {{QStringLiteral("Billing.sqlite")}, Spoil::Linked, db::EmbeddedBackend::OpenMode::MustExist, "belongs to another database folder"},
-        {{QStringLiteral("Medicare.sqlite")}, Spoil::CopiedFromAnOldFolder, db::EmbeddedBackend::OpenMode::MustExist, "belongs to another database folder"},
+         Spoil::Emptied, db::EmbeddedBackend::OpenMode::CreateIfMissing, "are empty (0 bytes)", nullptr},
+        {{QStringLiteral("Billing.sqlite")}, Spoil::Copied, db::EmbeddedBackend::OpenMode::CreateIfMissing, "belongs to another database folder", nullptr},
+        {{QStringLiteral("Billing.sqlite")}, Spoil::Linked, db::EmbeddedBackend::OpenMode::MustExist, "belongs to another database folder", nullptr},
+        {{QStringLiteral("Medicare.sqlite")}, Spoil::CopiedFromAnOldFolder, db::EmbeddedBackend::OpenMode::MustExist, "belongs to another database folder", nullptr},
+        {{QStringLiteral("catalog.sqlite")}, Spoil::BillingCopied, db::EmbeddedBackend::OpenMode::MustExist, nullptr,
+         "Cannot open the database folder '%1': its catalog.sqlite holds tables of the hospital's databases (BillingOthersSOA, "},
+        {{QStringLiteral("catalog.sqlite")}, Spoil::BillingCopied, db::EmbeddedBackend::OpenMode::CreateIfMissing, nullptr,
+         "Cannot open the database folder '%1': its catalog.sqlite holds tables of the hospital's databases ("},
+        {{QStringLiteral("catalog.sqlite")}, Spoil::RandomBytes, db::EmbeddedBackend::OpenMode::MustExist, nullptr,
+         "The folder's catalog '%2' is damaged (file is not a database) and is larger than the program makes it", 50000},
+        {{QStringLiteral("catalog.sqlite")}, Spoil::Truncated, db::EmbeddedBackend::OpenMode::MustExist, nullptr, nullptr},
+        {{QStringLiteral("catalog.sqlite")}, Spoil::RandomBytes, db::EmbeddedBackend::OpenMode::CreateIfMissing, nullptr, nullptr, 4096},
     };
     for (const Case &c : cases) {
         QTemporaryDir dir;
@@ -514,6 +527,10 @@ TEST(EmbeddedOpening, AFolderMissingSomeOfItsFilesIsRefusedAndLeftAsItWas)
         for (const QString &name : c.files) {
             const QString path = QDir(folder).filePath(name);
             const QString theirs = QDir(other).filePath(name);
+            if (c.spoil == Spoil::Truncated) {
+                ASSERT_TRUE(QFile(path).resize(100));
+                continue;
+            }
             ASSERT_TRUE(QFile::remove(path));
             if (c.spoil == Spoil::Emptied) {
                 ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
@@ -523,19 +540,48 @@ TEST(EmbeddedOpening, AFolderMissingSomeOfItsFilesIsRefusedAndLeftAsItWas)
                     setIdentity(path, 0);
             } else if (c.spoil == Spoil::Linked) {
                 ASSERT_TRUE(QFile::link(theirs, path));
+            } else if (c.spoil == Spoil::BillingCopied) {
+                ASSERT_TRUE(QFile::copy(QDir(folder).filePath(QStringLiteral("Billing.sqlite")), path));
+            } else if (c.spoil == Spoil::RandomBytes) {
+                QByteArray bytes(c.size, '\0');
+                for (int k = 0; k < c.size; ++k)
+                    bytes[k] = char((k * 7919 + 13) % 251);
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
             }
         }
         const QMap<QString, QByteArray> before = filesOf(folder);
         const QMap<QString, QByteArray> theirsBefore = filesOf(other);
         const QString refused = refusalOf([&] { db::EmbeddedBackend::open(folder, c.mode); });
         const std::string what = refused.toStdString();
-        EXPECT_TRUE(refused.startsWith(QStringLiteral("The database folder '%1' is incomplete: %2 %3")
-                                           .arg(QDir::toNativeSeparators(folder), c.files.join(QLatin1String(", ")), QLatin1String(c.fault))))
-            << what;
-        EXPECT_TRUE(refused.contains(QStringLiteral("Nothing was created or changed"))) << what;
+        EXPECT_EQ(filesOf(other), theirsBefore) << what;
+        if (!c.fault && !c.refusal) {
+            // Made again, as when absent: it reads as an empty catalog, and nothing else changed.
+            EXPECT_EQ(refused, QStringLiteral("(done)"));
+            QMap<QString, QByteArray> six = before;
+            QMap<QString, QByteArray> after = filesOf(folder);
+            six.remove(QStringLiteral("catalog.sqlite"));
+            after.remove(QStringLiteral("catalog.sqlite"));
+            EXPECT_EQ(after, six);
+            auto opened = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+            EXPECT_EQ(opened->run(QStringLiteral("SELECT count(*) FROM main.sqlite_master"), {}).value(0).toLongLong(), 0);
+            continue;
+        }
+        if (c.fault) {
+            EXPECT_TRUE(refused.startsWith(QStringLiteral("The database folder '%1' is incomplete: %2 %3")
+                                               .arg(QDir::toNativeSeparators(folder), c.files.join(QLatin1String(", ")), QLatin1String(c.fault))))
+                << what;
+            EXPECT_TRUE(refused.contains(QStringLiteral("Nothing was created or changed"))) << what;
+        } else {
+            const QString file = QDir::toNativeSeparators(QDir(folder).filePath(c.files[0]));
+            const QString said = QString::fromLatin1(c.refusal).replace(QLatin1String("%1"), QDir::toNativeSeparators(folder)).replace(QLatin1String("%2"), file);
+            EXPECT_TRUE(refused.startsWith(said)) << what;
+            EXPECT_TRUE(refused.contains(QStringLiteral("Nothing was"))) << what;
+            EXPECT_FALSE(refused.contains(QStringLiteral("Billing.sqlite"))) << what;
+        }
         EXPECT_FALSE(refused.contains(QStringLiteral("remove"), Qt::CaseInsensitive)) << what;
         EXPECT_EQ(filesOf(folder), before) << what;
-        EXPECT_EQ(filesOf(other), theirsBefore) << what;
     }
 }
 
@@ -653,4 +699,32 @@ TEST(EmbeddedOpening, ADamagedPageNamesItsFileAtTheFirstReadAndSave)
     // The other files go on being read.
     EXPECT_GT(connection.execute(Statement("SELECT count(*) FROM Patient_Data..tbHospitalInfo")).value(0).toLongLong(), 0);
     EXPECT_EQ(filesOf(folder), before);
+}
+
+// The catalog damaged under an open connection: a save names the catalog, never one of the six
+// files, and changes none of them; the next opening makes the catalog again.
+TEST(EmbeddedOpening, ACatalogDamagedWhileOpenIsNamedAsItself)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    db::Connection connection(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing));
+    ASSERT_EQ(connection.execute(Statement("SELECT count(*) FROM Billing..tbBillDailyBill")).value(0).toLongLong(), 0);
+    const QString catalog = QDir(folder).filePath(QStringLiteral("catalog.sqlite"));
+    {
+        QFile f(catalog);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, '\x5a'));
+    }
+    QMap<QString, QByteArray> six = filesOf(folder);
+    six.remove(QStringLiteral("catalog.sqlite"));
+    const QString refused = refusalOf([&] {
+        connection.execute(Statement("UPDATE Billing..tbBillChargeSlip SET LastChargeSlipNumber = LastChargeSlipNumber"));
+    });
+    EXPECT_TRUE(refused.startsWith(QStringLiteral("The folder's catalog '%1' is damaged (").arg(QDir::toNativeSeparators(catalog))))
+        << refused.toStdString();
+    EXPECT_FALSE(refused.contains(QStringLiteral("Billing.sqlite"))) << refused.toStdString();
+    QMap<QString, QByteArray> after = filesOf(folder);
+    after.remove(QStringLiteral("catalog.sqlite"));
+    EXPECT_EQ(after, six);
+    EXPECT_NO_THROW(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
 }
