@@ -1098,9 +1098,12 @@ GO
 -- The LOA Monitoring Report: per HMO or company, the stays admitted (in-patients, 'I') or visits
 -- ('O') of the period charged to it: the bill's own account, and the second HMO of its shares. LOA:
 -- the letter of authorization recorded for the stay, read through the suite's Billing_LoadLOAInfo
--- one stay at a time (on its own account's row). HMO share: what the ledger credited that account
--- ('HM' lines; those of the second HMO's account are its own) and what it still owes of its shares
--- (vwBillHMOShares). Excess: the charges it leaves.
+-- one stay at a time (on its own account's row). Each figure is the statements' own: Charges what the
+-- stay was sold (vwBillSaleLines: no refund); HMO share what the ledger credited that account ('HM'
+-- lines; those of the second HMO's account are its own) and what it still owes of its shares
+-- (vwBillHMOShares); Excess what the patient has left, the stay's balance less what every HMO of it
+-- still owes. A stay listed under two HMOs carries the same Charges and Excess on both rows: the
+-- report's totals count them once per stay.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_LOAMonitoring
     @StartDate DATETIME = NULL,
     @EndDate DATETIME = NULL,
@@ -1145,8 +1148,7 @@ BEGIN
                A.AdmDate,
                CASE WHEN A.Slot = 1 THEN ISNULL((SELECT TOP 1 L.ApprovalNo FROM #loa L WHERE L.IDNum = A.IDNum), '') ELSE '' END AS ApprovalNo,
                CASE WHEN A.Slot = 1 THEN ISNULL((SELECT TOP 1 L.LOAAmount FROM #loa L WHERE L.IDNum = A.IDNum), 0) ELSE 0 END AS LOAAmount,
-               ISNULL((SELECT SUM(B.Amount) FROM dbo.tbBillDailyBill B
-                        WHERE B.IDNum = A.IDNum AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F')), 0) AS Charges,
+               ISNULL((SELECT SUM(B.Amount) FROM dbo.vwBillSaleLines B WHERE B.IDNum = A.IDNum), 0) AS Charges,
                ISNULL((SELECT SUM(B.Amount) FROM dbo.tbBillDailyBill B
                         WHERE B.IDNum = A.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
                           AND ((A.Slot = 2 AND B.AccountNum = A.AccountNum)
@@ -1154,12 +1156,14 @@ BEGIN
                                                                WHERE Z.IDNum = A.IDNum AND Z.Slot = 2 AND Z.AccountNum <> ''
                                                                  AND Z.AccountNum = B.AccountNum)))), 0)
              + ISNULL((SELECT SUM(V.Owed) FROM dbo.vwBillHMOShares V
-                        WHERE V.IDNum = A.IDNum AND V.Slot = A.Slot AND (A.Slot = 1 OR V.AccountNum = A.AccountNum)), 0) AS Approved
+                        WHERE V.IDNum = A.IDNum AND V.Slot = A.Slot AND (A.Slot = 1 OR V.AccountNum = A.AccountNum)), 0) AS Approved,
+               ISNULL((SELECT B.Balance FROM dbo.vwBillBalance B WHERE B.IDNum = A.IDNum), 0)
+             - ISNULL((SELECT SUM(V.Owed) FROM dbo.vwBillHMOShares V WHERE V.IDNum = A.IDNum), 0) AS Excess
           FROM accounts A
           JOIN Build_File..tbCoCompany C ON C.AccountNum = A.AccountNum
           JOIN Patient_Data..tbMaster M ON M.HospNum = A.HospNum
     )
-    SELECT AccountNum, Company, IDNum, PatientName, AdmDate, ApprovalNo, Charges, LOAAmount, Approved, Charges - Approved AS Excess
+    SELECT AccountNum, Company, IDNum, PatientName, AdmDate, ApprovalNo, Charges, LOAAmount, Approved, Excess
       FROM shares
      ORDER BY Company, AdmDate, IDNum;
 END;

@@ -47,10 +47,11 @@ void StatementCommands::PrintEstimatedPHIC()
     }
     prepare(QStringLiteral("sp_PARS_LoadSOA"), QString(), QStringLiteral("N"), QStringLiteral("Y"));
 
-    QVariantList list = {s.IDNum(),   g.Address1, s.PatientName(), s.PatientAddress(), s.AccountNum(),
-                         s.AccountName(), s.HospNum(), s.AdmDate(),  s.DcrDate(),        s.Room(),
+    const Account account = billAccount();
+    QVariantList list = {s.IDNum(),   g.Address1, s.PatientName(), s.PatientAddress(), account.number,
+                         account.name, s.HospNum(), s.AdmDate(),  s.DcrDate(),        s.Room(),
                          isOutPatient() ? QString() : s.RoomRate(), s.AdmTime(), s.DcrTime(), int16(0),
-                         employeeName(), s.AccountNum(), s.Age(), QStringLiteral("N"), s.AttendingDoctor(), credit,
+                         employeeName(), account.number, s.Age(), QStringLiteral("N"), s.AttendingDoctor(), credit,
                          isOutPatient() ? QString() : s.StatementRemark(), userCode()};
     if (isOutPatient()) {
         list << s.PatientClass();
@@ -89,10 +90,11 @@ void StatementCommands::PrintPHICSummary()
     prepare(isClient("YUKE") ? QStringLiteral("sp_PARS_LoadSOA_PHIC") : QStringLiteral("sp_PARS_LoadSOA"), QString());
 
     const bool out = isOutPatient();
-    const QVariantList list = {id,             g.Address1,      s.PatientName(), address,          s.AccountNum(),
-                               s.AccountName(), s.HospNum(),    s.AdmDate(),     s.DcrDate(),
+    const Account account = billAccount();
+    const QVariantList list = {id,             g.Address1,      s.PatientName(), address,          account.number,
+                               account.name,   s.HospNum(),     s.AdmDate(),     s.DcrDate(),
                                out ? QStringLiteral("OPD") : s.Room(), s.RoomRate(), s.AdmTime(), s.DcrTime(),
-                               int16(0),        employeeName(), s.AccountNum(),  s.Age(),          QStringLiteral("N"),
+                               int16(0),        employeeName(), account.number,  s.Age(),          QStringLiteral("N"),
                                s.AttendingDoctor(), credit, out ? QString() : s.StatementRemark(), userCode(),
                                hospitalTIN(s),   hospitalContactNo(s), s.PatientClass(), footer};
     m_reports.open(g.ReportsPath + QStringLiteral("\\SOA_Summarized_Columns_PHIC.rpt"), list);

@@ -171,9 +171,16 @@ private:
     };
     Notice dischargeNotice(bool substituteNow);
     QString summaryRemark();
+    // The bill's account as the database holds it now (the preparing procedures write their rows
+    // under it): the screen's number and name while it is the same account, else the new one.
+    struct Account {
+        QString number;
+        QString name;
+    };
+    Account billAccount();
     QVariantList columnList(const QString &letterhead, const Notice &notice, const QString &accountNum,
                             const QString &accountName, int length);
-    QVariantList blockList(bool package);
+    QVariantList blockList(bool package, const Account &account);
     void prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag = QString(),
                  const QString &estimateFlag = QString());
     QString creditLimitText() const;

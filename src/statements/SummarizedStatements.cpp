@@ -60,6 +60,22 @@ StatementCommands::Notice StatementCommands::dischargeNotice(bool substituteNow)
     return notice;
 }
 
+StatementCommands::Account StatementCommands::billAccount()
+{
+    db::Recordset rs = core::userConnection().execute(
+        db::Statement("select P.AccountNum, IsNull(C.Company, '') as Company from Patient_Data..tbPatient P "
+                      "left join Build_File..tbCoCompany C on C.AccountNum = P.AccountNum where P.IDNum = ? "
+                      "union all "
+                      "select O.AccountNum, IsNull(C.Company, '') from Patient_Data..tbOutPatient O "
+                      "left join Build_File..tbCoCompany C on C.AccountNum = O.AccountNum where O.IDNum = ?")
+            .arg(m_source.IDNum())
+            .arg(m_source.IDNum()));
+    const QString number = rs.eof() ? m_source.AccountNum() : rs.text(QStringLiteral("AccountNum"));
+    if (number == m_source.AccountNum())
+        return {m_source.AccountNum(), m_source.AccountName()};
+    return {number, rs.text(QStringLiteral("Company"))};
+}
+
 QString StatementCommands::summaryRemark()
 {
     const QString package = m_source.PackageName();
@@ -98,13 +114,13 @@ QVariantList StatementCommands::columnList(const QString &letterhead, const Noti
     return list.mid(0, length);
 }
 
-QVariantList StatementCommands::blockList(bool package)
+QVariantList StatementCommands::blockList(bool package, const Account &account)
 {
     const StatementSource &s = m_source;
     const auto &g = core::g();
     const bool out = isOutPatient();
-    QVariantList list = {s.IDNum(),        g.Address1,   s.PatientName(), s.PatientAddress(), s.AccountNum(),
-                         s.AccountName(),  s.HospNum(),  s.AdmDate(),     s.DcrDate(),        s.Room(),
+    QVariantList list = {s.IDNum(),        g.Address1,   s.PatientName(), s.PatientAddress(), account.number,
+                         account.name,     s.HospNum(),  s.AdmDate(),     s.DcrDate(),        s.Room(),
                          s.RoomRate(),     s.AdmTime(),  s.DcrTime(),     int16(0),           employeeName(),
                          s.Age(),          s.AttendingDoctor(), QString(), s.StatementRemark(), hospitalTIN(s),
                          hospitalContactNo(s), s.PatientClass(), s.ServiceDescription()};
@@ -154,8 +170,8 @@ void StatementCommands::PrintSOAColumns()
     if (isOutPatient())
         letterhead = letterheadAnswer();
     const Notice notice = !isOutPatient() && !jorOrZantir() ? dischargeNotice(true) : Notice{};
-    m_reports.open(m_source.ReportFile(), columnList(letterhead, notice, m_source.AccountNum(), m_source.AccountName(),
-                                                     jorOrZantir() ? 26 : 33));
+    const Account account = billAccount();
+    m_reports.open(m_source.ReportFile(), columnList(letterhead, notice, account.number, account.name, jorOrZantir() ? 26 : 33));
     const QString id = m_source.IDNum();
     if (isClient("QAV"))
         m_reports.subreport(QStringLiteral("PartitionCharges"), {id});
@@ -176,8 +192,8 @@ void StatementCommands::PrintSOAColumnsPackage()
     if (isOutPatient())
         letterhead = letterheadAnswer();
     const Notice notice = !isOutPatient() && !jorOrZantir() ? dischargeNotice(false) : Notice{};
-    m_reports.open(m_source.ReportFile(), columnList(letterhead, notice, m_source.AccountNum(), m_source.AccountName(),
-                                                     jorOrZantir() ? 26 : 28));
+    const Account account = billAccount();
+    m_reports.open(m_source.ReportFile(), columnList(letterhead, notice, account.number, account.name, jorOrZantir() ? 26 : 28));
     const QString id = m_source.IDNum();
     if (isClient("QAV"))
         m_reports.subreport(QStringLiteral("PartitionCharges"), {id});
@@ -192,9 +208,10 @@ void StatementCommands::PrintSOABlock()
     if (!isOutPatient())
         m_source.setPackageName(m_source.GetPackageName(m_source.txtIDNum()));
     m_source.setStatementRemark(summaryRemark());
-    m_reports.open(m_source.ReportFile(), blockList(false));
+    const Account account = billAccount();
+    m_reports.open(m_source.ReportFile(), blockList(false, account));
     const QString id = m_source.IDNum();
-    const QVariantList four = {id, m_source.AccountNum(), QStringLiteral("N"), userCode()};
+    const QVariantList four = {id, account.number, QStringLiteral("N"), userCode()};
     m_reports.subreport(QStringLiteral("HospitalBill"), four);
     m_reports.subreport(QStringLiteral("MedicalFee"), four);
     m_reports.subreport(QStringLiteral("ReportFooter"), {id});
@@ -208,9 +225,10 @@ void StatementCommands::PrintSOABlockPackage()
     if (!isOutPatient())
         m_source.setPackageName(m_source.GetPackageName(m_source.txtIDNum()));
     m_source.setStatementRemark(summaryRemark());
-    m_reports.open(m_source.ReportFile(), blockList(true));
+    const Account account = billAccount();
+    m_reports.open(m_source.ReportFile(), blockList(true, account));
     const QString id = m_source.IDNum();
-    const QVariantList four = {id, m_source.AccountNum(), QStringLiteral("N"), userCode()};
+    const QVariantList four = {id, account.number, QStringLiteral("N"), userCode()};
     m_reports.subreport(QStringLiteral("HospitalBill"), four);
     m_reports.subreport(QStringLiteral("MedicalFee"), four);
     m_reports.subreport(QStringLiteral("ReportFooter"), {id});

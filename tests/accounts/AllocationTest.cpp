@@ -389,6 +389,12 @@ TEST_F(Allocation, ListsDepositsWithWhatIsLeftOfThem)
     ASSERT_EQ(w->lvwLookUp->topLevelItemCount(), 1);
     EXPECT_FALSE(w->lvwLookUp->topLevelItem(0)->text(2).isEmpty());
     EXPECT_EQ(w->lvwLookUp->topLevelItem(0)->text(1), "");
+    // What is left is money, to the centavo: 10,000.00 less 9,220.71 (not 779.290000000001).
+    query("INSERT INTO Billing..tbBillDepositAllocation (DepositID, IDNum, Amount, UserID, TransDate) "
+          "SELECT DepositID, '260304', 9220.71, 'E1002', '2026-03-16 10:00:00' FROM Billing..tbBillDeposit WHERE RefNum = '0045122'");
+    findDeposit(*w, "0045122");
+    ASSERT_EQ(w->lvwLookUp->topLevelItemCount(), 1);
+    EXPECT_EQ(w->lvwLookUp->topLevelItem(0)->text(5), "779.29");
     findDeposit(*w, "NOSUCH");
     EXPECT_EQ(w->lvwLookUp->topLevelItemCount(), 0);
     EXPECT_FALSE(w->lvwLookUp->isEnabled());

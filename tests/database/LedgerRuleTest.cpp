@@ -232,6 +232,25 @@ TEST_F(LedgerRule, UndoingAConsolidationLeavesTheAdmissionsOwnReductionsAndABill
 // the newest line of the ledger) and a corrected fee of 600.00 posted: the new line takes a number of
 // its own, the deleted line's record goes with it, and undoing the consolidation leaves the 600.00 on
 // the admission (the visit's fee was deleted; nothing of the admission's moves onto the billed visit).
+// Why a bill does not close names its figures as money, to the centavo, rounded half away from zero
+// from the exact amount: a split of 1,234.995 on a stay that holds nothing reads 1,235.00.
+TEST_F(LedgerRule, ASplitAboveTheBillIsNamedToTheCentavo)
+{
+    const struct {
+        const char *fee;
+        const char *shown;
+    } cases[] = {{"1234.995", "1,235.00"}, {"1234.9949", "1,234.99"}, {"999999.995", "1,000,000.00"}, {"0.005", "0.01"}, {"17", "17.00"}};
+    for (const auto &c : cases) {
+        query(QStringLiteral("DELETE FROM Billing..tbParsMultipleCompanyMaster WHERE IDNum = 'X1'"));
+        db->execute(Statement("INSERT INTO Billing..tbParsMultipleCompanyMaster (IDNum, Account1, Account1Amount, ProfFee1) VALUES ('X1', 'C0001', ?, ?)")
+                        .num(*Money::parse(QLatin1String(c.fee))).num(*Money::parse(QLatin1String(c.fee))));
+        EXPECT_EQ(query(QStringLiteral("SELECT Billing.dbo.fn_SplitAboveBill('X1') AS Message")).value("Message").toString(),
+                  QStringLiteral("The companies' split of this bill (%1) is more than the bill now holds (0.00 before payments). "
+                                 "Save the split again (Multiple Company) before closing the bill.").arg(QLatin1String(c.shown)))
+            << c.fee;
+    }
+}
+
 TEST_F(LedgerRule, ALedgerLinesNumberIsNeverGivenToAnotherLine)
 {
     query("BILLING..sp_PARS_SaveCharges 'O', '260450B', '100201', '', 'MD', '1002', '1', '1000.00', 'E1002', 'OPD', 'P', ''");

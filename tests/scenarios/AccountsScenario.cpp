@@ -9,12 +9,14 @@
 #include "accounts/frmRefundVoucher.h"
 #include "core/Dialogs.h"
 #include "accounts/frmShowAllocation.h"
+#include "accounts/frmUpDateAccountNum.h"
 #include "core/BillingScreens.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "finder/frmLookUp.h"
 #include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
+#include "outpatient/frmOutPatient.h"
 #include "platform/companions/Companions.h"
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Money.h"
@@ -26,6 +28,7 @@
 #include "shell/AreaWindows.h"
 #include "shell/frmMain.h"
 #include "support/DemoSession.h"
+#include "support/OtherStation.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QAction>
@@ -332,6 +335,78 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
     // 3. The refunds are owed back on the bill: the ledger and the statement agree on it.
     EXPECT_EQ(day.balance(), owed + money("375.50"));
     EXPECT_EQ(statementDue(day.printStatement(*screen)), rounded(day.balance()));
+}
+
+// A statement is of the bill as it stands when it is printed: after "Update Acct. #" at the screen
+// (which keeps showing the visit as it was loaded), and after another station changed the account of
+// an admission whose screen stays open, each summarized statement prints the new account with the
+// ledger's amounts, never an empty page.
+TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
+{
+    AccountsDay day;
+    auto &prompter = day.prompter;
+    // What the patient owes, as the statements set the HMOs apart: the balance less what they still owe.
+    auto patientPart = [&](const QString &id) {
+        return rounded(day.sum(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = ?"), id)
+                       - day.sum(QStringLiteral("select IsNull(sum(Owed), 0) from Billing..vwBillHMOShares where IDNum = ?"), id));
+    };
+    // Each summarized statement of a screen's bar: Summary by F5, the Tabular and Departmental
+    // formats of its list, the two package formats.
+    auto expectEachStatement = [&](stay::StayScreen &screen, const QString &id, const QString &account) {
+        const std::pair<int, const char *> printers[] = {
+            {4, nullptr}, {4, "Tabular Format"}, {4, "Departmental Format"}, {5, "Format 1"}, {5, "Format 2"}};
+        for (const auto &[button, entry] : printers) {
+            SCOPED_TRACE(entry ? entry : "F5");
+            QString text;
+            day.printNextViewer(text);
+            if (entry) {
+                DemoDay::pressStatement(screen.tabs(), screen.statementButton(button), QLatin1String(entry));
+            } else {
+                ASSERT_TRUE(testing_support::activate(&screen));
+                testing_support::clickTab(screen.tabs(), 0);
+                testing_support::press(Qt::Key_F5);
+            }
+            ASSERT_FALSE(text.isEmpty()) << "nothing was printed";
+            EXPECT_TRUE(text.contains(QStringLiteral("(%1)").arg(account))) << text.toStdString();
+            EXPECT_EQ(statementDue(text), patientPart(id)) << text.toStdString();
+        }
+    };
+
+    // 1. Admission 260301 put under PHILCARE by another station while its screen stays open.
+    day.find(QStringLiteral("260301"));
+    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+    auto *admission = open ? qobject_cast<inpatient::frmInPatient *>(open->window()) : nullptr;
+    ASSERT_TRUE(admission) << prompter.lastText().toStdString();
+    const QString shown = admission->box(QStringLiteral("txtAccount"))->text();
+    QString out;
+    ASSERT_EQ(testing_support::otherStation(day.session.folder(), QStringLiteral("Billing..sp_Billing_UpdateAccountNum '260301', 'H0004', 'E1002'"), &out), 0)
+        << out.toStdString();
+    EXPECT_EQ(admission->box(QStringLiteral("txtAccount"))->text(), shown) << "the screen still shows the account it loaded";
+    expectEachStatement(*admission, QStringLiteral("260301"), QStringLiteral("H0004"));
+    admission->unloadScreen();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // 2. Visit 260403B put under INTELLICARE at the screen.
+    day.find(QStringLiteral("260403B"));
+    open = core::openBillingScreen(core::ScreenKind::OutPatient);
+    auto *visit = open ? qobject_cast<outpatient::frmOutPatient *>(open->window()) : nullptr;
+    ASSERT_TRUE(visit) << prompter.lastText().toStdString();
+    prompter.onDialog([&](QDialog &d) {
+        auto &change = dynamic_cast<accounts::frmUpDateAccountNum &>(d);
+        change.show();
+        EXPECT_TRUE(testing_support::activate(&change));
+        testing_support::clickOn(change.txtAccount[0]);
+        testing_support::press(Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeKeys(QStringLiteral("H0002"));
+        testing_support::press(Qt::Key_Tab);
+        testing_support::clickOn(change.optOptions[0]);
+        return change.result();
+    });
+    testing_support::clickOn(visit->optionButton(6));
+    ASSERT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
+    ASSERT_EQ(day.db().execute(db::Statement("select AccountNum from Patient_Data..tbOutPatient where IDNum = '260403B'")).value(0).toString(),
+              QStringLiteral("H0002"));
+    expectEachStatement(*visit, QStringLiteral("260403B"), QStringLiteral("H0002"));
 }
 
 } // namespace accounts_scenario

@@ -4,6 +4,7 @@
 
 #include "StatementsFixture.h"
 
+#include "accounts/RefundVoucherStore.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/StayAmounts.h"
@@ -83,6 +84,26 @@ QList<Money> amountsAfter(const QStringList &lines, const QString &caption)
     return {};
 }
 
+// The amounts that end the first line beginning with the caption (a caption too long for its column
+// wraps: the amounts follow its first part).
+QList<Money> amountsEnding(const QStringList &lines, const QString &caption)
+{
+    for (const QString &line : lines) {
+        if (!line.startsWith(caption))
+            continue;
+        QList<Money> amounts;
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (auto w = words.crbegin(); w != words.crend(); ++w) {
+            const std::optional<Money> m = printedAmount(*w);
+            if (!m)
+                break;
+            amounts.prepend(*m);
+        }
+        return amounts;
+    }
+    return {};
+}
+
 Money cents(Money m) { return m.rounded(2, db::Rounding::HalfAwayFromZero); }
 
 // The lines that follow a section's heading.
@@ -155,6 +176,40 @@ HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
     return part;
 }
 
+// Stays as the program's own procedures leave them, beside the demo's.
+// 260308 (charged to H0004) shared with a second HMO, H0002, from the two-company window: H0004 takes
+// 12,000.00 and H0002 4,000.00; the ledger has credited H0004 2,000.00 and H0002 500.00 of them.
+void shareWithTwoHMOs(db::Connection &c)
+{
+    const struct {
+        const char *revenue;
+        int charged, first, second;
+    } lines[] = {{"RB", 7000, 5000, 2000}, {"PH", 7250, 7000, 250}, {"CS", 1440, 0, 1440}, {"LB", 520, 0, 310}};
+    c.execute(db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg("260308"));
+    for (const auto &l : lines)
+        c.execute(db::Statement("BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
+                      .arg("260308").arg(l.revenue).arg("").arg(l.revenue).num(Money::fromInt(l.charged)).num(Money())
+                      .num(Money::fromInt(l.first)).num(Money::fromInt(l.charged - l.first - l.second)).num(Money()).arg("D").arg("H")
+                      .arg("0").arg("").num(Money::fromInt(l.second)).arg("H0004").arg("H0002").num(Money()).num(Money()));
+    for (const auto &[account, amount] : {std::pair{"H0004", 2000}, std::pair{"H0002", 500}})
+        c.execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, ?, ?, '', '1', ?, ?, '', 'C', '', '', ?")
+                      .arg("I").arg("260308").arg("100250").arg(QStringLiteral("HM260308%1").arg(QLatin1String(account)))
+                      .arg("HM").num(Money::fromInt(amount)).arg("E1002").arg(account));
+}
+
+// 260302 (LOA IC-2026-004417) after a refund voucher of 8,829.29 to the patient.
+void refundOnTheLOAStay(db::Connection &c)
+{
+    accounts::RefundVoucher voucher;
+    voucher.IDNum = QStringLiteral("260302");
+    voucher.HospNum = QStringLiteral("100208");
+    voucher.AccountNum = QStringLiteral("H0002");
+    voucher.RefundAmount = *Money::parse(QStringLiteral("8829.29"));
+    voucher.RefundType = QStringLiteral("A");
+    voucher.Recipient = QStringLiteral("ROMEO SANTOS");
+    accounts::IssueRefundVoucher(c, voucher, QString(), QStringLiteral("E1002"));
+}
+
 class StayAmounts : public StatementsFixture {
 protected:
     // The paper of one command, printed from the modal viewer.
@@ -189,19 +244,14 @@ protected:
             s.receivable[size_t(slot)] = {a.account, a.name, amount};
         }
     }
-};
 
-TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
-{
-    db::Connection &c = session.connection();
-    core::g().isHMOTabular = true;
-    db::Recordset stays = c.execute(db::Statement(
-        "select IDNum, 'I' as Kind from Patient_Data..tbPatient union all select IDNum, 'O' from Patient_Data..tbOutPatient"));
-    int checked = 0;
-    for (; !stays.eof(); stays.moveNext(), ++checked) {
-        const QString id = stays.text(QStringLiteral("IDNum"));
-        FakeStatementSource &s = stays.text(QStringLiteral("Kind")) == QLatin1String("I") ? in : out;
-        SCOPED_TRACE(id.toStdString());
+    // Every statement the bar and the menus print of one stay, on paper, against its ledger: the
+    // hospital part, the professional part, the amount due, the discounts, what each HMO carries and
+    // the patient's part, what each account of a split owes.
+    void expectEveryFormIsTheLedgers(const QString &id, FakeStatementSource &s)
+    {
+        db::Connection &c = session.connection();
+        core::g().isHMOTabular = true;
         const core::StayAmounts a = core::stayAmounts(c, id);
 
         // The routine: the parts add up to the ledger balance, the accounts to the whole.
@@ -222,30 +272,38 @@ TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
 
         show(s, id, a);
         StatementCommands engine(s);
-        // The statements with the HMO/Comp column: the bill's HMO's share, the patient the rest.
-        const Money excess = a.due() - hmoPart(c, id, 1).owed();
+        // What each HMO of the bill carries, and the patient's part: the balance less what every HMO
+        // still owes, the same figure on every form that sets the HMOs apart.
+        const HMOPart first = hmoPart(c, id, 1);
+        const HMOPart second = hmoPart(c, id, 2);
+        const Money patient = a.due() - first.owed() - second.owed();
+        // The statements in columns: Discount the ledger's discounts only, HMO/Comp what the HMOs were
+        // credited and still owe, the amount due the patient's part.
+        const QList<Money> totals = {cents(a.hospital.gross + a.professional.gross), cents(a.hospital.discount + a.professional.discount),
+                                     cents(a.hospital.phic + a.professional.phic),
+                                     cents(a.hospital.hmo + a.professional.hmo + first.owed() + second.owed()),
+                                     cents(a.hospital.payment + a.professional.payment), cents(patient)};
         const QStringList columns = print(engine, [&] { engine.PrintSOAColumns(); });
-        EXPECT_EQ(amountAfter(columns, QStringLiteral("TOTAL")), cents(excess)) << columns.join('\n').toStdString();
+        EXPECT_EQ(amountsAfter(columns, QStringLiteral("TOTAL")), totals) << columns.join('\n').toStdString();
         EXPECT_FALSE(columns.contains(QStringLiteral("Account Amount"))) << "no partition is printed, nor its captions";
         const QStringList block = print(engine, [&] { engine.PrintSOABlock(); });
         EXPECT_EQ(amountAfter(block, QStringLiteral("Hospital Bill Due")).value_or(Money()), cents(a.hospital.due)) << block.join('\n').toStdString();
         EXPECT_EQ(amountAfter(block, QStringLiteral("Professional Fees Due")).value_or(Money()), cents(a.professional.due));
-        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumnsPackage(); }), QStringLiteral("TOTAL")), cents(excess));
-        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintPHICSummary(); }), QStringLiteral("TOTAL")), cents(excess));
+        EXPECT_EQ(amountsAfter(print(engine, [&] { engine.PrintSOAColumnsPackage(); }), QStringLiteral("TOTAL")), totals);
+        EXPECT_EQ(amountsAfter(print(engine, [&] { engine.PrintPHICSummary(); }), QStringLiteral("TOTAL")), totals);
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOASummarized(); }), QStringLiteral("AMOUNT DUE")), cents(a.due()));
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintOriginalByDept(); }), QStringLiteral("BALANCE DUE:")), cents(a.due()));
         core::g().isHMOTabular = false;
         EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumns(); }), QStringLiteral("TOTAL")), cents(a.due()));
         core::g().isHMOTabular = true;
 
-        // The HMO statements: what the bill's HMO still owes of its shares (never what the ledger
-        // already credited it) as HMO/Comp, and the rest as the Excess, together the balance.
-        const HMOPart first = hmoPart(c, id, 1);
+        // The itemized HMO statement: what the HMOs still owe of their shares (never what the ledger
+        // already credited them) as HMO/Comp, and the patient's part as the Excess, together the
+        // balance.
         const QStringList hmo = print(engine, [&] { engine.PrintDetailedHMO(); });
-        EXPECT_EQ(amountsAfter(hmo, QStringLiteral("Total")),
-                  (QList<Money>{cents(a.due()), cents(first.owed()), cents(a.due() - first.owed())})) << hmo.join('\n').toStdString();
-        // The second HMO's statement: its own share, and the rest of the bill as the amount due.
-        const HMOPart second = hmoPart(c, id, 2);
+        EXPECT_EQ(amountsAfter(hmo, QStringLiteral("Total")), (QList<Money>{cents(a.due()), cents(first.owed() + second.owed()), cents(patient)}))
+            << hmo.join('\n').toStdString();
+        // The second HMO's statement: the same figures, under that HMO's account.
         if (second.account.isEmpty()) {
             // A bill without a second HMO: nothing is shown.
             EXPECT_TRUE(engine.run([&] { engine.PrintSOAHMO2(); }));
@@ -254,10 +312,7 @@ TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
             EXPECT_TRUE(hmo2.contains(QStringLiteral("Account: %1 (%2)").arg(
                 scalar(QStringLiteral("select Company from Build_File..tbCoCompany where AccountNum = '%1'").arg(second.account)).toString(),
                 second.account))) << hmo2.join('\n').toStdString();
-            const QList<Money> totals = amountsAfter(hmo2, QStringLiteral("TOTAL"));
-            ASSERT_EQ(totals.size(), 6) << hmo2.join('\n').toStdString();
-            EXPECT_EQ(totals[3], cents(second.credited + second.owed())) << hmo2.join('\n').toStdString();
-            EXPECT_EQ(totals[5], cents(a.due() - second.owed()));
+            EXPECT_EQ(amountsAfter(hmo2, QStringLiteral("TOTAL")), totals) << hmo2.join('\n').toStdString();
         }
 
         // The by-department statement: the ledger's balance for every client, and the sections of the
@@ -320,8 +375,60 @@ TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
             EXPECT_EQ(amountAfter(paper, QStringLiteral("Total of the other accounts")).value_or(Money()), cents(a.due() - account.amount)) << slot;
         }
     }
+};
+
+TEST_F(StayAmounts, EveryStatementOfEveryDemoStayShowsItsLedgersAmounts)
+{
+    db::Connection &c = session.connection();
+    core::g().isHMOTabular = true;
+    db::Recordset stays = c.execute(db::Statement(
+        "select IDNum, 'I' as Kind from Patient_Data..tbPatient union all select IDNum, 'O' from Patient_Data..tbOutPatient"));
+    int checked = 0;
+    for (; !stays.eof(); stays.moveNext(), ++checked) {
+        const QString id = stays.text(QStringLiteral("IDNum"));
+        FakeStatementSource &s = stays.text(QStringLiteral("Kind")) == QLatin1String("I") ? in : out;
+        SCOPED_TRACE(id.toStdString());
+        expectEveryFormIsTheLedgers(id, s);
+    }
     EXPECT_EQ(checked, scalar("select (select count(*) from Patient_Data..tbPatient) + (select count(*) from Patient_Data..tbOutPatient)").toInt());
     EXPECT_GT(checked, 60);
+}
+
+// The same on stays the program's procedures have changed since: two HMOs on one bill, each
+// credited part of its shares; a refund on a stay with an LOA. On each HMO's statement the other
+// HMO's part stands on a row of its own under HMO/Comp, never as a discount nor as the patient's.
+TEST_F(StayAmounts, EveryStatementOfAStayTheProgramChangedShowsItsLedgersAmounts)
+{
+    db::Connection &c = session.connection();
+    const struct {
+        const char *name;
+        const char *id;
+        void (*make)(db::Connection &);
+    } states[] = {{"two HMOs on one bill", "260308", shareWithTwoHMOs}, {"a refund on the LOA stay", "260302", refundOnTheLOAStay}};
+    for (const auto &state : states) {
+        SCOPED_TRACE(state.name);
+        state.make(c);
+        expectEveryFormIsTheLedgers(QLatin1String(state.id), in);
+    }
+
+    // 260308: H0004 owes 10,000.00 and H0002 3,500.00; each statement shows the other's part whole
+    // (what it was credited and what it still owes) on its own row, and the same amount due.
+    const QString id = QStringLiteral("260308");
+    show(in, id, core::stayAmounts(c, id));
+    StatementCommands engine(in);
+    const Money patient = core::stayAmounts(c, id).due() - Money::fromInt(13500);
+    const QStringList first = print(engine, [&] { engine.PrintSOAColumns(); });
+    EXPECT_EQ(amountsEnding(first, QStringLiteral("HMO / COMPANY SHARE - INTELLICARE")),
+              (QList<Money>{Money(), Money(), Money(), Money::fromInt(4000), Money(), -Money::fromInt(4000)}))
+        << first.join('\n').toStdString();
+    EXPECT_EQ(amountsAfter(first, QStringLiteral("HMO / COMPANY SHARE")).value(3), Money::fromInt(2000));
+    EXPECT_EQ(amountsAfter(first, QStringLiteral("TOTAL")).value(5), cents(patient));
+    const QStringList second = print(engine, [&] { engine.PrintSOAHMO2(); });
+    EXPECT_EQ(amountsEnding(second, QStringLiteral("HMO / COMPANY SHARE - PHILCARE")),
+              (QList<Money>{Money(), Money(), Money(), Money::fromInt(12000), Money(), -Money::fromInt(12000)}))
+        << second.join('\n').toStdString();
+    EXPECT_EQ(amountsAfter(second, QStringLiteral("HMO / COMPANY SHARE")).value(3), Money::fromInt(500));
+    EXPECT_EQ(amountsAfter(second, QStringLiteral("TOTAL")).value(5), cents(patient));
 }
 
 // The estimate form keeps the ledger's PhilHealth when the stay has no stored estimate; a stay
@@ -406,15 +513,50 @@ TEST_F(StayAmounts, WithEstimatedPhilHealthPrintsNoEstimateAboveTheChargesLeft)
 
 namespace {
 
-// The LOA Monitoring Report of every demo stay, in-patients and out-patients: one row per HMO or
-// company of a stay (its own account, and the second HMO of its shares) with the LOA recorded for
-// the stay and that HMO's share: what the ledger credited it and what it still owes.
-TEST_F(StayAmounts, TheLOAReportShowsTheRecordedLOAAndEachHMOsShare)
+// One row of the LOA Monitoring Report: the LOA recorded, the stay's charges, the HMO's share and
+// the patient's part.
+struct LOARow {
+    Money loa, charges, share, excess;
+    bool operator==(const LOARow &) const = default;
+};
+void PrintTo(const LOARow &r, std::ostream *os)
+{
+    *os << "LOA " << r.loa.toPlainString().toStdString() << ", charges " << r.charges.toPlainString().toStdString() << ", share "
+        << r.share.toPlainString().toStdString() << ", excess " << r.excess.toPlainString().toStdString();
+}
+
+// The LOA Monitoring Report of every demo stay and of the stays the program's procedures changed,
+// in-patients and out-patients: one row per HMO or company of a stay (its own account, and the
+// second HMO of its shares) with the LOA recorded for the stay, what the stay was sold (no refund),
+// that HMO's share (what the ledger credited it and what it still owes) and what the patient has
+// left, as the statements print them; its TOTAL counts each stay once.
+TEST_F(StayAmounts, TheLOAReportShowsEachHMOsShareOfAStayAsTheStatementsDoAndCountsAStayOnce)
 {
     db::Connection &c = session.connection();
+    auto report = [&](const char *kind) {
+        auto r = reportengine::Report::open(QStringLiteral("LOAMonitoringReport.rpt"));
+        r->setParameters({QDate(2000, 1, 1), QDate(2030, 12, 31), QLatin1String(kind), QStringLiteral("HOSPITAL"), QString()});
+        return r;
+    };
+    auto rows = [&](const char *kind) {
+        QMap<QString, LOARow> printed;  // "account/stay"
+        const reportengine::Document doc = report(kind)->fetch(c);
+        for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext()) {
+            const QString key = rs.text(QStringLiteral("AccountNum")) + u'/' + rs.text(QStringLiteral("IDNum"));
+            EXPECT_FALSE(printed.contains(key)) << key.toStdString();
+            printed[key] = {rs.money(QStringLiteral("LOAAmount")), rs.money(QStringLiteral("Charges")), rs.money(QStringLiteral("Approved")),
+                            rs.money(QStringLiteral("Excess"))};
+        }
+        return printed;
+    };
+    const LOARow refundedBefore = rows("I").value(QStringLiteral("H0002/260302"));
+    shareWithTwoHMOs(c);
+    refundOnTheLOAStay(c);
+
     for (const char *kind : {"I", "O"}) {
         SCOPED_TRACE(kind);
-        QMap<QString, std::pair<Money, Money>> expected;  // "account/stay": LOA, share
+        QMap<QString, LOARow> expected;
+        Money charges, loa, shares, excess;  // the TOTAL: a stay's charges and excess once
         db::Recordset stays = c.execute(db::Statement(QStringLiteral(
             "select S.IDNum, S.AccountNum, IsNull(A.LOAAmount, 0) as LOAAmount from Patient_Data..%1 S "
             "left join Billing..tbBillLOA A on A.IDNum = S.IDNum")
@@ -422,39 +564,48 @@ TEST_F(StayAmounts, TheLOAReportShowsTheRecordedLOAAndEachHMOsShare)
         for (; !stays.eof(); stays.moveNext()) {
             const QString id = stays.text(QStringLiteral("IDNum"));
             const QString account = stays.text(QStringLiteral("AccountNum"));
+            const HMOPart first = hmoPart(c, id, 1);
+            const HMOPart second = hmoPart(c, id, 2);
+            const Money sold = Money::fromVariant(scalar(QStringLiteral("select IsNull(sum(Amount), 0) from Billing..vwBillSaleLines where IDNum = '%1'").arg(id)));
+            const Money patient = core::stayAmounts(c, id).due() - first.owed() - second.owed();
             const bool company = scalar(QStringLiteral("select count(*) from Build_File..tbCoCompany where AccountNum = '%1'").arg(account)).toInt() > 0;
             if (!account.isEmpty() && company) {
-                const HMOPart first = hmoPart(c, id, 1);
-                expected[account + u'/' + id] = {stays.money(QStringLiteral("LOAAmount")), first.credited + first.owed()};
+                const Money letter = stays.money(QStringLiteral("LOAAmount"));
+                expected[account + u'/' + id] = {letter, sold, first.credited + first.owed(), patient};
+                loa += letter;
+                shares += first.credited + first.owed();
             }
-            const HMOPart second = hmoPart(c, id, 2);
-            if (!second.account.isEmpty())
-                expected[second.account + u'/' + id] = {Money(), second.credited + second.owed()};
+            if (!second.account.isEmpty()) {
+                expected[second.account + u'/' + id] = {Money(), sold, second.credited + second.owed(), patient};
+                shares += second.credited + second.owed();
+            }
+            if ((!account.isEmpty() && company) || !second.account.isEmpty()) {
+                charges += sold;
+                excess += patient;
+            }
         }
-        auto report = reportengine::Report::open(QStringLiteral("LOAMonitoringReport.rpt"));
-        report->setParameters({QDate(2000, 1, 1), QDate(2030, 12, 31), QLatin1String(kind), QStringLiteral("HOSPITAL"), QString()});
-        const reportengine::Document doc = report->fetch(c);
-        QMap<QString, std::pair<Money, Money>> printed;
-        for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext()) {
-            const QString key = rs.text(QStringLiteral("AccountNum")) + u'/' + rs.text(QStringLiteral("IDNum"));
-            EXPECT_FALSE(printed.contains(key)) << key.toStdString();
-            printed[key] = {rs.money(QStringLiteral("LOAAmount")), rs.money(QStringLiteral("Approved"))};
-            EXPECT_EQ(rs.money(QStringLiteral("Excess")), rs.money(QStringLiteral("Charges")) - rs.money(QStringLiteral("Approved")));
-        }
-        EXPECT_EQ(printed, expected);
+        EXPECT_EQ(rows(kind), expected);
+        // On paper: TOTAL Charges, LOA Amount, HMO Share, Excess.
+        const QStringList paper = paperLines(reportengine::Layout(std::make_shared<reportengine::Document>(report(kind)->fetch(c))));
+        EXPECT_EQ(amountsAfter(paper, QStringLiteral("TOTAL")), (QList<Money>{cents(charges), cents(loa), cents(shares), cents(excess)}))
+            << paper.join('\n').toStdString();
     }
-    // The demo's recorded letter and its ledger-credited room shares stand among them.
-    auto report = reportengine::Report::open(QStringLiteral("LOAMonitoringReport.rpt"));
-    report->setParameters({QDate(2000, 1, 1), QDate(2030, 12, 31), QStringLiteral("I"), QStringLiteral("HOSPITAL"), QString()});
-    QMap<QString, Money> loa, share;
-    const reportengine::Document doc = report->fetch(c);
-    for (db::Recordset rs = doc.dataSets.at(0); !rs.eof(); rs.moveNext()) {
-        loa[rs.text(QStringLiteral("IDNum"))] += rs.money(QStringLiteral("LOAAmount"));
-        share[rs.text(QStringLiteral("AccountNum")) + u'/' + rs.text(QStringLiteral("IDNum"))] = rs.money(QStringLiteral("Approved"));
-    }
-    EXPECT_EQ(loa.value(QStringLiteral("260302")), Money::fromInt(50000));
+
+    // The refund changed neither the stay's charges nor its LOA; the patient's part grew by it.
+    const QMap<QString, LOARow> after = rows("I");
+    const LOARow refunded = after.value(QStringLiteral("H0002/260302"));
+    EXPECT_EQ(refunded.charges, refundedBefore.charges);
+    EXPECT_EQ(refunded.loa, Money::fromInt(50000));
+    EXPECT_EQ(refunded.excess, refundedBefore.excess + *Money::parse(QStringLiteral("8829.29")));
+    // The stay of two HMOs under each, with its own charges and the patient's part on both rows.
+    const LOARow first = after.value(QStringLiteral("H0004/260308")), second = after.value(QStringLiteral("H0002/260308"));
+    EXPECT_EQ(first.share, Money::fromInt(12000));
+    EXPECT_EQ(second.share, Money::fromInt(4000));
+    EXPECT_EQ(first.charges, second.charges);
+    EXPECT_EQ(first.excess, second.excess);
+    // The demo's ledger-credited room shares.
     for (const char *key : {"H0004/260320", "H0002/260326", "H0004/260332"})
-        EXPECT_EQ(share.value(QLatin1String(key)), Money::fromInt(8000)) << key;
+        EXPECT_EQ(after.value(QLatin1String(key)).share, Money::fromInt(8000)) << key;
 }
 
 } // namespace

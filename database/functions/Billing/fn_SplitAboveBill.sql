@@ -6,7 +6,8 @@
 -- account would owe less than nothing; or a department's HMO/Comp shares (tbBillHMOCharges, per
 -- window kind) are more than what it charged, after a later reversal. Saved within the bill, a
 -- share falls out of it when a discount is saved or a charge reversed afterwards: the bill does not
--- close until the split or the shares are saved again.
+-- close until the split or the shares are saved again. The figures are written from the exact
+-- ten-thousandths, to the centavo (half away from zero), as the server's FORMAT writes money.
 WITH m AS (
     SELECT * FROM tbParsMultipleCompanyMaster WHERE IDNum = ?1
 ), a AS (
@@ -40,12 +41,12 @@ WITH m AS (
      LIMIT 1
 )
 SELECT coalesce(
-    (SELECT 'The companies'' split of this bill (' || printf('%,d', CAST((t.Hospital + t.Professional) / 10000.0 AS INTEGER)) || substr(printf('%.2f', (t.Hospital + t.Professional) / 10000.0), -3)
-            || ') is more than the bill now holds (' || printf('%,d', CAST((b.Hospital + b.Professional) / 10000.0 AS INTEGER)) || substr(printf('%.2f', (b.Hospital + b.Professional) / 10000.0), -3)
+    (SELECT 'The companies'' split of this bill (' || CASE WHEN t.Hospital + t.Professional <= -50 THEN '-' ELSE '' END || printf('%,d', (abs(t.Hospital + t.Professional) + 50) / 10000) || '.' || printf('%02d', (abs(t.Hospital + t.Professional) + 50) / 100 % 100)
+            || ') is more than the bill now holds (' || CASE WHEN b.Hospital + b.Professional <= -50 THEN '-' ELSE '' END || printf('%,d', (abs(b.Hospital + b.Professional) + 50) / 10000) || '.' || printf('%02d', (abs(b.Hospital + b.Professional) + 50) / 100 % 100)
             || ' before payments). Save the split again (Multiple Company) before closing the bill.'
        FROM taken t CROSS JOIN bill b
       WHERE t.Hospital > b.Hospital OR t.Professional > b.Professional),
-    (SELECT 'The HMO/Comp share of department ' || h.RevenueID || ' (' || printf('%,d', CAST(h.Units / 10000.0 AS INTEGER)) || substr(printf('%.2f', h.Units / 10000.0), -3)
-            || ') is more than its charges (' || printf('%,d', CAST(h.Charged / 10000.0 AS INTEGER)) || substr(printf('%.2f', h.Charged / 10000.0), -3)
+    (SELECT 'The HMO/Comp share of department ' || h.RevenueID || ' (' || CASE WHEN h.Units <= -50 THEN '-' ELSE '' END || printf('%,d', (abs(h.Units) + 50) / 10000) || '.' || printf('%02d', (abs(h.Units) + 50) / 100 % 100)
+            || ') is more than its charges (' || CASE WHEN h.Charged <= -50 THEN '-' ELSE '' END || printf('%,d', (abs(h.Charged) + 50) / 10000) || '.' || printf('%02d', (abs(h.Charged) + 50) / 100 % 100)
             || '). Save the HMO/Comp shares again before closing the bill.'
        FROM hmo h))

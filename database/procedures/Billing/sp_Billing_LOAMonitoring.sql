@@ -4,8 +4,11 @@
 -- The LOA Monitoring Report: per HMO or company, the stays admitted (in-patients, 'I') or visits
 -- ('O') of the period charged to it: the bill's own account, and the second HMO of its shares. LOA:
 -- the letter of authorization recorded for the stay (Billing_LoadLOAInfo; on its own account's row).
--- HMO share: what the ledger credited that account ('HM' lines; those of the second HMO's account are
--- its own) and what it still owes of its shares (vwBillHMOShares). Excess: the charges it leaves.
+-- Each figure is the statements' own: Charges what the stay was sold (vwBillSaleLines: no refund);
+-- HMO share what the ledger credited that account ('HM' lines; those of the second HMO's account are
+-- its own) and what it still owes of its shares (vwBillHMOShares); Excess what the patient has left,
+-- the stay's balance less what every HMO of it still owes. A stay listed under two HMOs carries the
+-- same Charges and Excess on both rows: the report's totals count them once per stay.
 WITH stays AS (
     SELECT IDNum, HospNum, AdmDate, AccountNum FROM Patient_Data.tbPatient
      WHERE @PatientType = 'I' AND AdmDate >= datetime(date(@StartDate)) AND AdmDate < datetime(date(@EndDate, '+1 day'))
@@ -22,22 +25,22 @@ WITH stays AS (
     SELECT A.AccountNum, C.Company, A.IDNum, M.LastName || ', ' || M.FirstName || ' ' || M.MiddleName AS PatientName, A.AdmDate,
            CASE WHEN A.Slot = 1 THEN ifnull(L.ApprovalNo, '') ELSE '' END AS ApprovalNo,
            CASE WHEN A.Slot = 1 THEN ifnull(L.LOAAmount, 0) ELSE 0 END AS LOAAmount,
-           ifnull((SELECT tsql_sum(B.Amount) FROM tbBillDailyBill B
-                    WHERE B.IDNum = A.IDNum AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F')), 0) AS Charges,
-           ifnull((SELECT tsql_sum(B.Amount) FROM tbBillDailyBill B
-                    WHERE B.IDNum = A.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
-                      AND CASE WHEN A.Slot = 2 THEN B.AccountNum = A.AccountNum
-                               ELSE NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
-                                                 WHERE Z.IDNum = A.IDNum AND Z.Slot = 2 AND Z.AccountNum <> ''
-                                                   AND Z.AccountNum = B.AccountNum) END), 0)
-         + ifnull((SELECT tsql_sum(V.Owed) FROM vwBillHMOShares V
-                    WHERE V.IDNum = A.IDNum AND V.Slot = A.Slot AND (A.Slot = 1 OR V.AccountNum = A.AccountNum)), 0) AS Approved
+           ifnull((SELECT tsql_sum(B.Amount) FROM vwBillSaleLines B WHERE B.IDNum = A.IDNum), 0) AS Charges,
+           tsql_plus(ifnull((SELECT tsql_sum(B.Amount) FROM tbBillDailyBill B
+                              WHERE B.IDNum = A.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
+                                AND CASE WHEN A.Slot = 2 THEN B.AccountNum = A.AccountNum
+                                         ELSE NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
+                                                           WHERE Z.IDNum = A.IDNum AND Z.Slot = 2 AND Z.AccountNum <> ''
+                                                             AND Z.AccountNum = B.AccountNum) END), 0),
+                     ifnull((SELECT tsql_sum(V.Owed) FROM vwBillHMOShares V
+                              WHERE V.IDNum = A.IDNum AND V.Slot = A.Slot AND (A.Slot = 1 OR V.AccountNum = A.AccountNum)), 0)) AS Approved,
+           tsql_plus(ifnull((SELECT B.Balance FROM vwBillBalance B WHERE B.IDNum = A.IDNum), 0),
+                     -ifnull((SELECT tsql_sum(V.Owed) FROM vwBillHMOShares V WHERE V.IDNum = A.IDNum), 0)) AS Excess
       FROM accounts A
       JOIN Build_File.tbCoCompany C ON C.AccountNum = A.AccountNum
       JOIN Patient_Data.tbMaster M ON M.HospNum = A.HospNum
       LEFT JOIN tbBillLOA L ON L.IDNum = A.IDNum
 )
-SELECT AccountNum, Company, IDNum, PatientName, AdmDate, ApprovalNo, Charges, LOAAmount, Approved,
-       round(Charges - Approved, 4) AS Excess
+SELECT AccountNum, Company, IDNum, PatientName, AdmDate, ApprovalNo, Charges, LOAAmount, Approved, Excess
   FROM shares
  ORDER BY Company, AdmDate, IDNum;

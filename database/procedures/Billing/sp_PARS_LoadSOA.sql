@@ -5,7 +5,8 @@
 -- lines as one line; the estimate flag 'Y' shows the stored PhilHealth estimate (capped at what the
 -- ledger now holds of each category, vwMedPHICEstimate) in place of the ledger's PhilHealth credits
 -- when the stay has one. The HMO/Comp of the charges is what the account's HMO still owes of its
--- shares, and the amount due the rest. The rows of the key are replaced.
+-- shares; what the bill's other HMO was credited and still owes is that HMO's, on a row of its own;
+-- the amount due is the rest, the patient's. The rows of the key are replaced.
 -- @IDNum VARCHAR(15)
 -- @AccountNum VARCHAR(15)
 -- @Flag VARCHAR(1)
@@ -61,8 +62,7 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient
 
 -- the HMO's share (vwBillHMOShares) on the statement of its account, the second HMO's when the
 -- account asked is the bill's second HMO, else the bill's own: what it still owes on each charge
--- group and doctor's fee is its HMO/Comp there and comes off what is due; the 'HM' credits of the
--- bill's other HMO stand among the bill's other credits
+-- group and doctor's fee is its HMO/Comp there and comes off what is due
 UPDATE tbBillSOAPrepared
    SET HMO = round(HMO + O.Owed, 4), Due = round(Due - O.Owed, 4)
   FROM (SELECT Part AS Kind, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END AS RevenueID,
@@ -79,8 +79,10 @@ UPDATE tbBillSOAPrepared
    AND tbBillSOAPrepared.Kind = O.Kind AND tbBillSOAPrepared.RevenueID = O.RevenueID AND tbBillSOAPrepared.ItemID = O.ItemID
    AND O.Owed <> 0;
 
+-- the 'HM' credits row keeps this account's own credits: the second HMO's are those of its account,
+-- every other one the primary's
 UPDATE tbBillSOAPrepared
-   SET Discount = round(Discount + HMO - X.Own, 4), HMO = X.Own
+   SET Due = round(Due + HMO - X.Own, 4), HMO = X.Own
   FROM (SELECT coalesce(tsql_sum(L.Amount), 0) AS Own
           FROM tbBillDailyBill L
          WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
@@ -94,7 +96,48 @@ UPDATE tbBillSOAPrepared
  WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
    AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
                 (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
-   AND tbBillSOAPrepared.Kind = 'C' AND tbBillSOAPrepared.RevenueID = 'HM';
+   AND tbBillSOAPrepared.Kind = 'C' AND tbBillSOAPrepared.RevenueID = 'HM' AND tbBillSOAPrepared.ItemID = '';
+
+-- the bill's other HMO: what the ledger credited it (the 'HM' credits this account's row no longer
+-- holds) and what it still owes of its shares are that HMO's, on a row of its own in the HMO/Comp
+-- column, never a discount nor the patient's
+WITH k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHMOShares
+                                                           WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
+                       THEN 2 ELSE 1 END AS Slot),
+     o AS (SELECT tsql_plus(coalesce((SELECT tsql_sum(R.HMO) FROM vwBillStatementRows R
+                                       WHERE R.IDNum = @IDNum AND R.Kind = 'C' AND R.RevenueID = 'HM'), 0),
+                            -coalesce((SELECT P.HMO FROM tbBillSOAPrepared P
+                                        WHERE P.IDNum = @IDNum AND P.UserID = @UserID
+                                          AND P.AccountNum = coalesce(nullif(@AccountNum, ''),
+                                                                      (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
+                                                                      (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
+                                          AND P.Kind = 'C' AND P.RevenueID = 'HM' AND P.ItemID = ''), 0)) AS Credited,
+                  coalesce((SELECT tsql_sum(V.Owed) FROM vwBillHMOShares V WHERE V.IDNum = @IDNum AND V.Slot <> k.Slot), 0) AS Owed,
+                  coalesce((SELECT V.AccountNum FROM vwBillHMOShares V
+                             WHERE V.IDNum = @IDNum AND V.Slot <> k.Slot AND V.AccountNum <> '' ORDER BY V.Slot, V.LineID LIMIT 1),
+                           CASE WHEN k.Slot = 2 THEN coalesce((SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
+                                                              (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum)) END,
+                           '') AS AccountNum
+             FROM k)
+INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, RevenueID, ItemID, Description, HMO, Due, TransDate)
+SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
+                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), ''), @UserID, 'C', 3, 'HM', o.AccountNum,
+       substr(coalesce((SELECT Revenue FROM Build_File.tbCoRevenueCode WHERE RevenueID = 'HM'), 'HMO / COMPANY SHARE') || ' - '
+              || coalesce((SELECT Company FROM Build_File.tbCoCompany WHERE AccountNum = o.AccountNum), nullif(o.AccountNum, ''), 'OTHER HMO'),
+              1, 100),
+       tsql_plus(o.Credited, o.Owed), -tsql_plus(o.Credited, o.Owed), tsql_getdate()
+  FROM o
+ WHERE o.Credited <> 0 OR o.Owed <> 0;
+
+-- this account's 'HM' row left with nothing once the other HMO's credits moved to its own row
+DELETE FROM tbBillSOAPrepared
+ WHERE IDNum = @IDNum AND UserID = @UserID
+   AND AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
+                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
+   AND Kind = 'C' AND RevenueID = 'HM' AND ItemID = '' AND HMO = 0 AND Due = 0
+   AND EXISTS (SELECT 1 FROM tbBillSOAPrepared O
+                WHERE O.IDNum = tbBillSOAPrepared.IDNum AND O.UserID = tbBillSOAPrepared.UserID
+                  AND O.AccountNum = tbBillSOAPrepared.AccountNum AND O.Kind = 'C' AND O.RevenueID = 'HM' AND O.ItemID <> '');
 
 SELECT Kind, Description, Gross, Discount, PHIC, HMO, Payment, Due
   FROM tbBillSOAPrepared

@@ -1,11 +1,12 @@
 -- Deposits and company remittances by O.R. number ('' lists them all), with what is left of each.
 -- Mode 'P' (allocation): those with a remaining amount above 0; mode 'A' (correction): those that
--- were allocated. Company: the paying company, or the payor of a patient's own deposit.
+-- were allocated. Company: the paying company, or the payor of a patient's own deposit. What is left
+-- is exact money (the deposit less its allocations, to the ten-thousandth).
 -- @ORNum VARCHAR(20) = ''
 -- @FormType VARCHAR(1) = 'P'
 WITH d AS (
     SELECT d.DepositID, d.RefNum, d.HospNum, d.AccountNum, d.CompanyID, d.CheckNum, d.UserID, d.TransDate,
-           d.Amount - ifnull((SELECT sum(a.Amount) FROM tbBillDepositAllocation a WHERE a.DepositID = d.DepositID), 0) AS Remaining,
+           tsql_plus(d.Amount, -ifnull((SELECT sum(a.Amount) FROM tbBillDepositAllocation a WHERE a.DepositID = d.DepositID), 0)) AS Remaining,
            EXISTS (SELECT 1 FROM tbBillDepositAllocation a WHERE a.DepositID = d.DepositID) AS Allocated
       FROM tbBillDeposit d
      WHERE @ORNum = '' OR d.RefNum = @ORNum
@@ -16,7 +17,7 @@ SELECT d.RefNum AS ORNum,
                 m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, '') AS Company,
        d.TransDate,
        d.CheckNum,
-       CAST(d.Remaining AS MONEY) AS Amount,
+       d.Remaining AS Amount,
        d.UserID AS CollectorID,
        d.CompanyID
   FROM d

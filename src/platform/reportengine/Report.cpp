@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 
 #include <QDate>
+#include <QSet>
 
 #include <cmath>
 
@@ -488,6 +489,12 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base, const Q
     for (int c = 0; c < columns; ++c)
         if (def.columns[c].sum)
             summed.push_back(c);
+    // A column summed once per value of a field: the values each level has counted, per column.
+    QVector<int> onceIndex(columns, -1);
+    for (int c : summed)
+        if (!def.columns[c].once.isEmpty())
+            onceIndex[c] = fieldIndex(def.columns[c].once);
+    QVector<QVector<QSet<QString>>> counted(levels + 1, QVector<QSet<QString>>(columns));
 
     FlowItem captions;
     captions.kind = FlowItem::Kind::Captions;
@@ -512,6 +519,8 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base, const Q
             m_doc.flow.push_back(std::move(item));
         }
         sums[level].fill(db::Money());
+        for (QSet<QString> &keys : counted[level])
+            keys.clear();
     };
     m_doc.flow.reserve(m_doc.flow.size() + total + 8);
     Place previous;
@@ -560,8 +569,15 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base, const Q
                     throw ReportError(QStringLiteral("Report %1: column '%2' holds '%3', which is not a number.")
                                           .arg(def.displayName(), def.columns[c].field, batch.valueAt(r, t.columnIndex[c]).toString()));
                 }
-                for (int g = 0; g <= levels; ++g)
+                const QString key = onceIndex[c] < 0 ? QString() : batch.valueAt(r, onceIndex[c]).toString();
+                for (int g = 0; g <= levels; ++g) {
+                    if (onceIndex[c] >= 0) {
+                        if (counted[g][c].contains(key))
+                            continue;
+                        counted[g][c].insert(key);
+                    }
                     sums[g][c] += m;
+                }
             }
             previous = Place{k, r};
             last = previous;

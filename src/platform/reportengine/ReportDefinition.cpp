@@ -356,6 +356,10 @@ void Parser::directive(const QString &raw, int line)
             const QString value = eq < 0 ? QString() : o.mid(eq + 1);
             if (key == QLatin1String("sum") && eq < 0) {
                 c.sum = true;
+            } else if (key == QLatin1String("once") && eq > 0) {
+                if (!isIdentifier(value))
+                    fail(line, QStringLiteral("'%1' is not a field name").arg(value));
+                c.once = value;
             } else if (key == QLatin1String("cut") && eq < 0) {
                 c.cut = true;
             } else if (key == QLatin1String("width") && eq > 0) {
@@ -376,6 +380,8 @@ void Parser::directive(const QString &raw, int line)
                 fail(line, QStringLiteral("unknown column option '%1'").arg(o));
             }
         }
+        if (!c.once.isEmpty() && !c.sum)
+            fail(line, QStringLiteral("once names what a sum counts once: the column needs sum too"));
         m_cur->columns.push_back(c);
         return;
     }

@@ -62,6 +62,7 @@ struct Column {
     Qt::Alignment alignment = Qt::AlignLeft;
     QString format;
     bool sum = false;
+    QString once;      // with sum: the field whose each value counts once in a subtotal or total
     bool cut = false;  // a text too long for the column ends in "…" instead of growing its row
     int line = 0;
 };

@@ -69,6 +69,7 @@ TEST(ReportDefinition, MalformedFilesNameTheFileTheLineAndTheFault)
         {"[parameters]\nA text\nA number\n", "line 3: parameter field 'A' appears twice"},
         {"[parameters]\nA currency\n", "line 2: unknown field type 'currency'"},
         {"[data]\nselect a from t\n[columns]\na widht=3\n", "line 4: unknown column option 'widht=3'"},
+        {"[data]\nselect a, b from t\n[columns]\na once=b\n", "line 4: once names what a sum counts once: the column needs sum too"},
         {"[data]\nselect a from t where a = ?\n", "line 2: a bare '?'"},
         {"[data]\nselect a from t\n\nwhere b = {?Missing}\n", "line 4: '{?Missing}' names no parameter field of Bad.rpt"},
         {"[data]\nselect a from t where b = '{?x}\n", "unterminated quote"},

@@ -5,6 +5,7 @@
 #include "platform/reportengine/ReportsFolder.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace reportengine;
 using reportengine_test::ReportFixture;
@@ -165,6 +166,43 @@ TEST_F(ReportTotals, GroupSubtotalsAndTotalsAreExactMoney)
     EXPECT_TRUE(text.contains(QStringLiteral("Total Charges\n12,345,679.91")));
     // The subreport adds its own prepared rows: one per department.
     EXPECT_TRUE(text.contains(QStringLiteral("Hospital Bill\n12,345,679.91")));
+}
+
+// A column summed once per value of a field: a stay listed under two groups adds its charges to
+// each group's subtotal, and to the total once; a column without it adds every row.
+TEST_F(ReportTotals, AColumnSummedOncePerKeyCountsEachKeyOnceInEachSum)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("Once.rpt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[data]\n"
+            "select 'H1' as Grp, 'S1' as Stay, 100.25 as Charges, 60 as Share union all\n"
+            "select 'H1', 'S2', 50, 10 union all\n"
+            "select 'H2', 'S1', 100.25, 30 union all\n"
+            "select 'H2', 'S3', 7.5, 0\n"
+            "[columns]\n"
+            "Stay\n"
+            "Charges sum once=Stay\n"
+            "Share sum\n"
+            "[group Grp]\n"
+            "subtotal: Total {Grp}\n"
+            "[totals]\n"
+            "caption: TOTAL\n");
+    f.close();
+    const QByteArray saved = qgetenv("BILLING_REPORTS_DIR");
+    qputenv("BILLING_REPORTS_DIR", dir.path().toUtf8());
+    const Document doc = Report::open(QStringLiteral("Once.rpt"))->fetch(db.connection(), printDate);
+    qputenv("BILLING_REPORTS_DIR", saved);
+    QVector<std::tuple<QString, Money, Money>> sums;
+    for (const FlowItem &it : doc.flow)
+        if (it.kind == FlowItem::Kind::Subtotal || it.kind == FlowItem::Kind::Total)
+            sums.push_back({it.text[0], it.sums[1], it.sums[2]});
+    const QVector<std::tuple<QString, Money, Money>> expected{
+        {QStringLiteral("Total H1"), Money::fromUnits(1502500), Money::fromInt(70)},
+        {QStringLiteral("Total H2"), Money::fromUnits(1077500), Money::fromInt(30)},
+        {QStringLiteral("TOTAL"), Money::fromUnits(1577500), Money::fromInt(100)},
+    };
+    EXPECT_EQ(sums, expected);
 }
 
 TEST_F(ReportTotals, GroupsStartWhereTheValueChangesAndFeedTheTree)
