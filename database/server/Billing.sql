@@ -346,7 +346,8 @@ GO
 -- so that a discount of doctors' fees alone, whose save posts no discount line, is a save too. A
 -- save stands while any of its lines stands, less their reversals: its discount line, its doctors'
 -- shares ('FD') or its VAT credits. The stale check, PhilHealth's actual charges and the next save's
--- reversal of what it replaces read it.
+-- reversal of what it replaces read it. A save known both ways is listed twice (one stay's rows are
+-- read through its index that way).
 CREATE OR ALTER VIEW dbo.vwBillDiscountSaves AS
 SELECT s.IDNum, s.DiscountType, s.RefNum,
        CASE WHEN EXISTS (SELECT 1 FROM dbo.tbBillDailyBill l
@@ -356,7 +357,7 @@ SELECT s.IDNum, s.DiscountType, s.RefNum,
                           GROUP BY l.RevenueID, l.ItemID, l.DrCr
                          HAVING SUM(l.Amount) <> 0) THEN 1 ELSE 0 END AS Standing
   FROM (SELECT IDNum, RevenueID AS DiscountType, RefNum FROM dbo.tbBillDailyBill WHERE DrCr = 'C' AND Quantity > 0 AND Amount >= 0
-        UNION
+        UNION ALL
         SELECT IDNum, DiscountType, RefNum FROM dbo.tbBillDiscountBasis WHERE RefNum <> '') s;
 GO
 
@@ -1089,6 +1090,7 @@ BEGIN
              WHERE k.IDNum = s.IDNum AND k.RefNum = s.RefNum AND k.RevenueID = @DiscountType AND k.DrCr = 'C') AS Amount
       FROM dbo.vwBillDiscountSaves s
      WHERE s.IDNum = @IDNum AND s.DiscountType = @DiscountType AND s.Standing = 1
+     GROUP BY s.IDNum, s.RefNum
      ORDER BY (SELECT MIN(l.TransID) FROM dbo.tbBillDailyBill l WHERE l.IDNum = s.IDNum AND l.RefNum = s.RefNum) DESC;
 END;
 GO

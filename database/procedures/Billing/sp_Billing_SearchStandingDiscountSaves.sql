@@ -9,4 +9,5 @@ SELECT s.RefNum AS Refnum,
          WHERE k.IDNum = s.IDNum AND k.RefNum = s.RefNum AND k.RevenueID = @DiscountType AND k.DrCr = 'C') AS Amount
   FROM vwBillDiscountSaves s
  WHERE s.IDNum = @IDNum AND s.DiscountType = @DiscountType AND s.Standing = 1
+ GROUP BY s.IDNum, s.RefNum
  ORDER BY (SELECT min(l.TransID) FROM tbBillDailyBill l WHERE l.IDNum = s.IDNum AND l.RefNum = s.RefNum) DESC;

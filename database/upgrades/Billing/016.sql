@@ -4,7 +4,8 @@
 -- so that a discount of doctors' fees alone, whose save posts no discount line, is a save too. A
 -- save stands while any of its lines stands, less their reversals: its discount line, its doctors'
 -- shares ('FD') or its VAT credits. The stale check, PhilHealth's actual charges and the next save's
--- reversal of what it replaces read it.
+-- reversal of what it replaces read it. A save known both ways is listed twice (one stay's rows are
+-- read through its index that way).
 CREATE VIEW vwBillDiscountSaves AS
 SELECT s.IDNum, s.DiscountType, s.RefNum,
        CASE WHEN EXISTS (SELECT 1 FROM tbBillDailyBill l
@@ -14,7 +15,7 @@ SELECT s.IDNum, s.DiscountType, s.RefNum,
                           GROUP BY l.RevenueID, l.ItemID, l.DrCr
                          HAVING SUM(l.Amount) <> 0) THEN 1 ELSE 0 END AS Standing
   FROM (SELECT IDNum, RevenueID AS DiscountType, RefNum FROM tbBillDailyBill WHERE DrCr = 'C' AND Quantity > 0 AND Amount >= 0
-        UNION
+        UNION ALL
         SELECT IDNum, DiscountType, RefNum FROM tbBillDiscountBasis WHERE RefNum <> '') s;
 
 -- The HMO/Comp shares follow the law's order: a department's shares are held within what its
