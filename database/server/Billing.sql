@@ -340,6 +340,27 @@ SELECT b.TransID, b.PatientType, b.IDNum, b.RefNum, b.RevenueID, b.ItemID, b.Des
    AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum);
 GO
 
+-- The saves of each discount kind on a stay, and whether anything of each still stands. A save is
+-- known by its reference ('D' + control number): the reference of a discount line of the kind, or
+-- the one a senior citizen's or PWD's save recorded with what it was worked on (tbBillDiscountBasis),
+-- so that a discount of doctors' fees alone, whose save posts no discount line, is a save too. A
+-- save stands while any of its lines stands, less their reversals: its discount line, its doctors'
+-- shares ('FD') or its VAT credits. The stale check, PhilHealth's actual charges and the next save's
+-- reversal of what it replaces read it. A save known both ways is listed twice (one stay's rows are
+-- read through its index that way).
+CREATE OR ALTER VIEW dbo.vwBillDiscountSaves AS
+SELECT s.IDNum, s.DiscountType, s.RefNum,
+       CASE WHEN EXISTS (SELECT 1 FROM dbo.tbBillDailyBill l
+                          WHERE l.IDNum = s.IDNum AND l.RefNum = s.RefNum
+                            AND ((l.RevenueID = s.DiscountType AND l.DrCr = 'C') OR (l.RevenueID = 'FD' AND l.DrCr = 'P')
+                                 OR (l.RevenueID IN ('VT', '95', '96', '97', '98', '1A') AND l.DrCr = 'C'))
+                          GROUP BY l.RevenueID, l.ItemID, l.DrCr
+                         HAVING SUM(l.Amount) <> 0) THEN 1 ELSE 0 END AS Standing
+  FROM (SELECT IDNum, RevenueID AS DiscountType, RefNum FROM dbo.tbBillDailyBill WHERE DrCr = 'C' AND Quantity > 0 AND Amount >= 0
+        UNION ALL
+        SELECT IDNum, DiscountType, RefNum FROM dbo.tbBillDiscountBasis WHERE RefNum <> '') s;
+GO
+
 -- The balance of each admission and visit, kept by the ledger's trigger in the same transaction as
 -- the line that changes it: one row per stay however large the ledger grows.
 IF OBJECT_ID(N'dbo.tbBillBalance', N'U') IS NULL
@@ -573,8 +594,9 @@ GO
 
 -- A stay's charges of one PhilHealth benefit category ('1' room and board, '2' drugs and medicines,
 -- '3' x-ray, laboratory and others, '4' operating room), net of their adjustments, as the patient is
--- billed them before PhilHealth: while a senior citizen's or PWD's discount stands ('CF' or 'PW'
--- credits above zero), each revenue code's 12 % VAT and then 20 % of what is left come off first, as
+-- billed them before PhilHealth: while a senior citizen's or PWD's discount stands (any line of a save
+-- of it, vwBillDiscountSaves, a discount of doctors' fees alone too), each revenue code's 12 % VAT
+-- and then 20 % of what is left come off first, as
 -- the discount listing works them. A package deal bills its price, not its items: the lines it
 -- counts and its own lines ('PK' marker) are one amount (VAT included, discounted as one), shared over
 -- the categories of the items it counts in their proportion (rounded cumulatively to the centavo, so
@@ -585,9 +607,8 @@ RETURNS MONEY
 AS
 BEGIN
     DECLARE @standing INT =
-        CASE WHEN EXISTS (SELECT 1 FROM dbo.tbBillDailyBill
-                           WHERE IDNum = @IDNum AND RevenueID IN ('CF', 'PW') AND DrCr = 'C'
-                           GROUP BY RevenueID HAVING SUM(Amount) > 0) THEN 1 ELSE 0 END;
+        CASE WHEN EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves
+                           WHERE IDNum = @IDNum AND DiscountType IN ('CF', 'PW') AND Standing = 1) THEN 1 ELSE 0 END;
     DECLARE @pkg TABLE (TransID INT PRIMARY KEY, RevenueID VARCHAR(5), Amount MONEY);
     INSERT INTO @pkg (TransID, RevenueID, Amount)
     SELECT b.TransID, b.RevenueID, b.Amount
@@ -636,6 +657,224 @@ BEGIN
     IF @units IS NULL AND @share IS NULL
         RETURN NULL;
     RETURN CAST(CAST(ISNULL(@units, 0) + ISNULL(@share, 0) AS DECIMAL(19, 0)) / 10000 AS MONEY);
+END;
+GO
+
+-- A doctor's professional fee on a stay as the patient is billed it before PhilHealth: his fee lines
+-- with their adjustments, without the VAT line (a line of its own, exempted with the discount), less
+-- his share of a senior citizen's or PWD's discount ('FD'). NULL when he has no fee line.
+CREATE OR ALTER FUNCTION dbo.fn_PHICDoctorFee (@IDNum VARCHAR(15), @DoctorID VARCHAR(15))
+RETURNS MONEY
+AS
+BEGIN
+    RETURN (SELECT SUM(CASE WHEN RevenueID = 'FD' THEN -Amount ELSE Amount END)
+              FROM dbo.tbBillDailyBill
+             WHERE IDNum = @IDNum AND ItemID = @DoctorID AND DrCr = 'P'
+               AND ((Lgrp = 'F' AND RevenueID <> 'VT') OR (Lgrp = 'S' AND RevenueID = 'FD'))
+            HAVING MAX(CASE WHEN Lgrp = 'F' THEN 1 ELSE 0 END) = 1);
+END;
+GO
+
+-- The PhilHealth estimate is made here, in Medicare, because the HMO/Comp share rule below reads it
+-- and its view reads the two functions above.
+USE Medicare;
+GO
+
+-- The estimated PhilHealth benefit kept per stay, benefit group and doctor.
+IF OBJECT_ID(N'dbo.tbMedPHICEstimate', N'U') IS NULL
+CREATE TABLE dbo.tbMedPHICEstimate (
+    IDNum         VARCHAR(15) NOT NULL,
+    BenefitGroup  VARCHAR(2)  NOT NULL,
+    DoctorID      VARCHAR(15) NOT NULL DEFAULT '',
+    ActualCharges MONEY       NOT NULL DEFAULT 0,
+    Benefit       MONEY       NOT NULL DEFAULT 0,
+    CaseCategory  VARCHAR(1)  NOT NULL DEFAULT '',
+    MemberType    VARCHAR(5)  NOT NULL DEFAULT '',
+    UserID        VARCHAR(20) NOT NULL DEFAULT '',
+    TransDate     DATETIME    NOT NULL,
+    PatientShare  MONEY       NOT NULL DEFAULT 0,
+    CONSTRAINT PK_tbMedPHICEstimate PRIMARY KEY (IDNum, BenefitGroup, DoctorID)
+);
+GO
+
+-- A stay's PhilHealth estimate as it stands against the ledger now, read wherever the estimate is
+-- shown or printed: each hospital category's benefit capped at what the ledger holds of the category
+-- (Billing's fn_PHICActualCharge; nothing when no charge of it is left), each doctor's at what it
+-- holds of his fee after his share of the discount (Billing's fn_PHICDoctorFee; nothing when his fee
+-- is reversed), its actual charges those of now, and the patient's share as saved within what the
+-- benefit leaves of them.
+CREATE OR ALTER VIEW dbo.vwMedPHICEstimate AS
+SELECT E.IDNum, E.BenefitGroup, E.DoctorID,
+       CASE WHEN a.Actual IS NULL THEN E.ActualCharges ELSE a.Actual END AS ActualCharges,
+       CASE WHEN a.Actual IS NULL THEN E.Benefit ELSE b.Capped END AS Benefit,
+       CASE WHEN a.Actual IS NULL THEN E.PatientShare
+            WHEN E.PatientShare <= 0 OR a.Actual - b.Capped <= 0 THEN 0
+            WHEN E.PatientShare > a.Actual - b.Capped THEN a.Actual - b.Capped ELSE E.PatientShare END AS PatientShare,
+       E.CaseCategory, E.MemberType, E.UserID, E.TransDate
+  FROM dbo.tbMedPHICEstimate E
+ CROSS APPLY (SELECT CASE WHEN E.DoctorID = '' THEN CASE E.BenefitGroup WHEN 'RB' THEN '1' WHEN 'DM' THEN '2'
+                                                                          WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END END AS Category) c
+ CROSS APPLY (SELECT CASE WHEN c.Category IS NOT NULL THEN ISNULL(Billing.dbo.fn_PHICActualCharge(E.IDNum, c.Category), 0)
+                          WHEN E.DoctorID <> '' THEN ISNULL(Billing.dbo.fn_PHICDoctorFee(E.IDNum, E.DoctorID), 0) END AS Actual) a
+ CROSS APPLY (SELECT CASE WHEN a.Actual IS NULL THEN NULL WHEN E.Benefit <= 0 OR a.Actual <= 0 THEN 0
+                          WHEN E.Benefit > a.Actual THEN a.Actual ELSE E.Benefit END AS Capped) b;
+GO
+
+USE Billing;
+GO
+
+-- What the stay's discounts take off one department of its charges, the VAT exempted with them
+-- included: a hospital department (no doctor) the discounts recorded for its revenue code and,
+-- while a senior citizen's or PWD's discount stands (vwBillDiscountSaves) and gives the department a
+-- discount, the 12 % VAT of what it sold (fn_VatUnits) when its code is VATable; a doctor's fee under
+-- one of his codes: his VAT line ('VT') the VAT exemption credited to him, his other codes in their
+-- order his share of the discount ('FD'), each within what it charged.
+CREATE OR ALTER FUNCTION dbo.fn_ShareDiscount (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
+RETURNS MONEY
+AS
+BEGIN
+    DECLARE @units BIGINT;
+    IF @DoctorID = ''
+    BEGIN
+        DECLARE @recorded BIGINT =
+            ISNULL((SELECT SUM(CAST(ROUND(d.Discount * 10000, 0) AS BIGINT))
+                      FROM (SELECT Discount FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID
+                            UNION ALL
+                            SELECT Discount FROM dbo.tbBillDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID) d), 0);
+        DECLARE @vat BIGINT = 0;
+        IF EXISTS (SELECT 1 FROM Build_File.dbo.tbCoRevenueCode WHERE RevenueID = @RevenueID AND IsVATable = 1)
+           AND (EXISTS (SELECT 1 FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND Discount <> 0)
+                OR EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails
+                            WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND DiscountType = 'PW' AND Discount <> 0))
+           AND EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves WHERE IDNum = @IDNum AND DiscountType IN ('CF', 'PW') AND Standing = 1)
+            SET @vat = dbo.fn_VatUnits((SELECT ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0) FROM dbo.vwBillSaleLines
+                                         WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND DrCr = 'D' AND Lgrp = 'H'));
+        SET @units = @recorded + @vat;
+    END
+    ELSE IF @RevenueID = 'VT'
+        SET @units = (SELECT ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0) FROM dbo.tbBillDailyBill
+                       WHERE IDNum = @IDNum AND RevenueID = 'VT' AND ItemID = @DoctorID AND DrCr = 'C');
+    ELSE
+    BEGIN
+        DECLARE @fees TABLE (RevenueID VARCHAR(5) PRIMARY KEY, Units BIGINT);
+        INSERT INTO @fees (RevenueID, Units)
+        SELECT RevenueID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT)
+          FROM dbo.tbBillDailyBill
+         WHERE IDNum = @IDNum AND ItemID = @DoctorID AND DrCr <> 'C' AND Lgrp = 'F' AND RevenueID <> 'VT'
+         GROUP BY RevenueID;
+        DECLARE @mine BIGINT = ISNULL((SELECT Units FROM @fees WHERE RevenueID = @RevenueID), 0);
+        SET @units = (SELECT ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0) FROM dbo.tbBillDailyBill
+                       WHERE IDNum = @IDNum AND RevenueID = 'FD' AND ItemID = @DoctorID AND DrCr = 'P' AND Lgrp = 'S')
+                     - ISNULL((SELECT SUM(CASE WHEN Units > 0 THEN Units ELSE 0 END) FROM @fees WHERE RevenueID < @RevenueID), 0);
+        IF @units > @mine
+            SET @units = @mine;
+        IF @units < 0
+            SET @units = 0;
+    END;
+    RETURN CAST(CAST(@units AS DECIMAL(19, 0)) / 10000 AS MONEY);
+END;
+GO
+
+-- PhilHealth's part of one department of the stay's charges, estimated or credited ('PC' credits): a
+-- hospital department its own credits, then its part of its benefit category's PhilHealth (the
+-- greater of the estimate, Medicare's vwMedPHICEstimate, and what was credited to the category's
+-- group or departments) beyond the departments' own credits, given to the category's departments in
+-- their order, each up to what its discount and own credits leave of it; a doctor's fee the greater
+-- of his estimated benefit and his credits, given to his codes in their order (none to his VAT line),
+-- each up to what his discount leaves of it. A department of no category has its own credits only.
+CREATE OR ALTER FUNCTION dbo.fn_SharePHIC (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
+RETURNS MONEY
+AS
+BEGIN
+    DECLARE @units BIGINT = 0;
+    DECLARE @credits TABLE (ItemID VARCHAR(20) PRIMARY KEY, Units BIGINT);
+    INSERT INTO @credits (ItemID, Units)
+    SELECT ItemID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT)
+      FROM dbo.tbBillDailyBill
+     WHERE IDNum = @IDNum AND RevenueID = 'PC' AND DrCr = 'C'
+     GROUP BY ItemID;
+    IF @DoctorID <> ''
+    BEGIN
+        IF @RevenueID <> 'VT'
+        BEGIN
+            DECLARE @fees TABLE (RevenueID VARCHAR(5) PRIMARY KEY, Rest BIGINT);
+            INSERT INTO @fees (RevenueID, Rest)
+            SELECT f.RevenueID, CASE WHEN f.Units - d.Units > 0 THEN f.Units - d.Units ELSE 0 END
+              FROM (SELECT RevenueID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) AS Units
+                      FROM dbo.tbBillDailyBill
+                     WHERE IDNum = @IDNum AND ItemID = @DoctorID AND DrCr <> 'C' AND Lgrp = 'F' AND RevenueID <> 'VT'
+                     GROUP BY RevenueID) f
+             CROSS APPLY (SELECT CAST(ROUND(dbo.fn_ShareDiscount(@IDNum, f.RevenueID, @DoctorID) * 10000, 0) AS BIGINT) AS Units) d;
+            DECLARE @estimate BIGINT = ISNULL((SELECT CAST(ROUND(SUM(e.Benefit) * 10000, 0) AS BIGINT) FROM Medicare.dbo.vwMedPHICEstimate e
+                                                WHERE e.IDNum = @IDNum AND e.BenefitGroup = 'PF' AND e.DoctorID = @DoctorID), 0);
+            DECLARE @credited BIGINT = ISNULL((SELECT Units FROM @credits WHERE ItemID = @DoctorID), 0);
+            DECLARE @rest BIGINT = ISNULL((SELECT Rest FROM @fees WHERE RevenueID = @RevenueID), 0);
+            SET @units = CASE WHEN @estimate > @credited THEN @estimate ELSE @credited END
+                         - ISNULL((SELECT SUM(Rest) FROM @fees WHERE RevenueID < @RevenueID), 0);
+            IF @units > @rest
+                SET @units = @rest;
+            IF @units < 0
+                SET @units = 0;
+        END;
+    END
+    ELSE
+    BEGIN
+        DECLARE @category VARCHAR(1) = (SELECT TOP 1 MedicareType FROM Build_File.dbo.tbCoRevenueCode
+                                         WHERE RevenueID = @RevenueID AND MedicareType IN ('1', '2', '3', '4'));
+        IF @category IS NULL
+            SET @units = ISNULL((SELECT CASE WHEN Units > 0 THEN Units ELSE 0 END FROM @credits WHERE ItemID = @RevenueID), 0);
+        ELSE
+        BEGIN
+            DECLARE @group VARCHAR(2) = CASE @category WHEN '1' THEN 'RB' WHEN '2' THEN 'DM' WHEN '3' THEN 'XL' ELSE 'OR' END;
+            DECLARE @departments TABLE (RevenueID VARCHAR(5) PRIMARY KEY, Own BIGINT, Rest BIGINT);
+            INSERT INTO @departments (RevenueID, Own, Rest)
+            SELECT d.RevenueID, o.Own, CASE WHEN d.Units - x.Units - o.Own > 0 THEN d.Units - x.Units - o.Own ELSE 0 END
+              FROM (SELECT b.RevenueID, CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT) AS Units
+                      FROM dbo.tbBillDailyBill b
+                      JOIN Build_File.dbo.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
+                     WHERE b.IDNum = @IDNum AND b.DrCr <> 'C' AND b.Lgrp = 'H' AND r.MedicareType = @category
+                     GROUP BY b.RevenueID) d
+             CROSS APPLY (SELECT CASE WHEN ISNULL(MAX(c.Units), 0) > 0 THEN ISNULL(MAX(c.Units), 0) ELSE 0 END AS Own
+                            FROM @credits c WHERE c.ItemID = d.RevenueID) o
+             CROSS APPLY (SELECT CAST(ROUND(dbo.fn_ShareDiscount(@IDNum, d.RevenueID, '') * 10000, 0) AS BIGINT) AS Units) x;
+            DECLARE @estimated BIGINT = ISNULL((SELECT CAST(ROUND(SUM(e.Benefit) * 10000, 0) AS BIGINT) FROM Medicare.dbo.vwMedPHICEstimate e
+                                                 WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND e.BenefitGroup = @group), 0);
+            DECLARE @creditedCategory BIGINT = ISNULL((SELECT SUM(Units) FROM @credits
+                                                        WHERE ItemID = @group OR ItemID IN (SELECT RevenueID FROM @departments)), 0);
+            DECLARE @pool BIGINT = CASE WHEN @estimated > @creditedCategory THEN @estimated ELSE @creditedCategory END
+                                   - ISNULL((SELECT SUM(Own) FROM @departments), 0);
+            IF @pool < 0
+                SET @pool = 0;
+            DECLARE @left BIGINT = ISNULL((SELECT Rest FROM @departments WHERE RevenueID = @RevenueID), 0);
+            DECLARE @share BIGINT = @pool - ISNULL((SELECT SUM(Rest) FROM @departments WHERE RevenueID < @RevenueID), 0);
+            IF @share > @left
+                SET @share = @left;
+            IF @share < 0
+                SET @share = 0;
+            SET @units = ISNULL((SELECT Own FROM @departments WHERE RevenueID = @RevenueID), 0) + @share;
+        END;
+    END;
+    RETURN CAST(CAST(@units AS DECIMAL(19, 0)) / 10000 AS MONEY);
+END;
+GO
+
+-- What one department of the stay leaves for its HMO/Comp shares, in the law's order: its charges
+-- (a hospital department the lines of its revenue code, a doctor's fee his lines under the code, with
+-- their adjustments) less the discount and the VAT exempted with it (fn_ShareDiscount), less
+-- PhilHealth's part, estimated or credited (fn_SharePHIC); never below nothing.
+CREATE OR ALTER FUNCTION dbo.fn_ShareRoom (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
+RETURNS MONEY
+AS
+BEGIN
+    DECLARE @units BIGINT =
+        ISNULL((SELECT CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) FROM dbo.tbBillDailyBill
+                 WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND (@DoctorID = '' OR ItemID = @DoctorID)
+                   AND DrCr <> 'C' AND Lgrp <> 'S'), 0)
+        - CAST(ROUND(dbo.fn_ShareDiscount(@IDNum, @RevenueID, @DoctorID) * 10000, 0) AS BIGINT)
+        - CAST(ROUND(dbo.fn_SharePHIC(@IDNum, @RevenueID, @DoctorID) * 10000, 0) AS BIGINT);
+    IF @units < 0
+        SET @units = 0;
+    RETURN CAST(CAST(@units AS DECIMAL(19, 0)) / 10000 AS MONEY);
 END;
 GO
 
@@ -836,35 +1075,33 @@ BEGIN
 END;
 GO
 
--- The saves of a discount kind on a stay of which anything still stands (the discount line, its VAT
--- lines or its doctors' shares, less their reversals): per reference what is left of the discount
--- line itself (0 when it alone was reversed), latest save first.
+-- The saves of a discount kind on a stay of which anything still stands (vwBillDiscountSaves: the
+-- discount line, its VAT lines or its doctors' shares, less their reversals; a save with no discount
+-- line of its own, a discount of doctors' fees alone, too): per reference what is left of the
+-- discount line itself (0 when it alone was reversed or never posted), latest save first.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_SearchStandingDiscountSaves
     @IDNum VARCHAR(15),
     @DiscountType VARCHAR(5)
 AS
 BEGIN
     SET NOCOUNT ON;
-    SELECT m.RefNum AS Refnum,
+    SELECT s.RefNum AS Refnum,
            (SELECT ISNULL(SUM(k.Amount), 0) FROM dbo.tbBillDailyBill k
-             WHERE k.IDNum = m.IDNum AND k.RefNum = m.RefNum AND k.RevenueID = @DiscountType AND k.DrCr = 'C') AS Amount
-      FROM dbo.tbBillDailyBill m
-     WHERE m.IDNum = @IDNum AND m.RevenueID = @DiscountType AND m.DrCr = 'C' AND m.Quantity > 0 AND m.Amount >= 0
-       AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill l
-                    WHERE l.IDNum = m.IDNum AND l.RefNum = m.RefNum
-                    GROUP BY l.RevenueID, l.ItemID, l.DrCr
-                   HAVING SUM(l.Amount) <> 0)
-     GROUP BY m.IDNum, m.RefNum
-     ORDER BY MAX(m.TransDate) DESC, MAX(m.TransID) DESC;
+             WHERE k.IDNum = s.IDNum AND k.RefNum = s.RefNum AND k.RevenueID = @DiscountType AND k.DrCr = 'C') AS Amount
+      FROM dbo.vwBillDiscountSaves s
+     WHERE s.IDNum = @IDNum AND s.DiscountType = @DiscountType AND s.Standing = 1
+     GROUP BY s.IDNum, s.RefNum
+     ORDER BY (SELECT MIN(l.TransID) FROM dbo.tbBillDailyBill l WHERE l.IDNum = s.IDNum AND l.RefNum = s.RefNum) DESC;
 END;
 GO
 
--- A department's share of a stay's bill (the HMO's or company's shares of the group windows, or the
--- shares and personal parts of the item windows) never exceeds what the department charged on the
--- ledger (its charge lines and their adjustments), for every writer of the stored shares. Where the
--- table tells the item windows' rows apart (Detailed), each window's rows are summed apart, and a
--- write is checked against the rows of the windows it wrote. The trigger is made from a text so
--- that a suite's table without Detailed takes it too; that text is a batch of its own.
+-- A department's shares of a stay's bill (the HMO's or company's shares of the group windows, or the
+-- shares and personal parts of the item windows; a doctor's fee per doctor) are held within what its
+-- discount, the VAT exempted with it and PhilHealth, estimated or credited, leave of its charges
+-- (fn_ShareRoom), for every writer of the stored shares. Where the table tells the item windows'
+-- rows apart (Detailed), each window's rows are summed apart, and a write is checked against the rows
+-- of the windows it wrote. The trigger is made from a text so that a suite's table without Detailed
+-- takes it too; that text is a batch of its own.
 DECLARE @kind NVARCHAR(20) = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN N'0' ELSE N'Detailed' END;
 DECLARE @trigger NVARCHAR(MAX) = N'
 CREATE OR ALTER TRIGGER dbo.trBillHMOShareWithinCharges ON dbo.tbBillHMOCharges AFTER INSERT, UPDATE
@@ -875,18 +1112,19 @@ BEGIN
         RETURN;
     DECLARE @Message NVARCHAR(400);
     SELECT TOP 1 @Message = N''The HMO/Comp share of department '' + s.RevenueID + N'' (''
-                            + CONVERT(NVARCHAR(40), s.Share) + N'') is more than its charges (''
-                            + CONVERT(NVARCHAR(40), ISNULL(c.Charged, 0)) + N'').''
-      FROM (SELECT h.IDNum, h.RevenueID, h.Kind, SUM(h.Share) AS Share
-              FROM (SELECT IDNum, RevenueID, {kind} AS Kind, PrimaryAmount + SecondaryAmount AS Share
-                      FROM dbo.tbBillHMOCharges) h
+                            + CONVERT(NVARCHAR(40), s.Share) + N'') is more than what the discount and PhilHealth leave of its charges (''
+                            + CONVERT(NVARCHAR(40), r.Room) + N'').''
+      FROM (SELECT h.IDNum, h.RevenueID, h.Kind, h.DoctorID, SUM(h.Share) AS Share
+              FROM (SELECT t.IDNum, t.RevenueID, {kind} AS Kind, t.PrimaryAmount + t.SecondaryAmount AS Share,
+                           CASE WHEN t.ItemID <> '''' AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill f
+                                                                   WHERE f.IDNum = t.IDNum AND f.Lgrp = ''F'' AND f.ItemID = t.ItemID)
+                                THEN t.ItemID ELSE '''' END AS DoctorID
+                      FROM dbo.tbBillHMOCharges t) h
              WHERE EXISTS (SELECT 1 FROM (SELECT IDNum, RevenueID, {kind} AS Kind FROM inserted) i
                             WHERE i.IDNum = h.IDNum AND i.RevenueID = h.RevenueID AND i.Kind = h.Kind)
-             GROUP BY h.IDNum, h.RevenueID, h.Kind) s
-      OUTER APPLY (SELECT SUM(l.Amount) AS Charged
-                     FROM dbo.tbBillDailyBill l
-                    WHERE l.IDNum = s.IDNum AND l.RevenueID = s.RevenueID AND l.DrCr <> ''C'' AND l.Lgrp <> ''S'') c
-     WHERE s.Share > ISNULL(c.Charged, 0);
+             GROUP BY h.IDNum, h.RevenueID, h.Kind, h.DoctorID) s
+     CROSS APPLY (SELECT dbo.fn_ShareRoom(s.IDNum, s.RevenueID, s.DoctorID) AS Room) r
+     WHERE s.Share > r.Room;
     IF @Message IS NOT NULL
         THROW 50000, @Message, 1;
 END;';
@@ -918,8 +1156,10 @@ BEGIN
 END;
 GO
 
--- The senior citizen's or PWD's discount kind ('CF' or 'PW') standing on a stay (its lines less
--- their reversals above zero) whose last save was worked on other charges than the stay has now:
+-- The senior citizen's or PWD's discount kind ('CF' or 'PW') standing on a stay (a save of it of
+-- which any line stands, vwBillDiscountSaves: its main line, its doctors' shares or its VAT credits,
+-- a discount of doctors' fees alone too) whose last save was worked on other charges than the stay
+-- has now:
 -- the net of its sale lines (vwBillSaleLines) per code, item and doctor differs from what
 -- tbBillDiscountBasisLine recorded (a charge posted and reversed, or a line of nothing, changes
 -- nothing); a basis recorded before that (ByLine 0) is compared by its lines counted and summed.
@@ -944,8 +1184,8 @@ BEGIN
              WHERE b.IDNum = @IDNum AND b.DiscountType IN ('CF', 'PW')
                AND b.BasisID = (SELECT MAX(x.BasisID) FROM dbo.tbBillDiscountBasis x
                                  WHERE x.IDNum = @IDNum AND x.DiscountType = b.DiscountType)
-               AND (SELECT SUM(d.Amount) FROM dbo.tbBillDailyBill d
-                     WHERE d.IDNum = @IDNum AND d.RevenueID = b.DiscountType AND d.DrCr = 'C') > 0
+               AND EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves v
+                            WHERE v.IDNum = @IDNum AND v.DiscountType = b.DiscountType AND v.Standing = 1)
                AND ((b.ByLine = 0 AND (b.ChargeLines <> @lines OR b.ChargeUnits <> @units))
                     OR (b.ByLine = 1
                         AND (EXISTS (SELECT DrCr, RevenueID, ItemID, Units FROM @now
@@ -964,10 +1204,12 @@ GO
 -- hospital bill or of the doctors' fees than the bill now holds of each (its charges less its
 -- discounts, PhilHealth and HMO credits, before payments: vwBillStayLines), so that the primary
 -- account would owe less than nothing; or a department's HMO/Comp shares (tbBillHMOCharges, per
--- window kind) are more than what it charged, after a later reversal. Saved within the bill, a
--- share falls out of it when a discount is saved or a charge reversed afterwards: the bill does not
--- close until the split or the shares are saved again (the guard of ledger-guard.sql). Made from a
--- text, as the trigger on tbBillHMOCharges is, so that a suite's table without Detailed takes it too.
+-- window kind; a doctor's fee per doctor) are more than what its discount, the VAT exempted with it
+-- and PhilHealth, estimated or credited, leave of its charges (fn_ShareRoom). Saved within the bill,
+-- a share falls out of it when a discount or a PhilHealth estimate is saved or a charge reversed
+-- afterwards: the bill does not close until the split or the shares are saved again (the guard of
+-- ledger-guard.sql). Made from a text, as the trigger on tbBillHMOCharges is, so that a suite's table
+-- without Detailed takes it too.
 DECLARE @kind NVARCHAR(20) = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN N'0' ELSE N'Detailed' END;
 DECLARE @function NVARCHAR(MAX) = N'
 CREATE OR ALTER FUNCTION dbo.fn_SplitAboveBill (@IDNum VARCHAR(15))
@@ -997,18 +1239,19 @@ BEGIN
                           N'' before payments). Save the split again (Multiple Company) before closing the bill.'');
     END;
     RETURN (SELECT TOP 1 CONCAT(N''The HMO/Comp share of department '', s.RevenueID, N'' ('', FORMAT(s.Share, N''#,##0.00''),
-                                N'') is more than its charges ('', FORMAT(ISNULL(c.Charged, 0), N''#,##0.00''),
-                                N''). Save the HMO/Comp shares again before closing the bill.'')
-              FROM (SELECT h.RevenueID, SUM(h.Share) AS Share
-                      FROM (SELECT RevenueID, {kind} AS Kind, PrimaryAmount + SecondaryAmount AS Share
-                              FROM dbo.tbBillHMOCharges
-                             WHERE IDNum = @IDNum) h
-                     GROUP BY h.RevenueID, h.Kind) s
-              OUTER APPLY (SELECT SUM(l.Amount) AS Charged
-                             FROM dbo.tbBillDailyBill l
-                            WHERE l.IDNum = @IDNum AND l.RevenueID = s.RevenueID AND l.DrCr <> ''C'' AND l.Lgrp <> ''S'') c
-             WHERE s.Share > ISNULL(c.Charged, 0)
-             ORDER BY s.RevenueID);
+                                N'') is more than what the discount and PhilHealth leave of its charges ('',
+                                FORMAT(r.Room, N''#,##0.00''), N''). Save the HMO/Comp shares again before closing the bill.'')
+              FROM (SELECT h.RevenueID, h.DoctorID, SUM(h.Share) AS Share
+                      FROM (SELECT t.RevenueID, {kind} AS Kind, t.PrimaryAmount + t.SecondaryAmount AS Share,
+                                   CASE WHEN t.ItemID <> '''' AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill f
+                                                                           WHERE f.IDNum = t.IDNum AND f.Lgrp = ''F'' AND f.ItemID = t.ItemID)
+                                        THEN t.ItemID ELSE '''' END AS DoctorID
+                              FROM dbo.tbBillHMOCharges t
+                             WHERE t.IDNum = @IDNum) h
+                     GROUP BY h.RevenueID, h.Kind, h.DoctorID) s
+             CROSS APPLY (SELECT dbo.fn_ShareRoom(@IDNum, s.RevenueID, s.DoctorID) AS Room) r
+             WHERE s.Share > r.Room
+             ORDER BY s.RevenueID, s.DoctorID);
 END;';
 SET @function = REPLACE(@function, N'{kind}', @kind);
 EXEC (@function);
@@ -1019,9 +1262,12 @@ GO
 -- (Slot 1 the primary account, 2 the second HMO); in force are the shares of the window kind saved
 -- last (Detailed, where the table tells the item windows' rows apart). A share never exceeds what
 -- the ledger holds of its line (its revenue code, or its item when the share names one), and the
--- second HMO's never exceeds what the primary leaves. CreditedUnits: what the ledger already credited
--- to the account ('HM' credit lines; those of the second HMO's account are its own, every other one
--- the primary's). Amounts in ten-thousandths of a peso.
+-- second HMO's never exceeds what the primary leaves. A department's shares together (a doctor's fee
+-- per doctor) are held within what its discount, the VAT exempted with it and PhilHealth, estimated
+-- or credited, leave of its charges (fn_ShareRoom), its lines in the order saved, the primary's share
+-- of a line before the second HMO's. CreditedUnits: what the ledger already credited to the account
+-- ('HM' credit lines; those of the second HMO's account are its own, every other one the primary's).
+-- Amounts in ten-thousandths of a peso.
 DECLARE @detailed BIT = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN 0 ELSE 1 END;
 DECLARE @view NVARCHAR(MAX) = N'
 CREATE OR ALTER VIEW dbo.vwBillHMOShareLines AS
@@ -1037,7 +1283,29 @@ SELECT H.IDNum, {H.Detailed} AS Detailed, s.Slot, s.AccountNum, H.LineID, H.Reve
                      CAST(ROUND(H.PrimaryAmount * 10000, 0) AS BIGINT) AS PrimaryUnits,
                      CAST(ROUND(H.SecondaryAmount * 10000, 0) AS BIGINT) AS SecondaryUnits) p
  CROSS APPLY (SELECT CASE WHEN p.PrimaryUnits <= 0 OR c.ChargeUnits <= 0 THEN 0
-                          WHEN p.PrimaryUnits > c.ChargeUnits THEN c.ChargeUnits ELSE p.PrimaryUnits END AS PrimaryShare) ps
+                          WHEN p.PrimaryUnits > c.ChargeUnits THEN c.ChargeUnits ELSE p.PrimaryUnits END AS PrimaryClaim) pc
+ CROSS APPLY (SELECT CASE WHEN p.SecondaryUnits <= 0 OR c.ChargeUnits - pc.PrimaryClaim <= 0 THEN 0
+                          WHEN p.SecondaryUnits > c.ChargeUnits - pc.PrimaryClaim THEN c.ChargeUnits - pc.PrimaryClaim
+                          ELSE p.SecondaryUnits END AS SecondaryClaim) sc
+ CROSS APPLY (SELECT CAST(ROUND(dbo.fn_ShareRoom(H.IDNum, H.RevenueID, CASE WHEN p.Part = ''F'' THEN H.ItemID ELSE '''' END) * 10000, 0) AS BIGINT)
+                     - ISNULL((SELECT SUM(xp.Claim + xs.Claim)
+                                 FROM dbo.tbBillHMOCharges X
+                                CROSS APPLY (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0) AS ChargeUnits
+                                               FROM dbo.tbBillDailyBill L
+                                              WHERE L.IDNum = X.IDNum AND L.RevenueID = X.RevenueID AND (X.ItemID = '''' OR L.ItemID = X.ItemID)
+                                                AND L.DrCr <> ''C'' AND L.Lgrp <> ''S'') xc
+                                CROSS APPLY (SELECT CASE WHEN X.PrimaryAmount <= 0 OR xc.ChargeUnits <= 0 THEN 0
+                                                         WHEN CAST(ROUND(X.PrimaryAmount * 10000, 0) AS BIGINT) > xc.ChargeUnits THEN xc.ChargeUnits
+                                                         ELSE CAST(ROUND(X.PrimaryAmount * 10000, 0) AS BIGINT) END AS Claim) xp
+                                CROSS APPLY (SELECT CASE WHEN X.SecondaryAmount <= 0 OR xc.ChargeUnits - xp.Claim <= 0 THEN 0
+                                                         WHEN CAST(ROUND(X.SecondaryAmount * 10000, 0) AS BIGINT) > xc.ChargeUnits - xp.Claim
+                                                         THEN xc.ChargeUnits - xp.Claim
+                                                         ELSE CAST(ROUND(X.SecondaryAmount * 10000, 0) AS BIGINT) END AS Claim) xs
+                                WHERE X.IDNum = H.IDNum AND X.RevenueID = H.RevenueID AND {X.Detailed} = {H.Detailed}
+                                  AND X.LineID < H.LineID AND (p.Part = ''H'' OR X.ItemID = H.ItemID)), 0) AS Room) rm
+ CROSS APPLY (SELECT CASE WHEN rm.Room <= 0 THEN 0 WHEN rm.Room > pc.PrimaryClaim + sc.SecondaryClaim
+                          THEN pc.PrimaryClaim + sc.SecondaryClaim ELSE rm.Room END AS Avail) a
+ CROSS APPLY (SELECT CASE WHEN pc.PrimaryClaim > a.Avail THEN a.Avail ELSE pc.PrimaryClaim END AS PrimaryShare) ps
  CROSS APPLY (SELECT 1 AS Slot, H.PrimaryAccount AS AccountNum, ps.PrimaryShare AS ShareUnits,
                      (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0)
                         FROM dbo.tbBillDailyBill L
@@ -1048,9 +1316,7 @@ SELECT H.IDNum, {H.Detailed} AS Detailed, s.Slot, s.AccountNum, H.LineID, H.Reve
                WHERE H.PrimaryAmount > 0
               UNION ALL
               SELECT 2, H.SecondaryAccount,
-                     CASE WHEN p.SecondaryUnits <= 0 OR c.ChargeUnits - ps.PrimaryShare <= 0 THEN 0
-                          WHEN p.SecondaryUnits > c.ChargeUnits - ps.PrimaryShare THEN c.ChargeUnits - ps.PrimaryShare
-                          ELSE p.SecondaryUnits END,
+                     CASE WHEN sc.SecondaryClaim > a.Avail - ps.PrimaryShare THEN a.Avail - ps.PrimaryShare ELSE sc.SecondaryClaim END,
                      (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0)
                         FROM dbo.tbBillDailyBill L
                        WHERE L.IDNum = H.IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''

@@ -1,5 +1,6 @@
 -- The objects of Medicare that this program adds to the suite. Run once per server (and again after
--- an upgrade of the program); a table the suite already has is left as it is.
+-- an upgrade of the program); a table the suite already has is left as it is. The PhilHealth estimate
+-- (tbMedPHICEstimate and vwMedPHICEstimate) is made by Billing.sql, whose HMO/Comp share rule reads it.
 USE Medicare;
 GO
 SET ANSI_NULLS ON;
@@ -10,23 +11,6 @@ IF OBJECT_ID(N'dbo.tbMedMemberType', N'U') IS NULL
 CREATE TABLE dbo.tbMedMemberType (
     Code        VARCHAR(2)  NOT NULL CONSTRAINT PK_tbMedMemberType PRIMARY KEY,
     Description VARCHAR(60) NOT NULL DEFAULT ''
-);
-GO
-
--- The estimated PhilHealth benefit kept per stay, benefit group and doctor.
-IF OBJECT_ID(N'dbo.tbMedPHICEstimate', N'U') IS NULL
-CREATE TABLE dbo.tbMedPHICEstimate (
-    IDNum         VARCHAR(15) NOT NULL,
-    BenefitGroup  VARCHAR(2)  NOT NULL,
-    DoctorID      VARCHAR(15) NOT NULL DEFAULT '',
-    ActualCharges MONEY       NOT NULL DEFAULT 0,
-    Benefit       MONEY       NOT NULL DEFAULT 0,
-    CaseCategory  VARCHAR(1)  NOT NULL DEFAULT '',
-    MemberType    VARCHAR(5)  NOT NULL DEFAULT '',
-    UserID        VARCHAR(20) NOT NULL DEFAULT '',
-    TransDate     DATETIME    NOT NULL,
-    PatientShare  MONEY       NOT NULL DEFAULT 0,
-    CONSTRAINT PK_tbMedPHICEstimate PRIMARY KEY (IDNum, BenefitGroup, DoctorID)
 );
 GO
 
@@ -70,26 +54,4 @@ BEGIN
         ON a.BenefitGroup = e.BenefitGroup
      WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND a.Amount IS NOT NULL;
 END;
-GO
-
--- A stay's PhilHealth estimate as it stands against the ledger now, read wherever the estimate is
--- shown or printed: each hospital category's benefit capped at what the ledger holds of the category
--- (Billing's fn_PHICActualCharge; nothing when no charge of it is left), its actual charges those of
--- now, and the patient's share as saved within what the benefit leaves of them. The doctors' rows
--- read as saved.
-CREATE OR ALTER VIEW dbo.vwMedPHICEstimate AS
-SELECT E.IDNum, E.BenefitGroup, E.DoctorID,
-       CASE WHEN c.Category IS NULL THEN E.ActualCharges ELSE a.Actual END AS ActualCharges,
-       CASE WHEN c.Category IS NULL THEN E.Benefit ELSE b.Capped END AS Benefit,
-       CASE WHEN c.Category IS NULL THEN E.PatientShare
-            WHEN E.PatientShare <= 0 OR a.Actual - b.Capped <= 0 THEN 0
-            WHEN E.PatientShare > a.Actual - b.Capped THEN a.Actual - b.Capped ELSE E.PatientShare END AS PatientShare,
-       E.CaseCategory, E.MemberType, E.UserID, E.TransDate
-  FROM dbo.tbMedPHICEstimate E
- CROSS APPLY (SELECT CASE WHEN E.DoctorID = '' THEN CASE E.BenefitGroup WHEN 'RB' THEN '1' WHEN 'DM' THEN '2'
-                                                                          WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END END AS Category) c
- CROSS APPLY (SELECT CASE WHEN c.Category IS NULL THEN NULL
-                          ELSE ISNULL(Billing.dbo.fn_PHICActualCharge(E.IDNum, c.Category), 0) END AS Actual) a
- CROSS APPLY (SELECT CASE WHEN a.Actual IS NULL THEN NULL WHEN E.Benefit <= 0 OR a.Actual <= 0 THEN 0
-                          WHEN E.Benefit > a.Actual THEN a.Actual ELSE E.Benefit END AS Capped) b;
 GO

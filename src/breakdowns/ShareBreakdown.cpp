@@ -621,13 +621,17 @@ bool ShareBreakdown::typedAmountsHold()
     return true;
 }
 
-// A department's shares (every account's, hospital lines and fees alike) stay within what the
-// department charged on the ledger: the database refuses more, and the clerk is told which one.
-bool ShareBreakdown::sharesWithinCharges()
+// A department's shares (every account's; a doctor's fee per doctor) stay within what its discount,
+// the VAT exempted with it and PhilHealth leave of its charges (fn_ShareRoom): the database refuses
+// more, and the clerk is told which one before anything is written.
+bool ShareBreakdown::sharesWithinRoom()
 {
-    QMap<QString, Money> shares;
-    QMap<QString, QString> names;
-    auto add = [&](const grid::ctlGrid *g, int revenue, int amount, int share, int share2) {
+    struct Department {
+        QString revenue, doctor, name;
+        Money shares;
+    };
+    QMap<QString, Department> departments;
+    auto add = [&](const grid::ctlGrid *g, int revenue, int description, int item, int amount, int share, int share2) {
         for (int r = 1; r < g->Rows(); ++r) {
             const QString code = g->GetText(r, revenue).trimmed();
             if (code.isEmpty() || (amount >= 0 && g->GetText(r, amount).trimmed().isEmpty()))
@@ -635,27 +639,26 @@ bool ShareBreakdown::sharesWithinCharges()
             Money m = core::typedAmount(g->GetText(r, share)).value_or(Money());
             if (share2 >= 0)
                 m += core::typedAmount(g->GetText(r, share2)).value_or(Money());
-            shares[code.toUpper()] += m;
+            const QString doctor = item >= 0 ? g->GetText(r, item).trimmed() : QString();
+            Department &d = departments[code.toUpper() + u'\n' + doctor.toUpper()];
+            if (d.revenue.isEmpty())
+                d = {code, doctor, QString(g->GetText(r, description)).remove(QStringLiteral(">>")).trimmed(), Money()};
+            d.shares += m;
         }
     };
-    add(grdHospCharges, m_hc.revenue, -1, m_hc.share, m_hc.share2);
-    add(grdProfFee, m_fc.revenue, m_fc.amount, m_fc.share, m_fc.share2);
-    QMap<QString, Money> charged;
-    db::Recordset rs = core::userConnection().execute(db::Statement(
-        "select L.RevenueID, max(IsNull(R.Revenue, L.RevenueID)) as Department, sum(L.Amount) as Charged "
-        "from Billing..tbBillDailyBill L left join Build_File..tbCoRevenueCode R on R.RevenueID = L.RevenueID "
-        "where L.IDNum = ? and L.DrCr <> 'C' and L.Lgrp <> 'S' group by L.RevenueID").arg(m_admissionNumber));
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString code = rs.text(QStringLiteral("RevenueID")).trimmed().toUpper();
-        charged[code] = rs.money(QStringLiteral("Charged"));
-        names[code] = rs.text(QStringLiteral("Department")).trimmed();
-    }
-    for (auto it = shares.cbegin(); it != shares.cend(); ++it) {
-        const Money limit = charged.value(it.key());
-        if (it.value() <= limit)
+    add(grdHospCharges, m_hc.revenue, m_hc.description, -1, -1, m_hc.share, m_hc.share2);
+    add(grdProfFee, m_fc.revenue, m_fc.description, m_fc.item, m_fc.amount, m_fc.share, m_fc.share2);
+    db::Connection &c = core::userConnection();
+    for (const Department &d : std::as_const(departments)) {
+        if (d.shares <= Money())
             continue;
-        ui::msgBox(QStringLiteral("The HMO/Comp share of %1 (%2) is more than its charges (%3).")
-                       .arg(names.value(it.key(), it.key()), core::regionalAmount(it.value()), core::regionalAmount(limit)),
+        const db::Recordset rs = c.execute(
+            db::Statement("select Billing.dbo.fn_ShareRoom(?, ?, ?) as Room").arg(m_admissionNumber).arg(d.revenue).arg(d.doctor));
+        const Money room = rs.eof() ? Money() : rs.money(QStringLiteral("Room"));
+        if (d.shares <= room)
+            continue;
+        ui::msgBox(QStringLiteral("The HMO/Comp share of %1 (%2) is more than what the discount and PhilHealth leave of its charges (%3).")
+                       .arg(d.name.isEmpty() ? d.revenue : d.name, core::regionalAmount(d.shares), core::regionalAmount(room)),
                    ui::Icon::Information);
         return false;
     }
@@ -672,7 +675,7 @@ bool ShareBreakdown::secondAccountChanged() const
 // stored shares as they were.
 void ShareBreakdown::save(int index)
 {
-    if (!typedAmountsHold() || !sharesWithinCharges())
+    if (!typedAmountsHold() || !sharesWithinRoom())
         return;
     bool partition = false;
     if (isTwoCompany()) {

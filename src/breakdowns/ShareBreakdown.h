@@ -161,7 +161,7 @@ private:
     void save(int index);
     bool secondAccountChanged() const;
     bool typedAmountsHold();
-    bool sharesWithinCharges();
+    bool sharesWithinRoom();
     // The save's statements by window kind (ShareBreakdownSave.cpp).
     void hospitalLineStatements(QVector<db::Statement> &out) const;
     void feeLineStatements(QVector<db::Statement> &out, bool partition) const;

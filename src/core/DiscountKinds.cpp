@@ -83,9 +83,9 @@ QString standingOtherSeniorKind(db::Connection &c, const QString &idNum, const Q
     if (!isSeniorKind(kind))
         return QString();
     const QString other = kind == QLatin1String("CF") ? QStringLiteral("PW") : QStringLiteral("CF");
-    // The kind's discount lines less their reversals, however they were reversed.
-    db::Recordset rs = c.execute(db::Statement("Select Billing.dbo.fn_GetSeniorDiscount(?, ?) as Discount").arg(idNum).arg(other));
-    return !rs.eof() && db::Money::fromVariant(rs.value(QStringLiteral("Discount"))) > db::Money() ? other : QString();
+    // A save of the other kind stands while any of its lines stands, a discount of fees alone too.
+    const db::Recordset rs = c.execute(db::Statement("Billing..sp_Billing_SearchStandingDiscountSaves ?, ?").arg(idNum).arg(other));
+    return rs.eof() ? QString() : other;
 }
 
 void refuseSecondSeniorKind(const QString &other)

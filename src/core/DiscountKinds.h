@@ -49,7 +49,8 @@ struct DiscountPoster {
 };
 
 // The senior-citizen or PWD kind other than the one given when a discount of it stands on the stay
-// (a patient gets one of the two); empty when none, or when the kind is neither.
+// (any line of a save of it: a patient gets one of the two); empty when none, or when the kind is
+// neither.
 QString standingOtherSeniorKind(db::Connection &c, const QString &idNum, const QString &kind);
 // Tells the clerk that the other of the two kinds stands and must be reversed first.
 void refuseSecondSeniorKind(const QString &other);

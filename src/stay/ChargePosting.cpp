@@ -163,12 +163,13 @@ bool saveChargeSlip(db::Connection &c, const ui::FlexGrid &grid, const QString &
     return false;
 }
 
-void postDoctorFeeLine(db::Connection &c, const ChargeSlip &slip, const QString &doctorCode, const QString &amount)
+void postDoctorFeeLine(db::Connection &c, const ChargeSlip &slip, const QString &doctorCode, const QString &amount, const QString &refNum)
 {
-    c.execute(db::Statement("BILLING..sp_PARS_SaveCharges  ?, ? ,  ?, '', 'MD' ,  ?, '1', ?,  ?, ?,  'P', ''")
+    c.execute(db::Statement("BILLING..sp_PARS_SaveCharges  ?, ? ,  ?, ?, 'MD' ,  ?, '1', ?,  ?, ?,  'P', ''")
                   .arg(slip.patientType)
                   .arg(slip.idNum)
                   .arg(slip.hospNum)
+                  .arg(refNum)
                   .arg(doctorCode)
                   .arg(amount)
                   .arg(slip.employeeCode)
@@ -189,38 +190,58 @@ db::Money postDoctorFeeChange(db::Connection &c, const ChargeSlip &slip, const Q
         now = standing;
         if (fee == standing)
             return;
-        // The grid's own fee line (no document) takes the change; when the fee carries a VAT line, the
-        // fee line with its VAT comes to what the fee's other lines leave of the amount typed.
-        const db::Money line = chargeLeft(c, slip, QStringLiteral("MD"), doctorCode, QString());
         const bool withVat = !c.execute(db::Statement("SELECT TOP 1 TransID FROM Billing..tbBillDailyBill WHERE IDNum = ? AND RevenueID = 'VT' "
                                                       "AND ItemID = ? AND DrCr = 'P'")
                                             .arg(slip.idNum)
                                             .arg(doctorCode))
                                   .eof();
         const auto vatOf = [withVat](db::Money fee) { return withVat ? core::vatOf(fee) : db::Money(); };
-        const db::Money target = line + vatOf(line) + (fee - standing);
-        if (target.isNegative())
-            throw core::Refusal(kReversalCap);
-        // The fee line whose VAT brings it to the target, or nearest below it (a centavo's VAT step).
-        db::Money next = target;
-        if (withVat) {
-            const std::int64_t cent = 100;
-            next = db::Money::fromUnits(db::roundRatio(__int128(target.units()) * 112, __int128(124) * cent, db::Rounding::HalfEven) * cent);
-            for (db::Money m = next + db::Money::fromUnits(3 * cent); m >= next - db::Money::fromUnits(3 * cent); m = m - db::Money::fromUnits(cent)) {
-                if (!m.isNegative() && m + vatOf(m) <= target) {
-                    next = m;
-                    break;
+        // The grid's own fee line (no document) takes the change. A fee lowered below what that line
+        // holds comes off the documents the fee was charged under, the latest first, each down to
+        // nothing at most, as Adjust Bill would reverse it there.
+        QStringList documents{QString()};
+        if (fee < standing)
+            for (db::Recordset rs = c.execute(db::Statement("SELECT RefNum FROM Billing..tbBillDailyBill WHERE IDNum = ? AND RevenueID = 'MD' "
+                                                            "AND ItemID = ? AND DrCr = 'P' AND RefNum <> '' GROUP BY RefNum "
+                                                            "HAVING SUM(Amount) > 0 ORDER BY MAX(TransID) DESC")
+                                                  .arg(slip.idNum)
+                                                  .arg(doctorCode));
+                 !rs.eof(); rs.moveNext())
+                documents << rs.text(QStringLiteral("RefNum"));
+        db::Money change = fee - standing;
+        for (const QString &document : std::as_const(documents)) {
+            // When the fee carries a VAT line, the document's fee line with its VAT comes to what the
+            // change leaves of it.
+            const db::Money line = chargeLeft(c, slip, QStringLiteral("MD"), doctorCode, document);
+            const db::Money target = line + vatOf(line) + change;
+            if (target.isNegative() && documents.size() == 1)
+                throw core::Refusal(kReversalCap);
+            if (target.isNegative() && line <= db::Money())
+                continue;  // nothing of the fee on this document to lower
+            // The fee line whose VAT brings it to the target, or nearest below it (a centavo's VAT step).
+            db::Money next = std::max(target, db::Money());
+            if (withVat && next > db::Money()) {
+                const std::int64_t cent = 100;
+                next = db::Money::fromUnits(db::roundRatio(__int128(next.units()) * 112, __int128(124) * cent, db::Rounding::HalfEven) * cent);
+                for (db::Money m = next + db::Money::fromUnits(3 * cent); m >= next - db::Money::fromUnits(3 * cent); m = m - db::Money::fromUnits(cent)) {
+                    if (!m.isNegative() && m + vatOf(m) <= target) {
+                        next = m;
+                        break;
+                    }
                 }
+                if (next.isNegative())
+                    next = db::Money();
             }
-            if (next.isNegative())
-                next = db::Money();
+            const db::Money vat = vatOf(next) - vatOf(line);
+            if (next != line)
+                postWithinCap([&] { postDoctorFeeLine(c, slip, doctorCode, core::plainNumber(next - line), document); });
+            if (!vat.isZero())
+                postWithinCap([&] { postDoctorVatLine(c, slip, doctorCode, vat); });
+            now += (next - line) + vat;
+            change -= (next - line) + vat;
+            if (!target.isNegative())
+                break;
         }
-        const db::Money vat = vatOf(next) - vatOf(line);
-        if (next != line)
-            postWithinCap([&] { postDoctorFeeLine(c, slip, doctorCode, core::plainNumber(next - line)); });
-        if (!vat.isZero())
-            postWithinCap([&] { postDoctorVatLine(c, slip, doctorCode, vat); });
-        now = standing + (next - line) + vat;
     });
     return now;
 }

@@ -45,16 +45,18 @@ bool postChargeSlip(db::Connection &connection, const ui::FlexGrid &grid, const 
 bool saveChargeSlip(db::Connection &connection, const ui::FlexGrid &grid, const QString &mode, const ChargeSlip &slip);
 
 // One doctor-fee line: revenue code "MD", the doctor as item, quantity 1, the amount text as given,
-// flag "P", the slip's room; no document number and no VAT line.
-void postDoctorFeeLine(db::Connection &connection, const ChargeSlip &slip, const QString &doctorCode, const QString &amount);
+// flag "P", the slip's room, under the document given (none by default); no VAT line.
+void postDoctorFeeLine(db::Connection &connection, const ChargeSlip &slip, const QString &doctorCode, const QString &amount,
+                       const QString &refNum = QString());
 
 // The out-patient fee grid's posting: brings a doctor's fee on the stay (VAT included, as the grid
 // shows it) to the amount given, read again inside one transaction, so that a second station typing
 // the same amount posts nothing. The change goes on the doctor's fee line without a document, by one
-// line of the difference, and its VAT line moves by the VAT of the change, as ADJUST BILL moves it.
-// Returns the fee as it then stands (a centavo below the amount given where no fee's VAT reaches it
-// exactly). A bill closed meanwhile, or an amount that takes the fee below nothing,
-// throws core::Refusal and posts nothing.
+// line of the difference, and its VAT line moves by the VAT of the change, as ADJUST BILL moves it;
+// a fee lowered below what that line holds comes off the documents it was charged under, the latest
+// first, each down to nothing at most. Returns the fee as it then stands (a centavo below the amount
+// given where no fee's VAT reaches it exactly). A bill closed meanwhile, or an amount that takes the
+// fee below nothing, throws core::Refusal and posts nothing.
 db::Money postDoctorFeeChange(db::Connection &connection, const ChargeSlip &slip, const QString &doctorCode, db::Money fee);
 
 } // namespace stay

@@ -172,7 +172,7 @@ TEST_F(SaveShares, TheStatementsOfASaveCarryTheGridsValuesBoundAndFormatted)
     // One statement per line, headers and the empty row skipped.
     EXPECT_EQ(countOf(texts, QStringLiteral("sp_BILLING_SaveHMO")), 8);
     EXPECT_EQ(texts.at(1), QStringLiteral("BILLING..sp_BILLING_SaveHMO  '900001' ,  'R1' ,  '' ,  'ROOM' ,  '3000.00' ,  "
-                                          "'0.00' ,  '0.00' ,  '3000.00' ,  '0.00' ,  'D',  'H',  '0',  '1'"));
+                                          "'1000.00' ,  '0.00' ,  '2000.00' ,  '0.00' ,  'D',  'H',  '0',  '1'"));
     EXPECT_EQ(texts.at(8), QStringLiteral("Billing..sp_PARS_MultipleCompany '900001', 'C100', 'O''NEIL','','','','', 1200, "
                                           "1234.5, 0, 0, 0, 0, 'E1002', 200, 11300, 0, 0, 0, 0, 1000, 4000, 0, 0, 0, 0"));
     EXPECT_EQ(texts.at(9), QStringLiteral("BILLING..sp_BILLING_SaveHMO  '900001' ,  'MD' ,  'DOC1' ,  'PROFESSIONAL FEE' ,  "
@@ -301,22 +301,23 @@ TEST_F(SaveShares, ItemSharesPrintOnTheItemizedAndTheColumnsStatement)
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     ASSERT_EQ(w->grdHospCharges->GetText(1, 3), QStringLiteral("PARACETAMOL"));
     ASSERT_EQ(w->grdHospCharges->GetText(3, 3), QStringLiteral("CBC"));
-    typeInto(w->grdHospCharges, 1, 7, QStringLiteral("2000"));
+    // The pharmacy takes what the drugs' PhilHealth (800.00) leaves of its 2,000.00.
+    typeInto(w->grdHospCharges, 1, 7, QStringLiteral("1200"));
     typeInto(w->grdHospCharges, 3, 7, QStringLiteral("280"));
-    EXPECT_EQ(w->txtPrimaryHB->text(), QStringLiteral("2,280.00"));
+    EXPECT_EQ(w->txtPrimaryHB->text(), QStringLiteral("1,480.00"));
     prompter.answer(ui::Answer::No);
     press(*w, 0);
     ASSERT_EQ(w->result(), QDialog::Accepted) << messages(prompter).join('\n').toStdString();
     auto reopened = open<frmSOABreakdownPerItem>();
-    EXPECT_EQ(reopened->grdHospCharges->GetText(1, 7), QStringLiteral("2000.00"));
+    EXPECT_EQ(reopened->grdHospCharges->GetText(1, 7), QStringLiteral("1200.00"));
     EXPECT_EQ(reopened->grdHospCharges->GetText(3, 7), QStringLiteral("280.00"));
 
     // Itemized: each item's share on its own row; the group windows' shares were cleared by the save.
     HMOStatement itemized = detailedHMO(db(), QStringLiteral("900001"));
-    EXPECT_EQ(itemized.rows.value(QStringLiteral("PARACETAMOL")), db::Money::fromInt(2000));
+    EXPECT_EQ(itemized.rows.value(QStringLiteral("PARACETAMOL")), db::Money::fromInt(1200));
     EXPECT_EQ(itemized.rows.value(QStringLiteral("CBC")), db::Money::fromInt(280));
-    EXPECT_EQ(itemized.hmo, db::Money::fromInt(2280));
-    EXPECT_EQ(itemized.excess, balance(db(), QStringLiteral("900001")) - db::Money::fromInt(2280));
+    EXPECT_EQ(itemized.hmo, db::Money::fromInt(1480));
+    EXPECT_EQ(itemized.excess, balance(db(), QStringLiteral("900001")) - db::Money::fromInt(1480));
 
     // In columns: the same shares by department, the amount due the rest.
     auto columns = [&] {
@@ -332,26 +333,26 @@ TEST_F(SaveShares, ItemSharesPrintOnTheItemizedAndTheColumnsStatement)
         return std::pair{hmo, due};
     };
     auto [byDepartment, due] = columns();
-    EXPECT_EQ(byDepartment.value(QStringLiteral("D1")), db::Money::fromInt(2000));
+    EXPECT_EQ(byDepartment.value(QStringLiteral("D1")), db::Money::fromInt(1200));
     EXPECT_EQ(byDepartment.value(QStringLiteral("L1")), db::Money::fromInt(280));
     EXPECT_EQ(due, itemized.excess);
 
-    // The HMO is credited 2,000.00 on the ledger: it now owes 280.00 on both statements.
+    // The HMO is credited 1,200.00 on the ledger: it now owes 280.00 on both statements.
     database.run(QStringLiteral("INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, "
                                 "Quantity, Amount, DrCr, Lgrp, AccountNum, TransDate) VALUES ('I', '900001', '9001', 'HM900001', 'HM', '', "
-                                "'HMO SHARE', 1, 2000, 'C', 'D', 'C100', '2026-03-13 08:00:00')"));
+                                "'HMO SHARE', 1, 1200, 'C', 'D', 'C100', '2026-03-13 08:00:00')"));
     itemized = detailedHMO(db(), QStringLiteral("900001"));
     EXPECT_EQ(itemized.hmo, db::Money::fromInt(280));
     EXPECT_EQ(itemized.excess, balance(db(), QStringLiteral("900001")) - db::Money::fromInt(280));
     std::tie(byDepartment, due) = columns();
-    EXPECT_EQ(byDepartment.value(QStringLiteral("HM")), db::Money::fromInt(2000)) << "the credit stands as the HMO's";
+    EXPECT_EQ(byDepartment.value(QStringLiteral("HM")), db::Money::fromInt(1200)) << "the credit stands as the HMO's";
     EXPECT_EQ(byDepartment.value(QStringLiteral("D1")) + byDepartment.value(QStringLiteral("L1")), db::Money::fromInt(280));
     EXPECT_EQ(due, itemized.excess);
 }
 
-// A department's shares never exceed what it charged: a window that still shows a charge since
-// reversed says which department and saves nothing; the database refuses every other writer (a
-// direct call, another station) the same way.
+// A department's shares never exceed what the discount and PhilHealth leave of its charges: a window
+// that still shows a charge since reversed says which department and saves nothing; the database
+// refuses every other writer (a direct call, another station) the same way.
 TEST_F(SaveShares, AShareAboveADepartmentsChargesIsRefused)
 {
     const QString before = storedShares(db());
@@ -362,7 +363,8 @@ TEST_F(SaveShares, AShareAboveADepartmentsChargesIsRefused)
     typeInto(w->grdHospCharges, 7, 5, QStringLiteral("400.01"));
     EXPECT_TRUE(run(*w, 0).isEmpty());
     ASSERT_FALSE(prompter.messages.isEmpty());
-    EXPECT_EQ(prompter.messages.last().text, QStringLiteral("The HMO/Comp share of LABORATORY (400.01) is more than its charges (400.00)."));
+    EXPECT_EQ(prompter.messages.last().text, QStringLiteral("The HMO/Comp share of LABORATORY (400.01) is more than what the discount "
+                                                            "and PhilHealth leave of its charges (400.00)."));
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(storedShares(db()), before);
 
@@ -374,24 +376,27 @@ TEST_F(SaveShares, AShareAboveADepartmentsChargesIsRefused)
     EXPECT_EQ(messages(prompter).last(), QStringLiteral("Data successfully saved!"));
     EXPECT_TRUE(storedShares(db()).contains(QStringLiteral("L1/=400 "))) << storedShares(db()).toStdString();
 
-    // A direct call and another station meet the database's rule: nothing of the line is written.
+    // A direct call and another station meet the database's rule: nothing of the line is written. The
+    // pharmacy's 2,000.00 less its part of the drugs' PhilHealth estimate (800.00) leaves 1,200.00; the
+    // doctor's fee of 5,000.00 less his estimated benefit (500.00) leaves 4,500.00.
     const QString saved = storedShares(db());
     const db::Statement twoHmoLine = db::Statement("BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
-                                         .arg("900001").arg("D1").arg("").arg("LINE").arg("0.00").arg("0.00").arg("1500.00")
-                                         .arg("0.00").arg("0.00").arg("D").arg("H").arg("0").arg("").arg("500.01");
+                                         .arg("900001").arg("D1").arg("").arg("LINE").arg("0.00").arg("0.00").arg("1000.00")
+                                         .arg("0.00").arg("0.00").arg("D").arg("H").arg("0").arg("").arg("200.01");
     try {
         db().execute(twoHmoLine);
-        ADD_FAILURE() << "a share above the 2,000.00 charged was taken";
+        ADD_FAILURE() << "a share above the 1,200.00 PhilHealth leaves was taken";
     } catch (const db::DbError &e) {
-        EXPECT_EQ(e.description(), QStringLiteral("The HMO/Comp share of department D1 (2000.01) is more than its charges (2000.00)."));
+        EXPECT_EQ(e.description(), QStringLiteral("The HMO/Comp share of department D1 (1200.01) is more than what the discount and "
+                                                  "PhilHealth leave of its charges (1200.00)."));
     }
     const QString fee = QStringLiteral("BILLING..sp_BILLING_SaveHMO '900001', 'MD', 'DOC1', 'FEE', '5000.00', '0.00', '%1', '0.00', "
                                        "'0.00', 'P', 'F', '0'");
     QString out;
-    EXPECT_NE(testing_support::otherStation(database.folder(), fee.arg(QStringLiteral("5000.01")), &out), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("is more than its charges"))) << out.toStdString();
+    EXPECT_NE(testing_support::otherStation(database.folder(), fee.arg(QStringLiteral("4500.01")), &out), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("is more than what the discount and PhilHealth leave of its charges (4500.00)"))) << out.toStdString();
     EXPECT_EQ(storedShares(db()), saved);
-    EXPECT_EQ(testing_support::otherStation(database.folder(), fee.arg(QStringLiteral("5000.00")), &out), 0) << out.toStdString();
+    EXPECT_EQ(testing_support::otherStation(database.folder(), fee.arg(QStringLiteral("4500.00")), &out), 0) << out.toStdString();
 }
 
 TEST_F(SaveShares, TheSecondAccountIsTakenAsDigitsOrLookedUpAmongActiveCompanies)

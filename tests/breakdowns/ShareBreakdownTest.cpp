@@ -41,15 +41,16 @@ TEST_F(BreakdownTest, GroupWindowShowsEachCategoryUnderItsHeaderWithSubtotals)
     };
     const Row rows[] = {
         {1, "ROOM AND BOARD", "3,000.00", "1000.00", "0.00", "2,000.00", "1", true},
-        {2, ">>ROOM", "3000.00", "", "0.00", "3000.00", "1", false},
+        // A line shows its part of its category's PhilHealth: its excess is what the shares may take.
+        {2, ">>ROOM", "3000.00", "1000.00", "0.00", "2000.00", "1", false},
         {3, "DRUGS AND MEDICINES", "2,500.00", "800.00", "200.00", "1,500.00", "2", true},
-        {4, ">>PHARMACY", "2000.00", "", "200.00", "1800.00", "2", false},
+        {4, ">>PHARMACY", "2000.00", "800.00", "200.00", "1000.00", "2", false},
         {5, ">>SUPPLIES", "500.00", "", "0.00", "500.00", "2", false},
         // No benefit record: the header's PhilHealth stays empty.
         {6, "LAB/X-RAY/OTHERS", "1,000.00", "", "0.00", "1,000.00", "3", true},
         {7, ">>LABORATORY", "1000.00", "", "0.00", "1000.00", "3", false},
         {8, "OPERATING ROOM", "4,000.00", "1500.00", "0.00", "2,500.00", "4", true},
-        {9, ">>OR CHARGES", "4000.00", "", "0.00", "4000.00", "4", false},
+        {9, ">>OR CHARGES", "4000.00", "1500.00", "0.00", "2500.00", "4", false},
         // A revenue code without a category (null): no subtotal on its header.
         {10, "REVENUE CHARGES", "", "", "", "", "", true},
         {11, ">>ZZ", "300.00", "", "0.00", "300.00", "", false},

@@ -66,7 +66,8 @@ TEST_F(TwoCompany, LoadsBothSharesUnderTheCategoryHeaders)
     const Row rows[] = {
         {1, "ROOM AND BOARD", "3,000.00", "1000.00", "0.00", "", "2,000.00", "1"},
         {3, "DRUGS AND MEDICINES", "2,500.00", "800.00", "200.00", "", "1,500.00", "2"},  // no second share on the header
-        {4, ">>PHARMACY", "2000.00", "", "200.00", "50.00", "1750.00", "2"},
+        // The line's part of the drugs' PhilHealth (800.00) stands on it, so its excess is what the shares may take.
+        {4, ">>PHARMACY", "2000.00", "800.00", "200.00", "50.00", "950.00", "2"},
         {6, "LAB/X-RAY/OTHERS", "1,000.00", "", "0.00", "", "1,000.00", "3"},
         {10, "REVENUE CHARGES", "", "", "", "", "", ""},
         {12, "REVENUE CHARGES", "700.00", "", "0.00", "", "700.00", "9"},
@@ -89,7 +90,7 @@ TEST_F(TwoCompany, LoadsBothSharesUnderTheCategoryHeaders)
 
     // Headers keep their load-time sums after an edit; a header refuses entry.
     typeInto(g, 4, 5, QStringLiteral("700"));
-    EXPECT_EQ(g->GetText(4, 7), QStringLiteral("1250.00"));
+    EXPECT_EQ(g->GetText(4, 7), QStringLiteral("450.00"));
     EXPECT_EQ(g->GetText(3, 5), QStringLiteral("200.00"));
     EXPECT_FALSE(enterable(g, 3, 5));
 }
@@ -260,8 +261,8 @@ TEST_F(TwoCompany, SavesEveryLineWithBothSharesOrNothing)
     EXPECT_FALSE(w->PrintSOA());
     ASSERT_EQ(writes.size(), 1 + 7 + 1);
     EXPECT_EQ(writes.at(0), QStringLiteral("Billing..sp_BILLING_ClearPxHMO '900001'"));
-    EXPECT_EQ(writes.at(2), QStringLiteral("BILLING..sp_BILLING_SaveHMO '900001', 'D1', '', 'PHARMACY', '2000.00', '0.00', "
-                                           "'200.00', '1725.00', '0.00', 'D', 'H', '0', '2', '75.00', 'C100', 'C300', 1500, 250.5"));
+    EXPECT_EQ(writes.at(2), QStringLiteral("BILLING..sp_BILLING_SaveHMO '900001', 'D1', '', 'PHARMACY', '2000.00', '800.00', "
+                                           "'200.00', '925.00', '0.00', 'D', 'H', '0', '2', '75.00', 'C100', 'C300', 1500, 250.5"));
     EXPECT_EQ(writes.at(8), QStringLiteral("BILLING..sp_BILLING_SaveHMO '900001', 'MD', 'DOC1', 'PROFESSIONAL FEE', '5000.00', "
                                            "'500.00', '1000.00', '2500.00', '0.00', 'P', 'F', '1000.00', '', '0.00', 'C100', "
                                            "'C300', 1500, 250.5"));

@@ -105,6 +105,53 @@ TEST(OutPatientFeeGrid, AChangedFeePostsItsDifferenceAndUpdatesTheRowAndTotals)
     EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.lastText().toStdString();
 }
 
+// A fee charged under a charge slip, as Update Bill posts it with its VAT line (Dr. 1003: 1,000.00 and
+// 107.14 on slip C500), is lowered in the grid on that slip, as Adjust Bill would take it back there:
+// typed down to 553.57 it takes 500.00 off the slip and 53.57 off the VAT; typed to 0 the rest. The
+// visit owes REYES's 9.00 and SANTOS's 6.00 less his PhilHealth share of 5.00 at the end.
+TEST(OutPatientFeeGrid, AFeeChargedUnderASlipIsLoweredOnThatSlip)
+{
+    FeeFixture f;
+    f.run(QStringLiteral("BILLING..sp_PARS_SaveCharges 'O', '260404B', '100404', 'C500', 'MD', '1003', '1', '1000', 'E1002', 'OPD', 'P', ''"));
+    f.run(QStringLiteral("BILLING..sp_PARS_SaveDoctor_Vat 'O', '260404B', '100404', '', 'VT', '1003', '1', '107.14', 'E1002', '', 'P', '', ''"));
+    frmOutPatient *s = f.open(QStringLiteral("260404B"));
+    ui::BillGrid *g = fees(s);
+    int row = -1;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 5) == QLatin1String("1003"))
+            row = r;
+    ASSERT_GT(row, 0);
+    ASSERT_EQ(g->TextMatrix(row, 2), QStringLiteral("1,107.14"));
+    const auto sum = [&f](const char *where) {
+        return f.db()
+            .execute(db::Statement(QStringLiteral("select isnull(sum(Amount), 0) as S from Billing..tbBillDailyBill where IDNum = '260404B' "
+                                                  "and ItemID = '1003' and %1").arg(QLatin1String(where))))
+            .money(QStringLiteral("S"));
+    };
+    const auto typeThroughFocus = [&](const QString &text) {
+        ASSERT_TRUE(testing_support::activate(s));
+        g->setFocus();
+        g->setCurrentCell(row, 2);
+        testing_support::typeKeys(text);
+        testing_support::press(Qt::Key_Return);
+    };
+
+    typeThroughFocus(QStringLiteral("553.57"));
+    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.lastText().toStdString();
+    EXPECT_EQ(sum("RevenueID = 'MD' and RefNum = 'C500'"), db::Money::fromInt(500));
+    EXPECT_EQ(sum("RevenueID = 'MD' and RefNum = ''"), db::Money()) << "nothing taken where nothing was charged";
+    EXPECT_EQ(sum("RevenueID = 'VT'"), *db::Money::parse(QStringLiteral("53.57")));
+    EXPECT_EQ(g->TextMatrix(row, 2), QStringLiteral("553.57"));
+    EXPECT_EQ(boxText(s, "txtAmountPF"), QStringLiteral("568.57"));
+
+    typeThroughFocus(QStringLiteral("0"));
+    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.lastText().toStdString();
+    EXPECT_EQ(sum("RevenueID in ('MD', 'VT')"), db::Money());
+    EXPECT_EQ(g->TextMatrix(row, 2), QStringLiteral("0.00"));
+    EXPECT_EQ(f.db().execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = '260404B'")).money(QStringLiteral("Balance")),
+              db::Money::fromInt(10));
+}
+
 TEST(OutPatientFeeGrid, TextThatIsNoFeeOrARowWithoutADoctorPostsNothing)
 {
     FeeFixture f;

@@ -300,10 +300,14 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         db::Recordset detail = day.query(QStringLiteral("select distinct RefNum, SeniorCitizenID from Billing..tbBillSeniorDiscountDetails where IDNum = ?"));
         EXPECT_EQ(detail.text("RefNum"), ref);
         EXPECT_EQ(detail.text("SeniorCitizenID"), QStringLiteral("SC-TAR-020011"));
-        // The company-share windows read the hospital part per charge group too.
+        // The company-share windows read the hospital part per charge group too, with the VAT it
+        // exempts: what the discount takes off the charges before the shares.
+        const Money hospitalVat = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and DrCr = 'C' "
+                                                         "and ItemID = '' and RevenueID in ('VT', '95', '96', '97', '98', '1A')"));
+        EXPECT_GT(hospitalVat, Money());
         for (const char *call : {"Billing..sp_BILLING_LoadHospCharges_Columns ?", "Billing..sp_BILLING_LoadHospCharges_Columns_PNF ?",
                                  "Billing..sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC ?"})
-            EXPECT_EQ(day.column(QString::fromLatin1(call), "Discount"), day.credits(QStringLiteral("CF"))) << call;
+            EXPECT_EQ(day.column(QString::fromLatin1(call), "Discount"), day.credits(QStringLiteral("CF")) + hospitalVat) << call;
         // ... as the company-share window by group shows it ("Departmental" of the Company menu).
         Money groupDiscounts;
         prompter.onDialog([&](QDialog &d) {
@@ -315,7 +319,7 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
             return int(QDialog::Rejected);
         });
         day.pressStatement(s->tabs(), s->statementButton(8), QStringLiteral("Departmental"));
-        EXPECT_EQ(groupDiscounts, day.credits(QStringLiteral("CF")));
+        EXPECT_EQ(groupDiscounts, day.credits(QStringLiteral("CF")) + hospitalVat);
         QTest::mouseClick(day.button("cmdCancel"), Qt::LeftButton);
     }
 

@@ -3,7 +3,11 @@
 // it, then the summarized statement printed. Every amount is worked by hand: the 12 % VAT of each
 // VATable line off first (a doctor's fee's VAT line too), then 20 % of what is left.
 #include "ScenarioSupport.h"
+#include "breakdowns/ShareBreakdown.h"
+#include "computations/benefit/frmMedComputation.h"
 #include "computations/discount/frmDiscountComputation.h"
+#include "core/Numbers.h"
+#include "grid/ctlGrid.h"
 #include "outpatient/frmOutPatient.h"
 #include "stay/StayScreen.h"
 
@@ -24,11 +28,18 @@ using db::Money;
 // Where the clerk gives the discount.
 enum class Place { InPatientWindow, OutPatientWindow, OutPatientTab };
 
+// The stay's lines before the discount.
+enum class Lines {
+    Pharmacy,         // PH 7,579.00 alone
+    PharmacyAndFee,   // PH 7,579.00, LB 1,000.00, RB 1,500.00 and a fee of 1,000.00 with its VAT line
+    FeeAlone,         // a consultation: doctor 1005's fee of 1,000.00 with its VAT line of 107.14
+};
+
 struct Case {
     const char *name;
     Place place;
     const char *idNum, *kind;
-    bool withFee;  // PH 7,579, LB 1,000, RB 1,500 and a fee of 1,000 with its VAT line; else PH 7,579 alone
+    Lines lines;
     const char *vatShown;  // the discount window's VAT box
     const char *hospitalDue, *feesDue;
 };
@@ -56,10 +67,13 @@ struct SeniorDay : DemoDay {
         struct Line {
             const char *revenue, *item, *amount, *drCr, *lgrp;
         };
-        QList<Line> lines{{"PH", "PH001", "7579", "D", "H"}};
-        if (t.withFee)
-            lines << Line{"LB", "LB001", "1000", "D", "H"} << Line{"RB", "", "1500", "D", "H"} << Line{"MD", "1005", "1000", "P", "F"}
-                  << Line{"VT", "1005", "107.14", "P", "F"};
+        QList<Line> lines;
+        if (t.lines != Lines::FeeAlone)
+            lines << Line{"PH", "PH001", "7579", "D", "H"};
+        if (t.lines == Lines::PharmacyAndFee)
+            lines << Line{"LB", "LB001", "1000", "D", "H"} << Line{"RB", "", "1500", "D", "H"};
+        if (t.lines != Lines::Pharmacy)
+            lines << Line{"MD", "1005", "1000", "P", "F"} << Line{"VT", "1005", "107.14", "P", "F"};
         for (const Line &l : lines)
             run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, "
                                "Lgrp, TransDate) values ('%1', '%2', '100362', 'C900', '%3', '%4', %5, '%6', '%7', '2026-03-16 08:30:00')")
@@ -107,13 +121,13 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
         // Hospital: 10,079.00 - VAT 1,079.89 - 20 % 1,799.82 = 7,199.29. Fees: 1,000.00 + its VAT
         // 107.14 - that VAT exempted 107.14 - 20 % of the fee 1,000.00 = 800.00 (the fee is the price
         // without VAT). 7,999.29 in all.
-        {"PWD in-patient, fee's VAT", Place::InPatientWindow, "281101", "PW", true, "1,187.03", "7199.29", "800.00"},
-        {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", true, "1,187.03", "7199.29", "800.00"},
+        {"PWD in-patient, fee's VAT", Place::InPatientWindow, "281101", "PW", Lines::PharmacyAndFee, "1,187.03", "7199.29", "800.00"},
+        {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", Lines::PharmacyAndFee, "1,187.03", "7199.29", "800.00"},
         // 7,579.00 - VAT 812.04 - 20 % of 6,766.96 = 5,413.57 (not 6,225.61 without the exemption).
-        {"senior out-patient, discount tab", Place::OutPatientTab, "281103B", "CF", false, "", "5413.57", "0"},
+        {"senior out-patient, discount tab", Place::OutPatientTab, "281103B", "CF", Lines::Pharmacy, "", "5413.57", "0"},
         // The tab discounts the fees as the window does: the fee's VAT line exempted and 20 % of the
         // fee off, 800.00; the hospital 7,199.29 as above.
-        {"senior out-patient, discount tab, fee's VAT", Place::OutPatientTab, "281104B", "CF", true, "", "7199.29", "800.00"},
+        {"senior out-patient, discount tab, fee's VAT", Place::OutPatientTab, "281104B", "CF", Lines::PharmacyAndFee, "", "7199.29", "800.00"},
     };
     for (const Case &t : cases) {
         SCOPED_TRACE(t.name);
@@ -156,46 +170,101 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
     }
 }
 
-// The discount follows the charges: a senior's visit, PH 7,579.00 (10 units) discounted (due
-// 5,413.57), then 2 units reversed (1,515.80) at another station. The stale discount would close
-// the bill at 3,897.77; Discharge (Close Bill) tells the clerk to compute it again and closes
-// nothing. Computed again: 6,063.20 - VAT 649.63 - 20 % 1,082.71 = 4,330.86, and the bill closes
-// at that, on the ledger and the printed statement.
+// The discount follows the charges, whatever it discounted: a stay discounted, then a charge reversed
+// or posted at another station. The stale discount would close the bill at the wrong amount;
+// Discharge (Close Bill) tells the clerk to compute it again and closes nothing. Computed again, the
+// save takes back every line of the one it replaces, a discount of doctors' fees alone (no discount
+// line of its own) too, and the bill closes at the hand-worked amount, on the ledger and on paper.
 TEST(SeniorDiscountScenario, AStaleDiscountIsComputedAgainBeforeTheBillCloses)
 {
-    const Case t{"senior out-patient, reversal after the discount", Place::OutPatientWindow, "281105B", "CF", false, "812.04", "", ""};
-    SeniorDay day;
-    day.stay(t);
-    stay::StayScreen *s = day.openScreen(t);
-    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
-    const QString id = QString::fromLatin1(t.idNum);
-    EXPECT_EQ(day.discountInWindow(s, t.kind), QStringLiteral("812.04"));
-    ASSERT_EQ(day.balance(id), money("5413.57"));
+    using Step = std::function<void(SeniorDay &, const QString &)>;
+    auto line = [](SeniorDay &day, const QString &id, const QString &values) {
+        day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
+                               "Amount, DrCr, Lgrp, TransDate) values ('%1', '%2', '100362', %3, '2026-03-16 10:00:00')")
+                    .arg(id.endsWith(QLatin1Char('B')) ? "O" : "I", id, values));
+    };
     // Reversed under the charge's own slip, as Adjust Bill posts it.
-    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
-                           "DrCr, Lgrp, TransDate) select 'O', '%1', '100362', RefNum, 'PH', 'PH001', -2, -1515.80, 'D', 'H', "
-                           "'2026-03-16 10:00:00' from Billing..tbBillDailyBill where IDNum = '%1' and ItemID = 'PH001' and Amount > 0").arg(id));
-    ASSERT_EQ(day.balance(id), money("3897.77"));
+    const Step twoUnitsBack = [&](SeniorDay &day, const QString &id) { line(day, id, QStringLiteral("'C900', 'PH', 'PH001', -2, -1515.80, 'D', 'H'")); };
+    const Step laboratory = [&](SeniorDay &day, const QString &id) { line(day, id, QStringLiteral("'C910', 'LB', 'LB001', 1, 280, 'D', 'H'")); };
+    const Step secondFee = [&](SeniorDay &day, const QString &id) {
+        line(day, id, QStringLiteral("'C911', 'MD', '1005', 1, 500, 'P', 'F'"));
+        line(day, id, QStringLiteral("'C911', 'VT', '1005', 1, 53.57, 'P', 'F'"));
+    };
+    struct Stale {
+        const char *name;
+        Place place;
+        const char *idNum, *kind;
+        Lines lines;
+        Step change;
+        const char *staleDue;  // what the stale discount would close the bill at
+        const char *hospitalDue, *feesDue;
+    };
+    const Stale cases[] = {
+        // A senior's visit, PH 7,579.00 (10 units) discounted (due 5,413.57), then 2 units reversed
+        // (1,515.80). Computed again: 6,063.20 - VAT 649.63 - 20 % 1,082.71 = 4,330.86.
+        {"senior out-patient, reversal after the discount", Place::OutPatientWindow, "281105B", "CF", Lines::Pharmacy, twoUnitsBack,
+         "3897.77", "4330.86", "0"},
+        // A senior's consultation alone: the discount is the doctor's share (FD 200.00), the VAT
+        // exempted on his fee (107.14) and a CF line of 0.00: due 800.00. LB001 280.00 posted: the stale
+        // discount would close at 1,080.00. Computed again: 280.00 - VAT 30.00 - 20 % 50.00 = 200.00,
+        // and the fee 800.00: 1,000.00.
+        {"senior's fee alone, then a laboratory line", Place::OutPatientWindow, "281107B", "CF", Lines::FeeAlone, laboratory, "1080",
+         "200", "800"},
+        // A second fee of 500.00 with its VAT 53.57: stale 1,353.57. Computed again: fees 1,500.00 less
+        // 20 % (300.00), their VAT 160.71 exempted: 1,200.00.
+        {"senior's fee alone, then a second fee", Place::OutPatientWindow, "281108B", "CF", Lines::FeeAlone, secondFee, "1353.57", "0",
+         "1200"},
+        // A PWD in-patient: the save of fees alone posts no PW line, only FD 200.00 and the VAT credit
+        // 107.14; computed again it takes both back beside the new FD 300.00 and 160.71: 1,200.00, not
+        // 892.86.
+        {"PWD in-patient's fee alone, then a second fee", Place::InPatientWindow, "281109", "PW", Lines::FeeAlone, secondFee, "1353.57",
+         "0", "1200"},
+    };
+    for (const Stale &t : cases) {
+        SCOPED_TRACE(t.name);
+        const Case c{t.name, t.place, t.idNum, t.kind, t.lines, "", "", ""};
+        SeniorDay day;
+        day.stay(c);
+        const QString id = QString::fromLatin1(t.idNum);
+        const bool inPatient = t.place == Place::InPatientWindow;
+        if (inPatient)  // the nurse's discharge notice an admission closes after
+            day.run(QStringLiteral("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status) "
+                                   "values ('%1', '100362', '2026-03-16 09:30:00', 'C')").arg(id));
+        stay::StayScreen *s = day.openScreen(c);
+        ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+        day.discountInWindow(s, t.kind);
+        ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        t.change(day, id);
+        ASSERT_EQ(day.balance(id), money(t.staleDue));
 
-    testing_support::clickOn(s->optionButton(2));  // Discharge (Close Bill)
-    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
-                                                      "Compute the discount again (Compute Discount) before closing the bill."));
-    EXPECT_TRUE(s->box(QStringLiteral("txtBillingDate"))->text().isEmpty());
-    EXPECT_TRUE(day.db().execute(db::Statement("select BillingDate from Patient_Data..tbOutPatient where IDNum = ?").arg(id)).value(0).isNull());
+        const char *billed = inPatient ? "select BillingDate from Patient_Data..tbPatient where IDNum = ?"
+                                       : "select BillingDate from Patient_Data..tbOutPatient where IDNum = ?";
+        QWidget *discharge = s->optionButton(inPatient ? 3 : 2);  // Discharge (Close Bill)
+        testing_support::clickOn(discharge);
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The %1 discount was computed on other charges than the bill now holds. "
+                                                          "Compute the discount again (Compute Discount) before closing the bill.")
+                                               .arg(QLatin1String(t.kind) == QLatin1String("CF") ? "senior citizen" : "PWD"));
+        EXPECT_TRUE(s->box(QStringLiteral("txtBillingDate"))->text().isEmpty());
+        EXPECT_TRUE(day.db().execute(db::Statement(billed).arg(id)).value(0).isNull());
 
-    day.discountInWindow(s, t.kind);
-    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
-    testing_support::clickOn(s->optionButton(2));
-    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
-    EXPECT_EQ(day.balance(id), money("4330.86"));
-    EXPECT_EQ(core::stayAmounts(day.db(), id).hospital.due, money("4330.86"));
+        day.discountInWindow(s, t.kind);
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        testing_support::clickOn(discharge);
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+        const Money hospital = money(t.hospitalDue), fees = money(t.feesDue);
+        EXPECT_EQ(day.balance(id), hospital + fees);
+        const core::StayAmounts ledger = core::stayAmounts(day.db(), id);
+        EXPECT_EQ(ledger.hospital.due, hospital);
+        EXPECT_EQ(ledger.professional.due, fees);
 
-    QString text;
-    day.printNextViewer(text);
-    DemoDay::pressStatement(s->tabs(), s->statementButton(4));
-    const QList<Money> hospitalLine = statementLine(text, QStringLiteral("Hospital Bill Due"));
-    ASSERT_EQ(hospitalLine.size(), 6) << text.toStdString();
-    EXPECT_EQ(hospitalLine[5], money("4330.86")) << text.toStdString();
+        // On paper: each part's amount due (a statement of fees alone has no hospital part).
+        QString text;
+        day.printNextViewer(text);
+        DemoDay::pressStatement(s->tabs(), s->statementButton(4));
+        ASSERT_TRUE(text.contains(QStringLiteral("SUMMARIZED STATEMENT OF ACCOUNT"))) << text.toStdString();
+        EXPECT_EQ(statementLine(text, QStringLiteral("Hospital Bill Due")).value(5), hospital) << text.toStdString();
+        EXPECT_EQ(statementLine(text, QStringLiteral("Professional Fees Due")).value(5), fees) << text.toStdString();
+    }
 }
 
 } // namespace senior_discount
@@ -208,7 +277,7 @@ namespace senior_discount {
 // the gross 1,050.00 and the discount 187.50, on the grid, on the ledger and on the discount form.
 TEST(SeniorDiscountScenario, APackagesDiscountOnTheWindowAndTheForm)
 {
-    const Case t{"senior out-patient, package", Place::OutPatientWindow, "281106B", "CF", false, "", "", ""};
+    const Case t{"senior out-patient, package", Place::OutPatientWindow, "281106B", "CF", Lines::Pharmacy, "", "", ""};
     SeniorDay day;
     const QString id = QString::fromLatin1(t.idNum);
     day.run(QStringLiteral("insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, SeniorCitizen) "
@@ -330,14 +399,14 @@ TEST(SeniorDiscountScenario, TheClosingFollowsWhatTheDiscountWasWorkedOn)
                                     "values ('%1', 'LB', 'LB001', 'C0001', 280, '2026-03-16 11:00:00')").arg(id));
              line(day, id, QStringLiteral("'C903', 'LB', 'LB001', -1, -280, 'D', 'H'"));
          },
-         "The HMO/Comp share of department LB (280.00) is more than its charges (0.00). Save the HMO/Comp shares again before "
-         "closing the bill.",
+         "The HMO/Comp share of department LB (280.00) is more than what the discount and PhilHealth leave of its charges (0.00). "
+         "Save the HMO/Comp shares again before closing the bill.",
          [&](SeniorDay &day, const QString &id) { day.run(QStringLiteral("delete from Billing..tbBillHMOCharges where IDNum = '%1'").arg(id)); },
          "5413.57"},
     };
     for (const Closing &t : cases) {
         SCOPED_TRACE(t.name);
-        const Case c{t.name, t.place, t.idNum, "CF", false, "812.04", "", ""};
+        const Case c{t.name, t.place, t.idNum, "CF", Lines::Pharmacy, "812.04", "", ""};
         SeniorDay day;
         day.stay(c);
         const QString id = QString::fromLatin1(t.idNum);
@@ -373,6 +442,237 @@ TEST(SeniorDiscountScenario, TheClosingFollowsWhatTheDiscountWasWorkedOn)
         ASSERT_EQ(hospitalLine.size(), 6) << text.toStdString();
         EXPECT_EQ(hospitalLine[5], due) << text.toStdString();
     }
+}
+
+} // namespace senior_discount
+
+namespace senior_discount {
+
+// One peso is paid once, in the law's order: the discount and its VAT exemption, then PhilHealth (its
+// estimate), then the HMO on what is left of each department. A senior's admission charged to an HMO
+// (PhilCare, H0004): PH006 x 100 (1,000.00), LB006 850.00 and room and board 1,500.00. The clerk gives
+// the pharmacy all it has left as the HMO's share before PhilHealth is estimated; the estimate then
+// covers the drugs whole: the statement prints none of that share, the bill does not close, and the
+// Departmental window refuses the share again and takes what PhilHealth leaves of room and board.
+TEST(SeniorDiscountScenario, PhilHealthAndTheHMOPayEachPesoOnce)
+{
+    struct Row {
+        const char *name, *idNum;
+        bool discount;
+        const char *due;                // the bill before PhilHealth
+        const char *pharmacyDiscount;   // the pharmacy's discount with its VAT exemption, as the window shows it
+        const char *pharmacyLeft;       // what the discount leaves of the pharmacy: the share the clerk gives it
+        const char *philHealth;         // the estimate: drugs + laboratory + room and board
+        const char *roomPhilHealth;     // room and board's part of it (the window's ceiling)
+        const char *roomLeft;           // what PhilHealth leaves of room and board: the HMO's share of it
+        const char *dueBeforeShares;    // With Estimated PHIC with the pharmacy's share held to nothing
+    };
+    const Row rows[] = {
+        // PH 1,000.00 - VAT 107.14 - 20 % 178.57 = 714.29; LB 850.00 - 91.07 - 151.79 = 607.14; RB
+        // 1,500.00 - 160.71 - 267.86 = 1,071.43: 2,392.86. PhilHealth takes the drugs' 714.29 and the
+        // laboratory's 607.14 whole and 600.00 of room and board: 1,921.43. The patient owes 471.43
+        // (not the 350.00 credit a share of 821.43 on the drugs printed), which the HMO then takes.
+        {"senior citizen", "281301", true, "2392.86", "285.71", "714.29", "1921.43", "600.00", "471.43", "471.43"},
+        // No discount: PhilHealth 1,000.00 + 850.00 + 600.00 = 2,450.00 of 3,350.00; the patient owes
+        // 900.00 (not 100.00 below nothing with a share of 1,000.00 on the drugs).
+        {"no discount", "281302", false, "3350", "0.00", "1000.00", "2450", "600.00", "900.00", "900"},
+    };
+    for (const Row &t : rows) {
+        SCOPED_TRACE(t.name);
+        SeniorDay day;
+        const QString id = QString::fromLatin1(t.idNum);
+        day.run(QStringLiteral("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                               "values ('%1', '100362', '2026-03-15 09:00:00', '305', 'H0004')").arg(id));
+        day.run(QStringLiteral("insert into Patient_Data..tbPatient2 (IDNum, SeniorCitizen, PWD) values ('%1', %2, 0)")
+                    .arg(id, t.discount ? "1" : "0"));
+        day.run(QStringLiteral("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status) "
+                               "values ('%1', '100362', '2026-03-16 09:30:00', 'C')").arg(id));
+        day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                               "DrCr, Lgrp, TransDate) values "
+                               "('I', '%1', '100362', 'C920', 'PH', 'PH006', 100, 1000, 'D', 'H', '2026-03-15 10:00:00'), "
+                               "('I', '%1', '100362', 'C920', 'LB', 'LB006', 1, 850, 'D', 'H', '2026-03-15 10:00:00'), "
+                               "('I', '%1', '100362', 'C921', 'RB', '', 1, 1500, 'D', 'H', '2026-03-15 10:00:00')").arg(id));
+        const Case c{t.name, Place::InPatientWindow, t.idNum, "CF", Lines::Pharmacy, "", "", ""};
+        stay::StayScreen *s = day.openScreen(c);
+        ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+        if (t.discount) {
+            day.discountInWindow(s, "CF");
+            ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        }
+        ASSERT_EQ(day.balance(id), money(t.due));
+
+        // The Departmental window (the Company button's HMO menu), on the rows of the pharmacy and
+        // of room and board.
+        auto departmental = [&](const std::function<void(breakdowns::ShareBreakdown &, grid::ctlGrid *, int, int)> &work) {
+            day.prompter.onDialog([&](QDialog &d) {
+                auto &w = dynamic_cast<breakdowns::ShareBreakdown &>(d);
+                w.show();
+                EXPECT_TRUE(testing_support::activate(&w));
+                grid::ctlGrid *g = w.grdHospCharges;
+                int pharmacy = -1, room = -1;
+                for (int r = 1; r < g->Rows(); ++r) {
+                    if (g->GetText(r, 0) == QLatin1String("PH"))
+                        pharmacy = r;
+                    if (g->GetText(r, 0) == QLatin1String("RB"))
+                        room = r;
+                }
+                EXPECT_GT(pharmacy, 0);
+                EXPECT_GT(room, 0);
+                if (pharmacy > 0 && room > 0)
+                    work(w, g, pharmacy, room);
+                return w.result();
+            });
+            DemoDay::pressStatement(s->tabs(), s->statementButton(8), QStringLiteral("Departmental"));
+        };
+        // The clerk clicks the row's HMO/Comp cell and types the share; the grid takes the first entry
+        // of a showing on a second Enter.
+        auto typeShare = [&](grid::ctlGrid *g, int row, const QString &amount) {
+            const auto shown = day.prompter.messages.size();
+            testing_support::clickCell(g->grid(), row, 5);
+            testing_support::typeLine(amount);
+            auto *entry = g->findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+            if (entry->isVisible() && entry->text() == amount && day.prompter.messages.size() == shown)
+                testing_support::press(Qt::Key_Return);
+        };
+        auto save = [&](breakdowns::ShareBreakdown &w) {
+            day.prompter.answer(ui::Answer::No);  // not a bill of several companies
+            testing_support::clickOn(w.optOptions.at(0));
+        };
+        // "With Estimated PHIC": the benefit window saves its estimate, the summarized statement follows.
+        auto withEstimate = [&] {
+            QString printed;
+            day.prompter.onDialog([&](QDialog &d) {
+                auto &w = dynamic_cast<computations::frmMedComputation &>(d);
+                w.show();
+                EXPECT_TRUE(testing_support::activate(&w));
+                testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                return w.result();
+            });
+            day.printNextViewer(printed);
+            DemoDay::pressStatement(s->tabs(), s->statementButton(4), QStringLiteral("With Estimated PHIC"));
+            return printed;
+        };
+
+        // Before PhilHealth the pharmacy's discount, its VAT exemption with it, leaves it its share.
+        departmental([&](breakdowns::ShareBreakdown &w, grid::ctlGrid *g, int pharmacy, int) {
+            EXPECT_EQ(g->GetText(pharmacy, 3), QString::fromLatin1(t.pharmacyDiscount));
+            EXPECT_EQ(g->GetText(pharmacy, 6), QString::fromLatin1(t.pharmacyLeft));
+            typeShare(g, pharmacy, QString::fromLatin1(t.pharmacyLeft));
+            save(w);
+        });
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
+
+        // PhilHealth's estimate covers the drugs whole: the statement holds the pharmacy's share to
+        // nothing, and the patient owes what PhilHealth leaves.
+        QString printed = withEstimate();
+        EXPECT_EQ(statementLine(printed, QStringLiteral("PHARMACY")).value(3), Money()) << printed.toStdString();
+        QList<Money> total = statementLine(printed, QStringLiteral("TOTAL "));
+        ASSERT_EQ(total.size(), 6) << printed.toStdString();
+        EXPECT_EQ(total[2], money(t.philHealth));
+        EXPECT_EQ(total[3], Money());
+        EXPECT_EQ(total[5], money(t.dueBeforeShares)) << printed.toStdString();
+
+        // The closing meets the share saved on what PhilHealth now pays.
+        QWidget *discharge = s->optionButton(3);  // Discharge (Close Bill)
+        testing_support::clickOn(discharge);
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The HMO/Comp share of department PH (%1) is more than what the discount and "
+                                                          "PhilHealth leave of its charges (0.00). Save the HMO/Comp shares again before "
+                                                          "closing the bill.")
+                                               .arg(core::regionalAmount(money(t.pharmacyLeft))));
+        EXPECT_TRUE(day.db().execute(db::Statement("select BillingDate from Patient_Data..tbPatient where IDNum = ?").arg(id)).value(0).isNull());
+
+        // The window shows each line's PhilHealth: nothing is left of the drugs, and the share the clerk
+        // types there again is refused; refused, the entry stays open on it and the clerk types over it.
+        auto typeOver = [](const QString &amount) {
+            testing_support::press(Qt::Key_Home);
+            testing_support::press(Qt::Key_End, Qt::ShiftModifier);
+            testing_support::typeLine(amount);
+        };
+        departmental([&](breakdowns::ShareBreakdown &w, grid::ctlGrid *g, int pharmacy, int room) {
+            EXPECT_EQ(g->GetText(pharmacy, 4), QString::fromLatin1(t.pharmacyLeft));
+            EXPECT_EQ(g->GetText(pharmacy, 6), QStringLiteral("0.00"));
+            EXPECT_EQ(g->GetText(room, 4), QString::fromLatin1(t.roomPhilHealth));
+            EXPECT_EQ(g->GetText(room, 6), QString::fromLatin1(t.roomLeft));
+            typeShare(g, pharmacy, QString::fromLatin1(t.pharmacyLeft));
+            EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The share cannot be more than what is left of the line (0.00)."));
+            typeOver(QStringLiteral("0"));
+            EXPECT_FALSE(g->findChild<QLineEdit *>(QStringLiteral("txtEntry"))->isVisible() && g->Row() == pharmacy) << "taken";
+            EXPECT_EQ(g->GetText(pharmacy, 5), QStringLiteral("0.00"));
+            save(w);
+        });
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
+        // The rest of room and board is the HMO's; a centavo more is refused.
+        departmental([&](breakdowns::ShareBreakdown &w, grid::ctlGrid *g, int, int room) {
+            typeShare(g, room, (money(t.roomLeft) + money("0.01")).toString(2));
+            EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The share cannot be more than what is left of the line (%1).")
+                                                   .arg(core::regionalAmount(money(t.roomLeft))));
+            typeOver(QString::fromLatin1(t.roomLeft));
+            EXPECT_EQ(g->GetText(room, 5), core::regionalAmount(money(t.roomLeft)));
+            EXPECT_EQ(g->GetText(room, 6), QStringLiteral("0.00"));
+            save(w);
+        });
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
+
+        printed = withEstimate();
+        EXPECT_EQ(statementLine(printed, QStringLiteral("ROOM AND BOARD")).value(3), money(t.roomLeft)) << printed.toStdString();
+        EXPECT_EQ(statementLine(printed, QStringLiteral("PHARMACY")).value(3), Money()) << printed.toStdString();
+        total = statementLine(printed, QStringLiteral("TOTAL "));
+        ASSERT_EQ(total.size(), 6) << printed.toStdString();
+        EXPECT_EQ(total[2], money(t.philHealth));
+        EXPECT_EQ(total[3], money(t.roomLeft));
+        EXPECT_EQ(total[5], Money()) << printed.toStdString();
+
+        testing_support::clickOn(discharge);
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+        EXPECT_EQ(day.balance(id), money(t.due)) << "shares and an estimate are no ledger lines";
+        EXPECT_EQ(Money::fromVariant(day.db().execute(db::Statement("select sum(Owed) from Billing..vwBillHMOShares where IDNum = ?").arg(id)).value(0)),
+                  money(t.roomLeft));
+    }
+}
+
+} // namespace senior_discount
+
+namespace senior_discount {
+
+// A doctor's PhilHealth estimate follows his fee as the hospital's categories follow theirs. Demo
+// admission 260310: its estimate saved (room and board 9,000.00, drugs 6,600.00, laboratory and others
+// 975.00, operating room 8,000.00, doctor 1010 3,000.00) and its HMO/Comp shares stored (C0002: room
+// and board 5,000.00, pharmacy 1,500.00, operating room 2,000.00, doctor 1010 1,000.00). Doctor 1010's
+// fee is reversed as Adjust Bill reverses it (MD -8,000.00 and its VAT -857.14): the bill is
+// 159,000.00; PhilHealth pays 24,575.00 (not 3,000.00 more on a fee of nothing) and the HMO 8,500.00
+// (nothing of the fee): the patient owes 125,925.00, not 122,925.00.
+TEST(SeniorDiscountScenario, ADoctorsEstimateFollowsHisFee)
+{
+    SeniorDay day;
+    const QString id = QStringLiteral("260310");
+    stay::StayScreen *s = day.openScreen(Case{"260310", Place::InPatientWindow, "260310", "", Lines::Pharmacy, "", "", ""});
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                           "DrCr, Lgrp, TransDate) values "
+                           "('I', '260310', '100264', '', 'MD', '1010', 1, -8000, 'P', 'F', '2026-03-16 10:00:00'), "
+                           "('I', '260310', '100264', '', 'VT', '1010', 1, -857.14, 'P', 'F', '2026-03-16 10:00:00')"));
+    ASSERT_EQ(day.balance(id), money("159000"));
+
+    QString printed;
+    day.prompter.onDialog([&](QDialog &d) {
+        auto &w = dynamic_cast<computations::frmMedComputation &>(d);
+        w.show();
+        EXPECT_TRUE(testing_support::activate(&w));
+        testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+        return w.result();
+    });
+    day.printNextViewer(printed);
+    DemoDay::pressStatement(s->tabs(), s->statementButton(4), QStringLiteral("With Estimated PHIC"));
+    EXPECT_EQ(statementLine(printed, QStringLiteral("PHILHEALTH (ESTIMATED) PF")).value(2), Money()) << printed.toStdString();
+    const QList<Money> total = statementLine(printed, QStringLiteral("TOTAL "));
+    ASSERT_EQ(total.size(), 6) << printed.toStdString();
+    EXPECT_EQ(total[2], money("24575"));
+    EXPECT_EQ(total[3], money("8500"));
+    EXPECT_EQ(total[5], money("125925")) << printed.toStdString();
+    // The saved row keeps what the clerk estimated; it is read within the fee.
+    EXPECT_EQ(Money::fromVariant(day.db().execute(db::Statement("select Benefit from Medicare..tbMedPHICEstimate where IDNum = ? "
+                                                                "and BenefitGroup = 'PF' and DoctorID = '1010'").arg(id)).value(0)),
+              money("3000"));
 }
 
 } // namespace senior_discount

@@ -497,7 +497,10 @@ TEST_F(StayAmounts, WithEstimatedPhilHealthPrintsNoEstimateAboveTheChargesLeft)
     const QList<Money> totals = amountsAfter(paper, QStringLiteral("TOTAL"));
     ASSERT_EQ(totals.size(), 6) << paper.join('\n').toStdString();
     EXPECT_EQ(totals[2], cents(estimate));
-    EXPECT_EQ(totals[5], cents(a.due() + a.hospital.phic + a.professional.phic - estimate - hmoPart(c, id, 1).owed()));
+    // The HMO's share follows the law's order too: what is left of room and board (3,500.00) is
+    // PhilHealth's estimate and the operating room charged nothing, so C0002 owes the pharmacy's
+    // 1,500.00 and the doctor's 1,000.00, and the second HMO nothing of room and board.
+    EXPECT_EQ(totals[5], cents(a.due() + a.hospital.phic + a.professional.phic - estimate - Money::fromInt(2500)));
 
     // The benefit window reads the same estimate, the patient's share the rest of each category.
     companions::clsMedicare medicare;

@@ -2,7 +2,8 @@
 -- @Category VARCHAR(1)
 -- A stay's charges of one PhilHealth benefit category ('1' room and board, '2' drugs and medicines,
 -- '3' x-ray, laboratory and others, '4' operating room), net of their adjustments, as the patient
--- is billed them before PhilHealth: while a senior citizen's or PWD's discount stands, each revenue
+-- is billed them before PhilHealth: while a senior citizen's or PWD's discount stands (any line of
+-- a save of it, vwBillDiscountSaves, a discount of doctors' fees alone too), each revenue
 -- code's 12 % VAT (fn_VatUnits) and then 20 % of what is left (fn_DiscountUnits) come off first, as
 -- the discount listing works them. A package deal bills its price, not its items: the lines it
 -- counts and its own lines ('PK' marker) are one amount (VAT included, discounted as one), shared
@@ -10,9 +11,8 @@
 -- centavo, so the shares add up to it), all of it under '3' when it counts no item of a category.
 -- A refund is no charge (vwBillSaleLines). NULL when the stay has no charge of the category.
 WITH senior AS (
-    SELECT CASE WHEN EXISTS (SELECT 1 FROM Billing.tbBillDailyBill
-                              WHERE IDNum = ?1 AND RevenueID IN ('CF', 'PW') AND DrCr = 'C'
-                              GROUP BY RevenueID HAVING SUM(Amount) > 0) THEN 1 ELSE 0 END AS Standing
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM Billing.vwBillDiscountSaves
+                              WHERE IDNum = ?1 AND DiscountType IN ('CF', 'PW') AND Standing = 1) THEN 1 ELSE 0 END AS Standing
 ), pkg AS (
     SELECT b.TransID, b.RevenueID, b.Amount
       FROM Billing.vwBillSaleLines b

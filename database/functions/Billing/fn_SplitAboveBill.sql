@@ -4,10 +4,12 @@
 -- hospital bill or of the doctors' fees than the bill now holds of each (its charges less its
 -- discounts, PhilHealth and HMO credits, before payments: vwBillStayLines), so that the primary
 -- account would owe less than nothing; or a department's HMO/Comp shares (tbBillHMOCharges, per
--- window kind) are more than what it charged, after a later reversal. Saved within the bill, a
--- share falls out of it when a discount is saved or a charge reversed afterwards: the bill does not
--- close until the split or the shares are saved again. The figures are written from the exact
--- ten-thousandths, to the centavo (half away from zero), as the server's FORMAT writes money.
+-- window kind; a doctor's fee per doctor) are more than what its discount, the VAT exempted with it
+-- and PhilHealth, estimated or credited, leave of its charges (fn_ShareRoom). Saved within the bill,
+-- a share falls out of it when a discount or a PhilHealth estimate is saved or a charge reversed
+-- afterwards: the bill does not close until the split or the shares are saved again.
+-- The figures are written from the exact ten-thousandths, to the centavo (half away from zero), as
+-- the server's FORMAT writes money.
 WITH m AS (
     SELECT * FROM tbParsMultipleCompanyMaster WHERE IDNum = ?1
 ), a AS (
@@ -27,17 +29,16 @@ WITH m AS (
       FROM vwBillStayLines
      WHERE IDNum = ?1 AND Kind <> 'Payment'
 ), hmo AS (
-    SELECT s.RevenueID, s.Units, coalesce(c.Units, 0) AS Charged
-      FROM (SELECT RevenueID, Detailed, SUM(CAST(round((PrimaryAmount + SecondaryAmount) * 10000) AS INTEGER)) AS Units
-              FROM tbBillHMOCharges
-             WHERE IDNum = ?1
-             GROUP BY RevenueID, Detailed) s
-      LEFT JOIN (SELECT RevenueID, SUM(CAST(round(Amount * 10000) AS INTEGER)) AS Units
-                   FROM tbBillDailyBill
-                  WHERE IDNum = ?1 AND DrCr <> 'C' AND Lgrp <> 'S'
-                  GROUP BY RevenueID) c ON c.RevenueID = s.RevenueID
-     WHERE s.Units > coalesce(c.Units, 0)
-     ORDER BY s.RevenueID
+    SELECT s.RevenueID, s.Units, CAST(round(fn_ShareRoom(?1, s.RevenueID, s.DoctorID) * 10000) AS INTEGER) AS Room
+      FROM (SELECT h.RevenueID, h.Detailed, h.DoctorID, SUM(CAST(round((h.PrimaryAmount + h.SecondaryAmount) * 10000) AS INTEGER)) AS Units
+              FROM (SELECT S.*, CASE WHEN S.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F
+                                                                      WHERE F.IDNum = S.IDNum AND F.Lgrp = 'F' AND F.ItemID = S.ItemID)
+                                     THEN S.ItemID ELSE '' END AS DoctorID
+                      FROM tbBillHMOCharges S
+                     WHERE S.IDNum = ?1) h
+             GROUP BY h.RevenueID, h.Detailed, h.DoctorID) s
+     WHERE s.Units > CAST(round(fn_ShareRoom(?1, s.RevenueID, s.DoctorID) * 10000) AS INTEGER)
+     ORDER BY s.RevenueID, s.DoctorID
      LIMIT 1
 )
 SELECT coalesce(
@@ -47,6 +48,7 @@ SELECT coalesce(
        FROM taken t CROSS JOIN bill b
       WHERE t.Hospital > b.Hospital OR t.Professional > b.Professional),
     (SELECT 'The HMO/Comp share of department ' || h.RevenueID || ' (' || CASE WHEN h.Units <= -50 THEN '-' ELSE '' END || printf('%,d', (abs(h.Units) + 50) / 10000) || '.' || printf('%02d', (abs(h.Units) + 50) / 100 % 100)
-            || ') is more than its charges (' || CASE WHEN h.Charged <= -50 THEN '-' ELSE '' END || printf('%,d', (abs(h.Charged) + 50) / 10000) || '.' || printf('%02d', (abs(h.Charged) + 50) / 100 % 100)
+            || ') is more than what the discount and PhilHealth leave of its charges ('
+            || CASE WHEN h.Room <= -50 THEN '-' ELSE '' END || printf('%,d', (abs(h.Room) + 50) / 10000) || '.' || printf('%02d', (abs(h.Room) + 50) / 100 % 100)
             || '). Save the HMO/Comp shares again before closing the bill.'
        FROM hmo h))

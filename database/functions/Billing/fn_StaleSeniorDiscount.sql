@@ -1,6 +1,8 @@
 -- @IDNum VARCHAR(15)
--- The senior citizen's or PWD's discount kind ('CF' or 'PW') standing on a stay (its lines less
--- their reversals above zero) whose last save was worked on other charges than the stay has now:
+-- The senior citizen's or PWD's discount kind ('CF' or 'PW') standing on a stay (a save of it of
+-- which any line stands, vwBillDiscountSaves: its main line, its doctors' shares or its VAT credits,
+-- a discount of doctors' fees alone too) whose last save was worked on other charges than the stay
+-- has now:
 -- the net of its sale lines (vwBillSaleLines) per code, item and doctor differs from what
 -- tbBillDiscountBasisLine recorded (a charge posted and reversed, or a line of nothing, changes
 -- nothing); a basis recorded before that (ByLine 0) is compared by its lines counted and summed.
@@ -16,7 +18,7 @@ SELECT b.DiscountType
   FROM tbBillDiscountBasis b
  WHERE b.IDNum = ?1 AND b.DiscountType IN ('CF', 'PW')
    AND b.BasisID = (SELECT max(x.BasisID) FROM tbBillDiscountBasis x WHERE x.IDNum = ?1 AND x.DiscountType = b.DiscountType)
-   AND (SELECT SUM(d.Amount) FROM tbBillDailyBill d WHERE d.IDNum = ?1 AND d.RevenueID = b.DiscountType AND d.DrCr = 'C') > 0
+   AND EXISTS (SELECT 1 FROM vwBillDiscountSaves s WHERE s.IDNum = ?1 AND s.DiscountType = b.DiscountType AND s.Standing = 1)
    AND CASE WHEN b.ByLine = 1
             THEN EXISTS (SELECT 1 FROM now n
                           WHERE NOT EXISTS (SELECT 1 FROM tbBillDiscountBasisLine l

@@ -2,9 +2,11 @@
 -- category together and the category's benefit record (TransType '1') first. The benefit of a
 -- category is the stay's PhilHealth deduction booked per benefit group (a credit line whose ItemID
 -- is 'RB', 'DM', 'XL' or 'OR'); a stay without such lines shows its stored estimate. The discount of a
--- line is what the stay's discounts hold for its revenue code, whichever table keeps the kind. hmo and hmo2:
+-- line is what the stay's discounts take off its revenue code with the VAT exempted with them
+-- (fn_ShareDiscount), its PHIC PhilHealth's part of it, estimated or credited (fn_SharePHIC), so that
+-- its excess is what is left for the HMO/Comp shares. hmo and hmo2:
 -- the primary and second shares a group window saved for the line as they stand (vwBillHMOShares: in
--- force, within the line's charges), 0 when none.
+-- force, within what the discount and PhilHealth leave of the department), 0 when none.
 -- @IDNum VARCHAR(15)
 WITH lines AS (
     SELECT b.RevenueID, sum(b.Amount) AS Amount
@@ -28,10 +30,9 @@ WITH lines AS (
         SELECT Category, Amount FROM estimate WHERE NOT EXISTS (SELECT 1 FROM deduction)
     ) GROUP BY Category
 ), detail AS (
-    SELECT r.MedicareType AS MedicareType, '0' AS TransType, 0 AS PHIC, l.RevenueID,
+    SELECT r.MedicareType AS MedicareType, '0' AS TransType, fn_SharePHIC(@IDNum, l.RevenueID, '') AS PHIC, l.RevenueID,
            ifnull(r.Revenue, l.RevenueID) AS Description, l.Amount,
-           ifnull((SELECT v.Discount FROM Billing.vwBillDiscountByRevenue v
-                    WHERE v.IDNum = @IDNum AND v.RevenueID = l.RevenueID), 0) AS Discount,
+           fn_ShareDiscount(@IDNum, l.RevenueID, '') AS Discount,
            ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = ''), 0) AS hmo,
            ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = ''), 0) AS hmo2,
            '' AS ItemID, 'D' AS DrCr, 'H' AS LGRP

@@ -21,10 +21,9 @@ WITH lines AS (
         SELECT Category, Amount FROM deduction
     ) GROUP BY Category
 ), detail AS (
-    SELECT r.MedicareType AS MedicareType, '0' AS TransType, 0 AS PHIC, l.RevenueID,
+    SELECT r.MedicareType AS MedicareType, '0' AS TransType, fn_SharePHIC(@IDNum, l.RevenueID, '') AS PHIC, l.RevenueID,
            ifnull(r.Revenue, l.RevenueID) AS Description, l.Amount,
-           ifnull((SELECT v.Discount FROM Billing.vwBillDiscountByRevenue v
-                    WHERE v.IDNum = @IDNum AND v.RevenueID = l.RevenueID), 0) AS Discount,
+           fn_ShareDiscount(@IDNum, l.RevenueID, '') AS Discount,
            ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = ''), 0) AS hmo,
            ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = ''), 0) AS hmo2,
            '' AS ItemID, 'D' AS DrCr, 'H' AS LGRP

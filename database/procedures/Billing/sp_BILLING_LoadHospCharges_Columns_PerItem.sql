@@ -1,6 +1,6 @@
 -- The hospital lines of an admission, one per revenue code and item, in revenue-code order. hmo and
 -- hmo2: the shares the item window saved for the line as they stand (vwBillHMOShares: in force,
--- within the line's charges), 0 when none.
+-- within the line's charges and what the discount and PhilHealth leave of its department), 0 when none.
 -- @IDNum VARCHAR(15)
 WITH lines AS (
     SELECT b.RevenueID, b.ItemID, max(b.Description) AS ItemDesc, sum(b.Amount) AS Amount

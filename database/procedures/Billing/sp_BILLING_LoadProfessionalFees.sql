@@ -1,6 +1,8 @@
 -- The professional-fee lines of an admission, one per fee code and doctor. Payment: what was paid on
--- the doctor's fees, shown on the doctor's first line; PHIC: the doctor's estimated benefit, on the
--- same line. hmo and hmo2: the shares a group window saved for the line as they stand (vwBillHMOShares: in force, within the line's charges), 0 when none.
+-- the doctor's fees, shown on the doctor's first line. Discount: his share of the discount ('FD'), or
+-- on his VAT line the VAT exempted with it (fn_ShareDiscount); PHIC: PhilHealth's part of the line,
+-- estimated or credited (fn_SharePHIC). hmo and hmo2: the shares a group window saved for the line as they
+-- stand (vwBillHMOShares: in force, within what the discount and PhilHealth leave of the fee), 0 when none.
 -- @IDNum VARCHAR(15)
 WITH lines AS (
     SELECT b.RevenueID, b.ItemID, sum(b.Amount) AS Amount
@@ -16,10 +18,7 @@ SELECT l.RevenueID,
        CASE WHEN f.ItemID IS NULL THEN 0 ELSE
            ifnull((SELECT sum(p.Amount) FROM Billing.tbBillDailyBill p
                     WHERE p.IDNum = @IDNum AND p.DrCr = 'P' AND p.Lgrp = 'S' AND p.ItemID = l.ItemID), 0) END AS Payment,
-       l.Amount, 0 AS Discount,
-       CASE WHEN f.ItemID IS NULL THEN 0 ELSE
-           ifnull((SELECT sum(e.Benefit) FROM Medicare.tbMedPHICEstimate e
-                    WHERE e.IDNum = @IDNum AND e.BenefitGroup = 'PF' AND e.DoctorID = l.ItemID), 0) END AS PHIC,
+       l.Amount, fn_ShareDiscount(@IDNum, l.RevenueID, l.ItemID) AS Discount, fn_SharePHIC(@IDNum, l.RevenueID, l.ItemID) AS PHIC,
        ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo,
        ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo2,
        l.ItemID, 'P' AS DrCr, 'F' AS LGRP
