@@ -637,10 +637,11 @@ namespace senior_discount {
 // A doctor's PhilHealth estimate follows his fee as the hospital's categories follow theirs. Demo
 // admission 260310: its estimate saved (room and board 9,000.00, drugs 6,600.00, laboratory and others
 // 975.00, operating room 8,000.00, doctor 1010 3,000.00) and its HMO/Comp shares stored (C0002: room
-// and board 5,000.00, pharmacy 1,500.00, operating room 2,000.00, doctor 1010 1,000.00). Doctor 1010's
-// fee is reversed as Adjust Bill reverses it (MD -8,000.00 and its VAT -857.14): the bill is
-// 159,000.00; PhilHealth pays 24,575.00 (not 3,000.00 more on a fee of nothing) and the HMO 8,500.00
-// (nothing of the fee): the patient owes 125,925.00, not 122,925.00.
+// and board 5,000.00, pharmacy 1,500.00, operating room 2,000.00, doctor 1010 1,000.00; the second HMO
+// H0002: room and board 3,000.00). Doctor 1010's fee is reversed as Adjust Bill reverses it (MD
+// -8,000.00 and its VAT -857.14): the bill is 159,000.00; PhilHealth pays 24,575.00 (not 3,000.00 more
+// on a fee of nothing), the HMO 8,500.00 (nothing of the fee) and the second HMO 3,000.00: the patient
+// owes 122,925.00.
 TEST(SeniorDiscountScenario, ADoctorsEstimateFollowsHisFee)
 {
     SeniorDay day;
@@ -667,8 +668,10 @@ TEST(SeniorDiscountScenario, ADoctorsEstimateFollowsHisFee)
     const QList<Money> total = statementLine(printed, QStringLiteral("TOTAL "));
     ASSERT_EQ(total.size(), 6) << printed.toStdString();
     EXPECT_EQ(total[2], money("24575"));
-    EXPECT_EQ(total[3], money("8500"));
-    EXPECT_EQ(total[5], money("125925")) << printed.toStdString();
+    EXPECT_EQ(total[3], money("11500"));
+    EXPECT_EQ(total[5], money("122925")) << printed.toStdString();
+    EXPECT_EQ(total[5], day.balance(id) - money("24575") - Money::fromVariant(day.db().execute(
+                            db::Statement("select sum(Owed) from Billing..vwBillHMOShares where IDNum = ?").arg(id)).value(0)));
     // The saved row keeps what the clerk estimated; it is read within the fee.
     EXPECT_EQ(Money::fromVariant(day.db().execute(db::Statement("select Benefit from Medicare..tbMedPHICEstimate where IDNum = ? "
                                                                 "and BenefitGroup = 'PF' and DoctorID = '1010'").arg(id)).value(0)),
