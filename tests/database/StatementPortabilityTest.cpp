@@ -462,9 +462,10 @@ QHash<QString, QString> embeddedObjects()
     return objects;
 }
 
-// The install scripts read batch by batch as SQL Server compiles them: what each batch creates
-// (tables, views, procedures, functions, triggers; "db..name" in lower case), and what the server
-// would refuse or what would run out of order.
+// The install scripts read batch by batch as SQL Server runs them: what each batch creates (tables,
+// views, procedures, functions, triggers; "db..name" in lower case), and what would run out of order
+// or raise a trigger's refusal otherwise than with THROW. Whether each batch compiles (a routine's
+// CREATE first and alone in its batch) is the T-SQL grammar's to say (ServerGrammarTest).
 struct InstallReading {
     QSet<QString> created;
     QStringList faults;
@@ -482,7 +483,6 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
         QString where;
         QSet<QString> created;
         QSet<QString> named;
-        bool refused = false;
     };
     InstallReading reading;
     QList<Read> reads;
@@ -525,7 +525,6 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
                 *after = k;
                 return (parts.size() == 3 ? parts[0] : database) + QStringLiteral("..") + parts.last();
             };
-            QList<qsizetype> routineAt;
             QString routineKind;
             for (qsizetype i = 0; i < tokens.size(); ++i) {
                 const QString w = word(i);
@@ -555,10 +554,8 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
                         continue;
                     qsizetype after = 0;
                     const QString object = qualified(k + 1, &after);
-                    if (routines.contains(kind)) {
-                        routineAt << i;
+                    if (routines.contains(kind))
                         routineKind = kind;
-                    }
                     read.created.insert(object);
                     continue;
                 }
@@ -570,14 +567,6 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
                 }
             }
             const QString where = units[u].where;
-            if (!routineAt.isEmpty() && routineAt.first() != 0) {
-                reading.faults << QStringLiteral("%1: CREATE %2 is not the first statement of its batch").arg(where, routineKind.toUpper());
-                read.refused = true;
-            }
-            if (routineAt.size() > 1) {
-                reading.faults << QStringLiteral("%1: a batch that creates two routines (a GO is missing)").arg(where);
-                read.refused = true;
-            }
             if (routineKind == QLatin1String("trigger"))
                 for (qsizetype i = 0; i < tokens.size(); ++i)
                     if (word(i) == QLatin1String("rollback") || word(i) == QLatin1String("raiserror"))
@@ -585,15 +574,8 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
         }
         reads << read;
     }
-    // sqlcmd -b stops a script at the first batch the server refuses: nothing from there on is created.
-    QSet<QString> stopped;
-    for (int b = 0; b < reads.size(); ++b) {
-        const QString &script = batches[b].script;
-        if (reads[b].refused)
-            stopped.insert(script);
-        if (!stopped.contains(script))
-            reading.created.unite(reads[b].created);
-    }
+    for (const Read &read : std::as_const(reads))
+        reading.created.unite(read.created);
     // What a batch names that the scripts create exists by then: created before it or in it.
     QHash<QString, int> firstCreated;
     for (int b = 0; b < reads.size(); ++b)
@@ -623,11 +605,9 @@ QSet<QString> serverObjects()
     return have;
 }
 
-// Each script the README runs, read as sqlcmd and the server read it: a CREATE of a procedure,
-// function, trigger or view first in its batch (else the server refuses the whole batch, and sqlcmd
-// -b stops the script there), a trigger raising with THROW, and nothing named before its script
-// creates it.
-TEST(ServerInstallScripts, EachBatchCompilesAsTheServerReadsIt)
+// Each script the README runs, read as sqlcmd and the server run it: every script of the folder run
+// by the README, a trigger raising with THROW, and nothing named before its script creates it.
+TEST(ServerInstallScripts, EveryScriptRunsAndNamesOnlyWhatExistsByThen)
 {
     QStringList scripts = QDir(testing_support::serverFolder()).entryList({QStringLiteral("*.sql")}, QDir::Files);
     QStringList order = testing_support::installOrder();
@@ -648,10 +628,6 @@ TEST(ServerInstallScripts, TheReadingFindsWhatTheServerRefuses)
         const char *fault;  // empty: none
     } cases[] = {
         {"USE Billing;\nGO\nCREATE OR ALTER PROCEDURE dbo.p AS SELECT 1;\nGO\n", ""},
-        {"USE Billing;\nCREATE OR ALTER PROCEDURE dbo.p AS SELECT 1;\nGO\n", "CREATE PROCEDURE is not the first"},
-        {"DECLARE @k INT = 1;\nEXEC (N'CREATE OR ALTER VIEW dbo.v AS SELECT 1 AS x');\nCREATE FUNCTION dbo.f() RETURNS INT AS BEGIN RETURN 1 END;\n",
-         "CREATE FUNCTION is not the first"},
-        {"CREATE VIEW dbo.v AS SELECT 1 AS x;\nCREATE VIEW dbo.w AS SELECT 2 AS x;\ngo\n", "two routines"},
         {"IF OBJECT_ID('dbo.t', 'TR') IS NOT NULL\n    DROP TRIGGER dbo.t;\nGO\nCREATE TRIGGER dbo.t ON dbo.x AFTER INSERT AS THROW 50000, N'no', 1;\n", ""},
         {"CREATE TRIGGER dbo.t ON dbo.x AFTER INSERT AS BEGIN RAISERROR('no', 16, 1); ROLLBACK TRANSACTION; END;\nGO\n", "with RAISERROR"},
         {"EXEC (N'\nCREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER INSERT AS BEGIN ROLLBACK; END;');\nGO\n", "with ROLLBACK"},
