@@ -163,12 +163,13 @@ int instancePort(const QString &host, const QString &instance, int loginTimeout,
 }
 
 // The connection string with a named instance (SERVER=host\instance, in the string or in the DSN it
-// names) replaced by its host and TCP port, so that the driver makes no look-up of its own; the
-// string as written when it names no instance.
+// names) given its TCP port, so that the driver makes no look-up of its own: in the string, the host
+// and port replace it; a DSN keeps naming its server (the driver takes no SERVER= beside a DSN) and
+// is given the port. The string as written when it names no instance or gives the port already.
 QString withInstanceResolved(const QString &connectionString, int loginTimeout, std::chrono::steady_clock::time_point deadline)
 {
     const OdbcServer server = odbcServer(connectionString);
-    if (server.instance.isEmpty() || server.host.isEmpty())
+    if (server.instance.isEmpty() || server.host.isEmpty() || (server.fromDsn && !server.port.isEmpty()))
         return connectionString;
     QString port = server.port;
     if (port.isEmpty()) {
@@ -179,7 +180,7 @@ QString withInstanceResolved(const QString &connectionString, int loginTimeout, 
     }
     if (server.fromDsn)
         return connectionString + (connectionString.endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";"))
-               + QStringLiteral("SERVER=%1;PORT=%2").arg(server.host, port);
+               + QStringLiteral("PORT=%1").arg(port);
     QString resolved = connectionString;
     const QList<OdbcAttribute> attributes = odbcAttributes(connectionString);
     const bool portGiven = std::any_of(attributes.cbegin(), attributes.cend(),
