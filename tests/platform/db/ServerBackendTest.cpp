@@ -246,6 +246,11 @@ TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
          QStringLiteral("DRIVER=FreeTDS;password = {=#ñ;};uid=b;Pwd=x=y#"), 15, QStringLiteral("DRIVER=FreeTDS;password = ****;uid=b;Pwd=****")},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;UID=billing;PWD=\n"),
          QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD="), 15, QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=****") + behind},
+        // Where an unbraced password was meant to end cannot be told: nothing after its '=' is shown.
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;UID=billing;PWD=se;cr=et9\n"),
+         QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=se;cr=et9"), 15, QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=****") + behind},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;Pwd= se;cr=et9;PWD={a;b};SERVER=h\n"),
+         QStringLiteral("DRIVER=FreeTDS;Pwd= se;cr=et9;PWD={a;b};SERVER=h"), 15, QStringLiteral("DRIVER=FreeTDS;Pwd= ****")},
     };
     for (const auto &c : cases) {
         const db::DatabaseSettings s = db::DatabaseSettings::load(handWritten(dir, c.file));
