@@ -12,7 +12,6 @@
 
 #include <odbcinst.h>
 
-
 namespace db {
 
 namespace {
