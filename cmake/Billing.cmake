@@ -48,9 +48,10 @@ set(BILLING_TEST_UNITY_BATCH 4 CACHE STRING "Test files compiled together in one
 set(BILLING_STATEMENT_RECORD "${CMAKE_BINARY_DIR}/statement-record")
 # Test files rarely declare classes of their own for moc; a test executable whose files do says MOC.
 # ON_DISPLAY: the executable's tests type into windows; CI runs them on a virtual display with a
-# window manager as well (label "display", scripts/test.sh).
+# window manager as well (label "display", scripts/test.sh). PROPERTIES: further test properties of
+# one value each (TIMEOUT 600 ...), set on every test of the executable.
 function(billing_add_test name)
-  cmake_parse_arguments(A "MOC;ON_DISPLAY;UNRECORDED" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "MOC;ON_DISPLAY;UNRECORDED" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   if(A_MOC)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
@@ -81,15 +82,20 @@ function(billing_add_test name)
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
   endif()
-  # Further labels are set on the tests once discovered (a list does not pass through the
-  # discovery's properties whole).
-  if(A_LABELS)
-    set(labels ${A_LABELS})
-    if(A_ON_DISPLAY)
-      list(APPEND labels display)
+  # Further labels and properties are set on the tests once discovered (a list does not pass through
+  # the discovery's properties whole).
+  if(A_LABELS OR A_PROPERTIES)
+    set(extra)
+    if(A_LABELS)
+      set(labels ${A_LABELS})
+      if(A_ON_DISPLAY)
+        list(APPEND labels display)
+      endif()
+      set(extra "LABELS \"${labels}\"")
     endif()
+    list(JOIN A_PROPERTIES " " more)
     set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
-    file(WRITE "${labels_file}" "set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n")
+    file(WRITE "${labels_file}" "set_tests_properties(\${${name}_TESTS} PROPERTIES ${extra} ${more})\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
   endif()
 endfunction()

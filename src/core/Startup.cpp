@@ -63,7 +63,14 @@ std::unique_ptr<db::Connection> OpenDatabases(const db::DatabaseSettings &settin
 
 void LoadHospitalInfo(db::Connection &connection)
 {
-    db::Recordset rs = connection.execute(db::Statement("Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"));
+    db::Recordset rs = [&] {
+        try {
+            return connection.execute(db::Statement("Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"));
+        } catch (const db::DbError &e) {
+            throw db::DbError(QStringLiteral("The program could not read the hospital's settings (Patient_Data..tbHospitalInfo):\n%1\n"
+                                             "The program cannot start.").arg(e.description()));
+        }
+    }();
     if (rs.eof())
         throw db::DbError(QStringLiteral("The hospital settings are missing (Patient_Data..tbHospitalInfo has no row). On the "
                                          "embedded databases the administrator writes them with billing-db hospital (billing-db "
@@ -120,7 +127,7 @@ bool Main(Session &session, const std::function<void()> &showMainWindow)
         const db::DatabaseSettings settings = db::DatabaseSettings::load();
         if (!settings.warning.isEmpty())
             ui::msgBox(settings.warning, ui::Icon::Exclamation, QStringLiteral("Login"));
-        p.currentUser.adoptConnection(OpenDatabases(settings));
+        p.currentUser.adoptConnection(OpenDatabases(settings), settings.describe());
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Login"));
         session.m_failed = true;

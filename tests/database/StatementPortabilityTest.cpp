@@ -404,8 +404,9 @@ TEST(StatementPortability, EachWordTheServerRefusesIsCaught)
         EXPECT_TRUE(serverRefusals(QString::fromUtf8(text)).isEmpty()) << text << " -> " << serverRefusals(QString::fromUtf8(text)).join(QLatin1Char('|')).toStdString();
 }
 
-// Every text a source file holds between quotes (outside the engine itself).
-QStringList sourceLiterals()
+// Every text a source file holds between quotes (outside the engine itself); without the tools,
+// the program's own (billing-db works on embedded folders only).
+QStringList sourceLiterals(bool withTools = true)
 {
     static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
     QStringList out;
@@ -413,7 +414,8 @@ QStringList sourceLiterals()
     for (QDirIterator files(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
         const QString path = files.next();
         // The data generator writes the embedded files directly.
-        if (path.contains(QLatin1String("/src/platform/db/")) || path.contains(QLatin1String("/src/tools/datagen/")))
+        if (path.contains(QLatin1String("/src/platform/db/")) || path.contains(QLatin1String("/src/tools/datagen/"))
+            || (!withTools && path.contains(QLatin1String("/src/tools/"))))
             continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -432,11 +434,16 @@ QString readAll(const QString &path)
 }
 
 // The tables, views, procedures and functions of the embedded databases, by lower-case name, with
-// their database: "Billing..tbSecUser".
-QHash<QString, QString> embeddedObjects()
+// their database ("Billing..tbSecUser") and kind (table, view, procedure, function).
+struct EmbeddedObject {
+    QString name;
+    QString kind;
+};
+
+QHash<QString, EmbeddedObject> embeddedObjects()
 {
-    QHash<QString, QString> objects;
-    static const QRegularExpression created(QStringLiteral("\\bCREATE\\s+(?:TABLE|VIEW)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
+    QHash<QString, EmbeddedObject> objects;
+    static const QRegularExpression created(QStringLiteral("\\bCREATE\\s+(TABLE|VIEW)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
                                             QRegularExpression::CaseInsensitiveOption);
     const QDir database(QStringLiteral(SOURCE_FOLDER "/database"));
     for (QDirIterator files(database.path(), {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
@@ -451,22 +458,40 @@ QHash<QString, QString> embeddedObjects()
             continue;
         if (parts[0] == QLatin1String("procedures") || parts[0] == QLatin1String("functions")) {
             const QString name = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
-            objects.insert(name.toLower(), db + QStringLiteral("..") + name);
+            objects.insert(name.toLower(), {db + QStringLiteral("..") + name, parts[0].chopped(1)});
             continue;
         }
         for (auto it = created.globalMatch(readAll(database.filePath(path))); it.hasNext();) {
-            const QString name = it.next().captured(1);
-            objects.insert(name.toLower(), db + QStringLiteral("..") + name);
+            const auto m = it.next();
+            const QString name = m.captured(2);
+            objects.insert(name.toLower(), {db + QStringLiteral("..") + name, m.captured(1).toLower()});
         }
     }
     return objects;
 }
 
-// The install scripts read batch by batch as SQL Server compiles them: what each batch creates
-// (tables, views, procedures, functions, triggers; "db..name" in lower case), and what the server
-// would refuse or what would run out of order.
+// The install scripts read batch by batch as SQL Server runs them: what each batch creates (tables,
+// views, procedures, functions, triggers; "db..name" in lower case), and what would run out of order
+// or raise a trigger's refusal otherwise than with THROW; each routine with what it names, and the
+// rights granted (GRANT ... ON ... TO ...) and roles joined (ALTER ROLE ... ADD MEMBER ...). Whether
+// each batch compiles (a routine's CREATE first and alone in its batch) is the T-SQL grammar's to
+// say (ServerGrammarTest).
 struct InstallReading {
+    struct Routine {
+        QString object;
+        QString kind;  // procedure, function, trigger or view
+        QSet<QString> named;
+    };
+    struct Grant {
+        QString object;  // "db..name"
+        QString right;   // select, insert, update, delete, execute
+        QString role;    // "db..role"
+    };
     QSet<QString> created;
+    QSet<QString> roles;  // "db..role"
+    QHash<QString, Routine> routines;
+    QList<Grant> grants;
+    QSet<QString> memberships;  // "db..role<member"
     QStringList faults;
 };
 
@@ -482,7 +507,6 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
         QString where;
         QSet<QString> created;
         QSet<QString> named;
-        bool refused = false;
     };
     InstallReading reading;
     QList<Read> reads;
@@ -525,10 +549,42 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
                 *after = k;
                 return (parts.size() == 3 ? parts[0] : database) + QStringLiteral("..") + parts.last();
             };
-            QList<qsizetype> routineAt;
             QString routineKind;
+            QString routineObject;
+            QSet<QString> unitNamed;
+            auto comma = [&](qsizetype i) { return i < tokens.size() && tokens[i].view(text) == QLatin1String(","); };
             for (qsizetype i = 0; i < tokens.size(); ++i) {
                 const QString w = word(i);
+                // GRANT right, ... ON object TO role, ...
+                if (w == QLatin1String("grant")) {
+                    QStringList rights;
+                    qsizetype k = i + 1;
+                    for (; k < tokens.size() && word(k) != QLatin1String("on") && word(k) != QLatin1String("to"); ++k)
+                        if (!word(k).isEmpty())
+                            rights << word(k);
+                    QString object;
+                    if (word(k) == QLatin1String("on"))
+                        object = qualified(k + 1, &k);
+                    if (word(k) == QLatin1String("to")) {
+                        for (++k; k < tokens.size() && !name(k).isEmpty(); k += 2) {
+                            for (const QString &right : rights)
+                                reading.grants.append({object, right, database + QStringLiteral("..") + name(k)});
+                            if (!comma(k + 1)) {
+                                ++k;
+                                break;
+                            }
+                        }
+                    }
+                    i = k - 1;
+                    continue;
+                }
+                // ALTER ROLE role ADD MEMBER member
+                if (w == QLatin1String("alter") && word(i + 1) == QLatin1String("role") && word(i + 3) == QLatin1String("add")
+                    && word(i + 4) == QLatin1String("member")) {
+                    reading.memberships.insert(database + QStringLiteral("..") + name(i + 2) + QLatin1Char('<') + name(i + 5));
+                    i += 5;
+                    continue;
+                }
                 if (tokens[i].type == SqlToken::Type::String) {
                     const QString inner = db::tokenValue(text, tokens[i]);
                     if (inner.trimmed().startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive))
@@ -551,13 +607,17 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
                     if (word(k) == QLatin1String("or") && word(k + 1) == QLatin1String("alter"))
                         k += 2;
                     const QString kind = word(k);
+                    if (kind == QLatin1String("role")) {
+                        reading.roles.insert(database + QStringLiteral("..") + name(k + 1));
+                        continue;
+                    }
                     if (!objects.contains(kind))
                         continue;
                     qsizetype after = 0;
                     const QString object = qualified(k + 1, &after);
-                    if (routines.contains(kind)) {
-                        routineAt << i;
-                        routineKind = kind;
+                    if (routines.contains(kind) && routineKind.isEmpty()) {
+                        routineKind = kind == QLatin1String("proc") ? QStringLiteral("procedure") : kind;
+                        routineObject = object;
                     }
                     read.created.insert(object);
                     continue;
@@ -566,18 +626,13 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
                     if (i > 0 && dot(i - 1))
                         continue;
                     qsizetype after = 0;
-                    read.named.insert(qualified(i, &after));
+                    unitNamed.insert(qualified(i, &after));
                 }
             }
+            read.named.unite(unitNamed);
+            if (!routineObject.isEmpty())
+                reading.routines.insert(routineObject, {routineObject, routineKind, unitNamed});
             const QString where = units[u].where;
-            if (!routineAt.isEmpty() && routineAt.first() != 0) {
-                reading.faults << QStringLiteral("%1: CREATE %2 is not the first statement of its batch").arg(where, routineKind.toUpper());
-                read.refused = true;
-            }
-            if (routineAt.size() > 1) {
-                reading.faults << QStringLiteral("%1: a batch that creates two routines (a GO is missing)").arg(where);
-                read.refused = true;
-            }
             if (routineKind == QLatin1String("trigger"))
                 for (qsizetype i = 0; i < tokens.size(); ++i)
                     if (word(i) == QLatin1String("rollback") || word(i) == QLatin1String("raiserror"))
@@ -585,15 +640,8 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
         }
         reads << read;
     }
-    // sqlcmd -b stops a script at the first batch the server refuses: nothing from there on is created.
-    QSet<QString> stopped;
-    for (int b = 0; b < reads.size(); ++b) {
-        const QString &script = batches[b].script;
-        if (reads[b].refused)
-            stopped.insert(script);
-        if (!stopped.contains(script))
-            reading.created.unite(reads[b].created);
-    }
+    for (const Read &read : std::as_const(reads))
+        reading.created.unite(read.created);
     // What a batch names that the scripts create exists by then: created before it or in it.
     QHash<QString, int> firstCreated;
     for (int b = 0; b < reads.size(); ++b)
@@ -623,11 +671,9 @@ QSet<QString> serverObjects()
     return have;
 }
 
-// Each script the README runs, read as sqlcmd and the server read it: a CREATE of a procedure,
-// function, trigger or view first in its batch (else the server refuses the whole batch, and sqlcmd
-// -b stops the script there), a trigger raising with THROW, and nothing named before its script
-// creates it.
-TEST(ServerInstallScripts, EachBatchCompilesAsTheServerReadsIt)
+// Each script the README runs, read as sqlcmd and the server run it: every script of the folder run
+// by the README, a trigger raising with THROW, and nothing named before its script creates it.
+TEST(ServerInstallScripts, EveryScriptRunsAndNamesOnlyWhatExistsByThen)
 {
     QStringList scripts = QDir(testing_support::serverFolder()).entryList({QStringLiteral("*.sql")}, QDir::Files);
     QStringList order = testing_support::installOrder();
@@ -648,10 +694,6 @@ TEST(ServerInstallScripts, TheReadingFindsWhatTheServerRefuses)
         const char *fault;  // empty: none
     } cases[] = {
         {"USE Billing;\nGO\nCREATE OR ALTER PROCEDURE dbo.p AS SELECT 1;\nGO\n", ""},
-        {"USE Billing;\nCREATE OR ALTER PROCEDURE dbo.p AS SELECT 1;\nGO\n", "CREATE PROCEDURE is not the first"},
-        {"DECLARE @k INT = 1;\nEXEC (N'CREATE OR ALTER VIEW dbo.v AS SELECT 1 AS x');\nCREATE FUNCTION dbo.f() RETURNS INT AS BEGIN RETURN 1 END;\n",
-         "CREATE FUNCTION is not the first"},
-        {"CREATE VIEW dbo.v AS SELECT 1 AS x;\nCREATE VIEW dbo.w AS SELECT 2 AS x;\ngo\n", "two routines"},
         {"IF OBJECT_ID('dbo.t', 'TR') IS NOT NULL\n    DROP TRIGGER dbo.t;\nGO\nCREATE TRIGGER dbo.t ON dbo.x AFTER INSERT AS THROW 50000, N'no', 1;\n", ""},
         {"CREATE TRIGGER dbo.t ON dbo.x AFTER INSERT AS BEGIN RAISERROR('no', 16, 1); ROLLBACK TRANSACTION; END;\nGO\n", "with RAISERROR"},
         {"EXEC (N'\nCREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER INSERT AS BEGIN ROLLBACK; END;');\nGO\n", "with ROLLBACK"},
@@ -671,7 +713,7 @@ TEST(ServerInstallScripts, TheReadingFindsWhatTheServerRefuses)
 
 TEST(ServerObjects, EveryObjectTheProgramNamesIsTheSuitesOrHasAnInstallScript)
 {
-    const QHash<QString, QString> objects = embeddedObjects();
+    const QHash<QString, EmbeddedObject> objects = embeddedObjects();
     ASSERT_GT(objects.size(), 100);
     QStringList texts = sourceLiterals();
     for (QDirIterator files(QStringLiteral(SOURCE_FOLDER "/REPORTS"), {QStringLiteral("*.rpt")}, QDir::Files); files.hasNext();)
@@ -686,7 +728,7 @@ TEST(ServerObjects, EveryObjectTheProgramNamesIsTheSuitesOrHasAnInstallScript)
     for (const QString &text : std::as_const(texts))
         for (auto it = word.globalMatch(text); it.hasNext();)
             if (const auto found = objects.find(it.next().captured(0).toLower()); found != objects.end())
-                named.insert(found.value());
+                named.insert(found->name);
     ASSERT_GT(named.size(), 150);  // the reading found the program's objects at all
 
     const QSet<QString> have = serverObjects();
@@ -697,6 +739,173 @@ TEST(ServerObjects, EveryObjectTheProgramNamesIsTheSuitesOrHasAnInstallScript)
     missing.sort();
     EXPECT_TRUE(missing.isEmpty()) << "named by the program, neither the suite's nor in database/server:\n"
                                    << missing.join(QLatin1Char('\n')).toStdString();
+}
+
+// What the program itself names (its sources without the tools, the report definitions): each
+// object "db..name" in lower case.
+QSet<QString> programObjects(const QHash<QString, EmbeddedObject> &objects)
+{
+    QStringList texts = sourceLiterals(false);
+    for (QDirIterator files(QStringLiteral(SOURCE_FOLDER "/REPORTS"), {QStringLiteral("*.rpt")}, QDir::Files); files.hasNext();)
+        for (const auto &statement : reportStatements(readAll(files.next())))
+            texts << statement.second;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    QSet<QString> named;
+    for (const QString &text : std::as_const(texts))
+        for (auto it = word.globalMatch(text); it.hasNext();)
+            if (const auto found = objects.find(it.next().captured(0).toLower()); found != objects.end())
+                named.insert(found->name.toLower());
+    return named;
+}
+
+const QString kStationRole = QStringLiteral("billingstation");
+const QString kCrossRole = QStringLiteral("billingcrossdatabase");
+
+QString databaseOf(const QString &object) { return object.section(QStringLiteral(".."), 0, 0); }
+
+// The rights the scripts' roles must hold, and hold no more than: BillingStation (a station's login)
+// may run each procedure and function the program names and read or write each table and view, in
+// its own database; BillingCrossDatabase holds what the scripts' triggers and views name in another
+// database than their own, for every login whose write fires them or who reads them; BillingStation
+// is a member of it, and holds what the scripts' routines the program calls name across databases.
+// A routine's reads in its own database ride on its owner's rights; crossing into another database,
+// the caller's rights are asked again, there and on through the routines reached there.
+QStringList rightsFaults(const InstallReading &reading, const QHash<QString, EmbeddedObject> &embedded, const QSet<QString> &program)
+{
+    QHash<QString, QString> kinds;  // "db..name" -> kind
+    for (const EmbeddedObject &e : embedded)
+        kinds.insert(e.name.toLower(), e.kind);
+    for (const QString &object : reading.created)
+        if (!kinds.contains(object))
+            kinds.insert(object, QStringLiteral("table"));
+    for (const auto &r : reading.routines)
+        kinds.insert(r.object, r.kind);
+    auto rightFor = [&](const QString &object) {
+        const QString kind = kinds.value(object);
+        return kind == QLatin1String("procedure") || kind == QLatin1String("function") ? QStringLiteral("execute") : QStringLiteral("select");
+    };
+    QSet<QString> granted;  // "object|db..role|right"
+    for (const auto &g : reading.grants)
+        granted.insert(g.object + QLatin1Char('|') + g.role + QLatin1Char('|') + g.right);
+    auto role = [](const QString &object, const QString &name) { return databaseOf(object) + QStringLiteral("..") + name; };
+    auto has = [&](const QString &object, const QString &name, const QString &right) {
+        return granted.contains(object + QLatin1Char('|') + role(object, name) + QLatin1Char('|') + right);
+    };
+    // What a routine names in other databases, on through the routines it reaches.
+    auto crossings = [&](const QString &start) {
+        QSet<QString> out;
+        QSet<QString> seen;
+        QStringList todo{start};
+        while (!todo.isEmpty()) {
+            const QString r = todo.takeLast();
+            if (seen.contains(r) || !reading.routines.contains(r))
+                continue;
+            seen.insert(r);
+            for (const QString &n : reading.routines.value(r).named) {
+                if (n == r || !kinds.contains(n))
+                    continue;
+                if (databaseOf(n) != databaseOf(r))
+                    out.insert(n);
+                todo << n;
+            }
+        }
+        return out;
+    };
+
+    QStringList faults;
+    QSet<QString> reasons;  // "object|db..role|right" that something needs
+    for (const QString &object : program) {
+        const QStringList rights = rightFor(object) == QLatin1String("execute")
+                                       ? QStringList{QStringLiteral("execute")}
+                                       : QStringList{QStringLiteral("select"), QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")};
+        if (std::none_of(rights.cbegin(), rights.cend(), [&](const QString &right) { return has(object, kStationRole, right); }))
+            faults << QStringLiteral("the program names %1, and BillingStation is granted nothing on it").arg(object);
+        for (const QString &right : rights)
+            reasons.insert(object + QLatin1Char('|') + role(object, kStationRole) + QLatin1Char('|') + right);
+    }
+    for (const auto &r : reading.routines) {
+        const bool everyone = r.kind == QLatin1String("trigger") || r.kind == QLatin1String("view");
+        const bool station = program.contains(r.object);
+        if (!everyone && !station)
+            continue;
+        for (const QString &object : crossings(r.object)) {
+            const QString right = rightFor(object);
+            const QString cross = object + QLatin1Char('|') + role(object, kCrossRole) + QLatin1Char('|') + right;
+            if (everyone) {
+                reasons.insert(cross);
+                if (!has(object, kCrossRole, right))
+                    faults << QStringLiteral("%1 %2 names %3: BillingCrossDatabase is not granted %4 on it").arg(r.kind, r.object, object, right.toUpper());
+            } else if (!has(object, kStationRole, right) && !has(object, kCrossRole, right)) {
+                faults << QStringLiteral("%1 %2 names %3: BillingStation is not granted %4 on it").arg(r.kind, r.object, object, right.toUpper());
+            }
+            if (station)
+                reasons.insert(object + QLatin1Char('|') + role(object, kStationRole) + QLatin1Char('|') + right);
+        }
+    }
+    for (const auto &g : reading.grants) {
+        if (!reasons.contains(g.object + QLatin1Char('|') + g.role + QLatin1Char('|') + g.right))
+            faults << QStringLiteral("%1 is granted %2 on %3, which nothing needs").arg(g.role, g.right.toUpper(), g.object);
+        if (!reading.roles.contains(g.role))
+            faults << QStringLiteral("%1 is granted rights but never created").arg(g.role);
+    }
+    for (const QString &created : reading.roles)
+        if (created.endsWith(QStringLiteral("..") + kStationRole) && reading.roles.contains(databaseOf(created) + QStringLiteral("..") + kCrossRole)
+            && !reading.memberships.contains(databaseOf(created) + QStringLiteral("..") + kCrossRole + QLatin1Char('<') + kStationRole))
+            faults << QStringLiteral("%1 is not a member of BillingCrossDatabase there").arg(created);
+    faults.sort();
+    return faults;
+}
+
+// A station's login needs on the server the rights of BillingStation in each database, and every
+// login of the suite whose write fires the scripts' triggers, or who reads their views, those of
+// BillingCrossDatabase: the scripts grant them, exactly.
+TEST(ServerRights, TheRolesHoldWhatTheProgramAndTheScriptsAcrossDatabasesNeed)
+{
+    const QHash<QString, EmbeddedObject> objects = embeddedObjects();
+    const QSet<QString> program = programObjects(objects);
+    ASSERT_GT(program.size(), 150);  // the reading found the program's objects at all
+    const QStringList faults = rightsFaults(readInstallScripts(), objects, program);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The reading of the rights itself, on scripts that grant too little or too much.
+TEST(ServerRights, TheReadingFindsRightsMissingOrNeededByNothing)
+{
+    const QString roles = QStringLiteral("USE Billing;\nGO\nCREATE ROLE BillingStation;\nCREATE ROLE BillingCrossDatabase;\n"
+                                         "ALTER ROLE BillingCrossDatabase ADD MEMBER BillingStation;\nGO\n"
+                                         "USE Patient_Data;\nGO\nCREATE ROLE BillingStation;\nCREATE ROLE BillingCrossDatabase;\n"
+                                         "ALTER ROLE BillingCrossDatabase ADD MEMBER BillingStation;\nGO\n");
+    const QString view = QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER VIEW dbo.vwStays AS SELECT IDNum FROM Patient_Data..tbPatient;\nGO\n");
+    const QString fits = QStringLiteral("USE Billing;\nGRANT SELECT ON dbo.tbBillDailyBill TO BillingStation;\n"
+                                        "GRANT SELECT ON dbo.vwStays TO BillingStation;\nGRANT EXECUTE ON dbo.sp_PARS_SaveCharges TO BillingStation;\n"
+                                        "GO\nUSE Patient_Data;\nGRANT SELECT ON dbo.tbPatient TO BillingStation, BillingCrossDatabase;\n");
+    const QSet<QString> program{QStringLiteral("billing..tbbilldailybill"), QStringLiteral("billing..vwstays"),
+                                QStringLiteral("billing..sp_pars_savecharges"), QStringLiteral("patient_data..tbpatient")};
+    const struct {
+        const char *what;
+        QString script;
+        QString fault;  // empty: none
+    } cases[] = {
+        {"each need granted", roles + view + fits, {}},
+        {"a procedure the program calls not granted", roles + view + QString(fits).remove(QStringLiteral("GRANT EXECUTE ON dbo.sp_PARS_SaveCharges TO BillingStation;")),
+         QStringLiteral("the program names billing..sp_pars_savecharges, and BillingStation is granted nothing on it")},
+        {"a view's read in another database granted to the station alone",
+         roles + view + QString(fits).replace(QStringLiteral("BillingStation, BillingCrossDatabase"), QStringLiteral("BillingStation")),
+         QStringLiteral("view billing..vwstays names patient_data..tbpatient: BillingCrossDatabase is not granted SELECT on it")},
+        {"a right nothing needs", roles + view + fits + QStringLiteral("GRANT DELETE ON dbo.tbPatient TO BillingCrossDatabase;\n"),
+         QStringLiteral("patient_data..billingcrossdatabase is granted DELETE on patient_data..tbpatient, which nothing needs")},
+        {"a role never created", QString(roles).remove(QStringLiteral("USE Patient_Data;\nGO\nCREATE ROLE BillingStation;\n")) + view + fits,
+         QStringLiteral("patient_data..billingstation is granted rights but never created")},
+    };
+    const QHash<QString, EmbeddedObject> objects = embeddedObjects();
+    for (const auto &c : cases) {
+        const QStringList faults = rightsFaults(readBatches(testing_support::batchesOf(QStringLiteral("x.sql"), c.script)), objects, program);
+        if (c.fault.isEmpty()) {
+            EXPECT_TRUE(faults.isEmpty()) << c.what << ": " << faults.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_TRUE(faults.contains(c.fault)) << c.what << ": " << faults.join(QLatin1Char('|')).toStdString();
+        }
+    }
 }
 
 TEST(StatementPortability, TheReadersFindTheStatements)

@@ -19,3 +19,16 @@ set_tests_properties(statement_record_clear PROPERTIES FIXTURES_SETUP statement_
 add_test(NAME statement_record_portability COMMAND test_database --gtest_filter=RecordedStatementPortability.*)
 set_tests_properties(statement_record_portability PROPERTIES FIXTURES_CLEANUP statement_record
   ENVIRONMENT "BILLING_STATEMENT_RECORD_CHECK=${BILLING_STATEMENT_RECORD}")
+
+# The server's install scripts parsed by the T-SQL grammar (tools/tsql-grammar): its checker is built
+# once in the build folder (npm packages by name, the parser generated from the grammar), by a test
+# of its own that the parsing tests wait for.
+set(BILLING_TSQL_GRAMMAR_WORK "${CMAKE_BINARY_DIR}/tsql-grammar")
+add_test(NAME server_scripts_grammar_checker COMMAND ${CMAKE_SOURCE_DIR}/tools/tsql-grammar/run)
+set_tests_properties(server_scripts_grammar_checker PROPERTIES FIXTURES_SETUP tsql_grammar LABELS server-scripts
+  TIMEOUT 1800 COST 1000 ENVIRONMENT "TSQL_GRAMMAR_WORK=${BILLING_TSQL_GRAMMAR_WORK}")
+billing_add_test(test_server_scripts UNRECORDED LABELS server-scripts
+  PROPERTIES TIMEOUT 1800 COST 1000 FIXTURES_REQUIRED tsql_grammar
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ServerGrammarTest.cpp)
+target_compile_definitions(test_server_scripts PRIVATE SOURCE_FOLDER="${CMAKE_SOURCE_DIR}"
+  TSQL_GRAMMAR_RUN="${CMAKE_SOURCE_DIR}/tools/tsql-grammar/run" TSQL_GRAMMAR_WORK="${BILLING_TSQL_GRAMMAR_WORK}")

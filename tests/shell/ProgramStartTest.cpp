@@ -86,7 +86,7 @@ TEST(ProgramStart, RefusedSettingsNameTheFileAndTheBadValueAndEndWithAFailure)
         std::function<QString()> settings;  // the settings file named
         QStringList shown;                  // what the message must name
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"a named settings file that is missing", [&] { return st.path("missing.ini"); },
          {st.path("missing.ini"), QStringLiteral("does not exist")}},
         {"an unknown backend", [&] { return st.settings({{"Backend", QStringLiteral("sqlserver")}}); },
@@ -103,6 +103,15 @@ TEST(ProgramStart, RefusedSettingsNameTheFileAndTheBadValueAndEndWithAFailure)
          [&] { return st.settings({{"Backend", QStringLiteral("server")}, {"ConnectionString", QStringLiteral("DSN=NoSuchHospital;UID=billing;PWD=s3cret")}}); },
          {st.path("billing-station.ini"), QStringLiteral("DSN=NoSuchHospital"), QStringLiteral("server backend")}},
     };
+    // A source that opens and cannot read the program's names (Db..table): what was being read is said.
+    if (testing_support::odbcDriverInstalled("[SQLite3]"))
+        cases.push_back({"a first read the server refuses",
+                         [&] {
+                             return st.settings({{"Backend", QStringLiteral("server")},
+                                                 {"ConnectionString", QStringLiteral("DRIVER=SQLite3;Database=%1;PWD=s3cret").arg(st.path("odbc.db"))}});
+                         },
+                         {st.path("billing-station.ini"), QStringLiteral("could not read its login users (Billing..tbSecUser)"),
+                          QStringLiteral("near \".\": syntax error")}});
     const bool defaultExisted = QDir(db::DatabaseSettings::defaultFolder()).exists();
     for (const Case &c : cases) {
         const Outcome run = start(c.settings());
@@ -229,7 +238,7 @@ TEST(ProgramStart, AHalfMadeOrReadOnlyDefaultFolderIsRefusedAndLeftAsItWas)
         bool readOnly;
         QString named;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {{QStringLiteral("Medicare.sqlite"), QStringLiteral("Prepaid.sqlite")}, false, QStringLiteral("Medicare.sqlite, Prepaid.sqlite are missing")},
         {{QStringLiteral("Billing.sqlite")}, false, QStringLiteral("Billing.sqlite is missing")},
         {{}, true, QStringLiteral("cannot be written")},

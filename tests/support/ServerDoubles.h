@@ -68,6 +68,20 @@ struct LocalPort {
     LocalPort(const LocalPort &) = delete;
     LocalPort &operator=(const LocalPort &) = delete;
     ~LocalPort() { ::close(fd); }
+
+    // The connections it took since last asked (the kernel keeps them until taken), taken and closed.
+    int takeConnections() const
+    {
+        int taken = 0;
+        for (pollfd p{fd, POLLIN, 0}; ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN); p.revents = 0) {
+            const int connection = ::accept(fd, nullptr, nullptr);
+            if (connection < 0)
+                break;
+            ::close(connection);
+            ++taken;
+        }
+        return taken;
+    }
     int fd = -1;
     int port = 0;
 };

@@ -41,9 +41,17 @@ db::Connection &clsCurrentUser::SQLConnection()
     return *m_connection;
 }
 
-void clsCurrentUser::openConnection(const db::DatabaseSettings &settings) { m_connection = db::Connection::open(settings); }
+void clsCurrentUser::openConnection(const db::DatabaseSettings &settings)
+{
+    m_connection = db::Connection::open(settings);
+    m_source = settings.describe();
+}
 
-void clsCurrentUser::adoptConnection(std::unique_ptr<db::Connection> connection) { m_connection = std::move(connection); }
+void clsCurrentUser::adoptConnection(std::unique_ptr<db::Connection> connection, const QString &source)
+{
+    m_connection = std::move(connection);
+    m_source = source;
+}
 
 bool clsCurrentUser::login(const QString &userId, const QString &password)
 {
@@ -95,7 +103,10 @@ void clsCurrentUser::ShowMain()
             return;
         }
     } catch (const db::DbError &e) {
-        ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Login"));
+        const QString source = m_source.isEmpty() && m_connection ? db::maskedConnectionString(m_connection->connectionString()) : m_source;
+        ui::msgBox(QStringLiteral("The program could not read its login users (Billing..tbSecUser) from %1:\n%2\nThe program cannot start.")
+                       .arg(source, e.description()),
+                   ui::Icon::Critical, QStringLiteral("Login"));
         return;
     }
     frmLogin dialog;

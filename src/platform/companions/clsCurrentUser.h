@@ -40,7 +40,8 @@ public:
 
     // Opens the connection without showing the dialog (the login dialog and tests use it).
     void openConnection(const db::DatabaseSettings &settings);
-    void adoptConnection(std::unique_ptr<db::Connection> connection);
+    // source: what the connection was opened on, for messages (DatabaseSettings::describe()).
+    void adoptConnection(std::unique_ptr<db::Connection> connection, const QString &source = QString());
     // Checks a user id and password against the user store of the open connection; on success the
     // user's values are taken and Connected() becomes true.
     bool login(const QString &userId, const QString &password);
@@ -55,6 +56,7 @@ private:
     QString m_userRights;
     bool m_checkUserSettings = false;
     std::unique_ptr<db::Connection> m_connection;
+    QString m_source;
 };
 
 } // namespace companions

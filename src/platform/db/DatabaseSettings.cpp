@@ -12,8 +12,6 @@
 
 #include <odbcinst.h>
 
-#include <algorithm>
-
 namespace db {
 
 namespace {
@@ -303,12 +301,13 @@ QString maskedConnectionString(const QString &connectionString)
         while (begin < a.valueEnd && connectionString[begin] == QLatin1Char(' '))
             ++begin;
         const bool braced = begin < a.valueEnd && connectionString[begin] == QLatin1Char('{');
-        // What follows an unbraced password up to the next KEY= was written as part of it.
-        qsizetype end = a.valueEnd;
-        for (qsizetype k = i + 1; !braced && k < attributes.size() && !attributes[k].hasValue && !attributes[k].text.trimmed().isEmpty(); ++k)
-            end += 1 + attributes[k].text.size();
-        end = std::min(end, connectionString.size());
-        masked.replace(begin, end - begin, QStringLiteral("****"));
+        // Where an unbraced password was meant to end cannot be told (a ';' in it ends it for the
+        // driver, the rest reading as attributes): everything after it is masked with it. What
+        // follows it is masked already when this runs (from the end), so the offsets before stand.
+        if (braced)
+            masked.replace(begin, a.valueEnd - begin, QStringLiteral("****"));
+        else
+            masked.replace(begin, masked.size() - begin, QStringLiteral("****"));
     }
     return masked;
 }

@@ -73,7 +73,8 @@ struct OdbcServer {
 };
 OdbcServer odbcServer(const QString &connectionString);
 
-// The connection string with the whole value of each password key masked, as the driver would read it.
+// The connection string with the whole value of each password key masked: a braced one as the driver
+// reads it, an unbraced one with all that follows it (where it was meant to end cannot be told).
 QString maskedConnectionString(const QString &connectionString);
 
 // Empty, or why the driver would not read the connection string's password as written: a ';' in an

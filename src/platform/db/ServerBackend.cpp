@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -163,12 +164,13 @@ int instancePort(const QString &host, const QString &instance, int loginTimeout,
 }
 
 // The connection string with a named instance (SERVER=host\instance, in the string or in the DSN it
-// names) replaced by its host and TCP port, so that the driver makes no look-up of its own; the
-// string as written when it names no instance.
+// names) given its TCP port, so that the driver makes no look-up of its own: in the string, the host
+// and port replace it; a DSN keeps naming its server (the driver takes no SERVER= beside a DSN) and
+// is given the port. The string as written when it names no instance or gives the port already.
 QString withInstanceResolved(const QString &connectionString, int loginTimeout, std::chrono::steady_clock::time_point deadline)
 {
     const OdbcServer server = odbcServer(connectionString);
-    if (server.instance.isEmpty() || server.host.isEmpty())
+    if (server.instance.isEmpty() || server.host.isEmpty() || (server.fromDsn && !server.port.isEmpty()))
         return connectionString;
     QString port = server.port;
     if (port.isEmpty()) {
@@ -179,7 +181,7 @@ QString withInstanceResolved(const QString &connectionString, int loginTimeout, 
     }
     if (server.fromDsn)
         return connectionString + (connectionString.endsWith(QLatin1Char(';')) ? QString() : QStringLiteral(";"))
-               + QStringLiteral("SERVER=%1;PORT=%2").arg(server.host, port);
+               + QStringLiteral("PORT=%1").arg(port);
     QString resolved = connectionString;
     const QList<OdbcAttribute> attributes = odbcAttributes(connectionString);
     const bool portGiven = std::any_of(attributes.cbegin(), attributes.cend(),
@@ -252,8 +254,106 @@ struct ServerBackend::Watchdog {
     std::thread thread;
 };
 
-ServerBackend::ServerBackend(const QString &connectionString, int loginTimeout) : m_connectionString(connectionString)
+// The connection's own thread: it runs the tasks given it one after another, in order.
+class ServerBackend::Thread {
+public:
+    Thread() : m_thread([this] { loop(); }) {}
+    ~Thread()
+    {
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    // The task's result to come (its exception, if it throws).
+    template <typename F>
+    auto post(F &&f) -> std::future<decltype(f())>
+    {
+        auto task = std::make_shared<std::packaged_task<decltype(f())()>>(std::forward<F>(f));
+        auto result = task->get_future();
+        {
+            const std::lock_guard<std::mutex> guard(m_lock);
+            m_tasks.emplace_back([task] { (*task)(); });
+        }
+        m_wake.notify_all();
+        return result;
+    }
+
+    template <typename F>
+    auto call(F &&f) -> decltype(f())
+    {
+        return post(std::forward<F>(f)).get();
+    }
+
+    // The statement running there, cancelled from another thread: a cancel asked before it starts
+    // keeps it from starting (start() says so), one asked while it runs reaches the driver.
+    bool start(SQLHANDLE statement)
+    {
+        const std::lock_guard<std::mutex> guard(m_runningLock);
+        m_running = statement;
+        return !m_cancelling;
+    }
+    void end()
+    {
+        const std::lock_guard<std::mutex> guard(m_runningLock);
+        m_running = nullptr;
+    }
+    void cancel()
+    {
+        const std::lock_guard<std::mutex> guard(m_runningLock);
+        m_cancelling = true;
+        if (m_running)
+            SQLCancel(m_running);
+    }
+    void expectCancel(bool cancelling)
+    {
+        const std::lock_guard<std::mutex> guard(m_runningLock);
+        m_cancelling = cancelling;
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        for (;;) {
+            m_wake.wait(guard, [this] { return m_stop || !m_tasks.empty(); });
+            if (m_tasks.empty())
+                return;
+            std::function<void()> task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+            guard.unlock();
+            task();
+            guard.lock();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_stop = false;
+    std::mutex m_runningLock;
+    SQLHANDLE m_running = nullptr;
+    bool m_cancelling = false;
+    std::thread m_thread;
+};
+
+ServerBackend::ServerBackend(const QString &connectionString, int loginTimeout)
+    : m_thread(std::make_unique<Thread>()), m_connectionString(connectionString)
 {
+    m_thread->call([&] { open(loginTimeout); });
+    m_watchdog = std::make_unique<Watchdog>();
+    setCommandTimeout(m_timeout);
+    // Dates the statements write as text (mm/dd/yyyy) are read month first, whatever the login's language.
+    if (m_dialect == Dialect::SqlServer)
+        run(QStringLiteral("SET DATEFORMAT mdy"));
+}
+
+void ServerBackend::open(int loginTimeout)
+{
+    const QString &connectionString = m_connectionString;
     const auto deadline = std::chrono::steady_clock::now()
                           + std::chrono::seconds(loginTimeout > 0 ? loginTimeout : DatabaseSettings::kDefaultLoginTimeout);
     const QString databaseName = qtDatabaseName(withInstanceResolved(connectionString, loginTimeout, deadline));
@@ -287,11 +387,6 @@ ServerBackend::ServerBackend(const QString &connectionString, int loginTimeout) 
     m_dialect = QString::fromLatin1(reinterpret_cast<const char *>(name)).contains(QLatin1String("SQL Server"), Qt::CaseInsensitive)
                     ? Dialect::SqlServer
                     : Dialect::Standard;
-    m_watchdog = std::make_unique<Watchdog>();
-    setCommandTimeout(m_timeout);
-    // Dates the statements write as text (mm/dd/yyyy) are read month first, whatever the login's language.
-    if (m_dialect == Dialect::SqlServer)
-        run(QStringLiteral("SET DATEFORMAT mdy"));
 }
 
 QString ServerBackend::qtDatabaseName(const QString &connectionString)
@@ -341,14 +436,44 @@ QString ServerBackend::withoutDriverTags(const QString &message)
 ServerBackend::~ServerBackend()
 {
     m_watchdog.reset();
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    m_thread->call([this] {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    });
 }
 
 Recordset ServerBackend::execute(const Statement &statement)
+{
+    if (!m_wait)
+        return m_thread->call([&] { return executeHere(statement); });
+
+    // A long read: the waiting handler is called now and then here while the statement runs on the
+    // connection's thread; its answer false cancels the statement (SQLCancel is made to be called
+    // from another thread), which then ends as cancelled whatever the server made of it. A cancel
+    // that comes before the statement started stops it from starting.
+    m_thread->expectCancel(false);
+    auto pending = m_thread->post([&] { return executeHere(statement); });
+    bool cancelled = false;
+    while (pending.wait_for(std::chrono::milliseconds(kWaitIntervalMs)) != std::future_status::ready) {
+        cancelled = cancelled || !m_wait();
+        // Again until it ends: a driver may take a cancel only once the statement is under way.
+        if (cancelled)
+            m_thread->cancel();
+    }
+    m_thread->expectCancel(false);
+    if (!cancelled)
+        return pending.get();
+    try {
+        pending.get();
+    } catch (const DbError &) {
+    }
+    throw DbError(kCancelledText);
+}
+
+Recordset ServerBackend::executeHere(const Statement &statement)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     QSqlQuery q(db);
@@ -363,11 +488,19 @@ Recordset ServerBackend::execute(const Statement &statement)
     for (const SqlValue &v : statement.values())
         q.addBindValue(v.toVariant());
 
-    // A driver that does not keep the query time-out itself is stopped by the watchdog.
+    // A driver that does not keep the query time-out itself is stopped by the watchdog; a long read
+    // is cancelled from the caller's thread.
     struct Armed {
         Watchdog &dog;
-        ~Armed() { dog.disarm(); }
-    } armed{*m_watchdog};
+        Thread &thread;
+        ~Armed()
+        {
+            thread.end();
+            dog.disarm();
+        }
+    } armed{*m_watchdog, *m_thread};
+    if (!m_thread->start(stmt))
+        throw DbError(kCancelledText);
     m_watchdog->arm(stmt, m_timeout);
     auto failure = [&](const QSqlError &e) {
         const QString text = errorText(e);
@@ -452,28 +585,7 @@ Recordset ServerBackend::execute(const Statement &statement)
             builder.setRecordsAffected(affected);
         return builder.finish();
     };
-    if (!m_wait)
-        return run();
-
-    // A long read: the statement runs on a thread of its own while the waiting handler is called
-    // now and then here; its answer false cancels the statement (SQLCancel may come from another
-    // thread), which then ends as cancelled whatever the server made of it.
-    auto pending = std::async(std::launch::async, run);
-    bool cancelled = false;
-    while (pending.wait_for(std::chrono::milliseconds(kWaitIntervalMs)) != std::future_status::ready) {
-        if (!cancelled && !m_wait()) {
-            cancelled = true;
-            if (stmt)
-                SQLCancel(stmt);
-        }
-    }
-    if (!cancelled)
-        return pending.get();
-    try {
-        pending.get();
-    } catch (const DbError &) {
-    }
-    throw DbError(kCancelledText);
+    return run();
 }
 
 
@@ -518,10 +630,22 @@ QString ServerBackend::sentText(const Statement &statement, Dialect dialect)
 
 void ServerBackend::run(const QString &sql)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw DbError(errorText(q.lastError()));
+    m_thread->call([&] {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            throw DbError(errorText(q.lastError()));
+    });
+}
+
+// The transaction of the connection itself (level 0), on the connection's thread.
+void ServerBackend::transaction(bool (QSqlDatabase::*step)())
+{
+    m_thread->call([&] {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (!(db.*step)())
+            throw DbError(errorText(db.lastError()));
+    });
 }
 
 void ServerBackend::setCommandTimeout(int seconds)
@@ -542,23 +666,15 @@ void ServerBackend::setDefaultDatabase(const QString &name)
 
 void ServerBackend::begin(int level)
 {
-    if (level == 0) {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (!db.transaction())
-            throw DbError(errorText(db.lastError()));
-        return;
-    }
+    if (level == 0)
+        return transaction(&QSqlDatabase::transaction);
     run(m_dialect == Dialect::Standard ? QStringLiteral("SAVEPOINT trans%1").arg(level) : QStringLiteral("SAVE TRANSACTION trans%1").arg(level));
 }
 
 void ServerBackend::commit(int level)
 {
-    if (level == 0) {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (!db.commit())
-            throw DbError(errorText(db.lastError()));
-        return;
-    }
+    if (level == 0)
+        return transaction(&QSqlDatabase::commit);
     if (m_dialect == Dialect::Standard)
         run(QStringLiteral("RELEASE SAVEPOINT trans%1").arg(level));
     // SQL Server: an inner commit has no effect of its own.
@@ -566,12 +682,8 @@ void ServerBackend::commit(int level)
 
 void ServerBackend::rollback(int level)
 {
-    if (level == 0) {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (!db.rollback())
-            throw DbError(errorText(db.lastError()));
-        return;
-    }
+    if (level == 0)
+        return transaction(&QSqlDatabase::rollback);
     // SQL Server: an error raised in a trigger (the ledger's guard refusing a write) has ended the
     // whole transaction already; the savepoint is rolled back only while the transaction stands, so
     // that the caller reports the refusal rather than a rollback without its transaction.

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QSqlDatabase;
+
 #include <memory>
 
 namespace db {
@@ -11,7 +13,9 @@ namespace db {
 // The suite's SQL Server through Qt's ODBC driver (unixODBC with FreeTDS on Linux). Statement texts
 // go to the server as written; values are bound to the '?' markers, amounts and dates typed exactly
 // (sentText). Any other ODBC source (the SQLite driver of the tests) is spoken to in standard SQL
-// where the two differ: savepoints, the lock time-out and the default database.
+// where the two differ: savepoints, the lock time-out and the default database. The connection lives
+// on a thread of its own, where it is opened and every statement runs (Qt's connections belong to
+// the thread that opened them); the caller waits for each, and a long read is cancelled from it.
 class ServerBackend : public Backend {
 public:
     enum class Dialect { SqlServer, Standard };
@@ -51,9 +55,14 @@ public:
     static QString withoutDriverTags(const QString &message);
 
 private:
+    void open(int loginTimeout);
+    Recordset executeHere(const Statement &statement);
     void run(const QString &sql);
+    void transaction(bool (QSqlDatabase::*step)());
 
     struct Watchdog;
+    class Thread;
+    std::unique_ptr<Thread> m_thread;  // first made, last gone
     QString m_connectionName;
     QString m_connectionString;
     Dialect m_dialect = Dialect::Standard;

@@ -246,6 +246,11 @@ TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
          QStringLiteral("DRIVER=FreeTDS;password = {=#ñ;};uid=b;Pwd=x=y#"), 15, QStringLiteral("DRIVER=FreeTDS;password = ****;uid=b;Pwd=****")},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;UID=billing;PWD=\n"),
          QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD="), 15, QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=****") + behind},
+        // Where an unbraced password was meant to end cannot be told: nothing after its '=' is shown.
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;UID=billing;PWD=se;cr=et9\n"),
+         QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=se;cr=et9"), 15, QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=****") + behind},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;Pwd= se;cr=et9;PWD={a;b};SERVER=h\n"),
+         QStringLiteral("DRIVER=FreeTDS;Pwd= se;cr=et9;PWD={a;b};SERVER=h"), 15, QStringLiteral("DRIVER=FreeTDS;Pwd= ****")},
     };
     for (const auto &c : cases) {
         const db::DatabaseSettings s = db::DatabaseSettings::load(handWritten(dir, c.file));
@@ -375,9 +380,10 @@ TEST(ServerBackend, BothFormsOfTheReadmeReachTheDriverAsWritten)
 }
 
 // A server that takes the connection and never answers ends at the login time-out; a closed port
-// is refused at once. A named instance (SERVER=host\\instance) is looked up within the login time-out
-// too: a Browser that never answers, none at all, or one that names a port that never answers. The
-// clerk reads the words, not the driver's tags, one driver message a line.
+// is refused at once. A named instance (SERVER=host\\instance, in the string or a DSN's entry) is
+// looked up within the login time-out too: a Browser that never answers, none at all, or one that
+// names a port, which the connection then reaches (and which never answers). The clerk reads the
+// words, not the driver's tags, one driver message a line.
 TEST(ServerBackend, ASilentServerEndsAtTheLoginTimeoutWithAMessage)
 {
     using testing_support::LocalBrowser;
@@ -396,9 +402,17 @@ TEST(ServerBackend, ASilentServerEndsAtTheLoginTimeoutWithAMessage)
     const LocalPort instancePort(true, answering.address);
     ASSERT_GT(instancePort.port, 0);
     answering.tcpPort = instancePort.port;
+    // A port a DSN's entry gives beside its instance, on the same host.
+    const LocalPort dsnPort(true, answering.address);
+    ASSERT_GT(dsnPort.port, 0);
     QFile odbcIni(dir.filePath(QStringLiteral("odbc.ini")));
     ASSERT_TRUE(odbcIni.open(QIODevice::WriteOnly));
-    odbcIni.write(QStringLiteral("[BillingSilentDsn]\nDriver = FreeTDS\nServer = %1\\BILLING\nTDS_Version = 7.4\n").arg(silentBrowser.host).toUtf8());
+    odbcIni.write(QStringLiteral("[BillingSilentDsn]\nDriver = FreeTDS\nServer = %1\\BILLING\nTDS_Version = 7.4\n"
+                                 "[BillingInstanceDsn]\nDriver = FreeTDS\nServer = %2\\BILLING\nTDS_Version = 7.4\n"
+                                 "[BillingInstancePortDsn]\nDriver = FreeTDS\nServer = %2\\BILLING\nPort = %3\nTDS_Version = 7.4\n")
+                      .arg(silentBrowser.host, answering.host)
+                      .arg(dsnPort.port)
+                      .toUtf8());
     odbcIni.close();
     const QByteArray before = qgetenv("ODBCINI");
     qputenv("ODBCINI", odbcIni.fileName().toUtf8());
@@ -407,6 +421,7 @@ TEST(ServerBackend, ASilentServerEndsAtTheLoginTimeoutWithAMessage)
     const struct {
         QString connection;
         QStringList said;
+        const LocalPort *reached = nullptr;  // the port the connection must have reached
     } cases[] = {
         {tds + QStringLiteral("SERVER=127.0.0.1;PORT=%1").arg(silent.port), {QStringLiteral("did not answer within 1 second")}},
         {tds + QStringLiteral("SERVER=127.0.0.1;PORT=%1").arg(closed.port),
@@ -418,10 +433,16 @@ TEST(ServerBackend, ASilentServerEndsAtTheLoginTimeoutWithAMessage)
         {tds + QStringLiteral("SERVER=%1\\BILLING").arg(noBrowser.host),
          {QStringLiteral("The database server %1 has no SQL Server Browser answering for its instance BILLING").arg(noBrowser.host)}},
         {tds + QStringLiteral("SERVER=%1\\BILLING").arg(answering.host),
-         {QStringLiteral("The database server did not answer within 1 second")}},
+         {QStringLiteral("The database server did not answer within 1 second")}, &instancePort},
+        {QStringLiteral("DSN=BillingInstanceDsn;UID=billing;PWD=s3cret"),
+         {QStringLiteral("The database server did not answer within 1 second")}, &instancePort},
+        {QStringLiteral("DSN=BillingInstancePortDsn;UID=billing;PWD=s3cret"),
+         {QStringLiteral("The database server did not answer within 1 second")}, &dsnPort},
     };
     for (const auto &c : cases) {
         const QString path = handWritten(dir, QStringLiteral("[Database]\nBackend=server\nLoginTimeout=1\nConnectionString=%1\n").arg(c.connection));
+        instancePort.takeConnections();
+        dsnPort.takeConnections();
         try {
             db::Connection::open(db::DatabaseSettings::load(path));
             ADD_FAILURE() << c.connection.toStdString() << " let the program in";
@@ -430,6 +451,9 @@ TEST(ServerBackend, ASilentServerEndsAtTheLoginTimeoutWithAMessage)
                 EXPECT_TRUE(e.description().contains(said)) << c.connection.toStdString() << "\n" << e.description().toStdString();
             EXPECT_FALSE(e.description().contains(QLatin1Char('['))) << e.description().toStdString();
             EXPECT_FALSE(e.description().contains(QStringLiteral("s3cret")));
+        }
+        if (c.reached) {
+            EXPECT_GT(c.reached->takeConnections(), 0) << c.connection.toStdString() << " never reached the instance's port";
         }
     }
     if (before.isNull())

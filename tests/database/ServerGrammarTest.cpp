@@ -1,0 +1,130 @@
+// The server's install scripts parsed as SQL Server compiles them, by the T-SQL grammar
+// (tools/tsql-grammar): each batch of each script the README runs, in its order, and each text a
+// batch builds and runs through EXEC, filled each way the batch fills it.
+#include "ServerScripts.h"
+#include "support/ServerDoubles.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A trigger's IF UPDATE(column), which SQL Server takes and the grammar does not.
+const QString kKnownGap = QStringLiteral("^IF UPDATE\\(");
+
+struct Checked {
+    int exitCode = -1;
+    QString output;
+};
+
+// The checker run on files (relative to folder) in the order given; it is built in the build folder
+// on its first run.
+Checked grammarCheck(const QString &folder, const QStringList &files)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TSQL_GRAMMAR_WORK"), QStringLiteral(TSQL_GRAMMAR_WORK));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TSQL_GRAMMAR_RUN), QStringList{QStringLiteral("--allow"), kKnownGap} + files);
+    if (!process.waitForFinished(-1))
+        return {-1, process.errorString()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(ServerScriptGrammar, EveryBatchOfTheInstallAndEveryTextItRunsParses)
+{
+    const QStringList order = testing_support::installOrder();
+    ASSERT_FALSE(order.isEmpty());
+    const Checked checked = grammarCheck(testing_support::serverFolder(), order);
+    EXPECT_EQ(checked.exitCode, 0) << "refused by the T-SQL grammar:\n" << checked.output.toStdString();
+    // The grammar read every batch the scripts' own reader finds, as sqlcmd splits them.
+    const auto batches = testing_support::installBatches().size();
+    EXPECT_TRUE(checked.output.contains(QStringLiteral("%1 of %1 batches parse").arg(batches))) << checked.output.toStdString();
+}
+
+// Batches written wrong and right: what the grammar refuses is named by file, line and batch; a text
+// run through EXEC is parsed as the server builds it, each way the batch can fill it.
+TEST(ServerScriptGrammar, RefusesWhatTheServerRefusesAndSaysWhere)
+{
+    const QString trigger = QStringLiteral(
+        "DECLARE @kind NVARCHAR(20) = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN N'0' ELSE N'%1' END;\n"
+        "DECLARE @trigger NVARCHAR(MAX) = N'\n"
+        "CREATE OR ALTER TRIGGER dbo.trShare ON dbo.tbBillHMOCharges AFTER INSERT\n"
+        "AS\n"
+        "    SELECT {kind} AS Kind, N''a '''' b'' AS Said FROM inserted;';\n"
+        "%2");
+    const struct {
+        const char *name;
+        QString script;
+        QStringList said;  // empty: it parses; else each part of what the check says of it
+        QStringList notSaid = {};
+    } cases[] = {
+        {"a text built with REPLACE and run from its variable, both ways",
+         trigger.arg(QStringLiteral("Detailed"), QStringLiteral("SET @trigger = REPLACE(@trigger, N'{kind}', @kind);\nEXEC (@trigger);\n")), {}},
+        {"EXEC of a REPLACE call",
+         QStringLiteral("USE Billing;\nGO\n") + trigger.arg(QStringLiteral("Detailed"), QStringLiteral("EXEC (REPLACE(@trigger, N'{kind}', @kind));\n")),
+         {QStringLiteral("case.sql:8: the batch from line 3: mismatched input 'REPLACE'")}},
+        {"a fill that breaks the text one of the two ways",
+         trigger.arg(QStringLiteral("Detailed,"), QStringLiteral("SET @trigger = REPLACE(@trigger, N'{kind}', @kind);\nEXEC (@trigger);\n")),
+         {QStringLiteral("case.sql:7: the text EXEC runs at line 7 (the batch from line 1), with @kind = N'Detailed,', its line 4:")},
+         {QStringLiteral("@kind = N'0'")}},
+        {"two placeholders filled together, never crossed",
+         QStringLiteral("DECLARE @d BIT = CASE WHEN COL_LENGTH(N'dbo.t', N'c') IS NULL THEN 0 ELSE 1 END;\n"
+                        "DECLARE @v NVARCHAR(MAX) = N'CREATE OR ALTER VIEW dbo.v AS SELECT {open}1{close} AS x';\n"
+                        "SET @v = REPLACE(REPLACE(@v, N'{open}', CASE WHEN @d = 1 THEN N'(' ELSE N'' END),\n"
+                        "                 N'{close}', CASE WHEN @d = 1 THEN N')' ELSE N'' END);\n"
+                        "EXEC (@v);\n"),
+         {}},
+        {"a literal run through EXEC",
+         QStringLiteral("IF OBJECT_ID(N'dbo.trGuard', N'TR') IS NOT NULL\n    EXEC (N'DISABLE TRIGGER dbo.trGuard ON;');\n"),
+         {QStringLiteral("case.sql:2: the text EXEC runs at line 2 (the batch from line 1), its line 1:")}},
+        {"a statement run through sp_executesql",
+         QStringLiteral("EXEC sp_executesql N'SELECT FROM dbo.t';\n"), {QStringLiteral("case.sql:1: the text EXEC runs at line 1")}},
+        {"a text the batch does not hold",
+         QStringLiteral("DECLARE @t NVARCHAR(MAX);\nSELECT @t = Body FROM dbo.tbTexts;\nEXEC (@t);\n"),
+         {QStringLiteral("case.sql:3: the text EXEC runs at line 3 (the batch from line 1): cannot be worked out from the batch")}},
+        {"a CREATE after another statement of its batch",
+         QStringLiteral("USE Billing;\nCREATE OR ALTER PROCEDURE dbo.p AS SELECT 1;\nGO\n"),
+         {QStringLiteral("case.sql:2: the batch from line 1: CREATE PROCEDURE is not the first and only statement of its batch")}},
+        {"two routines in one batch (a GO missing)",
+         QStringLiteral("GO\nCREATE VIEW dbo.v AS SELECT 1 AS x;\nCREATE VIEW dbo.w AS SELECT 2 AS x;\n"),
+         {QStringLiteral("case.sql:2: the batch from line 2: CREATE VIEW is not the first and only statement of its batch")}},
+        {"a text that creates a routine after another statement",
+         QStringLiteral("EXEC (N'SET NOCOUNT ON;\nCREATE OR ALTER VIEW dbo.v AS SELECT 1 AS x');\n"),
+         {QStringLiteral("the text EXEC runs at line 1 (the batch from line 1), its line 2: CREATE VIEW is not the first and only")}},
+        {"a trigger's IF UPDATE(column)",
+         QStringLiteral("CREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER UPDATE AS\nIF UPDATE(Amount)\n    THROW 50000, N'no', 1;\nGO\n"), {}},
+    };
+    QTemporaryDir dir;
+    QStringList files;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        QDir(dir.path()).mkdir(QString::number(i));
+        testing_support::writeByHand(dir.filePath(QStringLiteral("%1/case.sql").arg(i)), cases[i].script, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        files << QStringLiteral("%1/case.sql").arg(i);
+    }
+    const Checked checked = grammarCheck(dir.path(), files);
+    EXPECT_NE(checked.exitCode, 0) << checked.output.toStdString();
+    const QStringList lines = checked.output.split(QLatin1Char('\n'));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QString prefix = QStringLiteral("%1/").arg(i);
+        QStringList said;
+        for (const QString &line : lines)
+            if (line.startsWith(prefix))
+                said << line.mid(prefix.size());
+        if (cases[i].said.isEmpty()) {
+            EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('\n')).toStdString();
+        }
+        for (const QString &part : cases[i].said)
+            EXPECT_TRUE(said.join(QLatin1Char('\n')).contains(part)) << "said:\n" << said.join(QLatin1Char('\n')).toStdString();
+        for (const QString &part : cases[i].notSaid)
+            EXPECT_FALSE(said.join(QLatin1Char('\n')).contains(part)) << "said:\n" << said.join(QLatin1Char('\n')).toStdString();
+    }
+}

@@ -1,0 +1,424 @@
+// Parses T-SQL scripts batch by batch with the grammars-v4 T-SQL grammar, as SQL Server compiles them,
+// and each text a batch builds and runs through EXEC as a batch of its own.
+// A batch ends at a line holding only GO [count], as sqlcmd reads it (not inside a comment or a string).
+// A text run by EXEC (@var), EXEC (N'...' + @var) or sp_executesql is worked out from the batch as the
+// server would build it: its literals with '' undoubled, REPLACE and CONCAT applied; where a value
+// depends on what the batch cannot know here (COL_LENGTH, OBJECT_ID, ...), each way it can be set is
+// parsed. A text that cannot be worked out is a failure of its own.
+// Usage: node check.js [--allow REGEX]... FILE.sql...   (files in the order they are run)
+// Prints one line per batch or text that does not parse (FILE:LINE: where, message | the line) and a
+// last line with what was parsed; exits 1 if any failed.
+// --allow REGEX: a failure whose offending line matches REGEX is a known gap of the grammar, not of the script.
+import * as fs from 'fs';
+import { CharStream, CommonTokenStream, BaseErrorListener, BailErrorStrategy, PredictionMode, ParserRuleContext, ParseTree, TerminalNode } from 'antlr4ng';
+import { TSqlLexer } from './gen/TSqlLexer';
+import {
+  TSqlParser, Tsql_fileContext, Declare_statementContext, Declare_localContext, Set_statementContext, Select_list_elemContext,
+  Fetch_cursorContext, Execute_parameterContext, Execute_statementContext, Execute_bodyContext, Execute_var_stringContext,
+  If_statementContext, ExpressionContext, Primitive_expressionContext, Primitive_constantContext, ConstantContext,
+  Case_expressionContext, Bracket_expressionContext, Unary_operator_expressionContext, BUILT_IN_FUNCContext, REPLACEContext,
+  CONCATContext, Search_conditionContext, PredicateContext, Go_statementContext,
+} from './gen/TSqlParser';
+
+const GO = /^\s*go(\s+\d+)?\s*(--.*)?$/i;
+
+function batches(file: string): { start: number; text: string }[] {
+  const lines = fs.readFileSync(file, 'utf8').replace(/^\uFEFF/, '').replace(/\r/g, '').split('\n');
+  const out: { start: number; text: string }[] = [];
+  let cur: string[] = [], start = 1, inStr: string | null = null, inCmt = 0;
+  lines.forEach((line, k) => {
+    const n = k + 1;
+    if (inStr === null && inCmt === 0 && GO.test(line)) { out.push({ start, text: cur.join('\n') }); cur = []; start = n + 1; return; }
+    for (let i = 0; i < line.length;) {
+      const c = line[i], two = line.slice(i, i + 2);
+      if (inCmt) { if (two === '/*') { inCmt++; i += 2; } else if (two === '*/') { inCmt--; i += 2; } else i++; continue; }
+      if (inStr) { if (c === inStr) { if (line[i + 1] === inStr) { i += 2; continue; } inStr = null; } i++; continue; }
+      if (two === '--') break;
+      if (two === '/*') { inCmt = 1; i += 2; continue; }
+      if (c === "'") inStr = "'"; else if (c === '[') inStr = ']'; else if (c === '"') inStr = '"';
+      i++;
+    }
+    cur.push(line);
+  });
+  if (cur.join('\n').trim()) out.push({ start, text: cur.join('\n') });
+  return out.filter(b => b.text.trim());
+}
+
+// The parse of one batch: its tree, or its first error (line within the batch, message).
+function parse(text: string): { tree?: Tsql_fileContext; error?: { line: number; msg: string } } {
+  // Fast pass (SLL, stop at the first error); only a batch that fails it is parsed again in full LL.
+  const fast = new TSqlParser(new CommonTokenStream(new TSqlLexer(CharStream.fromString(text))));
+  fast.removeErrorListeners(); fast.errorHandler = new BailErrorStrategy();
+  fast.interpreter.predictionMode = PredictionMode.SLL;
+  try { return { tree: fast.tsql_file() }; } catch { /* parse again below */ }
+  const errs: { line: number; msg: string }[] = [];
+  const listener = new (class extends BaseErrorListener {
+    syntaxError(_r: any, _s: any, line: number, _col: number, msg: string) { errs.push({ line, msg }); }
+  })();
+  const lexer = new TSqlLexer(CharStream.fromString(text));
+  lexer.removeErrorListeners(); lexer.addErrorListener(listener);
+  const parser = new TSqlParser(new CommonTokenStream(lexer));
+  parser.removeErrorListeners(); parser.addErrorListener(listener);
+  const tree = parser.tsql_file();
+  return errs.length ? { error: errs[0] } : { tree };
+}
+
+// What a variable holds in one way the batch can run.
+type Value = { text: string } | { number: number } | 'null' | 'unknown';
+type World = { vars: Map<string, Value>; chose: string[] };
+const UNKNOWN: Value = 'unknown';
+
+function shown(v: Value): string {
+  if (v === 'null' || v === 'unknown') return v === 'null' ? 'NULL' : '?';
+  if ('number' in v) return String(v.number);
+  const t = v.text.length > 40 ? v.text.slice(0, 37) + '...' : v.text;
+  return "N'" + t.replace(/'/g, "''").replace(/\s+/g, ' ') + "'";
+}
+
+function literal(token: string): Value {
+  if (/^N?'/i.test(token)) return { text: token.replace(/^N/i, '').slice(1, -1).replace(/''/g, "'") };
+  if (/^\d+(\.\d*)?$|^\.\d+$/.test(token)) return { number: Number(token) };
+  return UNKNOWN;
+}
+
+// SQL Server's default collation compares text without regard to case, and REPLACE finds so too.
+function replaceAll(input: string, find: string, by: string): string {
+  if (!find) return input;
+  return input.replace(new RegExp(find.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'), 'gi'), () => by);
+}
+
+function product(lists: Value[][]): Value[][] {
+  return lists.reduce<Value[][]>((acc, list) => acc.flatMap(a => list.map(v => [...a, v])), [[]]);
+}
+
+function unique(values: Value[]): Value[] {
+  const seen = new Set<string>();
+  return values.filter(v => { const k = JSON.stringify(v); if (seen.has(k)) return false; seen.add(k); return true; });
+}
+
+// Each value an expression can have in a world; 'unknown' for what the batch cannot tell.
+function evaluate(e: ParseTree | null | undefined, w: World): Value[] {
+  if (!e) return [UNKNOWN];
+  if (e instanceof ExpressionContext) {
+    const parts = e.expression();
+    if (parts.length === 2 && e.PLUS()) {
+      return unique(product([evaluate(parts[0], w), evaluate(parts[1], w)]).map(([a, b]) => {
+        if (a === 'null' || b === 'null') return 'null';
+        if (a === 'unknown' || b === 'unknown') return UNKNOWN;
+        if ('text' in a && 'text' in b) return { text: a.text + b.text };
+        if ('number' in a && 'number' in b) return { number: a.number + b.number };
+        return UNKNOWN;
+      }));
+    }
+    if (parts.length !== 0 || e.getChildCount() !== 1) return [UNKNOWN];
+    return evaluate(e.getChild(0), w);
+  }
+  if (e instanceof Primitive_expressionContext) {
+    if (e.NULL_()) return ['null'];
+    const id = e.LOCAL_ID();
+    if (id) return [w.vars.get(id.getText().toLowerCase()) ?? UNKNOWN];
+    return evaluate(e.primitive_constant(), w);
+  }
+  if (e instanceof Primitive_constantContext || e instanceof ConstantContext) return [literal(e.getText())];
+  if (e instanceof Bracket_expressionContext) return evaluate(e.expression(), w);
+  if (e instanceof Unary_operator_expressionContext) {
+    return evaluate(e.expression(), w).map(v => (typeof v === 'object' && 'number' in v && e.MINUS() ? { number: -v.number } : e.MINUS() ? UNKNOWN : v));
+  }
+  if (e instanceof BUILT_IN_FUNCContext) {
+    const f = e.built_in_functions();
+    if (f instanceof REPLACEContext) {
+      return unique(product([evaluate(f._input, w), evaluate(f._replacing, w), evaluate(f._with_, w)]).map(([a, b, c]) => {
+        if (a === 'null' || b === 'null' || c === 'null') return 'null';
+        if (a === 'unknown' || b === 'unknown' || c === 'unknown') return UNKNOWN;
+        const text = (v: Value) => (typeof v === 'object' && 'text' in v ? v.text : String((v as { number: number }).number));
+        return { text: replaceAll(text(a), text(b), text(c)) };
+      }));
+    }
+    if (f instanceof CONCATContext) {
+      return unique(product(f.expression().map(x => evaluate(x, w))).map(args => {
+        if (args.some(a => a === 'unknown')) return UNKNOWN;
+        return { text: args.map(a => (a === 'null' ? '' : 'text' in (a as object) ? (a as { text: string }).text : String((a as { number: number }).number))).join('') };
+      }));
+    }
+    return [UNKNOWN];
+  }
+  if (e instanceof Case_expressionContext) {
+    const out: Value[] = [];
+    const searched = e.switch_search_condition_section();
+    const simple = e.switch_section();
+    const sections = searched.length
+      ? searched.map(s => ({ when: () => condition(s.search_condition(), w), then: s.expression() }))
+      : simple.map(s => ({
+          when: () => {
+            const [whenExpr, thenExpr] = s.expression();
+            void thenExpr;
+            return equalAll(evaluate(e._caseExpr, w), evaluate(whenExpr, w));
+          },
+          then: s.expression(1),
+        }));
+    for (const s of sections) {
+      const holds = s.when();
+      if (holds === false) continue;
+      out.push(...evaluate(s.then, w));
+      if (holds === true) return unique(out);
+    }
+    out.push(...(e._elseExpr ? evaluate(e._elseExpr, w) : ['null' as Value]));
+    return unique(out);
+  }
+  return [UNKNOWN];
+}
+
+function compare(a: Value, b: Value): number | undefined {
+  if (typeof a !== 'object' || typeof b !== 'object') return undefined;
+  if ('number' in a && 'number' in b) return a.number - b.number;
+  if ('text' in a && 'text' in b) {
+    const x = a.text.replace(/ +$/, '').toLowerCase(), y = b.text.replace(/ +$/, '').toLowerCase();
+    return x < y ? -1 : x > y ? 1 : 0;
+  }
+  return undefined;
+}
+
+function equalAll(as: Value[], bs: Value[]): boolean | undefined {
+  const results = product([as, bs]).map(([a, b]) => compare(a, b));
+  if (results.some(r => r === undefined)) return undefined;
+  if (results.every(r => r === 0)) return true;
+  if (results.every(r => r !== 0)) return false;
+  return undefined;
+}
+
+// Whether a condition holds in a world: true, false, or undefined when the batch cannot tell.
+function condition(c: Search_conditionContext | null, w: World): boolean | undefined {
+  if (!c) return undefined;
+  const inner = c.search_condition();
+  let result: boolean | undefined;
+  if (c.AND() && inner.length === 2) {
+    const a = condition(inner[0], w), b = condition(inner[1], w);
+    return a === false || b === false ? false : a === true && b === true ? true : undefined;
+  }
+  if (c.OR() && inner.length === 2) {
+    const a = condition(inner[0], w), b = condition(inner[1], w);
+    return a === true || b === true ? true : a === false && b === false ? false : undefined;
+  }
+  if (inner.length === 1) result = condition(inner[0], w);
+  else result = predicate(c.predicate(), w);
+  if (result === undefined) return undefined;
+  return c.NOT().length % 2 ? !result : result;
+}
+
+function predicate(p: PredicateContext | null, w: World): boolean | undefined {
+  if (!p) return undefined;
+  const sides = p.expression();
+  const op = p.comparison_operator()?.getText();
+  if (op && sides.length === 2 && !p.subquery()) {
+    const outcomes = product([evaluate(sides[0], w), evaluate(sides[1], w)]).map(([a, b]) => {
+      if (a === 'null' || b === 'null') return false;
+      const r = compare(a, b);
+      if (r === undefined) return undefined;
+      switch (op) {
+        case '=': return r === 0;
+        case '<>': case '!=': return r !== 0;
+        case '<': return r < 0;
+        case '>': return r > 0;
+        case '<=': return r <= 0;
+        case '>=': return r >= 0;
+        default: return undefined;
+      }
+    });
+    return outcomes.every(o => o === true) ? true : outcomes.every(o => o === false) ? false : undefined;
+  }
+  const nullness = p.null_notnull();
+  if (nullness && sides.length === 1) {
+    const values = evaluate(sides[0], w);
+    if (values.some(v => v === 'unknown')) return undefined;
+    const isNull = values.map(v => v === 'null');
+    const holds = (n: boolean) => (nullness.NOT() ? !n : n);
+    return isNull.every(n => holds(n)) ? true : isNull.every(n => !holds(n)) ? false : undefined;
+  }
+  return undefined;
+}
+
+function cloneWorlds(ws: World[]): World[] {
+  return ws.map(w => ({ vars: new Map(w.vars), chose: [...w.chose] }));
+}
+
+// Sets a variable in every world: one world for each value it can take.
+function assign(ws: World[], name: string, value: (w: World) => Value[]): World[] {
+  const key = name.toLowerCase();
+  return ws.flatMap(w => {
+    const values = value(w);
+    return values.map(v => {
+      const vars = new Map(w.vars);
+      vars.set(key, v);
+      return { vars, chose: values.length > 1 ? [...w.chose, `${name} = ${shown(v)}`] : [...w.chose] };
+    });
+  });
+}
+
+type Text = { line: number; texts: { text: string; chose: string[] }[]; unknown?: string };
+
+// The texts a batch runs through EXEC, in the order they run, each with every way it can be built.
+function textsRun(tree: ParseTree): Text[] {
+  const found: Text[] = [];
+  const walk = (node: ParseTree, ws: World[]): World[] => {
+    if (node instanceof TerminalNode) return ws;
+    if (node instanceof If_statementContext) {
+      const branches = node.sql_clauses();
+      const decided = ws.map(w => condition(node.search_condition(), w));
+      let out: World[] = [];
+      const thenWorlds = ws.filter((_, i) => decided[i] !== false);
+      const elseWorlds = ws.filter((_, i) => decided[i] !== true);
+      if (thenWorlds.length) out = out.concat(walk(branches[0], cloneWorlds(thenWorlds)));
+      if (elseWorlds.length) out = out.concat(branches[1] ? walk(branches[1], cloneWorlds(elseWorlds)) : elseWorlds);
+      return out;
+    }
+    if (node instanceof Declare_localContext) {
+      const value = node.expression();
+      return assign(ws, node.LOCAL_ID().getText(), w => (value ? evaluate(value, w) : ['null']));
+    }
+    if (node instanceof Declare_statementContext && node.LOCAL_ID()) {
+      return assign(ws, node.LOCAL_ID()!.getText(), () => ['null']);
+    }
+    if (node instanceof Set_statementContext && node.LOCAL_ID()) {
+      const id = node.LOCAL_ID()!.getText();
+      const value = node.expression();
+      if (node.assignment_operator()?.getText() === '+=') {
+        return assign(ws, id, w => product([[w.vars.get(id.toLowerCase()) ?? UNKNOWN], evaluate(value, w)]).map(([a, b]) =>
+          typeof a === 'object' && typeof b === 'object' && 'text' in a && 'text' in b ? { text: a.text + b.text } : UNKNOWN));
+      }
+      if (node.EQUAL() && value && !node.id_() && !node.CURSOR()) return assign(ws, id, w => evaluate(value, w));
+      return assign(ws, id, () => [UNKNOWN]);
+    }
+    if (node instanceof Select_list_elemContext && node.LOCAL_ID()) return assign(ws, node.LOCAL_ID()!.getText(), () => [UNKNOWN]);
+    if (node instanceof Fetch_cursorContext) return node.LOCAL_ID().reduce((acc, id) => assign(acc, id.getText(), () => [UNKNOWN]), ws);
+    if (node instanceof Execute_parameterContext && node.LOCAL_ID() && (node.OUTPUT() || node.OUT()))
+      return assign(ws, node.LOCAL_ID()!.getText(), () => [UNKNOWN]);
+    if (node instanceof Execute_statementContext) {
+      const run = textOf(node.execute_body(), ws);
+      if (run) found.push({ line: node.start!.line, ...run });
+    }
+    let cur = ws;
+    for (let i = 0; i < (node as ParserRuleContext).getChildCount(); i++) cur = walk((node as ParserRuleContext).getChild(i)!, cur);
+    return cur;
+  };
+  walk(tree, [{ vars: new Map(), chose: [] }]);
+  return found;
+}
+
+// The text an EXEC runs: EXEC (string or variable [+ ...]) or sp_executesql's statement; none for a
+// procedure called by name.
+function textOf(body: Execute_bodyContext, ws: World[]): Omit<Text, 'line'> | undefined {
+  let terms: ParseTree[] = [];
+  if (body.LR_BRACKET()) {
+    const collect = (v: Execute_var_stringContext) => {
+      for (let i = 0; i < v.getChildCount(); i++) {
+        const c = v.getChild(i)!;
+        if (c instanceof Execute_var_stringContext) collect(c);
+        else if (c instanceof TerminalNode && (c.symbol.type === TSqlParser.LOCAL_ID || c.symbol.type === TSqlParser.STRING)) terms.push(c);
+      }
+    };
+    body.execute_var_string().forEach(collect);
+  } else {
+    const name = body.func_proc_name_server_database_schema()?.getText().toLowerCase() ?? '';
+    if (!/(^|\.)sp_executesql$/.test(name)) return undefined;
+    const first = body.execute_statement_arg()?.execute_statement_arg_unnamed()?._value
+      ?? body.execute_statement_arg()?.execute_statement_arg_named(0)?._value;
+    if (!first) return { texts: [], unknown: 'sp_executesql without its statement' };
+    const c = first.LOCAL_ID() ?? first.constant();
+    if (!c) return { texts: [], unknown: first.getText() };
+    terms = [c];
+  }
+  const texts: { text: string; chose: string[] }[] = [];
+  for (const w of ws) {
+    let built: { text: string }[] = [{ text: '' }];
+    for (const t of terms) {
+      const values = t instanceof TerminalNode && t.symbol.type === TSqlParser.LOCAL_ID
+        ? [w.vars.get(t.getText().toLowerCase()) ?? UNKNOWN]
+        : [literal(t.getText())];
+      const next: { text: string }[] = [];
+      for (const b of built) for (const v of values) {
+        if (typeof v !== 'object' || !('text' in v))
+          return { texts: [], unknown: t.getText() + (v === 'null' ? ' is NULL' : ' is not set from texts the batch holds') };
+        next.push({ text: b.text + v.text });
+      }
+      built = next;
+    }
+    for (const b of built) if (!texts.some(x => x.text === b.text)) texts.push({ text: b.text, chose: w.chose });
+  }
+  return { texts };
+}
+
+// SQL Server compiles a CREATE of a procedure, function, trigger or view only as the first and only
+// statement of its batch; the grammar reads a run of statements as several batches, so the tree
+// tells: the line of such a CREATE that shares its batch, if any.
+function routineNotAlone(tree: Tsql_fileContext): { line: number; what: string } | undefined {
+  const parts = tree.batch();
+  if (parts.length < 2) return undefined;
+  for (const b of parts) {
+    const routine = b.batch_level_statement();
+    if (routine) {
+      const what = routine.create_or_alter_procedure() ? 'PROCEDURE' : routine.create_or_alter_function() ? 'FUNCTION'
+        : routine.create_or_alter_trigger() ? 'TRIGGER' : 'VIEW';
+      return { line: routine.start!.line, what: `CREATE ${what}` };
+    }
+  }
+  return undefined;
+}
+
+function hasGo(node: ParseTree): boolean {
+  if (node instanceof Go_statementContext) return true;
+  if (node instanceof TerminalNode) return false;
+  for (let i = 0; i < (node as ParserRuleContext).getChildCount(); i++) if (hasGo((node as ParserRuleContext).getChild(i)!)) return true;
+  return false;
+}
+
+const args = process.argv.slice(2), allow: RegExp[] = [], files: string[] = [];
+for (let i = 0; i < args.length; i++) args[i] === '--allow' ? allow.push(new RegExp(args[++i], 'i')) : files.push(args[i]);
+let bad = 0, total = 0, gaps = 0, texts = 0, badTexts = 0;
+
+// Checks one batch (or one text run by EXEC): where(k) says what it is, and where its line k is, for
+// the message; lineOf maps a line of the text to the script's line. Returns whether it parsed.
+function check(file: string, text: string, where: (k: number) => string, lineOf: (k: number) => number, depth: number): boolean {
+  const { tree, error } = parse(text);
+  const lines = text.split('\n');
+  if (error) {
+    const offending = (lines[error.line - 1] || '').trim();
+    if (allow.some(r => r.test(offending))) { gaps++; return true; }
+    console.log(`${file}:${lineOf(error.line)}: ${where(error.line)}: ${error.msg.slice(0, 160)} | ${offending.slice(0, 120)}`);
+    return false;
+  }
+  if (depth > 0 && hasGo(tree!)) {
+    console.log(`${file}:${lineOf(1)}: ${where(1)}: GO inside a text run by EXEC (the server does not split it) | ${lines[0].trim().slice(0, 120)}`);
+    return false;
+  }
+  const alone = routineNotAlone(tree!);
+  if (alone) {
+    console.log(`${file}:${lineOf(alone.line)}: ${where(alone.line)}: ${alone.what} is not the first and only statement of its batch | ${(lines[alone.line - 1] || '').trim().slice(0, 120)}`);
+    return false;
+  }
+  let ok = true;
+  for (const run of textsRun(tree!)) {
+    const at = lineOf(run.line);
+    const what = `the text EXEC runs at line ${at} (${where(0)})`;
+    if (run.unknown !== undefined) {
+      texts++; badTexts++; ok = false;
+      console.log(`${file}:${at}: ${what}: cannot be worked out from the batch (${run.unknown}) | ${(lines[run.line - 1] || '').trim().slice(0, 120)}`);
+      continue;
+    }
+    for (const t of run.texts) {
+      texts++;
+      const filled = t.chose.length ? `, with ${t.chose.join(', ')}` : '';
+      if (!check(file, t.text, (k) => `${what}${filled}${k ? `, its line ${k}` : ''}`, () => at, depth + 1)) { badTexts++; ok = false; }
+    }
+  }
+  return ok;
+}
+
+for (const f of files) {
+  for (const b of batches(f)) {
+    total++;
+    if (!check(f, b.text, () => `the batch from line ${b.start}`, (k) => b.start + k - 1, 0)) bad++;
+  }
+}
+console.log(`${total - bad} of ${total} batches parse, with ${texts - badTexts} of ${texts} texts they run through EXEC`
+  + (gaps ? ` (${gaps} at a known gap of the grammar)` : ''));
+process.exit(bad ? 1 : 0);
