@@ -25,6 +25,7 @@ IF IS_ROLEMEMBER(N'BillingCrossDatabase', N'BillingStation') = 0
 
 -- Read here by the triggers and views of other databases.
 GRANT EXECUTE ON dbo.fn_PHICActualCharge TO BillingCrossDatabase;
+GRANT EXECUTE ON dbo.fn_PHICDoctorFee TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_SplitAboveBill TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_StaleSeniorDiscount TO BillingCrossDatabase;
 
@@ -46,6 +47,7 @@ GRANT EXECUTE ON dbo.fn_GetConsolidatedNumber TO BillingStation;
 GRANT EXECUTE ON dbo.fn_GetSeniorDiscount TO BillingStation;
 GRANT EXECUTE ON dbo.fn_IsHMO TO BillingStation;
 GRANT EXECUTE ON dbo.fn_IsPatientCleared TO BillingStation;
+GRANT EXECUTE ON dbo.fn_ShareRoom TO BillingStation;
 GRANT EXECUTE ON dbo.Medic_SaveActualComputation_Estimated TO BillingStation;
 GRANT SELECT ON dbo.OPBillingOthersSOA TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Bill_DrugPCSOCertRoom TO BillingStation;
@@ -315,9 +317,17 @@ GO
 USE Medicare;
 GO
 
+IF DATABASE_PRINCIPAL_ID(N'BillingCrossDatabase') IS NULL
+    CREATE ROLE BillingCrossDatabase;
 IF DATABASE_PRINCIPAL_ID(N'BillingStation') IS NULL
     CREATE ROLE BillingStation;
 GO
+
+IF IS_ROLEMEMBER(N'BillingCrossDatabase', N'BillingStation') = 0
+    ALTER ROLE BillingCrossDatabase ADD MEMBER BillingStation;
+
+-- Read here by the triggers and views of other databases.
+GRANT SELECT ON dbo.vwMedPHICEstimate TO BillingCrossDatabase;
 
 -- Named by the program.
 GRANT EXECUTE ON dbo.Medic_FollowEstimateToCharges TO BillingStation;
