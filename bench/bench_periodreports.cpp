@@ -25,6 +25,7 @@
 
 #include <memory>
 
+#include <sys/resource.h>
 #include <time.h>
 
 namespace {
@@ -98,6 +99,15 @@ double threadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The pages of memory this thread touched for the first time so far: on a virtual machine each costs
+// tens of microseconds, so a side that holds more per row pays for it in a fresh process.
+double threadPageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_minflt);
 }
 
 struct Case {
@@ -371,6 +381,7 @@ void Report(benchmark::State &state, const Case *c)
         QElapsedTimer clock;
         clock.start();
         const double cpu = threadCpuMs();
+        const double faults = threadPageFaults();
         std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QString::fromLatin1(c->file));
         QVariantList parameters;
         for (const char *p : c->parameters)
@@ -379,6 +390,7 @@ void Report(benchmark::State &state, const Case *c)
         auto doc = std::make_shared<reportengine::Document>(report->fetch(connection()));
         const qint64 filled = clock.nsecsElapsed();
         state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
+        state.counters["fill_faults"] = threadPageFaults() - faults;
         const reportengine::Layout layout(doc);
         const qint64 laidOut = clock.nsecsElapsed();
         state.SetIterationTime(double(filled) / 1e9);
@@ -401,9 +413,11 @@ void RawReport(benchmark::State &state, const Case *c)
         QElapsedTimer clock;
         clock.start();
         const double cpu = threadCpuMs();
+        const double faults = threadPageFaults();
         benchmark::DoNotOptimize(raw.run(values));
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
+        state.counters["fill_faults"] = threadPageFaults() - faults;
         state.counters["rows"] = double(raw.rows());
     }
 }
