@@ -444,7 +444,8 @@ int main(int argc, char **argv)
         sqlite3_trace_v2(handle(), SQLITE_TRACE_PROFILE, traceStatement, nullptr);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string suffix = "/iterations:1/manual_time";
     for (const Case &c : cases())
-        reporter.printRatio(c.name, std::string("Raw") + c.name, "goal: at most 2");
+        reporter.printRatio(c.name + suffix, std::string("Raw") + c.name + suffix, "goal: at most 2");
     return 0;
 }

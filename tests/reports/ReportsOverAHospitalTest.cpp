@@ -180,6 +180,67 @@ select X.* from (select P.AttendingDoctor1 as DoctorID, IsNull(D.LastName + ', '
  order by X.Doctor, X.PatientName, X.IDNum
 )sql";
 
+// The daily income charges as they were, every line of the period joined to its admission and its
+// visit for the cash patients' account: gross in detail, net in detail per stay, and gross per code.
+const char *const kIncomeGrossDetailed = R"sql(
+select B.RevenueID as GroupKey, R.Revenue as GroupName, B.TransDate, B.RefNum, B.IDNum,
+       IsNull(M.LastName + ', ' + M.FirstName, B.HospNum) as PatientName, B.ItemID, B.Description, B.Quantity, B.Amount
+  from Billing..tbBillDailyBill B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
+  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
+ where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
+   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+        or ({?PatientType} = 'C' and IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''))
+   and (IsNull({?Option}, '') in ('Y', 'N', '') or B.ItemID = {?Option})
+ order by B.RevenueID, B.TransDate, B.TransID
+)sql";
+
+const char *const kIncomeNetDetailed = R"sql(
+select X.RevenueID, X.Revenue, X.IDNum, X.PatientName, X.Gross, X.Discount, X.Gross - X.Discount as Net
+  from (select B.RevenueID, R.Revenue, B.IDNum, IsNull(M.LastName + ', ' + M.FirstName, B.HospNum) as PatientName,
+               sum(B.Amount) as Gross,
+               IsNull((select sum(S.Discount) from Billing..tbBillSeniorDiscountDetails S
+                        where S.IDNum = B.IDNum and S.RevenueID = B.RevenueID), 0)
+             + IsNull((select sum(D.Discount) from Billing..tbBillDiscountDetails D
+                        where D.IDNum = B.IDNum and D.RevenueID = B.RevenueID), 0) as Discount
+  from Billing..tbBillDailyBill B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
+  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
+ where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
+   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+        or ({?PatientType} = 'C' and IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''))
+         group by B.RevenueID, R.Revenue, B.IDNum, M.LastName, M.FirstName, B.HospNum) X
+ order by X.RevenueID, X.PatientName, X.IDNum
+)sql";
+
+const char *const kIncomeGrossSummary = R"sql(
+select B.RevenueID as Code, R.Revenue as Revenue,
+       sum(case when B.PatientType = 'I' then B.Amount else 0 end) as InPatient,
+       sum(case when B.PatientType = 'O' then B.Amount else 0 end) as OutPatient,
+       sum(B.Amount) as Total
+  from Billing..tbBillDailyBill B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
+  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
+ where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
+   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+        or ({?PatientType} = 'C' and IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''))
+   and (IsNull({?Option}, '') in ('Y', 'N', '') or B.ItemID = {?Option})
+ group by B.RevenueID, R.Revenue
+ order by B.RevenueID
+)sql";
+
 // Every notice listed with its admission, of the admissions not yet discharged.
 const char *const kNoticeStatus = R"sql(
 select case N.Status when 'P' then 'PENDING CLEARANCE' when 'C' then 'CLEARED' when 'R' then 'REVOKED' else N.Status end as Status,
@@ -378,6 +439,11 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"DailyRevenueChargesSummary.rpt", kNetSummary, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummary.rpt", kNetSummary, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummary.rpt", kNetSummary, {mmddyyyy(day), QStringLiteral("ALL"), QStringLiteral("A"), mmddyyyy(day), QStringLiteral("N")}},
+        {"DailyRevenueChargesGross.rpt", kIncomeGrossDetailed, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesGross.rpt", kIncomeGrossDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("LB"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("ALL"), QStringLiteral("O"), end, QStringLiteral("N")}},
     };
     // Discharge notices of three admissions still in house, besides the generated ones.
     c.execute(db::Statement("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, StationID, NoticeDate, Status)"
