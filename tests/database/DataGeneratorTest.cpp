@@ -349,12 +349,13 @@ TEST(DataGenerator, AHospitalsDatesAgesIdsAndBeds)
                         " WHERE S.SeniorCitizen <> (date(P.AdmDate) >= date(M.BirthDate, '+60 years'))"),
               0);
 
-    // Rooms enough for the in-house patients, and not a multiple of them; no room holds more
-    // patients than beds, and a stay's room lines are its room's, at its rate.
+    // Rooms for the in-house patients with a quarter of the beds free (more than the demo's 105 beds
+    // here), and not a multiple of them; no room holds more patients than beds, and a stay's room
+    // lines are its room's, at its rate.
     const std::int64_t inHouse = count(*c, "SELECT count(*) FROM Patient_Data..tbPatient WHERE BillingDate IS NULL");
     const std::int64_t beds = count(*c, "SELECT sum(Beds) FROM Build_File..tbCoRoom WHERE Active = 1");
     EXPECT_GT(inHouse, 60);
-    EXPECT_GE(beds, inHouse);
+    EXPECT_GE(beds * 3, inHouse * 4);
     EXPECT_LT(beds, inHouse * 3);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT P.RoomID FROM Patient_Data..tbPatient P"
                         " LEFT JOIN Build_File..tbCoRoom R ON R.RoomID = P.RoomID WHERE P.BillingDate IS NULL"
