@@ -1423,7 +1423,7 @@ void addWings(sqlite3 *buildFile, std::int64_t patients)
 
 // Every in-house patient in a bed of his own. In the order they came, a patient whose room is full
 // moves to a free bed of its class (its rate and fees the same), his ledger lines with him; a class
-// with no bed free gets another room like its last.
+// with no bed free gets another room like the full one.
 void placeInHouse(sqlite3 *patientData, sqlite3 *billing, sqlite3 *buildFile, std::vector<Room> rooms)
 {
     std::sort(rooms.begin(), rooms.end(), [](const Room &a, const Room &b) { return a.id < b.id; });
