@@ -17,6 +17,7 @@
 #include "platform/reportengine/ReportLayout.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
@@ -24,6 +25,7 @@
 
 #include <memory>
 
+#include <sys/resource.h>
 #include <time.h>
 
 namespace {
@@ -49,6 +51,15 @@ const char *const kRawDay = "2026-02-16 00:00:00";
 const char *const kRawDayAfter = "2026-02-17 00:00:00";
 const char *const kBalanceDate = "03/10/2026";
 const char *const kRawBalanceDayAfter = "2026-03-11 00:00:00";
+// Early in the history (a hospital generated in December 2026 begins in December 2021), and the
+// day before its first line.
+const char *const kEarlyBalanceDate = "06/30/2022";
+const char *const kRawEarlyBalanceDayAfter = "2022-07-01 00:00:00";
+const char *const kBeforeFirstDate = "12/01/2021";
+const char *const kRawBeforeFirstDayAfter = "2021-12-02 00:00:00";
+// The in-house patients' accounts as of the day the benchmark runs (a clerk's "today").
+QByteArray today() { return QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")).toLatin1(); }
+QByteArray rawTomorrow() { return QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00")).toLatin1(); }
 const char *const kAddress = "Manila";
 
 
@@ -88,6 +99,15 @@ double threadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The pages of memory this thread touched for the first time so far: on a virtual machine each costs
+// tens of microseconds, so a side that holds more per row pays for it in a fresh process.
+double threadPageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return double(u.ru_minflt);
 }
 
 struct Case {
@@ -246,8 +266,64 @@ const char *const kRawPatientsWithDiscount =
     " LEFT JOIN Billing.tbBillBalance B ON B.IDNum = P.IDNum AND B.PatientType = 'I'"
     " ORDER BY R.Revenue, P.DcrDate, P.IDNum";
 
+#define ACCOUNT_STATUS(balances, order)                                                                                       \
+    "SELECT P.IDNum, " NAME("M") " AS Patient, P.RoomID, ifnull(S.Station, 'NO STATION') AS Station,"                              \
+    " ifnull(C.Company, 'PERSONAL') AS Account, P.AdmDate, P.CreditLine, ifnull(K.Charges, 0), ifnull(K.Credits, 0),"             \
+    " ifnull(K.Charges - K.Credits, 0) AS Balance"                                                                                 \
+    " FROM Patient_Data.tbPatient P JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum"                                         \
+    " LEFT JOIN Build_File.tbCoRoom R ON R.RoomID = P.RoomID LEFT JOIN Build_File.tbCoStation S ON S.StationID = R.StationID"     \
+    " LEFT JOIN Build_File.tbCoCompany C ON C.AccountNum = P.AccountNum LEFT JOIN " balances " K ON K.IDNum = P.IDNum"            \
+    " WHERE P.DcrDate IS NULL AND P.AdmDate < ?1 ORDER BY " order
+
+// Each stay's kept balance, or the in-house stays' lines up to the date.
+#define KEPT_ACCOUNTS                                                                                                           \
+    "(SELECT IDNum, ChargeUnits / 10000.0 AS Charges, CreditUnits / 10000.0 AS Credits FROM Billing.tbBillBalance"              \
+    " WHERE PatientType = 'I')"
+#define ACCOUNTS_UP_TO_THE_DATE                                                                                                 \
+    "(SELECT H.IDNum, sum(CASE WHEN L.DrCr = 'C' OR L.Lgrp = 'S' THEN 0 ELSE L.Amount END) AS Charges,"                          \
+    " sum(CASE WHEN L.DrCr = 'C' OR L.Lgrp = 'S' THEN L.Amount ELSE 0 END) AS Credits"                                           \
+    " FROM Patient_Data.tbPatient H JOIN Billing.tbBillDailyBill L ON L.IDNum = H.IDNum"                                          \
+    " WHERE H.DcrDate IS NULL AND H.AdmDate < ?1 AND L.PatientType = 'I' AND L.TransDate < ?1 GROUP BY H.IDNum)"
+
+// As of an early date: the in-patient lines up to it, summed per stay, of the self-paying stays
+// admitted by then.
+const char *const kRawEarlyPersonalAccounts =
+    "SELECT P.IDNum, " NAME("M") ", P.RoomID, P.AdmDate, P.BillingDate, P.DcrDate, L.Charges, L.Credits, L.Charges - L.Credits"
+    " FROM (SELECT IDNum, sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END) AS Charges,"
+    "       sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END) AS Credits"
+    "       FROM Billing.tbBillDailyBill INDEXED BY ixDailyBillDate WHERE PatientType = 'I' AND TransDate < ?1 GROUP BY IDNum) L"
+    " JOIN Patient_Data.tbPatient P ON P.IDNum = L.IDNum JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum"
+    " WHERE P.AccountNum = '' AND P.AdmDate < ?1 AND round(L.Charges - L.Credits, 2) > 0 ORDER BY M.LastName, M.FirstName, P.IDNum";
+
+const char *const kRawDetailedDailyCharges =
+    "SELECT B.RevenueID, R.ACode, R.Revenue, B.TransDate, B.RefNum, B.IDNum, ifnull(" NAME("M") ", B.HospNum), B.Description,"
+    " B.Quantity, B.Amount"
+    " FROM Billing.tbBillDailyBill B JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = B.RevenueID"
+    " LEFT JOIN Patient_Data.tbMaster M ON M.HospNum = B.HospNum"
+    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') AND B.PatientType = 'I'"
+    " ORDER BY B.RevenueID, B.TransDate, B.TransID";
+
+const char *const kRawIncomeDetailedGross =
+    "SELECT B.RevenueID, R.Revenue, B.TransDate, B.RefNum, B.IDNum, ifnull(M.LastName || ', ' || M.FirstName, B.HospNum), B.ItemID,"
+    " B.Description, B.Quantity, B.Amount"
+    " FROM Billing.tbBillDailyBill B JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = B.RevenueID"
+    " LEFT JOIN Patient_Data.tbMaster M ON M.HospNum = B.HospNum"
+    " WHERE B.TransDate >= ?1 AND B.TransDate < ?2 AND B.DrCr IN ('D', 'P') AND B.Lgrp IN ('H', 'F') AND B.PatientType = 'I'"
+    " ORDER BY B.RevenueID, B.TransDate, B.TransID";
+
+const char *const kRawDoctorsBreakdown =
+    "SELECT P.AttendingDoctor1, ifnull(D.LastName || ', ' || D.FirstName, P.AttendingDoctor1) AS Doctor, ifnull(D.Specialization, ''),"
+    " P.IDNum, " NAME("M") " AS PatientName, P.AdmDate, S.HospitalBill, S.ProfessionalFee, S.Total"
+    " FROM (SELECT IDNum, sum(CASE WHEN Lgrp = 'H' AND DrCr = 'D' THEN Amount ELSE 0 END) AS HospitalBill,"
+    "       sum(CASE WHEN Lgrp = 'F' THEN Amount ELSE 0 END) AS ProfessionalFee,"
+    "       sum(CASE WHEN Lgrp IN ('H', 'F') AND DrCr IN ('D', 'P') THEN Amount ELSE 0 END) AS Total"
+    "       FROM Billing.tbBillDailyBill WHERE TransDate >= ?1 AND TransDate < ?2 AND PatientType = 'I' GROUP BY IDNum) S"
+    " JOIN Patient_Data.tbPatient P ON P.IDNum = S.IDNum JOIN Patient_Data.tbMaster M ON M.HospNum = P.HospNum"
+    " LEFT JOIN Build_File.tbCoDoctor D ON D.DoctorID = P.AttendingDoctor1 ORDER BY Doctor, PatientName, P.IDNum";
+
 const std::vector<Case> &cases()
 {
+    static const QByteArray now = today(), tomorrow = rawTomorrow();
     const std::vector<const char *> day = {kRawDay, kRawDayAfter};
     const std::vector<const char *> month = {kRawMonthStart, kRawMonthEnd};
     static const std::vector<Case> list = {
@@ -276,6 +352,23 @@ const std::vector<Case> &cases()
         {"MonthlyDepartmentalIncome", "MonthlyIncomeSummary.rpt", {kMonthStart, kMonthEnd, "I", kAddress}, kRawDepartmentalIncome, month},
         {"PatientsWithDiscount", "ReportPatientWithDiscountByDcrDate.rpt", {kMonthStart, kMonthEnd, "", kAddress, ""},
          kRawPatientsWithDiscount, month},
+        {"AccountStatusByBalance", "PatientsAccountStatusReportByBalance.rpt", {kAddress, now.constData()},
+         ACCOUNT_STATUS(KEPT_ACCOUNTS, "Balance DESC, Patient, P.IDNum"), {tomorrow.constData()}},
+        {"AccountStatusByStation", "PatientsAccountStatusReportByStation.rpt", {kAddress, now.constData(), now.constData(), "0"},
+         ACCOUNT_STATUS(KEPT_ACCOUNTS, "Station, Patient, P.IDNum"), {tomorrow.constData()}},
+        {"AccountStatusByNameCutOff", "PatientsAccountStatusReportByName_WithCutOff.rpt", {kAddress, now.constData()},
+         ACCOUNT_STATUS(ACCOUNTS_UP_TO_THE_DATE, "Patient, P.IDNum"), {tomorrow.constData()}},
+        {"AccountStatusByStationCutOff", "PatientsAccountStatusReportByStation_WithCutOff.rpt", {kAddress, now.constData(), now.constData(), "1"},
+         ACCOUNT_STATUS(ACCOUNTS_UP_TO_THE_DATE, "Station, Patient, P.IDNum"), {tomorrow.constData()}},
+        {"PersonalAccountsEarly", "PersonalAccountsWithBalances.rpt", {kEarlyBalanceDate, kAddress}, kRawEarlyPersonalAccounts,
+         {kRawEarlyBalanceDayAfter}},
+        {"PersonalAccountsBeforeFirst", "PersonalAccountsWithBalances.rpt", {kBeforeFirstDate, kAddress}, kRawEarlyPersonalAccounts,
+         {kRawBeforeFirstDayAfter}},
+        {"DetailedDailyCharges", "DailyCharges_Detailed_Acctng.rpt", {kMonthStart, "All", "I", kMonthEnd, "", ""}, kRawDetailedDailyCharges,
+         month},
+        {"IncomeDetailedGross", "DailyRevenueChargesGross.rpt", {kMonthStart, "ALL", "I", kMonthEnd, "N"}, kRawIncomeDetailedGross, month},
+        {"DoctorsPerformanceBreakdown", "DailyDoctorsPerformanceDetailed.rpt", {kMonthStart, kMonthEnd, "", kAddress, "", ""},
+         kRawDoctorsBreakdown, month},
     };
     return list;
 }
@@ -288,6 +381,7 @@ void Report(benchmark::State &state, const Case *c)
         QElapsedTimer clock;
         clock.start();
         const double cpu = threadCpuMs();
+        const double faults = threadPageFaults();
         std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QString::fromLatin1(c->file));
         QVariantList parameters;
         for (const char *p : c->parameters)
@@ -296,6 +390,7 @@ void Report(benchmark::State &state, const Case *c)
         auto doc = std::make_shared<reportengine::Document>(report->fetch(connection()));
         const qint64 filled = clock.nsecsElapsed();
         state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
+        state.counters["fill_faults"] = threadPageFaults() - faults;
         const reportengine::Layout layout(doc);
         const qint64 laidOut = clock.nsecsElapsed();
         state.SetIterationTime(double(filled) / 1e9);
@@ -318,9 +413,11 @@ void RawReport(benchmark::State &state, const Case *c)
         QElapsedTimer clock;
         clock.start();
         const double cpu = threadCpuMs();
+        const double faults = threadPageFaults();
         benchmark::DoNotOptimize(raw.run(values));
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.counters["fill_cpu_ms"] = threadCpuMs() - cpu;
+        state.counters["fill_faults"] = threadPageFaults() - faults;
         state.counters["rows"] = double(raw.rows());
     }
 }
@@ -347,7 +444,8 @@ int main(int argc, char **argv)
         sqlite3_trace_v2(handle(), SQLITE_TRACE_PROFILE, traceStatement, nullptr);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    const std::string suffix = "/iterations:1/manual_time";
     for (const Case &c : cases())
-        reporter.printRatio(c.name, std::string("Raw") + c.name, "goal: at most 2");
+        reporter.printRatio(c.name + suffix, std::string("Raw") + c.name + suffix, "goal: at most 2");
     return 0;
 }

@@ -157,12 +157,12 @@ void textDocumentPdf(const reportengine::Document &doc, const QString &path)
             ++row;
         } else if (it.kind == K::Subtotal || it.kind == K::Total) {
             table->mergeCells(row, 0, 1, 2);
-            put(row, 0, it.text[0], bold);
-            put(row, 2, reportengine::formatValue(QVariant::fromValue(it.sums[2]), QStringLiteral("#,##0.00")), bold, true);
+            put(row, 0, it.text(0), bold);
+            put(row, 2, reportengine::formatValue(QVariant::fromValue(it.sums()[2]), QStringLiteral("#,##0.00")), bold, true);
             ++row;
         } else if (it.kind == K::Text) {
             table->mergeCells(row, 0, 1, 3);
-            put(row, 0, it.text[0], bold);
+            put(row, 0, it.text(0), bold);
             ++row;
         }
     }

@@ -240,11 +240,11 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbPatient WHERE DcrDate IS NULL AND AdmDate < '2026-01-14'"), 0);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbPatient WHERE AdmDate > '2026-03-16 09:00:00'"), 0);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient WHERE AdmDate > '2026-03-16 09:00:00'"), 0);
-    // A senior citizen's or PWD's billed visit carries its discount, worked as a stay's (checked above
-    // with every detail), and its receipt pays what is left.
+    // A senior citizen's billed visit (60 or over on its day) or a PWD's (his ID on file) carries its
+    // discount, worked as a stay's (checked above with every detail), and its receipt pays what is left.
     const std::int64_t discountedVisits = count(*c, "SELECT count(*) FROM Patient_Data..tbOutPatient O JOIN Patient_Data..tbMaster M"
-                                                    " ON M.HospNum = O.HospNum WHERE O.BillingDate IS NOT NULL AND (M.SeniorCitizenID IS NOT NULL"
-                                                    " OR EXISTS (SELECT 1 FROM Billing..tbBillDiscountDetails D WHERE D.IDNum = O.IDNum))");
+                                                    " ON M.HospNum = O.HospNum WHERE O.BillingDate IS NOT NULL AND (O.SeniorCitizen = 1"
+                                                    " OR M.PWDID IS NOT NULL)");
     EXPECT_GT(discountedVisits, 300);
     EXPECT_EQ(count(*c, "SELECT count(DISTINCT L.IDNum) FROM Billing..tbBillDailyBill L WHERE L.PatientType = 'O' AND L.RevenueID IN ('CF', 'PW')"),
               discountedVisits);
@@ -252,6 +252,27 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
                         " WHERE B.PatientType = 'O' AND O.BillingDate IS NOT NULL AND round(B.Balance, 2) <> 0"),
               0);
 }
+
+namespace {
+
+struct DateColumn {
+    const char *table, *column;
+};
+
+// Every date column the generator writes.
+const DateColumn kDateColumns[] = {
+    {"Patient_Data..tbMaster", "BirthDate"}, {"Patient_Data..tbMaster", "DateCreated"},
+    {"Patient_Data..tbPatient", "AdmDate"}, {"Patient_Data..tbPatient", "BillingDate"}, {"Patient_Data..tbPatient", "DcrDate"},
+    {"Patient_Data..tbOutPatient", "AdmDate"}, {"Patient_Data..tbOutPatient", "BillingDate"}, {"Patient_Data..tbOutPatient", "DcrDate"},
+    {"Billing..tbBillDailyBill", "TransDate"}, {"Billing..tbBillOfficialReceipt", "TransDate"}, {"Billing..tbBillDeposit", "TransDate"},
+    {"Billing..tbBillDepositAllocation", "TransDate"}, {"Billing..tbParsMultipleCompanyMaster", "TransDate"},
+    {"Billing..tbBillDiscountDetails", "TransDate"}, {"Billing..tbBillSeniorDiscountDetails", "TransDate"},
+    {"Billing..tbBillPaymentRequestNotice", "TransDate"}, {"Station..tbNurseDischargeNotice", "NoticeDate"},
+    {"Station..tbNurseDischargeNotice", "PrintingDate"}, {"Station..tbNurseDischargeNotice", "XRClearDate"},
+    {"Station..tbNurseCommunicationFile", "RequestDate"},
+};
+
+} // namespace
 
 // Every date the generator writes is one the program reads back as that date, those before 1970
 // too (birth dates), and none lies after the day the hospital is made as of.
@@ -261,34 +282,92 @@ TEST(DataGenerator, DatesReadBackAsDatesUpToTheDayGiven)
     const QDateTime today(QDate(2026, 12, 14), QTime(10, 0));
     datagen::generateHospitalData(dir.path(), 2000, 9, today);
     auto c = openFolder(dir.path());
-    struct DateColumn {
-        const char *table, *column;
-    };
-    for (const DateColumn &d : {DateColumn{"Patient_Data..tbMaster", "BirthDate"}, {"Patient_Data..tbMaster", "DateCreated"},
-                                {"Patient_Data..tbPatient", "AdmDate"}, {"Patient_Data..tbPatient", "DcrDate"},
-                                {"Patient_Data..tbOutPatient", "AdmDate"}, {"Patient_Data..tbOutPatient", "DcrDate"},
-                                {"Patient_Data..tbOutPatient", "BillingDate"}, {"Billing..tbBillDailyBill", "TransDate"},
-                                {"Billing..tbBillOfficialReceipt", "TransDate"}}) {
+    for (const DateColumn &d : kDateColumns) {
         SCOPED_TRACE(std::string(d.table) + "." + d.column);
-        // Through the program's own reading: the value comes back as a date-time, and the server's
-        // date functions take it.
+        // Through the program's own reading, every value: it comes back as a date-time, and the
+        // server's date functions take it.
         db::Recordset rs = c->execute(Statement(QStringLiteral("select %1 as D, DateDiff(day, %1, GetDate()) as Days, Convert(varchar(10), %1, 101) as Shown"
                                                                " from %2 where %1 is not null")
                                                     .arg(QLatin1String(d.column), QLatin1String(d.table))));
-        ASSERT_FALSE(rs.eof());
-        int checked = 0;
-        for (; !rs.eof() && checked < 3000; rs.moveNext(), ++checked) {
+        for (; !rs.eof(); rs.moveNext()) {
             const QVariant value = rs.value(QStringLiteral("D"));
             ASSERT_EQ(value.typeId(), QMetaType::QDateTime) << value.toString().toStdString();
             const QDateTime when = value.toDateTime();
             ASSERT_TRUE(when.isValid());
             ASSERT_LE(when, today) << when.toString(Qt::ISODate).toStdString();
+            ASSERT_FALSE(rs.value(QStringLiteral("Days")).isNull());
             ASSERT_EQ(rs.value(QStringLiteral("Shown")).toString(), when.toString(QStringLiteral("MM/dd/yyyy")));
         }
     }
     // Patients of every age, the oldest born some ninety years before they were first seen.
     EXPECT_LT(c->execute(Statement("select min(BirthDate) as D from Patient_Data..tbMaster")).value(0).toDateTime().date().year(), 1940);
     EXPECT_GT(c->execute(Statement("select max(BirthDate) as D from Patient_Data..tbMaster")).value(0).toDateTime().date().year(), 2000);
+}
+
+// A hospital big enough to fill the demo's beds ten times a day over: nothing is dated after its
+// hour (every row of every date column), a senior citizen's discount goes to a patient 60 or over on
+// its day by the calendar and a PWD's to a younger one with a PWD ID on file, and the rooms grow with
+// the in-house patients, each in a bed of his own.
+TEST(DataGenerator, AHospitalsDatesAgesIdsAndBeds)
+{
+    QTemporaryDir dir;
+    const QDateTime today(QDate(2026, 12, 14), QTime(10, 0));
+    datagen::generateHospitalData(dir.path(), 100000, 13, today);
+    auto c = openFolder(dir.path());
+    for (const DateColumn &d : kDateColumns) {
+        SCOPED_TRACE(std::string(d.table) + "." + d.column);
+        EXPECT_EQ(count(*c, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 > '2026-12-14 10:00:00'")
+                                .arg(QLatin1String(d.table), QLatin1String(d.column)).toUtf8().constData()),
+                  0);
+    }
+
+    // Each discount against the patient's birth date and IDs on the day of its line.
+    db::Recordset rs = c->backend().execute(Statement(
+        "SELECT L.RevenueID, L.TransDate, M.BirthDate, M.SeniorCitizenID, M.PWDID FROM Billing..tbBillDailyBill L"
+        " JOIN Patient_Data..tbMaster M ON M.HospNum = L.HospNum WHERE L.RevenueID IN ('CF', 'PW') AND L.DrCr = 'C'"));
+    int seniors = 0, pwds = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QDate born = rs.value(QStringLiteral("BirthDate")).toDateTime().date();
+        const QDate on = rs.value(QStringLiteral("TransDate")).toDateTime().date();
+        const bool sixty = born.addYears(60) <= on;
+        SCOPED_TRACE((born.toString(Qt::ISODate) + QLatin1Char(' ') + on.toString(Qt::ISODate)).toStdString());
+        if (rs.value(QStringLiteral("RevenueID")).toString() == QLatin1String("CF")) {
+            ++seniors;
+            ASSERT_TRUE(sixty);
+            ASSERT_FALSE(rs.value(QStringLiteral("SeniorCitizenID")).isNull());
+        } else {
+            ++pwds;
+            ASSERT_FALSE(sixty);
+            ASSERT_FALSE(rs.value(QStringLiteral("PWDID")).isNull());
+        }
+    }
+    EXPECT_GT(seniors, 10000);
+    EXPECT_GT(pwds, 300);
+    // The stays marked a senior citizen's are those of a patient 60 or over on the day he came.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbPatient P JOIN Patient_Data..tbPatient2 S ON S.IDNum = P.IDNum"
+                        " JOIN Patient_Data..tbMaster M ON M.HospNum = P.HospNum"
+                        " WHERE S.SeniorCitizen <> (date(P.AdmDate) >= date(M.BirthDate, '+60 years'))"),
+              0);
+
+    // Rooms for the in-house patients with a quarter of the beds free (more than the demo's 105 beds
+    // here), and not a multiple of them; no room holds more patients than beds, and a stay's room
+    // lines are its room's, at its rate.
+    const std::int64_t inHouse = count(*c, "SELECT count(*) FROM Patient_Data..tbPatient WHERE BillingDate IS NULL");
+    const std::int64_t beds = count(*c, "SELECT sum(Beds) FROM Build_File..tbCoRoom WHERE Active = 1");
+    EXPECT_GT(inHouse, 60);
+    EXPECT_GE(beds * 3, inHouse * 4);
+    EXPECT_LT(beds, inHouse * 3);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT P.RoomID FROM Patient_Data..tbPatient P"
+                        " LEFT JOIN Build_File..tbCoRoom R ON R.RoomID = P.RoomID WHERE P.BillingDate IS NULL"
+                        " GROUP BY P.RoomID HAVING count(*) > ifnull(max(R.Beds), 0))"),
+              0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill L JOIN Patient_Data..tbPatient P ON P.IDNum = L.IDNum"
+                        " LEFT JOIN Build_File..tbCoRoom R ON R.RoomID = L.RoomID"
+                        " WHERE L.PatientType = 'I' AND L.RevenueID = 'RB' AND (L.RoomID <> P.RoomID OR R.RoomRate IS NOT L.Amount)"),
+              0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Build_File..tbCoRoom R LEFT JOIN Build_File..tbCoStation S ON S.StationID = R.StationID"
+                        " WHERE S.StationID IS NULL"),
+              0);
 }
 
 TEST(DataGenerator, RefusesAFolderThatHoldsPatients)

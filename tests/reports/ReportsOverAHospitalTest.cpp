@@ -164,6 +164,83 @@ select X.RevenueID, X.Revenue, count(distinct X.IDNum) as Patients, sum(X.Gross)
  order by X.RevenueID
 )sql";
 
+// Each attending doctor's stays with their lines of the period, every line joined to its stay first.
+const char *const kDoctorsBreakdown = R"sql(
+select X.* from (select P.AttendingDoctor1 as DoctorID, IsNull(D.LastName + ', ' + D.FirstName, P.AttendingDoctor1) as Doctor,
+       IsNull(D.Specialization, '') as Specialization, P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, P.AdmDate,
+       sum(case when B.Lgrp = 'H' and B.DrCr = 'D' then B.Amount else 0 end) as HospitalBill,
+       sum(case when B.Lgrp = 'F' then B.Amount else 0 end) as ProfessionalFee,
+       sum(case when B.Lgrp in ('H', 'F') and B.DrCr in ('D', 'P') then B.Amount else 0 end) as Total
+  from Billing..tbBillDailyBill B
+ inner join Patient_Data..tbPatient P on P.IDNum = B.IDNum and B.PatientType = 'I'
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoDoctor D on D.DoctorID = P.AttendingDoctor1
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+ group by P.AttendingDoctor1, D.LastName, D.FirstName, D.Specialization, P.IDNum, M.LastName, M.FirstName, M.MiddleName, P.AdmDate) X
+ order by X.Doctor, X.PatientName, X.IDNum
+)sql";
+
+// The daily income charges as they were, every line of the period joined to its admission and its
+// visit for the cash patients' account: gross in detail, net in detail per stay, and gross per code.
+const char *const kIncomeGrossDetailed = R"sql(
+select B.RevenueID as GroupKey, R.Revenue as GroupName, B.TransDate, B.RefNum, B.IDNum,
+       IsNull(M.LastName + ', ' + M.FirstName, B.HospNum) as PatientName, B.ItemID, B.Description, B.Quantity, B.Amount
+  from Billing..tbBillDailyBill B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
+  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
+ where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
+   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+        or ({?PatientType} = 'C' and IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''))
+   and (IsNull({?Option}, '') in ('Y', 'N', '') or B.ItemID = {?Option})
+ order by B.RevenueID, B.TransDate, B.TransID
+)sql";
+
+const char *const kIncomeNetDetailed = R"sql(
+select X.RevenueID, X.Revenue, X.IDNum, X.PatientName, X.Gross, X.Discount, X.Gross - X.Discount as Net
+  from (select B.RevenueID, R.Revenue, B.IDNum, IsNull(M.LastName + ', ' + M.FirstName, B.HospNum) as PatientName,
+               sum(B.Amount) as Gross,
+               IsNull((select sum(S.Discount) from Billing..tbBillSeniorDiscountDetails S
+                        where S.IDNum = B.IDNum and S.RevenueID = B.RevenueID), 0)
+             + IsNull((select sum(D.Discount) from Billing..tbBillDiscountDetails D
+                        where D.IDNum = B.IDNum and D.RevenueID = B.RevenueID), 0) as Discount
+  from Billing..tbBillDailyBill B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
+  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
+ where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
+   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+        or ({?PatientType} = 'C' and IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''))
+         group by B.RevenueID, R.Revenue, B.IDNum, M.LastName, M.FirstName, B.HospNum) X
+ order by X.RevenueID, X.PatientName, X.IDNum
+)sql";
+
+const char *const kIncomeGrossSummary = R"sql(
+select B.RevenueID as Code, R.Revenue as Revenue,
+       sum(case when B.PatientType = 'I' then B.Amount else 0 end) as InPatient,
+       sum(case when B.PatientType = 'O' then B.Amount else 0 end) as OutPatient,
+       sum(B.Amount) as Total
+  from Billing..tbBillDailyBill B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
+  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
+ where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
+   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+        or ({?PatientType} = 'C' and IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''))
+   and (IsNull({?Option}, '') in ('Y', 'N', '') or B.ItemID = {?Option})
+ group by B.RevenueID, R.Revenue
+ order by B.RevenueID
+)sql";
+
 // Every notice listed with its admission, of the admissions not yet discharged.
 const char *const kNoticeStatus = R"sql(
 select case N.Status when 'P' then 'PENDING CLEARANCE' when 'C' then 'CLEARED' when 'R' then 'REVOKED' else N.Status end as Status,
@@ -191,6 +268,32 @@ select case N.Status when 'P' then 'PENDING CLEARANCE' when 'C' then 'CLEARED' w
  where P.DcrDate is null and (IsNull({?StationID}, '') = '' or N.StationID = {?StationID})
  order by case N.Status when 'P' then 1 when 'C' then 2 else 3 end, N.NoticeDate, N.IDNum
 )sql";
+
+// The in-house patients' accounts as the account status reports had them, summing every in-patient
+// line of the ledger: `lines` limits the lines summed, `order` the order of the rows.
+QString accountStatus(const char *lines, const char *order)
+{
+    return QStringLiteral(R"sql(
+select P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as Patient, P.RoomID,
+       IsNull(S.Station, 'NO STATION') as Station, IsNull(C.Company, 'PERSONAL') as Account, P.AdmDate,
+       P.CreditLine, IsNull(L.Charges, 0) as Charges, IsNull(L.Credits, 0) as Credits,
+       IsNull(L.Charges, 0) - IsNull(L.Credits, 0) as Balance
+  from Patient_Data..tbPatient P
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoRoom R on R.RoomID = P.RoomID
+  left join Build_File..tbCoStation S on S.StationID = R.StationID
+  left join Build_File..tbCoCompany C on C.AccountNum = P.AccountNum
+  left join (select IDNum,
+                    sum(case when DrCr = 'C' or Lgrp = 'S' then 0 else Amount end) as Charges,
+                    sum(case when DrCr = 'C' or Lgrp = 'S' then Amount else 0 end) as Credits
+               from Billing..tbBillDailyBill
+              where PatientType = 'I' and %1
+              group by IDNum) L on L.IDNum = P.IDNum
+ where P.DcrDate is null and P.AdmDate < DateAdd(day, 1, {?ReportDate})
+ order by %2
+)sql")
+        .arg(QLatin1String(lines), QLatin1String(order));
+}
 
 // The report's definition with its detail statement replaced by another, in a folder of its own.
 void writeWithStatement(const QString &file, const QString &statement, const QTemporaryDir &dir)
@@ -260,7 +363,8 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
                           .value(0)
                           .toDate();
     const QDate last = c.execute(db::Statement("select max(TransDate) from Billing..tbBillDailyBill")).value(0).toDate();
-    ASSERT_TRUE(day.isValid() && last.isValid());
+    const QDate first = c.execute(db::Statement("select min(TransDate) from Billing..tbBillDailyBill")).value(0).toDate();
+    ASSERT_TRUE(day.isValid() && last.isValid() && first.isValid());
     // After the last day, a charge to one self-paying admission in house and the whole balance of
     // another paid: the first owed less on that day than it does now, the second owed then what no
     // kept balance shows any more.
@@ -290,6 +394,15 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     const QString doctorsPerformance = QString::fromUtf8(kDoctorsPerformance);
     const QString doctorsPerformance190000 =
         QString(doctorsPerformance).replace(QStringLiteral(" order by"), QStringLiteral(" having sum(X.Total) >= 190000\n order by"));
+    const QString cutOff = QStringLiteral("TransDate < DateAdd(day, 1, {?ReportDate})");
+    const QString stationCutOff = QStringLiteral("({?CutOff} = 0 or TransDate < DateAdd(day, 1, {?EndDate}))");
+    auto former = [](const QString &lines, const char *order) { return accountStatus(lines.toLatin1().constData(), order); };
+    const char *byBalance = "Balance desc, Patient, P.IDNum", *byName = "Patient, P.IDNum",
+               *byLimit = "P.CreditLine desc, Patient, P.IDNum", *byCompany = "Account, Patient, P.IDNum",
+               *byStation = "Station, Patient, P.IDNum";
+    // The patients in house as of the ledger's last day (the lines after it, one of them posted after
+    // it, count or not) and the day before.
+    const QString lastDay = mmddyyyy(last), dayBefore = mmddyyyy(last.addDays(-1));
     const Case cases[] = {
         {"DailyProration.rpt", kProration, {mmddyyyy(day), mmddyyyy(day), address}},
         {"DailyProration.rpt", kProration, {start, end, address}},
@@ -301,15 +414,36 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"PersonalAccountsWithBalances.rpt", kPersonalAccounts, {mmddyyyy(day), address}},
         {"PersonalAccountsWithBalances.rpt", kPersonalAccounts, {mmddyyyy(last.addDays(-1)), address}},
         {"PersonalAccountsWithBalances.rpt", kPersonalAccounts, {mmddyyyy(last), address}},
+        // A day nearer the ledger's first line: the stays admitted by then, summed up to it.
+        {"PersonalAccountsWithBalances.rpt", kPersonalAccounts, {mmddyyyy(first.addDays(20)), address}},
+        {"PatientsAccountStatusReportByBalance.rpt", former("1 = 1", byBalance), {address, lastDay}},
+        {"PatientsAccountStatusReportByName.rpt", former("1 = 1", byName), {address, lastDay}},
+        {"PatientsAccountStatusReportByAccountLimit.rpt", former("1 = 1", byLimit), {address, lastDay}},
+        {"PatientsAccountStatusReportByCompany.rpt", former("1 = 1", byCompany), {address, lastDay}},
+        {"PatientsAccountStatusReportByStation.rpt", former(stationCutOff, byStation), {address, lastDay, lastDay, 0}},
+        {"PatientsAccountStatusReportByBalance_WithCutOff.rpt", former(cutOff, byBalance), {address, lastDay}},
+        {"PatientsAccountStatusReportByBalance_WithCutOff.rpt", former(cutOff, byBalance), {address, dayBefore}},
+        {"PatientsAccountStatusReportByName_WithCutOff.rpt", former(cutOff, byName), {address, dayBefore}},
+        {"PatientsAccountStatusReportByAccountLimit_WithCutOff.rpt", former(cutOff, byLimit), {address, dayBefore}},
+        {"PatientsAccountStatusReportByCompany_WithCutOff.rpt", former(cutOff, byCompany), {address, dayBefore}},
+        {"PatientsAccountStatusReportByStation_WithCutOff.rpt", former(stationCutOff, byStation), {address, dayBefore, dayBefore, 1}},
+        {"PatientsAccountStatusReportByStation_WithCutOff.rpt", former(stationCutOff, byStation), {address, dayBefore, dayBefore, 0}},
+        {"PatientsAccountStatusReportByStation.rpt", former(stationCutOff, byStation), {address, lastDay, lastDay, 1}},
         {"ReportPatientWithDiscountByDcrDate.rpt", kPatientsWithDiscount, {start, end, QString(), address, QString()}},
         {"PatientDischargeNoticeStatus.rpt", kNoticeStatus, {QString()}},
         {"DailyDoctorsPerformance.rpt", doctorsPerformance, {start, end, QString(), address, QString(), QString()}},
+        {"DailyDoctorsPerformanceDetailed.rpt", kDoctorsBreakdown, {start, end, QString(), address, QString(), QString()}},
         {"DoctorsPerformance190000Up.rpt", doctorsPerformance190000, {yearStart, end, QString(), address, QString(), QString()}},
         {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {start, QStringLiteral("All"), QStringLiteral("I"), end, QString(), QString()}},
         {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {start, QStringLiteral("LB"), QStringLiteral("A"), end, QString(), QString()}},
         {"DailyRevenueChargesSummary.rpt", kNetSummary, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummary.rpt", kNetSummary, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummary.rpt", kNetSummary, {mmddyyyy(day), QStringLiteral("ALL"), QStringLiteral("A"), mmddyyyy(day), QStringLiteral("N")}},
+        {"DailyRevenueChargesGross.rpt", kIncomeGrossDetailed, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesGross.rpt", kIncomeGrossDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("LB"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("ALL"), QStringLiteral("O"), end, QStringLiteral("N")}},
     };
     // Discharge notices of three admissions still in house, besides the generated ones.
     c.execute(db::Statement("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, StationID, NoticeDate, Status)"
@@ -326,4 +460,9 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         EXPECT_FALSE(before.isEmpty()) << "the hospital has rows for the case";
         EXPECT_EQ(now, before);
     }
+    // As of the day before the ledger's first line nobody owes anything yet.
+    writeWithStatement(QStringLiteral("PersonalAccountsWithBalances.rpt"), kPersonalAccounts, formerFolder);
+    const QVariantList beforeFirst = {mmddyyyy(first.addDays(-1)), address};
+    EXPECT_EQ(detail(QStringLiteral(REPORTS_FOLDER), QStringLiteral("PersonalAccountsWithBalances.rpt"), beforeFirst, c).recordCount(), 0);
+    EXPECT_EQ(detail(formerFolder.path(), QStringLiteral("PersonalAccountsWithBalances.rpt"), beforeFirst, c).recordCount(), 0);
 }

@@ -212,6 +212,21 @@ QString resolveText(const TextTemplate &t, const ValueScope &scope)
     return out;
 }
 
+FlowItem::Content &FlowItem::content()
+{
+    if (!m_content)
+        m_content = std::make_shared<Content>();
+    else if (m_content.use_count() > 1)
+        m_content = std::make_shared<Content>(*m_content);
+    return *m_content;
+}
+
+const FlowItem::Content &FlowItem::content() const
+{
+    static const Content none;
+    return m_content ? *m_content : none;
+}
+
 ValueScope Document::pageScope(int page, int pages) const
 {
     ValueScope s;
@@ -334,19 +349,20 @@ void Builder::band(const Band &b, const ValueScope &scope, bool keep, const QHas
 {
     for (const BandLine &l : b) {
         FlowItem item;
-        item.style = l.style;
-        item.alignment = l.alignment;
+        FlowItem::Content &content = item.content();
+        content.style = l.style;
+        content.alignment = l.alignment;
         item.keepWithNext = keep;
         switch (l.kind) {
         case BandLine::Kind::Text:
             item.kind = FlowItem::Kind::Text;
-            item.text[0] = resolveText(l.text, scope);
+            content.text[0] = resolveText(l.text, scope);
             break;
         case BandLine::Kind::Row:
             item.kind = FlowItem::Kind::Row;
-            item.text[0] = resolveText(l.left, scope);
-            item.text[1] = resolveText(l.center, scope);
-            item.text[2] = resolveText(l.right, scope);
+            content.text[0] = resolveText(l.left, scope);
+            content.text[1] = resolveText(l.center, scope);
+            content.text[2] = resolveText(l.right, scope);
             break;
         case BandLine::Kind::Rule:
             item.kind = FlowItem::Kind::Rule;
@@ -356,7 +372,7 @@ void Builder::band(const Band &b, const ValueScope &scope, bool keep, const QHas
             break;
         case BandLine::Kind::Space:
             item.kind = FlowItem::Kind::Space;
-            item.space = l.space;
+            content.space = l.space;
             break;
         case BandLine::Kind::Subreport: {
             // A subreport the caller did not open prints nothing, and neither does one whose detail
@@ -514,15 +530,17 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base, const Q
             item.kind = FlowItem::Kind::Subtotal;
             item.table = tableNo;
             item.level = qint16(level);
-            item.text[0] = resolveText(g.subtotal, scope);
-            item.sums = sums[level];
+            item.content().text[0] = resolveText(g.subtotal, scope);
+            item.content().sums = sums[level];
             m_doc.flow.push_back(std::move(item));
         }
         sums[level].fill(db::Money());
         for (QSet<QString> &keys : counted[level])
             keys.clear();
     };
-    m_doc.flow.reserve(m_doc.flow.size() + total + 8);
+    // Room for the rows and for the groups' items between them: a long report's flow is not moved
+    // as it grows (room never written takes no memory).
+    m_doc.flow.reserve(m_doc.flow.size() + total + total / 4 + 64);
     Place previous;
     bool first = true;
     Place last;
@@ -551,7 +569,7 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base, const Q
                 start.kind = FlowItem::Kind::GroupStart;
                 start.level = qint16(g);
                 start.keepWithNext = true;
-                start.text[0] = def.groups[g].treeLabel.isEmpty() ? formatValue(batch.valueAt(r, groupIndex[g]), QString())
+                start.content().text[0] = def.groups[g].treeLabel.isEmpty() ? formatValue(batch.valueAt(r, groupIndex[g]), QString())
                                                                   : resolveText(def.groups[g].treeLabel, scope);
                 m_doc.flow.push_back(std::move(start));
                 band(def.groups[g].header, scope, true, nullptr);
@@ -596,8 +614,8 @@ void Builder::table(const ReportDefinition &def, const ValueScope &base, const Q
         FlowItem item;
         item.kind = FlowItem::Kind::Total;
         item.table = tableNo;
-        item.text[0] = resolveText(def.totalsCaption, scope);
-        item.sums = sums[levels];
+        item.content().text[0] = resolveText(def.totalsCaption, scope);
+        item.content().sums = sums[levels];
         m_doc.flow.push_back(std::move(item));
     }
 }

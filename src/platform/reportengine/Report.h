@@ -34,18 +34,35 @@ struct ValueScope {
 QString resolveText(const TextTemplate &t, const ValueScope &scope);
 
 // One piece of a report's content, in reading order; pages, spreadsheet and rich text are made from it.
+// A detail row is its table and row alone, as small as a long report's hundreds of thousands of rows
+// need; what the other kinds print (texts, style, space, sums) is kept beside, made when first set.
 struct FlowItem {
     enum class Kind : quint8 { Text, Row, Rule, DoubleRule, Space, Captions, Detail, Subtotal, Total, GroupStart };
+    struct Content {
+        TextStyle style;
+        Qt::Alignment alignment = Qt::AlignLeft;
+        double space = 0;     // Space, millimetres
+        QString text[3];      // Text: [0]; Row: left, center, right; Subtotal/Total: caption; GroupStart: label
+        QVector<db::Money> sums;  // Subtotal/Total: one per column (zero where the column is not summed)
+    };
+
     Kind kind = Kind::Text;
-    TextStyle style;
-    Qt::Alignment alignment = Qt::AlignLeft;
     bool keepWithNext = false;
     qint16 level = 0;     // GroupStart, Subtotal: the group's depth
     int table = -1;       // Captions, Detail, Subtotal, Total
     int row = -1;         // Detail
-    double space = 0;     // Space, millimetres
-    QString text[3];      // Text: [0]; Row: left, center, right; Subtotal/Total: caption; GroupStart: label
-    QVector<db::Money> sums;  // Subtotal/Total: one per column (zero where the column is not summed)
+
+    const QString &text(int k) const { return content().text[k]; }
+    TextStyle style() const { return content().style; }
+    Qt::Alignment alignment() const { return content().alignment; }
+    double space() const { return content().space; }
+    const QVector<db::Money> &sums() const { return content().sums; }
+    // For the one building the item.
+    Content &content();
+
+private:
+    const Content &content() const;
+    std::shared_ptr<Content> m_content;
 };
 
 // A detail table: its columns and its rows.

@@ -285,14 +285,14 @@ void Workbook::item(const FlowItem &it)
 {
     switch (it.kind) {
     case FlowItem::Kind::Text:
-        text(0, it.text[0], it.style.bold ? m_bold : nullptr);
+        text(0, it.text(0), it.style().bold ? m_bold : nullptr);
         ++m_row;
         break;
     case FlowItem::Kind::Row: {
         int col = 0;
-        for (const QString &s : it.text)
-            if (!s.isEmpty())
-                text(col++, s, it.style.bold ? m_bold : nullptr);
+        for (int k = 0; k < 3; ++k)
+            if (const QString &s = it.text(k); !s.isEmpty())
+                text(col++, s, it.style().bold ? m_bold : nullptr);
         ++m_row;
         break;
     }
@@ -313,14 +313,14 @@ void Workbook::item(const FlowItem &it)
         bool captionPlaced = false;
         for (int c = 0; c < td.columns.size(); ++c) {
             if (td.columns[c].sum)
-                value(c, QVariant::fromValue(it.sums[c]), td.columns[c].format, true);
+                value(c, QVariant::fromValue(it.sums()[c]), td.columns[c].format, true);
             else if (!captionPlaced) {
                 captionCol = c;
                 captionPlaced = true;
             }
         }
         if (captionPlaced)
-            text(captionCol, it.text[0], m_bold);
+            text(captionCol, it.text(0), m_bold);
         ++m_row;
         break;
     }
@@ -532,11 +532,11 @@ QByteArray RichText::write()
     for (const FlowItem &it : m_doc.flow) {
         switch (it.kind) {
         case FlowItem::Kind::Text:
-            out += "\\pard" + align(it.alignment) + style(it.style) + rtfText(it.text[0]) + "\\par\n";
+            out += "\\pard" + align(it.alignment()) + style(it.style()) + rtfText(it.text(0)) + "\\par\n";
             break;
         case FlowItem::Kind::Row:
-            out += "\\pard" + rowTabs() + style(it.style) + rtfText(it.text[0]) + "\\tab " + rtfText(it.text[1]) + "\\tab "
-                   + rtfText(it.text[2]) + "\\par\n";
+            out += "\\pard" + rowTabs() + style(it.style()) + rtfText(it.text(0)) + "\\tab " + rtfText(it.text(1)) + "\\tab "
+                   + rtfText(it.text(2)) + "\\par\n";
             break;
         case FlowItem::Kind::Rule:
             out += "\\pard\\brdrb\\brdrs\\brdrw10\\fs4\\par\n";
@@ -545,7 +545,7 @@ QByteArray RichText::write()
             out += "\\pard\\brdrb\\brdrdb\\brdrw10\\fs4\\par\n";
             break;
         case FlowItem::Kind::Space:
-            out += "\\pard\\sb" + QByteArray::number(twips(it.space)) + "\\fs2\\par\n";
+            out += "\\pard\\sb" + QByteArray::number(twips(it.space())) + "\\fs2\\par\n";
             break;
         case FlowItem::Kind::Captions: {
             const ReportDefinition &td = *m_doc.tables[it.table].definition;
@@ -573,9 +573,9 @@ QByteArray RichText::write()
                 if (c > 0)
                     out += "\\tab ";
                 if (td.columns[c].sum) {
-                    out += rtfText(formatValue(QVariant::fromValue(it.sums[c]), td.columns[c].format));
+                    out += rtfText(formatValue(QVariant::fromValue(it.sums()[c]), td.columns[c].format));
                 } else if (!captionPlaced) {
-                    out += rtfText(it.text[0]);
+                    out += rtfText(it.text(0));
                     captionPlaced = true;
                 }
             }

@@ -330,6 +330,7 @@ int Layout::shape(quint16 font, const QString &text) const
             ++shaped.runs;
         }
     }
+    shaped.text = text;
     m_shapes.push_back(shaped);
     const int added = int(m_shapes.size() - 1);
     index.insert(text, added);
@@ -445,7 +446,9 @@ void Layout::placeText(Page &page, quint16 font, const QString &text, double lef
         x = right - m_shapes[shaped].width;
     else if (alignment & Qt::AlignHCenter)
         x = left + (right - left - m_shapes[shaped].width) / 2;
-    page.texts.push_back(Text{QPointF(x, baseline), shown, font, shaped});
+    // The text shaped is the one shown: a text placed again (a date, a department, an amount) takes no
+    // memory of its own.
+    page.texts.push_back(Text{QPointF(x, baseline), m_shapes[shaped].text, font, shaped});
 }
 
 double Layout::bandHeight(const ReportDefinition &def, const Band &band)
@@ -562,9 +565,9 @@ void Layout::build()
         QVector<double> &widest = widestSums[&td];
         widest.resize(td.columns.size());
         const quint16 bold = fontFor(td, TextStyle{true, false, 0});
-        for (int c = 0; c < td.columns.size() && c < it.sums.size(); ++c)
+        for (int c = 0; c < td.columns.size() && c < it.sums().size(); ++c)
             if (td.columns[c].sum)
-                widest[c] = std::max(widest[c], width(bold, formatValue(QVariant::fromValue(it.sums[c]), td.columns[c].format)) + 2 * kCellPad);
+                widest[c] = std::max(widest[c], width(bold, formatValue(QVariant::fromValue(it.sums()[c]), td.columns[c].format)) + 2 * kCellPad);
     }
     QVector<TableGeometry> tables;
     for (const FlowTable &t : doc.tables) {
@@ -608,7 +611,11 @@ void Layout::build()
     auto newPage = [&](bool repeatCaptions) {
         if (m_onPages && m_pages.size() % kPagesBetweenReports == 0)
             m_onPages(int(m_pages.size()));
+        // A page holds about what the one before held: its texts get their room at once rather than
+        // growing into it, which on a long report is most of the memory the layout touches.
+        const qsizetype texts = m_pages.last().texts.size();
         m_pages.push_back(Page{});
+        m_pages.last().texts.reserve(texts + texts / 8);
         y = bodyTop;
         if (repeatCaptions && activeTable >= 0)
             placeCaptions(activeTable);
@@ -666,14 +673,14 @@ void Layout::build()
         switch (it.kind) {
         case FlowItem::Kind::Text: {
             const ReportDefinition &d = def;
-            const quint16 f = fontFor(d, it.style);
-            const int lines = whole ? int(wrap(f, it.text[0], m_right - m_left).size()) : 1;
+            const quint16 f = fontFor(d, it.style());
+            const int lines = whole ? int(wrap(f, it.text(0), m_right - m_left).size()) : 1;
             return lines * m_fonts[f].lineHeight;
         }
-        case FlowItem::Kind::Row: return m_fonts[fontFor(def, it.style)].lineHeight;
+        case FlowItem::Kind::Row: return m_fonts[fontFor(def, it.style())].lineHeight;
         case FlowItem::Kind::Rule: return kRuleHeight;
         case FlowItem::Kind::DoubleRule: return kDoubleRuleHeight;
-        case FlowItem::Kind::Space: return it.space * kPointsPerMm;
+        case FlowItem::Kind::Space: return it.space() * kPointsPerMm;
         case FlowItem::Kind::Captions: return tables[it.table].captionHeight + tables[it.table].rowHeight;
         case FlowItem::Kind::Detail: return detailHeight(it);
         case FlowItem::Kind::Subtotal: return tables[it.table].sumHeight;
@@ -705,7 +712,7 @@ void Layout::build()
         }
         if (it.kind == FlowItem::Kind::GroupStart) {
             pendingMarks.push_back(int(m_groups.size()));
-            m_groups.push_back(GroupMark{it.text[0], it.level, 0});
+            m_groups.push_back(GroupMark{it.text(0), it.level, 0});
             continue;
         }
         if (it.kind == FlowItem::Kind::Captions) {
@@ -729,21 +736,21 @@ void Layout::build()
 
         switch (it.kind) {
         case FlowItem::Kind::Text: {
-            const quint16 f = fontFor(def, it.style);
-            for (const QString &line : wrap(f, it.text[0], m_right - m_left)) {
+            const quint16 f = fontFor(def, it.style());
+            for (const QString &line : wrap(f, it.text(0), m_right - m_left)) {
                 if (!fits(m_fonts[f].lineHeight))
                     newPage(it.keepWithNext);
-                placeText(m_pages.last(), f, line, m_left, m_right, y + m_fonts[f].ascent, it.alignment);
+                placeText(m_pages.last(), f, line, m_left, m_right, y + m_fonts[f].ascent, it.alignment());
                 y += m_fonts[f].lineHeight;
             }
             break;
         }
         case FlowItem::Kind::Row: {
-            const quint16 f = fontFor(def, it.style);
+            const quint16 f = fontFor(def, it.style());
             const double baseline = y + m_fonts[f].ascent;
-            placeText(m_pages.last(), f, it.text[0], m_left, m_right, baseline, Qt::AlignLeft);
-            placeText(m_pages.last(), f, it.text[1], m_left, m_right, baseline, Qt::AlignHCenter);
-            placeText(m_pages.last(), f, it.text[2], m_left, m_right, baseline, Qt::AlignRight);
+            placeText(m_pages.last(), f, it.text(0), m_left, m_right, baseline, Qt::AlignLeft);
+            placeText(m_pages.last(), f, it.text(1), m_left, m_right, baseline, Qt::AlignHCenter);
+            placeText(m_pages.last(), f, it.text(2), m_left, m_right, baseline, Qt::AlignRight);
             y += m_fonts[f].lineHeight;
             break;
         }
@@ -757,7 +764,7 @@ void Layout::build()
             y += kDoubleRuleHeight;
             break;
         case FlowItem::Kind::Space:
-            y = std::min(y + it.space * kPointsPerMm, bodyBottom);
+            y = std::min(y + it.space() * kPointsPerMm, bodyBottom);
             break;
         case FlowItem::Kind::Captions:
             placeCaptions(it.table);
@@ -792,14 +799,14 @@ void Layout::build()
                     captionRight = g.spans[c].first;
                     break;
                 }
-            placeText(page, g.bold, it.text[0], g.spans.first().first + kCellPad, captionRight - kCellPad, baseline, Qt::AlignLeft);
+            placeText(page, g.bold, it.text(0), g.spans.first().first + kCellPad, captionRight - kCellPad, baseline, Qt::AlignLeft);
             for (int c = 0; c < td.columns.size(); ++c) {
                 const Column &col = td.columns[c];
                 if (!col.sum)
                     continue;
                 const double l = g.spans[c].first + kCellPad, r = g.spans[c].second - kCellPad;
                 page.lines.push_back(Line{QLineF(l, y + 1, r, y + 1), 0.5f});
-                placeText(page, g.bold, formatValue(QVariant::fromValue(it.sums[c]), col.format), l, r, baseline, col.alignment,
+                placeText(page, g.bold, formatValue(QVariant::fromValue(it.sums()[c]), col.format), l, r, baseline, col.alignment,
                           Fit::Value, &td, &col);
                 if (it.kind == FlowItem::Kind::Total) {
                     const double ly = top + m_fonts[g.bold].lineHeight + 1;

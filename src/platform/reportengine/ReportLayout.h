@@ -97,6 +97,7 @@ private:
         double width = 0;
         int firstRun = 0;  // in m_runs
         int runs = 0;
+        QString text;      // what was shaped: the texts placed share it
     };
     quint16 fontFor(const ReportDefinition &def, const TextStyle &style);
     int shape(quint16 font, const QString &text) const;
@@ -163,3 +164,6 @@ private:
 };
 
 } // namespace reportengine
+
+// A page's texts move by copying their bytes when the page's list grows.
+Q_DECLARE_TYPEINFO(reportengine::Layout::Text, Q_RELOCATABLE_TYPE);

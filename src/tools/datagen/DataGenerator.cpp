@@ -102,34 +102,59 @@ void runScriptOnFile(const QString &folder, const QString &database)
 
 constexpr int kDateTimeSize = 19;
 
-// 'yyyy-MM-dd HH:mm:ss' of seconds since 1970-01-01 00:00:00 (the stored date-time form).
-void writeDateTime(char *out, std::int64_t seconds)
+struct CivilDate {
+    int year, month, day;
+};
+
+// The calendar date of a day count since 1970-01-01 (Howard Hinnant's algorithm).
+CivilDate civilDate(std::int64_t days)
 {
-    // Whole days down, so that a moment before 1970 keeps a time of day from 00:00:00 on.
-    std::int64_t days = seconds / 86400;
-    if (seconds % 86400 < 0)
-        --days;
-    const int rest = int(seconds - days * 86400);
-    // Civil date from a day count (Howard Hinnant's algorithm).
     days += 719468;
-    const std::int64_t era = days / 146097;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
     const std::int64_t doe = days - era * 146097;
     const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
     const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
     const std::int64_t mp = (5 * doy + 2) / 153;
     const int day = int(doy - (153 * mp + 2) / 5 + 1);
     const int month = int(mp < 10 ? mp + 3 : mp - 9);
-    const int year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
+    return {int(yoe + era * 400 + (month <= 2 ? 1 : 0)), month, day};
+}
+
+// Whole days since 1970-01-01 of a moment, rounded down (a moment before 1970 too).
+std::int64_t dayOf(std::int64_t seconds) { return seconds / 86400 - (seconds % 86400 < 0 ? 1 : 0); }
+
+bool isLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+
+// Age in whole years on a day, by the calendar, as the program counts it: a birthday on 29 February
+// comes on the 28th in other years.
+int ageOn(std::int64_t birthDay, std::int64_t day)
+{
+    const CivilDate born = civilDate(birthDay);
+    const CivilDate on = civilDate(day);
+    int years = on.year - born.year;
+    const int birthdayThisYear = born.month == 2 && born.day == 29 && !isLeapYear(on.year) ? 28 : born.day;
+    if (on.month < born.month || (on.month == born.month && on.day < birthdayThisYear))
+        --years;
+    return years;
+}
+
+// 'yyyy-MM-dd HH:mm:ss' of seconds since 1970-01-01 00:00:00 (the stored date-time form).
+void writeDateTime(char *out, std::int64_t seconds)
+{
+    // Whole days down, so that a moment before 1970 keeps a time of day from 00:00:00 on.
+    const std::int64_t days = dayOf(seconds);
+    const int rest = int(seconds - days * 86400);
+    const CivilDate date = civilDate(days);
     auto two = [](char *p, int v) {
         p[0] = char('0' + v / 10);
         p[1] = char('0' + v % 10);
     };
-    two(out, year / 100);
-    two(out + 2, year % 100);
+    two(out, date.year / 100);
+    two(out + 2, date.year % 100);
     out[4] = '-';
-    two(out + 5, month);
+    two(out + 5, date.month);
     out[7] = '-';
-    two(out + 8, day);
+    two(out + 8, date.day);
     out[10] = ' ';
     two(out + 11, rest / 3600);
     out[13] = ':';
@@ -243,6 +268,7 @@ struct Room {
     std::string id;
     int classIndex;              // 0..7 for rate classes A..H
     std::int64_t rateCentavos;
+    int beds;
 };
 
 struct Item {
@@ -256,11 +282,11 @@ std::vector<Room> loadRooms(sqlite3 *db)
 {
     std::vector<Room> rooms;
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT RoomID, RoomClassID, RoomRate FROM tbCoRoom WHERE Active = 1 ORDER BY RoomID", -1, &st, nullptr);
+    sqlite3_prepare_v2(db, "SELECT RoomID, RoomClassID, RoomRate, Beds FROM tbCoRoom WHERE Active = 1 ORDER BY RoomID", -1, &st, nullptr);
     while (st && sqlite3_step(st) == SQLITE_ROW) {
         const auto *cls = reinterpret_cast<const char *>(sqlite3_column_text(st, 1));
         rooms.push_back({reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), cls && *cls ? (*cls - 'A') & 7 : 0,
-                         std::int64_t(sqlite3_column_double(st, 2) * 100.0 + 0.5)});
+                         std::int64_t(sqlite3_column_double(st, 2) * 100.0 + 0.5), std::max(1, sqlite3_column_int(st, 3))});
     }
     sqlite3_finalize(st);
     if (rooms.empty())
@@ -302,6 +328,7 @@ std::vector<std::string> loadCodes(sqlite3 *db, const char *sql)
 // The code tables the patients are made from.
 struct CodeTables {
     std::vector<Room> rooms;
+    std::vector<std::int64_t> bedsUpTo;  // per room, the beds of the rooms before it and its own
     std::vector<Item> exams;
     std::vector<Item> supplies;
     std::vector<std::string> doctors;
@@ -320,12 +347,21 @@ struct CodeTables {
           zipCodes(loadCodes(buildFile, "SELECT ZipCode FROM tbCoAddress ORDER BY ZipCode")),
           vatable(loadCodes(buildFile, "SELECT RevenueID FROM tbCoRevenueCode WHERE IsVATable = 1 ORDER BY RevenueID"))
     {
+        std::int64_t beds = 0;
+        for (const Room &room : rooms)
+            bedsUpTo.push_back(beds += room.beds);
         if (doctors.empty())
             doctors.emplace_back("");
         if (zipCodes.empty())
             zipCodes.emplace_back("");
     }
     bool isVatable(std::string_view revenue) const { return std::find(vatable.begin(), vatable.end(), revenue) != vatable.end(); }
+    // A room for a stay: each bed as likely as any other, so that a ward of six fills as six rooms do.
+    const Room &pickRoom(Rng &rng) const
+    {
+        const auto bed = std::int64_t(rng.below(std::uint32_t(bedsUpTo.back())));
+        return rooms[std::size_t(std::upper_bound(bedsUpTo.begin(), bedsUpTo.end(), bed) - bedsUpTo.begin())];
+    }
 };
 
 constexpr std::string_view kLastNames[] = {
@@ -385,7 +421,8 @@ constexpr std::uint32_t kOpenBillPercent = 7;       // a discharged bill left pa
 constexpr std::uint32_t kOverpaidPercent = 2;       // a discharged bill paid beyond what was due
 constexpr std::uint32_t kDepositOneIn = 20;         // an admission with a deposit, applied to its bill
 constexpr std::uint32_t kSplitOneIn = 3;            // of the admissions charged to a company: split with the patient
-constexpr std::uint32_t kPwdOneIn = 30;             // a patient under 60 with a PWD card
+constexpr std::uint32_t kPwdOneIn = 30;             // a patient with a PWD ID (discounted as one while under 60)
+constexpr int kSeniorAge = 60;                      // a senior citizen from this birthday on
 constexpr std::uint32_t kConsolidatedOneIn = 4;     // of the admitted patients' visits: the one that led to the admission
 constexpr std::uint32_t kPaymentNoticeOneIn = 5;    // an in-house patient with a payment notice
 constexpr std::uint32_t kRequestOneIn = 4;          // an in-house patient with pending pharmacy requests
@@ -397,9 +434,9 @@ constexpr std::string_view kVatDescription = "VALUE-ADDED TAX";
 // The rows of a run of consecutive patients, made by one thread and written by the writers in order.
 struct Batch {
     Arena arena;
-    Rows master{16};
+    Rows master{17};
     Rows admission{16};
-    Rows admission2{2};
+    Rows admission2{3};
     Rows visit{14};
     Rows ledger{16};
     Rows receipt{8};
@@ -523,7 +560,10 @@ private:
     struct Person {
         std::int64_t i;
         std::string_view hosp, last, first, middle, payor, seniorId;
-        bool senior, pwd, withPhic;
+        std::int64_t birthDay;  // days since 1970-01-01
+        bool pwd, withPhic;     // pwd: a PWD ID on file
+        // A senior citizen on the day of the moment: 60 or over by the calendar.
+        bool seniorOn(std::int64_t seconds) const { return ageOn(birthDay, dayOf(seconds)) >= kSeniorAge; }
     };
     // A visit of the patient, made before its admission when it led to one.
     struct VisitPlan {
@@ -558,14 +598,14 @@ private:
     struct Discount {
         std::int64_t vatExempt = 0, discount = 0, feeOff = 0, feeVatExempt = 0;
     };
-    Discount takeDiscount(Batch &b, const Person &p, std::string_view type, std::string_view idnum, std::string_view ref,
-                      const std::vector<std::pair<std::string_view, std::int64_t>> &groups, std::int64_t fee, std::int64_t feeVat,
-                      std::string_view doctor, std::string_view room, std::string_view when) const
+    Discount takeDiscount(Batch &b, const Person &p, bool senior, std::string_view type, std::string_view idnum, std::string_view ref,
+                          const std::vector<std::pair<std::string_view, std::int64_t>> &groups, std::int64_t fee, std::int64_t feeVat,
+                          std::string_view doctor, std::string_view room, std::string_view when) const
     {
         Discount d;
-        const std::string_view kind = p.senior ? "CF" : "PW";
+        const std::string_view kind = senior ? "CF" : "PW";
         auto detail = [&](std::string_view revenue, std::int64_t gross, std::int64_t off) {
-            if (p.senior)
+            if (senior)
                 b.seniorDiscount.text(idnum).text(p.hosp).text(p.seniorId).text(revenue).money(gross).money(off).text(ref).text(when);
             else
                 b.discount.text(idnum).text(kind).text(revenue).text(ref).money(gross).money(off).text(when);
@@ -583,7 +623,7 @@ private:
         line(b, {type, idnum, p.hosp, text(ref), "FD", doctor, "DOCTOR'S SHARE OF DISCOUNT", 1, d.feeOff, "P", "S", "E1002", when, room, "", ""});
         line(b, {type, idnum, p.hosp, text(ref), "VT", "", kVatDescription, 1, d.vatExempt, "C", "D", "E1002", when, room, "", ""});
         line(b, {type, idnum, p.hosp, text(ref), "VT", doctor, kVatDescription, 1, d.feeVatExempt, "C", "D", "E1002", when, room, "", ""});
-        line(b, {type, idnum, p.hosp, text(ref), kind, "", p.senior ? "SENIOR CITIZEN DISCOUNT" : "PWD DISCOUNT", 1, d.discount, "C", "D",
+        line(b, {type, idnum, p.hosp, text(ref), kind, "", senior ? "SENIOR CITIZEN DISCOUNT" : "PWD DISCOUNT", 1, d.discount, "C", "D",
                  "E1002", when, room, "", ""});
         ++b.counts.discounts;
         return d;
@@ -596,7 +636,7 @@ private:
     {
         Arena &arena = b.arena;
         const std::string_view idnum = number(arena, admissionNumber);
-        const Room &room = pick(rng, m_codes.rooms);
+        const Room &room = m_codes.pickRoom(rng);
         const std::string_view doctor = pick(rng, m_codes.doctors);
         const bool company = !m_codes.accounts.empty() && rng.below(6) == 0;
         const std::string_view account = company ? std::string_view(pick(rng, m_codes.accounts)) : std::string_view();
@@ -604,7 +644,12 @@ private:
         const int days = longStay ? 7 + int(rng.below(54)) : 1 + int(rng.below(6));
         const int perDay = longStay ? 5 + int(rng.below(36)) : 0;
         const std::int64_t billedAt = admittedAt + std::int64_t(days) * 86400 + 7200;
-        const bool open = billedAt > m_today;
+        // A bill is closed, paid and the patient gone by today, or the patient is still in house.
+        const bool open = billedAt + kPaidAfterBilling + kDischargeAfterPayment > m_today;
+        // Marked a senior citizen's stay when he is 60 or over on the day he is admitted; a PWD's
+        // otherwise, when he holds a PWD ID.
+        const bool senior = p.seniorOn(admittedAt);
+        const bool pwd = !senior && p.pwd;
         b.admission.text(idnum).text(p.hosp).text(dateTime(arena, admittedAt)).text(room.id).text(account).text(doctor)
             .text("MED").text("P");
         if (open)
@@ -612,7 +657,7 @@ private:
         else
             b.admission.text(dateTime(arena, billedAt)).text(dateTime(arena, billedAt + kPaidAfterBilling + kDischargeAfterPayment)).text("E1002").text("E1002");
         b.admission.integer(p.withPhic ? 0 : 1).text(p.last).text(p.first).text(p.middle);
-        b.admission2.text(idnum).integer(p.senior ? 1 : 0);
+        b.admission2.text(idnum).integer(senior ? 1 : 0).integer(pwd ? 1 : 0);
         ++b.counts.admissions;
 
         // The hospital charges by revenue code: what the discount is worked out on.
@@ -702,9 +747,9 @@ private:
         }
 
         const std::string_view billedText = dateTime(arena, billedAt);
-        const Discount taken = p.senior || p.pwd ? takeDiscount(b, p, "I", idnum, number(arena, admissionNumber, "D"), groups, fee,
-                                                                 feeVat, doctor, room.id, billedText)
-                                                  : Discount{};
+        const Discount taken = senior || pwd ? takeDiscount(b, p, senior, "I", idnum, number(arena, admissionNumber, "D"), groups, fee,
+                                                            feeVat, doctor, room.id, billedText)
+                                             : Discount{};
         const std::int64_t vatExempt = taken.vatExempt, discount = taken.discount, feeOff = taken.feeOff, feeVatExempt = taken.feeVatExempt;
         // The fee is paid to the doctor on a receipt of its own; the rest, with the fee's VAT left to
         // pay, on the patient's.
@@ -761,25 +806,34 @@ private:
         Rng rng(m_seed, std::uint64_t(i));
         const std::string_view hosp = number(arena, kFirstHospNum + i);
         const bool male = (rng.next() & 1) != 0;
-        const int age = int(rng.below(90)) + 1;
-        // Patients come in the order they were first seen: dates grow with the number.
+        // Patients come in the order they were first seen: dates grow with the number. Born on a day
+        // 1 to 91 years before.
         const std::int64_t seen = seenAt(m_patients, i);
+        const std::int64_t birthDay = dayOf(seen) - 365 - std::int64_t(rng.below(90 * 365));
+        const int age = ageOn(birthDay, dayOf(seen));
         const std::string_view last = pick(rng, kLastNames);
         const std::string_view first = male ? pick(rng, kMaleNames) : pick(rng, kFemaleNames);
-        const bool senior = age >= 60;
         const bool withPhic = rng.below(5) != 0;
         const std::string_view middle = pick(rng, kLastNames);
         b.master.text(hosp).text(last).text(first).text(middle).text(male ? "M" : "F")
-            .text(dateTime(arena, seen - std::int64_t(age) * 365 * 86400)).text(age < 25 ? "S" : "M").text("RC").text("FIL")
+            .text(dateTime(arena, birthDay * 86400)).text(age < 25 ? "S" : "M").text("RC").text("FIL")
             .text(pick(rng, kPuroks)).text(pick(rng, kBarangays)).text(pick(rng, m_codes.zipCodes));
         if (rng.below(4))
             b.master.text(number(arena, 1000000 + rng.below(9000000), "0917"));
         else
             b.master.null();
+        // The IDs on file today: a senior citizen's from 60 on, a PWD's for one patient in thirty.
         std::string_view seniorId;
-        if (senior) {
+        if (ageOn(birthDay, dayOf(m_today)) >= kSeniorAge) {
             seniorId = number(arena, kFirstHospNum + i, "SC-");
             b.master.text(seniorId);
+        } else {
+            b.master.null();
+        }
+        std::string_view pwdId;
+        if (rng.below(kPwdOneIn) == 0) {
+            pwdId = number(arena, kFirstHospNum + i, "PWD-");
+            b.master.text(pwdId);
         } else {
             b.master.null();
         }
@@ -792,11 +846,11 @@ private:
         b.master.text(dateTime(arena, seen));
         ++b.counts.patients;
 
-        const Person person{i, hosp, last, first, middle, joined(arena, first, last), seniorId, senior,
-                            !senior && rng.below(kPwdOneIn) == 0, withPhic};
+        const Person person{i, hosp, last, first, middle, joined(arena, first, last), seniorId, birthDay, !pwdId.empty(), withPhic};
         const int admissions = admissionsOf(i);
-        // Nothing is dated after today: a patient first seen in its last hours came in that hour.
-        const std::int64_t latest = std::max(seen, m_today - 3600);
+        // Nothing is dated after today: a patient first seen in its last hours came in by two hours
+        // before it, his stay's first charges posted an hour and a half after he came.
+        const std::int64_t latest = std::max(seen, m_today - 7200);
         std::int64_t firstAdmittedAt = std::min(seen + std::int64_t(rng.below(86400)), latest);
 
         std::optional<VisitPlan> visit;
@@ -844,7 +898,10 @@ private:
             // consolidated one ended when its patient was admitted, and is billed and paid when the
             // admission is, under a receipt of its own.
             const std::int64_t paidAt = consolidated ? firstPaidAt : v.when + kVisitLength;
-            const bool billed = paidAt > 0 && paidAt < m_today;
+            const bool billed = consolidated ? paidAt > 0 : paidAt + kDischargeAfterPayment <= m_today;
+            // A senior citizen's visit when he is 60 or over on its day; a PWD's otherwise, with his ID.
+            const bool senior = person.seniorOn(v.when);
+            const bool pwd = !senior && person.pwd;
             const std::int64_t dischargedAt = consolidated ? firstAdmittedAt : paidAt + kDischargeAfterPayment;
             const std::string_view paidText = billed ? dateTime(arena, paidAt) : std::string_view();
             b.visit.text(idnum).text(hosp).text(whenText).text("").text(doctor).text("MED");
@@ -873,8 +930,8 @@ private:
             line(b, {"O", idnum, hosp, text(""), "VT", doctor, kVatDescription, 1, vat, "P", "F", "E1002", whenText, "", "", ""});
             if (billed) {
                 // A senior citizen's or PWD's visit is discounted at its billing as a stay is.
-                const Discount taken = person.senior || person.pwd
-                                           ? takeDiscount(b, person, "O", idnum, number(arena, kFirstVisit + visitsBefore(i), "D"),
+                const Discount taken = senior || pwd
+                                           ? takeDiscount(b, person, senior, "O", idnum, number(arena, kFirstVisit + visitsBefore(i), "D"),
                                                           {{exam.revenue, exam.rates[0]}}, fee, vat, doctor, "OPD", paidText)
                                            : Discount{};
                 const std::int64_t total = exam.rates[0] + fee + vat - taken.vatExempt - taken.discount - taken.feeOff - taken.feeVatExempt;
@@ -1226,12 +1283,12 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
     // otherwise look every new patient's stays up by a hospital number whose index is deferred.
     DeferredSchema triggers(db, "trigger", {"tbMaster", "tbPatient", "tbOutPatient"});
     Insert master(db, "INSERT INTO tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, CivilStatus, Religion,"
-                      " Nationality, HouseStreet, Barangay, ZipCode, CellNum, SeniorCitizenID, PHICNumber, DateCreated)"
-                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+                      " Nationality, HouseStreet, Barangay, ZipCode, CellNum, SeniorCitizenID, PWDID, PHICNumber, DateCreated)"
+                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
     Insert admission(db, "INSERT INTO tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum, AttendingDoctor1, ServiceID,"
                          " PatientClass, BillingDate, DcrDate, BillingClerk, DischargeClerk, isPHIC, ListLastName, ListFirstName,"
                          " ListMiddleName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
-    Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen) VALUES (?, ?)", kRowsPerStatement);
+    Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen, PWD) VALUES (?, ?, ?)", kRowsPerStatement);
     Insert visit(db, "INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID, BillingDate,"
                      " BillingClerk, DcrDate, SeniorCitizen, AdmNum, ListLastName, ListFirstName, ListMiddleName)"
                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
@@ -1322,6 +1379,114 @@ void writeStation(sqlite3 *db, Pipeline &pipeline)
     deferred.rebuild();
 }
 
+// The wards' and rooms' size: about one patient in a thousand is in house on a day, and a
+// hospital keeps a quarter of its beds free.
+constexpr std::int64_t kPatientsPerInHouse = 1000;
+constexpr std::int64_t kBedsPerFourInHouse = 5;
+
+// The letters before a wing's room and station numbers: B, C, ... Z, BA, BB, ...
+std::string wingPrefix(std::int64_t wing)
+{
+    std::string prefix;
+    for (; wing > 0; wing /= 26)
+        prefix.insert(prefix.begin(), char('A' + wing % 26));
+    return prefix;
+}
+
+// More wings like the first (its stations and rooms, each under the wing's letters) until the beds
+// hold the in-house patients of a hospital of this size.
+void addWings(sqlite3 *buildFile, std::int64_t patients)
+{
+    const std::int64_t beds = scalar(buildFile, "SELECT ifnull(sum(Beds), 0) FROM tbCoRoom WHERE Active = 1");
+    const std::int64_t needed = patients / kPatientsPerInHouse * kBedsPerFourInHouse / 4;
+    if (beds <= 0 || needed <= beds)
+        return;
+    exec(buildFile, "BEGIN IMMEDIATE;"
+                    "CREATE TEMP TABLE FirstWing AS SELECT * FROM tbCoRoom WHERE Active = 1;"
+                    "CREATE TEMP TABLE FirstWingStations AS SELECT * FROM tbCoStation WHERE StationID IN (SELECT StationID FROM FirstWing);");
+    Insert stations(buildFile, "INSERT INTO tbCoStation (StationID, Station) SELECT ?1 || StationID, Station || ' - WING ' || ?1"
+                               " FROM temp.FirstWingStations");
+    Insert rooms(buildFile, "INSERT INTO tbCoRoom (RoomID, AccomodationID, RoomClassID, StationID, RoomRate, Beds, SurgicalFee,"
+                            " AnesthesiologyFee, Active) SELECT ?1 || RoomID, AccomodationID, RoomClassID,"
+                            " CASE WHEN StationID IN (SELECT StationID FROM temp.FirstWingStations) THEN ?1 || StationID ELSE StationID END,"
+                            " RoomRate, Beds, SurgicalFee, AnesthesiologyFee, 1 FROM temp.FirstWing");
+    const std::int64_t wings = (needed + beds - 1) / beds;
+    for (std::int64_t wing = 1; wing < wings; ++wing) {
+        const std::string prefix = wingPrefix(wing);
+        for (Insert *insert : {&stations, &rooms}) {
+            sqlite3_bind_text(insert->statement(), 1, prefix.c_str(), int(prefix.size()), SQLITE_TRANSIENT);
+            insert->step();
+        }
+    }
+    exec(buildFile, "DROP TABLE temp.FirstWing; DROP TABLE temp.FirstWingStations; COMMIT;");
+}
+
+// Every in-house patient in a bed of his own. In the order they came, a patient whose room is full
+// moves to a free bed of its class (its rate and fees the same), his ledger lines with him; a class
+// with no bed free gets another room like the full one.
+void placeInHouse(sqlite3 *patientData, sqlite3 *billing, sqlite3 *buildFile, std::vector<Room> rooms)
+{
+    std::sort(rooms.begin(), rooms.end(), [](const Room &a, const Room &b) { return a.id < b.id; });
+    std::vector<int> taken(rooms.size());
+    auto find = [&](const std::string &id) {
+        const auto it = std::lower_bound(rooms.begin(), rooms.end(), id, [](const Room &r, const std::string &v) { return r.id < v; });
+        return it != rooms.end() && it->id == id ? std::size_t(it - rooms.begin()) : rooms.size();
+    };
+    struct Move {
+        std::string idnum, from;
+        std::size_t room;
+    };
+    std::vector<Move> moves;
+    sqlite3_stmt *st = nullptr;
+    const char *inHouse = "SELECT IDNum, RoomID FROM tbPatient WHERE BillingDate IS NULL ORDER BY AdmDate, IDNum";
+    if (sqlite3_prepare_v2(patientData, inHouse, -1, &st, nullptr) != SQLITE_OK)
+        fail(patientData, inHouse);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        Move m{reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), reinterpret_cast<const char *>(sqlite3_column_text(st, 1)), 0};
+        m.room = find(m.from);
+        if (m.room == rooms.size())
+            continue;
+        if (taken[m.room] < rooms[m.room].beds)
+            ++taken[m.room];
+        else
+            moves.push_back(std::move(m));
+    }
+    sqlite3_finalize(st);
+    if (moves.empty())
+        return;
+    Insert addRoom(buildFile, "INSERT INTO tbCoRoom (RoomID, AccomodationID, RoomClassID, StationID, RoomRate, Beds, SurgicalFee,"
+                              " AnesthesiologyFee, Active) SELECT ?1, AccomodationID, RoomClassID, StationID, RoomRate, Beds, SurgicalFee,"
+                              " AnesthesiologyFee, Active FROM tbCoRoom WHERE RoomID = ?2");
+    Insert admission(patientData, "UPDATE tbPatient SET RoomID = ?1 WHERE IDNum = ?2");
+    Insert lines(billing, "UPDATE tbBillDailyBill SET RoomID = ?1 WHERE IDNum = ?2 AND PatientType = 'I' AND RoomID = ?3");
+    int added = 0;
+    for (Move &m : moves) {
+        const Room full = rooms[m.room];
+        std::size_t to = rooms.size();
+        for (std::size_t r = 0; r < rooms.size() && to == rooms.size(); ++r)
+            if (rooms[r].classIndex == full.classIndex && rooms[r].rateCentavos == full.rateCentavos && taken[r] < rooms[r].beds)
+                to = r;
+        if (to == rooms.size()) {
+            const std::string id = full.id + "-" + std::to_string(++added);
+            sqlite3_bind_text(addRoom.statement(), 1, id.c_str(), int(id.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(addRoom.statement(), 2, full.id.c_str(), int(full.id.size()), SQLITE_TRANSIENT);
+            addRoom.step();
+            rooms.push_back(full);
+            rooms.back().id = id;
+            taken.push_back(0);
+        }
+        ++taken[to];
+        const std::string &room = rooms[to].id;
+        sqlite3_bind_text(admission.statement(), 1, room.c_str(), int(room.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(admission.statement(), 2, m.idnum.c_str(), int(m.idnum.size()), SQLITE_TRANSIENT);
+        admission.step();
+        sqlite3_bind_text(lines.statement(), 1, room.c_str(), int(room.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(lines.statement(), 2, m.idnum.c_str(), int(m.idnum.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(lines.statement(), 3, m.from.c_str(), int(m.from.size()), SQLITE_TRANSIENT);
+        lines.step();
+    }
+}
+
 } // namespace
 
 void installDemoData(const QString &folder)
@@ -1346,6 +1511,7 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
         }
     }
 
+    addWings(openFile(folder, QStringLiteral("Build_File")).get(), patients);
     const CodeTables codes(openFile(folder, QStringLiteral("Build_File")).get());
     // The day's wall-clock time, counted as the stored dates are (no zone).
     const std::int64_t asOf = today.isValid() ? QDateTime(today.date(), today.time(), Qt::UTC).toSecsSinceEpoch() : kDemoToday;
@@ -1395,6 +1561,7 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
     }
     try {
         pipeline.rethrow();
+        placeInHouse(patientData.get(), billing.get(), openFile(folder, QStringLiteral("Build_File")).get(), codes.rooms);
         // The file whose patients mark a generated folder goes last.
         exec(station.get(), "COMMIT");
         exec(billing.get(), "COMMIT");

@@ -27,7 +27,8 @@ struct GeneratedCounts {
 void installDemoData(const QString &folder);
 
 // Fills the folder with a hospital of the given number of patients, for benchmarks: the code tables
-// of the demo hospital, its settings row, and per patient a master record, in proportion admissions
+// of the demo hospital (its rooms in as many wings as its in-house patients need), its settings row,
+// and per patient a master record, in proportion admissions
 // (three in ten patients, one in twenty twice; some long stays), out-patient visits (four in five,
 // some consolidated into an admission), their ledger lines, discounts, PhilHealth benefits, deposits,
 // splits and payments (some bills left open or overpaid), and what the wards and billing have pending

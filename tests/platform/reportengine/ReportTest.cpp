@@ -151,7 +151,7 @@ TEST_F(ReportTotals, GroupSubtotalsAndTotalsAreExactMoney)
     QVector<std::pair<QString, Money>> sums;
     for (const FlowItem &it : doc->flow)
         if ((it.kind == FlowItem::Kind::Subtotal || it.kind == FlowItem::Kind::Total) && doc->tables[it.table].definition->name.isEmpty())
-            sums.push_back({it.text[0], it.sums[2]});
+            sums.push_back({it.text(0), it.sums()[2]});
     const QVector<std::pair<QString, Money>> expected{
         {QStringLiteral("Total LABORATORY"), Money::fromUnits(10000)},
         {QStringLiteral("Total PHARMACY"), Money::fromUnits(123456789075)},
