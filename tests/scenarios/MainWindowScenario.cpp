@@ -10,10 +10,13 @@
 #include "finder/frmLookUp.h"
 #include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
+#include "platform/reportengine/ReportViewerWidget.h"
 #include "platform/ui/FlatButton.h"
 #include "outpatient/frmOutPatient.h"
+#include "reports/frmReportViewer.h"
 #include "support/Widgets.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
@@ -351,4 +354,140 @@ TEST(MainWindowAroundTheScreens, RestoringTheWindowKeepsTheScreenInUse)
     (void)QTest::qWaitFor([&main] { return main.workspace()->activeSubWindow() && QApplication::focusWidget(); }, 20000);
     EXPECT_EQ(main.workspace()->activeSubWindow(), inUse) << "the finder came to the front";
     EXPECT_TRUE(s->isAncestorOf(QApplication::focusWidget())) << "the keys go to " << testing_support::focusName();
+}
+
+namespace {
+
+// Whether the workspace's active child is the report viewer captioned so: in front of the other
+// windows, its first page shown, the main window active and the keys going into the viewer.
+::testing::AssertionResult viewerInFront(shell::frmMain &main, const QString &caption)
+{
+    testing_support::settle();
+    QMdiSubWindow *active = main.workspace()->activeSubWindow();
+    if (!active || !qobject_cast<reports::frmReportViewer *>(active->widget()))
+        return ::testing::AssertionFailure() << "the active window is " << (active ? active->windowTitle().toStdString() : "none");
+    if (active->windowTitle() != caption)
+        return ::testing::AssertionFailure() << "the active viewer is " << active->windowTitle().toStdString();
+    if (main.workspace()->subWindowList(QMdiArea::StackingOrder).last() != active)
+        return ::testing::AssertionFailure() << "the viewer is not in front";
+    if (QApplication::activeWindow() != &main)
+        return ::testing::AssertionFailure() << "the main window is not active";
+    if (!active->isAncestorOf(QApplication::focusWidget()))
+        return ::testing::AssertionFailure() << "the keys go to " << testing_support::focusName();
+    if (active->findChild<reportengine::ReportViewerWidget *>()->pageCount() < 1)
+        return ::testing::AssertionFailure() << "no page is shown";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Every report a menu shows without waiting comes to the front over the finder and the billing
+// screen, as the clerk asked for it from either; the Window menu and Ctrl+Tab bring a viewer back.
+TEST(MainWindowAroundTheScreens, EveryViewerShownWithoutWaitingComesToTheFront)
+{
+    DemoDay day(QStringLiteral("admin"), QStringLiteral("TNV"));  // the daily and monthly menus are this hospital's
+    shell::frmMain &main = *day.main;
+    day.find(QStringLiteral("260312"));
+    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
+    auto *screen = qobject_cast<inpatient::frmInPatient *>(open->window());
+    ASSERT_TRUE(screen);
+    auto *screenFrame = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
+    auto *finderFrame = qobject_cast<QMdiSubWindow *>(main.lookUp()->parentWidget());
+    ASSERT_TRUE(screenFrame && finderFrame);
+    // The clerk in the finder's search box or in the screen's room box.
+    auto workIn = [&](bool onScreen) {
+        main.workspace()->setActiveSubWindow(onScreen ? screenFrame : finderFrame);
+        testing_support::clickOn(onScreen ? static_cast<QWidget *>(screen->box(QStringLiteral("txtRoom"))) : main.lookUp()->searchBox());
+    };
+    // A date prompt takes the day it proposes.
+    auto takeTheProposedDates = [&] {
+        day.prompter.onDialog([](QDialog &d) {
+            d.show();
+            EXPECT_TRUE(testing_support::activate(&d));
+            const char *ok = d.objectName() == QLatin1String("frmSelectDateRange") ? "cmdView" : "cmdOptions(0)";
+            testing_support::clickOn(d.findChild<QAbstractButton *>(QLatin1String(ok)));
+            return d.result();
+        });
+    };
+
+    struct MenuCase {
+        QStringList path;  // from the menu bar's Reports
+        bool datePrompt;
+        const char *caption;
+    };
+    const QString in = QStringLiteral("In Patient Reports"), out = QStringLiteral("Out Patient Reports");
+    const QString daily = QStringLiteral("Daily Reports"), monthly = QStringLiteral("Monthly Reports");
+    const std::vector<MenuCase> mainMenu = {
+        {{QStringLiteral("Patient Discharge Notice Status")}, false, "Patient Discharge Notice Status"},
+        {{in, daily, QStringLiteral("Income Report")}, true, "Daily Income Report"},
+        {{in, daily, QStringLiteral("Income Report Summary")}, true, "Daily Income Summary Report"},
+        {{in, daily, QStringLiteral("Doctor's Income Report")}, true, "Doctor's Income Report"},
+        {{in, daily, QStringLiteral("Dailly Proration Report")}, true, "Daily Proration Report"},
+        {{in, monthly, QStringLiteral("Departmental Income Report")}, true, "Monthly Departmental Income Report"},
+        {{in, monthly, QStringLiteral("Doctor's Income Summary")}, true, "Monthly Doctor's Income Report"},
+        {{in, monthly, QStringLiteral("Doctor's Performance Report")}, true, "Monthly Doctor's Income Report"},
+        {{out, daily, QStringLiteral("Income Report")}, true, "Daily Income Report"},
+        {{out, daily, QStringLiteral("Income Report Summary")}, true, "Daily Income Summary Report"},
+        {{out, daily, QStringLiteral("Doctor's Income Report")}, true, "Doctor's Income Report"},
+        {{out, monthly, QStringLiteral("Departmental Income Report")}, true, "Monthly Departmental Income Report"},
+        {{out, monthly, QStringLiteral("Doctor's Income Summary")}, true, "Monthly Doctor's Income Report"},
+    };
+    bool onScreen = false;
+    for (const MenuCase &c : mainMenu) {
+        SCOPED_TRACE(c.path.join(QStringLiteral(" > ")).toStdString() + (onScreen ? " from the screen" : " from the finder"));
+        workIn(onScreen);
+        onScreen = !onScreen;
+        if (c.datePrompt)
+            takeTheProposedDates();
+        day.chooseInMenuBar(QStringLiteral("Reports"), c.path.first());
+        for (const QString &entry : c.path.mid(1))
+            testing_support::chooseInMenu(entry);
+        EXPECT_TRUE(viewerInFront(main, QLatin1String(c.caption))) << day.prompter.lastText().toStdString();
+    }
+
+    // The toolbar's room rates.
+    workIn(false);
+    day.clickToolbar("RoomRates");
+    EXPECT_TRUE(viewerInFront(main, QStringLiteral("List of Rooms")));
+
+    // The screen's own: two entries of its Reports list and the request for payment's Print.
+    for (const char *entry : {"Senior Citizen Discount Form", "List of Orders/Requests"}) {
+        SCOPED_TRACE(entry);
+        workIn(true);
+        ui::FlatButton *reports = screen->optionButton(5);
+        testing_support::chooseInDropDown(reports, reports->arrowRect(), QLatin1String(entry));
+        EXPECT_TRUE(viewerInFront(main, QLatin1String(*entry == 'S' ? "Senior Citizen Discount Details" : "List of Requests / Orders")))
+            << day.prompter.lastText().toStdString();
+    }
+    workIn(true);
+    QTabWidget *tabs = screen->tabs();
+    int request = 0;
+    while (request < tabs->count() && tabs->tabText(request).remove(QLatin1Char('&')) != QLatin1String("Request for Payment"))
+        ++request;
+    ASSERT_LT(request, tabs->count());
+    testing_support::clickTab(tabs, request);
+    testing_support::clickOn(screen->findChild<QAbstractButton *>(QStringLiteral("cmdRequestForPayment")));
+    EXPECT_TRUE(viewerInFront(main, QStringLiteral("Request for Payment"))) << day.prompter.lastText().toStdString();
+
+    // Back in the finder, the first viewer chosen in the Window menu; then Ctrl+Tab from the finder
+    // goes from window to window, each in front with the keys, a viewer among them.
+    workIn(false);
+    day.chooseInMenuBar(QStringLiteral("Window"), QStringLiteral("Patient Discharge Notice Status"));
+    EXPECT_TRUE(viewerInFront(main, QStringLiteral("Patient Discharge Notice Status")));
+    workIn(false);
+    bool reachedAViewer = false;
+    for (int i = 0; i < 3 && !reachedAViewer; ++i) {
+        testing_support::press(Qt::Key_Tab, Qt::ControlModifier);
+        QMdiSubWindow *now = main.workspace()->activeSubWindow();
+        ASSERT_TRUE(now);
+        ASSERT_NE(now, finderFrame) << "Ctrl+Tab stayed in the finder";
+        reachedAViewer = qobject_cast<reports::frmReportViewer *>(now->widget());
+        if (reachedAViewer)
+            EXPECT_TRUE(viewerInFront(main, now->windowTitle()));
+        else
+            EXPECT_TRUE(now->isAncestorOf(QApplication::focusWidget())) << "the keys go to " << testing_support::focusName();
+    }
+    EXPECT_TRUE(reachedAViewer);
+    EXPECT_TRUE(day.prompter.messages.isEmpty()) << day.prompter.lastText().toStdString();
 }

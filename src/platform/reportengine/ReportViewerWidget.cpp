@@ -368,6 +368,8 @@ void ReportViewerWidget::fitPageWidth()
     updateControls();
 }
 
+void ReportViewerWidget::focusPages() { m_scroll->setFocus(Qt::OtherFocusReason); }
+
 void ReportViewerWidget::setZoomPercent(int percent)
 {
     m_fitWidth = false;

@@ -66,6 +66,10 @@ public:
     void goToPage(int page);
 
     void fitPageWidth();
+    // The keys go to the pages (arrows and Page Up/Down scroll them). The first control of the
+    // viewer's tab order may be disabled (no page before the first), so a window that is made
+    // active without its focus set would have the keys go nowhere.
+    void focusPages();
     void setZoomPercent(int percent);
     bool fitsPageWidth() const { return m_fitWidth; }
     double scale() const { return m_scale; }  // screen pixels per point
