@@ -17,6 +17,7 @@
 #include "support/Widgets.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -490,4 +492,65 @@ TEST(MainWindowAroundTheScreens, EveryViewerShownWithoutWaitingComesToTheFront)
     }
     EXPECT_TRUE(reachedAViewer);
     EXPECT_TRUE(day.prompter.messages.isEmpty()) << day.prompter.lastText().toStdString();
+}
+
+// A report that takes long to read, shown without waiting: while its statement runs, its zoom list
+// drops down and closes again (a click on a zoom, Escape), and one close of the main window stops
+// the reading and closes the program: the screen and the main window each through their own
+// closing.
+TEST(MainWindowAroundTheScreens, WhileAReportReadsItsZoomListAnswersAndOneCloseEndsTheProgram)
+{
+    // Counts rows by the hundred billion: it reads until it is stopped.
+    QTemporaryDir reportsDir;
+    QFile endless(reportsDir.filePath(QStringLiteral("Endless.rpt")));
+    ASSERT_TRUE(endless.open(QIODevice::WriteOnly));
+    endless.write("[report]\ntitle: Endless\n[data]\n"
+                  "select count(*) as N from Billing..tbBillDailyBill A, Billing..tbBillDailyBill B, Billing..tbBillDailyBill C,"
+                  " Billing..tbBillDailyBill D\n[columns]\nN width=30\n");
+    endless.close();
+    const QByteArray reportsBefore = qgetenv("BILLING_REPORTS_DIR");
+    qputenv("BILLING_REPORTS_DIR", reportsDir.path().toUtf8());
+
+    DemoDay day;
+    shell::frmMain &main = *day.main;
+    bool unloaded = false;
+    main.setUnloadAction([&unloaded] { unloaded = true; });
+    day.find(QStringLiteral("260312"));
+    ASSERT_TRUE(core::openBillingScreen(core::ScreenKind::InPatient)) << day.prompter.lastText().toStdString();
+
+    // What the clerk does once the viewer shows that it reads: handed in as the window system hands
+    // in the clerk's clicks and keys, while the statement runs.
+    bool done = false;
+    QComboBox *zoom = nullptr;
+    auto clerk = [&] {
+        ASSERT_TRUE(zoom);
+        testing_support::chooseInList(zoom, QStringLiteral("75%"));
+        QStyleOptionComboBox option;
+        option.initFrom(zoom);
+        testing_support::clickOn(zoom, zoom->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, zoom).center());
+        ASSERT_TRUE(zoom->view()->isVisible()) << "the list did not drop down";
+        testing_support::press(Qt::Key_Escape);
+        EXPECT_FALSE(zoom->view()->isVisible()) << "Escape did not close the list";
+        main.close();
+    };
+    QObject::connect(main.workspace(), &QMdiArea::subWindowActivated, &main, [&](QMdiSubWindow *sub) {
+        auto *view = sub ? sub->findChild<reportengine::ReportViewerWidget *>() : nullptr;
+        if (!view || zoom)
+            return;
+        zoom = view->findChild<QComboBox *>(QStringLiteral("cboZoom"));
+        QObject::connect(view, &reportengine::ReportViewerWidget::progressShown, view, [&, view](int) {
+            if (!done && view->isReading()) {
+                done = true;
+                QMetaObject::invokeMethod(view, clerk, Qt::QueuedConnection);
+            }
+        });
+    });
+    reports::OpenReport(QStringLiteral("Endless.rpt"), {});
+    reports::ShowReport(false, QStringLiteral("Endless"), false, false);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(QTest::qWaitFor([&main] { return !main.isVisible(); }, 20000)) << "one close did not close the main window";
+    EXPECT_TRUE(unloaded);
+    EXPECT_TRUE(day.session.loginRemarks().contains(QStringLiteral("Close Patient Info 260312;"))) << "the screen closed without its unload";
+    EXPECT_FALSE(core::g().InPatientOpen);
+    qputenv("BILLING_REPORTS_DIR", reportsBefore);
 }

@@ -115,6 +115,7 @@ private:
     std::unique_ptr<Layout> m_layout;
     int m_pages = 0;  // of m_layout, those shown (while reading, all but its last)
     bool m_reading = false;
+    bool m_layingOut = false;  // the rows read, the whole report's pages being laid out
     bool m_cancelRequested = false;
     int m_batchRows = 1000;
     int m_page = 0;

@@ -391,19 +391,25 @@ TEST_F(FillingTheViewer, AServersLongReadIsCancelledFromTheViewerToo)
     EXPECT_EQ(server.execute(db::Statement("SELECT 2 AS n")).value(0).toInt(), 2);
 }
 
-// A long report's pages are laid out with the count shown and Cancel heard; cancelled there, the
-// window shows no page and reads no more. Laid out whole, the count goes and the pages are all there.
+// A long report's pages are laid out with the count shown and Cancel heard, the first pages still
+// shown and the page count saying what is going on; cancelled there, the window shows no page and
+// reads no more. Laid out whole, the count goes and the pages are all there.
 TEST_F(FillingTheViewer, TheLayOutOfALongReportShowsItsPagesAndIsCancelled)
 {
     addLedgerLines(3000);
     auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
     auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
-    ASSERT_TRUE(cancel && progress);
+    auto *pageCount = viewer.findChild<QLabel *>(QStringLiteral("lblPageCount"));
+    auto *page = viewer.findChild<QWidget *>(QStringLiteral("pageView"));
+    ASSERT_TRUE(cancel && progress && pageCount && page);
     QStringList shown;
     int cancelAt = 40;
     QObject::connect(&viewer, &ReportViewerWidget::pagesLaid, &viewer, [&](int pages) {
         ASSERT_TRUE(cancel->isVisible() && progress->isVisible());
         shown << progress->text();
+        ASSERT_GT(viewer.pageCount(), 0) << "the pages of the first rows";
+        EXPECT_EQ(pageCount->text(), QStringLiteral("of %1, laying out...").arg(viewer.pageCount()));
+        EXPECT_GT(page->width(), 100) << "a page is shown";
         if (pages >= cancelAt)
             QTest::mouseClick(cancel, Qt::LeftButton);
     });
