@@ -7,6 +7,7 @@
 #include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportViewerWidget.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -367,6 +368,45 @@ TEST_F(FillingTheViewer, ALongReadShowsItsProgressOutlastsTheTimeOutAndIsCancell
     EXPECT_EQ(m_seen.size(), 1);
     EXPECT_EQ(viewer.pageCount(), 0);
     EXPECT_FALSE(viewer.isReading());
+}
+
+// Another window asked to close while a statement runs (its events held) closes once the reading
+// is over, through its own close handling, not hidden behind its back; the reading goes on.
+TEST_F(FillingTheViewer, AWindowClosedWhileAStatementRunsClosesAfterTheReadingThroughItsOwnClose)
+{
+    addLedgerLines(300);
+    struct Window : QWidget {
+        int closes = 0;
+        void closeEvent(QCloseEvent *event) override
+        {
+            ++closes;
+            event->accept();
+        }
+    } other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    const Report endless(parseDefinition(
+        QStringLiteral("[report]\ntitle: Endless\n[data]\nselect count(*) as N from Billing..tbLedger A, Billing..tbLedger B,"
+                       " Billing..tbLedger C, Billing..tbLedger D\n[columns]\nN width=30\n"),
+        QStringLiteral("Endless.rpt")));
+    auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+    int step = 0;
+    bool openWhileReading = false;
+    // Each step as the window system hands in the clerk's doing: while the statement runs.
+    QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
+        if (step == 0)
+            QMetaObject::invokeMethod(&viewer, [&] { other.close(); }, Qt::QueuedConnection);
+        else if (step == 2)
+            QMetaObject::invokeMethod(&viewer, [&] {
+                openWhileReading = other.isVisible() && other.closes == 0;
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }, Qt::QueuedConnection);
+        ++step;
+    });
+    EXPECT_FALSE(viewer.fill(endless, db.connection()));
+    EXPECT_TRUE(openWhileReading) << "the window closed while its events were held";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !other.isVisible(); }, 10000));
+    EXPECT_EQ(other.closes, 1);
 }
 
 // On the server the statement is waited for on a thread of its own: the viewer's Cancel reaches
