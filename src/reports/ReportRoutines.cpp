@@ -157,16 +157,22 @@ void ShowReport(bool ShowGroupTree, const QString &Caption, bool DirectPrint, bo
     viewer->setWindowTitle(Caption);
     viewer->setDirectPrint(false);
     QPointer<QWidget> window = viewer;
+    // In front of the finder and the screens, the active window with the keys in its pages, before
+    // its first page shows.
     if (QMdiArea *area = workspace()) {
         QMdiSubWindow *sub = area->addSubWindow(viewer);
         sub->setObjectName(QStringLiteral("frmReportViewerWindow"));
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->setWindowTitle(Caption);
         sub->showMaximized();
+        area->setActiveSubWindow(sub);
         window = sub;
     } else {
         viewer->showMaximized();
     }
+    window->window()->raise();
+    window->window()->activateWindow();
+    viewer->panel()->view()->focusPages();
     try {
         ui::Hourglass busy;
         // A reading the clerk cancelled leaves no empty window behind.

@@ -352,6 +352,8 @@ void frmMain::buildPanels()
     communication->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+N")));
     communication->setToolTip(QStringLiteral("Notice for Billing (%1)").arg(communication->shortcut().toString(QKeySequence::NativeText)));
     makePanel("Picture2", "cmdConsolidate", "lblForConsolidation", "For Consolidation...");
+    m_communication = communication;
+    m_consolidate = findChild<ui::FlatButton *>(QStringLiteral("cmdConsolidate"));
     makePanel("Picture3", nullptr, "lblVIP", "VIP");
 }
 
@@ -819,15 +821,14 @@ QColor frmMain::blinkColour(int step)
 
 QColor frmMain::backColour(const QWidget *button) { return button->palette().color(QPalette::Button); }
 
-void frmMain::blink(const char *button)
+void frmMain::blink(QWidget *button)
 {
-    if (auto *w = findChild<QWidget *>(QString::fromLatin1(button)))
-        setBackColour(w, blinkColour(m_blinkStep));
+    setBackColour(button, blinkColour(m_blinkStep));
     m_blinkStep = qint16((m_blinkStep + 1) % 12);
 }
 
-void frmMain::Timer2_Timer() { blink("cmdCommunication"); }
+void frmMain::Timer2_Timer() { blink(m_communication); }
 
-void frmMain::tmrConsolidation1_Timer() { blink("cmdConsolidate"); }
+void frmMain::tmrConsolidation1_Timer() { blink(m_consolidate); }
 
 } // namespace shell

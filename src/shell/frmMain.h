@@ -119,7 +119,7 @@ private:
     // One poll: whether the procedure returned rows; nothing when it failed.
     std::optional<bool> poll(const char *procedure) const;
     void showNotice(const char *button, const char *label, const char *procedure);
-    void blink(const char *button);
+    void blink(QWidget *button);
 
     QMdiArea *m_workspace;
     QHash<QString, QAction *> m_entries;
@@ -138,6 +138,9 @@ private:
     bool m_titling = false;
     qint16 m_blinkStep = 0;
     QAction *m_noticeAction = nullptr;  // cmdNotice's place on the toolbar
+    // The blinking notice buttons, found once: each tick only paints one.
+    QWidget *m_communication = nullptr;
+    QWidget *m_consolidate = nullptr;
 };
 
 } // namespace shell

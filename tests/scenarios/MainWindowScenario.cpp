@@ -10,10 +10,14 @@
 #include "finder/frmLookUp.h"
 #include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
+#include "platform/reportengine/ReportViewerWidget.h"
 #include "platform/ui/FlatButton.h"
 #include "outpatient/frmOutPatient.h"
+#include "reports/frmReportViewer.h"
 #include "support/Widgets.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
@@ -22,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -351,4 +356,201 @@ TEST(MainWindowAroundTheScreens, RestoringTheWindowKeepsTheScreenInUse)
     (void)QTest::qWaitFor([&main] { return main.workspace()->activeSubWindow() && QApplication::focusWidget(); }, 20000);
     EXPECT_EQ(main.workspace()->activeSubWindow(), inUse) << "the finder came to the front";
     EXPECT_TRUE(s->isAncestorOf(QApplication::focusWidget())) << "the keys go to " << testing_support::focusName();
+}
+
+namespace {
+
+// Whether the workspace's active child is the report viewer captioned so: in front of the other
+// windows, its first page shown, the main window active and the keys going into the viewer.
+::testing::AssertionResult viewerInFront(shell::frmMain &main, const QString &caption)
+{
+    testing_support::settle();
+    QMdiSubWindow *active = main.workspace()->activeSubWindow();
+    if (!active || !qobject_cast<reports::frmReportViewer *>(active->widget()))
+        return ::testing::AssertionFailure() << "the active window is " << (active ? active->windowTitle().toStdString() : "none");
+    if (active->windowTitle() != caption)
+        return ::testing::AssertionFailure() << "the active viewer is " << active->windowTitle().toStdString();
+    if (main.workspace()->subWindowList(QMdiArea::StackingOrder).last() != active)
+        return ::testing::AssertionFailure() << "the viewer is not in front";
+    if (QApplication::activeWindow() != &main)
+        return ::testing::AssertionFailure() << "the main window is not active";
+    if (!active->isAncestorOf(QApplication::focusWidget()))
+        return ::testing::AssertionFailure() << "the keys go to " << testing_support::focusName();
+    if (active->findChild<reportengine::ReportViewerWidget *>()->pageCount() < 1)
+        return ::testing::AssertionFailure() << "no page is shown";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// Every report a menu shows without waiting comes to the front over the finder and the billing
+// screen, as the clerk asked for it from either; the Window menu and Ctrl+Tab bring a viewer back.
+TEST(MainWindowAroundTheScreens, EveryViewerShownWithoutWaitingComesToTheFront)
+{
+    DemoDay day(QStringLiteral("admin"), QStringLiteral("TNV"));  // the daily and monthly menus are this hospital's
+    shell::frmMain &main = *day.main;
+    day.find(QStringLiteral("260312"));
+    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
+    auto *screen = qobject_cast<inpatient::frmInPatient *>(open->window());
+    ASSERT_TRUE(screen);
+    auto *screenFrame = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
+    auto *finderFrame = qobject_cast<QMdiSubWindow *>(main.lookUp()->parentWidget());
+    ASSERT_TRUE(screenFrame && finderFrame);
+    // The clerk in the finder's search box or in the screen's room box.
+    auto workIn = [&](bool onScreen) {
+        main.workspace()->setActiveSubWindow(onScreen ? screenFrame : finderFrame);
+        testing_support::clickOn(onScreen ? static_cast<QWidget *>(screen->box(QStringLiteral("txtRoom"))) : main.lookUp()->searchBox());
+    };
+    // A date prompt takes the day it proposes.
+    auto takeTheProposedDates = [&] {
+        day.prompter.onDialog([](QDialog &d) {
+            d.show();
+            EXPECT_TRUE(testing_support::activate(&d));
+            const char *ok = d.objectName() == QLatin1String("frmSelectDateRange") ? "cmdView" : "cmdOptions(0)";
+            testing_support::clickOn(d.findChild<QAbstractButton *>(QLatin1String(ok)));
+            return d.result();
+        });
+    };
+
+    struct MenuCase {
+        QStringList path;  // from the menu bar's Reports
+        bool datePrompt;
+        const char *caption;
+    };
+    const QString in = QStringLiteral("In Patient Reports"), out = QStringLiteral("Out Patient Reports");
+    const QString daily = QStringLiteral("Daily Reports"), monthly = QStringLiteral("Monthly Reports");
+    const std::vector<MenuCase> mainMenu = {
+        {{QStringLiteral("Patient Discharge Notice Status")}, false, "Patient Discharge Notice Status"},
+        {{in, daily, QStringLiteral("Income Report")}, true, "Daily Income Report"},
+        {{in, daily, QStringLiteral("Income Report Summary")}, true, "Daily Income Summary Report"},
+        {{in, daily, QStringLiteral("Doctor's Income Report")}, true, "Doctor's Income Report"},
+        {{in, daily, QStringLiteral("Dailly Proration Report")}, true, "Daily Proration Report"},
+        {{in, monthly, QStringLiteral("Departmental Income Report")}, true, "Monthly Departmental Income Report"},
+        {{in, monthly, QStringLiteral("Doctor's Income Summary")}, true, "Monthly Doctor's Income Report"},
+        {{in, monthly, QStringLiteral("Doctor's Performance Report")}, true, "Monthly Doctor's Income Report"},
+        {{out, daily, QStringLiteral("Income Report")}, true, "Daily Income Report"},
+        {{out, daily, QStringLiteral("Income Report Summary")}, true, "Daily Income Summary Report"},
+        {{out, daily, QStringLiteral("Doctor's Income Report")}, true, "Doctor's Income Report"},
+        {{out, monthly, QStringLiteral("Departmental Income Report")}, true, "Monthly Departmental Income Report"},
+        {{out, monthly, QStringLiteral("Doctor's Income Summary")}, true, "Monthly Doctor's Income Report"},
+    };
+    bool onScreen = false;
+    for (const MenuCase &c : mainMenu) {
+        SCOPED_TRACE(c.path.join(QStringLiteral(" > ")).toStdString() + (onScreen ? " from the screen" : " from the finder"));
+        workIn(onScreen);
+        onScreen = !onScreen;
+        if (c.datePrompt)
+            takeTheProposedDates();
+        day.chooseInMenuBar(QStringLiteral("Reports"), c.path.first());
+        for (const QString &entry : c.path.mid(1))
+            testing_support::chooseInMenu(entry);
+        EXPECT_TRUE(viewerInFront(main, QLatin1String(c.caption))) << day.prompter.lastText().toStdString();
+    }
+
+    // The toolbar's room rates.
+    workIn(false);
+    day.clickToolbar("RoomRates");
+    EXPECT_TRUE(viewerInFront(main, QStringLiteral("List of Rooms")));
+
+    // The screen's own: two entries of its Reports list and the request for payment's Print.
+    for (const char *entry : {"Senior Citizen Discount Form", "List of Orders/Requests"}) {
+        SCOPED_TRACE(entry);
+        workIn(true);
+        ui::FlatButton *reports = screen->optionButton(5);
+        testing_support::chooseInDropDown(reports, reports->arrowRect(), QLatin1String(entry));
+        EXPECT_TRUE(viewerInFront(main, QLatin1String(*entry == 'S' ? "Senior Citizen Discount Details" : "List of Requests / Orders")))
+            << day.prompter.lastText().toStdString();
+    }
+    workIn(true);
+    QTabWidget *tabs = screen->tabs();
+    int request = 0;
+    while (request < tabs->count() && tabs->tabText(request).remove(QLatin1Char('&')) != QLatin1String("Request for Payment"))
+        ++request;
+    ASSERT_LT(request, tabs->count());
+    testing_support::clickTab(tabs, request);
+    testing_support::clickOn(screen->findChild<QAbstractButton *>(QStringLiteral("cmdRequestForPayment")));
+    EXPECT_TRUE(viewerInFront(main, QStringLiteral("Request for Payment"))) << day.prompter.lastText().toStdString();
+
+    // Back in the finder, the first viewer chosen in the Window menu; then Ctrl+Tab from the finder
+    // goes from window to window, each in front with the keys, a viewer among them.
+    workIn(false);
+    day.chooseInMenuBar(QStringLiteral("Window"), QStringLiteral("Patient Discharge Notice Status"));
+    EXPECT_TRUE(viewerInFront(main, QStringLiteral("Patient Discharge Notice Status")));
+    workIn(false);
+    bool reachedAViewer = false;
+    for (int i = 0; i < 3 && !reachedAViewer; ++i) {
+        testing_support::press(Qt::Key_Tab, Qt::ControlModifier);
+        QMdiSubWindow *now = main.workspace()->activeSubWindow();
+        ASSERT_TRUE(now);
+        ASSERT_NE(now, finderFrame) << "Ctrl+Tab stayed in the finder";
+        reachedAViewer = qobject_cast<reports::frmReportViewer *>(now->widget());
+        if (reachedAViewer)
+            EXPECT_TRUE(viewerInFront(main, now->windowTitle()));
+        else
+            EXPECT_TRUE(now->isAncestorOf(QApplication::focusWidget())) << "the keys go to " << testing_support::focusName();
+    }
+    EXPECT_TRUE(reachedAViewer);
+    EXPECT_TRUE(day.prompter.messages.isEmpty()) << day.prompter.lastText().toStdString();
+}
+
+// A report that takes long to read, shown without waiting: while its statement runs, its zoom list
+// drops down and closes again (a click on a zoom, Escape), and one close of the main window stops
+// the reading and closes the program: the screen and the main window each through their own
+// closing.
+TEST(MainWindowAroundTheScreens, WhileAReportReadsItsZoomListAnswersAndOneCloseEndsTheProgram)
+{
+    // Counts rows by the hundred billion: it reads until it is stopped.
+    QTemporaryDir reportsDir;
+    QFile endless(reportsDir.filePath(QStringLiteral("Endless.rpt")));
+    ASSERT_TRUE(endless.open(QIODevice::WriteOnly));
+    endless.write("[report]\ntitle: Endless\n[data]\n"
+                  "select count(*) as N from Billing..tbBillDailyBill A, Billing..tbBillDailyBill B, Billing..tbBillDailyBill C,"
+                  " Billing..tbBillDailyBill D\n[columns]\nN width=30\n");
+    endless.close();
+    const QByteArray reportsBefore = qgetenv("BILLING_REPORTS_DIR");
+    qputenv("BILLING_REPORTS_DIR", reportsDir.path().toUtf8());
+
+    DemoDay day;
+    shell::frmMain &main = *day.main;
+    bool unloaded = false;
+    main.setUnloadAction([&unloaded] { unloaded = true; });
+    day.find(QStringLiteral("260312"));
+    ASSERT_TRUE(core::openBillingScreen(core::ScreenKind::InPatient)) << day.prompter.lastText().toStdString();
+
+    // What the clerk does once the viewer shows that it reads: handed in as the window system hands
+    // in the clerk's clicks and keys, while the statement runs.
+    bool done = false;
+    QComboBox *zoom = nullptr;
+    auto clerk = [&] {
+        ASSERT_TRUE(zoom);
+        testing_support::chooseInList(zoom, QStringLiteral("75%"));
+        QStyleOptionComboBox option;
+        option.initFrom(zoom);
+        testing_support::clickOn(zoom, zoom->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, zoom).center());
+        ASSERT_TRUE(zoom->view()->isVisible()) << "the list did not drop down";
+        testing_support::press(Qt::Key_Escape);
+        EXPECT_FALSE(zoom->view()->isVisible()) << "Escape did not close the list";
+        main.close();
+    };
+    QObject::connect(main.workspace(), &QMdiArea::subWindowActivated, &main, [&](QMdiSubWindow *sub) {
+        auto *view = sub ? sub->findChild<reportengine::ReportViewerWidget *>() : nullptr;
+        if (!view || zoom)
+            return;
+        zoom = view->findChild<QComboBox *>(QStringLiteral("cboZoom"));
+        QObject::connect(view, &reportengine::ReportViewerWidget::progressShown, view, [&, view](int) {
+            if (!done && view->isReading()) {
+                done = true;
+                QMetaObject::invokeMethod(view, clerk, Qt::QueuedConnection);
+            }
+        });
+    });
+    reports::OpenReport(QStringLiteral("Endless.rpt"), {});
+    reports::ShowReport(false, QStringLiteral("Endless"), false, false);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(QTest::qWaitFor([&main] { return !main.isVisible(); }, 20000)) << "one close did not close the main window";
+    EXPECT_TRUE(unloaded);
+    EXPECT_TRUE(day.session.loginRemarks().contains(QStringLiteral("Close Patient Info 260312;"))) << "the screen closed without its unload";
+    EXPECT_FALSE(core::g().InPatientOpen);
+    qputenv("BILLING_REPORTS_DIR", reportsBefore);
 }

@@ -99,10 +99,13 @@ struct DemoDay {
     QTemporaryDir tmp;
     std::unique_ptr<shell::frmMain> main;
 
-    explicit DemoDay(const QString &user = QStringLiteral("admin"))
+    // client: the hospital's client code, for the menus only some hospitals see.
+    explicit DemoDay(const QString &user = QStringLiteral("admin"), const QString &client = QString())
         : session(user)
     {
         auto &g = core::g();
+        if (!client.isEmpty())
+            g.ClientName = client;
         search.InitConnection(g.DbConnectionString, QString());
         g.PatientSearch = &search;
         g.Admission = &search.Admission();

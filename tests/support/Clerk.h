@@ -202,7 +202,7 @@ inline QAction *actionCaptioned(const QWidget *owner, const QString &text)
     return found;
 }
 // The entry of the menu that has just popped up whose caption (without its access key) is the
-// text, clicked.
+// text, clicked; a submenu's entry opens the submenu for the next choice.
 inline void chooseInMenu(const QString &text)
 {
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -212,6 +212,11 @@ inline void chooseInMenu(const QString &text)
     ASSERT_TRUE(entry->isEnabled()) << text.toStdString() << " is disabled";
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
     settle();
+    // A submenu's entry opens it: the next entry is chosen there.
+    if (QMenu *submenu = entry->menu()) {
+        ASSERT_TRUE(QTest::qWaitFor([submenu] { return QApplication::activePopupWidget() == submenu; }, 10000))
+            << text.toStdString() << " did not open its menu";
+    }
 }
 // The arrow part of a drop-down button pressed (at the side, the rect given), then an entry of
 // the menu it drops down.

@@ -9,8 +9,9 @@
 
 namespace db {
 
-// How often a long read's waiting handler is called while a statement runs.
-constexpr int kWaitIntervalMs = 100;
+// How often a long read's waiting handler is called while a statement runs: often enough that the
+// window waiting on it stays live (painted, its Cancel and its close heard within a frame or two).
+constexpr int kWaitIntervalMs = 25;
 
 // What a Connection runs its statements on. Every failure is thrown as DbError.
 class Backend {
@@ -33,7 +34,7 @@ public:
     virtual void commit(int level) = 0;
     virtual void rollback(int level) = 0;
     virtual void setCommandTimeout(int seconds) = 0;
-    // Called about every tenth of a second (kWaitIntervalMs) while a statement runs; answering false
+    // Called about every 25 ms (kWaitIntervalMs) while a statement runs; answering false
     // stops the statement, which fails with DbError(kCancelledText). The handler does not throw. An
     // empty handler: none.
     virtual void setWaitHandler(std::function<bool()> handler) { (void)handler; }

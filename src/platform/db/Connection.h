@@ -61,7 +61,7 @@ public:
     Backend &backend() { return *m_backend; }
 
     // While a long read runs (a report being filled): no statement time-out, which is meant for a
-    // clerk's save, and `waiting`, when given, is called about every tenth of a second while a
+    // clerk's save, and `waiting`, when given, is called about every 25 ms (kWaitIntervalMs) while a
     // statement runs.
     // Answering false stops the statement, which fails with kCancelledText. While `waiting` runs the
     // engine is in the middle of a statement: a statement sent then is refused. Reads nest; an

@@ -195,18 +195,24 @@ namespace {
 
 struct ViewerClosed {};
 
-// While a statement runs, the window is painted and the viewer's own controls work (its window's
-// frame too: closing it stops the reading); the clerk's input anywhere else is not taken (it would
-// run statements on the connection that is in the middle of one), and timers wait (the polls run
-// statements too).
+// While a statement runs, the window is painted and the viewer's own controls work, a list dropped
+// down from one of them too (its window's frame as well: closing it stops the reading); the clerk's
+// input anywhere else is not taken (it would run statements on the connection that is in the middle
+// of one), and timers wait (the polls run statements too). A window asked to close meanwhile closes
+// once the reading is over, through its own close handling; closing the window that holds the viewer
+// (the main window) stops the reading first.
 class OnlyTheViewer : public QObject {
 public:
-    explicit OnlyTheViewer(QWidget *viewer) : m_viewer(viewer) { QCoreApplication::instance()->installEventFilter(this); }
+    OnlyTheViewer(QWidget *viewer, std::function<void(QWidget *)> closeLater) : m_viewer(viewer), m_closeLater(std::move(closeLater))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
     ~OnlyTheViewer() override { QCoreApplication::instance()->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        auto *widget = qobject_cast<QWidget *>(watched);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -217,17 +223,31 @@ protected:
         case QEvent::Shortcut:
         case QEvent::Wheel:
         case QEvent::ContextMenu:
-        case QEvent::Close: {
-            auto *widget = qobject_cast<QWidget *>(watched);
-            return widget && widget != m_viewer && !m_viewer->isAncestorOf(widget) && !widget->isAncestorOf(m_viewer);
-        }
+            return widget && !ofTheViewer(widget) && !widget->isAncestorOf(m_viewer);
+        case QEvent::Close:
+            if (!widget || ofTheViewer(widget) || (widget->isAncestorOf(m_viewer) && !widget->isWindow()))
+                return false;
+            event->ignore();
+            m_closeLater(widget);
+            return true;
         default:
             return false;
         }
     }
 
 private:
+    // The viewer or one of its parts, a popup of one of them included (a popup is a window of its
+    // own, which isAncestorOf() does not look into).
+    bool ofTheViewer(const QWidget *widget) const
+    {
+        for (; widget; widget = widget->parentWidget())
+            if (widget == m_viewer)
+                return true;
+        return false;
+    }
+
     QWidget *m_viewer;
+    std::function<void(QWidget *)> m_closeLater;
 };
 
 } // namespace
@@ -248,6 +268,22 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
 {
     const QPointer<ReportViewerWidget> self(this);
     const bool wasVisible = isVisible();
+    // The windows asked to close while the reading held their events, closed when it is over.
+    struct CloseAfterReading {
+        QList<QPointer<QWidget>> windows;
+        ~CloseAfterReading()
+        {
+            for (const QPointer<QWidget> &w : std::as_const(windows))
+                if (w)
+                    QMetaObject::invokeMethod(w, [w] { if (w) w->close(); }, Qt::QueuedConnection);
+        }
+    } closeAfterReading;
+    auto closeLater = [&](QWidget *window) {
+        if (!closeAfterReading.windows.contains(window))
+            closeAfterReading.windows << window;
+        if (self && window->isAncestorOf(self))
+            m_cancelRequested = true;
+    };
     m_reading = true;
     m_cancelRequested = false;
     clearPages();
@@ -257,6 +293,7 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
         if (!self)
             return;
         m_reading = false;
+        m_layingOut = false;
         m_progress->hide();
         m_cancel->hide();
     };
@@ -265,7 +302,7 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
     showProgress(0);
     // The window alive and its Cancel button heard, the rest of the program held: false once stopped.
     auto serve = [&] {
-        const OnlyTheViewer only(this);
+        const OnlyTheViewer only(this, closeLater);
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         return !stopped();
     };
@@ -297,16 +334,16 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
     // Read, then laid out: a long report's pages take a while too, the window alive, the count
     // shown, Cancel heard.
     std::unique_ptr<Layout> layout;
-    int page = 0;
     try {
         std::shared_ptr<const Document> document;
         {
             const db::Connection::LongRead longRead(connection, waiting);
             document = std::make_shared<const Document>(report.fetchInBatches(connection, m_batchRows, progress, printDate));
         }
-        // The page the clerk went to while the rest was read stays shown.
-        page = m_page;
-        m_view->show(nullptr, 0, m_scale);
+        // The pages of the first rows stay shown while the whole is laid out; the page the clerk went
+        // to stays shown after.
+        m_layingOut = true;
+        updateControls();
         layout = std::make_unique<Layout>(std::move(document), true, [&](int pages) {
             if (stopped())
                 throw ViewerClosed{};
@@ -328,7 +365,7 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
     endReading();
     m_layout = std::move(layout);
     m_pages = m_layout->pageCount();
-    m_page = std::clamp(page, 0, std::max(0, m_pages - 1));
+    m_page = std::clamp(m_page, 0, std::max(0, m_pages - 1));
     fillGroupTree();
     updateScale();
     updateControls();
@@ -368,6 +405,8 @@ void ReportViewerWidget::fitPageWidth()
     updateControls();
 }
 
+void ReportViewerWidget::focusPages() { m_scroll->setFocus(Qt::OtherFocusReason); }
+
 void ReportViewerWidget::setZoomPercent(int percent)
 {
     m_fitWidth = false;
@@ -403,7 +442,9 @@ void ReportViewerWidget::updateControls()
     m_last->setEnabled(m_page + 1 < pages);
     m_pageBox->setMaximum(std::max(1, pages));
     m_pageBox->setValue(m_page + 1);
-    m_pageCount->setText(m_reading ? tr("of %1, reading...").arg(pages) : tr("of %1").arg(pages));
+    m_pageCount->setText(m_layingOut ? tr("of %1, laying out...").arg(pages)
+                         : m_reading ? tr("of %1, reading...").arg(pages)
+                                     : tr("of %1").arg(pages));
     for (QToolButton *b : {m_print, m_excel, m_rtf, m_pdf})
         b->setEnabled(m_layout != nullptr && !m_reading);
     if (m_fitWidth) {

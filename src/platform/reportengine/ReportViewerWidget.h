@@ -66,6 +66,10 @@ public:
     void goToPage(int page);
 
     void fitPageWidth();
+    // The keys go to the pages (arrows and Page Up/Down scroll them). The first control of the
+    // viewer's tab order may be disabled (no page before the first), so a window that is made
+    // active without its focus set would have the keys go nowhere.
+    void focusPages();
     void setZoomPercent(int percent);
     bool fitsPageWidth() const { return m_fitWidth; }
     double scale() const { return m_scale; }  // screen pixels per point
@@ -111,6 +115,7 @@ private:
     std::unique_ptr<Layout> m_layout;
     int m_pages = 0;  // of m_layout, those shown (while reading, all but its last)
     bool m_reading = false;
+    bool m_layingOut = false;  // the rows read, the whole report's pages being laid out
     bool m_cancelRequested = false;
     int m_batchRows = 1000;
     int m_page = 0;

@@ -7,6 +7,7 @@
 #include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportViewerWidget.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -369,6 +370,45 @@ TEST_F(FillingTheViewer, ALongReadShowsItsProgressOutlastsTheTimeOutAndIsCancell
     EXPECT_FALSE(viewer.isReading());
 }
 
+// Another window asked to close while a statement runs (its events held) closes once the reading
+// is over, through its own close handling, not hidden behind its back; the reading goes on.
+TEST_F(FillingTheViewer, AWindowClosedWhileAStatementRunsClosesAfterTheReadingThroughItsOwnClose)
+{
+    addLedgerLines(300);
+    struct Window : QWidget {
+        int closes = 0;
+        void closeEvent(QCloseEvent *event) override
+        {
+            ++closes;
+            event->accept();
+        }
+    } other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    const Report endless(parseDefinition(
+        QStringLiteral("[report]\ntitle: Endless\n[data]\nselect count(*) as N from Billing..tbLedger A, Billing..tbLedger B,"
+                       " Billing..tbLedger C, Billing..tbLedger D\n[columns]\nN width=30\n"),
+        QStringLiteral("Endless.rpt")));
+    auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+    int step = 0;
+    bool openWhileReading = false;
+    // Each step as the window system hands in the clerk's doing: while the statement runs.
+    QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
+        if (step == 0)
+            QMetaObject::invokeMethod(&viewer, [&] { other.close(); }, Qt::QueuedConnection);
+        else if (step == 2)
+            QMetaObject::invokeMethod(&viewer, [&] {
+                openWhileReading = other.isVisible() && other.closes == 0;
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            }, Qt::QueuedConnection);
+        ++step;
+    });
+    EXPECT_FALSE(viewer.fill(endless, db.connection()));
+    EXPECT_TRUE(openWhileReading) << "the window closed while its events were held";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !other.isVisible(); }, 10000));
+    EXPECT_EQ(other.closes, 1);
+}
+
 // On the server the statement is waited for on a thread of its own: the viewer's Cancel reaches
 // the server (through the SQLite ODBC driver here), past the connection's time-out.
 TEST_F(FillingTheViewer, AServersLongReadIsCancelledFromTheViewerToo)
@@ -391,19 +431,25 @@ TEST_F(FillingTheViewer, AServersLongReadIsCancelledFromTheViewerToo)
     EXPECT_EQ(server.execute(db::Statement("SELECT 2 AS n")).value(0).toInt(), 2);
 }
 
-// A long report's pages are laid out with the count shown and Cancel heard; cancelled there, the
-// window shows no page and reads no more. Laid out whole, the count goes and the pages are all there.
+// A long report's pages are laid out with the count shown and Cancel heard, the first pages still
+// shown and the page count saying what is going on; cancelled there, the window shows no page and
+// reads no more. Laid out whole, the count goes and the pages are all there.
 TEST_F(FillingTheViewer, TheLayOutOfALongReportShowsItsPagesAndIsCancelled)
 {
     addLedgerLines(3000);
     auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
     auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
-    ASSERT_TRUE(cancel && progress);
+    auto *pageCount = viewer.findChild<QLabel *>(QStringLiteral("lblPageCount"));
+    auto *page = viewer.findChild<QWidget *>(QStringLiteral("pageView"));
+    ASSERT_TRUE(cancel && progress && pageCount && page);
     QStringList shown;
     int cancelAt = 40;
     QObject::connect(&viewer, &ReportViewerWidget::pagesLaid, &viewer, [&](int pages) {
         ASSERT_TRUE(cancel->isVisible() && progress->isVisible());
         shown << progress->text();
+        ASSERT_GT(viewer.pageCount(), 0) << "the pages of the first rows";
+        EXPECT_EQ(pageCount->text(), QStringLiteral("of %1, laying out...").arg(viewer.pageCount()));
+        EXPECT_GT(page->width(), 100) << "a page is shown";
         if (pages >= cancelAt)
             QTest::mouseClick(cancel, Qt::LeftButton);
     });
