@@ -196,7 +196,7 @@ TEST_F(ReportTotals, AColumnSummedOncePerKeyCountsEachKeyOnceInEachSum)
     QVector<std::tuple<QString, Money, Money>> sums;
     for (const FlowItem &it : doc.flow)
         if (it.kind == FlowItem::Kind::Subtotal || it.kind == FlowItem::Kind::Total)
-            sums.push_back({it.text[0], it.sums[1], it.sums[2]});
+            sums.push_back({it.text(0), it.sums()[1], it.sums()[2]});
     const QVector<std::tuple<QString, Money, Money>> expected{
         {QStringLiteral("Total H1"), Money::fromUnits(1502500), Money::fromInt(70)},
         {QStringLiteral("Total H2"), Money::fromUnits(1077500), Money::fromInt(30)},
