@@ -17,10 +17,15 @@ IF NOT EXISTS (SELECT 1 FROM dbo.tbCoBenefitSetting)
 GO
 
 IF OBJECT_ID(N'dbo.tbCoDiscountType', N'U') IS NULL
-CREATE TABLE dbo.tbCoDiscountType (
-    DiscountType VARCHAR(5)  NOT NULL CONSTRAINT PK_tbCoDiscountType PRIMARY KEY,
-    Description  VARCHAR(60) NOT NULL
-);
+BEGIN
+    CREATE TABLE dbo.tbCoDiscountType (
+        DiscountType VARCHAR(5)  NOT NULL CONSTRAINT PK_tbCoDiscountType PRIMARY KEY,
+        Description  VARCHAR(60) NOT NULL
+    );
+    -- The kinds the discount window computes by itself; the hospital adds its own.
+    INSERT INTO dbo.tbCoDiscountType (DiscountType, Description)
+    VALUES ('CF', 'SENIOR CITIZEN'), ('PW', 'PERSON WITH DISABILITY');
+END;
 GO
 
 IF OBJECT_ID(N'dbo.tbCoExam', N'U') IS NULL
