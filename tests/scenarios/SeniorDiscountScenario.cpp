@@ -111,6 +111,22 @@ struct SeniorDay : DemoDay {
             core::openBillingScreen(t.place == Place::InPatientWindow ? core::ScreenKind::InPatient : core::ScreenKind::OutPatient);
         return open ? dynamic_cast<stay::StayScreen *>(open->window()) : nullptr;
     }
+
+    // "With Estimated PHIC": the benefit window it opens saves its estimate; the statement printed.
+    QString printedWithEstimate(stay::StayScreen *s)
+    {
+        QString printed;
+        prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<computations::frmMedComputation &>(d);
+            w.show();
+            EXPECT_TRUE(testing_support::activate(&w));
+            testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+            return w.result();
+        });
+        printNextViewer(printed);
+        DemoDay::pressStatement(s->tabs(), s->statementButton(4), QStringLiteral("With Estimated PHIC"));
+        return printed;
+    }
 };
 
 } // namespace
@@ -538,20 +554,6 @@ TEST(SeniorDiscountScenario, PhilHealthAndTheHMOPayEachPesoOnce)
             day.prompter.answer(ui::Answer::No);  // not a bill of several companies
             testing_support::clickOn(w.optOptions.at(0));
         };
-        // "With Estimated PHIC": the benefit window saves its estimate, the summarized statement follows.
-        auto withEstimate = [&] {
-            QString printed;
-            day.prompter.onDialog([&](QDialog &d) {
-                auto &w = dynamic_cast<computations::frmMedComputation &>(d);
-                w.show();
-                EXPECT_TRUE(testing_support::activate(&w));
-                testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSave")));
-                return w.result();
-            });
-            day.printNextViewer(printed);
-            DemoDay::pressStatement(s->tabs(), s->statementButton(4), QStringLiteral("With Estimated PHIC"));
-            return printed;
-        };
 
         // Before PhilHealth the pharmacy's discount, its VAT exemption with it, leaves it its share.
         departmental([&](breakdowns::ShareBreakdown &w, grid::ctlGrid *g, int pharmacy, int) {
@@ -564,7 +566,7 @@ TEST(SeniorDiscountScenario, PhilHealthAndTheHMOPayEachPesoOnce)
 
         // PhilHealth's estimate covers the drugs whole: the statement holds the pharmacy's share to
         // nothing, and the patient owes what PhilHealth leaves.
-        QString printed = withEstimate();
+        QString printed = day.printedWithEstimate(s);
         EXPECT_EQ(statementLine(printed, QStringLiteral("PHARMACY")).value(3), Money()) << printed.toStdString();
         QList<Money> total = statementLine(printed, QStringLiteral("TOTAL "));
         ASSERT_EQ(total.size(), 6) << printed.toStdString();
@@ -613,7 +615,7 @@ TEST(SeniorDiscountScenario, PhilHealthAndTheHMOPayEachPesoOnce)
         });
         EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
 
-        printed = withEstimate();
+        printed = day.printedWithEstimate(s);
         EXPECT_EQ(statementLine(printed, QStringLiteral("ROOM AND BOARD")).value(3), money(t.roomLeft)) << printed.toStdString();
         EXPECT_EQ(statementLine(printed, QStringLiteral("PHARMACY")).value(3), Money()) << printed.toStdString();
         total = statementLine(printed, QStringLiteral("TOTAL "));
@@ -654,16 +656,7 @@ TEST(SeniorDiscountScenario, ADoctorsEstimateFollowsHisFee)
                            "('I', '260310', '100264', '', 'VT', '1010', 1, -857.14, 'P', 'F', '2026-03-16 10:00:00')"));
     ASSERT_EQ(day.balance(id), money("159000"));
 
-    QString printed;
-    day.prompter.onDialog([&](QDialog &d) {
-        auto &w = dynamic_cast<computations::frmMedComputation &>(d);
-        w.show();
-        EXPECT_TRUE(testing_support::activate(&w));
-        testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSave")));
-        return w.result();
-    });
-    day.printNextViewer(printed);
-    DemoDay::pressStatement(s->tabs(), s->statementButton(4), QStringLiteral("With Estimated PHIC"));
+    const QString printed = day.printedWithEstimate(s);
     EXPECT_EQ(statementLine(printed, QStringLiteral("PHILHEALTH (ESTIMATED) PF")).value(2), Money()) << printed.toStdString();
     const QList<Money> total = statementLine(printed, QStringLiteral("TOTAL "));
     ASSERT_EQ(total.size(), 6) << printed.toStdString();
