@@ -371,9 +371,7 @@ QString EmbeddedBackend::damagedText(const QString &engineMessage) const
     const QString catalog = QDir(m_folder).filePath(QStringLiteral("catalog.sqlite"));
     sqlite3 *alone = nullptr;
     if (sqlite3_open_v2(catalog.toUtf8().constData(), &alone, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        const int rc = sqlite3_exec(alone, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) {
-            const QString reason = QString::fromUtf8(sqlite3_errmsg(alone));
+        if (const QString reason = unreadableDatabase(alone); !reason.isEmpty()) {
             sqlite3_close_v2(alone);
             return QStringLiteral("The folder's catalog '%1' is damaged (%2). Nothing was saved; close the program and start it "
                                   "again: the catalog holds nothing of the hospital's, and the program makes it again when it "

@@ -95,6 +95,9 @@ private:
     // Makes a new (absent or empty) folder's databases beside it and moves them in whole; false when
     // another program moved its own in first.
     static bool buildAside(const QString &target, const Options &options);
+    // Why the engine cannot read a file as a database (its words); empty when it can, or when it
+    // fails for another reason.
+    static QString unreadableDatabase(sqlite3 *db);
     // Gives the six files their common identity when none of them has one yet.
     void settleIdentity();
     // Refuses a catalog that holds tables or views of the six databases.

@@ -190,16 +190,6 @@ QString incompleteFolderText(const QString &folder, const QStringList &missing, 
 // The most the program ever writes to a folder's catalog: its first page.
 constexpr qint64 kCatalogSize = 4096;
 
-// Why the engine cannot read a file as a database (its words); empty when it can, or when it fails
-// for another reason (which the opening then meets and reports).
-QString unreadableDatabase(sqlite3 *db)
-{
-    const int rc = sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
-    if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT)
-        return {};
-    return QString::fromUtf8(sqlite3_errmsg(db));
-}
-
 QString damagedCatalogText(const QString &path, const QString &engineMessage)
 {
     return QStringLiteral("The folder's catalog '%1' is damaged (%2) and is larger than the program makes it: it may be a "
@@ -616,6 +606,14 @@ void EmbeddedBackend::refuseCatalogOfTheHospitals()
                                  "created or changed; have catalog.sqlite moved out of the folder (the program makes a new "
                                  "one), then start the program again.")
                       .arg(QDir::toNativeSeparators(m_folder), listed));
+}
+
+QString EmbeddedBackend::unreadableDatabase(sqlite3 *db)
+{
+    const int rc = sqlite3_exec(db, "SELECT count(*) FROM main.sqlite_master", nullptr, nullptr, nullptr);
+    if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT)
+        return {};
+    return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
 void EmbeddedBackend::removeStaleSuperJournals()
