@@ -1,5 +1,6 @@
 // The server backend cannot reach a SQL Server here; its own work (rows affected, time-out,
-// savepoints, exact values, errors) is exercised through unixODBC with the SQLite ODBC driver.
+// savepoints, exact values, errors) is exercised through unixODBC with the SQLite ODBC driver, its
+// login through FreeTDS against a local listener that reads what the login carries.
 #include "platform/db/DbError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseSettings.h"
