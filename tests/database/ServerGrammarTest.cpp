@@ -12,9 +12,6 @@
 
 namespace {
 
-// A trigger's IF UPDATE(column), which SQL Server takes and the grammar does not.
-const QString kKnownGap = QStringLiteral("^IF UPDATE\\(");
-
 struct Checked {
     int exitCode = -1;
     QString output;
@@ -29,7 +26,7 @@ Checked grammarCheck(const QString &folder, const QStringList &files)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TSQL_GRAMMAR_WORK"), QStringLiteral(TSQL_GRAMMAR_WORK));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TSQL_GRAMMAR_RUN), QStringList{QStringLiteral("--allow"), kKnownGap} + files);
+    process.start(QStringLiteral(TSQL_GRAMMAR_RUN), files);
     if (!process.waitForFinished(-1))
         return {-1, process.errorString()};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -100,7 +97,18 @@ TEST(ServerScriptGrammar, RefusesWhatTheServerRefusesAndSaysWhere)
          QStringLiteral("EXEC (N'SET NOCOUNT ON;\nCREATE OR ALTER VIEW dbo.v AS SELECT 1 AS x');\n"),
          {QStringLiteral("the text EXEC runs at line 1 (the batch from line 1), its line 2: CREATE VIEW is not the first and only")}},
         {"a trigger's IF UPDATE(column)",
-         QStringLiteral("CREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER UPDATE AS\nIF UPDATE(Amount)\n    THROW 50000, N'no', 1;\nGO\n"), {}},
+         QStringLiteral("CREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER UPDATE AS\nIF UPDATE(Amount) OR (UPDATE([Due Date]))\n    THROW 50000, N'no', 1;\nGO\n"), {}},
+        // The rest of a batch that tests UPDATE(column) is parsed as any other.
+        {"a statement written wrong after a trigger's IF UPDATE(column)",
+         QStringLiteral("CREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER UPDATE AS\nBEGIN\n    IF UPDATE(Amount)\n        THROW 50000, N'no', 1;\n"
+                        "    SELECT SELECT Amount FROM inserted;\nEND;\n"),
+         {QStringLiteral("case.sql:5: the batch from line 1:")}},
+        {"a routine joined to a trigger's batch testing UPDATE(column) (a GO missing)",
+         QStringLiteral("CREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER UPDATE AS\nIF UPDATE(Amount)\n    THROW 50000, N'no', 1;\n"
+                        "CREATE OR ALTER VIEW dbo.v AS SELECT 1 AS x;\n"),
+         {QStringLiteral("case.sql:1: the batch from line 1: CREATE TRIGGER is not the first and only statement of its batch")}},
+        {"UPDATE(column) outside a trigger", QStringLiteral("IF UPDATE(Amount)\n    PRINT N'no';\n"),
+         {QStringLiteral("case.sql:1: the batch from line 1:")}},
     };
     QTemporaryDir dir;
     QStringList files;

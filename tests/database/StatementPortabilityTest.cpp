@@ -741,21 +741,87 @@ TEST(ServerObjects, EveryObjectTheProgramNamesIsTheSuitesOrHasAnInstallScript)
                                    << missing.join(QLatin1Char('\n')).toStdString();
 }
 
-// What the program itself names (its sources without the tools, the report definitions): each
-// object "db..name" in lower case.
-QSet<QString> programObjects(const QHash<QString, EmbeddedObject> &objects)
+// The rights one statement text of the program needs on each object it names ("db..name" in lower
+// case): EXECUTE on a procedure or function; on a table or view, INSERT after INSERT [INTO], UPDATE
+// after UPDATE, DELETE after DELETE [FROM] (each with SELECT where the statement has a WHERE: the
+// server asks it of a statement that reads the rows it changes), SELECT anywhere else.
+void addUses(const QString &text, const QHash<QString, EmbeddedObject> &objects, QHash<QString, QSet<QString>> &uses)
 {
-    QStringList texts = sourceLiterals(false);
+    QVector<SqlToken> tokens;
+    for (const SqlToken &t : db::tokenize(text))
+        if (t.type != SqlToken::Type::Space && t.type != SqlToken::Type::Comment)
+            tokens.push_back(t);
+    auto word = [&](qsizetype i) {
+        return i >= 0 && i < tokens.size() && tokens[i].type == SqlToken::Type::Word ? tokens[i].view(text).toString().toLower() : QString();
+    };
+    auto dot = [&](qsizetype i) { return i >= 0 && i < tokens.size() && tokens[i].view(text) == QLatin1String("."); };
+    const bool filtered = std::any_of(tokens.cbegin(), tokens.cend(), [&](const SqlToken &t) { return db::isKeyword(text, t, u"where"); });
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const auto found = tokens[i].type == SqlToken::Type::Word || tokens[i].type == SqlToken::Type::BracketName
+                               ? objects.find(db::tokenValue(text, tokens[i]).toLower())
+                               : objects.end();
+        if (found == objects.end() || dot(i + 1))
+            continue;
+        QSet<QString> &rights = uses[found->name.toLower()];
+        if (found->kind == QLatin1String("procedure") || found->kind == QLatin1String("function")) {
+            rights.insert(QStringLiteral("execute"));
+            continue;
+        }
+        // The word before the name as written (Billing..tbX, Billing.dbo.tbX, dbo.tbX, tbX).
+        qsizetype before = i - 1;
+        while (dot(before))
+            before -= dot(before - 1) ? 1 : 2;
+        const QString verb = word(before);
+        const QString verbBefore = word(before - 1);
+        QStringList needed{QStringLiteral("select")};
+        if (verb == QLatin1String("insert") || (verb == QLatin1String("into") && verbBefore == QLatin1String("insert")))
+            needed = {QStringLiteral("insert")};
+        else if (verb == QLatin1String("update"))
+            needed = {QStringLiteral("update")};
+        else if (verb == QLatin1String("delete") || (verb == QLatin1String("from") && verbBefore == QLatin1String("delete")))
+            needed = {QStringLiteral("delete")};
+        if (filtered && !needed.contains(QStringLiteral("insert")))
+            needed << QStringLiteral("select");
+        for (const QString &right : std::as_const(needed))
+            rights.insert(right);
+    }
+}
+
+// The program's statement texts in its sources (without the tools): each run of string literals
+// the compiler joins ("..." "..."), joined.
+QStringList sourceTexts()
+{
+    static const QRegularExpression run(QStringLiteral("\"(?:[^\"\\\\\\n]|\\\\.)*\"(?:\\s*\"(?:[^\"\\\\\\n]|\\\\.)*\")*"));
+    static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
+    QStringList out;
+    const QString src = QStringLiteral(SOURCE_FOLDER "/src");
+    for (QDirIterator files(src, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories); files.hasNext();) {
+        const QString path = files.next();
+        if (path.contains(QLatin1String("/src/platform/db/")) || path.contains(QLatin1String("/src/tools/")))
+            continue;
+        const QString source = readAll(path);
+        for (auto it = run.globalMatch(source); it.hasNext();) {
+            QString joined;
+            for (auto parts = literal.globalMatch(it.next().captured(0)); parts.hasNext();)
+                joined += parts.next().captured(1);
+            out << joined;
+        }
+    }
+    return out;
+}
+
+// What the program itself names (its sources without the tools, the report definitions): each
+// object "db..name" in lower case, with the rights its uses need.
+QHash<QString, QSet<QString>> programUses(const QHash<QString, EmbeddedObject> &objects)
+{
+    QStringList texts = sourceTexts();
     for (QDirIterator files(QStringLiteral(SOURCE_FOLDER "/REPORTS"), {QStringLiteral("*.rpt")}, QDir::Files); files.hasNext();)
         for (const auto &statement : reportStatements(readAll(files.next())))
             texts << statement.second;
-    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
-    QSet<QString> named;
+    QHash<QString, QSet<QString>> uses;
     for (const QString &text : std::as_const(texts))
-        for (auto it = word.globalMatch(text); it.hasNext();)
-            if (const auto found = objects.find(it.next().captured(0).toLower()); found != objects.end())
-                named.insert(found->name.toLower());
-    return named;
+        addUses(text, objects, uses);
+    return uses;
 }
 
 const QString kStationRole = QStringLiteral("billingstation");
@@ -770,7 +836,7 @@ QString databaseOf(const QString &object) { return object.section(QStringLiteral
 // is a member of it, and holds what the scripts' routines the program calls name across databases.
 // A routine's reads in its own database ride on its owner's rights; crossing into another database,
 // the caller's rights are asked again, there and on through the routines reached there.
-QStringList rightsFaults(const InstallReading &reading, const QHash<QString, EmbeddedObject> &embedded, const QSet<QString> &program)
+QStringList rightsFaults(const InstallReading &reading, const QHash<QString, EmbeddedObject> &embedded, const QHash<QString, QSet<QString>> &program)
 {
     QHash<QString, QString> kinds;  // "db..name" -> kind
     for (const EmbeddedObject &e : embedded)
@@ -814,14 +880,13 @@ QStringList rightsFaults(const InstallReading &reading, const QHash<QString, Emb
 
     QStringList faults;
     QSet<QString> reasons;  // "object|db..role|right" that something needs
-    for (const QString &object : program) {
-        const QStringList rights = rightFor(object) == QLatin1String("execute")
-                                       ? QStringList{QStringLiteral("execute")}
-                                       : QStringList{QStringLiteral("select"), QStringLiteral("insert"), QStringLiteral("update"), QStringLiteral("delete")};
-        if (std::none_of(rights.cbegin(), rights.cend(), [&](const QString &right) { return has(object, kStationRole, right); }))
-            faults << QStringLiteral("the program names %1, and BillingStation is granted nothing on it").arg(object);
-        for (const QString &right : rights)
+    for (auto it = program.cbegin(); it != program.cend(); ++it) {
+        const QString &object = it.key();
+        for (const QString &right : it.value()) {
+            if (!has(object, kStationRole, right))
+                faults << QStringLiteral("the program needs %1 on %2, and BillingStation is not granted it").arg(right.toUpper(), object);
             reasons.insert(object + QLatin1Char('|') + role(object, kStationRole) + QLatin1Char('|') + right);
+        }
     }
     for (const auto &r : reading.routines) {
         const bool everyone = r.kind == QLatin1String("trigger") || r.kind == QLatin1String("view");
@@ -862,7 +927,7 @@ QStringList rightsFaults(const InstallReading &reading, const QHash<QString, Emb
 TEST(ServerRights, TheRolesHoldWhatTheProgramAndTheScriptsAcrossDatabasesNeed)
 {
     const QHash<QString, EmbeddedObject> objects = embeddedObjects();
-    const QSet<QString> program = programObjects(objects);
+    const QHash<QString, QSet<QString>> program = programUses(objects);
     ASSERT_GT(program.size(), 150);  // the reading found the program's objects at all
     const QStringList faults = rightsFaults(readInstallScripts(), objects, program);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
@@ -878,9 +943,21 @@ TEST(ServerRights, TheReadingFindsRightsMissingOrNeededByNothing)
     const QString view = QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER VIEW dbo.vwStays AS SELECT IDNum FROM Patient_Data..tbPatient;\nGO\n");
     const QString fits = QStringLiteral("USE Billing;\nGRANT SELECT ON dbo.tbBillDailyBill TO BillingStation;\n"
                                         "GRANT SELECT ON dbo.vwStays TO BillingStation;\nGRANT EXECUTE ON dbo.sp_PARS_SaveCharges TO BillingStation;\n"
+                                        "GRANT SELECT ON dbo.tbBillFooter TO BillingStation;\nGRANT UPDATE ON dbo.tbBillFooter TO BillingStation;\n"
+                                        "GRANT INSERT ON dbo.tbBillClearanceLog TO BillingStation;\n"
+                                        "GRANT SELECT ON dbo.tbPackage_Transaction TO BillingStation;\nGRANT DELETE ON dbo.tbPackage_Transaction TO BillingStation;\n"
                                         "GO\nUSE Patient_Data;\nGRANT SELECT ON dbo.tbPatient TO BillingStation, BillingCrossDatabase;\n");
-    const QSet<QString> program{QStringLiteral("billing..tbbilldailybill"), QStringLiteral("billing..vwstays"),
-                                QStringLiteral("billing..sp_pars_savecharges"), QStringLiteral("patient_data..tbpatient")};
+    // What the program sends, each use needing its own right.
+    QHash<QString, EmbeddedObject> objects = embeddedObjects();
+    objects.insert(QStringLiteral("vwstays"), {QStringLiteral("Billing..vwStays"), QStringLiteral("view")});
+    QHash<QString, QSet<QString>> program;
+    for (const char *text : {"SELECT d.Amount, s.IDNum FROM Billing..tbBillDailyBill d JOIN Billing..vwStays s ON s.IDNum = d.IDNum",
+                             "exec Billing..sp_PARS_SaveCharges ?, ?",
+                             "UPDATE Billing..tbBillFooter SET Remarks = ? WHERE IDNum = ?",
+                             "insert into Billing.dbo.tbBillClearanceLog (IDNum) values (?)",
+                             "DELETE FROM [Billing]..[tbPackage_Transaction] WHERE IDNum = ?",
+                             "SELECT IDNum FROM Patient_Data..tbPatient"})
+        addUses(QString::fromLatin1(text), objects, program);
     const struct {
         const char *what;
         QString script;
@@ -888,7 +965,16 @@ TEST(ServerRights, TheReadingFindsRightsMissingOrNeededByNothing)
     } cases[] = {
         {"each need granted", roles + view + fits, {}},
         {"a procedure the program calls not granted", roles + view + QString(fits).remove(QStringLiteral("GRANT EXECUTE ON dbo.sp_PARS_SaveCharges TO BillingStation;")),
-         QStringLiteral("the program names billing..sp_pars_savecharges, and BillingStation is granted nothing on it")},
+         QStringLiteral("the program needs EXECUTE on billing..sp_pars_savecharges, and BillingStation is not granted it")},
+        {"a table the program updates granted SELECT only", roles + view + QString(fits).remove(QStringLiteral("GRANT UPDATE ON dbo.tbBillFooter TO BillingStation;")),
+         QStringLiteral("the program needs UPDATE on billing..tbbillfooter, and BillingStation is not granted it")},
+        {"a table the program deletes from with a WHERE, not granted SELECT",
+         roles + view + QString(fits).remove(QStringLiteral("GRANT SELECT ON dbo.tbPackage_Transaction TO BillingStation;")),
+         QStringLiteral("the program needs SELECT on billing..tbpackage_transaction, and BillingStation is not granted it")},
+        {"a write the program never makes", roles + view + fits + QStringLiteral("USE Billing;\nGRANT INSERT ON dbo.tbBillFooter TO BillingStation;\n"),
+         QStringLiteral("billing..billingstation is granted INSERT on billing..tbbillfooter, which nothing needs")},
+        {"a read of a table the program only inserts into", roles + view + fits + QStringLiteral("USE Billing;\nGRANT SELECT ON dbo.tbBillClearanceLog TO BillingStation;\n"),
+         QStringLiteral("billing..billingstation is granted SELECT on billing..tbbillclearancelog, which nothing needs")},
         {"a view's read in another database granted to the station alone",
          roles + view + QString(fits).replace(QStringLiteral("BillingStation, BillingCrossDatabase"), QStringLiteral("BillingStation")),
          QStringLiteral("view billing..vwstays names patient_data..tbpatient: BillingCrossDatabase is not granted SELECT on it")},
@@ -897,7 +983,6 @@ TEST(ServerRights, TheReadingFindsRightsMissingOrNeededByNothing)
         {"a role never created", QString(roles).remove(QStringLiteral("USE Patient_Data;\nGO\nCREATE ROLE BillingStation;\n")) + view + fits,
          QStringLiteral("patient_data..billingstation is granted rights but never created")},
     };
-    const QHash<QString, EmbeddedObject> objects = embeddedObjects();
     for (const auto &c : cases) {
         const QStringList faults = rightsFaults(readBatches(testing_support::batchesOf(QStringLiteral("x.sql"), c.script)), objects, program);
         if (c.fault.isEmpty()) {

@@ -5,10 +5,11 @@
 // server would build it: its literals with '' undoubled, REPLACE and CONCAT applied; where a value
 // depends on what the batch cannot know here (COL_LENGTH, OBJECT_ID, ...), each way it can be set is
 // parsed. A text that cannot be worked out is a failure of its own.
-// Usage: node check.js [--allow REGEX]... FILE.sql...   (files in the order they are run)
+// A trigger's UPDATE(column), which SQL Server takes and the grammar does not, is read as a predicate
+// of the grammar's own on the same column; the rest of its batch is parsed as any other.
+// Usage: node check.js FILE.sql...   (files in the order they are run)
 // Prints one line per batch or text that does not parse (FILE:LINE: where, message | the line) and a
 // last line with what was parsed; exits 1 if any failed.
-// --allow REGEX: a failure whose offending line matches REGEX is a known gap of the grammar, not of the script.
 import * as fs from 'fs';
 import { CharStream, CommonTokenStream, BaseErrorListener, BailErrorStrategy, PredictionMode, ParserRuleContext, ParseTree, TerminalNode } from 'antlr4ng';
 import { TSqlLexer } from './gen/TSqlLexer';
@@ -42,6 +43,35 @@ function batches(file: string): { start: number; text: string }[] {
   });
   if (cur.join('\n').trim()) out.push({ start, text: cur.join('\n') });
   return out.filter(b => b.text.trim());
+}
+
+// A trigger may test UPDATE(column) (whether the statement that fired it wrote the column), which
+// the grammar does not know: in a batch that creates or alters a trigger, each such test in a
+// condition is read as EXISTS (SELECT column), on the same line, so that the whole batch is parsed
+// as any other. Elsewhere UPDATE(column) is left as written (the server takes it only in a trigger).
+function withTriggerUpdateTests(text: string): string {
+  const lexer = new TSqlLexer(CharStream.fromString(text));
+  lexer.removeErrorListeners();
+  const tokens = lexer.getAllTokens().filter(t => t.channel === 0);
+  const T = TSqlLexer;
+  let k = 0;
+  if (tokens[k]?.type === T.CREATE) {
+    k++;
+    if (tokens[k]?.type === T.OR && tokens[k + 1]?.type === T.ALTER) k += 2;
+  } else if (tokens[k]?.type === T.ALTER) k++;
+  if (k === 0 || tokens[k]?.type !== T.TRIGGER) return text;
+  const inCondition = new Set<number>([T.IF, T.WHILE, T.OR, T.AND, T.NOT, T.LR_BRACKET]);
+  const column = /^(\[(?:[^\]]|\]\])+\]|"[^"]+"|[A-Za-z_#][\w#$@]*)$/;
+  let out = text;
+  // From the end, so that the places found before stay right.
+  for (let i = tokens.length - 4; i >= 1; i--) {
+    const [u, open, name, close] = tokens.slice(i, i + 4);
+    if (u.type !== T.UPDATE || open.type !== T.LR_BRACKET || close.type !== T.RR_BRACKET || !column.test(name.text ?? '')
+      || !inCondition.has(tokens[i - 1].type)) continue;
+    const lineBreaks = out.slice(u.start, close.stop + 1).replace(/[^\n]/g, '');
+    out = out.slice(0, u.start) + `EXISTS (SELECT ${name.text})` + lineBreaks + out.slice(close.stop + 1);
+  }
+  return out;
 }
 
 // The parse of one batch: its tree, or its first error (line within the batch, message).
@@ -371,18 +401,20 @@ function hasGo(node: ParseTree): boolean {
   return false;
 }
 
-const args = process.argv.slice(2), allow: RegExp[] = [], files: string[] = [];
-for (let i = 0; i < args.length; i++) args[i] === '--allow' ? allow.push(new RegExp(args[++i], 'i')) : files.push(args[i]);
-let bad = 0, total = 0, gaps = 0, texts = 0, badTexts = 0;
+const files = process.argv.slice(2);
+if (files.some(f => f.startsWith('--'))) {
+  console.error('usage: check.js FILE.sql...   (files in the order they are run)');
+  process.exit(2);
+}
+let bad = 0, total = 0, texts = 0, badTexts = 0;
 
 // Checks one batch (or one text run by EXEC): where(k) says what it is, and where its line k is, for
 // the message; lineOf maps a line of the text to the script's line. Returns whether it parsed.
 function check(file: string, text: string, where: (k: number) => string, lineOf: (k: number) => number, depth: number): boolean {
-  const { tree, error } = parse(text);
+  const { tree, error } = parse(withTriggerUpdateTests(text));
   const lines = text.split('\n');
   if (error) {
     const offending = (lines[error.line - 1] || '').trim();
-    if (allow.some(r => r.test(offending))) { gaps++; return true; }
     console.log(`${file}:${lineOf(error.line)}: ${where(error.line)}: ${error.msg.slice(0, 160)} | ${offending.slice(0, 120)}`);
     return false;
   }
@@ -419,6 +451,5 @@ for (const f of files) {
     if (!check(f, b.text, () => `the batch from line ${b.start}`, (k) => b.start + k - 1, 0)) bad++;
   }
 }
-console.log(`${total - bad} of ${total} batches parse, with ${texts - badTexts} of ${texts} texts they run through EXEC`
-  + (gaps ? ` (${gaps} at a known gap of the grammar)` : ''));
+console.log(`${total - bad} of ${total} batches parse, with ${texts - badTexts} of ${texts} texts they run through EXEC`);
 process.exit(bad ? 1 : 0);

@@ -209,7 +209,9 @@ void Connection::checkNotWaiting() const
 Connection::LongRead::LongRead(Connection &connection, std::function<bool()> waiting)
     : m_connection(connection), m_timeout(connection.m_commandTimeout), m_outer(connection.m_waiting)
 {
-    m_connection.m_backend->setCommandTimeout(0);
+    // Refused like a statement while another read's waiting runs: on a server the setting would
+    // queue behind the statement running on the connection's thread, and the window would wait.
+    m_connection.guarded([&] { m_connection.m_backend->setCommandTimeout(0); });
     if (waiting) {
         m_connection.m_waiting = std::move(waiting);
         Connection *c = &m_connection;
@@ -234,7 +236,12 @@ Connection::LongRead::~LongRead()
     m_connection.m_waiting = m_outer;
     if (!m_outer)
         m_connection.m_backend->setWaitHandler({});
-    m_connection.m_backend->setCommandTimeout(m_timeout);
+    try {
+        m_connection.m_backend->setCommandTimeout(m_timeout);
+    } catch (const DbError &e) {
+        // A connection lost while reading: the next statement says so.
+        m_connection.m_lastError = e.description();
+    }
 }
 
 } // namespace db

@@ -64,8 +64,8 @@ public:
     // clerk's save, and `waiting`, when given, is called about every 25 ms (kWaitIntervalMs) while a
     // statement runs.
     // Answering false stops the statement, which fails with kCancelledText. While `waiting` runs the
-    // engine is in the middle of a statement: a statement sent then is refused. Reads nest; an
-    // inner one without `waiting` keeps the outer one's.
+    // engine is in the middle of a statement: a statement sent then is refused, and so is a long
+    // read begun then (DbError). Reads nest; an inner one without `waiting` keeps the outer one's.
     class LongRead {
     public:
         explicit LongRead(Connection &connection, std::function<bool()> waiting = {});

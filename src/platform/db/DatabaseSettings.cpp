@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #include <odbcinst.h>
 
 namespace db {
@@ -290,11 +292,9 @@ OdbcServer odbcServer(const QString &connectionString)
 
 QString maskedConnectionString(const QString &connectionString)
 {
-    QString masked = connectionString;
-    const QList<OdbcAttribute> attributes = odbcAttributes(connectionString);
-    // From the end, so that the offsets before stay right.
-    for (qsizetype i = attributes.size() - 1; i >= 0; --i) {
-        const OdbcAttribute &a = attributes[i];
+    // The stretches to mask, in the string as written, joined where they overlap.
+    QList<std::pair<qsizetype, qsizetype>> hidden;
+    for (const OdbcAttribute &a : odbcAttributes(connectionString)) {
         if (!a.hasValue || !isPasswordKey(a.key))
             continue;
         qsizetype begin = a.valueBegin;
@@ -302,26 +302,75 @@ QString maskedConnectionString(const QString &connectionString)
             ++begin;
         const bool braced = begin < a.valueEnd && connectionString[begin] == QLatin1Char('{');
         // Where an unbraced password was meant to end cannot be told (a ';' in it ends it for the
-        // driver, the rest reading as attributes): everything after it is masked with it. What
-        // follows it is masked already when this runs (from the end), so the offsets before stand.
-        if (braced)
-            masked.replace(begin, a.valueEnd - begin, QStringLiteral("****"));
-        else
-            masked.replace(begin, masked.size() - begin, QStringLiteral("****"));
+        // driver, the rest reading as attributes): everything after it is masked with it. A braced
+        // one runs to its closing brace, or, as FreeTDS reads it, to the first "};" after its '{'.
+        qsizetype end = connectionString.size();
+        if (braced) {
+            const qsizetype closing = connectionString.indexOf(QLatin1String("};"), begin + 1);
+            end = std::max(a.valueEnd, closing < 0 ? connectionString.size() : closing + 1);
+        }
+        hidden.append({begin, end});
     }
+    std::sort(hidden.begin(), hidden.end());
+    QString masked;
+    qsizetype at = 0;
+    for (const auto &[begin, end] : hidden) {
+        if (end <= at)
+            continue;
+        if (begin >= at) {
+            masked += QStringView(connectionString).mid(at, begin - at);
+            masked += QLatin1String("****");
+        }
+        at = end;
+    }
+    masked += QStringView(connectionString).mid(at);
     return masked;
 }
 
 QString connectionStringFault(const QString &connectionString)
 {
     const QList<OdbcAttribute> attributes = odbcAttributes(connectionString);
-    for (qsizetype i = 0; i + 1 < attributes.size(); ++i) {
+    for (qsizetype i = 0; i < attributes.size(); ++i) {
         const OdbcAttribute &a = attributes[i];
-        if (!a.hasValue || !isPasswordKey(a.key) || a.value.trimmed().startsWith(QLatin1Char('{')))
+        if (!a.hasValue)
+            continue;
+        const QString value = a.value;
+        const QString trimmed = value.trimmed();
+        if (trimmed.startsWith(QLatin1Char('{'))) {
+            // FreeTDS reads a braced value only from a '{' right after the '=', and on to the first
+            // "};" (or the end): it neither un-doubles "}}" nor stops at a '}' followed by blanks.
+            if (!value.startsWith(QLatin1Char('{')))
+                return QStringLiteral("The value of %1= has blanks before its '{': the driver would take them and the braces as "
+                                      "part of it. Write the brace right after the '=': %1={...}")
+                    .arg(a.key);
+            const qsizetype close = [&] {
+                for (qsizetype k = 1; k < value.size(); ++k) {
+                    if (value[k] != QLatin1Char('}'))
+                        continue;
+                    if (k + 1 < value.size() && value[k + 1] == QLatin1Char('}'))
+                        return qsizetype(-2);  // a doubled '}'
+                    return k;
+                }
+                return qsizetype(-1);
+            }();
+            if (close > 0 && close + 1 < value.size() && value.mid(close + 1).trimmed().isEmpty())
+                return QStringLiteral("The value of %1={...} has blanks after its closing brace: the driver would read on past "
+                                      "it. Write the ';' right after the '}'.")
+                    .arg(a.key);
+            if (close == -2 || (close > 0 && close + 1 < value.size()))
+                return QStringLiteral("The value of %1= holds a '}' inside its braces, which the FreeTDS driver does not read as "
+                                      "written (it reads no '}}' as one '}'). A value between braces cannot hold a '}': change it "
+                                      "to one without.")
+                    .arg(a.key);
+            if (close < 0)
+                return QStringLiteral("The value of %1= opens a brace it never closes: write it as %1={...}").arg(a.key);
+            continue;
+        }
+        if (!isPasswordKey(a.key) || i + 1 >= attributes.size())
             continue;
         if (!attributes[i + 1].hasValue && !attributes[i + 1].text.trimmed().isEmpty())
             return QStringLiteral("The password (%1=) holds a ';', where the ODBC driver would end it. "
-                                  "Put the password between braces: %1={...} (a '}' in it written twice).")
+                                  "Put the password between braces: %1={...}")
                 .arg(a.key);
     }
     return {};

@@ -73,12 +73,15 @@ struct OdbcServer {
 };
 OdbcServer odbcServer(const QString &connectionString);
 
-// The connection string with the whole value of each password key masked: a braced one as the driver
-// reads it, an unbraced one with all that follows it (where it was meant to end cannot be told).
+// The connection string with the whole value of each password key masked: a braced one as far as
+// any driver reads it (to its closing brace, or to the first "};"), an unbraced one with all that
+// follows it (where it was meant to end cannot be told).
 QString maskedConnectionString(const QString &connectionString);
 
-// Empty, or why the driver would not read the connection string's password as written: a ';' in an
-// unbraced password ends it there, the rest becoming an attribute of its own.
+// Empty, or why the driver (FreeTDS) would not read a value of the connection string as written: a
+// ';' in an unbraced password ends it there, the rest becoming an attribute of its own; a braced
+// value is read from a '{' right after the '=' to the first "};", so blanks before the '{' or after
+// the '}', a '}' inside (FreeTDS reads no "}}" as '}') or a brace never closed change it.
 QString connectionStringFault(const QString &connectionString);
 
 } // namespace db

@@ -391,6 +391,15 @@ void ServerBackend::open(int loginTimeout)
 
 QString ServerBackend::qtDatabaseName(const QString &connectionString)
 {
+    // Qt 6.4 hands the driver a length that counts the string's terminating NUL: the last attribute
+    // would reach the server with it (a password one character longer). A ';' at the end makes the
+    // NUL an empty attribute of its own, which the driver passes over.
+    const QString name = qtDatabaseNameAsWritten(connectionString);
+    return name.isEmpty() || name.endsWith(QLatin1Char(';')) ? name : name + QLatin1Char(';');
+}
+
+QString ServerBackend::qtDatabaseNameAsWritten(const QString &connectionString)
+{
     const QString written = connectionString.trimmed();
     if (!written.contains(QLatin1Char('=')) || qtOdbcConnectionString(written) == written)
         return written;

@@ -48,13 +48,15 @@ public:
 
     // What Qt's ODBC driver is given so that the driver manager receives the connection string as
     // written (Qt puts "DSN=" before a string that names no DRIVER= or SERVER=, "FILEDSN=" before one
-    // that holds ".dsn"); empty when no such text exists.
+    // that holds ".dsn"), ending with a ';' so that its last attribute reaches the driver exactly;
+    // empty when no such text exists.
     static QString qtDatabaseName(const QString &connectionString);
     // A driver's message without its vendor tags ("[FreeTDS][SQL Server]"), wherever they stand; each
     // of its diagnostics on a line of its own.
     static QString withoutDriverTags(const QString &message);
 
 private:
+    static QString qtDatabaseNameAsWritten(const QString &connectionString);
     void open(int loginTimeout);
     Recordset executeHere(const Statement &statement);
     void run(const QString &sql);

@@ -1,5 +1,6 @@
 // The server backend cannot reach a SQL Server here; its own work (rows affected, time-out,
-// savepoints, exact values, errors) is exercised through unixODBC with the SQLite ODBC driver.
+// savepoints, exact values, errors) is exercised through unixODBC with the SQLite ODBC driver, its
+// login through FreeTDS against a local listener that reads what the login carries.
 #include "platform/db/DbError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseSettings.h"
@@ -119,7 +120,18 @@ TEST(ServerBackend, ALongReadIsHeardWhileItRunsAndStopsWhenCancelled)
     conn.setCommandTimeout(1);
     {
         int calls = 0;
-        const db::Connection::LongRead longRead(conn, [&] { return ++calls < 20; });
+        QString innerRead;  // what a read begun while this one waits met
+        const db::Connection::LongRead longRead(conn, [&] {
+            if (++calls == 2) {
+                try {
+                    const db::Connection::LongRead inner(conn);
+                    innerRead = QStringLiteral("begun");
+                } catch (const db::DbError &e) {
+                    innerRead = e.description();
+                }
+            }
+            return calls < 20;
+        });
         try {
             conn.execute(Statement(kEndless));
             FAIL() << "the statement ran to its end";
@@ -127,6 +139,8 @@ TEST(ServerBackend, ALongReadIsHeardWhileItRunsAndStopsWhenCancelled)
             EXPECT_EQ(e.description(), db::kCancelledText);
         }
         EXPECT_EQ(calls, 20);
+        // Refused at once, as a statement sent then is: it would wait behind the running one.
+        EXPECT_TRUE(innerRead.contains(QStringLiteral("busy reading a report"))) << innerRead.toStdString();
         EXPECT_THROW(conn.execute(Statement("SELECT * FROM tbMissing")), db::DbError);
         EXPECT_TRUE(conn.lastError().contains(QStringLiteral("no such table: tbMissing"))) << conn.lastError().toStdString();
         EXPECT_EQ(conn.execute(Statement("SELECT 3 AS n")).value("n").toInt(), 3);
@@ -240,10 +254,10 @@ TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
          QStringLiteral("DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433"), 15, QStringLiteral("DRIVER=FreeTDS;SERVER=sql\\BILLING;PORT=1433")},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=\"DSN=BillingSettingsDsn;PWD={a\\\"b};SERVER=sql\\BILLING\"  ; quoted\n"),
          QStringLiteral("DSN=BillingSettingsDsn;PWD={a\"b};SERVER=sql\\BILLING"), 15, QStringLiteral("DSN=BillingSettingsDsn;PWD=****;SERVER=sql\\BILLING")},
-        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;PWD={ab}}c;d};UID=billing\n"),
-         QStringLiteral("DSN=BillingSettingsDsn;PWD={ab}}c;d};UID=billing"), 15, QStringLiteral("DSN=BillingSettingsDsn;PWD=****;UID=billing") + behind},
-        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;password = {=#ñ;};uid=b;Pwd=x=y#\n"),
-         QStringLiteral("DRIVER=FreeTDS;password = {=#ñ;};uid=b;Pwd=x=y#"), 15, QStringLiteral("DRIVER=FreeTDS;password = ****;uid=b;Pwd=****")},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;PWD={ab{c;d};UID=billing\n"),
+         QStringLiteral("DSN=BillingSettingsDsn;PWD={ab{c;d};UID=billing"), 15, QStringLiteral("DSN=BillingSettingsDsn;PWD=****;UID=billing") + behind},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;password ={=#ñ;};uid=b;Pwd=x=y#\n"),
+         QStringLiteral("DRIVER=FreeTDS;password ={=#ñ;};uid=b;Pwd=x=y#"), 15, QStringLiteral("DRIVER=FreeTDS;password =****;uid=b;Pwd=****")},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;UID=billing;PWD=\n"),
          QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD="), 15, QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=****") + behind},
         // Where an unbraced password was meant to end cannot be told: nothing after its '=' is shown.
@@ -355,18 +369,20 @@ TEST(ServerBackend, BothFormsOfTheReadmeReachTheDriverAsWritten)
         qputenv("ODBCINI", before);
 
     // What Qt's driver is handed for it to pass each string on unchanged (it writes "DSN=" before a
-    // string naming no DRIVER= or SERVER=, "FILEDSN=" before one holding ".dsn").
+    // string naming no DRIVER= or SERVER=, "FILEDSN=" before one holding ".dsn"), ending with one ';'
+    // (Qt counts the terminating NUL in the length it gives the driver).
     const struct {
         const char *written;
         const char *given;
     } handed[] = {
-        {"DSN=HospitalSQL", "HospitalSQL"},
-        {"DSN=HospitalSQL;UID=billing;PWD=x", "HospitalSQL;UID=billing;PWD=x"},
-        {"UID=billing;DSN=HospitalSQL", "HospitalSQL;UID=billing"},
-        {"DSN=HospitalSQL;SERVER=sql2", "DSN=HospitalSQL;SERVER=sql2"},
-        {"DRIVER=FreeTDS;SERVER=10.0.0.5;PORT=1433", "DRIVER=FreeTDS;SERVER=10.0.0.5;PORT=1433"},
-        {"FILEDSN=/etc/billing.dsn;PWD={a;b}", "/etc/billing.dsn;PWD={a;b}"},
-        {"HospitalSQL", "HospitalSQL"},
+        {"DSN=HospitalSQL", "HospitalSQL;"},
+        {"DSN=HospitalSQL;UID=billing;PWD=x", "HospitalSQL;UID=billing;PWD=x;"},
+        {"DSN=HospitalSQL;UID=billing;PWD=x;", "HospitalSQL;UID=billing;PWD=x;"},
+        {"UID=billing;DSN=HospitalSQL", "HospitalSQL;UID=billing;"},
+        {"DSN=HospitalSQL;SERVER=sql2", "DSN=HospitalSQL;SERVER=sql2;"},
+        {"DRIVER=FreeTDS;SERVER=10.0.0.5;PORT=1433", "DRIVER=FreeTDS;SERVER=10.0.0.5;PORT=1433;"},
+        {"FILEDSN=/etc/billing.dsn;PWD={a;b}", "/etc/billing.dsn;PWD={a;b};"},
+        {"HospitalSQL", "HospitalSQL;"},
         {"DRIVER=FreeTDS;SERVER=sql.dsn.local", ""},
     };
     for (const auto &h : handed)
@@ -455,6 +471,106 @@ TEST(ServerBackend, ASilentServerEndsAtTheLoginTimeoutWithAMessage)
         if (c.reached) {
             EXPECT_GT(c.reached->takeConnections(), 0) << c.connection.toStdString() << " never reached the instance's port";
         }
+    }
+    if (before.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", before);
+}
+
+// Each settings form of the README, typed into the settings file, against a server that reads the
+// login FreeTDS sends it: the user, password and database arrive exactly as written (no character
+// added to the last attribute, braces read as the driver reads them), the server's refusal reaches
+// the clerk in its own words. A form the driver would read otherwise is refused before any login,
+// its password not shown.
+TEST(ServerLogin, EachFormOfTheReadmeReachesTheServerAsWritten)
+{
+    using testing_support::LocalBrowser;
+    using testing_support::LocalTdsServer;
+    if (!testing_support::odbcDriverInstalled("[FreeTDS]"))
+        GTEST_SKIP() << "the FreeTDS ODBC driver (tdsodbc) is not installed";
+    QTemporaryDir dir;
+    LocalTdsServer server;
+    ASSERT_GT(server.port, 0);
+    // A named instance, its port looked up through the Browser of its host.
+    LocalBrowser browser(LocalBrowser::Kind::Answering);
+    ASSERT_FALSE(browser.host.isEmpty());
+    LocalTdsServer instance(browser.address);
+    ASSERT_GT(instance.port, 0);
+    browser.tcpPort = instance.port;
+    QFile odbcIni(dir.filePath(QStringLiteral("odbc.ini")));
+    ASSERT_TRUE(odbcIni.open(QIODevice::WriteOnly));
+    odbcIni.write(QStringLiteral("[BillingLoginDsn]\nDriver = FreeTDS\nServer = 127.0.0.1\nPort = %1\nTDS_Version = 7.4\nClientCharset = UTF-8\n"
+                                 "[BillingLoginInstanceDsn]\nDriver = FreeTDS\nServer = %2\\BILLING\nTDS_Version = 7.4\nClientCharset = UTF-8\n")
+                      .arg(server.port)
+                      .arg(browser.host)
+                      .toUtf8());
+    odbcIni.close();
+    const QByteArray before = qgetenv("ODBCINI");
+    qputenv("ODBCINI", odbcIni.fileName().toUtf8());
+
+    const QString dsn = QStringLiteral("DSN=BillingLoginDsn");
+    const QString whole = QStringLiteral("DRIVER=FreeTDS;SERVER=127.0.0.1;PORT=%1;TDS_Version=7.4;ClientCharset=UTF-8").arg(server.port);
+    const QString named = QStringLiteral("DRIVER=FreeTDS;SERVER=%1\\BILLING;TDS_Version=7.4;ClientCharset=UTF-8").arg(browser.host);
+    struct Arrival {
+        QString user;
+        QString password;
+        QString database;
+    };
+    const struct {
+        QString connection;
+        Arrival arrives;
+        LocalTdsServer *at = nullptr;   // the server that reads it; none: refused before any login
+        QString refused = {};
+    } cases[] = {
+        {dsn + QStringLiteral(";UID=billing;PWD=secret"), {QStringLiteral("billing"), QStringLiteral("secret"), {}}, &server},
+        {dsn + QStringLiteral(";PWD=secret;UID=billing"), {QStringLiteral("billing"), QStringLiteral("secret"), {}}, &server},
+        {dsn + QStringLiteral(";UID=billing;PWD=secret;DATABASE=Billing"), {QStringLiteral("billing"), QStringLiteral("secret"), QStringLiteral("Billing")}, &server},
+        {dsn + QStringLiteral(";UID=billing;PWD=secret;"), {QStringLiteral("billing"), QStringLiteral("secret"), {}}, &server},
+        {whole + QStringLiteral(";UID=billing;PWD=plain9"), {QStringLiteral("billing"), QStringLiteral("plain9"), {}}, &server},
+        {whole + QStringLiteral(";DATABASE=Billing;UID=cajero;PWD=se\u00f1or=9"), {QStringLiteral("cajero"), QStringLiteral("se\u00f1or=9"), QStringLiteral("Billing")}, &server},
+        {dsn + QStringLiteral(";UID=billing;PWD={se;cret}"), {QStringLiteral("billing"), QStringLiteral("se;cret"), {}}, &server},
+        {dsn + QStringLiteral(";PWD={se;cret};UID=billing"), {QStringLiteral("billing"), QStringLiteral("se;cret"), {}}, &server},
+        {whole + QStringLiteral(";UID=billing;PWD={ a=b;c };DATABASE={Billing}"), {QStringLiteral("billing"), QStringLiteral(" a=b;c "), QStringLiteral("Billing")}, &server},
+        {named + QStringLiteral(";UID=billing;PWD=s3cret;DATABASE=Billing"), {QStringLiteral("billing"), QStringLiteral("s3cret"), QStringLiteral("Billing")}, &instance},
+        {QStringLiteral("DSN=BillingLoginInstanceDsn;UID=billing;PWD=s3cret"), {QStringLiteral("billing"), QStringLiteral("s3cret"), {}}, &instance},
+        // FreeTDS reads no "}}" as '}', nor a brace after blanks, nor on past a '}' followed by blanks.
+        {dsn + QStringLiteral(";UID=billing;PWD={se}}cret}"), {}, nullptr, QStringLiteral("PWD= holds a '}' inside its braces")},
+        {dsn + QStringLiteral(";UID=billing;PWD={Zq}X;Y}"), {}, nullptr, QStringLiteral("PWD= holds a '}' inside its braces")},
+        {dsn + QStringLiteral(";UID=billing;PWD= {se;cret}"), {}, nullptr, QStringLiteral("PWD= has blanks before its '{'")},
+        {dsn + QStringLiteral(";PWD={se;cret} ;UID=billing"), {}, nullptr, QStringLiteral("PWD={...} has blanks after its closing brace")},
+        {dsn + QStringLiteral(";UID=billing;PWD={secret"), {}, nullptr, QStringLiteral("PWD= opens a brace it never closes")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.connection.toStdString());
+        const QString path = handWritten(dir, QStringLiteral("[Database]\nBackend=server\nLoginTimeout=5\nConnectionString=%1\n").arg(c.connection));
+        server.takeLogins();
+        instance.takeLogins();
+        server.takeConnections();
+        instance.takeConnections();
+        QString said;
+        try {
+            db::Connection::open(db::DatabaseSettings::load(path));
+            ADD_FAILURE() << "the server refused the login, yet the program went on";
+        } catch (const db::DbError &e) {
+            said = e.description();
+        }
+        if (!c.at) {
+            EXPECT_TRUE(said.contains(c.refused)) << said.toStdString();
+            EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path))) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("****"))) << said.toStdString();
+            for (const char *part : {"cret", "Zq", "Y}"})
+                EXPECT_FALSE(said.contains(QLatin1String(part))) << said.toStdString();
+            EXPECT_EQ(server.takeConnections() + instance.takeConnections(), 0) << "a login was tried";
+            continue;
+        }
+        const std::vector<LocalTdsServer::Login> logins = c.at->takeLogins();
+        ASSERT_EQ(logins.size(), 1u) << said.toStdString();
+        EXPECT_EQ(logins[0].user, c.arrives.user);
+        EXPECT_EQ(logins[0].password, c.arrives.password) << "arrived " << logins[0].password.size() << " characters";
+        EXPECT_EQ(logins[0].database, c.arrives.database);
+        EXPECT_TRUE(said.contains(QStringLiteral("Login failed for user '%1'.").arg(c.arrives.user))) << said.toStdString();
+        EXPECT_FALSE(said.contains(c.arrives.password)) << said.toStdString();
     }
     if (before.isNull())
         qunsetenv("ODBCINI");
