@@ -61,14 +61,15 @@ TEST(InPatientSaveCharges, EachRowPostsItsChargeLineAndDoctorsFeesTheirVat)
 
     const QString slip = QStringLiteral("C%1BI").arg(before + 1);
     const QString charge = QStringLiteral("BILLING..sp_PARS_SaveCharges  'I', '260301' ,  '100201', '%1', '%2' ,  '%3', '%4', '%5',  'E1001', '305',  '%6', '','%7'");
-    const QString vat = QStringLiteral("BILLING..sp_PARS_SaveDoctor_Vat  'I', '260301' ,  '100201', '', 'VT' ,  '%1', '1', '%2',  'E1001', '',  'P', '', ''");
+    // A fee's VAT line goes under the fee's document.
+    const QString vat = QStringLiteral("BILLING..sp_PARS_SaveDoctor_Vat  'I', '260301' ,  '100201', '%1', 'VT' ,  '%2', '1', '%3',  'E1001', '',  'P', '', ''");
     EXPECT_EQ(f.posted(), QStringList({
                               charge.arg(slip, "LB", "LB001", "1", "280.00", "D", "1001"),
                               charge.arg("123", "PH", "PH004", "2", "1234.50", "D", ""),
                               charge.arg(slip, "MD", "1002", "1", "112.00", "P", ""),
-                              vat.arg("1002", "12"),
+                              vat.arg(slip, "1002", "12"),
                               charge.arg(slip, "SU", "1003", "1", "5000.00", "P", ""),
-                              vat.arg("1003", "535.71"),
+                              vat.arg(slip, "1003", "535.71"),
                           }));
     EXPECT_EQ(f.counter(), before + 1) << "one number for every row without a Doc. Num";
 }
@@ -130,7 +131,7 @@ TEST(InPatientSaveCharges, AFailingRowLeavesNothingPostedAndSaveAgainPostsTheSli
     EXPECT_EQ(f.counter(), before + 1);
     db::Recordset refs = f.db().execute(
         db::Statement("SELECT count(*) AS n FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND RefNum = ?").arg(QStringLiteral("C%1BI").arg(before + 1)));
-    EXPECT_EQ(refs.value("n").toInt(), 5);
+    EXPECT_EQ(refs.value("n").toInt(), 6) << "the five lines and the fee's VAT line under the slip";
     EXPECT_EQ(f.s->tabs()->currentIndex(), 0);
     EXPECT_TRUE(f.s->optionButton(0)->isEnabled());
 }
