@@ -101,6 +101,39 @@ TEST(InPatientSaveCharges, AdjustNegatesTheAmountsAndAFeesVatAndTakesNoNumber)
     EXPECT_EQ(f.counter(), before);
 }
 
+// A fee reversed through Adjust Bill on its slip gives back its VAT where the VAT line stands: under
+// the slip, or, for a fee whose VAT line was posted without one, there.
+TEST(InPatientSaveCharges, AFeesReversalTakesItsVatBackFromTheLineItWasPostedUnder)
+{
+    struct Case {
+        const char *name, *doctor, *vatRef;
+    };
+    const Case cases[] = {{"VAT under the slip", "1001", "C990"}, {"VAT posted without a slip", "1002", ""}};
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.name);
+        Posting f(1);
+        f.db().execute(db::Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
+                                     "Amount, DrCr, Lgrp, TransDate) VALUES ('I', '260301', '100201', 'C990', 'MD', ?, 1, 500, 'P', 'F', "
+                                     "'2026-03-16 08:00:00'), ('I', '260301', '100201', ?, 'VT', ?, 1, 53.57, 'P', 'F', '2026-03-16 08:00:00')")
+                           .arg(QString::fromLatin1(t.doctor))
+                           .arg(QString::fromLatin1(t.vatRef))
+                           .arg(QString::fromLatin1(t.doctor)));
+        auto vatLeft = [&](const char *ref) {
+            return db::Money::fromVariant(f.db().execute(db::Statement("SELECT sum(Amount) FROM Billing..tbBillDailyBill WHERE IDNum = '260301' "
+                                                                       "AND RevenueID = 'VT' AND ItemID = ? AND RefNum = ?")
+                                                             .arg(QString::fromLatin1(t.doctor))
+                                                             .arg(QString::fromLatin1(ref)))
+                                              .value(0));
+        };
+        const db::Money before = vatLeft("C990") + vatLeft(""), underItsLine = vatLeft(t.vatRef);
+        f.row(1, QStringLiteral("MD"), QString::fromLatin1(t.doctor), QStringLiteral("C990"), QStringLiteral("1"), QStringLiteral("500.00"),
+              QStringLiteral("P"), QString(), QStringLiteral("F"));
+        ASSERT_TRUE(f.s->SaveCharges(f.s->EntryMode)) << f.prompter.lastText().toStdString();
+        EXPECT_EQ(vatLeft(t.vatRef), underItsLine - db::Money::parse(QStringLiteral("53.57")).value());
+        EXPECT_EQ(vatLeft("C990") + vatLeft(""), before - db::Money::parse(QStringLiteral("53.57")).value()) << "given back once";
+    }
+}
+
 // A slip is posted whole or not at all: a row the ledger refuses leaves nothing behind, the clerk
 // keeps the grid, and Save again posts the slip once.
 TEST(InPatientSaveCharges, AFailingRowLeavesNothingPostedAndSaveAgainPostsTheSlipOnce)
