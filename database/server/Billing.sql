@@ -340,6 +340,28 @@ SELECT b.TransID, b.PatientType, b.IDNum, b.RefNum, b.RevenueID, b.ItemID, b.Des
    AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum);
 GO
 
+-- What a senior citizen's or PWD's discount is worked on besides the sale lines: the VAT exemption
+-- the VAT-exempt window saved ('VE'), which the discount's own exemption of the pharmacy's VAT
+-- follows. Its basis records them, so that an exemption taken back after the discount makes the
+-- discount stale (fn_StaleSeniorDiscount), as a charge does.
+CREATE OR ALTER VIEW dbo.vwBillDiscountBasisLines AS
+SELECT s.IDNum, s.DrCr, s.RevenueID, s.ItemID, s.Amount FROM dbo.vwBillSaleLines s
+UNION ALL
+SELECT b.IDNum, b.DrCr, b.RevenueID, b.ItemID, b.Amount FROM dbo.tbBillDailyBill b WHERE b.RevenueID = 'VE';
+GO
+
+-- A basis recorded before the VAT exemption lines were part of it holds the exemption that stood when
+-- its discount was saved (once: a basis that has its 'VE' line is left as it is).
+INSERT INTO dbo.tbBillDiscountBasisLine (BasisID, DrCr, RevenueID, ItemID, Units)
+SELECT d.BasisID, v.DrCr, v.RevenueID, v.ItemID, CAST(ROUND(SUM(v.Amount) * 10000, 0) AS BIGINT)
+  FROM dbo.tbBillDiscountBasis d
+  JOIN dbo.tbBillDailyBill v ON v.IDNum = d.IDNum AND v.RevenueID = 'VE' AND v.TransDate <= d.TransDate
+ WHERE d.ByLine = 1
+   AND NOT EXISTS (SELECT 1 FROM dbo.tbBillDiscountBasisLine l WHERE l.BasisID = d.BasisID AND l.RevenueID = 'VE')
+ GROUP BY d.BasisID, v.DrCr, v.RevenueID, v.ItemID
+HAVING CAST(ROUND(SUM(v.Amount) * 10000, 0) AS BIGINT) <> 0;
+GO
+
 -- The saves of each discount kind on a stay, and whether anything of each still stands. A save is
 -- known by its reference ('D' + control number): the reference of a discount line of the kind, or
 -- the one a senior citizen's or PWD's save recorded with what it was worked on (tbBillDiscountBasis),
@@ -701,15 +723,14 @@ GO
 -- shown or printed: each hospital category's benefit capped at what the ledger holds of the category
 -- (Billing's fn_PHICActualCharge; nothing when no charge of it is left), each doctor's at what it
 -- holds of his fee after his share of the discount (Billing's fn_PHICDoctorFee; nothing when his fee
--- is reversed), its actual charges those of now, and the patient's share as saved within what the
--- benefit leaves of them.
+-- is reversed), its actual charges those of now, and the patient's share what the benefit leaves of
+-- them.
 CREATE OR ALTER VIEW dbo.vwMedPHICEstimate AS
 SELECT E.IDNum, E.BenefitGroup, E.DoctorID,
        CASE WHEN a.Actual IS NULL THEN E.ActualCharges ELSE a.Actual END AS ActualCharges,
        CASE WHEN a.Actual IS NULL THEN E.Benefit ELSE b.Capped END AS Benefit,
        CASE WHEN a.Actual IS NULL THEN E.PatientShare
-            WHEN E.PatientShare <= 0 OR a.Actual - b.Capped <= 0 THEN 0
-            WHEN E.PatientShare > a.Actual - b.Capped THEN a.Actual - b.Capped ELSE E.PatientShare END AS PatientShare,
+            WHEN a.Actual - b.Capped <= 0 THEN 0 ELSE a.Actual - b.Capped END AS PatientShare,
        E.CaseCategory, E.MemberType, E.UserID, E.TransDate
   FROM dbo.tbMedPHICEstimate E
  CROSS APPLY (SELECT CASE WHEN E.DoctorID = '' THEN CASE E.BenefitGroup WHEN 'RB' THEN '1' WHEN 'DM' THEN '2'
@@ -1133,8 +1154,9 @@ EXEC (@trigger);
 GO
 
 -- Records what a discount save of a kind was worked on, now: the stay's sale lines
--- (vwBillSaleLines: hospital charges, doctors' fees and their VAT lines, no refund) netted per code,
--- item and doctor, those that net to nothing left out; and, as before, the lines counted and summed.
+-- (vwBillSaleLines: hospital charges, doctors' fees and their VAT lines, no refund) and its VAT
+-- exemption lines ('VE'; vwBillDiscountBasisLines) netted per code, item and doctor, those that net to
+-- nothing left out; and, as before, the sale lines counted and summed.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_SaveDiscountBasis
     @IDNum VARCHAR(15),
     @DiscountType VARCHAR(5),
@@ -1149,7 +1171,7 @@ BEGIN
     DECLARE @BasisID INT = SCOPE_IDENTITY();
     INSERT INTO dbo.tbBillDiscountBasisLine (BasisID, DrCr, RevenueID, ItemID, Units)
     SELECT @BasisID, DrCr, RevenueID, ItemID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT)
-      FROM dbo.vwBillSaleLines
+      FROM dbo.vwBillDiscountBasisLines
      WHERE IDNum = @IDNum
      GROUP BY DrCr, RevenueID, ItemID
     HAVING CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) <> 0;
@@ -1160,10 +1182,10 @@ GO
 -- which any line stands, vwBillDiscountSaves: its main line, its doctors' shares or its VAT credits,
 -- a discount of doctors' fees alone too) whose last save was worked on other charges than the stay
 -- has now:
--- the net of its sale lines (vwBillSaleLines) per code, item and doctor differs from what
--- tbBillDiscountBasisLine recorded (a charge posted and reversed, or a line of nothing, changes
--- nothing); a basis recorded before that (ByLine 0) is compared by its lines counted and summed.
--- NULL when none is stale or no save recorded its charges.
+-- the net of its sale lines and VAT exemption lines (vwBillDiscountBasisLines) per code, item and
+-- doctor differs from what tbBillDiscountBasisLine recorded (a charge posted and reversed, or a line
+-- of nothing, changes nothing); a basis recorded before that (ByLine 0) is compared by its lines
+-- counted and summed. NULL when none is stale or no save recorded its charges.
 CREATE OR ALTER FUNCTION dbo.fn_StaleSeniorDiscount (@IDNum VARCHAR(15))
 RETURNS VARCHAR(5)
 AS
@@ -1175,7 +1197,7 @@ BEGIN
     DECLARE @now TABLE (DrCr VARCHAR(1), RevenueID VARCHAR(5), ItemID VARCHAR(20), Units BIGINT);
     INSERT INTO @now (DrCr, RevenueID, ItemID, Units)
     SELECT DrCr, RevenueID, ItemID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT)
-      FROM dbo.vwBillSaleLines
+      FROM dbo.vwBillDiscountBasisLines
      WHERE IDNum = @IDNum
      GROUP BY DrCr, RevenueID, ItemID
     HAVING CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) <> 0;

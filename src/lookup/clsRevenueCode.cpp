@@ -67,6 +67,28 @@ bool clsRevenueCode::validate(const Kind &kind, const QString &code)
         if (found.eof())
             return false;
     }
+    take(kind, found);
+    return true;
+}
+
+bool clsRevenueCode::ValidateVatExemptReversal(const QString &RevenueID, const QString &admissionNumber)
+{
+    if (RevenueID.trimmed().compare(QLatin1String("VE"), Qt::CaseInsensitive) != 0)
+        return false;
+    const db::Recordset standing =
+        sharedConnection().execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(admissionNumber));
+    if (standing.eof() || standing.money(QStringLiteral("VatExempt")) <= db::Money())
+        return false;
+    const Kind kind{kAll, "ACode", true};
+    const db::Recordset found = search(kind.procedure, "1", QStringLiteral("VE"));
+    if (found.eof())
+        return false;
+    take(kind, found);
+    return true;
+}
+
+void clsRevenueCode::take(const Kind &kind, const db::Recordset &found)
+{
     m_revenueID = found.text(QStringLiteral("RevenueID"));
     m_revenue = found.text(QStringLiteral("Revenue"));
     m_withItems = found.text(QStringLiteral("WithItems"));
@@ -77,7 +99,6 @@ bool clsRevenueCode::validate(const Kind &kind, const QString &code)
     m_arCode = found.text(QString::fromLatin1(kind.arColumn));
     if (kind.readsAdjustCode)
         m_arAdjustCode = found.text(QStringLiteral("ARAdjustCode"));
-    return true;
 }
 
 bool clsRevenueCode::ValidatePostedTransactions(const QString &strPatientType, const QString &strRevenueID,

@@ -7,6 +7,9 @@
 namespace companions {
 class clsBilling;
 }
+namespace db {
+class Recordset;
+}
 
 namespace lookup {
 
@@ -20,6 +23,9 @@ public:
     bool ValidatePARSRevenue(const QString &RevenueID);
     bool ValidateRevenue(const QString &RevenueID);
     bool ValidateBillingRevenue(const QString &RevenueID);
+    // The VAT exemption's code ("VE"), admitted only to take back an exemption that stands on the
+    // stay (Billing_CheckVatExemptCharge); false, with no message and nothing changed, otherwise.
+    bool ValidateVatExemptReversal(const QString &RevenueID, const QString &admissionNumber);
 
     QString RevenueID() const { return m_revenueID; }
     QString Revenue() const { return m_revenue; }
@@ -50,6 +56,7 @@ public:
 private:
     struct Kind;
     bool validate(const Kind &kind, const QString &code);
+    void take(const Kind &kind, const db::Recordset &found);
 
     QString m_revenueID;
     QString m_revenue;

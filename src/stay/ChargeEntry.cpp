@@ -338,7 +338,9 @@ void ChargeEntry::stepDeptCode()
 {
     const int row = m_grid.Row();
     lookup::clsRevenueCode &code = revenueCode();
-    if (!code.ValidateBillingRevenue(m_entry.text())) {
+    // Adjust Bill takes back a VAT exemption that stands, as the VAT-exempt window tells the clerk to.
+    const bool vatExemptReversal = *m_state.mode == kAdjustBill && code.ValidateVatExemptReversal(m_entry.text(), m_screen.admissionNumber());
+    if (!vatExemptReversal && !code.ValidateBillingRevenue(m_entry.text())) {
         moveTo(row, 1);
         enterCell();
         return;

@@ -63,16 +63,41 @@ db::Money chargeLeft(db::Connection &c, const ChargeSlip &slip, const QString &r
     return rs.eof() || rs.isNull(QStringLiteral("LeftAmount")) ? db::Money() : rs.money(QStringLiteral("LeftAmount"));
 }
 
-// A doctor's fee's VAT line (or its reversal), under the doctor as item.
-void postDoctorVatLine(db::Connection &c, const ChargeSlip &slip, const QString &doctorCode, db::Money vat)
+// What is left of a doctor's VAT that a reversal on a document may take back: the VAT posted under
+// that document, and the VAT posted without one (as fees' VAT lines once were).
+db::Money doctorVatLeft(db::Connection &c, const ChargeSlip &slip, const QString &doctorCode, const QString &refNum)
 {
-    c.execute(db::Statement("BILLING..sp_PARS_SaveDoctor_Vat  ?, ? ,  ?, '', 'VT' ,  ?, '1', ?,  ?, '',  'P', '', ''")
-                  .arg(slip.patientType)
-                  .arg(slip.idNum)
-                  .arg(slip.hospNum)
-                  .arg(doctorCode)
-                  .arg(core::plainNumber(vat))
-                  .arg(slip.employeeCode));
+    db::Money left = std::max(chargeLeft(c, slip, QStringLiteral("VT"), doctorCode, QString()), db::Money());
+    if (!refNum.isEmpty())
+        left += std::max(chargeLeft(c, slip, QStringLiteral("VT"), doctorCode, refNum), db::Money());
+    return left;
+}
+
+// A doctor's fee's VAT line (or its reversal), under the doctor as item and the document of the fee
+// line it goes with. A reversal takes the VAT back from that document first, the rest from the VAT
+// posted without one.
+void postDoctorVatLine(db::Connection &c, const ChargeSlip &slip, const QString &doctorCode, db::Money vat, const QString &refNum)
+{
+    const auto post = [&](const QString &document, db::Money amount) {
+        c.execute(db::Statement("BILLING..sp_PARS_SaveDoctor_Vat  ?, ? ,  ?, ?, 'VT' ,  ?, '1', ?,  ?, '',  'P', '', ''")
+                      .arg(slip.patientType)
+                      .arg(slip.idNum)
+                      .arg(slip.hospNum)
+                      .arg(document)
+                      .arg(doctorCode)
+                      .arg(core::plainNumber(amount))
+                      .arg(slip.employeeCode));
+    };
+    if (!vat.isNegative() || refNum.isEmpty()) {
+        post(refNum, vat);
+        return;
+    }
+    const db::Money onDocument = std::max(chargeLeft(c, slip, QStringLiteral("VT"), doctorCode, refNum), db::Money());
+    const db::Money fromDocument = std::max(vat, -onDocument);
+    if (!fromDocument.isZero())
+        post(refNum, fromDocument);
+    if (const db::Money rest = vat - fromDocument; !rest.isZero())
+        post(QString(), rest);
 }
 
 } // namespace
@@ -137,8 +162,8 @@ bool postChargeSlip(db::Connection &c, const ui::FlexGrid &grid, const QString &
             if (withVat) {
                 db::Money vat = core::vatOf(feeBefore + core::ToCurrency(amountText)) - core::vatOf(feeBefore);
                 if (vat.isNegative())
-                    vat = std::max(vat, -std::max(chargeLeft(c, slip, QStringLiteral("VT"), itemID, QString()), db::Money()));
-                postWithinCap([&] { postDoctorVatLine(c, slip, itemID, vat); });
+                    vat = std::max(vat, -doctorVatLeft(c, slip, itemID, refNum));
+                postWithinCap([&] { postDoctorVatLine(c, slip, itemID, vat, refNum); });
             }
         }
     });
@@ -236,7 +261,7 @@ db::Money postDoctorFeeChange(db::Connection &c, const ChargeSlip &slip, const Q
             if (next != line)
                 postWithinCap([&] { postDoctorFeeLine(c, slip, doctorCode, core::plainNumber(next - line), document); });
             if (!vat.isZero())
-                postWithinCap([&] { postDoctorVatLine(c, slip, doctorCode, vat); });
+                postWithinCap([&] { postDoctorVatLine(c, slip, doctorCode, vat, document); });
             now += (next - line) + vat;
             change -= (next - line) + vat;
             if (!target.isNegative())

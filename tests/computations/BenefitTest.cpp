@@ -135,17 +135,18 @@ TEST_F(Benefit, WorkedExampleSharesEachCategoryAndTheDaysRedoTheRoomOnly)
 TEST_F(Benefit, SavedEstimateWinsOverMemberTypeCaseAndDays)
 {
     // The saved x-ray, laboratory and others benefit (1,200.00) reads within the 750.00 the ledger
-    // now holds of it.
+    // now holds of it; the patient pays what each benefit leaves of the charges as they stand (drugs
+    // 5,495.00 less 3,000.00).
     open("260315", [&](frmMedComputation &w) {
         GridEntry *g = categories(w);
         const QStringList medicare{"3600.00", "3000.00", "750.00", "0.00"};
-        const QStringList patient{"3600.00", "0.00", "0.00", "0.00"};
+        const QStringList patient{"3600.00", "2495.00", "0.00", "0.00"};
         auto check = [&](const char *step) {
             SCOPED_TRACE(step);
             EXPECT_EQ(column(g, 2).mid(0, 4), medicare);
             EXPECT_EQ(column(g, 3).mid(0, 4), patient);
             EXPECT_EQ(g->GetText(5, 2), "7350.00");
-            EXPECT_EQ(g->GetText(5, 3), "3600.00");
+            EXPECT_EQ(g->GetText(5, 3), "6095.00");
         };
         check("opened");
         chooseType(w, 2);
@@ -288,7 +289,7 @@ TEST_F(Benefit, LayoutsOfInPatientAndOutPatient)
         };
         for (const Cell &c : {Cell{doctors(w), 1, 0, true}, Cell{doctors(w), 1, 1, false}, Cell{doctors(w), 1, 3, true},
                               Cell{categories(w), 1, 1, false}, Cell{categories(w), 2, 2, true},
-                              Cell{categories(w), 4, 3, true}, Cell{categories(w), 5, 2, false}}) {
+                              Cell{categories(w), 4, 3, false}, Cell{categories(w), 5, 2, false}}) {
             SCOPED_TRACE(QStringLiteral("%1 %2,%3").arg(c.grid->objectName()).arg(c.row).arg(c.col).toStdString());
             QTest::mouseClick(c.grid->grid()->viewport(), Qt::LeftButton, {}, c.grid->grid()->cellRect(c.row, c.col).center());
             EXPECT_EQ(c.grid->entryBox()->isVisible(), c.opens);
@@ -582,8 +583,9 @@ TEST_F(Benefit, DoctorLookUpByCodeOrPickListAndClearing)
 
         // Enter in the code column: the look-up only, no sharing.
         typeInto(g, 1, 0, "1002");
+        // Her saved benefit (1,500.00) reads within her fee on this stay: none.
         EXPECT_EQ(QStringList({g->GetText(1, 0), g->GetText(1, 1), g->GetText(1, 2), g->GetText(1, 3), g->GetText(1, 4)}),
-                  QStringList({"1002", "SANTOS, MARIA LOURDES", "0.00", "1500.00", "A"}));
+                  QStringList({"1002", "SANTOS, MARIA LOURDES", "0.00", "0.00", "A"}));
         EXPECT_EQ(g->GetText(2, 3), "123");
 
         // A text that is no code goes to the pick list; cancelled, the row stays.
@@ -597,7 +599,7 @@ TEST_F(Benefit, DoctorLookUpByCodeOrPickListAndClearing)
         typeInto(g, 1, 0, "ZZ");
         EXPECT_EQ(caption, "List Of Doctors");
         EXPECT_EQ(g->GetText(1, 1), "SANTOS, MARIA LOURDES");
-        EXPECT_EQ(g->GetText(1, 3), "1500.00");
+        EXPECT_EQ(g->GetText(1, 3), "0.00");
 
         // Picked from the list by name.
         prompter.onDialog([&](QDialog &d) {
@@ -688,15 +690,48 @@ TEST_F(Benefit, EditingACategoryShareRetotalsMedicareAndPatientOnly)
         EXPECT_EQ(g->GetText(5, 1), "800.00");
         EXPECT_EQ(g->GetText(5, 2), "650.00");
         EXPECT_EQ(g->GetText(5, 3), "150.00");
-        // More than the drugs' actual charges (400.00): the share is the charges, the patient pays 0.
-        typeInto(g, 2, 2, "1500");
-        EXPECT_EQ(g->GetText(2, 2), "400.00");
-        EXPECT_EQ(g->GetText(2, 3), "0.00");
-        EXPECT_EQ(g->GetText(5, 2), "800.00");
-        EXPECT_EQ(g->GetText(5, 3), "0.00");
-        typeInto(g, 3, 3, "7");
-        EXPECT_EQ(g->GetText(5, 3), "7.00");
-        EXPECT_EQ(g->GetText(5, 2), "800.00");
+    });
+}
+
+// A benefit is never more than what its line holds: typed above the category's actual charges, or
+// above the doctor's fee, or below nothing, it is refused with a message where it is typed, the entry
+// staying open on it; the line keeps what it had until the clerk types an amount within it.
+TEST_F(Benefit, ABenefitAboveItsLineIsRefusedWhereItIsTyped)
+{
+    exampleRates();
+    exampleCharges("990310");
+    doctorFee("990310", "1001", "MD", "1000");
+    open("990310", [&](frmMedComputation &w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        struct Case {
+            GridEntry *grid;
+            int row, col;
+            const char *typed, *message;
+        };
+        const Case cases[] = {
+            {categories(w), 2, 2, "1500", "The PhilHealth share cannot be more than the actual charges of the line (400.00)."},
+            {categories(w), 2, 2, "400.01", "The PhilHealth share cannot be more than the actual charges of the line (400.00)."},
+            {categories(w), 1, 2, "-1", "The PhilHealth share cannot be less than 0.00."},
+            {doctors(w), 1, 3, "1200", "The PhilHealth share cannot be more than the doctor's fee (1,000.00)."},
+        };
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.typed);
+            const QString before = c.grid->GetText(c.row, c.col);
+            const QString totals = categories(w)->GetText(5, 2) + "|" + categories(w)->GetText(5, 3);
+            typeInto(c.grid, c.row, c.col, QString::fromLatin1(c.typed));
+            EXPECT_EQ(prompter.lastText(), QString::fromLatin1(c.message));
+            EXPECT_TRUE(c.grid->entryBox()->isVisible()) << "the entry stays open on the amount";
+            EXPECT_EQ(c.grid->GetText(c.row, c.col), before);
+            EXPECT_EQ(categories(w)->GetText(5, 2) + "|" + categories(w)->GetText(5, 3), totals);
+            c.grid->entryBox()->hide();
+        }
+        // Within the line, it is taken.
+        typeInto(categories(w), 2, 2, "400");
+        EXPECT_EQ(categories(w)->GetText(2, 3), "0.00");
+        typeInto(doctors(w), 1, 3, "1000");
+        EXPECT_EQ(doctors(w)->GetText(1, 3), "1000.00");
+        EXPECT_EQ(doctors(w)->GetText(1, 1), "REYES, ANTONIO") << "an amount is no doctor to look up";
     });
 }
 
@@ -781,21 +816,65 @@ TEST_F(Benefit, SavedEstimateComesBackExactlyAndASecondSaveReplaces)
         });
         core::openDialog("frmMedComputation", {{"IDNum", "990308"}, {"HospNum", "H1"}});
     };
-    save([&](GridEntry *g) { typeInto(g, 2, 3, "33.3"); });
+    save([&](GridEntry *g) { typeInto(g, 2, 2, "266.7"); });
     open("990308", [&](frmMedComputation &w) {
         GridEntry *g = categories(w);
         chooseCase(w, "optCatastrophic");
-        EXPECT_EQ(column(g, 2), QStringList({"250.00", "300.00", "150.00", "0.00", "700.00"}));
-        EXPECT_EQ(column(g, 3), QStringList({"0.00", "33.30", "0.00", "0.00", "33.30"}));
+        EXPECT_EQ(column(g, 2), QStringList({"250.00", "266.70", "150.00", "0.00", "666.70"}));
+        EXPECT_EQ(column(g, 3), QStringList({"0.00", "133.30", "0.00", "0.00", "133.30"}));
     });
     save([&](GridEntry *g) { g->SetText(1, 2, "10.00"); });
     const db::Recordset rows = query("SELECT count(*) AS n, sum(Benefit) AS b FROM Medicare..tbMedPHICEstimate "
                                      "WHERE IDNum = '990308' AND DoctorID = ''");
     EXPECT_EQ(rows.value("n").toInt(), 4);
-    EXPECT_EQ(rows.money("b").toPlainString(), "460");
+    EXPECT_EQ(rows.money("b").toPlainString(), "426.7");
     EXPECT_EQ(query("SELECT Benefit FROM Medicare..tbMedPHICEstimate WHERE IDNum = '990308' AND BenefitGroup = 'PF'")
                   .money("Benefit").toPlainString(),
               "1500");
+}
+
+// Reopened after the ledger changed, the window works every column from the ledger as it stands: the
+// actual charges, the saved benefit within them and the patient's part the rest; Save stores that. A
+// doctor's saved benefit reads within his fee: nothing once the fee is reversed.
+TEST_F(Benefit, ReopenedAfterTheChargesChangeItShowsAndStoresTheBillAsItStands)
+{
+    exampleRates();
+    exampleCharges("990312");
+    doctorFee("990312", "1001", "MD", "1000");
+    run("INSERT INTO Medicare..tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Benefit, TransDate) "
+        "VALUES ('990312', 'PF', '1001', 1000, 600, '2026-03-01 08:00:00')");
+    prompter.onDialog([&](QDialog &d) {
+        auto &w = dynamic_cast<frmMedComputation &>(d);
+        w.show();
+        click(&w, "cmdSave");
+        return w.result();
+    });
+    core::openDialog("frmMedComputation", {{"IDNum", "990312"}, {"HospNum", "H1"}});
+    // Room and board 500.00 and drugs 100.00 more; the doctor's fee reversed.
+    charge("990312", "RB", "500");
+    charge("990312", "PH", "100");
+    doctorFee("990312", "1001", "MD", "-1000");
+    prompter.onDialog([&](QDialog &d) {
+        auto &w = dynamic_cast<frmMedComputation &>(d);
+        w.show();
+        GridEntry *g = categories(w);
+        EXPECT_EQ(column(g, 1), QStringList({"750.00", "500.00", "150.00", "0.00", "1400.00"}));
+        EXPECT_EQ(column(g, 2), QStringList({"250.00", "300.00", "150.00", "0.00", "700.00"}));
+        EXPECT_EQ(column(g, 3), QStringList({"500.00", "200.00", "0.00", "0.00", "700.00"}));
+        EXPECT_EQ(doctors(w)->GetText(1, 0), "1001");
+        EXPECT_EQ(computations::leadingAmount(doctors(w)->GetText(1, 2)), db::Money());
+        EXPECT_EQ(computations::leadingAmount(doctors(w)->GetText(1, 3)), db::Money()) << "not the 600.00 saved";
+        click(&w, "cmdSave");
+        return w.result();
+    });
+    core::openDialog("frmMedComputation", {{"IDNum", "990312"}, {"HospNum", "H1"}});
+    QStringList stored;
+    for (db::Recordset rs = query("SELECT BenefitGroup, ActualCharges, Benefit, PatientShare FROM Medicare..tbMedPHICEstimate "
+                                  "WHERE IDNum = '990312' AND DoctorID = '' ORDER BY BenefitGroup");
+         !rs.eof(); rs.moveNext())
+        stored << rs.text("BenefitGroup") + " " + rs.money("ActualCharges").toPlainString() + " " + rs.money("Benefit").toPlainString()
+                      + " " + rs.money("PatientShare").toPlainString();
+    EXPECT_EQ(stored, QStringList({"DM 500 300 200", "OR 0 0 0", "RB 750 250 500", "XL 150 150 0"}));
 }
 
 TEST_F(Benefit, TheStoredBenefitNeverExceedsTheCharges)

@@ -269,7 +269,8 @@ TEST_F(DiscountComputation, RateTableFirstRowOfARevenueCounts)
 
 TEST_F(DiscountComputation, VatModes)
 {
-    // Every VATable line's VAT is exempted with a senior's or PWD's discount, the laboratory's too.
+    // Every VATable line's VAT is exempted with a senior's or PWD's discount, the laboratory's too;
+    // the "PH VAT" box shows the pharmacy's: PH and CS, or in the PNF mode PH and its split codes.
     visit(QStringLiteral("270030B"), {{"PH", "PH001", "112"}, {"CS", "CS001", "224"}, {"LB", "LB001", "336"}});
     struct Case {
         int pnf;
@@ -277,8 +278,8 @@ TEST_F(DiscountComputation, VatModes)
         const char *vat, *csVat;
     };
     const Case cases[] = {
-        {1, "PW", "48.00", "24.00"},  // PNF mode: CS to its own box only
-        {0, "PW", "72.00", "0.00"},   // every line together
+        {1, "PW", "12.00", "24.00"},  // PNF mode: CS to its own box only
+        {0, "PW", "36.00", "0.00"},   // PH and CS together
         {0, "CH", "0.00", "0.00"},
     };
     for (const Case &t : cases) {
@@ -948,16 +949,16 @@ TEST_F(DiscountSaving, SeniorAndPwdBillsEndAtTheLawsAmountDue)
     struct Case {
         const char *name, *idNum, *kind;
         QList<Line> lines;
-        const char *vat, *discount;     // the window's boxes
+        const char *vat, *discount;     // the window's boxes: its "PH VAT" the pharmacy's VAT alone
         const char *feeVat, *feeShare;  // the doctor's VT credit and FD line
         const char *hospitalDue, *professionalDue, *due;
     };
     const Case cases[] = {
-        {"fee's VAT, PWD in-patient", "281001", "PW", feeAndHospital, "1,187.03", "1,999.82", "107.14", "200.00", "7199.29", "800.00", "7999.29"},
-        {"fee's VAT, senior out-patient", "281002B", "CF", feeAndHospital, "1,187.03", "1,999.82", "107.14", "200.00", "7199.29", "800.00",
+        {"fee's VAT, PWD in-patient", "281001", "PW", feeAndHospital, "812.04", "1,999.82", "107.14", "200.00", "7199.29", "800.00", "7999.29"},
+        {"fee's VAT, senior out-patient", "281002B", "CF", feeAndHospital, "812.04", "1,999.82", "107.14", "200.00", "7199.29", "800.00",
          "7999.29"},
-        {"package, items below its price", "281003B", "CF", packageBelow, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
-        {"package, items above its price", "281004", "PW", packageAbove, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
+        {"package, items below its price", "281003B", "CF", packageBelow, "0.00", "178.57", "0", "0", "714.29", "0", "714.29"},
+        {"package, items above its price", "281004", "PW", packageAbove, "0.00", "178.57", "0", "0", "714.29", "0", "714.29"},
     };
     auto money = [](const char *text) { return db::Money::parse(QString::fromLatin1(text)).value(); };
     for (const Case &t : cases) {
@@ -984,7 +985,7 @@ TEST_F(DiscountSaving, SeniorAndPwdBillsEndAtTheLawsAmountDue)
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         compute(QString::fromLatin1(t.kind));
-        EXPECT_EQ(box("txtVat"), QString::fromLatin1(t.vat)) << "the VAT exempted, shown";
+        EXPECT_EQ(box("txtVat"), QString::fromLatin1(t.vat)) << "the pharmacy's VAT exempted, shown";
         EXPECT_EQ(box("txtDiscount"), QString::fromLatin1(t.discount));
         press("cmdSaveDiscount");
         ASSERT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
@@ -1041,8 +1042,8 @@ TEST_F(DiscountSaving, DiscountReversedThroughAdjustBillReadsAsReversed)
 
 // PhilHealth comes after the senior citizen's VAT exemption and discount: on the golden line the
 // estimate's drugs are what the discount leaves (7,579.00 - 812.04 - 1,353.39 = 5,413.57), a
-// benefit of 7,000.00 is cut to that in the window and in the database, and the estimated statement
-// is due 0.00, not -1,586.43.
+// benefit of 7,000.00 is refused in the window and cut to that in the database, and the estimated
+// statement is due 0.00, not -1,586.43.
 TEST_F(DiscountSaving, PhilHealthEstimateIsCappedAtWhatTheDiscountLeaves)
 {
     const db::Money left = db::Money::parse(QStringLiteral("5413.57")).value();
@@ -1063,11 +1064,18 @@ TEST_F(DiscountSaving, PhilHealthEstimateIsCappedAtWhatTheDiscountLeaves)
         g->setCol(2);
         g->ShowEntry();
         QLineEdit *entry = g->entryBox();
-        entry->selectAll();
-        QTest::keyClicks(entry, QStringLiteral("7000"));
-        QTest::keyClick(entry, Qt::Key_Return);
-        if (entry->isVisible() && g->Row() == 1)
+        for (const char *typed : {"7000", "5413.57"}) {
+            const auto shown = prompter.messages.size();
+            entry->selectAll();
+            QTest::keyClicks(entry, QString::fromLatin1(typed));
             QTest::keyClick(entry, Qt::Key_Return);
+            if (entry->isVisible() && g->Row() == 1 && prompter.messages.size() == shown)
+                QTest::keyClick(entry, Qt::Key_Return);
+            if (QLatin1String(typed) == QLatin1String("7000")) {
+                EXPECT_EQ(prompter.lastText(), QStringLiteral("The PhilHealth share cannot be more than the actual charges of the line (5,413.57)."));
+                EXPECT_TRUE(entry->isVisible());
+            }
+        }
         capped = g->GetText(1, 2);
         click(&d, "cmdSave");
         return d.result();
@@ -1105,7 +1113,7 @@ TEST_F(DiscountSaving, DemoAdmissionHoldsOneKindWithItsVatLines)
     EXPECT_EQ(standing("PW"), db::Money::parse(QStringLiteral("2067.86")).value());
     open(QStringLiteral("260321"), QStringLiteral("100341"));
     compute(QStringLiteral("PW"));
-    EXPECT_EQ(box("txtVat"), QStringLiteral("2,097.85"));
+    EXPECT_EQ(box("txtVat"), QStringLiteral("31.07")) << "the pharmacy's VAT alone";
     EXPECT_EQ(box("txtDiscount"), QStringLiteral("3,667.86")) << "the hospital's 2,067.86 and the doctor's 1,600.00";
     EXPECT_EQ(box("txtProfDiscount"), QStringLiteral("1,600.00"));
     EXPECT_EQ(cell(grid()->Rows() - 2, 6), QStringLiteral("1600.00")) << "the doctor's line, last";

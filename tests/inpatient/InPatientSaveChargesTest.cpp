@@ -61,14 +61,15 @@ TEST(InPatientSaveCharges, EachRowPostsItsChargeLineAndDoctorsFeesTheirVat)
 
     const QString slip = QStringLiteral("C%1BI").arg(before + 1);
     const QString charge = QStringLiteral("BILLING..sp_PARS_SaveCharges  'I', '260301' ,  '100201', '%1', '%2' ,  '%3', '%4', '%5',  'E1001', '305',  '%6', '','%7'");
-    const QString vat = QStringLiteral("BILLING..sp_PARS_SaveDoctor_Vat  'I', '260301' ,  '100201', '', 'VT' ,  '%1', '1', '%2',  'E1001', '',  'P', '', ''");
+    // A fee's VAT line goes under the fee's document.
+    const QString vat = QStringLiteral("BILLING..sp_PARS_SaveDoctor_Vat  'I', '260301' ,  '100201', '%1', 'VT' ,  '%2', '1', '%3',  'E1001', '',  'P', '', ''");
     EXPECT_EQ(f.posted(), QStringList({
                               charge.arg(slip, "LB", "LB001", "1", "280.00", "D", "1001"),
                               charge.arg("123", "PH", "PH004", "2", "1234.50", "D", ""),
                               charge.arg(slip, "MD", "1002", "1", "112.00", "P", ""),
-                              vat.arg("1002", "12"),
+                              vat.arg(slip, "1002", "12"),
                               charge.arg(slip, "SU", "1003", "1", "5000.00", "P", ""),
-                              vat.arg("1003", "535.71"),
+                              vat.arg(slip, "1003", "535.71"),
                           }));
     EXPECT_EQ(f.counter(), before + 1) << "one number for every row without a Doc. Num";
 }
@@ -98,6 +99,39 @@ TEST(InPatientSaveCharges, AdjustNegatesTheAmountsAndAFeesVatAndTakesNoNumber)
     EXPECT_FALSE(f.s->SaveCharges(QString()));
     EXPECT_TRUE(f.posted().isEmpty());
     EXPECT_EQ(f.counter(), before);
+}
+
+// A fee reversed through Adjust Bill on its slip gives back its VAT where the VAT line stands: under
+// the slip, or, for a fee whose VAT line was posted without one, there.
+TEST(InPatientSaveCharges, AFeesReversalTakesItsVatBackFromTheLineItWasPostedUnder)
+{
+    struct Case {
+        const char *name, *doctor, *vatRef;
+    };
+    const Case cases[] = {{"VAT under the slip", "1001", "C990"}, {"VAT posted without a slip", "1002", ""}};
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.name);
+        Posting f(1);
+        f.db().execute(db::Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
+                                     "Amount, DrCr, Lgrp, TransDate) VALUES ('I', '260301', '100201', 'C990', 'MD', ?, 1, 500, 'P', 'F', "
+                                     "'2026-03-16 08:00:00'), ('I', '260301', '100201', ?, 'VT', ?, 1, 53.57, 'P', 'F', '2026-03-16 08:00:00')")
+                           .arg(QString::fromLatin1(t.doctor))
+                           .arg(QString::fromLatin1(t.vatRef))
+                           .arg(QString::fromLatin1(t.doctor)));
+        auto vatLeft = [&](const char *ref) {
+            return db::Money::fromVariant(f.db().execute(db::Statement("SELECT sum(Amount) FROM Billing..tbBillDailyBill WHERE IDNum = '260301' "
+                                                                       "AND RevenueID = 'VT' AND ItemID = ? AND RefNum = ?")
+                                                             .arg(QString::fromLatin1(t.doctor))
+                                                             .arg(QString::fromLatin1(ref)))
+                                              .value(0));
+        };
+        const db::Money before = vatLeft("C990") + vatLeft(""), underItsLine = vatLeft(t.vatRef);
+        f.row(1, QStringLiteral("MD"), QString::fromLatin1(t.doctor), QStringLiteral("C990"), QStringLiteral("1"), QStringLiteral("500.00"),
+              QStringLiteral("P"), QString(), QStringLiteral("F"));
+        ASSERT_TRUE(f.s->SaveCharges(f.s->EntryMode)) << f.prompter.lastText().toStdString();
+        EXPECT_EQ(vatLeft(t.vatRef), underItsLine - db::Money::parse(QStringLiteral("53.57")).value());
+        EXPECT_EQ(vatLeft("C990") + vatLeft(""), before - db::Money::parse(QStringLiteral("53.57")).value()) << "given back once";
+    }
 }
 
 // A slip is posted whole or not at all: a row the ledger refuses leaves nothing behind, the clerk
@@ -130,7 +164,7 @@ TEST(InPatientSaveCharges, AFailingRowLeavesNothingPostedAndSaveAgainPostsTheSli
     EXPECT_EQ(f.counter(), before + 1);
     db::Recordset refs = f.db().execute(
         db::Statement("SELECT count(*) AS n FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND RefNum = ?").arg(QStringLiteral("C%1BI").arg(before + 1)));
-    EXPECT_EQ(refs.value("n").toInt(), 5);
+    EXPECT_EQ(refs.value("n").toInt(), 6) << "the five lines and the fee's VAT line under the slip";
     EXPECT_EQ(f.s->tabs()->currentIndex(), 0);
     EXPECT_TRUE(f.s->optionButton(0)->isEnabled());
 }

@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/StayAmounts.h"
 #include "core/LoginLog.h"
+#include "core/Numbers.h"
 #include "finder/frmLookUp.h"
 #include "grid/FlexGrid.h"
 #include "grid/ctlGrid.h"
@@ -219,9 +220,10 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
              !rs.eof(); rs.moveNext())
             lines << QStringLiteral("%1 %2 %3 %4 %5").arg(rs.text("RevenueID"), rs.text("ItemID"), rs.value("Quantity").toString(),
                                                           rs.money("Amount").toPlainString(), rs.text("DrCr"));
-        // A doctor's fee row passes over Quantity: the fee is posted as one, as its VAT line is.
+        // A doctor's fee row passes over Quantity: the fee is posted as one, as its VAT line is,
+        // under the slip typed for the fee.
         EXPECT_EQ(lines, (QStringList{"RB  1 1500 D", "LB LB003 1 " + exam.toPlainString() + " D", "PH PH006 10 " + drug.toPlainString() + " D",
-                                      "MD 1012 1 5000 P"}));
+                                      "MD 1012 1 5000 P", "VT 1012 1 535.71 P"}));
         // The doctor's fee carries its VAT line: 12 % of the fee taken as VAT-inclusive.
         const Money vat = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'VT'")) - vatBefore;
         EXPECT_EQ(vat, money("535.71")) << "to the centavo";
@@ -294,7 +296,13 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         // The VAT taken out of the discount's base is exempted on the ledger, once.
         const Money vatLines = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and DrCr = 'C' "
                                                       "and RevenueID in ('VT', '95', '96', '97', '98', '1A')"));
-        EXPECT_EQ(vatLines, vatShown);
+        EXPECT_GT(vatLines, vatShown) << "the laboratory's VAT and the fee's exempted too";
+        // Its "PH VAT" box shows the pharmacy's VAT alone.
+        Money pharmacyVat;
+        for (const char *code : {"PH", "CS"})
+            pharmacyVat += core::vatOf(day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and DrCr = 'D' "
+                                                              "and RevenueID = '%1'").arg(QLatin1String(code))));
+        EXPECT_EQ(vatShown, pharmacyVat);
         EXPECT_EQ(day.balance(), before - discount - vatLines);
         EXPECT_EQ(day.sum(QStringLiteral("select sum(Discount) from Billing..tbBillSeniorDiscountDetails where IDNum = ?")), discount);
         db::Recordset detail = day.query(QStringLiteral("select distinct RefNum, SeniorCitizenID from Billing..tbBillSeniorDiscountDetails where IDNum = ?"));

@@ -191,7 +191,7 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
              !rs.eof(); rs.moveNext())
             lines << QStringLiteral("%1 %2 %3 %4 %5").arg(rs.text("PatientType"), rs.text("RevenueID"), rs.text("ItemID"),
                                                           rs.value("Quantity").toString(), rs.text("DrCr"));
-        EXPECT_EQ(lines, (QStringList{"O LB LB003 1 D", "O PH PH006 10 D", "O MD 1001 1 P"}));
+        EXPECT_EQ(lines, (QStringList{"O LB LB003 1 D", "O PH PH006 10 D", "O MD 1001 1 P", "O VT 1001 1 P"})) << "the fee's VAT under its slip";
         // The doctor's fee carries its VAT line: 12 % of the fee taken as VAT-inclusive.
         const Money vat = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'VT'")) - vatBefore;
         EXPECT_EQ(vat, money("160.71")) << "to the centavo";

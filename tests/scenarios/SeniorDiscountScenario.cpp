@@ -4,10 +4,13 @@
 // VATable line off first (a doctor's fee's VAT line too), then 20 % of what is left.
 #include "ScenarioSupport.h"
 #include "breakdowns/ShareBreakdown.h"
+#include "computations/benefit/GridEntry.h"
 #include "computations/benefit/frmMedComputation.h"
 #include "computations/discount/frmDiscountComputation.h"
 #include "core/Numbers.h"
 #include "grid/ctlGrid.h"
+#include "inpatient/frmInPatient.h"
+#include "lookup/frmChargeSearcher.h"
 #include "outpatient/frmOutPatient.h"
 #include "stay/StayScreen.h"
 
@@ -112,14 +115,17 @@ struct SeniorDay : DemoDay {
         return open ? dynamic_cast<stay::StayScreen *>(open->window()) : nullptr;
     }
 
-    // "With Estimated PHIC": the benefit window it opens saves its estimate; the statement printed.
-    QString printedWithEstimate(stay::StayScreen *s)
+    // "With Estimated PHIC": the benefit window it opens (looked at first) saves its estimate; the
+    // statement printed.
+    QString printedWithEstimate(stay::StayScreen *s, const std::function<void(computations::frmMedComputation &)> &look = {})
     {
         QString printed;
         prompter.onDialog([&](QDialog &d) {
             auto &w = dynamic_cast<computations::frmMedComputation &>(d);
             w.show();
             EXPECT_TRUE(testing_support::activate(&w));
+            if (look)
+                look(w);
             testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSave")));
             return w.result();
         });
@@ -129,6 +135,39 @@ struct SeniorDay : DemoDay {
     }
 };
 
+// The benefit window of an in-patient against the ledger: each category's Actual is what the ledger
+// holds of it now (Medic_LoadActualCharges), its Medicare the saved estimate within it
+// (vwMedPHICEstimate) and its Patient the rest, the TOTAL row their sums.
+void checkEstimateWindowAgainstLedger(SeniorDay &day, computations::frmMedComputation &w, const QString &id)
+{
+    auto *g = w.findChild<computations::GridEntry *>(QStringLiteral("geCompute"));
+    ASSERT_EQ(g->Rows(), 6);
+    Money actual[4], benefit[4];
+    for (db::Recordset rs = day.db().execute(db::Statement("Medicare..Medic_LoadActualCharges ?").arg(id)); !rs.eof(); rs.moveNext())
+        actual[rs.text(QStringLiteral("Category")).toInt() - 1] = rs.money(QStringLiteral("Amount"));
+    const char *groups[] = {"RB", "DM", "XL", "OR"};
+    for (int c = 0; c < 4; ++c) {
+        const db::Recordset e = day.db().execute(
+            db::Statement("select Benefit from Medicare..vwMedPHICEstimate where IDNum = ? and DoctorID = '' and BenefitGroup = ?")
+                .arg(id)
+                .arg(QLatin1String(groups[c])));
+        benefit[c] = e.eof() ? Money() : e.money(QStringLiteral("Benefit"));
+    }
+    Money totals[3];
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(groups[c]);
+        const Money shown[3] = {computations::leadingAmount(g->GetText(c + 1, 1)), computations::leadingAmount(g->GetText(c + 1, 2)),
+                                computations::leadingAmount(g->GetText(c + 1, 3))};
+        EXPECT_EQ(shown[0], actual[c]);
+        EXPECT_EQ(shown[1], std::min(benefit[c], actual[c]));
+        EXPECT_EQ(shown[2], shown[0] - shown[1]);
+        for (int k = 0; k < 3; ++k)
+            totals[k] += shown[k];
+    }
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(computations::leadingAmount(g->GetText(5, k + 1)), totals[k]);
+}
+
 } // namespace
 
 TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
@@ -137,8 +176,9 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
         // Hospital: 10,079.00 - VAT 1,079.89 - 20 % 1,799.82 = 7,199.29. Fees: 1,000.00 + its VAT
         // 107.14 - that VAT exempted 107.14 - 20 % of the fee 1,000.00 = 800.00 (the fee is the price
         // without VAT). 7,999.29 in all.
-        {"PWD in-patient, fee's VAT", Place::InPatientWindow, "281101", "PW", Lines::PharmacyAndFee, "1,187.03", "7199.29", "800.00"},
-        {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", Lines::PharmacyAndFee, "1,187.03", "7199.29", "800.00"},
+        // The window's "PH VAT" box shows the pharmacy's VAT alone (812.04).
+        {"PWD in-patient, fee's VAT", Place::InPatientWindow, "281101", "PW", Lines::PharmacyAndFee, "812.04", "7199.29", "800.00"},
+        {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", Lines::PharmacyAndFee, "812.04", "7199.29", "800.00"},
         // 7,579.00 - VAT 812.04 - 20 % of 6,766.96 = 5,413.57 (not 6,225.61 without the exemption).
         {"senior out-patient, discount tab", Place::OutPatientTab, "281103B", "CF", Lines::Pharmacy, "", "5413.57", "0"},
         // The tab discounts the fees as the window does: the fee's VAT line exempted and 20 % of the
@@ -656,7 +696,24 @@ TEST(SeniorDiscountScenario, ADoctorsEstimateFollowsHisFee)
                            "('I', '260310', '100264', '', 'VT', '1010', 1, -857.14, 'P', 'F', '2026-03-16 10:00:00')"));
     ASSERT_EQ(day.balance(id), money("159000"));
 
-    const QString printed = day.printedWithEstimate(s);
+    // The window shows the bill as it stands: each category's actual charges the ledger's, its benefit
+    // the saved one within them, the patient the rest; doctor 1010 neither a fee nor a benefit.
+    const QString printed = day.printedWithEstimate(s, [&](computations::frmMedComputation &w) {
+        checkEstimateWindowAgainstLedger(day, w, id);
+        auto *doctors = w.findChild<computations::GridEntry *>(QStringLiteral("geDoctor"));
+        bool seen = false;
+        for (int r = 1; r < doctors->Rows(); ++r)
+            if (doctors->GetText(r, 0) == QLatin1String("1010")) {
+                seen = true;
+                EXPECT_EQ(computations::leadingAmount(doctors->GetText(r, 2)), Money());
+                EXPECT_EQ(computations::leadingAmount(doctors->GetText(r, 3)), Money()) << "not the 3,000.00 saved";
+            }
+        EXPECT_TRUE(seen);
+        auto *categories = w.findChild<computations::GridEntry *>(QStringLiteral("geCompute"));
+        EXPECT_EQ(categories->GetText(5, 1), QStringLiteral("158600.00"));
+        EXPECT_EQ(categories->GetText(5, 2), QStringLiteral("24575.00"));
+        EXPECT_EQ(categories->GetText(5, 3), QStringLiteral("134025.00"));
+    });
     EXPECT_EQ(statementLine(printed, QStringLiteral("PHILHEALTH (ESTIMATED) PF")).value(2), Money()) << printed.toStdString();
     const QList<Money> total = statementLine(printed, QStringLiteral("TOTAL "));
     ASSERT_EQ(total.size(), 6) << printed.toStdString();
@@ -669,6 +726,139 @@ TEST(SeniorDiscountScenario, ADoctorsEstimateFollowsHisFee)
     EXPECT_EQ(Money::fromVariant(day.db().execute(db::Statement("select Benefit from Medicare..tbMedPHICEstimate where IDNum = ? "
                                                                 "and BenefitGroup = 'PF' and DoctorID = '1010'").arg(id)).value(0)),
               money("3000"));
+}
+
+} // namespace senior_discount
+
+namespace senior_discount {
+
+// The PhilHealth window shows the bill as it stands. An in-patient without a discount (290106): PH006 x
+// 100 (1,000.00), LB006 850.00 and room and board 1,500.00; the estimate saved (drugs 1,000.00 and
+// laboratory 850.00 whole, room and board 600.00 of 1,500.00: the patient 900.00). Then room and board
+// 500.00 and PH006 x 10 (100.00) are posted: reopened, the window shows room and board 2,000.00 /
+// 600.00 / 1,400.00, drugs 1,100.00 / 1,000.00 / 100.00 and TOTAL 3,950.00 / 2,450.00 / 1,500.00
+// (not the 900.00 saved), stores that, and the statement owes 1,500.00.
+TEST(SeniorDiscountScenario, ThePhilHealthWindowShowsTheBillAsItStands)
+{
+    SeniorDay day;
+    const QString id = QStringLiteral("290106");
+    auto post = [&](const char *values) {
+        day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                               "DrCr, Lgrp, TransDate) values %1").arg(QString::fromLatin1(values)).replace(QStringLiteral("@"), id));
+    };
+    day.run(QStringLiteral("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                           "values ('%1', '100362', '2026-03-15 09:00:00', '305', '')").arg(id));
+    day.run(QStringLiteral("insert into Patient_Data..tbPatient2 (IDNum, SeniorCitizen, PWD) values ('%1', 0, 0)").arg(id));
+    post("('I', '@', '100362', 'C920', 'PH', 'PH006', 100, 1000, 'D', 'H', '2026-03-15 10:00:00'), "
+         "('I', '@', '100362', 'C920', 'LB', 'LB006', 1, 850, 'D', 'H', '2026-03-15 10:00:00'), "
+         "('I', '@', '100362', 'C921', 'RB', '', 1, 1500, 'D', 'H', '2026-03-15 10:00:00')");
+    stay::StayScreen *s = day.openScreen(Case{"290106", Place::InPatientWindow, "290106", "", Lines::Pharmacy, "", "", ""});
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    QString printed = day.printedWithEstimate(s);
+    QList<Money> total = statementLine(printed, QStringLiteral("TOTAL "));
+    ASSERT_EQ(total.size(), 6) << printed.toStdString();
+    EXPECT_EQ(total[2], money("2450"));
+    EXPECT_EQ(total[5], money("900"));
+
+    post("('I', '@', '100362', 'C922', 'RB', '', 1, 500, 'D', 'H', '2026-03-16 08:00:00'), "
+         "('I', '@', '100362', 'C922', 'PH', 'PH006', 10, 100, 'D', 'H', '2026-03-16 08:00:00')");
+    printed = day.printedWithEstimate(s, [&](computations::frmMedComputation &w) {
+        checkEstimateWindowAgainstLedger(day, w, id);
+        auto *g = w.findChild<computations::GridEntry *>(QStringLiteral("geCompute"));
+        const QStringList rows[] = {{"2000.00", "600.00", "1400.00"}, {"1100.00", "1000.00", "100.00"}, {"850.00", "850.00", "0.00"},
+                                    {"3950.00", "2450.00", "1500.00"}};
+        for (int r : {1, 2, 3, 5})
+            EXPECT_EQ(QStringList({g->GetText(r, 1), g->GetText(r, 2), g->GetText(r, 3)}), rows[r == 5 ? 3 : r - 1]) << r;
+    });
+    QStringList stored;
+    for (db::Recordset rs = day.db().execute(db::Statement("select BenefitGroup, ActualCharges, Benefit, PatientShare from Medicare..tbMedPHICEstimate "
+                                                           "where IDNum = ? and BenefitGroup in ('RB', 'DM') order by BenefitGroup").arg(id));
+         !rs.eof(); rs.moveNext())
+        stored << rs.text(QStringLiteral("BenefitGroup")) + " " + rs.money(QStringLiteral("ActualCharges")).toPlainString() + " "
+                      + rs.money(QStringLiteral("Benefit")).toPlainString() + " " + rs.money(QStringLiteral("PatientShare")).toPlainString();
+    EXPECT_EQ(stored, QStringList({"DM 1100 1000 100", "RB 2000 600 1400"}));
+    total = statementLine(printed, QStringLiteral("TOTAL "));
+    ASSERT_EQ(total.size(), 6) << printed.toStdString();
+    EXPECT_EQ(total[0], money("3950"));
+    EXPECT_EQ(total[2], money("2450"));
+    EXPECT_EQ(total[5], money("1500")) << printed.toStdString();
+    EXPECT_EQ(total[5], day.balance(id) - money("2450"));
+}
+
+// A VAT exemption is taken back where the program says, and a senior's discount follows it. A senior
+// in-patient (290115) with PH001 1,680.00 whose VAT (180.00) the VAT-exempt window exempted; the
+// discount computed after it exempts no VAT again and takes 20 % of 1,500.00: due 1,200.00. Adjust
+// Bill takes the code VE, offers the exemption, refuses more than it holds and takes it back
+// (1,380.00): the discount is stale and the bill does not close. Computed again, the discount exempts
+// the VAT itself: the bill closes at 1,200.00 (not 1,380.00), on the ledger and on paper.
+TEST(SeniorDiscountScenario, AVatExemptionIsTakenBackThroughAdjustBillAndTheDiscountFollows)
+{
+    SeniorDay day;
+    const QString id = QStringLiteral("290115");
+    day.run(QStringLiteral("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                           "values ('%1', '100362', '2026-03-15 09:00:00', '305', '')").arg(id));
+    day.run(QStringLiteral("insert into Patient_Data..tbPatient2 (IDNum, SeniorCitizen, PWD) values ('%1', 1, 0)").arg(id));
+    day.run(QStringLiteral("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status) "
+                           "values ('%1', '100362', '2026-03-16 09:30:00', 'C')").arg(id));
+    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                           "DrCr, Lgrp, TransDate) values ('I', '%1', '100362', 'C930', 'PH', 'PH001', 1, 1680, 'D', 'H', '2026-03-15 10:00:00')")
+                .arg(id));
+    day.run(QStringLiteral("Billing..Billing_SaveVatExempt '%1', 180, 'E1001'").arg(id));
+    const Case c{"290115", Place::InPatientWindow, "290115", "CF", Lines::Pharmacy, "", "", ""};
+    stay::StayScreen *s = day.openScreen(c);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    day.discountInWindow(s, "CF");
+    ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    ASSERT_EQ(day.balance(id), money("1200"));
+
+    // Adjust Bill: the code VE, the exemption picked from what stands, its amount typed.
+    testing_support::clickOn(s->optionButton(1));
+    ASSERT_EQ(s->EntryMode, QStringLiteral("ADJUST BILL"));
+    int offered = 0;
+    day.prompter.onDialog([&](QDialog &d) {
+        auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
+        posted.show();
+        EXPECT_TRUE(testing_support::activate(&posted));
+        offered = posted.list()->Rows() - 1;
+        testing_support::clickCell(posted.list(), 1, 0);
+        testing_support::press(Qt::Key_Return);
+        return posted.result();
+    });
+    auto *entry = s->box(QStringLiteral("txtRevenueEntry"));
+    DemoDay::typeEntry(entry, QStringLiteral("VE"));
+    EXPECT_EQ(offered, 1);
+    auto *inPatient = qobject_cast<inpatient::frmInPatient *>(s);
+    ASSERT_TRUE(inPatient);
+    ui::FlexGrid *grid = inPatient->entryGrid();
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("VE"));
+    EXPECT_EQ(grid->TextMatrix(1, 3), QStringLiteral("VATEXEMPT"));
+    EXPECT_EQ(amountOf(grid->TextMatrix(1, 7)), money("180"));
+    testing_support::press(Qt::Key_A, Qt::ControlModifier);
+    DemoDay::typeEntry(entry, QStringLiteral("180.01"));
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+    testing_support::press(Qt::Key_A, Qt::ControlModifier);
+    DemoDay::typeEntry(entry, QStringLiteral("180"));
+    testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdUpdateBill")));
+    ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+    EXPECT_EQ(day.balance(id), money("1380"));
+    EXPECT_TRUE(day.db().execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(id)).eof()) << "no exemption stands";
+
+    // The discount was worked beside the exemption: the bill does not close on it.
+    QWidget *discharge = s->optionButton(3);
+    testing_support::clickOn(discharge);
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                                      "Compute the discount again (Compute Discount) before closing the bill."));
+    EXPECT_TRUE(day.db().execute(db::Statement("select BillingDate from Patient_Data..tbPatient where IDNum = ?").arg(id)).value(0).isNull());
+
+    day.discountInWindow(s, "CF");
+    ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    testing_support::clickOn(discharge);
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+    EXPECT_EQ(day.balance(id), money("1200"));
+    QString text;
+    day.printNextViewer(text);
+    DemoDay::pressStatement(s->tabs(), s->statementButton(4));
+    EXPECT_EQ(statementLine(text, QStringLiteral("Hospital Bill Due")).value(5), money("1200")) << text.toStdString();
 }
 
 } // namespace senior_discount

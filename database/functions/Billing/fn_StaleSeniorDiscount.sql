@@ -3,13 +3,14 @@
 -- which any line stands, vwBillDiscountSaves: its main line, its doctors' shares or its VAT credits,
 -- a discount of doctors' fees alone too) whose last save was worked on other charges than the stay
 -- has now:
--- the net of its sale lines (vwBillSaleLines) per code, item and doctor differs from what
--- tbBillDiscountBasisLine recorded (a charge posted and reversed, or a line of nothing, changes
--- nothing); a basis recorded before that (ByLine 0) is compared by its lines counted and summed.
+-- the net of its sale lines and VAT exemption lines (vwBillDiscountBasisLines) per code, item and
+-- doctor differs from what tbBillDiscountBasisLine recorded (a charge posted and reversed, or a line
+-- of nothing, changes nothing); a basis recorded before that (ByLine 0) is compared by its lines
+-- counted and summed.
 -- NULL when none is stale or no save recorded its charges.
 WITH now AS (
     SELECT DrCr, RevenueID, ItemID, CAST(round(SUM(Amount) * 10000) AS INTEGER) AS Units
-      FROM vwBillSaleLines
+      FROM vwBillDiscountBasisLines
      WHERE IDNum = ?1
      GROUP BY DrCr, RevenueID, ItemID
     HAVING CAST(round(SUM(Amount) * 10000) AS INTEGER) <> 0

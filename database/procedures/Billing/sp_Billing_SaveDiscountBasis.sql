@@ -1,6 +1,7 @@
 -- Records what a discount save of a kind was worked on, now: the stay's sale lines
--- (vwBillSaleLines: hospital charges, doctors' fees and their VAT lines, no refund) netted per code,
--- item and doctor, those that net to nothing left out; and, as before, the lines counted and summed.
+-- (vwBillSaleLines: hospital charges, doctors' fees and their VAT lines, no refund) and its VAT
+-- exemption lines ('VE'; vwBillDiscountBasisLines) netted per code, item and doctor, those that net to
+-- nothing left out; and, as before, the sale lines counted and summed.
 -- @IDNum VARCHAR(15)
 -- @DiscountType VARCHAR(5)
 -- @RefNum VARCHAR(20)
@@ -11,7 +12,7 @@ SELECT @IDNum, @DiscountType, @RefNum, count(*), coalesce(CAST(round(SUM(Amount)
 INSERT INTO tbBillDiscountBasisLine (BasisID, DrCr, RevenueID, ItemID, Units)
 SELECT (SELECT max(BasisID) FROM tbBillDiscountBasis WHERE IDNum = @IDNum AND DiscountType = @DiscountType),
        DrCr, RevenueID, ItemID, CAST(round(SUM(Amount) * 10000) AS INTEGER)
-  FROM vwBillSaleLines
+  FROM vwBillDiscountBasisLines
  WHERE IDNum = @IDNum
  GROUP BY DrCr, RevenueID, ItemID
 HAVING CAST(round(SUM(Amount) * 10000) AS INTEGER) <> 0;

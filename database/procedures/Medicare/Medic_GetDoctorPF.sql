@@ -2,8 +2,8 @@
 -- patient (Billing fn_PHICDoctorFee: fee lines less their adjustments, without the VAT line, less the
 -- doctor's share of a discount, 'FD': a senior citizen's or PWD's discount comes before PhilHealth;
 -- the fee's VAT line and its exemption, a 'VT' credit, net apart), PhilHealth's estimated share of it
--- as saved (0 when none) and the doctor's type: 'S' for a surgeon's fee, 'A' for an anesthesiologist's,
--- else 'P'.
+-- as saved within that fee (vwMedPHICEstimate; 0 when none, or once the fee is reversed) and the
+-- doctor's type: 'S' for a surgeon's fee, 'A' for an anesthesiologist's, else 'P'.
 -- @IDNum VARCHAR(15)
 WITH fees AS (
     SELECT ItemID AS DoctorID,
@@ -16,7 +16,7 @@ WITH fees AS (
 SELECT f.DoctorID,
        CASE WHEN d.DoctorID IS NULL THEN '' ELSE d.LastName || ', ' || d.FirstName END AS DoctorName,
        fn_PHICDoctorFee(@IDNum, f.DoctorID) AS Amount,
-       ifnull((SELECT e.Benefit FROM tbMedPHICEstimate e
+       ifnull((SELECT e.Benefit FROM vwMedPHICEstimate e
                 WHERE e.IDNum = @IDNum AND e.BenefitGroup = 'PF' AND e.DoctorID = f.DoctorID), 0) AS Medicare,
        CASE WHEN f.Surgeon = 1 THEN 'S' WHEN f.Anesthesiologist = 1 THEN 'A' ELSE 'P' END AS DocType
   FROM fees f

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace computations {
 
@@ -65,6 +66,13 @@ Component &component(Component *&reference)
 }
 
 QString money(db::Money value) { return core::formatNumber(value, kAmountFormat); }
+
+// A benefit is never more than the charges of its line: the Actual text stands in for a larger one.
+void capAtActual(GridEntry &grid, int row, int actualCol, int benefitCol)
+{
+    if (leadingAmount(grid.GetText(row, actualCol)) < leadingAmount(grid.GetText(row, benefitCol)))
+        grid.SetText(row, benefitCol, grid.GetText(row, actualCol));
+}
 
 // Category rows: room and board only for an in-patient.
 int rowOf(bool inPatient, companions::MedCategory category) { return inPatient ? category + 1 : category; }
@@ -212,6 +220,12 @@ frmMedComputation::frmMedComputation(QWidget *parent) : QDialog(parent)
         ui::guard([this, button, at] { geDoctor_MouseDown(button, at); });
     });
     connect(m_geCompute, &GridEntry::Change, this, [this] { ui::guard([this] { geCompute_Change(); }); });
+    connect(m_geCompute, &grid::ctlGrid::ValidateEntry, this, [this](bool &cancel) {
+        ui::guard([this, &cancel] { cancel = !benefitWithinLine(*m_geCompute, 1, 2); });
+    });
+    connect(m_geDoctor, &grid::ctlGrid::ValidateEntry, this, [this](bool &cancel) {
+        ui::guard([this, &cancel] { cancel = !benefitWithinLine(*m_geDoctor, 2, 3); });
+    });
 }
 
 frmMedComputation::~frmMedComputation() = default;
@@ -308,7 +322,9 @@ void frmMedComputation::layoutComputeGrid()
     grid.SetColWidth(0, width * 2 / 5);
     for (int col = 1; col <= 3; ++col)
         grid.SetColWidth(col, width / 5);
+    // The actual charges are the ledger's and the patient's part what the benefit leaves of them.
     grid.SetColumnReadOnly(1, true);
+    grid.SetColumnReadOnly(3, true);
     grid.SetRowReadOnly(labels.size(), true);
     for (int col = 1; col <= 3; ++col)
         grid.SetColumnFilter(col, grid::ctlGrid::FilterSignedNumber);
@@ -354,6 +370,7 @@ void frmMedComputation::loadDoctors()
         int col = 0;
         for (const char *field : {"DoctorID", "DoctorName", "Amount", "Medicare", "DocType"})
             m_geDoctor->SetText(row, col++, ui::gridText(rs.value(QString::fromLatin1(field))));
+        capAtActual(*m_geDoctor, row, 2, 3);
     }
 }
 
@@ -436,10 +453,11 @@ void frmMedComputation::compute(bool inPatient, bool roomOnly)
     auto &g = core::g();
     auto &medicare = component(g.MedicareClass);
     if (medicare.LoadSavedEstimate(m_idNum)) {
+        // The saved benefit, within the charges the ledger holds now.
         for (int c = first; c < companions::MedCategoryCount; ++c) {
-            const auto category = MedCategory(c);
-            grid.SetText(rowOf(inPatient, category), 2, money(medicare.EstimateBenefit(category)));
-            grid.SetText(rowOf(inPatient, category), 3, money(medicare.EstimatePatientShare(category)));
+            const int row = rowOf(inPatient, MedCategory(c));
+            grid.SetText(row, 2, money(medicare.EstimateBenefit(MedCategory(c))));
+            capAtActual(grid, row, 1, 2);
         }
     } else {
         auto &type = component(g.MedicareType);
@@ -465,18 +483,15 @@ void frmMedComputation::compute(bool inPatient, bool roomOnly)
                                      money(type.ORCeiling(caseIndex + 1)));
                 }
             }
-            // The share never exceeds the actual charges: the Actual text stands in for it.
             const int capLast = roomOnly ? (inPatient ? companions::RoomAndBoard : -1) : companions::OperatingRoom;
-            for (int c = first; c <= capLast; ++c) {
-                const int row = rowOf(inPatient, MedCategory(c));
-                if (leadingAmount(grid.GetText(row, 1)) < leadingAmount(grid.GetText(row, 2)))
-                    grid.SetText(row, 2, grid.GetText(row, 1));
-            }
+            for (int c = first; c <= capLast; ++c)
+                capAtActual(grid, rowOf(inPatient, MedCategory(c)), 1, 2);
         }
-        for (int c = first; c < companions::MedCategoryCount; ++c) {
-            const int row = rowOf(inPatient, MedCategory(c));
-            grid.SetText(row, 3, money(leadingAmount(grid.GetText(row, 1)) - leadingAmount(grid.GetText(row, 2))));
-        }
+    }
+    // The patient's part is what the benefit leaves of the charges as they stand.
+    for (int c = first; c < companions::MedCategoryCount; ++c) {
+        const int row = rowOf(inPatient, MedCategory(c));
+        grid.SetText(row, 3, money(leadingAmount(grid.GetText(row, 1)) - leadingAmount(grid.GetText(row, 2))));
     }
     for (int col = 1; col <= 3; ++col)
         grid.ColumnTotal(col, totalRow, col);
@@ -555,6 +570,7 @@ void frmMedComputation::doctorLookup(const QString &text)
     grid.SetText(row, 1, doctor.Name());
     grid.SetText(row, 2, core::formatNumber(core::GetDoctorPF(m_idNum, code, 1), kActualFormat));
     grid.SetText(row, 3, core::formatNumber(core::GetDoctorPF(m_idNum, code, 2), kActualFormat));
+    capAtActual(grid, row, 2, 3);
 }
 
 void frmMedComputation::clearDoctorRow()
@@ -571,12 +587,15 @@ void frmMedComputation::geDoctor_EntryCompleted()
     if (m_enterHandled && grid.enterKeyActive())
         return;  // Enter in the code column has looked up or cleared the row already, without the sharing
     const QString text = grid.GetText(grid.Row(), grid.Col());
-    if (!text.isEmpty())
-        doctorLookup(text);
-    else if (!grid.GetText(grid.Row(), 0).isEmpty())
-        clearDoctorRow();
-    else
-        doctorLookup(QString());
+    // An amount typed into the Medicare column is no doctor to look up.
+    if (grid.Col() != 3 || text.isEmpty()) {
+        if (!text.isEmpty())
+            doctorLookup(text);
+        else if (!grid.GetText(grid.Row(), 0).isEmpty())
+            clearDoctorRow();
+        else
+            doctorLookup(QString());
+    }
     AllocateDoctorBenefit(DoctorBenefitLimit());
 }
 
@@ -616,17 +635,39 @@ db::Money frmMedComputation::DoctorBenefitLimit()
     return rs.eof() ? db::Money::fromInt(16000) : db::Money::fromVariant(rs.value(0));
 }
 
+bool frmMedComputation::benefitWithinLine(GridEntry &grid, int actualCol, int benefitCol)
+{
+    const int row = grid.Row();
+    if (grid.Col() != benefitCol || row < 1 || grid.TextEntry().trimmed().isEmpty())
+        return true;
+    const std::optional<db::Money> typed = core::typedAmount(grid.TextEntry());
+    if (!typed) {
+        ui::msgBox(QStringLiteral("Please enter a valid amount."), ui::Icon::Information);
+        return false;
+    }
+    if (typed->isNegative()) {
+        ui::msgBox(QStringLiteral("The PhilHealth share cannot be less than 0.00."), ui::Icon::Information);
+        return false;
+    }
+    const db::Money actual = leadingAmount(grid.GetText(row, actualCol));
+    if (*typed > actual) {
+        ui::msgBox((&grid == m_geDoctor ? QStringLiteral("The PhilHealth share cannot be more than the doctor's fee (%1).")
+                                        : QStringLiteral("The PhilHealth share cannot be more than the actual charges of the line (%1)."))
+                       .arg(core::regionalAmount(actual)),
+                   ui::Icon::Information);
+        return false;
+    }
+    return true;
+}
+
 void frmMedComputation::geCompute_Change()
 {
     const int totalRow = isInPatient() ? 5 : 4;
-    // An edited Medicare cell: the benefit never exceeds the actual charges (capped as a computation
-    // caps it), and the Patient cell of its row is what the Actual cell leaves.
+    // An edited Medicare cell (within the row's charges, as typing it was checked): the Patient cell of
+    // its row is what the Actual cell leaves.
     const int row = m_geCompute->Row();
-    if (m_geCompute->Col() == 2 && row >= 1 && row < totalRow) {
-        if (leadingAmount(m_geCompute->GetText(row, 1)) < leadingAmount(m_geCompute->GetText(row, 2)))
-            m_geCompute->SetText(row, 2, m_geCompute->GetText(row, 1));
+    if (m_geCompute->Col() == 2 && row >= 1 && row < totalRow)
         m_geCompute->SetText(row, 3, money(leadingAmount(m_geCompute->GetText(row, 1)) - leadingAmount(m_geCompute->GetText(row, 2))));
-    }
     m_geCompute->ColumnTotal(2, totalRow, 2);
     m_geCompute->ColumnTotal(3, totalRow, 3);
 }

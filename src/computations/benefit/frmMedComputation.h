@@ -89,6 +89,9 @@ private:
     void geDoctor_KeyDown(int keyCode);
     void geDoctor_MouseDown(int button, const QPoint &at);
     void geCompute_Change();
+    // A benefit typed into `benefitCol` is an amount from 0.00 to the row's `actualCol`; anything else
+    // is told to the clerk and refused (false), the entry staying open on it.
+    bool benefitWithinLine(GridEntry &grid, int actualCol, int benefitCol);
 
     QString m_idNum;
     QString m_hospNum;

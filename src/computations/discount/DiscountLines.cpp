@@ -40,7 +40,8 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     v.TotalDiscount = v.TotalCharges = v.TotalProfDiscount = v.TotalPHIC = db::Money();
     m_feeVat.clear();
     m_rowVat.clear();
-    db::Money vatCS, vatPH, vat92, vat93, vat94, vatOther, vatAll;
+    // The pharmacy's VAT by box; the other lines' VAT is exempted on the ledger without a box.
+    db::Money vatCS, vatPH, vat92, vat93, vat94, vatPharmacy;
 
     // The rate table, read once; the first row of a revenue code is the one that counts.
     std::vector<RateRow> rates;
@@ -97,23 +98,17 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
                 if (!lineVat.isZero())
                     m_feeVat.append({rs.text(QStringLiteral("ItemID")), lineVat});
                 line = QStringLiteral("MD ") + rs.text(QStringLiteral("ItemID"));
-                vatOther += lineVat;
-                vatAll += lineVat;
             } else if (g.ActivatePHICPNF == 1) {
                 // Each split code's VAT goes on its own line.
                 const std::pair<const char *, std::pair<db::Money *, const char *>> split[] = {
                     {"CS", {&vatCS, "1A"}}, {"PH", {&vatPH, "95"}}, {"92", {&vat92, "97"}}, {"93", {&vat93, "96"}}, {"94", {&vat94, "98"}}};
-                db::Money *sum = &vatOther;
                 for (const auto &[code, target] : split)
                     if (revenue == QLatin1String(code)) {
-                        sum = target.first;
+                        *target.first += lineVat;
                         line = QString::fromLatin1(target.second);
                     }
-                *sum += lineVat;
-            } else {
-                vatAll += lineVat;
-                if (revenue == QLatin1String("PH"))
-                    vatPH += lineVat;
+            } else if (revenue == QLatin1String("CS") || revenue == QLatin1String("PH")) {
+                vatPharmacy += lineVat;
             }
             if (!lineVat.isZero())
                 m_rowVat.append({r, line, lineVat});
@@ -164,8 +159,8 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     m_txtProfDiscount->setText(total(v.TotalProfDiscount));
     const bool pnf = g.ActivatePHICPNF == 1;
     if (pnf)
-        vatAll = vatPH + vat92 + vat93 + vat94 + vatOther;
-    m_txtVat->setText(total(vatAll));
+        vatPharmacy = vatPH + vat92 + vat93 + vat94;
+    m_txtVat->setText(total(vatPharmacy));
     m_txtCSVat->setText(total(pnf ? vatCS : db::Money()));
     m_txtPNFVT->setText(total(pnf ? vatPH : db::Money()));
     m_txtNONPNFVT->setText(total(pnf ? vat93 : db::Money()));

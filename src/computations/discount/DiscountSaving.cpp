@@ -142,23 +142,21 @@ void frmDiscountComputation::SaveDiscountCharges(db::Connection &c)
             if (!amount.isZero())
                 postLine(c, v.DiscountRefNum, QString::fromLatin1(revenue), QString(), QStringLiteral("1"), plain(amount), QStringLiteral("C"));
         };
-        auto amount = [](QLineEdit *box) { return core::ToCurrency(box->text()); };
-        // The VAT of each doctor's fee goes back to that fee, the doctor as item; the rest of the
-        // total is the hospital lines'. A line's VAT is exempted only with its discount.
-        db::Money feeVat;
-        for (const auto &[doctor, vatOfFee] : m_feeVat)
-            feeVat += vatOfFee;
+        // The VAT of each doctor's fee goes back to that fee, the doctor as item; the hospital lines'
+        // goes on "VT" (in the PHIC-PNF mode each split box's on its own line). A line's VAT is
+        // exempted only with its discount.
         if (core::g().ActivatePHICPNF == 1) {
-            // One line per split box; the VAT of the other codes, in the total only, goes on "VT".
+            auto amount = [](QLineEdit *box) { return core::ToCurrency(box->text()); };
             const std::pair<const char *, QLineEdit *> boxes[] = {
                 {"95", m_txtPNFVT}, {"96", m_txtNONPNFVT}, {"97", m_txtARSPVT}, {"1A", m_txtCSVat}, {"98", m_txtPHSupplies}};
             for (const auto &[revenue, box] : boxes)
                 vat(revenue, vatOfDiscountedRows(QString::fromLatin1(revenue), amount(box)));
-            vat("VT", vatOfDiscountedRows(QStringLiteral("VT"), amount(m_txtVat) - amount(m_txtPNFVT) - amount(m_txtNONPNFVT)
-                                                                    - amount(m_txtARSPVT) - amount(m_txtPHSupplies) - feeVat));
-        } else {
-            vat("VT", vatOfDiscountedRows(QStringLiteral("VT"), amount(m_txtVat) - feeVat));
         }
+        db::Money hospitalVat;
+        for (const RowVat &row : m_rowVat)
+            if (row.line == QLatin1String("VT"))
+                hospitalVat += row.vat;
+        vat("VT", vatOfDiscountedRows(QStringLiteral("VT"), hospitalVat));
         for (const auto &[doctor, vatOfFee] : m_feeVat) {
             const db::Money exempted = vatOfDiscountedRows(QStringLiteral("MD ") + doctor, vatOfFee);
             if (!exempted.isZero())

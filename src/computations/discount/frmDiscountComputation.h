@@ -127,7 +127,7 @@ private:
     int patientAge() const;
 
     QString m_idNum, m_hospNum, m_roomNo, m_account, m_lastName, m_firstName, m_middleName;
-    // The VAT on each doctor's fee that the last computation exempts (in txtVat's total), by doctor.
+    // The VAT on each doctor's fee that the last computation exempts, by doctor.
     QList<QPair<QString, db::Money>> m_feeVat;
     // The VAT each grid row of the last computation exempts, and the line that posts it ("VT", a
     // split box's code, or "MD" and the doctor): a row left without a discount exempts none.
