@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
@@ -473,6 +474,12 @@ void frmLookUp::LoadPatients(const QString &name, const QString &hospNum, const 
 
 void frmLookUp::refreshList()
 {
+    // Turned to again, the finder has the keys in its search box (not on the list, where a number
+    // typed and Enter would open the row last opened).
+    const auto toSearchBox = qScopeGuard([this] {
+        if (m_search->isVisible() && m_search->isEnabled())
+            m_search->setFocus();
+    });
     if (m_lastSearch.size() != 4 || !m_list->isEnabled())
         return;
     const QModelIndex currentIndex = m_list->currentIndex();

@@ -49,7 +49,8 @@ public:
     void cmdFind_Click();
     void LoadPatients(const QString &name, const QString &hospNum, const QString &admissionNumber, const QString &room);
     void OpenSelectedPatient();
-    // The last search run again, the current row kept; nothing opens and nothing is said.
+    // The last search run again, the current row kept; nothing opens and nothing is said. The keys
+    // go to the search box (the finder turned to again).
     void refreshList();
     void sortByColumn(int column);
 

@@ -269,9 +269,14 @@ void frmInPatient::buildStatementTab(QWidget *page)
         }
     }
     statementButton(8)->setVisible(false);
+    // The billing letter's button has no caption of its own: the label beside it is its caption,
+    // and a click on it presses the button.
     auto *letter = new QLabel(QStringLiteral("Billing Letter"), bar);
     letter->setObjectName(QStringLiteral("lblBillingLetter"));
     b->insertWidget(1, letter);
+    statementButton(0)->setCaption(letter);
+    statementButton(0)->setAccessibleName(letter->text());
+    statementButton(0)->setToolTip(letter->text());
     auto *refresh = new QPushButton(QStringLiteral("R&efresh"), bar);
     refresh->setObjectName(QStringLiteral("cmdRefresh"));
     connect(refresh, &QPushButton::clicked, this, [this] { ui::guard([this] { cmdRefresh_Click(); }); });

@@ -160,6 +160,7 @@ void ShowReport(bool ShowGroupTree, const QString &Caption, bool DirectPrint, bo
     // In front of the finder and the screens, the active window with the keys in its pages, before
     // its first page shows.
     if (QMdiArea *area = workspace()) {
+        viewer->setReturnTo(area->activeSubWindow());
         QMdiSubWindow *sub = area->addSubWindow(viewer);
         sub->setObjectName(QStringLiteral("frmReportViewerWindow"));
         sub->setAttribute(Qt::WA_DeleteOnClose);

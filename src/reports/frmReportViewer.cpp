@@ -15,6 +15,9 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -204,6 +207,8 @@ void frmReportViewervbModal::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_loaded) {
         m_loaded = true;
+        // The keys go to the pages (Page Down pages at once), not to the first box of the bar.
+        m_panel->view()->focusPages();
         if (m_directPrint)
             ui::guard([this] { m_panel->print(); });
     }
@@ -231,6 +236,24 @@ void frmReportViewer::closeViewer()
         sub->close();
     else
         close();
+}
+
+void frmReportViewer::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // Made active before this child window goes, so that the workspace does not turn to another.
+    if (m_returnTo && m_returnTo->isVisible() && m_returnTo->mdiArea())
+        m_returnTo->mdiArea()->setActiveSubWindow(m_returnTo);
+}
+
+void frmReportViewer::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes this viewer as it closes the modal one.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeViewer();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmReportViewer::showEvent(QShowEvent *event)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -82,13 +84,18 @@ public:
     ReportViewerPanel *panel() const { return m_panel; }
     // Closes the window, or its child window in the workspace.
     void closeViewer();
+    // The workspace's child window it was opened over, made the active one again when it closes.
+    void setReturnTo(QMdiSubWindow *window) { m_returnTo = window; }
 
 protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     std::shared_ptr<reportengine::Report> m_report;
     ReportViewerPanel *m_panel;
+    QPointer<QMdiSubWindow> m_returnTo;
     bool m_directPrint = false;
     bool m_loaded = false;
 };

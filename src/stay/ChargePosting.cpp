@@ -239,8 +239,6 @@ db::Money postDoctorFeeChange(db::Connection &c, const ChargeSlip &slip, const Q
             // change leaves of it.
             const db::Money line = chargeLeft(c, slip, QStringLiteral("MD"), doctorCode, document);
             const db::Money target = line + vatOf(line) + change;
-            if (target.isNegative() && documents.size() == 1)
-                throw core::Refusal(kReversalCap);
             if (target.isNegative() && line <= db::Money())
                 continue;  // nothing of the fee on this document to lower
             // The fee line whose VAT brings it to the target, or nearest below it (a centavo's VAT step).
@@ -267,6 +265,10 @@ db::Money postDoctorFeeChange(db::Connection &c, const ChargeSlip &slip, const Q
             if (!target.isNegative())
                 break;
         }
+        // More taken off than the fee's own lines and their VAT hold (another fee code of the doctor,
+        // a VAT line of another figure): nothing of it is posted.
+        if (change.isNegative())
+            throw core::Refusal(kReversalCap);
     });
     return now;
 }

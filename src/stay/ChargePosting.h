@@ -55,8 +55,9 @@ void postDoctorFeeLine(db::Connection &connection, const ChargeSlip &slip, const
 // line of the difference, and its VAT line moves by the VAT of the change, as ADJUST BILL moves it;
 // a fee lowered below what that line holds comes off the documents it was charged under, the latest
 // first, each down to nothing at most. Returns the fee as it then stands (a centavo below the amount
-// given where no fee's VAT reaches it exactly). A bill closed meanwhile, or an amount that takes the
-// fee below nothing, throws core::Refusal and posts nothing.
+// given where no fee's VAT reaches it exactly). A bill closed meanwhile, an amount below nothing, or
+// one that takes off more than the fee's own lines and their VAT hold, throws core::Refusal and posts
+// nothing.
 db::Money postDoctorFeeChange(db::Connection &connection, const ChargeSlip &slip, const QString &doctorCode, db::Money fee);
 
 } // namespace stay

@@ -464,7 +464,10 @@ bool StayScreen::eventFilter(QObject *watched, QEvent *event)
     if (event->type() != QEvent::KeyPress || !m_loaded || m_unloaded)
         return false;
     auto *target = qobject_cast<QWidget *>(watched);
-    if (!target || (target != this && !isAncestorOf(target)))
+    // The screen's frame in the workspace holds the keys as the screen opens, before a control of
+    // it has them: they are the screen's too.
+    const bool frame = target && target == parentWidget() && qobject_cast<QMdiSubWindow *>(target);
+    if (!target || (target != this && !frame && !isAncestorOf(target)))
         return false;
     const int key = static_cast<QKeyEvent *>(event)->key();
     bool taken = false;

@@ -7,6 +7,7 @@
 #include "core/Dialogs.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -71,6 +72,20 @@ TEST(InPatientKeys, StatementKeysSetTheDirectPrintFlagAndPressTheirButton)
     QTest::keyClick(s->box(QStringLiteral("txtRoom")), Qt::Key_F12);
     EXPECT_TRUE(pressed.isEmpty());
     EXPECT_EQ(f.screen(), s);
+}
+
+// The billing letter's button carries no caption: "Billing Letter" beside it is its caption, and a
+// click on it presses the button.
+TEST(InPatientKeys, TheBillingLetterCaptionPressesItsButton)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260306"));
+    ASSERT_TRUE(testing_support::activate(s));
+    QSignalSpy pressed(s, &frmInPatient::statementButtonPressed);
+    testing_support::clickOn(s->findChild<QLabel *>(QStringLiteral("lblBillingLetter")));
+    ASSERT_EQ(pressed.size(), 1);
+    EXPECT_EQ(pressed.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(s->statementButton(0)->accessibleName(), QStringLiteral("Billing Letter"));
 }
 
 TEST(InPatientKeys, KeysOfControlsTheUserMayNotUseDoNothing)

@@ -107,7 +107,8 @@ TEST(OutPatientFeeGrid, AChangedFeePostsItsDifferenceAndUpdatesTheRowAndTotals)
 
 // A fee charged under a charge slip, as Update Bill posts it with its VAT line (Dr. 1003: 1,000.00 and
 // 107.14 on slip C500), is lowered in the grid on that slip, as Adjust Bill would take it back there:
-// typed down to 553.57 it takes 500.00 off the slip and 53.57 off the VAT; typed to 0 the rest. The
+// typed down to 553.57 it takes 500.00 off the slip and 53.57 off the VAT; typed to 0 the rest (and
+// while another fee of his stands, typed to 0 it is refused: the grid lowers only his MD lines). The
 // visit owes REYES's 9.00 and SANTOS's 6.00 less his PhilHealth share of 5.00 at the end.
 TEST(OutPatientFeeGrid, AFeeChargedUnderASlipIsLoweredOnThatSlip)
 {
@@ -143,6 +144,18 @@ TEST(OutPatientFeeGrid, AFeeChargedUnderASlipIsLoweredOnThatSlip)
     EXPECT_EQ(sum("RevenueID = 'VT'"), *db::Money::parse(QStringLiteral("53.57")));
     EXPECT_EQ(g->TextMatrix(row, 2), QStringLiteral("553.57"));
     EXPECT_EQ(boxText(s, "txtAmountPF"), QStringLiteral("568.57"));
+
+    // With another fee of his (an anesthesia fee of 200.00 on C501) the grid shows 753.57; typed to 0
+    // it would have to take off more than his MD lines and their VAT hold: refused, nothing posted.
+    const int before = f.lines();
+    f.run(QStringLiteral("BILLING..sp_PARS_SaveCharges 'O', '260404B', '100404', 'C501', 'AN', '1003', '1', '200', 'E1002', 'OPD', 'P', ''"));
+    typeThroughFocus(QStringLiteral("0"));
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
+    EXPECT_EQ(f.lines(), before + 1);
+    EXPECT_EQ(sum("RevenueID in ('MD', 'VT')"), *db::Money::parse(QStringLiteral("553.57")));
+    EXPECT_EQ(g->TextMatrix(row, 2), QStringLiteral("553.57"));
+    f.run(QStringLiteral("BILLING..sp_PARS_SaveCharges 'O', '260404B', '100404', 'C501', 'AN', '1003', '1', '-200', 'E1002', 'OPD', 'P', ''"));
+    f.prompter.messages.clear();
 
     typeThroughFocus(QStringLiteral("0"));
     EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.lastText().toStdString();

@@ -17,6 +17,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -112,6 +114,33 @@ TEST_F(ShowingReports, AModalViewerShowsTheReportAndReleasesItWhenClosed)
     EXPECT_FALSE(core::g().CurrentReport);
     EXPECT_TRUE(directPrints().isEmpty());
     EXPECT_EQ(topLevelViewers(), 0);
+}
+
+// The modal viewer opens with the keys in its pages, not in the page-number box: Page Down moves the
+// page at once, and Escape closes the viewer.
+TEST_F(ShowingReports, TheModalViewersFirstKeysGoToItsPages)
+{
+    openStatement(QStringLiteral("A1"));
+    QString focus;
+    int before = -1, after = -1;
+    bool closed = false;
+    prompter.onDialog([&](QDialog &d) {
+        d.show();
+        EXPECT_TRUE(testing_support::activate(&d));
+        focus = QString::fromStdString(testing_support::focusName());
+        QScrollBar *bar = child<QScrollArea>(&d, "scrPages")->verticalScrollBar();
+        before = bar->value();
+        testing_support::press(Qt::Key_PageDown);
+        after = bar->value();
+        testing_support::press(Qt::Key_Escape);
+        closed = !d.isVisible();
+        return d.result();
+    });
+    ShowReport(false, QStringLiteral("Statement of Account By Date"), false, true);
+    EXPECT_EQ(focus, QStringLiteral("scrPages"));
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(after, before) << "Page Down moved the page";
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(ShowingReports, AModelessViewerIsAChildWindowAndKeepsTheReport)

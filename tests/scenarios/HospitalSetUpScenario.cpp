@@ -1,12 +1,14 @@
 // A hospital of its own, from an empty folder to its first closed bill: the README's set-up commands
 // run as they stand there (the database tool as its own process, the passwords on its standard
-// input), then the program, where the clerk the administrator added logs in, posts a charge, gives
-// the senior citizen's discount with the codes the new folder holds, prints the statement and
-// closes the bill.
+// input, the codes, the PhilHealth tables and the stay by SQL), then the program, where the clerk
+// the administrator added logs in, posts a charge, gives the senior citizen's discount with the codes
+// the new folder holds, prints the statement, opens the PhilHealth estimate and closes the bill.
 
 #include "ProgramRun.h"
 #include "ScenarioSupport.h"
+#include "computations/benefit/frmMedComputation.h"
 #include "computations/discount/frmDiscountComputation.h"
+#include "grid/ctlGrid.h"
 #include "core/Dialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
@@ -33,21 +35,28 @@ QList<QStringList> readmeSetUpCommands()
         return {};
     const QString text = QString::fromUtf8(readme.readAll());
     const qsizetype section = text.indexOf(QStringLiteral("\n## A hospital of your own\n"));
-    const qsizetype start = text.indexOf(QStringLiteral("```sh\n"), section);
-    const qsizetype end = text.indexOf(QStringLiteral("```"), start + 6);
-    if (section < 0 || start < 0 || end < 0)
+    if (section < 0)
         return {};
-    QString block = text.mid(start + 6, end - start - 6);
-    block.replace(QStringLiteral("\\\n"), QStringLiteral(" "));
+    const qsizetype sectionEnd = text.indexOf(QStringLiteral("\n## "), section + 1);
     QList<QStringList> commands;
-    for (const QString &line : block.split(u'\n', Qt::SkipEmptyParts)) {
-        QStringList words;
-        static const QRegularExpression word(QStringLiteral(R"re("([^"]*)"|(\S+))re"));
-        for (auto it = word.globalMatch(line); it.hasNext();) {
-            const auto m = it.next();
-            words.push_back(m.captured(1).isNull() ? m.captured(2) : m.captured(1));
+    // Every shell block of the section, in order.
+    for (qsizetype start = text.indexOf(QStringLiteral("```sh\n"), section); start >= 0 && (sectionEnd < 0 || start < sectionEnd);
+         start = text.indexOf(QStringLiteral("```sh\n"), start + 6)) {
+        const qsizetype end = text.indexOf(QStringLiteral("```"), start + 6);
+        if (end < 0)
+            return {};
+        QString block = text.mid(start + 6, end - start - 6);
+        block.replace(QStringLiteral("\\\n"), QStringLiteral(" "));
+        for (const QString &line : block.split(u'\n', Qt::SkipEmptyParts)) {
+            QStringList words;
+            static const QRegularExpression word(QStringLiteral(R"re("([^"]*)"|(\S+))re"));
+            for (auto it = word.globalMatch(line); it.hasNext();) {
+                const auto m = it.next();
+                words.push_back(m.captured(1).isNull() ? m.captured(2) : m.captured(1));
+            }
+            commands.push_back(words);
         }
-        commands.push_back(words);
+        start = end;
     }
     return commands;
 }
@@ -78,27 +87,10 @@ TEST(HospitalSetUpScenario, FromAnEmptyFolderToTheFirstClosedBillByTheReadme)
             << command.join(u' ').toStdString() << "\n" << printed.toStdString();
     }
 
-    // 2. The suite's admitting, build-file and nurses' programs: a revenue code, a room, a patient, his
-    //    admission and his discharge notice, written by a station of their own.
+    // 2. The stay the README's commands admitted (where the suite's admitting, build-file and nurses'
+    //    programs would): a senior citizen in room 201 under a charge code of PhilHealth's room and
+    //    board, sent home by the nurses' station.
     const QString admission = QStringLiteral("270001");
-    {
-        db::Connection admitting(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
-        admitting.execute(db::Statement("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, Revenue, DrCr, LGRP) VALUES (?, ?, ?, ?)")
-                              .arg(QStringLiteral("RB")).arg(QStringLiteral("ROOM AND BOARD")).arg(QStringLiteral("D")).arg(QStringLiteral("H")));
-        admitting.execute(db::Statement("INSERT INTO Build_File..tbCoRoom (RoomID, AccomodationID, RoomClassID) VALUES (?, ?, ?)")
-                              .arg(QStringLiteral("201")).arg(QStringLiteral("PRV")).arg(QStringLiteral("B")));
-        // A senior citizen, with his ID.
-        admitting.execute(db::Statement("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate, SeniorCitizenID)"
-                                        " VALUES (?, ?, ?, ?, ?, ?, ?)")
-                              .arg(QStringLiteral("500001")).arg(QStringLiteral("BAUTISTA")).arg(QStringLiteral("RAMON")).arg(QStringLiteral("DIAZ"))
-                              .arg(QStringLiteral("M")).arg(QStringLiteral("1950-06-01 00:00:00")).arg(QStringLiteral("SC-0451")));
-        admitting.execute(db::Statement("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID) VALUES (?, ?, ?, ?)")
-                              .arg(admission).arg(QStringLiteral("500001")).arg(QStringLiteral("2026-03-12 09:00:00")).arg(QStringLiteral("201")));
-        admitting.execute(db::Statement("INSERT INTO Patient_Data..tbPatient2 (IDNum, SeniorCitizen) VALUES (?, 1)").arg(admission));
-        // The nurses' station sends him home.
-        admitting.execute(db::Statement("INSERT INTO Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate) VALUES (?, ?, ?)")
-                              .arg(admission).arg(QStringLiteral("500001")).arg(QStringLiteral("2026-03-13 10:00:00")));
-    }
 
     // 3. The settings file names the folder, as the README says.
     const scenarios::StationSettings settings(home.filePath(QStringLiteral("billing-station.ini")), folder);
@@ -181,6 +173,25 @@ TEST(HospitalSetUpScenario, FromAnEmptyFolderToTheFirstClosedBillByTheReadme)
         EXPECT_EQ(scenarios::statementLine(text, QStringLiteral("Hospital Bill Due")).value(5),
                   db::Money::fromVariant(value("select Balance from Billing..vwBillBalance where IDNum = ?")))
             << shown;
+
+        // The PhilHealth estimate's window offers the member type the README's commands added and
+        // counts the room's charge, less its discount and the VAT exempted with it, under room and
+        // board, the category of its charge code (closed without saving).
+        QStringList memberTypes;
+        QString roomActual;
+        ana.prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<computations::frmMedComputation &>(d);
+            w.show();
+            EXPECT_TRUE(testing_support::activate(&w));
+            auto *types = w.findChild<QComboBox *>(QStringLiteral("cmbType"));
+            for (int i = 0; i < types->count(); ++i)
+                memberTypes << types->itemText(i);
+            roomActual = w.findChild<grid::ctlGrid *>(QStringLiteral("geCompute"))->GetText(1, 1);
+            return int(QDialog::Rejected);
+        });
+        scenarios::DemoDay::pressStatement(screen->tabs(), screen->statementButton(4), QStringLiteral("With Estimated PHIC"));
+        EXPECT_EQ(memberTypes, QStringList{QStringLiteral("EMPLOYED - PRIVATE")});
+        EXPECT_EQ(scenarios::amountOf(roomActual), db::Money::fromInt(1500) - credit("CF") - credit("VT"));
 
         testing_support::clickOn(screen->optionButton(3));
         EXPECT_EQ(ana.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));

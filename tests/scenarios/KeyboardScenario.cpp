@@ -7,6 +7,7 @@
 #include "outpatient/frmOutPatient.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/ui/FlatButton.h"
+#include "reports/ReportRoutines.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -237,6 +239,83 @@ TEST(Keyboard, ARefusalIsReadWholeAndTheKeysComeBack)
     QWidget *before = focused();
     press(Qt::Key_Tab);
     EXPECT_NE(focused(), before);
+}
+
+// An in-patient stay from the finder by keys: the number and Enter open the screen, and F3 at once
+// opens the entry; in its cell an Alt letter presses its button (Alt+T Compute Discount) or, when no
+// shown button answers it (Room Upgrade is hidden for this hospital), is swallowed: neither is typed.
+// After Exit the keys are in the finder's search box: another number and Enter open that stay, not
+// the last one.
+TEST(Keyboard, AStayFromTheFinderByKeysAndBackToTheFinder)
+{
+    KeyDay day;
+    finder::frmLookUp *finder = day.main->lookUp();
+    ASSERT_TRUE(testing_support::activate(finder->searchBox()));
+    ASSERT_EQ(focused(), finder->searchBox()) << focusName();
+    press(Qt::Key_A, Qt::ControlModifier);
+    testing_support::typeLine(QStringLiteral("260312"));
+    auto screen = [] {
+        core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+        return open ? qobject_cast<inpatient::frmInPatient *>(open->window()) : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen() != nullptr; }, 10000)) << day.prompter.lastText().toStdString();
+    inpatient::frmInPatient *s = screen();
+
+    // As it opens the keys may still be on the screen's frame in the workspace: F3 is the screen's.
+    s->parentWidget()->setFocus(Qt::OtherFocusReason);
+    press(Qt::Key_F3);
+    ASSERT_EQ(s->EntryMode, QStringLiteral("UPDATE BILL")) << "the keys are on " << focusName();
+    QLineEdit *entry = s->box(QStringLiteral("txtRevenueEntry"));
+    ASSERT_EQ(focused(), entry) << focusName();
+    ASSERT_FALSE(s->control<QPushButton>(QStringLiteral("cmdTransfer"))->isVisible());
+    press(Qt::Key_U, Qt::AltModifier);
+    EXPECT_EQ(entry->text(), QString());
+    EXPECT_EQ(day.prompter.dialogs, QStringList());
+    press(Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(day.prompter.dialogs, QStringList{QStringLiteral("frmDiscountComputation")});
+    EXPECT_EQ(s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->TextMatrix(1, 1), QString());
+    press(Qt::Key_C, Qt::AltModifier);
+    (void)QTest::qWaitFor([&] { return s->EntryMode.isEmpty(); }, 10000);
+
+    testing_support::clickOn(s->optionButton(7));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen() == nullptr; }, 10000));
+    (void)QTest::qWaitFor([&] { return focused() == finder->searchBox(); }, 2000);
+    ASSERT_EQ(focused(), finder->searchBox()) << focusName();
+    testing_support::typeLine(QStringLiteral("260310"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen() != nullptr; }, 10000)) << day.prompter.lastText().toStdString();
+    EXPECT_EQ(screen()->box(QStringLiteral("txtIDNum"))->text(), QStringLiteral("260310"));
+}
+
+// A viewer shown inside the main window from the out-patient screen: its pages have the keys,
+// Escape closes it as it closes the modal viewer, and so does Ctrl+W; either way the screen it was
+// opened from is the active window again, with the keys.
+TEST(Keyboard, AViewerInsideTheMainWindowClosesByKeysBackToTheScreen)
+{
+    KeyDay day;
+    auto *s = day.openByKeys<outpatient::frmOutPatient>(QStringLiteral("260412B"), core::ScreenKind::OutPatient);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    auto *area = day.main->findChild<QMdiArea *>();
+    QMdiSubWindow *screenWindow = area->activeSubWindow();
+    ASSERT_TRUE(screenWindow && screenWindow->widget() == s);
+    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        const bool escape = modifiers == Qt::NoModifier;
+        SCOPED_TRACE(escape ? "Escape" : "Ctrl+W");
+        reports::OpenReport(core::g().ReportsPath + QStringLiteral("\\ListofOPDPendingRequests.rpt"),
+                            {QStringLiteral("260412B"), QStringLiteral("X"), core::g().Company, core::g().Address1});
+        reports::ShowReport(false, QStringLiteral("List of OPD Pending Requests"), false, false);
+        QMdiSubWindow *viewer = area->activeSubWindow();
+        ASSERT_TRUE(viewer && viewer != screenWindow);
+        ASSERT_TRUE(testing_support::activate(viewer));
+        ASSERT_TRUE(viewer->isAncestorOf(focused())) << focusName();
+        EXPECT_EQ(focused()->objectName(), QStringLiteral("scrPages"));
+        const QPointer<QMdiSubWindow> gone = viewer;
+        press(escape ? Qt::Key_Escape : Qt::Key_W, modifiers);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!gone || !gone->isVisible()) << "the viewer is closed";
+        EXPECT_EQ(area->activeSubWindow(), screenWindow);
+        (void)QTest::qWaitFor([&] { return s->isAncestorOf(focused()); }, 2000);
+        EXPECT_TRUE(s->isAncestorOf(focused())) << focusName();
+    }
 }
 
 } // namespace keyboard_scenario

@@ -10,6 +10,7 @@
 #include "statements/Registration.h"
 #include "statements/StatementConventions.h"
 #include "statements/frmOPDPendingRequest.h"
+#include "support/Clerk.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -100,6 +101,19 @@ TEST_F(PendingRequests, TheCheckAndTheWindowOfADemoVisit)
     ASSERT_EQ(seen.rows.size(), 2);
     EXPECT_EQ(seen.rows[0], (QStringList{"", "LB", "LABORATORY", "1"}));
     EXPECT_EQ(seen.rows[1], (QStringList{"", "XR", "X-RAY", "2"}));
+}
+
+// Escape closes the warning, as it closes every dialog, also with the keys on its list.
+TEST_F(PendingRequests, EscapeClosesTheWarning)
+{
+    bool closed = false;
+    open(QStringLiteral("260402B"), QStringLiteral("DOMINGO, AIZA PINEDA"), [&](QDialog &d) {
+        ASSERT_TRUE(testing_support::activate(&d));
+        ASSERT_EQ(testing_support::focused()->objectName(), QStringLiteral("grdGrid")) << testing_support::focusName();
+        testing_support::press(Qt::Key_Escape);
+        closed = !d.isVisible();
+    });
+    EXPECT_TRUE(closed);
 }
 
 TEST_F(PendingRequests, RowsInTheOrderReturnedAndAnEmptyName)

@@ -74,6 +74,8 @@ TEST(BillingDb, CommandsRefuseOptionsTheyDoNotKnowAndAnswerHelp)
     } refused[] = {
         {{"create", "--deom"}, "Unknown option '--deom'.\nusage: billing-db create DIR [--demo]\n"},
         {{"create", "new", "-demo"}, "Unknown option '-demo'.\nusage: billing-db create DIR [--demo]\n"},
+        {{"create", "new", "--demo=yes"}, "Unknown option '--demo=yes'.\nusage: billing-db create DIR [--demo]\n"},
+        {{"create", "--dem0"}, "Unknown option '--dem0'.\nusage: billing-db create DIR [--demo]\n"},
         {{"upgrade", "--force"}, "Unknown option '--force'.\nusage: billing-db upgrade DIR\n"},
         {{"check", folder, "--quick"}, "Unknown option '--quick'.\nusage: billing-db check DIR\n"},
         {{"exec", folder, "--shema", "select 1"}, "Unknown option '--shema'.\nusage: billing-db exec DIR [--schema] STATEMENT\n"},

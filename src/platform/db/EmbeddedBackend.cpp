@@ -368,18 +368,11 @@ QString EmbeddedBackend::damagedText(const QString &engineMessage) const
 {
     // The engine does not say which file is damaged. The catalog first, read on its own: while it
     // cannot be read, no statement of the connection can, the files' checks included.
-    const QString catalog = QDir(m_folder).filePath(QStringLiteral("catalog.sqlite"));
-    sqlite3 *alone = nullptr;
-    if (sqlite3_open_v2(catalog.toUtf8().constData(), &alone, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        if (const QString reason = unreadableDatabase(alone); !reason.isEmpty()) {
-            sqlite3_close_v2(alone);
-            return QStringLiteral("The folder's catalog '%1' is damaged (%2). Nothing was saved; close the program and start it "
-                                  "again: the catalog holds nothing of the hospital's, and the program makes it again when it "
-                                  "opens the folder.")
-                .arg(QDir::toNativeSeparators(catalog), reason);
-        }
-    }
-    sqlite3_close_v2(alone);
+    if (const QString reason = catalogDamage(m_folder); !reason.isEmpty())
+        return QStringLiteral("The folder's catalog '%1' is damaged (%2). Nothing was saved; close the program and start it "
+                              "again: the catalog holds nothing of the hospital's, and the program makes it again when it "
+                              "opens the folder.")
+            .arg(QDir::toNativeSeparators(QDir(m_folder).filePath(QStringLiteral("catalog.sqlite"))), reason);
     // Then each file's own check.
     for (const QString &name : databaseNames()) {
         const QByteArray check = QStringLiteral("PRAGMA \"%1\".quick_check(1)").arg(name).toUtf8();

@@ -98,6 +98,9 @@ private:
     // Why the engine cannot read a file as a database (its words); empty when it can, or when it
     // fails for another reason.
     static QString unreadableDatabase(sqlite3 *db);
+    // Why the folder's catalog, opened on its own for reading, cannot be read as a database; empty
+    // when it can or cannot be opened at all.
+    static QString catalogDamage(const QString &folder);
     // Gives the six files their common identity when none of them has one yet.
     void settleIdentity();
     // Refuses a catalog that holds tables or views of the six databases.

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QScopeGuard>
 #include <QtEndian>
 
@@ -166,8 +168,9 @@ QStringList filesOfAnotherFolder(const QStringList &names, const QList<int> &ide
 }
 
 // A folder refused because some of its six files are missing, emptied or another folder's.
+// `misplaced`: each a file and the database it holds instead ("Medicare.sqlite holds the Billing database").
 QString incompleteFolderText(const QString &folder, const QStringList &missing, const QStringList &emptied, const QStringList &foreign,
-                             const QStringList &sound)
+                             const QStringList &sound, const QStringList &misplaced = {})
 {
     const auto listed = [](const QStringList &files, const char *one, const char *many) {
         return files.join(QLatin1String(", ")) + u' ' + QLatin1String(files.size() == 1 ? one : many);
@@ -179,12 +182,14 @@ QString incompleteFolderText(const QString &folder, const QStringList &missing, 
         faults.push_back(listed(emptied, "is empty (0 bytes)", "are empty (0 bytes)"));
     if (!foreign.isEmpty())
         faults.push_back(listed(foreign, "belongs to another database folder", "belong to another database folder"));
+    faults += misplaced;
     QString text = QStringLiteral("The database folder '%1' is incomplete: %2").arg(QDir::toNativeSeparators(folder), faults.join(QLatin1String(" and ")));
     if (!sound.isEmpty())
         text += QStringLiteral(" beside ") + sound.join(QLatin1String(", "));
     return text + QStringLiteral(". Nothing was created or changed; have this folder's own %1 put back from the last backup, or "
                                  "name the folder that holds all six files.")
-                      .arg(missing.size() + emptied.size() + foreign.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"));
+                      .arg(missing.size() + emptied.size() + foreign.size() + misplaced.size() == 1 ? QStringLiteral("file")
+                                                                                                    : QStringLiteral("files"));
 }
 
 // The most the program ever writes to a folder's catalog: its first page.
@@ -203,6 +208,57 @@ bool hasTables(sqlite3 *db)
     bool any = false;
     singleInteger(db, "SELECT 1 FROM sqlite_master LIMIT 1", &any);
     return any;
+}
+
+// The names of the tables a file holds, in lower case.
+QSet<QString> tablesOf(sqlite3 *db)
+{
+    QSet<QString> names;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT lower(name) FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+    sqlite3_finalize(st);
+    return names;
+}
+
+// The names of the tables a database's first schema makes, in lower case; none without a schema.
+QSet<QString> schemaTables(const QString &database, const QString &scripts)
+{
+    QFile file(scripts + QStringLiteral("/schema/") + database + QStringLiteral(".sql"));
+    QSet<QString> names;
+    if (!file.open(QIODevice::ReadOnly))
+        return names;
+    static const QRegularExpression table(QStringLiteral("\\bCREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?[\\[\"]?(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    for (auto it = table.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();)
+        names.insert(it.next().captured(1).toLower());
+    return names;
+}
+
+// Each file that holds none of its own database's tables but those of another database of the
+// folder (one file copied over another), as "Medicare.sqlite holds the Billing database".
+QStringList filesOfAnotherDatabase(const QStringList &databases, const std::vector<sqlite3 *> &files, const QString &scripts)
+{
+    QList<QSet<QString>> schemas;
+    for (const QString &database : databases)
+        schemas.push_back(schemaTables(database, scripts));
+    QStringList misplaced;
+    for (qsizetype k = 0; k < databases.size(); ++k) {
+        const QSet<QString> held = tablesOf(files[size_t(k)]);
+        if (held.isEmpty() || schemas[k].isEmpty() || schemas[k].intersects(held))
+            continue;
+        qsizetype best = -1;
+        qsizetype most = 0;
+        for (qsizetype d = 0; d < databases.size(); ++d)
+            if (const qsizetype shared = QSet<QString>(schemas[d]).intersect(held).size(); shared > most) {
+                best = d;
+                most = shared;
+            }
+        if (best >= 0)
+            misplaced.push_back(QStringLiteral("%1.sqlite holds the %2 database").arg(databases[k], databases[best]));
+    }
+    return misplaced;
 }
 
 QByteArray readScript(const QString &path, const QString &database)
@@ -461,6 +517,12 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
     }
     if (!emptied.isEmpty() || (!present.isEmpty() && !missing.isEmpty()))
         throw DbError(incompleteFolderText(absolute, missing, emptied, {}, present));
+    const QString catalog = QDir(absolute).filePath(QStringLiteral("catalog.sqlite"));
+    if (QFileInfo(catalog).isDir())
+        throw DbError(QStringLiteral("Cannot open the database folder '%1': its catalog '%2' is a folder, not the catalog file. "
+                                     "Nothing was created or changed; have it moved out of the folder (the program makes a new "
+                                     "catalog), then start the program again.")
+                          .arg(QDir::toNativeSeparators(absolute), QDir::toNativeSeparators(catalog)));
     // Every save writes its journal beside the files: a folder that cannot be written is named now,
     // not at the first save.
     if (::access(QFile::encodeName(absolute).constData(), W_OK | X_OK) != 0)
@@ -513,6 +575,8 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
             own.removeAll(name);
         throw DbError(incompleteFolderText(absolute, {}, {}, foreign, own));
     }
+    if (const QStringList misplaced = filesOfAnotherDatabase(databaseNames(), files, options.scripts); !misplaced.isEmpty())
+        throw DbError(incompleteFolderText(absolute, {}, {}, {}, {}, misplaced));
     for (qsizetype k = 0; k < databaseNames().size(); ++k) {
         sqlite3 *file = files[size_t(k)];
         registerServerCollation(file);
@@ -520,7 +584,6 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
         installSchema(file, databaseNames()[k], options.scripts, options.demo);
     }
 
-    const QString catalog = QDir(absolute).filePath(QStringLiteral("catalog.sqlite"));
     sqlite3_vfs *fileSystem = ownerOnlyFileSystem();
     const auto openCatalog = [&] {
         const bool existed = QFileInfo::exists(catalog);
@@ -529,7 +592,8 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
                             fileSystem ? fileSystem->zName : nullptr) != SQLITE_OK) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(opened));
             sqlite3_close_v2(opened);
-            throw DbError(QStringLiteral("Cannot open the database folder '%1': %2").arg(QDir::toNativeSeparators(folder), message));
+            throw DbError(QStringLiteral("Cannot open the database folder '%1': its catalog '%2' cannot be opened (%3).")
+                              .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(catalog), message));
         }
         if (!existed)
             restrictToOwner(catalog);
@@ -614,6 +678,17 @@ QString EmbeddedBackend::unreadableDatabase(sqlite3 *db)
     if ((rc & 0xff) != SQLITE_NOTADB && (rc & 0xff) != SQLITE_CORRUPT)
         return {};
     return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+QString EmbeddedBackend::catalogDamage(const QString &folder)
+{
+    const QString catalog = QDir(folder).filePath(QStringLiteral("catalog.sqlite"));
+    sqlite3 *alone = nullptr;
+    QString reason;
+    if (sqlite3_open_v2(catalog.toUtf8().constData(), &alone, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        reason = unreadableDatabase(alone);
+    sqlite3_close_v2(alone);
+    return reason;
 }
 
 void EmbeddedBackend::removeStaleSuperJournals()

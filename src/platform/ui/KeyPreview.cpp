@@ -29,6 +29,9 @@ int codeOf(const QKeyEvent *e)
     default:
         break;
     }
+    // An Alt letter is an access key, never a character for the filters.
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier)
+        return 0;
     const QString text = e->text();
     if (text.size() == 1 && text[0].isPrint())
         return text[0].unicode();

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QKeySequence>
 #include <QMdiSubWindow>
@@ -85,6 +88,11 @@ private:
                 return true;
             }
         }
+        // An Alt letter no control of the window answers (its button hidden or disabled) is no
+        // text: a text box does not take it.
+        if (modifiers == Qt::AltModifier && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_Z && watched == QApplication::focusWidget()
+            && (qobject_cast<QLineEdit *>(watched) || qobject_cast<QTextEdit *>(watched) || qobject_cast<QPlainTextEdit *>(watched)))
+            return true;
         if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier)
             if (auto *menu = qobject_cast<QMenu *>(watched))
                 if (QMenuBar *bar = barOf(menu)) {

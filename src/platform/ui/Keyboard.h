@@ -5,6 +5,8 @@ namespace ui {
 // The keyboard conventions every window of the program keeps, installed once for the application
 // when it starts (and by the tests' start, alike):
 // - Enter presses the focused push or tool button, as Space does, in every window;
+// - an Alt letter presses the button whose access key it is, or is swallowed: a text box never
+//   takes it as text;
 // - a focus lost inside the active window (its control disabled or hidden under it, or its window
 //   active again with nothing focused) goes to the nearest control that takes it, so the keys
 //   never go nowhere;

@@ -39,10 +39,11 @@ QString cellText(const QVariant &v)
     return s;
 }
 
-// The first argument written as an option that is none of `known`; empty when there is none.
+// The first argument written as an option (a dash or two, a letter, no blank: "--demo=yes" and
+// "--dem0" too) that is none of `known`; empty when there is none.
 QString unknownOption(const QStringList &args, const QStringList &known = {})
 {
-    static const QRegularExpression option(QStringLiteral("^--?[A-Za-z][A-Za-z-]*$"));
+    static const QRegularExpression option(QStringLiteral("^--?[A-Za-z]\\S*$"));
     for (const QString &arg : args)
         if (option.match(arg).hasMatch() && !known.contains(arg))
             return arg;

@@ -482,13 +482,15 @@ void setIdentity(const QString &path, qint32 identity)
 
 // Some of the six files missing, emptied to 0 bytes, or another folder's (copied or linked in, from a
 // folder made before files had an identity too): refused, naming the folder and those files, in
-// either mode; nothing is made again empty and no file changes. So is a catalog that holds the
+// either mode; nothing is made again empty and no file changes, nor is another of the folder's files
+// copied over one of them upgraded as if it were that one. So is a catalog that holds the
 // hospital's tables (a database file put in its place: the statements' unprefixed names would find
 // them there before the ledger's), and a damaged one larger than a catalog is made; a damaged
-// catalog that holds nothing of the hospital's is made again, and the six files stay as they were.
+// catalog that holds nothing of the hospital's is made again, and the six files stay as they were; a
+// folder in the catalog's place is named as the catalog.
 TEST(EmbeddedOpening, AFolderMissingSomeOfItsFilesIsRefusedAndLeftAsItWas)
 {
-    enum class Spoil { Removed, Emptied, Copied, Linked, CopiedFromAnOldFolder, BillingCopied, Truncated, RandomBytes };
+    enum class Spoil { Removed, Emptied, Copied, Linked, CopiedFromAnOldFolder, BillingCopied, Truncated, RandomBytes, Folder };
     struct Case {
         QStringList files;
         Spoil spoil;
@@ -509,6 +511,10 @@ TEST(EmbeddedOpening, AFolderMissingSomeOfItsFilesIsRefusedAndLeftAsItWas)
         {{QStringLiteral("Billing.sqlite")}, Spoil::Copied, db::EmbeddedBackend::OpenMode::CreateIfMissing, "belongs to another database folder", nullptr},
         {{QStringLiteral("Billing.sqlite")}, Spoil::Linked, db::EmbeddedBackend::OpenMode::MustExist, "belongs to another database folder", nullptr},
         {{QStringLiteral("Medicare.sqlite")}, Spoil::CopiedFromAnOldFolder, db::EmbeddedBackend::OpenMode::MustExist, "belongs to another database folder", nullptr},
+        {{QStringLiteral("Medicare.sqlite")}, Spoil::BillingCopied, db::EmbeddedBackend::OpenMode::MustExist, "holds the Billing database", nullptr},
+        {{QStringLiteral("Prepaid.sqlite")}, Spoil::BillingCopied, db::EmbeddedBackend::OpenMode::CreateIfMissing, "holds the Billing database", nullptr},
+        {{QStringLiteral("catalog.sqlite")}, Spoil::Folder, db::EmbeddedBackend::OpenMode::MustExist, nullptr,
+         "Cannot open the database folder '%1': its catalog '%2' is a folder, not the catalog file."},
         {{QStringLiteral("catalog.sqlite")}, Spoil::BillingCopied, db::EmbeddedBackend::OpenMode::MustExist, nullptr,
          "Cannot open the database folder '%1': its catalog.sqlite holds tables of the hospital's databases (BillingOthersSOA, "},
         {{QStringLiteral("catalog.sqlite")}, Spoil::BillingCopied, db::EmbeddedBackend::OpenMode::CreateIfMissing, nullptr,
@@ -532,7 +538,9 @@ TEST(EmbeddedOpening, AFolderMissingSomeOfItsFilesIsRefusedAndLeftAsItWas)
                 continue;
             }
             ASSERT_TRUE(QFile::remove(path));
-            if (c.spoil == Spoil::Emptied) {
+            if (c.spoil == Spoil::Folder) {
+                ASSERT_TRUE(QDir().mkpath(QDir(path).filePath(QStringLiteral("inside"))));
+            } else if (c.spoil == Spoil::Emptied) {
                 ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
             } else if (c.spoil == Spoil::Copied || c.spoil == Spoil::CopiedFromAnOldFolder) {
                 ASSERT_TRUE(QFile::copy(theirs, path));
