@@ -456,8 +456,10 @@ bool ctlGrid::filterEvent(QObject *watched, QEvent *event)
         }
         if (type == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            // Typing on the grid itself opens the entry box; arrows and the like move the cell.
-            if (!key->text().isEmpty() || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Typing on the grid itself opens the entry box; arrows and the like move the cell, and
+            // Escape goes on to the window.
+            if ((!key->text().isEmpty() && key->key() != Qt::Key_Escape) || key->key() == Qt::Key_Return
+                || key->key() == Qt::Key_Enter) {
                 gridClick();
                 return true;
             }

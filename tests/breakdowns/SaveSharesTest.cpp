@@ -350,6 +350,49 @@ TEST_F(SaveShares, ItemSharesPrintOnTheItemizedAndTheColumnsStatement)
     EXPECT_EQ(due, itemized.excess);
 }
 
+// Escape closes the window without saving, as its close box does; shares typed since it opened are
+// dropped only on the clerk's word. "&Cancel" closes at once.
+TEST_F(SaveShares, EscapeAsksBeforeTypedSharesAreDropped)
+{
+    const QString question = QStringLiteral("The shares you typed are not saved. Close the window without saving them?");
+    struct Case {
+        const char *name;
+        bool typed;
+        QList<ui::Answer> answers;
+        bool asked, closed;
+    };
+    const Case cases[] = {
+        {"nothing typed", false, {}, false, true},
+        {"typed, kept", true, {ui::Answer::No}, true, false},
+        {"typed, dropped", true, {ui::Answer::Yes}, true, true},
+    };
+    const QString before = storedShares(db());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = open<frmSOABreakDownPartition>();
+        ASSERT_TRUE(testing_support::activate(w.get()));
+        if (c.typed)
+            typeInto(w->grdHospCharges, 4, 5, QStringLiteral("300"));
+        prompter.messages.clear();
+        for (ui::Answer a : c.answers)
+            prompter.answer(a);
+        testing_support::press(Qt::Key_Escape);
+        EXPECT_EQ(!prompter.messages.isEmpty() && prompter.messages.last().text == question, c.asked);
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        if (!c.closed) {
+            EXPECT_EQ(w->grdHospCharges->GetText(4, 5), QStringLiteral("300.00"));
+        }
+        EXPECT_EQ(storedShares(db()), before);
+    }
+    // "&Cancel" asks nothing.
+    auto w = open<frmSOABreakDownPartition>();
+    typeInto(w->grdHospCharges, 4, 5, QStringLiteral("300"));
+    prompter.messages.clear();
+    EXPECT_TRUE(run(*w, 1).isEmpty());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+}
+
 // A department's shares never exceed what the discount and PhilHealth leave of its charges: a window
 // that still shows a charge since reversed says which department and saves nothing; the database
 // refuses every other writer (a direct call, another station) the same way.
