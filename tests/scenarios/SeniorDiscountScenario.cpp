@@ -691,12 +691,14 @@ TEST(SeniorDiscountScenario, APackageDealIsPaidOnceByTheDiscountPhilHealthAndThe
         const char *left;           // what PhilHealth leaves: the HMO's
         const char *packageLeft;    // of it, the package's
         const char *roomLeft;       // and room and board's
+        const char *lipidRoom;      // what the package leaves on the laboratory's line (LB) after PhilHealth
     };
     const Row rows[] = {
-        {"senior, items below the deal", "281311", true, "1", "850", "3720", "5714.29", "2285.71", "1914.29", "1442.86", "471.43"},
+        {"senior, items below the deal", "281311", true, "1", "850", "3720", "5714.29", "2285.71", "1914.29", "1442.86", "471.43", "0"},
         // LB006 x 8 (6,800.00): the items cost 7,430.00, the deal's line is -2,230.00, the bill the same.
-        {"senior, items above the deal", "281312", true, "8", "6800", "-2230", "5714.29", "2285.71", "1914.29", "1442.86", "471.43"},
-        {"no discount", "281313", false, "1", "850", "3720", "8000", "0", "4200", "3300", "900"},
+        {"senior, items above the deal", "281312", true, "8", "6800", "-2230", "5714.29", "2285.71", "1914.29", "1442.86", "471.43",
+         "1092.86"},
+        {"no discount", "281313", false, "1", "850", "3720", "8000", "0", "4200", "3300", "900", "0"},
     };
     for (const Row &t : rows) {
         SCOPED_TRACE(t.name);
@@ -731,14 +733,28 @@ TEST(SeniorDiscountScenario, APackageDealIsPaidOnceByTheDiscountPhilHealthAndThe
             ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
         }
         ASSERT_EQ(day.balance(id), money(t.due));
+        // Before PhilHealth the laboratory's items are the HMO's (1,130.00 within what the discount
+        // leaves of the package).
+        day.run(QStringLiteral("insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAccount, PrimaryAmount, TransDate) "
+                               "values ('%1', 'LB', '', 'H0004', 1130, '2026-03-16 09:00:00')").arg(id));
 
-        // The estimate saved, no share yet: the patient owes what PhilHealth leaves.
+        // The estimate saved: PhilHealth takes the package's items; the share saved before is read
+        // within what is left, and the patient owes the rest.
         QString printed = day.printedWithEstimate(s);
         QList<Money> total = statementLine(printed, QStringLiteral("TOTAL "));
         ASSERT_EQ(total.size(), 6) << printed.toStdString();
         EXPECT_EQ(total[1], money(t.discountTotal));
         EXPECT_EQ(total[2], money("3800")) << printed.toStdString();
-        EXPECT_EQ(total[5], money(t.left)) << printed.toStdString();
+        EXPECT_EQ(total[3], money(t.lipidRoom)) << printed.toStdString();
+        EXPECT_EQ(total[5], money(t.left) - money(t.lipidRoom)) << printed.toStdString();
+        // The closing meets the share above what the package now leaves on its line.
+        testing_support::clickOn(s->optionButton(3));  // Discharge (Close Bill)
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The HMO/Comp share of department LB (1,130.00) is more than what the discount and "
+                                                          "PhilHealth leave of its charges (%1). Save the HMO/Comp shares again before "
+                                                          "closing the bill.")
+                                               .arg(core::regionalAmount(money(t.lipidRoom))));
+        EXPECT_TRUE(day.db().execute(db::Statement("select BillingDate from Patient_Data..tbPatient where IDNum = ?").arg(id)).value(0).isNull());
+        day.run(QStringLiteral("delete from Billing..tbBillHMOCharges where IDNum = '%1'").arg(id));
 
         // No share above what the package leaves as a whole is stored, by any writer: the deal's
         // line offered whole (3,720.00 in the issue's bill) is refused.

@@ -7,9 +7,9 @@
 -- group or departments) beyond the departments' own credits, given to the category's departments in
 -- their order, each up to what its discount and own credits leave of it, its lines in a package deal
 -- the code's part of the package's PhilHealth (fn_SharePackage, which takes what the category's
--- departments outside the package leave); a doctor's fee the greater
--- of his estimated benefit and his credits, given to his codes in their order (none to his VAT line),
--- each up to what his discount leaves of it. A department of no category has its own credits only.
+-- departments outside the package leave); a doctor's fee the greater of his estimated benefit and
+-- his credits, given to his codes in their order (none to his VAT line), each up to what his
+-- discount leaves of it. A department of no category has its own credits only (and its package part).
 WITH credits AS (
     SELECT ItemID, CAST(round(SUM(Amount) * 10000) AS INTEGER) AS Units
       FROM tbBillDailyBill

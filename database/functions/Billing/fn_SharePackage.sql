@@ -9,9 +9,10 @@
 -- package's price below its items) lowers the package's other lines first; the discount the stay
 -- recorded for the package ('PK'), and while a senior citizen's or PWD's discount stands its VAT
 -- (fn_VatUnits of the package as sold), falls on the package's own lines before its items;
--- PhilHealth (what the benefit categories leave after the departments outside the package,
--- fn_SharePHIC, within what the discount leaves of the package) on its items before its own lines;
--- the rest is the shares' room. Each in code order within its kind; 0 for a code with no package line.
+-- PhilHealth (what the benefit categories leave after their departments outside the package, as
+-- fn_SharePHIC gives it, within what the discount leaves of the package) on its items before its own
+-- lines; the rest is the shares' room. Each in code order within its kind; 0 for a code with no
+-- package line.
 WITH lines AS (
     SELECT b.RevenueID, b.PackageMarker, CAST(round(b.Amount * 10000) AS INTEGER) AS Units
       FROM tbBillDailyBill b

@@ -11,11 +11,11 @@ WITH charged AS (
     SELECT coalesce(CAST(round(SUM(b.Amount) * 10000) AS INTEGER), 0) AS Units
       FROM tbBillDailyBill b
      WHERE b.IDNum = ?1 AND b.RevenueID = ?2 AND (?3 = '' OR b.ItemID = ?3) AND b.DrCr <> 'C' AND b.Lgrp <> 'S'
-       AND (?3 <> '' OR NOT (b.PackageMarker = 'PK' AND b.Lgrp = 'H'))
        AND (?3 <> '' OR b.Lgrp <> 'H'
-            OR NOT EXISTS (SELECT 1 FROM tbPackage_Transaction t
-                            WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
-                              AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum))
+            OR (b.PackageMarker <> 'PK'
+                AND NOT EXISTS (SELECT 1 FROM tbPackage_Transaction t
+                                 WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                                   AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum)))
 ), package AS (
     SELECT CASE WHEN ?3 = '' THEN CAST(round(fn_SharePackage(?1, ?2, 'P') * 10000) AS INTEGER) ELSE 0 END AS PHIC,
            CASE WHEN ?3 = '' THEN CAST(round(fn_SharePackage(?1, ?2, 'R') * 10000) AS INTEGER) ELSE 0 END AS Room
