@@ -4,12 +4,17 @@
 -- writer of the stored shares, in the writer's own statement; nothing of a refused line is written.
 -- Created, like the ledger's rule (ledger.sql), by every connection of the embedded engine when it
 -- opens, since the rule reads the code tables and the estimate. database/server/Billing.sql makes the
--- same rule for the server (trBillHMOShareWithinCharges).
+-- same rule for the server (trBillHMOShareWithinCharges). The figures are written from the exact
+-- ten-thousandths, to the centavo (half away from zero), as the closing's refusal (fn_SplitAboveBill)
+-- and the server's FORMAT write money.
 CREATE TEMP TRIGGER hmo_share_within_room_insert AFTER INSERT ON Billing.tbBillHMOCharges
 BEGIN
-    SELECT tsql_raiserror('The HMO/Comp share of department ' || NEW.RevenueID || ' (' || printf('%.2f', x.Units / 10000.0)
+    SELECT tsql_raiserror('The HMO/Comp share of department ' || NEW.RevenueID || ' ('
+                          || CASE WHEN x.Units <= -50 THEN '-' ELSE '' END || printf('%,d', (abs(x.Units) + 50) / 10000) || '.'
+                          || printf('%02d', (abs(x.Units) + 50) / 100 % 100)
                           || ') is more than what the discount and PhilHealth leave of its charges ('
-                          || printf('%.2f', x.Room / 10000.0) || ').')
+                          || CASE WHEN x.Room <= -50 THEN '-' ELSE '' END || printf('%,d', (abs(x.Room) + 50) / 10000) || '.'
+                          || printf('%02d', (abs(x.Room) + 50) / 100 % 100) || ').')
       FROM (SELECT (SELECT coalesce(sum(CAST(round((h.PrimaryAmount + h.SecondaryAmount) * 10000) AS INTEGER)), 0)
                       FROM Billing.tbBillHMOCharges h
                      WHERE h.IDNum = NEW.IDNum AND h.RevenueID = NEW.RevenueID AND h.Detailed = NEW.Detailed
@@ -24,9 +29,12 @@ END;
 CREATE TEMP TRIGGER hmo_share_within_room_update
 AFTER UPDATE OF IDNum, RevenueID, ItemID, PrimaryAmount, SecondaryAmount, Detailed ON Billing.tbBillHMOCharges
 BEGIN
-    SELECT tsql_raiserror('The HMO/Comp share of department ' || NEW.RevenueID || ' (' || printf('%.2f', x.Units / 10000.0)
+    SELECT tsql_raiserror('The HMO/Comp share of department ' || NEW.RevenueID || ' ('
+                          || CASE WHEN x.Units <= -50 THEN '-' ELSE '' END || printf('%,d', (abs(x.Units) + 50) / 10000) || '.'
+                          || printf('%02d', (abs(x.Units) + 50) / 100 % 100)
                           || ') is more than what the discount and PhilHealth leave of its charges ('
-                          || printf('%.2f', x.Room / 10000.0) || ').')
+                          || CASE WHEN x.Room <= -50 THEN '-' ELSE '' END || printf('%,d', (abs(x.Room) + 50) / 10000) || '.'
+                          || printf('%02d', (abs(x.Room) + 50) / 100 % 100) || ').')
       FROM (SELECT (SELECT coalesce(sum(CAST(round((h.PrimaryAmount + h.SecondaryAmount) * 10000) AS INTEGER)), 0)
                       FROM Billing.tbBillHMOCharges h
                      WHERE h.IDNum = NEW.IDNum AND h.RevenueID = NEW.RevenueID AND h.Detailed = NEW.Detailed

@@ -744,34 +744,163 @@ GO
 USE Billing;
 GO
 
+-- What the stay's discounts take off one hospital department's lines outside a package deal, the
+-- VAT exempted with them included: the discounts recorded for its revenue code and, while a senior
+-- citizen's or PWD's discount stands (vwBillDiscountSaves) and gives the department a discount, the
+-- 12 % VAT of what it sold outside the package (fn_VatUnits) when its code is VATable. The discount
+-- recorded under 'PK' is the package's when the stay has one (fn_SharePackage).
+CREATE OR ALTER FUNCTION dbo.fn_ShareOwnDiscount (@IDNum VARCHAR(15), @RevenueID VARCHAR(5))
+RETURNS MONEY
+AS
+BEGIN
+    IF @RevenueID = 'PK' AND (EXISTS (SELECT 1 FROM dbo.tbBillDailyBill WHERE IDNum = @IDNum AND PackageMarker = 'PK')
+                              OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction WHERE IDNum = @IDNum AND RevenueID <> ''))
+        RETURN 0;
+    DECLARE @recorded BIGINT =
+        ISNULL((SELECT SUM(CAST(ROUND(d.Discount * 10000, 0) AS BIGINT))
+                  FROM (SELECT Discount FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID
+                        UNION ALL
+                        SELECT Discount FROM dbo.tbBillDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID) d), 0);
+    DECLARE @vat BIGINT = 0;
+    IF EXISTS (SELECT 1 FROM Build_File.dbo.tbCoRevenueCode WHERE RevenueID = @RevenueID AND IsVATable = 1)
+       AND (EXISTS (SELECT 1 FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND Discount <> 0)
+            OR EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails
+                        WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND DiscountType = 'PW' AND Discount <> 0))
+       AND EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves WHERE IDNum = @IDNum AND DiscountType IN ('CF', 'PW') AND Standing = 1)
+        SET @vat = dbo.fn_VatUnits((SELECT ISNULL(CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT), 0) FROM dbo.vwBillSaleLines b
+                                     WHERE b.IDNum = @IDNum AND b.RevenueID = @RevenueID AND b.DrCr = 'D' AND b.Lgrp = 'H'
+                                       AND b.PackageMarker <> 'PK'
+                                       AND NOT EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
+                                                        WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                                                          AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum)));
+    RETURN CAST(CAST(@recorded + @vat AS DECIMAL(19, 0)) / 10000 AS MONEY);
+END;
+GO
+
+-- A package deal is one sale in the law's order: its discount with the VAT exempted with it, then
+-- PhilHealth on it, then the HMO/Comp shares within what is left of the package as a whole. This is
+-- one revenue code's part of the package ('D' of its discount, 'P' of its PhilHealth, 'R' of what
+-- is left for the shares), over the stay's package lines (the charges the deal counts and its own
+-- 'PK' lines) of the code, so that the codes' parts add up to the package's. A negative line (the
+-- package's price below its items) lowers the package's other lines first; the discount the stay
+-- recorded for the package ('PK'), and while a senior citizen's or PWD's discount stands its VAT
+-- (fn_VatUnits of the package as sold), falls on the package's own lines before its items;
+-- PhilHealth (what the benefit categories leave after the departments outside the package,
+-- within what the discount leaves of the package) on its items before its own lines; the rest is the
+-- shares' room. Each in code order within its kind; 0 for a code with no package line.
+CREATE OR ALTER FUNCTION dbo.fn_SharePackage (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @Part VARCHAR(1))
+RETURNS MONEY
+AS
+BEGIN
+    -- Kind: 0 the package's own 'PK' code, 1 its other own lines, 2 the items it counts.
+    DECLARE @codes TABLE (RevenueID VARCHAR(5) PRIMARY KEY, Units BIGINT, Pos BIGINT, Kind INT,
+                          Start BIGINT NULL, NegativePart BIGINT NULL, DiscountPart BIGINT NULL, Cap BIGINT NULL);
+    INSERT INTO @codes (RevenueID, Units, Pos, Kind)
+    SELECT g.RevenueID, g.Units, CASE WHEN g.Units > 0 THEN g.Units ELSE 0 END, g.Kind
+      FROM (SELECT b.RevenueID, SUM(CAST(ROUND(b.Amount * 10000, 0) AS BIGINT)) AS Units,
+                   MIN(CASE WHEN b.RevenueID = 'PK' THEN 0 WHEN b.PackageMarker = 'PK' THEN 1 ELSE 2 END) AS Kind
+              FROM dbo.tbBillDailyBill b
+             WHERE b.IDNum = @IDNum AND b.DrCr <> 'C' AND b.Lgrp = 'H'
+               AND (b.PackageMarker = 'PK'
+                    OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
+                                WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                                  AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum))
+             GROUP BY b.RevenueID) g;
+    IF NOT EXISTS (SELECT 1 FROM @codes WHERE RevenueID = @RevenueID)
+        RETURN 0;
+    DECLARE @total BIGINT = (SELECT SUM(Units) FROM @codes);
+    DECLARE @negative BIGINT = (SELECT SUM(CASE WHEN Units < 0 THEN -Units ELSE 0 END) FROM @codes);
+    DECLARE @discount BIGINT =
+        ISNULL((SELECT SUM(CAST(ROUND(d.Discount * 10000, 0) AS BIGINT))
+                  FROM (SELECT Discount FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = 'PK'
+                        UNION ALL
+                        SELECT Discount FROM dbo.tbBillDiscountDetails WHERE IDNum = @IDNum AND RevenueID = 'PK') d), 0);
+    IF (EXISTS (SELECT 1 FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = 'PK' AND Discount <> 0)
+        OR EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails
+                    WHERE IDNum = @IDNum AND RevenueID = 'PK' AND DiscountType = 'PW' AND Discount <> 0))
+       AND EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves WHERE IDNum = @IDNum AND DiscountType IN ('CF', 'PW') AND Standing = 1)
+        SET @discount = @discount
+                        + dbo.fn_VatUnits((SELECT ISNULL(CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT), 0) FROM dbo.vwBillSaleLines b
+                                            WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
+                                              AND (b.PackageMarker = 'PK'
+                                                   OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
+                                                               WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                                                                 AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum))));
+    -- Each code's stretch of the package's positive lines in the discount's order, the negative lines
+    -- and the discount laid over them from the start.
+    UPDATE c SET Start = ISNULL((SELECT SUM(b.Pos) FROM @codes b WHERE b.Kind < c.Kind OR (b.Kind = c.Kind AND b.RevenueID < c.RevenueID)), 0)
+      FROM @codes c;
+    UPDATE @codes
+       SET NegativePart = CASE WHEN (CASE WHEN Start + Pos < @negative THEN Start + Pos ELSE @negative END) - Start > 0
+                               THEN (CASE WHEN Start + Pos < @negative THEN Start + Pos ELSE @negative END) - Start ELSE 0 END,
+           DiscountPart = CASE WHEN (CASE WHEN Start + Pos < @negative + @discount THEN Start + Pos ELSE @negative + @discount END)
+                                    - (CASE WHEN Start > @negative THEN Start ELSE @negative END) > 0
+                               THEN (CASE WHEN Start + Pos < @negative + @discount THEN Start + Pos ELSE @negative + @discount END)
+                                    - (CASE WHEN Start > @negative THEN Start ELSE @negative END) ELSE 0 END;
+    UPDATE @codes SET Cap = Pos - NegativePart - DiscountPart;
+    DECLARE @kind INT, @cap BIGINT, @mine BIGINT;
+    SELECT @kind = Kind, @cap = Cap, @mine = DiscountPart FROM @codes WHERE RevenueID = @RevenueID;
+    IF @Part = 'D'
+        RETURN CAST(CAST(@mine AS DECIMAL(19, 0)) / 10000 AS MONEY);
+    -- What each benefit category's PhilHealth leaves after its departments outside the package.
+    DECLARE @outside TABLE (RevenueID VARCHAR(5) PRIMARY KEY, Code VARCHAR(1), Own BIGINT, Rest BIGINT);
+    INSERT INTO @outside (RevenueID, Code, Own, Rest)
+    SELECT d.RevenueID, d.Code, d.Own, CASE WHEN d.Units - x.Units - d.Own > 0 THEN d.Units - x.Units - d.Own ELSE 0 END
+      FROM (SELECT g.RevenueID, g.Code, g.Units - ISNULL((SELECT c.Units FROM @codes c WHERE c.RevenueID = g.RevenueID), 0) AS Units,
+                   CASE WHEN g.Credited > 0 THEN g.Credited ELSE 0 END AS Own
+              FROM (SELECT b.RevenueID, MAX(r.MedicareType) AS Code, SUM(CAST(ROUND(b.Amount * 10000, 0) AS BIGINT)) AS Units,
+                           ISNULL((SELECT SUM(CAST(ROUND(c.Amount * 10000, 0) AS BIGINT)) FROM dbo.tbBillDailyBill c
+                                    WHERE c.IDNum = @IDNum AND c.RevenueID = 'PC' AND c.DrCr = 'C' AND c.ItemID = b.RevenueID), 0) AS Credited
+                      FROM dbo.tbBillDailyBill b
+                      JOIN Build_File.dbo.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
+                     WHERE b.IDNum = @IDNum AND b.DrCr <> 'C' AND b.Lgrp = 'H' AND r.MedicareType IN ('1', '2', '3', '4')
+                     GROUP BY b.RevenueID) g) d
+     CROSS APPLY (SELECT CAST(ROUND(dbo.fn_ShareOwnDiscount(@IDNum, d.RevenueID) * 10000, 0) AS BIGINT) AS Units) x
+     WHERE d.Units <> 0;
+    DECLARE @left BIGINT =
+        ISNULL((SELECT SUM(CASE WHEN p.Pool - p.Rest > 0 THEN p.Pool - p.Rest ELSE 0 END)
+                  FROM (SELECT CASE WHEN CASE WHEN e.Units > cr.Units THEN e.Units ELSE cr.Units END - o.Own > 0
+                                    THEN CASE WHEN e.Units > cr.Units THEN e.Units ELSE cr.Units END - o.Own ELSE 0 END AS Pool,
+                               o.Rest
+                          FROM (VALUES ('1', 'RB'), ('2', 'DM'), ('3', 'XL'), ('4', 'OR')) k (Code, BenefitGroup)
+                         CROSS APPLY (SELECT ISNULL(CAST(ROUND(SUM(v.Benefit) * 10000, 0) AS BIGINT), 0) AS Units
+                                        FROM Medicare.dbo.vwMedPHICEstimate v
+                                       WHERE v.IDNum = @IDNum AND v.DoctorID = '' AND v.BenefitGroup = k.BenefitGroup) e
+                         CROSS APPLY (SELECT ISNULL(CAST(ROUND(SUM(c.Amount) * 10000, 0) AS BIGINT), 0) AS Units
+                                        FROM dbo.tbBillDailyBill c
+                                       WHERE c.IDNum = @IDNum AND c.RevenueID = 'PC' AND c.DrCr = 'C'
+                                         AND (c.ItemID = k.BenefitGroup
+                                              OR c.ItemID IN (SELECT r.RevenueID FROM Build_File.dbo.tbCoRevenueCode r
+                                                               WHERE r.MedicareType = k.Code))) cr
+                         CROSS APPLY (SELECT ISNULL(SUM(u.Own), 0) AS Own, ISNULL(SUM(u.Rest), 0) AS Rest
+                                        FROM @outside u WHERE u.Code = k.Code) o) p), 0);
+    DECLARE @phic BIGINT = CASE WHEN @total - @discount > 0 THEN @total - @discount ELSE 0 END;
+    IF @left < @phic
+        SET @phic = @left;
+    -- PhilHealth laid over what the discount leaves, the items first.
+    DECLARE @part BIGINT = @phic - ISNULL((SELECT SUM(Cap) FROM @codes
+                                            WHERE Kind > @kind OR (Kind = @kind AND RevenueID < @RevenueID)), 0);
+    IF @part > @cap
+        SET @part = @cap;
+    IF @part < 0
+        SET @part = 0;
+    RETURN CAST(CAST(CASE WHEN @Part = 'P' THEN @part ELSE @cap - @part END AS DECIMAL(19, 0)) / 10000 AS MONEY);
+END;
+GO
+
 -- What the stay's discounts take off one department of its charges, the VAT exempted with them
--- included: a hospital department (no doctor) the discounts recorded for its revenue code and,
--- while a senior citizen's or PWD's discount stands (vwBillDiscountSaves) and gives the department a
--- discount, the 12 % VAT of what it sold (fn_VatUnits) when its code is VATable; a doctor's fee under
--- one of his codes: his VAT line ('VT') the VAT exemption credited to him, his other codes in their
--- order his share of the discount ('FD'), each within what it charged.
+-- included: a hospital department (no doctor) what they take off its lines outside a package deal
+-- (fn_ShareOwnDiscount) and its part of the package's discount (fn_SharePackage); a doctor's fee
+-- under one of his codes: his VAT line ('VT') the VAT exemption credited to him, his other codes in
+-- their order his share of the discount ('FD'), each within what it charged.
 CREATE OR ALTER FUNCTION dbo.fn_ShareDiscount (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
 RETURNS MONEY
 AS
 BEGIN
     DECLARE @units BIGINT;
     IF @DoctorID = ''
-    BEGIN
-        DECLARE @recorded BIGINT =
-            ISNULL((SELECT SUM(CAST(ROUND(d.Discount * 10000, 0) AS BIGINT))
-                      FROM (SELECT Discount FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID
-                            UNION ALL
-                            SELECT Discount FROM dbo.tbBillDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID) d), 0);
-        DECLARE @vat BIGINT = 0;
-        IF EXISTS (SELECT 1 FROM Build_File.dbo.tbCoRevenueCode WHERE RevenueID = @RevenueID AND IsVATable = 1)
-           AND (EXISTS (SELECT 1 FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND Discount <> 0)
-                OR EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails
-                            WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND DiscountType = 'PW' AND Discount <> 0))
-           AND EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves WHERE IDNum = @IDNum AND DiscountType IN ('CF', 'PW') AND Standing = 1)
-            SET @vat = dbo.fn_VatUnits((SELECT ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0) FROM dbo.vwBillSaleLines
-                                         WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND DrCr = 'D' AND Lgrp = 'H'));
-        SET @units = @recorded + @vat;
-    END
+        SET @units = CAST(ROUND(dbo.fn_ShareOwnDiscount(@IDNum, @RevenueID) * 10000, 0) AS BIGINT)
+                     + CAST(ROUND(dbo.fn_SharePackage(@IDNum, @RevenueID, 'D') * 10000, 0) AS BIGINT);
     ELSE IF @RevenueID = 'VT'
         SET @units = (SELECT ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0) FROM dbo.tbBillDailyBill
                        WHERE IDNum = @IDNum AND RevenueID = 'VT' AND ItemID = @DoctorID AND DrCr = 'C');
@@ -800,9 +929,11 @@ GO
 -- hospital department its own credits, then its part of its benefit category's PhilHealth (the
 -- greater of the estimate, Medicare's vwMedPHICEstimate, and what was credited to the category's
 -- group or departments) beyond the departments' own credits, given to the category's departments in
--- their order, each up to what its discount and own credits leave of it; a doctor's fee the greater
--- of his estimated benefit and his credits, given to his codes in their order (none to his VAT line),
--- each up to what his discount leaves of it. A department of no category has its own credits only.
+-- their order, each up to what its discount and own credits leave of it, its lines in a package deal
+-- the code's part of the package's PhilHealth (fn_SharePackage, which takes what the category's
+-- departments outside the package leave); a doctor's fee the greater of his estimated benefit and
+-- his credits, given to his codes in their order (none to his VAT line), each up to what his
+-- discount leaves of it. A department of no category has its own credits only (and its package part).
 CREATE OR ALTER FUNCTION dbo.fn_SharePHIC (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
 RETURNS MONEY
 AS
@@ -843,7 +974,8 @@ BEGIN
         DECLARE @category VARCHAR(1) = (SELECT TOP 1 MedicareType FROM Build_File.dbo.tbCoRevenueCode
                                          WHERE RevenueID = @RevenueID AND MedicareType IN ('1', '2', '3', '4'));
         IF @category IS NULL
-            SET @units = ISNULL((SELECT CASE WHEN Units > 0 THEN Units ELSE 0 END FROM @credits WHERE ItemID = @RevenueID), 0);
+            SET @units = ISNULL((SELECT CASE WHEN Units > 0 THEN Units ELSE 0 END FROM @credits WHERE ItemID = @RevenueID), 0)
+                         + CAST(ROUND(dbo.fn_SharePackage(@IDNum, @RevenueID, 'P') * 10000, 0) AS BIGINT);
         ELSE
         BEGIN
             DECLARE @group VARCHAR(2) = CASE @category WHEN '1' THEN 'RB' WHEN '2' THEN 'DM' WHEN '3' THEN 'XL' ELSE 'OR' END;
@@ -854,14 +986,21 @@ BEGIN
                       FROM dbo.tbBillDailyBill b
                       JOIN Build_File.dbo.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
                      WHERE b.IDNum = @IDNum AND b.DrCr <> 'C' AND b.Lgrp = 'H' AND r.MedicareType = @category
-                     GROUP BY b.RevenueID) d
+                       AND b.PackageMarker <> 'PK'
+                       AND NOT EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
+                                        WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                                          AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum)
+                     GROUP BY b.RevenueID
+                    HAVING SUM(b.Amount) <> 0) d
              CROSS APPLY (SELECT CASE WHEN ISNULL(MAX(c.Units), 0) > 0 THEN ISNULL(MAX(c.Units), 0) ELSE 0 END AS Own
                             FROM @credits c WHERE c.ItemID = d.RevenueID) o
-             CROSS APPLY (SELECT CAST(ROUND(dbo.fn_ShareDiscount(@IDNum, d.RevenueID, '') * 10000, 0) AS BIGINT) AS Units) x;
+             CROSS APPLY (SELECT CAST(ROUND(dbo.fn_ShareOwnDiscount(@IDNum, d.RevenueID) * 10000, 0) AS BIGINT) AS Units) x;
             DECLARE @estimated BIGINT = ISNULL((SELECT CAST(ROUND(SUM(e.Benefit) * 10000, 0) AS BIGINT) FROM Medicare.dbo.vwMedPHICEstimate e
                                                  WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND e.BenefitGroup = @group), 0);
             DECLARE @creditedCategory BIGINT = ISNULL((SELECT SUM(Units) FROM @credits
-                                                        WHERE ItemID = @group OR ItemID IN (SELECT RevenueID FROM @departments)), 0);
+                                                        WHERE ItemID = @group
+                                                           OR ItemID IN (SELECT RevenueID FROM Build_File.dbo.tbCoRevenueCode
+                                                                          WHERE MedicareType = @category)), 0);
             DECLARE @pool BIGINT = CASE WHEN @estimated > @creditedCategory THEN @estimated ELSE @creditedCategory END
                                    - ISNULL((SELECT SUM(Own) FROM @departments), 0);
             IF @pool < 0
@@ -872,7 +1011,8 @@ BEGIN
                 SET @share = @left;
             IF @share < 0
                 SET @share = 0;
-            SET @units = ISNULL((SELECT Own FROM @departments WHERE RevenueID = @RevenueID), 0) + @share;
+            SET @units = ISNULL((SELECT Own FROM @departments WHERE RevenueID = @RevenueID), 0) + @share
+                         + CAST(ROUND(dbo.fn_SharePackage(@IDNum, @RevenueID, 'P') * 10000, 0) AS BIGINT);
         END;
     END;
     RETURN CAST(CAST(@units AS DECIMAL(19, 0)) / 10000 AS MONEY);
@@ -882,20 +1022,36 @@ GO
 -- What one department of the stay leaves for its HMO/Comp shares, in the law's order: its charges
 -- (a hospital department the lines of its revenue code, a doctor's fee his lines under the code, with
 -- their adjustments) less the discount and the VAT exempted with it (fn_ShareDiscount), less
--- PhilHealth's part, estimated or credited (fn_SharePHIC); never below nothing.
+-- PhilHealth's part, estimated or credited (fn_SharePHIC); never below nothing. A package deal is one
+-- sale: a hospital department's lines in it leave their part of what the package as a whole leaves
+-- (fn_SharePackage), its other lines what their own discount and PhilHealth leave of them.
 CREATE OR ALTER FUNCTION dbo.fn_ShareRoom (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
 RETURNS MONEY
 AS
 BEGIN
+    DECLARE @packagePHIC BIGINT = 0, @packageRoom BIGINT = 0, @discount BIGINT;
+    IF @DoctorID = ''
+    BEGIN
+        SET @packagePHIC = CAST(ROUND(dbo.fn_SharePackage(@IDNum, @RevenueID, 'P') * 10000, 0) AS BIGINT);
+        SET @packageRoom = CAST(ROUND(dbo.fn_SharePackage(@IDNum, @RevenueID, 'R') * 10000, 0) AS BIGINT);
+        SET @discount = CAST(ROUND(dbo.fn_ShareOwnDiscount(@IDNum, @RevenueID) * 10000, 0) AS BIGINT);
+    END
+    ELSE
+        SET @discount = CAST(ROUND(dbo.fn_ShareDiscount(@IDNum, @RevenueID, @DoctorID) * 10000, 0) AS BIGINT);
     DECLARE @units BIGINT =
-        ISNULL((SELECT CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) FROM dbo.tbBillDailyBill
-                 WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND (@DoctorID = '' OR ItemID = @DoctorID)
-                   AND DrCr <> 'C' AND Lgrp <> 'S'), 0)
-        - CAST(ROUND(dbo.fn_ShareDiscount(@IDNum, @RevenueID, @DoctorID) * 10000, 0) AS BIGINT)
-        - CAST(ROUND(dbo.fn_SharePHIC(@IDNum, @RevenueID, @DoctorID) * 10000, 0) AS BIGINT);
+        ISNULL((SELECT CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT) FROM dbo.tbBillDailyBill b
+                 WHERE b.IDNum = @IDNum AND b.RevenueID = @RevenueID AND (@DoctorID = '' OR b.ItemID = @DoctorID)
+                   AND b.DrCr <> 'C' AND b.Lgrp <> 'S'
+                   AND (@DoctorID <> '' OR b.Lgrp <> 'H'
+                        OR (b.PackageMarker <> 'PK'
+                            AND NOT EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
+                                             WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                                               AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum)))), 0)
+        - @discount
+        - (CAST(ROUND(dbo.fn_SharePHIC(@IDNum, @RevenueID, @DoctorID) * 10000, 0) AS BIGINT) - @packagePHIC);
     IF @units < 0
         SET @units = 0;
-    RETURN CAST(CAST(@units AS DECIMAL(19, 0)) / 10000 AS MONEY);
+    RETURN CAST(CAST(@units + @packageRoom AS DECIMAL(19, 0)) / 10000 AS MONEY);
 END;
 GO
 
@@ -1133,8 +1289,8 @@ BEGIN
         RETURN;
     DECLARE @Message NVARCHAR(400);
     SELECT TOP 1 @Message = N''The HMO/Comp share of department '' + s.RevenueID + N'' (''
-                            + CONVERT(NVARCHAR(40), s.Share) + N'') is more than what the discount and PhilHealth leave of its charges (''
-                            + CONVERT(NVARCHAR(40), r.Room) + N'').''
+                            + FORMAT(s.Share, N''#,##0.00'') + N'') is more than what the discount and PhilHealth leave of its charges (''
+                            + FORMAT(r.Room, N''#,##0.00'') + N'').''
       FROM (SELECT h.IDNum, h.RevenueID, h.Kind, h.DoctorID, SUM(h.Share) AS Share
               FROM (SELECT t.IDNum, t.RevenueID, {kind} AS Kind, t.PrimaryAmount + t.SecondaryAmount AS Share,
                            CASE WHEN t.ItemID <> '''' AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill f

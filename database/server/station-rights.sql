@@ -47,6 +47,8 @@ GRANT EXECUTE ON dbo.fn_GetConsolidatedNumber TO BillingStation;
 GRANT EXECUTE ON dbo.fn_GetSeniorDiscount TO BillingStation;
 GRANT EXECUTE ON dbo.fn_IsHMO TO BillingStation;
 GRANT EXECUTE ON dbo.fn_IsPatientCleared TO BillingStation;
+GRANT EXECUTE ON dbo.fn_ShareDiscount TO BillingStation;
+GRANT EXECUTE ON dbo.fn_SharePHIC TO BillingStation;
 GRANT EXECUTE ON dbo.fn_ShareRoom TO BillingStation;
 GRANT EXECUTE ON dbo.Medic_SaveActualComputation_Estimated TO BillingStation;
 GRANT SELECT ON dbo.OPBillingOthersSOA TO BillingStation;

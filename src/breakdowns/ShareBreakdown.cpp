@@ -67,6 +67,9 @@ ShareBreakdown::ShareBreakdown(Kind kind, QWidget *parent)
            : (kind == Kind::Item || kind == Kind::Qav) ? itemFeeColumns() : groupFeeColumns())
 {
     buildLayout();
+    // A share typed and entered is taken with the first Enter.
+    grdHospCharges->setFirstValidationPending(false);
+    grdProfFee->setFirstValidationPending(false);
     connect(grdHospCharges, &grid::ctlGrid::EnterCell, this, &ShareBreakdown::hospEnterCell);
     connect(grdHospCharges, &grid::ctlGrid::AfterValidate, this, &ShareBreakdown::hospAfterValidate);
     connect(grdProfFee, &grid::ctlGrid::AfterValidate, this, &ShareBreakdown::feeAfterValidate);
@@ -92,7 +95,10 @@ void ShareBreakdown::showEvent(QShowEvent *event)
         return;
     m_loaded = true;
     if (!Form_Load())
-        QTimer::singleShot(0, this, [this] { reject(); });
+        QTimer::singleShot(0, this, [this] {
+            m_cancelChosen = true;
+            reject();
+        });
     else
         QTimer::singleShot(0, this, [this] { ui::guard([this] { core::tellBilledOnOpen(m_admissionNumber); }); });
 }
@@ -116,7 +122,7 @@ bool ShareBreakdown::Form_Load()
         auto *billing = core::g().BillingClass;
         if (!billing)
             throw db::DbError(QStringLiteral("The billing component is not available."));
-        txtHospitalBill->setText(billing->HospitalBill(m_admissionNumber).toPlainString());
+        txtHospitalBill->setText(hospitalBillAfterDeductions().toPlainString());
         txtProfFee->setText(billing->MedicalFee(m_admissionNumber).toPlainString());
         Refresh_Data();
         m_split = StoredSplit();
@@ -188,6 +194,44 @@ void ShareBreakdown::Refresh_Data()
         ComputeTotalPersonal();
     else if (!isHmoComputation())
         ComputeTotal();
+    m_loadedShares = shareTexts();
+}
+
+QStringList ShareBreakdown::shareTexts() const
+{
+    QStringList texts;
+    auto add = [&texts](const grid::ctlGrid *g, int share, int share2) {
+        for (int r = 1; r < g->Rows(); ++r) {
+            texts << g->GetText(r, share);
+            if (share2 >= 0)
+                texts << g->GetText(r, share2);
+        }
+    };
+    add(grdHospCharges, m_hc.share, m_hc.share2);
+    add(grdProfFee, m_fc.share, m_fc.share2);
+    return texts;
+}
+
+bool ShareBreakdown::sharesTyped() const
+{
+    for (const grid::ctlGrid *g : {grdHospCharges, grdProfFee}) {
+        const auto *entry = g->findChild<QLineEdit *>(QStringLiteral("txtEntry"));
+        if (entry && entry->isVisible() && entry->text() != g->GetText(g->Row(), g->Col()))
+            return true;
+    }
+    return m_loaded && shareTexts() != m_loadedShares;
+}
+
+void ShareBreakdown::reject()
+{
+    const bool asked = !m_cancelChosen && sharesTyped();
+    m_cancelChosen = false;
+    if (asked
+        && ui::msgBox(QStringLiteral("The shares you typed are not saved. Close the window without saving them?"),
+                      ui::Buttons::YesNo, ui::Icon::Question)
+            != ui::Answer::Yes)
+        return;
+    QDialog::reject();
 }
 
 // A reload starts from the captions: no line of an earlier load stays behind to be saved.
@@ -195,6 +239,7 @@ void ShareBreakdown::clearGrids()
 {
     for (grid::ctlGrid *g : {grdHospCharges, grdProfFee})
         g->setRows(1);
+    m_hospitalRoom.clear();
 }
 
 void ShareBreakdown::InitGrids()
@@ -308,6 +353,58 @@ void ShareBreakdown::LoadHospitalChargeGrid()
 
     db::Recordset rs = c.execute(hospitalChargeStatement());
     fillGroupedHospitalGrid(*g, rs, m_hc, othersCaption(), isHmoComputation());
+    if (!isHmoComputation())
+        loadHospitalRooms();
+}
+
+void ShareBreakdown::loadHospitalRooms()
+{
+    db::Connection &c = core::userConnection();
+    for (int r = 1; r < grdHospCharges->Rows(); ++r) {
+        const QString code = grdHospCharges->GetText(r, m_hc.revenue).trimmed();
+        if (code.isEmpty())
+            continue;
+        const db::Recordset rs =
+            c.execute(db::Statement("select Billing.dbo.fn_ShareRoom(?, ?, '') as Room").arg(m_admissionNumber).arg(code));
+        m_hospitalRoom.insert(r, rs.eof() ? Money() : rs.money(QStringLiteral("Room")));
+        if (!grdHospCharges->GetText(r, m_hc.excess).isEmpty())
+            grdHospCharges->SetText(r, m_hc.excess, fixed2(hospitalExcess(r)));
+    }
+}
+
+Money ShareBreakdown::hospitalExcess(int row) const
+{
+    const auto room = m_hospitalRoom.constFind(row);
+    if (room == m_hospitalRoom.cend())
+        return hospitalLineExcess(hospitalCells(), row, m_hc);
+    Money excess = *room - ToCurrency(grdHospCharges->GetText(row, m_hc.share));
+    if (m_hc.share2 >= 0)
+        excess -= ToCurrency(grdHospCharges->GetText(row, m_hc.share2));
+    return excess;
+}
+
+Money ShareBreakdown::hospitalBillAfterDeductions() const
+{
+    const db::Recordset rs = core::userConnection().execute(
+        db::Statement("select isnull(sum(l.Amount - Billing.dbo.fn_ShareDiscount(?, l.RevenueID, '') "
+                      "- Billing.dbo.fn_SharePHIC(?, l.RevenueID, '')), 0) as Bill "
+                      "from (select RevenueID, sum(Amount) as Amount from Billing..tbBillDailyBill "
+                      "where IDNum = ? and Lgrp = 'H' group by RevenueID) l")
+            .arg(m_admissionNumber)
+            .arg(m_admissionNumber)
+            .arg(m_admissionNumber));
+    return rs.eof() ? Money() : rs.money(QStringLiteral("Bill"));
+}
+
+bool ShareBreakdown::isStayDoctor(const QString &item) const
+{
+    if (item.isEmpty())
+        return false;
+    const db::Recordset rs = core::userConnection().execute(
+        db::Statement("select count(*) as Lines from Billing..tbBillDailyBill where IDNum = ? and Lgrp = 'F' and ItemID = ?")
+            .arg(m_admissionNumber)
+            .arg(item));
+    return !rs.eof() && rs.value(QStringLiteral("Lines")).toInt() > 0;
 }
 
 void fillGroupedHospitalGrid(grid::ctlGrid &g, db::Recordset &rs, const HospitalColumns &c, const QString &others,
@@ -380,9 +477,23 @@ void ShareBreakdown::MarkGroupRows()
 
 void ShareBreakdown::ComputeGroupSubtotal(const QString &code)
 {
-    const auto s = groupSubtotal(hospitalCells(), grdHospCharges->Rows(), code, m_hc);
+    auto s = groupSubtotal(hospitalCells(), grdHospCharges->Rows(), code, m_hc);
     if (!s || s->headerRow == 0)
         return;
+    // What the category's departments leave for the shares (fn_ShareRoom): the category's PhilHealth
+    // may fall on a package's lines outside it.
+    Money left;
+    bool known = true;
+    for (int r = 1; r < grdHospCharges->Rows() && known; ++r) {
+        if (grdHospCharges->GetText(r, m_hc.category) != code || grdHospCharges->GetText(r, m_hc.revenue).isEmpty())
+            continue;
+        const auto room = m_hospitalRoom.constFind(r);
+        known = room != m_hospitalRoom.cend();
+        if (known)
+            left += *room - ToCurrency(grdHospCharges->GetText(r, m_hc.share));
+    }
+    if (known)
+        s->excess = left;
     grdHospCharges->SetText(s->headerRow, m_hc.amount, regionalAmount(s->amount));
     grdHospCharges->SetText(s->headerRow, m_hc.share, regionalAmount(s->share));
     grdHospCharges->SetText(s->headerRow, m_hc.excess, regionalAmount(s->excess));
@@ -418,7 +529,7 @@ void ShareBreakdown::hospAfterValidate()
     if (groupLike() && grdHospCharges->GetText(r, m_hc.revenue).isEmpty()
         && !grdHospCharges->GetText(r, m_hc.description).isEmpty())
         return;  // a header row: its sums stay as loaded
-    grdHospCharges->SetText(r, m_hc.excess, fixed2(hospitalLineExcess(hospitalCells(), r, m_hc)));
+    grdHospCharges->SetText(r, m_hc.excess, fixed2(hospitalExcess(r)));
     if (isQav())
         ComputeTotalPersonal();
     else
@@ -448,7 +559,7 @@ void ShareBreakdown::validateShare(bool hospital, bool &cancel)
     }
     if (g->GetText(r, hospital ? m_hc.revenue : m_fc.revenue).trimmed().isEmpty())
         return;  // no line: nothing to bound the share by
-    const Money left = (hospital ? hospitalLineExcess(hospitalCells(), r, m_hc) : feeLineExcess(feeCells(), r, m_fc))
+    const Money left = (hospital ? hospitalExcess(r) : feeLineExcess(feeCells(), r, m_fc))
         + ToCurrency(g->GetText(r, col));
     if (*amount > left && *amount > Money()) {
         ui::msgBox(QStringLiteral("The share cannot be more than what is left of the line (%1).").arg(regionalAmount(left)),
@@ -599,6 +710,7 @@ void ShareBreakdown::optOptions_Click(int index)
     optOptions.at(index)->setChecked(false);
     if (index == 1) {
         m_printSOA = isGroup();
+        m_cancelChosen = true;
         reject();
         return;
     }
@@ -639,7 +751,8 @@ bool ShareBreakdown::sharesWithinRoom()
             Money m = core::typedAmount(g->GetText(r, share)).value_or(Money());
             if (share2 >= 0)
                 m += core::typedAmount(g->GetText(r, share2)).value_or(Money());
-            const QString doctor = item >= 0 ? g->GetText(r, item).trimmed() : QString();
+            const QString named = item >= 0 ? g->GetText(r, item).trimmed() : QString();
+            const QString doctor = isStayDoctor(named) ? named : QString();
             Department &d = departments[code.toUpper() + u'\n' + doctor.toUpper()];
             if (d.revenue.isEmpty())
                 d = {code, doctor, QString(g->GetText(r, description)).remove(QStringLiteral(">>")).trimmed(), Money()};

@@ -7,6 +7,7 @@
 #include "platform/db/Statement.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QVector>
 
 class QCheckBox;
@@ -113,6 +114,9 @@ protected:
     ShareBreakdown(Kind kind, QWidget *parent);
 
     void showEvent(QShowEvent *event) override;
+    // Escape and the close box close without saving; shares typed since the load are not dropped
+    // without the clerk's word. "&Cancel" closes at once.
+    void reject() override;
 
     bool isGroup() const { return m_kind == Kind::Group; }
     // The group window's hospital number compared with AccountNum; empty in the item window.
@@ -170,12 +174,29 @@ private:
     void loadSecondaryAccount();
     void incrementalChanged();
 
+    // What each hospital department leaves for its shares (fn_ShareRoom), by grid row, read at load;
+    // a row's excess is that less its shares. A package deal's lines leave their part of what the
+    // package leaves as a whole, which their amount less their discount and PhilHealth may not show.
+    void loadHospitalRooms();
+    db::Money hospitalExcess(int row) const;
+    // The stay's hospital bill after its discounts, the VAT exempted with them and PhilHealth,
+    // estimated or credited: what the departments' rows leave before the shares.
+    db::Money hospitalBillAfterDeductions() const;
+    // Whether a fee row's item is one of the stay's doctors (a doctor's fee line of the stay names
+    // it), as the stored shares' rule reads it.
+    bool isStayDoctor(const QString &item) const;
+
     void hospEnterCell(bool &cancel);
     void hospAfterValidate();
     void feeAfterValidate();
     void validateShare(bool hospital, bool &cancel);
 
     Kind m_kind;
+    QHash<int, db::Money> m_hospitalRoom;
+    QStringList m_loadedShares;  // the share cells as loaded
+    bool m_cancelChosen = false;
+    QStringList shareTexts() const;
+    bool sharesTyped() const;
     HospitalColumns m_hc;
     FeeColumns m_fc;
     bool m_loaded = false;

@@ -58,6 +58,9 @@ public:
     void ValidateBlank(int intCol, bool blnAllow);
     // The column the next advance lands on (from AfterValidate or ValidateEntry); -1 for none.
     void SetNextColumn(int Index);
+    // The control refuses its first validation after creation (a second Enter commits); a host whose
+    // first entry must commit at once turns that off.
+    void setFirstValidationPending(bool on) { m_firstValidationPending = on; }
 
     void Refresh();
     int CellHeight() const;

@@ -59,8 +59,6 @@ void BreakdownTest::typeInto(grid::ctlGrid *g, int row, int col, const QString &
     entry->selectAll();
     QTest::keyClicks(entry, text);
     QTest::keyClick(entry, Qt::Key_Return);
-    if (entryOpenOn(g, row, col) && entry->text() == text)
-        QTest::keyClick(entry, Qt::Key_Return);
 }
 
 } // namespace breakdown_tests

@@ -42,8 +42,7 @@ protected:
         return w;
     }
 
-    // Types a text into a cell and commits it with Enter, as the clerk does (a second Enter when the
-    // grid refuses its first validation).
+    // Types a text into a cell and commits it with one Enter, as the clerk does.
     static void typeInto(grid::ctlGrid *g, int row, int col, const QString &text);
     static bool entryOpenOn(grid::ctlGrid *g, int row, int col);
 

@@ -104,7 +104,7 @@ protected:
     void storeSplit(const QString &account1, const QString &amount)
     {
         database.run(QStringLiteral("INSERT INTO Billing.tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, PrimaryAccountAmount, "
-                                    "Account1, Account1Amount, HospBill1, ProfFee1) VALUES ('900001', 'C100', 1200, '%1', %2, 11300, 4000)")
+                                    "Account1, Account1Amount, HospBill1, ProfFee1) VALUES ('900001', 'C100', 1200, '%1', %2, 8000, 4000)")
                          .arg(account1, amount));
     }
 };
@@ -113,7 +113,7 @@ TEST_F(SaveShares, ThePartitionAndTheFeeMovesRunOnlyWhenTheDecisionTableSaysSo)
 {
     struct Case {
         const char *name;
-        bool stored;          // a stored split (second account 9001, total 15,300.00)
+        bool stored;          // a stored split (second account 9001, total 12,000.00)
         bool untick;          // the clerk unticks the box
         bool editShare;       // a share changed, so the second account's total changes
         QList<ui::Answer> answers;  // multiple companies?, partition directly?
@@ -134,7 +134,7 @@ TEST_F(SaveShares, ThePartitionAndTheFeeMovesRunOnlyWhenTheDecisionTableSaysSo)
             "DELETE FROM Billing.tbBillHMOCharges; INSERT INTO Billing.tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAmount, "
             "TransDate) VALUES ('900001', 'D1', '', 200, '2026-03-12 09:00:00'), ('900001', 'MD', 'DOC1', 1000, '2026-03-12 09:00:00')"));
         if (c.stored)
-            storeSplit(QStringLiteral("9001"), QStringLiteral("15300"));
+            storeSplit(QStringLiteral("9001"), QStringLiteral("12000"));
         auto w = open<frmSOABreakDownPartition>();
         EXPECT_EQ(w->chkMultipleCompany->isChecked(), c.stored);
         if (c.untick)
@@ -151,7 +151,7 @@ TEST_F(SaveShares, ThePartitionAndTheFeeMovesRunOnlyWhenTheDecisionTableSaysSo)
         EXPECT_EQ(w->result(), QDialog::Accepted);
         if (c.partition) {
             EXPECT_EQ(value(db(), "SELECT Account1 || ' ' || Account1Amount FROM Billing..tbParsMultipleCompanyMaster"),
-                      c.editShare ? QStringLiteral("9001 15200") : QStringLiteral("9001 15300"));
+                      c.editShare ? QStringLiteral("9001 11900") : QStringLiteral("9001 12000"));
             EXPECT_EQ(value(db(), "SELECT AccountNum || ' ' || PrimaryAccount || ' ' || Amount FROM Billing..tbParsMultipleCompanyProfFee"),
                       QStringLiteral("9001 C100 2500"));
         }
@@ -174,7 +174,7 @@ TEST_F(SaveShares, TheStatementsOfASaveCarryTheGridsValuesBoundAndFormatted)
     EXPECT_EQ(texts.at(1), QStringLiteral("BILLING..sp_BILLING_SaveHMO  '900001' ,  'R1' ,  '' ,  'ROOM' ,  '3000.00' ,  "
                                           "'1000.00' ,  '0.00' ,  '2000.00' ,  '0.00' ,  'D',  'H',  '0',  '1'"));
     EXPECT_EQ(texts.at(8), QStringLiteral("Billing..sp_PARS_MultipleCompany '900001', 'C100', 'O''NEIL','','','','', 1200, "
-                                          "1234.5, 0, 0, 0, 0, 'E1002', 200, 11300, 0, 0, 0, 0, 1000, 4000, 0, 0, 0, 0"));
+                                          "1234.5, 0, 0, 0, 0, 'E1002', 200, 8000, 0, 0, 0, 0, 1000, 4000, 0, 0, 0, 0"));
     EXPECT_EQ(texts.at(9), QStringLiteral("BILLING..sp_BILLING_SaveHMO  '900001' ,  'MD' ,  'DOC1' ,  'PROFESSIONAL FEE' ,  "
                                           "'5000.00' ,  '500.00' ,  '1000.00' ,  '2500.00' ,  '0.00' ,  'P',  'F',   '1000.00'"));
     EXPECT_EQ(texts.at(10), QStringLiteral("Billing..sp_PARS_UpdateAccountProfessionalFees '900001', 'DOC1', 'O''NEIL', 'C100', 2500, 'E1002'"));
@@ -350,6 +350,49 @@ TEST_F(SaveShares, ItemSharesPrintOnTheItemizedAndTheColumnsStatement)
     EXPECT_EQ(due, itemized.excess);
 }
 
+// Escape closes the window without saving, as its close box does; shares typed since it opened are
+// dropped only on the clerk's word. "&Cancel" closes at once.
+TEST_F(SaveShares, EscapeAsksBeforeTypedSharesAreDropped)
+{
+    const QString question = QStringLiteral("The shares you typed are not saved. Close the window without saving them?");
+    struct Case {
+        const char *name;
+        bool typed;
+        QList<ui::Answer> answers;
+        bool asked, closed;
+    };
+    const Case cases[] = {
+        {"nothing typed", false, {}, false, true},
+        {"typed, kept", true, {ui::Answer::No}, true, false},
+        {"typed, dropped", true, {ui::Answer::Yes}, true, true},
+    };
+    const QString before = storedShares(db());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = open<frmSOABreakDownPartition>();
+        ASSERT_TRUE(testing_support::activate(w.get()));
+        if (c.typed)
+            typeInto(w->grdHospCharges, 4, 5, QStringLiteral("300"));
+        prompter.messages.clear();
+        for (ui::Answer a : c.answers)
+            prompter.answer(a);
+        testing_support::press(Qt::Key_Escape);
+        EXPECT_EQ(!prompter.messages.isEmpty() && prompter.messages.last().text == question, c.asked);
+        EXPECT_EQ(w->isVisible(), !c.closed);
+        if (!c.closed) {
+            EXPECT_EQ(w->grdHospCharges->GetText(4, 5), QStringLiteral("300.00"));
+        }
+        EXPECT_EQ(storedShares(db()), before);
+    }
+    // "&Cancel" asks nothing.
+    auto w = open<frmSOABreakDownPartition>();
+    typeInto(w->grdHospCharges, 4, 5, QStringLiteral("300"));
+    prompter.messages.clear();
+    EXPECT_TRUE(run(*w, 1).isEmpty());
+    EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+}
+
 // A department's shares never exceed what the discount and PhilHealth leave of its charges: a window
 // that still shows a charge since reversed says which department and saves nothing; the database
 // refuses every other writer (a direct call, another station) the same way.
@@ -387,14 +430,14 @@ TEST_F(SaveShares, AShareAboveADepartmentsChargesIsRefused)
         db().execute(twoHmoLine);
         ADD_FAILURE() << "a share above the 1,200.00 PhilHealth leaves was taken";
     } catch (const db::DbError &e) {
-        EXPECT_EQ(e.description(), QStringLiteral("The HMO/Comp share of department D1 (1200.01) is more than what the discount and "
-                                                  "PhilHealth leave of its charges (1200.00)."));
+        EXPECT_EQ(e.description(), QStringLiteral("The HMO/Comp share of department D1 (1,200.01) is more than what the discount and "
+                                                  "PhilHealth leave of its charges (1,200.00)."));
     }
     const QString fee = QStringLiteral("BILLING..sp_BILLING_SaveHMO '900001', 'MD', 'DOC1', 'FEE', '5000.00', '0.00', '%1', '0.00', "
                                        "'0.00', 'P', 'F', '0'");
     QString out;
     EXPECT_NE(testing_support::otherStation(database.folder(), fee.arg(QStringLiteral("4500.01")), &out), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("is more than what the discount and PhilHealth leave of its charges (4500.00)"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("is more than what the discount and PhilHealth leave of its charges (4,500.00)"))) << out.toStdString();
     EXPECT_EQ(storedShares(db()), saved);
     EXPECT_EQ(testing_support::otherStation(database.folder(), fee.arg(QStringLiteral("4500.00")), &out), 0) << out.toStdString();
 }
@@ -504,7 +547,7 @@ TEST_F(SaveShares, HmoComputationWindowLoadsItsProcedureAndSavesWithoutQuestions
 
 TEST_F(SaveShares, AnAccountWithAnApostropheIsStoredExactly)
 {
-    storeSplit(QStringLiteral("9001"), QStringLiteral("15300"));
+    storeSplit(QStringLiteral("9001"), QStringLiteral("12000"));
     auto w = open<frmSOABreakDownPartition>();
     w->txtAccount->setText(QStringLiteral("O'NEIL"));
     press(*w, 0);

@@ -31,7 +31,9 @@ TEST_F(BreakdownTest, GroupWindowShowsEachCategoryUnderItsHeaderWithSubtotals)
     auto w = open<frmSOABreakDownPartition>();
     grid::ctlGrid *g = w->grdHospCharges;
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Statement of Account"));
-    EXPECT_EQ(w->txtHospitalBill->text(), QStringLiteral("11500"));
+    // The hospital bill is what PhilHealth (room and board 1,000.00, pharmacy 800.00, operating room
+    // 1,500.00) leaves of its 11,500.00.
+    EXPECT_EQ(w->txtHospitalBill->text(), QStringLiteral("8200"));
     EXPECT_EQ(w->txtProfFee->text(), QStringLiteral("5000"));
 
     struct Row {
@@ -85,9 +87,9 @@ TEST_F(BreakdownTest, GroupWindowShowsEachCategoryUnderItsHeaderWithSubtotals)
     EXPECT_EQ(w->txtPrimaryHB->text(), QStringLiteral("200.00"));
     EXPECT_EQ(w->txtPrimaryPF->text(), QStringLiteral("1,000.00"));
     EXPECT_EQ(w->txtHMOAmount->text(), QStringLiteral("1,200.00"));
-    EXPECT_EQ(w->txtSecondaryHB->text(), QStringLiteral("11,300.00"));
+    EXPECT_EQ(w->txtSecondaryHB->text(), QStringLiteral("8,000.00"));
     EXPECT_EQ(w->txtSecondaryPF->text(), QStringLiteral("4,000.00"));
-    EXPECT_EQ(w->txtExcess->text(), QStringLiteral("15,300.00"));
+    EXPECT_EQ(w->txtExcess->text(), QStringLiteral("12,000.00"));
     EXPECT_FALSE(w->chkMultipleCompany->isChecked());
     EXPECT_TRUE(w->storedSplit().NewPartition);
 }
@@ -133,7 +135,7 @@ TEST_F(BreakdownTest, ItemWindowListsEveryItemWithZeroPhilHealthShownAndCountsIt
     typeInto(g, 8, 7, QStringLiteral("250"));
     EXPECT_EQ(cell(g, 8, 7), QStringLiteral("250.00"));
     EXPECT_EQ(w->txtPrimaryHB->text(), QStringLiteral("250.00"));
-    EXPECT_EQ(w->txtSecondaryHB->text(), QStringLiteral("11,250.00"));
+    EXPECT_EQ(w->txtSecondaryHB->text(), QStringLiteral("7,950.00"));  // 8,200.00 after PhilHealth
 }
 
 TEST_F(BreakdownTest, TypingAShareMovesItFromTheSecondAccountToThePrimary)
@@ -145,8 +147,8 @@ TEST_F(BreakdownTest, TypingAShareMovesItFromTheSecondAccountToThePrimary)
     EXPECT_EQ(cell(g, 5, 6), QStringLiteral("0.00"));
     EXPECT_EQ(w->txtPrimaryHB->text(), QStringLiteral("700.00"));
     EXPECT_EQ(w->txtHMOAmount->text(), QStringLiteral("1,700.00"));
-    EXPECT_EQ(w->txtSecondaryHB->text(), QStringLiteral("10,800.00"));
-    EXPECT_EQ(w->txtExcess->text(), QStringLiteral("14,800.00"));
+    EXPECT_EQ(w->txtSecondaryHB->text(), QStringLiteral("7,500.00"));
+    EXPECT_EQ(w->txtExcess->text(), QStringLiteral("11,500.00"));
     // The header keeps the sums of the load.
     EXPECT_EQ(cell(g, 3, 5), QStringLiteral("200.00"));
 

@@ -157,7 +157,7 @@ TEST_F(TwoCompany, ThePartsOfAWorkedStatementAddUp)
     EXPECT_EQ(w->txtTotalIncremental->text(), QStringLiteral("1512.00"));
 }
 
-TEST_F(TwoCompany, LocksTheSharesWithoutACompanyAndTheFirstTypedShareNeedsASecondEnter)
+TEST_F(TwoCompany, LocksTheSharesWithoutACompanyAndTakesTheFirstTypedShareWithOneEnter)
 {
     for (const QString &account : {QString(), QStringLiteral("9001")}) {
         SCOPED_TRACE(account.toStdString());
@@ -175,9 +175,7 @@ TEST_F(TwoCompany, LocksTheSharesWithoutACompanyAndTheFirstTypedShareNeedsASecon
     entry->selectAll();
     QTest::keyClicks(entry, QStringLiteral("400"));
     QTest::keyClick(entry, Qt::Key_Return);
-    EXPECT_EQ(w->grdHospCharges->GetText(4, 5), QStringLiteral("200.00"));  // the grid's first validation is refused
-    QTest::keyClick(entry, Qt::Key_Return);
-    EXPECT_EQ(w->grdHospCharges->GetText(4, 5), QStringLiteral("400.00"));
+    EXPECT_EQ(w->grdHospCharges->GetText(4, 5), QStringLiteral("400.00"));  // the first Enter takes it
     EXPECT_EQ(w->txtPrimaryHB->text(), QStringLiteral("400.00"));
 }
 

@@ -11,6 +11,7 @@
 #include "grid/ctlGrid.h"
 #include "inpatient/frmInPatient.h"
 #include "lookup/frmChargeSearcher.h"
+#include "platform/db/DbError.h"
 #include "outpatient/frmOutPatient.h"
 #include "stay/StayScreen.h"
 
@@ -580,15 +581,10 @@ TEST(SeniorDiscountScenario, PhilHealthAndTheHMOPayEachPesoOnce)
             });
             DemoDay::pressStatement(s->tabs(), s->statementButton(8), QStringLiteral("Departmental"));
         };
-        // The clerk clicks the row's HMO/Comp cell and types the share; the grid takes the first entry
-        // of a showing on a second Enter.
+        // The clerk clicks the row's HMO/Comp cell and types the share with one Enter.
         auto typeShare = [&](grid::ctlGrid *g, int row, const QString &amount) {
-            const auto shown = day.prompter.messages.size();
             testing_support::clickCell(g->grid(), row, 5);
             testing_support::typeLine(amount);
-            auto *entry = g->findChild<QLineEdit *>(QStringLiteral("txtEntry"));
-            if (entry->isVisible() && entry->text() == amount && day.prompter.messages.size() == shown)
-                testing_support::press(Qt::Key_Return);
         };
         auto save = [&](breakdowns::ShareBreakdown &w) {
             day.prompter.answer(ui::Answer::No);  // not a bill of several companies
@@ -859,6 +855,170 @@ TEST(SeniorDiscountScenario, AVatExemptionIsTakenBackThroughAdjustBillAndTheDisc
     day.printNextViewer(text);
     DemoDay::pressStatement(s->tabs(), s->statementButton(4));
     EXPECT_EQ(statementLine(text, QStringLiteral("Hospital Bill Due")).value(5), money("1200")) << text.toStdString();
+}
+
+// A package deal is one sale in the law's order. Patient 100362 under H0004: LB001 280.00, LB006,
+// XR001 350.00 and RB 1,500.00; package PKG004 (6,500.00) counting the three items, with its own
+// lines PK 1,300.00 and EP (the deal's price less its items and PK): a bill of 8,000.00. The
+// senior's discount takes the package at its price (VAT 696.43, 20 % 1,160.71) and room and board
+// (160.71, 267.86): 5,714.29. PhilHealth's estimate: room and board 600.00, the laboratory and
+// others' benefit 3,200.00 (on the package's items). What is left is the HMO's: room and board
+// 1,500.00 - 428.57 - 600.00 = 471.43, the package 6,500.00 - 1,857.14 - 3,200.00 = 1,442.86, once,
+// however its lines carry the discount, PhilHealth or the deal's negative line. Without a discount
+// the package leaves 3,300.00 and room and board 900.00.
+TEST(SeniorDiscountScenario, APackageDealIsPaidOnceByTheDiscountPhilHealthAndTheHMO)
+{
+    struct Row {
+        const char *name, *idNum;
+        bool discount;
+        const char *lipidQuantity, *lipid, *excessOfDeal;  // LB006 as charged; EP
+        const char *due;            // the bill after the discount
+        const char *discountTotal;  // the statement's discount column (VAT exemption included)
+        const char *left;           // what PhilHealth leaves: the HMO's
+        const char *packageLeft;    // of it, the package's
+        const char *roomLeft;       // and room and board's
+        const char *lipidRoom;      // what the package leaves on the laboratory's line (LB) after PhilHealth
+    };
+    const Row rows[] = {
+        {"senior, items below the deal", "281311", true, "1", "850", "3720", "5714.29", "2285.71", "1914.29", "1442.86", "471.43", "0"},
+        // LB006 x 8 (6,800.00): the items cost 7,430.00, the deal's line is -2,230.00, the bill the same.
+        {"senior, items above the deal", "281312", true, "8", "6800", "-2230", "5714.29", "2285.71", "1914.29", "1442.86", "471.43",
+         "1092.86"},
+        {"no discount", "281313", false, "1", "850", "3720", "8000", "0", "4200", "3300", "900", "0"},
+    };
+    for (const Row &t : rows) {
+        SCOPED_TRACE(t.name);
+        SeniorDay day;
+        const QString id = QString::fromLatin1(t.idNum);
+        day.run(QStringLiteral("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                               "values ('%1', '100362', '2026-03-15 09:00:00', '305', 'H0004')").arg(id));
+        day.run(QStringLiteral("insert into Patient_Data..tbPatient2 (IDNum, SeniorCitizen, PWD, PackageID) values ('%1', %2, 0, 'PKG004')")
+                    .arg(id, t.discount ? "1" : "0"));
+        day.run(QStringLiteral("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status) "
+                               "values ('%1', '100362', '2026-03-16 09:30:00', 'C')").arg(id));
+        // The package's items are recorded with the charges it counts, as the package window does.
+        day.run(QStringLiteral("insert into Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate) "
+                               "values ('%1', 'PKG004', 'LB', 'LB001', 280, 'C940', '2026-03-15 10:00:00'), "
+                               "('%1', 'PKG004', 'LB', 'LB006', %2, 'C940', '2026-03-15 10:00:00'), "
+                               "('%1', 'PKG004', 'XR', 'XR001', 350, 'C940', '2026-03-15 10:00:00')").arg(id, QLatin1String(t.lipid)));
+        day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                               "DrCr, Lgrp, PackageMarker, PackageID, TransDate) values "
+                               "('I', '%1', '100362', 'C940', 'LB', 'LB001', 1, 280, 'D', 'H', '', '', '2026-03-15 10:00:00'), "
+                               "('I', '%1', '100362', 'C940', 'LB', 'LB006', %2, %3, 'D', 'H', '', '', '2026-03-15 10:00:00'), "
+                               "('I', '%1', '100362', 'C940', 'XR', 'XR001', 1, 350, 'D', 'H', '', '', '2026-03-15 10:00:00'), "
+                               "('I', '%1', '100362', 'C941', 'RB', '', 1, 1500, 'D', 'H', '', '', '2026-03-15 10:00:00'), "
+                               "('I', '%1', '100362', 'C942', 'PK', '', 1, 1300, 'D', 'H', 'PK', 'PKG004', '2026-03-15 10:00:00'), "
+                               "('I', '%1', '100362', 'C942', 'EP', '', 1, %4, 'D', 'H', 'PK', 'PKG004', '2026-03-15 10:00:00')")
+                    .arg(id, QLatin1String(t.lipidQuantity), QLatin1String(t.lipid), QLatin1String(t.excessOfDeal)));
+        ASSERT_EQ(day.balance(id), money("8000"));
+        const Case c{t.name, Place::InPatientWindow, t.idNum, "CF", Lines::Pharmacy, "", "", ""};
+        stay::StayScreen *s = day.openScreen(c);
+        ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+        if (t.discount) {
+            day.discountInWindow(s, "CF");
+            ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        }
+        ASSERT_EQ(day.balance(id), money(t.due));
+        // Before PhilHealth the laboratory's items are the HMO's (1,130.00 within what the discount
+        // leaves of the package).
+        day.run(QStringLiteral("insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAccount, PrimaryAmount, TransDate) "
+                               "values ('%1', 'LB', '', 'H0004', 1130, '2026-03-16 09:00:00')").arg(id));
+
+        // The estimate saved: PhilHealth takes the package's items; the share saved before is read
+        // within what is left, and the patient owes the rest.
+        QString printed = day.printedWithEstimate(s);
+        QList<Money> total = statementLine(printed, QStringLiteral("TOTAL "));
+        ASSERT_EQ(total.size(), 6) << printed.toStdString();
+        EXPECT_EQ(total[1], money(t.discountTotal));
+        EXPECT_EQ(total[2], money("3800")) << printed.toStdString();
+        EXPECT_EQ(total[3], money(t.lipidRoom)) << printed.toStdString();
+        EXPECT_EQ(total[5], money(t.left) - money(t.lipidRoom)) << printed.toStdString();
+        // The closing meets the share above what the package now leaves on its line.
+        testing_support::clickOn(s->optionButton(3));  // Discharge (Close Bill)
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The HMO/Comp share of department LB (1,130.00) is more than what the discount and "
+                                                          "PhilHealth leave of its charges (%1). Save the HMO/Comp shares again before "
+                                                          "closing the bill.")
+                                               .arg(core::regionalAmount(money(t.lipidRoom))));
+        EXPECT_TRUE(day.db().execute(db::Statement("select BillingDate from Patient_Data..tbPatient where IDNum = ?").arg(id)).value(0).isNull());
+        day.run(QStringLiteral("delete from Billing..tbBillHMOCharges where IDNum = '%1'").arg(id));
+
+        // No share above what the package leaves as a whole is stored, by any writer: the deal's
+        // line offered whole (3,720.00 in the issue's bill) is refused.
+        try {
+            day.run(QStringLiteral("insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAccount, PrimaryAmount, TransDate) "
+                                   "values ('%1', 'LB', '', 'H0004', %2, '2026-03-16 10:00:00')")
+                        .arg(id, (money(t.packageLeft) + money("0.01")).toString(2)));
+            ADD_FAILURE() << "a share above what the package leaves was stored";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().startsWith(QStringLiteral("The HMO/Comp share of department LB ("))) << e.description().toStdString();
+        }
+
+        // The Departmental window: each line's excess is its part of what is left, the package's
+        // lines together the package's; the balance is the bill after the discount and PhilHealth.
+        Money packageExcess, roomExcess;
+        day.prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<breakdowns::ShareBreakdown &>(d);
+            w.show();
+            EXPECT_TRUE(testing_support::activate(&w));
+            EXPECT_EQ(w.txtHospitalBill->text(), money(t.left).toPlainString());
+            grid::ctlGrid *g = w.grdHospCharges;
+            int withRoom = -1;
+            for (int r = 1; r < g->Rows(); ++r) {
+                const QString code = g->GetText(r, 0);
+                const Money excess = amountOf(g->GetText(r, 6));
+                if (code == QLatin1String("RB")) {
+                    roomExcess = excess;
+                } else if (QStringList{QStringLiteral("LB"), QStringLiteral("XR"), QStringLiteral("PK"), QStringLiteral("EP")}.contains(code)) {
+                    EXPECT_GE(excess, Money()) << code.toStdString();
+                    packageExcess += excess;
+                } else {
+                    continue;
+                }
+                if (excess > Money()) {
+                    if (code != QLatin1String("RB"))
+                        withRoom = r;
+                    testing_support::clickCell(g->grid(), r, 5);
+                    testing_support::typeLine(excess.toString(2));
+                    EXPECT_EQ(g->GetText(r, 5), core::regionalAmount(excess)) << code.toStdString();
+                    EXPECT_EQ(g->GetText(r, 6), QStringLiteral("0.00")) << code.toStdString();
+                }
+            }
+            // A centavo more on a line of the package is refused where it is typed.
+            EXPECT_GT(withRoom, 0);
+            if (withRoom > 0) {
+                const QString before = g->GetText(withRoom, 5);
+                testing_support::clickCell(g->grid(), withRoom, 5);
+                testing_support::typeLine((amountOf(before) + money("0.01")).toString(2));
+                EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The share cannot be more than what is left of the line (%1).").arg(before));
+                testing_support::press(Qt::Key_Home);
+                testing_support::press(Qt::Key_End, Qt::ShiftModifier);
+                testing_support::typeLine(amountOf(before).toString(2));
+            }
+            EXPECT_EQ(w.txtSecondaryHB->text(), QStringLiteral("0.00"));
+            day.prompter.answer(ui::Answer::No);  // not a bill of several companies
+            testing_support::clickOn(w.optOptions.at(0));
+            return w.result();
+        });
+        DemoDay::pressStatement(s->tabs(), s->statementButton(8), QStringLiteral("Departmental"));
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
+        EXPECT_EQ(packageExcess, money(t.packageLeft));
+        EXPECT_EQ(roomExcess, money(t.roomLeft));
+
+        // On paper the HMO pays what is left, the patient nothing below it; the ledger agrees.
+        printed = day.printedWithEstimate(s);
+        total = statementLine(printed, QStringLiteral("TOTAL "));
+        ASSERT_EQ(total.size(), 6) << printed.toStdString();
+        EXPECT_EQ(total[0], money("8000"));
+        EXPECT_EQ(total[2], money("3800"));
+        EXPECT_EQ(total[3], money(t.left));
+        EXPECT_EQ(total[5], Money()) << printed.toStdString();
+        EXPECT_EQ(Money::fromVariant(day.db().execute(db::Statement("select sum(Owed) from Billing..vwBillHMOShares where IDNum = ?").arg(id)).value(0)),
+                  money(t.left));
+        EXPECT_EQ(day.balance(id) - money("3800") - money(t.left), Money());
+
+        testing_support::clickOn(s->optionButton(3));  // Discharge (Close Bill)
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+    }
 }
 
 } // namespace senior_discount
