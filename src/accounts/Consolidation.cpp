@@ -7,6 +7,7 @@
 #include "core/Lookups.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
+#include "core/StayAmounts.h"
 #include "grid/FlexGrid.h"
 #include "lookup/clsSearch.h"
 #include "platform/companions/Companions.h"
@@ -32,6 +33,18 @@ namespace accounts {
 namespace {
 
 QString amountText(db::Money value) { return core::formatNumber(value, QStringLiteral("0.00")); }
+
+// A stay's hospital bill and doctors' fees as each side shows them: its charges less their discount
+// (with the VAT exempted with it), from the stay's ledger.
+struct BillParts {
+    db::Money hospitalBill;
+    db::Money medicalFee;
+};
+BillParts billAfterDiscount(const QString &idNum)
+{
+    const core::StayAmounts a = core::stayAmounts(core::userConnection(), idNum);
+    return {a.hospital.gross - a.hospital.discount, a.professional.gross - a.professional.discount};
+}
 
 // The window's own figures, shown as "0.00".
 db::Money boxAmount(const QLineEdit *box) { return core::typedAmount(box->text()).value_or(db::Money()); }
@@ -216,9 +229,9 @@ void frmConsolidation::Form_Load()
         txtBillingDate->setText(dateText(admission->BillingDate));
         txtCompany->setText(accountLine(admission->Account));
         loadPatient();
-        companions::clsBilling &billing = *core::g().BillingClass;
-        txtMedicalFee->setText(amountText(billing.MedicalFee(m_admissionNumber)));
-        txtHospitalBill->setText(amountText(billing.HospitalBill(m_admissionNumber)));
+        const BillParts bill = billAfterDiscount(m_admissionNumber);
+        txtMedicalFee->setText(amountText(bill.medicalFee));
+        txtHospitalBill->setText(amountText(bill.hospitalBill));
         txtTotalBill->setText(amountText(boxAmount(txtHospitalBill) + boxAmount(txtMedicalFee)));
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
@@ -256,9 +269,9 @@ void frmConsolidation::cmdSearch_Click()
         }
         loadPatient();
         LoadOPDCharges();
-        companions::clsBilling &billing = *core::g().BillingClass;
-        txtOPDMedFee->setText(amountText(billing.MedicalFee(txtOPDID->text())));
-        txtOPDHospBill->setText(amountText(billing.HospitalBill(txtOPDID->text())));
+        const BillParts bill = billAfterDiscount(txtOPDID->text());
+        txtOPDMedFee->setText(amountText(bill.medicalFee));
+        txtOPDHospBill->setText(amountText(bill.hospitalBill));
         txtOPDTotalBill->setText(amountText(boxAmount(txtOPDHospBill) + boxAmount(txtOPDMedFee)));
         cmdOptions[0]->setEnabled(true);
     } catch (const db::DbError &e) {

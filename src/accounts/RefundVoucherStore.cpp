@@ -64,6 +64,14 @@ int refundTypeOption(const QString &letter)
     return -1;
 }
 
+QString RefundVoucherRefusal(db::Connection &connection, const QString &idNum, db::Money amount, const QString &letter)
+{
+    // A new voucher has no lines of its own yet: it is weighed under no number.
+    const db::Recordset rs = connection.execute(
+        db::Statement("Select Billing.dbo.fn_RefundVoucherRefusal(?, NULL, ?, ?) as Refusal").arg(idNum).num(amount).arg(letter));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Refusal"));
+}
+
 bool CheckRefundVoucherCounter(db::Connection &connection)
 {
     return !connection.execute(db::Statement("SELECT ( ISNULL(LastRVNum, 0 ) + 1 ) as RVNum FROM BILLING..tbBillRefundVoucherNumber")).eof();

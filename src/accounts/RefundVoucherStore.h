@@ -44,6 +44,13 @@ int refundTypeOption(const QString &letter);
 // The one outside firm paid through option 4: the setting Refunds/OutsideFirm of the settings file.
 QString outsideFirmName();
 
+// Why a new voucher of the stay for that amount and type may not be issued, empty when it may: the
+// database's rule, the one its guard gives every writer (the discount is stale; the amount is not
+// above zero, or above what the bill owes the patient).
+QString RefundVoucherRefusal(db::Connection &connection, const QString &idNum, db::Money amount, const QString &letter);
+// What waits for a stale discount, as the refusal names it.
+inline const char *const IssuingRefundVoucher = "issuing a refund voucher";
+
 // Whether the voucher number counter has its row.
 bool CheckRefundVoucherCounter(db::Connection &connection);
 

@@ -8,6 +8,13 @@
 
 namespace accounts {
 
+QString StaleDiscountRefusal(db::Connection &connection, const QString &idNum, const QString &before)
+{
+    const db::Recordset rs =
+        connection.execute(db::Statement("Select Billing.dbo.fn_StaleDiscountRefusal(?, ?) as Refusal").arg(idNum).arg(before));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("Refusal"));
+}
+
 bool OpenOutPatient(const QString &idNum, OutPatientVisit &visit)
 {
     try {

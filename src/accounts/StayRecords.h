@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <QString>
 
+namespace db {
+class Connection;
+}
+
 namespace accounts {
 
 // An out-patient visit as the account windows read it.
@@ -19,6 +23,11 @@ bool OpenOutPatient(const QString &idNum, OutPatientVisit &visit);
 // The module-wide admission object (the patient-search component's when start-up left none).
 companions::clsAdmission *admissionObject();
 companions::clsPatientMaster *patientMaster();
+
+// Why money may not be paid out or promised on a stay now, empty when it may: its senior citizen's
+// or PWD's discount was worked on other charges than it holds. The database's own answer, the one
+// its guards give a writer; `before` names what waits for the discount ("issuing a refund voucher").
+QString StaleDiscountRefusal(db::Connection &connection, const QString &idNum, const QString &before);
 
 // A stay's date as the account windows show it (MM/dd/yyyy); blank when none.
 QString dateText(const QDateTime &value);

@@ -1,5 +1,7 @@
 #include "frmPromisory.h"
 
+#include "StayRecords.h"
+
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
@@ -582,6 +584,12 @@ void frmPromisory::cmdOptions_Click(int index)
             box->setFocus();
             return;
         }
+    }
+    // A note promises the bill as the law has it: not while its discount waits to be computed again.
+    const QString stale = StaleDiscountRefusal(core::userConnection(), m_admissionNumber, QStringLiteral("making a promissory note"));
+    if (!stale.isEmpty()) {
+        ui::msgBox(stale, ui::Icon::Critical, QStringLiteral("Error"));
+        return;
     }
     const bool reprint = InfoCount(m_admissionNumber);
     if (!UpdatePromisory()) {

@@ -1,5 +1,7 @@
 #include "frmRefundVoucher.h"
 
+#include "StayRecords.h"
+
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
@@ -206,6 +208,16 @@ bool frmRefundVoucher::eventFilter(QObject *watched, QEvent *event)
 
 void frmRefundVoucher::cmdNew_Click()
 {
+    // Money leaves on the bill as the law has it: not while its discount waits to be computed again.
+    QString stale;
+    {
+        ui::Hourglass hourglass;
+        stale = StaleDiscountRefusal(connection(), m_idNumProperty, QString::fromLatin1(IssuingRefundVoucher));
+    }
+    if (!stale.isEmpty()) {
+        ui::msgBox(stale, ui::Icon::Critical, QStringLiteral("Warning"));
+        return;
+    }
     m_idNum = m_idNumProperty;
     m_accountNum = m_accountProperty;
     m_hospNum = m_hospNumProperty;
@@ -402,6 +414,20 @@ bool frmRefundVoucher::refuseSave()
         ui::msgBox(QStringLiteral("Zero (0) amount is not allowed."), ui::Icon::Critical, QStringLiteral("Warning!"));
         return true;
     }
+    if (m_newMode) {
+        // The database's rule, told before a number is taken: the bill as the law has it, and no more
+        // than it owes the patient.
+        QString refusal;
+        {
+            ui::Hourglass hourglass;
+            refusal = RefundVoucherRefusal(connection(), m_idNum, typedCentavos(m_amount), m_letter);
+        }
+        if (!refusal.isEmpty()) {
+            ui::msgBox(refusal, ui::Icon::Critical, QStringLiteral("Warning"));
+            m_amount->setFocus();
+            return true;
+        }
+    }
     return false;
 }
 
@@ -435,6 +461,7 @@ void frmRefundVoucher::cmdIssue_Click()
             return;
         }
         m_newMode = false;
+        emit voucherIssued(m_idNum);
         ui::msgBox(QStringLiteral("Data was successfully saved."), ui::Icon::Information, QStringLiteral("Information"));
     } else {
         // A found voucher keeps its own account and number.

@@ -28,6 +28,11 @@ public:
     explicit frmRefundVoucher(QWidget *parent = nullptr);
     ~frmRefundVoucher() override;
 
+Q_SIGNALS:
+    // A new voucher of the stay was saved and its lines posted.
+    void voucherIssued(const QString &idNum);
+
+public:
     // Saves the voucher; on failure shows why and answers false.
     bool SaveRefundVoucher(const RefundVoucher &voucher);
 

@@ -548,6 +548,20 @@ void frmTransferAccount::cmdAccountOK_Click()
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
         return;
     }
+    // The companies are given the bill as the law has it: not while its discount waits to be
+    // computed again.
+    bool companies = false;
+    for (int p = 1; p < 6; ++p)
+        companies = companies || !m_model.Panels[p].Total.isZero() || !m_model.Panels[p].HospBill.isZero()
+                    || !m_model.Panels[p].ProfFee.isZero();
+    if (companies) {
+        const QString stale =
+            StaleDiscountRefusal(core::userConnection(), m_admissionNumber, QStringLiteral("dividing the bill among its accounts"));
+        if (!stale.isEmpty()) {
+            ui::msgBox(stale, ui::Icon::Critical);
+            return;
+        }
+    }
     if (!SavePartitions()) {
         ui::msgBox(QStringLiteral("There was a problem while saving the data... "), ui::Buttons::OKCancel, ui::Icon::Information);
         return;

@@ -21,6 +21,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QDate>
+#include <QWidget>
 
 #include <optional>
 
@@ -197,6 +198,17 @@ void StatementCommands::mnuRefundVoucher_Click()
         // The bill as the billing component computes it now, not the total the screen shows.
         p.append({QStringLiteral("HospitalBill"), QVariant::fromValue(billing->TotalBill(m_source.IDNum()))});
         core::openDialog(QStringLiteral("frmRefundVoucher"), p, core::OpenMode::Modeless);
+        // The voucher window belongs to another area: it is met by its signal's name.
+        if (QWidget *voucher = core::openWindow(QStringLiteral("frmRefundVoucher")))
+            QObject::connect(voucher, SIGNAL(voucherIssued(QString)), this, SLOT(refundVoucherIssued(QString)), Qt::UniqueConnection);
+    });
+}
+
+void StatementCommands::refundVoucherIssued(const QString &idNum)
+{
+    ui::guard([this, &idNum] {
+        if (idNum.compare(m_source.IDNum(), Qt::CaseInsensitive) == 0)
+            m_source.cmdRefresh_Click();
     });
 }
 

@@ -156,6 +156,10 @@ public:
     // The items of this screen, in the order the menus list them.
     QList<Item> items();
 
+private Q_SLOTS:
+    // A refund voucher issued for the stay on screen: its statement tab shows the refund.
+    void refundVoucherIssued(const QString &idNum);
+
 private:
     void addMenuItems(QList<Item> &items);
     void addReportItems(QList<Item> &items);

@@ -116,6 +116,33 @@ TEST_F(Consolidation, ShowsTheAdmissionThenThePickedVisitWithItsCharges)
     EXPECT_FALSE(w->cmdOptions[0]->isEnabled());
 }
 
+// Each side shows its bill after its discount, from its ledger: visit 260411B of a senior (LB001
+// 365.00, doctor 1014's fee 800.00 with its VAT 85.71) discounted: LB's VAT 39.11 and 20 % 65.18 off,
+// the fee's VAT exempted and the doctor's share 160.00: 260.71 and 640.00. The admission's discount
+// of 100.00 comes off its hospital bill.
+TEST_F(Consolidation, EachSideShowsItsBillAfterItsDiscount)
+{
+    const struct {
+        const char *idNum, *patientType, *revenue, *item, *amount, *drCr, *lgrp;
+    } credits[] = {
+        {"260411B", "O", "95", "", "39.11", "C", "D"}, {"260411B", "O", "CF", "", "65.18", "C", "D"},
+        {"260411B", "O", "VT", "1014", "85.71", "C", "D"}, {"260411B", "O", "FD", "1014", "160", "P", "S"},
+        {"260301", "I", "CF", "", "100", "C", "D"},
+    };
+    for (const auto &k : credits)
+        query(QStringLiteral("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                             "DrCr, Lgrp, TransDate) VALUES ('%1', '%2', '100201', 'D950', '%3', '%4', 1, %5, '%6', '%7', '2026-03-16 12:00:00')")
+                  .arg(QLatin1String(k.patientType), QLatin1String(k.idNum), QLatin1String(k.revenue), QLatin1String(k.item),
+                       QLatin1String(k.amount), QLatin1String(k.drCr), QLatin1String(k.lgrp)));
+    auto w = openWithVisit();
+    const db::Money hundred = db::Money::fromInt(100);
+    EXPECT_EQ(w->txtHospitalBill->text(), (billing.HospitalBill("260301") - hundred).toString(2));
+    EXPECT_EQ(w->txtTotalBill->text(), (billing.HospitalBill("260301") + billing.MedicalFee("260301") - hundred).toString(2));
+    EXPECT_EQ(w->txtOPDHospBill->text(), "260.71");
+    EXPECT_EQ(w->txtOPDMedFee->text(), "640.00");
+    EXPECT_EQ(w->txtOPDTotalBill->text(), "900.71");
+}
+
 TEST_F(Consolidation, ConsolidatesWithTheAmountOfTheMomentAndOnlyOnce)
 {
     auto w = openWithVisit();

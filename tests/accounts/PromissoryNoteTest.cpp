@@ -8,6 +8,8 @@
 #include "grid/ctlGrid.h"
 #include "platform/db/DatabaseSettings.h"
 #include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportLayout.h"
+#include "reports/ReportRoutines.h"
 #include "platform/ui/DatePicker.h"
 #include "support/Clerk.h"
 
@@ -393,4 +395,100 @@ TEST_F(PromissoryNotes, RefusedWithoutTheRightAndAFailedSavePrintsNothing)
     EXPECT_TRUE(captions.isEmpty()) << "nothing printed";
 }
 
+// The printed note's collateral line: the collateral typed and, for the client whose window has
+// the checklist, the boxes ticked by their captions; never a row of True and False.
+TEST_F(PromissoryNotes, TheCollateralLinePrintsTheCollateralAndTheBoxesTicked)
+{
+    const struct {
+        const char *client;
+        QString line;
+    } cases[] = {
+        {"VELK", QStringLiteral("Collateral: LAND TITLE TCT POSTDATED CHECKS")},
+        {"SRMC", QStringLiteral("Collateral: LAND TITLE")},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.client);
+        core::g().ClientName = QString::fromLatin1(k.client);
+        QString page;
+        openNote(QStringLiteral("260402B"), [&](frmPromisory &w) {
+            prompter.onDialog([&page](QDialog &) {
+                const reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
+                page = layout.pageTexts(0).join(QLatin1Char('\n'));
+                return int(QDialog::Accepted);
+            });
+            w.field(QStringLiteral("txtCollateral"))->setText(QStringLiteral("LAND TITLE"));
+            w.checkBox(0)->setChecked(true);
+            w.checkBox(3)->setChecked(true);
+            w.cmdOptions(0)->click();
+        });
+        QString collateral;
+        for (const QString &line : page.split(QLatin1Char('\n')))
+            if (line.trimmed().startsWith(QLatin1String("Collateral:")))
+                collateral = line.simplified();
+        EXPECT_EQ(collateral, k.line) << page.toStdString();
+        EXPECT_FALSE(page.contains(QLatin1String("False"))) << page.toStdString();
+    }
+}
+
+// A note promises the bill as the law has it: while the senior citizen's discount was computed on
+// other charges than the bill holds, no note is made, in the window or by another station; computed
+// again, the note promises the bill the law gives.
+TEST_F(PromissoryNotes, NoNoteIsMadeOnAStaleDiscount)
+{
+    // Senior 100362: PH001 10 x 757.90, a deposit of 1,000.00, her discount (VAT 812.04, 20 %
+    // 1,353.39) saved with what it was worked on, then five units taken back (-3,789.50).
+    auto line = [this](const QString &values) {
+        query(QStringLiteral("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, "
+                             "Lgrp, TransDate) VALUES ('I', '281401', '100362', %1, '2026-03-16 09:00:00')")
+                  .arg(values));
+    };
+    query("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) VALUES ('281401', '100362', '2026-03-15 09:00:00', '305', '')");
+    line(QStringLiteral("'C900', 'PH', 'PH001', 10, 7579, 'D', 'H'"));
+    line(QStringLiteral("'OR900', 'DP', '', 1, 1000, 'C', 'S'"));
+    line(QStringLiteral("'D900', '95', '', 1, 812.04, 'C', 'D'"));
+    line(QStringLiteral("'D900', 'CF', '', 1, 1353.39, 'C', 'D'"));
+    query("Billing..sp_Billing_SaveDiscountBasis '281401', 'CF', 'D900'");
+    line(QStringLiteral("'C900', 'PH', 'PH001', -5, -3789.50, 'D', 'H'"));
+
+    const QString stale = QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                         "Compute the discount again (Compute Discount) before making a promissory note.");
+    openNote(QStringLiteral("281401"), [&](frmPromisory &w) {
+        w.field(QStringLiteral("txtAmount"))->setText(QStringLiteral("624.07"));
+        w.cmdOptions(0)->click();
+        EXPECT_TRUE(w.isVisible()) << "the window stays open with its contents";
+        w.cmdOptions(1)->click();
+    });
+    ASSERT_FALSE(prompter.messages.isEmpty());
+    EXPECT_EQ(prompter.messages.last().text, stale);
+    EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
+    EXPECT_EQ(value("select count(*) from Billing..tbParsPromisory where IDNum = '281401'"), QStringLiteral("0"));
+    QString output;
+    EXPECT_NE(otherStation(QStringLiteral("Billing..sp_PARS_UpdatePromisory '281401', '04/15/2026', '00000099', '', '', 624.07, '', '', '', '', '', "
+                                          "1.5, 0, 624.07, 0, 624.07, 0, 0, 0, '100362', '', '03/16/2026', '', '', '', '', '', '', '', '', '', '', ''"),
+                           &output),
+              0);
+    EXPECT_TRUE(output.contains(stale)) << output.toStdString();
+
+    // Computed again on 3,789.50: VAT 406.02 and 20 % 676.70 replace the stale lines; the bill is
+    // 2,706.78 and the deposit leaves 1,706.78.
+    line(QStringLiteral("'D901', '95', '', -1, -812.04, 'C', 'D'"));
+    line(QStringLiteral("'D901', 'CF', '', -1, -1353.39, 'C', 'D'"));
+    line(QStringLiteral("'D901', '95', '', 1, 406.02, 'C', 'D'"));
+    line(QStringLiteral("'D901', 'CF', '', 1, 676.70, 'C', 'D'"));
+    query("Billing..sp_Billing_SaveDiscountBasis '281401', 'CF', 'D901'");
+    prompter.messages.clear();
+    openNote(QStringLiteral("281401"), [&](frmPromisory &w) {
+        recordViewer();
+        EXPECT_EQ(core::typedAmount(text(w, "txtARBalance")), db::Money::parse(QStringLiteral("1706.78")));
+        w.field(QStringLiteral("txtLOA"))->setText(QStringLiteral("0"));
+        w.field(QStringLiteral("txtAmount"))->setText(QStringLiteral("1706.78"));
+        w.cmdOptions(0)->click();
+    });
+    EXPECT_TRUE(messages().contains(QStringLiteral("Data successfully saved"))) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value("select hospbill from Billing..tbParsPromisory where IDNum = '281401'"), QStringLiteral("1706.78"));
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_EQ(db::Money::fromVariant(printed[0].value(5)), db::Money::parse(QStringLiteral("1706.78")).value()) << "hospital bill less deductions";
+}
+
 } // namespace
+

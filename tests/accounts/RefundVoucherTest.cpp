@@ -29,6 +29,11 @@ protected:
         accounts::registerWindows();
         core::g().CodeSearch = &codeSearch;
         runRaw(QStringLiteral("DELETE FROM Billing.tbBillRefundVoucherNumber; INSERT INTO Billing.tbBillRefundVoucherNumber (LastRVNum) VALUES (7);"));
+        // The stays refunded here were overpaid: a voucher gives back no more than the bill owes.
+        for (const char *stay : {"260301", "260401B"})
+            query(QStringLiteral("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                                 "TransDate) VALUES ('%1', '%2', '100201', 'OR9001', 'DP', 1, 50000, 'C', 'S', '2026-03-16 08:00:00')")
+                      .arg(QLatin1String(stay).endsWith(QLatin1Char('B')) ? "O" : "I", QLatin1String(stay)));
     }
     ~RefundVouchers() override
     {
@@ -529,3 +534,119 @@ TEST_F(RefundVouchers, AReportThatCannotBeOpenedShowsWhyAndTheVoucherStaysSaved)
 }
 
 } // namespace
+
+namespace {
+
+// A senior citizen's admission, PH001 10 x 757.90 (7,579.00) and a deposit, her discount saved as
+// the discount window saves it: the VAT exempted, 20 % of the rest, and what it was worked on. Five
+// units taken back after the discount leave it stale; taken back before, it is worked on 3,789.50.
+class RefundsOnTheLawsBill : public RefundVouchers {
+protected:
+    void line(const QString &id, const QString &values)
+    {
+        query(QStringLiteral("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, "
+                             "Lgrp, TransDate) VALUES ('I', '%1', '100362', %2, '2026-03-16 09:00:00')")
+                  .arg(id, values));
+    }
+    void seniorStay(const QString &id, const char *deposit)
+    {
+        query(QStringLiteral("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                             "VALUES ('%1', '100362', '2026-03-15 09:00:00', '305', '')").arg(id));
+        line(id, QStringLiteral("'C900', 'PH', 'PH001', 10, 7579, 'D', 'H'"));
+        line(id, QStringLiteral("'OR900', 'DP', '', 1, %1, 'C', 'S'").arg(QLatin1String(deposit)));
+    }
+    void discount(const QString &id, const char *vat, const char *twentyPercent)
+    {
+        line(id, QStringLiteral("'D900', '95', '', 1, %1, 'C', 'D'").arg(QLatin1String(vat)));
+        line(id, QStringLiteral("'D900', 'CF', '', 1, %1, 'C', 'D'").arg(QLatin1String(twentyPercent)));
+        query(QStringLiteral("Billing..sp_Billing_SaveDiscountBasis '%1', 'CF', 'D900'").arg(id));
+    }
+    void fiveUnitsBack(const QString &id) { line(id, QStringLiteral("'C900', 'PH', 'PH001', -5, -3789.50, 'D', 'H'")); }
+    QString balance(const QString &id) { return value(QStringLiteral("SELECT Balance FROM Billing..vwBillBalance WHERE IDNum = '%1'").arg(id)); }
+};
+
+const QString kStale = QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                      "Compute the discount again (Compute Discount) before issuing a refund voucher.");
+
+// Money leaves on the bill as the law has it, whoever writes the voucher: while the discount is
+// stale no voucher is issued, and none above the overpayment the ledger shows. A voucher already
+// issued may have its recipient corrected whatever the bill became.
+TEST_F(RefundsOnTheLawsBill, AVoucherIsWorkedFromTheLawsBillAndNeverAboveWhatItOwes)
+{
+    // 7,579.00 - VAT 812.04 - 20 % 1,353.39 = 5,413.57; the deposit 6,000.00 leaves 586.43 owed back.
+    seniorStay(QStringLiteral("281301"), "6000");
+    discount(QStringLiteral("281301"), "812.04", "1353.39");
+    // The discount worked after five units were taken back: 3,789.50 - 406.02 - 676.70 = 2,706.78, the
+    // deposit 5,000.00 leaves 2,293.22.
+    seniorStay(QStringLiteral("281302"), "5000");
+    fiveUnitsBack(QStringLiteral("281302"));
+    discount(QStringLiteral("281302"), "406.02", "676.70");
+    // The same five units taken back after the discount: stale, 3,375.93 owed back by the stale bill.
+    seniorStay(QStringLiteral("281303"), "5000");
+    discount(QStringLiteral("281303"), "812.04", "1353.39");
+    fiveUnitsBack(QStringLiteral("281303"));
+    ASSERT_EQ(balance(QStringLiteral("281303")), QStringLiteral("-3375.93"));
+
+    const struct {
+        const char *idNum, *letter, *amount;
+        QString refusal;  // empty: issued
+    } cases[] = {
+        {"281301", "A", "1000", QStringLiteral("The amount to refund is more than the bill owes the patient (586.43).")},
+        {"281301", "A", "586.44", QStringLiteral("The amount to refund is more than the bill owes the patient (586.43).")},
+        {"281303", "A", "3375.93", kStale},
+        {"281303", "B", "1", kStale},
+        {"281303", "H", "1", kStale},
+        {"281302", "A", "2293.23", QStringLiteral("The amount to refund is more than the bill owes the patient (2,293.22).")},
+        {"281302", "A", "2293.22", QString()},
+        // Refunded whole: nothing more is owed back. A type with an offsetting line takes back a
+        // charge of what it refunds and leaves the balance where it stood.
+        {"281302", "C", "0.01", QStringLiteral("The amount to refund is more than the bill owes the patient (0.00).")},
+        {"281302", "H", "100", QString()},
+        {"281301", "A", "586.43", QString()},
+    };
+    int issued = 7;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.idNum) + " " + k.letter + " " + k.amount);
+        RefundVoucher v = voucher(QString::fromLatin1(k.idNum), QString::fromLatin1(k.letter), 0);
+        v.HospNum = QStringLiteral("100362");
+        v.RefundAmount = db::Money::parse(QString::fromLatin1(k.amount)).value();
+        const QString before = balance(QString::fromLatin1(k.idNum));
+        if (k.refusal.isEmpty()) {
+            EXPECT_EQ(accounts::IssueRefundVoucher(c(), v, QString(), QStringLiteral("E1001")), core::RefundVoucherNumberText(++issued));
+            continue;
+        }
+        try {
+            accounts::IssueRefundVoucher(c(), v, QString(), QStringLiteral("E1001"));
+            ADD_FAILURE() << "issued";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description(), k.refusal);
+        }
+        // What the window asks first is the same rule.
+        EXPECT_EQ(accounts::RefundVoucherRefusal(c(), v.IDNum, v.RefundAmount, v.RefundType), k.refusal);
+        EXPECT_EQ(balance(QString::fromLatin1(k.idNum)), before);
+        EXPECT_EQ(counter(), QString::number(issued));
+    }
+    EXPECT_EQ(balance(QStringLiteral("281301")), QStringLiteral("0"));
+    EXPECT_EQ(balance(QStringLiteral("281302")), QStringLiteral("0"));
+
+    // Another station's direct call meets the same rule; a stored voucher's recipient is corrected
+    // after its bill went stale, its amount is not raised.
+    QString output;
+    EXPECT_NE(otherStation(QStringLiteral("Billing..sp_Billing_Save_Refund_Voucher '00000099B', '281303', '100362', 3375.93, 'A', '', '', 0, "
+                                          "'AIZA DOMINGO', 'SELF', 'E1002'"),
+                           &output),
+              0);
+    EXPECT_TRUE(output.contains(kStale)) << output.toStdString();
+    const QString last = core::RefundVoucherNumberText(issued);
+    fiveUnitsBack(QStringLiteral("281301"));
+    RefundVoucher again = *accounts::LoadRefundVoucher(c(), last);
+    again.Recipient = QStringLiteral("MARIA DOMINGO");
+    accounts::SaveRefundVoucher(c(), again, QStringLiteral("E1001"));
+    EXPECT_EQ(stored(last, "Recipient"), QStringLiteral("MARIA DOMINGO"));
+    again.RefundAmount = db::Money::fromInt(600);
+    EXPECT_THROW(accounts::SaveRefundVoucher(c(), again, QStringLiteral("E1001")), db::DbError);
+    EXPECT_EQ(stored(last, "Amount"), QStringLiteral("586.43"));
+}
+
+} // namespace
+

@@ -399,6 +399,49 @@ TEST_F(TransferAccount, AHospitalBillPartIsAnAmountWithinTheBill)
     EXPECT_EQ(master().money("HospBill1"), hospital);
 }
 
+// The companies are given the bill as the law has it: while the stay's senior citizen's discount
+// was computed on other charges than it holds, no split gives them any of it, from the window or from
+// another station; a split that gives them nothing passes.
+TEST_F(TransferAccount, NoSplitGivesTheCompaniesAStaleBill)
+{
+    auto line = [this](const QString &values) {
+        c().execute(db::Statement(QStringLiteral("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
+                                                 "Amount, DrCr, Lgrp, TransDate) VALUES ('I', '260305', '100229', %1, '2026-03-16 09:00:00')")
+                                      .arg(values)));
+    };
+    line(QStringLiteral("'D900', 'CF', '', 1, 100, 'C', 'D'"));
+    query("Billing..sp_Billing_SaveDiscountBasis '260305', 'CF', 'D900'");
+    line(QStringLiteral("'C990', 'LB', 'LB001', 1, 280, 'D', 'H'"));
+    const QString stale = QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                         "Compute the discount again (Compute Discount) before dividing the bill among its accounts.");
+    auto w = open();
+    account(*w, 1, "C0003");
+    hospital(*w, 1, "2000");
+    w->cmdAccountOK->click();
+    EXPECT_EQ(prompter.lastText(), stale);
+    EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(master().eof());
+
+    try {
+        c().execute(accounts::PartitionStore::SavePartition(
+            "260305", {{{"C0001", owed() - *db::Money::parse("2000"), billing.clsAR.HospitalBill("260305") - *db::Money::parse("2000"),
+                         billing.clsAR.MedicalFee("260305")},
+                        {"C0003", *db::Money::parse("2000"), *db::Money::parse("2000"), {}}}},
+            "E1002"));
+        ADD_FAILURE() << "saved";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), stale);
+    }
+    EXPECT_TRUE(master().eof());
+
+    // Nothing to the companies: the whole bill stays on the primary account.
+    hospital(*w, 1, "0");
+    w->cmdAccountOK->click();
+    EXPECT_EQ(prompter.lastText(), "Account successfully transferred... ");
+    EXPECT_EQ(master().money("HospBill1"), db::Money());
+}
+
 TEST_F(TransferAccount, AFailedPlacementLeavesTheStoredSplitAsItWas)
 {
     saveDepedSplit();

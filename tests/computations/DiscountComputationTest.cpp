@@ -1318,6 +1318,9 @@ TEST_F(DiscountSaving, ARefundIsNoSale)
     compute(QStringLiteral("CF"));
     press("cmdSaveDiscount");
     run(QStringLiteral("update Build_File..tbCoRevenueCode set MedicareType = '3' where RevenueID = 'SP'"));
+    // A deposit of 6,000.00 on the bill of 5,413.57: 586.43 is owed back.
+    run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) values "
+                       "('O', '260460B', '100362', '0045915', 'DP', 6000, 'C', 'S', '2026-03-16 10:30:00')"));
     run(QStringLiteral("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) values "
                        "('RV9101', '260460B', '100362', 586.43, 'A', '2026-03-16 11:00:00'), "
                        "('RV9102', '260460B', '100362', 100, 'H', '2026-03-16 11:00:00')"));

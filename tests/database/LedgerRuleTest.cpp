@@ -93,16 +93,19 @@ TEST_F(LedgerRule, AClosedAdmissionTakesNoChangeOfWhatWasBilledButTakesPaymentsA
     query("Billing..sp_PARS_SaveAllocatedCharges  'I', '260301' ,  '100201', 'PY' ,  '-400','E1002',  'C', 'HA801', 'H',  "
           "'P', 'AR', '',  '0045121', '0', ''");
     EXPECT_EQ(balance("260301"), *Money::parse("2060.71"));
+    // A deposit overpays it (by 939.29): a refund gives back no more than that.
+    query("Billing..sp_PARS_SaveAllocatedCharges  'I', '260301' ,  '100201', 'PY' ,  '3000.00','E1002',  'C', 'HM801', 'H',  "
+          "'P', 'AR', '',  '0045122', '0', ''");
     query("Billing..sp_Billing_Save_Refund_Voucher '00000099B', '260301', '100201', 300, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'");
     query("BILLING..sp_PARS_SaveCharges  'I', '260301' ,  '100201', '00000099B', 'RV' ,  '', '1', '300',  'E1002', '',  'D', '', '', ''");
-    EXPECT_EQ(balance("260301"), *Money::parse("2360.71"));
+    EXPECT_EQ(balance("260301"), *Money::parse("-639.29"));
     // The auditor's confirmation of a charge changes nothing billed.
     query("Billing..sp_Billing_ConfirmCharges '260301', 'LB001', 'C1502BI', 'E1005', 1");
 
     // Recalled, it takes charges again.
     query("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260301'");
     query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C9001', 'LB', 'LB002', '1', '120.00', 'E1002', '', 'D', '', ''");
-    EXPECT_EQ(balance("260301"), *Money::parse("2480.71"));
+    EXPECT_EQ(balance("260301"), *Money::parse("-519.29"));
 }
 
 TEST_F(LedgerRule, AClosedVisitTakesNoChangeOfWhatWasBilledButTakesPayments)

@@ -97,6 +97,8 @@ TEST(Schema, DocumentNumbersAreUnique)
     db.run("INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate, ControlNum) VALUES ('1', 'H', '2026-01-01 00:00:00', 'IPD202601000001');"
            "INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate, ControlNum) VALUES ('1B', 'H', '2026-01-01 00:00:00', 'OPD202601000001');"
            "INSERT INTO Billing.tbParsPromisory (IDNum, PnNumber) VALUES ('1', '00000001');"
+           "INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+           "VALUES ('I', '1', 'H', '0001', 'DP', 10, 'C', 'S', '2026-01-01 00:00:00');"
            "INSERT INTO Billing.tbBillRefundVoucher (VoucherNum, IDNum, Amount, TransDate) VALUES ('RV1', '1', 10, '2026-01-01 00:00:00');"
            "INSERT INTO Billing.tbBillOfficialReceipt (ORNumber, Amount, TransDate) VALUES ('0001', 10, '2026-01-01 00:00:00');"
            "INSERT INTO Billing.tbBilling_UserLogin (logsequence, EmployeeID, LoginDate) VALUES (1, 'E1', '2026-01-01 00:00:00');"

@@ -138,6 +138,38 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         {"a closed line's reference given a trailing blank",
          {QStringLiteral("UPDATE Billing..tbBillDailyBill SET RefNum = RefNum + ' ' WHERE TransID = %1").arg(line)},
          billed, "260315", "11530.71", "11530.71", {wholeLine, bytes, closedLine}},
+        // Money paid out or promised on the bill as the law has it: no voucher above what the bill
+        // owes the patient; no voucher, note or company split while the senior citizen's discount is
+        // stale (a CF discount of 260301 saved, then LB 280.00 charged).
+        {"a refund voucher on a bill that owes",
+         {"Billing..sp_Billing_Save_Refund_Voucher '00000096B', '260301', '100201', 300, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'"},
+         QStringLiteral("The amount to refund is more than the bill owes the patient (0.00)."), "260301", "2660.71", "2660.71",
+         {"IF @Raised > 0 AND @Raised > @Owed", "trRefundVoucherFollowsBill ON dbo\\.tbBillRefundVoucher"}},
+        {"a refund voucher within what a deposit overpaid",
+         {rawLine.arg("260301", "100201", "OR-9002", "DP", "3000", "C", "S"),
+          "Billing..sp_Billing_Save_Refund_Voucher '00000096B', '260301', '100201', 300, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'"},
+         {}, "260301", "-339.29", "-339.29", {"fn_RefundVoucherRefusal\\(c\\.IDNum, c\\.VoucherNum, c\\.Amount, c\\.RefundType\\)"}},
+        {"a refund voucher on a stale discount",
+         {rawLine.arg("260301", "100201", "D900", "CF", "100", "C", "D"), "Billing..sp_Billing_SaveDiscountBasis '260301', 'CF', 'D900'",
+          rawLine.arg("260301", "100201", "C990", "LB", "280", "D", "H"), rawLine.arg("260301", "100201", "OR-9002", "DP", "5000", "C", "S"),
+          "Billing..sp_Billing_Save_Refund_Voucher '00000096B', '260301', '100201', 300, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'"},
+         QStringLiteral("Compute the discount again (Compute Discount) before issuing a refund voucher."), {}, {}, {},
+         {"dbo\\.fn_StaleDiscountRefusal\\(@IDNum, 'issuing a refund voucher'\\)"}},
+        {"a promissory note on a stale discount",
+         {rawLine.arg("260301", "100201", "D900", "CF", "100", "C", "D"), "Billing..sp_Billing_SaveDiscountBasis '260301', 'CF', 'D900'",
+          rawLine.arg("260301", "100201", "C990", "LB", "280", "D", "H"),
+          "Billing..sp_PARS_UpdatePromisory '260301', '04/15/2026', '00000099', '', '', 500, '', '', '', '', '', 1.5, 0, 500, 0, 500, 0, 0, 0, "
+          "'100201', '', '03/16/2026', '', '', '', '', '', '', '', '', '', '', ''"},
+         QStringLiteral("Compute the discount again (Compute Discount) before making a promissory note."), {}, {}, {},
+         {"trPromissoryNoteFollowsBill ON dbo\\.tbParsPromisory", "fn_StaleDiscountRefusal\\(i\\.IDNum, 'making a promissory note'\\)"}},
+        {"a company split on a stale discount",
+         {rawLine.arg("260301", "100201", "D900", "CF", "100", "C", "D"), "Billing..sp_Billing_SaveDiscountBasis '260301', 'CF', 'D900'",
+          rawLine.arg("260301", "100201", "C990", "LB", "280", "D", "H"),
+          "INSERT INTO Billing..tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, Account1Amount, HospBill1) "
+          "VALUES ('260301', '', 'C0002', 100, 100)"},
+         QStringLiteral("Compute the discount again (Compute Discount) before dividing the bill among its accounts."), {}, {}, {},
+         {"trMultipleCompanyFollowsBill ON dbo\\.tbParsMultipleCompanyMaster",
+          "fn_StaleDiscountRefusal\\(i\\.IDNum, 'dividing the bill among its accounts'\\)"}},
         // A payment, a deposit allocated and corrected, a refund voucher's own lines.
         {"a payment posted on a closed bill",
          {deposit.arg("260315", "PY", "500.00")},

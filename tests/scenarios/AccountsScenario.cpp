@@ -277,6 +277,11 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
     // 2. Refund Voucher from the same menu: a new voucher left with Exit takes no number and posts
     //    nothing; two issued ones take the next two numbers, each with its ledger line.
     const qint64 lastVoucher = voucherCounter();
+    // A deposit overpays the bill by 500.00: a refund gives back no more than that.
+    day.db().execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, "
+                                   "DrCr, Lgrp, TransDate) values ('I', ?, '100229', '0045913', 'DP', 1, ?, 'C', 'S', '2026-03-16 08:45:00')")
+                         .arg(kAdmission)
+                         .num(day.balance() + money("500")));
     const Money owed = day.balance();
     auto openVoucher = [&] {
         report("Refund Voucher");

@@ -216,6 +216,10 @@ TEST(MainWindowAroundTheScreens, AWindowThatEndsTakesItsFrameAlong)
     };
     const QStringList withScreen{QStringLiteral("Patient Finder"), QStringLiteral("In-Patient 260312 CRUZ, CORAZON")};
 
+    // A deposit overpays 260312's bill (65,207.14) by 100.00, what the voucher gives back.
+    day.db().execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, "
+                                   "DrCr, Lgrp, TransDate) values ('I', '260312', '100278', '0045914', 'DP', 1, 65307.14, 'C', 'S', "
+                                   "'2026-03-16 08:45:00')"));
     day.find(QStringLiteral("260312"));
     core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
     ASSERT_TRUE(open) << day.prompter.lastText().toStdString();

@@ -343,11 +343,15 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
         };
         pickVisit();
         ASSERT_EQ(w->txtOPDID->text(), kVisit);
-        // The window carries the visit's charges, hospital bill and professional fees; its discount
-        // and payments stay on the visit's own ledger.
-        const Money carried = amountOf(w->txtOPDTotalBill->text());
-        EXPECT_EQ(carried, amountOf(w->txtOPDHospBill->text()) + amountOf(w->txtOPDMedFee->text()));
-        EXPECT_EQ(carried, day.sum(QStringLiteral("select Charges from Billing..vwBillBalance where IDNum = ?")));
+        // The window shows the visit's bill after its discount: its charges less every line its
+        // discount save posted (the discount, the VAT exempted with it, the doctor's share). What is
+        // recorded as carried over is its charges, read at the moment of the consolidation.
+        const Money shown = amountOf(w->txtOPDTotalBill->text());
+        EXPECT_EQ(shown, amountOf(w->txtOPDHospBill->text()) + amountOf(w->txtOPDMedFee->text()));
+        const Money carried = day.sum(QStringLiteral("select Charges from Billing..vwBillBalance where IDNum = ?"));
+        EXPECT_EQ(shown, carried - day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RefNum like 'D%' "
+                                                          "and (DrCr = 'C' or RevenueID = 'FD')")));
+        EXPECT_LT(shown, carried);
         const Money visitBalance = day.balance();
         const Money admissionBalance = day.balance(kAdmission);
 

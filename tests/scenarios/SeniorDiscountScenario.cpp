@@ -7,6 +7,8 @@
 #include "computations/benefit/GridEntry.h"
 #include "computations/benefit/frmMedComputation.h"
 #include "computations/discount/frmDiscountComputation.h"
+#include "accounts/frmPromisory.h"
+#include "accounts/frmRefundVoucher.h"
 #include "core/Numbers.h"
 #include "grid/ctlGrid.h"
 #include "inpatient/frmInPatient.h"
@@ -1021,4 +1023,157 @@ TEST(SeniorDiscountScenario, APackageDealIsPaidOnceByTheDiscountPhilHealthAndThe
     }
 }
 
+// Money paid out or promised is worked from the bill as the law has it. A senior in-patient: PH001
+// 10 x 757.90 (7,579.00), a deposit, her discount saved in the window (VAT 812.04, 20 % 1,353.39:
+// 5,413.57). Five units taken back after it (-3,789.50) leave it stale: the bill the stale discount
+// gives (1,624.07) is not the law's (3,789.50 - VAT 406.02 - 20 % 676.70 = 2,706.78).
+TEST(SeniorDiscountScenario, MoneyPaidOutOrPromisedFollowsTheLawsBill)
+{
+    const QString staleRefund = QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                               "Compute the discount again (Compute Discount) before issuing a refund voucher.");
+    struct Row {
+        const char *name, *idNum, *deposit;
+        bool fiveUnitsBack;
+        const char *netBill;  // Net Hospital Bill at New Refund, the bill as the law has it
+        const char *tooMuch, *owedBack;
+    };
+    const Row rows[] = {
+        // Stale: no voucher until the discount is computed again; then 5,000.00 - 2,706.78 = 2,293.22 is
+        // owed back, not the stale 3,375.93.
+        {"refund after a reversal that leaves the discount stale", "281111", "5000", true, "-2,293.22", "3375.93", "2293.22"},
+        // 6,000.00 - 5,413.57 = 586.43 owed back: a voucher of 1,000.00 is refused.
+        {"refund above the overpayment", "281112", "6000", false, "-586.43", "1000", "586.43"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.name);
+        const Case c{r.name, Place::InPatientWindow, r.idNum, "CF", Lines::Pharmacy, "", "", ""};
+        const QString id = QString::fromLatin1(r.idNum);
+        SeniorDay day;
+        day.stay(c);
+        day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                               "TransDate) values ('I', '%1', '100362', '0045911', 'DP', 1, %2, 'C', 'S', '2026-03-16 08:45:00')")
+                    .arg(id, QLatin1String(r.deposit)));
+        stay::StayScreen *s = day.openScreen(c);
+        ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+        day.discountInWindow(s, "CF");
+        ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        const auto counter = [&day] {
+            return day.db().execute(db::Statement("select LastRVNum from Billing..tbBillRefundVoucherNumber")).value(0).toLongLong();
+        };
+        const qint64 before = counter();
+        auto openVoucher = [&] {
+            s->mnuRefundVoucher_Click();
+            auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+            if (w) {
+                EXPECT_TRUE(testing_support::activate(w));
+            }
+            return w;
+        };
+        if (r.fiveUnitsBack) {
+            day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                                   "DrCr, Lgrp, TransDate) values ('I', '%1', '100362', 'C900', 'PH', 'PH001', -5, -3789.50, 'D', 'H', "
+                                   "'2026-03-16 10:00:00')").arg(id));
+            ASSERT_EQ(day.balance(id), money("-3375.93")) << "the stale bill";
+            accounts::frmRefundVoucher *w = openVoucher();
+            ASSERT_TRUE(w);
+            testing_support::clickOn(w->cmdNew());
+            EXPECT_EQ(day.prompter.lastText(), staleRefund);
+            EXPECT_FALSE(w->newMode());
+            EXPECT_TRUE(w->lblExcess()->text().isEmpty()) << "no stale bill offered";
+            testing_support::clickOn(w->cmdExit());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(testing_support::activate(s));
+            day.discountInWindow(s, "CF");
+            ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        }
+
+        accounts::frmRefundVoucher *w = openVoucher();
+        ASSERT_TRUE(w);
+        testing_support::clickOn(w->cmdNew());
+        EXPECT_EQ(w->lblExcess()->text(), QLatin1String(r.netBill));
+        testing_support::typeKeys(QLatin1String(r.tooMuch));
+        testing_support::clickOn(w->optRefundType(0));
+        testing_support::clickOn(w->cmdIssue());
+        EXPECT_EQ(day.prompter.lastText(),
+                  QStringLiteral("The amount to refund is more than the bill owes the patient (%1).").arg(QString(QLatin1String(r.netBill)).mid(1)));
+        EXPECT_TRUE(w->newMode());
+        EXPECT_EQ(counter(), before) << "no number taken";
+
+        testing_support::clickOn(w->txtAmount());
+        testing_support::press(Qt::Key_A, Qt::ControlModifier);
+        testing_support::typeKeys(QLatin1String(r.owedBack));
+        QString printed;
+        day.prompter.onDialog([&printed](QDialog &) {
+            printed = core::g().CurrentReport ? core::g().CurrentReport->parameterValue(0).toString() : QString();
+            return int(QDialog::Accepted);
+        });
+        testing_support::clickOn(w->cmdIssue());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(core::openWindow(QStringLiteral("frmRefundVoucher")), nullptr) << day.prompter.lastText().toStdString();
+        EXPECT_EQ(counter(), before + 1);
+        EXPECT_EQ(day.db().execute(db::Statement("select Amount from Billing..tbBillRefundVoucher where VoucherNum = ?").arg(printed)).money("Amount"),
+                  money(r.owedBack));
+        EXPECT_EQ(day.balance(id), Money()) << "refunded exactly what was owed back";
+        // The screen's statement tab shows the refund: it was read again when the voucher was issued.
+        expectStatementTabIsTheLedgers(s, day.db(), id);
+    }
+}
+
+// A promissory note promises the bill as the law has it: on the stale bill (deposit 1,000.00, the
+// stale discount's bill 1,624.07, so 624.07) no note is made; computed again, the note promises
+// 1,706.78 (2,706.78 less the deposit) on screen, in the database and on paper.
+TEST(SeniorDiscountScenario, APromissoryNoteOnAStaleBillIsRefused)
+{
+    const Case c{"promissory note on a stale bill", Place::InPatientWindow, "281113", "CF", Lines::Pharmacy, "", "", ""};
+    const QString id = QString::fromLatin1(c.idNum);
+    SeniorDay day;
+    day.stay(c);
+    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                           "TransDate) values ('I', '%1', '100362', '0045912', 'DP', 1, 1000, 'C', 'S', '2026-03-16 08:45:00')").arg(id));
+    stay::StayScreen *s = day.openScreen(c);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    day.discountInWindow(s, "CF");
+    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                           "DrCr, Lgrp, TransDate) values ('I', '%1', '100362', 'C900', 'PH', 'PH001', -5, -3789.50, 'D', 'H', "
+                           "'2026-03-16 10:00:00')").arg(id));
+    auto notes = [&] { return day.db().execute(db::Statement("select count(*) from Billing..tbParsPromisory where IDNum = ?").arg(id)).value(0).toInt(); };
+    QString total, page;
+    // The note typed and saved from the screen's Reports menu; printed when it is saved (the stay has
+    // no doctors' fees: no doctors' note).
+    auto note = [&](const char *amount, bool saved) {
+        day.prompter.onDialog([&, amount, saved](QDialog &d) {
+            auto &w = dynamic_cast<accounts::frmPromisory &>(d);
+            w.show();
+            EXPECT_TRUE(testing_support::activate(&w));
+            testing_support::clickOn(w.field(QStringLiteral("txtAmount")));
+            testing_support::typeKeys(QLatin1String(amount));
+            total = w.field(QStringLiteral("txtTotal"))->text();
+            if (saved)
+                day.printNextViewer(page);
+            testing_support::clickOn(w.cmdOptions(0));
+            if (w.isVisible())
+                testing_support::clickOn(w.cmdOptions(1));
+            return w.result();
+        });
+        ui::FlatButton *reports = s->optionButton(5);
+        testing_support::chooseInDropDown(reports, reports->arrowRect(), QStringLiteral("Promissory Note"));
+    };
+    note("624.07", false);
+    EXPECT_EQ(day.prompter.messages.last().text, QStringLiteral("The senior citizen discount was computed on other charges than the bill now "
+                                                                "holds. Compute the discount again (Compute Discount) before making a promissory note."));
+    EXPECT_EQ(notes(), 0);
+    EXPECT_TRUE(page.isEmpty()) << "nothing printed";
+
+    ASSERT_TRUE(testing_support::activate(s));
+    day.discountInWindow(s, "CF");
+    ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    note("1706.78", true);
+    EXPECT_EQ(amountOf(total), money("1706.78"));
+    EXPECT_EQ(notes(), 1);
+    EXPECT_EQ(day.db().execute(db::Statement("select hospbill from Billing..tbParsPromisory where IDNum = ?").arg(id)).money("hospbill"),
+              money("1706.78"));
+    EXPECT_TRUE(page.contains(QStringLiteral("Hospital bill less deductions: 1,706.78"))) << page.toStdString();
+}
+
 } // namespace senior_discount
+

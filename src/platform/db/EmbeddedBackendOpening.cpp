@@ -828,8 +828,10 @@ void EmbeddedBackend::guardLedger(const QString &scripts)
     if (run(QStringLiteral("SELECT count(*) FROM Billing.sqlite_master WHERE type = 'table' AND name = 'tbBillDailyBill'"), {}).value(0).toInt() == 0)
         return;
     // The records a closed bill's statements print besides the ledger follow the same rule, and the
-    // HMO/Comp shares stay within what the discount and PhilHealth leave of each department.
-    for (const QString &guard : {QStringLiteral("ledger.sql"), QStringLiteral("closed-bill-records.sql"), QStringLiteral("hmo-shares.sql")}) {
+    // HMO/Comp shares stay within what the discount and PhilHealth leave of each department; money
+    // paid out or promised follows the bill as the law has it.
+    for (const QString &guard : {QStringLiteral("ledger.sql"), QStringLiteral("closed-bill-records.sql"), QStringLiteral("hmo-shares.sql"),
+                                 QStringLiteral("refunds-and-promises.sql")}) {
         QString path = scripts + QStringLiteral("/guards/") + guard;
         if (!QFileInfo::exists(path))
             path = QStringLiteral(":/database/guards/") + guard;

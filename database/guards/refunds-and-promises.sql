@@ -1,0 +1,70 @@
+-- Money that leaves the hospital or is promised follows the bill as the law has it, for every
+-- writer: a refund voucher, a promissory note and the companies' split are refused while the stay's
+-- senior citizen's or PWD's discount was worked on other charges than it holds, as the closing is;
+-- a refund voucher is refused above what the bill owes the patient (fn_RefundVoucherRefusal).
+-- database/server/refunds-and-promises.sql is the same rule for the server.
+--
+-- A voucher is weighed when it comes with new figures (a new number, another amount, stay or type):
+-- a stored voucher's recipient may be corrected whatever the bill became. A note and a split are
+-- weighed whenever their figures are written (a save writes them all); a note's checklist or a
+-- split that gives the company accounts nothing passes. A save that replaces a stored row (INSERT
+-- ... ON CONFLICT, INSERT OR REPLACE) fires the insert trigger first.
+
+-- Refund vouchers.
+CREATE TEMP TRIGGER money_out_insert_tbBillRefundVoucher BEFORE INSERT ON Billing.tbBillRefundVoucher
+WHEN NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher o WHERE o.VoucherNum = NEW.VoucherNum)
+BEGIN
+    SELECT tsql_raiserror(r.Message)
+      FROM (SELECT fn_RefundVoucherRefusal(NEW.IDNum, NEW.VoucherNum, NEW.Amount, NEW.RefundType) AS Message) r
+     WHERE r.Message IS NOT NULL;
+END;
+CREATE TEMP TRIGGER money_out_update_tbBillRefundVoucher BEFORE UPDATE ON Billing.tbBillRefundVoucher
+WHEN NEW.IDNum IS NOT OLD.IDNum OR NEW.Amount IS NOT OLD.Amount OR NEW.RefundType IS NOT OLD.RefundType
+  OR NEW.VoucherNum IS NOT OLD.VoucherNum
+BEGIN
+    SELECT tsql_raiserror(r.Message)
+      FROM (SELECT fn_RefundVoucherRefusal(NEW.IDNum, NEW.VoucherNum, NEW.Amount, NEW.RefundType) AS Message) r
+     WHERE r.Message IS NOT NULL;
+END;
+
+-- Promissory notes: the figures promised.
+CREATE TEMP TRIGGER money_out_insert_tbParsPromisory BEFORE INSERT ON Billing.tbParsPromisory
+BEGIN
+    SELECT tsql_raiserror(r.Message)
+      FROM (SELECT fn_StaleDiscountRefusal(NEW.IDNum, 'making a promissory note') AS Message) r
+     WHERE r.Message IS NOT NULL;
+END;
+CREATE TEMP TRIGGER money_out_update_tbParsPromisory
+BEFORE UPDATE OF IDNum, Amount, deduction, hospbill, ProfFee, loa, CreditCard, MBF ON Billing.tbParsPromisory
+BEGIN
+    SELECT tsql_raiserror(r.Message)
+      FROM (SELECT fn_StaleDiscountRefusal(NEW.IDNum, 'making a promissory note') AS Message) r
+     WHERE r.Message IS NOT NULL;
+END;
+
+-- The companies' split: what it gives the company accounts.
+CREATE TEMP TRIGGER money_out_insert_tbParsMultipleCompanyMaster BEFORE INSERT ON Billing.tbParsMultipleCompanyMaster
+WHEN coalesce(NEW.Account1Amount, 0) <> 0 OR coalesce(NEW.HospBill1, 0) <> 0 OR coalesce(NEW.ProfFee1, 0) <> 0
+  OR coalesce(NEW.Account2Amount, 0) <> 0 OR coalesce(NEW.HospBill2, 0) <> 0 OR coalesce(NEW.ProfFee2, 0) <> 0
+  OR coalesce(NEW.Account3Amount, 0) <> 0 OR coalesce(NEW.HospBill3, 0) <> 0 OR coalesce(NEW.ProfFee3, 0) <> 0
+  OR coalesce(NEW.Account4Amount, 0) <> 0 OR coalesce(NEW.HospBill4, 0) <> 0 OR coalesce(NEW.ProfFee4, 0) <> 0
+  OR coalesce(NEW.Account5Amount, 0) <> 0 OR coalesce(NEW.HospBill5, 0) <> 0 OR coalesce(NEW.ProfFee5, 0) <> 0
+BEGIN
+    SELECT tsql_raiserror(r.Message)
+      FROM (SELECT fn_StaleDiscountRefusal(NEW.IDNum, 'dividing the bill among its accounts') AS Message) r
+     WHERE r.Message IS NOT NULL;
+END;
+CREATE TEMP TRIGGER money_out_update_tbParsMultipleCompanyMaster
+BEFORE UPDATE OF IDNum, Account1, Account1Amount, HospBill1, ProfFee1, Account2, Account2Amount, HospBill2, ProfFee2, Account3, Account3Amount,
+                 HospBill3, ProfFee3, Account4, Account4Amount, HospBill4, ProfFee4, Account5, Account5Amount, HospBill5, ProfFee5
+    ON Billing.tbParsMultipleCompanyMaster
+WHEN (coalesce(NEW.Account1Amount, 0) <> 0 OR coalesce(NEW.HospBill1, 0) <> 0 OR coalesce(NEW.ProfFee1, 0) <> 0
+       OR coalesce(NEW.Account2Amount, 0) <> 0 OR coalesce(NEW.HospBill2, 0) <> 0 OR coalesce(NEW.ProfFee2, 0) <> 0
+       OR coalesce(NEW.Account3Amount, 0) <> 0 OR coalesce(NEW.HospBill3, 0) <> 0 OR coalesce(NEW.ProfFee3, 0) <> 0
+       OR coalesce(NEW.Account4Amount, 0) <> 0 OR coalesce(NEW.HospBill4, 0) <> 0 OR coalesce(NEW.ProfFee4, 0) <> 0
+       OR coalesce(NEW.Account5Amount, 0) <> 0 OR coalesce(NEW.HospBill5, 0) <> 0 OR coalesce(NEW.ProfFee5, 0) <> 0)
+BEGIN
+    SELECT tsql_raiserror(r.Message)
+      FROM (SELECT fn_StaleDiscountRefusal(NEW.IDNum, 'dividing the bill among its accounts') AS Message) r
+     WHERE r.Message IS NOT NULL;
+END;

@@ -1,0 +1,123 @@
+-- Money that leaves the hospital or is promised follows the bill as the law has it, on the suite's
+-- SQL Server: the same rule the embedded engine keeps with database/guards/refunds-and-promises.sql.
+-- A refund voucher, a promissory note and the companies' split are refused while the stay's senior
+-- citizen's or PWD's discount was worked on other charges than it holds (fn_StaleSeniorDiscount), as
+-- the closing is; a refund voucher is refused above what the bill owes the patient.
+--
+-- A voucher is weighed when it comes with new figures (a new number, another amount, stay or type):
+-- a stored voucher's recipient may be corrected whatever the bill became. A note and a split are
+-- weighed whenever their figures are written (a save writes them all); a note's checklist or a
+-- split that gives the company accounts nothing passes. A refused write raises its message with
+-- THROW: the writer's transaction ends with it.
+--
+-- Run once on the server, after Billing.sql.
+USE Billing;
+GO
+
+-- Why money may not be paid out or promised on a stay now, NULL when it may: its senior citizen's
+-- or PWD's discount is stale, so the bill as the law has it is not known until the discount is
+-- computed again. @Before names what waits for that.
+CREATE OR ALTER FUNCTION dbo.fn_StaleDiscountRefusal (@IDNum VARCHAR(15), @Before VARCHAR(60))
+RETURNS NVARCHAR(400)
+AS
+BEGIN
+    DECLARE @Kind VARCHAR(5) = dbo.fn_StaleSeniorDiscount(@IDNum);
+    IF @Kind IS NULL
+        RETURN NULL;
+    RETURN CONCAT(N'The ', CASE @Kind WHEN 'CF' THEN N'senior citizen' ELSE N'PWD' END,
+                  N' discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before ',
+                  @Before, N'.');
+END;
+GO
+
+-- Why a refund voucher of a stay may not stand at that amount, NULL when it may: not while the
+-- discount is stale; and no more than the bill owes the patient, its overpayment by the ledger (the
+-- stay's balance below nothing) without the voucher's own lines. A type with an offsetting line (E,
+-- F, G, H) takes back a charge of what it refunds: its lines leave the balance where it stood.
+CREATE OR ALTER FUNCTION dbo.fn_RefundVoucherRefusal (@IDNum VARCHAR(15), @VoucherNum VARCHAR(20), @Amount MONEY,
+                                                      @RefundType VARCHAR(1))
+RETURNS NVARCHAR(400)
+AS
+BEGIN
+    DECLARE @Stale NVARCHAR(400) = dbo.fn_StaleDiscountRefusal(@IDNum, 'issuing a refund voucher');
+    IF @Stale IS NOT NULL
+        RETURN @Stale;
+    IF ISNULL(@Amount, 0) <= 0
+        RETURN N'Zero (0) amount is not allowed.';
+    DECLARE @Owed DECIMAL(38, 4) =
+        - ISNULL((SELECT SUM(CAST(Balance AS DECIMAL(38, 4))) FROM dbo.vwBillBalance WHERE IDNum = @IDNum), 0)
+        + ISNULL((SELECT SUM(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN -CAST(Amount AS DECIMAL(38, 4))
+                                  ELSE CAST(Amount AS DECIMAL(38, 4)) END)
+                    FROM dbo.tbBillDailyBill WHERE IDNum = @IDNum AND RefNum = @VoucherNum), 0);
+    DECLARE @Raised DECIMAL(38, 4) = CASE WHEN UPPER(@RefundType) IN ('E', 'F', 'G', 'H') THEN 0 ELSE CAST(@Amount AS DECIMAL(38, 4)) END;
+    IF @Raised > 0 AND @Raised > @Owed
+        RETURN CONCAT(N'The amount to refund is more than the bill owes the patient (',
+                      FORMAT(CASE WHEN @Owed > 0 THEN @Owed ELSE 0 END, N'#,##0.00'), N').');
+    RETURN NULL;
+END;
+GO
+
+-- Refund vouchers: a new one, or one given another amount, stay or type.
+CREATE OR ALTER TRIGGER dbo.trRefundVoucherFollowsBill ON dbo.tbBillRefundVoucher
+AFTER INSERT, UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @Message NVARCHAR(400) =
+        (SELECT TOP 1 dbo.fn_RefundVoucherRefusal(c.IDNum, c.VoucherNum, c.Amount, c.RefundType)
+           FROM (SELECT VoucherNum, IDNum, Amount, RefundType FROM inserted
+                 EXCEPT
+                 SELECT VoucherNum, IDNum, Amount, RefundType FROM deleted) c
+          WHERE dbo.fn_RefundVoucherRefusal(c.IDNum, c.VoucherNum, c.Amount, c.RefundType) IS NOT NULL);
+    IF @Message IS NOT NULL
+        THROW 50000, @Message, 1;
+END;
+GO
+
+-- Promissory notes: whenever the figures promised are written (a new note, a save of one); a note's
+-- checklist alone passes.
+CREATE OR ALTER TRIGGER dbo.trPromissoryNoteFollowsBill ON dbo.tbParsPromisory
+AFTER INSERT, UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF UPDATE(IDNum) OR UPDATE(Amount) OR UPDATE(deduction) OR UPDATE(hospbill) OR UPDATE(ProfFee) OR UPDATE(loa)
+       OR UPDATE(CreditCard) OR UPDATE(MBF)
+    BEGIN
+        DECLARE @Message NVARCHAR(400) =
+            (SELECT TOP 1 dbo.fn_StaleDiscountRefusal(i.IDNum, 'making a promissory note')
+               FROM inserted i
+              WHERE dbo.fn_StaleDiscountRefusal(i.IDNum, 'making a promissory note') IS NOT NULL);
+        IF @Message IS NOT NULL
+            THROW 50000, @Message, 1;
+    END;
+END;
+GO
+
+-- The companies' split: whenever what it gives the company accounts is written, and it gives them
+-- any.
+CREATE OR ALTER TRIGGER dbo.trMultipleCompanyFollowsBill ON dbo.tbParsMultipleCompanyMaster
+AFTER INSERT, UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF UPDATE(IDNum) OR UPDATE(Account1) OR UPDATE(Account1Amount) OR UPDATE(HospBill1) OR UPDATE(ProfFee1)
+       OR UPDATE(Account2) OR UPDATE(Account2Amount) OR UPDATE(HospBill2) OR UPDATE(ProfFee2)
+       OR UPDATE(Account3) OR UPDATE(Account3Amount) OR UPDATE(HospBill3) OR UPDATE(ProfFee3)
+       OR UPDATE(Account4) OR UPDATE(Account4Amount) OR UPDATE(HospBill4) OR UPDATE(ProfFee4)
+       OR UPDATE(Account5) OR UPDATE(Account5Amount) OR UPDATE(HospBill5) OR UPDATE(ProfFee5)
+    BEGIN
+        DECLARE @Message NVARCHAR(400) =
+            (SELECT TOP 1 dbo.fn_StaleDiscountRefusal(i.IDNum, 'dividing the bill among its accounts')
+               FROM inserted i
+              WHERE (ISNULL(i.Account1Amount, 0) <> 0 OR ISNULL(i.HospBill1, 0) <> 0 OR ISNULL(i.ProfFee1, 0) <> 0
+                     OR ISNULL(i.Account2Amount, 0) <> 0 OR ISNULL(i.HospBill2, 0) <> 0 OR ISNULL(i.ProfFee2, 0) <> 0
+                     OR ISNULL(i.Account3Amount, 0) <> 0 OR ISNULL(i.HospBill3, 0) <> 0 OR ISNULL(i.ProfFee3, 0) <> 0
+                     OR ISNULL(i.Account4Amount, 0) <> 0 OR ISNULL(i.HospBill4, 0) <> 0 OR ISNULL(i.ProfFee4, 0) <> 0
+                     OR ISNULL(i.Account5Amount, 0) <> 0 OR ISNULL(i.HospBill5, 0) <> 0 OR ISNULL(i.ProfFee5, 0) <> 0)
+                AND dbo.fn_StaleDiscountRefusal(i.IDNum, 'dividing the bill among its accounts') IS NOT NULL);
+        IF @Message IS NOT NULL
+            THROW 50000, @Message, 1;
+    END;
+END;
+GO
