@@ -1002,7 +1002,7 @@ void StayScreen::setReceivableAmount(int slot, std::optional<db::Money> amount)
         return;
     }
     shown->setText(amount ? core::regionalAmount(*amount) : QString());
-    // The statements print the amount as the box shows it.
+    // The amount as the box shows it.
     CompanyAmounts[size_t(slot)] = valueOf(shown);
 }
 

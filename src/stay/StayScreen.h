@@ -72,7 +72,8 @@ struct StayHeader {
     QString PatientClassification;
     QString ServiceDescription;
     QString PackageName;
-    // The receivable split by slot (slot 3 the primary account, 0, 1, 2, 4, 5 companies 1 to 5).
+    // The receivable split by slot (slot 3 the primary account, 0, 1, 2, 4, 5 companies 1 to 5), as
+    // the statement tab shows it; what prints or saves the split reads the bill afresh.
     std::array<QString, statements::ReceivableRows> CompanyAccounts;
     std::array<QString, statements::ReceivableRows> CompanyNames;
     std::array<db::Money, statements::ReceivableRows> CompanyAmounts;
