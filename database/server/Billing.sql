@@ -1267,8 +1267,9 @@ GO
 -- or credited, leave of its charges (fn_ShareRoom), its lines in the order saved, the primary's share
 -- of a line before the second HMO's. CreditedUnits: what the ledger already credited to the account
 -- ('HM' credit lines under its account, the primary's the one its shares name or else the bill's;
--- those that name no account are the primary's). A credit under any other company is that company's,
--- set against no other's shares. Amounts in ten-thousandths of a peso.
+-- those that name no account are the primary's, and every one but the second HMO's while neither
+-- names an account). A credit under any other company is that company's, set against no other's
+-- shares. Amounts in ten-thousandths of a peso.
 DECLARE @detailed BIT = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN 0 ELSE 1 END;
 DECLARE @view NVARCHAR(MAX) = N'
 CREATE OR ALTER VIEW dbo.vwBillHMOShareLines AS
@@ -1311,10 +1312,14 @@ SELECT H.IDNum, {H.Detailed} AS Detailed, s.Slot, s.AccountNum, H.LineID, H.Reve
                      (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0)
                         FROM dbo.tbBillDailyBill L
                        WHERE L.IDNum = H.IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''
+                         AND NOT EXISTS (SELECT 1 FROM dbo.tbBillHMOCharges Z
+                                          WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> '''' AND Z.SecondaryAccount = L.AccountNum
+                                            AND Z.SecondaryAccount <> H.PrimaryAccount)
                          AND (ISNULL(L.AccountNum, '''') = ''''
                               OR L.AccountNum = COALESCE(NULLIF(H.PrimaryAccount, ''''),
                                                          (SELECT P.AccountNum FROM Patient_Data..tbPatient P WHERE P.IDNum = H.IDNum),
-                                                         (SELECT O.AccountNum FROM Patient_Data..tbOutPatient O WHERE O.IDNum = H.IDNum)))) AS CreditedUnits
+                                                         (SELECT O.AccountNum FROM Patient_Data..tbOutPatient O WHERE O.IDNum = H.IDNum),
+                                                         L.AccountNum))) AS CreditedUnits
                WHERE H.PrimaryAmount > 0
               UNION ALL
               SELECT 2, H.SecondaryAccount,

@@ -80,23 +80,29 @@ UPDATE tbBillSOAPrepared
    AND O.Owed <> 0;
 
 -- the 'HM' credits row keeps this account's own credits: each 'HM' credit is its own company's (one
--- that names no account the primary's); the statement's account is the second HMO's when asked for
--- it, else the primary account of the shares, or the bill's own when it has none
+-- that names no account the primary's, and every one but the second HMO's while the bill names no
+-- primary account); the statement's account is the second HMO's when asked for it, else the primary
+-- account of the shares, or the bill's own when they name none
 WITH k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHMOShares
                                                            WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
                        THEN 2 ELSE 1 END AS Slot),
      p AS (SELECT coalesce((SELECT V.AccountNum FROM vwBillHMOShares V
                              WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
                            (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                           (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '') AS PrimaryAccount),
-     a AS (SELECT p.PrimaryAccount, CASE WHEN k.Slot = 2 THEN @AccountNum ELSE p.PrimaryAccount END AS OwnAccount FROM k, p)
+                           (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum)) AS Known),
+     a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
+                  CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p)
 UPDATE tbBillSOAPrepared
    SET Due = round(Due + HMO - X.Own, 4), HMO = X.Own
   FROM (SELECT coalesce(tsql_sum(L.Amount), 0) AS Own
           FROM tbBillDailyBill L, a
          WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
            AND NOT (L.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))
-           AND CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount ELSE L.AccountNum END = a.OwnAccount COLLATE TSQL) X
+           AND CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
+                    WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
+                                                             WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum)
+                    THEN a.PrimaryAccount
+                    ELSE L.AccountNum END = a.OwnAccount COLLATE TSQL) X
  WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
    AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
                 (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
@@ -111,9 +117,14 @@ WITH k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHM
      p AS (SELECT coalesce((SELECT V.AccountNum FROM vwBillHMOShares V
                              WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
                            (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                           (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '') AS PrimaryAccount),
-     a AS (SELECT p.PrimaryAccount, CASE WHEN k.Slot = 2 THEN @AccountNum ELSE p.PrimaryAccount END AS OwnAccount FROM k, p),
-     c AS (SELECT CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount ELSE L.AccountNum END AS AccountNum,
+                           (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum)) AS Known),
+     a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
+                  CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p),
+     c AS (SELECT CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
+                       WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
+                                                                WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum)
+                       THEN a.PrimaryAccount
+                       ELSE L.AccountNum END AS AccountNum,
                   L.Amount AS Credited, 0 AS Owed
              FROM tbBillDailyBill L, a
             WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'

@@ -1,7 +1,7 @@
 -- An HMO's credit is its own company's: the 'HM' credit lines set against the primary account's
 -- shares are those under its account (the one the shares name, or the bill's when they name none)
--- and those that name no account; the second HMO's are those under the second HMO's account, as
--- before. A credit under any other company (one the bill was under before its account changed) is
+-- and those that name no account (every one but the second HMO's while neither names an account);
+-- the second HMO's are those under the second HMO's account, as before. A credit under any other company (one the bill was under before its account changed) is
 -- that company's, set against no other's shares: the statements and the LOA report show it as that
 -- company's, on a row of its own.
 DROP VIEW vwBillHMOShareLines;
@@ -15,8 +15,11 @@ SELECT H.IDNum, H.Detailed, k.Slot,
           FROM tbBillDailyBill L
          WHERE L.IDNum = H.IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
            AND CASE k.Slot
-                    WHEN 1 THEN coalesce(L.AccountNum, '') = ''
-                                OR L.AccountNum = coalesce(nullif(H.PrimaryAccount, ''), fn_StayAccount(H.IDNum))
+                    WHEN 1 THEN NOT EXISTS (SELECT 1 FROM tbBillHMOCharges Z
+                                             WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> ''
+                                               AND Z.SecondaryAccount = L.AccountNum AND Z.SecondaryAccount <> H.PrimaryAccount)
+                                AND (coalesce(L.AccountNum, '') = ''
+                                     OR L.AccountNum = coalesce(nullif(H.PrimaryAccount, ''), fn_StayAccount(H.IDNum), L.AccountNum))
                     ELSE H.SecondaryAccount <> '' AND L.AccountNum = H.SecondaryAccount END) AS CreditedUnits
   FROM (SELECT C.*,
                max(0, min(C.PrimaryClaim + C.SecondaryClaim,
