@@ -475,6 +475,12 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
                 EXPECT_TRUE(printed.last().contains(QStringLiteral("(%1)").arg(account))) << printed.last().toStdString();
                 EXPECT_EQ(statementDue(printed.last()), patientPart(id)) << printed.last().toStdString();
             }
+            // The bill is not split: its primary account owes all of it.
+            if (form.entry && QLatin1String(form.entry) == QLatin1String("Primary Account")) {
+                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Amount due from this account")).value(0),
+                          rounded(day.sum(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = ?"), id)))
+                    << printed.last().toStdString();
+            }
         }
         closeScreen(stale);
 
