@@ -1444,8 +1444,10 @@ GO
 -- per doctor) are held within what its discount, the VAT exempted with it and PhilHealth, estimated
 -- or credited, leave of its charges (fn_ShareRoom), its lines in the order saved, the primary's share
 -- of a line before the second HMO's. CreditedUnits: what the ledger already credited to the account
--- ('HM' credit lines; those of the second HMO's account are its own, every other one the primary's).
--- Amounts in ten-thousandths of a peso.
+-- ('HM' credit lines under its account, the primary's the one its shares name or else the bill's;
+-- those that name no account are the primary's, and every one but the second HMO's while neither
+-- names an account). A credit under any other company is that company's, set against no other's
+-- shares. Amounts in ten-thousandths of a peso.
 DECLARE @detailed BIT = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN 0 ELSE 1 END;
 DECLARE @view NVARCHAR(MAX) = N'
 CREATE OR ALTER VIEW dbo.vwBillHMOShareLines AS
@@ -1490,7 +1492,12 @@ SELECT H.IDNum, {H.Detailed} AS Detailed, s.Slot, s.AccountNum, H.LineID, H.Reve
                        WHERE L.IDNum = H.IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''
                          AND NOT EXISTS (SELECT 1 FROM dbo.tbBillHMOCharges Z
                                           WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> '''' AND Z.SecondaryAccount = L.AccountNum
-                                            AND Z.SecondaryAccount <> H.PrimaryAccount)) AS CreditedUnits
+                                            AND Z.SecondaryAccount <> H.PrimaryAccount)
+                         AND (ISNULL(L.AccountNum, '''') = ''''
+                              OR L.AccountNum = COALESCE(NULLIF(H.PrimaryAccount, ''''),
+                                                         (SELECT P.AccountNum FROM Patient_Data..tbPatient P WHERE P.IDNum = H.IDNum),
+                                                         (SELECT O.AccountNum FROM Patient_Data..tbOutPatient O WHERE O.IDNum = H.IDNum),
+                                                         L.AccountNum))) AS CreditedUnits
                WHERE H.PrimaryAmount > 0
               UNION ALL
               SELECT 2, H.SecondaryAccount,
@@ -1540,14 +1547,15 @@ SELECT D.IDNum, D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemI
 GO
 
 -- The LOA Monitoring Report: per HMO or company, the stays admitted (in-patients, 'I') or visits
--- ('O') of the period charged to it: the bill's own account, and the second HMO of its shares. LOA:
--- the letter of authorization recorded for the stay, read through the suite's Billing_LoadLOAInfo
--- one stay at a time (on its own account's row). Each figure is the statements' own: Charges what the
--- stay was sold (vwBillSaleLines: no refund); HMO share what the ledger credited that account ('HM'
--- lines; those of the second HMO's account are its own) and what it still owes of its shares
+-- ('O') of the period charged to it: the bill's own account, the second HMO of its shares, and every
+-- other company that credited it ('HM' lines under an account of neither). LOA: the letter of
+-- authorization recorded for the stay, read through the suite's Billing_LoadLOAInfo one stay at a
+-- time (on its own account's row). Each figure is the statements' own: Charges what the stay was sold
+-- (vwBillSaleLines: no refund); HMO share what the ledger credited that company ('HM' lines under its
+-- account; those that name none the bill's own account's) and what it still owes of its shares
 -- (vwBillHMOShares); Excess what the patient has left, the stay's balance less what every HMO of it
--- still owes. A stay listed under two HMOs carries the same Charges and Excess on both rows: the
--- report's totals count them once per stay.
+-- still owes. A stay listed under two or more companies carries the same Charges and Excess on each
+-- row: the report's totals count them once per stay.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_LOAMonitoring
     @StartDate DATETIME = NULL,
     @EndDate DATETIME = NULL,
@@ -1587,6 +1595,12 @@ BEGIN
         SELECT S.IDNum, S.HospNum, S.AdmDate,
                (SELECT MAX(V.AccountNum) FROM dbo.vwBillHMOShares V WHERE V.IDNum = S.IDNum AND V.Slot = 2 AND V.AccountNum <> ''), 2
           FROM #stays S
+        UNION ALL
+        SELECT DISTINCT S.IDNum, S.HospNum, S.AdmDate, B.AccountNum, 3
+          FROM #stays S
+          JOIN dbo.tbBillDailyBill B ON B.IDNum = S.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
+         WHERE B.AccountNum <> '' AND B.AccountNum <> S.AccountNum
+           AND NOT EXISTS (SELECT 1 FROM dbo.vwBillHMOShares Z WHERE Z.IDNum = S.IDNum AND Z.AccountNum = B.AccountNum)
     ), shares AS (
         SELECT A.AccountNum, C.Company, A.IDNum, M.LastName + ', ' + M.FirstName + ' ' + ISNULL(M.MiddleName, '') AS PatientName,
                A.AdmDate,
@@ -1595,10 +1609,11 @@ BEGIN
                ISNULL((SELECT SUM(B.Amount) FROM dbo.vwBillSaleLines B WHERE B.IDNum = A.IDNum), 0) AS Charges,
                ISNULL((SELECT SUM(B.Amount) FROM dbo.tbBillDailyBill B
                         WHERE B.IDNum = A.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
-                          AND ((A.Slot = 2 AND B.AccountNum = A.AccountNum)
-                               OR (A.Slot = 1 AND NOT EXISTS (SELECT 1 FROM dbo.vwBillHMOShares Z
-                                                               WHERE Z.IDNum = A.IDNum AND Z.Slot = 2 AND Z.AccountNum <> ''
-                                                                 AND Z.AccountNum = B.AccountNum)))), 0)
+                          AND (B.AccountNum = A.AccountNum
+                               OR (A.Slot = 1 AND (ISNULL(B.AccountNum, '') = ''
+                                                   OR EXISTS (SELECT 1 FROM dbo.vwBillHMOShares Z
+                                                               WHERE Z.IDNum = A.IDNum AND Z.Slot = 1
+                                                                 AND Z.AccountNum = B.AccountNum))))), 0)
              + ISNULL((SELECT SUM(V.Owed) FROM dbo.vwBillHMOShares V
                         WHERE V.IDNum = A.IDNum AND V.Slot = A.Slot AND (A.Slot = 1 OR V.AccountNum = A.AccountNum)), 0) AS Approved,
                ISNULL((SELECT B.Balance FROM dbo.vwBillBalance B WHERE B.IDNum = A.IDNum), 0)

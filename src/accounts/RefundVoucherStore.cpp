@@ -1,6 +1,7 @@
 #include "RefundVoucherStore.h"
 
 #include "core/NumberSeries.h"
+#include "core/StayAmounts.h"
 #include "core/Transaction.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatabaseSettings.h"
@@ -151,6 +152,9 @@ void PostRefundCharges(db::Connection &connection, const QString &voucherNum, co
 QString IssueRefundVoucher(db::Connection &connection, RefundVoucher voucher, const QString &specification, const QString &employeeCode)
 {
     return core::inTransaction(connection, [&] {
+        // Under the account the stay is billed to now, whatever the window was opened with.
+        if (const std::optional<core::StayAccount> account = core::stayAccount(connection, voucher.IDNum))
+            voucher.AccountNum = account->number;
         voucher.VoucherNum = core::TakeRefundVoucherNumber(connection);
         if (voucher.VoucherNum.isEmpty())
             throw db::DbError(QStringLiteral("Refund Voucher Number table is not initialized."));

@@ -68,7 +68,7 @@ void PostRefundCharges(db::Connection &connection, const QString &voucherNum, co
                        const QString &employeeCode);
 
 // Issues a new voucher whole, in one transaction: takes the next number, saves the voucher under
-// it and posts its lines. Returns the number. Any failure rolls all of it back, the counter
+// it and posts its lines, under the account the stay is billed to then. Returns the number. Any failure rolls all of it back, the counter
 // included, and throws DbError.
 QString IssueRefundVoucher(db::Connection &connection, RefundVoucher voucher, const QString &specification,
                            const QString &employeeCode);

@@ -125,6 +125,21 @@ void readAccounts(db::Connection &connection, const QString &idNum, StayAmounts 
     readSlots(accounts, stay);
 }
 
+std::optional<StayAccount> stayAccount(db::Connection &connection, const QString &idNum)
+{
+    db::Recordset rs = connection.execute(
+        db::Statement("select P.AccountNum, IsNull(C.Company, '') as Company from Patient_Data..tbPatient P "
+                      "left join Build_File..tbCoCompany C on C.AccountNum = P.AccountNum where P.IDNum = ? "
+                      "union all "
+                      "select O.AccountNum, IsNull(C.Company, '') from Patient_Data..tbOutPatient O "
+                      "left join Build_File..tbCoCompany C on C.AccountNum = O.AccountNum where O.IDNum = ?")
+            .arg(idNum)
+            .arg(idNum));
+    if (rs.eof())
+        return std::nullopt;
+    return StayAccount{rs.text(QStringLiteral("AccountNum")), rs.text(QStringLiteral("Company"))};
+}
+
 StayAmounts stayAmounts(db::Connection &connection, const QString &idNum)
 {
     StayAmounts stay;

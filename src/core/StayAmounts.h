@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <array>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -85,5 +86,13 @@ StayLines stayLines(db::Connection &connection, const QString &idNum);
 
 // The split's accounts of a stay whose parts are in stay (sp_BILLING_LoadStayAccounts).
 void readAccounts(db::Connection &connection, const QString &idNum, StayAmounts &stay);
+
+// The account an admission or visit is billed to as the database holds it now: its number and its
+// company (both empty for a personal account). No value when there is no such stay.
+struct StayAccount {
+    QString number;
+    QString company;
+};
+std::optional<StayAccount> stayAccount(db::Connection &connection, const QString &idNum);
 
 } // namespace core

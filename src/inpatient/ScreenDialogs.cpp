@@ -64,16 +64,17 @@ void frmInPatient::wireScreenDialogs()
 
 // ---- windows of other areas ---------------------------------------------------------------------
 
+// The discount and package windows save under the primary account of the bill as it stands now.
 void frmInPatient::cmdDiscount_Click()
 {
     const auto &g = core::g();
-    openDiscountComputation(box(QStringLiteral("txtAccountTransfer(3)"))->text(),
+    openDiscountComputation(statementSource().Receivable(statements::PrimaryRow).account,
                             {{QStringLiteral("PerItemVisible"), g.ClientName == QLatin1String("KEPO") || g.isHMOItemized}});
 }
 
 void frmInPatient::cmdPackage_Click()
 {
-    openPackageEntry(box(QStringLiteral("txtAccountTransfer(3)"))->text(), {{QStringLiteral("windowTitle"), windowTitle()}});
+    openPackageEntry(statementSource().Receivable(statements::PrimaryRow).account, {{QStringLiteral("windowTitle"), windowTitle()}});
 }
 
 void frmInPatient::cmdRUVCompute_Click()

@@ -175,8 +175,7 @@ private:
     };
     Notice dischargeNotice(bool substituteNow);
     QString summaryRemark();
-    // The bill's account as the database holds it now (the preparing procedures write their rows
-    // under it): the screen's number and name while it is the same account, else the new one.
+    // The bill's account, number and name, as the source reads it when the statement prints.
     struct Account {
         QString number;
         QString name;

@@ -9,7 +9,7 @@ namespace statements {
 enum class ScreenKind { InPatient, OutPatient };
 
 // One row of a screen's receivable distribution: the account number, the account name and what
-// the account owes, as the screen holds them.
+// the account owes.
 struct ReceivableRow {
     QString account;
     QString name;
@@ -23,7 +23,9 @@ constexpr int ReceivableRows = 6;
 
 // What the statement commands read from, and write back to, the billing screen they belong to.
 // Each billing screen implements it over the values it holds for the admission or visit shown;
-// nothing here reads a widget of the screen directly.
+// nothing here reads a widget of the screen directly. What is printed of the bill itself (its
+// account, the receivable split, the hospital bill) is the bill as it stands when asked: the
+// screen reads it from the database then.
 class StatementSource {
 public:
     virtual ~StatementSource() = default;
@@ -38,7 +40,7 @@ public:
     virtual QString txtIDNum() const = 0;
     virtual QString txtHospNum() const = 0;
 
-    // txtAccount.Tag (the account number) and the held account name.
+    // The bill's account number and its company's name (empty for a personal account).
     virtual QString AccountNum() const = 0;
     virtual QString AccountName() const = 0;
     // The account box's displayed text: the company name, " - " and the account number.
@@ -74,7 +76,7 @@ public:
     virtual QString PatientClass() const = 0;
     virtual QString ServiceDescription() const = 0;
 
-    // lblMedicareType(0), lblControlNum, txtTotalHospBill.
+    // lblMedicareType(0), lblControlNum, and the hospital bill as txtTotalHospBill shows it.
     virtual QString MedicareType() const = 0;
     virtual QString ControlNum() const = 0;
     virtual QString TotalHospBill() const = 0;

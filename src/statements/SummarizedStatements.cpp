@@ -60,21 +60,7 @@ StatementCommands::Notice StatementCommands::dischargeNotice(bool substituteNow)
     return notice;
 }
 
-StatementCommands::Account StatementCommands::billAccount()
-{
-    db::Recordset rs = core::userConnection().execute(
-        db::Statement("select P.AccountNum, IsNull(C.Company, '') as Company from Patient_Data..tbPatient P "
-                      "left join Build_File..tbCoCompany C on C.AccountNum = P.AccountNum where P.IDNum = ? "
-                      "union all "
-                      "select O.AccountNum, IsNull(C.Company, '') from Patient_Data..tbOutPatient O "
-                      "left join Build_File..tbCoCompany C on C.AccountNum = O.AccountNum where O.IDNum = ?")
-            .arg(m_source.IDNum())
-            .arg(m_source.IDNum()));
-    const QString number = rs.eof() ? m_source.AccountNum() : rs.text(QStringLiteral("AccountNum"));
-    if (number == m_source.AccountNum())
-        return {m_source.AccountNum(), m_source.AccountName()};
-    return {number, rs.text(QStringLiteral("Company"))};
-}
+StatementCommands::Account StatementCommands::billAccount() { return {m_source.AccountNum(), m_source.AccountName()}; }
 
 QString StatementCommands::summaryRemark()
 {

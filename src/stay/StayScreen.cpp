@@ -66,10 +66,20 @@ public:
     QString HospNum() const override { return m_screen.hospNum(); }
     QString txtIDNum() const override { return text("txtIDNum"); }
     QString txtHospNum() const override { return text("txtHospNum"); }
-    QString AccountNum() const override { return m_screen.accountNumber(); }
-    QString AccountName() const override { return m_screen.AccountCompany; }
-    // The out-patient statements print the account as name and number, whatever its box shows.
-    QString txtAccount() const override { return in() ? text("txtAccount") : StatementSource::txtAccount(); }
+    // What a statement prints of the bill (its account, the split, the hospital bill) is read from
+    // the database when it prints, never taken from what the screen loaded: another station, or the
+    // screen's own account change, may have changed the bill since.
+    QString AccountNum() const override { return m_screen.billAccount().number; }
+    QString AccountName() const override { return m_screen.billAccount().company; }
+    // The in-patient box's form (number, " - ", company); the out-patient statements print the account
+    // as name and number.
+    QString txtAccount() const override
+    {
+        if (!in())
+            return StatementSource::txtAccount();
+        const core::StayAccount account = m_screen.billAccount();
+        return account.number + QStringLiteral(" - ") + account.company;
+    }
     QString PatientName() const override { return m_screen.PatientFullName; }
     QString txtPatientName(int index) const override { return m_screen.boxText(QStringLiteral("txtPatientName(%1)").arg(index)); }
     QString PatientAddress() const override { return m_screen.PatientAddress; }
@@ -93,7 +103,10 @@ public:
     QString ServiceDescription() const override { return m_screen.ServiceDescription; }
     QString MedicareType() const override { return label("lblMedicareType(0)"); }
     QString ControlNum() const override { return label("lblControlNum"); }
-    QString TotalHospBill() const override { return text("txtTotalHospBill"); }
+    QString TotalHospBill() const override
+    {
+        return core::regionalAmount(core::stayAmounts(core::userConnection(), m_screen.IDNum()).hospital.due);
+    }
     QString StartDate() const override { return m_screen.StartDate(); }
     void setStartDate(const QString &date) override { m_screen.setStartDate(date); }
     QString EndDate() const override { return m_screen.EndDate(); }
@@ -102,8 +115,9 @@ public:
     {
         if (index < 0 || index >= statements::ReceivableRows)
             return {};
-        const auto slot = size_t(index);
-        return {m_screen.CompanyAccounts[slot], m_screen.CompanyNames[slot], m_screen.CompanyAmounts[slot]};
+        const core::AccountAmounts row = core::stayAmounts(core::userConnection(), m_screen.IDNum()).accounts[size_t(index)];
+        // The in-patient screen's amounts are its boxes', to the centavo.
+        return {row.account, row.name, in() ? row.amount.rounded(2, db::Rounding::HalfAwayFromZero) : row.amount};
     }
     bool DirectPrint() const override { return m_screen.DirectPrintSOA; }
     void setDirectPrint(bool on) override { m_screen.DirectPrintSOA = on; }
@@ -725,11 +739,15 @@ QString StayScreen::patientName() const
            + boxText(QStringLiteral("txtPatientName(2)"));
 }
 
-QString StayScreen::accountNumber() const
+core::StayAccount StayScreen::billAccount() const
 {
-    QLineEdit *account = box(QStringLiteral("txtAccount"));
-    return account ? account->property("Tag").toString() : QString();
+    if (std::optional<core::StayAccount> account = core::stayAccount(core::userConnection(), m_idNum))
+        return *account;
+    QLineEdit *shown = box(QStringLiteral("txtAccount"));
+    return {shown ? shown->property("Tag").toString() : QString(), AccountCompany};
 }
+
+QString StayScreen::accountNumber() const { return billAccount().number; }
 
 void StayScreen::cmdLOAInfo_Click()
 {
@@ -737,7 +755,7 @@ void StayScreen::cmdLOAInfo_Click()
                      {{QStringLiteral("IDNum"), boxText(QStringLiteral("txtIDNum"))},
                       {QStringLiteral("HospNum"), boxText(QStringLiteral("txtHospNum"))},
                       {QStringLiteral("PatientName"), patientName()},
-                      {QStringLiteral("AccountName"), AccountCompany},
+                      {QStringLiteral("AccountName"), billAccount().company},
                       {QStringLiteral("AccountNum"), accountNumber()}},
                      core::OpenMode::Modal);
 }
@@ -987,7 +1005,7 @@ void StayScreen::setReceivableAmount(int slot, std::optional<db::Money> amount)
         return;
     }
     shown->setText(amount ? core::regionalAmount(*amount) : QString());
-    // The statements print the amount as the box shows it.
+    // The amount as the box shows it.
     CompanyAmounts[size_t(slot)] = valueOf(shown);
 }
 

@@ -3,6 +3,7 @@
 #include "ChargeEntry.h"
 
 #include "core/Dialogs.h"
+#include "core/StayAmounts.h"
 #include "platform/db/Money.h"
 #include "statements/StatementSource.h"
 
@@ -71,7 +72,8 @@ struct StayHeader {
     QString PatientClassification;
     QString ServiceDescription;
     QString PackageName;
-    // The receivable split by slot (slot 3 the primary account, 0, 1, 2, 4, 5 companies 1 to 5).
+    // The receivable split by slot (slot 3 the primary account, 0, 1, 2, 4, 5 companies 1 to 5), as
+    // the statement tab shows it; what prints or saves the split reads the bill afresh.
     std::array<QString, statements::ReceivableRows> CompanyAccounts;
     std::array<QString, statements::ReceivableRows> CompanyNames;
     std::array<db::Money, statements::ReceivableRows> CompanyAmounts;
@@ -138,7 +140,9 @@ public:
     QLineEdit *box(const QString &name) const;
     // A box's text, empty when the screen has no such box.
     QString boxText(const QString &name) const;
-    // The stay's bare account number (txtAccount's "Tag"), never the box's display text.
+    // The stay's account as the database holds it now (the account the screen loaded when the stay is
+    // gone), for the windows that save or print under it; accountNumber() is its bare number.
+    core::StayAccount billAccount() const;
     QString accountNumber() const;
     QTabWidget *tabs() const { return m_tabs; }
     QString statusText() const;

@@ -71,6 +71,8 @@ protected:
     {
         return value(QStringLiteral("SELECT %1 FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '%2'").arg(QLatin1String(column), voucherNum));
     }
+    // A voucher as the window hands it over; it is issued under the account the stay is billed to
+    // then (260301 a personal account, 260401B H0001), whatever account it carries.
     static RefundVoucher voucher(const QString &idNum, const QString &letter, int amount)
     {
         RefundVoucher v;
@@ -168,12 +170,12 @@ TEST_F(RefundVouchers, EachTypePostsItsLinesWithTheVoucherInOneTransaction)
         QStringList lines;
         QStringList specifications;
     } cases[] = {
-        {"A", "260301", {"RV 100 DI H0001"}, {}},
-        {"B", "260301", {"99 100 DI H0001"}, {}},
-        {"C", "260301", {"RV 100 DI H0001"}, {}},
-        {"D", "260301", {"RV 100 DI H0001"}, {}},
-        {"H", "260301", {"RV 100 DI H0001", "SP -100 DI H0001"}, {"SP paid to o'neil -100"}},
-        {"E", "260301", {"RV 100 DI H0001", "CA -100 DI H0001"}, {"CA paid to o'neil -100"}},
+        {"A", "260301", {"RV 100 DI"}, {}},
+        {"B", "260301", {"99 100 DI"}, {}},
+        {"C", "260301", {"RV 100 DI"}, {}},
+        {"D", "260301", {"RV 100 DI"}, {}},
+        {"H", "260301", {"RV 100 DI", "SP -100 DI"}, {"SP paid to o'neil -100"}},
+        {"E", "260301", {"RV 100 DI", "CA -100 DI"}, {"CA paid to o'neil -100"}},
         {"F", "260401B", {"RV 100 DO H0001", "MT -100 DO H0001"}, {"MT paid to o'neil -100"}},
         {"G", "260401B", {"RV 100 DO H0001", "DX -100 DO H0001"}, {"DX paid to o'neil -100"}},
     };
@@ -216,7 +218,7 @@ TEST_F(RefundVouchers, AFailingOffsettingLineLeavesNothingAndTheRetryIssuesItOnc
     runRaw(QStringLiteral("DROP TRIGGER Billing.refuseOffset;"));
     EXPECT_EQ(accounts::IssueRefundVoucher(c(), voucher(QStringLiteral("260301"), QStringLiteral("H"), 50), QString(), QStringLiteral("E1001")),
               QStringLiteral("00000008B"));
-    EXPECT_EQ(lines(QStringLiteral("00000008B")), (QStringList{"RV 50 DI H0001", "SP -50 DI H0001"}));
+    EXPECT_EQ(lines(QStringLiteral("00000008B")), (QStringList{"RV 50 DI", "SP -50 DI"}));
     EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '00000008B'"), QStringLiteral("1"));
 }
 
@@ -262,7 +264,7 @@ TEST_F(RefundVouchers, ADoctorsRefundWithholdsTheRateAndIsSavedAsD)
     EXPECT_EQ(stored(QStringLiteral("00000008B"), "WithHoldingTax"), QStringLiteral("0.9"));
     EXPECT_EQ(stored(QStringLiteral("00000008B"), "DoctorCode"), QStringLiteral("1001"));
     EXPECT_EQ(stored(QStringLiteral("00000008B"), "Recipient"), QStringLiteral("DR'S CLINIC"));
-    EXPECT_EQ(lines(QStringLiteral("00000008B")), QStringList{"RV 9 DI H0001"});
+    EXPECT_EQ(lines(QStringLiteral("00000008B")), QStringList{"RV 9 DI"});
     EXPECT_EQ(counter(), QStringLiteral("8"));
 }
 
@@ -278,7 +280,7 @@ TEST_F(RefundVouchers, ATypedAmountIsKeptToTheCentavoOnTheVoucherAndBothLines)
     QTest::mouseClick(w->cmdIssue(), Qt::LeftButton);
     EXPECT_TRUE(closed());
     EXPECT_EQ(stored(QStringLiteral("00000008B"), "Amount"), QStringLiteral("100.01"));
-    EXPECT_EQ(lines(QStringLiteral("00000008B")), (QStringList{"RV 100.01 DI H0001", "SP -100.01 DI H0001"}));
+    EXPECT_EQ(lines(QStringLiteral("00000008B")), (QStringList{"RV 100.01 DI", "SP -100.01 DI"}));
     EXPECT_EQ(specifications(QStringLiteral("00000008B")), QStringList{"SP PAYMENT FOR SPECIAL PROCEDURES -100.01"});
 }
 

@@ -27,6 +27,8 @@
 #include "reports/ReportRoutines.h"
 #include "shell/AreaWindows.h"
 #include "shell/frmMain.h"
+#include "stay/StayScreen.h"
+#include "breakdowns/ShareBreakdown.h"
 #include "support/DemoSession.h"
 #include "support/OtherStation.h"
 #include "support/ScriptedPrompter.h"
@@ -39,6 +41,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -342,10 +345,72 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
     EXPECT_EQ(statementDue(day.printStatement(*screen)), rounded(day.balance()));
 }
 
-// A statement is of the bill as it stands when it is printed: after "Update Acct. #" at the screen
-// (which keeps showing the visit as it was loaded), and after another station changed the account of
-// an admission whose screen stays open, each summarized statement prints the new account with the
-// ledger's amounts, never an empty page.
+// Every form of a billing screen that prints the bill, where the clerk of the demo hospital finds it:
+// a statement button (entry null), an entry of its drop-down list, the F5 key, or an entry of the
+// Reports list. The summarized forms set the HMOs apart and show the account they are of.
+struct Form {
+    enum Where { Button, Key, Reports } where;
+    int button;
+    const char *entry;
+    bool summarized;
+};
+const Form kInPatientForms[] = {
+    {Form::Key, 4, "F5", true},
+    {Form::Button, 0, nullptr, false},  // the Billing Letter
+    {Form::Button, 1, nullptr, false},
+    {Form::Button, 2, nullptr, false},
+    {Form::Button, 3, nullptr, false},
+    {Form::Button, 5, nullptr, true},
+    {Form::Button, 2, "All Dept", false},
+    {Form::Button, 2, "Executive Plan", false},
+    {Form::Button, 4, "Tabular Format", true},
+    {Form::Button, 4, "Departmental Format", true},
+    {Form::Button, 4, "Primary Account", false},
+    {Form::Button, 4, "PHIC Summary", true},
+    {Form::Button, 4, "Package Non-tabular Format", false},
+    {Form::Button, 5, "Format 1", true},
+    {Form::Button, 5, "Format 2", true},
+    {Form::Reports, 5, "List of Medicines", false},
+    {Form::Reports, 5, "Cash Basis Notice", false},
+};
+const Form kOutPatientForms[] = {
+    {Form::Key, 4, "F5", true},
+    {Form::Button, 1, nullptr, false},
+    {Form::Button, 2, nullptr, false},
+    {Form::Button, 3, nullptr, false},
+    {Form::Button, 5, nullptr, true},
+    {Form::Button, 2, "All Dept", false},
+    {Form::Button, 2, "Executive Plan", false},
+    {Form::Button, 4, "Tabular Format", true},
+    {Form::Button, 4, "Departmental Format", true},
+    {Form::Button, 4, "Primary Account", false},
+    {Form::Button, 4, "PHIC Summary", true},
+    {Form::Button, 5, "Format 1", true},
+    {Form::Button, 5, "Format 2", true},
+    {Form::Reports, 5, "Cash Basis Notice", false},
+};
+
+std::string formName(const Form &f)
+{
+    if (f.where == Form::Button && !f.entry)
+        return "button " + std::to_string(f.button);
+    return (f.where == Form::Reports ? "Reports: " : f.where == Form::Key ? "key " : "button " + std::to_string(f.button) + ": ")
+           + std::string(f.entry);
+}
+
+// A printed page as it compares with another print of the same bill: the time of printing left out.
+QString untimed(QString text)
+{
+    static const QRegularExpression time(QStringLiteral("\\b\\d{1,2}:\\d{2}(:\\d{2})?( ?[AaPp][Mm])?\\b"));
+    return text.replace(time, QStringLiteral("hh:mm"));
+}
+
+// A statement is of the bill as it stands when it is printed. A screen stays open while its account
+// changes (at another station, which posts a payment too, or by "Update Acct. #" at the screen, which
+// keeps showing the stay as it was loaded): the share window opened from it works under the new
+// account, a refund voucher issued from it is the new account's, and every form it prints then is the
+// form a screen opened afresh prints (the account, its company and every amount), the summarized ones
+// with the new account and the patient's part.
 TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
 {
     AccountsDay day;
@@ -355,63 +420,171 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
         return rounded(day.sum(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = ?"), id)
                        - day.sum(QStringLiteral("select IsNull(sum(Owed), 0) from Billing..vwBillHMOShares where IDNum = ?"), id));
     };
-    // Each summarized statement of a screen's bar: Summary by F5, the Tabular and Departmental
-    // formats of its list, the two package formats.
-    auto expectEachStatement = [&](stay::StayScreen &screen, const QString &id, const QString &account) {
-        const std::pair<int, const char *> printers[] = {
-            {4, nullptr}, {4, "Tabular Format"}, {4, "Departmental Format"}, {5, "Format 1"}, {5, "Format 2"}};
-        for (const auto &[button, entry] : printers) {
-            SCOPED_TRACE(entry ? entry : "F5");
-            QString text;
-            day.printNextViewer(text);
-            if (entry) {
-                DemoDay::pressStatement(screen.tabs(), screen.statementButton(button), QLatin1String(entry));
-            } else {
-                ASSERT_TRUE(testing_support::activate(&screen));
-                testing_support::clickTab(screen.tabs(), 0);
-                testing_support::press(Qt::Key_F5);
-            }
-            ASSERT_FALSE(text.isEmpty()) << "nothing was printed";
-            EXPECT_TRUE(text.contains(QStringLiteral("(%1)").arg(account))) << text.toStdString();
-            EXPECT_EQ(statementDue(text), patientPart(id)) << text.toStdString();
-        }
+    auto openScreen = [&](core::ScreenKind kind, const QString &id) -> stay::StayScreen * {
+        day.find(id);
+        core::BillingScreen *open = core::openBillingScreen(kind);
+        auto *screen = open ? qobject_cast<stay::StayScreen *>(open->window()) : nullptr;
+        EXPECT_TRUE(screen) << prompter.lastText().toStdString();
+        return screen;
     };
+    auto closeScreen = [&](stay::StayScreen *screen) {
+        screen->unloadScreen();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    auto print = [&](stay::StayScreen &screen, const Form &form) {
+        QString text;
+        day.printNextViewer(text);
+        switch (form.where) {
+        case Form::Key:
+            EXPECT_TRUE(testing_support::activate(&screen));
+            testing_support::clickTab(screen.tabs(), 0);
+            testing_support::press(Qt::Key_F5);
+            break;
+        case Form::Reports:
+            testing_support::chooseInDropDown(screen.optionButton(form.button), screen.optionButton(form.button)->arrowRect(),
+                                              QLatin1String(form.entry));
+            break;
+        case Form::Button:
+            DemoDay::pressStatement(screen.tabs(), screen.statementButton(form.button), form.entry ? QLatin1String(form.entry) : QString());
+            break;
+        }
+        return text;
+    };
+    auto posted = [&](const QString &statement) {
+        QString out;
+        EXPECT_EQ(testing_support::otherStation(day.session.folder(), statement, &out), 0) << out.toStdString();
+    };
+    // Every form of a screen left open on the stay while change() changes its account (and more()
+    // works from it), against the same form from a screen opened afterwards.
+    auto expectEveryForm = [&](core::ScreenKind kind, const QString &id, const QString &account, const QString &oldCompany,
+                               const std::function<void(stay::StayScreen &)> &change, const auto &forms,
+                               const std::function<void(stay::StayScreen &)> &more) {
+        stay::StayScreen *stale = openScreen(kind, id);
+        ASSERT_TRUE(stale);
+        const QString shown = stale->box(QStringLiteral("txtAccount"))->text();
+        if (!oldCompany.isEmpty()) {
+            ASSERT_TRUE(shown.contains(oldCompany)) << shown.toStdString();
+        }
+        change(*stale);
+        EXPECT_EQ(stale->box(QStringLiteral("txtAccount"))->text(), shown) << "the screen still shows the account it loaded";
+        more(*stale);
+        QStringList printed;
+        for (const Form &form : forms) {
+            SCOPED_TRACE(formName(form));
+            printed << print(*stale, form);
+            ASSERT_FALSE(printed.last().isEmpty()) << "nothing was printed";
+            if (!oldCompany.isEmpty()) {
+                EXPECT_FALSE(printed.last().contains(oldCompany)) << printed.last().toStdString();
+            }
+            if (form.summarized) {
+                EXPECT_TRUE(printed.last().contains(QStringLiteral("(%1)").arg(account))) << printed.last().toStdString();
+                EXPECT_EQ(statementDue(printed.last()), patientPart(id)) << printed.last().toStdString();
+            }
+            // The bill is not split: its primary account owes all of it.
+            if (form.entry && QLatin1String(form.entry) == QLatin1String("Primary Account")) {
+                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Amount due from this account")).value(0),
+                          rounded(day.sum(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = ?"), id)))
+                    << printed.last().toStdString();
+            }
+        }
+        closeScreen(stale);
 
-    // 1. Admission 260301 put under PHILCARE by another station while its screen stays open.
-    day.find(QStringLiteral("260301"));
-    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
-    auto *admission = open ? qobject_cast<inpatient::frmInPatient *>(open->window()) : nullptr;
-    ASSERT_TRUE(admission) << prompter.lastText().toStdString();
-    const QString shown = admission->box(QStringLiteral("txtAccount"))->text();
-    QString out;
-    ASSERT_EQ(testing_support::otherStation(day.session.folder(), QStringLiteral("Billing..sp_Billing_UpdateAccountNum '260301', 'H0004', 'E1002'"), &out), 0)
-        << out.toStdString();
-    EXPECT_EQ(admission->box(QStringLiteral("txtAccount"))->text(), shown) << "the screen still shows the account it loaded";
-    expectEachStatement(*admission, QStringLiteral("260301"), QStringLiteral("H0004"));
-    admission->unloadScreen();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stay::StayScreen *fresh = openScreen(kind, id);
+        ASSERT_TRUE(fresh);
+        qsizetype i = 0;
+        for (const Form &form : forms) {
+            SCOPED_TRACE(formName(form));
+            EXPECT_EQ(untimed(printed.value(i++)), untimed(print(*fresh, form)));
+        }
+        closeScreen(fresh);
+    };
+    auto nothingMore = [](stay::StayScreen &) {};
+    const Money payment = money("500");
 
-    // 2. Visit 260403B put under INTELLICARE at the screen.
-    day.find(QStringLiteral("260403B"));
-    open = core::openBillingScreen(core::ScreenKind::OutPatient);
-    auto *visit = open ? qobject_cast<outpatient::frmOutPatient *>(open->window()) : nullptr;
-    ASSERT_TRUE(visit) << prompter.lastText().toStdString();
-    prompter.onDialog([&](QDialog &d) {
-        auto &change = dynamic_cast<accounts::frmUpDateAccountNum &>(d);
-        change.show();
-        EXPECT_TRUE(testing_support::activate(&change));
-        testing_support::clickOn(change.txtAccount[0]);
-        testing_support::press(Qt::Key_A, Qt::ControlModifier);
-        testing_support::typeKeys(QStringLiteral("H0002"));
-        testing_support::press(Qt::Key_Tab);
-        testing_support::clickOn(change.optOptions[0]);
-        return change.result();
-    });
-    testing_support::clickOn(visit->optionButton(6));
-    ASSERT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
-    ASSERT_EQ(day.db().execute(db::Statement("select AccountNum from Patient_Data..tbOutPatient where IDNum = '260403B'")).value(0).toString(),
-              QStringLiteral("H0002"));
-    expectEachStatement(*visit, QStringLiteral("260403B"), QStringLiteral("H0002"));
+    // 1. Admission 260305 under SAN MIGUEL CORPORATION: another station puts it under MAXICARE and
+    //    posts a payment of 500.00. A refund voucher issued from the screen still open is MAXICARE's.
+    const QString admission = QStringLiteral("260305");
+    const Money before = day.balance();
+    expectEveryForm(
+        core::ScreenKind::InPatient, admission, QStringLiteral("H0001"), QStringLiteral("SAN MIGUEL"),
+        [&](stay::StayScreen &) {
+            posted(QStringLiteral("Billing..sp_Billing_UpdateAccountNum '260305', 'H0001', 'E1002'"));
+            posted(QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260305', '100229', 'OR-PP5', 'PY', '', '1', 500, 'E1002', '', 'C', '', '', 'H0001'"));
+            ASSERT_EQ(day.balance(), before - payment);
+        },
+        kInPatientForms,
+        [&](stay::StayScreen &screen) {
+            testing_support::chooseInDropDown(screen.optionButton(5), screen.optionButton(5)->arrowRect(), QStringLiteral("Refund Voucher"));
+            auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(testing_support::activate(w));
+            testing_support::clickOn(w->cmdNew());
+            testing_support::typeKeys(QStringLiteral("50"));
+            testing_support::clickOn(w->optRefundType(0));
+            QString number;
+            prompter.onDialog([&](QDialog &) {
+                number = core::g().CurrentReport ? core::g().CurrentReport->parameterValue(0).toString() : QString();
+                return int(QDialog::Accepted);
+            });
+            testing_support::clickOn(w->cmdIssue());
+            ASSERT_FALSE(number.isEmpty()) << prompter.lastText().toStdString();
+            EXPECT_EQ(day.db().execute(db::Statement("select AccountNum from Billing..tbBillRefundVoucher where VoucherNum = ?").arg(number)).value(0).toString(),
+                      QStringLiteral("H0001"));
+            EXPECT_EQ(day.db().execute(db::Statement("select AccountNum from Billing..tbBillDailyBill where RefNum = ?").arg(number)).value(0).toString(),
+                      QStringLiteral("H0001"));
+        });
+
+    // 2. Visit 260401B under MAXICARE: another station puts it under INTELLICARE and posts a payment.
+    //    The share window the Company button opens from the screen still open works under INTELLICARE,
+    //    and so does the statement that follows its save.
+    expectEveryForm(
+        core::ScreenKind::OutPatient, QStringLiteral("260401B"), QStringLiteral("H0002"), QStringLiteral("MAXICARE"),
+        [&](stay::StayScreen &) {
+            posted(QStringLiteral("Billing..sp_Billing_UpdateAccountNum '260401B', 'H0002', 'E1002'"));
+            posted(QStringLiteral("BILLING..sp_PARS_SaveCharges 'O', '260401B', '100341', 'OR-PP5B', 'PY', '', '1', 500, 'E1002', '', 'C', '', '', 'H0002'"));
+        },
+        kOutPatientForms,
+        [&](stay::StayScreen &screen) {
+            QString window, primary;
+            prompter.onDialog([&](QDialog &d) {
+                auto &shares = dynamic_cast<breakdowns::ShareBreakdown &>(d);
+                shares.show();
+                EXPECT_TRUE(testing_support::activate(&shares));
+                window = shares.AccountNum();
+                primary = shares.txtPrimaryAccountNum->text();
+                testing_support::clickOn(shares.optOptions[0]);
+                return shares.result();
+            });
+            QString statement;
+            day.printNextViewer(statement);
+            DemoDay::pressStatement(screen.tabs(), screen.statementButton(6));
+            EXPECT_EQ(window, QStringLiteral("H0002"));
+            EXPECT_EQ(primary, QStringLiteral("H0002"));
+            EXPECT_TRUE(statement.contains(QStringLiteral("(H0002)"))) << statement.toStdString();
+            EXPECT_FALSE(statement.contains(QStringLiteral("MAXICARE"))) << statement.toStdString();
+        });
+
+    // 3. Visit 260403B put under INTELLICARE at the screen.
+    expectEveryForm(
+        core::ScreenKind::OutPatient, QStringLiteral("260403B"), QStringLiteral("H0002"), QString(),
+        [&](stay::StayScreen &screen) {
+            prompter.onDialog([&](QDialog &d) {
+                auto &change = dynamic_cast<accounts::frmUpDateAccountNum &>(d);
+                change.show();
+                EXPECT_TRUE(testing_support::activate(&change));
+                testing_support::clickOn(change.txtAccount[0]);
+                testing_support::press(Qt::Key_A, Qt::ControlModifier);
+                testing_support::typeKeys(QStringLiteral("H0002"));
+                testing_support::press(Qt::Key_Tab);
+                testing_support::clickOn(change.optOptions[0]);
+                return change.result();
+            });
+            testing_support::clickOn(screen.optionButton(6));
+            ASSERT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
+            ASSERT_EQ(day.db().execute(db::Statement("select AccountNum from Patient_Data..tbOutPatient where IDNum = '260403B'")).value(0).toString(),
+                      QStringLiteral("H0002"));
+        },
+        kOutPatientForms, nothingMore);
 }
 
 } // namespace accounts_scenario

@@ -124,8 +124,10 @@ std::optional<Money> rowAmount(const QStringList &lines, const QString &label)
 
 // What one HMO of a bill carries, worked from the stored shares and the ledger apart from the
 // statements: the shares of the window kind saved last, each within what the ledger holds of its line
-// (the second HMO's within what the first leaves), its 'HM' credits, and what it still owes: its
-// shares less its credits, within what the bill still owes (after the first HMO's part).
+// (the second HMO's within what the first leaves), its 'HM' credits (each credit its own company's:
+// the first HMO's those under the shares' primary account, or the bill's, or under none), and
+// what it still owes: its shares less its credits, within what the bill still owes (after the first
+// HMO's part).
 struct HMOPart {
     QString account;
     Money shares;
@@ -134,14 +136,25 @@ struct HMOPart {
     Money owed() const { return owedAmount; }
 };
 
+// The account a stay is billed to.
+QString stayAccount(db::Connection &c, const QString &id)
+{
+    db::Recordset rs = c.execute(db::Statement("select AccountNum from Patient_Data..tbPatient where IDNum = ? "
+                                               "union all select AccountNum from Patient_Data..tbOutPatient where IDNum = ?")
+                                     .arg(id)
+                                     .arg(id));
+    return rs.eof() ? QString() : rs.text(QStringLiteral("AccountNum"));
+}
+
 HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
 {
     HMOPart part;
     db::Recordset rows = c.execute(db::Statement(
-        "select RevenueID, ItemID, PrimaryAmount, SecondaryAmount, SecondaryAccount from Billing..tbBillHMOCharges "
+        "select RevenueID, ItemID, PrimaryAmount, SecondaryAmount, PrimaryAccount, SecondaryAccount from Billing..tbBillHMOCharges "
         "where IDNum = ? and Detailed = (select top 1 Detailed from Billing..tbBillHMOCharges where IDNum = ? order by LineID desc)")
         .arg(id).arg(id));
     QStringList seconds;
+    QString primary;
     for (; !rows.eof(); rows.moveNext()) {
         const QString item = rows.text(QStringLiteral("ItemID"));
         db::Recordset charged = c.execute(db::Statement(
@@ -151,6 +164,8 @@ HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
         const Money line = std::max(Money(), charged.money(QStringLiteral("Amount")));
         const Money first = std::clamp(rows.money(QStringLiteral("PrimaryAmount")), Money(), line);
         const QString second = rows.text(QStringLiteral("SecondaryAccount"));
+        if (primary.isEmpty())
+            primary = rows.text(QStringLiteral("PrimaryAccount"));
         if (!second.isEmpty())
             seconds << second;
         if (slot == 1)
@@ -160,12 +175,14 @@ HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
             part.shares += std::clamp(rows.money(QStringLiteral("SecondaryAmount")), Money(), line - first);
         }
     }
+    if (primary.isEmpty())
+        primary = stayAccount(c, id);
     db::Recordset credits = c.execute(db::Statement(
         "select AccountNum, Amount from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'HM' and DrCr = 'C' and Lgrp <> 'S'")
         .arg(id));
     for (; !credits.eof(); credits.moveNext()) {
         const QString account = credits.text(QStringLiteral("AccountNum"));
-        if (slot == 1 ? !seconds.contains(account) : (!part.account.isEmpty() && account == part.account))
+        if (slot == 1 ? account.isEmpty() || account == primary : (!part.account.isEmpty() && account == part.account))
             part.credited += credits.money(QStringLiteral("Amount"));
     }
     db::Recordset balance = c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(id));
@@ -176,25 +193,65 @@ HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
     return part;
 }
 
+// What every other company credited a stay ('HM' lines under an account that is neither the bill's,
+// nor one of its shares'): each its own payment, by account.
+QMap<QString, Money> otherCredits(db::Connection &c, const QString &id)
+{
+    QMap<QString, Money> credited;
+    db::Recordset credits = c.execute(db::Statement(
+        "select L.AccountNum, L.Amount from Billing..tbBillDailyBill L where L.IDNum = ? and L.RevenueID = 'HM' and L.DrCr = 'C' "
+        "and L.Lgrp <> 'S' and L.AccountNum <> '' and L.AccountNum <> ? and not exists (select 1 from Billing..tbBillHMOCharges H "
+        "where H.IDNum = L.IDNum and (H.PrimaryAccount = L.AccountNum or H.SecondaryAccount = L.AccountNum))")
+        .arg(id).arg(stayAccount(c, id)));
+    for (; !credits.eof(); credits.moveNext())
+        credited[credits.text(QStringLiteral("AccountNum"))] += credits.money(QStringLiteral("Amount"));
+    return credited;
+}
+
+// Shares saved as the two-company window saves them, one line per revenue code: what the primary
+// account and the second HMO take of the charges.
+struct ShareLine {
+    const char *revenue;
+    int charged, first, second;
+};
+void saveShares(db::Connection &c, const char *id, std::initializer_list<ShareLine> lines, const char *primary, const char *second)
+{
+    c.execute(db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(id));
+    for (const auto &l : lines)
+        c.execute(db::Statement("BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
+                      .arg(id).arg(l.revenue).arg("").arg(l.revenue).num(Money::fromInt(l.charged)).num(Money())
+                      .num(Money::fromInt(l.first)).num(Money::fromInt(l.charged - l.first - l.second)).num(Money()).arg("D").arg("H")
+                      .arg("0").arg("").num(Money::fromInt(l.second)).arg(primary).arg(second).num(Money()).num(Money()));
+}
+
+// An HMO's credit posted on the ledger under its account.
+void creditHMO(db::Connection &c, const char *id, const char *hospNum, const char *account, int amount)
+{
+    c.execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, ?, ?, '', '1', ?, ?, '', 'C', '', '', ?")
+                  .arg("I").arg(id).arg(hospNum).arg(QStringLiteral("HM%1%2").arg(QLatin1String(id), QLatin1String(account)))
+                  .arg("HM").num(Money::fromInt(amount)).arg("E1002").arg(account));
+}
+
 // Stays as the program's own procedures leave them, beside the demo's.
 // 260308 (charged to H0004) shared with a second HMO, H0002, from the two-company window: H0004 takes
 // 12,000.00 and H0002 4,000.00; the ledger has credited H0004 2,000.00 and H0002 500.00 of them.
 void shareWithTwoHMOs(db::Connection &c)
 {
-    const struct {
-        const char *revenue;
-        int charged, first, second;
-    } lines[] = {{"RB", 7000, 5000, 2000}, {"PH", 7250, 7000, 250}, {"CS", 1440, 0, 1440}, {"LB", 520, 0, 310}};
-    c.execute(db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg("260308"));
-    for (const auto &l : lines)
-        c.execute(db::Statement("BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
-                      .arg("260308").arg(l.revenue).arg("").arg(l.revenue).num(Money::fromInt(l.charged)).num(Money())
-                      .num(Money::fromInt(l.first)).num(Money::fromInt(l.charged - l.first - l.second)).num(Money()).arg("D").arg("H")
-                      .arg("0").arg("").num(Money::fromInt(l.second)).arg("H0004").arg("H0002").num(Money()).num(Money()));
-    for (const auto &[account, amount] : {std::pair{"H0004", 2000}, std::pair{"H0002", 500}})
-        c.execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, ?, ?, '', '1', ?, ?, '', 'C', '', '', ?")
-                      .arg("I").arg("260308").arg("100250").arg(QStringLiteral("HM260308%1").arg(QLatin1String(account)))
-                      .arg("HM").num(Money::fromInt(amount)).arg("E1002").arg(account));
+    saveShares(c, "260308", {{"RB", 7000, 5000, 2000}, {"PH", 7250, 7000, 250}, {"CS", 1440, 0, 1440}, {"LB", 520, 0, 310}}, "H0004", "H0002");
+    creditHMO(c, "260308", "100250", "H0004", 2000);
+    creditHMO(c, "260308", "100250", "H0002", 500);
+}
+
+// 260303 credited 100.00 by H0001 while under it, then put under H0004 and shared with H0002: H0004
+// takes 4,850.00 and H0002 2,425.00, and the ledger has credited H0004 500.00 and H0002 200.00.
+void creditsOfThreeHMOs(db::Connection &c)
+{
+    c.execute(db::Statement("Billing..sp_Billing_UpdateAccountNum ?, ?, ?").arg("260303").arg("H0001").arg("E1002"));
+    creditHMO(c, "260303", "100215", "H0001", 100);
+    c.execute(db::Statement("Billing..sp_Billing_UpdateAccountNum ?, ?, ?").arg("260303").arg("H0004").arg("E1002"));
+    saveShares(c, "260303", {{"RB", 3600, 2400, 1200}, {"PH", 4070, 2450, 1225}}, "H0004", "H0002");
+    creditHMO(c, "260303", "100215", "H0004", 500);
+    creditHMO(c, "260303", "100215", "H0002", 200);
 }
 
 // 260302 (LOA IC-2026-004417) after a refund voucher of 8,829.29 to the patient.
@@ -404,7 +461,9 @@ TEST_F(StayAmounts, EveryStatementOfAStayTheProgramChangedShowsItsLedgersAmounts
         const char *name;
         const char *id;
         void (*make)(db::Connection &);
-    } states[] = {{"two HMOs on one bill", "260308", shareWithTwoHMOs}, {"a refund on the LOA stay", "260302", refundOnTheLOAStay}};
+    } states[] = {{"two HMOs on one bill", "260308", shareWithTwoHMOs},
+                  {"a refund on the LOA stay", "260302", refundOnTheLOAStay},
+                  {"the credits of three HMOs", "260303", creditsOfThreeHMOs}};
     for (const auto &state : states) {
         SCOPED_TRACE(state.name);
         state.make(c);
@@ -429,6 +488,33 @@ TEST_F(StayAmounts, EveryStatementOfAStayTheProgramChangedShowsItsLedgersAmounts
         << second.join('\n').toStdString();
     EXPECT_EQ(amountsAfter(second, QStringLiteral("HMO / COMPANY SHARE")).value(3), Money::fromInt(500));
     EXPECT_EQ(amountsAfter(second, QStringLiteral("TOTAL")).value(5), cents(patient));
+
+    // 260303: each credit is its company's. H0004 still owes 4,850.00 - 500.00 and H0002 2,425.00 -
+    // 200.00; H0001, which has no share, credited 100.00 of its own; the patient owes the rest,
+    // 14,435.71 - 4,350.00 - 2,225.00 = 7,860.71, on both HMOs' statements.
+    const QString three = QStringLiteral("260303");
+    ASSERT_EQ(Money::fromVariant(scalar("select Balance from Billing..vwBillBalance where IDNum = '260303'")), *Money::parse(QStringLiteral("14435.71")));
+    EXPECT_EQ(hmoPart(c, three, 1).owed(), Money::fromInt(4350));
+    EXPECT_EQ(hmoPart(c, three, 2).owed(), Money::fromInt(2225));
+    show(in, three, core::stayAmounts(c, three));
+    const Money patientPart = *Money::parse(QStringLiteral("7860.71"));
+    const QList<Money> maxicare = {Money(), Money(), Money(), Money::fromInt(100), Money(), -Money::fromInt(100)};
+    const QStringList ofFirst = print(engine, [&] { engine.PrintSOAColumns(); });
+    EXPECT_EQ(amountsAfter(ofFirst, QStringLiteral("HMO / COMPANY SHARE")).value(3), Money::fromInt(500)) << ofFirst.join('\n').toStdString();
+    EXPECT_EQ(amountsEnding(ofFirst, QStringLiteral("HMO / COMPANY SHARE - INTELLICARE")),
+              (QList<Money>{Money(), Money(), Money(), Money::fromInt(2425), Money(), -Money::fromInt(2425)}));
+    EXPECT_EQ(amountsEnding(ofFirst, QStringLiteral("HMO / COMPANY SHARE - MAXICARE")), maxicare);
+    EXPECT_EQ(amountsAfter(ofFirst, QStringLiteral("TOTAL")).value(5), patientPart);
+    const QStringList ofSecond = print(engine, [&] { engine.PrintSOAHMO2(); });
+    EXPECT_EQ(amountsAfter(ofSecond, QStringLiteral("HMO / COMPANY SHARE")).value(3), Money::fromInt(200)) << ofSecond.join('\n').toStdString();
+    EXPECT_EQ(amountsEnding(ofSecond, QStringLiteral("HMO / COMPANY SHARE - PHILCARE")),
+              (QList<Money>{Money(), Money(), Money(), Money::fromInt(4850), Money(), -Money::fromInt(4850)}));
+    EXPECT_EQ(amountsEnding(ofSecond, QStringLiteral("HMO / COMPANY SHARE - MAXICARE")), maxicare);
+    EXPECT_EQ(amountsAfter(ofSecond, QStringLiteral("TOTAL")).value(5), patientPart);
+    const QStringList itemized = print(engine, [&] { engine.PrintDetailedHMO(); });
+    EXPECT_EQ(amountsAfter(itemized, QStringLiteral("Total")),
+              (QList<Money>{*Money::parse(QStringLiteral("14435.71")), Money::fromInt(6575), patientPart}))
+        << itemized.join('\n').toStdString();
 }
 
 // The estimate form keeps the ledger's PhilHealth when the stay has no stored estimate; a stay
@@ -555,6 +641,7 @@ TEST_F(StayAmounts, TheLOAReportShowsEachHMOsShareOfAStayAsTheStatementsDoAndCou
     const LOARow refundedBefore = rows("I").value(QStringLiteral("H0002/260302"));
     shareWithTwoHMOs(c);
     refundOnTheLOAStay(c);
+    creditsOfThreeHMOs(c);
 
     for (const char *kind : {"I", "O"}) {
         SCOPED_TRACE(kind);
@@ -582,7 +669,13 @@ TEST_F(StayAmounts, TheLOAReportShowsEachHMOsShareOfAStayAsTheStatementsDoAndCou
                 expected[second.account + u'/' + id] = {Money(), sold, second.credited + second.owed(), patient};
                 shares += second.credited + second.owed();
             }
-            if ((!account.isEmpty() && company) || !second.account.isEmpty()) {
+            // Every other company that credited the stay: its credits, on a row of its own.
+            const QMap<QString, Money> others = otherCredits(c, id);
+            for (auto other = others.cbegin(); other != others.cend(); ++other) {
+                expected[other.key() + u'/' + id] = {Money(), sold, other.value(), patient};
+                shares += other.value();
+            }
+            if ((!account.isEmpty() && company) || !second.account.isEmpty() || !others.isEmpty()) {
                 charges += sold;
                 excess += patient;
             }
@@ -606,6 +699,12 @@ TEST_F(StayAmounts, TheLOAReportShowsEachHMOsShareOfAStayAsTheStatementsDoAndCou
     EXPECT_EQ(second.share, Money::fromInt(4000));
     EXPECT_EQ(first.charges, second.charges);
     EXPECT_EQ(first.excess, second.excess);
+    // The stay three HMOs credited: each its own credits, and the patient's part the same on each row.
+    const Money threePatient = *Money::parse(QStringLiteral("7860.71"));
+    for (const auto &[key, share] : {std::pair{"H0004/260303", 4850}, std::pair{"H0002/260303", 2425}, std::pair{"H0001/260303", 100}}) {
+        EXPECT_EQ(after.value(QLatin1String(key)).share, Money::fromInt(share)) << key;
+        EXPECT_EQ(after.value(QLatin1String(key)).excess, threePatient) << key;
+    }
     // The demo's ledger-credited room shares.
     for (const char *key : {"H0004/260320", "H0002/260326", "H0004/260332"})
         EXPECT_EQ(after.value(QLatin1String(key)).share, Money::fromInt(8000)) << key;

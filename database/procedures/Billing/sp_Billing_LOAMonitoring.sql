@@ -2,13 +2,15 @@
 -- @EndDate DATETIME = NULL
 -- @PatientType VARCHAR(1) = 'I'
 -- The LOA Monitoring Report: per HMO or company, the stays admitted (in-patients, 'I') or visits
--- ('O') of the period charged to it: the bill's own account, and the second HMO of its shares. LOA:
--- the letter of authorization recorded for the stay (Billing_LoadLOAInfo; on its own account's row).
--- Each figure is the statements' own: Charges what the stay was sold (vwBillSaleLines: no refund);
--- HMO share what the ledger credited that account ('HM' lines; those of the second HMO's account are
--- its own) and what it still owes of its shares (vwBillHMOShares); Excess what the patient has left,
--- the stay's balance less what every HMO of it still owes. A stay listed under two HMOs carries the
--- same Charges and Excess on both rows: the report's totals count them once per stay.
+-- ('O') of the period charged to it: the bill's own account, the second HMO of its shares, and every
+-- other company that credited it ('HM' lines under an account of neither). LOA: the letter of
+-- authorization recorded for the stay (Billing_LoadLOAInfo; on its own account's row). Each figure is
+-- the statements' own: Charges what the stay was sold (vwBillSaleLines: no refund); HMO share what
+-- the ledger credited that company ('HM' lines under its account; those that name none the bill's
+-- own account's) and what it still owes of its shares (vwBillHMOShares); Excess what the patient has
+-- left, the stay's balance less what every HMO of it still owes. A stay listed under two or more
+-- companies carries the same Charges and Excess on each row: the report's totals count them once per
+-- stay.
 WITH stays AS (
     SELECT IDNum, HospNum, AdmDate, AccountNum FROM Patient_Data.tbPatient
      WHERE @PatientType = 'I' AND AdmDate >= datetime(date(@StartDate)) AND AdmDate < datetime(date(@EndDate, '+1 day'))
@@ -21,6 +23,12 @@ WITH stays AS (
     SELECT S.IDNum, S.HospNum, S.AdmDate,
            (SELECT max(V.AccountNum) FROM vwBillHMOShares V WHERE V.IDNum = S.IDNum AND V.Slot = 2 AND V.AccountNum <> ''), 2
       FROM stays S
+    UNION ALL
+    SELECT DISTINCT S.IDNum, S.HospNum, S.AdmDate, B.AccountNum, 3
+      FROM stays S
+      JOIN tbBillDailyBill B ON B.IDNum = S.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
+     WHERE B.AccountNum <> '' AND B.AccountNum <> coalesce(S.AccountNum, '')
+       AND NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z WHERE Z.IDNum = S.IDNum AND Z.AccountNum = B.AccountNum)
 ), shares AS (
     SELECT A.AccountNum, C.Company, A.IDNum, M.LastName || ', ' || M.FirstName || ' ' || M.MiddleName AS PatientName, A.AdmDate,
            CASE WHEN A.Slot = 1 THEN ifnull(L.ApprovalNo, '') ELSE '' END AS ApprovalNo,
@@ -28,10 +36,11 @@ WITH stays AS (
            ifnull((SELECT tsql_sum(B.Amount) FROM vwBillSaleLines B WHERE B.IDNum = A.IDNum), 0) AS Charges,
            tsql_plus(ifnull((SELECT tsql_sum(B.Amount) FROM tbBillDailyBill B
                               WHERE B.IDNum = A.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
-                                AND CASE WHEN A.Slot = 2 THEN B.AccountNum = A.AccountNum
-                                         ELSE NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
-                                                           WHERE Z.IDNum = A.IDNum AND Z.Slot = 2 AND Z.AccountNum <> ''
-                                                             AND Z.AccountNum = B.AccountNum) END), 0),
+                                AND (B.AccountNum = A.AccountNum
+                                     OR (A.Slot = 1 AND (coalesce(B.AccountNum, '') = ''
+                                                         OR EXISTS (SELECT 1 FROM vwBillHMOShares Z
+                                                                     WHERE Z.IDNum = A.IDNum AND Z.Slot = 1
+                                                                       AND Z.AccountNum = B.AccountNum))))), 0),
                      ifnull((SELECT tsql_sum(V.Owed) FROM vwBillHMOShares V
                               WHERE V.IDNum = A.IDNum AND V.Slot = A.Slot AND (A.Slot = 1 OR V.AccountNum = A.AccountNum)), 0)) AS Approved,
            tsql_plus(ifnull((SELECT B.Balance FROM vwBillBalance B WHERE B.IDNum = A.IDNum), 0),

@@ -5,8 +5,8 @@
 -- lines as one line; the estimate flag 'Y' shows the stored PhilHealth estimate (capped at what the
 -- ledger now holds of each category, vwMedPHICEstimate) in place of the ledger's PhilHealth credits
 -- when the stay has one. The HMO/Comp of the charges is what the account's HMO still owes of its
--- shares; what the bill's other HMO was credited and still owes is that HMO's, on a row of its own;
--- the amount due is the rest, the patient's. The rows of the key are replaced.
+-- shares; what each other company of the bill was credited and still owes is that company's, on a
+-- row of its own; the amount due is the rest, the patient's. The rows of the key are replaced.
 -- @IDNum VARCHAR(15)
 -- @AccountNum VARCHAR(15)
 -- @Flag VARCHAR(1)
@@ -79,46 +79,65 @@ UPDATE tbBillSOAPrepared
    AND tbBillSOAPrepared.Kind = O.Kind AND tbBillSOAPrepared.RevenueID = O.RevenueID AND tbBillSOAPrepared.ItemID = O.ItemID
    AND O.Owed <> 0;
 
--- the 'HM' credits row keeps this account's own credits: the second HMO's are those of its account,
--- every other one the primary's
+-- the 'HM' credits row keeps this account's own credits: each 'HM' credit is its own company's (one
+-- that names no account the primary's, and every one but the second HMO's while the bill names no
+-- primary account); the statement's account is the second HMO's when asked for it, else the primary
+-- account of the shares, or the bill's own when they name none
+WITH k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHMOShares
+                                                           WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
+                       THEN 2 ELSE 1 END AS Slot),
+     p AS (SELECT coalesce((SELECT V.AccountNum FROM vwBillHMOShares V
+                             WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
+                           (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
+                           (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum)) AS Known),
+     a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
+                  CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p)
 UPDATE tbBillSOAPrepared
    SET Due = round(Due + HMO - X.Own, 4), HMO = X.Own
   FROM (SELECT coalesce(tsql_sum(L.Amount), 0) AS Own
-          FROM tbBillDailyBill L
+          FROM tbBillDailyBill L, a
          WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
-           AND NOT EXISTS (SELECT 1 FROM tbBillDailyBill F WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID)
-           AND CASE WHEN CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHMOShares
-                                                        WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
-                          THEN 2 ELSE 1 END = 2
-                    THEN L.AccountNum = @AccountNum
-                    ELSE NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
-                                      WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum <> '' AND Z.AccountNum = L.AccountNum) END) X
+           AND NOT (L.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))
+           AND CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
+                    WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
+                                                             WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum)
+                    THEN a.PrimaryAccount
+                    ELSE L.AccountNum END = a.OwnAccount COLLATE TSQL) X
  WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
    AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
                 (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
    AND tbBillSOAPrepared.Kind = 'C' AND tbBillSOAPrepared.RevenueID = 'HM' AND tbBillSOAPrepared.ItemID = '';
 
--- the bill's other HMO: what the ledger credited it (the 'HM' credits this account's row no longer
--- holds) and what it still owes of its shares are that HMO's, on a row of its own in the HMO/Comp
--- column, never a discount nor the patient's
+-- every other company of the bill: what the ledger credited it (its 'HM' credits) and what it still
+-- owes of its shares (the bill's other HMO) are that company's, each on a row of its own in the
+-- HMO/Comp column, never a discount nor the patient's
 WITH k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHMOShares
                                                            WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
                        THEN 2 ELSE 1 END AS Slot),
-     o AS (SELECT tsql_plus(coalesce((SELECT tsql_sum(R.HMO) FROM vwBillStatementRows R
-                                       WHERE R.IDNum = @IDNum AND R.Kind = 'C' AND R.RevenueID = 'HM'), 0),
-                            -coalesce((SELECT P.HMO FROM tbBillSOAPrepared P
-                                        WHERE P.IDNum = @IDNum AND P.UserID = @UserID
-                                          AND P.AccountNum = coalesce(nullif(@AccountNum, ''),
-                                                                      (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                                                                      (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
-                                          AND P.Kind = 'C' AND P.RevenueID = 'HM' AND P.ItemID = ''), 0)) AS Credited,
-                  coalesce((SELECT tsql_sum(V.Owed) FROM vwBillHMOShares V WHERE V.IDNum = @IDNum AND V.Slot <> k.Slot), 0) AS Owed,
-                  coalesce((SELECT V.AccountNum FROM vwBillHMOShares V
-                             WHERE V.IDNum = @IDNum AND V.Slot <> k.Slot AND V.AccountNum <> '' ORDER BY V.Slot, V.LineID LIMIT 1),
-                           CASE WHEN k.Slot = 2 THEN coalesce((SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                                                              (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum)) END,
-                           '') AS AccountNum
-             FROM k)
+     p AS (SELECT coalesce((SELECT V.AccountNum FROM vwBillHMOShares V
+                             WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
+                           (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
+                           (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum)) AS Known),
+     a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
+                  CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p),
+     c AS (SELECT CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
+                       WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
+                                                                WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum)
+                       THEN a.PrimaryAccount
+                       ELSE L.AccountNum END AS AccountNum,
+                  L.Amount AS Credited, 0 AS Owed
+             FROM tbBillDailyBill L, a
+            WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
+              AND NOT (L.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F
+                                                   WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))
+           UNION ALL
+           SELECT CASE WHEN V.Slot = 1 AND V.AccountNum = '' THEN a.PrimaryAccount ELSE V.AccountNum END, 0, V.Owed
+             FROM vwBillHMOShares V, k, a
+            WHERE V.IDNum = @IDNum AND V.Slot <> k.Slot),
+     o AS (SELECT c.AccountNum COLLATE TSQL AS AccountNum, coalesce(tsql_sum(c.Credited), 0) AS Credited, coalesce(tsql_sum(c.Owed), 0) AS Owed
+             FROM c, a
+            WHERE c.AccountNum <> a.OwnAccount COLLATE TSQL
+            GROUP BY c.AccountNum COLLATE TSQL)
 INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, RevenueID, ItemID, Description, HMO, Due, TransDate)
 SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
                 (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), ''), @UserID, 'C', 3, 'HM', o.AccountNum,
