@@ -173,8 +173,7 @@ BEGIN
      WHERE (NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY OR NEW.PatientType IS NOT OLD.PatientType COLLATE BINARY)
        AND NOT EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID)
        AND NOT EXISTS (SELECT 1 FROM temp.ledger_consolidation_move m
-                        WHERE m.TransID = OLD.TransID AND m.FromID = OLD.IDNum AND m.ToID = NEW.IDNum COLLATE BINARY
-                          AND m.ToType = NEW.PatientType COLLATE BINARY);
+                        WHERE m.TransID = OLD.TransID AND m.FromID = OLD.IDNum AND m.ToID = NEW.IDNum AND m.ToType = NEW.PatientType);
     -- A consolidation move into a closed admission or out of one.
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.')
      WHERE NEW.IDNum IS NOT OLD.IDNum

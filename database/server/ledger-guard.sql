@@ -70,8 +70,8 @@ BEGIN
       FROM #LedgerBefore b;
 
     -- Lines changed in place: whether anything but their stay changed, and whether it is a move a
-    -- consolidation makes. The stay is compared byte for byte, as the images are: a number or type
-    -- respelled ('260315 ', 'i') is a change of stay, and a move writes the stay's own spelling.
+    -- consolidation makes. A line's stay is compared byte for byte, as the images are: a number or
+    -- type respelled ('260315 ', 'i') is a change of stay, and no move.
     DECLARE @Changed TABLE (TransID INT PRIMARY KEY, OldID VARCHAR(15), NewID VARCHAR(15), IsMove BIT);
     INSERT INTO @Changed (TransID, OldID, NewID, IsMove)
     SELECT d.TransID, d.IDNum, i.IDNum,
@@ -82,10 +82,8 @@ BEGIN
                                JOIN Patient_Data..tbPatient p ON p.IDNum = o.AdmNum AND p.HospNum = o.HospNum
                                                                AND (ISNULL(d.HospNum, '') = '' OR d.HospNum = p.HospNum)
                               WHERE l.TransID = d.TransID
-                                AND ((l.OPDNum = d.IDNum AND CAST(p.IDNum AS VARBINARY(MAX)) = CAST(i.IDNum AS VARBINARY(MAX))
-                                      AND CAST(i.PatientType AS VARBINARY(MAX)) = CAST('I' AS VARBINARY(MAX)))
-                                     OR (CAST(o.IDNum AS VARBINARY(MAX)) = CAST(i.IDNum AS VARBINARY(MAX)) AND l.OPDNum = i.IDNum
-                                         AND p.IDNum = d.IDNum AND CAST(i.PatientType AS VARBINARY(MAX)) = CAST('O' AS VARBINARY(MAX)))))
+                                AND ((l.OPDNum = d.IDNum AND p.IDNum = i.IDNum AND i.PatientType = 'I')
+                                     OR (l.OPDNum = i.IDNum AND p.IDNum = d.IDNum AND i.PatientType = 'O')))
                 THEN 1 ELSE 0 END
       FROM deleted d
       JOIN inserted i ON i.TransID = d.TransID
