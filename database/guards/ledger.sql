@@ -49,8 +49,9 @@ END;
 -- A stay keeps its number and its patient while the ledger holds lines of it, and is not removed:
 -- every rule of a closed bill or a consolidated visit asks whether a stay of the line's number is
 -- closed or consolidated, so a stay renamed for a moment (or removed and made again) would leave
--- its lines to any writer meanwhile. Compared byte for byte: a number respelled in letter case or
--- trailing blanks is another spelling of it.
+-- its lines to any writer meanwhile. A visit consolidated into an admission holds its lines there,
+-- named by its consolidation records, which its undoing follows back. Compared byte for byte: a
+-- number respelled in letter case or trailing blanks is another spelling of it.
 CREATE TEMP TRIGGER stay_number_admission BEFORE UPDATE OF IDNum, HospNum ON Patient_Data.tbPatient
 WHEN (NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY OR NEW.HospNum IS NOT OLD.HospNum COLLATE BINARY)
  AND EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE IDNum = OLD.IDNum)
@@ -60,7 +61,8 @@ END;
 
 CREATE TEMP TRIGGER stay_number_visit BEFORE UPDATE OF IDNum, HospNum ON Patient_Data.tbOutPatient
 WHEN (NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY OR NEW.HospNum IS NOT OLD.HospNum COLLATE BINARY)
- AND EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE IDNum = OLD.IDNum)
+ AND (EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE IDNum = OLD.IDNum)
+      OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine WHERE OPDNum = OLD.IDNum))
 BEGIN
     SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' has lines in the ledger: its number and its patient are not changed.');
 END;
@@ -73,6 +75,7 @@ END;
 
 CREATE TEMP TRIGGER stay_removed_visit BEFORE DELETE ON Patient_Data.tbOutPatient
 WHEN EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine WHERE OPDNum = OLD.IDNum)
 BEGIN
     SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' has lines in the ledger: it is not removed.');
 END;

@@ -324,9 +324,10 @@ GO
 USE Patient_Data;
 GO
 
--- A stay keeps its number and its patient while the ledger holds lines of it, and is not removed:
--- each stay the write changes or removes that has lines is found after it byte for byte as it was
--- (number and patient). Two stays that trade numbers in one statement trade their other columns
+-- A stay keeps its number and its patient while the ledger holds lines of it, and is not removed
+-- (a visit consolidated into an admission holds its lines there, named by its consolidation
+-- records): each stay the write changes or removes that has lines is found after it byte for byte
+-- as it was (number and patient). Two stays that trade numbers in one statement trade their other columns
 -- with them, a change the stays' own rules (their billing date) answer.
 CREATE OR ALTER TRIGGER dbo.trStayKeepsItsLines ON dbo.tbPatient
 AFTER UPDATE, DELETE
@@ -358,7 +359,8 @@ BEGIN
     DECLARE @Stay VARCHAR(15), @Removed BIT, @Message NVARCHAR(400);
     SELECT TOP 1 @Stay = d.IDNum, @Removed = CASE WHEN EXISTS (SELECT 1 FROM inserted) THEN 0 ELSE 1 END
       FROM deleted d
-     WHERE EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b WHERE b.IDNum = d.IDNum)
+     WHERE (EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b WHERE b.IDNum = d.IDNum)
+            OR EXISTS (SELECT 1 FROM Billing..tbBillConsolidationLine l WHERE l.OPDNum = d.IDNum))
        AND NOT EXISTS (SELECT 1 FROM inserted i
                         WHERE EXISTS (SELECT CAST(i.IDNum AS VARBINARY(MAX)), CAST(i.HospNum AS VARBINARY(MAX))
                                       INTERSECT

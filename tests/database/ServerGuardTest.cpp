@@ -401,6 +401,11 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
     writes.append({"a closed visit renamed", {"UPDATE Patient_Data..tbOutPatient SET IDNum = '260413BX' WHERE IDNum = '260413B'"},
                    QStringLiteral("Visit 260413B has lines in the ledger: its number and its patient are not changed."), "260413B", "85.71",
                    "85.71", {visitKeeps, stayKept}});
+    writes.append({"a consolidated visit renamed",
+                   {"Billing..sp_BILLING_Consolidate '260304', '260412B', '100222', '1405.71', 'E1002'",
+                    "UPDATE Patient_Data..tbOutPatient SET IDNum = '260412BX' WHERE IDNum = '260412B'"},
+                   QStringLiteral("Visit 260412B has lines in the ledger"), "260304", "15391.42", "15391.42",
+                   {visitKeeps, "OR EXISTS \\(SELECT 1 FROM Billing\\.\\.tbBillConsolidationLine l WHERE l\\.OPDNum = d\\.IDNum\\)"}});
     writes.append({"a closed admission removed", {"DELETE FROM Patient_Data..tbPatient WHERE IDNum = '260315'"},
                    QStringLiteral("Admission 260315 has lines in the ledger: it is not removed."), "260315", "11530.71", "11530.71",
                    {admissionKeeps, stayKept}});
