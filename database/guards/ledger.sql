@@ -18,6 +18,68 @@
 -- adapter) meets the delete guard: recursive triggers make the engine fire it.
 PRAGMA recursive_triggers = ON;
 
+-- A line's number (TransID) is the engine's: given on insert, never chosen, never changed, as the
+-- server's identity column numbers the suite's ledger. So a number is never given to another line
+-- (a consolidation record names one line for good), and no statement moves the engine's counter
+-- to its end, where every later line of every station would fail. The engine gives a new line one
+-- more than the greatest number the ledger ever held (its counter, which it writes when the
+-- statement ends, or a line the statement wrote before): any other number was chosen by the writer.
+CREATE TEMP TRIGGER ledger_line_number_insert AFTER INSERT ON Billing.tbBillDailyBill
+WHEN NEW.TransID IS NOT 1 + max(coalesce((SELECT seq FROM Billing.sqlite_sequence WHERE name = 'tbBillDailyBill'), 0),
+                                coalesce((SELECT TransID FROM Billing.tbBillDailyBill WHERE TransID < NEW.TransID
+                                           ORDER BY TransID DESC LIMIT 1), 0))
+  OR EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE TransID > NEW.TransID)
+BEGIN
+    SELECT RAISE(ABORT, 'Cannot insert explicit value for identity column in table ''tbBillDailyBill'' when IDENTITY_INSERT is set to OFF.');
+END;
+
+-- Named in the statement (even to its own value, as the server refuses it) or changed by another
+-- name of the same column (rowid).
+CREATE TEMP TRIGGER ledger_line_number_named BEFORE UPDATE OF TransID ON Billing.tbBillDailyBill
+BEGIN
+    SELECT RAISE(ABORT, 'Cannot update identity column ''TransID''.');
+END;
+
+CREATE TEMP TRIGGER ledger_line_number_update BEFORE UPDATE ON Billing.tbBillDailyBill
+WHEN NEW.TransID IS NOT OLD.TransID
+BEGIN
+    SELECT RAISE(ABORT, 'Cannot update identity column ''TransID''.');
+END;
+
+-- A stay keeps its number and its patient while the ledger holds lines of it, and is not removed:
+-- every rule of a closed bill or a consolidated visit asks whether a stay of the line's number is
+-- closed or consolidated, so a stay renamed for a moment (or removed and made again) would leave
+-- its lines to any writer meanwhile. A visit consolidated into an admission holds its lines there,
+-- named by its consolidation records, which its undoing follows back. Compared byte for byte: a
+-- number respelled in letter case or trailing blanks is another spelling of it.
+CREATE TEMP TRIGGER stay_number_admission BEFORE UPDATE OF IDNum, HospNum ON Patient_Data.tbPatient
+WHEN (NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY OR NEW.HospNum IS NOT OLD.HospNum COLLATE BINARY)
+ AND EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE IDNum = OLD.IDNum)
+BEGIN
+    SELECT tsql_raiserror('Admission ' || OLD.IDNum || ' has lines in the ledger: its number and its patient are not changed.');
+END;
+
+CREATE TEMP TRIGGER stay_number_visit BEFORE UPDATE OF IDNum, HospNum ON Patient_Data.tbOutPatient
+WHEN (NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY OR NEW.HospNum IS NOT OLD.HospNum COLLATE BINARY)
+ AND (EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE IDNum = OLD.IDNum)
+      OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine WHERE OPDNum = OLD.IDNum))
+BEGIN
+    SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' has lines in the ledger: its number and its patient are not changed.');
+END;
+
+CREATE TEMP TRIGGER stay_removed_admission BEFORE DELETE ON Patient_Data.tbPatient
+WHEN EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE IDNum = OLD.IDNum)
+BEGIN
+    SELECT tsql_raiserror('Admission ' || OLD.IDNum || ' has lines in the ledger: it is not removed.');
+END;
+
+CREATE TEMP TRIGGER stay_removed_visit BEFORE DELETE ON Patient_Data.tbOutPatient
+WHEN EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE IDNum = OLD.IDNum)
+  OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine WHERE OPDNum = OLD.IDNum)
+BEGIN
+    SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' has lines in the ledger: it is not removed.');
+END;
+
 CREATE TEMP TRIGGER ledger_guard_insert BEFORE INSERT ON Billing.tbBillDailyBill
 BEGIN
     SELECT tsql_raiserror('Visit ' || NEW.IDNum || ' was consolidated into admission ' || o.AdmNum || ': post its charges there.')
@@ -98,7 +160,8 @@ END;
 CREATE TEMP TRIGGER ledger_guard_update AFTER UPDATE ON Billing.tbBillDailyBill
 BEGIN
     -- The image before, with what may change taken from after, stays only when something else
-    -- changed; a change of stay that is no consolidation move leaves an image too.
+    -- changed; a change of stay that is no consolidation move leaves an image too. The stay is
+    -- compared byte for byte: a number or type respelled ('260315 ', 'i') is a change of it.
     UPDATE ledger_line_before
        SET IDNum = NEW.IDNum, PatientType = NEW.PatientType,
            Confirmed = NEW.Confirmed, ConfirmedBy = NEW.ConfirmedBy, ConfirmDate = NEW.ConfirmDate
@@ -110,7 +173,7 @@ BEGIN
                        SELECT * FROM Billing.tbBillDailyBill WHERE TransID = NEW.TransID);
     INSERT INTO ledger_line_before (TransID)
     SELECT OLD.TransID
-     WHERE (NEW.IDNum IS NOT OLD.IDNum OR NEW.PatientType IS NOT OLD.PatientType)
+     WHERE (NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY OR NEW.PatientType IS NOT OLD.PatientType COLLATE BINARY)
        AND NOT EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID)
        AND NOT EXISTS (SELECT 1 FROM temp.ledger_consolidation_move m
                         WHERE m.TransID = OLD.TransID AND m.FromID = OLD.IDNum AND m.ToID = NEW.IDNum AND m.ToType = NEW.PatientType);
@@ -132,7 +195,7 @@ BEGIN
     -- Between open stays too, a line moves only by a consolidation.
     SELECT tsql_raiserror('Line ' || OLD.TransID || ' of ' || OLD.IDNum || ' moves to ' || NEW.IDNum
                           || ' only with the consolidation of its visit into that admission.')
-     WHERE (NEW.IDNum IS NOT OLD.IDNum OR NEW.PatientType IS NOT OLD.PatientType)
+     WHERE (NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY OR NEW.PatientType IS NOT OLD.PatientType COLLATE BINARY)
        AND EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID);
     DELETE FROM ledger_line_before WHERE TransID = OLD.TransID;
 END;

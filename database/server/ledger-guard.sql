@@ -22,6 +22,19 @@
 -- nothing. The images are compared byte for byte, so that a change only in letter case or in
 -- trailing blanks counts, as on the embedded engine.
 --
+-- A line's number is the ledger's identity column (TransID), as the suite makes the ledger: the
+-- server gives it on insert and refuses one chosen by the writer ("Cannot insert explicit value for
+-- identity column ...": IDENTITY_INSERT needs ALTER on the table, which the station roles of
+-- station-rights.sql do not have) and any UPDATE of it ("Cannot update identity column
+-- 'TransID'."), so a number is never given to another line. The embedded engine answers both as the
+-- server does (database/guards/ledger.sql). A money column holds money: a text the server cannot
+-- convert ('-50000abc') is refused by the column's type itself.
+--
+-- A stay keeps its number and its patient while the ledger holds lines of it, and is not removed
+-- (trStayKeepsItsLines on Patient_Data's tbPatient and tbOutPatient, below): every rule here asks
+-- whether a stay of the line's number is closed or consolidated, so a stay renamed for a moment
+-- would leave its lines to any writer meanwhile.
+--
 -- A refused write raises its message with THROW: the writer's transaction ends with it (as any
 -- error raised in a trigger ends it), and the writer's own rollback finds nothing left to undo.
 --
@@ -57,7 +70,8 @@ BEGIN
       FROM #LedgerBefore b;
 
     -- Lines changed in place: whether anything but their stay changed, and whether it is a move a
-    -- consolidation makes.
+    -- consolidation makes. A line's stay is compared byte for byte, as the images are: a number or
+    -- type respelled ('260315 ', 'i') is a change of stay, and no move.
     DECLARE @Changed TABLE (TransID INT PRIMARY KEY, OldID VARCHAR(15), NewID VARCHAR(15), IsMove BIT);
     INSERT INTO @Changed (TransID, OldID, NewID, IsMove)
     SELECT d.TransID, d.IDNum, i.IDNum,
@@ -73,7 +87,8 @@ BEGIN
                 THEN 1 ELSE 0 END
       FROM deleted d
       JOIN inserted i ON i.TransID = d.TransID
-     WHERE d.IDNum <> i.IDNum OR d.PatientType <> i.PatientType
+     WHERE CAST(d.IDNum AS VARBINARY(MAX)) <> CAST(i.IDNum AS VARBINARY(MAX))
+        OR CAST(d.PatientType AS VARBINARY(MAX)) <> CAST(i.PatientType AS VARBINARY(MAX))
         OR EXISTS (SELECT 1 FROM #LedgerImages m WHERE m.TransID = d.TransID AND m.OldImage <> m.NewImage);
 
     -- Every other line image the write touches (a new or removed line, a line changed otherwise than
@@ -137,7 +152,9 @@ BEGIN
       FROM @Changed c
       JOIN deleted d ON d.TransID = c.TransID
       JOIN inserted i ON i.TransID = c.TransID
-     WHERE c.IsMove = 0 AND (d.IDNum <> i.IDNum OR d.PatientType <> i.PatientType);
+     WHERE c.IsMove = 0
+       AND (CAST(d.IDNum AS VARBINARY(MAX)) <> CAST(i.IDNum AS VARBINARY(MAX))
+            OR CAST(d.PatientType AS VARBINARY(MAX)) <> CAST(i.PatientType AS VARBINARY(MAX)));
     IF @Line IS NOT NULL
     BEGIN
         SET @Message = CONCAT(N'Line ', @Line, N' of ', @From, N' moves to ', @To,
@@ -304,11 +321,62 @@ BEGIN
 END;
 GO
 
+USE Patient_Data;
+GO
+
+-- A stay keeps its number and its patient while the ledger holds lines of it, and is not removed
+-- (a visit consolidated into an admission holds its lines there, named by its consolidation
+-- records): each stay the write changes or removes that has lines is found after it byte for byte
+-- as it was (number and patient). Two stays that trade numbers in one statement trade their other columns
+-- with them, a change the stays' own rules (their billing date) answer.
+CREATE OR ALTER TRIGGER dbo.trStayKeepsItsLines ON dbo.tbPatient
+AFTER UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @Stay VARCHAR(15), @Removed BIT, @Message NVARCHAR(400);
+    SELECT TOP 1 @Stay = d.IDNum, @Removed = CASE WHEN EXISTS (SELECT 1 FROM inserted) THEN 0 ELSE 1 END
+      FROM deleted d
+     WHERE EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b WHERE b.IDNum = d.IDNum)
+       AND NOT EXISTS (SELECT 1 FROM inserted i
+                        WHERE EXISTS (SELECT CAST(i.IDNum AS VARBINARY(MAX)), CAST(i.HospNum AS VARBINARY(MAX))
+                                      INTERSECT
+                                      SELECT CAST(d.IDNum AS VARBINARY(MAX)), CAST(d.HospNum AS VARBINARY(MAX))));
+    IF @Stay IS NOT NULL
+    BEGIN
+        SET @Message = CASE WHEN @Removed = 1 THEN CONCAT(N'Admission ', @Stay, N' has lines in the ledger: it is not removed.')
+                            ELSE CONCAT(N'Admission ', @Stay, N' has lines in the ledger: its number and its patient are not changed.') END;
+        THROW 50000, @Message, 1;
+    END;
+END;
+GO
+
+CREATE OR ALTER TRIGGER dbo.trVisitKeepsItsLines ON dbo.tbOutPatient
+AFTER UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @Stay VARCHAR(15), @Removed BIT, @Message NVARCHAR(400);
+    SELECT TOP 1 @Stay = d.IDNum, @Removed = CASE WHEN EXISTS (SELECT 1 FROM inserted) THEN 0 ELSE 1 END
+      FROM deleted d
+     WHERE (EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b WHERE b.IDNum = d.IDNum)
+            OR EXISTS (SELECT 1 FROM Billing..tbBillConsolidationLine l WHERE l.OPDNum = d.IDNum))
+       AND NOT EXISTS (SELECT 1 FROM inserted i
+                        WHERE EXISTS (SELECT CAST(i.IDNum AS VARBINARY(MAX)), CAST(i.HospNum AS VARBINARY(MAX))
+                                      INTERSECT
+                                      SELECT CAST(d.IDNum AS VARBINARY(MAX)), CAST(d.HospNum AS VARBINARY(MAX))));
+    IF @Stay IS NOT NULL
+    BEGIN
+        SET @Message = CASE WHEN @Removed = 1 THEN CONCAT(N'Visit ', @Stay, N' has lines in the ledger: it is not removed.')
+                            ELSE CONCAT(N'Visit ', @Stay, N' has lines in the ledger: its number and its patient are not changed.') END;
+        THROW 50000, @Message, 1;
+    END;
+END;
+GO
+
 -- A senior citizen's or PWD's discount follows the charges it was worked on: a bill whose standing
 -- discount was saved on other charges (Billing's fn_StaleSeniorDiscount) does not close, whichever
 -- way it is closed, until the discount is computed again.
-USE Patient_Data;
-GO
 
 CREATE OR ALTER TRIGGER dbo.trPatientCloseFollowsDiscount ON dbo.tbPatient
 AFTER UPDATE

@@ -28,6 +28,8 @@ GRANT EXECUTE ON dbo.fn_PHICActualCharge TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_PHICDoctorFee TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_SplitAboveBill TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_StaleSeniorDiscount TO BillingCrossDatabase;
+GRANT SELECT ON dbo.tbBillConsolidationLine TO BillingCrossDatabase;
+GRANT SELECT ON dbo.tbBillDailyBill TO BillingCrossDatabase;
 
 -- Named by the program.
 GRANT EXECUTE ON dbo.Billing_CheckOPPendingRequests TO BillingStation;

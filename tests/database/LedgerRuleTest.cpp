@@ -434,7 +434,10 @@ TEST_F(ClosedBillRecords, AReplaceRemovesNoLineOfAClosedBill)
             backend.run(engine, {});
             ADD_FAILURE() << "taken: " << engine.toStdString();
         } catch (const db::DbError &e) {
-            EXPECT_TRUE(e.description().contains(kBilled)) << engine.toStdString() << "\n" << e.description().toStdString();
+            // A line renumbered is refused before it could replace one.
+            EXPECT_TRUE(e.description().contains(kBilled)
+                        || (engine.startsWith(QLatin1String("UPDATE")) && e.description() == QLatin1String("Cannot update identity column 'TransID'.")))
+                << engine.toStdString() << "\n" << e.description().toStdString();
         }
         EXPECT_EQ(lines("260315"), closedLines);
         EXPECT_EQ(lines("260301"), openLines);

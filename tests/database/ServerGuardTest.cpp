@@ -4,6 +4,7 @@
 // server's script is read for the clause that gives its answer there.
 #include "platform/db/DbError.h"
 #include "ServerScripts.h"
+#include "support/BillingDb.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -116,6 +117,26 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         "VALUES ('I', '%1', '%2', '%3', '%4', %5, '%6', N'%7', '2026-03-16 08:00:00')");
     // The cap reads a line's group as the balances read it, under the column's collation.
     const QString groupAsRead = QStringLiteral("CASE WHEN i\\.Lgrp = 'S' THEN 'S' ELSE '' END");
+    // A stay found after the write byte for byte as it was, while the ledger holds lines of it.
+    const QString stayKept = QStringLiteral(
+        "AND NOT EXISTS \\(SELECT 1 FROM inserted i WHERE EXISTS \\(SELECT CAST\\(i\\.IDNum AS VARBINARY\\(MAX\\)\\), "
+        "CAST\\(i\\.HospNum AS VARBINARY\\(MAX\\)\\) INTERSECT SELECT CAST\\(d\\.IDNum AS VARBINARY\\(MAX\\)\\), "
+        "CAST\\(d\\.HospNum AS VARBINARY\\(MAX\\)\\)\\)\\)");
+    const QString admissionKeeps = QStringLiteral("CREATE OR ALTER TRIGGER dbo\\.trStayKeepsItsLines ON dbo\\.tbPatient AFTER UPDATE, DELETE");
+    const QString visitKeeps = QStringLiteral("CREATE OR ALTER TRIGGER dbo\\.trVisitKeepsItsLines ON dbo\\.tbOutPatient AFTER UPDATE, DELETE");
+    // A line's stay compared byte for byte.
+    const QString stayBytes = QStringLiteral(
+        "WHERE CAST\\(d\\.IDNum AS VARBINARY\\(MAX\\)\\) <> CAST\\(i\\.IDNum AS VARBINARY\\(MAX\\)\\) "
+        "OR CAST\\(d\\.PatientType AS VARBINARY\\(MAX\\)\\) <> CAST\\(i\\.PatientType AS VARBINARY\\(MAX\\)\\)");
+    // A text the money column cannot keep; the server's column refuses it by its type.
+    const QString notMoney = QStringLiteral("Error converting data type varchar to money.");
+    const QString explicitNumber = QStringLiteral(
+        "Cannot insert explicit value for identity column in table 'tbBillDailyBill' when IDENTITY_INSERT is set to OFF.");
+    const QString renumbered = QStringLiteral("Cannot update identity column 'TransID'.");
+    // A line of the open 260301 written whole, its number and amount given.
+    const QString numberedLine = QStringLiteral(
+        "INSERT INTO Billing..tbBillDailyBill (TransID, PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) "
+        "VALUES (%1, 'I', '260301', '100201', 'C9001', 'LB', 'LB002', 120, 'D', 'H', '2026-03-16 08:00:00')");
     const QString cashierLine = QStringLiteral(
         "WHEN x\\.Lgrp = 'S' AND x\\.RevenueID <> 'FD' AND EXISTS \\(SELECT 1 FROM Build_File\\.\\.tbCoRevenueCode r WHERE "
         "r\\.RevenueID = x\\.RevenueID AND r\\.LGRP = 'S'\\) THEN 1");
@@ -281,13 +302,11 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
           "INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) SELECT TransID, IDNum FROM Billing..tbBillDailyBill WHERE IDNum = '260421B'",
           "UPDATE Billing..tbBillDailyBill SET IDNum = '260301', PatientType = 'I' WHERE IDNum = '260421B'"},
          QStringLiteral("Visit 260421B was consolidated into admission 260301"), "260301", "2660.71", "2660.71", {samePatient}},
-        {"a line moved into another patient's admission by its visit rewritten to name it",
-         {"UPDATE Patient_Data..tbOutPatient SET HospNum = '100201', AdmNum = '260301' WHERE IDNum = '260412B'",
-          "INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) "
-          "SELECT TransID, IDNum FROM Billing..tbBillDailyBill WHERE IDNum = '260412B' AND ItemID = 'XR006'",
-          "UPDATE Billing..tbBillDailyBill SET IDNum = '260301', PatientType = 'I' WHERE IDNum = '260412B' AND ItemID = 'XR006'"},
-         QStringLiteral("Visit 260412B was consolidated into admission 260301"), "260301", "2660.71", "2660.71",
-         {"AND \\(ISNULL\\(d\\.HospNum, ''\\) = '' OR d\\.HospNum = p\\.HospNum\\)"}},
+        {"a visit rewritten to name another patient's admission, its lines' patient first",
+         {"UPDATE Billing..tbBillDailyBill SET HospNum = '100201' WHERE IDNum = '260412B'",
+          "UPDATE Patient_Data..tbOutPatient SET HospNum = '100201', AdmNum = '260301' WHERE IDNum = '260412B'"},
+         QStringLiteral("Visit 260412B has lines in the ledger: its number and its patient are not changed."), "260301", "2660.71", "2660.71",
+         {visitKeeps, "AND \\(ISNULL\\(d\\.HospNum, ''\\) = '' OR d\\.HospNum = p\\.HospNum\\)"}},
         {"a visit's line that names no patient consolidated with its visit",
          {"UPDATE Billing..tbBillDailyBill SET HospNum = '' WHERE IDNum = '260411B' AND ItemID = 'LB001'",
           "Billing..sp_BILLING_Consolidate '260301', '260411B','100201', '1250.71', 'E1002'"},
@@ -376,8 +395,91 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
          {"FROM \\(SELECT IDNum, RevenueID, \\{kind\\} AS Kind FROM inserted\\) i WHERE i\\.IDNum = h\\.IDNum AND "
           "i\\.RevenueID = h\\.RevenueID AND i\\.Kind = h\\.Kind\\) GROUP BY h\\.IDNum, h\\.RevenueID, h\\.Kind"}},
     };
+    // A money column holds a number on every road: a text made by an expression, a cast, a text
+    // column of a select, on a closed bill and an open one, in the ledger and in what its rules read.
+    const QString closedSettlement = QStringLiteral(
+        "INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+        "%1 'I', '260315', '100299', 'OR-FAKE', 'PY', %2, 'C', 'S', '2026-03-16 09:00:00'%3");
+    for (const auto &[road, amount] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"SELECT", "'-50000' + 'abc'"}, {"SELECT", "CAST('-50000abc' AS VARCHAR(20))"}, {"SELECT", "'-50000abc'"},
+             {"VALUES", "'-50000' + 'abc'"}})
+        writes.append({QStringLiteral("a text amount of %1 on a closed bill, by %2").arg(QLatin1String(amount), QLatin1String(road)),
+                       {closedSettlement.arg(road == QLatin1String("VALUES") ? QStringLiteral("VALUES (") : QStringLiteral("SELECT"),
+                                             QLatin1String(amount), road == QLatin1String("VALUES") ? QStringLiteral(")") : QString())},
+                       notMoney, "260315", "11530.71", "11530.71", {}});
+    writes.append({"a text reversal of an open bill's 85.00 charge",
+                   {"INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) "
+                    "SELECT 'I', '260301', '100201', 'C1505BI', 'CS', 'CS001', '-1000000' + 'x', 'D', 'H', '2026-03-16 09:00:00'"},
+                   notMoney, "260301", "2660.71", "2660.71", {}});
+    writes.append({"an open bill's 85.00 charge changed into a text",
+                   {"UPDATE Billing..tbBillDailyBill SET Amount = '-1000000' + 'x' WHERE IDNum = '260301' AND ItemID = 'CS001'"},
+                   notMoney, "260301", "2660.71", "2660.71", {}});
+    writes.append({"an open line's old room rate changed into a text",
+                   {"UPDATE Billing..tbBillDailyBill SET RUOldAmount = CAST('1200x' AS VARCHAR(10)) WHERE IDNum = '260301' AND ItemID = 'CS001'"},
+                   notMoney, "260301", "2660.71", "2660.71", {}});
+    writes.append({"a refund voucher's amount a text",
+                   {"INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
+                    "SELECT '00000096B', '260315', '100299', '300' + 'x', 'H', '2026-03-16 09:00:00'"},
+                   notMoney, "260315", "11530.71", "11530.71", {}});
+
+    // A stay keeps its number and its patient while the ledger holds lines of it, and stays.
+    writes.append({"a closed admission renamed", {"UPDATE Patient_Data..tbPatient SET IDNum = '260315X' WHERE IDNum = '260315'"},
+                   QStringLiteral("Admission 260315 has lines in the ledger: its number and its patient are not changed."), "260315",
+                   "11530.71", "11530.71", {admissionKeeps, stayKept}});
+    writes.append({"a closed admission's number respelled", {"UPDATE Patient_Data..tbPatient SET IDNum = '260315 ' WHERE IDNum = '260315'"},
+                   QStringLiteral("Admission 260315 has lines in the ledger"), "260315", "11530.71", "11530.71", {admissionKeeps, stayKept}});
+    writes.append({"an open admission given another patient", {"UPDATE Patient_Data..tbPatient SET HospNum = '100299' WHERE IDNum = '260301'"},
+                   QStringLiteral("Admission 260301 has lines in the ledger"), "260301", "2660.71", "2660.71", {admissionKeeps, stayKept}});
+    writes.append({"a closed visit renamed", {"UPDATE Patient_Data..tbOutPatient SET IDNum = '260413BX' WHERE IDNum = '260413B'"},
+                   QStringLiteral("Visit 260413B has lines in the ledger: its number and its patient are not changed."), "260413B", "85.71",
+                   "85.71", {visitKeeps, stayKept}});
+    writes.append({"a consolidated visit renamed",
+                   {"Billing..sp_BILLING_Consolidate '260304', '260412B', '100222', '1405.71', 'E1002'",
+                    "UPDATE Patient_Data..tbOutPatient SET IDNum = '260412BX' WHERE IDNum = '260412B'"},
+                   QStringLiteral("Visit 260412B has lines in the ledger"), "260304", "15391.42", "15391.42",
+                   {visitKeeps, "OR EXISTS \\(SELECT 1 FROM Billing\\.\\.tbBillConsolidationLine l WHERE l\\.OPDNum = d\\.IDNum\\)"}});
+    writes.append({"a closed admission removed", {"DELETE FROM Patient_Data..tbPatient WHERE IDNum = '260315'"},
+                   QStringLiteral("Admission 260315 has lines in the ledger: it is not removed."), "260315", "11530.71", "11530.71",
+                   {admissionKeeps, stayKept}});
+    writes.append({"a closed visit removed", {"DELETE FROM Patient_Data..tbOutPatient WHERE IDNum = '260413B'"},
+                   QStringLiteral("Visit 260413B has lines in the ledger: it is not removed."), "260413B", "85.71", "85.71",
+                   {visitKeeps, stayKept}});
+    // A closed line's stay respelled is a change of it.
+    for (const char *set : {"IDNum = '260315 '", "IDNum = '260315' + char(9)", "PatientType = 'i'"})
+        writes.append({QStringLiteral("a closed line's %1").arg(QLatin1String(set)),
+                       {QStringLiteral("UPDATE Billing..tbBillDailyBill SET %1 WHERE TransID = %2").arg(QLatin1String(set), line)},
+                       billed, "260315", "11530.71", "11530.71", {stayBytes, closedLine}});
+
+    // A line's number is the engine's: given on insert, never chosen, never changed.
+    writes.append({"a line given the counter's last number", {numberedLine.arg("9223372036854775807")}, explicitNumber, "260301", "2660.71",
+                   "2660.71", {}});
+    writes.append({"a line given a negative number", {numberedLine.arg("-7")}, explicitNumber, "260301", "2660.71", "2660.71", {}});
+    writes.append({"a line given the number of a line deleted",
+                   {charge + "'C9001', 'LB', 'LB002', '1', '120', 'E1002', '', 'D', ''",
+                    "DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND RefNum = 'C9001'",
+                    numberedLine.arg("(SELECT seq FROM Billing..sqlite_sequence WHERE name = 'tbBillDailyBill')")},
+                   explicitNumber, "260301", "2660.71", "2660.71", {}});
+    writes.append({"a line given the number of a line deleted below the newest",
+                   {charge + "'C9001', 'LB', 'LB002', '1', '120', 'E1002', '', 'D', ''",
+                    charge + "'C9002', 'LB', 'LB002', '1', '120', 'E1002', '', 'D', ''",
+                    "DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND RefNum = 'C9001'",
+                    numberedLine.arg("(SELECT max(TransID) - 1 FROM Billing..tbBillDailyBill)")},
+                   explicitNumber, "260301", "2780.71", "2780.71", {}});
+    writes.append({"an open line renumbered",
+                   {"UPDATE Billing..tbBillDailyBill SET TransID = TransID + 100000 WHERE IDNum = '260301' AND ItemID = 'CS001'"}, renumbered,
+                   "260301", "2660.71", "2660.71", {}});
+    writes.append({"a closed line renumbered", {QStringLiteral("UPDATE Billing..tbBillDailyBill SET TransID = 690 WHERE TransID = %1").arg(line)},
+                   renumbered, "260315", "11530.71", "11530.71", {}});
+    writes.append({"a closed line written again with its own number",
+                   {QStringLiteral("UPDATE Billing..tbBillDailyBill SET TransID = TransID WHERE TransID = %1").arg(line)}, renumbered, "260315",
+                   "11530.71", "11530.71", {}});
+    writes.append({"a consolidated admission's lines renumbered",
+                   {"Billing..sp_BILLING_Consolidate '260304', '260412B', '100222', '1405.71', 'E1002'",
+                    "UPDATE Billing..tbBillDailyBill SET TransID = TransID + 100000 WHERE IDNum = '260304' AND RefNum IN ('C1521BI', 'C1781BI')"},
+                   renumbered, "260304", "15391.42", "15391.42", {}});
+
     // A closed line changes in no column, each of them a road of its own.
-    for (const char *set : {"TransDate = '2026-04-30 00:00:00'", "Description = 'ANOTHER DRUG'", "TransID = 690", "AccountNum = 'C0001'",
+    for (const char *set : {"TransDate = '2026-04-30 00:00:00'", "Description = 'ANOTHER DRUG'", "AccountNum = 'C0001'",
                             "HospNum = '100201'", "UserID = 'E1001'", "RoomID = '101'", "RequestDocID = '1001'", "Quantity = 2",
                             "PackageMarker = 'PK'", "RUDebitMemo = 'DM9'"})
         writes.append({QStringLiteral("a closed line's %1").arg(QString::fromLatin1(set).section(QLatin1Char(' '), 0, 0)),
@@ -411,6 +513,38 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         for (const QString &clause : w.server)
             EXPECT_TRUE(serverSays(clause)) << "the server's guard lacks: " << clause.toStdString();
     }
+}
+
+// A line number refused leaves the counter and the records that name lines as they were: posting
+// goes on from the next number, by another station's statement too, and a consolidation's undoing
+// moves back exactly the visit's lines.
+TEST(ServerGuard, ARefusedLineNumberLeavesPostingAndTheUndoAsTheyWere)
+{
+    TestDatabase db{TestDatabase::Content::Demo};
+    db::Connection &c = db.connection();
+    const auto newest = [&c] { return c.execute(Statement("SELECT max(TransID) AS n FROM Billing..tbBillDailyBill")).value("n").toLongLong(); };
+    const qint64 before = newest();
+
+    // The counter's end, through the program's statement path of another process.
+    const testing_support::BillingDbResult end = testing_support::billingDb(
+        {QStringLiteral("exec"), db.folder(),
+         QStringLiteral("INSERT INTO Billing..tbBillDailyBill (TransID, PatientType, IDNum, HospNum, RevenueID, Amount, TransDate) "
+                        "VALUES (9223372036854775807, 'I', '260301', '100201', 'LB', 120, '2026-03-16 08:00:00')")});
+    EXPECT_NE(end.code, 0);
+    EXPECT_TRUE(end.err.contains(QStringLiteral("Cannot insert explicit value for identity column"))) << end.err.toStdString();
+    c.execute(Statement("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C9001', 'LB', 'LB002', '1', '120.00', 'E1002', '', 'D', '', ''"));
+    EXPECT_EQ(newest(), before + 1);
+    EXPECT_EQ(dueFromLedger(c, "260301").toPlainString(), QStringLiteral("2780.71"));
+
+    // Two lines renumbered after a consolidation: refused, and the undo gives each stay its own.
+    c.execute(Statement("Billing..sp_BILLING_Consolidate '260304', '260412B', '100222', '1405.71', 'E1002'"));
+    EXPECT_THROW(c.execute(Statement("UPDATE Billing..tbBillDailyBill SET TransID = TransID + 100000 "
+                                     "WHERE IDNum = '260304' AND RefNum IN ('C1521BI', 'C1781BI')")),
+                 db::DbError);
+    c.execute(Statement("Billing..sp_BILLING_UnConsolidate '260304', '100222', 'E1002'"));
+    EXPECT_EQ(dueFromLedger(c, "260304").toPlainString(), QStringLiteral("13985.71"));
+    EXPECT_EQ(dueFromLedger(c, "260412B").toPlainString(), QStringLiteral("1405.71"));
+    EXPECT_EQ(newest(), before + 1);
 }
 
 // What both guards share word for word: the messages, the columns that make a change of what a line
@@ -473,7 +607,7 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 21);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 23);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its

@@ -156,6 +156,8 @@ TEST(InPatientAccountTabs, AccountTabShowsTheStoredSettingsAndWritesNothing)
     // Without a patient row the exclusion shows unticked.
     s->ShowTab(0);
     check(s, "chkPHICOptional")->click();
+    // A stay is removed only without ledger lines.
+    f.run(QStringLiteral("delete from Billing..tbBillDailyBill where IDNum = '260304'"));
     f.run(QStringLiteral("delete from Patient_Data..tbPatient where IDNum = '260304'"));
     s->ShowTab(4);
     EXPECT_FALSE(check(s, "chkPHICOptional")->isChecked());

@@ -752,9 +752,14 @@ void EmbeddedBackend::settleIdentity()
 
 void EmbeddedBackend::guardMoneyColumns()
 {
-    // The engine keeps a number of any size where the server keeps money: a value outside the money
-    // range is refused when it is written (as the server refuses it), so that every stored amount can
-    // be read back. Checked by triggers of this connection, on the money columns of every table.
+    // A money column holds a number, as the server's money does: the engine would keep a text it
+    // cannot read as a number ('-50000abc', made by an expression the statement adapter does not see
+    // as a value) as text, which every comparison of the ledger's rules reads as no amount and every
+    // sum as its leading digits. A text is converted as the server converts it, so one it refuses is
+    // refused with its error; any other value that is no number is refused too. And the engine keeps a
+    // number of any size: a value outside the money range is refused when it is written (as the server
+    // refuses it), so that every stored amount can be read back. Checked by triggers of this
+    // connection, on the money columns of every table, for every writer.
     const auto quoted = [](const QString &name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; };
     const QString top = Money::fromUnits(std::numeric_limits<std::int64_t>::max()).toPlainString();
     const QString bottom = Money::fromUnits(std::numeric_limits<std::int64_t>::min()).toPlainString();
@@ -767,19 +772,26 @@ void EmbeddedBackend::guardMoneyColumns()
         for (int row = 0; row < columns.recordCount();) {
             const QString table = columns.valueAt(row, 0).toString();
             QStringList names;
+            QStringList notNumber;
             QStringList outside;
+            QString converted;
             for (; row < columns.recordCount() && columns.valueAt(row, 0).toString() == table; ++row) {
                 const QString column = quoted(columns.valueAt(row, 1).toString());
                 names.push_back(column);
+                notNumber.push_back(QStringLiteral("typeof(NEW.%1) NOT IN ('integer', 'real', 'null')").arg(column));
                 outside.push_back(QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND (NEW.%1 > %2 OR NEW.%1 < %3))").arg(column, top, bottom));
+                converted += QStringLiteral(" SELECT tsql_tomoney(NEW.%1) WHERE typeof(NEW.%1) = 'text';").arg(column);
             }
             const QString target = quoted(database) + u'.' + quoted(table);
-            const QString when = outside.join(QLatin1String(" OR "));
-            const QString body = QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type money.'); END;\n");
+            const QString when = notNumber.join(QLatin1String(" OR ")) + QLatin1String(" OR ") + outside.join(QLatin1String(" OR "));
+            const QString body = QStringLiteral(" BEGIN%1 SELECT RAISE(ABORT, 'A money column holds a number: the value given is text or "
+                                                "bytes that the column cannot keep as an amount. Write the amount as a number.') WHERE %2;"
+                                                " SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type money.'); END;\n")
+                                     .arg(converted, notNumber.join(QLatin1String(" OR ")));
             triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE INSERT ON %2 WHEN %3%4")
-                            .arg(quoted(QStringLiteral("money_range_insert_%1_%2").arg(database, table)), target, when, body);
+                            .arg(quoted(QStringLiteral("money_insert_%1_%2").arg(database, table)), target, when, body);
             triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4%5")
-                            .arg(quoted(QStringLiteral("money_range_update_%1_%2").arg(database, table)), names.join(u','), target, when, body);
+                            .arg(quoted(QStringLiteral("money_update_%1_%2").arg(database, table)), names.join(u','), target, when, body);
         }
     }
     exec(triggers.toUtf8().constData());
