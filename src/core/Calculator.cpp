@@ -28,7 +28,14 @@ QString calculatorProgram(const QString &preferred)
 void startCalculator(const QString &preferred)
 {
     const QString program = calculatorProgram(preferred);
-    if (program.isEmpty() || !QProcess::startDetached(program, {}))
+    // The clerk's own program: it holds none of this program's standard input, output or error, so
+    // nothing that reads them (a terminal, a log, a test run) waits until the calculator is closed.
+    QProcess calculator;
+    calculator.setProgram(program);
+    calculator.setStandardInputFile(QProcess::nullDevice());
+    calculator.setStandardOutputFile(QProcess::nullDevice());
+    calculator.setStandardErrorFile(QProcess::nullDevice());
+    if (program.isEmpty() || !calculator.startDetached())
         ui::msgBox(QStringLiteral("No calculator program was found on this workstation."), ui::Icon::Exclamation);
 }
 
