@@ -206,6 +206,11 @@ int check(const QStringList &args, Io &io)
         return usage(io, unknown, "usage: billing-db check DIR\n");
     auto backend = openExisting(args[0]);
     bool whole = true;
+    if (datagen::generationStopped(args[0])) {
+        whole = false;
+        io.out << "Generation\tUNFINISHED\n"
+               << "\tA generation stopped before it finished: the files are not a whole hospital. Generate into a new folder.\n";
+    }
     for (const QString &name : db::EmbeddedBackend::databaseNames()) {
         const db::Recordset rs = backend->run(QStringLiteral("PRAGMA \"%1\".integrity_check(100)").arg(name), {});
         QStringList problems;
@@ -471,6 +476,25 @@ int password(const QStringList &args, Io &io)
     return 0;
 }
 
+// Why a text given for a column of the users' table cannot be stored as given: longer than the
+// column, or holding a control character or one that turns the direction of the text (a name that
+// would show other than it is stored). Empty when it can.
+QString textRefusal(const char *what, const QString &text, int width)
+{
+    if (text.size() > width)
+        return QStringLiteral("The %1 is longer than its %2 characters.").arg(QLatin1String(what)).arg(width);
+    for (const QChar c : text) {
+        const char32_t u = c.unicode();
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || (u >= 0x202A && u <= 0x202E)
+            || (u >= 0x2066 && u <= 0x2069))
+            return QStringLiteral("The %1 holds a control or text-direction character (U+%2); type it with letters, digits and "
+                                  "punctuation only.")
+                .arg(QLatin1String(what))
+                .arg(QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    return {};
+}
+
 int user(const QStringList &args, Io &io)
 {
     QStringList positional;
@@ -498,6 +522,20 @@ int user(const QStringList &args, Io &io)
         return 2;
     }
     const QString userId = positional[1].trimmed();
+    const struct {
+        const char *what;
+        QString text;
+        int width;
+    } texts[] = {{"user ID", userId, 20},
+                 {"employee code (--employee)", options.value(QStringLiteral("--employee")), 20},
+                 {"name (--name)", options.value(QStringLiteral("--name")), 100},
+                 {"position (--position)", options.value(QStringLiteral("--position")), 60}};
+    for (const auto &t : texts) {
+        if (const QString refusal = textRefusal(t.what, t.text, t.width); !refusal.isEmpty()) {
+            io.err << refusal << " Nothing was changed.\n";
+            return 2;
+        }
+    }
     if (admin && (options.contains(QStringLiteral("--rights")) || options.contains(QStringLiteral("--billing-rights")))) {
         io.err << "--admin gives every right: leave out --rights and --billing-rights.\n";
         return 2;
@@ -617,8 +655,9 @@ QList<std::pair<QString, QString>> commandHelps()
                                                 "                                   also lets it write the kept balance, to mend what check found)\n")},
         {QStringLiteral("check"), QStringLiteral("  billing-db check DIR             checks each of the six files (integrity check) and every stay's\n"
                                                  "                                   kept balance against its ledger lines, and lists the stays that\n"
-                                                 "                                   differ; exit status 1 when anything is damaged or differs. Run it\n"
-                                                 "                                   after a restore or after another program wrote the files\n")},
+                                                 "                                   differ, and says when a generation stopped part-way; exit status 1\n"
+                                                 "                                   when anything is damaged, differs or unfinished. Run it after a\n"
+                                                 "                                   restore or after another program wrote the files\n")},
         {QStringLiteral("hospital"), QStringLiteral("  billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n"
                                                     "                                   writes the hospital's settings: the first time name and address are\n"
                                                     "                                   needed, later only what changes. The options (flags are 0 or 1):\n")
