@@ -93,6 +93,7 @@ public:
         if (::fsync(m_temp.handle()) != 0)
             fail(errno);
         QIODevice::close();
+        m_temp.close();  // the file stays until renamed or, failing that, removed with m_temp
         std::error_code renamed;
         std::filesystem::rename(QFile::encodeName(m_temp.fileName()).toStdString(), QFile::encodeName(m_target).toStdString(), renamed);
         if (renamed)
@@ -232,8 +233,11 @@ public:
         m_sheet = workbook_add_worksheet(m_book, title.left(31).toUtf8().constData());
         if (!m_sheet)
             m_sheet = workbook_add_worksheet(m_book, nullptr);
-        if (!m_sheet)
-            m_out.fail(errno);  // its temporary file could not be made
+        if (!m_sheet) {  // its temporary file could not be made
+            const int error = errno;
+            lxw_workbook_free(m_book);
+            m_out.fail(error);
+        }
         m_bold = workbook_add_format(m_book);
         format_set_bold(m_bold);
     }
