@@ -1554,15 +1554,17 @@ QString stoppedText(const QString &folder)
 
 } // namespace
 
+bool generationUnfinished(const QString &folder)
+{
+    // The patients' file is committed last: with patients, every file was.
+    return QFileInfo::exists(unfinishedMarker(folder))
+           && scalar(openFile(folder, QStringLiteral("Patient_Data")).get(), "SELECT count(*) FROM tbMaster") == 0;
+}
+
 bool generationStopped(const QString &folder)
 {
-    if (!QFileInfo::exists(unfinishedMarker(folder)))
-        return false;
-    // The patients' file is committed last: with patients, every file was; without, none but what
-    // the others hold.
-    if (scalar(openFile(folder, QStringLiteral("Patient_Data")).get(), "SELECT count(*) FROM tbMaster") > 0)
-        return false;
-    return holdsGeneratedRows(openFile(folder, QStringLiteral("Station")).get(), openFile(folder, QStringLiteral("Billing")).get());
+    return generationUnfinished(folder)
+           && holdsGeneratedRows(openFile(folder, QStringLiteral("Station")).get(), openFile(folder, QStringLiteral("Billing")).get());
 }
 
 void setCommitObserver(std::function<void(const QString &database)> observer) { commitObserver() = std::move(observer); }

@@ -38,8 +38,10 @@ void installDemoData(const QString &folder);
 // nothing is dated after it. The same seed and day give the same data. The folder must hold no
 // patients yet.
 // A generation's files are committed one after the other, its patients last. One stopped before
-// the last commit (killed, or its disk full) leaves a folder that is not a whole hospital: true for
-// it. Such a folder cannot be generated into again.
+// the last commit (killed, or its disk full) leaves the folder unfinished: no hospital, or not a
+// whole one. Generating again makes it whole when nothing of the stopped one was committed; when
+// some of it was (stopped), it refuses.
+bool generationUnfinished(const QString &folder);
 bool generationStopped(const QString &folder);
 
 // Called after each file of a generation is committed, with the file's database name (tests stop a
