@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <optional>
+
 using namespace reportengine;
 using reportengine_test::ReportFixture;
 using reportengine_test::pdfPages;
@@ -147,21 +149,23 @@ TEST_F(ReportViewer, AnExportIsWrittenWholeOrRefusedSayingTheDiskIsFull)
     const auto files = [](const QString &folder) {
         return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression(QStringLiteral("^(?!filler$)")));
     };
-    enum class Disk { TempFolderFull, DestinationFullOverAnEarlierFile, Roomy };
+    enum class Disk { Roomy, DestinationFullOverAnEarlierFile, TempFolderFull };
     const struct {
         const char *button;
         const char *name;
     } formats[] = {{"cmdExportExcel", "export.xlsx"}, {"cmdExportRtf", "export.rtf"}, {"cmdExportPdf", "export.pdf"}};
     QString target;
     viewer.setFileChooser([&](ReportViewerWidget::ExportFormat) { return target; });
-    for (const Disk disk : {Disk::Roomy, Disk::TempFolderFull, Disk::DestinationFullOverAnEarlierFile}) {
+    for (const Disk disk : {Disk::Roomy, Disk::DestinationFullOverAnEarlierFile, Disk::TempFolderFull}) {
         for (const auto &format : formats) {
             SCOPED_TRACE(::testing::Message() << format.button << ", case " << int(disk));
+            // A small disk of the test's own; where none can be mounted, the destination's disk is
+            // full to this process alone, and a full temporary folder cannot be made.
             testing_support::FullDisk full;
-            if (disk != Disk::Roomy && !full.mounted())
+            if (disk == Disk::TempFolderFull && !full.mounted())
                 GTEST_SKIP() << full.why().toStdString();
             QTemporaryDir roomy;
-            const QString folder = disk == Disk::DestinationFullOverAnEarlierFile ? full.path() : roomy.path();
+            const QString folder = disk == Disk::DestinationFullOverAnEarlierFile && full.mounted() ? full.path() : roomy.path();
             target = QDir(folder).filePath(QString::fromLatin1(format.name));
             const QByteArray earlier = "an earlier export, kept whole";
             if (disk == Disk::DestinationFullOverAnEarlierFile) {
@@ -174,9 +178,13 @@ TEST_F(ReportViewer, AnExportIsWrittenWholeOrRefusedSayingTheDiskIsFull)
                 qputenv("TMPDIR", QFile::encodeName(full.path()));
             if (full.mounted())
                 full.fill();
+            std::optional<testing_support::FileSizeLimit> limit;
+            if (disk == Disk::DestinationFullOverAnEarlierFile && !full.mounted())
+                limit.emplace(4096);
             QSignalSpy failures(&viewer, &ReportViewerWidget::failed);
             QSignalSpy exported(&viewer, &ReportViewerWidget::exported);
             click(format.button);
+            limit.reset();
             qputenv("TMPDIR", tmpdir);
             if (disk == Disk::DestinationFullOverAnEarlierFile) {
                 ASSERT_EQ(failures.count(), 1);
