@@ -461,16 +461,56 @@ void Workbook::item(const FlowItem &it)
     }
 }
 
+// The library copies each part of the workbook through a temporary file of its own into the zip
+// and does not see a copy that failed: every part of the file written must hold something, and the
+// sheet at least the rows written for it.
+bool holdsEveryPart(const QString &path, quint64 sheetBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 22)
+        return false;
+    const qint64 tail = std::min<qint64>(file.size(), 22 + 65535);
+    file.seek(file.size() - tail);
+    const QByteArray end = file.read(tail);
+    const auto u16 = [](const QByteArray &b, qsizetype at) { return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8; };
+    const auto u32 = [&](const QByteArray &b, qsizetype at) { return u16(b, at) | u16(b, at + 2) << 16; };
+    const qsizetype eocd = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (eocd < 0 || eocd + 22 > end.size())
+        return false;
+    const quint32 entries = u16(end, eocd + 10), size = u32(end, eocd + 12), offset = u32(end, eocd + 16);
+    if (entries == 0 || !file.seek(offset))
+        return false;
+    const QByteArray directory = file.read(size);
+    qsizetype at = 0;
+    for (quint32 k = 0; k < entries; ++k) {
+        if (at + 46 > directory.size() || u32(directory, at) != 0x02014b50)
+            return false;
+        const quint32 unpacked = u32(directory, at + 24);
+        const qsizetype nameLength = u16(directory, at + 28);
+        const QByteArray name = directory.mid(at + 46, nameLength);
+        if (unpacked == 0 || (unpacked != 0xFFFFFFFF && name == "xl/worksheets/sheet1.xml" && unpacked < sheetBytes))
+            return false;
+        at += 46 + nameLength + u16(directory, at + 30) + u16(directory, at + 32);
+    }
+    return true;
+}
+
 void Workbook::end()
 {
     pageBand(m_doc.definition->pageFooter);
-    if (FILE *rows = m_sheet->optimize_tmpfile; rows && (std::fflush(rows) != 0 || std::ferror(rows)))
-        m_out.fail(errno);
+    quint64 sheetBytes = 0;
+    if (FILE *rows = m_sheet->optimize_tmpfile) {
+        if (std::fflush(rows) != 0 || std::ferror(rows))
+            m_out.fail(errno);
+        sheetBytes = quint64(std::max<long>(0, std::ftell(rows)));
+    }
     lxw_workbook *book = m_book;
     m_book = nullptr;
     m_sheet = nullptr;  // the library frees it with the workbook
     errno = 0;
     check(workbook_close(book));
+    if (!holdsEveryPart(m_out.temporaryName(), sheetBytes))
+        m_out.fail(ENOSPC);  // a part the library could not copy whole: its disk was full
     m_out.commit();
 }
 
