@@ -495,6 +495,15 @@ TEST(BillingDb, HospitalSettingsAreWrittenFirstWholeThenChangedOneByOne)
     EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\nST. LUKE'S\tRIZAL AVE.\t001-002\tNULL\t1\t0\n");
     EXPECT_EQ(billingDb({"hospital", folder, "--phic-pnf", "1", "--client-code", "SLH"}).code, 0);
     EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\nST. LUKE'S\tRIZAL AVE.\t001-002\tSLH\t1\t1\n");
+    // A text longer than its column, or with a control character, is refused and changes nothing.
+    const Result longName = billingDb({"hospital", folder, "--name", QString(101, u'N'), "--tin", "9"});
+    EXPECT_EQ(longName.code, 2);
+    EXPECT_EQ(longName.err.toStdString(), "The value of --name is longer than its 100 characters. Nothing was changed.\n");
+    const Result control = billingDb({"hospital", folder, "--client-code", QStringLiteral("S\u202ELH")});
+    EXPECT_EQ(control.code, 2);
+    EXPECT_EQ(control.err.toStdString(), "The value of --client-code holds a control or text-direction character (U+202E); type it with letters, "
+                                         "digits and punctuation only. Nothing was changed.\n");
+    EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\nST. LUKE'S\tRIZAL AVE.\t001-002\tSLH\t1\t1\n");
     // The approval password that needs the row can now be set.
     EXPECT_EQ(billingDb({"password", folder, "ReceivablePassword"}, QStringLiteral("pw")).code, 0);
 }

@@ -327,23 +327,43 @@ std::optional<QChar> unknownRightsLetter(const QString &letters)
     return std::nullopt;
 }
 
+// Why a text given for a column cannot be stored as given: longer than the
+// column, or holding a control character or one that turns the direction of the text (a name that
+// would show other than it is stored). Empty when it can.
+QString textRefusal(const QString &what, const QString &text, int width)
+{
+    if (text.size() > width)
+        return QStringLiteral("The %1 is longer than its %2 characters.").arg(what).arg(width);
+    for (const QChar c : text) {
+        const char32_t u = c.unicode();
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || (u >= 0x202A && u <= 0x202E)
+            || (u >= 0x2066 && u <= 0x2069))
+            return QStringLiteral("The %1 holds a control or text-direction character (U+%2); type it with letters, digits and "
+                                  "punctuation only.")
+                .arg(what)
+                .arg(QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    return {};
+}
+
 // The hospital's settings the program reads from its one settings row, by the option that sets each.
 struct HospitalSetting {
     const char *option;
     const char *column;
     bool flag;  // 0 or 1; otherwise text
     const char *what;
+    int width = 0;  // a text's column
 };
 constexpr HospitalSetting kHospitalSettings[] = {
-    {"--name", "Company", false, "the hospital's name, at the head of statements and slips (needed)"},
-    {"--address", "Address1", false, "its address, under the name (needed)"},
-    {"--tin", "tinno", false, "its taxpayer identification number, on the statements"},
-    {"--contact", "ContactNo", false, "its telephone numbers, on the statements"},
-    {"--finance-officer", "FinanceOfficer", false, "the finance officer named on the reports"},
-    {"--head-billing", "HeadBilling", false, "the head of billing, who signs the account notices"},
-    {"--administrator", "Administrator", false, "the hospital's administrator, who signs the certificates"},
-    {"--client-code", "ClientName", false, "the client code of hospital-specific rules (left out: none)"},
-    {"--server-name", "MTSServerName", false, "the name of the suite's application server"},
+    {"--name", "Company", false, "the hospital's name, at the head of statements and slips (needed)", 100},
+    {"--address", "Address1", false, "its address, under the name (needed)", 200},
+    {"--tin", "tinno", false, "its taxpayer identification number, on the statements", 30},
+    {"--contact", "ContactNo", false, "its telephone numbers, on the statements", 60},
+    {"--finance-officer", "FinanceOfficer", false, "the finance officer named on the reports", 100},
+    {"--head-billing", "HeadBilling", false, "the head of billing, who signs the account notices", 100},
+    {"--administrator", "Administrator", false, "the hospital's administrator, who signs the certificates", 100},
+    {"--client-code", "ClientName", false, "the client code of hospital-specific rules (left out: none)", 20},
+    {"--server-name", "MTSServerName", false, "the name of the suite's application server", 60},
     {"--charge-unused-package-items", "isChargeUnusedPackageItems", true,
      "1: a package's unused items charged line by line; 0: one line"},
     {"--hmo-itemized", "isHMOItemized", true, "1: company and HMO shares per item; 0: per charge group"},
@@ -385,6 +405,10 @@ int hospital(const QStringList &args, Io &io)
         const QString value = args[++k].trimmed();
         if (setting->flag ? value != u"0" && value != u"1" : value.isEmpty()) {
             io.err << "The value of " << setting->option << (setting->flag ? " is 0 or 1.\n" : " is empty.\n");
+            return 2;
+        }
+        if (const QString refusal = setting->flag ? QString() : textRefusal(QStringLiteral("value of %1").arg(QLatin1String(setting->option)), value, setting->width); !refusal.isEmpty()) {
+            io.err << refusal << " Nothing was changed.\n";
             return 2;
         }
         given.push_back({setting, value});
@@ -476,25 +500,6 @@ int password(const QStringList &args, Io &io)
     return 0;
 }
 
-// Why a text given for a column of the users' table cannot be stored as given: longer than the
-// column, or holding a control character or one that turns the direction of the text (a name that
-// would show other than it is stored). Empty when it can.
-QString textRefusal(const char *what, const QString &text, int width)
-{
-    if (text.size() > width)
-        return QStringLiteral("The %1 is longer than its %2 characters.").arg(QLatin1String(what)).arg(width);
-    for (const QChar c : text) {
-        const char32_t u = c.unicode();
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || (u >= 0x202A && u <= 0x202E)
-            || (u >= 0x2066 && u <= 0x2069))
-            return QStringLiteral("The %1 holds a control or text-direction character (U+%2); type it with letters, digits and "
-                                  "punctuation only.")
-                .arg(QLatin1String(what))
-                .arg(QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0')));
-    }
-    return {};
-}
-
 int user(const QStringList &args, Io &io)
 {
     QStringList positional;
@@ -531,7 +536,7 @@ int user(const QStringList &args, Io &io)
                  {"name (--name)", options.value(QStringLiteral("--name")), 100},
                  {"position (--position)", options.value(QStringLiteral("--position")), 60}};
     for (const auto &t : texts) {
-        if (const QString refusal = textRefusal(t.what, t.text, t.width); !refusal.isEmpty()) {
+        if (const QString refusal = textRefusal(QLatin1String(t.what), t.text, t.width); !refusal.isEmpty()) {
             io.err << refusal << " Nothing was changed.\n";
             return 2;
         }
