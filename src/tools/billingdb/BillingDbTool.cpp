@@ -649,7 +649,8 @@ QList<std::pair<QString, QString>> commandHelps()
     return {
         {QStringLiteral("create"), QStringLiteral("  billing-db create DIR [--demo]   a new database folder; --demo adds the demo data\n")},
         {QStringLiteral("generate"), QStringLiteral("  billing-db generate DIR --patients N\n"
-                                                    "                                   fills a folder with hospital-size data for benchmarks\n")},
+                                                    "                                   fills a folder with hospital-size data for benchmarks; one\n"
+                                                    "                                   stopped part-way through its commits is refused (check says so)\n")},
         {QStringLiteral("upgrade"), QStringLiteral("  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows,\n"
                                                    "                                   and prints what the upgrade dropped or mended\n")},
         {QStringLiteral("exec"), QStringLiteral("  billing-db exec DIR [--schema] STATEMENT\n"
