@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace core {
 
 QString calculatorProgram(const QString &preferred)
@@ -35,6 +37,11 @@ void startCalculator(const QString &preferred)
     calculator.setStandardInputFile(QProcess::nullDevice());
     calculator.setStandardOutputFile(QProcess::nullDevice());
     calculator.setStandardErrorFile(QProcess::nullDevice());
+#ifdef __linux__
+    // Nor any other descriptor this program holds (one it was given by whoever started it too):
+    // each is closed as a program it starts begins. It starts no program that needs one.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
     if (program.isEmpty() || !calculator.startDetached())
         ui::msgBox(QStringLiteral("No calculator program was found on this workstation."), ui::Icon::Exclamation);
 }

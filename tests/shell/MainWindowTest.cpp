@@ -224,11 +224,10 @@ TEST(MainWindow, CalculatorAndPageSetup)
     {
         QFile script(standIn);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        // The listing is written by find itself: a redirection of the shell's would show in it.
         script.write(QStringLiteral("#!/bin/sh\n"
-                                    "exec 9> '%1.part'\n"
-                                    "echo $$ >&9\n"
-                                    "for fd in /proc/$$/fd/*; do echo \"${fd##*/} $(readlink \"$fd\")\" >&9; done\n"
-                                    "exec 9>&-\n"
+                                    "find /proc/$$/fd -mindepth 1 -fprintf '%1.part' '%f %l\\n'\n"
+                                    "echo \"pid $$\" >> '%1.part'\n"
                                     "mv '%1.part' '%1'\n"
                                     "exec sleep 600\n").arg(noted).toUtf8());
         script.close();
@@ -240,16 +239,20 @@ TEST(MainWindow, CalculatorAndPageSetup)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(noted); }, 60000));
     QFile file(noted);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromLocal8Bit(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_FALSE(lines.isEmpty());
-    const qint64 pid = lines.takeFirst().toLongLong();
+    qint64 pid = 0;
+    QMap<int, QString> held;
+    for (const QString &line : QString::fromLocal8Bit(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QStringLiteral("pid ")))
+            pid = line.mid(4).toLongLong();
+        else
+            held.insert(line.section(u' ', 0, 0).toInt(), line.section(u' ', 1));
+    }
     ASSERT_GT(pid, 0);
     ::kill(pid_t(pid), SIGKILL);
-    QMap<int, QString> held;
-    for (const QString &line : std::as_const(lines))
-        held.insert(line.section(u' ', 0, 0).toInt(), line.section(u' ', 1));
     for (int fd : {0, 1, 2})
         EXPECT_EQ(held.value(fd), QStringLiteral("/dev/null")) << fd;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        EXPECT_FALSE(it->startsWith(QStringLiteral("pipe:")) || it->startsWith(QStringLiteral("socket:"))) << it.key() << " " << it->toStdString();
     for (int fd : {0, 1, 2}) {
         char target[256] = {};
         const ssize_t n = ::readlink(QStringLiteral("/proc/self/fd/%1").arg(fd).toLatin1().constData(), target, sizeof target - 1);
