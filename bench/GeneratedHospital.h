@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "tools/datagen/DataGenerator.h"
 
@@ -9,23 +10,30 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <sqlite3.h>
 
 // The folder of a generated hospital of BENCH_PATIENTS patients (default 1,000,000): the one the
-// environment variable names, else /tmp/billing-bench-<name>-<patients>; generated when missing
-// (minutes and GBs at full size) and reused by later runs.
+// environment variable names, else /tmp/billing-bench-<name>-<patients>; generated when missing or
+// left unfinished by a run stopped while generating (minutes and GBs at full size), and reused by
+// later runs. One stopped part-way through its commits is refused, never measured.
 inline QString generatedHospital(const char *variable, const char *name)
 {
     const qint64 patients = qEnvironmentVariableIsSet("BENCH_PATIENTS") ? qEnvironmentVariable("BENCH_PATIENTS").toLongLong() : 1000000;
     QString folder = qEnvironmentVariable(variable);
     if (folder.isEmpty())
         folder = QDir::temp().filePath(QStringLiteral("billing-bench-%1-%2").arg(QLatin1String(name)).arg(patients));
-    if (!QDir(folder).exists()) {
+    if (!QDir(folder).exists() || datagen::generationUnfinished(folder)) {
         std::printf("Generating %lld patients into %s ...\n", patients, qPrintable(folder));
         const QDateTime now = QDateTime::currentDateTime();
-        datagen::generateHospitalData(folder, patients, 1, QDateTime(now.date(), QTime(now.time().hour(), 0)));
+        try {
+            datagen::generateHospitalData(folder, patients, 1, QDateTime(now.date(), QTime(now.time().hour(), 0)));
+        } catch (const db::DbError &e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.description()));
+            std::exit(1);
+        }
     }
     return folder;
 }

@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace core {
 
 QString calculatorProgram(const QString &preferred)
@@ -28,7 +30,19 @@ QString calculatorProgram(const QString &preferred)
 void startCalculator(const QString &preferred)
 {
     const QString program = calculatorProgram(preferred);
-    if (program.isEmpty() || !QProcess::startDetached(program, {}))
+    // The clerk's own program: it holds none of this program's standard input, output or error, so
+    // nothing that reads them (a terminal, a log, a test run) waits until the calculator is closed.
+    QProcess calculator;
+    calculator.setProgram(program);
+    calculator.setStandardInputFile(QProcess::nullDevice());
+    calculator.setStandardOutputFile(QProcess::nullDevice());
+    calculator.setStandardErrorFile(QProcess::nullDevice());
+#ifdef __linux__
+    // Nor any other descriptor this program holds (one it was given by whoever started it too):
+    // each is closed as a program it starts begins. It starts no program that needs one.
+    ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
+    if (program.isEmpty() || !calculator.startDetached())
         ui::msgBox(QStringLiteral("No calculator program was found on this workstation."), ui::Icon::Exclamation);
 }
 

@@ -320,6 +320,10 @@ TEST(DataGenerator, AHospitalsDatesAgesIdsAndBeds)
                                 .arg(QLatin1String(d.table), QLatin1String(d.column)).toUtf8().constData()),
                   0);
     }
+    // The newest patients came two hours before it at the latest: their first charges, an hour and
+    // a half after they came, are dated before it too.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbMaster WHERE DateCreated > '2026-12-14 08:00:00'"), 0);
+    EXPECT_GT(count(*c, "SELECT count(*) FROM Patient_Data..tbMaster WHERE DateCreated > '2026-12-14 06:00:00'"), 0);
 
     // Each discount against the patient's birth date and IDs on the day of its line.
     db::Recordset rs = c->backend().execute(Statement(

@@ -362,6 +362,8 @@ TEST(InPatientChargeEntry, GrossAmountAndTheCheckBeforeSaving)
     };
     const Check checks[] = {
         {"LB", "LB001", "0.004", "D", "Enter the AMOUNT for the exam LB001."},
+        {"LB", "LB001", "-0", "D", "Enter the AMOUNT for the exam LB001."},
+        {"LB", "LB001", "-0.00", "D", "Enter the AMOUNT for the exam LB001."},
         {"MD", "1001", "0.00", "P", nullptr},  // a professional fee may be 0
         {"MD", "1001", "-5.00", "P", "You are not allowed to enter a negative amount for the exam.1001."},
         {"", "LB002", "-5.00", "D", nullptr},  // no Dept. Code: ignored

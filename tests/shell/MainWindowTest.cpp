@@ -12,6 +12,10 @@
 #include "support/Widgets.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QSettings>
@@ -20,6 +24,10 @@
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <unistd.h>
 
 using testing_support::DemoSession;
 using testing_support::ScriptedPrompter;
@@ -207,9 +215,52 @@ TEST(MainWindow, CalculatorAndPageSetup)
     DemoSession s(QStringLiteral("clerk"));
     ScriptedPrompter prompter;
     shell::frmMain w;
-    w.setCalculatorProgram(QStringLiteral("/bin/true"));  // started on its own, not waited for
+    // A stand-in calculator that stays open, noting what its descriptors are: started on its own, not
+    // waited for, holding none of this process's standard input, output or error (a test run that
+    // reads them would wait until it is closed).
+    QTemporaryDir dir;
+    const QString noted = dir.filePath(QStringLiteral("descriptors"));
+    const QString standIn = dir.filePath(QStringLiteral("calculator"));
+    {
+        QFile script(standIn);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        // The listing is written by find itself: a redirection of the shell's would show in it.
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "find /proc/$$/fd -mindepth 1 -fprintf '%1.part' '%f %l\\n'\n"
+                                    "echo \"pid $$\" >> '%1.part'\n"
+                                    "mv '%1.part' '%1'\n"
+                                    "exec sleep 600\n").arg(noted).toUtf8());
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    w.setCalculatorProgram(standIn);
     w.menuEntry(QStringLiteral("mnuCalculator"))->trigger();
     EXPECT_TRUE(prompter.messages.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(noted); }, 60000));
+    QFile file(noted);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    qint64 pid = 0;
+    QMap<int, QString> held;
+    for (const QString &line : QString::fromLocal8Bit(file.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(QStringLiteral("pid ")))
+            pid = line.mid(4).toLongLong();
+        else
+            held.insert(line.section(u' ', 0, 0).toInt(), line.section(u' ', 1));
+    }
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    for (int fd : {0, 1, 2})
+        EXPECT_EQ(held.value(fd), QStringLiteral("/dev/null")) << fd;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        EXPECT_FALSE(it->startsWith(QStringLiteral("pipe:")) || it->startsWith(QStringLiteral("socket:"))) << it.key() << " " << it->toStdString();
+    for (int fd : {0, 1, 2}) {
+        char target[256] = {};
+        const ssize_t n = ::readlink(QStringLiteral("/proc/self/fd/%1").arg(fd).toLatin1().constData(), target, sizeof target - 1);
+        const QString ours = n > 0 ? QString::fromLocal8Bit(target, n) : QString();
+        if (!ours.isEmpty() && ours != QStringLiteral("/dev/null")) {
+            EXPECT_FALSE(held.values().contains(ours)) << "the calculator holds this process's " << ours.toStdString();
+        }
+    }
     w.setCalculatorProgram(QStringLiteral("/nonexistent/calculator"));
     w.menuEntry(QStringLiteral("mnuCalculator"))->trigger();
     ASSERT_EQ(prompter.messages.size(), 1);

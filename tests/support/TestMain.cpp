@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "core/Dialogs.h"
@@ -66,6 +68,12 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
+    // No test starts the desktop's calculator (F12, the Calculator entries): the first calculator the
+    // program looks for on the PATH is a stand-in that ends at once.
+    const QString standIns = home.path() + QStringLiteral("/bin");
+    QDir().mkpath(standIns);
+    QFile::link(QStandardPaths::findExecutable(QStringLiteral("true")), standIns + QStringLiteral("/gnome-calculator"));
+    qputenv("PATH", QFile::encodeName(standIns) + ':' + qgetenv("PATH"));
     if (qEnvironmentVariableIsEmpty("BILLING_REPORTS_DIR"))
         qputenv("BILLING_REPORTS_DIR", REPORTS_FOLDER);
     if (qEnvironmentVariableIsEmpty("TZ"))

@@ -1,6 +1,7 @@
 #include "platform/companions/PasswordHash.h"
 #include "support/BillingDb.h"
 #include "tools/billingdb/BillingDbTool.h"
+#include "tools/datagen/DataGenerator.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
@@ -191,7 +193,7 @@ TEST(BillingDb, ExecPrintsAProceduresResultAndItsRefusal)
     EXPECT_EQ(billingDb({"exec", folder, "select count(*) as n from Billing..tbBillDailyBill where IDNum = '269901'"}).out.toStdString(), "n\n1\n");
 }
 
-// A full disk is said in words a clerk can act on, and the save is undone.
+// A full disk is said in words a clerk can act on, and the save (or the new folder) is undone.
 TEST(BillingDb, AFullDiskSaysNothingWasSaved)
 {
     const std::string message = "The disk that holds the database is full. Nothing was saved; free some space on it and try again.";
@@ -227,7 +229,8 @@ TEST(BillingDb, AFullDiskSaysNothingWasSaved)
         "mount -t tmpfs -o size=%1k tmpfs \"$1\" || exit 77\n"
         "cp -a \"$2\" \"$1/db\" || exit 78\n"
         "\"$3\" exec \"$1/db\" \"$4\"; echo \"exit $?\"\n"
-        "\"$3\" exec \"$1/db\" \"select count(*) as n from Billing..tbFill\"\n")
+        "\"$3\" exec \"$1/db\" \"select count(*) as n from Billing..tbFill\"\n"
+        "\"$3\" create \"$1/demo\" --demo; echo \"exit $?\"; ls -A \"$1\"\n")
                                .arg(size / 1024 + 256);
     // Twice the room there is: 64 rows of 8,000 characters.
     const QString fill = QStringLiteral("insert into Billing..tbFill select space(8000)") + QStringLiteral(" union all select space(8000)").repeated(63);
@@ -240,8 +243,9 @@ TEST(BillingDb, AFullDiskSaysNothingWasSaved)
     const QString out = QString::fromUtf8(run.readAllStandardOutput());
     const QString err = QString::fromUtf8(run.readAllStandardError());
     EXPECT_EQ(run.exitCode(), 0) << err.toStdString();
-    EXPECT_EQ(out.toStdString(), "exit 1\nn\n0\n");
-    EXPECT_EQ(err.toStdString(), message + "\n");
+    // A new demo hospital finds no room either: said the same way, and nothing of it is left.
+    EXPECT_EQ(out.toStdString(), "exit 1\nn\n0\nexit 1\ndb\n");
+    EXPECT_EQ(err.toStdString(), message + "\n" + message + "\n");
 }
 
 namespace {
@@ -264,6 +268,67 @@ QMap<QString, qint64> rowsOf(const QString &folder)
 }
 
 } // namespace
+
+// A generation stopped at its commits is never taken for a whole hospital: `check` says the folder
+// is unfinished, and `generate` run again says plainly why it cannot make it whole, changing nothing.
+TEST(BillingDb, AGenerationStoppedAtItsCommitsIsNeverTakenForWhole)
+{
+    const auto refusedAgain = [](const QString &folder) {
+        const QMap<QString, qint64> before = rowsOf(folder);
+        const Result again = billingDb({"generate", folder, "--patients", "200"});
+        EXPECT_EQ(again.code, 1);
+        EXPECT_EQ(again.err, QStringLiteral("A generation in the folder '%1' stopped before it finished: some of its files hold that "
+                                            "generation's rows and the others none, and they cannot be made whole in place. Nothing was "
+                                            "changed; generate into a new folder.\n")
+                                 .arg(QDir::toNativeSeparators(folder)));
+        EXPECT_EQ(rowsOf(folder), before);
+        const Result checked = billingDb({"check", folder});
+        EXPECT_EQ(checked.code, 1);
+        EXPECT_TRUE(checked.out.startsWith(QStringLiteral("Generation\tUNFINISHED\n"))) << checked.out.toStdString();
+    };
+
+    // Its disk full at the second file's commit: the first file is committed, the others are not.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("stopped");
+    {
+        datagen::setCommitObserver([](const QString &database) {
+            if (database == QLatin1String("Station"))
+                throw db::DbError(db::EmbeddedBackend::diskFullText(), SQLITE_FULL);
+        });
+        const auto restore = qScopeGuard([] { datagen::setCommitObserver(nullptr); });
+        const Result stopped = billingDb({"generate", folder, "--patients", "200"});
+        EXPECT_EQ(stopped.code, 1);
+        EXPECT_EQ(stopped.err, db::EmbeddedBackend::diskFullText() + u'\n');
+    }
+    const QMap<QString, qint64> rows = rowsOf(folder);
+    EXPECT_GT(rows.value(QStringLiteral("Station.tbNurseDischargeNotice")), 0);
+    EXPECT_EQ(rows.value(QStringLiteral("Patient_Data.tbMaster")), 0);
+    EXPECT_EQ(rows.value(QStringLiteral("Billing.tbBillDailyBill")), 0);
+    refusedAgain(folder);
+
+    // The tool's own process killed while it generates: said to be unfinished, or made whole by the
+    // next generation (nothing of the stopped one was committed), or whole already.
+    const QString killed = dir.filePath("killed");
+    QProcess run;
+    run.start(QStringLiteral(BILLING_DB_TOOL), {"generate", killed, "--patients", "20000"});
+    ASSERT_TRUE(run.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo::exists(QDir(killed).filePath(QStringLiteral("generation-unfinished"))) || run.state() == QProcess::NotRunning; },
+        120000));
+    run.kill();
+    run.waitForFinished();
+    if (billingDb({"check", killed}).code != 0) {
+        refusedAgain(killed);
+        return;
+    }
+    const Result again = billingDb({"generate", killed, "--patients", "200"});
+    if (again.code != 0) {
+        EXPECT_TRUE(again.err.contains(QStringLiteral("already holds patients"))) << again.err.toStdString();
+    }
+    const Result checked = billingDb({"check", killed});
+    EXPECT_EQ(checked.code, 0) << checked.out.toStdString();
+    EXPECT_GT(rowsOf(killed).value(QStringLiteral("Patient_Data.tbMaster")), 0);
+}
 
 // `create` killed at any moment leaves either no folder or a whole one, and run again it makes the
 // folder whole, clearing what the stopped run left aside.
@@ -432,6 +497,15 @@ TEST(BillingDb, HospitalSettingsAreWrittenFirstWholeThenChangedOneByOne)
     EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\nST. LUKE'S\tRIZAL AVE.\t001-002\tNULL\t1\t0\n");
     EXPECT_EQ(billingDb({"hospital", folder, "--phic-pnf", "1", "--client-code", "SLH"}).code, 0);
     EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\nST. LUKE'S\tRIZAL AVE.\t001-002\tSLH\t1\t1\n");
+    // A text longer than its column, or with a control character, is refused and changes nothing.
+    const Result longName = billingDb({"hospital", folder, "--name", QString(101, u'N'), "--tin", "9"});
+    EXPECT_EQ(longName.code, 2);
+    EXPECT_EQ(longName.err.toStdString(), "The value of --name is longer than its 100 characters. Nothing was changed.\n");
+    const Result control = billingDb({"hospital", folder, "--client-code", QStringLiteral("S\u202ELH")});
+    EXPECT_EQ(control.code, 2);
+    EXPECT_EQ(control.err.toStdString(), "The value of --client-code holds a control or text-direction character (U+202E); type it with letters, "
+                                         "digits and punctuation only. Nothing was changed.\n");
+    EXPECT_EQ(row(), "Company\tAddress1\ttinno\tClientName\tisHMOItemized\tActivatePHICPNF\nST. LUKE'S\tRIZAL AVE.\t001-002\tSLH\t1\t1\n");
     // The approval password that needs the row can now be set.
     EXPECT_EQ(billingDb({"password", folder, "ReceivablePassword"}, QStringLiteral("pw")).code, 0);
 }
@@ -473,6 +547,40 @@ TEST(BillingDb, UsersGetTheBillingRightsTheCommandGives)
     EXPECT_EQ(unknown.err.toStdString(), "'Refund' in --billing-rights is not a box of the BILLING rights (see billing-db --help).\n");
     EXPECT_EQ(billingDb({"user", folder, "joy", "--admin", "--rights", "C"}, QStringLiteral("pw")).code, 2);
     EXPECT_EQ(rights("B2"), "");
+}
+
+// What the users' table cannot hold as given is refused, and nothing is stored: a text longer than
+// its column, or one holding a control or text-direction character.
+TEST(BillingDb, UserTextsLongerThanTheirColumnOrWithControlCharactersAreRefused)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    const struct {
+        QStringList args;
+        const char *refusal;
+    } cases[] = {
+        {{QString(5000, u'a'), "--employee", "E9", "--name", "LONG"}, "The user ID is longer than its 20 characters."},
+        {{QString(21, u'a'), "--employee", "E9", "--name", "LONG"}, "The user ID is longer than its 20 characters."},
+        {{QStringLiteral("adm\u202Enim"), "--employee", "E9", "--name", "RLO"},
+         "The user ID holds a control or text-direction character (U+202E); type it with letters, digits and punctuation only."},
+        {{QStringLiteral("ana\tb"), "--employee", "E9", "--name", "TAB"},
+         "The user ID holds a control or text-direction character (U+0009); type it with letters, digits and punctuation only."},
+        {{"ana", "--employee", QString(21, u'9'), "--name", "ANA"}, "The employee code (--employee) is longer than its 20 characters."},
+        {{"ana", "--employee", "E9", "--name", QStringLiteral("ANA\u2066X")},
+         "The name (--name) holds a control or text-direction character (U+2066); type it with letters, digits and punctuation only."},
+        {{"ana", "--employee", "E9", "--name", "ANA", "--position", QString(61, u'p')}, "The position (--position) is longer than its 60 characters."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const Result refused = billingDb(QStringList{"user", folder} + c.args, QStringLiteral("pw"));
+        EXPECT_EQ(refused.code, 2);
+        EXPECT_EQ(refused.err.toStdString(), std::string(c.refusal) + " Nothing was changed.\n");
+    }
+    EXPECT_EQ(billingDb({"exec", folder, "select count(*) as n from Billing..tbSecUser"}).out.toStdString(), "n\n0\n");
+    // At the column's width, plain text is stored as typed.
+    const Result added = billingDb({"user", folder, QString(20, u'a'), "--employee", QString(20, u'9'), "--name", "ANA"}, QStringLiteral("pw"));
+    EXPECT_EQ(added.code, 0) << added.err.toStdString();
 }
 
 TEST(BillingDb, UserPasswordIsStoredOnlyAsASaltedHash)

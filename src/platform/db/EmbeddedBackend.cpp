@@ -318,13 +318,18 @@ void EmbeddedBackend::fail(int rc) const
                           .arg(std::max<qint64>(1, busyLimitMs() / 1000)),
                       rc);
     if ((rc & 0xff) == SQLITE_FULL)
-        throw DbError(QStringLiteral("The disk that holds the database is full. Nothing was saved; free some space on it and try again."), rc);
+        throw DbError(diskFullText(), rc);
     // A journal that cannot be made beside the files is a folder that cannot be written.
     if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN)
         throw DbError(unwritableText(), rc);
     if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
         throw DbError(damagedText(QString::fromUtf8(sqlite3_errmsg(m_db))), rc);
     throw DbError(serverMessage(QString::fromUtf8(sqlite3_errmsg(m_db))), rc);
+}
+
+QString EmbeddedBackend::diskFullText()
+{
+    return QStringLiteral("The disk that holds the database is full. Nothing was saved; free some space on it and try again.");
 }
 
 QString EmbeddedBackend::unwritableFolderText(const QString &folder)

@@ -88,6 +88,9 @@ public:
     // What the upgrade steps run by this opening had to say (what they dropped or mended).
     const QStringList &upgradeNotes() const { return m_upgradeNotes; }
 
+    // What the clerk reads when a database file finds no room on its disk.
+    static QString diskFullText();
+
 private:
     EmbeddedBackend(sqlite3 *db, QString folder);
     // Opens the files of a folder as they are, creating the missing ones when the mode allows.

@@ -288,12 +288,14 @@ void runVersioned(sqlite3 *db, const QByteArray &script, int version, const QStr
 {
     char *err = nullptr;
     const QByteArray wrapped = "SAVEPOINT install;\n" + script + "\n;PRAGMA user_version = " + QByteArray::number(version) + ";\nRELEASE install;";
-    if (sqlite3_exec(db, wrapped.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db, wrapped.constData(), nullptr, nullptr, &err); rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : "unknown error");
         sqlite3_free(err);
         if (!sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK TO install; RELEASE install;", nullptr, nullptr, nullptr);
-        throw DbError(QStringLiteral("%1 failed: %2").arg(what, message));
+        if ((rc & 0xff) == SQLITE_FULL)
+            throw DbError(EmbeddedBackend::diskFullText(), rc);
+        throw DbError(QStringLiteral("%1 failed: %2").arg(what, message), rc);
     }
 }
 
@@ -327,7 +329,9 @@ int installSchema(sqlite3 *db, const QString &database, const QString &scripts, 
     });
     const auto commit = [db, &database] {
         if (const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
-            throw DbError(QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))), rc);
+            throw DbError((rc & 0xff) == SQLITE_FULL ? EmbeddedBackend::diskFullText()
+                                                     : QStringLiteral("Cannot open database \"%1\": %2").arg(database, QString::fromUtf8(sqlite3_errstr(rc))),
+                          rc);
     };
     version = userVersion(db);
     if (version > target)

@@ -9,11 +9,16 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
-#include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +31,120 @@ namespace {
     throw ReportError(QStringLiteral("Report %1 could not be written to '%2': %3")
                           .arg(doc.definition->fileName, QDir::toNativeSeparators(path), why));
 }
+
+// Why a file could not be written, in the clerk's words, from the system's error number.
+QString whyNotWritten(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("the disk is full (there is not enough room on it to save the file).");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("you may not save files in that folder.");
+    case EROFS:
+        return QStringLiteral("the disk cannot be written to (it is read-only).");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("the folder does not exist.");
+    case 0:
+        return QStringLiteral("the file cannot be written.");
+    default:
+        return QStringLiteral("the file cannot be written (%1).").arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+// An export written whole under its name or not at all. The bytes go to a temporary file in the
+// destination's folder (the same disk), which replaces the target only once every byte of it is on
+// the disk; until then an earlier file of that name stays as it was, and a failure leaves nothing
+// behind. Every write is checked; the first failure is kept and reported in the clerk's words.
+// An export holds a patient's figures: readable and writable by its owner only, a file it replaces
+// too.
+class WholeFile : public QIODevice {
+public:
+    WholeFile(const Document &doc, const QString &path)
+        : m_doc(doc), m_path(path), m_target(QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : path),
+          m_temp(QFileInfo(m_target).absolutePath() + QStringLiteral("/.") + QFileInfo(m_target).fileName() + QStringLiteral(".XXXXXX"))
+    {
+        if (!m_temp.open()) {
+            const int error = errno;
+            fail(QFileInfo(QFileInfo(m_target).absolutePath()).isDir() ? error : ENOENT);
+        }
+        if (!m_temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            fail(errno);
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    ~WholeFile() override { QIODevice::close(); }  // the temporary file goes with m_temp unless committed
+
+    // The temporary file's name, for a writer that opens the file by name itself.
+    QString temporaryName() const { return m_temp.fileName(); }
+    QString folder() const { return QFileInfo(m_target).absolutePath(); }
+
+    [[noreturn]] void fail(int error) const { fail(whyNotWritten(error)); }
+    [[noreturn]] void fail(const QString &why) const { writeFailed(m_doc, m_path, why); }
+
+    // Every byte on the disk, then the target replaced in one step.
+    void commit()
+    {
+        flushBuffer();
+        if (m_error)
+            fail(m_error);
+        if (::fsync(m_temp.handle()) != 0)
+            fail(errno);
+        QIODevice::close();
+        m_temp.close();  // the file stays until renamed or, failing that, removed with m_temp
+        std::error_code renamed;
+        std::filesystem::rename(QFile::encodeName(m_temp.fileName()).toStdString(), QFile::encodeName(m_target).toStdString(), renamed);
+        if (renamed)
+            fail(renamed.value());
+        m_temp.setAutoRemove(false);
+        // The new name itself on the disk too.
+        if (const int dir = ::open(QFile::encodeName(folder()).constData(), O_RDONLY | O_CLOEXEC); dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_error)
+            return -1;
+        m_buffer.append(data, size);
+        if (m_buffer.size() >= kBufferSize)
+            flushBuffer();
+        return m_error ? -1 : size;
+    }
+
+private:
+    static constexpr qsizetype kBufferSize = 1 << 16;
+
+    void flushBuffer()
+    {
+        const char *at = m_buffer.constData();
+        qsizetype left = m_buffer.size();
+        while (left > 0 && !m_error) {
+            const ssize_t n = ::write(m_temp.handle(), at, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                m_error = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            at += n;
+            left -= n;
+        }
+        m_buffer.clear();
+    }
+
+    const Document &m_doc;
+    QString m_path, m_target;
+    QTemporaryFile m_temp;
+    QByteArray m_buffer;
+    int m_error = 0;
+};
 
 void paintAll(const Layout &layout, QPaintDevice &device, QPagedPaintDevice &paged, QPainter &painter, int from = 0,
               int to = -1)
@@ -40,24 +159,13 @@ void paintAll(const Layout &layout, QPaintDevice &device, QPagedPaintDevice &pag
     }
 }
 
-// An export holds a patient's figures: readable and writable by its owner only, a file it replaces
-// too.
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-void openOwnerOnly(QFile &file, const Document &doc, const QString &path)
-{
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, kOwnerOnly) || !file.setPermissions(kOwnerOnly))
-        writeFailed(doc, path, file.errorString());
-}
-
 } // namespace
 
 void exportPdf(const Layout &layout, const QString &path)
 {
     const Document &doc = layout.document();
     const ReportDefinition &def = *doc.definition;
-    QFile file(path);
-    openOwnerOnly(file, doc, path);
+    WholeFile file(doc, path);
     QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("Billing Station"));
     writer.setTitle(def.title.isEmpty() ? def.fileName : def.title);
@@ -65,10 +173,11 @@ void exportPdf(const Layout &layout, const QString &path)
     writer.setResolution(1200);
     QPainter painter;
     if (!painter.begin(&writer))
-        writeFailed(doc, path, QStringLiteral("the file cannot be created"));
+        file.fail(0);
     paintAll(layout, writer, writer, painter);
-    if (!painter.end() || !file.flush())
-        writeFailed(doc, path, QStringLiteral("the file cannot be written"));
+    if (!painter.end())
+        file.fail(0);
+    file.commit();
 }
 
 void printReport(const Layout &layout, QPrinter &printer)
@@ -104,21 +213,19 @@ namespace {
 
 class Workbook {
 public:
-    Workbook(const Document &doc, const QString &path) : m_doc(doc), m_path(path)
+    Workbook(const Document &doc, const QString &path) : m_doc(doc), m_out(doc, path)
     {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
-        m_tmp = QDir::tempPath().toUtf8();
+        // The library's own temporary files (the rows, each part of the workbook) on the destination's
+        // disk: the room the workbook needs is looked for where it goes.
+        m_tmp = QFile::encodeName(m_out.folder());
         options.tmpdir = m_tmp.data();
-        m_file = QFile::encodeName(path);
-        {
-            // The library writes into the file it finds, keeping its permissions.
-            QFile owned(path);
-            openOwnerOnly(owned, doc, path);
-        }
+        m_file = QFile::encodeName(m_out.temporaryName());
+        errno = 0;
         m_book = workbook_new_opt(m_file.constData(), &options);
         if (!m_book)
-            writeFailed(doc, path, QStringLiteral("the file cannot be created"));
+            m_out.fail(errno);
         QString title = doc.definition->title.isEmpty() ? QStringLiteral("Report") : doc.definition->title;
         for (QChar &c : title)
             if (QStringLiteral("[]:*?/\\").contains(c))
@@ -126,16 +233,19 @@ public:
         m_sheet = workbook_add_worksheet(m_book, title.left(31).toUtf8().constData());
         if (!m_sheet)
             m_sheet = workbook_add_worksheet(m_book, nullptr);
+        if (!m_sheet) {  // its temporary file could not be made
+            const int error = errno;
+            lxw_workbook_free(m_book);
+            m_out.fail(error);
+        }
         m_bold = workbook_add_format(m_book);
         format_set_bold(m_bold);
     }
     ~Workbook()
     {
-        if (m_book) {
-            // Only after a failure: nothing half-written is left behind.
+        // Only after a failure; the file under way goes with m_out.
+        if (m_book)
             lxw_workbook_free(m_book);
-            QFile::remove(m_path);
-        }
     }
 
     void write();
@@ -170,10 +280,29 @@ private:
         byPattern.insert(pattern, f);
         return f;
     }
+    // Every write checked: the library's own, and the rows it keeps in its temporary file, whose
+    // failed writes it does not see itself.
     void check(lxw_error e)
     {
-        if (e != LXW_NO_ERROR)
-            writeFailed(m_doc, m_path, QString::fromUtf8(lxw_strerror(e)));
+        const int error = errno;
+        switch (e) {
+        case LXW_NO_ERROR:
+            break;
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_READING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_PARAMETER_ERROR:
+        case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+        case LXW_ERROR_ZIP_INTERNAL_ERROR:
+        case LXW_ERROR_ZIP_FILE_ADD:
+        case LXW_ERROR_ZIP_CLOSE:
+            m_out.fail(error);
+        default:
+            m_out.fail(QString::fromUtf8(lxw_strerror(e)));
+        }
+        if (m_sheet && m_sheet->optimize_tmpfile && ferror(m_sheet->optimize_tmpfile))
+            m_out.fail(error);
     }
     void text(int col, const QString &s, lxw_format *f = nullptr)
     {
@@ -189,7 +318,7 @@ private:
     void pageBand(const Band &b);
 
     const Document &m_doc;
-    QString m_path;
+    WholeFile m_out;
     QByteArray m_tmp, m_file;
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
@@ -332,12 +461,57 @@ void Workbook::item(const FlowItem &it)
     }
 }
 
+// The library copies each part of the workbook through a temporary file of its own into the zip
+// and does not see a copy that failed: every part of the file written must hold something, and the
+// sheet at least the rows written for it.
+bool holdsEveryPart(const QString &path, quint64 sheetBytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 22)
+        return false;
+    const qint64 tail = std::min<qint64>(file.size(), 22 + 65535);
+    file.seek(file.size() - tail);
+    const QByteArray end = file.read(tail);
+    const auto u16 = [](const QByteArray &b, qsizetype at) { return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8; };
+    const auto u32 = [&](const QByteArray &b, qsizetype at) { return u16(b, at) | u16(b, at + 2) << 16; };
+    const qsizetype eocd = end.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (eocd < 0 || eocd + 22 > end.size())
+        return false;
+    const quint32 entries = u16(end, eocd + 10), size = u32(end, eocd + 12), offset = u32(end, eocd + 16);
+    if (entries == 0 || !file.seek(offset))
+        return false;
+    const QByteArray directory = file.read(size);
+    qsizetype at = 0;
+    for (quint32 k = 0; k < entries; ++k) {
+        if (at + 46 > directory.size() || u32(directory, at) != 0x02014b50)
+            return false;
+        const quint32 unpacked = u32(directory, at + 24);
+        const qsizetype nameLength = u16(directory, at + 28);
+        const QByteArray name = directory.mid(at + 46, nameLength);
+        if (unpacked == 0 || (unpacked != 0xFFFFFFFF && name == "xl/worksheets/sheet1.xml" && unpacked < sheetBytes))
+            return false;
+        at += 46 + nameLength + u16(directory, at + 30) + u16(directory, at + 32);
+    }
+    return true;
+}
+
 void Workbook::end()
 {
     pageBand(m_doc.definition->pageFooter);
+    quint64 sheetBytes = 0;
+    if (FILE *rows = m_sheet->optimize_tmpfile) {
+        if (std::fflush(rows) != 0 || std::ferror(rows))
+            m_out.fail(errno);
+        sheetBytes = quint64(std::max<long>(0, std::ftell(rows)));
+    }
     lxw_workbook *book = m_book;
     m_book = nullptr;
+    m_sheet = nullptr;  // the library frees it with the workbook
+    errno = 0;
     check(workbook_close(book));
+    if (!holdsEveryPart(m_out.temporaryName(), sheetBytes))
+        m_out.fail(ENOSPC);  // a part the library could not copy whole: its disk was full
+    m_out.commit();
 }
 
 void Workbook::write()
@@ -594,13 +768,10 @@ QByteArray RichText::write()
 
 void exportRichText(const Document &document, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly))
-        writeFailed(document, path, file.errorString());
+    WholeFile file(document, path);
     RichText rtf(document);
     file.write(rtf.write());
-    if (!file.commit())
-        writeFailed(document, path, file.errorString());
+    file.commit();
 }
 
 } // namespace reportengine

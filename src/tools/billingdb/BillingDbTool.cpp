@@ -207,6 +207,11 @@ int check(const QStringList &args, Io &io)
         return usage(io, unknown, "usage: billing-db check DIR\n");
     auto backend = openExisting(args[0]);
     bool whole = true;
+    if (datagen::generationStopped(args[0])) {
+        whole = false;
+        io.out << "Generation\tUNFINISHED\n"
+               << "\tA generation stopped before it finished: the files are not a whole hospital. Generate into a new folder.\n";
+    }
     for (const QString &name : db::EmbeddedBackend::databaseNames()) {
         const db::Recordset rs = backend->run(QStringLiteral("PRAGMA \"%1\".integrity_check(100)").arg(name), {});
         QStringList problems;
@@ -323,23 +328,43 @@ std::optional<QChar> unknownRightsLetter(const QString &letters)
     return std::nullopt;
 }
 
+// Why a text given for a column cannot be stored as given: longer than the
+// column, or holding a control character or one that turns the direction of the text (a name that
+// would show other than it is stored). Empty when it can.
+QString textRefusal(const QString &what, const QString &text, int width)
+{
+    if (text.size() > width)
+        return QStringLiteral("The %1 is longer than its %2 characters.").arg(what).arg(width);
+    for (const QChar c : text) {
+        const char32_t u = c.unicode();
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format || (u >= 0x202A && u <= 0x202E)
+            || (u >= 0x2066 && u <= 0x2069))
+            return QStringLiteral("The %1 holds a control or text-direction character (U+%2); type it with letters, digits and "
+                                  "punctuation only.")
+                .arg(what)
+                .arg(QString::number(uint(u), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    }
+    return {};
+}
+
 // The hospital's settings the program reads from its one settings row, by the option that sets each.
 struct HospitalSetting {
     const char *option;
     const char *column;
     bool flag;  // 0 or 1; otherwise text
     const char *what;
+    int width = 0;  // a text's column
 };
 constexpr HospitalSetting kHospitalSettings[] = {
-    {"--name", "Company", false, "the hospital's name, at the head of statements and slips (needed)"},
-    {"--address", "Address1", false, "its address, under the name (needed)"},
-    {"--tin", "tinno", false, "its taxpayer identification number, on the statements"},
-    {"--contact", "ContactNo", false, "its telephone numbers, on the statements"},
-    {"--finance-officer", "FinanceOfficer", false, "the finance officer named on the reports"},
-    {"--head-billing", "HeadBilling", false, "the head of billing, who signs the account notices"},
-    {"--administrator", "Administrator", false, "the hospital's administrator, who signs the certificates"},
-    {"--client-code", "ClientName", false, "the client code of hospital-specific rules (left out: none)"},
-    {"--server-name", "MTSServerName", false, "the name of the suite's application server"},
+    {"--name", "Company", false, "the hospital's name, at the head of statements and slips (needed)", 100},
+    {"--address", "Address1", false, "its address, under the name (needed)", 200},
+    {"--tin", "tinno", false, "its taxpayer identification number, on the statements", 30},
+    {"--contact", "ContactNo", false, "its telephone numbers, on the statements", 60},
+    {"--finance-officer", "FinanceOfficer", false, "the finance officer named on the reports", 100},
+    {"--head-billing", "HeadBilling", false, "the head of billing, who signs the account notices", 100},
+    {"--administrator", "Administrator", false, "the hospital's administrator, who signs the certificates", 100},
+    {"--client-code", "ClientName", false, "the client code of hospital-specific rules (left out: none)", 20},
+    {"--server-name", "MTSServerName", false, "the name of the suite's application server", 60},
     {"--charge-unused-package-items", "isChargeUnusedPackageItems", true,
      "1: a package's unused items charged line by line; 0: one line"},
     {"--hmo-itemized", "isHMOItemized", true, "1: company and HMO shares per item; 0: per charge group"},
@@ -381,6 +406,10 @@ int hospital(const QStringList &args, Io &io)
         const QString value = args[++k].trimmed();
         if (setting->flag ? value != u"0" && value != u"1" : value.isEmpty()) {
             io.err << "The value of " << setting->option << (setting->flag ? " is 0 or 1.\n" : " is empty.\n");
+            return 2;
+        }
+        if (const QString refusal = setting->flag ? QString() : textRefusal(QStringLiteral("value of %1").arg(QLatin1String(setting->option)), value, setting->width); !refusal.isEmpty()) {
+            io.err << refusal << " Nothing was changed.\n";
             return 2;
         }
         given.push_back({setting, value});
@@ -499,6 +528,20 @@ int user(const QStringList &args, Io &io)
         return 2;
     }
     const QString userId = positional[1].trimmed();
+    const struct {
+        const char *what;
+        QString text;
+        int width;
+    } texts[] = {{"user ID", userId, 20},
+                 {"employee code (--employee)", options.value(QStringLiteral("--employee")), 20},
+                 {"name (--name)", options.value(QStringLiteral("--name")), 100},
+                 {"position (--position)", options.value(QStringLiteral("--position")), 60}};
+    for (const auto &t : texts) {
+        if (const QString refusal = textRefusal(QLatin1String(t.what), t.text, t.width); !refusal.isEmpty()) {
+            io.err << refusal << " Nothing was changed.\n";
+            return 2;
+        }
+    }
     if (admin && (options.contains(QStringLiteral("--rights")) || options.contains(QStringLiteral("--billing-rights")))) {
         io.err << "--admin gives every right: leave out --rights and --billing-rights.\n";
         return 2;
@@ -607,7 +650,8 @@ QList<std::pair<QString, QString>> commandHelps()
     return {
         {QStringLiteral("create"), QStringLiteral("  billing-db create DIR [--demo]   a new database folder; --demo adds the demo data\n")},
         {QStringLiteral("generate"), QStringLiteral("  billing-db generate DIR --patients N\n"
-                                                    "                                   fills a folder with hospital-size data for benchmarks\n")},
+                                                    "                                   fills a folder with hospital-size data for benchmarks; one\n"
+                                                    "                                   stopped part-way through its commits is refused (check says so)\n")},
         {QStringLiteral("upgrade"), QStringLiteral("  billing-db upgrade DIR           brings an existing folder to the current schema, keeping its rows,\n"
                                                    "                                   and prints what the upgrade dropped or mended\n")},
         {QStringLiteral("exec"), QStringLiteral("  billing-db exec DIR [--schema] STATEMENT\n"
@@ -618,8 +662,9 @@ QList<std::pair<QString, QString>> commandHelps()
                                                 "                                   also lets it write the kept balance, to mend what check found)\n")},
         {QStringLiteral("check"), QStringLiteral("  billing-db check DIR             checks each of the six files (integrity check) and every stay's\n"
                                                  "                                   kept balance against its ledger lines, and lists the stays that\n"
-                                                 "                                   differ; exit status 1 when anything is damaged or differs. Run it\n"
-                                                 "                                   after a restore or after another program wrote the files\n")},
+                                                 "                                   differ, and says when a generation stopped part-way; exit status 1\n"
+                                                 "                                   when anything is damaged, differs or unfinished. Run it after a\n"
+                                                 "                                   restore or after another program wrote the files\n")},
         {QStringLiteral("hospital"), QStringLiteral("  billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n"
                                                     "                                   writes the hospital's settings: the first time name and address are\n"
                                                     "                                   needed, later only what changes. The options (flags are 0 or 1):\n")

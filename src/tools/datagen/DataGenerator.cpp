@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -24,6 +25,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace datagen {
 
 namespace {
@@ -31,18 +35,27 @@ namespace {
 using db::DbError;
 
 
+// A disk out of room is said as the program says it.
+void refuseIfFull(sqlite3 *db, int rc)
+{
+    if ((rc & 0xff) == SQLITE_FULL || sqlite3_errcode(db) == SQLITE_FULL)
+        throw DbError(db::EmbeddedBackend::diskFullText(), SQLITE_FULL);
+}
+
 [[noreturn]] void fail(sqlite3 *db, const char *what)
 {
-    throw DbError(QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(db))));
+    refuseIfFull(db, SQLITE_OK);
+    throw DbError(QStringLiteral("%1: %2").arg(QString::fromUtf8(what), QString::fromUtf8(sqlite3_errmsg(db))), sqlite3_extended_errcode(db));
 }
 
 void exec(sqlite3 *db, const char *sql)
 {
     char *err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err); rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : "unknown error");
         sqlite3_free(err);
-        throw DbError(message);
+        refuseIfFull(db, rc);
+        throw DbError(message, rc);
     }
 }
 
@@ -92,10 +105,11 @@ void runScriptOnFile(const QString &folder, const QString &database)
     ConnectionPtr db = openFile(folder, database);
     char *err = nullptr;
     const QByteArray wrapped = "BEGIN;\n" + script + "\n;COMMIT;";
-    if (sqlite3_exec(db.get(), wrapped.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(db.get(), wrapped.constData(), nullptr, nullptr, &err); rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(err ? err : "unknown error");
         sqlite3_free(err);
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        refuseIfFull(db.get(), rc);
         throw DbError(QStringLiteral("The demo data of database '%1' could not be loaded: %2").arg(database, message));
     }
 }
@@ -395,6 +409,7 @@ const T &pick(Rng &rng, const std::vector<T> &list)
 // stay of a generated hospital begins shortly before it.
 constexpr std::int64_t kDemoToday = 1773651600;    // 2026-03-16 09:00:00
 constexpr std::int64_t kSpan = 5LL * 365 * 86400;  // five years of history
+constexpr std::int64_t kNewestSeen = 7200;         // the newest patient came this long before today
 
 constexpr std::int64_t kFirstHospNum = 5000000;
 constexpr std::int64_t kFirstAdmission = 1000001;
@@ -478,8 +493,12 @@ public:
     }
 
 private:
-    // When patient i was first seen: the dates grow with the number over the years of history.
-    std::int64_t seenAt(std::int64_t patients, std::int64_t i) const { return m_today - kSpan + (patients > 1 ? kSpan * i / patients : 0); }
+    // When patient i was first seen: the dates grow with the number over the years of history, the
+    // newest two hours before today at the latest.
+    std::int64_t seenAt(std::int64_t patients, std::int64_t i) const
+    {
+        return std::min(m_today - kNewestSeen, m_today - kSpan + (patients > 1 ? kSpan * i / patients : 0));
+    }
     // The first patient seen too late for a second stay.
     std::int64_t secondStaysEnd(std::int64_t patients) const
     {
@@ -848,9 +867,9 @@ private:
 
         const Person person{i, hosp, last, first, middle, joined(arena, first, last), seniorId, birthDay, !pwdId.empty(), withPhic};
         const int admissions = admissionsOf(i);
-        // Nothing is dated after today: a patient first seen in its last hours came in by two hours
-        // before it, his stay's first charges posted an hour and a half after he came.
-        const std::int64_t latest = std::max(seen, m_today - 7200);
+        // Nothing is dated after today: the newest patients came in two hours before it, their stays'
+        // first charges posted an hour and a half after they came.
+        const std::int64_t latest = m_today - kNewestSeen;
         std::int64_t firstAdmittedAt = std::min(seen + std::int64_t(rng.below(86400)), latest);
 
         std::optional<VisitPlan> visit;
@@ -1380,9 +1399,9 @@ void writeStation(sqlite3 *db, Pipeline &pipeline)
 }
 
 // The wards' and rooms' size: about one patient in a thousand is in house on a day, and a
-// hospital keeps a quarter of its beds free.
+// hospital keeps a quarter of its beds free (four beds for three in-house patients).
 constexpr std::int64_t kPatientsPerInHouse = 1000;
-constexpr std::int64_t kBedsPerFourInHouse = 5;
+constexpr std::int64_t kBedsPerThreeInHouse = 4;
 
 // The letters before a wing's room and station numbers: B, C, ... Z, BA, BB, ...
 std::string wingPrefix(std::int64_t wing)
@@ -1398,7 +1417,7 @@ std::string wingPrefix(std::int64_t wing)
 void addWings(sqlite3 *buildFile, std::int64_t patients)
 {
     const std::int64_t beds = scalar(buildFile, "SELECT ifnull(sum(Beds), 0) FROM tbCoRoom WHERE Active = 1");
-    const std::int64_t needed = patients / kPatientsPerInHouse * kBedsPerFourInHouse / 4;
+    const std::int64_t needed = patients / kPatientsPerInHouse * kBedsPerThreeInHouse / 3;
     if (beds <= 0 || needed <= beds)
         return;
     exec(buildFile, "BEGIN IMMEDIATE;"
@@ -1454,7 +1473,8 @@ void placeInHouse(sqlite3 *patientData, sqlite3 *billing, sqlite3 *buildFile, st
     sqlite3_finalize(st);
     if (moves.empty())
         return;
-    Insert addRoom(buildFile, "INSERT INTO tbCoRoom (RoomID, AccomodationID, RoomClassID, StationID, RoomRate, Beds, SurgicalFee,"
+    // A generation stopped before its commits may have added the same room.
+    Insert addRoom(buildFile, "INSERT OR IGNORE INTO tbCoRoom (RoomID, AccomodationID, RoomClassID, StationID, RoomRate, Beds, SurgicalFee,"
                               " AnesthesiologyFee, Active) SELECT ?1, AccomodationID, RoomClassID, StationID, RoomRate, Beds, SurgicalFee,"
                               " AnesthesiologyFee, Active FROM tbCoRoom WHERE RoomID = ?2");
     Insert admission(patientData, "UPDATE tbPatient SET RoomID = ?1 WHERE IDNum = ?2");
@@ -1487,7 +1507,67 @@ void placeInHouse(sqlite3 *patientData, sqlite3 *billing, sqlite3 *buildFile, st
     }
 }
 
+// Written before a generation's first row and removed once its last file is committed and on the
+// disk: a folder that holds it and no patient holds a generation that stopped part-way.
+QString unfinishedMarker(const QString &folder) { return QDir(folder).filePath(QStringLiteral("generation-unfinished")); }
+
+void syncFile(const QString &path)
+{
+    if (const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void markUnfinished(const QString &folder)
+{
+    QFile marker(unfinishedMarker(folder));
+    if (!marker.open(QIODevice::WriteOnly) || marker.write("A generation of hospital data is under way, or stopped before it finished.\n") < 0
+        || !marker.flush())
+        throw DbError(QStringLiteral("Cannot write in the folder '%1': %2").arg(QDir::toNativeSeparators(folder), marker.errorString()));
+    ::fsync(marker.handle());
+    marker.close();
+    syncFile(folder);
+}
+
+std::function<void(const QString &)> &commitObserver()
+{
+    static std::function<void(const QString &)> observer;
+    return observer;
+}
+
+// Rows a generation writes in the files committed before the patients'.
+bool holdsGeneratedRows(sqlite3 *station, sqlite3 *billing)
+{
+    return scalar(station, "SELECT EXISTS (SELECT 1 FROM tbNurseDischargeNotice) OR EXISTS (SELECT 1 FROM tbNurseCommunicationFile)")
+           || scalar(billing, "SELECT EXISTS (SELECT 1 FROM tbBillDailyBill) OR EXISTS (SELECT 1 FROM tbBillOfficialReceipt)"
+                              " OR EXISTS (SELECT 1 FROM tbBillDeposit)");
+}
+
+QString stoppedText(const QString &folder)
+{
+    return QStringLiteral("A generation in the folder '%1' stopped before it finished: some of its files hold that generation's "
+                          "rows and the others none, and they cannot be made whole in place. Nothing was changed; generate "
+                          "into a new folder.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
 } // namespace
+
+bool generationUnfinished(const QString &folder)
+{
+    // The patients' file is committed last: with patients, every file was.
+    return QFileInfo::exists(unfinishedMarker(folder))
+           && scalar(openFile(folder, QStringLiteral("Patient_Data")).get(), "SELECT count(*) FROM tbMaster") == 0;
+}
+
+bool generationStopped(const QString &folder)
+{
+    return generationUnfinished(folder)
+           && holdsGeneratedRows(openFile(folder, QStringLiteral("Station")).get(), openFile(folder, QStringLiteral("Billing")).get());
+}
+
+void setCommitObserver(std::function<void(const QString &database)> observer) { commitObserver() = std::move(observer); }
 
 void installDemoData(const QString &folder)
 {
@@ -1530,6 +1610,17 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw DbError(QStringLiteral("The folder '%1' already holds patients.").arg(QDir::toNativeSeparators(folder)));
     }
+    // No other generation is under way here now: a marker is one that stopped. One stopped before its
+    // first commit left nothing to clear, and this one does its work.
+    try {
+        if (QFileInfo::exists(unfinishedMarker(folder)) && holdsGeneratedRows(station.get(), billing.get()))
+            throw DbError(stoppedText(folder));
+        markUnfinished(folder);
+    } catch (...) {
+        for (sqlite3 *db : {patientData.get(), billing.get(), station.get()})
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 
     Pipeline pipeline(maker, patients, 4, makers);  // three files and the counts
     GeneratedCounts counts;
@@ -1563,9 +1654,12 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
         pipeline.rethrow();
         placeInHouse(patientData.get(), billing.get(), openFile(folder, QStringLiteral("Build_File")).get(), codes.rooms);
         // The file whose patients mark a generated folder goes last.
-        exec(station.get(), "COMMIT");
-        exec(billing.get(), "COMMIT");
-        exec(patientData.get(), "COMMIT");
+        for (const auto &[name, db] : {std::pair{QStringLiteral("Station"), station.get()}, std::pair{QStringLiteral("Billing"), billing.get()},
+                                       std::pair{QStringLiteral("Patient_Data"), patientData.get()}}) {
+            exec(db, "COMMIT");
+            if (commitObserver())
+                commitObserver()(name);
+        }
     } catch (...) {
         for (sqlite3 *db : {patientData.get(), billing.get(), station.get()})
             if (!sqlite3_get_autocommit(db))
@@ -1575,6 +1669,11 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
     patientData.reset();
     billing.reset();
     station.reset();
+    // The files were filled without waiting for the disk: on it before the folder is called whole.
+    for (const QString &name : db::EmbeddedBackend::databaseNames())
+        syncFile(QDir(folder).filePath(db::EmbeddedBackend::fileName(name)));
+    QFile::remove(unfinishedMarker(folder));
+    syncFile(folder);
 
     auto backend = db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
     exec(backend->handle(), "PRAGMA analysis_limit = 1000; ANALYZE;");

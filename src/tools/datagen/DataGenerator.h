@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace datagen {
 
@@ -36,6 +37,17 @@ void installDemoData(const QString &folder);
 // time; none: the demo's day, 2026-03-16 09:00): the in-house patients came in its last days and
 // nothing is dated after it. The same seed and day give the same data. The folder must hold no
 // patients yet.
+// A generation's files are committed one after the other, its patients last. One stopped before
+// the last commit (killed, or its disk full) leaves the folder unfinished: no hospital, or not a
+// whole one. Generating again makes it whole when nothing of the stopped one was committed; when
+// some of it was (stopped), it refuses.
+bool generationUnfinished(const QString &folder);
+bool generationStopped(const QString &folder);
+
+// Called after each file of a generation is committed, with the file's database name (tests stop a
+// generation there).
+void setCommitObserver(std::function<void(const QString &database)> observer);
+
 GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patients, std::uint32_t seed = 1, const QDateTime &today = {});
 
 } // namespace datagen

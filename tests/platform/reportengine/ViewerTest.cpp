@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "support/FullDisk.h"
 #include "support/ServerDoubles.h"
 
 #include "platform/db/DbError.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -21,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace reportengine;
 using reportengine_test::ReportFixture;
@@ -117,6 +122,88 @@ TEST_F(ReportViewer, PrintsAndExportsThroughTheChosenPrinterAndFile)
     click("cmdExportRtf");
     ASSERT_EQ(failures.count(), 1);
     EXPECT_TRUE(failures.first().first().toString().startsWith(QStringLiteral("Report Ledger.rpt could not be written to")));
+}
+
+// Each export is written whole under its name or not at all: the system's temporary folder full
+// (the export needs none of it), the destination full over an earlier export (which stays as it
+// was, the refusal saying why), and a disk with room.
+TEST_F(ReportViewer, AnExportIsWrittenWholeOrRefusedSayingTheDiskIsFull)
+{
+    const auto whole = [&](const char *button, const QString &path) -> bool {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll();
+        if (QByteArrayView(button) == "cmdExportExcel") {
+            QProcess unzip;
+            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+            unzip.waitForFinished(60000);
+            return unzip.exitCode() == 0 && unzip.readAllStandardOutput().contains("Line 0300");
+        }
+        if (QByteArrayView(button) == "cmdExportRtf")
+            return bytes.startsWith("{\\rtf1") && bytes.contains("Line 0300") && bytes.endsWith("}\n");
+        const QStringList pages = pdfPages(path);
+        return pages.size() == viewer.pageCount() && pages.last().contains(QStringLiteral("Line 0300"));
+    };
+    // The files of a folder besides the filler of a full disk: no temporary file is left behind.
+    const auto files = [](const QString &folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).filter(QRegularExpression(QStringLiteral("^(?!filler$)")));
+    };
+    enum class Disk { Roomy, DestinationFullOverAnEarlierFile, TempFolderFull };
+    const struct {
+        const char *button;
+        const char *name;
+    } formats[] = {{"cmdExportExcel", "export.xlsx"}, {"cmdExportRtf", "export.rtf"}, {"cmdExportPdf", "export.pdf"}};
+    QString target;
+    viewer.setFileChooser([&](ReportViewerWidget::ExportFormat) { return target; });
+    for (const Disk disk : {Disk::Roomy, Disk::DestinationFullOverAnEarlierFile, Disk::TempFolderFull}) {
+        for (const auto &format : formats) {
+            SCOPED_TRACE(::testing::Message() << format.button << ", case " << int(disk));
+            // A small disk of the test's own; where none can be mounted, the destination's disk is
+            // full to this process alone, and a full temporary folder cannot be made.
+            testing_support::FullDisk full;
+            if (disk == Disk::TempFolderFull && !full.mounted())
+                GTEST_SKIP() << full.why().toStdString();
+            QTemporaryDir roomy;
+            const QString folder = disk == Disk::DestinationFullOverAnEarlierFile && full.mounted() ? full.path() : roomy.path();
+            target = QDir(folder).filePath(QString::fromLatin1(format.name));
+            const QByteArray earlier = "an earlier export, kept whole";
+            if (disk == Disk::DestinationFullOverAnEarlierFile) {
+                QFile old(target);
+                ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+                old.write(earlier);
+            }
+            const QByteArray tmpdir = qgetenv("TMPDIR");
+            if (disk == Disk::TempFolderFull)
+                qputenv("TMPDIR", QFile::encodeName(full.path()));
+            if (full.mounted())
+                full.fill();
+            std::optional<testing_support::FileSizeLimit> limit;
+            if (disk == Disk::DestinationFullOverAnEarlierFile && !full.mounted())
+                limit.emplace(4096);
+            QSignalSpy failures(&viewer, &ReportViewerWidget::failed);
+            QSignalSpy exported(&viewer, &ReportViewerWidget::exported);
+            click(format.button);
+            limit.reset();
+            qputenv("TMPDIR", tmpdir);
+            if (disk == Disk::DestinationFullOverAnEarlierFile) {
+                ASSERT_EQ(failures.count(), 1);
+                EXPECT_EQ(exported.count(), 0);
+                EXPECT_EQ(failures.first().first().toString(),
+                          QStringLiteral("Report Ledger.rpt could not be written to '%1': the disk is full (there is not enough room on it to save the file).")
+                              .arg(QDir::toNativeSeparators(target)));
+                QFile kept(target);
+                ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+                EXPECT_EQ(kept.readAll(), earlier);
+                EXPECT_EQ(files(folder), QStringList{QString::fromLatin1(format.name)});
+            } else {
+                EXPECT_EQ(failures.count(), 0) << (failures.isEmpty() ? QString() : failures.first().first().toString()).toStdString();
+                EXPECT_EQ(exported.count(), 1);
+                EXPECT_TRUE(whole(format.button, target));
+                EXPECT_EQ(files(folder), QStringList{QString::fromLatin1(format.name)});
+            }
+        }
+    }
 }
 
 TEST_F(ReportViewer, ThePageShowsItsTextInBlackWhateverTheTheme)
