@@ -514,6 +514,11 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
         },
         kInPatientForms,
         [&](stay::StayScreen &screen) {
+            // The other station takes a deposit that overpays the bill by 50.00, what the voucher gives back.
+            const Money owed = day.sum(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = ?"), admission);
+            posted(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, "
+                                  "Lgrp, TransDate) values ('I', '260305', '100229', 'DP-PP5', 'DP', 1, %1, 'C', 'S', '2026-03-16 08:45:00')")
+                       .arg((owed + money("50")).toString()));
             testing_support::chooseInDropDown(screen.optionButton(5), screen.optionButton(5)->arrowRect(), QStringLiteral("Refund Voucher"));
             auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
             ASSERT_TRUE(w);
