@@ -1,5 +1,6 @@
 #include "ShareBreakdown.h"
 
+#include "accounts/StayRecords.h"
 #include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace breakdowns {
 
@@ -348,13 +351,13 @@ void ShareBreakdown::LoadHospitalChargeGrid()
             g->SetText(r, m_hc.lineGroup, rs.text(QStringLiteral("LGRP")));
         }
         g->setRows(g->Rows() + 1);
+        loadHospitalRooms();
         return;
     }
 
     db::Recordset rs = c.execute(hospitalChargeStatement());
     fillGroupedHospitalGrid(*g, rs, m_hc, othersCaption(), isHmoComputation());
-    if (!isHmoComputation())
-        loadHospitalRooms();
+    loadHospitalRooms();
 }
 
 void ShareBreakdown::loadHospitalRooms()
@@ -362,25 +365,43 @@ void ShareBreakdown::loadHospitalRooms()
     db::Connection &c = core::userConnection();
     for (int r = 1; r < grdHospCharges->Rows(); ++r) {
         const QString code = grdHospCharges->GetText(r, m_hc.revenue).trimmed();
-        if (code.isEmpty())
+        if (code.isEmpty() || m_hospitalRoom.contains(code.toUpper()))
             continue;
         const db::Recordset rs =
             c.execute(db::Statement("select Billing.dbo.fn_ShareRoom(?, ?, '') as Room").arg(m_admissionNumber).arg(code));
-        m_hospitalRoom.insert(r, rs.eof() ? Money() : rs.money(QStringLiteral("Room")));
-        if (!grdHospCharges->GetText(r, m_hc.excess).isEmpty())
+        m_hospitalRoom.insert(code.toUpper(), rs.eof() ? Money() : rs.money(QStringLiteral("Room")));
+    }
+    for (int r = 1; r < grdHospCharges->Rows(); ++r) {
+        if (!grdHospCharges->GetText(r, m_hc.revenue).trimmed().isEmpty() && !grdHospCharges->GetText(r, m_hc.excess).isEmpty())
             grdHospCharges->SetText(r, m_hc.excess, fixed2(hospitalExcess(r)));
     }
 }
 
+Money ShareBreakdown::rowShares(int row) const
+{
+    Money shares = ToCurrency(grdHospCharges->GetText(row, m_hc.share));
+    if (m_hc.share2 >= 0)
+        shares += ToCurrency(grdHospCharges->GetText(row, m_hc.share2));
+    return shares;
+}
+
 Money ShareBreakdown::hospitalExcess(int row) const
 {
-    const auto room = m_hospitalRoom.constFind(row);
-    if (room == m_hospitalRoom.cend())
+    const QString code = grdHospCharges->GetText(row, m_hc.revenue).trimmed().toUpper();
+    const auto room = m_hospitalRoom.constFind(code);
+    if (code.isEmpty() || room == m_hospitalRoom.cend())
         return hospitalLineExcess(hospitalCells(), row, m_hc);
-    Money excess = *room - ToCurrency(grdHospCharges->GetText(row, m_hc.share));
-    if (m_hc.share2 >= 0)
-        excess -= ToCurrency(grdHospCharges->GetText(row, m_hc.share2));
-    return excess;
+    Money departmentShares;
+    for (int r = 1; r < grdHospCharges->Rows(); ++r) {
+        if (grdHospCharges->GetText(r, m_hc.revenue).trimmed().toUpper() == code)
+            departmentShares += rowShares(r);
+    }
+    const Money left = *room - departmentShares;
+    if (!itemLike())
+        return left;
+    // An item is held within its own charges too (a negative line has none).
+    const Money own = std::max(Money(), hospitalLineExcess(hospitalCells(), row, m_hc) + rowShares(row)) - rowShares(row);
+    return std::min(left, own);
 }
 
 Money ShareBreakdown::hospitalBillAfterDeductions() const
@@ -487,10 +508,10 @@ void ShareBreakdown::ComputeGroupSubtotal(const QString &code)
     for (int r = 1; r < grdHospCharges->Rows() && known; ++r) {
         if (grdHospCharges->GetText(r, m_hc.category) != code || grdHospCharges->GetText(r, m_hc.revenue).isEmpty())
             continue;
-        const auto room = m_hospitalRoom.constFind(r);
+        const auto room = m_hospitalRoom.constFind(grdHospCharges->GetText(r, m_hc.revenue).trimmed().toUpper());
         known = room != m_hospitalRoom.cend();
         if (known)
-            left += *room - ToCurrency(grdHospCharges->GetText(r, m_hc.share));
+            left += *room - rowShares(r);
     }
     if (known)
         s->excess = left;
@@ -529,7 +550,12 @@ void ShareBreakdown::hospAfterValidate()
     if (groupLike() && grdHospCharges->GetText(r, m_hc.revenue).isEmpty()
         && !grdHospCharges->GetText(r, m_hc.description).isEmpty())
         return;  // a header row: its sums stay as loaded
-    grdHospCharges->SetText(r, m_hc.excess, fixed2(hospitalExcess(r)));
+    // The rows of one department share its room: each shows what is left of it.
+    const QString code = grdHospCharges->GetText(r, m_hc.revenue).trimmed().toUpper();
+    for (int i = 1; i < grdHospCharges->Rows(); ++i) {
+        if (i == r || (!code.isEmpty() && grdHospCharges->GetText(i, m_hc.revenue).trimmed().toUpper() == code))
+            grdHospCharges->SetText(i, m_hc.excess, fixed2(hospitalExcess(i)));
+    }
     if (isQav())
         ComputeTotalPersonal();
     else
@@ -820,6 +846,19 @@ void ShareBreakdown::save(int index)
                                              ui::Buttons::YesNo, ui::Icon::None, QStringLiteral("IMPORTANT"))
                     == ui::Answer::Yes;
             partition = (directPartition || !m_split.NewPartition) && secondAccountChanged();
+        }
+    }
+
+    // The companies are given the bill as the law has it: not while its discount waits to be
+    // computed again (the database refuses such a split as well).
+    if (partition
+        && (!ToCurrency(txtExcess->text()).isZero() || !ToCurrency(txtSecondaryHB->text()).isZero()
+            || !ToCurrency(txtSecondaryPF->text()).isZero())) {
+        const QString stale = accounts::StaleDiscountRefusal(core::userConnection(), m_admissionNumber,
+                                                             QStringLiteral("dividing the bill among its accounts"));
+        if (!stale.isEmpty()) {
+            ui::msgBox(stale, ui::Icon::Critical);
+            return;
         }
     }
 

@@ -174,11 +174,13 @@ private:
     void loadSecondaryAccount();
     void incrementalChanged();
 
-    // What each hospital department leaves for its shares (fn_ShareRoom), by grid row, read at load;
-    // a row's excess is that less its shares. A package deal's lines leave their part of what the
-    // package leaves as a whole, which their amount less their discount and PhilHealth may not show.
+    // What each hospital department leaves for its shares (fn_ShareRoom), by revenue code, read at
+    // load; a row's excess is that less the shares of the department's rows, an item's no more than
+    // its own charges less its shares. A package deal's lines leave their part of what the package
+    // leaves as a whole, which their amount less their discount and PhilHealth may not show.
     void loadHospitalRooms();
     db::Money hospitalExcess(int row) const;
+    db::Money rowShares(int row) const;
     // The stay's hospital bill after its discounts, the VAT exempted with them and PhilHealth,
     // estimated or credited: what the departments' rows leave before the shares.
     db::Money hospitalBillAfterDeductions() const;
@@ -192,7 +194,7 @@ private:
     void validateShare(bool hospital, bool &cancel);
 
     Kind m_kind;
-    QHash<int, db::Money> m_hospitalRoom;
+    QHash<QString, db::Money> m_hospitalRoom;  // by revenue code, upper case
     QStringList m_loadedShares;  // the share cells as loaded
     bool m_cancelChosen = false;
     QStringList shareTexts() const;

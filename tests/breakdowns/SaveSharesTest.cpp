@@ -193,8 +193,9 @@ TEST_F(SaveShares, TheStatementsOfASaveCarryTheGridsValuesBoundAndFormatted)
         itemTexts << s.text();
     EXPECT_EQ(itemTexts.at(0), QStringLiteral("Billing..sp_BILLING_ClearPxHMO_PerItem '900001'"));
     EXPECT_EQ(itemTexts.at(1), QStringLiteral("Billing..sp_BILLING_ClearPxHMO '900001'"));
+    // The item's excess: what PhilHealth (800.00 of the drugs) leaves of the pharmacy.
     EXPECT_EQ(itemTexts.at(2), QStringLiteral("BILLING..sp_BILLING_SaveHMO_Detailed  '900001' ,  'D1' ,  'M1' ,  'PARACETAMOL' ,  "
-                                              "'2000.00' ,  '0.00' ,  '0.00' ,  '2000.00' ,  '0.00' ,  'D',  'H',  '0',  ''"));
+                                              "'2000.00' ,  '0.00' ,  '0.00' ,  '1200.00' ,  '0.00' ,  'D',  'H',  '0',  ''"));
     EXPECT_EQ(countOf(itemTexts, QStringLiteral("sp_BILLING_SaveHMO_Summary")), 1);
     EXPECT_EQ(itemTexts.last(), QStringLiteral("Billing..sp_BILLING_SaveHMO_Summary '900001'"));
 }
@@ -500,7 +501,7 @@ TEST_F(SaveShares, TheSecondAccountIsTakenAsDigitsOrLookedUpAmongActiveCompanies
 TEST_F(SaveShares, HmoComputationWindowLoadsItsProcedureAndSavesWithoutQuestions)
 {
     database.run(QStringLiteral("INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Description, "
-                                "Amount, DrCr, Lgrp, TransDate) VALUES ('I', '900001', '9001', 'PC', 'RB', 'PHILHEALTH', 700, 'C', "
+                                "Amount, DrCr, Lgrp, TransDate) VALUES ('I', '900001', '9001', 'PC', 'RB', 'PHILHEALTH', 1200, 'C', "
                                 "'D', '2026-03-12 08:00:00')"));
     core::g().ActivatePHICPNF = 1;
     db().setStatementLog(true);
@@ -510,8 +511,13 @@ TEST_F(SaveShares, HmoComputationWindowLoadsItsProcedureAndSavesWithoutQuestions
         << db().statementLog().join(u'\n').toStdString() << messages(prompter).join(u'|').toStdString();
     grid::ctlGrid *g = w->grdHospCharges;
     EXPECT_EQ(g->GetText(0, 4), QStringLiteral("SSS/GSIS"));
-    EXPECT_EQ(g->GetText(1, 4), QStringLiteral("700.00"));   // the deduction booked, not the estimate
-    EXPECT_EQ(g->GetText(3, 4), QString());                  // DM: no deduction booked
+    // Each category's benefit is what the share rule counts: the deduction booked above the estimate
+    // (1,200.00 over 1,000.00), the estimate where nothing is booked (DM 800.00); each header's excess
+    // is what the rule leaves its departments.
+    EXPECT_EQ(g->GetText(1, 4), QStringLiteral("1200.00"));
+    EXPECT_EQ(g->GetText(1, 6), QStringLiteral("1,800.00"));
+    EXPECT_EQ(g->GetText(3, 4), QStringLiteral("800.00"));
+    EXPECT_EQ(g->GetText(3, 6), QStringLiteral("1,500.00"));
     EXPECT_EQ(g->GetText(4, 1), QStringLiteral(">>PHARMACY"));
     EXPECT_EQ(g->GetText(4, 6), QString());
     EXPECT_EQ(g->GetText(10, 1), QStringLiteral("CHARGES"));
@@ -521,7 +527,13 @@ TEST_F(SaveShares, HmoComputationWindowLoadsItsProcedureAndSavesWithoutQuestions
     // A share updates its category's header at once.
     typeInto(g, 5, 5, QStringLiteral("300"));
     EXPECT_EQ(g->GetText(3, 5), QStringLiteral("500.00"));
-    EXPECT_EQ(g->GetText(3, 6), QStringLiteral("2,000.00"));
+    EXPECT_EQ(g->GetText(3, 6), QStringLiteral("1,200.00"));
+    // No more than the rule leaves of a department is taken: supplies keep 200.00.
+    typeInto(g, 5, 5, QStringLiteral("500.01"));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("The share cannot be more than what is left of the line (500.00)."));
+    EXPECT_TRUE(entryOpenOn(g, 5, 5));
+    typeInto(g, 5, 5, QStringLiteral("500"));
+    EXPECT_EQ(g->GetText(3, 6), QStringLiteral("1,000.00"));
     typeInto(w->grdProfFee, 1, 6, QStringLiteral("1,000"));
     EXPECT_EQ(w->grdProfFee->GetText(1, 7), QStringLiteral("2500.00"));
 

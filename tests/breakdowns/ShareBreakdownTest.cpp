@@ -123,7 +123,8 @@ TEST_F(BreakdownTest, ItemWindowListsEveryItemWithZeroPhilHealthShownAndCountsIt
     EXPECT_EQ(w->optOptions.size(), 2);
     EXPECT_FALSE(w->Estimated());
     // Revenue order, no headers: D1 first.
-    const QStringList first{"D1", "PHARMACY", "M1", "PARACETAMOL", "2000.00", "0.00", "0.00", "0.00", "2000.00", "M1", "D", "H", ""};
+    // Its excess is what PhilHealth (800.00 of the drugs) leaves of the pharmacy, within the item.
+    const QStringList first{"D1", "PHARMACY", "M1", "PARACETAMOL", "2000.00", "0.00", "0.00", "0.00", "1200.00", "M1", "D", "H", ""};
     for (int c = 0; c < first.size(); ++c)
         EXPECT_EQ(cell(g, 1, c), first.at(c)) << c;
     EXPECT_EQ(g->Rows(), 9);  // seven items and the empty row
@@ -167,6 +168,41 @@ TEST_F(BreakdownTest, TypingAShareMovesItFromTheSecondAccountToThePrimary)
 
 // A typed share must be an amount and no more than what is left of its line; a refusal says why and
 // leaves the cell, the line's excess and the totals as they were.
+// The items of one department share what the rule leaves of it (fn_ShareRoom), each within its own
+// charges: the pharmacy's 2,300.00 less PhilHealth's 800.00 leave 1,500.00 for M1 (2,000.00) and M2
+// (300.00) together.
+TEST_F(BreakdownTest, AnItemTakesNoMoreThanItsDepartmentLeavesAfterItsOtherItems)
+{
+    database.run(QStringLiteral("INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Description, "
+                                "Amount, DrCr, Lgrp, TransDate) VALUES ('I', '900001', '9001', 'D1', 'M2', 'ASPIRIN', 300, 'D', 'H', "
+                                "'2026-03-10 09:30:00')"));
+    for (const bool personal : {false, true}) {
+        SCOPED_TRACE(personal ? "personal" : "HMO");
+        std::unique_ptr<ShareBreakdown> w;
+        if (personal)
+            w = open<frmSOABreakdownPerItem_QAV>();
+        else
+            w = open<frmSOABreakdownPerItem>();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        grid::ctlGrid *g = w->grdHospCharges;
+        ASSERT_EQ(cell(g, 1, 2), QStringLiteral("M1"));
+        ASSERT_EQ(cell(g, 2, 2), QStringLiteral("M2"));
+        EXPECT_EQ(cell(g, 1, 8), QStringLiteral("1500.00"));
+        EXPECT_EQ(cell(g, 2, 8), QStringLiteral("300.00"));
+        typeInto(g, 1, 7, QStringLiteral("1400"));
+        EXPECT_EQ(cell(g, 1, 8), QStringLiteral("100.00"));
+        EXPECT_EQ(cell(g, 2, 8), QStringLiteral("100.00"));
+        prompter.messages.clear();
+        typeInto(g, 2, 7, QStringLiteral("100.01"));
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("The share cannot be more than what is left of the line (100.00)."));
+        EXPECT_TRUE(entryOpenOn(g, 2, 7));
+        typeInto(g, 2, 7, QStringLiteral("100"));
+        EXPECT_EQ(cell(g, 1, 8), QStringLiteral("0.00"));
+        EXPECT_EQ(cell(g, 2, 8), QStringLiteral("0.00"));
+    }
+}
+
 TEST_F(BreakdownTest, AShareThatIsNoAmountOrMoreThanItsLineLeavesIsRefused)
 {
     auto w = open<frmSOABreakDownPartition>();

@@ -65,7 +65,8 @@ TEST_F(TwoCompany, LoadsBothSharesUnderTheCategoryHeaders)
     };
     const Row rows[] = {
         {1, "ROOM AND BOARD", "3,000.00", "1000.00", "0.00", "", "2,000.00", "1"},
-        {3, "DRUGS AND MEDICINES", "2,500.00", "800.00", "200.00", "", "1,500.00", "2"},  // no second share on the header
+        // No second share on the header; its excess is what both shares leave of its departments.
+        {3, "DRUGS AND MEDICINES", "2,500.00", "800.00", "200.00", "", "1,450.00", "2"},
         // The line's part of the drugs' PhilHealth (800.00) stands on it, so its excess is what the shares may take.
         {4, ">>PHARMACY", "2000.00", "800.00", "200.00", "50.00", "950.00", "2"},
         {6, "LAB/X-RAY/OTHERS", "1,000.00", "", "0.00", "", "1,000.00", "3"},
@@ -293,7 +294,8 @@ TEST_F(PersonalShare, TypedPersonalSharesTotalAndSaveEachLineOnce)
 
     typeInto(g, 1, 7, QStringLiteral("250"));
     EXPECT_EQ(g->GetText(1, 7), QStringLiteral("250.00"));
-    EXPECT_EQ(g->GetText(1, 8), QStringLiteral("1750.00"));
+    // What PhilHealth (800.00 of the drugs) leaves of the pharmacy less the share.
+    EXPECT_EQ(g->GetText(1, 8), QStringLiteral("950.00"));
     typeInto(w->grdProfFee, 1, 8, QStringLiteral("250"));
     EXPECT_EQ(w->grdProfFee->GetText(1, 8), QStringLiteral("250"));
     EXPECT_EQ(w->grdProfFee->GetText(1, 9), QStringLiteral("3250.00"));
@@ -312,7 +314,7 @@ TEST_F(PersonalShare, TypedPersonalSharesTotalAndSaveEachLineOnce)
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
     ASSERT_EQ(writes.size(), 7 + 1);  // seven items, one fee; never the spare row, no clearing, no summary
     EXPECT_EQ(writes.at(0), QStringLiteral("BILLING..sp_BILLING_SavePersonal_Detailed '900001', 'D1', 'M1', 'PARACETAMOL', "
-                                           "'2000.00', '0.00', '250.00', '1750.00', '0.00', 'D', 'H', '0', ''"));
+                                           "'2000.00', '0.00', '250.00', '950.00', '0.00', 'D', 'H', '0', ''"));
     EXPECT_TRUE(writes.at(1).contains(QStringLiteral("'500.00', '0.00', '0.00', '500.00'"))) << writes.at(1).toStdString();
     EXPECT_EQ(writes.at(7), QStringLiteral("BILLING..sp_BILLING_SaveHMO_Detailed '900001', 'MD', 'DOC1', 'PROFESSIONAL FEE', "
                                            "'5000.00', '500.00', '250.00', '3250.00', '0.00', 'P', 'F', '1000.00'"));

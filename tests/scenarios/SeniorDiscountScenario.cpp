@@ -9,6 +9,7 @@
 #include "computations/discount/frmDiscountComputation.h"
 #include "accounts/frmPromisory.h"
 #include "accounts/frmRefundVoucher.h"
+#include "core/Dialogs.h"
 #include "core/Numbers.h"
 #include "grid/ctlGrid.h"
 #include "inpatient/frmInPatient.h"
@@ -18,6 +19,7 @@
 #include "stay/StayScreen.h"
 
 #include <QComboBox>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 
@@ -85,6 +87,18 @@ struct SeniorDay : DemoDay {
                                "Lgrp, TransDate) values ('%1', '%2', '100362', 'C900', '%3', '%4', %5, '%6', '%7', '2026-03-16 08:30:00')")
                     .arg(inPatient ? "I" : "O", id, QLatin1String(l.revenue), QLatin1String(l.item), QLatin1String(l.amount),
                          QLatin1String(l.drCr), QLatin1String(l.lgrp)));
+    }
+
+    // A stay of 100362 under the HMO H0004 (PhilCare), noticed for discharge: a senior citizen's when
+    // `senior`, with the package `packageId` when one is named.
+    void hmoStay(const QString &id, bool senior, const QString &packageId = QString())
+    {
+        run(QStringLiteral("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                           "values ('%1', '100362', '2026-03-15 09:00:00', '305', 'H0004')").arg(id));
+        run(QStringLiteral("insert into Patient_Data..tbPatient2 (IDNum, SeniorCitizen, PWD, PackageID) values ('%1', %2, 0, %3)")
+                .arg(id, senior ? "1" : "0", packageId.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("'%1'").arg(packageId)));
+        run(QStringLiteral("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status) "
+                           "values ('%1', '100362', '2026-03-16 09:30:00', 'C')").arg(id));
     }
 
     // The discount computed and saved in the discount window the screen's Compute Discount opens;
@@ -540,12 +554,7 @@ TEST(SeniorDiscountScenario, PhilHealthAndTheHMOPayEachPesoOnce)
         SCOPED_TRACE(t.name);
         SeniorDay day;
         const QString id = QString::fromLatin1(t.idNum);
-        day.run(QStringLiteral("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
-                               "values ('%1', '100362', '2026-03-15 09:00:00', '305', 'H0004')").arg(id));
-        day.run(QStringLiteral("insert into Patient_Data..tbPatient2 (IDNum, SeniorCitizen, PWD) values ('%1', %2, 0)")
-                    .arg(id, t.discount ? "1" : "0"));
-        day.run(QStringLiteral("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status) "
-                               "values ('%1', '100362', '2026-03-16 09:30:00', 'C')").arg(id));
+        day.hmoStay(id, t.discount);
         day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
                                "DrCr, Lgrp, TransDate) values "
                                "('I', '%1', '100362', 'C920', 'PH', 'PH006', 100, 1000, 'D', 'H', '2026-03-15 10:00:00'), "
@@ -668,6 +677,60 @@ TEST(SeniorDiscountScenario, PhilHealthAndTheHMOPayEachPesoOnce)
         EXPECT_EQ(Money::fromVariant(day.db().execute(db::Statement("select sum(Owed) from Billing..vwBillHMOShares where IDNum = ?").arg(id)).value(0)),
                   money(t.roomLeft));
     }
+}
+
+// Shares saved with a split among the bill's accounts while the senior's discount is stale (half the
+// drugs taken back after it was saved): the Departmental window says why in the closing's words
+// before anything is written, and saves once the discount is computed again.
+TEST(SeniorDiscountScenario, ASplitOfTheSharesWaitsForAStaleDiscount)
+{
+    SeniorDay day;
+    const QString id = QStringLiteral("281305");
+    day.hmoStay(id, true);
+    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                           "DrCr, Lgrp, TransDate) values "
+                           "('I', '%1', '100362', 'C920', 'PH', 'PH006', 100, 1000, 'D', 'H', '2026-03-15 10:00:00'), "
+                           "('I', '%1', '100362', 'C921', 'RB', '', 1, 1500, 'D', 'H', '2026-03-15 10:00:00')").arg(id));
+    const Case c{"split on a stale discount", Place::InPatientWindow, "281305", "CF", Lines::Pharmacy, "", "", ""};
+    stay::StayScreen *s = day.openScreen(c);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    day.discountInWindow(s, "CF");
+    ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                           "DrCr, Lgrp, TransDate) values ('I', '%1', '100362', 'C920', 'PH', 'PH006', -50, -500, 'D', 'H', "
+                           "'2026-03-16 10:00:00')").arg(id));
+    const auto splits = [&day, &id] {
+        return day.db().execute(db::Statement("select count(*) from Billing..tbParsMultipleCompanyMaster where IDNum = ?").arg(id)).value(0).toInt();
+    };
+    // The clerk saves the shares as a split: several companies, partitioned at once.
+    const auto saveSplit = [&](bool cancelAfter) {
+        day.prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<breakdowns::ShareBreakdown &>(d);
+            w.show();
+            EXPECT_TRUE(testing_support::activate(&w));
+            day.prompter.answer(ui::Answer::Yes);  // several companies
+            day.prompter.answer(ui::Answer::Yes);  // partition directly
+            testing_support::clickOn(w.optOptions.at(0));
+            if (cancelAfter) {
+                EXPECT_TRUE(w.isVisible());
+                testing_support::clickOn(w.optOptions.at(1));  // Cancel
+            }
+            return w.result();
+        });
+        DemoDay::pressStatement(s->tabs(), s->statementButton(8), QStringLiteral("Departmental"));
+    };
+    saveSplit(true);
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                                      "Compute the discount again (Compute Discount) before dividing the bill among its "
+                                                      "accounts."));
+    EXPECT_EQ(splits(), 0);
+
+    ASSERT_TRUE(testing_support::activate(s));
+    day.discountInWindow(s, "CF");
+    ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    saveSplit(false);
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
+    EXPECT_EQ(splits(), 1);
 }
 
 } // namespace senior_discount
@@ -880,24 +943,20 @@ TEST(SeniorDiscountScenario, APackageDealIsPaidOnceByTheDiscountPhilHealthAndThe
         const char *packageLeft;    // of it, the package's
         const char *roomLeft;       // and room and board's
         const char *lipidRoom;      // what the package leaves on the laboratory's line (LB) after PhilHealth
+        const char *labGroupLeft;   // and on the laboratory's and the x-ray's (LAB/X-RAY/OTHERS)
     };
     const Row rows[] = {
-        {"senior, items below the deal", "281311", true, "1", "850", "3720", "5714.29", "2285.71", "1914.29", "1442.86", "471.43", "0"},
+        {"senior, items below the deal", "281311", true, "1", "850", "3720", "5714.29", "2285.71", "1914.29", "1442.86", "471.43", "0", "0"},
         // LB006 x 8 (6,800.00): the items cost 7,430.00, the deal's line is -2,230.00, the bill the same.
         {"senior, items above the deal", "281312", true, "8", "6800", "-2230", "5714.29", "2285.71", "1914.29", "1442.86", "471.43",
-         "1092.86"},
-        {"no discount", "281313", false, "1", "850", "3720", "8000", "0", "4200", "3300", "900", "0"},
+         "1092.86", "1442.86"},
+        {"no discount", "281313", false, "1", "850", "3720", "8000", "0", "4200", "3300", "900", "0", "0"},
     };
     for (const Row &t : rows) {
         SCOPED_TRACE(t.name);
         SeniorDay day;
         const QString id = QString::fromLatin1(t.idNum);
-        day.run(QStringLiteral("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
-                               "values ('%1', '100362', '2026-03-15 09:00:00', '305', 'H0004')").arg(id));
-        day.run(QStringLiteral("insert into Patient_Data..tbPatient2 (IDNum, SeniorCitizen, PWD, PackageID) values ('%1', %2, 0, 'PKG004')")
-                    .arg(id, t.discount ? "1" : "0"));
-        day.run(QStringLiteral("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status) "
-                               "values ('%1', '100362', '2026-03-16 09:30:00', 'C')").arg(id));
+        day.hmoStay(id, t.discount, QStringLiteral("PKG004"));
         // The package's items are recorded with the charges it counts, as the package window does.
         day.run(QStringLiteral("insert into Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate) "
                                "values ('%1', 'PKG004', 'LB', 'LB001', 280, 'C940', '2026-03-15 10:00:00'), "
@@ -954,6 +1013,59 @@ TEST(SeniorDiscountScenario, APackageDealIsPaidOnceByTheDiscountPhilHealthAndThe
         } catch (const db::DbError &e) {
             EXPECT_TRUE(e.description().startsWith(QStringLiteral("The HMO/Comp share of department LB ("))) << e.description().toStdString();
         }
+
+        // The HMO computation window: each category's excess is what is left of its departments (in
+        // the bill LAB/X-RAY/OTHERS showed 1,480.00 less its 3,200.00 of PhilHealth: -1,720.00).
+        {
+            breakdowns::frmSOABreakDown w;
+            w.setAdmissionNumber(id);
+            w.setHospNumber(QStringLiteral("100362"));
+            w.show();
+            ASSERT_TRUE(testing_support::activate(&w));
+            QMap<QString, QString> headers;
+            for (int r = 1; r < w.grdHospCharges->Rows(); ++r) {
+                if (w.grdHospCharges->GetText(r, 0).isEmpty())
+                    headers[w.grdHospCharges->GetText(r, 10)] = w.grdHospCharges->GetText(r, 6);
+            }
+            EXPECT_EQ(headers.value(QStringLiteral("1")), core::regionalAmount(money(t.roomLeft)));
+            EXPECT_EQ(headers.value(QStringLiteral("3")), core::regionalAmount(money(t.labGroupLeft)));
+        }
+
+        // The per-item window: the items of a department share what is left of it, each within its own
+        // charges; taken whole, they are what the package and room and board leave, once.
+        day.prompter.onDialog([&](QDialog &d) {
+            auto &w = dynamic_cast<breakdowns::ShareBreakdown &>(d);
+            w.show();
+            EXPECT_TRUE(testing_support::activate(&w));
+            grid::ctlGrid *g = w.grdHospCharges;
+            Money taken;
+            for (int r = 1; r < g->Rows(); ++r) {
+                if (g->GetText(r, 0).isEmpty())
+                    continue;
+                const Money excess = amountOf(g->GetText(r, 8));
+                EXPECT_GE(excess, Money()) << r;
+                EXPECT_LE(excess, std::max(Money(), amountOf(g->GetText(r, 4)))) << r;
+                if (excess <= Money())
+                    continue;
+                testing_support::clickCell(g->grid(), r, 7);
+                testing_support::typeLine(excess.toString(2));
+                EXPECT_EQ(g->GetText(r, 8), QStringLiteral("0.00")) << r;
+                taken += excess;
+            }
+            EXPECT_EQ(taken, money(t.left));
+            day.prompter.answer(ui::Answer::No);  // not a bill of several companies
+            testing_support::clickOn(w.optOptions.at(0));
+            return w.result();
+        });
+        EXPECT_TRUE(core::openDialog(QStringLiteral("frmSOABreakdownPerItem"), {{QStringLiteral("AdmissionNumber"), id},
+                                                                                 {QStringLiteral("HospNumber"), QStringLiteral("100362")},
+                                                                                 {QStringLiteral("AccountNum"), QStringLiteral("H0004")},
+                                                                                 {QStringLiteral("AccountName"), QStringLiteral("PHILCARE")}})
+                        .opened);
+        EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
+        EXPECT_EQ(Money::fromVariant(day.db().execute(db::Statement("select sum(Owed) from Billing..vwBillHMOShares where IDNum = ?").arg(id)).value(0)),
+                  money(t.left));
+        day.run(QStringLiteral("delete from Billing..tbBillHMOCharges where IDNum = '%1'").arg(id));
 
         // The Departmental window: each line's excess is its part of what is left, the package's
         // lines together the package's; the balance is the bill after the discount and PhilHealth.

@@ -1,7 +1,8 @@
 -- The hospital lines of an admission, one per revenue code, the lines of one PhilHealth benefit
 -- category together and the category's benefit record (TransType '1') first. The benefit of a
 -- category is the stay's PhilHealth deduction booked per benefit group (a credit line whose ItemID
--- is 'RB', 'DM', 'XL' or 'OR'); a stay without such lines shows its stored estimate. The discount of a
+-- is 'RB', 'DM', 'XL' or 'OR'), or its stored estimate while that is more, as the share rule
+-- (fn_SharePHIC) counts it. The discount of a
 -- line is what the stay's discounts take off its revenue code with the VAT exempted with them
 -- (fn_ShareDiscount), its PHIC PhilHealth's part of it, estimated or credited (fn_SharePHIC), so that
 -- its excess is what is left for the HMO/Comp shares. hmo and hmo2:
@@ -24,10 +25,11 @@ WITH lines AS (
       FROM Medicare.vwMedPHICEstimate e
      WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND e.BenefitGroup IN ('RB', 'DM', 'XL', 'OR')
 ), benefit AS (
-    SELECT Category, sum(Amount) AS PHIC FROM (
-        SELECT Category, Amount FROM deduction
+    -- What the share rule counts of a category: the greater of the deduction booked and the estimate.
+    SELECT Category, max(sum(Booked), sum(Estimated)) AS PHIC FROM (
+        SELECT Category, Amount AS Booked, 0 AS Estimated FROM deduction
         UNION ALL
-        SELECT Category, Amount FROM estimate WHERE NOT EXISTS (SELECT 1 FROM deduction)
+        SELECT Category, 0, Amount FROM estimate
     ) GROUP BY Category
 ), detail AS (
     SELECT r.MedicareType AS MedicareType, '0' AS TransType, fn_SharePHIC(@IDNum, l.RevenueID, '') AS PHIC, l.RevenueID,

@@ -1,5 +1,6 @@
 -- As sp_BILLING_LoadHospCharges_Columns for hospitals that book the PhilHealth benefit per benefit
--- group: only the deduction booked per group counts, never the estimate.
+-- group: a category's benefit is the deduction booked per group, or the estimate while it is more,
+-- as the share rule (fn_SharePHIC) counts it, so that the header's excess is what the rule leaves.
 -- @IDNum VARCHAR(15)
 WITH lines AS (
     SELECT b.RevenueID, sum(b.Amount) AS Amount
@@ -17,8 +18,11 @@ WITH lines AS (
       FROM Medicare.vwMedPHICEstimate e
      WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND e.BenefitGroup IN ('RB', 'DM', 'XL', 'OR')
 ), benefit AS (
-    SELECT Category, sum(Amount) AS PHIC FROM (
-        SELECT Category, Amount FROM deduction
+    -- What the share rule counts of a category: the greater of the deduction booked and the estimate.
+    SELECT Category, max(sum(Booked), sum(Estimated)) AS PHIC FROM (
+        SELECT Category, Amount AS Booked, 0 AS Estimated FROM deduction
+        UNION ALL
+        SELECT Category, 0, Amount FROM estimate
     ) GROUP BY Category
 ), detail AS (
     SELECT r.MedicareType AS MedicareType, '0' AS TransType, fn_SharePHIC(@IDNum, l.RevenueID, '') AS PHIC, l.RevenueID,
