@@ -544,6 +544,29 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
         },
         kInPatientForms,
         [&](stay::StayScreen &screen) {
+            // The package window opened from the screen still open, while the other station puts the
+            // stay under INTELLICARE for a while: the package's lines go under the account the bill
+            // stands under when they are saved.
+            testing_support::clickOn(screen.optionButton(0));
+            testing_support::clickOn(screen.findChild<QPushButton *>(QStringLiteral("cmdPackage")));
+            QWidget *package = core::openWindow(QStringLiteral("frmPackageEntry"));
+            ASSERT_TRUE(package) << prompter.lastText().toStdString();
+            EXPECT_TRUE(testing_support::activate(package));
+            testing_support::clickOn(package->findChild<QLineEdit *>(QStringLiteral("txtPackageCode")));
+            testing_support::typeKeys(QStringLiteral("PKG003"));
+            testing_support::press(Qt::Key_Return);
+            posted(QStringLiteral("Billing..sp_Billing_UpdateAccountNum '260305', 'H0002', 'E1002'"));
+            testing_support::clickOn(package->findChild<QPushButton *>(QStringLiteral("Command2")));
+            ASSERT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
+            const db::Recordset packaged = day.db().execute(
+                db::Statement("select count(*), IsNull(min(AccountNum), ''), IsNull(max(AccountNum), '') from Billing..tbBillDailyBill "
+                              "where IDNum = ? and PackageMarker = 'PK'").arg(admission));
+            EXPECT_GT(packaged.value(0).toInt(), 0);
+            EXPECT_EQ(packaged.value(1).toString(), QStringLiteral("H0002"));
+            EXPECT_EQ(packaged.value(2).toString(), QStringLiteral("H0002"));
+            posted(QStringLiteral("Billing..sp_Billing_UpdateAccountNum '260305', 'H0001', 'E1002'"));
+            testing_support::clickOn(screen.findChild<QPushButton *>(QStringLiteral("cmdCancel")));
+
             // A promissory note made from the screen still open while the other station takes another
             // 100.00: the note promises the receivable as it stands when it is saved.
             Money opened, printedTotal;
