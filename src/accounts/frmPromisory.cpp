@@ -388,6 +388,11 @@ void frmPromisory::LoadPromisory()
         m_noticeDate->setDate(QDate::currentDate());
         InitMakerGrid();
     }
+    showARBalance();
+}
+
+void frmPromisory::showARBalance()
+{
     auto *billing = core::g().BillingClass;
     if (!billing)
         throw db::DbError(QStringLiteral("The billing component is not connected."));
@@ -511,6 +516,10 @@ PromissoryNote frmPromisory::note() const
 bool frmPromisory::UpdatePromisory()
 {
     ui::Hourglass busy;
+    // The note promises the bill as it stands when it is saved, whatever was owed when the window
+    // opened: the receivable is read again and the total follows it.
+    showARBalance();
+    recomputeTotal();
     PromissoryNote n = note();
     PromissoryNoteStore store(core::userConnection());
     if (!store.UpdatePromisory(n, core::g().ClientName))

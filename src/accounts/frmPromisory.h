@@ -76,6 +76,8 @@ private:
     void applyClientCaptions();
     void recomputeDeduction();
     void recomputeTotal();
+    // The stay's receivable hospital bill as the billing component gives it now, into txtARBalance.
+    void showARBalance();
     PromissoryNote note() const;
     void Print(bool reprint);
 

@@ -10,6 +10,7 @@
 #include "core/Lookups.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
+#include "core/StayAmounts.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "grid/FlexGrid.h"
@@ -192,6 +193,12 @@ void frmTransferAccount::log(const QString &remark)
     core::clsPatients(core::userConnection()).Update_LogFile(core::g().EmployeeCode, remark);
 }
 
+QString frmTransferAccount::primaryAccount(const QString &stayAccount) const
+{
+    // A self-pay stay is under the patient's own account: the hospital number.
+    return stayAccount.isEmpty() ? m_hospNum : stayAccount;
+}
+
 bool frmTransferAccount::openStay()
 {
     companions::AccountInfo account;
@@ -231,8 +238,7 @@ bool frmTransferAccount::openStay()
     txtAdmDate->setText(dateText(admitted));
     txtDcrDate->setText(dateText(discharged));
     txtBillingDate->setText(dateText(billed));
-    // A self-pay stay is under the patient's own account: the hospital number.
-    m_model.Panels[0].Account = account.AccountNumber.isEmpty() ? m_hospNum : account.AccountNumber;
+    m_model.Panels[0].Account = primaryAccount(account.AccountNumber);
     m_model.Panels[0].Company = account.Company;
     return true;
 }
@@ -504,6 +510,10 @@ bool frmTransferAccount::SavePartitions()
     db::Connection &c = core::userConnection();
     try {
         core::inTransaction(c, [&] {
+            // The split's primary is the account the stay is under now, whatever it was when the
+            // window opened.
+            if (const std::optional<core::StayAccount> now = core::stayAccount(c, m_admissionNumber))
+                parts[0].Account = primaryAccount(now->number);
             c.execute(PartitionStore::SavePartition(m_admissionNumber, parts, employee));
             for (int p = 1; p < 6; ++p) {
                 for (const FeeLine &line : m_model.Panels[p].Lines) {

@@ -70,6 +70,8 @@ protected:
 private:
     void buildUi();
     bool openStay();
+    // The split's primary account for the stay's account number.
+    QString primaryAccount(const QString &stayAccount) const;
     void loadBillTotals();
     void LoadPartitions();
     void LoadPartitionFees();

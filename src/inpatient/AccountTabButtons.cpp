@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Rights.h"
+#include "core/StayAmounts.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -64,10 +65,15 @@ void frmInPatient::cmdRequestForPayment_Click()
     core::userConnection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(code));
     core::userConnection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,0, '4'").arg(m_idNum));
 
+    // The letter is of the bill as it stands now, whatever the tabs loaded: its figures, the payments
+    // and the companies of the split are read afresh; the amount asked for is the clerk's.
+    showPaymentRequestFigures(false);
+    const db::Money paid =
+        core::stayAmounts(core::userConnection(), m_idNum).hospital.payment.rounded(2, db::Rounding::HalfAwayFromZero);
+
     // To the companies of the receivable split, in row order; to the patient when there is none.
     QString addressee;
-    for (int i = 0; i < 6; ++i) {
-        const QString company = box(QStringLiteral("txtCompany(%1)").arg(i))->text();
+    for (const QString &company : receivableCompanies()) {
         if (!company.trimmed().isEmpty())
             addressee += company + QStringLiteral("; ");
     }
@@ -106,7 +112,7 @@ void frmInPatient::cmdRequestForPayment_Click()
         m_hospNum,
         box(QStringLiteral("txtRoom"))->text(),
         value(amount("txtHospitalBill") + amount("txtMedicalFee")),
-        value(amount("txtTotalPayment")),
+        value(paid),
         value(amount("txtNetHospital")),
         g.HeadBilling,
         value(open ? db::Money::fromInt(999) : amount("txtCreditLimit")),

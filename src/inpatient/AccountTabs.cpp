@@ -331,10 +331,20 @@ void frmInPatient::loadPaymentRequestTab()
         ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
         return;
     }
+    ui::Hourglass busy;
+    showPaymentRequestFigures(true);
+    auto *noticeDate = control<QLabel>(QStringLiteral("lblNoticeDate"));
+    noticeDate->clear();
+    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_idNum));
+    if (!rs.eof())
+        noticeDate->setText(stay::storedDateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
+}
+
+void frmInPatient::showPaymentRequestFigures(bool presetDeposit)
+{
     companions::clsBilling *billing = core::g().BillingClass;
     if (!billing)
         throw db::DbError(QStringLiteral("The billing component is not connected."));
-    ui::Hourglass busy;
     const db::Money medicalFee = billing->MedicalFee(m_idNum);
     const db::Money hospitalBill = billing->HospitalBill(m_idNum);
     const db::Money payments = billing->TotalPayment(m_idNum);
@@ -343,12 +353,8 @@ void frmInPatient::loadPaymentRequestTab()
     show("txtMedicalFee", medicalFee);
     show("txtDeposit", payments);
     show("txtNetHospital", hospitalBill + medicalFee);
-    show("txtForDeposit", hospitalBill + medicalFee);
-    auto *noticeDate = control<QLabel>(QStringLiteral("lblNoticeDate"));
-    noticeDate->clear();
-    db::Recordset rs = core::userConnection().execute(db::Statement("Billing..sp_billing_SearchNurseDischargeOrder ?").arg(m_idNum));
-    if (!rs.eof())
-        noticeDate->setText(stay::storedDateText(rs, QStringLiteral("NoticeDate"), QStringLiteral("MM/dd/yyyy")));
+    if (presetDeposit)
+        show("txtForDeposit", hospitalBill + medicalFee);
 }
 
 // ---- Close/Open Account --------------------------------------------------------------------------

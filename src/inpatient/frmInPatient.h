@@ -118,6 +118,9 @@ public:
     void loadHbpsTab();
     void loadAccountTab();
     void loadPaymentRequestTab();
+    // The Request for Payment tab's figures of the bill as the billing component gives them now, into
+    // their boxes; "For Deposit:" too when preset (the clerk's amount otherwise stays).
+    void showPaymentRequestFigures(bool presetDeposit);
     void cmdSave_Click();
     void chkCashBasis_Click();
     void chkLOADate_Click();

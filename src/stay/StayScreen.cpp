@@ -749,6 +749,22 @@ core::StayAccount StayScreen::billAccount() const
 
 QString StayScreen::accountNumber() const { return billAccount().number; }
 
+std::array<QString, statements::ReceivableRows> StayScreen::receivableCompanies() const
+{
+    db::Connection &connection = core::userConnection();
+    std::optional<core::StayAmounts> read;
+    const std::optional<ReceivableSplit> split = readReceivableSplit(connection, m_idNum, [&]() -> const core::StayAmounts & {
+        if (!read)
+            read = core::stayAmounts(connection, m_idNum);
+        return *read;
+    });
+    if (split)
+        return split->names;
+    std::array<QString, statements::ReceivableRows> names;
+    names[3] = billAccount().company;
+    return names;
+}
+
 void StayScreen::cmdLOAInfo_Click()
 {
     core::openDialog(QStringLiteral("frmLOAInfo"),

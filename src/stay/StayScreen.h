@@ -144,6 +144,10 @@ public:
     // gone), for the windows that save or print under it; accountNumber() is its bare number.
     core::StayAccount billAccount() const;
     QString accountNumber() const;
+    // The companies of the receivable split by slot, as the database holds them now and as the
+    // statement tab lays them out: the split's when the stay is split, else the stay's own company in
+    // the primary slot.
+    std::array<QString, statements::ReceivableRows> receivableCompanies() const;
     QTabWidget *tabs() const { return m_tabs; }
     QString statusText() const;
     ui::FlatButton *optionButton(int index) const;

@@ -355,6 +355,23 @@ TEST_F(TransferAccount, AStaleWindowCannotMakeTheStaysNewAccountAPartition)
     EXPECT_EQ(placements(), "");
 }
 
+// Another station puts the admission under another company while the window is open: the split is
+// saved with the stay's account of the moment as its primary, never the one the window opened with.
+TEST_F(TransferAccount, AStaleWindowSavesTheSplitUnderTheStaysAccountOfTheMoment)
+{
+    auto w = open();
+    account(*w, 1, "C0003");
+    hospital(*w, 1, "2000");
+    QString out;
+    ASSERT_EQ(accounts_tests::otherStation(session.folder(), "Billing..sp_Billing_UpdateAccountNum '260305',  'C0002', 'E1002'", &out), 0)
+        << out.toStdString();
+    w->cmdAccountOK->click();
+    EXPECT_EQ(prompter.lastText(), "Account successfully transferred... ");
+    ASSERT_FALSE(master().eof());
+    EXPECT_EQ(master().text("PrimaryAccount"), "C0002");
+    EXPECT_EQ(master().text("Account1"), "C0003");
+}
+
 // A partition's hospital-bill part is typed: text that is no amount, and a part above what is owed
 // on the hospital bill, are refused with the window's messages where the clerk leaves the box;
 // the primary keeps its part and nothing is saved.

@@ -44,7 +44,7 @@ struct PackageDeal : ComputationsFixture {
             "('TPK1', 4, 'PH', 'PH098', 'CEFUROXIME O''NEIL', 1, 150, 1000, 'CEFU'),"
             "('TPK1', 5, 'XR', 'XR001', 'CHEST PA', 1, 200, 1000, ''),"
             "('TPKF', 1, 'DR', 'DR001', 'DELIVERY ROOM USE', 1, 500, 500, '')");
-        run("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID) VALUES ('990200', 'H200', '2026-03-10 07:00:00', '301')");
+        run("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) VALUES ('990200', 'H200', '2026-03-10 07:00:00', '301', 'ACCT9')");
         charge("990200", "C10", "LB", "LB001", 300, "2026-03-10 08:30:00");
         charge("990200", "C11", "PH", "PH002", 100, "2026-03-10 09:00:00");
         charge("990200", "C12", "MS", "MS003", 50, "2026-03-11 10:00:00");
@@ -83,7 +83,8 @@ struct PackageDeal : ComputationsFixture {
     {
         QStringList out;
         for (const QString &s : db().statementLog())
-            if (s.startsWith("BILLING..sp", Qt::CaseInsensitive) && !s.contains("SearchPackage") && !s.contains("MyPackage"))
+            if (s.startsWith("BILLING..sp", Qt::CaseInsensitive) && !s.contains("SearchPackage") && !s.contains("MyPackage")
+                && !s.contains("LoadStayAccounts"))
                 out << s;
         return out;
     }

@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "core/Dialogs.h"
+#include "core/Numbers.h"
 #include "inpatient/frmBillUpTo.h"
 #include "platform/reportengine/Report.h"
 #include "platform/ui/DatePicker.h"
@@ -175,47 +176,75 @@ TEST(InPatientAccountButtons, RequestForPaymentLetterCodeReportAndParameters)
         db::Statement("select group_concat(NoticeKind, '') as K from (select NoticeKind from Billing..tbBillPaymentRequestNotice where IDNum = '260304' order by NoticeID)"));
     EXPECT_EQ(kinds.text(QStringLiteral("K")), QStringLiteral("113232"));
 
-    // The sixteen values, in order: companies of rows 0 and 3 (each as the box holds it, the list
-    // trimmed and its last separator dropped), an "open" remark, a deposit that is no number.
+    // The sixteen values, in order: the companies of rows 0 and 3 of the split as the database holds
+    // them (the list trimmed and its last separator dropped), an "open" remark, a deposit that is no
+    // number. The bill's figures and companies are read when the letter prints: what the boxes hold
+    // from an earlier load is not printed.
     g.ClientName = QStringLiteral("SRMC");
     frmInPatient *s = f.open(QStringLiteral("260304"));
     s->ShowTab(5);
+    f.run(QStringLiteral("insert into Billing..tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, Account1Amount, ProfFee1) "
+                         "values ('260304', '', 'H0001', 0, 0)"));
+    const QString maxicare =
+        f.db().execute(db::Statement("select Company from Build_File..tbCoCompany where AccountNum = 'H0001'")).value(0).toString();
     for (int i = 0; i < 6; ++i)
-        s->box(QStringLiteral("txtCompany(%1)").arg(i))->setText(i == 0 ? QStringLiteral("ACME CORP.") : i == 3 ? QStringLiteral(" PERSONAL ") : QStringLiteral("  "));
+        s->box(QStringLiteral("txtCompany(%1)").arg(i))->setText(QStringLiteral("STALE CORP."));
+    for (const char *name : {"txtHospitalBill", "txtMedicalFee", "txtTotalPayment", "txtNetHospital"})
+        s->box(QString::fromLatin1(name))->setText(QStringLiteral("123,456.00"));
     s->box(QStringLiteral("txtRemark"))->setText(QStringLiteral(" open "));
     s->box(QStringLiteral("txtForDeposit"))->setText(QStringLiteral("ABC"));
-    s->box(QStringLiteral("txtHospitalBill"))->setText(QStringLiteral("5.00"));
-    s->box(QStringLiteral("txtMedicalFee"))->setText(QStringLiteral("2.50"));
-    s->box(QStringLiteral("txtTotalPayment"))->setText(QStringLiteral("1,000.00"));
-    s->box(QStringLiteral("txtNetHospital"))->setText(QStringLiteral("7.50"));
     s->box(QStringLiteral("txtAttendingDr"))->setText(QStringLiteral("  DR. REYES "));
-    button(s, "cmdRequestForPayment")->click();
-    ASSERT_TRUE(g.CurrentReport);
-    QStringList got;
-    for (int i = 0; i < 16; ++i) {
-        const QVariant v = g.CurrentReport->parameterValue(i);
-        got.append(v.metaType() == QMetaType::fromType<db::Money>() ? v.value<db::Money>().toPlainString() : v.toString());
-    }
+    auto print = [&] {
+        button(s, "cmdRequestForPayment")->click();
+        QStringList got;
+        if (!g.CurrentReport)
+            return got;
+        for (int i = 0; i < 16; ++i) {
+            const QVariant v = g.CurrentReport->parameterValue(i);
+            got.append(v.metaType() == QMetaType::fromType<db::Money>() ? v.value<db::Money>().toPlainString() : v.toString());
+        }
+        return got;
+    };
+    const QStringList got = print();
+    ASSERT_EQ(got.size(), 16);
     const QStringList want = {
-        g.Company.toUpper(), QStringLiteral("ACME CORP.;  PERSONAL "), s->PatientFullName, QStringLiteral("260304"), s->hospNum(),
-        s->box(QStringLiteral("txtRoom"))->text(), QStringLiteral("7.5"), QStringLiteral("1000"), QStringLiteral("7.5"), g.HeadBilling,
+        g.Company.toUpper(), maxicare + QStringLiteral("; PERSONAL"), s->PatientFullName, QStringLiteral("260304"), s->hospNum(),
+        s->box(QStringLiteral("txtRoom"))->text(), got[6], got[7], got[8], g.HeadBilling,
         QStringLiteral("999"), s->control<QLabel>(QStringLiteral("lblNoticeDate"))->text(), QStringLiteral("0"), QStringLiteral("DR. REYES "),
         s->box(QStringLiteral("txtAdmDate"))->text(), g.CurrentUser->employeename(),
     };
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(got[i], want[i]) << "parameter " << i;
+    // The stay's charges as the ledger holds them, and its payments (none yet).
+    const db::Money charges = db::Money::fromVariant(
+        f.db().execute(db::Statement("select sum(Amount) from Billing..tbBillDailyBill "
+                                     "where IDNum = '260304' and Lgrp in ('H', 'F')")).value(0));
+    EXPECT_EQ(got[6], charges.toPlainString());
+    EXPECT_EQ(got[7], QStringLiteral("0"));
+    EXPECT_EQ(got[8], charges.toPlainString());
+    // The boxes show what printed; the clerk's amount asked for stays.
+    EXPECT_EQ(s->box(QStringLiteral("txtNetHospital"))->text(), core::formatNumber(charges, QStringLiteral("0.00")));
+    EXPECT_EQ(s->box(QStringLiteral("txtForDeposit"))->text(), QStringLiteral("ABC"));
     // The viewer is modeless, in the main window's workspace.
     bool shown = false;
     for (QMdiSubWindow *w : f.main.findChild<QMdiArea *>()->subWindowList())
         shown = shown || w->windowTitle() == QLatin1String("Request for Payment");
     EXPECT_TRUE(shown);
 
-    // No company at all: the hospital number, whole.
-    for (int i = 0; i < 6; ++i)
-        s->box(QStringLiteral("txtCompany(%1)").arg(i))->clear();
+    // A payment posted since the tab was loaded is on the letter: less owed, the charges the same.
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                         "TransDate) values ('I', '260304', '100222', 'OR-RFP', 'PY', 1, 100, 'C', 'S', '2026-03-16 09:00:00')"));
+    const QStringList paid = print();
+    ASSERT_EQ(paid.size(), 16);
+    EXPECT_EQ(paid[6], (charges - db::Money::fromInt(100)).toPlainString());
+    EXPECT_EQ(paid[7], QStringLiteral("100"));
+    EXPECT_EQ(paid[8], charges.toPlainString());
+
+    // No company at all (a personal account, not split): the hospital number, whole.
+    f.run(QStringLiteral("delete from Billing..tbParsMultipleCompanyMaster where IDNum = '260304'"));
+    f.run(QStringLiteral("update Patient_Data..tbPatient set AccountNum = HospNum where IDNum = '260304'"));
     s->box(QStringLiteral("txtHospNum"))->setText(QStringLiteral(" 100222 "));
-    button(s, "cmdRequestForPayment")->click();
-    EXPECT_EQ(g.CurrentReport->parameterValue(1).toString(), QStringLiteral("100222"));
+    EXPECT_EQ(print().value(1), QStringLiteral("100222"));
 
     // Cancel: the remark, then the statement tab.
     button(s, "cmdCancelRequestForPament")->click();

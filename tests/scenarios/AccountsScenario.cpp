@@ -13,6 +13,7 @@
 #include "core/BillingScreens.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
+#include "core/Numbers.h"
 #include "finder/frmLookUp.h"
 #include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
@@ -346,15 +347,19 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
 }
 
 // Every form of a billing screen that prints the bill, where the clerk of the demo hospital finds it:
-// a statement button (entry null), an entry of its drop-down list, the F5 key, or an entry of the
-// Reports list. The summarized forms set the HMOs apart and show the account they are of.
+// a statement button (entry null), an entry of its drop-down list, the F5 key, an entry of the
+// Reports list, or a tab's print button (button the tab, entry the print button's name; the clerk
+// asks for a deposit of 1,000.00). The summarized forms set the HMOs apart and show the account they
+// are of.
 struct Form {
-    enum Where { Button, Key, Reports } where;
+    enum Where { Button, Key, Reports, Tab } where;
     int button;
     const char *entry;
     bool summarized;
 };
 const Form kInPatientForms[] = {
+    // First: the screen is left on this tab, its figures loaded, when the bill changes.
+    {Form::Tab, 5, "cmdRequestForPayment", false},
     {Form::Key, 4, "F5", true},
     {Form::Button, 0, nullptr, false},  // the Billing Letter
     {Form::Button, 1, nullptr, false},
@@ -394,6 +399,8 @@ std::string formName(const Form &f)
 {
     if (f.where == Form::Button && !f.entry)
         return "button " + std::to_string(f.button);
+    if (f.where == Form::Tab)
+        return "tab " + std::to_string(f.button) + ": " + f.entry;
     return (f.where == Form::Reports ? "Reports: " : f.where == Form::Key ? "key " : "button " + std::to_string(f.button) + ": ")
            + std::string(f.entry);
 }
@@ -433,7 +440,9 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
     };
     auto print = [&](stay::StayScreen &screen, const Form &form) {
         QString text;
-        day.printNextViewer(text);
+        // The letter's viewer is modeless: the others are waited for.
+        if (form.where != Form::Tab)
+            day.printNextViewer(text);
         switch (form.where) {
         case Form::Key:
             EXPECT_TRUE(testing_support::activate(&screen));
@@ -447,6 +456,18 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
         case Form::Button:
             DemoDay::pressStatement(screen.tabs(), screen.statementButton(form.button), form.entry ? QLatin1String(form.entry) : QString());
             break;
+        case Form::Tab: {
+            // The tab as the clerk finds it: loaded when it was last chosen.
+            if (screen.tabs()->currentIndex() != form.button)
+                testing_support::clickTab(screen.tabs(), form.button);
+            EXPECT_TRUE(testing_support::activate(&screen));
+            testing_support::clickOn(screen.box(QStringLiteral("txtForDeposit")));
+            testing_support::press(Qt::Key_A, Qt::ControlModifier);
+            testing_support::typeKeys(QStringLiteral("1000"));
+            testing_support::clickOn(screen.findChild<QPushButton *>(QLatin1String(form.entry)));
+            text = day.printedReport();
+            break;
+        }
         }
         return text;
     };
@@ -479,6 +500,15 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
             if (form.summarized) {
                 EXPECT_TRUE(printed.last().contains(QStringLiteral("(%1)").arg(account))) << printed.last().toStdString();
                 EXPECT_EQ(statementDue(printed.last()), patientPart(id)) << printed.last().toStdString();
+            }
+            // The letter's figures are the ledger's: the hospital part's payments, the charges.
+            if (form.where == Form::Tab) {
+                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Less payments")).value(0),
+                          rounded(day.sum(QStringLiteral("select IsNull(sum(Payment), 0) from Billing..vwBillStayAmounts where IDNum = ? and Part = 'H'"), id)))
+                    << printed.last().toStdString();
+                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Net hospital bill")).value(0),
+                          rounded(day.sum(QStringLiteral("select IsNull(sum(Amount), 0) from Billing..tbBillDailyBill where IDNum = ? and Lgrp in ('H', 'F')"), id)))
+                    << printed.last().toStdString();
             }
             // The bill is not split: its primary account owes all of it.
             if (form.entry && QLatin1String(form.entry) == QLatin1String("Primary Account")) {
@@ -514,6 +544,51 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
         },
         kInPatientForms,
         [&](stay::StayScreen &screen) {
+            // The package window opened from the screen still open, while the other station puts the
+            // stay under INTELLICARE for a while: the package's lines go under the account the bill
+            // stands under when they are saved.
+            testing_support::clickOn(screen.optionButton(0));
+            testing_support::clickOn(screen.findChild<QPushButton *>(QStringLiteral("cmdPackage")));
+            QWidget *package = core::openWindow(QStringLiteral("frmPackageEntry"));
+            ASSERT_TRUE(package) << prompter.lastText().toStdString();
+            EXPECT_TRUE(testing_support::activate(package));
+            testing_support::clickOn(package->findChild<QLineEdit *>(QStringLiteral("txtPackageCode")));
+            testing_support::typeKeys(QStringLiteral("PKG003"));
+            testing_support::press(Qt::Key_Return);
+            posted(QStringLiteral("Billing..sp_Billing_UpdateAccountNum '260305', 'H0002', 'E1002'"));
+            testing_support::clickOn(package->findChild<QPushButton *>(QStringLiteral("Command2")));
+            ASSERT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
+            const db::Recordset packaged = day.db().execute(
+                db::Statement("select count(*), IsNull(min(AccountNum), ''), IsNull(max(AccountNum), '') from Billing..tbBillDailyBill "
+                              "where IDNum = ? and PackageMarker = 'PK'").arg(admission));
+            EXPECT_GT(packaged.value(0).toInt(), 0);
+            EXPECT_EQ(packaged.value(1).toString(), QStringLiteral("H0002"));
+            EXPECT_EQ(packaged.value(2).toString(), QStringLiteral("H0002"));
+            posted(QStringLiteral("Billing..sp_Billing_UpdateAccountNum '260305', 'H0001', 'E1002'"));
+            testing_support::clickOn(screen.findChild<QPushButton *>(QStringLiteral("cmdCancel")));
+
+            // A promissory note made from the screen still open while the other station takes another
+            // 100.00: the note promises the receivable as it stands when it is saved.
+            Money opened, printedTotal;
+            prompter.onDialog([&](QDialog &d) {
+                auto &note = dynamic_cast<accounts::frmPromisory &>(d);
+                note.show();
+                EXPECT_TRUE(testing_support::activate(&note));
+                opened = core::typedAmount(note.field(QStringLiteral("txtARBalance"))->text()).value_or(Money());
+                posted(QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260305', '100229', 'OR-PN5', 'PY', '', '1', 100, 'E1002', '', 'C', '', '', 'H0001'"));
+                prompter.onDialog([&](QDialog &) {
+                    if (core::g().CurrentReport)
+                        printedTotal = Money::fromVariant(core::g().CurrentReport->parameterValue(5));
+                    return int(QDialog::Accepted);
+                });
+                prompter.onDialog([](QDialog &) { return int(QDialog::Accepted); });  // the doctors' note
+                testing_support::clickOn(note.cmdOptions(0));
+                return note.result();
+            });
+            testing_support::chooseInDropDown(screen.optionButton(5), screen.optionButton(5)->arrowRect(), QStringLiteral("Promissory Note"));
+            const Money promised = day.sum(QStringLiteral("select hospbill from Billing..tbParsPromisory where IDNum = ?"), admission);
+            EXPECT_EQ(promised, opened - money("100")) << prompter.lastText().toStdString();
+            EXPECT_EQ(printedTotal, promised);
             // The other station takes a deposit that overpays the bill by 50.00, what the voucher gives back.
             const Money owed = day.sum(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = ?"), admission);
             posted(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, "
@@ -537,6 +612,11 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
                       QStringLiteral("H0001"));
             EXPECT_EQ(day.db().execute(db::Statement("select AccountNum from Billing..tbBillDailyBill where RefNum = ?").arg(number)).value(0).toString(),
                       QStringLiteral("H0001"));
+            // The clerk turns to the Request for Payment tab, its figures loaded, and the other station
+            // takes another payment meanwhile: the letter (the first form) is printed from the tab as it is.
+            testing_support::clickTab(screen.tabs(), 5);
+            ASSERT_EQ(screen.tabs()->currentIndex(), 5) << prompter.lastText().toStdString();
+            posted(QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260305', '100229', 'OR-PP5C', 'PY', '', '1', 25, 'E1002', '', 'C', '', '', 'H0001'"));
         });
 
     // 2. Visit 260401B under MAXICARE: another station puts it under INTELLICARE and posts a payment.

@@ -202,15 +202,22 @@ struct DemoDay {
                 *caption = viewer.windowTitle();
             if (!core::g().CurrentReport)
                 return int(QDialog::Rejected);
-            const QString pdf = tmp.filePath(QStringLiteral("printed%1.pdf").arg(++m_printed));
-            reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
-            reportengine::exportPdf(layout, pdf);
-            QProcess p;
-            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-            p.waitForFinished(60000);
-            text = QString::fromUtf8(p.readAllStandardOutput());
+            text = printedReport();
             return int(QDialog::Accepted);
         });
+    }
+    // The open report (a modeless viewer's) printed to a PDF file: the file's text.
+    QString printedReport()
+    {
+        if (!core::g().CurrentReport)
+            return QString();
+        const QString pdf = tmp.filePath(QStringLiteral("printed%1.pdf").arg(++m_printed));
+        reportengine::Layout layout(reports::fillReport(*core::g().CurrentReport));
+        reportengine::exportPdf(layout, pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/NumberSeries.h"
+#include "core/StayAmounts.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
@@ -570,6 +571,13 @@ void frmPackageEntry::Command2_Click()
         // The earlier deal is reversed and the new one written together, or not at all.
         core::inTransaction(connection(), [&] {
             core::refuseBilledStay(connection(), idNum);
+            // The lines go under the account the bill stands under now, whatever it was when the
+            // window opened: an admission's primary account of its split, a visit's own account.
+            if (m_isInPatient) {
+                m_accountNum = core::stayAmounts(connection(), idNum).accounts[3].account;
+            } else if (const std::optional<core::StayAccount> account = core::stayAccount(connection(), idNum)) {
+                m_accountNum = account->number;
+            }
             connection().execute(db::Statement(m_isInPatient ? "BILLING..spPre_SavePDeal_Reverse ?, ?"
                                                              : "BILLING..spPre_SavePDealOut_Reverse ?, ?")
                                      .arg(idNum)
