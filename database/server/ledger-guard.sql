@@ -27,8 +27,12 @@
 -- identity column ...": IDENTITY_INSERT needs ALTER on the table, which the station roles of
 -- station-rights.sql do not have) and any UPDATE of it ("Cannot update identity column
 -- 'TransID'."), so a number is never given to another line. The embedded engine answers both as the
--- server does (database/guards/ledger.sql). A money column holds money: a text the server cannot
--- convert ('-50000abc') is refused by the column's type itself.
+-- server does (database/guards/ledger.sql). A number column holds its type: a text the server
+-- cannot convert is refused by the column's type itself, before any trigger runs, an amount
+-- ('-50000abc': "Error converting data type varchar to money.") as a line's Quantity that the
+-- reversal cap counts ('-5abc': "Conversion failed when converting the varchar value '-5abc' to
+-- data type int.") or a flag the share and discount rules compare; the embedded engine refuses
+-- them with the same words.
 --
 -- A stay keeps its number and its patient while the ledger holds lines of it, and is not removed
 -- (trStayKeepsItsLines on Patient_Data's tbPatient and tbOutPatient, below): every rule here asks

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 using db::Money;
@@ -421,6 +423,45 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
                    {"INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
                     "SELECT '00000096B', '260315', '100299', '300' + 'x', 'H', '2026-03-16 09:00:00'"},
                    notMoney, "260315", "11530.71", "11530.71", {}});
+    // So does every number column a rule reads: a line's quantity (the reversal cap counts its units),
+    // on a closed bill (a settlement line, which the closed bill takes) and on an open one (a
+    // reversal of 260301's 85.00 charge of one unit), by each road; and the flags the share guard and
+    // the discount's VAT read. The server's column refuses the text by its type, with its words.
+    const auto notInt = [](const char *text) {
+        return QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(QLatin1String(text));
+    };
+    const QString quantityLine = QStringLiteral(
+        "INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, Lgrp, TransDate) "
+        "%1 'I', '%2', '%3', '%4', '%5', '%6', %7, %8, '%9', '%10', '2026-03-16 09:00:00'%11");
+    struct Stay {
+        const char *what, *id, *patient, *refNum, *revenue, *item, *amount, *drCr, *lgrp, *due;
+    };
+    for (const Stay &stay : {Stay{"a closed bill's settlement line", "260315", "100299", "OR-FAKE", "PY", "", "50", "C", "S", "11530.71"},
+                             Stay{"an open bill's reversal", "260301", "100201", "C1505BI", "CS", "CS001", "-85", "D", "H", "2660.71"}})
+        for (const auto &[road, quantity, stored] : std::initializer_list<std::tuple<const char *, const char *, const char *>>{
+                 {"VALUES", "'-5abc'", "-5abc"}, {"VALUES", "'-5' + 'abc'", "-5abc"}, {"SELECT", "'-5' + 'abc'", "-5abc"},
+                 {"SELECT", "CAST('-5abc' AS VARCHAR(20))", "-5abc"}, {"SELECT", "'-5abc'", "-5abc"}}) {
+            const bool values = road == QLatin1String("VALUES");
+            writes.append({QStringLiteral("a text quantity of %1 on %2, by %3").arg(QLatin1String(quantity), QLatin1String(stay.what), QLatin1String(road)),
+                           {quantityLine.arg(values ? QStringLiteral("VALUES (") : QStringLiteral("SELECT"), QLatin1String(stay.id),
+                                             QLatin1String(stay.patient), QLatin1String(stay.refNum), QLatin1String(stay.revenue),
+                                             QLatin1String(stay.item), QLatin1String(quantity), QLatin1String(stay.amount), QLatin1String(stay.drCr))
+                                .arg(QLatin1String(stay.lgrp), values ? QStringLiteral(")") : QString())},
+                           notInt(stored), stay.id, stay.due, stay.due, {}});
+        }
+    writes.append({"a closed line's quantity changed into a text",
+                   {QStringLiteral("UPDATE Billing..tbBillDailyBill SET Quantity = '2' + 'x' WHERE TransID = %1").arg(line)}, notInt("2x"),
+                   "260315", "11530.71", "11530.71", {}});
+    writes.append({"an open line's quantity changed into a text",
+                   {"UPDATE Billing..tbBillDailyBill SET Quantity = CAST('-5x' AS VARCHAR(10)) WHERE IDNum = '260301' AND ItemID = 'CS001'"},
+                   notInt("-5x"), "260301", "2660.71", "2660.71", {}});
+    writes.append({"an HMO share's window kind a text",
+                   {"INSERT INTO Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAmount, Detailed, TransDate) "
+                    "SELECT '260301', 'CS', 'CS001', 80, '1' + 'x', '2026-03-16 09:00:00'"},
+                   QStringLiteral("Conversion failed when converting the varchar value '1x' to data type bit."), "260301", "2660.71", "2660.71", {}});
+    writes.append({"a revenue code's VAT flag a text",
+                   {"UPDATE Build_File..tbCoRevenueCode SET IsVATable = CAST('1x' AS VARCHAR(5)) WHERE RevenueID = 'PH'"},
+                   QStringLiteral("Conversion failed when converting the varchar value '1x' to data type bit."), {}, {}, {}, {}});
 
     // A stay keeps its number and its patient while the ledger holds lines of it, and stays.
     writes.append({"a closed admission renamed", {"UPDATE Patient_Data..tbPatient SET IDNum = '260315X' WHERE IDNum = '260315'"},

@@ -734,3 +734,42 @@ TEST(BillingDb, CheckNamesTheStaysWhoseKeptBalanceIsNotTheirLedgers)
                + QStringLiteral("260315\tI\t%1\t%2\t%2\t%1\t%2\t%3\n").arg(lines315, c, credits.toPlainString()))
                   .toStdString());
 }
+
+// A ledger line whose amount or quantity another program wrote as text agrees with its kept balance
+// (both read the text's leading digits) but is no number the rules can read: `check` names it and
+// fails. The program's own statements refuse the same write.
+TEST(BillingDb, CheckNamesTheLedgerLinesWhoseNumberIsText)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    const QString first = QStringLiteral("(SELECT min(TransID) FROM tbBillDailyBill WHERE IDNum = '%1')");
+    const auto lineOf = [&](const char *stay) {
+        return billingDb({"exec", folder, QStringLiteral("SELECT min(TransID) FROM Billing..tbBillDailyBill WHERE IDNum = '%1'").arg(QLatin1String(stay))})
+            .out.section(u'\n', 1, 1);
+    };
+    const QString closedLine = lineOf("260315");
+    const QString openLine = lineOf("260301");
+    const Result refused = billingDb({"exec", folder, QStringLiteral("UPDATE Billing..tbBillDailyBill SET Quantity = '2' + 'x' WHERE TransID = %1").arg(openLine)});
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err.trimmed().toStdString(), "Conversion failed when converting the varchar value '2x' to data type int.");
+
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     (QStringLiteral("UPDATE tbBillDailyBill SET Amount = '-50000abc' WHERE TransID = %1;"
+                                                                     "UPDATE tbBillDailyBill SET Quantity = '2x' WHERE TransID = %2;")
+                                                          .arg(first.arg(QStringLiteral("260315")), first.arg(QStringLiteral("260301"))))
+                                                         .toUtf8()),
+              QString());
+    QProcess run;
+    run.start(QStringLiteral(BILLING_DB_TOOL), {QStringLiteral("check"), folder});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("\nKept balances: all \\d+ agree with the ledger.\n")))) << out.toStdString();
+    QStringList rows = {closedLine + QStringLiteral("\t260315\tI\tAmount\t'-50000abc'\n"),
+                        openLine + QStringLiteral("\t260301\tI\tQuantity\t'2x'\n")};
+    if (openLine.toLongLong() < closedLine.toLongLong())
+        std::swap(rows[0], rows[1]);
+    EXPECT_TRUE(out.endsWith(QStringLiteral("Ledger lines: 2 values are not a number:\nTransID\tIDNum\tPatientType\tColumn\tStored\n") + rows.join(QString())))
+        << out.toStdString();
+}

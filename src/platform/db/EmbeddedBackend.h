@@ -91,6 +91,15 @@ public:
     // What the clerk reads when a database file finds no room on its disk.
     static QString diskFullText();
 
+    // A column of a database's tables that holds a number (money, a whole number, a flag, a rate),
+    // with the server's type of it ("money", "int", "bit", "real", ...), found by its declared type.
+    struct NumberColumn {
+        QString table;
+        QString column;
+        QString type;
+    };
+    QList<NumberColumn> numberColumns(const QString &database);
+
 private:
     EmbeddedBackend(sqlite3 *db, QString folder);
     // Opens the files of a folder as they are, creating the missing ones when the mode allows.
@@ -139,7 +148,7 @@ private:
     static int busyWait(void *self, int count);
     qint64 busyLimitMs() const;
     void removeStaleSuperJournals();
-    void guardMoneyColumns();
+    void guardNumberColumns();
     void runAttachedUpgradeSteps(const QString &scripts);
     void guardLedger(const QString &scripts);
     Recordset executeOnce(const Statement &statement, const Translation &translation);

@@ -633,7 +633,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
     backend->removeStaleSuperJournals();
     backend->settleIdentity();
     backend->m_created = creating;
-    backend->guardMoneyColumns();
+    backend->guardNumberColumns();
     backend->runAttachedUpgradeSteps(options.scripts);
     backend->guardLedger(options.scripts);
     // The finder's searches read the patient file all over: reads from a memory map instead of a
@@ -754,48 +754,89 @@ void EmbeddedBackend::settleIdentity()
     }
 }
 
-void EmbeddedBackend::guardMoneyColumns()
+QList<EmbeddedBackend::NumberColumn> EmbeddedBackend::numberColumns(const QString &database)
 {
-    // A money column holds a number, as the server's money does: the engine would keep a text it
-    // cannot read as a number ('-50000abc', made by an expression the statement adapter does not see
-    // as a value) as text, which every comparison of the ledger's rules reads as no amount and every
-    // sum as its leading digits. A text is converted as the server converts it, so one it refuses is
-    // refused with its error; any other value that is no number is refused too. And the engine keeps a
-    // number of any size: a value outside the money range is refused when it is written (as the server
-    // refuses it), so that every stored amount can be read back. Checked by triggers of this
-    // connection, on the money columns of every table, for every writer.
+    // The declared types of the schemas: MONEY, INTEGER (the server's int), BIT and REAL, and the
+    // server's other number types a column may be declared with.
+    static const QMap<QString, QString> serverType = {
+        {QStringLiteral("MONEY"), QStringLiteral("money")},     {QStringLiteral("INTEGER"), QStringLiteral("int")},
+        {QStringLiteral("INT"), QStringLiteral("int")},         {QStringLiteral("BIGINT"), QStringLiteral("bigint")},
+        {QStringLiteral("SMALLINT"), QStringLiteral("smallint")}, {QStringLiteral("TINYINT"), QStringLiteral("tinyint")},
+        {QStringLiteral("BIT"), QStringLiteral("bit")},         {QStringLiteral("REAL"), QStringLiteral("real")},
+        {QStringLiteral("FLOAT"), QStringLiteral("float")},     {QStringLiteral("DECIMAL"), QStringLiteral("numeric")},
+        {QStringLiteral("NUMERIC"), QStringLiteral("numeric")}};
+    const Recordset columns = run(QStringLiteral("SELECT m.name, c.name, upper(c.type) FROM %1.sqlite_master AS m, pragma_table_info(m.name, ?) AS c"
+                                                 " WHERE m.type = 'table' ORDER BY m.name, c.cid")
+                                      .arg(database),
+                                  {SqlValue::text(database)});
+    QList<NumberColumn> out;
+    for (int row = 0; row < columns.recordCount(); ++row) {
+        const QString declared = columns.valueAt(row, 2).toString().section(u'(', 0, 0).trimmed();
+        if (const auto type = serverType.constFind(declared); type != serverType.cend())
+            out.push_back({columns.valueAt(row, 0).toString(), columns.valueAt(row, 1).toString(), *type});
+    }
+    return out;
+}
+
+void EmbeddedBackend::guardNumberColumns()
+{
+    // A number column holds a number, as the server's column of that type does: the engine would
+    // keep a text it cannot read as a number ('-50000abc', made by an expression the statement
+    // adapter does not see as a value) as text, which every comparison of the ledger's rules reads as
+    // nothing and every sum as its leading digits (an amount, a quantity the reversal cap counts, a
+    // flag or a count a rule compares). A text is converted as the server converts it into the
+    // column's type, so one it refuses is refused with its error; any other value that is no number
+    // is refused too. And the engine keeps a number of any size: an amount outside the money range is
+    // refused when it is written (as the server refuses it), so that every stored amount can be read
+    // back. Checked by triggers of this connection, on the number columns of every table, for every
+    // writer.
     const auto quoted = [](const QString &name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; };
     const QString top = Money::fromUnits(std::numeric_limits<std::int64_t>::max()).toPlainString();
     const QString bottom = Money::fromUnits(std::numeric_limits<std::int64_t>::min()).toPlainString();
+    const auto joined = [](const QStringList &terms) { return terms.isEmpty() ? QStringLiteral("0") : terms.join(QLatin1String(" OR ")); };
     QString triggers;
     for (const QString &database : databaseNames()) {
-        const Recordset columns = run(QStringLiteral("SELECT m.name, c.name FROM %1.sqlite_master AS m, pragma_table_info(m.name, ?) AS c"
-                                                     " WHERE m.type = 'table' AND upper(c.type) = 'MONEY' ORDER BY m.name, c.cid")
-                                          .arg(database),
-                                      {SqlValue::text(database)});
-        for (int row = 0; row < columns.recordCount();) {
-            const QString table = columns.valueAt(row, 0).toString();
+        const QList<NumberColumn> columns = numberColumns(database);
+        for (qsizetype k = 0; k < columns.size();) {
+            const QString table = columns[k].table;
             QStringList names;
+            QStringList notMoney;
             QStringList notNumber;
             QStringList outside;
             QString converted;
-            for (; row < columns.recordCount() && columns.valueAt(row, 0).toString() == table; ++row) {
-                const QString column = quoted(columns.valueAt(row, 1).toString());
+            for (; k < columns.size() && columns[k].table == table; ++k) {
+                const QString column = quoted(columns[k].column);
+                const QString &type = columns[k].type;
                 names.push_back(column);
-                notNumber.push_back(QStringLiteral("typeof(NEW.%1) NOT IN ('integer', 'real', 'null')").arg(column));
-                outside.push_back(QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND (NEW.%1 > %2 OR NEW.%1 < %3))").arg(column, top, bottom));
-                converted += QStringLiteral(" SELECT tsql_tomoney(NEW.%1) WHERE typeof(NEW.%1) = 'text';").arg(column);
+                const QString test = QStringLiteral("typeof(NEW.%1) NOT IN ('integer', 'real', 'null')").arg(column);
+                if (type == u"money") {
+                    notMoney.push_back(test);
+                    outside.push_back(QStringLiteral("(typeof(NEW.%1) IN ('integer', 'real') AND (NEW.%1 > %2 OR NEW.%1 < %3))").arg(column, top, bottom));
+                    converted += QStringLiteral(" SELECT tsql_tomoney(NEW.%1) WHERE typeof(NEW.%1) = 'text';").arg(column);
+                } else {
+                    notNumber.push_back(test);
+                    if (type == u"bit")
+                        converted += QStringLiteral(" SELECT tsql_tobit(NEW.%1) WHERE typeof(NEW.%1) = 'text';").arg(column);
+                    else if (integerTypeRange(type))
+                        converted += QStringLiteral(" SELECT tsql_convert('%2', NEW.%1) WHERE typeof(NEW.%1) = 'text';").arg(column, type);
+                    else
+                        converted += QStringLiteral(" SELECT RAISE(ABORT, 'Error converting data type varchar to %2.')"
+                                                    " WHERE typeof(NEW.%1) = 'text' AND NOT tsql_isnumeric(NEW.%1);")
+                                         .arg(column, type);
+                }
             }
             const QString target = quoted(database) + u'.' + quoted(table);
-            const QString when = notNumber.join(QLatin1String(" OR ")) + QLatin1String(" OR ") + outside.join(QLatin1String(" OR "));
+            const QString when = (notMoney + notNumber + outside).join(QLatin1String(" OR "));
             const QString body = QStringLiteral(" BEGIN%1 SELECT RAISE(ABORT, 'A money column holds a number: the value given is text or "
                                                 "bytes that the column cannot keep as an amount. Write the amount as a number.') WHERE %2;"
+                                                " SELECT RAISE(ABORT, 'A number column holds a number: the value given is text or bytes "
+                                                "that the column cannot keep as a number. Write it as a number.') WHERE %3;"
                                                 " SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type money.'); END;\n")
-                                     .arg(converted, notNumber.join(QLatin1String(" OR ")));
+                                     .arg(converted, joined(notMoney), joined(notNumber));
             triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE INSERT ON %2 WHEN %3%4")
-                            .arg(quoted(QStringLiteral("money_insert_%1_%2").arg(database, table)), target, when, body);
+                            .arg(quoted(QStringLiteral("number_insert_%1_%2").arg(database, table)), target, when, body);
             triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE UPDATE OF %2 ON %3 WHEN %4%5")
-                            .arg(quoted(QStringLiteral("money_update_%1_%2").arg(database, table)), names.join(u','), target, when, body);
+                            .arg(quoted(QStringLiteral("number_update_%1_%2").arg(database, table)), names.join(u','), target, when, body);
         }
     }
     exec(triggers.toUtf8().constData());

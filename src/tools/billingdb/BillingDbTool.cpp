@@ -253,7 +253,27 @@ int check(const QStringList &args, Io &io)
                    << unitsText(differ.valueAt(row, 4)) << "\t" << cellText(differ.valueAt(row, 5)) << "\t"
                    << unitsText(differ.valueAt(row, 6)) << "\t" << unitsText(differ.valueAt(row, 7)) << "\n";
     }
-    return whole && differ.recordCount() == 0 ? 0 : 1;
+    // A line whose amount, quantity or other number holds a text or bytes (written before the
+    // number columns were held, or by a program without the program's triggers): the balances and the
+    // rules read it as another amount than the kept balance and the cap did, or as none.
+    QStringList notNumbers;
+    for (const db::EmbeddedBackend::NumberColumn &c : backend->numberColumns(QStringLiteral("Billing")))
+        if (c.table == u"tbBillDailyBill")
+            notNumbers.push_back(QStringLiteral("SELECT TransID, IDNum, PatientType, '%1', quote(\"%1\") FROM Billing.tbBillDailyBill"
+                                                " WHERE typeof(\"%1\") NOT IN ('integer', 'real', 'null')")
+                                     .arg(c.column));
+    const db::Recordset texts = notNumbers.isEmpty()
+                                    ? db::Recordset()
+                                    : backend->run(notNumbers.join(QLatin1String(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 4"), {});
+    if (texts.recordCount() > 0) {
+        io.out << "Ledger lines: " << texts.recordCount() << (texts.recordCount() == 1 ? " value is" : " values are")
+               << " not a number:\n"
+               << "TransID\tIDNum\tPatientType\tColumn\tStored\n";
+        for (int row = 0; row < texts.recordCount(); ++row)
+            io.out << cellText(texts.valueAt(row, 0)) << "\t" << cellText(texts.valueAt(row, 1)) << "\t" << cellText(texts.valueAt(row, 2))
+                   << "\t" << cellText(texts.valueAt(row, 3)) << "\t" << cellText(texts.valueAt(row, 4)) << "\n";
+    }
+    return whole && differ.recordCount() == 0 && texts.recordCount() == 0 ? 0 : 1;
 }
 
 // The rights letters the program tests, and what each lets a user do.
@@ -662,9 +682,10 @@ QList<std::pair<QString, QString>> commandHelps()
                                                 "                                   also lets it write the kept balance, to mend what check found)\n")},
         {QStringLiteral("check"), QStringLiteral("  billing-db check DIR             checks each of the six files (integrity check) and every stay's\n"
                                                  "                                   kept balance against its ledger lines, and lists the stays that\n"
-                                                 "                                   differ, and says when a generation stopped part-way; exit status 1\n"
-                                                 "                                   when anything is damaged, differs or unfinished. Run it after a\n"
-                                                 "                                   restore or after another program wrote the files\n")},
+                                                 "                                   differ and the ledger lines holding a text where a number belongs,\n"
+                                                 "                                   and says when a generation stopped part-way; exit status 1 when\n"
+                                                 "                                   anything is damaged, differs, is not a number or unfinished. Run\n"
+                                                 "                                   it after a restore or after another program wrote the files\n")},
         {QStringLiteral("hospital"), QStringLiteral("  billing-db hospital DIR --name NAME --address ADDRESS [OPTION VALUE]...\n"
                                                     "                                   writes the hospital's settings: the first time name and address are\n"
                                                     "                                   needed, later only what changes. The options (flags are 0 or 1):\n")
