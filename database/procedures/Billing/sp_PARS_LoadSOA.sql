@@ -15,15 +15,13 @@
 -- @Estimate VARCHAR(1) = 'N'
 DELETE FROM tbBillSOAPrepared
  WHERE IDNum = @IDNum AND UserID = @UserID
-   AND AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '');
+   AND AccountNum = coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), '');
 
 -- hospital charges per revenue code, professional fees one doctor a row, the hospital part's credits
 -- and payments (vwBillStatementRows)
 INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, RevenueID, ItemID, Description,
                                Gross, Discount, PHIC, HMO, Payment, Due, TransDate)
-SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), ''), @UserID,
+SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @UserID,
        S.Kind, S.SortOrder, S.RevenueID, S.ItemID,
        CASE WHEN S.Kind = 'F' THEN coalesce(D.LastName || ', ' || D.FirstName || ' ' || D.MiddleName, 'PROFESSIONAL FEE ' || S.ItemID)
             ELSE coalesce(R.Revenue, S.LineDescription, S.RevenueID) END,
@@ -41,8 +39,7 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient
 
 -- the lines of the package deal as one line, in place of its items
 INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, Description, Gross, Due, TransDate)
-SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), ''), @UserID, 'K', 0,
+SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @UserID, 'K', 0,
        'PACKAGE: ' || coalesce((SELECT P.Package FROM Build_File.tbCoAdmPackage P
                                  WHERE P.PackageID = coalesce((SELECT PackageID FROM Patient_Data.tbPatient2 WHERE IDNum = @IDNum),
                                                               (SELECT PackageID FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum))), ''),
@@ -53,8 +50,7 @@ HAVING count(*) > 0;
 
 -- the stored PhilHealth estimate in place of the ledger's PhilHealth credits, when the stay has one
 INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, RevenueID, Description, PHIC, Due, TransDate)
-SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), ''), @UserID, 'C', 3, 'PC', 'PHILHEALTH (ESTIMATED) ' || E.BenefitGroup,
+SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @UserID, 'C', 3, 'PC', 'PHILHEALTH (ESTIMATED) ' || E.BenefitGroup,
        tsql_sum(E.Benefit), -tsql_sum(E.Benefit), tsql_getdate()
   FROM Medicare.vwMedPHICEstimate E
  WHERE @Estimate = 'Y' AND E.IDNum = @IDNum
@@ -74,8 +70,7 @@ UPDATE tbBillSOAPrepared
                           THEN 2 ELSE 1 END
          GROUP BY Part, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END, CASE WHEN Part = 'F' THEN ItemID ELSE '' END) O
  WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
-   AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
+   AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), '')
    AND tbBillSOAPrepared.Kind = O.Kind AND tbBillSOAPrepared.RevenueID = O.RevenueID AND tbBillSOAPrepared.ItemID = O.ItemID
    AND O.Owed <> 0;
 
@@ -88,8 +83,7 @@ WITH k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHM
                        THEN 2 ELSE 1 END AS Slot),
      p AS (SELECT coalesce((SELECT V.AccountNum FROM vwBillHMOShares V
                              WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
-                           (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                           (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum)) AS Known),
+                           fn_StayAccount(@IDNum)) AS Known),
      a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
                   CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p)
 UPDATE tbBillSOAPrepared
@@ -104,8 +98,7 @@ UPDATE tbBillSOAPrepared
                     THEN a.PrimaryAccount
                     ELSE L.AccountNum END = a.OwnAccount COLLATE TSQL) X
  WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
-   AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
+   AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), '')
    AND tbBillSOAPrepared.Kind = 'C' AND tbBillSOAPrepared.RevenueID = 'HM' AND tbBillSOAPrepared.ItemID = '';
 
 -- every other company of the bill: what the ledger credited it (its 'HM' credits) and what it still
@@ -116,8 +109,7 @@ WITH k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHM
                        THEN 2 ELSE 1 END AS Slot),
      p AS (SELECT coalesce((SELECT V.AccountNum FROM vwBillHMOShares V
                              WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
-                           (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                           (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum)) AS Known),
+                           fn_StayAccount(@IDNum)) AS Known),
      a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
                   CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p),
      c AS (SELECT CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
@@ -139,8 +131,7 @@ WITH k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHM
             WHERE c.AccountNum <> a.OwnAccount COLLATE TSQL
             GROUP BY c.AccountNum COLLATE TSQL)
 INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, RevenueID, ItemID, Description, HMO, Due, TransDate)
-SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), ''), @UserID, 'C', 3, 'HM', o.AccountNum,
+SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @UserID, 'C', 3, 'HM', o.AccountNum,
        substr(coalesce((SELECT Revenue FROM Build_File.tbCoRevenueCode WHERE RevenueID = 'HM'), 'HMO / COMPANY SHARE') || ' - '
               || coalesce((SELECT Company FROM Build_File.tbCoCompany WHERE AccountNum = o.AccountNum), nullif(o.AccountNum, ''), 'OTHER HMO'),
               1, 100),
@@ -151,8 +142,7 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient
 -- this account's 'HM' row left with nothing once the other HMO's credits moved to its own row
 DELETE FROM tbBillSOAPrepared
  WHERE IDNum = @IDNum AND UserID = @UserID
-   AND AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
+   AND AccountNum = coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), '')
    AND Kind = 'C' AND RevenueID = 'HM' AND ItemID = '' AND HMO = 0 AND Due = 0
    AND EXISTS (SELECT 1 FROM tbBillSOAPrepared O
                 WHERE O.IDNum = tbBillSOAPrepared.IDNum AND O.UserID = tbBillSOAPrepared.UserID
@@ -161,6 +151,5 @@ DELETE FROM tbBillSOAPrepared
 SELECT Kind, Description, Gross, Discount, PHIC, HMO, Payment, Due
   FROM tbBillSOAPrepared
  WHERE IDNum = @IDNum AND UserID = @UserID
-   AND AccountNum = coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
-                (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum), '')
+   AND AccountNum = coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), '')
  ORDER BY SortOrder, Description;
