@@ -21,29 +21,31 @@ PRAGMA recursive_triggers = ON;
 -- A line's number (TransID) is the engine's: given on insert, never chosen, never changed, as the
 -- server's identity column numbers the suite's ledger. So a number is never given to another line
 -- (a consolidation record names one line for good), and no statement moves the engine's counter
--- to its end, where every later line of every station would fail. The engine gives a new line one
--- more than the greatest number the ledger ever held (its counter, which it writes when the
--- statement ends, or a line the statement wrote before): any other number was chosen by the writer.
-CREATE TEMP TRIGGER ledger_line_number_insert AFTER INSERT ON Billing.tbBillDailyBill
-WHEN NEW.TransID IS NOT 1 + max(coalesce((SELECT seq FROM Billing.sqlite_sequence WHERE name = 'tbBillDailyBill'), 0),
-                                coalesce((SELECT TransID FROM Billing.tbBillDailyBill WHERE TransID < NEW.TransID
-                                           ORDER BY TransID DESC LIMIT 1), 0))
-  OR EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE TransID > NEW.TransID)
-BEGIN
-    SELECT RAISE(ABORT, 'Cannot insert explicit value for identity column in table ''tbBillDailyBill'' when IDENTITY_INSERT is set to OFF.');
-END;
+-- to its end, where every later line of every station would fail. Each connection guards every
+-- table the engine numbers so, the ledger among them (EmbeddedBackend::guardEngineNumbers).
 
--- Named in the statement (even to its own value, as the server refuses it) or changed by another
--- name of the same column (rowid).
-CREATE TEMP TRIGGER ledger_line_number_named BEFORE UPDATE OF TransID ON Billing.tbBillDailyBill
+-- A visit's admission (AdmNum) is what every rule of its consolidation reads: the lines it moved
+-- stay on that admission until its undoing brings them back, so the link is not rewritten while a
+-- consolidation record of the visit names a line that is not on the visit. A visit is marked
+-- consolidated only as the consolidation marks it: into an open admission of its own patient, each
+-- of its lines recorded to go back (so a closed visit is not emptied by a mark alone).
+CREATE TEMP TRIGGER consolidated_visit_link BEFORE UPDATE OF AdmNum ON Patient_Data.tbOutPatient
+WHEN coalesce(NEW.AdmNum, '') IS NOT coalesce(OLD.AdmNum, '') COLLATE BINARY
 BEGIN
-    SELECT RAISE(ABORT, 'Cannot update identity column ''TransID''.');
-END;
-
-CREATE TEMP TRIGGER ledger_line_number_update BEFORE UPDATE ON Billing.tbBillDailyBill
-WHEN NEW.TransID IS NOT OLD.TransID
-BEGIN
-    SELECT RAISE(ABORT, 'Cannot update identity column ''TransID''.');
+    SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' was consolidated into admission ' || OLD.AdmNum
+                          || ': its lines are there until the consolidation is undone.')
+     WHERE coalesce(OLD.AdmNum, '') <> ''
+       AND EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine l JOIN Billing.tbBillDailyBill d ON d.TransID = l.TransID
+                    WHERE l.OPDNum = OLD.IDNum AND d.IDNum IS NOT OLD.IDNum COLLATE BINARY);
+    SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' is consolidated only into an open admission of its own patient, its lines '
+                          || 'recorded: use Consolidate.')
+     WHERE coalesce(NEW.AdmNum, '') <> ''
+       AND (NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient p
+                         WHERE p.IDNum = NEW.AdmNum AND p.HospNum = NEW.HospNum AND p.BillingDate IS NULL)
+            OR EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d
+                        WHERE d.IDNum = OLD.IDNum
+                          AND NOT EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine l
+                                           WHERE l.TransID = d.TransID AND l.OPDNum = OLD.IDNum)));
 END;
 
 -- A stay keeps its number and its patient while the ledger holds lines of it, and is not removed:
@@ -67,6 +69,27 @@ BEGIN
     SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' has lines in the ledger: its number and its patient are not changed.');
 END;
 
+-- A patient keeps his number while the ledger holds lines of a stay of his, and his record is not
+-- removed: every statement of his stays finds him (his name, his address) by that number.
+CREATE TEMP TRIGGER patient_number_kept BEFORE UPDATE OF HospNum ON Patient_Data.tbMaster
+WHEN NEW.HospNum IS NOT OLD.HospNum COLLATE BINARY
+ AND (EXISTS (SELECT 1 FROM Patient_Data.tbPatient p JOIN Billing.tbBillDailyBill d ON d.IDNum = p.IDNum WHERE p.HospNum = OLD.HospNum)
+      OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient o JOIN Billing.tbBillDailyBill d ON d.IDNum = o.IDNum WHERE o.HospNum = OLD.HospNum)
+      OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient o JOIN Billing.tbBillConsolidationLine l ON l.OPDNum = o.IDNum
+                  WHERE o.HospNum = OLD.HospNum))
+BEGIN
+    SELECT tsql_raiserror('Patient ' || OLD.HospNum || ' has stays with lines in the ledger: the patient''s number is not changed.');
+END;
+
+CREATE TEMP TRIGGER patient_removed BEFORE DELETE ON Patient_Data.tbMaster
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient p JOIN Billing.tbBillDailyBill d ON d.IDNum = p.IDNum WHERE p.HospNum = OLD.HospNum)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient o JOIN Billing.tbBillDailyBill d ON d.IDNum = o.IDNum WHERE o.HospNum = OLD.HospNum)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient o JOIN Billing.tbBillConsolidationLine l ON l.OPDNum = o.IDNum
+              WHERE o.HospNum = OLD.HospNum)
+BEGIN
+    SELECT tsql_raiserror('Patient ' || OLD.HospNum || ' has stays with lines in the ledger: the patient''s record is not removed.');
+END;
+
 CREATE TEMP TRIGGER stay_removed_admission BEFORE DELETE ON Patient_Data.tbPatient
 WHEN EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE IDNum = OLD.IDNum)
 BEGIN
@@ -80,8 +103,14 @@ BEGIN
     SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' has lines in the ledger: it is not removed.');
 END;
 
+-- A stay's number ends in a visible character: one with a tab, a line break, a no-break space or a
+-- NUL after it would be a stay of its own to the rules (the collation ignores only blanks), while
+-- the lists by date and user print it as the stay it looks like.
 CREATE TEMP TRIGGER ledger_guard_insert BEFORE INSERT ON Billing.tbBillDailyBill
 BEGIN
+    SELECT tsql_raiserror('The stay number of the line ends in an invisible character (a tab, a line break, a no-break space or a NUL): '
+                          || 'write the stay''s number as it stands.')
+     WHERE (substr(hex(NEW.IDNum), -2) IN ('00', '09', '0A', '0D') OR substr(hex(NEW.IDNum), -4) = 'C2A0');
     SELECT tsql_raiserror('Visit ' || NEW.IDNum || ' was consolidated into admission ' || o.AdmNum || ': post its charges there.')
       FROM Patient_Data.tbOutPatient o
      WHERE o.IDNum = NEW.IDNum AND coalesce(o.AdmNum, '') <> '';
@@ -159,6 +188,9 @@ END;
 
 CREATE TEMP TRIGGER ledger_guard_update AFTER UPDATE ON Billing.tbBillDailyBill
 BEGIN
+    SELECT tsql_raiserror('The stay number of the line ends in an invisible character (a tab, a line break, a no-break space or a NUL): '
+                          || 'write the stay''s number as it stands.')
+     WHERE NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY AND (substr(hex(NEW.IDNum), -2) IN ('00', '09', '0A', '0D') OR substr(hex(NEW.IDNum), -4) = 'C2A0');
     -- The image before, with what may change taken from after, stays only when something else
     -- changed; a change of stay that is no consolidation move leaves an image too. The stay is
     -- compared byte for byte: a number or type respelled ('260315 ', 'i') is a change of it.
@@ -207,7 +239,7 @@ END;
 -- removed.
 CREATE TEMP TRIGGER consolidation_line_insert BEFORE INSERT ON Billing.tbBillConsolidationLine
 WHEN NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d JOIN Patient_Data.tbOutPatient o ON o.IDNum = NEW.OPDNum
-                  WHERE d.TransID = NEW.TransID AND d.IDNum = NEW.OPDNum AND d.PatientType = 'O')
+                  WHERE d.TransID = NEW.TransID AND d.IDNum = NEW.OPDNum AND d.PatientType = 'O' AND coalesce(o.AdmNum, '') = '')
  AND NOT EXISTS (SELECT 1
                    FROM Billing.tbBillDailyBill d
                    JOIN Patient_Data.tbOutPatient o ON o.IDNum = NEW.OPDNum AND o.AdmNum = d.IDNum AND o.BillingDate IS NULL
@@ -221,9 +253,25 @@ WHEN NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d JOIN Patient_Data.tbOut
                                       JOIN Billing.tbBillDailyBill c ON c.TransID = k.TransID
                                      WHERE k.OPDNum = NEW.OPDNum AND c.IDNum = d.IDNum AND c.RevenueID = d.RevenueID
                                        AND c.ItemID = d.ItemID AND c.RefNum = d.RefNum AND (c.DrCr = 'C') = (d.DrCr = 'C'))
-                        >= -0.00005)
+                        >= -0.00005
+                    -- as the undoing takes it: only while the admission's own lines of that charge
+                    -- (those no record names, this reversal among them) are below nothing.
+                    AND (SELECT round(sum(a.Amount), 4) FROM Billing.tbBillDailyBill a
+                          WHERE a.IDNum = d.IDNum AND a.RevenueID = d.RevenueID AND a.ItemID = d.ItemID AND a.RefNum = d.RefNum
+                            AND NOT EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine k WHERE k.TransID = a.TransID)) < 0)
 BEGIN
     SELECT tsql_raiserror('Line ' || NEW.TransID || ' is not a line of visit ' || NEW.OPDNum || ': it is not recorded as consolidated.');
+END;
+
+-- A record is removed by the consolidation's undoing once its line is back on the visit (or with its
+-- line): while the line it names sits on the admission of a consolidated visit, the record is what
+-- brings it back.
+CREATE TEMP TRIGGER consolidation_line_delete BEFORE DELETE ON Billing.tbBillConsolidationLine
+BEGIN
+    SELECT tsql_raiserror('Line ' || OLD.TransID || ' of visit ' || OLD.OPDNum || ' is on admission ' || d.IDNum
+                          || ': its consolidation record is removed when the consolidation is undone.')
+      FROM Billing.tbBillDailyBill d JOIN Patient_Data.tbOutPatient o ON o.IDNum = OLD.OPDNum
+     WHERE d.TransID = OLD.TransID AND d.IDNum IS NOT OLD.OPDNum COLLATE BINARY AND coalesce(o.AdmNum, '') <> '';
 END;
 
 CREATE TEMP TRIGGER consolidation_line_update BEFORE UPDATE ON Billing.tbBillConsolidationLine

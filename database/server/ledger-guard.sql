@@ -57,6 +57,14 @@ BEGIN
     SET NOCOUNT ON;
     DECLARE @Visit VARCHAR(15), @Admission VARCHAR(15), @Line INT, @From VARCHAR(15), @To VARCHAR(15), @Message NVARCHAR(2048);
 
+    -- A stay's number ends in a visible character: one with a tab, a line break, a no-break space or
+    -- a NUL after it would be a stay of its own to the rules, printed as the stay it looks like.
+    IF EXISTS (SELECT 1 FROM inserted i
+                WHERE UNICODE(RIGHT(i.IDNum, 1)) IN (0, 9, 10, 13, 160)
+                  AND NOT EXISTS (SELECT 1 FROM deleted d WHERE d.TransID = i.TransID
+                                     AND CAST(d.IDNum AS VARBINARY(MAX)) = CAST(i.IDNum AS VARBINARY(MAX))))
+        THROW 50000, N'The stay number of the line ends in an invisible character (a tab, a line break, a no-break space or a NUL): write the stay''s number as it stands.', 1;
+
     -- Each changed line whole, before and after, with what may change taken from after.
     SELECT * INTO #LedgerBefore FROM deleted WHERE TransID IN (SELECT TransID FROM inserted);
     SELECT * INTO #LedgerAfter FROM inserted WHERE TransID IN (SELECT TransID FROM deleted);
@@ -171,19 +179,33 @@ GO
 -- A consolidation record names a line of its visit: one on the visit (recorded before the visit's
 -- lines move), or a reversal posted on the admission after the consolidation of a charge the visit
 -- brought (recorded to go back with its charge, to an open visit, so far as the visit's recorded
--- lines of that charge hold). A record is not changed: it is written or removed.
+-- lines of that charge hold, and only while the admission's own lines of that charge are below
+-- nothing, as the undoing takes it). A record is not changed: it is written or removed, and removed
+-- once its line is back on the visit (or with its line): while the line sits on the admission of a
+-- consolidated visit, the record is what brings it back.
 CREATE OR ALTER TRIGGER dbo.trBillConsolidationLineGuard ON dbo.tbBillConsolidationLine
-AFTER INSERT, UPDATE
+AFTER INSERT, UPDATE, DELETE
 AS
 BEGIN
     SET NOCOUNT ON;
-    DECLARE @Line INT, @Visit VARCHAR(15), @Message NVARCHAR(2048);
-    IF EXISTS (SELECT 1 FROM deleted)
+    DECLARE @Line INT, @Visit VARCHAR(15), @Admission VARCHAR(15), @Message NVARCHAR(2048);
+    IF EXISTS (SELECT 1 FROM deleted) AND EXISTS (SELECT 1 FROM inserted)
         THROW 50000, N'A consolidation record is not changed: it is written by the consolidation and removed by its undoing.', 1;
+    SELECT TOP 1 @Line = x.TransID, @Visit = x.OPDNum, @Admission = d.IDNum
+      FROM deleted x
+      JOIN dbo.tbBillDailyBill d ON d.TransID = x.TransID
+      JOIN Patient_Data..tbOutPatient o ON o.IDNum = x.OPDNum
+     WHERE CAST(d.IDNum AS VARBINARY(MAX)) <> CAST(x.OPDNum AS VARBINARY(MAX)) AND ISNULL(o.AdmNum, '') <> '';
+    IF @Line IS NOT NULL
+    BEGIN
+        SET @Message = CONCAT(N'Line ', @Line, N' of visit ', @Visit, N' is on admission ', @Admission,
+                              N': its consolidation record is removed when the consolidation is undone.');
+        THROW 50000, @Message, 1;
+    END;
     SELECT TOP 1 @Line = n.TransID, @Visit = n.OPDNum
       FROM inserted n
      WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillDailyBill d JOIN Patient_Data..tbOutPatient o ON o.IDNum = n.OPDNum
-                        WHERE d.TransID = n.TransID AND d.IDNum = n.OPDNum AND d.PatientType = 'O')
+                        WHERE d.TransID = n.TransID AND d.IDNum = n.OPDNum AND d.PatientType = 'O' AND ISNULL(o.AdmNum, '') = '')
        AND NOT EXISTS (SELECT 1
                          FROM dbo.tbBillDailyBill d
                          JOIN Patient_Data..tbOutPatient o ON o.IDNum = n.OPDNum AND o.AdmNum = d.IDNum AND o.BillingDate IS NULL
@@ -196,7 +218,12 @@ BEGIN
                           AND (SELECT SUM(c.Amount) FROM dbo.tbBillConsolidationLine k JOIN dbo.tbBillDailyBill c ON c.TransID = k.TransID
                                 WHERE k.OPDNum = n.OPDNum AND c.IDNum = d.IDNum AND c.RevenueID = d.RevenueID AND c.ItemID = d.ItemID
                                   AND c.RefNum = d.RefNum
-                                  AND CASE WHEN c.DrCr = 'C' THEN 'C' ELSE 'D' END = CASE WHEN d.DrCr = 'C' THEN 'C' ELSE 'D' END) >= 0);
+                                  AND CASE WHEN c.DrCr = 'C' THEN 'C' ELSE 'D' END = CASE WHEN d.DrCr = 'C' THEN 'C' ELSE 'D' END) >= 0
+                          AND (SELECT SUM(a.Amount) FROM dbo.tbBillDailyBill a
+                                WHERE a.IDNum = d.IDNum AND a.RevenueID = d.RevenueID AND a.ItemID = d.ItemID AND a.RefNum = d.RefNum
+                                  AND NOT EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine k
+                                                   WHERE k.TransID = a.TransID AND NOT EXISTS (SELECT 1 FROM inserted m WHERE m.TransID = k.TransID
+                                                                                                 AND m.TransID >= n.TransID))) < 0);
     IF @Line IS NOT NULL
     BEGIN
         SET @Message = CONCAT(N'Line ', @Line, N' is not a line of visit ', @Visit, N': it is not recorded as consolidated.');
@@ -355,12 +382,68 @@ BEGIN
 END;
 GO
 
+-- A patient keeps his number while the ledger holds lines of a stay of his, and his record is not
+-- removed: every statement of his stays finds him (his name, his address) by that number.
+CREATE OR ALTER TRIGGER dbo.trPatientKeepsItsNumber ON dbo.tbMaster
+AFTER UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @Patient VARCHAR(15), @Removed BIT, @Message NVARCHAR(400);
+    SELECT TOP 1 @Patient = d.HospNum, @Removed = CASE WHEN EXISTS (SELECT 1 FROM inserted) THEN 0 ELSE 1 END
+      FROM deleted d
+     WHERE (EXISTS (SELECT 1 FROM dbo.tbPatient p JOIN Billing..tbBillDailyBill b ON b.IDNum = p.IDNum WHERE p.HospNum = d.HospNum)
+            OR EXISTS (SELECT 1 FROM dbo.tbOutPatient o JOIN Billing..tbBillDailyBill b ON b.IDNum = o.IDNum WHERE o.HospNum = d.HospNum)
+            OR EXISTS (SELECT 1 FROM dbo.tbOutPatient o JOIN Billing..tbBillConsolidationLine l ON l.OPDNum = o.IDNum
+                        WHERE o.HospNum = d.HospNum))
+       AND NOT EXISTS (SELECT 1 FROM inserted i WHERE CAST(i.HospNum AS VARBINARY(MAX)) = CAST(d.HospNum AS VARBINARY(MAX)));
+    IF @Patient IS NOT NULL
+    BEGIN
+        SET @Message = CASE WHEN @Removed = 1 THEN CONCAT(N'Patient ', @Patient, N' has stays with lines in the ledger: the patient''s record is not removed.')
+                            ELSE CONCAT(N'Patient ', @Patient, N' has stays with lines in the ledger: the patient''s number is not changed.') END;
+        THROW 50000, @Message, 1;
+    END;
+END;
+GO
+
 CREATE OR ALTER TRIGGER dbo.trVisitKeepsItsLines ON dbo.tbOutPatient
 AFTER UPDATE, DELETE
 AS
 BEGIN
     SET NOCOUNT ON;
-    DECLARE @Stay VARCHAR(15), @Removed BIT, @Message NVARCHAR(400);
+    DECLARE @Stay VARCHAR(15), @Removed BIT, @Admission VARCHAR(15), @Message NVARCHAR(400);
+    -- A visit's admission (AdmNum) is what every rule of its consolidation reads: it is not rewritten
+    -- while a consolidation record of the visit names a line that is not on the visit; and a visit is
+    -- marked consolidated only as the consolidation marks it, into an open admission of its own
+    -- patient, each of its lines recorded to go back.
+    SELECT TOP 1 @Stay = d.IDNum, @Admission = d.AdmNum
+      FROM deleted d
+      JOIN inserted i ON i.IDNum = d.IDNum
+     WHERE ISNULL(d.AdmNum, '') <> ''
+       AND CAST(ISNULL(i.AdmNum, '') AS VARBINARY(MAX)) <> CAST(d.AdmNum AS VARBINARY(MAX))
+       AND EXISTS (SELECT 1 FROM Billing..tbBillConsolidationLine l JOIN Billing..tbBillDailyBill b ON b.TransID = l.TransID
+                    WHERE l.OPDNum = d.IDNum AND CAST(b.IDNum AS VARBINARY(MAX)) <> CAST(d.IDNum AS VARBINARY(MAX)));
+    IF @Stay IS NOT NULL
+    BEGIN
+        SET @Message = CONCAT(N'Visit ', @Stay, N' was consolidated into admission ', @Admission,
+                              N': its lines are there until the consolidation is undone.');
+        THROW 50000, @Message, 1;
+    END;
+    SELECT TOP 1 @Stay = i.IDNum
+      FROM inserted i
+      JOIN deleted d ON d.IDNum = i.IDNum
+     WHERE ISNULL(i.AdmNum, '') <> ''
+       AND CAST(i.AdmNum AS VARBINARY(MAX)) <> CAST(ISNULL(d.AdmNum, '') AS VARBINARY(MAX))
+       AND (NOT EXISTS (SELECT 1 FROM dbo.tbPatient p WHERE p.IDNum = i.AdmNum AND p.HospNum = i.HospNum AND p.BillingDate IS NULL)
+            OR EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b
+                        WHERE b.IDNum = i.IDNum
+                          AND NOT EXISTS (SELECT 1 FROM Billing..tbBillConsolidationLine l WHERE l.TransID = b.TransID AND l.OPDNum = i.IDNum)));
+    IF @Stay IS NOT NULL
+    BEGIN
+        SET @Message = CONCAT(N'Visit ', @Stay, N' is consolidated only into an open admission of its own patient, its lines recorded: use Consolidate.');
+        THROW 50000, @Message, 1;
+    END;
+    SET @Stay = NULL;
     SELECT TOP 1 @Stay = d.IDNum, @Removed = CASE WHEN EXISTS (SELECT 1 FROM inserted) THEN 0 ELSE 1 END
       FROM deleted d
      WHERE (EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b WHERE b.IDNum = d.IDNum)

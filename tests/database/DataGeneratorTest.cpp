@@ -73,7 +73,8 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
     // Taking the lines of closed bills out and back is this check's own doing: the ledger's guard of
     // this connection stands aside for it.
     auto &backend = static_cast<db::EmbeddedBackend &>(c->backend());
-    for (const char *guard : {"ledger_guard_insert", "ledger_guard_delete", "ledger_guard_update", "ledger_line_number_insert"})
+    for (const char *guard : {"ledger_guard_insert", "ledger_guard_delete", "ledger_guard_update", "engine_number_named_Billing_tbBillDailyBill",
+                              "engine_number_insert_Billing_tbBillDailyBill"})
         backend.run(QStringLiteral("DROP TRIGGER temp.%1").arg(QLatin1String(guard)), {});
     backend.run(QStringLiteral("CREATE TEMP TABLE GeneratedLines AS SELECT * FROM Billing.tbBillDailyBill"), {});
     c->backend().execute(Statement("DELETE FROM Billing..tbBillDailyBill"));

@@ -434,9 +434,11 @@ TEST_F(ClosedBillRecords, AReplaceRemovesNoLineOfAClosedBill)
             backend.run(engine, {});
             ADD_FAILURE() << "taken: " << engine.toStdString();
         } catch (const db::DbError &e) {
-            // A line renumbered is refused before it could replace one.
+            // A line numbered or renumbered by the writer is refused before it could replace one.
             EXPECT_TRUE(e.description().contains(kBilled)
-                        || (engine.startsWith(QLatin1String("UPDATE")) && e.description() == QLatin1String("Cannot update identity column 'TransID'.")))
+                        || (engine.startsWith(QLatin1String("UPDATE")) && e.description() == QLatin1String("Cannot update identity column 'TransID'."))
+                        || e.description() == QLatin1String("Cannot insert explicit value for identity column in table 'tbBillDailyBill' when "
+                                                            "IDENTITY_INSERT is set to OFF."))
                 << engine.toStdString() << "\n" << e.description().toStdString();
         }
         EXPECT_EQ(lines("260315"), closedLines);

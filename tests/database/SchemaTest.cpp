@@ -205,8 +205,9 @@ TEST(Schema, KeptBalanceIsTheLedgersThroughEveryChange)
     db->execute(Statement("UPDATE Billing..tbBillDailyBill SET Amount = ? WHERE IDNum = '999002' AND RevenueID = 'MD'").num(Money::fromUnits(4999999)));
     db->execute(Statement("UPDATE Billing..tbBillDailyBill SET DrCr = 'C', Lgrp = 'D' WHERE TransID = (SELECT min(TransID) FROM Billing..tbBillDailyBill)"));
     db->execute(Statement("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate) VALUES ('999001', 'H1', '2026-03-01 08:00:00')"));
-    db->execute(Statement("INSERT INTO Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AdmNum) VALUES ('999003B', 'H1', '2026-03-01 08:00:00', '999001')"));
+    db->execute(Statement("INSERT INTO Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate) VALUES ('999003B', 'H1', '2026-03-01 08:00:00')"));
     db->execute(Statement("INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) SELECT TransID, IDNum FROM Billing..tbBillDailyBill WHERE IDNum = '999003B'"));
+    db->execute(Statement("UPDATE Patient_Data..tbOutPatient SET AdmNum = '999001' WHERE IDNum = '999003B'"));
     db->execute(Statement("UPDATE Billing..tbBillDailyBill SET IDNum = '999001', PatientType = 'I' WHERE IDNum = '999003B'"));
     expectBalancesAreTheLedgers(db, "after changes");
     EXPECT_EQ(count(db, "SELECT count(*) FROM Billing..vwBillBalance WHERE IDNum = '999003B'"), 0);

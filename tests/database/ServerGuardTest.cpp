@@ -143,6 +143,19 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         "WHEN x\\.Lgrp = 'S' AND x\\.RevenueID <> 'FD' AND EXISTS \\(SELECT 1 FROM Build_File\\.\\.tbCoRevenueCode r WHERE "
         "r\\.RevenueID = x\\.RevenueID AND r\\.LGRP = 'S'\\) THEN 1");
 
+    // The consolidation of 260412B (1,405.71) into 260304 (13,985.71).
+    const QString consolidate = QStringLiteral("Billing..sp_BILLING_Consolidate '260304', '260412B', '100222', '1405.71', 'E1002'");
+    const QString linkHeld = QStringLiteral("Visit 260412B was consolidated into admission 260304: its lines are there until the consolidation is undone.");
+    const QString linkKept = QStringLiteral("N': its lines are there until the consolidation is undone\\.'");
+    const QString markedAsConsolidating = QStringLiteral("N' is consolidated only into an open admission of its own patient, its lines recorded: use Consolidate\\.'");
+    const QString recordHeld = QStringLiteral(": its consolidation record is removed when the consolidation is undone.");
+    const QString recordKept = QStringLiteral(
+        "WHERE CAST\\(d\\.IDNum AS VARBINARY\\(MAX\\)\\) <> CAST\\(x\\.OPDNum AS VARBINARY\\(MAX\\)\\) AND ISNULL\\(o\\.AdmNum, ''\\) <> ''");
+    const QString patientKeeps = QStringLiteral("CREATE OR ALTER TRIGGER dbo\\.trPatientKeepsItsNumber ON dbo\\.tbMaster AFTER UPDATE, DELETE");
+    // A stay number with an invisible character after it.
+    const QString invisible = QStringLiteral("ends in an invisible character");
+    const QString invisibleKept = QStringLiteral("UNICODE\\(RIGHT\\(i\\.IDNum, 1\\)\\) IN \\(0, 9, 10, 13, 160\\)");
+
     QList<Write> writes = {
         // A closed line, whatever the column: only its confirmation and a consolidation move change it.
         {"a closed line written again with its own values",
@@ -294,16 +307,47 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
           "Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'"},
          {}, "260301", "3911.42", "2660.71", {samePatient}},
         {"a consolidation record naming an admission's line",
-         {"UPDATE Patient_Data..tbOutPatient SET AdmNum = '260307' WHERE IDNum = '260413B'",
-          "INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) "
+         {"INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) "
           "SELECT min(TransID), '260413B' FROM Billing..tbBillDailyBill WHERE IDNum = '260307'"},
          QStringLiteral("is not a line of visit 260413B"), "260307", "12567.14", "12567.14",
-         {"ON dbo\\.tbBillConsolidationLine AFTER INSERT, UPDATE"}},
-        {"a closed visit's lines moved into another patient's admission",
-         {"UPDATE Patient_Data..tbOutPatient SET AdmNum = '260301' WHERE IDNum = '260421B'",
-          "INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) SELECT TransID, IDNum FROM Billing..tbBillDailyBill WHERE IDNum = '260421B'",
-          "UPDATE Billing..tbBillDailyBill SET IDNum = '260301', PatientType = 'I' WHERE IDNum = '260421B'"},
-         QStringLiteral("Visit 260421B was consolidated into admission 260301"), "260301", "2660.71", "2660.71", {samePatient}},
+         {"ON dbo\\.tbBillConsolidationLine AFTER INSERT, UPDATE, DELETE"}},
+        {"a closed visit marked consolidated into another patient's admission",
+         {"INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) SELECT TransID, IDNum FROM Billing..tbBillDailyBill WHERE IDNum = '260421B'",
+          "UPDATE Patient_Data..tbOutPatient SET AdmNum = '260301' WHERE IDNum = '260421B'"},
+         QStringLiteral("Visit 260421B is consolidated only into an open admission of its own patient"), {}, {}, {}, {markedAsConsolidating}},
+        {"a closed visit marked consolidated, its lines unrecorded",
+         {"UPDATE Patient_Data..tbOutPatient SET AdmNum = '260301' WHERE IDNum = '260421B'"},
+         QStringLiteral("Visit 260421B is consolidated only into an open admission of its own patient"), {}, {}, {}, {markedAsConsolidating}},
+        // The link and the records every rule of a consolidation reads stay while its lines are on
+        // the admission.
+        {"a consolidated visit's admission cleared",
+         {consolidate, "UPDATE Patient_Data..tbOutPatient SET AdmNum = NULL WHERE IDNum = '260412B'"},
+         linkHeld, "260304", "15391.42", "15391.42", {linkKept}},
+        {"a consolidated visit's admission named as another patient's closed admission",
+         {consolidate, "UPDATE Patient_Data..tbOutPatient SET AdmNum = '260315' WHERE IDNum = '260412B'"},
+         linkHeld, "260304", "15391.42", "15391.42", {linkKept}},
+        {"a consolidated visit's admission respelled",
+         {consolidate, "UPDATE Patient_Data..tbOutPatient SET AdmNum = '260304 ' WHERE IDNum = '260412B'"},
+         linkHeld, "260304", "15391.42", "15391.42", {linkKept}},
+        {"a consolidation record removed while its line is on the admission",
+         {consolidate, "DELETE FROM Billing..tbBillConsolidationLine WHERE TransID = "
+                       "(SELECT min(TransID) FROM Billing..tbBillConsolidationLine WHERE OPDNum = '260412B')"},
+         recordHeld, "260304", "15391.42", "15391.42", {recordKept}},
+        {"every consolidation record of a visit removed",
+         {consolidate, "DELETE FROM Billing..tbBillConsolidationLine WHERE OPDNum = '260412B'"},
+         recordHeld, "260304", "15391.42", "15391.42", {recordKept}},
+        {"a consolidated visit's records gone with the undoing",
+         {consolidate, "Billing..sp_BILLING_UnConsolidate '260304', '100222', 'E1002'"},
+         {}, "260304", "15391.42", "13985.71", {recordKept}},
+        // The patient a closed stay's statements print is found by his number.
+        {"a closed stay's patient renumbered", {"UPDATE Patient_Data..tbMaster SET HospNum = '100299X' WHERE HospNum = '100299'"},
+         QStringLiteral("Patient 100299 has stays with lines in the ledger: the patient's number is not changed."), "260315", "11530.71",
+         "11530.71", {patientKeeps}},
+        {"a closed stay's patient removed", {"DELETE FROM Patient_Data..tbMaster WHERE HospNum = '100299'"},
+         QStringLiteral("Patient 100299 has stays with lines in the ledger: the patient's record is not removed."), "260315", "11530.71",
+         "11530.71", {patientKeeps}},
+        {"a patient's name corrected", {"UPDATE Patient_Data..tbMaster SET FirstName = FirstName WHERE HospNum = '100299'"},
+         {}, "260315", "11530.71", "11530.71", {}},
         {"a visit rewritten to name another patient's admission, its lines' patient first",
          {"UPDATE Billing..tbBillDailyBill SET HospNum = '100201' WHERE IDNum = '260412B'",
           "UPDATE Patient_Data..tbOutPatient SET HospNum = '100201', AdmNum = '260301' WHERE IDNum = '260412B'"},
@@ -485,8 +529,23 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
     writes.append({"a closed visit removed", {"DELETE FROM Patient_Data..tbOutPatient WHERE IDNum = '260413B'"},
                    QStringLiteral("Visit 260413B has lines in the ledger: it is not removed."), "260413B", "85.71", "85.71",
                    {visitKeeps, stayKept}});
+    // A line posted to, or moved onto, a closed stay's number with an invisible character after it.
+    for (const char *after : {"char(9)", "char(160)", "char(0)", "char(13)"}) {
+        writes.append({QStringLiteral("a charge posted to the closed 260315 + %1").arg(QLatin1String(after)),
+                       {QStringLiteral("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+                                       "VALUES ('I', '260315' + %1, '100299', 'C9009', 'LB', 500, 'D', 'H', '2026-03-16 08:00:00')")
+                            .arg(QLatin1String(after))},
+                       invisible, "260315", "11530.71", "11530.71", {invisibleKept}});
+        writes.append({QStringLiteral("a closed line's IDNum = '260315' + %1").arg(QLatin1String(after)),
+                       {QStringLiteral("UPDATE Billing..tbBillDailyBill SET IDNum = '260315' + %1 WHERE TransID = %2").arg(QLatin1String(after), line)},
+                       invisible, "260315", "11530.71", "11530.71", {invisibleKept}});
+        writes.append({QStringLiteral("an open line moved to 260301 + %1").arg(QLatin1String(after)),
+                       {QStringLiteral("UPDATE Billing..tbBillDailyBill SET IDNum = '260301' + %1 WHERE IDNum = '260301' AND ItemID = 'CS001'")
+                            .arg(QLatin1String(after))},
+                       invisible, "260301", "2660.71", "2660.71", {invisibleKept}});
+    }
     // A closed line's stay respelled is a change of it.
-    for (const char *set : {"IDNum = '260315 '", "IDNum = '260315' + char(9)", "PatientType = 'i'"})
+    for (const char *set : {"IDNum = '260315 '", "PatientType = 'i'"})
         writes.append({QStringLiteral("a closed line's %1").arg(QLatin1String(set)),
                        {QStringLiteral("UPDATE Billing..tbBillDailyBill SET %1 WHERE TransID = %2").arg(QLatin1String(set), line)},
                        billed, "260315", "11530.71", "11530.71", {stayBytes, closedLine}});
@@ -648,7 +707,7 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 23);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 28);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its

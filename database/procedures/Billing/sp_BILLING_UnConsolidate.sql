@@ -38,7 +38,8 @@ reversals AS (
        AND NOT EXISTS (SELECT 1 FROM tbBillConsolidationLine k WHERE k.TransID = r.TransID))
 INSERT OR IGNORE INTO tbBillConsolidationLine (TransID, OPDNum)
 SELECT TransID, OPDNum FROM reversals
- WHERE round(Running, 4) <= round(Total, 4) AND round(Running - Taken, 4) < round(-Own, 4);
+ WHERE round(Running, 4) <= round(Total, 4) AND round(Running - Taken, 4) < round(-Own, 4)
+ ORDER BY TransID;
 UPDATE tbBillDailyBill
    SET IDNum = (SELECT l.OPDNum FROM tbBillConsolidationLine l WHERE l.TransID = tbBillDailyBill.TransID),
        PatientType = 'O'

@@ -100,6 +100,17 @@ public:
     };
     QList<NumberColumn> numberColumns(const QString &database);
 
+    // A table whose rows the engine numbers: its key is the row's number (an INTEGER PRIMARY KEY
+    // the schema gives no default), `counted` when the schema keeps its counter (AUTOINCREMENT), so
+    // a number once given is never given again.
+    struct EngineNumber {
+        QString database;
+        QString table;
+        QString column;
+        bool counted = false;
+    };
+    QList<EngineNumber> engineNumbers();
+
 private:
     EmbeddedBackend(sqlite3 *db, QString folder);
     // Opens the files of a folder as they are, creating the missing ones when the mode allows.
@@ -149,6 +160,7 @@ private:
     qint64 busyLimitMs() const;
     void removeStaleSuperJournals();
     void guardNumberColumns();
+    void guardEngineNumbers();
     void runAttachedUpgradeSteps(const QString &scripts);
     void guardLedger(const QString &scripts);
     Recordset executeOnce(const Statement &statement, const Translation &translation);

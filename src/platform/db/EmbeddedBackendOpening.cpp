@@ -635,6 +635,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
     backend->m_created = creating;
     backend->guardNumberColumns();
     backend->runAttachedUpgradeSteps(options.scripts);
+    backend->guardEngineNumbers();
     backend->guardLedger(options.scripts);
     // The finder's searches read the patient file all over: reads from a memory map instead of a
     // system call per page, where the engine allows one (it ignores the setting otherwise).
@@ -840,6 +841,82 @@ void EmbeddedBackend::guardNumberColumns()
         }
     }
     exec(triggers.toUtf8().constData());
+}
+
+QList<EmbeddedBackend::EngineNumber> EmbeddedBackend::engineNumbers()
+{
+    // A rowid table whose one key column is declared INTEGER: the column is the row's number. A key
+    // the schema gives by default is the one row of a one-row table (RowID 1), not a number; nor is
+    // a key that names a row of another table (a REFERENCES clause, or the name of a counted key of
+    // its database: a consolidation record's TransID is the ledger line it names).
+    QList<EngineNumber> out;
+    for (const QString &database : databaseNames()) {
+        QList<EngineNumber> found;
+        const Recordset keys = run(QStringLiteral("SELECT m.name, c.name, upper(m.sql) LIKE '%AUTOINCREMENT%'"
+                                                  "  FROM %1.sqlite_master AS m, pragma_table_info(m.name, ?1) AS c"
+                                                  " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+                                                  "   AND c.pk = 1 AND upper(c.type) = 'INTEGER' AND c.dflt_value IS NULL"
+                                                  "   AND upper(m.sql) NOT LIKE '%WITHOUT ROWID%'"
+                                                  "   AND (SELECT count(*) FROM pragma_table_info(m.name, ?1) WHERE pk > 0) = 1"
+                                                  "   AND NOT EXISTS (SELECT 1 FROM pragma_foreign_key_list(m.name, ?1) f WHERE f.\"from\" = c.name)"
+                                                  " ORDER BY m.name")
+                                       .arg(database),
+                                   {SqlValue::text(database)});
+        for (int row = 0; row < keys.recordCount(); ++row)
+            found.push_back({database, keys.valueAt(row, 0).toString(), keys.valueAt(row, 1).toString(), keys.valueAt(row, 2).toInt() != 0});
+        for (const EngineNumber &n : found) {
+            const bool names = !n.counted && std::any_of(found.cbegin(), found.cend(), [&n](const EngineNumber &other) {
+                return other.counted && other.column.compare(n.column, Qt::CaseInsensitive) == 0;
+            });
+            if (!names)
+                out.push_back(n);
+        }
+    }
+    return out;
+}
+
+void EmbeddedBackend::guardEngineNumbers()
+{
+    // A row's number is the engine's, as the server's identity column numbers the suite's rows: a
+    // new row takes one more than the greatest number its table holds (or, with a counter, ever
+    // held), and no number is changed. A number chosen at the end of the range would make every later
+    // row of the table fail ("database or disk is full") or be numbered at random, and a number given
+    // again or changed would make a record that names a row (a consolidation's, a discount's basis)
+    // or a view that reads the newest row (the shares saved last) name another. Where the schema
+    // keeps a counter no writer names the number at all (the engine gives -1 to a BEFORE trigger for
+    // a number it is to give); where it does not, a writer's own next number is the engine's
+    // (a certificate's, a login's). Checked by triggers of this connection, on every such table.
+    const auto quoted = [](const QString &name) { return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"'; };
+    const auto literal = [](const QString &text) { return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\''; };
+    QString triggers;
+    for (const EngineNumber &n : engineNumbers()) {
+        const QString target = quoted(n.database) + u'.' + quoted(n.table);
+        const QString key = quoted(n.column);
+        const QString chosen = QStringLiteral("SELECT RAISE(ABORT, %1);")
+                                   .arg(literal(QStringLiteral("Cannot insert explicit value for identity column in table '%1' when "
+                                                               "IDENTITY_INSERT is set to OFF.")
+                                                    .arg(n.table)));
+        const QString changed =
+            QStringLiteral("SELECT RAISE(ABORT, %1);").arg(literal(QStringLiteral("Cannot update identity column '%1'.").arg(n.column)));
+        const QString counter = n.counted ? QStringLiteral("(SELECT seq FROM %1.sqlite_sequence WHERE name = %2)").arg(quoted(n.database), literal(n.table))
+                                          : QStringLiteral("NULL");
+        const QString name = n.database + u'_' + n.table;
+        if (n.counted)
+            triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE INSERT ON %2 WHEN NEW.%3 IS NOT -1 BEGIN %4 END;\n")
+                            .arg(quoted(QStringLiteral("engine_number_named_") + name), target, key, chosen);
+        triggers += QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON %2"
+                                   " WHEN NEW.%3 IS NOT 1 + max(coalesce(%4, 0), coalesce((SELECT %3 FROM %2 WHERE %3 < NEW.%3 ORDER BY %3 DESC LIMIT 1), 0))"
+                                   " OR EXISTS (SELECT 1 FROM %2 WHERE %3 > NEW.%3) BEGIN %5 END;\n")
+                        .arg(quoted(QStringLiteral("engine_number_insert_") + name), target, key, counter, chosen);
+        // Named in the statement (even to its own value, as the server refuses it) or changed by
+        // another name of the same column (rowid).
+        triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE UPDATE OF %3 ON %2 BEGIN %4 END;\n")
+                        .arg(quoted(QStringLiteral("engine_number_update_") + name), target, key, changed);
+        triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE UPDATE ON %2 WHEN NEW.%3 IS NOT OLD.%3 BEGIN %4 END;\n")
+                        .arg(quoted(QStringLiteral("engine_number_changed_") + name), target, key, changed);
+    }
+    if (!triggers.isEmpty())
+        exec(triggers.toUtf8().constData());
 }
 
 void EmbeddedBackend::runAttachedUpgradeSteps(const QString &scripts)

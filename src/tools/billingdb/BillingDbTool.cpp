@@ -273,7 +273,39 @@ int check(const QStringList &args, Io &io)
             io.out << cellText(texts.valueAt(row, 0)) << "\t" << cellText(texts.valueAt(row, 1)) << "\t" << cellText(texts.valueAt(row, 2))
                    << "\t" << cellText(texts.valueAt(row, 3)) << "\t" << cellText(texts.valueAt(row, 4)) << "\n";
     }
-    return whole && differ.recordCount() == 0 && texts.recordCount() == 0 ? 0 : 1;
+    // So in every other table: a voucher's, a deposit's or a share's amount, a flag a rule compares.
+    QStringList otherNotNumbers;
+    for (const QString &database : db::EmbeddedBackend::databaseNames()) {
+        const QStringList rowTables = [&] {
+            QStringList out;
+            const db::Recordset t = backend->run(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'"
+                                                                " AND upper(sql) NOT LIKE '%WITHOUT ROWID%'")
+                                                     .arg(database),
+                                                 {});
+            for (int row = 0; row < t.recordCount(); ++row)
+                out.push_back(t.valueAt(row, 0).toString());
+            return out;
+        }();
+        for (const db::EmbeddedBackend::NumberColumn &c : backend->numberColumns(database))
+            if (!(database == u"Billing" && c.table == u"tbBillDailyBill") && rowTables.contains(c.table))
+                otherNotNumbers.push_back(QStringLiteral("SELECT '%1', '%2', rowid, '%3', quote(\"%3\") FROM \"%1\".\"%2\""
+                                                         " WHERE typeof(\"%3\") NOT IN ('integer', 'real', 'null')")
+                                              .arg(database, c.table, c.column));
+    }
+    const db::Recordset otherTexts = otherNotNumbers.isEmpty() ? db::Recordset()
+                                                               : backend->run(otherNotNumbers.join(QLatin1String(" UNION ALL "))
+                                                                                  + QStringLiteral(" ORDER BY 1, 2, 3, 4"),
+                                                                              {});
+    if (otherTexts.recordCount() > 0) {
+        io.out << "Other records: " << otherTexts.recordCount() << (otherTexts.recordCount() == 1 ? " value is" : " values are")
+               << " not a number:\n"
+               << "Database\tTable\tRowID\tColumn\tStored\n";
+        for (int row = 0; row < otherTexts.recordCount(); ++row)
+            io.out << cellText(otherTexts.valueAt(row, 0)) << "\t" << cellText(otherTexts.valueAt(row, 1)) << "\t"
+                   << cellText(otherTexts.valueAt(row, 2)) << "\t" << cellText(otherTexts.valueAt(row, 3)) << "\t"
+                   << cellText(otherTexts.valueAt(row, 4)) << "\n";
+    }
+    return whole && differ.recordCount() == 0 && texts.recordCount() == 0 && otherTexts.recordCount() == 0 ? 0 : 1;
 }
 
 // The rights letters the program tests, and what each lets a user do.
@@ -682,7 +714,8 @@ QList<std::pair<QString, QString>> commandHelps()
                                                 "                                   also lets it write the kept balance, to mend what check found)\n")},
         {QStringLiteral("check"), QStringLiteral("  billing-db check DIR             checks each of the six files (integrity check) and every stay's\n"
                                                  "                                   kept balance against its ledger lines, and lists the stays that\n"
-                                                 "                                   differ and the ledger lines holding a text where a number belongs,\n"
+                                                 "                                   differ and the ledger lines and other records holding a text\n"
+                                                 "                                   where a number belongs,\n"
                                                  "                                   and says when a generation stopped part-way; exit status 1 when\n"
                                                  "                                   anything is damaged, differs, is not a number or unfinished. Run\n"
                                                  "                                   it after a restore or after another program wrote the files\n")},
