@@ -1,7 +1,7 @@
 -- What a closed bill's statements print besides its ledger lines: the split over the company
 -- accounts and the fees placed under them, the companies' adjustments, the HMO and company shares,
--- the PhilHealth estimate, the discount details, the package records, the package and the paying
--- account. A closed bill (an admission or visit whose billing date is set) takes no change of them,
+-- the PhilHealth estimate, the discount details and what each senior citizen's or PWD's discount was
+-- worked on, the package records, the package and the paying account. A closed bill (an admission or visit whose billing date is set) takes no change of them,
 -- from any writer, until it is recalled: created, like the ledger's rule (ledger.sql), by every
 -- connection of the embedded engine when it opens.
 -- database/server/closed-bill-records.sql is the same rule for the server.
@@ -213,6 +213,49 @@ END;
 CREATE TEMP TRIGGER closed_bill_delete_tbPackage_Transaction BEFORE DELETE ON Billing.tbPackage_Transaction
 WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
   OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- What each save of a senior citizen's or PWD's discount was worked on: the statements know a
+-- discount of doctors' fees alone by the save its basis records.
+CREATE TEMP TRIGGER closed_bill_insert_tbBillDiscountBasis BEFORE INSERT ON Billing.tbBillDiscountBasis
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbBillDiscountBasis BEFORE UPDATE ON Billing.tbBillDiscountBasis
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbBillDiscountBasis BEFORE DELETE ON Billing.tbBillDiscountBasis
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+-- Its lines, the stay's through their save.
+CREATE TEMP VIEW closed_bill_basis_stay (BasisID, IDNum) AS
+SELECT b.BasisID, b.IDNum FROM Billing.tbBillDiscountBasis b
+ WHERE EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = b.IDNum AND BillingDate IS NOT NULL)
+    OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = b.IDNum AND BillingDate IS NOT NULL);
+CREATE TEMP TRIGGER closed_bill_line_insert_tbBillDiscountBasisLine BEFORE INSERT ON Billing.tbBillDiscountBasisLine
+WHEN EXISTS (SELECT 1 FROM temp.closed_bill_basis_stay WHERE BasisID = NEW.BasisID)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_line_update_tbBillDiscountBasisLine BEFORE UPDATE ON Billing.tbBillDiscountBasisLine
+WHEN EXISTS (SELECT 1 FROM temp.closed_bill_basis_stay WHERE BasisID IN (OLD.BasisID, NEW.BasisID))
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_line_delete_tbBillDiscountBasisLine BEFORE DELETE ON Billing.tbBillDiscountBasisLine
+WHEN EXISTS (SELECT 1 FROM temp.closed_bill_basis_stay WHERE BasisID = OLD.BasisID)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;

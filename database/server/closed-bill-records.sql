@@ -133,6 +133,36 @@ BEGIN
 END;
 GO
 
+-- What each save of a senior citizen's or PWD's discount was worked on, and its lines (the stay's
+-- through their save): the statements know a discount of doctors' fees alone by the save its basis
+-- records.
+CREATE OR ALTER TRIGGER dbo.trClosedBillDiscountBasis ON dbo.tbBillDiscountBasis
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM (SELECT IDNum FROM inserted UNION ALL SELECT IDNum FROM deleted) x
+                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
+                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL)))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
+CREATE OR ALTER TRIGGER dbo.trClosedBillDiscountBasisLine ON dbo.tbBillDiscountBasisLine
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM (SELECT BasisID FROM inserted UNION ALL SELECT BasisID FROM deleted) x
+                 JOIN dbo.tbBillDiscountBasis b ON b.BasisID = x.BasisID
+                WHERE (EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = b.IDNum AND p.BillingDate IS NOT NULL)
+                       OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = b.IDNum AND o.BillingDate IS NOT NULL)))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+END;
+GO
+
 USE Patient_Data;
 GO
 

@@ -7,8 +7,13 @@
 #include "support/BillingDb.h"
 #include "support/TestDatabase.h"
 
+#include "platform/db/EmbeddedBackend.h"
+
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <tuple>
 
@@ -700,14 +705,14 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
                     || hospitalGuards.contains(QStringLiteral("`%1`").arg(table)))
             << table.toStdString();
     }
-    EXPECT_EQ(tables, 9);
+    EXPECT_EQ(tables, 10);
 
     // A refusal is raised, never a rollback of the writer's transaction from inside the trigger (the
     // writer's own rollback of its savepoint would then fail with no transaction left): in every
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 28);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 30);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its
@@ -729,3 +734,85 @@ TEST(ServerGuard, ARefusedWriteLeavesTheCallersTransactionToGoOn)
 }
 
 } // namespace
+
+namespace {
+
+// The stays' own records and the print's work that a closed bill's statements read without holding
+// them as its figures: each is held by a rule of its own or is made again at each print.
+const QStringList kReadNotClosed = {
+    QStringLiteral("tbBillDailyBill"),    // the ledger: its own rule (ledger.sql)
+    QStringLiteral("tbBillBalance"),      // written by the ledger's triggers alone
+    QStringLiteral("tbBillSOAPrepared"),  // the print's own rows, made again at each print
+    QStringLiteral("tbBillFooter"),       // the signatures the clerk sets when printing
+    QStringLiteral("tbBillRefundVoucher"),  // paid out after closing too, within what the bill owes (refunds-and-promises.sql)
+    QStringLiteral("tbPatient"), QStringLiteral("tbOutPatient"),
+    QStringLiteral("tbPatient2"),  // the stays: their number, patient, package and account are held
+    QStringLiteral("tbMedForm1"),  // the member's PhilHealth form, filled for the claim after the bill closes
+    QStringLiteral("tbNurseDischargeNotice"), QStringLiteral("tbNurseCommunicationFile"),  // the stations' notices and requests
+};
+
+} // namespace
+
+// Every record of a stay (a table with an IDNum) that the statements read, through the procedures
+// they call and the views and functions those read, is closed with the bill, found from the code
+// rather than listed.
+TEST(ServerGuard, EveryRecordTheStatementsReadIsClosedWithTheBill)
+{
+    TestDatabase db{TestDatabase::Content::Full};
+    auto &backend = static_cast<db::EmbeddedBackend &>(db->backend());
+    QMap<QString, QString> views;
+    QSet<QString> stayTables;
+    for (const QString &database : db::EmbeddedBackend::databaseNames()) {
+        const db::Recordset objects = backend.run(QStringLiteral("SELECT name, type, sql FROM %1.sqlite_master WHERE type IN ('table', 'view')").arg(database), {});
+        for (int row = 0; row < objects.recordCount(); ++row) {
+            const QString name = objects.valueAt(row, 0).toString();
+            if (objects.valueAt(row, 1).toString() == u"view")
+                views.insert(name, objects.valueAt(row, 2).toString());
+            else if (backend.run(QStringLiteral("SELECT count(*) FROM pragma_table_info(?1, ?2) WHERE name = 'IDNum'"),
+                                 {db::SqlValue::text(name), db::SqlValue::text(database)})
+                         .value(0)
+                         .toInt() > 0)
+                stayTables.insert(name);
+        }
+    }
+    // The routines by name: procedures and functions of every database.
+    QMap<QString, QString> routines;
+    for (const char *folder : {"/database/procedures", "/database/functions"})
+        for (QDirIterator it(QStringLiteral(SOURCE_FOLDER) + QLatin1String(folder), {QStringLiteral("*.sql")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            routines.insert(QFileInfo(path).completeBaseName().toLower(), testing_support::readText(path));
+        }
+    const QRegularExpression word(QStringLiteral("\\b[A-Za-z_][A-Za-z0-9_]*\\b"));
+    QStringList pending;
+    for (QDirIterator it(QStringLiteral(SOURCE_FOLDER "/src/statements"), {QStringLiteral("*.cpp")}, QDir::Files); it.hasNext();)
+        for (auto m = word.globalMatch(testing_support::readText(it.next())); m.hasNext();)
+            pending << m.next().captured();
+    QSet<QString> seen, read;
+    while (!pending.isEmpty()) {
+        const QString name = pending.takeLast();
+        if (seen.contains(name.toLower()))
+            continue;
+        seen.insert(name.toLower());
+        QString body;
+        if (const auto v = views.constFind(name); v != views.cend())
+            body = *v;
+        else if (const auto r = routines.constFind(name.toLower()); r != routines.cend())
+            body = *r;
+        else if (stayTables.contains(name))
+            read.insert(name);
+        for (auto m = word.globalMatch(body); m.hasNext();)
+            pending << m.next().captured();
+    }
+    // The figures the statements print besides the ledger, all found.
+    for (const char *table : {"tbBillHMOCharges", "tbMedPHICEstimate", "tbBillDiscountDetails", "tbPackage_Transaction", "tbBillDiscountBasis"})
+        EXPECT_TRUE(read.contains(QLatin1String(table))) << table;
+    for (const QString &table : read) {
+        if (kReadNotClosed.contains(table))
+            continue;
+        EXPECT_TRUE(embeddedGuard().contains(QStringLiteral("CREATE TEMP TRIGGER closed_bill_insert_%1 ").arg(table))) << table.toStdString();
+        EXPECT_TRUE(serverGuard().contains(QRegularExpression(QStringLiteral("ON dbo\\.%1 AFTER INSERT, UPDATE, DELETE").arg(table))))
+            << table.toStdString();
+    }
+}
