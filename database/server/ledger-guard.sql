@@ -358,8 +358,8 @@ GO
 -- A stay keeps its number and its patient while the ledger holds lines of it, and is not removed
 -- (a visit consolidated into an admission holds its lines there, named by its consolidation
 -- records): each stay the write changes or removes that has lines is found after it byte for byte
--- as it was (number and patient). Two stays that trade numbers in one statement trade their other columns
--- with them, a change the stays' own rules (their billing date) answer.
+-- as it was (number and patient); a statement that names the number or the patient of more than one
+-- such stay (two stays trading numbers) finds each whole as it was.
 CREATE OR ALTER TRIGGER dbo.trStayKeepsItsLines ON dbo.tbPatient
 AFTER UPDATE, DELETE
 AS
@@ -373,6 +373,22 @@ BEGIN
                         WHERE EXISTS (SELECT CAST(i.IDNum AS VARBINARY(MAX)), CAST(i.HospNum AS VARBINARY(MAX))
                                       INTERSECT
                                       SELECT CAST(d.IDNum AS VARBINARY(MAX)), CAST(d.HospNum AS VARBINARY(MAX))));
+    -- Two stays that trade numbers (or patients) in one statement are each found under the other's
+    -- number, as it was: a statement that names the number or the patient of more than one stay
+    -- with lines changes nothing else of them, so that each is found whole as it was.
+    IF @Stay IS NULL
+       AND (SELECT COUNT(*) FROM deleted d WHERE EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b WHERE b.IDNum = d.IDNum)) > 1
+       AND (SUBSTRING(COLUMNS_UPDATED(), (COLUMNPROPERTY(OBJECT_ID(N'dbo.tbPatient'), N'IDNum', 'ColumnId') - 1) / 8 + 1, 1)
+                & POWER(2, (COLUMNPROPERTY(OBJECT_ID(N'dbo.tbPatient'), N'IDNum', 'ColumnId') - 1) % 8) <> 0
+            OR SUBSTRING(COLUMNS_UPDATED(), (COLUMNPROPERTY(OBJECT_ID(N'dbo.tbPatient'), N'HospNum', 'ColumnId') - 1) / 8 + 1, 1)
+                & POWER(2, (COLUMNPROPERTY(OBJECT_ID(N'dbo.tbPatient'), N'HospNum', 'ColumnId') - 1) % 8) <> 0)
+        SELECT TOP 1 @Stay = d.IDNum, @Removed = 0
+          FROM deleted d
+         WHERE EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b WHERE b.IDNum = d.IDNum)
+           AND NOT EXISTS (SELECT 1 FROM inserted i
+                            WHERE i.IDNum = d.IDNum
+                              AND CAST((SELECT x.* FROM inserted x WHERE x.IDNum = d.IDNum FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX))
+                                  = CAST((SELECT y.* FROM deleted y WHERE y.IDNum = d.IDNum FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX)));
     IF @Stay IS NOT NULL
     BEGIN
         SET @Message = CASE WHEN @Removed = 1 THEN CONCAT(N'Admission ', @Stay, N' has lines in the ledger: it is not removed.')
@@ -452,6 +468,22 @@ BEGIN
                         WHERE EXISTS (SELECT CAST(i.IDNum AS VARBINARY(MAX)), CAST(i.HospNum AS VARBINARY(MAX))
                                       INTERSECT
                                       SELECT CAST(d.IDNum AS VARBINARY(MAX)), CAST(d.HospNum AS VARBINARY(MAX))));
+    -- Two stays that trade numbers (or patients) in one statement are each found under the other's
+    -- number, as it was: a statement that names the number or the patient of more than one stay
+    -- with lines changes nothing else of them, so that each is found whole as it was.
+    IF @Stay IS NULL
+       AND (SELECT COUNT(*) FROM deleted d WHERE (EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b WHERE b.IDNum = d.IDNum) OR EXISTS (SELECT 1 FROM Billing..tbBillConsolidationLine l WHERE l.OPDNum = d.IDNum))) > 1
+       AND (SUBSTRING(COLUMNS_UPDATED(), (COLUMNPROPERTY(OBJECT_ID(N'dbo.tbOutPatient'), N'IDNum', 'ColumnId') - 1) / 8 + 1, 1)
+                & POWER(2, (COLUMNPROPERTY(OBJECT_ID(N'dbo.tbOutPatient'), N'IDNum', 'ColumnId') - 1) % 8) <> 0
+            OR SUBSTRING(COLUMNS_UPDATED(), (COLUMNPROPERTY(OBJECT_ID(N'dbo.tbOutPatient'), N'HospNum', 'ColumnId') - 1) / 8 + 1, 1)
+                & POWER(2, (COLUMNPROPERTY(OBJECT_ID(N'dbo.tbOutPatient'), N'HospNum', 'ColumnId') - 1) % 8) <> 0)
+        SELECT TOP 1 @Stay = d.IDNum, @Removed = 0
+          FROM deleted d
+         WHERE (EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b WHERE b.IDNum = d.IDNum) OR EXISTS (SELECT 1 FROM Billing..tbBillConsolidationLine l WHERE l.OPDNum = d.IDNum))
+           AND NOT EXISTS (SELECT 1 FROM inserted i
+                            WHERE i.IDNum = d.IDNum
+                              AND CAST((SELECT x.* FROM inserted x WHERE x.IDNum = d.IDNum FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX))
+                                  = CAST((SELECT y.* FROM deleted y WHERE y.IDNum = d.IDNum FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX)));
     IF @Stay IS NOT NULL
     BEGIN
         SET @Message = CASE WHEN @Removed = 1 THEN CONCAT(N'Visit ', @Stay, N' has lines in the ledger: it is not removed.')

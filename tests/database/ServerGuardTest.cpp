@@ -528,6 +528,12 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
                     "UPDATE Patient_Data..tbOutPatient SET IDNum = '260412BX' WHERE IDNum = '260412B'"},
                    QStringLiteral("Visit 260412B has lines in the ledger"), "260304", "15391.42", "15391.42",
                    {visitKeeps, "OR EXISTS \\(SELECT 1 FROM Billing\\.\\.tbBillConsolidationLine l WHERE l\\.OPDNum = d\\.IDNum\\)"}});
+    writes.append({"two visits of one patient trading numbers",
+                   {"UPDATE Patient_Data..tbOutPatient SET IDNum = CASE IDNum WHEN '260402B' THEN '260460B' ELSE '260402B' END "
+                    "WHERE IDNum IN ('260402B', '260460B')"},
+                   QStringLiteral("has lines in the ledger: its number and its patient are not changed."), {}, {}, {},
+                   {visitKeeps, "AND CAST\\(\\(SELECT x\\.\\* FROM inserted x WHERE x\\.IDNum = d\\.IDNum FOR XML RAW, BINARY BASE64\\) AS "
+                                "VARBINARY\\(MAX\\)\\) = CAST\\(\\(SELECT y\\.\\* FROM deleted y WHERE y\\.IDNum = d\\.IDNum"}});
     writes.append({"a closed admission removed", {"DELETE FROM Patient_Data..tbPatient WHERE IDNum = '260315'"},
                    QStringLiteral("Admission 260315 has lines in the ledger: it is not removed."), "260315", "11530.71", "11530.71",
                    {admissionKeeps, stayKept}});

@@ -738,7 +738,7 @@ TEST(BillingDb, CheckNamesTheStaysWhoseKeptBalanceIsNotTheirLedgers)
 // A ledger line whose amount or quantity another program wrote as text agrees with its kept balance
 // (both read the text's leading digits) but is no number the rules can read: `check` names it and
 // fails. The program's own statements refuse the same write.
-TEST(BillingDb, CheckNamesTheLedgerLinesWhoseNumberIsText)
+TEST(BillingDb, CheckNamesTheLinesAndRecordsWhoseNumberIsText)
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath("db");
@@ -760,6 +760,14 @@ TEST(BillingDb, CheckNamesTheLedgerLinesWhoseNumberIsText)
                                                           .arg(first.arg(QStringLiteral("260315")), first.arg(QStringLiteral("260301"))))
                                                          .toUtf8()),
               QString());
+    // A deposit's and a share's amount, and a voucher's, outside the ledger.
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "UPDATE tbBillDeposit SET Amount = '5000x' WHERE DepositID = (SELECT min(DepositID) FROM tbBillDeposit);"
+                                                     "INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAmount, TransDate)"
+                                                     " VALUES ('260301', 'CS', 'CS001', '80 pesos', '2026-03-16 09:00:00');"),
+              QString());
+    const QString deposit = billingDb({"exec", folder, QStringLiteral("SELECT min(DepositID) FROM Billing..tbBillDeposit")}).out.section(u'\n', 1, 1);
+    const QString share = billingDb({"exec", folder, QStringLiteral("SELECT max(LineID) FROM Billing..tbBillHMOCharges")}).out.section(u'\n', 1, 1);
     QProcess run;
     run.start(QStringLiteral(BILLING_DB_TOOL), {QStringLiteral("check"), folder});
     ASSERT_TRUE(run.waitForFinished(60000));
@@ -770,6 +778,10 @@ TEST(BillingDb, CheckNamesTheLedgerLinesWhoseNumberIsText)
                         openLine + QStringLiteral("\t260301\tI\tQuantity\t'2x'\n")};
     if (openLine.toLongLong() < closedLine.toLongLong())
         std::swap(rows[0], rows[1]);
-    EXPECT_TRUE(out.endsWith(QStringLiteral("Ledger lines: 2 values are not a number:\nTransID\tIDNum\tPatientType\tColumn\tStored\n") + rows.join(QString())))
+    EXPECT_TRUE(out.endsWith(QStringLiteral("Ledger lines: 2 values are not a number:\nTransID\tIDNum\tPatientType\tColumn\tStored\n") + rows.join(QString())
+                             + QStringLiteral("Other records: 2 values are not a number:\nDatabase\tTable\tRowID\tColumn\tStored\n"
+                                              "Billing\ttbBillDeposit\t%1\tAmount\t'5000x'\n"
+                                              "Billing\ttbBillHMOCharges\t%2\tPrimaryAmount\t'80 pesos'\n")
+                                   .arg(deposit, share)))
         << out.toStdString();
 }
