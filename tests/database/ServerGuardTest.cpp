@@ -341,6 +341,13 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         {"every consolidation record of a visit removed",
          {consolidate, "DELETE FROM Billing..tbBillConsolidationLine WHERE OPDNum = '260412B'"},
          recordHeld, "260304", "15391.42", "15391.42", {recordKept}},
+        {"a consolidation record added for a reversal the admission's own charge carries",
+         {"BILLING..sp_PARS_SaveCharges 'I', '260304', '100222', 'C1781BI', 'LB', 'LB002', '1', '500', 'E1002', '', 'D', ''", consolidate,
+          "BILLING..sp_PARS_SaveCharges 'I', '260304', '100222', 'C1781BI', 'LB', 'LB002', '1', '-100', 'E1002', '', 'D', ''",
+          "INSERT INTO Billing..tbBillConsolidationLine (TransID, OPDNum) SELECT max(TransID), '260412B' FROM Billing..tbBillDailyBill "
+          "WHERE IDNum = '260304'"},
+         QStringLiteral("is not a line of visit 260412B"), "260304", "15791.42", "15791.42",
+         {"AND NOT EXISTS \\(SELECT 1 FROM inserted m WHERE m\\.TransID = k\\.TransID AND m\\.TransID >= n\\.TransID\\)\\)\\) < 0"}},
         {"a consolidated visit's records gone with the undoing",
          {consolidate, "Billing..sp_BILLING_UnConsolidate '260304', '100222', 'E1002'"},
          {}, "260304", "15391.42", "13985.71", {recordKept}},
