@@ -12,6 +12,7 @@
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
 #include "platform/ui/DatePicker.h"
@@ -513,7 +514,7 @@ PromissoryNote frmPromisory::note() const
     return n;
 }
 
-bool frmPromisory::UpdatePromisory()
+bool frmPromisory::UpdatePromisory(QString *error)
 {
     ui::Hourglass busy;
     // The note promises the bill as it stands when it is saved, whatever was owed when the window
@@ -522,7 +523,7 @@ bool frmPromisory::UpdatePromisory()
     recomputeTotal();
     PromissoryNote n = note();
     PromissoryNoteStore store(core::userConnection());
-    if (!store.UpdatePromisory(n, core::g().ClientName))
+    if (!store.UpdatePromisory(n, core::g().ClientName, error))
         return false;
     // The number the note was saved under, before it prints.
     field(QStringLiteral("txtPN"))->setText(n.pnNumber);
@@ -601,8 +602,11 @@ void frmPromisory::cmdOptions_Click(int index)
         return;
     }
     const bool reprint = InfoCount(m_admissionNumber);
-    if (!UpdatePromisory()) {
-        ui::msgBox(QStringLiteral("An error occured while saving the data!"), ui::Icon::Critical, QStringLiteral("Error"));
+    QString error;
+    if (!UpdatePromisory(&error)) {
+        // A full disk is said as every save says it.
+        ui::msgBox(error == db::EmbeddedBackend::diskFullText() ? error : QStringLiteral("An error occured while saving the data!"),
+                   ui::Icon::Critical, QStringLiteral("Error"));
         return;
     }
     ui::msgBox(QStringLiteral("Data successfully saved"), ui::Icon::Information);

@@ -45,7 +45,7 @@ public:
     bool InfoCount(const QString &idNum);
     bool NoteExists() const { return m_noteExists; }
     // Saves the note as the fields show it; false (nothing stored) on a failure.
-    bool UpdatePromisory();
+    bool UpdatePromisory(QString *error = nullptr);
     // The co-maker of a code, empty details when the build file has none.
     CoMakerDetails LoadCoMakerDetails(const QString &code);
     const CoMakerDetails &coMakerDetails() const { return m_details; }

@@ -43,6 +43,17 @@ QString errorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+// The refusal, and that nothing was saved, said once.
+QString notSavedText(const std::exception &e)
+{
+    QString text = errorText(e);
+    if (text.contains(QLatin1String("Nothing was saved")))
+        return text;
+    while (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text + QString::fromLatin1(kNotSaved);
+}
+
 QString amountText(db::Money value) { return core::formatNumber(value, QStringLiteral("#,##0.00")); }
 
 // An amount as the clerk typed it, to the centavo as the boxes show it; zero when it is no amount.
@@ -392,7 +403,7 @@ bool frmRefundVoucher::SaveRefundVoucher(const RefundVoucher &voucher)
         accounts::SaveRefundVoucher(connection(), voucher, core::g().CurrentUser->employeecode());
         return true;
     } catch (const std::exception &e) {
-        ui::msgBox(errorText(e) + QString::fromLatin1(kNotSaved), ui::Icon::Critical, QStringLiteral("Warning"));
+        ui::msgBox(notSavedText(e), ui::Icon::Critical, QStringLiteral("Warning"));
         return false;
     }
 }
@@ -457,7 +468,7 @@ void frmRefundVoucher::cmdIssue_Click()
             m_rvNum->setText(IssueRefundVoucher(connection(), v, m_specification->text(), core::g().CurrentUser->employeecode()));
         } catch (const std::exception &e) {
             m_rvNum->setText(QStringLiteral("NEW"));
-            ui::msgBox(errorText(e) + QString::fromLatin1(kNotSaved), ui::Icon::Critical, QStringLiteral("Warning"));
+            ui::msgBox(notSavedText(e), ui::Icon::Critical, QStringLiteral("Warning"));
             return;
         }
         m_newMode = false;

@@ -122,8 +122,11 @@ QString TakePromissoryNoteNumber(db::Connection &connection, const QString &idNu
 {
     return inTransaction(connection, [&] {
         const db::Recordset own = connection.execute(db::Statement("Select PnNumber from Billing..tbParsPromisory where IDNum = ?").arg(idNum));
-        if (!own.eof())
+        if (!own.eof()) {
+            if (proposed.trimmed().isEmpty())
+                throw db::DbError(QStringLiteral("The promissory note of this stay is given no number; nothing was saved."));
             return proposed;
+        }
         auto heldByOther = [&](const QString &number) {
             return !connection
                         .execute(db::Statement("Select IDNum from Billing..tbParsPromisory where PnNumber = ? and IDNum <> ?").arg(number).arg(idNum))

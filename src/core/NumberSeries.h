@@ -44,7 +44,7 @@ std::int64_t TakeRoomUpgradeNumber(db::Connection &connection);
 // The PN number a new promissory note of a stay is saved under, taken inside the caller's
 // transaction: the proposed number when no other stay's note holds it, else the next free one (the
 // highest numeric PN number plus one, eight digits with leading zeros). A stay whose note is stored
-// keeps the number shown.
+// keeps the number shown, and is refused when none is shown.
 QString TakePromissoryNoteNumber(db::Connection &connection, const QString &idNum, const QString &proposed);
 
 // The eight-digit PN number after the highest numeric one stored ("00000001" when there is none).

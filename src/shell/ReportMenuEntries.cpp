@@ -8,6 +8,7 @@
 #include "platform/companions/Companions.h"
 #include "core/Rights.h"
 #include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportError.h"
 #include "platform/reportengine/ReportExport.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
@@ -154,6 +155,10 @@ void offerDischargeExport(const QString &reportFile)
     try {
         QDir().mkpath(reports::exportFolder());
         reports::exportReportToWorkbook(*core::g().CurrentReport, path);
+    } catch (const reportengine::ReportError &e) {
+        // It names the report and the file already.
+        ui::msgBox(e.description(), ui::Icon::Critical);
+        return;
     } catch (const std::exception &e) {
         ui::msgBox(QStringLiteral("The report could not be exported to %1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())),
                    ui::Icon::Critical);

@@ -137,6 +137,12 @@ TEST_F(PromissoryNotes, TheSaveSendsItsArgumentsPerClientAndStoresOneNotePerStay
     ASSERT_TRUE(store.UpdatePromisory(n, QStringLiteral("TNV")));
     EXPECT_EQ(value("select count(*) || ' ' || PnNumber || ' ' || Amount || ' ' || Additional1 from Billing..tbParsPromisory where IDNum = '260315'"),
               QStringLiteral("1 00000002 500  LINE ")) << "the additional lines as typed";
+    // Given no number, the stored note is refused and keeps its own.
+    n.pnNumber = QStringLiteral(" ");
+    QString error;
+    EXPECT_FALSE(store.UpdatePromisory(n, QStringLiteral("TNV"), &error));
+    EXPECT_EQ(error, QStringLiteral("The promissory note of this stay is given no number; nothing was saved."));
+    EXPECT_EQ(value("select PnNumber from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("00000002"));
 }
 
 TEST_F(PromissoryNotes, TwoStationsSavingNewNotesGetTwoNumbers)
@@ -392,6 +398,20 @@ TEST_F(PromissoryNotes, RefusedWithoutTheRightAndAFailedSavePrintsNothing)
     ASSERT_FALSE(prompter.messages.isEmpty());
     EXPECT_EQ(prompter.messages.last().text, QStringLiteral("An error occured while saving the data!"));
     EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Error"));
+    EXPECT_TRUE(captions.isEmpty()) << "nothing printed";
+
+    // The disk full as the note is written: said as every save says it.
+    runRaw(QStringLiteral("DROP TRIGGER Billing.trRefuse; CREATE TABLE Billing.tbFill (Filler BLOB);"
+                          "CREATE TRIGGER Billing.trFill BEFORE INSERT ON tbParsPromisory BEGIN INSERT INTO tbFill VALUES (zeroblob(100000)); END;"
+                          "PRAGMA Billing.max_page_count = 1"));  // no page beyond those the file has
+    openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+        w.cmdOptions(0)->click();
+        w.cmdOptions(1)->click();
+    });
+    runRaw(QStringLiteral("PRAGMA Billing.max_page_count = 1073741823"));
+    EXPECT_EQ(prompter.messages.last().text, db::EmbeddedBackend::diskFullText());
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Error"));
+    EXPECT_EQ(value("select count(*) from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("0"));
     EXPECT_TRUE(captions.isEmpty()) << "nothing printed";
 }
 

@@ -489,7 +489,16 @@ TEST_F(RefundVouchers, AFailedIssueKeepsNewAndTheNextSaveIssuesItOnce)
     EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '00000008B'"), QStringLiteral("0"));
     EXPECT_FALSE(closed());
 
-    runRaw(QStringLiteral("DROP TRIGGER Billing.refuseOffset;"));
+    // The disk full as the lines are written: said once, as every save says it.
+    runRaw(QStringLiteral("DROP TRIGGER Billing.refuseOffset; CREATE TABLE Billing.tbFill (Filler BLOB);"
+                          "CREATE TRIGGER Billing.fill BEFORE INSERT ON tbBillDailyBill BEGIN INSERT INTO tbFill VALUES (zeroblob(100000)); END;"
+                          "PRAGMA Billing.max_page_count = 1"));  // no page beyond those the file has
+    w->cmdIssue()->click();
+    runRaw(QStringLiteral("PRAGMA Billing.max_page_count = 1073741823; DROP TRIGGER Billing.fill;"));
+    EXPECT_EQ(prompter.lastText(), db::EmbeddedBackend::diskFullText());
+    EXPECT_EQ(w->txtRvNum()->text(), QStringLiteral("NEW"));
+    EXPECT_EQ(counter(), QStringLiteral("7"));
+
     QString printed;
     expectPrint(printed);
     w->cmdIssue()->click();

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <functional>
+
 using computations::frmPackageEntry;
 using computations::frmPassword;
 using computations_test::ComputationsFixture;
@@ -434,6 +436,46 @@ TEST_F(PackageDeal, AFailingLineLeavesTheEarlierDealWhole)
     EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
     EXPECT_TRUE(again.isVisible()) << "the window stays open";
     EXPECT_EQ(snapshot(), before);
+}
+
+// A refused save takes no charge-slip number: the counter stays where it was and the next save
+// takes the next number.
+TEST_F(PackageDeal, ARefusedSaveTakesNoSlipNumber)
+{
+    const auto counter = [&] { return query("SELECT LastChargeSlipNumber FROM Billing..tbBillChargeSlip").value(0).toLongLong(); };
+    const struct {
+        const char *refusal;
+        std::function<void()> meanwhile, undo;
+    } cases[] = {
+        {"the bill closed at another station",
+         [&] {
+             db::Connection other(db::EmbeddedBackend::open(session.folder(), {}));
+             other.execute(db::Statement("UPDATE Patient_Data..tbPatient SET BillingDate = GetDate() WHERE IDNum = '990200'"));
+         },
+         [&] { run("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '990200'"); }},
+        {"the disk full as the lines are written",
+         [&] {
+             runNative("CREATE TRIGGER Billing.diskFull BEFORE INSERT ON tbBillDailyBill "
+                       "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END");
+         },
+         [&] { runNative("DROP TRIGGER Billing.diskFull"); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        const qint64 before = counter();
+        frmPackageEntry &w = open();
+        search(w, "TPK1");
+        c.meanwhile();
+        click(&w, "Command2");
+        EXPECT_NE(prompter.lastText(), "Data successfully saved!");
+        EXPECT_EQ(counter(), before);
+        c.undo();
+        click(&w, "Command2");
+        ASSERT_EQ(prompter.lastText(), "Data successfully saved!");
+        EXPECT_EQ(counter(), before + 1);
+        EXPECT_EQ(query("SELECT COUNT(*) AS n FROM tbBillDailyBill WHERE IDNum = '990200' AND RefNum = '" + QString("C%1BI").arg(before + 1) + "'")
+                      .value("n").toInt(), 2);
+    }
 }
 
 TEST_F(PackageDeal, ThePassPhraseUnlocksEditingUntilThePromptLoadsAgain)

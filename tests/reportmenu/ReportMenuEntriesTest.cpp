@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -406,6 +407,21 @@ TEST_F(ReportMenu, TheDischargeSummaryExportsIntoTheDocumentsFolderWhenAsked)
     EXPECT_EQ(prompter.messages[1].text,
               QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(QDir(reports::exportFolder()).filePath(files[0])));
     EXPECT_EQ(prompter.messages[1].title, QStringLiteral("Information"));
+
+    // A documents "folder" that is a file: refused, the file named once.
+    ASSERT_TRUE(QDir(reports::exportFolder()).removeRecursively());
+    QFile notAFolder(reports::exportFolder());
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+    prompter.messages.clear();
+    prompter.answer(ui::Answer::Yes);
+    run("mnuDischarge");
+    ASSERT_EQ(prompter.messages.size(), 2);
+    const QString refusal = prompter.messages[1].text;
+    EXPECT_TRUE(refusal.startsWith(QStringLiteral("Report ")) && refusal.endsWith(QStringLiteral("the folder does not exist.")))
+        << refusal.toStdString();
+    EXPECT_EQ(refusal.count(QDir::toNativeSeparators(reports::exportFolder())), 1) << refusal.toStdString();
+    EXPECT_EQ(prompter.messages[1].icon, ui::Icon::Critical);
 
     qputenv("HOME", oldHome);
     qputenv("XDG_CONFIG_HOME", oldConfig);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The conflict-marker check on a small folder: a heading underlined with "=" and quoted ">" lines pass;
+# The conflict-marker check on a small folder: a heading underlined with "=" and quoted ">" lines (a
+# closing marker's line outside a conflict too) pass;
 # a merge's block left in a file fails, naming the file and each of its three marker lines.
 set -euo pipefail
 check="$(dirname "$0")/conflict-markers.sh"
@@ -7,7 +8,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 seven() { printf "$1%.0s" 1 2 3 4 5 6 7; }
 mkdir -p "$work/docs" "$work/build/x"
-printf 'Title\n%s\n\n> quoted\n%s\n' "$(seven =)" "$(seven '>')" > "$work/docs/guide.md"
+printf 'Title\n%s\n\n> quoted\n%s\n%s quoted too\n' "$(seven =)" "$(seven '>')" "$(seven '>')" > "$work/docs/guide.md"
 # A build folder is not the source.
 printf '%s HEAD\n' "$(seven '<')" > "$work/build/x/left.txt"
 "$check" "$work" || { echo "a clean folder was refused"; exit 1; }

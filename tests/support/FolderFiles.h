@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 
@@ -19,6 +20,18 @@ inline QMap<QString, QByteArray> filesOf(const QString &folder)
             files.insert(name, f.readAll());
     }
     return files;
+}
+
+// The descriptors this process holds open on files in a folder (removed files too).
+inline QStringList openIn(const QString &folder)
+{
+    const QString inFolder = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    QStringList open;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (const QString target = fd.symLinkTarget(); target.startsWith(inFolder))
+            open << target;
+    return open;
 }
 
 // A folder in which no file can be made while its files can still be written: without write

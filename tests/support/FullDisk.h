@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -45,8 +46,8 @@ public:
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
 
-    // Writes a filler file until the disk refuses another byte.
-    void fill()
+    // Writes a filler file until the disk refuses another byte, then gives `room` bytes of it back.
+    void fill(off_t room = 0)
     {
         const int fd = ::open(QFile::encodeName(filePath(QStringLiteral("filler"))).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
         if (fd < 0)
@@ -55,7 +56,15 @@ public:
         for (int chunk = int(sizeof block); chunk > 0;)
             if (::write(fd, block, size_t(chunk)) < 0)
                 chunk /= 2;
+        if (room > 0)
+            (void)::ftruncate(fd, std::max<off_t>(0, ::lseek(fd, 0, SEEK_END) - room));
         ::close(fd);
+    }
+    // The room left on the disk, in bytes.
+    qint64 room() const
+    {
+        struct statvfs disk {};
+        return ::statvfs(QFile::encodeName(m_dir.path()).constData(), &disk) == 0 ? qint64(disk.f_bavail) * qint64(disk.f_frsize) : -1;
     }
 
 private:

@@ -298,7 +298,10 @@ TEST(BillingDb, AGenerationStoppedAtItsCommitsIsNeverTakenForWhole)
         const auto restore = qScopeGuard([] { datagen::setCommitObserver(nullptr); });
         const Result stopped = billingDb({"generate", folder, "--patients", "200"});
         EXPECT_EQ(stopped.code, 1);
-        EXPECT_EQ(stopped.err, db::EmbeddedBackend::diskFullText() + u'\n');
+        EXPECT_EQ(stopped.err, QStringLiteral("The disk that holds the database is full: the generation in the folder '%1' stopped as its "
+                                              "files were saved: some hold its rows and the others none. Free some space on it and "
+                                              "generate into a new folder.\n")
+                                   .arg(QDir::toNativeSeparators(folder)));
     }
     const QMap<QString, qint64> rows = rowsOf(folder);
     EXPECT_GT(rows.value(QStringLiteral("Station.tbNurseDischargeNotice")), 0);

@@ -562,7 +562,7 @@ void frmPackageEntry::postChargeLine(const QString &slip, const QString &revenue
 
 void frmPackageEntry::Command2_Click()
 {
-    const QString slip = core::GetNextChargeSlipNumber(true);
+    QString slip;
     const db::Money dealMinusActual = core::ToCurrency(m_lblPackageDeal->text()) - core::ToCurrency(m_lblActualPackage->text());
     const QString idNum = m_idNum.trimmed();
     const QString packageCode = m_txtPackageCode->text().trimmed();
@@ -571,6 +571,8 @@ void frmPackageEntry::Command2_Click()
         // The earlier deal is reversed and the new one written together, or not at all.
         core::inTransaction(connection(), [&] {
             core::refuseBilledStay(connection(), idNum);
+            // The slip's number with the save: a refused save takes none.
+            slip = core::ChargeSlipNumberText(core::TakeChargeSlipCounter(connection()), true, core::g().ClientName);
             // The lines go under the account the bill stands under now, whatever it was when the
             // window opened: an admission's primary account of its split, a visit's own account.
             if (m_isInPatient) {

@@ -9,14 +9,18 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
@@ -59,8 +63,8 @@ QString whyNotWritten(int error)
 // destination's folder (the same disk), which replaces the target only once every byte of it is on
 // the disk; until then an earlier file of that name stays as it was, and a failure leaves nothing
 // behind. Every write is checked; the first failure is kept and reported in the clerk's words.
-// An export holds a patient's figures: readable and writable by its owner only, a file it replaces
-// too.
+// The temporary file is its owner's alone while it is written; the file it becomes has the mode of
+// the file it replaces, or of any new file (the process's umask).
 class WholeFile : public QIODevice {
 public:
     WholeFile(const Document &doc, const QString &path)
@@ -71,7 +75,7 @@ public:
             const int error = errno;
             fail(QFileInfo(QFileInfo(m_target).absolutePath()).isDir() ? error : ENOENT);
         }
-        if (!m_temp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        if (::fchmod(m_temp.handle(), S_IRUSR | S_IWUSR) != 0)
             fail(errno);
         QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
@@ -79,6 +83,7 @@ public:
 
     // The temporary file's name, for a writer that opens the file by name itself.
     QString temporaryName() const { return m_temp.fileName(); }
+    int handle() const { return m_temp.handle(); }
     QString folder() const { return QFileInfo(m_target).absolutePath(); }
 
     [[noreturn]] void fail(int error) const { fail(whyNotWritten(error)); }
@@ -90,7 +95,7 @@ public:
         flushBuffer();
         if (m_error)
             fail(m_error);
-        if (::fsync(m_temp.handle()) != 0)
+        if (::fchmod(m_temp.handle(), finalMode()) != 0 || ::fsync(m_temp.handle()) != 0)
             fail(errno);
         QIODevice::close();
         m_temp.close();  // the file stays until renamed or, failing that, removed with m_temp
@@ -120,6 +125,31 @@ protected:
 
 private:
     static constexpr qsizetype kBufferSize = 1 << 16;
+
+    // The replaced file's permissions, else those of a new file.
+    mode_t finalMode() const
+    {
+        struct stat replaced {};
+        if (::stat(QFile::encodeName(m_target).constData(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+            return replaced.st_mode & 0777;
+        return 0666 & ~processUmask();
+    }
+    // Read where the system shows it, so that no other thread's new file is made under a changed mask.
+    static mode_t processUmask()
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+                if (line.startsWith("Umask:")) {
+                    bool ok = false;
+                    const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                    if (ok)
+                        return mode_t(mask);
+                }
+        const mode_t mask = ::umask(0022);
+        ::umask(mask);
+        return mask;
+    }
 
     void flushBuffer()
     {
@@ -211,15 +241,52 @@ void printReport(const Layout &layout, const QString &printerName)
 
 namespace {
 
+// Closes every descriptor of this process left open on a file in `folder` or on `file` (removed
+// or not), but `keep`. The library closes none of its files when it fails part way (the rows, a
+// part being copied, the workbook itself): each would hold its room on the disk until the program
+// ends.
+void closeLeftOpen(const QString &folder, const QString &file, int keep)
+{
+    const QByteArray inFolder = QFile::encodeName(QFileInfo(folder).canonicalFilePath()) + '/';
+    const QByteArray at = QFile::encodeName(QFileInfo(file).canonicalFilePath());
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds)
+        return;
+    std::vector<int> open;
+    while (const dirent *e = ::readdir(fds)) {
+        char *end = nullptr;
+        const long fd = std::strtol(e->d_name, &end, 10);
+        if (end == e->d_name || *end || fd == ::dirfd(fds) || fd == keep)
+            continue;
+        char link[4096];
+        const ssize_t n = ::readlinkat(::dirfd(fds), e->d_name, link, sizeof link - 1);
+        if (n <= 0)
+            continue;
+        QByteArray name(link, n);
+        if (name.endsWith(" (deleted)"))
+            name.chop(10);
+        if ((inFolder.size() > 1 && name.startsWith(inFolder)) || (!at.isEmpty() && name == at))
+            open.push_back(int(fd));
+    }
+    ::closedir(fds);
+    for (const int fd : open)
+        ::close(fd);
+}
+
 class Workbook {
 public:
-    Workbook(const Document &doc, const QString &path) : m_doc(doc), m_out(doc, path)
+    Workbook(const Document &doc, const QString &path)
+        : m_doc(doc), m_out(doc, path),
+          m_parts(m_out.folder() + QStringLiteral("/.") + QFileInfo(path).fileName() + QStringLiteral(".parts-XXXXXX"))
     {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
         // The library's own temporary files (the rows, each part of the workbook) on the destination's
-        // disk: the room the workbook needs is looked for where it goes.
-        m_tmp = QFile::encodeName(m_out.folder());
+        // disk, the room the workbook needs looked for where it goes, in a folder of their own, so
+        // that a refusal finds every one of them.
+        if (!m_parts.isValid())
+            m_out.fail(errno);
+        m_tmp = QFile::encodeName(m_parts.path());
         options.tmpdir = m_tmp.data();
         m_file = QFile::encodeName(m_out.temporaryName());
         errno = 0;
@@ -233,19 +300,10 @@ public:
         m_sheet = workbook_add_worksheet(m_book, title.left(31).toUtf8().constData());
         if (!m_sheet)
             m_sheet = workbook_add_worksheet(m_book, nullptr);
-        if (!m_sheet) {  // its temporary file could not be made
-            const int error = errno;
-            lxw_workbook_free(m_book);
-            m_out.fail(error);
-        }
+        if (!m_sheet)  // its temporary file could not be made
+            m_out.fail(errno);
         m_bold = workbook_add_format(m_book);
         format_set_bold(m_bold);
-    }
-    ~Workbook()
-    {
-        // Only after a failure; the file under way goes with m_out.
-        if (m_book)
-            lxw_workbook_free(m_book);
     }
 
     void write();
@@ -319,6 +377,7 @@ private:
 
     const Document &m_doc;
     WholeFile m_out;
+    QTemporaryDir m_parts;
     QByteArray m_tmp, m_file;
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
@@ -327,6 +386,26 @@ private:
     QHash<QString, lxw_format *> m_spreadsheetFormats[2];  // by spreadsheet format, plain and bold
     std::unordered_map<const ReportDefinition *, std::vector<ColumnFormat>> m_detailFormats;  // per table
     lxw_row_t m_row = 0;
+
+    // After a failure (in the constructor too), whatever the library still holds is let go; the
+    // file under way goes with m_out.
+    void letGo()
+    {
+        if (m_book) {
+            // The library closes the rows' file only as it copies them into the workbook.
+            if (m_sheet && m_sheet->optimize_tmpfile) {
+                std::fclose(m_sheet->optimize_tmpfile);
+                m_sheet->optimize_tmpfile = nullptr;
+            }
+            lxw_workbook_free(m_book);
+            m_book = nullptr;
+        }
+        closeLeftOpen(m_parts.path(), m_out.temporaryName(), m_out.handle());
+    }
+    struct LetGo {
+        Workbook &book;
+        ~LetGo() { book.letGo(); }
+    } m_letGo{*this};
 };
 
 void Workbook::value(int col, const QVariant &v, const QString &pattern, bool bold, ColumnFormat *cache)

@@ -1654,11 +1654,27 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
         pipeline.rethrow();
         placeInHouse(patientData.get(), billing.get(), openFile(folder, QStringLiteral("Build_File")).get(), codes.rooms);
         // The file whose patients mark a generated folder goes last.
-        for (const auto &[name, db] : {std::pair{QStringLiteral("Station"), station.get()}, std::pair{QStringLiteral("Billing"), billing.get()},
-                                       std::pair{QStringLiteral("Patient_Data"), patientData.get()}}) {
-            exec(db, "COMMIT");
-            if (commitObserver())
-                commitObserver()(name);
+        int committed = 0;
+        try {
+            for (const auto &[name, db] : {std::pair{QStringLiteral("Station"), station.get()}, std::pair{QStringLiteral("Billing"), billing.get()},
+                                           std::pair{QStringLiteral("Patient_Data"), patientData.get()}}) {
+                exec(db, "COMMIT");
+                ++committed;
+                if (commitObserver())
+                    commitObserver()(name);
+            }
+        } catch (const DbError &e) {
+            if (committed == 0)
+                throw;
+            // Some files are saved already: the folder is said to be unfinished, not untouched.
+            const QString stopped = QStringLiteral("the generation in the folder '%1' stopped as its files were saved: some hold its rows "
+                                                   "and the others none.")
+                                        .arg(QDir::toNativeSeparators(folder));
+            if ((e.nativeCode() & 0xff) == SQLITE_FULL)
+                throw DbError(QStringLiteral("The disk that holds the database is full: %1 Free some space on it and generate into a new folder.")
+                                  .arg(stopped),
+                              e.nativeCode());
+            throw DbError(QStringLiteral("%1 Because of it, %2 Generate into a new folder.").arg(e.description(), stopped), e.nativeCode());
         }
     } catch (...) {
         for (sqlite3 *db : {patientData.get(), billing.get(), station.get()})

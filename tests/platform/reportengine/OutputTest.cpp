@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <map>
 
+#include <sys/stat.h>
+
 using namespace reportengine;
 using reportengine_test::ReportFixture;
 using reportengine_test::pdfPages;
@@ -335,13 +337,15 @@ TEST_F(ReportOutput, AnExportThatCannotBeWrittenSaysSoAndLeavesNoFile)
     }
 }
 
-TEST_F(ReportOutput, ExportsAreTheirOwnersAloneNewOrReplaced)
+// A replaced file keeps its permissions; a new one has those of any new file (the umask's).
+TEST_F(ReportOutput, AnExportKeepsTheReplacedFilesPermissionsAndANewOneTheUsual)
 {
     addLedgerLines(5);
     const auto doc = ledger();
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    // The owner's, the group's and everyone's bits.
-    const auto mode = [](const QString &path) { return QFile::permissions(path) & QFileDevice::Permissions(0x7077); };
+    const auto mode = [](const QString &path) {
+        struct stat s {};
+        return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? int(s.st_mode & 07777) : -1;
+    };
     const struct {
         const char *name;
         void (*write)(const Document &, const QString &);
@@ -350,16 +354,31 @@ TEST_F(ReportOutput, ExportsAreTheirOwnersAloneNewOrReplaced)
         {"ledger.rtf", +[](const Document &d, const QString &p) { exportRichText(d, p); }},
         {"ledger.pdf", +[](const Document &d, const QString &p) { exportPdf(Layout(std::make_shared<Document>(d)), p); }},
     };
-    for (const auto &e : exports) {
-        const QString path = tempPath(QString::fromLatin1(e.name));
-        e.write(*doc, path);
-        EXPECT_EQ(mode(path), ownerOnly) << e.name;
-        // A file the clerk chose to replace, readable by everyone before.
-        ASSERT_TRUE(QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-        e.write(*doc, path);
-        EXPECT_EQ(mode(path), ownerOnly) << e.name << " replaced";
-        EXPECT_GT(QFileInfo(path).size(), 0) << e.name;
+    const struct {
+        int replaced;  // -1: a new file
+        mode_t umask;
+        int expected;
+    } cases[] = {{-1, 022, 0644}, {-1, 077, 0600}, {0644, 077, 0644}, {0600, 022, 0600}, {0664, 022, 0664}};
+    const mode_t umask = ::umask(022);
+    for (const auto &c : cases) {
+        for (const auto &e : exports) {
+            SCOPED_TRACE(::testing::Message() << e.name << " over " << std::oct << c.replaced << " umask " << c.umask);
+            const QString path = tempPath(QString::fromLatin1(e.name));
+            QFile::remove(path);
+            if (c.replaced >= 0) {
+                QFile earlier(path);
+                ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+                earlier.close();
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(c.replaced)), 0);
+            }
+            ::umask(c.umask);
+            e.write(*doc, path);
+            ::umask(022);
+            EXPECT_EQ(mode(path), c.expected);
+            EXPECT_GT(QFileInfo(path).size(), 0);
+        }
     }
+    ::umask(umask);
     EXPECT_EQ(pdfPages(tempPath(QStringLiteral("ledger.pdf"))).size(), 1);
     EXPECT_EQ(readSheet(tempPath(QStringLiteral("ledger.xlsx"))).empty(), false);
 }

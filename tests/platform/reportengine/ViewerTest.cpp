@@ -1,4 +1,5 @@
 #include "ReportFixture.h"
+#include "support/FolderFiles.h"
 #include "support/FullDisk.h"
 #include "support/ServerDoubles.h"
 
@@ -125,8 +126,9 @@ TEST_F(ReportViewer, PrintsAndExportsThroughTheChosenPrinterAndFile)
 }
 
 // Each export is written whole under its name or not at all: the system's temporary folder full
-// (the export needs none of it), the destination full over an earlier export (which stays as it
-// was, the refusal saying why), and a disk with room.
+// (the export needs none of it), the destination all but full over an earlier export (which stays
+// as it was, the refusal saying why, the room the export had used given back), and a disk with
+// room. Nothing is left open on the destination's disk.
 TEST_F(ReportViewer, AnExportIsWrittenWholeOrRefusedSayingTheDiskIsFull)
 {
     const auto whole = [&](const char *button, const QString &path) -> bool {
@@ -176,8 +178,10 @@ TEST_F(ReportViewer, AnExportIsWrittenWholeOrRefusedSayingTheDiskIsFull)
             const QByteArray tmpdir = qgetenv("TMPDIR");
             if (disk == Disk::TempFolderFull)
                 qputenv("TMPDIR", QFile::encodeName(full.path()));
+            // Some room, less than any export needs.
             if (full.mounted())
-                full.fill();
+                full.fill(disk == Disk::DestinationFullOverAnEarlierFile ? 16 * 1024 : 0);
+            const qint64 room = full.room();
             std::optional<testing_support::FileSizeLimit> limit;
             if (disk == Disk::DestinationFullOverAnEarlierFile && !full.mounted())
                 limit.emplace(4096);
@@ -196,12 +200,17 @@ TEST_F(ReportViewer, AnExportIsWrittenWholeOrRefusedSayingTheDiskIsFull)
                 ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
                 EXPECT_EQ(kept.readAll(), earlier);
                 EXPECT_EQ(files(folder), QStringList{QString::fromLatin1(format.name)});
+                if (full.mounted()) {
+                    EXPECT_EQ(full.room(), room);
+                }
             } else {
                 EXPECT_EQ(failures.count(), 0) << (failures.isEmpty() ? QString() : failures.first().first().toString()).toStdString();
                 EXPECT_EQ(exported.count(), 1);
                 EXPECT_TRUE(whole(format.button, target));
                 EXPECT_EQ(files(folder), QStringList{QString::fromLatin1(format.name)});
             }
+            EXPECT_EQ(testing_support::openIn(folder), QStringList());
+            EXPECT_EQ(QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         }
     }
 }
