@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPageSetupDialog>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -27,6 +28,7 @@
 
 #include <csignal>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 using testing_support::DemoSession;
@@ -233,9 +235,17 @@ TEST(MainWindow, CalculatorAndPageSetup)
         script.close();
         ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     }
+    // A descriptor this program holds open for programs it starts: the calculator gets none of it,
+    // and it stays as it was here.
+    const QString inheritedFile = dir.filePath(QStringLiteral("inherited"));
+    ASSERT_TRUE(QFile(inheritedFile).open(QIODevice::WriteOnly));
+    const int inherited = ::open(QFile::encodeName(inheritedFile).constData(), O_RDONLY);
+    ASSERT_GE(inherited, 0);
+    const auto closeInherited = qScopeGuard([inherited] { ::close(inherited); });
     w.setCalculatorProgram(standIn);
     w.menuEntry(QStringLiteral("mnuCalculator"))->trigger();
     EXPECT_TRUE(prompter.messages.isEmpty());
+    EXPECT_EQ(::fcntl(inherited, F_GETFD) & FD_CLOEXEC, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(noted); }, 60000));
     QFile file(noted);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -251,8 +261,10 @@ TEST(MainWindow, CalculatorAndPageSetup)
     ::kill(pid_t(pid), SIGKILL);
     for (int fd : {0, 1, 2})
         EXPECT_EQ(held.value(fd), QStringLiteral("/dev/null")) << fd;
-    for (auto it = held.cbegin(); it != held.cend(); ++it)
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
         EXPECT_FALSE(it->startsWith(QStringLiteral("pipe:")) || it->startsWith(QStringLiteral("socket:"))) << it.key() << " " << it->toStdString();
+        EXPECT_NE(*it, QFileInfo(inheritedFile).canonicalFilePath()) << it.key();
+    }
     for (int fd : {0, 1, 2}) {
         char target[256] = {};
         const ssize_t n = ::readlink(QStringLiteral("/proc/self/fd/%1").arg(fd).toLatin1().constData(), target, sizeof target - 1);
@@ -313,3 +325,4 @@ TEST(MainWindow, ReportsGuardedByRightsLettersAreRefused)
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
     EXPECT_TRUE(prompter.dialogs.isEmpty());
 }
+

@@ -383,6 +383,10 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, Op
     return open(folder, options);
 }
 
+namespace {
+void removeStoppedBuilds(const QString &folder);
+}
+
 std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, const Options &options)
 {
     // SQLite's memory statistics take one process-wide lock on every allocation, which makes
@@ -395,6 +399,8 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::open(const QString &folder, co
     if (options.mode == OpenMode::CreateIfMissing
         && (!given.exists() || (given.isDir() && QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))))
         built = buildAside(given.exists() ? given.canonicalFilePath() : given.absoluteFilePath(), options);
+    else if (given.isDir())
+        removeStoppedBuilds(given.absoluteFilePath());
     auto backend = openHere(folder, options);
     backend->m_created = backend->m_created || built;
     return backend;
@@ -415,12 +421,12 @@ void removeBuildingFolder(const QString &path)
     QDir().rmdir(path);
 }
 
-// Folders that openings stopped part-way (a killed process) were building for the same folder:
-// those no process holds locked any more.
-void removeStoppedBuilds(const QString &target)
+// Folders that openings stopped part-way (a killed process) were building beside a folder, for it
+// or another: those no process holds locked any more.
+void removeStoppedBuilds(const QString &folder)
 {
-    const QDir parent = QFileInfo(target).dir();
-    for (const QString &name : parent.entryList({buildingPrefix(target) + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    const QDir parent = QFileInfo(folder).dir();
+    for (const QString &name : parent.entryList({QStringLiteral(".*.creating-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString path = parent.filePath(name);
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
         if (fd < 0)

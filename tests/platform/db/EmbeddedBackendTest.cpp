@@ -629,6 +629,7 @@ TEST(EmbeddedOpening, ANewFolderIsMovedInWholeAndOnlyStoppedBuildsAreCleared)
         return path;
     };
     const QString stopped = leaveBuild(".db.creating-4000001");
+    leaveBuild(".other.creating-4000003");
     const QString building = leaveBuild(".db.creating-4000002");
     const int held = ::open(QFile::encodeName(building).constData(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(held, 0);
@@ -641,6 +642,12 @@ TEST(EmbeddedOpening, ANewFolderIsMovedInWholeAndOnlyStoppedBuildsAreCleared)
               (QStringList{QStringLiteral(".db.creating-4000002"), QStringLiteral("db")}));
     for (const QString &name : db::EmbeddedBackend::databaseNames())
         EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(db::EmbeddedBackend::fileName(name)))) << name.toStdString();
+
+    // One left by a creation killed before it finished, whatever its name, goes at the next opening
+    // of a folder beside it.
+    leaveBuild(".new.creating-4000004");
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("db")});
 }
 
 // A folder that cannot be written, its files writable: named at opening; and when it turns
