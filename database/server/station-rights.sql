@@ -53,6 +53,7 @@ GRANT EXECUTE ON dbo.fn_RefundVoucherRefusal TO BillingStation;
 GRANT EXECUTE ON dbo.fn_ShareDiscount TO BillingStation;
 GRANT EXECUTE ON dbo.fn_SharePHIC TO BillingStation;
 GRANT EXECUTE ON dbo.fn_ShareRoom TO BillingStation;
+GRANT SELECT ON dbo.fn_ShareRooms TO BillingStation;
 GRANT EXECUTE ON dbo.fn_StaleDiscountRefusal TO BillingStation;
 GRANT EXECUTE ON dbo.Medic_SaveActualComputation_Estimated TO BillingStation;
 GRANT SELECT ON dbo.OPBillingOthersSOA TO BillingStation;
