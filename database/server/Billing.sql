@@ -746,6 +746,9 @@ GO
 
 -- The share rule is worked once per stay, as a set (fn_ShareRooms); the functions that worked it
 -- per department are gone.
+DROP FUNCTION IF EXISTS dbo.fn_ShareRoom;
+DROP FUNCTION IF EXISTS dbo.fn_ShareDiscount;
+DROP FUNCTION IF EXISTS dbo.fn_SharePHIC;
 DROP FUNCTION IF EXISTS dbo.fn_SharePackage;
 DROP FUNCTION IF EXISTS dbo.fn_ShareOwnDiscount;
 GO
@@ -957,37 +960,6 @@ UNION ALL
 SELECT RevenueID, DoctorID, Charged, Discount, PHIC,
        CASE WHEN Charged - Discount - PHIC > 0 THEN Charged - Discount - PHIC ELSE 0 END
   FROM feePHIC;
-GO
-
--- What one department of the stay leaves for its HMO/Comp shares (a doctor's fee: his lines under
--- the code), its discount with the VAT exempted with it, and PhilHealth's part of it, as
--- fn_ShareRooms works them for the whole stay; nothing for a department of no charge. A reader of
--- many departments applies fn_ShareRooms once.
-CREATE OR ALTER FUNCTION dbo.fn_ShareRoom (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
-RETURNS MONEY
-AS
-BEGIN
-    RETURN CAST(CAST(ISNULL((SELECT r.RoomUnits FROM dbo.fn_ShareRooms(@IDNum) r
-                              WHERE r.RevenueID = @RevenueID AND r.DoctorID = @DoctorID), 0) AS DECIMAL(19, 0)) / 10000 AS MONEY);
-END;
-GO
-
-CREATE OR ALTER FUNCTION dbo.fn_ShareDiscount (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
-RETURNS MONEY
-AS
-BEGIN
-    RETURN CAST(CAST(ISNULL((SELECT r.DiscountUnits FROM dbo.fn_ShareRooms(@IDNum) r
-                              WHERE r.RevenueID = @RevenueID AND r.DoctorID = @DoctorID), 0) AS DECIMAL(19, 0)) / 10000 AS MONEY);
-END;
-GO
-
-CREATE OR ALTER FUNCTION dbo.fn_SharePHIC (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
-RETURNS MONEY
-AS
-BEGIN
-    RETURN CAST(CAST(ISNULL((SELECT r.PHICUnits FROM dbo.fn_ShareRooms(@IDNum) r
-                              WHERE r.RevenueID = @RevenueID AND r.DoctorID = @DoctorID), 0) AS DECIMAL(19, 0)) / 10000 AS MONEY);
-END;
 GO
 
 -- What each account of an admission's or visit's split owes, one row per slot (0, 1, 2, 4, 5:
