@@ -1,6 +1,6 @@
 -- One peso is paid once, in the law's order: a department's HMO/Comp shares (every account's, per
 -- window kind; a doctor's fee per doctor) are held within what its discount, the VAT exempted with
--- it and PhilHealth, estimated or credited, leave of its charges (Billing fn_ShareRoom), for every
+-- it and PhilHealth, estimated or credited, leave of its charges (Billing fn_ShareRooms), for every
 -- writer of the stored shares, in the writer's own statement; nothing of a refused line is written.
 -- Created, like the ledger's rule (ledger.sql), by every connection of the embedded engine when it
 -- opens, since the rule reads the code tables and the estimate. database/server/Billing.sql makes the
@@ -19,7 +19,8 @@ BEGIN
                       FROM Billing.tbBillHMOCharges h
                      WHERE h.IDNum = NEW.IDNum AND h.RevenueID = NEW.RevenueID AND h.Detailed = NEW.Detailed
                        AND (d.DoctorID = '' OR h.ItemID = d.DoctorID)) AS Units,
-                   CAST(round(fn_ShareRoom(NEW.IDNum, NEW.RevenueID, d.DoctorID) * 10000) AS INTEGER) AS Room
+                   coalesce((SELECT r.RoomUnits FROM fn_ShareRooms(NEW.IDNum) r
+                              WHERE r.RevenueID = NEW.RevenueID AND r.DoctorID = d.DoctorID), 0) AS Room
               FROM (SELECT CASE WHEN NEW.ItemID <> '' AND EXISTS (SELECT 1 FROM Billing.tbBillDailyBill F
                                                                    WHERE F.IDNum = NEW.IDNum AND F.Lgrp = 'F' AND F.ItemID = NEW.ItemID)
                                 THEN NEW.ItemID ELSE '' END AS DoctorID) d) x
@@ -39,7 +40,8 @@ BEGIN
                       FROM Billing.tbBillHMOCharges h
                      WHERE h.IDNum = NEW.IDNum AND h.RevenueID = NEW.RevenueID AND h.Detailed = NEW.Detailed
                        AND (d.DoctorID = '' OR h.ItemID = d.DoctorID)) AS Units,
-                   CAST(round(fn_ShareRoom(NEW.IDNum, NEW.RevenueID, d.DoctorID) * 10000) AS INTEGER) AS Room
+                   coalesce((SELECT r.RoomUnits FROM fn_ShareRooms(NEW.IDNum) r
+                              WHERE r.RevenueID = NEW.RevenueID AND r.DoctorID = d.DoctorID), 0) AS Room
               FROM (SELECT CASE WHEN NEW.ItemID <> '' AND EXISTS (SELECT 1 FROM Billing.tbBillDailyBill F
                                                                    WHERE F.IDNum = NEW.IDNum AND F.Lgrp = 'F' AND F.ItemID = NEW.ItemID)
                                 THEN NEW.ItemID ELSE '' END AS DoctorID) d) x

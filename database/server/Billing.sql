@@ -744,315 +744,222 @@ GO
 USE Billing;
 GO
 
--- What the stay's discounts take off one hospital department's lines outside a package deal, the
--- VAT exempted with them included: the discounts recorded for its revenue code and, while a senior
--- citizen's or PWD's discount stands (vwBillDiscountSaves) and gives the department a discount, the
--- 12 % VAT of what it sold outside the package (fn_VatUnits) when its code is VATable. The discount
--- recorded under 'PK' is the package's when the stay has one (fn_SharePackage).
-CREATE OR ALTER FUNCTION dbo.fn_ShareOwnDiscount (@IDNum VARCHAR(15), @RevenueID VARCHAR(5))
-RETURNS MONEY
-AS
-BEGIN
-    IF @RevenueID = 'PK' AND (EXISTS (SELECT 1 FROM dbo.tbBillDailyBill WHERE IDNum = @IDNum AND PackageMarker = 'PK')
-                              OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction WHERE IDNum = @IDNum AND RevenueID <> ''))
-        RETURN 0;
-    DECLARE @recorded BIGINT =
-        ISNULL((SELECT SUM(CAST(ROUND(d.Discount * 10000, 0) AS BIGINT))
-                  FROM (SELECT Discount FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID
-                        UNION ALL
-                        SELECT Discount FROM dbo.tbBillDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID) d), 0);
-    DECLARE @vat BIGINT = 0;
-    IF EXISTS (SELECT 1 FROM Build_File.dbo.tbCoRevenueCode WHERE RevenueID = @RevenueID AND IsVATable = 1)
-       AND (EXISTS (SELECT 1 FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND Discount <> 0)
-            OR EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails
-                        WHERE IDNum = @IDNum AND RevenueID = @RevenueID AND DiscountType = 'PW' AND Discount <> 0))
-       AND EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves WHERE IDNum = @IDNum AND DiscountType IN ('CF', 'PW') AND Standing = 1)
-        SET @vat = dbo.fn_VatUnits((SELECT ISNULL(CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT), 0) FROM dbo.vwBillSaleLines b
-                                     WHERE b.IDNum = @IDNum AND b.RevenueID = @RevenueID AND b.DrCr = 'D' AND b.Lgrp = 'H'
-                                       AND b.PackageMarker <> 'PK'
-                                       AND NOT EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
-                                                        WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
-                                                          AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum)));
-    RETURN CAST(CAST(@recorded + @vat AS DECIMAL(19, 0)) / 10000 AS MONEY);
-END;
+-- The share rule is worked once per stay, as a set (fn_ShareRooms); the functions that worked it
+-- per department are gone.
+DROP FUNCTION IF EXISTS dbo.fn_ShareRoom;
+DROP FUNCTION IF EXISTS dbo.fn_ShareDiscount;
+DROP FUNCTION IF EXISTS dbo.fn_SharePHIC;
+DROP FUNCTION IF EXISTS dbo.fn_SharePackage;
+DROP FUNCTION IF EXISTS dbo.fn_ShareOwnDiscount;
 GO
 
--- A package deal is one sale in the law's order: its discount with the VAT exempted with it, then
--- PhilHealth on it, then the HMO/Comp shares within what is left of the package as a whole. This is
--- one revenue code's part of the package ('D' of its discount, 'P' of its PhilHealth, 'R' of what
--- is left for the shares), over the stay's package lines (the charges the deal counts and its own
--- 'PK' lines) of the code, so that the codes' parts add up to the package's. A negative line (the
--- package's price below its items) lowers the package's other lines first; the discount the stay
--- recorded for the package ('PK'), and while a senior citizen's or PWD's discount stands its VAT
--- (fn_VatUnits of the package as sold), falls on the package's own lines before its items;
--- PhilHealth (what the benefit categories leave after the departments outside the package,
--- within what the discount leaves of the package) on its items before its own lines; the rest is the
--- shares' room. Each in code order within its kind; 0 for a code with no package line.
-CREATE OR ALTER FUNCTION dbo.fn_SharePackage (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @Part VARCHAR(1))
-RETURNS MONEY
+-- What each department of the stay leaves for its HMO/Comp shares, in the law's order, one row per
+-- revenue code of its lines (DoctorID '') and per doctor's code (DoctorID the doctor: an item of a
+-- professional-fee line), in ten-thousandths of a peso; the embedded engine's
+-- functions/Billing/fn_ShareRooms.sql states the same rule, figure by figure. The stay's lines are
+-- read grouped; every figure is worked on the groups, each running figure (a category's
+-- departments, a package's codes, a doctor's codes in their order) a running sum, so that the cost
+-- follows the stay's lines and not its lines times its codes.
+-- ChargeUnits: the department's charges with their adjustments (a hospital department its code's
+-- lines outside a package deal; a doctor his lines under the code). DiscountUnits: what the stay's
+-- discounts take off it with the VAT exempted with them (a hospital department the discounts
+-- recorded for its code and, while a senior citizen's or PWD's discount stands and gives the
+-- department a discount, the 12 % VAT of what it sold outside the package when its code is VATable,
+-- plus its part of the package's discount; a doctor's VAT line the VAT exemption credited to him, his
+-- other codes in their order his share of the discount 'FD', each within what it charged).
+-- PHICUnits: PhilHealth's part, estimated or credited (a hospital department its own 'PC' credits,
+-- then its part of its benefit category's PhilHealth beyond the departments' own credits, in code
+-- order, plus its part of the package's PhilHealth; a department of no category its own credits; a
+-- doctor the greater of his estimated benefit and his credits over his codes in their order, none
+-- to his VAT line). RoomUnits: the charges less the discount and PhilHealth, never below nothing; a
+-- package deal's lines their part of what the package as a whole leaves (its discount first, on its
+-- own lines before its items, a negative line lowering the others first; then PhilHealth, on its
+-- items first; each in code order within its kind).
+CREATE OR ALTER FUNCTION dbo.fn_ShareRooms (@IDNum VARCHAR(15))
+RETURNS TABLE
 AS
-BEGIN
-    -- Kind: 0 the package's own 'PK' code, 1 its other own lines, 2 the items it counts.
-    DECLARE @codes TABLE (RevenueID VARCHAR(5) PRIMARY KEY, Units BIGINT, Pos BIGINT, Kind INT,
-                          Start BIGINT NULL, NegativePart BIGINT NULL, DiscountPart BIGINT NULL, Cap BIGINT NULL);
-    INSERT INTO @codes (RevenueID, Units, Pos, Kind)
-    SELECT g.RevenueID, g.Units, CASE WHEN g.Units > 0 THEN g.Units ELSE 0 END, g.Kind
-      FROM (SELECT b.RevenueID, SUM(CAST(ROUND(b.Amount * 10000, 0) AS BIGINT)) AS Units,
-                   MIN(CASE WHEN b.RevenueID = 'PK' THEN 0 WHEN b.PackageMarker = 'PK' THEN 1 ELSE 2 END) AS Kind
-              FROM dbo.tbBillDailyBill b
-             WHERE b.IDNum = @IDNum AND b.DrCr <> 'C' AND b.Lgrp = 'H'
-               AND (b.PackageMarker = 'PK'
-                    OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
-                                WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
-                                  AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum))
-             GROUP BY b.RevenueID) g;
-    IF NOT EXISTS (SELECT 1 FROM @codes WHERE RevenueID = @RevenueID)
-        RETURN 0;
-    DECLARE @total BIGINT = (SELECT SUM(Units) FROM @codes);
-    DECLARE @negative BIGINT = (SELECT SUM(CASE WHEN Units < 0 THEN -Units ELSE 0 END) FROM @codes);
-    DECLARE @discount BIGINT =
-        ISNULL((SELECT SUM(CAST(ROUND(d.Discount * 10000, 0) AS BIGINT))
-                  FROM (SELECT Discount FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = 'PK'
-                        UNION ALL
-                        SELECT Discount FROM dbo.tbBillDiscountDetails WHERE IDNum = @IDNum AND RevenueID = 'PK') d), 0);
-    IF (EXISTS (SELECT 1 FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum AND RevenueID = 'PK' AND Discount <> 0)
-        OR EXISTS (SELECT 1 FROM dbo.tbBillDiscountDetails
-                    WHERE IDNum = @IDNum AND RevenueID = 'PK' AND DiscountType = 'PW' AND Discount <> 0))
-       AND EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves WHERE IDNum = @IDNum AND DiscountType IN ('CF', 'PW') AND Standing = 1)
-        SET @discount = @discount
-                        + dbo.fn_VatUnits((SELECT ISNULL(CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT), 0) FROM dbo.vwBillSaleLines b
-                                            WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
-                                              AND (b.PackageMarker = 'PK'
-                                                   OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
-                                                               WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
-                                                                 AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum))));
-    -- Each code's stretch of the package's positive lines in the discount's order, the negative lines
-    -- and the discount laid over them from the start.
-    UPDATE c SET Start = ISNULL((SELECT SUM(b.Pos) FROM @codes b WHERE b.Kind < c.Kind OR (b.Kind = c.Kind AND b.RevenueID < c.RevenueID)), 0)
-      FROM @codes c;
-    UPDATE @codes
-       SET NegativePart = CASE WHEN (CASE WHEN Start + Pos < @negative THEN Start + Pos ELSE @negative END) - Start > 0
-                               THEN (CASE WHEN Start + Pos < @negative THEN Start + Pos ELSE @negative END) - Start ELSE 0 END,
-           DiscountPart = CASE WHEN (CASE WHEN Start + Pos < @negative + @discount THEN Start + Pos ELSE @negative + @discount END)
-                                    - (CASE WHEN Start > @negative THEN Start ELSE @negative END) > 0
-                               THEN (CASE WHEN Start + Pos < @negative + @discount THEN Start + Pos ELSE @negative + @discount END)
-                                    - (CASE WHEN Start > @negative THEN Start ELSE @negative END) ELSE 0 END;
-    UPDATE @codes SET Cap = Pos - NegativePart - DiscountPart;
-    DECLARE @kind INT, @cap BIGINT, @mine BIGINT;
-    SELECT @kind = Kind, @cap = Cap, @mine = DiscountPart FROM @codes WHERE RevenueID = @RevenueID;
-    IF @Part = 'D'
-        RETURN CAST(CAST(@mine AS DECIMAL(19, 0)) / 10000 AS MONEY);
-    -- What each benefit category's PhilHealth leaves after its departments outside the package.
-    DECLARE @outside TABLE (RevenueID VARCHAR(5) PRIMARY KEY, Code VARCHAR(1), Own BIGINT, Rest BIGINT);
-    INSERT INTO @outside (RevenueID, Code, Own, Rest)
-    SELECT d.RevenueID, d.Code, d.Own, CASE WHEN d.Units - x.Units - d.Own > 0 THEN d.Units - x.Units - d.Own ELSE 0 END
-      FROM (SELECT g.RevenueID, g.Code, g.Units - ISNULL((SELECT c.Units FROM @codes c WHERE c.RevenueID = g.RevenueID), 0) AS Units,
-                   CASE WHEN g.Credited > 0 THEN g.Credited ELSE 0 END AS Own
-              FROM (SELECT b.RevenueID, MAX(r.MedicareType) AS Code, SUM(CAST(ROUND(b.Amount * 10000, 0) AS BIGINT)) AS Units,
-                           ISNULL((SELECT SUM(CAST(ROUND(c.Amount * 10000, 0) AS BIGINT)) FROM dbo.tbBillDailyBill c
-                                    WHERE c.IDNum = @IDNum AND c.RevenueID = 'PC' AND c.DrCr = 'C' AND c.ItemID = b.RevenueID), 0) AS Credited
-                      FROM dbo.tbBillDailyBill b
-                      JOIN Build_File.dbo.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
-                     WHERE b.IDNum = @IDNum AND b.DrCr <> 'C' AND b.Lgrp = 'H' AND r.MedicareType IN ('1', '2', '3', '4')
-                     GROUP BY b.RevenueID) g) d
-     CROSS APPLY (SELECT CAST(ROUND(dbo.fn_ShareOwnDiscount(@IDNum, d.RevenueID) * 10000, 0) AS BIGINT) AS Units) x
-     WHERE d.Units <> 0;
-    DECLARE @left BIGINT =
-        ISNULL((SELECT SUM(CASE WHEN p.Pool - p.Rest > 0 THEN p.Pool - p.Rest ELSE 0 END)
-                  FROM (SELECT CASE WHEN CASE WHEN e.Units > cr.Units THEN e.Units ELSE cr.Units END - o.Own > 0
-                                    THEN CASE WHEN e.Units > cr.Units THEN e.Units ELSE cr.Units END - o.Own ELSE 0 END AS Pool,
-                               o.Rest
-                          FROM (VALUES ('1', 'RB'), ('2', 'DM'), ('3', 'XL'), ('4', 'OR')) k (Code, BenefitGroup)
-                         CROSS APPLY (SELECT ISNULL(CAST(ROUND(SUM(v.Benefit) * 10000, 0) AS BIGINT), 0) AS Units
-                                        FROM Medicare.dbo.vwMedPHICEstimate v
-                                       WHERE v.IDNum = @IDNum AND v.DoctorID = '' AND v.BenefitGroup = k.BenefitGroup) e
-                         CROSS APPLY (SELECT ISNULL(CAST(ROUND(SUM(c.Amount) * 10000, 0) AS BIGINT), 0) AS Units
-                                        FROM dbo.tbBillDailyBill c
-                                       WHERE c.IDNum = @IDNum AND c.RevenueID = 'PC' AND c.DrCr = 'C'
-                                         AND (c.ItemID = k.BenefitGroup
-                                              OR c.ItemID IN (SELECT r.RevenueID FROM Build_File.dbo.tbCoRevenueCode r
-                                                               WHERE r.MedicareType = k.Code))) cr
-                         CROSS APPLY (SELECT ISNULL(SUM(u.Own), 0) AS Own, ISNULL(SUM(u.Rest), 0) AS Rest
-                                        FROM @outside u WHERE u.Code = k.Code) o) p), 0);
-    DECLARE @phic BIGINT = CASE WHEN @total - @discount > 0 THEN @total - @discount ELSE 0 END;
-    IF @left < @phic
-        SET @phic = @left;
+RETURN
+WITH marked AS (
+    SELECT b.RevenueID, b.ItemID,
+           CASE WHEN b.DrCr = 'C' THEN 1 ELSE 0 END AS Credit,
+           CASE WHEN b.DrCr = 'P' THEN 1 ELSE 0 END AS Paid,
+           CASE WHEN b.Lgrp = 'H' THEN 'H' WHEN b.Lgrp = 'F' THEN 'F' WHEN b.Lgrp = 'S' THEN 'S' ELSE '' END AS Part,
+           CASE WHEN b.PackageMarker = 'PK' THEN 1 ELSE 0 END AS Marked,
+           CASE WHEN b.PackageMarker = 'PK'
+                  OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
+                              WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                                AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) THEN 1 ELSE 0 END AS InPackage,
+           CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99')
+                 AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum)
+                THEN 1 ELSE 0 END AS Sold,
+           CAST(ROUND(b.Amount * 10000, 0) AS BIGINT) AS Units
+      FROM dbo.tbBillDailyBill b
+     WHERE b.IDNum = @IDNum
+), lines AS (
+    SELECT RevenueID, ItemID, Credit, Paid, Part, Marked, InPackage, Sold, SUM(Units) AS Units
+      FROM marked
+     GROUP BY RevenueID, ItemID, Credit, Paid, Part, Marked, InPackage, Sold
+), recorded AS (
+    -- The discounts recorded per code, and whether one of them gives the code its VAT exemption.
+    SELECT d.RevenueID, SUM(CAST(ROUND(d.Discount * 10000, 0) AS BIGINT)) AS Units, MAX(d.Exempting) AS Exempting
+      FROM (SELECT RevenueID, Discount, CASE WHEN Discount <> 0 THEN 1 ELSE 0 END AS Exempting
+              FROM dbo.tbBillSeniorDiscountDetails WHERE IDNum = @IDNum
+            UNION ALL
+            SELECT RevenueID, Discount, CASE WHEN DiscountType = 'PW' AND Discount <> 0 THEN 1 ELSE 0 END
+              FROM dbo.tbBillDiscountDetails WHERE IDNum = @IDNum) d
+     GROUP BY d.RevenueID
+), stay AS (
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves WHERE IDNum = @IDNum AND DiscountType IN ('CF', 'PW') AND Standing = 1)
+                THEN 1 ELSE 0 END AS Standing,
+           CASE WHEN EXISTS (SELECT 1 FROM dbo.tbBillDailyBill WHERE IDNum = @IDNum AND PackageMarker = 'PK')
+                  OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t WHERE t.IDNum = @IDNum AND t.RevenueID <> '')
+                THEN 1 ELSE 0 END AS Deal
+), codes AS (
+    SELECT l.RevenueID,
+           SUM(CASE WHEN l.Credit = 0 AND l.Part <> 'S' AND (l.Part <> 'H' OR l.InPackage = 0) THEN l.Units ELSE 0 END) AS Charged,
+           SUM(CASE WHEN l.Credit = 0 AND l.Part = 'H' AND l.InPackage = 0 THEN l.Units ELSE 0 END) AS Hospital,
+           MAX(CASE WHEN l.Credit = 0 AND l.Part = 'H' AND l.InPackage = 0 THEN 1 ELSE 0 END) AS HasHospital,
+           SUM(CASE WHEN l.Sold = 1 AND l.InPackage = 0 THEN l.Units ELSE 0 END) AS Sold
+      FROM lines l
+     GROUP BY l.RevenueID
+), credits AS (
+    SELECT ItemID, SUM(Units) AS Units FROM lines WHERE RevenueID = 'PC' AND Credit = 1 GROUP BY ItemID
+), own AS (
+    -- What the stay's discounts take off each code's lines outside a package deal.
+    SELECT c.RevenueID, c.Charged, c.Hospital, c.HasHospital,
+           CASE WHEN c.RevenueID = 'PK' AND s.Deal = 1 THEN 0
+                ELSE ISNULL(r.Units, 0)
+                     + CASE WHEN ISNULL(k.IsVATable, 0) = 1 AND ISNULL(r.Exempting, 0) = 1 AND s.Standing = 1
+                            THEN dbo.fn_VatUnits(c.Sold) ELSE 0 END END AS Discount,
+           k.MedicareType AS Category,
+           CASE WHEN ISNULL(p.Units, 0) > 0 THEN p.Units ELSE 0 END AS Credited
+      FROM codes c
+     CROSS JOIN stay s
+      LEFT JOIN recorded r ON r.RevenueID = c.RevenueID
+      LEFT JOIN Build_File.dbo.tbCoRevenueCode k ON k.RevenueID = c.RevenueID
+      LEFT JOIN credits p ON p.ItemID = c.RevenueID
+), departments AS (
+    -- The benefit categories' departments outside a package deal: their own credits, and what their
+    -- discount and own credits leave of them.
+    SELECT o.RevenueID, o.Category, o.Credited AS Own,
+           CASE WHEN o.Hospital - o.Discount - o.Credited > 0 THEN o.Hospital - o.Discount - o.Credited ELSE 0 END AS Rest
+      FROM own o
+     WHERE o.Category IN ('1', '2', '3', '4') AND o.HasHospital = 1 AND o.Hospital <> 0
+), category AS (
+    -- Each benefit category's PhilHealth (the greater of the estimate and the credits to its group or
+    -- departments) beyond its departments' own credits, and what its departments leave of it.
+    SELECT k.Code, CASE WHEN x.Pool > 0 THEN x.Pool ELSE 0 END AS Pool,
+           ISNULL((SELECT SUM(d.Rest) FROM departments d WHERE d.Category = k.Code), 0) AS Rest
+      FROM (VALUES ('1', 'RB'), ('2', 'DM'), ('3', 'XL'), ('4', 'OR')) k (Code, BenefitGroup)
+     CROSS APPLY (SELECT ISNULL((SELECT CAST(ROUND(SUM(e.Benefit) * 10000, 0) AS BIGINT) FROM Medicare.dbo.vwMedPHICEstimate e
+                                  WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND e.BenefitGroup = k.BenefitGroup), 0) AS Estimated,
+                         ISNULL((SELECT SUM(p.Units) FROM credits p
+                                  WHERE p.ItemID = k.BenefitGroup
+                                     OR p.ItemID IN (SELECT r.RevenueID FROM Build_File.dbo.tbCoRevenueCode r WHERE r.MedicareType = k.Code)), 0)
+                             AS Credited) e
+     CROSS APPLY (SELECT CASE WHEN e.Estimated > e.Credited THEN e.Estimated ELSE e.Credited END
+                         - ISNULL((SELECT SUM(d.Own) FROM departments d WHERE d.Category = k.Code), 0) AS Pool) x
+), given AS (
+    -- Each department's part of its category's PhilHealth, in code order.
+    SELECT d.RevenueID, d.Own,
+           CASE WHEN g.Part < 0 THEN 0 WHEN g.Part > d.Rest THEN d.Rest ELSE g.Part END AS Share
+      FROM (SELECT d.*, SUM(d.Rest) OVER (PARTITION BY d.Category ORDER BY d.RevenueID ROWS UNBOUNDED PRECEDING) - d.Rest AS Before
+              FROM departments d) d
+      JOIN category c ON c.Code = d.Category
+     CROSS APPLY (SELECT c.Pool - d.Before AS Part) g
+), package AS (
+    -- The package's codes. Kind: 0 the package's own 'PK' code, 1 its other own lines, 2 the items it counts.
+    SELECT RevenueID, SUM(Units) AS Units, CASE WHEN SUM(Units) > 0 THEN SUM(Units) ELSE 0 END AS Pos,
+           MIN(CASE WHEN RevenueID = 'PK' THEN 0 WHEN Marked = 1 THEN 1 ELSE 2 END) AS Kind
+      FROM lines
+     WHERE Credit = 0 AND Part = 'H' AND InPackage = 1
+     GROUP BY RevenueID
+), deal AS (
+    SELECT t.Total, t.Negative,
+           ISNULL(r.Units, 0)
+           + CASE WHEN ISNULL(r.Exempting, 0) = 1 AND s.Standing = 1
+                  THEN dbo.fn_VatUnits((SELECT ISNULL(SUM(Units), 0) FROM lines WHERE Sold = 1 AND InPackage = 1)) ELSE 0 END AS Discount,
+           (SELECT ISNULL(SUM(CASE WHEN Pool - Rest > 0 THEN Pool - Rest ELSE 0 END), 0) FROM category) AS LeftUnits
+      FROM (SELECT ISNULL(SUM(Units), 0) AS Total, ISNULL(SUM(CASE WHEN Units < 0 THEN -Units ELSE 0 END), 0) AS Negative FROM package) t
+     CROSS JOIN stay s
+      LEFT JOIN recorded r ON r.RevenueID = 'PK'
+), placed AS (
+    -- Each code's stretch of the package's positive lines in the discount's order (Start), and the
+    -- negative lines and the discount laid over them from the start.
+    SELECT p.RevenueID, p.Kind, p.Pos, n.NegativePart, q.DiscountPart, p.Pos - n.NegativePart - q.DiscountPart AS Cap,
+           CASE WHEN d.Total - d.Discount <= 0 THEN 0 WHEN d.Total - d.Discount < d.LeftUnits THEN d.Total - d.Discount ELSE d.LeftUnits END AS PHIC
+      FROM (SELECT RevenueID, Kind, Pos, SUM(Pos) OVER (ORDER BY Kind, RevenueID ROWS UNBOUNDED PRECEDING) - Pos AS Start
+              FROM package) p
+     CROSS JOIN deal d
+     CROSS APPLY (SELECT CASE WHEN p.Start + p.Pos < d.Negative THEN p.Start + p.Pos ELSE d.Negative END - p.Start AS Raw) nr
+     CROSS APPLY (SELECT CASE WHEN nr.Raw > 0 THEN nr.Raw ELSE 0 END AS NegativePart) n
+     CROSS APPLY (SELECT CASE WHEN p.Start + p.Pos < d.Negative + d.Discount THEN p.Start + p.Pos ELSE d.Negative + d.Discount END
+                         - CASE WHEN p.Start > d.Negative THEN p.Start ELSE d.Negative END AS Raw) qr
+     CROSS APPLY (SELECT CASE WHEN qr.Raw > 0 THEN qr.Raw ELSE 0 END AS DiscountPart) q
+), packaged AS (
     -- PhilHealth laid over what the discount leaves, the items first.
-    DECLARE @part BIGINT = @phic - ISNULL((SELECT SUM(Cap) FROM @codes
-                                            WHERE Kind > @kind OR (Kind = @kind AND RevenueID < @RevenueID)), 0);
-    IF @part > @cap
-        SET @part = @cap;
-    IF @part < 0
-        SET @part = 0;
-    RETURN CAST(CAST(CASE WHEN @Part = 'P' THEN @part ELSE @cap - @part END AS DECIMAL(19, 0)) / 10000 AS MONEY);
-END;
-GO
-
--- What the stay's discounts take off one department of its charges, the VAT exempted with them
--- included: a hospital department (no doctor) what they take off its lines outside a package deal
--- (fn_ShareOwnDiscount) and its part of the package's discount (fn_SharePackage); a doctor's fee
--- under one of his codes: his VAT line ('VT') the VAT exemption credited to him, his other codes in
--- their order his share of the discount ('FD'), each within what it charged.
-CREATE OR ALTER FUNCTION dbo.fn_ShareDiscount (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
-RETURNS MONEY
-AS
-BEGIN
-    DECLARE @units BIGINT;
-    IF @DoctorID = ''
-        SET @units = CAST(ROUND(dbo.fn_ShareOwnDiscount(@IDNum, @RevenueID) * 10000, 0) AS BIGINT)
-                     + CAST(ROUND(dbo.fn_SharePackage(@IDNum, @RevenueID, 'D') * 10000, 0) AS BIGINT);
-    ELSE IF @RevenueID = 'VT'
-        SET @units = (SELECT ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0) FROM dbo.tbBillDailyBill
-                       WHERE IDNum = @IDNum AND RevenueID = 'VT' AND ItemID = @DoctorID AND DrCr = 'C');
-    ELSE
-    BEGIN
-        DECLARE @fees TABLE (RevenueID VARCHAR(5) PRIMARY KEY, Units BIGINT);
-        INSERT INTO @fees (RevenueID, Units)
-        SELECT RevenueID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT)
-          FROM dbo.tbBillDailyBill
-         WHERE IDNum = @IDNum AND ItemID = @DoctorID AND DrCr <> 'C' AND Lgrp = 'F' AND RevenueID <> 'VT'
-         GROUP BY RevenueID;
-        DECLARE @mine BIGINT = ISNULL((SELECT Units FROM @fees WHERE RevenueID = @RevenueID), 0);
-        SET @units = (SELECT ISNULL(CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT), 0) FROM dbo.tbBillDailyBill
-                       WHERE IDNum = @IDNum AND RevenueID = 'FD' AND ItemID = @DoctorID AND DrCr = 'P' AND Lgrp = 'S')
-                     - ISNULL((SELECT SUM(CASE WHEN Units > 0 THEN Units ELSE 0 END) FROM @fees WHERE RevenueID < @RevenueID), 0);
-        IF @units > @mine
-            SET @units = @mine;
-        IF @units < 0
-            SET @units = 0;
-    END;
-    RETURN CAST(CAST(@units AS DECIMAL(19, 0)) / 10000 AS MONEY);
-END;
-GO
-
--- PhilHealth's part of one department of the stay's charges, estimated or credited ('PC' credits): a
--- hospital department its own credits, then its part of its benefit category's PhilHealth (the
--- greater of the estimate, Medicare's vwMedPHICEstimate, and what was credited to the category's
--- group or departments) beyond the departments' own credits, given to the category's departments in
--- their order, each up to what its discount and own credits leave of it, its lines in a package deal
--- the code's part of the package's PhilHealth (fn_SharePackage, which takes what the category's
--- departments outside the package leave); a doctor's fee the greater of his estimated benefit and
--- his credits, given to his codes in their order (none to his VAT line), each up to what his
--- discount leaves of it. A department of no category has its own credits only (and its package part).
-CREATE OR ALTER FUNCTION dbo.fn_SharePHIC (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
-RETURNS MONEY
-AS
-BEGIN
-    DECLARE @units BIGINT = 0;
-    DECLARE @credits TABLE (ItemID VARCHAR(20) PRIMARY KEY, Units BIGINT);
-    INSERT INTO @credits (ItemID, Units)
-    SELECT ItemID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT)
-      FROM dbo.tbBillDailyBill
-     WHERE IDNum = @IDNum AND RevenueID = 'PC' AND DrCr = 'C'
-     GROUP BY ItemID;
-    IF @DoctorID <> ''
-    BEGIN
-        IF @RevenueID <> 'VT'
-        BEGIN
-            DECLARE @fees TABLE (RevenueID VARCHAR(5) PRIMARY KEY, Rest BIGINT);
-            INSERT INTO @fees (RevenueID, Rest)
-            SELECT f.RevenueID, CASE WHEN f.Units - d.Units > 0 THEN f.Units - d.Units ELSE 0 END
-              FROM (SELECT RevenueID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) AS Units
-                      FROM dbo.tbBillDailyBill
-                     WHERE IDNum = @IDNum AND ItemID = @DoctorID AND DrCr <> 'C' AND Lgrp = 'F' AND RevenueID <> 'VT'
-                     GROUP BY RevenueID) f
-             CROSS APPLY (SELECT CAST(ROUND(dbo.fn_ShareDiscount(@IDNum, f.RevenueID, @DoctorID) * 10000, 0) AS BIGINT) AS Units) d;
-            DECLARE @estimate BIGINT = ISNULL((SELECT CAST(ROUND(SUM(e.Benefit) * 10000, 0) AS BIGINT) FROM Medicare.dbo.vwMedPHICEstimate e
-                                                WHERE e.IDNum = @IDNum AND e.BenefitGroup = 'PF' AND e.DoctorID = @DoctorID), 0);
-            DECLARE @credited BIGINT = ISNULL((SELECT Units FROM @credits WHERE ItemID = @DoctorID), 0);
-            DECLARE @rest BIGINT = ISNULL((SELECT Rest FROM @fees WHERE RevenueID = @RevenueID), 0);
-            SET @units = CASE WHEN @estimate > @credited THEN @estimate ELSE @credited END
-                         - ISNULL((SELECT SUM(Rest) FROM @fees WHERE RevenueID < @RevenueID), 0);
-            IF @units > @rest
-                SET @units = @rest;
-            IF @units < 0
-                SET @units = 0;
-        END;
-    END
-    ELSE
-    BEGIN
-        DECLARE @category VARCHAR(1) = (SELECT TOP 1 MedicareType FROM Build_File.dbo.tbCoRevenueCode
-                                         WHERE RevenueID = @RevenueID AND MedicareType IN ('1', '2', '3', '4'));
-        IF @category IS NULL
-            SET @units = ISNULL((SELECT CASE WHEN Units > 0 THEN Units ELSE 0 END FROM @credits WHERE ItemID = @RevenueID), 0)
-                         + CAST(ROUND(dbo.fn_SharePackage(@IDNum, @RevenueID, 'P') * 10000, 0) AS BIGINT);
-        ELSE
-        BEGIN
-            DECLARE @group VARCHAR(2) = CASE @category WHEN '1' THEN 'RB' WHEN '2' THEN 'DM' WHEN '3' THEN 'XL' ELSE 'OR' END;
-            DECLARE @departments TABLE (RevenueID VARCHAR(5) PRIMARY KEY, Own BIGINT, Rest BIGINT);
-            INSERT INTO @departments (RevenueID, Own, Rest)
-            SELECT d.RevenueID, o.Own, CASE WHEN d.Units - x.Units - o.Own > 0 THEN d.Units - x.Units - o.Own ELSE 0 END
-              FROM (SELECT b.RevenueID, CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT) AS Units
-                      FROM dbo.tbBillDailyBill b
-                      JOIN Build_File.dbo.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
-                     WHERE b.IDNum = @IDNum AND b.DrCr <> 'C' AND b.Lgrp = 'H' AND r.MedicareType = @category
-                       AND b.PackageMarker <> 'PK'
-                       AND NOT EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
-                                        WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
-                                          AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum)
-                     GROUP BY b.RevenueID
-                    HAVING SUM(b.Amount) <> 0) d
-             CROSS APPLY (SELECT CASE WHEN ISNULL(MAX(c.Units), 0) > 0 THEN ISNULL(MAX(c.Units), 0) ELSE 0 END AS Own
-                            FROM @credits c WHERE c.ItemID = d.RevenueID) o
-             CROSS APPLY (SELECT CAST(ROUND(dbo.fn_ShareOwnDiscount(@IDNum, d.RevenueID) * 10000, 0) AS BIGINT) AS Units) x;
-            DECLARE @estimated BIGINT = ISNULL((SELECT CAST(ROUND(SUM(e.Benefit) * 10000, 0) AS BIGINT) FROM Medicare.dbo.vwMedPHICEstimate e
-                                                 WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND e.BenefitGroup = @group), 0);
-            DECLARE @creditedCategory BIGINT = ISNULL((SELECT SUM(Units) FROM @credits
-                                                        WHERE ItemID = @group
-                                                           OR ItemID IN (SELECT RevenueID FROM Build_File.dbo.tbCoRevenueCode
-                                                                          WHERE MedicareType = @category)), 0);
-            DECLARE @pool BIGINT = CASE WHEN @estimated > @creditedCategory THEN @estimated ELSE @creditedCategory END
-                                   - ISNULL((SELECT SUM(Own) FROM @departments), 0);
-            IF @pool < 0
-                SET @pool = 0;
-            DECLARE @left BIGINT = ISNULL((SELECT Rest FROM @departments WHERE RevenueID = @RevenueID), 0);
-            DECLARE @share BIGINT = @pool - ISNULL((SELECT SUM(Rest) FROM @departments WHERE RevenueID < @RevenueID), 0);
-            IF @share > @left
-                SET @share = @left;
-            IF @share < 0
-                SET @share = 0;
-            SET @units = ISNULL((SELECT Own FROM @departments WHERE RevenueID = @RevenueID), 0) + @share
-                         + CAST(ROUND(dbo.fn_SharePackage(@IDNum, @RevenueID, 'P') * 10000, 0) AS BIGINT);
-        END;
-    END;
-    RETURN CAST(CAST(@units AS DECIMAL(19, 0)) / 10000 AS MONEY);
-END;
-GO
-
--- What one department of the stay leaves for its HMO/Comp shares, in the law's order: its charges
--- (a hospital department the lines of its revenue code, a doctor's fee his lines under the code, with
--- their adjustments) less the discount and the VAT exempted with it (fn_ShareDiscount), less
--- PhilHealth's part, estimated or credited (fn_SharePHIC); never below nothing. A package deal is one
--- sale: a hospital department's lines in it leave their part of what the package as a whole leaves
--- (fn_SharePackage), its other lines what their own discount and PhilHealth leave of them.
-CREATE OR ALTER FUNCTION dbo.fn_ShareRoom (@IDNum VARCHAR(15), @RevenueID VARCHAR(5), @DoctorID VARCHAR(15))
-RETURNS MONEY
-AS
-BEGIN
-    DECLARE @packagePHIC BIGINT = 0, @packageRoom BIGINT = 0, @discount BIGINT;
-    IF @DoctorID = ''
-    BEGIN
-        SET @packagePHIC = CAST(ROUND(dbo.fn_SharePackage(@IDNum, @RevenueID, 'P') * 10000, 0) AS BIGINT);
-        SET @packageRoom = CAST(ROUND(dbo.fn_SharePackage(@IDNum, @RevenueID, 'R') * 10000, 0) AS BIGINT);
-        SET @discount = CAST(ROUND(dbo.fn_ShareOwnDiscount(@IDNum, @RevenueID) * 10000, 0) AS BIGINT);
-    END
-    ELSE
-        SET @discount = CAST(ROUND(dbo.fn_ShareDiscount(@IDNum, @RevenueID, @DoctorID) * 10000, 0) AS BIGINT);
-    DECLARE @units BIGINT =
-        ISNULL((SELECT CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT) FROM dbo.tbBillDailyBill b
-                 WHERE b.IDNum = @IDNum AND b.RevenueID = @RevenueID AND (@DoctorID = '' OR b.ItemID = @DoctorID)
-                   AND b.DrCr <> 'C' AND b.Lgrp <> 'S'
-                   AND (@DoctorID <> '' OR b.Lgrp <> 'H'
-                        OR (b.PackageMarker <> 'PK'
-                            AND NOT EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
-                                             WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
-                                               AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum)))), 0)
-        - @discount
-        - (CAST(ROUND(dbo.fn_SharePHIC(@IDNum, @RevenueID, @DoctorID) * 10000, 0) AS BIGINT) - @packagePHIC);
-    IF @units < 0
-        SET @units = 0;
-    RETURN CAST(CAST(@units + @packageRoom AS DECIMAL(19, 0)) / 10000 AS MONEY);
-END;
+    SELECT x.RevenueID, x.DiscountPart, x.Cap,
+           CASE WHEN x.Part <= 0 THEN 0 WHEN x.Part > x.Cap THEN x.Cap ELSE x.Part END AS PHICPart
+      FROM (SELECT p.*, p.PHIC - (SUM(p.Cap) OVER (ORDER BY p.Kind DESC, p.RevenueID ROWS UNBOUNDED PRECEDING) - p.Cap) AS Part
+              FROM placed p) x
+), hospital AS (
+    SELECT o.RevenueID, CAST('' AS VARCHAR(15)) AS DoctorID, o.Charged,
+           o.Discount + ISNULL(k.DiscountPart, 0) AS Discount,
+           h.PHIC + ISNULL(k.PHICPart, 0) AS PHIC,
+           CASE WHEN o.Charged - o.Discount - h.PHIC > 0 THEN o.Charged - o.Discount - h.PHIC ELSE 0 END
+           + ISNULL(k.Cap - k.PHICPart, 0) AS Room
+      FROM own o
+      LEFT JOIN given g ON g.RevenueID = o.RevenueID
+      LEFT JOIN packaged k ON k.RevenueID = o.RevenueID
+     CROSS APPLY (SELECT CASE WHEN o.Category IN ('1', '2', '3', '4') THEN ISNULL(g.Own, 0) + ISNULL(g.Share, 0) ELSE o.Credited END AS PHIC) h
+), doctors AS (
+    -- The doctors of the stay: the items of its professional-fee lines.
+    SELECT DISTINCT ItemID FROM lines WHERE Part = 'F' AND ItemID <> ''
+), fees AS (
+    -- Each doctor's codes: his charges under them, his fee lines (no VAT line), his VAT credits.
+    SELECT l.RevenueID, l.ItemID AS DoctorID,
+           SUM(CASE WHEN l.Credit = 0 AND l.Part <> 'S' THEN l.Units ELSE 0 END) AS Charged,
+           SUM(CASE WHEN l.Credit = 0 AND l.Part = 'F' AND l.RevenueID <> 'VT' THEN l.Units ELSE 0 END) AS Fee,
+           SUM(CASE WHEN l.RevenueID = 'VT' AND l.Credit = 1 THEN l.Units ELSE 0 END) AS Vat
+      FROM lines l
+      JOIN doctors d ON d.ItemID = l.ItemID
+     GROUP BY l.RevenueID, l.ItemID
+), doctor AS (
+    SELECT d.ItemID,
+           (SELECT ISNULL(SUM(l.Units), 0) FROM lines l WHERE l.RevenueID = 'FD' AND l.ItemID = d.ItemID AND l.Paid = 1 AND l.Part = 'S')
+               AS Shared,
+           CASE WHEN b.Estimated > b.Credited AND b.Estimated > 0 THEN b.Estimated WHEN b.Credited > 0 THEN b.Credited ELSE 0 END
+               AS Benefit
+      FROM doctors d
+     CROSS APPLY (SELECT ISNULL((SELECT CAST(ROUND(SUM(e.Benefit) * 10000, 0) AS BIGINT) FROM Medicare.dbo.vwMedPHICEstimate e
+                                  WHERE e.IDNum = @IDNum AND e.BenefitGroup = 'PF' AND e.DoctorID = d.ItemID), 0) AS Estimated,
+                         ISNULL((SELECT p.Units FROM credits p WHERE p.ItemID = d.ItemID), 0) AS Credited) b
+), feeDiscount AS (
+    SELECT f.RevenueID, f.DoctorID, f.Charged, f.Fee, x.Benefit,
+           CASE WHEN f.RevenueID = 'VT' THEN 1 ELSE 0 END AS IsVat,
+           CASE WHEN f.RevenueID = 'VT' THEN f.Vat WHEN a.Least > 0 THEN a.Least ELSE 0 END AS Discount
+      FROM (SELECT f.*, ISNULL(SUM(CASE WHEN f.RevenueID = 'VT' OR f.Fee < 0 THEN 0 ELSE f.Fee END)
+                                   OVER (PARTITION BY f.DoctorID ORDER BY f.RevenueID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+                           AS Before
+              FROM fees f) f
+      JOIN doctor x ON x.ItemID = f.DoctorID
+     CROSS APPLY (SELECT CASE WHEN x.Shared - f.Before < f.Fee THEN x.Shared - f.Before ELSE f.Fee END AS Least) a
+), feeRest AS (
+    SELECT d.*, CASE WHEN d.IsVat = 1 OR d.Fee - d.Discount < 0 THEN 0 ELSE d.Fee - d.Discount END AS Rest
+      FROM feeDiscount d
+), feePHIC AS (
+    SELECT r.RevenueID, r.DoctorID, r.Charged, r.Discount,
+           CASE WHEN r.IsVat = 1 OR a.Part <= 0 THEN 0 WHEN a.Part > r.Rest THEN r.Rest ELSE a.Part END AS PHIC
+      FROM (SELECT r.*, ISNULL(SUM(r.Rest) OVER (PARTITION BY r.DoctorID ORDER BY r.RevenueID
+                                                ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Before
+              FROM feeRest r) r
+     CROSS APPLY (SELECT r.Benefit - r.Before AS Part) a
+)
+SELECT RevenueID, DoctorID, Charged AS ChargeUnits, Discount AS DiscountUnits, PHIC AS PHICUnits, Room AS RoomUnits FROM hospital
+UNION ALL
+SELECT RevenueID, DoctorID, Charged, Discount, PHIC,
+       CASE WHEN Charged - Discount - PHIC > 0 THEN Charged - Discount - PHIC ELSE 0 END
+  FROM feePHIC;
 GO
 
 -- What each account of an admission's or visit's split owes, one row per slot (0, 1, 2, 4, 5:
@@ -1275,7 +1182,7 @@ GO
 -- A department's shares of a stay's bill (the HMO's or company's shares of the group windows, or the
 -- shares and personal parts of the item windows; a doctor's fee per doctor) are held within what its
 -- discount, the VAT exempted with it and PhilHealth, estimated or credited, leave of its charges
--- (fn_ShareRoom), for every writer of the stored shares. Where the table tells the item windows'
+-- (fn_ShareRooms), for every writer of the stored shares. Where the table tells the item windows'
 -- rows apart (Detailed), each window's rows are summed apart, and a write is checked against the rows
 -- of the windows it wrote. The trigger is made from a text so that a suite's table without Detailed
 -- takes it too; that text is a batch of its own.
@@ -1300,7 +1207,9 @@ BEGIN
              WHERE EXISTS (SELECT 1 FROM (SELECT IDNum, RevenueID, {kind} AS Kind FROM inserted) i
                             WHERE i.IDNum = h.IDNum AND i.RevenueID = h.RevenueID AND i.Kind = h.Kind)
              GROUP BY h.IDNum, h.RevenueID, h.Kind, h.DoctorID) s
-     CROSS APPLY (SELECT dbo.fn_ShareRoom(s.IDNum, s.RevenueID, s.DoctorID) AS Room) r
+     CROSS APPLY (SELECT CAST(CAST(ISNULL((SELECT x.RoomUnits FROM dbo.fn_ShareRooms(s.IDNum) x
+                                           WHERE x.RevenueID = s.RevenueID AND x.DoctorID = s.DoctorID), 0) AS DECIMAL(19, 0)) / 10000
+                              AS MONEY) AS Room) r
      WHERE s.Share > r.Room;
     IF @Message IS NOT NULL
         THROW 50000, @Message, 1;
@@ -1383,7 +1292,7 @@ GO
 -- discounts, PhilHealth and HMO credits, before payments: vwBillStayLines), so that the primary
 -- account would owe less than nothing; or a department's HMO/Comp shares (tbBillHMOCharges, per
 -- window kind; a doctor's fee per doctor) are more than what its discount, the VAT exempted with it
--- and PhilHealth, estimated or credited, leave of its charges (fn_ShareRoom). Saved within the bill,
+-- and PhilHealth, estimated or credited, leave of its charges (fn_ShareRooms). Saved within the bill,
 -- a share falls out of it when a discount or a PhilHealth estimate is saved or a charge reversed
 -- afterwards: the bill does not close until the split or the shares are saved again (the guard of
 -- ledger-guard.sql). Made from a text, as the trigger on tbBillHMOCharges is, so that a suite's table
@@ -1427,7 +1336,9 @@ BEGIN
                               FROM dbo.tbBillHMOCharges t
                              WHERE t.IDNum = @IDNum) h
                      GROUP BY h.RevenueID, h.Kind, h.DoctorID) s
-             CROSS APPLY (SELECT dbo.fn_ShareRoom(@IDNum, s.RevenueID, s.DoctorID) AS Room) r
+             CROSS APPLY (SELECT CAST(CAST(ISNULL((SELECT x.RoomUnits FROM dbo.fn_ShareRooms(@IDNum) x
+                                                   WHERE x.RevenueID = s.RevenueID AND x.DoctorID = s.DoctorID), 0)
+                                           AS DECIMAL(19, 0)) / 10000 AS MONEY) AS Room) r
              WHERE s.Share > r.Room
              ORDER BY s.RevenueID, s.DoctorID);
 END;';
@@ -1442,7 +1353,7 @@ GO
 -- the ledger holds of its line (its revenue code, or its item when the share names one), and the
 -- second HMO's never exceeds what the primary leaves. A department's shares together (a doctor's fee
 -- per doctor) are held within what its discount, the VAT exempted with it and PhilHealth, estimated
--- or credited, leave of its charges (fn_ShareRoom), its lines in the order saved, the primary's share
+-- or credited, leave of its charges (fn_ShareRooms), its lines in the order saved, the primary's share
 -- of a line before the second HMO's. CreditedUnits: what the ledger already credited to the account
 -- ('HM' credit lines under its account, the primary's the one its shares name or else the bill's;
 -- those that name no account are the primary's, and every one but the second HMO's while neither
@@ -1467,7 +1378,8 @@ SELECT H.IDNum, {H.Detailed} AS Detailed, s.Slot, s.AccountNum, H.LineID, H.Reve
  CROSS APPLY (SELECT CASE WHEN p.SecondaryUnits <= 0 OR c.ChargeUnits - pc.PrimaryClaim <= 0 THEN 0
                           WHEN p.SecondaryUnits > c.ChargeUnits - pc.PrimaryClaim THEN c.ChargeUnits - pc.PrimaryClaim
                           ELSE p.SecondaryUnits END AS SecondaryClaim) sc
- CROSS APPLY (SELECT CAST(ROUND(dbo.fn_ShareRoom(H.IDNum, H.RevenueID, CASE WHEN p.Part = ''F'' THEN H.ItemID ELSE '''' END) * 10000, 0) AS BIGINT)
+ CROSS APPLY (SELECT ISNULL((SELECT x.RoomUnits FROM dbo.fn_ShareRooms(H.IDNum) x
+                              WHERE x.RevenueID = H.RevenueID AND x.DoctorID = CASE WHEN p.Part = ''F'' THEN H.ItemID ELSE '''' END), 0)
                      - ISNULL((SELECT SUM(xp.Claim + xs.Claim)
                                  FROM dbo.tbBillHMOCharges X
                                 CROSS APPLY (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0) AS ChargeUnits

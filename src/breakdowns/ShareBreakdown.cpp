@@ -360,16 +360,32 @@ void ShareBreakdown::LoadHospitalChargeGrid()
     loadHospitalRooms();
 }
 
+namespace {
+
+QString roomKey(const QString &revenue, const QString &doctor) { return revenue.trimmed().toUpper() + u'\n' + doctor.trimmed().toUpper(); }
+
+// What each department of the stay leaves for its shares (a doctor's fee per doctor), worked once
+// for the whole stay (fn_ShareRooms); a department the stay has no line of leaves nothing.
+QHash<QString, Money> readShareRooms(const QString &admission)
+{
+    QHash<QString, Money> rooms;
+    db::Recordset rs = core::userConnection().execute(
+        db::Statement("select RevenueID, DoctorID, RoomUnits / 10000.0 as Room from Billing.dbo.fn_ShareRooms(?)").arg(admission));
+    for (; !rs.eof(); rs.moveNext())
+        rooms.insert(roomKey(rs.text(QStringLiteral("RevenueID")), rs.text(QStringLiteral("DoctorID"))), rs.money(QStringLiteral("Room")));
+    return rooms;
+}
+
+} // namespace
+
 void ShareBreakdown::loadHospitalRooms()
 {
-    db::Connection &c = core::userConnection();
+    const QHash<QString, Money> rooms = readShareRooms(m_admissionNumber);
     for (int r = 1; r < grdHospCharges->Rows(); ++r) {
         const QString code = grdHospCharges->GetText(r, m_hc.revenue).trimmed();
         if (code.isEmpty() || m_hospitalRoom.contains(code.toUpper()))
             continue;
-        const db::Recordset rs =
-            c.execute(db::Statement("select Billing.dbo.fn_ShareRoom(?, ?, '') as Room").arg(m_admissionNumber).arg(code));
-        m_hospitalRoom.insert(code.toUpper(), rs.eof() ? Money() : rs.money(QStringLiteral("Room")));
+        m_hospitalRoom.insert(code.toUpper(), rooms.value(roomKey(code, QString())));
     }
     for (int r = 1; r < grdHospCharges->Rows(); ++r) {
         if (!grdHospCharges->GetText(r, m_hc.revenue).trimmed().isEmpty() && !grdHospCharges->GetText(r, m_hc.excess).isEmpty())
@@ -407,10 +423,10 @@ Money ShareBreakdown::hospitalExcess(int row) const
 Money ShareBreakdown::hospitalBillAfterDeductions() const
 {
     const db::Recordset rs = core::userConnection().execute(
-        db::Statement("select isnull(sum(l.Amount - Billing.dbo.fn_ShareDiscount(?, l.RevenueID, '') "
-                      "- Billing.dbo.fn_SharePHIC(?, l.RevenueID, '')), 0) as Bill "
-                      "from (select RevenueID, sum(Amount) as Amount from Billing..tbBillDailyBill "
-                      "where IDNum = ? and Lgrp = 'H' group by RevenueID) l")
+        db::Statement("select isnull((select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and Lgrp = 'H'), 0) "
+                      "- isnull((select sum(r.DiscountUnits + r.PHICUnits) from Billing.dbo.fn_ShareRooms(?) r "
+                      "where r.DoctorID = '' and r.RevenueID in (select b.RevenueID from Billing..tbBillDailyBill b "
+                      "where b.IDNum = ? and b.Lgrp = 'H')), 0) / 10000.0 as Bill")
             .arg(m_admissionNumber)
             .arg(m_admissionNumber)
             .arg(m_admissionNumber));
@@ -501,7 +517,7 @@ void ShareBreakdown::ComputeGroupSubtotal(const QString &code)
     auto s = groupSubtotal(hospitalCells(), grdHospCharges->Rows(), code, m_hc);
     if (!s || s->headerRow == 0)
         return;
-    // What the category's departments leave for the shares (fn_ShareRoom): the category's PhilHealth
+    // What the category's departments leave for the shares (fn_ShareRooms): the category's PhilHealth
     // may fall on a package's lines outside it.
     Money left;
     bool known = true;
@@ -760,7 +776,7 @@ bool ShareBreakdown::typedAmountsHold()
 }
 
 // A department's shares (every account's; a doctor's fee per doctor) stay within what its discount,
-// the VAT exempted with it and PhilHealth leave of its charges (fn_ShareRoom): the database refuses
+// the VAT exempted with it and PhilHealth leave of its charges (fn_ShareRooms): the database refuses
 // more, and the clerk is told which one before anything is written.
 bool ShareBreakdown::sharesWithinRoom()
 {
@@ -787,13 +803,11 @@ bool ShareBreakdown::sharesWithinRoom()
     };
     add(grdHospCharges, m_hc.revenue, m_hc.description, -1, -1, m_hc.share, m_hc.share2);
     add(grdProfFee, m_fc.revenue, m_fc.description, m_fc.item, m_fc.amount, m_fc.share, m_fc.share2);
-    db::Connection &c = core::userConnection();
+    const QHash<QString, Money> rooms = readShareRooms(m_admissionNumber);
     for (const Department &d : std::as_const(departments)) {
         if (d.shares <= Money())
             continue;
-        const db::Recordset rs = c.execute(
-            db::Statement("select Billing.dbo.fn_ShareRoom(?, ?, ?) as Room").arg(m_admissionNumber).arg(d.revenue).arg(d.doctor));
-        const Money room = rs.eof() ? Money() : rs.money(QStringLiteral("Room"));
+        const Money room = rooms.value(roomKey(d.revenue, d.doctor));
         if (d.shares <= room)
             continue;
         ui::msgBox(QStringLiteral("The HMO/Comp share of %1 (%2) is more than what the discount and PhilHealth leave of its charges (%3).")

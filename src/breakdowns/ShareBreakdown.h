@@ -174,7 +174,7 @@ private:
     void loadSecondaryAccount();
     void incrementalChanged();
 
-    // What each hospital department leaves for its shares (fn_ShareRoom), by revenue code, read at
+    // What each hospital department leaves for its shares (fn_ShareRooms), by revenue code, read at
     // load; a row's excess is that less the shares of the department's rows, an item's no more than
     // its own charges less its shares. A package deal's lines leave their part of what the package
     // leaves as a whole, which their amount less their discount and PhilHealth may not show.

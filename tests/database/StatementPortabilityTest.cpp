@@ -458,7 +458,11 @@ QHash<QString, EmbeddedObject> embeddedObjects()
             continue;
         if (parts[0] == QLatin1String("procedures") || parts[0] == QLatin1String("functions")) {
             const QString name = QFileInfo(path).fileName().section(QLatin1Char('.'), 0, 0);
-            objects.insert(name.toLower(), {db + QStringLiteral("..") + name, parts[0].chopped(1)});
+            // A table function is read as a view is (SELECT), a scalar one called (EXECUTE).
+            static const QRegularExpression table(QStringLiteral("^--\\s*RETURNS\\s+TABLE\\b"),
+                                                  QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+            const bool tableFunction = parts[0] == QLatin1String("functions") && table.match(readAll(database.filePath(path))).hasMatch();
+            objects.insert(name.toLower(), {db + QStringLiteral("..") + name, tableFunction ? QStringLiteral("table function") : parts[0].chopped(1)});
             continue;
         }
         for (auto it = created.globalMatch(readAll(database.filePath(path))); it.hasNext();) {

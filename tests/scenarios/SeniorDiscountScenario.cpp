@@ -1135,6 +1135,79 @@ TEST(SeniorDiscountScenario, APackageDealIsPaidOnceByTheDiscountPhilHealthAndThe
     }
 }
 
+// Two HMOs share one stay of several codes with a package deal (the package table's senior stay with
+// the items above the deal): what the discount and PhilHealth leave of the laboratory's package line
+// (1,092.86) and of room and board (471.43) is read once for the stay, and each department's lines
+// share it in the order saved, the primary's part of a line before the second HMO's.
+TEST(SeniorDiscountScenario, TwoHmosShareWhatThePackageAndRoomLeaveInTheOrderSaved)
+{
+    SeniorDay day;
+    const QString id = QStringLiteral("281314");
+    day.hmoStay(id, true, QStringLiteral("PKG004"));
+    day.run(QStringLiteral("insert into Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate) "
+                           "values ('%1', 'PKG004', 'LB', 'LB001', 280, 'C940', '2026-03-15 10:00:00'), "
+                           "('%1', 'PKG004', 'LB', 'LB006', 6800, 'C940', '2026-03-15 10:00:00'), "
+                           "('%1', 'PKG004', 'XR', 'XR001', 350, 'C940', '2026-03-15 10:00:00')").arg(id));
+    day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, "
+                           "DrCr, Lgrp, PackageMarker, PackageID, TransDate) values "
+                           "('I', '%1', '100362', 'C940', 'LB', 'LB001', 1, 280, 'D', 'H', '', '', '2026-03-15 10:00:00'), "
+                           "('I', '%1', '100362', 'C940', 'LB', 'LB006', 8, 6800, 'D', 'H', '', '', '2026-03-15 10:00:00'), "
+                           "('I', '%1', '100362', 'C940', 'XR', 'XR001', 1, 350, 'D', 'H', '', '', '2026-03-15 10:00:00'), "
+                           "('I', '%1', '100362', 'C941', 'RB', '', 1, 1500, 'D', 'H', '', '', '2026-03-15 10:00:00'), "
+                           "('I', '%1', '100362', 'C942', 'PK', '', 1, 1300, 'D', 'H', 'PK', 'PKG004', '2026-03-15 10:00:00'), "
+                           "('I', '%1', '100362', 'C942', 'EP', '', 1, -2230, 'D', 'H', 'PK', 'PKG004', '2026-03-15 10:00:00')")
+                .arg(id));
+    const Case c{"two HMOs", Place::InPatientWindow, "281314", "CF", Lines::Pharmacy, "", "", ""};
+    stay::StayScreen *s = day.openScreen(c);
+    ASSERT_TRUE(s) << day.prompter.lastText().toStdString();
+    day.discountInWindow(s, "CF");
+    ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    day.printedWithEstimate(s);
+
+    // Every department's room at once, as the guard and the closing read it.
+    const auto room = [&](const char *code) {
+        const db::Recordset rs = day.db().execute(
+            db::Statement("select RoomUnits from Billing.dbo.fn_ShareRooms(?) where RevenueID = ? and DoctorID = ''").arg(id).arg(QLatin1String(code)));
+        return rs.eof() ? Money() : Money::fromUnits(rs.value(0).toLongLong());
+    };
+    EXPECT_EQ(room("LB"), money("1092.86"));
+    EXPECT_EQ(room("RB"), money("471.43"));
+    EXPECT_EQ(room("LB") + room("XR") + room("PK") + room("EP"), money("1442.86"));
+
+    // Saved in order: the laboratory's line whole, the second HMO its rest; room and board over
+    // three lines, the last one's second share up to what is left.
+    day.run(QStringLiteral("insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAccount, SecondaryAccount, PrimaryAmount, "
+                           "SecondaryAmount, TransDate) values "
+                           "('%1', 'LB', '', 'H0004', 'H0005', 600, 492.86, '2026-03-16 09:00:00'), "
+                           "('%1', 'RB', '', 'H0004', 'H0005', 300, 0, '2026-03-16 09:00:00'), "
+                           "('%1', 'RB', '', 'H0004', 'H0005', 100, 71.43, '2026-03-16 09:00:00')")
+                .arg(id));
+    const db::Recordset shares = day.db().execute(
+        db::Statement("select Slot, RevenueID, Share, Owed from Billing..vwBillHMOShares where IDNum = ? order by Slot, LineID").arg(id));
+    QStringList read;
+    for (db::Recordset rs = shares; !rs.eof(); rs.moveNext())
+        read << QStringLiteral("%1 %2 %3 %4").arg(rs.text(QStringLiteral("Slot")), rs.text(QStringLiteral("RevenueID")),
+                                                   rs.money(QStringLiteral("Share")).toString(2), rs.money(QStringLiteral("Owed")).toString(2));
+    EXPECT_EQ(read, (QStringList{QStringLiteral("1 LB 600.00 600.00"), QStringLiteral("1 RB 300.00 300.00"), QStringLiteral("1 RB 100.00 100.00"),
+                                 QStringLiteral("2 LB 492.86 492.86"), QStringLiteral("2 RB 71.43 71.43")}));
+
+    // A centavo more on either department is refused by every writer, naming what it leaves.
+    for (const char *code : {"LB", "RB"}) {
+        try {
+            day.run(QStringLiteral("insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAccount, PrimaryAmount, TransDate) "
+                                   "values ('%1', '%2', '', 'H0004', 0.01, '2026-03-16 10:00:00')")
+                        .arg(id, QLatin1String(code)));
+            ADD_FAILURE() << code << ": a share above what the department leaves was stored";
+        } catch (const db::DbError &e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("(%1)").arg(core::regionalAmount(room(code))))) << e.description().toStdString();
+        }
+    }
+
+    // The closing finds the shares within the bill and closes it.
+    testing_support::clickOn(s->optionButton(3));  // Discharge (Close Bill)
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+}
+
 // Money paid out or promised is worked from the bill as the law has it. A senior in-patient: PH001
 // 10 x 757.90 (7,579.00), a deposit, her discount saved in the window (VAT 812.04, 20 % 1,353.39:
 // 5,413.57). Five units taken back after it (-3,789.50) leave it stale: the bill the stale discount

@@ -5,7 +5,7 @@
 -- discounts, PhilHealth and HMO credits, before payments: vwBillStayLines), so that the primary
 -- account would owe less than nothing; or a department's HMO/Comp shares (tbBillHMOCharges, per
 -- window kind; a doctor's fee per doctor) are more than what its discount, the VAT exempted with it
--- and PhilHealth, estimated or credited, leave of its charges (fn_ShareRoom). Saved within the bill,
+-- and PhilHealth, estimated or credited, leave of its charges (fn_ShareRooms, read once). Saved within the bill,
 -- a share falls out of it when a discount or a PhilHealth estimate is saved or a charge reversed
 -- afterwards: the bill does not close until the split or the shares are saved again.
 -- The figures are written from the exact ten-thousandths, to the centavo (half away from zero), as
@@ -28,8 +28,11 @@ WITH m AS (
            coalesce(CAST(round(SUM(CASE WHEN Part = 'F' THEN Due END) * 10000) AS INTEGER), 0) AS Professional
       FROM vwBillStayLines
      WHERE IDNum = ?1 AND Kind <> 'Payment'
+), rooms AS MATERIALIZED (
+    SELECT RevenueID, DoctorID, RoomUnits FROM fn_ShareRooms(?1)
 ), hmo AS (
-    SELECT s.RevenueID, s.Units, CAST(round(fn_ShareRoom(?1, s.RevenueID, s.DoctorID) * 10000) AS INTEGER) AS Room
+    SELECT s.RevenueID, s.Units,
+           coalesce((SELECT r.RoomUnits FROM rooms r WHERE r.RevenueID = s.RevenueID AND r.DoctorID = s.DoctorID), 0) AS Room
       FROM (SELECT h.RevenueID, h.Detailed, h.DoctorID, SUM(CAST(round((h.PrimaryAmount + h.SecondaryAmount) * 10000) AS INTEGER)) AS Units
               FROM (SELECT S.*, CASE WHEN S.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F
                                                                       WHERE F.IDNum = S.IDNum AND F.Lgrp = 'F' AND F.ItemID = S.ItemID)
@@ -37,7 +40,7 @@ WITH m AS (
                       FROM tbBillHMOCharges S
                      WHERE S.IDNum = ?1) h
              GROUP BY h.RevenueID, h.Detailed, h.DoctorID) s
-     WHERE s.Units > CAST(round(fn_ShareRoom(?1, s.RevenueID, s.DoctorID) * 10000) AS INTEGER)
+     WHERE s.Units > coalesce((SELECT r.RoomUnits FROM rooms r WHERE r.RevenueID = s.RevenueID AND r.DoctorID = s.DoctorID), 0)
      ORDER BY s.RevenueID, s.DoctorID
      LIMIT 1
 )

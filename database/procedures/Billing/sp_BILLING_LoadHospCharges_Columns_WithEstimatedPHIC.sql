@@ -1,7 +1,12 @@
 -- As sp_BILLING_LoadHospCharges_Columns, with the stay's stored PhilHealth estimate as the benefit of
 -- each category.
 -- @IDNum VARCHAR(15)
-WITH lines AS (
+WITH rooms AS MATERIALIZED (
+    -- What the share rule leaves of each department, worked once for the stay.
+    SELECT RevenueID, DoctorID, DiscountUnits, PHICUnits FROM fn_ShareRooms(@IDNum)
+), shares AS MATERIALIZED (
+    SELECT Detailed, Slot, RevenueID, ItemID, Share FROM Billing.vwBillHMOShares WHERE IDNum = @IDNum
+), lines AS (
     SELECT b.RevenueID, sum(b.Amount) AS Amount
       FROM Billing.tbBillDailyBill b
      WHERE b.IDNum = @IDNum AND b.Lgrp = 'H' AND b.DrCr = 'D'
@@ -21,11 +26,11 @@ WITH lines AS (
         SELECT Category, Amount FROM estimate
     ) GROUP BY Category
 ), detail AS (
-    SELECT r.MedicareType AS MedicareType, '0' AS TransType, fn_SharePHIC(@IDNum, l.RevenueID, '') AS PHIC, l.RevenueID,
+    SELECT r.MedicareType AS MedicareType, '0' AS TransType, coalesce((SELECT x.PHICUnits FROM rooms x WHERE x.RevenueID = l.RevenueID AND x.DoctorID = ''), 0) / 10000.0 AS PHIC, l.RevenueID,
            ifnull(r.Revenue, l.RevenueID) AS Description, l.Amount,
-           fn_ShareDiscount(@IDNum, l.RevenueID, '') AS Discount,
-           ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = ''), 0) AS hmo,
-           ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = ''), 0) AS hmo2,
+           coalesce((SELECT x.DiscountUnits FROM rooms x WHERE x.RevenueID = l.RevenueID AND x.DoctorID = ''), 0) / 10000.0 AS Discount,
+           ifnull((SELECT sum(v.Share) FROM shares v WHERE v.Detailed = 0 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = ''), 0) AS hmo,
+           ifnull((SELECT sum(v.Share) FROM shares v WHERE v.Detailed = 0 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = ''), 0) AS hmo2,
            '' AS ItemID, 'D' AS DrCr, 'H' AS LGRP
       FROM lines l
       LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID

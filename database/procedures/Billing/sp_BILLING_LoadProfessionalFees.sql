@@ -1,10 +1,15 @@
 -- The professional-fee lines of an admission, one per fee code and doctor. Payment: what was paid on
 -- the doctor's fees, shown on the doctor's first line. Discount: his share of the discount ('FD'), or
--- on his VAT line the VAT exempted with it (fn_ShareDiscount); PHIC: PhilHealth's part of the line,
--- estimated or credited (fn_SharePHIC). hmo and hmo2: the shares a group window saved for the line as they
+-- on his VAT line the VAT exempted with it (fn_ShareRooms); PHIC: PhilHealth's part of the line,
+-- estimated or credited (fn_ShareRooms). hmo and hmo2: the shares a group window saved for the line as they
 -- stand (vwBillHMOShares: in force, within what the discount and PhilHealth leave of the fee), 0 when none.
 -- @IDNum VARCHAR(15)
-WITH lines AS (
+WITH rooms AS MATERIALIZED (
+    -- What the share rule leaves of each department, worked once for the stay.
+    SELECT RevenueID, DoctorID, DiscountUnits, PHICUnits FROM fn_ShareRooms(@IDNum)
+), shares AS MATERIALIZED (
+    SELECT Detailed, Slot, RevenueID, ItemID, Share FROM Billing.vwBillHMOShares WHERE IDNum = @IDNum
+), lines AS (
     SELECT b.RevenueID, b.ItemID, sum(b.Amount) AS Amount
       FROM Billing.tbBillDailyBill b
      WHERE b.IDNum = @IDNum AND b.Lgrp = 'F'
@@ -18,9 +23,9 @@ SELECT l.RevenueID,
        CASE WHEN f.ItemID IS NULL THEN 0 ELSE
            ifnull((SELECT sum(p.Amount) FROM Billing.tbBillDailyBill p
                     WHERE p.IDNum = @IDNum AND p.DrCr = 'P' AND p.Lgrp = 'S' AND p.ItemID = l.ItemID), 0) END AS Payment,
-       l.Amount, fn_ShareDiscount(@IDNum, l.RevenueID, l.ItemID) AS Discount, fn_SharePHIC(@IDNum, l.RevenueID, l.ItemID) AS PHIC,
-       ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo,
-       ifnull((SELECT sum(v.Share) FROM Billing.vwBillHMOShares v WHERE v.IDNum = @IDNum AND v.Detailed = 0 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo2,
+       l.Amount, coalesce((SELECT x.DiscountUnits FROM rooms x WHERE x.RevenueID = l.RevenueID AND x.DoctorID = l.ItemID), 0) / 10000.0 AS Discount, coalesce((SELECT x.PHICUnits FROM rooms x WHERE x.RevenueID = l.RevenueID AND x.DoctorID = l.ItemID), 0) / 10000.0 AS PHIC,
+       ifnull((SELECT sum(v.Share) FROM shares v WHERE v.Detailed = 0 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo,
+       ifnull((SELECT sum(v.Share) FROM shares v WHERE v.Detailed = 0 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo2,
        l.ItemID, 'P' AS DrCr, 'F' AS LGRP
   FROM lines l
   LEFT JOIN firsts f ON f.ItemID = l.ItemID AND f.RevenueID = l.RevenueID

@@ -1239,6 +1239,258 @@ void EmbeddedBackend::callFunction(sqlite3_context *ctx, int argc, sqlite3_value
     }
 }
 
+// A table-valued function written in SQL: an eponymous virtual table whose rows are those of the
+// function's statement, its parameters hidden columns given by equality (`FROM fn_X(?)`, or
+// `fn_X(t.col)` after the table that names the value), as the server's inline table functions are.
+struct RoutineTableModule {
+    struct Table {
+        sqlite3_vtab base;
+        EmbeddedBackend::FunctionSlot *slot;
+        int columns;
+    };
+    struct Cursor {
+        sqlite3_vtab_cursor base;
+        sqlite3_stmt *st;
+        bool own;
+        bool eof;
+        sqlite3_int64 row;
+        QVector<SqlValue> arguments;
+    };
+
+    static int fail(sqlite3_vtab *vt, const QString &message)
+    {
+        sqlite3_free(vt->zErrMsg);
+        vt->zErrMsg = sqlite3_mprintf("%s", message.toUtf8().constData());
+        return SQLITE_ERROR;
+    }
+
+    // The declared columns counted at the top level (a type's length has commas of its own).
+    static int countColumns(const QString &columns)
+    {
+        int depth = 0;
+        int count = columns.trimmed().isEmpty() ? 0 : 1;
+        for (const QChar ch : columns) {
+            if (ch == u'(')
+                ++depth;
+            else if (ch == u')')
+                --depth;
+            else if (ch == u',' && depth == 0)
+                ++count;
+        }
+        return count;
+    }
+
+    static int connect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out, char **error)
+    {
+        auto *slot = static_cast<EmbeddedBackend::FunctionSlot *>(aux);
+        QString schema = QStringLiteral("CREATE TABLE x(") + slot->routine->tableColumns;
+        for (const RoutineParameter &p : slot->routine->parameters)
+            schema += QStringLiteral(", \"%1\" HIDDEN").arg(p.name.mid(1));
+        schema += u')';
+        const int rc = sqlite3_declare_vtab(db, schema.toUtf8().constData());
+        if (rc != SQLITE_OK) {
+            *error = sqlite3_mprintf("The function '%s' declares columns that cannot be read.", slot->routine->name.toUtf8().constData());
+            return rc;
+        }
+        auto *table = new Table{};
+        table->slot = slot;
+        table->columns = countColumns(slot->routine->tableColumns);
+        *out = &table->base;
+        return SQLITE_OK;
+    }
+
+    static int disconnect(sqlite3_vtab *vt)
+    {
+        sqlite3_free(vt->zErrMsg);
+        delete reinterpret_cast<Table *>(vt);
+        return SQLITE_OK;
+    }
+
+    // Every parameter without a default must be given by equality; the plan that gives them is cheap.
+    static int bestIndex(sqlite3_vtab *vt, sqlite3_index_info *info)
+    {
+        const auto *table = reinterpret_cast<Table *>(vt);
+        const QVector<RoutineParameter> &parameters = table->slot->routine->parameters;
+        QVector<int> given(parameters.size(), -1);
+        for (int i = 0; i < info->nConstraint; ++i) {
+            const auto &c = info->aConstraint[i];
+            const int p = c.iColumn - table->columns;
+            if (p >= 0 && p < parameters.size() && c.op == SQLITE_INDEX_CONSTRAINT_EQ && c.usable)
+                given[p] = i;
+        }
+        int mask = 0;
+        int argument = 0;
+        for (int p = 0; p < parameters.size(); ++p) {
+            if (given[p] >= 0) {
+                info->aConstraintUsage[given[p]].argvIndex = ++argument;
+                info->aConstraintUsage[given[p]].omit = 1;
+                mask |= 1 << p;
+            } else if (!parameters[p].hasDefault) {
+                return SQLITE_CONSTRAINT;
+            }
+        }
+        info->idxNum = mask;
+        info->estimatedCost = 10;
+        info->estimatedRows = 25;
+        return SQLITE_OK;
+    }
+
+    static int open(sqlite3_vtab *, sqlite3_vtab_cursor **out)
+    {
+        auto *cursor = new Cursor{};
+        cursor->eof = true;
+        *out = &cursor->base;
+        return SQLITE_OK;
+    }
+
+    static void release(Cursor *cursor)
+    {
+        if (!cursor->st)
+            return;
+        if (cursor->own) {
+            sqlite3_finalize(cursor->st);
+        } else {
+            sqlite3_reset(cursor->st);
+            sqlite3_clear_bindings(cursor->st);
+            reinterpret_cast<Table *>(cursor->base.pVtab)->slot->statementTaken = false;
+        }
+        cursor->st = nullptr;
+    }
+
+    static int close(sqlite3_vtab_cursor *cur)
+    {
+        auto *cursor = reinterpret_cast<Cursor *>(cur);
+        release(cursor);
+        delete cursor;
+        return SQLITE_OK;
+    }
+
+    static int step(Cursor *cursor)
+    {
+        const int rc = sqlite3_step(cursor->st);
+        if (rc == SQLITE_ROW) {
+            ++cursor->row;
+            return SQLITE_OK;
+        }
+        cursor->eof = true;
+        if (rc == SQLITE_DONE)
+            return SQLITE_OK;
+        return fail(cursor->base.pVtab, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(cursor->st))));
+    }
+
+    static int filter(sqlite3_vtab_cursor *cur, int mask, const char *, int argc, sqlite3_value **argv)
+    {
+        auto *cursor = reinterpret_cast<Cursor *>(cur);
+        auto *table = reinterpret_cast<Table *>(cur->pVtab);
+        EmbeddedBackend::FunctionSlot *slot = table->slot;
+        release(cursor);
+        cursor->eof = false;
+        cursor->row = 0;
+        try {
+            QVector<SqlValue> given;
+            int a = 0;
+            for (int p = 0; p < slot->routine->parameters.size(); ++p) {
+                if (mask & (1 << p))
+                    given.push_back(a < argc ? valueOf(argv[a++]) : SqlValue::null());
+                else
+                    given.push_back(slot->routine->parameters[p].defaultValue);
+            }
+            cursor->arguments = slot->routine->completeArguments(given);
+            EmbeddedBackend *b = slot->backend;
+            if (slot->statement && !slot->statementTaken) {
+                cursor->st = slot->statement;
+                cursor->own = false;
+                slot->statementTaken = true;
+            } else {
+                const QByteArray body = slot->routine->body.toUtf8();
+                sqlite3_stmt *fresh = nullptr;
+                if (sqlite3_prepare_v3(b->m_db, body.constData(), int(body.size()), SQLITE_PREPARE_PERSISTENT, &fresh, nullptr) != SQLITE_OK
+                    || !fresh) {
+                    sqlite3_finalize(fresh);
+                    throw DbError(QStringLiteral("The function '%1' cannot be prepared: %2")
+                                      .arg(slot->routine->name, QString::fromUtf8(sqlite3_errmsg(b->m_db))));
+                }
+                if (!slot->statement) {
+                    slot->statement = fresh;
+                    cursor->own = false;
+                    slot->statementTaken = true;
+                } else {
+                    cursor->own = true;
+                }
+                cursor->st = fresh;
+            }
+            b->bindArguments(cursor->st, argumentIndexes(cursor->st, slot->routine->parameters), cursor->arguments);
+        } catch (const DbError &e) {
+            cursor->eof = true;
+            return fail(cur->pVtab, e.description());
+        }
+        return step(cursor);
+    }
+
+    static int next(sqlite3_vtab_cursor *cur) { return step(reinterpret_cast<Cursor *>(cur)); }
+
+    static int eof(sqlite3_vtab_cursor *cur) { return reinterpret_cast<Cursor *>(cur)->eof ? 1 : 0; }
+
+    static int column(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int i)
+    {
+        auto *cursor = reinterpret_cast<Cursor *>(cur);
+        const auto *table = reinterpret_cast<Table *>(cur->pVtab);
+        if (i < table->columns) {
+            sqlite3_result_value(ctx, sqlite3_column_value(cursor->st, i));
+            return SQLITE_OK;
+        }
+        const SqlValue &v = cursor->arguments.value(i - table->columns);
+        switch (v.kind()) {
+        case SqlValue::Kind::Null:
+            sqlite3_result_null(ctx);
+            break;
+        case SqlValue::Kind::Text: {
+            const QByteArray utf8 = v.textValue().toUtf8();
+            sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case SqlValue::Kind::Integer:
+            sqlite3_result_int64(ctx, v.integerValue());
+            break;
+        case SqlValue::Kind::Real:
+            sqlite3_result_double(ctx, v.realValue());
+            break;
+        case SqlValue::Kind::Amount:
+            sqlite3_result_double(ctx, v.amountValue().toDouble());
+            break;
+        }
+        return SQLITE_OK;
+    }
+
+    static int rowid(sqlite3_vtab_cursor *cur, sqlite3_int64 *out)
+    {
+        *out = reinterpret_cast<Cursor *>(cur)->row;
+        return SQLITE_OK;
+    }
+
+    static const sqlite3_module *module()
+    {
+        static const sqlite3_module m = [] {
+            sqlite3_module x{};
+            x.iVersion = 0;
+            x.xCreate = nullptr;  // eponymous only
+            x.xConnect = &connect;
+            x.xBestIndex = &bestIndex;
+            x.xDisconnect = &disconnect;
+            x.xDestroy = &disconnect;
+            x.xOpen = &open;
+            x.xClose = &close;
+            x.xFilter = &filter;
+            x.xNext = &next;
+            x.xEof = &eof;
+            x.xColumn = &column;
+            x.xRowid = &rowid;
+            return x;
+        }();
+        return &m;
+    }
+};
+
 void EmbeddedBackend::registerFunctions()
 {
     for (const std::shared_ptr<const Routine> &routine : m_routines.functions()) {
@@ -1246,6 +1498,12 @@ void EmbeddedBackend::registerFunctions()
         slot->backend = this;
         slot->routine = routine;
         const QByteArray name = routine->name.toUtf8();
+        if (!routine->tableColumns.isEmpty()) {
+            if (sqlite3_create_module_v2(m_db, name.constData(), RoutineTableModule::module(), slot.get(), nullptr) != SQLITE_OK)
+                throw DbError(QStringLiteral("The function '%1' cannot be registered.").arg(routine->name));
+            m_functions.push_back(std::move(slot));
+            continue;
+        }
         if (sqlite3_create_function_v2(m_db, name.constData(), -1, SQLITE_UTF8, slot.get(), &EmbeddedBackend::callFunction, nullptr,
                                        nullptr, nullptr) != SQLITE_OK)
             throw DbError(QStringLiteral("The function '%1' cannot be registered.").arg(routine->name));

@@ -173,8 +173,10 @@ private:
         EmbeddedBackend *backend = nullptr;
         std::shared_ptr<const Routine> routine;
         sqlite3_stmt *statement = nullptr;
+        bool statementTaken = false;  // a table function's cursor reads the kept statement
     };
     static void callFunction(::sqlite3_context *ctx, int argc, ::sqlite3_value **argv);
+    friend struct RoutineTableModule;
 
     RoutineCatalog m_routines;
     QStringList m_routineRoots;

@@ -125,6 +125,26 @@ QVector<RoutineParameter> parseRoutineHeader(const QString &text, const QString 
     return params;
 }
 
+QString parseRoutineTableColumns(const QString &text)
+{
+    for (const QString &raw : text.split(u'\n')) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (!line.startsWith(QLatin1String("--")))
+            break;
+        const QString content = line.mid(2).trimmed();
+        if (!content.startsWith(QLatin1String("RETURNS TABLE"), Qt::CaseInsensitive))
+            continue;
+        const qsizetype open = content.indexOf(u'(');
+        const qsizetype close = content.lastIndexOf(u')');
+        if (open < 0 || close <= open)
+            return {};
+        return content.mid(open + 1, close - open - 1).trimmed();
+    }
+    return {};
+}
+
 SqlValue convertToDeclaredType(const SqlValue &value, const QString &declaredType)
 {
     if (value.isNull())
@@ -317,6 +337,7 @@ std::shared_ptr<const Routine> RoutineCatalog::load(const QString &path, const Q
     routine->name = name;
     routine->body = QString::fromUtf8(file.readAll());
     routine->parameters = parseRoutineHeader(routine->body, name);
+    routine->tableColumns = parseRoutineTableColumns(routine->body);
     m_loaded.insert(cacheKey, routine);
     return routine;
 }

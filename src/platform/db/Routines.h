@@ -25,6 +25,9 @@ struct RoutineParameter {
 
 // Reads the parameter lines at the top of a routine file (or a native routine's header text).
 QVector<RoutineParameter> parseRoutineHeader(const QString &text, const QString &routine);
+// The columns a table-valued function declares at the top of its file ("-- RETURNS TABLE (RevenueID
+// VARCHAR(5) COLLATE TSQL, ...)"), as written between the parentheses; empty for a scalar function.
+QString parseRoutineTableColumns(const QString &text);
 
 // A value converted to a parameter's declared type as the server converts an argument: quoted
 // numbers to numbers and money, 'True'/'False' to bit, date texts to the stored date-time form.
@@ -47,6 +50,7 @@ struct Routine {
     QString name;
     QVector<RoutineParameter> parameters;
     QString body;  // SQLite text; the arguments are ?1..?n or @Name
+    QString tableColumns;  // a table-valued function's columns, declared as a table's; empty when scalar
     NativeProcedure nativeProcedure;
     NativeFunction nativeFunction;
 
@@ -55,7 +59,8 @@ struct Routine {
     QVector<SqlValue> completeArguments(const QVector<SqlValue> &given) const;
 };
 
-// The procedures (procedures/<Database>/<name>.sql) and scalar functions (functions/<Database>/<name>.sql)
+// The procedures (procedures/<Database>/<name>.sql) and functions (functions/<Database>/<name>.sql: scalar,
+// or table-valued when the file declares its columns)
 // under one or more script folders, and the native ones. Names match without regard to case.
 class RoutineCatalog {
 public:

@@ -291,6 +291,23 @@ TEST_F(TsqlAdapter, NativeProcedureAndFunctionRunUnderTheirNames)
               QStringLiteral("R\nFIRST"));
 }
 
+// A function that declares its columns answers as a table, its arguments given by value or by a
+// reader's own row, with its parameters' defaults; two readings of it in one statement each keep
+// their own rows, and its text columns compare as declared.
+TEST_F(TsqlAdapter, ATableFunctionAnswersRowsForItsArguments)
+{
+    EXPECT_EQ(query(Statement("select IDNum, Remarks from Billing.dbo.fn_Test_NotesFrom(60)")), QStringLiteral("IDNum|Remarks\n12|first"));
+    EXPECT_EQ(query(Statement("select IDNum from Billing.dbo.fn_Test_NotesFrom(0, 'sec')")), QStringLiteral("IDNum\n13"));
+    EXPECT_EQ(query(Statement("select a.IDNum as A, b.IDNum as B from Billing.dbo.fn_Test_NotesFrom(60) a "
+                              "cross join Billing.dbo.fn_Test_NotesFrom(0) b order by b.IDNum")),
+              QStringLiteral("A|B\n12|12\n12|13"));
+    EXPECT_EQ(query(Statement("select n.IDNum, (select count(*) from Billing.dbo.fn_Test_NotesFrom(n.Amount) f) as Above "
+                              "from Billing..tbNote n order by n.IDNum")),
+              QStringLiteral("IDNum|Above\n12|1\n13|2"));
+    EXPECT_EQ(query(Statement("select IDNum from Billing.dbo.fn_Test_NotesFrom(0) where Remarks = 'FIRST '")), QStringLiteral("IDNum\n12"));
+    EXPECT_THROW(db->execute(Statement("select IDNum from Billing.dbo.fn_Test_NotesFrom(0, 'a', 'b')")), db::DbError);
+}
+
 TEST_F(TsqlAdapter, UpdateAndDeleteOverAJoinChangeOnlyTheJoinedRows)
 {
     db.run(QStringLiteral(

@@ -1,0 +1,77 @@
+-- @IDNum VARCHAR(15)
+-- RETURNS TABLE (Detailed INTEGER, Slot INTEGER, AccountNum VARCHAR(15) COLLATE TSQL, LineID INTEGER, RevenueID VARCHAR(5) COLLATE TSQL, ItemID VARCHAR(20) COLLATE TSQL, Part VARCHAR(1), ChargeUnits INTEGER, ShareUnits INTEGER, CreditedUnits INTEGER, DueUnits INTEGER, OwedUnits INTEGER)
+-- One stay's HMO/Comp shares in force (the window kind saved last), one row per stored line and
+-- account (Slot 1 the primary, 2 the second HMO), in ten-thousandths; vwBillHMOShareLines,
+-- vwBillHMOShareDue and vwBillHMOShares read it per stay. A share never exceeds what the ledger holds
+-- of its line (its revenue code, or its item when the share names one), the second HMO's never what
+-- the primary leaves; a department's shares together (a doctor's fee per doctor) are held within what
+-- it leaves for them (fn_ShareRooms, read once), its lines in the order saved, the primary's share of
+-- a line before the second HMO's. CreditedUnits: what the ledger already credited to the account ('HM'
+-- credit lines under its own company's account: the primary's those under the account its shares
+-- name, or the bill's when they name none, or under none, and every one but the second HMO's while
+-- neither names one; the second HMO's those under its account). DueUnits: what the account still owes
+-- on the line, its credits set against its shares line by line in the order saved. OwedUnits: of that,
+-- what the bill still owes (the ledger's balance), the primary's lines first, in the order saved.
+WITH rooms AS MATERIALIZED (
+    SELECT RevenueID, DoctorID, RoomUnits FROM fn_ShareRooms(?1)
+), saved AS (
+    SELECT S.LineID, S.Detailed, S.RevenueID, S.ItemID, S.PrimaryAccount, S.SecondaryAccount, S.PrimaryAmount, S.SecondaryAmount,
+           CASE WHEN S.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F WHERE F.IDNum = S.IDNum AND F.Lgrp = 'F' AND F.ItemID = S.ItemID)
+                THEN 'F' ELSE 'H' END AS Part,
+           (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
+              FROM tbBillDailyBill L
+             WHERE L.IDNum = S.IDNum AND L.RevenueID = S.RevenueID AND (S.ItemID = '' OR L.ItemID = S.ItemID)
+               AND L.DrCr <> 'C' AND L.Lgrp <> 'S') AS ChargeUnits
+      FROM tbBillHMOCharges S
+     WHERE S.IDNum = ?1
+       AND S.Detailed = (SELECT X.Detailed FROM tbBillHMOCharges X WHERE X.IDNum = ?1 ORDER BY X.LineID DESC LIMIT 1)
+), claimed AS (
+    SELECT A.*, max(0, min(CAST(round(A.PrimaryAmount * 10000) AS INTEGER), A.ChargeUnits)) AS PrimaryClaim,
+           max(0, min(CAST(round(A.SecondaryAmount * 10000) AS INTEGER),
+                      A.ChargeUnits - max(0, min(CAST(round(A.PrimaryAmount * 10000) AS INTEGER), A.ChargeUnits)))) AS SecondaryClaim,
+           coalesce((SELECT r.RoomUnits FROM rooms r
+                      WHERE r.RevenueID = A.RevenueID AND r.DoctorID = CASE A.Part WHEN 'F' THEN A.ItemID ELSE '' END), 0) AS RoomUnits
+      FROM saved A
+), available AS (
+    -- What the department's earlier lines left of its room (a hospital department's lines all
+    -- together, a doctor's his own).
+    SELECT C.*,
+           max(0, min(C.PrimaryClaim + C.SecondaryClaim,
+                      C.RoomUnits - CASE WHEN C.Part = 'F' THEN C.DoctorBefore ELSE C.DepartmentBefore END)) AS Avail
+      FROM (SELECT B.*,
+                   coalesce(sum(B.PrimaryClaim + B.SecondaryClaim)
+                                OVER (PARTITION BY B.RevenueID COLLATE TSQL ORDER BY B.LineID
+                                      ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS DepartmentBefore,
+                   coalesce(sum(B.PrimaryClaim + B.SecondaryClaim)
+                                OVER (PARTITION BY B.RevenueID COLLATE TSQL, B.ItemID COLLATE TSQL ORDER BY B.LineID
+                                      ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS DoctorBefore
+              FROM claimed B) C
+), shares AS (
+    SELECT H.Detailed, k.Slot, CASE k.Slot WHEN 1 THEN H.PrimaryAccount ELSE H.SecondaryAccount END AS AccountNum,
+           H.LineID, H.RevenueID, H.ItemID, H.Part, H.ChargeUnits,
+           CASE k.Slot WHEN 1 THEN min(H.PrimaryClaim, H.Avail) ELSE max(0, min(H.SecondaryClaim, H.Avail - min(H.PrimaryClaim, H.Avail))) END
+               AS ShareUnits,
+           (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
+              FROM tbBillDailyBill L
+             WHERE L.IDNum = ?1 AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
+               AND CASE k.Slot
+                        WHEN 1 THEN NOT EXISTS (SELECT 1 FROM tbBillHMOCharges Z
+                                                 WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> ''
+                                                   AND Z.SecondaryAccount = L.AccountNum AND Z.SecondaryAccount <> H.PrimaryAccount)
+                                    AND (coalesce(L.AccountNum, '') = ''
+                                         OR L.AccountNum = coalesce(nullif(H.PrimaryAccount, ''), fn_StayAccount(?1), L.AccountNum))
+                        ELSE H.SecondaryAccount <> '' AND L.AccountNum = H.SecondaryAccount END) AS CreditedUnits
+      FROM available H
+      JOIN (SELECT 1 AS Slot UNION ALL SELECT 2) k
+        ON (k.Slot = 1 AND H.PrimaryAmount > 0) OR (k.Slot = 2 AND H.SecondaryAmount > 0)
+), due AS (
+    SELECT S.*, max(0, min(S.ShareUnits, sum(S.ShareUnits) OVER (PARTITION BY S.Slot ORDER BY S.LineID ROWS UNBOUNDED PRECEDING)
+                                         - S.CreditedUnits)) AS DueUnits
+      FROM shares S
+)
+SELECT D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part, D.ChargeUnits, D.ShareUnits, D.CreditedUnits, D.DueUnits,
+       max(0, min(D.DueUnits,
+                  coalesce((SELECT sum(B.ChargeUnits - B.CreditUnits) FROM tbBillBalance B WHERE B.IDNum = ?1), 0)
+                  - coalesce(sum(D.DueUnits) OVER (ORDER BY D.Slot, D.LineID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)))
+           AS OwedUnits
+  FROM due D
