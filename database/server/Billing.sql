@@ -1243,6 +1243,46 @@ BEGIN
 END;
 GO
 
+-- A stay's bill closed (an admission's or a visit's): the billing date (the server's time) and the
+-- billing clerk, when it is still open; and reopened. The stations change a stay's billing date
+-- through these alone.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_CloseBill
+    @IDNum VARCHAR(15),
+    @EmployeeCode VARCHAR(20)
+AS
+BEGIN
+    UPDATE Patient_Data.dbo.tbPatient SET BillingDate = GETDATE(), BillingClerk = @EmployeeCode
+     WHERE IDNum = @IDNum AND BillingDate IS NULL;
+    UPDATE Patient_Data.dbo.tbOutPatient SET BillingDate = GETDATE(), BillingClerk = @EmployeeCode
+     WHERE IDNum = @IDNum AND BillingDate IS NULL;
+END;
+GO
+
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_RecallBill
+    @IDNum VARCHAR(15)
+AS
+BEGIN
+    UPDATE Patient_Data.dbo.tbPatient SET BillingDate = NULL, BillingClerk = ''
+     WHERE IDNum = @IDNum AND BillingDate IS NOT NULL;
+    UPDATE Patient_Data.dbo.tbOutPatient SET BillingDate = NULL, BillingClerk = ''
+     WHERE IDNum = @IDNum AND BillingDate IS NOT NULL;
+END;
+GO
+
+-- A refused login in the login log: a line of its own, closed when it is written, so that no open
+-- session takes its remarks.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_LoginRefused
+    @EmployeeID VARCHAR(20),
+    @Remarks VARCHAR(8000)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    INSERT INTO dbo.tbBilling_UserLogin (logsequence, EmployeeID, LoginDate, LogOutDate, Remarks)
+    SELECT ISNULL(MAX(logsequence), 0) + 1, ISNULL(@EmployeeID, ''), GETDATE(), GETDATE(), ISNULL(@Remarks, '')
+      FROM dbo.tbBilling_UserLogin WITH (UPDLOCK, HOLDLOCK);
+END;
+GO
+
 -- The senior citizen's or PWD's discount kind ('CF' or 'PW') standing on a stay (a save of it of
 -- which any line stands, vwBillDiscountSaves: its main line, its doctors' shares or its VAT credits,
 -- a discount of doctors' fees alone too) whose last save was worked on other charges than the stay

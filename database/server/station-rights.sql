@@ -2,7 +2,7 @@
 -- of every login that fires or reads them, as two roles in each database that has them (the server's
 -- README, "Rights on the server", says how to give them to a login):
 -- BillingStation: the program's own rights, exactly: it runs the procedures and functions it calls,
---   reads the tables and views it names and writes the few it writes itself (all else it writes
+--   reads the tables and views it names and writes the few columns it writes itself (all else it writes
 --   through procedures, under their owner's rights), and reads what the procedures of these scripts
 --   it calls read in another database than their own; it is a member of BillingCrossDatabase.
 -- BillingCrossDatabase: what the triggers and views of these scripts read in another database than
@@ -60,6 +60,7 @@ GRANT EXECUTE ON dbo.sp_Bill_PCSOCertRoom TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Bill_SavePackage TO BillingStation;
 GRANT EXECUTE ON dbo.sp_BILLING_AutoClearNotices TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_CashBasisPatients TO BillingStation;
+GRANT EXECUTE ON dbo.sp_Billing_CloseBill TO BillingStation;
 GRANT EXECUTE ON dbo.sp_BILLING_CheckConsolidations TO BillingStation;
 GRANT EXECUTE ON dbo.sp_BILLING_CheckDischargeNotices TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_CheckIfConsolidated TO BillingStation;
@@ -110,10 +111,12 @@ GRANT EXECUTE ON dbo.sp_Billing_LoadRoomFees TO BillingStation;
 GRANT EXECUTE ON dbo.sp_BILLING_LoadSeniorInfo TO BillingStation;
 GRANT EXECUTE ON dbo.sp_BILLING_LoadStayAccounts TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_LoadTransferTrail TO BillingStation;
+GRANT EXECUTE ON dbo.sp_Billing_LoginRefused TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_LOAMonitoring TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_ORApprovalSlip TO BillingStation;
 GRANT EXECUTE ON dbo.sp_BILLING_RepListOfPendingRequest TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_RevokedTranferAmount TO BillingStation;
+GRANT EXECUTE ON dbo.sp_Billing_RecallBill TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_RevokeHBPS TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_Save_ComputedDiscount TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_Save_Refund_Voucher TO BillingStation;
@@ -223,7 +226,7 @@ GRANT EXECUTE ON dbo.spPre_SearchPackageDetails_WithUpdate TO BillingStation;
 GRANT EXECUTE ON dbo.spPre_SearchPackageDetailsII TO BillingStation;
 GRANT SELECT ON dbo.tbBillChargeSlip TO BillingStation;
 GRANT INSERT ON dbo.tbBillChargeSlip TO BillingStation;
-GRANT UPDATE ON dbo.tbBillChargeSlip TO BillingStation;
+GRANT UPDATE (LastChargeSlipNumber) ON dbo.tbBillChargeSlip TO BillingStation;
 GRANT SELECT ON dbo.tbBillClaimSlip TO BillingStation;
 GRANT INSERT ON dbo.tbBillClearanceLog TO BillingStation;
 GRANT SELECT ON dbo.tbBillDailyBill TO BillingStation;
@@ -239,7 +242,7 @@ GRANT SELECT ON dbo.tbBillPaymentRequestNotice TO BillingStation;
 GRANT SELECT ON dbo.tbBillProcCert TO BillingStation;
 GRANT SELECT ON dbo.tbBillRefundVoucher TO BillingStation;
 GRANT SELECT ON dbo.tbBillRefundVoucherNumber TO BillingStation;
-GRANT UPDATE ON dbo.tbBillRefundVoucherNumber TO BillingStation;
+GRANT UPDATE (LastRVNum) ON dbo.tbBillRefundVoucherNumber TO BillingStation;
 GRANT SELECT ON dbo.tbBillRoomTransferHistory TO BillingStation;
 GRANT INSERT ON dbo.tbBillRoomTransferHistory TO BillingStation;
 GRANT SELECT ON dbo.tbBillRoomUpgrade TO BillingStation;
@@ -253,11 +256,11 @@ GRANT DELETE ON dbo.tbPackage_Transaction TO BillingStation;
 GRANT SELECT ON dbo.tbParsCoMaker TO BillingStation;
 GRANT SELECT ON dbo.tbParsLastCertNum TO BillingStation;
 GRANT INSERT ON dbo.tbParsLastCertNum TO BillingStation;
-GRANT UPDATE ON dbo.tbParsLastCertNum TO BillingStation;
+GRANT UPDATE (CertNum) ON dbo.tbParsLastCertNum TO BillingStation;
 GRANT SELECT ON dbo.tbParsLastNumber TO BillingStation;
 GRANT SELECT ON dbo.tbParsMultipleCompanyMaster TO BillingStation;
 GRANT SELECT ON dbo.tbParsPromisory TO BillingStation;
-GRANT UPDATE ON dbo.tbParsPromisory TO BillingStation;
+GRANT UPDATE (TCT, RCM, CHM, PostDated, Others) ON dbo.tbParsPromisory TO BillingStation;
 GRANT SELECT ON dbo.tbSecUser TO BillingStation;
 GRANT SELECT ON dbo.vwBillBalance TO BillingStation;
 GRANT SELECT ON dbo.vwBillCreditBalance TO BillingStation;
@@ -368,22 +371,22 @@ GRANT SELECT ON dbo.tbPatient2 TO BillingCrossDatabase;
 -- Named by the program.
 GRANT SELECT ON dbo.PxControlNum TO BillingStation;
 GRANT INSERT ON dbo.PxControlNum TO BillingStation;
-GRANT UPDATE ON dbo.PxControlNum TO BillingStation;
+GRANT UPDATE (IPD, OPD) ON dbo.PxControlNum TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Adm_GetClerkName TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Adm_SentSMS_toPatient TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Pars_Update_Master_File_Info TO BillingStation;
 GRANT SELECT ON dbo.tbAdmRoomTransfer TO BillingStation;
 GRANT SELECT ON dbo.tbCardMaster TO BillingStation;
 GRANT SELECT ON dbo.tbHospitalInfo TO BillingStation;
-GRANT UPDATE ON dbo.tbHospitalInfo TO BillingStation;
+GRANT UPDATE (CutOffClearanceTime) ON dbo.tbHospitalInfo TO BillingStation;
 GRANT SELECT ON dbo.tbMaster TO BillingStation;
-GRANT UPDATE ON dbo.tbMaster TO BillingStation;
+GRANT UPDATE (SeniorCitizenID) ON dbo.tbMaster TO BillingStation;
 GRANT SELECT ON dbo.tbOutPatient TO BillingStation;
-GRANT UPDATE ON dbo.tbOutPatient TO BillingStation;
+GRANT UPDATE (ControlNum, CreditLine, isPHIC, SeniorCitizen) ON dbo.tbOutPatient TO BillingStation;
 GRANT SELECT ON dbo.tbPatient TO BillingStation;
-GRANT UPDATE ON dbo.tbPatient TO BillingStation;
+GRANT UPDATE (ControlNum, isPHIC, IsSendSMS) ON dbo.tbPatient TO BillingStation;
 GRANT SELECT ON dbo.tbPatient2 TO BillingStation;
-GRANT UPDATE ON dbo.tbPatient2 TO BillingStation;
+GRANT UPDATE (SeniorCitizen) ON dbo.tbPatient2 TO BillingStation;
 GRANT SELECT ON dbo.tbPatientAccountHistory TO BillingStation;
 GO
 
@@ -397,5 +400,5 @@ GO
 -- Named by the program.
 GRANT SELECT ON dbo.tbNurseCommunicationFile TO BillingStation;
 GRANT SELECT ON dbo.tbNurseDischargeNotice TO BillingStation;
-GRANT UPDATE ON dbo.tbNurseDischargeNotice TO BillingStation;
+GRANT UPDATE (BillUpTo, HourlyRate, UpdBillUpToClerk) ON dbo.tbNurseDischargeNotice TO BillingStation;
 GO

@@ -65,14 +65,7 @@ QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
 
 bool hasConsolidateRight()
 {
-    try {
-        if (core::UserRightsFlag(QStringLiteral("Consolidate")))
-            return true;
-        ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
-    } catch (const db::DbError &e) {
-        ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
-    }
-    return false;
+    return core::MayUserSave(QStringLiteral("Consolidate"));
 }
 
 } // namespace

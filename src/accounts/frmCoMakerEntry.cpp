@@ -32,8 +32,6 @@ namespace accounts {
 
 namespace {
 
-const QString kRefused = QStringLiteral("Sorry you are not allowed to process this option");
-
 void fillList(ui::FlexGrid *grid, const db::Recordset &rs, int columns)
 {
     grid->setRows(1);
@@ -308,10 +306,8 @@ void frmCoMakerEntry::Save()
         return;
     }
     // The build-file right, read afresh before the write.
-    if (!core::UserRightsFlag(QStringLiteral("BuildFile"))) {
-        ui::msgBox(kRefused, ui::Icon::Information);
+    if (!core::MayUserSave(QStringLiteral("BuildFile")))
         return;
-    }
     const auto *user = core::g().CurrentUser;
     db::Statement save("Billing..sp_Pars_Save_CoMaker ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
     for (int i = 2; i <= 8; ++i)
@@ -340,10 +336,8 @@ void frmCoMakerEntry::Delete()
                    QStringLiteral("Warning"), 1)
         != ui::Answer::Yes)
         return;
-    if (!core::UserRightsFlag(QStringLiteral("BuildFile"))) {
-        ui::msgBox(kRefused, ui::Icon::Information);
+    if (!core::MayUserSave(QStringLiteral("BuildFile")))
         return;
-    }
     core::userConnection().execute(db::Statement("Billing..sp_Pars_Delete_CoMaker ?").arg(code));
     ui::msgBox(QStringLiteral("Co-Maker was successfully deleted"), ui::Icon::Information, QStringLiteral("Message"));
     ClearCoMakerFields();

@@ -582,10 +582,8 @@ void frmPromisory::cmdOptions_Click(int index)
         return;
     }
     // The right of the screens' Reports menu, read afresh before the write.
-    if (!core::UserRightsFlag(QStringLiteral("Reports"))) {
-        ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
+    if (!core::MayUserSave(QStringLiteral("Reports")))
         return;
-    }
     // Nothing is saved on a guess: the first box that holds no amount is refused.
     for (const char *n : kTypedAmounts) {
         QLineEdit *box = field(QString::fromLatin1(n));

@@ -410,10 +410,8 @@ bool frmRefundVoucher::SaveRefundVoucher(const RefundVoucher &voucher)
 
 bool frmRefundVoucher::refuseSave()
 {
-    if (!core::UserRightsFlag(QStringLiteral("Reports"))) {
-        ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
+    if (!core::MayUserSave(QStringLiteral("Reports")))
         return true;
-    }
     // A failed look-up leaves no admission; a found voucher is saved only under its own number.
     if (m_idNum.isEmpty()
         || (!m_newMode

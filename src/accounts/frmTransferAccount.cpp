@@ -550,10 +550,8 @@ void frmTransferAccount::cmdAccountOK_Click()
         return;
     }
     try {
-        if (!core::UserRightsFlag(QStringLiteral("PartitionAccount"))) {
-            ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
+        if (!core::MayUserSave(QStringLiteral("PartitionAccount")))
             return;
-        }
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
         return;

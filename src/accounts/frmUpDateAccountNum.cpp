@@ -328,10 +328,8 @@ bool frmUpDateAccountNum::SaveAccountNumber()
 void frmUpDateAccountNum::optSave_Click()
 {
     try {
-        if (!core::UserRightsFlag(QStringLiteral("UpdateAccount"))) {
-            ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
+        if (!core::MayUserSave(QStringLiteral("UpdateAccount")))
             return;
-        }
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
         return;

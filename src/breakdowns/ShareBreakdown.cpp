@@ -2,6 +2,7 @@
 
 #include "accounts/StayRecords.h"
 #include "core/BillState.h"
+#include "core/Rights.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
@@ -881,9 +882,14 @@ void ShareBreakdown::save(int index)
         ui::Hourglass hourglass;
         db::Connection &c = core::userConnection();
         core::inTransaction(c, [&] {
+            // The shares are the statements' figures: saved by those who hold the statements right.
+            core::RequireRight(c, QStringLiteral("SOA"));
             for (const db::Statement &st : statements)
                 c.execute(st);
         });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
     } catch (const db::DbError &) {
         ui::msgBox(QStringLiteral("There was an error in saving the data!"), ui::Icon::Information);
         return;

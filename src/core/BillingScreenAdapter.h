@@ -67,6 +67,18 @@ public:
             // Both screens fill the workspace.
             sub->showMaximized();
             workspace->setActiveSubWindow(sub);
+            // A screen whose first controls the rights switched off still takes the focus: without
+            // it the finder keeps the focus and comes back in front.
+            QWidget *focus = m_form->focusWidget();
+            if (!focus || !focus->isEnabled() || !focus->isVisible()) {
+                for (QWidget *w = m_form->nextInFocusChain(); w && w != m_form.data(); w = w->nextInFocusChain()) {
+                    if (m_form->isAncestorOf(w) && w->isEnabled() && w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+                        w->setFocus(Qt::OtherFocusReason);
+                        break;
+                    }
+                }
+                workspace->setActiveSubWindow(sub);
+            }
         } else {
             m_form->show();
         }

@@ -69,7 +69,8 @@ QString TakeStayControlNumber(db::Connection &c, StayKind kind, const QString &i
         // Update first, then read: the write lock keeps another station from the same number.
         QString number;
         for (;;) {
-            if (c.execute(db::Statement(QStringLiteral("Update Patient_Data..PxControlNum set %1 = IsNull(%1, 0) + 1").arg(column)))
+            if (c.execute(visit ? db::Statement("Update Patient_Data..PxControlNum set OPD = IsNull(OPD, 0) + 1")
+                                : db::Statement("Update Patient_Data..PxControlNum set IPD = IsNull(IPD, 0) + 1"))
                     .recordsAffected()
                 == 0)
                 c.execute(db::Statement(QStringLiteral("Insert into Patient_Data..PxControlNum (IPD, OPD) values (%1, %2)")
@@ -81,7 +82,10 @@ QString TakeStayControlNumber(db::Connection &c, StayKind kind, const QString &i
             if (c.execute(db::Statement(QStringLiteral("select IDNum from %1 where ControlNum = ?").arg(table)).arg(number)).eof())
                 break;
         }
-        c.execute(db::Statement(QStringLiteral("Update %1 set ControlNum = ? where idnum = ?").arg(table)).arg(number).arg(idNum));
+        c.execute((visit ? db::Statement("Update Patient_Data..tbOutPatient set ControlNum = ? where idnum = ?")
+                         : db::Statement("Update Patient_Data..tbPatient set ControlNum = ? where idnum = ?"))
+                      .arg(number)
+                      .arg(idNum));
         return number;
     });
 }

@@ -1,7 +1,10 @@
 #include "Rights.h"
 
+#include "BillState.h"
 #include "Globals.h"
+#include "platform/companions/UserRights.h"
 #include "platform/companions/clsCurrentUser.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAction>
 #include <QMdiSubWindow>
@@ -94,19 +97,39 @@ void apply(QWidget *window, const QString &userCode, const QString &formType, co
 
 } // namespace
 
+QString RightRefusal(db::Connection &c, const QString &column)
+{
+    return companions::rightRefusal(c, userEmployeeCode(), column);
+}
+
+void RequireRight(db::Connection &c, const QString &column)
+{
+    const QString refusal = RightRefusal(c, column);
+    if (!refusal.isEmpty())
+        throw Refusal(refusal, QString(),
+                      refusal == companions::notAllowedText() ? ui::Icon::Information : ui::Icon::Exclamation);
+}
+
 bool UserRightsFlag(const QString &column)
 {
-    auto *user = g().CurrentUser;
-    if (!user)
+    if (!g().CurrentUser)
         return false;
-    db::Recordset rs = user->SQLConnection().execute(
-        db::Statement("SELECT * FROM BILLING..tbFinancialUserSettings Where UserID = ? and FormType = ?")
-            .arg(user->employeecode())
-            .arg(QStringLiteral("2")));
-    if (rs.eof() || !rs.hasField(column))
-        return false;
-    const QVariant v = rs.value(column);
-    return v.isValid() && !v.isNull() && v.toBool();
+    return RightRefusal(g().CurrentUser->SQLConnection(), column).isEmpty();
+}
+
+bool MayUserSave(const QString &column)
+{
+    try {
+        if (!g().CurrentUser)
+            throw Refusal(companions::inactiveUserText(), QString(), ui::Icon::Exclamation);
+        RequireRight(g().CurrentUser->SQLConnection(), column);
+        return true;
+    } catch (const Refusal &refusal) {
+        refusal.show();
+    } catch (const db::DbError &e) {
+        ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
+    }
+    return false;
 }
 
 QString toolbarButtonName(const QString &key) { return QStringLiteral("Toolbar1_") + key; }
@@ -139,6 +162,7 @@ void ApplyMainMenuRights(QWidget *mainWindow, const QString &userCode, const QSt
         {"Consolidate", Target::Control, "Toolbar1_Unconsolidate"},
         {"PartitionAccount", Target::Control, "Toolbar1_AcctTransfer"},
         {"ClearanceOverride", Target::Control, "Toolbar1_DischargeStatus"},
+        {"SOA", Target::Control, "Toolbar1_ComputeHMO"},
     };
     apply(mainWindow, userCode, formType, rules);
     // The patient finder is shown maximized, with or without a rights row.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Connection.h"
+
 #include <QString>
 
 class QWidget;
@@ -22,9 +24,18 @@ void ApplyOutPatientRights(QWidget *screen, const QString &userCode, const QStri
 // Switches only the main window's Verification and Reports commands, from the same row.
 void ApplyVerificationAndReportsRights(QWidget *mainWindow, const QString &userCode, const QString &formType);
 
-// One flag of the logged-in user's rights row of the billing module (FormType "2"), read afresh for
-// a check before a write: false without a row, a column or a set flag. A refused statement throws.
+// One flag of the logged-in user's rights row of the billing module (FormType "2"), read afresh:
+// false without a row, a column or a set flag, or while his login user is gone or disabled. A refused
+// statement throws.
 bool UserRightsFlag(const QString &column);
+
+// Every save's check of its user, as it saves: his login user still there and active and his
+// rights row holding the column's flag, read afresh on c. RightRefusal gives the refusal's text
+// (empty when he may save); RequireRight throws it as a Refusal, as the first statement of the
+// save's transaction; MayUserSave shows it and answers whether he may.
+QString RightRefusal(db::Connection &c, const QString &column);
+void RequireRight(db::Connection &c, const QString &column);
+bool MayUserSave(const QString &column);
 
 // The name of a toolbar button of the main window, by its key.
 QString toolbarButtonName(const QString &key);

@@ -5,6 +5,7 @@
 
 #include "stay/StayRoutines.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "core/Numbers.h"
@@ -416,7 +417,14 @@ void frmInPatient::cmdSave_Click()
         .arg(loaDate)
         .num(flag("chkNurse")).num(flag("chkOxygen"));
     try {
-        core::inTransaction(core::userConnection(), [&] { core::userConnection().execute(save); });
+        core::inTransaction(core::userConnection(), [&] {
+            core::RequireRight(core::userConnection(), QStringLiteral("UpdateAccount"));
+            core::userConnection().execute(save);
+        });
+    } catch (const core::Refusal &refusal) {
+        busy.restore();
+        refusal.show();
+        return;
     } catch (const db::DbError &e) {
         busy.restore();
         ui::msgBox(e.description(), ui::Icon::Critical);

@@ -1,9 +1,11 @@
 #include "frmInPatient.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Lookups.h"
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/Transaction.h"
 #include "grid/ctlGrid.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -124,10 +126,17 @@ void frmInPatient::cmdClearanceSlip_Click()
     };
     // The number is taken before the slip shows and stays taken whether or not it is printed; a
     // slip that cannot be opened gives its number back.
-    core::inTransaction(core::userConnection(), [&] {
-        values[7] = QString::number(core::TakeClearanceCertNumber(core::userConnection()));
-        reports::OpenReport(g.ReportsPath + QStringLiteral("\\ClearanceSlip.rpt"), values);
-    });
+    try {
+        core::inTransaction(core::userConnection(), [&] {
+            core::RequireRight(core::userConnection(), QStringLiteral("ClearanceSlip"));
+            values[7] = QString::number(core::TakeClearanceCertNumber(core::userConnection()));
+            reports::OpenReport(g.ReportsPath + QStringLiteral("\\ClearanceSlip.rpt"), values);
+        });
+    } catch (const core::Refusal &refusal) {
+        busy.restore();
+        refusal.show();
+        return;
+    }
     busy.restore();
     ui::restoreDefaultPointer();
     reports::ShowReport(false, QStringLiteral("Clearance Slip"), false, true);

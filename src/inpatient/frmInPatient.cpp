@@ -8,6 +8,7 @@
 #include "stay/StayRoutines.h"
 
 #include "core/ApprovalPrompts.h"
+#include "core/BillState.h"
 #include "core/BillingScreenAdapter.h"
 #include "core/BillingScreens.h"
 #include "core/Dialogs.h"
@@ -787,9 +788,15 @@ bool frmInPatient::Discharge_InPatient(const QString &admissionNumber, const QSt
 {
     qint64 closed = 0;
     try {
-        closed = core::userConnection()
-                     .execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?").arg(admissionNumber).arg(core::userEmployeeCode()))
-                     .recordsAffected();
+        db::Connection &c = core::userConnection();
+        closed = core::inTransaction(c, [&] {
+            core::RequireRight(c, QStringLiteral("Discharge"));
+            return c.execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?").arg(admissionNumber).arg(core::userEmployeeCode()))
+                .recordsAffected();
+        });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return false;
     } catch (const db::DbError &e) {
         // Refused by the database (a discount to compute again, say): the clerk is told why.
         ui::msgBox(e.description(), ui::Icon::Exclamation, QStringLiteral("Notification"));

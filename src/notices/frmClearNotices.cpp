@@ -130,10 +130,8 @@ void frmClearNotices::cmdOptions_Click(int index)
     }
     ui::guard([this] {
         // The right is read again here: the status list stays open while rights change.
-        if (!core::UserRightsFlag(QStringLiteral("ClearanceOverride"))) {
-            ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
+        if (!core::MayUserSave(QStringLiteral("ClearanceOverride")))
             return;
-        }
         if (SaveClearance()) {
             ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Icon::Information);
             accept();

@@ -1,6 +1,7 @@
 #include "frmCommunication.h"
 
 #include "core/Globals.h"
+#include "core/Rights.h"
 #include "core/Transaction.h"
 #include "grid/FlexGrid.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -153,6 +154,7 @@ void frmCommunication::cmdPrint_Click()
                        ui::Icon::Critical, QStringLiteral("Important!"));
         } else {
             core::inTransaction(c, [&] {
+                core::RequireRight(c, QStringLiteral("HPBS"));
                 const QString employee = core::g().CurrentUser->employeecode();
                 c.execute(db::Statement("Billing..sp_Billing_UpdatePrintingDate ?, ?").arg(m_admission).arg(employee));
                 c.execute(db::Statement("Billing..sp_Billing_UpdateStatusHBPS ?").arg(m_admission));

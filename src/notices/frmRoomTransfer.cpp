@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "grid/FlexGrid.h"
@@ -287,6 +288,7 @@ frmRoomTransfer::SaveResult frmRoomTransfer::cmdSave_Click()
         ui::Hourglass busy;
         // The memo number, every line and the history line stand or fall together.
         core::inTransaction(c, [&] {
+            core::RequireRight(c, QStringLiteral("RoomUpgrade"));
             // Closed at another station since the window opened: the charges stay as they are.
             core::refuseBilledStay(c, idNum);
             const QString memo = QStringLiteral("RU") + QString::number(core::TakeRoomUpgradeNumber(c));
@@ -357,6 +359,7 @@ void frmRoomTransfer::cmdRevoke_Click()
     try {
         ui::Hourglass busy;
         core::inTransaction(c, [&] {
+            core::RequireRight(c, QStringLiteral("RoomUpgrade"));
             core::refuseBilledStay(c, idNum);
             c.execute(db::Statement("Billing..sp_Billing_RevokedTranferAmount ?").arg(idNum));
             writeHistory(QStringLiteral("R"), QString());

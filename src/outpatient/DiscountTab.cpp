@@ -2,11 +2,13 @@
 
 #include "frmOutPatient.h"
 
+#include "core/BillState.h"
 #include "core/DiscountKinds.h"
 #include "core/Globals.h"
 #include "core/Lookups.h"
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "grid/FlexGrid.h"
@@ -411,6 +413,7 @@ bool DiscountTab::saveComputation()
             return false;
         }
         core::inTransaction(c, [&] {
+            core::RequireRight(c, QStringLiteral("ComputeDiscount"));
             refNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));
             c.execute(db::Statement("Billing..sp_BILLING_DeleteExistingDiscountDetails ?").arg(idNum));
             // The hospital's part goes on the discount line; a doctor's on his share ("FD") of it.
@@ -456,6 +459,10 @@ bool DiscountTab::saveComputation()
             poster.followEstimate(c);
             poster.recordBasis(c, SelectedDiscountKind, refNum);
         });
+    } catch (const core::Refusal &refusal) {
+        ui::restoreDefaultPointer();
+        refusal.show();
+        return false;
     } catch (const std::exception &e) {
         ui::restoreDefaultPointer();
         ui::msgBox(describe(e), ui::Icon::Critical, QStringLiteral("Error"));

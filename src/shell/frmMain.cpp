@@ -365,15 +365,15 @@ QAction *frmMain::toolbarButton(const QString &key) const
 void frmMain::MDIForm_Load()
 {
     auto &g = core::g();
-    core::ApplyMainMenuRights(this, core::userEmployeeCode(), QStringLiteral("2"));
-    checkPrinterMenu();
-    applyClientRules();
     if (g.isHMOTabular) {
         QAction *a = m_toolbar->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QString());
         a->setObjectName(core::toolbarButtonName(QStringLiteral("ComputeHMO")));
         a->setProperty("Key", QStringLiteral("ComputeHMO"));
         connect(a, &QAction::triggered, this, [this] { Toolbar1_ButtonClick(QStringLiteral("ComputeHMO")); });
     }
+    core::ApplyMainMenuRights(this, core::userEmployeeCode(), QStringLiteral("2"));
+    checkPrinterMenu();
+    applyClientRules();
     showLookUpMaximized();
     // The polls start now, so the first one comes a minute after load; the pharmacy poll stays off
     // in this edition ("DEMO").
@@ -629,6 +629,9 @@ void frmMain::Toolbar1_ButtonMenuClick(const QString &key)
 void frmMain::ShowHMOComputation()
 {
     auto &g = core::g();
+    // The window saves the HMO and company shares the statements print.
+    if (!core::MayUserSave(QStringLiteral("SOA")))
+        return;
     if (GetSelectedData())
         core::openDialog(QStringLiteral("frmSOABreakDown"),
                          {{QStringLiteral("AdmissionNumber"), g.SelectedAdmissionNumber},

@@ -241,7 +241,10 @@ void PrintHbpsSheet(const QString &idNum)
     ui::Hourglass busy;
     try {
         // The sheet is marked before it prints: closing the viewer unprinted leaves it marked.
-        core::inTransaction(core::userConnection(), [&] { core::userConnection().execute(db::Statement("Billing..sp_Billing_UpdateStatusHBPS ?").arg(idNum)); });
+        core::inTransaction(core::userConnection(), [&] {
+            core::RequireRight(core::userConnection(), QStringLiteral("HPBS"));
+            core::userConnection().execute(db::Statement("Billing..sp_Billing_UpdateStatusHBPS ?").arg(idNum));
+        });
         reports::OpenReport(core::g().ReportsPath + QStringLiteral("\\HBPSCommunication.rpt"), {idNum, core::g().Address1});
         busy.restore();
         reports::ShowReport(false, QStringLiteral("Hospital Bill Processing Sheet"), false, true);
@@ -254,10 +257,8 @@ void PrintHbpsSheet(const QString &idNum)
 bool RevokeHbpsSheet(const QString &idNum)
 {
     // The button may still stand enabled from before the right was taken away.
-    if (!core::UserRightsFlag(QStringLiteral("RevokeHBPS"))) {
-        ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
+    if (!core::MayUserSave(QStringLiteral("RevokeHBPS")))
         return false;
-    }
     if (ui::msgBox(QStringLiteral("Are you sure you want to revoke the patient's hospital bill processing sheet ?"), ui::Buttons::YesNo,
                    ui::Icon::Exclamation, QStringLiteral("Verification"), 2)
         != ui::Answer::Yes)

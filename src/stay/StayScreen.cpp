@@ -711,6 +711,8 @@ void StayScreen::enterEntryMode(bool update)
 
 void StayScreen::openDiscountComputation(const QString &account, const core::DialogProperties &more)
 {
+    if (!core::MayUserSave(QStringLiteral("ComputeDiscount")))
+        return;
     core::DialogProperties p = {{QStringLiteral("IDNum"), boxText(QStringLiteral("txtIDNum"))},
                                 {QStringLiteral("HospNum"), boxText(QStringLiteral("txtHospNum"))},
                                 {QStringLiteral("RoomNo"), boxText(QStringLiteral("txtRoom"))},

@@ -1,5 +1,7 @@
 #include "BreakdownSupport.h"
 
+#include "platform/companions/PasswordHash.h"
+
 #include "core/Globals.h"
 
 #include <QApplication>
@@ -36,6 +38,14 @@ INSERT INTO Build_File.tbCoCompany (AccountNum, Company, Status) VALUES ('C100',
 BreakdownTest::BreakdownTest()
 {
     database.run(QString::fromUtf8(kAdmissionFixture));
+    // The clerk logged in, with the statements right the share windows save under.
+    const QString salt = companions::PasswordSalt();
+    database.connection().execute(db::Statement("INSERT INTO Billing..tbSecUser (UserID, EmployeeCode, EmployeeName, PasswordSalt, PasswordHash,"
+                                                " HashIterations) VALUES ('clerk', 'E1002', 'CLERK', ?, ?, 1000)")
+                                      .arg(salt)
+                                      .arg(companions::PasswordHash(QStringLiteral("pw"), salt, 1000)));
+    database.connection().execute(db::Statement("INSERT INTO Billing..tbFinancialUserSettings (UserID, FormType, SOA) VALUES ('E1002', '2', 1)"));
+    EXPECT_TRUE(session.user.login(QStringLiteral("clerk"), QStringLiteral("pw")));
     billing.InitConnection(session.connection().connectionString());
     core::g().BillingClass = &billing;
     core::g().EmployeeCode = QStringLiteral("E1002");

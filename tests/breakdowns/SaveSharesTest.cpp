@@ -223,6 +223,32 @@ TEST_F(SaveShares, CancelAndARefusedCheckWriteNothing)
     EXPECT_EQ(reopened->grdHospCharges->GetText(4, 5), QStringLiteral("200.00"));
 }
 
+// The shares are the statements' figures: a clerk whose statements right was taken away, or whose
+// login user was disabled, since the window opened saves none.
+TEST_F(SaveShares, AClerkWithoutTheStatementsRightSavesNoShares)
+{
+    const struct {
+        const char *change;
+        const char *refusal;
+    } cases[] = {
+        {"UPDATE Billing..tbFinancialUserSettings SET SOA = 0 WHERE UserID = 'E1002'", "Sorry you are not allowed to process this option"},
+        {"UPDATE Billing..tbSecUser SET Active = 0 WHERE UserID = 'clerk'", "Your login user has been disabled or removed"},
+    };
+    for (const auto &c : cases) {
+        const QString before = storedShares(db());
+        auto w = open<frmSOABreakDown>();
+        typeInto(w->grdProfFee, 1, 6, QStringLiteral("1,200"));
+        database.connection().execute(db::Statement(c.change));
+        prompter.messages.clear();
+        EXPECT_TRUE(run(*w, 0).isEmpty()) << c.change;
+        ASSERT_FALSE(prompter.messages.isEmpty());
+        EXPECT_TRUE(prompter.lastText().startsWith(QLatin1String(c.refusal))) << prompter.lastText().toStdString();
+        EXPECT_EQ(storedShares(db()), before);
+        database.connection().execute(db::Statement("UPDATE Billing..tbFinancialUserSettings SET SOA = 1 WHERE UserID = 'E1002'"));
+        database.connection().execute(db::Statement("UPDATE Billing..tbSecUser SET Active = 1 WHERE UserID = 'clerk'"));
+    }
+}
+
 TEST_F(SaveShares, ALineTheServerRefusesLeavesTheOldSharesAndASecondSaveSucceeds)
 {
     const QString before = storedShares(db());

@@ -112,7 +112,7 @@ TEST(Startup, ADemoUserStartsTheProgramAndOpensTheLoginLog)
     EXPECT_TRUE(row.isNull("LogOutDate"));
 }
 
-TEST(Startup, ARefusedOrAbandonedLoginEndsSilentlyAndWritesNothing)
+TEST(Startup, ARefusedLoginIsLoggedClosedAndAnAbandonedOneWritesNothing)
 {
     DemoWorkstation ws;
     const int before = ws.loginRows();
@@ -128,13 +128,39 @@ TEST(Startup, ARefusedOrAbandonedLoginEndsSilentlyAndWritesNothing)
         EXPECT_EQ(prompter.lastText(), QStringLiteral("Invalid user ID or password."));
         EXPECT_FALSE(prompter.lastText().contains(QStringLiteral("wrong")));
     }
+    // Each refusal is a line of the login log for the supervisor, closed as it is written, so that
+    // no session's remarks go to it.
+    EXPECT_EQ(ws.loginRows(), before + 3);
+    {
+        companions::clsCurrentUser reader;
+        reader.openConnection(db::DatabaseSettings::embedded(ws.folder()));
+        db::Recordset rs = reader.SQLConnection().execute(db::Statement(
+            "select EmployeeID, Remarks, LogOutDate from Billing..tbBilling_UserLogin order by logsequence desc"));
+        for (int i = 0; i < 3; ++i, rs.moveNext()) {
+            EXPECT_EQ(rs.text("EmployeeID"), QStringLiteral("E1002"));
+            EXPECT_EQ(rs.text("Remarks"), QStringLiteral("Login refused: wrong password;"));
+            EXPECT_FALSE(rs.isNull("LogOutDate"));
+        }
+        EXPECT_FALSE(reader.login(QStringLiteral("nosuchuser"), QStringLiteral("x")));
+        reader.SQLConnection().execute(db::Statement("update Billing..tbSecUser set Active = 0 where UserID = 'viewer'"));
+        EXPECT_FALSE(reader.login(QStringLiteral("viewer"), QStringLiteral("viewer2026")));
+        EXPECT_EQ(reader.SQLConnection()
+                      .execute(db::Statement("select Remarks from Billing..tbBilling_UserLogin where EmployeeID = 'E1006' order by logsequence desc"))
+                      .text("Remarks"),
+                  QStringLiteral("Login refused: user disabled;"));
+        rs = reader.SQLConnection().execute(db::Statement(
+            "select EmployeeID, Remarks from Billing..tbBilling_UserLogin where Remarks like 'Login refused: unknown%'"));
+        EXPECT_EQ(rs.text("EmployeeID"), QString());
+        EXPECT_EQ(rs.text("Remarks"), QStringLiteral("Login refused: unknown user ID nosuchuser;"));
+    }
+    const int refused = ws.loginRows();
     {
         ScriptedPrompter prompter;  // the dialog is closed: nothing queued means Cancel
         core::Session session;
         EXPECT_FALSE(core::Main(session, [] {}));
         EXPECT_TRUE(prompter.messages.isEmpty());
     }
-    EXPECT_EQ(ws.loginRows(), before);
+    EXPECT_EQ(ws.loginRows(), refused);
 }
 
 TEST(Startup, AnUnknownUserCostsOneHashAsAWrongPasswordDoes)

@@ -561,11 +561,20 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
                 const QString w = word(i);
                 // GRANT right, ... ON object TO role, ...
                 if (w == QLatin1String("grant")) {
+                    // A right on columns (UPDATE (a, b)) is a right of its own on each.
                     QStringList rights;
                     qsizetype k = i + 1;
-                    for (; k < tokens.size() && word(k) != QLatin1String("on") && word(k) != QLatin1String("to"); ++k)
+                    for (; k < tokens.size() && word(k) != QLatin1String("on") && word(k) != QLatin1String("to"); ++k) {
+                        if (tokens[k].view(text) == u"(" && !rights.isEmpty()) {
+                            const QString right = rights.takeLast();
+                            for (++k; k < tokens.size() && tokens[k].view(text) != u")"; ++k)
+                                if (!name(k).isEmpty())
+                                    rights << QStringLiteral("%1(%2)").arg(right, name(k));
+                            continue;
+                        }
                         if (!word(k).isEmpty())
                             rights << word(k);
+                    }
                     QString object;
                     if (word(k) == QLatin1String("on"))
                         object = qualified(k + 1, &k);
@@ -760,6 +769,30 @@ void addUses(const QString &text, const QHash<QString, EmbeddedObject> &objects,
     };
     auto dot = [&](qsizetype i) { return i >= 0 && i < tokens.size() && tokens[i].view(text) == QLatin1String("."); };
     const bool filtered = std::any_of(tokens.cbegin(), tokens.cend(), [&](const SqlToken &t) { return db::isKeyword(text, t, u"where"); });
+    // UPDATE name SET column = ..., column = ...: "update(column)" for each column set; "update"
+    // (the whole table) where no column could be read.
+    auto updatedColumns = [&](qsizetype from) {
+        QStringList columns;
+        qsizetype k = from;
+        if (word(k) != QLatin1String("set"))
+            return QStringList{QStringLiteral("update")};
+        int depth = 0;
+        for (++k; k < tokens.size(); ++k) {
+            const QStringView t = tokens[k].view(text);
+            if (t == u"(")
+                ++depth;
+            else if (t == u")")
+                --depth;
+            if (depth != 0)
+                continue;
+            if (word(k) == QLatin1String("where") || word(k) == QLatin1String("from") || t == u";")
+                break;
+            const bool name = tokens[k].type == SqlToken::Type::Word || tokens[k].type == SqlToken::Type::BracketName;
+            if (name && k + 1 < tokens.size() && tokens[k + 1].view(text) == u"=" && (k == from + 1 || tokens[k - 1].view(text) == u","))
+                columns << QStringLiteral("update(%1)").arg(db::tokenValue(text, tokens[k]).toLower());
+        }
+        return columns.isEmpty() ? QStringList{QStringLiteral("update")} : columns;
+    };
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const auto found = tokens[i].type == SqlToken::Type::Word || tokens[i].type == SqlToken::Type::BracketName
                                ? objects.find(db::tokenValue(text, tokens[i]).toLower())
@@ -781,7 +814,7 @@ void addUses(const QString &text, const QHash<QString, EmbeddedObject> &objects,
         if (verb == QLatin1String("insert") || (verb == QLatin1String("into") && verbBefore == QLatin1String("insert")))
             needed = {QStringLiteral("insert")};
         else if (verb == QLatin1String("update"))
-            needed = {QStringLiteral("update")};
+            needed = updatedColumns(i + 1);
         else if (verb == QLatin1String("delete") || (verb == QLatin1String("from") && verbBefore == QLatin1String("delete")))
             needed = {QStringLiteral("delete")};
         if (filtered && !needed.contains(QStringLiteral("insert")))
@@ -947,7 +980,7 @@ TEST(ServerRights, TheReadingFindsRightsMissingOrNeededByNothing)
     const QString view = QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER VIEW dbo.vwStays AS SELECT IDNum FROM Patient_Data..tbPatient;\nGO\n");
     const QString fits = QStringLiteral("USE Billing;\nGRANT SELECT ON dbo.tbBillDailyBill TO BillingStation;\n"
                                         "GRANT SELECT ON dbo.vwStays TO BillingStation;\nGRANT EXECUTE ON dbo.sp_PARS_SaveCharges TO BillingStation;\n"
-                                        "GRANT SELECT ON dbo.tbBillFooter TO BillingStation;\nGRANT UPDATE ON dbo.tbBillFooter TO BillingStation;\n"
+                                        "GRANT SELECT ON dbo.tbBillFooter TO BillingStation;\nGRANT UPDATE (Remarks) ON dbo.tbBillFooter TO BillingStation;\n"
                                         "GRANT INSERT ON dbo.tbBillClearanceLog TO BillingStation;\n"
                                         "GRANT SELECT ON dbo.tbPackage_Transaction TO BillingStation;\nGRANT DELETE ON dbo.tbPackage_Transaction TO BillingStation;\n"
                                         "GO\nUSE Patient_Data;\nGRANT SELECT ON dbo.tbPatient TO BillingStation, BillingCrossDatabase;\n");
@@ -970,8 +1003,14 @@ TEST(ServerRights, TheReadingFindsRightsMissingOrNeededByNothing)
         {"each need granted", roles + view + fits, {}},
         {"a procedure the program calls not granted", roles + view + QString(fits).remove(QStringLiteral("GRANT EXECUTE ON dbo.sp_PARS_SaveCharges TO BillingStation;")),
          QStringLiteral("the program needs EXECUTE on billing..sp_pars_savecharges, and BillingStation is not granted it")},
-        {"a table the program updates granted SELECT only", roles + view + QString(fits).remove(QStringLiteral("GRANT UPDATE ON dbo.tbBillFooter TO BillingStation;")),
-         QStringLiteral("the program needs UPDATE on billing..tbbillfooter, and BillingStation is not granted it")},
+        {"a table the program updates granted SELECT only",
+         roles + view + QString(fits).remove(QStringLiteral("GRANT UPDATE (Remarks) ON dbo.tbBillFooter TO BillingStation;")),
+         QStringLiteral("the program needs UPDATE(REMARKS) on billing..tbbillfooter, and BillingStation is not granted it")},
+        {"a whole table granted UPDATE where the program writes one column",
+         roles + view + QString(fits).replace(QStringLiteral("UPDATE (Remarks) ON"), QStringLiteral("UPDATE ON")),
+         QStringLiteral("billing..billingstation is granted UPDATE on billing..tbbillfooter, which nothing needs")},
+        {"a column the program never writes", roles + view + fits + QStringLiteral("USE Billing;\nGRANT UPDATE (Remarks, Amount) ON dbo.tbBillFooter TO BillingStation;\n"),
+         QStringLiteral("billing..billingstation is granted UPDATE(AMOUNT) on billing..tbbillfooter, which nothing needs")},
         {"a table the program deletes from with a WHERE, not granted SELECT",
          roles + view + QString(fits).remove(QStringLiteral("GRANT SELECT ON dbo.tbPackage_Transaction TO BillingStation;")),
          QStringLiteral("the program needs SELECT on billing..tbpackage_transaction, and BillingStation is not granted it")},

@@ -190,6 +190,10 @@ TEST(AdministrationScenario, ANewUserSeesExactlyTheCommandsTheRightsEditorGave)
         EXPECT_FALSE(wrong.main);
     }
 
-    // Every login left its closed row in the login log, under her employee code.
-    EXPECT_EQ(station.value(QStringLiteral("select count(*) from Billing..tbBilling_UserLogin where EmployeeID = 'E2001' and LogOutDate is not null")).toInt(), 3);
+    // Every login left its closed row in the login log, under her employee code, and the refused
+    // one a row of its own.
+    EXPECT_EQ(station.value(QStringLiteral("select count(*) from Billing..tbBilling_UserLogin where EmployeeID = 'E2001' and LogOutDate is not null"
+                                           " and Remarks not like 'Login refused%'")).toInt(), 3);
+    EXPECT_EQ(station.value(QStringLiteral("select count(*) from Billing..tbBilling_UserLogin where EmployeeID = 'E2001' and LogOutDate is not null"
+                                           " and Remarks = 'Login refused: wrong password;'")).toInt(), 1);
 }

@@ -10,6 +10,7 @@ billing_add_test(test_scenarios ON_DISPLAY LABELS scenarios
     ${CMAKE_CURRENT_LIST_DIR}/SeniorDiscountScenario.cpp
     ${CMAKE_CURRENT_LIST_DIR}/KeyboardScenario.cpp
     ${CMAKE_CURRENT_LIST_DIR}/HospitalSetUpScenario.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SaveRightsScenario.cpp
   LIBS inpatient outpatient finder shell)
 # The administration scenario runs the database tool itself.
 add_dependencies(test_scenarios billing-db)

@@ -184,6 +184,23 @@ TEST(MainWindow, RightsToolbarAndTheCommandsComingBack)
     shell::frmMain hmo;
     hmo.MDIForm_Load();
     ASSERT_NE(hmo.toolbarButton(QStringLiteral("ComputeHMO")), nullptr);
+    EXPECT_TRUE(hmo.toolbarButton(QStringLiteral("ComputeHMO"))->isEnabled()) << "the clerk holds the statements right";
+}
+
+// The HMO computation saves the shares the statements print: a user without the statements right
+// finds its button off, and its key refused.
+TEST(MainWindow, TheHmoComputationAsksForTheStatementsRight)
+{
+    DemoSession s(QStringLiteral("viewer"));
+    ScriptedPrompter prompter;
+    core::g().isHMOTabular = true;
+    shell::frmMain w;
+    w.MDIForm_Load();
+    ASSERT_NE(w.toolbarButton(QStringLiteral("ComputeHMO")), nullptr);
+    EXPECT_FALSE(w.toolbarButton(QStringLiteral("ComputeHMO"))->isEnabled());
+    w.Toolbar1_ButtonClick(QStringLiteral("ComputeHMO"));
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
+    EXPECT_TRUE(prompter.dialogs.isEmpty());
 }
 
 TEST(MainWindow, TheSelectedPatientComesFromTheFinder)

@@ -618,6 +618,20 @@ TEST(BillingDb, UserPasswordIsStoredOnlyAsASaltedHash)
     EXPECT_EQ(again[0], QStringLiteral("E01"));
     EXPECT_NE(again[3], row[3]);
     EXPECT_TRUE(companions::PasswordMatches(QStringLiteral("new"), again[3], again[4], again[5].toInt()));
+
+    // The same ID in other letters is that user: refused, as a new user or as a reset, and he keeps
+    // his password, his employee code and his rights row.
+    ASSERT_EQ(billingDb({"user", folder, "ana", "--billing-rights", "Reports"}, QStringLiteral("new")).code, 0);
+    const QStringList kept = stored();
+    for (const QStringList &args : {QStringList{"user", folder, "ANA", "--employee", "E09", "--name", "Another Ana"}, QStringList{"user", folder, "Ana"}}) {
+        const Result refused = billingDb(args, QStringLiteral("other"));
+        EXPECT_EQ(refused.code, 2) << args.join(u' ').toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("is the existing user 'ana'"))) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral("Nothing was changed."))) << refused.err.toStdString();
+        EXPECT_EQ(stored(), kept) << args.join(u' ').toStdString();
+    }
+    EXPECT_EQ(billingDb({"exec", folder, "select count(*) from Billing..tbFinancialUserSettings where UserID = 'E01'"}).out.split(u'\n').value(1),
+              QStringLiteral("1"));
 }
 
 TEST(BillingDb, RightsMustBeRightsLettersAndTheHelpSaysWhatEachAllows)

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "grid/FlexGrid.h"
@@ -200,6 +201,7 @@ bool frmDiscountComputation::saveDiscount()
     try {
         db::Connection &c = connection();
         core::inTransaction(c, [&] {
+            core::RequireRight(c, QStringLiteral("ComputeDiscount"));
             // The bill may have been closed at another station since the window opened.
             core::refuseBilledStay(c, m_idNum);
             v.DiscountRefNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));

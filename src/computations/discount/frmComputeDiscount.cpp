@@ -1,8 +1,10 @@
 #include "frmComputeDiscount.h"
 
 #include "computations/WindowSupport.h"
+#include "core/BillState.h"
 #include "core/BillingScreens.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "grid/FlexGrid.h"
@@ -358,6 +360,7 @@ void frmComputeDiscount::cmdSave_Click()
     try {
         // Every row or none.
         core::inTransaction(connection(), [&] {
+            core::RequireRight(connection(), QStringLiteral("ComputeDiscount"));
             for (int r = 1; r < m_details->Rows(); ++r)
                 connection().execute(db::Statement("Billing..sp_Billing_Save_ComputedDiscount ?,?,?,?,?,?,?,?,?,?,?")
                                          .arg(open->idNum)
@@ -372,6 +375,8 @@ void frmComputeDiscount::cmdSave_Click()
                                          .arg(basis)
                                          .arg("1"));
         });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
     } catch (const std::exception &e) {
         ui::msgBox(describe(e), ui::Icon::Critical, kMessage);
     }

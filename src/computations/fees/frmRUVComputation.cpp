@@ -1,7 +1,9 @@
 #include "frmRUVComputation.h"
 
 #include "computations/WindowSupport.h"
+#include "core/BillState.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "grid/FlexGrid.h"
@@ -198,12 +200,17 @@ void frmRUVComputation::cmdSave_Click()
     // Every row or none: a refused row leaves the charges as they were.
     try {
         core::inTransaction(connection(), [this] {
+            core::RequireRight(connection(), QStringLiteral("RUVComputation"));
             for (int row = 1; row < m_grdCharges->Rows(); ++row)
                 ProcessTransaction(m_txtIDNum->text().trimmed(), m_grdCharges->GetText(row, kRefCol),
                                    m_grdCharges->GetText(row, kItemCol), cellAmount(m_grdCharges->GetText(row, kRateCol)),
                                    m_grdCharges->GetText(row, kDoctorIdCol),
                                    cellAmount(m_grdCharges->GetText(row, kDoctorFeeCol)));
         });
+    } catch (const core::Refusal &refusal) {
+        hourglass.restore();
+        refusal.show();
+        return;
     } catch (const std::exception &) {
         hourglass.restore();
         ui::msgBox(QStringLiteral("An error occurred while updating the charges!"), ui::Icon::Critical);

@@ -1,8 +1,12 @@
 #include "Companions.h"
 
+#include "UserRights.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
+
+#include <optional>
 
 namespace companions {
 
@@ -41,14 +45,6 @@ db::Money clsBilling::MedicalFee(const QString &idNum) const { return ledgerTota
 // --- Billing screens: payments, the bill still owed, closing and recall ---
 namespace {
 
-// The stay's own table: an out-patient visit number is not numeric.
-QString stayTable(const QString &idNum)
-{
-    bool numeric = false;
-    idNum.trimmed().toLongLong(&numeric);
-    return numeric ? QStringLiteral("Patient_Data..tbPatient") : QStringLiteral("Patient_Data..tbOutPatient");
-}
-
 db::Money summarized(db::Connection &c, const char *procedure, const char *column, const QString &idNum)
 {
     db::Recordset rs = c.execute(db::Statement(QStringLiteral("Billing..%1 ?").arg(QLatin1String(procedure))).arg(idNum));
@@ -56,14 +52,20 @@ db::Money summarized(db::Connection &c, const char *procedure, const char *colum
 }
 
 // One statement that changes the stay's row only from the expected state, in a transaction of its
-// own; true when it changed the row.
-bool changeBillState(db::Connection &c, const db::Statement &statement)
+// own that first asks whether the clerk may still close and recall bills (he is shown why not);
+// true when it changed the row.
+std::optional<bool> changeBillState(db::Connection &c, const QString &employeeCode, const db::Statement &statement)
 {
     c.beginTrans();
     try {
+        if (const QString refusal = rightRefusal(c, employeeCode, QStringLiteral("Discharge")); !refusal.isEmpty()) {
+            c.rollbackTrans();
+            ui::msgBox(refusal, refusal == notAllowedText() ? ui::Icon::Information : ui::Icon::Exclamation);
+            return std::nullopt;
+        }
         const qint64 changed = c.execute(statement).recordsAffected();
         c.commitTrans();
-        return changed == 1;
+        return changed > 0;
     } catch (...) {
         try {
             c.rollbackTrans();
@@ -107,14 +109,13 @@ db::Money clsBilling::TotalBill(const QString &idNum) const
 
 bool clsBilling::CloseBill(const QString &idNum, const QString &, const QString &, const QString &, const QString &employeeCode)
 {
-    const bool closed = changeBillState(requireConnection(),
-        db::Statement(QStringLiteral("UPDATE %1 SET BillingDate = GetDate(), BillingClerk = ? WHERE IDNum = ? AND BillingDate IS NULL")
-                          .arg(stayTable(idNum)))
-            .arg(employeeCode)
-            .arg(idNum));
+    const std::optional<bool> closed = changeBillState(requireConnection(), employeeCode,
+        db::Statement("Billing..sp_Billing_CloseBill ?, ?").arg(idNum).arg(employeeCode));
     if (!closed)
+        return false;
+    if (!*closed)
         tellAlreadyClosed(idNum);
-    return closed;
+    return *closed;
 }
 
 void tellAlreadyClosed(const QString &idNum)
@@ -123,17 +124,17 @@ void tellAlreadyClosed(const QString &idNum)
                ui::Icon::Exclamation, QStringLiteral("Notification"));
 }
 
-bool clsBilling::RecallBill(const QString &idNum, const QString &, const QString &, const QString &, const QString &)
+bool clsBilling::RecallBill(const QString &idNum, const QString &, const QString &, const QString &, const QString &employeeCode)
 {
-    const bool recalled = changeBillState(requireConnection(),
-        db::Statement(QStringLiteral("UPDATE %1 SET BillingDate = NULL, BillingClerk = '' WHERE IDNum = ? AND BillingDate IS NOT NULL")
-                          .arg(stayTable(idNum)))
-            .arg(idNum));
+    const std::optional<bool> recalled = changeBillState(requireConnection(), employeeCode,
+        db::Statement("Billing..sp_Billing_RecallBill ?").arg(idNum));
     if (!recalled)
+        return false;
+    if (!*recalled)
         ui::msgBox(QStringLiteral("The account of %1 cannot be recalled: it is already open, perhaps recalled at another station.")
                        .arg(idNum),
                    ui::Icon::Exclamation, QStringLiteral("Notification"));
-    return recalled;
+    return *recalled;
 }
 // --- end of the billing screens' members ---
 

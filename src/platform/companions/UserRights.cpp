@@ -95,4 +95,29 @@ db::Statement saveRightsStatement(const QString &user, const RightsModule &modul
     return statement;
 }
 
+QString notAllowedText() { return QStringLiteral("Sorry you are not allowed to process this option"); }
+
+QString inactiveUserText()
+{
+    return QStringLiteral("Your login user has been disabled or removed since you logged in: nothing was saved.\n"
+                          "Ask the billing supervisor, then log in again.");
+}
+
+QString rightRefusal(db::Connection &c, const QString &employeeCode, const QString &column)
+{
+    if (employeeCode.trimmed().isEmpty())
+        return inactiveUserText();
+    db::Recordset rs = c.execute(db::Statement("SELECT u.Active AS UserActive, s.* FROM Billing..tbSecUser u"
+                                               " LEFT JOIN Billing..tbFinancialUserSettings s ON s.UserID = u.EmployeeCode AND s.FormType = '2'"
+                                               " WHERE u.EmployeeCode = ?")
+                                     .arg(employeeCode));
+    if (rs.eof() || !rs.value(QStringLiteral("UserActive")).toBool())
+        return inactiveUserText();
+    // A missing rights row, column or flag refuses.
+    if (!rs.hasField(column))
+        return notAllowedText();
+    const QVariant v = rs.value(column);
+    return v.isValid() && !v.isNull() && v.toBool() ? QString() : notAllowedText();
+}
+
 } // namespace companions

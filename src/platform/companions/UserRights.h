@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/Connection.h"
 #include "platform/db/Statement.h"
 
 #include <QList>
@@ -37,5 +38,14 @@ const QStringList &rightsColumns();
 
 // The save of one user's rights row of a module: the flag columns named in `on` set, every other 0.
 db::Statement saveRightsStatement(const QString &user, const RightsModule &module, const QSet<QString> &on);
+
+// The refusals of a save, as the clerk reads them.
+QString notAllowedText();
+QString inactiveUserText();
+
+// Why a save guarded by a rights column of the billing module is refused to the user now, read
+// afresh from the database (inside the save's transaction where it has one): his login user gone or
+// disabled, or his rights row without the flag; empty when he may save.
+QString rightRefusal(db::Connection &c, const QString &employeeCode, const QString &column);
 
 } // namespace companions

@@ -53,6 +53,15 @@ void clsCurrentUser::adoptConnection(std::unique_ptr<db::Connection> connection,
     m_source = source;
 }
 
+void clsCurrentUser::logRefusal(const QString &employeeCode, const QString &remark)
+{
+    // The refusal stands whether or not its line can be written.
+    try {
+        SQLConnection().execute(db::Statement("Billing..sp_Billing_LoginRefused ?, ?").arg(employeeCode).arg(remark));
+    } catch (const db::DbError &) {
+    }
+}
+
 bool clsCurrentUser::login(const QString &userId, const QString &password)
 {
     m_connected = false;
@@ -64,14 +73,24 @@ bool clsCurrentUser::login(const QString &userId, const QString &password)
         // An unknown user ID costs one hash, as a wrong password does, so the time taken does not
         // tell which of the two was wrong.
         PasswordMatches(password, QStringLiteral("00000000000000000000000000000000"), QString(), HashIterations);
+        logRefusal(QString(), QStringLiteral("Login refused: unknown user ID %1;").arg(userId.trimmed().left(20)));
         return false;
     }
+    const QString employee = rs.text(QStringLiteral("EmployeeCode"));
     const bool ok = PasswordMatches(password, rs.text(QStringLiteral("PasswordSalt")), rs.text(QStringLiteral("PasswordHash")),
                                    int(rs.value(QStringLiteral("HashIterations")).toLongLong()));
-    if (!ok || !rs.value(QStringLiteral("Active")).toBool())
+    if (!ok) {
+        logRefusal(employee, QStringLiteral("Login refused: wrong password;"));
         return false;
-    if (!m_deptCode.isEmpty() && rs.text(QStringLiteral("DepartmentCode")) != m_deptCode)
+    }
+    if (!rs.value(QStringLiteral("Active")).toBool()) {
+        logRefusal(employee, QStringLiteral("Login refused: user disabled;"));
         return false;
+    }
+    if (!m_deptCode.isEmpty() && rs.text(QStringLiteral("DepartmentCode")) != m_deptCode) {
+        logRefusal(employee, QStringLiteral("Login refused: not a user of this department;"));
+        return false;
+    }
     m_employeeCode = rs.text(QStringLiteral("EmployeeCode"));
     m_employeeName = rs.text(QStringLiteral("EmployeeName"));
     m_position = rs.text(QStringLiteral("Position"));

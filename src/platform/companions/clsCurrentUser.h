@@ -47,6 +47,9 @@ public:
     bool login(const QString &userId, const QString &password);
 
 private:
+    // A line in the login log for a refused login: the user's employee code where the ID is known.
+    void logRefusal(const QString &employeeCode, const QString &remark);
+
     QString m_deptCode;
     bool m_connected = false;
     bool m_startFailed = false;

@@ -620,8 +620,18 @@ int user(const QStringList &args, Io &io)
         }
     }
     db::Connection connection(openExisting(positional[0]));
-    const db::Recordset found = connection.execute(db::Statement("SELECT EmployeeCode FROM Billing..tbSecUser WHERE UserID = ?").arg(userId));
+    const db::Recordset found = connection.execute(db::Statement("SELECT UserID, EmployeeCode FROM Billing..tbSecUser WHERE UserID = ?").arg(userId));
     const bool exists = !found.eof();
+    // A login ID is one user whatever its letter case: another case names the same user, which a
+    // typing slip must neither reset nor move.
+    if (exists && found.text(QStringLiteral("UserID")) != userId) {
+        io.err << "User ID '" << userId << "' is the existing user '" << found.text(QStringLiteral("UserID"))
+               << "' (employee " << found.text(QStringLiteral("EmployeeCode"))
+               << "): user IDs do not differ by letter case. Nothing was changed.\n"
+                  "To reset that user's password, give his ID as '"
+               << found.text(QStringLiteral("UserID")) << "'; for a new user, choose another ID.\n";
+        return 2;
+    }
     if (!exists && (options.value(QStringLiteral("--employee")).isEmpty() || options.value(QStringLiteral("--name")).isEmpty())) {
         io.err << "A new user needs --employee CODE and --name NAME.\n";
         return 2;

@@ -1,0 +1,164 @@
+// Every save asks, as it saves, whether its clerk may still make it: a right taken away, or his
+// login user disabled or deleted at another station after the screen opened, refuses the save
+// and nothing is written.
+
+#include "ScenarioSupport.h"
+#include "computations/discount/frmDiscountComputation.h"
+#include "inpatient/frmInPatient.h"
+#include "platform/companions/UserRights.h"
+#include "support/OtherStation.h"
+#include "support/Widgets.h"
+
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <functional>
+
+namespace save_rights {
+
+using namespace scenarios;
+
+namespace {
+
+const QString kAdmission = QStringLiteral("260312");
+
+struct Day : DemoDay {
+    inpatient::frmInPatient *s = nullptr;
+
+    void openAdmission()
+    {
+        find(kAdmission);
+        core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+        ASSERT_TRUE(open) << prompter.lastText().toStdString();
+        s = qobject_cast<inpatient::frmInPatient *>(open->window());
+        ASSERT_TRUE(s);
+    }
+    // What one statement of the stay answers, as text.
+    QString read(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql)).arg(kAdmission)).value(0).toString(); }
+    QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
+    void type(const QString &text) { typeEntry(s->box(QStringLiteral("txtRevenueEntry")), text); }
+    void run(const QString &statement)
+    {
+        QString output;
+        ASSERT_EQ(testing_support::otherStation(session.folder(), statement, &output), 0) << output.toStdString();
+    }
+};
+
+// What the saves write, read back whole: the stay's billing date and ledger, and the number series.
+QString written(Day &day)
+{
+    return QStringList{day.read("select BillingDate from Patient_Data..tbPatient where IDNum = ?"),
+                       day.read("select count(*) || '/' || ifnull(sum(Amount), 0) from Billing..tbBillDailyBill where IDNum = ?"),
+                       day.read("select max(LastChargeSlipNumber) from Billing..tbBillChargeSlip where ? <> ''"),
+                       day.read("select max(ControlNum) from Billing..tbParsLastNumber where ? <> ''"),
+                       day.read("select ifnull(max(CertNum), 0) from Billing..tbParsLastCertNum where ? <> ''")}
+        .join(QLatin1Char('|'));
+}
+
+struct Save {
+    const char *what;
+    const char *right;
+    std::function<void(Day &)> ready;  // the screen brought to the point of saving
+    std::function<void(Day &)> save;   // the save, by the clerk's click
+};
+
+} // namespace
+
+TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDeletedMeanwhile)
+{
+    auto close = [](Day &day) { testing_support::clickOn(day.s->optionButton(3)); };
+    const Save saves[] = {
+        {"close", "Discharge", [](Day &) {}, close},
+        {"recall", "Discharge",
+         [&](Day &day) {
+             close(day);
+             ASSERT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+         },
+         close},
+        {"Update Bill", "UpdateBill",
+         [](Day &day) {
+             testing_support::clickOn(day.s->optionButton(0));
+             ASSERT_EQ(day.s->EntryMode, QStringLiteral("UPDATE BILL"));
+             day.type(QStringLiteral("RB"));
+             day.type(QString());
+             day.type(QStringLiteral("1500"));
+             day.type(QStringLiteral("1"));
+         },
+         [](Day &day) { testing_support::clickOn(day.button("cmdUpdateBill")); }},
+        {"clearance slip", "ClearanceSlip", [](Day &day) { testing_support::clickTab(day.s->tabs(), 1); },
+         [](Day &day) { testing_support::clickOn(day.button("cmdClearanceSlip")); }},
+    };
+    struct Change {
+        const char *what;
+        const char *statement;  // %1: the right's column
+        QString refusal;
+    } const changes[] = {
+        {"right taken away", "update Billing..tbFinancialUserSettings set %1 = 0 where UserID = 'E1001' and FormType = '2'",
+         companions::notAllowedText()},
+        {"user disabled", "update Billing..tbSecUser set Active = 0 where UserID = 'admin'", companions::inactiveUserText()},
+        {"user deleted", "delete from Billing..tbSecUser where UserID = 'admin'", companions::inactiveUserText()},
+    };
+    for (const Save &save : saves) {
+        for (const Change &change : changes) {
+            SCOPED_TRACE(std::string(save.what) + ", " + change.what);
+            Day day;
+            ASSERT_NO_FATAL_FAILURE(day.openAdmission());
+            ASSERT_NO_FATAL_FAILURE(save.ready(day));
+            const QString before = written(day);
+            ASSERT_NO_FATAL_FAILURE(day.run(QString::fromLatin1(change.statement).arg(QLatin1String(save.right))));
+            day.prompter.messages.clear();
+            save.save(day);
+            EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(),
+                                    [&](const auto &m) { return m.text == change.refusal; }))
+                << "last message: " << day.prompter.lastText().toStdString();
+            EXPECT_EQ(written(day), before);
+        }
+    }
+}
+
+// The discount window, open with its computation shown, saves nothing once the right is gone.
+TEST(SaveRights, TheDiscountWindowRefusesItsSaveOnceTheRightIsGone)
+{
+    Day day;
+    ASSERT_NO_FATAL_FAILURE(day.openAdmission());
+    testing_support::clickOn(day.s->optionButton(0));
+    const QString before = written(day);
+    day.prompter.onDialog([&](QDialog &d) {
+        auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+        w.show();
+        EXPECT_TRUE(testing_support::activate(&w));
+        testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QStringLiteral("CF"));
+        testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
+        testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
+        day.run(QStringLiteral("update Billing..tbFinancialUserSettings set ComputeDiscount = 0 where UserID = 'E1001'"));
+        testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
+        return int(QDialog::Rejected);
+    });
+    testing_support::clickOn(day.button("cmdDiscount"));
+    EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(),
+                            [](const auto &m) { return m.text == companions::notAllowedText(); }))
+        << day.prompter.lastText().toStdString();
+    EXPECT_EQ(written(day), before);
+}
+
+// Each demo role finds an out-patient visit and its screen opens in front, whatever rights the
+// role holds on the screen's options.
+TEST(SaveRights, EachDemoRoleOpensAnOutPatientVisitFromTheFinder)
+{
+    for (const char *user : {"admin", "clerk", "cashier", "phic", "auditor", "viewer"}) {
+        SCOPED_TRACE(user);
+        DemoDay day{QString::fromLatin1(user)};
+        day.find(QStringLiteral("260450B"));
+        core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::OutPatient);
+        ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
+        auto *frame = qobject_cast<QMdiSubWindow *>(open->window()->parentWidget());
+        ASSERT_TRUE(frame);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->mdiArea()->activeSubWindow() == frame; }, 5000)) << "the finder stayed in front";
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(open->admissionNumberText(), QStringLiteral("260450B"));
+    }
+}
+
+} // namespace save_rights
