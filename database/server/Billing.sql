@@ -1403,6 +1403,21 @@ BEGIN
       FROM dbo.tbBillDiscountDetails d
       LEFT JOIN Build_File..tbCoRevenueCode c ON c.RevenueID = d.RevenueID
      WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum AND d.DiscountType = @DiscountType;
+    -- The last department with an exemption takes what rounding per department leaves of the ledger's.
+    DECLARE @ledgerVat MONEY = (SELECT ISNULL(SUM(k.Amount), 0) FROM dbo.vwBillLineKinds k
+                                 WHERE k.IDNum = @IDNum AND k.RefNum = @RefNum AND k.Kind = 'VATExempt' AND k.ItemID = '');
+    UPDATE dbo.tbBillSeniorDiscountDetails
+       SET VATExempt = VATExempt + @ledgerVat
+                       - (SELECT SUM(d.VATExempt) FROM dbo.tbBillSeniorDiscountDetails d WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum)
+     WHERE LineID = (SELECT MAX(d.LineID) FROM dbo.tbBillSeniorDiscountDetails d
+                      WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum AND d.VATExempt <> 0)
+       AND @DiscountType = 'CF';
+    UPDATE dbo.tbBillDiscountDetails
+       SET VATExempt = VATExempt + @ledgerVat
+                       - (SELECT SUM(d.VATExempt) FROM dbo.tbBillDiscountDetails d
+                           WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum AND d.DiscountType = @DiscountType)
+     WHERE LineID = (SELECT MAX(d.LineID) FROM dbo.tbBillDiscountDetails d
+                      WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum AND d.DiscountType = @DiscountType AND d.VATExempt <> 0);
 END;
 GO
 

@@ -204,6 +204,10 @@ TEST_F(LedgerKindsInReports, EveryMoneyColumnIsItsKindOfLine)
         {"ListOfAccountStatus.rpt", {city}, "Deductions", "1780.00"},
         {"ListOfAccountStatus.rpt", {city}, "Payments", "2700.00"},
         {"ListOfAccountStatus.rpt", {city}, "Balance", "100.00"},
+        // At a cut-off: the stay in the hospital then, discharged since, with its lines up to then.
+        {"PatientsAccountStatusReportByName_WithCutOff.rpt", {city, QDate(2027, 6, 11)}, "Charges", "4480.00"},
+        {"PatientsAccountStatusReportByName_WithCutOff.rpt", {city, QDate(2027, 6, 11)}, "Credits", "4930.00"},
+        {"PatientsAccountStatusReportByName_WithCutOff.rpt", {city, QDate(2027, 6, 11)}, "Balance", "-450.00"},
         // A doctor's fee: its VAT is no fund money, and what a discount exempted of it is no VAT due.
         {"ResidentFund.rpt", period, "Amount", "1000.00"},
         {"MonthlyDoctorSummary.rpt", {start, end, QStringLiteral("I"), city}, "Fee", "1000.00"},
@@ -235,4 +239,42 @@ TEST_F(LedgerKindsInReports, EveryMoneyColumnIsItsKindOfLine)
             ADD_FAILURE() << e.what();
         }
     }
+}
+
+// The billing letter asks the account it is addressed to for that account's part: an HMO its shares
+// still owed, the patient what the HMOs' parts leave of the balance; the parts add up to the balance.
+TEST_F(LedgerKindsInReports, TheBillingLetterAsksEachAccountForItsOwnPart)
+{
+    db::Connection &c = session->connection();
+    // A demo stay whose HMO shares are still owed in part.
+    const QString stay = c.execute(db::Statement("select min(IDNum) from Billing..vwBillHMOShares where Owed > 0")).value(0).toString();
+    ASSERT_FALSE(stay.isEmpty());
+    const db::Recordset hmos = c.execute(
+        db::Statement("select AccountNum, sum(Owed) as Owed from Billing..vwBillHMOShares where IDNum = ? group by AccountNum").arg(stay));
+    const db::Money balance = db::Money::fromVariant(
+        c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(stay)).value(0));
+    const QString patient =
+        c.execute(db::Statement("select HospNum from Patient_Data..tbPatient where IDNum = ?").arg(stay)).value(0).toString();
+    QList<std::pair<QString, db::Money>> accounts;
+    db::Money owed;
+    for (int r = 0; r < hmos.recordCount(); ++r) {
+        accounts.append({hmos.stringAt(r, 0), db::Money::fromVariant(hmos.valueAt(r, 1))});
+        owed += accounts.last().second;
+    }
+    ASSERT_GT(owed, db::Money()) << "the demo stay has HMO shares still owed";
+    accounts.append({patient, balance - owed});
+    db::Money parts;
+    for (const auto &[account, expected] : accounts) {
+        SCOPED_TRACE(account.toStdString());
+        reports::OpenReport(QStringLiteral("\\BillingLetter.rpt"), {stay, account});
+        const auto document = reports::fillReport(*core::g().CurrentReport);
+        ASSERT_FALSE(document->dataSets.isEmpty());
+        const db::Recordset &rows = document->dataSets[0];
+        ASSERT_EQ(rows.recordCount(), 1);
+        EXPECT_EQ(db::Money::fromVariant(rows.valueAt(0, rows.fieldIndex(QStringLiteral("Balance")))).toString(), balance.toString());
+        const db::Money due = db::Money::fromVariant(rows.valueAt(0, rows.fieldIndex(QStringLiteral("AmountDue"))));
+        EXPECT_EQ(due.toString(), expected.toString());
+        parts += due;
+    }
+    EXPECT_EQ(parts.toString(), balance.toString());
 }
