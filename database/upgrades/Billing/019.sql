@@ -13,6 +13,7 @@
 -- Due is what the line adds to the balance (a credit or a settlement takes from it). DiscountType
 -- names the kind of discount a 'Discount' line belongs to: its own code, or for a doctor's share the
 -- kind of the save it came with (the discount line of its reference, or the kind its basis records).
+DROP VIEW IF EXISTS vwBillLineKinds;
 CREATE VIEW vwBillLineKinds AS
 SELECT b.TransID, b.PatientType, b.IDNum, b.HospNum, b.RefNum, b.RevenueID, b.ItemID, b.Description, b.Quantity,
        b.Amount, b.DrCr, b.Lgrp, b.UserID, b.TransDate, b.RoomID, b.AccountNum, b.PackageMarker, b.PackageID,
@@ -41,6 +42,7 @@ SELECT k.TransID, k.PatientType, k.IDNum, k.RefNum, k.RevenueID, k.ItemID, k.Des
 
 -- The discount lines of a period's discount reports: every 'Discount' line of a discount kind, a
 -- doctor's share ('FD') under the kind of the save it came with.
+DROP VIEW IF EXISTS vwBillDiscountLines;
 CREATE VIEW vwBillDiscountLines AS
 SELECT k.TransID, k.PatientType, k.IDNum, k.HospNum, k.RefNum, k.RevenueID, k.ItemID, k.Description, k.Amount,
        k.TransDate,
@@ -55,6 +57,7 @@ SELECT k.TransID, k.PatientType, k.IDNum, k.HospNum, k.RefNum, k.RevenueID, k.It
 -- The discount details of every kind, one row per department of a save, whichever table keeps its
 -- kind (the senior-citizen kind has its own): what it was worked on, the VAT it exempted and the
 -- discount, on the day it was saved.
+DROP VIEW IF EXISTS vwBillDiscountDetails;
 CREATE VIEW vwBillDiscountDetails AS
 SELECT IDNum, DiscountType, RevenueID, RefNum, Gross, VATExempt, Discount, UserID, TransDate FROM tbBillDiscountDetails
 UNION ALL
