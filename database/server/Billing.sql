@@ -326,18 +326,68 @@ IF OBJECT_ID(N'dbo.tbBillDiscountBasisLine', N'U') IS NULL
     );
 GO
 
--- The lines a stay is sold: its hospital charges (DrCr 'D', Lgrp 'H') and its doctors' fees with
--- their VAT lines (DrCr 'P', Lgrp 'F'), each net of its adjustments. A refund is not a sale: the
--- refund codes ('RV', '99') and every line a refund voucher of the stay posts (its refund line and
--- its offsetting line) give the patient's money back. What a discount, its VAT exemption, its
--- recorded basis and PhilHealth's actual charges are worked on.
+-- What each ledger line is, stated once for every report, form and rule that reads the ledger:
+--   'Sale'       a hospital charge (DrCr 'D', Lgrp 'H') or a doctor's fee with its VAT line (DrCr 'P',
+--                Lgrp 'F'), each net of its adjustments;
+--   'Refund'     what gives the patient's money back: the refund codes ('RV', '99') and every line a
+--                refund voucher of the stay posts (its refund line and its offsetting line);
+--   'Discount'   a discount or benefit (a credit of group 'D') and a doctor's share of a discount
+--                ('FD', settled on his fee);
+--   'VATExempt'  the VAT a discount or the VAT-exempt window exempted (credits 'VT', '95' to '98',
+--                '1A', 'VE');
+--   'PHIC'       PhilHealth's credit ('PC'); 'HMO' an HMO's or company's credit ('HM');
+--   'Deposit'    a deposit applied ('DP'); 'Allocation' a deposit's or remittance's allocation and its
+--                correction ('HM801', 'HA801'); 'Payment' every other settlement line (group 'S').
+-- Due is what the line adds to the balance (a credit or a settlement takes from it).
+CREATE OR ALTER VIEW dbo.vwBillLineKinds AS
+SELECT b.TransID, b.PatientType, b.IDNum, b.HospNum, b.RefNum, b.RevenueID, b.ItemID, b.Description, b.Quantity,
+       b.Amount, b.DrCr, b.Lgrp, b.UserID, b.TransDate, b.RoomID, b.AccountNum, b.PackageMarker, b.PackageID,
+       CASE WHEN b.RevenueID IN ('RV', '99')
+              OR EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum) THEN 'Refund'
+            WHEN (b.DrCr = 'D' AND b.Lgrp = 'H') OR (b.DrCr = 'P' AND b.Lgrp = 'F') THEN 'Sale'
+            WHEN b.RevenueID = 'FD' THEN 'Discount'
+            WHEN b.Lgrp = 'S' THEN CASE WHEN b.RevenueID = 'DP' THEN 'Deposit'
+                                        WHEN b.RevenueID IN ('HM801', 'HA801') THEN 'Allocation'
+                                        ELSE 'Payment' END
+            WHEN b.RevenueID IN ('VT', '95', '96', '97', '98', '1A', 'VE') THEN 'VATExempt'
+            WHEN b.RevenueID = 'PC' THEN 'PHIC'
+            WHEN b.RevenueID = 'HM' THEN 'HMO'
+            ELSE 'Discount' END AS Kind,
+       CASE WHEN b.DrCr = 'C' OR b.Lgrp = 'S' THEN -b.Amount ELSE b.Amount END AS Due
+  FROM dbo.tbBillDailyBill b;
+GO
+
+-- The lines a stay is sold (what a discount, its VAT exemption, its recorded basis and PhilHealth's
+-- actual charges are worked on): the 'Sale' lines of vwBillLineKinds.
 CREATE OR ALTER VIEW dbo.vwBillSaleLines AS
-SELECT b.TransID, b.PatientType, b.IDNum, b.RefNum, b.RevenueID, b.ItemID, b.Description, b.Quantity, b.Amount,
-       b.DrCr, b.Lgrp, b.PackageMarker, b.PackageID
-  FROM dbo.tbBillDailyBill b
- WHERE ((b.DrCr = 'D' AND b.Lgrp = 'H') OR (b.DrCr = 'P' AND b.Lgrp = 'F'))
-   AND b.RevenueID NOT IN ('RV', '99')
-   AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum);
+SELECT k.TransID, k.PatientType, k.IDNum, k.RefNum, k.RevenueID, k.ItemID, k.Description, k.Quantity, k.Amount,
+       k.DrCr, k.Lgrp, k.PackageMarker, k.PackageID
+  FROM dbo.vwBillLineKinds k
+ WHERE k.Kind = 'Sale';
+GO
+
+-- The discount lines of a period's discount reports: every 'Discount' line of a discount kind, a
+-- doctor's share ('FD') under the kind of the save it came with (the discount line of its
+-- reference, or the kind its basis records).
+CREATE OR ALTER VIEW dbo.vwBillDiscountLines AS
+SELECT k.TransID, k.PatientType, k.IDNum, k.HospNum, k.RefNum, k.RevenueID, k.ItemID, k.Description, k.Amount,
+       k.TransDate,
+       CASE WHEN k.RevenueID <> 'FD' THEN k.RevenueID
+            ELSE COALESCE((SELECT MIN(d.RevenueID) FROM dbo.vwBillLineKinds d
+                            WHERE d.IDNum = k.IDNum AND d.RefNum = k.RefNum AND d.Kind = 'Discount' AND d.RevenueID <> 'FD'),
+                          (SELECT MIN(s.DiscountType) FROM dbo.tbBillDiscountBasis s
+                            WHERE s.IDNum = k.IDNum AND s.RefNum = k.RefNum), '') END AS DiscountType
+  FROM dbo.vwBillLineKinds k
+ WHERE k.Kind = 'Discount';
+GO
+
+-- The discount details of every kind, one row per department of a save, whichever table keeps its
+-- kind (the senior-citizen kind has its own): what it was worked on, the VAT it exempted and the
+-- discount, on the day it was saved.
+CREATE OR ALTER VIEW dbo.vwBillDiscountDetails AS
+SELECT IDNum, DiscountType, RevenueID, RefNum, Gross, VATExempt, Discount, UserID, TransDate FROM dbo.tbBillDiscountDetails
+UNION ALL
+SELECT IDNum, 'CF', RevenueID, RefNum, Gross, VATExempt, Discount, UserID, TransDate FROM dbo.tbBillSeniorDiscountDetails;
 GO
 
 -- What a senior citizen's or PWD's discount is worked on besides the sale lines: the VAT exemption
@@ -1126,15 +1176,15 @@ BEGIN
 
     SELECT p.IDNum, m.LastName + ', ' + m.FirstName + ' ' + ISNULL(m.MiddleName, '') AS PatientName, p.RoomID,
            ISNULL(c.Company, 'PERSONAL') AS Account, p.AdmDate, p.DcrDate,
-           ISNULL(SUM(CASE WHEN l.Lgrp = 'H' AND l.DrCr = 'D' THEN l.Amount ELSE 0 END), 0) AS HospitalBill,
-           ISNULL(SUM(CASE WHEN l.Lgrp = 'F' THEN l.Amount ELSE 0 END), 0) AS ProfessionalFee,
-           ISNULL(SUM(CASE WHEN l.DrCr = 'C' AND l.Lgrp = 'D' THEN l.Amount ELSE 0 END), 0) AS Deductions,
-           ISNULL(SUM(CASE WHEN l.Lgrp = 'S' THEN l.Amount ELSE 0 END), 0) AS Payments,
-           ISNULL(SUM(CASE WHEN l.DrCr = 'C' OR l.Lgrp = 'S' THEN -l.Amount ELSE l.Amount END), 0) AS Balance
+           ISNULL(SUM(CASE WHEN l.Kind = 'Sale' AND l.Lgrp = 'H' THEN l.Amount ELSE 0 END), 0) AS HospitalBill,
+           ISNULL(SUM(CASE WHEN l.Kind = 'Sale' AND l.Lgrp = 'F' THEN l.Amount ELSE 0 END), 0) AS ProfessionalFee,
+           ISNULL(SUM(CASE WHEN l.Kind IN ('Discount', 'VATExempt', 'PHIC', 'HMO') THEN l.Amount ELSE 0 END), 0) AS Deductions,
+           ISNULL(SUM(CASE WHEN l.Kind IN ('Payment', 'Deposit', 'Allocation', 'Refund') THEN -l.Due ELSE 0 END), 0) AS Payments,
+           ISNULL(SUM(l.Due), 0) AS Balance
       FROM Patient_Data..tbPatient p
       JOIN Patient_Data..tbMaster m ON m.HospNum = p.HospNum
       LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = p.AccountNum AND p.AccountNum <> ''
-      LEFT JOIN dbo.tbBillDailyBill l ON l.IDNum = p.IDNum
+      LEFT JOIN dbo.vwBillLineKinds l ON l.IDNum = p.IDNum
      WHERE p.DcrDate >= @from AND p.DcrDate < @to
      GROUP BY p.IDNum, m.LastName, m.FirstName, m.MiddleName, p.RoomID, c.Company, p.AdmDate, p.DcrDate
      ORDER BY p.DcrDate, p.IDNum;
@@ -1240,6 +1290,43 @@ BEGIN
      WHERE IDNum = @IDNum
      GROUP BY DrCr, RevenueID, ItemID
     HAVING CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) <> 0;
+    -- The save's details take what the ledger now holds of it: the VAT each department's discount
+    -- exempted (the VAT of its gross, a VATable department's or the package's, when the save exempted
+    -- the hospital's VAT; a doctor's is a line of its own), the law's rate and the clerk who saved it.
+    DECLARE @hospitalVat BIT = CASE WHEN EXISTS (SELECT 1 FROM dbo.vwBillLineKinds k
+                                                  WHERE k.IDNum = @IDNum AND k.RefNum = @RefNum AND k.Kind = 'VATExempt'
+                                                    AND k.ItemID = '') THEN 1 ELSE 0 END;
+    DECLARE @user VARCHAR(20) = (SELECT MAX(l.UserID) FROM dbo.tbBillDailyBill l WHERE l.IDNum = @IDNum AND l.RefNum = @RefNum);
+    UPDATE d
+       SET VATExempt = CASE WHEN d.RevenueID <> 'MD' AND @hospitalVat = 1 AND (d.RevenueID = 'PK' OR ISNULL(c.IsVATable, 0) = 1)
+                            THEN dbo.fn_VatUnits(CAST(ROUND(d.Gross * 10000, 0) AS BIGINT)) / 10000.0 ELSE 0 END,
+           UserID = ISNULL(@user, d.UserID)
+      FROM dbo.tbBillSeniorDiscountDetails d
+      LEFT JOIN Build_File..tbCoRevenueCode c ON c.RevenueID = d.RevenueID
+     WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum AND @DiscountType = 'CF';
+    UPDATE d
+       SET VATExempt = CASE WHEN d.RevenueID <> 'MD' AND @hospitalVat = 1 AND (d.RevenueID = 'PK' OR ISNULL(c.IsVATable, 0) = 1)
+                            THEN dbo.fn_VatUnits(CAST(ROUND(d.Gross * 10000, 0) AS BIGINT)) / 10000.0 ELSE 0 END,
+           Rate = 20,
+           UserID = ISNULL(@user, d.UserID)
+      FROM dbo.tbBillDiscountDetails d
+      LEFT JOIN Build_File..tbCoRevenueCode c ON c.RevenueID = d.RevenueID
+     WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum AND d.DiscountType = @DiscountType;
+    -- The last department with an exemption takes what rounding per department leaves of the ledger's.
+    DECLARE @ledgerVat MONEY = (SELECT ISNULL(SUM(k.Amount), 0) FROM dbo.vwBillLineKinds k
+                                 WHERE k.IDNum = @IDNum AND k.RefNum = @RefNum AND k.Kind = 'VATExempt' AND k.ItemID = '');
+    UPDATE dbo.tbBillSeniorDiscountDetails
+       SET VATExempt = VATExempt + @ledgerVat
+                       - (SELECT SUM(d.VATExempt) FROM dbo.tbBillSeniorDiscountDetails d WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum)
+     WHERE LineID = (SELECT MAX(d.LineID) FROM dbo.tbBillSeniorDiscountDetails d
+                      WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum AND d.VATExempt <> 0)
+       AND @DiscountType = 'CF';
+    UPDATE dbo.tbBillDiscountDetails
+       SET VATExempt = VATExempt + @ledgerVat
+                       - (SELECT SUM(d.VATExempt) FROM dbo.tbBillDiscountDetails d
+                           WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum AND d.DiscountType = @DiscountType)
+     WHERE LineID = (SELECT MAX(d.LineID) FROM dbo.tbBillDiscountDetails d
+                      WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum AND d.DiscountType = @DiscountType AND d.VATExempt <> 0);
 END;
 GO
 

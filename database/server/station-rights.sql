@@ -264,7 +264,10 @@ GRANT UPDATE (TCT, RCM, CHM, PostDated, Others) ON dbo.tbParsPromisory TO Billin
 GRANT SELECT ON dbo.tbSecUser TO BillingStation;
 GRANT SELECT ON dbo.vwBillBalance TO BillingStation;
 GRANT SELECT ON dbo.vwBillCreditBalance TO BillingStation;
+GRANT SELECT ON dbo.vwBillDiscountDetails TO BillingStation;
+GRANT SELECT ON dbo.vwBillDiscountLines TO BillingStation;
 GRANT SELECT ON dbo.vwBillHMOShares TO BillingStation;
+GRANT SELECT ON dbo.vwBillLineKinds TO BillingStation;
 GRANT SELECT ON dbo.vwBillOpenBalance TO BillingStation;
 GRANT SELECT ON dbo.vwBillStatementRows TO BillingStation;
 GRANT SELECT ON dbo.vwBillStayAmounts TO BillingStation;

@@ -111,9 +111,10 @@ void frmInPatient::cmdRequestForPayment_Click()
         m_idNum,
         m_hospNum,
         box(QStringLiteral("txtRoom"))->text(),
-        value(amount("txtHospitalBill") + amount("txtMedicalFee")),
-        value(paid),
+        // The bill before payments, the payments, and what they leave.
         value(amount("txtNetHospital")),
+        value(paid),
+        value(amount("txtNetHospital") - paid),
         g.HeadBilling,
         value(open ? db::Money::fromInt(999) : amount("txtCreditLimit")),
         control<QLabel>(QStringLiteral("lblNoticeDate"))->text().trimmed(),

@@ -234,11 +234,12 @@ TEST(InPatientAccountButtons, RequestForPaymentLetterCodeReportAndParameters)
     // A payment posted since the tab was loaded is on the letter: less owed, the charges the same.
     f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
                          "TransDate) values ('I', '260304', '100222', 'OR-RFP', 'PY', 1, 100, 'C', 'S', '2026-03-16 09:00:00')"));
+    // The letter adds up: the bill, less the payments, leaves the net.
     const QStringList paid = print();
     ASSERT_EQ(paid.size(), 16);
-    EXPECT_EQ(paid[6], (charges - db::Money::fromInt(100)).toPlainString());
+    EXPECT_EQ(paid[6], charges.toPlainString());
     EXPECT_EQ(paid[7], QStringLiteral("100"));
-    EXPECT_EQ(paid[8], charges.toPlainString());
+    EXPECT_EQ(paid[8], (charges - db::Money::fromInt(100)).toPlainString());
 
     // No company at all (a personal account, not split): the hospital number, whole.
     f.run(QStringLiteral("delete from Billing..tbParsMultipleCompanyMaster where IDNum = '260304'"));

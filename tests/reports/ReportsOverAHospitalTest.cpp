@@ -64,15 +64,18 @@ const char *const kAccountBalances = R"sql(
 select case when P.DcrDate is not null then '3 DISCHARGED' when P.BillingDate is not null then '2 BILLED, NOT YET DISCHARGED'
             else '1 OPEN BILLS' end as Status,
        P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, P.RoomID, IsNull(C.Company, 'PERSONAL') as Account, P.AdmDate, P.BillingDate,
-       sum(case when L.Lgrp = 'H' and L.DrCr = 'D' then L.Amount else 0 end) as HospitalBill,
-       sum(case when L.Lgrp = 'F' then L.Amount else 0 end) as ProfessionalFee,
-       sum(case when L.DrCr = 'C' and L.Lgrp = 'D' then L.Amount else 0 end) as Deductions,
-       sum(case when L.Lgrp = 'S' then L.Amount else 0 end) as Payments,
+       sum(case when L.Refund = 0 and L.Lgrp = 'H' and L.DrCr = 'D' then L.Amount else 0 end) as HospitalBill,
+       sum(case when L.Refund = 0 and L.Lgrp = 'F' then L.Amount else 0 end) as ProfessionalFee,
+       sum(case when L.Refund = 0 and (L.RevenueID = 'FD' or (L.DrCr = 'C' and L.Lgrp = 'D')) then L.Amount else 0 end) as Deductions,
+       sum(case when L.RevenueID = 'FD' then 0 when L.Refund = 1 then -L.Amount when L.Lgrp = 'S' then L.Amount else 0 end) as Payments,
        sum(case when L.DrCr = 'C' or L.Lgrp = 'S' then -L.Amount else L.Amount end) as Balance
   from Patient_Data..tbPatient P
  inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
   left join Build_File..tbCoCompany C on C.AccountNum = P.AccountNum
- inner join Billing..tbBillDailyBill L on L.IDNum = P.IDNum
+ inner join (select B.*, case when B.RevenueID in ('RV', '99') or exists (select 1 from Billing..tbBillRefundVoucher V
+                                                                          where V.VoucherNum = B.RefNum and V.IDNum = B.IDNum)
+                              then 1 else 0 end as Refund
+               from Billing..tbBillDailyBill B) L on L.IDNum = P.IDNum
  group by P.IDNum, M.LastName, M.FirstName, M.MiddleName, P.RoomID, C.Company, P.AdmDate, P.BillingDate, P.DcrDate
 having sum(case when L.DrCr = 'C' or L.Lgrp = 'S' then -L.Amount else L.Amount end) <> 0
  order by 1, M.LastName, M.FirstName
@@ -100,9 +103,18 @@ select R.Revenue as Discount, P.DcrDate, P.IDNum,
        IsNull(B.Charges, 0) as Charges, L.Amount
   from Patient_Data..tbPatient P
  inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
- inner join (select IDNum, RevenueID, sum(Amount) as Amount from Billing..tbBillDailyBill
-              where PatientType = 'I' and DrCr = 'C' and RevenueID in ('CF', 'PW', 'EM', 'VR', 'DL')
-              group by IDNum, RevenueID) L on L.IDNum = P.IDNum
+ inner join (select B.IDNum,
+                    case when B.RevenueID <> 'FD' then B.RevenueID
+                         else IsNull((select min(D.RevenueID) from Billing..tbBillDailyBill D
+                                       where D.IDNum = B.IDNum and D.RefNum = B.RefNum and D.DrCr = 'C' and D.Lgrp = 'D'
+                                         and D.RevenueID not in ('VT', '95', '96', '97', '98', '1A', 'VE', 'PC', 'HM')),
+                                     IsNull((select min(S.DiscountType) from Billing..tbBillDiscountBasis S
+                                              where S.IDNum = B.IDNum and S.RefNum = B.RefNum), '')) end as RevenueID,
+                    sum(B.Amount) as Amount
+               from Billing..tbBillDailyBill B
+              where B.PatientType = 'I' and (B.RevenueID = 'FD' or (B.DrCr = 'C' and B.Lgrp = 'D'
+                    and B.RevenueID not in ('VT', '95', '96', '97', '98', '1A', 'VE', 'PC', 'HM', 'RV', '99')))
+              group by B.IDNum, 2) L on L.IDNum = P.IDNum
  inner join Build_File..tbCoRevenueCode R on R.RevenueID = L.RevenueID
   left join Billing..vwBillBalance B on B.IDNum = P.IDNum and B.PatientType = 'I'
  where P.DcrDate >= {?StartDate} and P.DcrDate < DateAdd(day, 1, {?EndDate})
@@ -141,27 +153,35 @@ select convert(varchar(10), B.TransDate, 120) as Day, R.ACode, B.RevenueID, R.Re
 )sql";
 
 const char *const kNetSummary = R"sql(
-select X.RevenueID, X.Revenue, count(distinct X.IDNum) as Patients, sum(X.Gross) as Gross, sum(X.Discount) as Discount,
-       sum(X.Gross) - sum(X.Discount) as Net
-  from (select B.RevenueID, R.Revenue, B.IDNum, IsNull(M.LastName + ', ' + M.FirstName, B.HospNum) as PatientName,
-               sum(B.Amount) as Gross,
-               IsNull((select sum(S.Discount) from Billing..tbBillSeniorDiscountDetails S
-                        where S.IDNum = B.IDNum and S.RevenueID = B.RevenueID), 0)
-             + IsNull((select sum(D.Discount) from Billing..tbBillDiscountDetails D
-                        where D.IDNum = B.IDNum and D.RevenueID = B.RevenueID), 0) as Discount
-  from Billing..tbBillDailyBill B
- inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
-  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
-  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
-  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
- where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
-   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
-   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
-   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+select S.RevenueID, R.Revenue, count(distinct S.IDNum) as Patients, sum(S.Gross) as Gross, sum(S.Discount) as Discount,
+       sum(S.VATExempt) as VATExempt, sum(S.Gross) - sum(S.Discount) - sum(S.VATExempt) as Net
+  from (select Y.RevenueID, Y.IDNum, sum(Y.Gross) as Gross, sum(Y.Discount) as Discount, sum(Y.VATExempt) as VATExempt
+          from (select L.RevenueID, L.IDNum, L.Amount as Gross, 0 as Discount, 0 as VATExempt
+                  from Billing..tbBillDailyBill L
+                 where L.TransDate >= {?ReportDate} and L.TransDate < DateAdd(day, 1, {?EndDate})
+                   and ((L.DrCr = 'D' and L.Lgrp = 'H') or (L.DrCr = 'P' and L.Lgrp = 'F')) and L.RevenueID not in ('RV', '99')
+                   and not exists (select 1 from Billing..tbBillRefundVoucher V where V.VoucherNum = L.RefNum and V.IDNum = L.IDNum)
+                union all
+                select RevenueID, IDNum, 0, Discount, VATExempt from Billing..tbBillDiscountDetails
+                 where TransDate >= {?ReportDate} and TransDate < DateAdd(day, 1, {?EndDate})
+                union all
+                select RevenueID, IDNum, 0, Discount, VATExempt from Billing..tbBillSeniorDiscountDetails
+                 where TransDate >= {?ReportDate} and TransDate < DateAdd(day, 1, {?EndDate})
+                union all
+                select 'VT', IDNum, 0, 0, Amount from Billing..tbBillDailyBill
+                 where TransDate >= {?ReportDate} and TransDate < DateAdd(day, 1, {?EndDate})
+                   and RevenueID = 'VT' and DrCr = 'C' and ItemID <> '') Y
+         where ({?RevenueCode} = 'ALL' or Y.RevenueID = {?RevenueCode})
+         group by Y.RevenueID, Y.IDNum) S
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = S.RevenueID
+  left join Patient_Data..tbPatient A on A.IDNum = S.IDNum
+  left join Patient_Data..tbOutPatient V on V.IDNum = S.IDNum and A.IDNum is null
+  left join Patient_Data..tbMaster M on M.HospNum = IsNull(A.HospNum, V.HospNum)
+ where ({?PatientType} in ('A', 'D') or ({?PatientType} = 'I' and A.IDNum is not null)
+        or ({?PatientType} = 'O' and V.IDNum is not null)
         or ({?PatientType} = 'C' and IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''))
-         group by B.RevenueID, R.Revenue, B.IDNum, M.LastName, M.FirstName, B.HospNum) X
- group by X.RevenueID, X.Revenue
- order by X.RevenueID
+ group by S.RevenueID, R.Revenue
+ order by S.RevenueID
 )sql";
 
 // Each attending doctor's stays with their lines of the period, every line joined to its stay first.
@@ -200,25 +220,34 @@ select B.RevenueID as GroupKey, R.Revenue as GroupName, B.TransDate, B.RefNum, B
 )sql";
 
 const char *const kIncomeNetDetailed = R"sql(
-select X.RevenueID, X.Revenue, X.IDNum, X.PatientName, X.Gross, X.Discount, X.Gross - X.Discount as Net
-  from (select B.RevenueID, R.Revenue, B.IDNum, IsNull(M.LastName + ', ' + M.FirstName, B.HospNum) as PatientName,
-               sum(B.Amount) as Gross,
-               IsNull((select sum(S.Discount) from Billing..tbBillSeniorDiscountDetails S
-                        where S.IDNum = B.IDNum and S.RevenueID = B.RevenueID), 0)
-             + IsNull((select sum(D.Discount) from Billing..tbBillDiscountDetails D
-                        where D.IDNum = B.IDNum and D.RevenueID = B.RevenueID), 0) as Discount
-  from Billing..tbBillDailyBill B
- inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
-  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
-  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
-  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
- where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
-   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
-   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
-   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+select S.RevenueID, R.Revenue, S.IDNum, IsNull(M.LastName + ', ' + M.FirstName, IsNull(A.HospNum, V.HospNum)) as PatientName,
+       S.Gross, S.Discount, S.VATExempt, S.Gross - S.Discount - S.VATExempt as Net
+  from (select Y.RevenueID, Y.IDNum, sum(Y.Gross) as Gross, sum(Y.Discount) as Discount, sum(Y.VATExempt) as VATExempt
+          from (select L.RevenueID, L.IDNum, L.Amount as Gross, 0 as Discount, 0 as VATExempt
+                  from Billing..tbBillDailyBill L
+                 where L.TransDate >= {?ReportDate} and L.TransDate < DateAdd(day, 1, {?EndDate})
+                   and ((L.DrCr = 'D' and L.Lgrp = 'H') or (L.DrCr = 'P' and L.Lgrp = 'F')) and L.RevenueID not in ('RV', '99')
+                   and not exists (select 1 from Billing..tbBillRefundVoucher V where V.VoucherNum = L.RefNum and V.IDNum = L.IDNum)
+                union all
+                select RevenueID, IDNum, 0, Discount, VATExempt from Billing..tbBillDiscountDetails
+                 where TransDate >= {?ReportDate} and TransDate < DateAdd(day, 1, {?EndDate})
+                union all
+                select RevenueID, IDNum, 0, Discount, VATExempt from Billing..tbBillSeniorDiscountDetails
+                 where TransDate >= {?ReportDate} and TransDate < DateAdd(day, 1, {?EndDate})
+                union all
+                select 'VT', IDNum, 0, 0, Amount from Billing..tbBillDailyBill
+                 where TransDate >= {?ReportDate} and TransDate < DateAdd(day, 1, {?EndDate})
+                   and RevenueID = 'VT' and DrCr = 'C' and ItemID <> '') Y
+         where ({?RevenueCode} = 'ALL' or Y.RevenueID = {?RevenueCode})
+         group by Y.RevenueID, Y.IDNum) S
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = S.RevenueID
+  left join Patient_Data..tbPatient A on A.IDNum = S.IDNum
+  left join Patient_Data..tbOutPatient V on V.IDNum = S.IDNum and A.IDNum is null
+  left join Patient_Data..tbMaster M on M.HospNum = IsNull(A.HospNum, V.HospNum)
+ where ({?PatientType} in ('A', 'D') or ({?PatientType} = 'I' and A.IDNum is not null)
+        or ({?PatientType} = 'O' and V.IDNum is not null)
         or ({?PatientType} = 'C' and IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''))
-         group by B.RevenueID, R.Revenue, B.IDNum, M.LastName, M.FirstName, B.HospNum) X
- order by X.RevenueID, X.PatientName, X.IDNum
+ order by S.RevenueID, 4, S.IDNum
 )sql";
 
 const char *const kIncomeGrossSummary = R"sql(
@@ -268,6 +297,34 @@ select case N.Status when 'P' then 'PENDING CLEARANCE' when 'C' then 'CLEARED' w
  where P.DcrDate is null and (IsNull({?StationID}, '') = '' or N.StationID = {?StationID})
  order by case N.Status when 'P' then 1 when 'C' then 2 else 3 end, N.NoticeDate, N.IDNum
 )sql";
+
+// The patients in house at the end of a cut-off day (discharged since or not) with their lines up to
+// it, charges their sales and credits the rest (a refund taking from them).
+QString accountStatusAtCutOff(const char *order, const char *upTo = "{?ReportDate}")
+{
+    return QStringLiteral(R"sql(
+select P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as Patient, P.RoomID,
+       IsNull(S.Station, 'NO STATION') as Station, IsNull(C.Company, 'PERSONAL') as Account, P.AdmDate,
+       P.CreditLine, IsNull(L.Charges, 0) as Charges, IsNull(L.Credits, 0) as Credits,
+       IsNull(L.Charges, 0) - IsNull(L.Credits, 0) as Balance
+  from Patient_Data..tbPatient P
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoRoom R on R.RoomID = P.RoomID
+  left join Build_File..tbCoStation S on S.StationID = R.StationID
+  left join Build_File..tbCoCompany C on C.AccountNum = P.AccountNum
+  left join (select IDNum, sum(Sale) as Charges, sum(Sale) - sum(Due) as Credits
+               from (select IDNum,
+                            case when RevenueID in ('RV', '99') or RefNum in (select VoucherNum from Billing..tbBillRefundVoucher)
+                                   or not ((DrCr = 'D' and Lgrp = 'H') or (DrCr = 'P' and Lgrp = 'F')) then 0 else Amount end as Sale,
+                            case when DrCr = 'C' or Lgrp = 'S' then -Amount else Amount end as Due
+                       from Billing..tbBillDailyBill
+                      where PatientType = 'I' and TransDate < DateAdd(day, 1, %2)) X
+              group by IDNum) L on L.IDNum = P.IDNum
+ where (P.DcrDate is null or P.DcrDate >= DateAdd(day, 1, {?ReportDate})) and P.AdmDate < DateAdd(day, 1, {?ReportDate})
+ order by %1
+)sql")
+        .arg(QLatin1String(order), QLatin1String(upTo));
+}
 
 // The in-house patients' accounts as the account status reports had them, summing every in-patient
 // line of the ledger: `lines` limits the lines summed, `order` the order of the rows.
@@ -421,12 +478,12 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"PatientsAccountStatusReportByAccountLimit.rpt", former("1 = 1", byLimit), {address, lastDay}},
         {"PatientsAccountStatusReportByCompany.rpt", former("1 = 1", byCompany), {address, lastDay}},
         {"PatientsAccountStatusReportByStation.rpt", former(stationCutOff, byStation), {address, lastDay, lastDay, 0}},
-        {"PatientsAccountStatusReportByBalance_WithCutOff.rpt", former(cutOff, byBalance), {address, lastDay}},
-        {"PatientsAccountStatusReportByBalance_WithCutOff.rpt", former(cutOff, byBalance), {address, dayBefore}},
-        {"PatientsAccountStatusReportByName_WithCutOff.rpt", former(cutOff, byName), {address, dayBefore}},
-        {"PatientsAccountStatusReportByAccountLimit_WithCutOff.rpt", former(cutOff, byLimit), {address, dayBefore}},
-        {"PatientsAccountStatusReportByCompany_WithCutOff.rpt", former(cutOff, byCompany), {address, dayBefore}},
-        {"PatientsAccountStatusReportByStation_WithCutOff.rpt", former(stationCutOff, byStation), {address, dayBefore, dayBefore, 1}},
+        {"PatientsAccountStatusReportByBalance_WithCutOff.rpt", accountStatusAtCutOff(byBalance), {address, lastDay}},
+        {"PatientsAccountStatusReportByBalance_WithCutOff.rpt", accountStatusAtCutOff(byBalance), {address, dayBefore}},
+        {"PatientsAccountStatusReportByName_WithCutOff.rpt", accountStatusAtCutOff(byName), {address, dayBefore}},
+        {"PatientsAccountStatusReportByAccountLimit_WithCutOff.rpt", accountStatusAtCutOff(byLimit), {address, dayBefore}},
+        {"PatientsAccountStatusReportByCompany_WithCutOff.rpt", accountStatusAtCutOff(byCompany), {address, dayBefore}},
+        {"PatientsAccountStatusReportByStation_WithCutOff.rpt", accountStatusAtCutOff(byStation, "{?EndDate}"), {address, dayBefore, dayBefore, 1}},
         {"PatientsAccountStatusReportByStation_WithCutOff.rpt", former(stationCutOff, byStation), {address, dayBefore, dayBefore, 0}},
         {"PatientsAccountStatusReportByStation.rpt", former(stationCutOff, byStation), {address, lastDay, lastDay, 1}},
         {"ReportPatientWithDiscountByDcrDate.rpt", kPatientsWithDiscount, {start, end, QString(), address, QString()}},

@@ -501,13 +501,17 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
                 EXPECT_TRUE(printed.last().contains(QStringLiteral("(%1)").arg(account))) << printed.last().toStdString();
                 EXPECT_EQ(statementDue(printed.last()), patientPart(id)) << printed.last().toStdString();
             }
-            // The letter's figures are the ledger's: the hospital part's payments, the charges.
+            // The letter's figures are the ledger's and add up: the charges, less the hospital part's
+            // payments, leave the net.
             if (form.where == Form::Tab) {
-                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Less payments")).value(0),
-                          rounded(day.sum(QStringLiteral("select IsNull(sum(Payment), 0) from Billing..vwBillStayAmounts where IDNum = ? and Part = 'H'"), id)))
+                const Money charges =
+                    rounded(day.sum(QStringLiteral("select IsNull(sum(Amount), 0) from Billing..tbBillDailyBill where IDNum = ? and Lgrp in ('H', 'F')"), id));
+                const Money payments =
+                    rounded(day.sum(QStringLiteral("select IsNull(sum(Payment), 0) from Billing..vwBillStayAmounts where IDNum = ? and Part = 'H'"), id));
+                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Hospital bill and professional fees")).value(0), charges)
                     << printed.last().toStdString();
-                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Net hospital bill")).value(0),
-                          rounded(day.sum(QStringLiteral("select IsNull(sum(Amount), 0) from Billing..tbBillDailyBill where IDNum = ? and Lgrp in ('H', 'F')"), id)))
+                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Less payments")).value(0), payments) << printed.last().toStdString();
+                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Net hospital bill")).value(0), charges - payments)
                     << printed.last().toStdString();
             }
             // The bill is not split: its primary account owes all of it.

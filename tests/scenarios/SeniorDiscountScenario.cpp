@@ -227,6 +227,19 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
 
         const Money hospital = money(t.hospitalDue), fees = money(t.feesDue);
         EXPECT_EQ(day.balance(id), hospital + fees);
+        // The discount's details hold, per department, the hospital's VAT the ledger exempted with it,
+        // and the clerk who saved it.
+        const db::Recordset details = day.db().execute(
+            db::Statement("select (select IsNull(sum(VATExempt), 0) from Billing..vwBillDiscountDetails where IDNum = ?) as Details, "
+                          "(select IsNull(sum(Amount), 0) from Billing..vwBillLineKinds "
+                          " where IDNum = ? and Kind = 'VATExempt' and ItemID = '') as Ledger, "
+                          "(select IsNull(min(UserID), '') from Billing..vwBillDiscountDetails where IDNum = ?) as Clerk")
+                .arg(id)
+                .arg(id)
+                .arg(id));
+        EXPECT_GT(details.money(QStringLiteral("Ledger")), Money());
+        EXPECT_EQ(details.money(QStringLiteral("Details")), details.money(QStringLiteral("Ledger")));
+        EXPECT_FALSE(details.text(QStringLiteral("Clerk")).isEmpty());
         const core::StayAmounts ledger = core::stayAmounts(day.db(), id);
         EXPECT_EQ(ledger.hospital.due, hospital);
         EXPECT_EQ(ledger.professional.due, fees);

@@ -1,6 +1,7 @@
 -- The senior-citizen form's details of one stay: the stay's senior-citizen discount lines (type 'CF')
 -- per revenue code, with the patient's senior-citizen ID. Rows already stored are left as they are.
--- When the discount computation left no detail, the stay's "CF" ledger lines give one row.
+-- When the discount computation left no detail, the stay's "CF" ledger lines give one row, with the
+-- VAT their saves exempted.
 -- @IDNum VARCHAR(15)
 INSERT INTO tbBillSeniorDiscountDetails (IDNum, HospNum, SeniorCitizenID, RevenueID, Gross, VATExempt, Discount, UserID, TransDate)
 SELECT d.IDNum,
@@ -15,7 +16,12 @@ SELECT d.IDNum,
    AND NOT EXISTS (SELECT 1 FROM tbBillSeniorDiscountDetails s WHERE s.IDNum = @IDNum);
 
 INSERT INTO tbBillSeniorDiscountDetails (IDNum, HospNum, SeniorCitizenID, RevenueID, Gross, VATExempt, Discount, UserID, TransDate)
-SELECT @IDNum, max(b.HospNum), coalesce(max(m.SeniorCitizenID), ''), 'CF', 0, 0, sum(b.Amount), max(b.UserID), max(b.TransDate)
+SELECT @IDNum, max(b.HospNum), coalesce(max(m.SeniorCitizenID), ''), 'CF', 0,
+       -- the hospital's VAT its saves exempted (a doctor's fee's names the doctor)
+       (SELECT coalesce(sum(k.Amount), 0) FROM vwBillLineKinds k
+         WHERE k.IDNum = @IDNum AND k.Kind = 'VATExempt' AND k.ItemID = ''
+           AND k.RefNum IN (SELECT c.RefNum FROM tbBillDailyBill c WHERE c.IDNum = @IDNum AND c.RevenueID = 'CF' AND c.DrCr = 'C')),
+       sum(b.Amount), max(b.UserID), max(b.TransDate)
   FROM tbBillDailyBill b
   LEFT JOIN Patient_Data.tbMaster m ON m.HospNum = b.HospNum
  WHERE b.IDNum = @IDNum AND b.RevenueID = 'CF' AND b.DrCr = 'C'

@@ -1,0 +1,280 @@
+#include "core/Globals.h"
+#include "platform/db/Money.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Statement.h"
+#include "platform/reportengine/Report.h"
+#include "platform/reportengine/ReportsFolder.h"
+#include "reports/ReportRoutines.h"
+
+#include "support/DemoSession.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+// Every report with a money column, filled over a period that holds one stay with a line of every
+// kind, each column against the ledger classed by hand: a doctor's share of the discount is a
+// discount, a refund is no sale, and the VAT exempted comes off the net.
+
+namespace {
+
+// A senior citizen's admission from 06/10/2027 to 06/12/2027 (the demo hospital has nothing then):
+//   sales        PH 1,120.00 and RB 2,240.00 (06/10), LB 100.00 (06/12), Dr. DR27's fee 1,000.00 and its
+//                VAT 120.00: hospital 3,460.00, fees 1,120.00, in all 4,580.00
+//   discount     'CF' 600.00 (PH 200.00, RB 400.00) and the doctor's share 'FD' 200.00 (06/11):
+//                800.00, saved on 06/11 with the VAT it exempted (PH 120.00, RB 240.00, the fee's 120.00)
+//   VAT exempt   'VT' 360.00 and the fee's 'VT' 120.00: 480.00
+//   PhilHealth   'PC' 500.00
+//   settled      payment 3,000.00, deposit applied 100.00, allocation 50.00: 3,150.00
+//   refunds      a voucher's 'RV' 400.00 and a Medicare refund '99' 50.00: 450.00 given back
+//   balance      4,580.00 - 800.00 - 480.00 - 500.00 - 3,150.00 + 450.00 = 100.00
+const char *const kStay = "270601";
+
+db::Money money(const char *text) { return *db::Money::parse(QString::fromLatin1(text)); }
+
+struct Line {
+    const char *date, *ref, *revenue, *item;
+    const char *amount;
+    const char *drCr, *lgrp;
+};
+
+const Line kLines[] = {
+    {"2027-06-10 09:00:00", "CS1", "PH", "MED1", "1120.00", "D", "H"},
+    {"2027-06-10 09:00:00", "CS2", "RB", "", "2240.00", "D", "H"},
+    {"2027-06-10 10:00:00", "PF1", "MD", "DR27", "1000.00", "P", "F"},
+    {"2027-06-10 10:00:00", "PF1", "VT", "DR27", "120.00", "P", "F"},
+    {"2027-06-11 08:00:00", "D2701", "CF", "", "600.00", "C", "D"},
+    {"2027-06-11 08:00:00", "D2701", "FD", "DR27", "200.00", "P", "S"},
+    {"2027-06-11 08:00:00", "D2701", "VT", "", "360.00", "C", "D"},
+    {"2027-06-11 08:00:00", "D2701", "VT", "DR27", "120.00", "C", "D"},
+    {"2027-06-11 09:00:00", "PHIC1", "PC", "RB", "500.00", "C", "D"},
+    {"2027-06-11 10:00:00", "OR2701", "PY", "", "3000.00", "C", "S"},
+    {"2027-06-11 10:00:00", "DP2701", "DP", "", "100.00", "C", "S"},
+    {"2027-06-11 10:00:00", "AL2701", "HM801", "", "50.00", "C", "S"},
+};
+// Posted once the voucher stands: the refunds and a late charge.
+const Line kLaterLines[] = {
+    {"2027-06-12 08:00:00", "RV27001", "RV", "", "400.00", "D", "H"},
+    {"2027-06-12 08:00:00", "MR2701", "99", "", "50.00", "D", "H"},
+    {"2027-06-12 09:00:00", "CS3", "LB", "CBC", "100.00", "D", "H"},
+};
+
+class LedgerKindsInReports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldReports = qgetenv("BILLING_REPORTS_DIR");
+        qputenv("BILLING_REPORTS_DIR", REPORTS_FOLDER);
+        session = std::make_unique<testing_support::DemoSession>();
+        core::g().ReportsPath = reportengine::reportsFolder();
+        db::Connection &c = session->connection();
+        c.execute(db::Statement("insert into Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, SeniorCitizenID) "
+                                "values ('T27001', 'KIND', 'LEDGER', 'A', 'SC-27001')"));
+        c.execute(db::Statement("insert into Build_File..tbCoDoctor (DoctorID, LastName, FirstName) values ('DR27', 'FEES', 'DOCTOR')"));
+        c.execute(db::Statement("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, AttendingDoctor1, AccountNum, PatientClass) "
+                                "values (?, 'T27001', '2027-06-10 08:00:00', 'DR27', '', 'S')")
+                      .arg(QString::fromLatin1(kStay)));
+        for (const Line &l : kLines)
+            post(l);
+        // What the discount was saved on, per department, with the VAT it exempted.
+        for (const auto &[revenue, gross, vat, discount] :
+             {std::tuple{"PH", "1120.00", "120.00", "200.00"}, std::tuple{"RB", "2240.00", "240.00", "400.00"},
+              std::tuple{"MD", "1000.00", "0.00", "200.00"}})
+            c.execute(db::Statement("insert into Billing..tbBillSeniorDiscountDetails (IDNum, HospNum, SeniorCitizenID, RevenueID, "
+                                    "Gross, VATExempt, Discount, RefNum, TransDate) values (?, 'T27001', 'SC-27001', ?, ?, ?, ?, "
+                                    "'D2701', '2027-06-11 08:00:00')")
+                          .arg(QString::fromLatin1(kStay))
+                          .arg(QString::fromLatin1(revenue))
+                          .num(money(gross))
+                          .num(money(vat))
+                          .num(money(discount)));
+        c.execute(db::Statement("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
+                                "values ('RV27001', ?, 'T27001', 400, 'A', '2027-06-12 08:00:00')")
+                      .arg(QString::fromLatin1(kStay)));
+        for (const Line &l : kLaterLines)
+            post(l);
+        // Its package deal: two items, and the deal's own summary row (no revenue code).
+        c.execute(db::Statement(
+                      "insert into Billing..tbPackage_Transaction (IDNum, HospNum, PackageID, RevenueID, ItemID, Description, Quantity, "
+                      "Amount, ActualQuantity, ActualAmount, RefNum, TransDate, RowKind) values "
+                      "(?, 'T27001', 'PKG27', 'PH', 'MED1', 'PARACETAMOL', 1, 1000, 1, 1120, 'PK27', '2027-06-10 08:00:00', 'A'), "
+                      "(?, 'T27001', 'PKG27', 'RB', '', 'ROOM AND BOARD', 2, 2000, 2, 2240, 'PK27', '2027-06-10 08:00:00', 'A'), "
+                      "(?, 'T27001', 'PKG27', '', '', 'MATERNITY PACKAGE', 0, 2500, 0, 2500, 'PK27', '2027-06-10 08:00:00', 'S')")
+                      .arg(QString::fromLatin1(kStay))
+                      .arg(QString::fromLatin1(kStay))
+                      .arg(QString::fromLatin1(kStay)));
+        c.execute(db::Statement("update Patient_Data..tbPatient set BillingDate = '2027-06-12 10:00:00', "
+                                "DcrDate = '2027-06-12 11:00:00' where IDNum = ?")
+                      .arg(QString::fromLatin1(kStay)));
+    }
+    void TearDown() override
+    {
+        session.reset();
+        qputenv("BILLING_REPORTS_DIR", m_oldReports);
+    }
+    void post(const Line &l)
+    {
+        session->connection().execute(
+            db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
+                          "Amount, DrCr, Lgrp, TransDate) values ('I', ?, 'T27001', ?, ?, ?, 1, ?, ?, ?, ?)")
+                .arg(QString::fromLatin1(kStay))
+                .arg(QString::fromLatin1(l.ref))
+                .arg(QString::fromLatin1(l.revenue))
+                .arg(QString::fromLatin1(l.item))
+                .num(money(l.amount))
+                .arg(QString::fromLatin1(l.drCr))
+                .arg(QString::fromLatin1(l.lgrp))
+                .arg(QString::fromLatin1(l.date)));
+    }
+
+    std::unique_ptr<testing_support::DemoSession> session;
+
+private:
+    QByteArray m_oldReports;
+};
+
+// One money column of one report: its rows summed (those of the stay where the report lists stays
+// of every period).
+struct Column {
+    const char *file;
+    QVariantList parameters;
+    const char *column;
+    const char *expected;
+};
+
+} // namespace
+
+TEST_F(LedgerKindsInReports, EveryMoneyColumnIsItsKindOfLine)
+{
+    const QDate start(2027, 6, 10), end(2027, 6, 12), day(2027, 6, 10);
+    const QString hospital = QStringLiteral("St. Raphael Medical Center"), city = QStringLiteral("TARLAC CITY"),
+                  clerk = QStringLiteral("JOANNA P. MANALO"), all = QStringLiteral("ALL"), any = QStringLiteral("[ALL]");
+    const QVariantList income{start, all, QStringLiteral("A"), end, QString()};
+    const QVariantList inPatients{start, all, QStringLiteral("I"), end, QString()};
+    const QVariantList accounting{start, QStringLiteral("All"), QStringLiteral("I"), end, clerk, clerk};
+    const QVariantList discounts{start, end, any, hospital, city};
+    const QVariantList period{start, end, hospital, city, clerk};
+    const QVariantList doctors{start, end, hospital, city, clerk, clerk};
+    const Column columns[] = {
+        // Sales alone: no refund ('RV', '99') is income.
+        {"DailyRevenueChargesGross.rpt", income, "Amount", "4580.00"},
+        {"DailyRevenueChargesGrossOC.rpt", income, "Amount", "4580.00"},
+        {"DailyRevenueChargesGross_Acctng.rpt", income, "Amount", "4580.00"},
+        {"DailyRevenueChargesSummaryGross.rpt", income, "Total", "4580.00"},
+        {"DailyRevenueChargesSummaryGross_Acctng.rpt", income, "Total", "4580.00"},
+        {"DailyCharges_Summary_Acctng.rpt", accounting, "Amount", "4580.00"},
+        {"DailyCharges_Detailed_Acctng.rpt", accounting, "Amount", "4580.00"},
+        {"DailyAuditTrail.rpt", {day, city, QStringLiteral("I")}, "Amount", "4480.00"},
+        {"DailyIncomeSummary.rpt", {day, city, QStringLiteral("I")}, "Net", "4480.00"},
+        {"MonthlyIncomeSummary.rpt", {start, end, QStringLiteral("I"), city}, "Net", "4580.00"},
+        {"ComparativeReport.rpt", period, "InPatientBill", "3460.00"},
+        {"ComparativeReport.rpt", period, "ProfessionalFee", "1120.00"},
+        {"ComparativeReport.rpt", period, "Total", "4580.00"},
+        {"DoctorsPerformanceReport.rpt", {start, end, QStringLiteral("I"), city}, "Hospital", "3460.00"},
+        {"DoctorsPerformanceReport.rpt", {start, end, QStringLiteral("I"), city}, "Total", "4580.00"},
+        {"DailyDoctorsPerformance.rpt", doctors, "HospitalBill", "3460.00"},
+        {"DailyDoctorsPerformance.rpt", doctors, "Total", "4580.00"},
+        {"DailyDoctorsPerformanceDetailed.rpt", doctors, "Total", "4580.00"},
+        // Net: gross less the period's discount (the doctor's share with it) and the VAT it exempted.
+        {"DailyRevenueCharges.rpt", income, "Gross", "4580.00"},
+        {"DailyRevenueCharges.rpt", income, "Discount", "800.00"},
+        {"DailyRevenueCharges.rpt", income, "VATExempt", "480.00"},
+        {"DailyRevenueCharges.rpt", income, "Net", "3300.00"},
+        {"DailyRevenueChargesOC.rpt", inPatients, "Net", "3300.00"},
+        {"DailyRevenueChargesSummary.rpt", income, "Discount", "800.00"},
+        {"DailyRevenueChargesSummary.rpt", income, "Net", "3300.00"},
+        {"DailyRevenueChargesSummary.rpt", {day, all, QStringLiteral("A"), day, QString()}, "Discount", "0.00"},
+        {"DailyRevenueChargesSummary.rpt", {QDate(2027, 6, 11), all, QStringLiteral("A"), QDate(2027, 6, 11), QString()}, "Discount",
+         "800.00"},
+        // The discount reports: the doctors' share is part of the senior citizen's discount.
+        {"ScheduleofDiscounts.rpt", discounts, "Amount", "800.00"},
+        {"SummaryofDiscounts.rpt", discounts, "InPatient", "800.00"},
+        {"SummaryOfCashDiscounts.rpt", discounts, "Total", "800.00"},
+        {"ReportPatientWithDiscountByDcrDate.rpt", period, "Amount", "800.00"},
+        // A stay's bill: the share is a discount, not a payment; a refund is money given back.
+        {"WeeklyHospitalBillReport.rpt", period, "HospitalBill", "3460.00"},
+        {"WeeklyHospitalBillReport.rpt", period, "ProfessionalFee", "1120.00"},
+        {"WeeklyHospitalBillReport.rpt", period, "Deductions", "1780.00"},
+        {"WeeklyHospitalBillReport.rpt", period, "Payments", "2700.00"},
+        {"WeeklyHospitalBillReport.rpt", period, "Balance", "100.00"},
+        {"BillingDischargesProoflist.rpt", {start, end, 0, hospital, city}, "Deductions", "1780.00"},
+        {"BillingDischargesProoflist.rpt", {start, end, 0, hospital, city}, "Payments", "2700.00"},
+        {"BillingDischargesProoflist.rpt", {start, end, 0, hospital, city}, "Balance", "100.00"},
+        {"ListOfAccountStatus.rpt", {city}, "HospitalBill", "3460.00"},
+        {"ListOfAccountStatus.rpt", {city}, "Deductions", "1780.00"},
+        {"ListOfAccountStatus.rpt", {city}, "Payments", "2700.00"},
+        {"ListOfAccountStatus.rpt", {city}, "Balance", "100.00"},
+        // At a cut-off: the stay in the hospital then, discharged since, with its lines up to then.
+        {"PatientsAccountStatusReportByName_WithCutOff.rpt", {city, QDate(2027, 6, 11)}, "Charges", "4480.00"},
+        {"PatientsAccountStatusReportByName_WithCutOff.rpt", {city, QDate(2027, 6, 11)}, "Credits", "4930.00"},
+        {"PatientsAccountStatusReportByName_WithCutOff.rpt", {city, QDate(2027, 6, 11)}, "Balance", "-450.00"},
+        // A doctor's fee: its VAT is no fund money, and what a discount exempted of it is no VAT due.
+        {"ResidentFund.rpt", period, "Amount", "1000.00"},
+        {"MonthlyDoctorSummary.rpt", {start, end, QStringLiteral("I"), city}, "Fee", "1000.00"},
+        {"MonthlyDoctorSummary.rpt", {start, end, QStringLiteral("I"), city}, "VAT", "0.00"},
+        {"DailyDoctorSummary.rpt", {day, city, QStringLiteral("I")}, "VAT", "120.00"},
+        // The package's items against what was used, its summary rows (the deal) not added in.
+        {"ReportPackageBreakdownPatient.RPT", {QString::fromLatin1(kStay)}, "Amount", "3000.00"},
+        {"ReportPackageBreakdownPatient.RPT", {QString::fromLatin1(kStay)}, "ActualAmount", "3360.00"},
+    };
+    for (const Column &c : columns) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.column);
+        try {
+            reports::OpenReport(QStringLiteral("\\") + QString::fromLatin1(c.file), c.parameters);
+            const auto document = reports::fillReport(*core::g().CurrentReport);
+            ASSERT_FALSE(document->tables.isEmpty());
+            const db::Recordset &rows = document->tables[0].rows;
+            ASSERT_GE(rows.fieldIndex(QString::fromLatin1(c.column)), 0);
+            const int idColumn = rows.fieldIndex(QStringLiteral("IDNum"));
+            db::Money sum;
+            for (int r = 0; r < rows.recordCount(); ++r) {
+                if (idColumn >= 0 && rows.stringAt(r, idColumn) != QLatin1String(kStay))
+                    continue;
+                const QVariant v = rows.valueAt(r, rows.fieldIndex(QString::fromLatin1(c.column)));
+                if (!v.isNull())
+                    sum += db::Money::fromVariant(v);
+            }
+            EXPECT_EQ(sum.toString(), money(c.expected).toString());
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// The billing letter asks the account it is addressed to for that account's part: an HMO its shares
+// still owed, the patient what the HMOs' parts leave of the balance; the parts add up to the balance.
+TEST_F(LedgerKindsInReports, TheBillingLetterAsksEachAccountForItsOwnPart)
+{
+    db::Connection &c = session->connection();
+    // A demo stay whose HMO shares are still owed in part.
+    const QString stay = c.execute(db::Statement("select min(IDNum) from Billing..vwBillHMOShares where Owed > 0")).value(0).toString();
+    ASSERT_FALSE(stay.isEmpty());
+    const db::Recordset hmos = c.execute(
+        db::Statement("select AccountNum, sum(Owed) as Owed from Billing..vwBillHMOShares where IDNum = ? group by AccountNum").arg(stay));
+    const db::Money balance = db::Money::fromVariant(
+        c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(stay)).value(0));
+    const QString patient =
+        c.execute(db::Statement("select HospNum from Patient_Data..tbPatient where IDNum = ?").arg(stay)).value(0).toString();
+    QList<std::pair<QString, db::Money>> accounts;
+    db::Money owed;
+    for (int r = 0; r < hmos.recordCount(); ++r) {
+        accounts.append({hmos.stringAt(r, 0), db::Money::fromVariant(hmos.valueAt(r, 1))});
+        owed += accounts.last().second;
+    }
+    ASSERT_GT(owed, db::Money()) << "the demo stay has HMO shares still owed";
+    accounts.append({patient, balance - owed});
+    db::Money parts;
+    for (const auto &[account, expected] : accounts) {
+        SCOPED_TRACE(account.toStdString());
+        reports::OpenReport(QStringLiteral("\\BillingLetter.rpt"), {stay, account});
+        const auto document = reports::fillReport(*core::g().CurrentReport);
+        ASSERT_FALSE(document->dataSets.isEmpty());
+        const db::Recordset &rows = document->dataSets[0];
+        ASSERT_EQ(rows.recordCount(), 1);
+        EXPECT_EQ(db::Money::fromVariant(rows.valueAt(0, rows.fieldIndex(QStringLiteral("Balance")))).toString(), balance.toString());
+        const db::Money due = db::Money::fromVariant(rows.valueAt(0, rows.fieldIndex(QStringLiteral("AmountDue"))));
+        EXPECT_EQ(due.toString(), expected.toString());
+        parts += due;
+    }
+    EXPECT_EQ(parts.toString(), balance.toString());
+}
