@@ -377,7 +377,13 @@ void frmForConsolidation::Form_Load()
     if (m_loaded)
         return;
     m_loaded = true;
+    loadList();
+}
+
+void frmForConsolidation::loadList()
+{
     static const int widths[] = {1000, 1000, 1000, 3000, 1000, 1000, 1000, 1000};
+    grdList->setRows(grdList->FixedRows());
     grdList->setCols(8);
     for (int c = 0; c < 8; ++c)
         grdList->setColWidth(c, widths[c]);
@@ -429,6 +435,9 @@ void frmForConsolidation::cmdOK_Click()
     core::openDialog(QStringLiteral("frmConsolidation"),
                      {{QStringLiteral("AdmissionNumber"), g.SelectedAdmissionNumber}, {QStringLiteral("HospNum"), g.SelectedHospNum}},
                      core::OpenMode::Modeless);
+    // The visits consolidated there leave the list when that window closes.
+    if (QWidget *consolidation = core::openWindow(QStringLiteral("frmConsolidation")))
+        connect(consolidation, &QObject::destroyed, this, [this] { loadList(); });
 }
 
 } // namespace accounts

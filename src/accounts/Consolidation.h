@@ -73,6 +73,8 @@ public:
     explicit frmForConsolidation(QWidget *parent = nullptr);
 
     void Form_Load();
+    // The visits waiting, read afresh.
+    void loadList();
     bool GetSelectedData();
     void cmdOK_Click();
 

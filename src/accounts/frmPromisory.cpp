@@ -32,6 +32,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace accounts {
@@ -88,7 +91,18 @@ QLineEdit *frmPromisory::field(const QString &name) const { return findChild<QLi
 
 void frmPromisory::buildWindow()
 {
-    auto *layout = new QVBoxLayout(this);
+    // The note's parts scroll when the screen is shorter than they are; the buttons stay in sight.
+    auto *outer = new QVBoxLayout(this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrNote"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget(m_scroll);
+    auto *layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setWidget(body);
+    outer->addWidget(m_scroll, 1);
     auto *title = new QLabel(QStringLiteral("Promissory Note"), this);
     title->setObjectName(QStringLiteral("lblTitle"));
     QFont f = title->font();
@@ -211,7 +225,7 @@ void frmPromisory::buildWindow()
         buttons->addWidget(m_options[size_t(i)]);
         connect(m_options[size_t(i)], &QPushButton::clicked, this, [this, i] { ui::guard([this, i] { cmdOptions_Click(i); }); });
     }
-    layout->addLayout(buttons);
+    outer->addLayout(buttons);
 
     // Tab order: employees, PN, dates, remarks, amounts, collateral, terms, buttons, grid, checklist
     // (from OTHERS back), the additional lines.
@@ -273,8 +287,36 @@ void frmPromisory::buildWindow()
 void frmPromisory::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
         ui::guard([this] { Form_Load(); });
+        keepOnScreen();
+    }
+}
+
+void frmPromisory::keepOnScreen()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    // As tall as the note's parts the load shows (the additionals, the checklist), as far as the
+    // screen allows, its top in sight: beyond, they scroll.
+    QWidget *body = m_scroll->widget();
+    body->layout()->activate();
+    const QRect area = screen->availableGeometry();
+    const int decoration = std::max(0, frameGeometry().height() - height());
+    const int around = layout()->sizeHint().height() - m_scroll->sizeHint().height();
+    const int room = std::max(100, area.height() - decoration - around);
+    const int tall = body->sizeHint().height();
+    const int bar = tall > room ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    m_scroll->setMinimumSize(body->sizeHint().width() + bar, std::min(tall, room));
+    layout()->activate();
+    resize(std::max(width(), minimumSizeHint().width()), std::min(area.height() - decoration, minimumSizeHint().height()));
+    const QRect frame = frameGeometry();
+    QPoint to = frame.topLeft();
+    to.setX(std::max(area.left(), std::min(to.x(), area.right() + 1 - frame.width())));
+    to.setY(std::max(area.top(), std::min(to.y(), area.bottom() + 1 - frame.height())));
+    if (to != frame.topLeft())
+        move(to);
 }
 
 void frmPromisory::applyClientCaptions()

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 namespace grid {
 class ctlGrid;
@@ -69,6 +70,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void keepOnScreen();
     void buildWindow();
     void Form_Load();
     void LoadPromisory();
@@ -90,6 +92,7 @@ private:
     ui::DatePicker *m_noticeDate = nullptr;
     QPlainTextEdit *m_remarks = nullptr;
     grid::ctlGrid *m_grid = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QGroupBox *m_checklist = nullptr;
     QGroupBox *m_additional = nullptr;
     std::array<QCheckBox *, 5> m_checks{};

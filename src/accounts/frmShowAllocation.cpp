@@ -435,8 +435,8 @@ void frmShowAllocation::LoadAllocationPatients(const QString &accountKey)
 
 bool frmShowAllocation::GetSelectedPatient()
 {
+    // The deposit's account stays the key of the next search when no patient row is picked.
     m_patient = {};
-    m_accountKey.clear();
     switch (m_gridState) {
     case GridState::Filled: {
         const int row = lvwPatients->Row();

@@ -392,9 +392,7 @@ void frmInPatient::LoadPatientMaster()
     if (!m_hospNum.trimmed().isEmpty())
         PatientFullName = master.LastName.trimmed() + QStringLiteral(", ") + master.FirstName.trimmed() + QStringLiteral(" ")
                           + master.MiddleName.trimmed();
-    const companions::AddressInfo &ad = master.Address;
-    PatientAddress = ad.HouseStreet.trimmed() + QStringLiteral(" ") + ad.Barangay.trimmed() + QStringLiteral(" ") + ad.Town.trimmed()
-                     + QStringLiteral(", ") + ad.Province + QStringLiteral(" ") + ad.ZipCode;
+    PatientAddress = master.Address.line();
 }
 
 QString frmInPatient::GetAccountDescription(const QString &accountNum) const

@@ -180,9 +180,7 @@ void frmOutPatient::LoadPatientMaster()
         PatientFullName = master.LastName.trimmed() + QStringLiteral(", ") + master.FirstName.trimmed() + QStringLiteral(" ")
                           + master.MiddleName.trimmed();
     }
-    const companions::AddressInfo &ad = master.Address;
-    PatientAddress = ad.HouseStreet.trimmed() + QStringLiteral(" ") + ad.Barangay.trimmed() + QStringLiteral(" ") + ad.Town.trimmed()
-                     + QStringLiteral(", ") + ad.Province + QStringLiteral(" ") + ad.ZipCode;
+    PatientAddress = master.Address.line();
 }
 
 void frmOutPatient::LoadPHIC()

@@ -3,6 +3,7 @@
 #include "StatementReports.h"
 
 #include "core/Globals.h"
+#include "grid/FlexGrid.h"
 #include "grid/ctlGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -94,6 +96,12 @@ void frmOPDPendingRequest::InitializeGrid()
         m_grid->SetText(0, c, QString::fromLatin1(captions[c]));
         m_grid->SetColumnLock(c, true);
     }
+    // Every column in sight beside the list's scroll bar.
+    ui::FlexGrid *list = m_grid->grid();
+    int width = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < 4; ++c)
+        width += ui::pixelsFromTwips(widths[c]);
+    list->setMinimumWidth(width);
 }
 
 void frmOPDPendingRequest::LoadGridData()

@@ -409,6 +409,12 @@ TEST_F(Allocation, SelectingAsksForWhatIsMissing)
     findDeposit(*w, "0045301");
     w->cmdSelect->click();
     EXPECT_EQ(prompter.lastText(), pickPatient);
+    // The deposit's account stays the key of the next search.
+    EXPECT_EQ(w->accountKey(), "C0001");
+    searchPatients(*w, "Admission #", "260301");
+    EXPECT_TRUE(logged("sp_Billing_ListOfPatientsForAllocatedAccount").last().startsWith(
+        "Billing..sp_Billing_ListOfPatientsForAllocatedAccount 'C0001', "))
+        << logged("sp_Billing_ListOfPatientsForAllocatedAccount").last().toStdString();
 
     searchPatients(*w, "Hospital #", "999999");
     EXPECT_EQ(w->gridState(), frmShowAllocation::GridState::NoneFound);

@@ -377,6 +377,12 @@ TEST_F(AwaitingList, AClickOnARowOpensTheConsolidationOfItsAdmission)
     list->grdList->setTextMatrix(row, 3, "KEPT");
     EXPECT_EQ(openList(), list);
     EXPECT_EQ(list->grdList->TextMatrix(row, 3), "KEPT");
+    // The visit consolidated there leaves the list when that window closes.
+    query("Billing..sp_BILLING_Consolidate '260301', '260411B', '100201', '10', 'E01'");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(core::openWindow("frmConsolidation"), nullptr);
+    EXPECT_EQ(rowOf(list, "260411B"), -1);
 }
 
 // The figures of a visit are what its ledger says when the list is shown: a discount given

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -268,6 +269,10 @@ TEST_F(PromissoryNotes, ClientCaptionsAndFrames)
                 EXPECT_EQ(w.findChild<QLabel *>(QStringLiteral("Label%1").arg(18 + i))->text(), QString::fromLatin1(k.labels[i]));
             EXPECT_EQ(!w.findChild<QGroupBox *>(QStringLiteral("Frame2"))->isHidden(), k.checklist);
             EXPECT_EQ(!w.findChild<QGroupBox *>(QStringLiteral("fraAdditional"))->isHidden(), k.additional);
+            // Whatever its frames, the window stands on the screen, its top in sight.
+            const QRect area = w.screen()->availableGeometry();
+            EXPECT_GE(w.frameGeometry().top(), area.top());
+            EXPECT_LE(w.frameGeometry().bottom(), area.bottom());
             if (QLatin1String(k.client) == QLatin1String("TNV")) {
                 EXPECT_EQ(text(w, "txtBilling"), QStringLiteral("MARIBEL S. DIZON"));
             }

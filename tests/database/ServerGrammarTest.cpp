@@ -109,6 +109,29 @@ TEST(ServerScriptGrammar, RefusesWhatTheServerRefusesAndSaysWhere)
          {QStringLiteral("case.sql:1: the batch from line 1: CREATE TRIGGER is not the first and only statement of its batch")}},
         {"UPDATE(column) outside a trigger", QStringLiteral("IF UPDATE(Amount)\n    PRINT N'no';\n"),
          {QStringLiteral("case.sql:1: the batch from line 1:")}},
+        // A GO missing after a routine's END: the server would make what follows part of its body.
+        {"a statement after a trigger's END (a GO missing)",
+         QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER INSERT AS\nBEGIN\n    SET NOCOUNT ON;\nEND;\n"
+                        "IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE name = N'ixX')\n    CREATE INDEX ixX ON dbo.x (IDNum);\nGO\n"),
+         {QStringLiteral("case.sql:7: the batch from line 3: follows the END of the TRIGGER at line 6")}},
+        {"a PRINT after a procedure's END (a GO missing)",
+         QStringLiteral("CREATE OR ALTER PROCEDURE dbo.p AS\nBEGIN\n    SELECT 1 AS x;\nEND\nPRINT N'done';\n"),
+         {QStringLiteral("case.sql:5: the batch from line 1: follows the END of the PROCEDURE at line 4")}},
+        {"a text run through EXEC that goes on after its trigger's END",
+         QStringLiteral("EXEC (N'CREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER INSERT AS\nBEGIN\n    SELECT 1 AS x;\nEND\nPRINT N''x''');\n"),
+         {QStringLiteral("its line 5: follows the END of the TRIGGER at its line 4")}},
+        // A body that is not one BEGIN ... END runs to the end of its batch, as written.
+        {"a trigger's body of several statements",
+         QStringLiteral("CREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER INSERT AS\nSET NOCOUNT ON;\nUPDATE dbo.x SET Amount = 0 WHERE 1 = 0;\nGO\n"), {}},
+        // The fault is named where the text stops making sense, not where the parser's last choice began.
+        {"a fault below a derived table",
+         QStringLiteral("SELECT x.IDNum\nFROM (SELECT IDNum, SUM(Amount) AS Amount\n      FROM dbo.tbBillDailyBill\n      GROUP BY IDNum) x\n"
+                        "JOIN dbo.tbPatient p ON p.IDNum = x.IDNum\nWHERE WHERE x.Amount > 0;\n"),
+         {QStringLiteral("case.sql:6: the batch from line 1: cannot go on at 'WHERE'")}},
+        {"a fault deep in a view's text run through EXEC",
+         QStringLiteral("DECLARE @v NVARCHAR(MAX) = N'CREATE OR ALTER VIEW dbo.v AS\nSELECT a.IDNum,\n") + QStringLiteral("       a.C,\n").repeated(45)
+             + QStringLiteral("       a.Last\nFROM (SELECT IDNum, Last FROM dbo.t\n      ) a\nJOIN dbo.u u ON u.IDNum = a.IDNum\nWHERE WHERE a.Last > 0';\nEXEC (@v);\n"),
+         {QStringLiteral("case.sql:53: the text EXEC runs at line 53 (the batch from line 1), its line 52: cannot go on at 'WHERE'")}},
     };
     QTemporaryDir dir;
     QStringList files;

@@ -170,7 +170,7 @@ TEST(OutPatientOpening, AVisitThatDoesNotOpenOrAnEmptyHospitalNumberLoadsTheRest
     for (const char *name : {"txtPatientName(0)", "txtPatientName(1)", "txtPatientName(2)"})
         EXPECT_EQ(boxText(s, name), QString()) << name;
     EXPECT_EQ(s->PatientFullName, QString());
-    EXPECT_EQ(s->PatientAddress, QStringLiteral("  ,  ")) << "the empty master object's address";
+    EXPECT_EQ(s->PatientAddress, QString()) << "no address, no commas on paper";
     EXPECT_EQ(boxText(s, "txtAccount"), QStringLiteral("H0001 - MAXICARE HEALTHCARE CORPORATION")) << "the visit still loads";
 }
 

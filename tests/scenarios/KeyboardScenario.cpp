@@ -10,6 +10,10 @@
 #include "reports/ReportRoutines.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -20,6 +24,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -271,8 +276,23 @@ TEST(Keyboard, AStayFromTheFinderByKeysAndBackToTheFinder)
     press(Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(entry->text(), QString());
     EXPECT_EQ(day.prompter.dialogs, QStringList());
+    // In the discount window's Discount Type, a list one may type into, Alt letters no button
+    // answers are not typed either.
+    QString typedKind = QStringLiteral("(not shown)");
+    day.prompter.onDialog([&](QDialog &d) {
+        d.show();
+        EXPECT_TRUE(testing_support::activate(&d));
+        auto *kind = d.findChild<QComboBox *>(QStringLiteral("cmbDiscount"));
+        kind->setFocus();
+        const QString before = kind->currentText();
+        for (const Qt::Key key : {Qt::Key_Q, Qt::Key_Z, Qt::Key_J})
+            press(key, Qt::AltModifier);
+        typedKind = kind->currentText() == before ? QString() : kind->currentText();
+        return int(QDialog::Rejected);
+    });
     press(Qt::Key_T, Qt::AltModifier);
     EXPECT_EQ(day.prompter.dialogs, QStringList{QStringLiteral("frmDiscountComputation")});
+    EXPECT_EQ(typedKind, QString()) << "typed into Discount Type";
     EXPECT_EQ(s->control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"))->TextMatrix(1, 1), QString());
     press(Qt::Key_C, Qt::AltModifier);
     (void)QTest::qWaitFor([&] { return s->EntryMode.isEmpty(); }, 10000);
@@ -297,9 +317,16 @@ TEST(Keyboard, AViewerInsideTheMainWindowClosesByKeysBackToTheScreen)
     auto *area = day.main->findChild<QMdiArea *>();
     QMdiSubWindow *screenWindow = area->activeSubWindow();
     ASSERT_TRUE(screenWindow && screenWindow->widget() == s);
-    for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    const QString exported = QDir(day.session.folder()).filePath(QStringLiteral("pending.xlsx"));
+    const struct {
+        const char *name;
+        Qt::KeyboardModifiers modifiers;
+        bool export_ = false;  // the report exported first, its message answered
+    } ways[] = {{"Escape", Qt::NoModifier}, {"Ctrl+W", Qt::ControlModifier}, {"Escape after an export", Qt::NoModifier, true}};
+    for (const auto &way : ways) {
+        const Qt::KeyboardModifiers modifiers = way.modifiers;
         const bool escape = modifiers == Qt::NoModifier;
-        SCOPED_TRACE(escape ? "Escape" : "Ctrl+W");
+        SCOPED_TRACE(way.name);
         reports::OpenReport(core::g().ReportsPath + QStringLiteral("\\ListofOPDPendingRequests.rpt"),
                             {QStringLiteral("260412B"), QStringLiteral("X"), core::g().Company, core::g().Address1});
         reports::ShowReport(false, QStringLiteral("List of OPD Pending Requests"), false, false);
@@ -308,6 +335,21 @@ TEST(Keyboard, AViewerInsideTheMainWindowClosesByKeysBackToTheScreen)
         ASSERT_TRUE(testing_support::activate(viewer));
         ASSERT_TRUE(viewer->isAncestorOf(focused())) << focusName();
         EXPECT_EQ(focused()->objectName(), QStringLiteral("scrPages"));
+        if (way.export_) {
+            // More, then the spreadsheet export; its message is answered by Enter in the real box.
+            press(Qt::Key_M, Qt::AltModifier);
+            auto *excel = viewer->findChild<QToolButton *>(QStringLiteral("imgExcel"));
+            ASSERT_TRUE(excel && excel->isVisible());
+            day.prompter.onDialog([&](QDialog &d) {
+                static_cast<QFileDialog &>(d).selectFile(exported);
+                return int(QDialog::Accepted);
+            });
+            testing_support::clickOn(excel);
+            ASSERT_TRUE(QFileInfo::exists(exported)) << day.prompter.lastText().toStdString();
+            ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(exported));
+            (void)QTest::qWaitFor([&] { return viewer->isAncestorOf(focused()); }, 2000);
+            ASSERT_TRUE(viewer->isAncestorOf(focused())) << "the keys are back in the viewer, not on " << focusName();
+        }
         const QPointer<QMdiSubWindow> gone = viewer;
         press(escape ? Qt::Key_Escape : Qt::Key_W, modifiers);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "grid/FlexGrid.h"
 #include "grid/ctlGrid.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -16,6 +17,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTableView>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -32,6 +34,7 @@ struct PendingView {
     QList<QStringList> rows;
     int gridRows = 0;
     QList<int> widths;
+    int hiddenOfLastColumn = 0;  // pixels of the "#" column out of sight
 };
 
 PendingView look(QDialog &d)
@@ -45,6 +48,8 @@ PendingView look(QDialog &d)
         v.header << grid->GetText(0, c);
         v.widths << grid->GetColWidth(c);
     }
+    QTableView *list = grid->grid();
+    v.hiddenOfLastColumn = list->columnViewportPosition(3) + list->columnWidth(3) - list->viewport()->width();
     for (int r = 1; r < grid->Rows(); ++r) {
         QStringList row;
         for (int c = 0; c < 4; ++c)
@@ -98,6 +103,7 @@ TEST_F(PendingRequests, TheCheckAndTheWindowOfADemoVisit)
                              "request(s) before you can proceed with the SOA Printing."));
     EXPECT_EQ(seen.header, (QStringList{"", "RevenueID", "Department", "#"}));
     EXPECT_EQ(seen.widths, (QList<int>{300, 1200, 3500, 800}));
+    EXPECT_LE(seen.hiddenOfLastColumn, 0) << "the \"#\" column is cut";
     ASSERT_EQ(seen.rows.size(), 2);
     EXPECT_EQ(seen.rows[0], (QStringList{"", "LB", "LABORATORY", "1"}));
     EXPECT_EQ(seen.rows[1], (QStringList{"", "XR", "X-RAY", "2"}));

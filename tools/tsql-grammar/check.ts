@@ -11,7 +11,7 @@
 // Prints one line per batch or text that does not parse (FILE:LINE: where, message | the line) and a
 // last line with what was parsed; exits 1 if any failed.
 import * as fs from 'fs';
-import { CharStream, CommonTokenStream, BaseErrorListener, BailErrorStrategy, PredictionMode, ParserRuleContext, ParseTree, TerminalNode } from 'antlr4ng';
+import { CharStream, CommonTokenStream, Token, BaseErrorListener, BailErrorStrategy, PredictionMode, ParserRuleContext, ParseTree, TerminalNode } from 'antlr4ng';
 import { TSqlLexer } from './gen/TSqlLexer';
 import {
   TSqlParser, Tsql_fileContext, Declare_statementContext, Declare_localContext, Set_statementContext, Select_list_elemContext,
@@ -74,6 +74,19 @@ function withTriggerUpdateTests(text: string): string {
   return out;
 }
 
+// A token stream that remembers the furthest token the parser looked at. Where a statement cannot
+// go on, the parser may report the error back at the start of a choice it had looked past (a
+// derived table's FROM for a fault lines below): the furthest token looked at before the first error
+// is where the text stopped making sense.
+class FurthestTokenStream extends CommonTokenStream {
+  furthest: Token | null = null;
+  override LT(k: number): Token | null {
+    const t = super.LT(k);
+    if (t && (!this.furthest || t.tokenIndex > this.furthest.tokenIndex)) this.furthest = t;
+    return t;
+  }
+}
+
 // The parse of one batch: its tree, or its first error (line within the batch, message).
 function parse(text: string): { tree?: Tsql_fileContext; error?: { line: number; msg: string } } {
   // Fast pass (SLL, stop at the first error); only a batch that fails it is parsed again in full LL.
@@ -82,12 +95,23 @@ function parse(text: string): { tree?: Tsql_fileContext; error?: { line: number;
   fast.interpreter.predictionMode = PredictionMode.SLL;
   try { return { tree: fast.tsql_file() }; } catch { /* parse again below */ }
   const errs: { line: number; msg: string }[] = [];
+  let stream: FurthestTokenStream | undefined;
   const listener = new (class extends BaseErrorListener {
-    syntaxError(_r: any, _s: any, line: number, _col: number, msg: string) { errs.push({ line, msg }); }
+    syntaxError(_r: any, offending: any, line: number, _col: number, msg: string) {
+      const furthest = stream?.furthest;
+      if (!errs.length && offending instanceof Object && 'tokenIndex' in offending && furthest
+        && furthest.tokenIndex > (offending as Token).tokenIndex && furthest.line > line) {
+        const near = furthest.type === Token.EOF ? 'the end of the batch' : `'${furthest.text}'`;
+        errs.push({ line: furthest.line, msg: `cannot go on at ${near} (${msg})` });
+        return;
+      }
+      errs.push({ line, msg });
+    }
   })();
   const lexer = new TSqlLexer(CharStream.fromString(text));
   lexer.removeErrorListeners(); lexer.addErrorListener(listener);
-  const parser = new TSqlParser(new CommonTokenStream(lexer));
+  stream = new FurthestTokenStream(lexer);
+  const parser = new TSqlParser(stream);
   parser.removeErrorListeners(); parser.addErrorListener(listener);
   const tree = parser.tsql_file();
   return errs.length ? { error: errs[0] } : { tree };
@@ -394,6 +418,24 @@ function routineNotAlone(tree: Tsql_fileContext): { line: number; what: string }
   return undefined;
 }
 
+// A procedure's or trigger's body runs to the end of its batch: after a body written as one
+// BEGIN ... END, a statement in the same batch becomes part of it (a GO is missing), which the server
+// takes without a word. The line of the first such statement, and of the END before it.
+function swallowedByRoutine(tree: Tsql_fileContext): { line: number; end: number; what: string } | undefined {
+  for (const b of tree.batch()) {
+    const routine = b.batch_level_statement();
+    if (!routine) continue;
+    const procedure = routine.create_or_alter_procedure();
+    const trigger = routine.create_or_alter_trigger();
+    const body = procedure?.sql_clauses()
+      ?? trigger?.create_or_alter_dml_trigger()?.sql_clauses() ?? trigger?.create_or_alter_ddl_trigger()?.sql_clauses() ?? [];
+    const statements = body.filter(c => !(c.getChildCount() === 1 && c.SEMI()));
+    if (statements.length < 2 || !statements[0].cfl_statement()?.block_statement()) continue;
+    return { line: statements[1].start!.line, end: statements[0].stop!.line, what: procedure ? 'PROCEDURE' : 'TRIGGER' };
+  }
+  return undefined;
+}
+
 function hasGo(node: ParseTree): boolean {
   if (node instanceof Go_statementContext) return true;
   if (node instanceof TerminalNode) return false;
@@ -425,6 +467,15 @@ function check(file: string, text: string, where: (k: number) => string, lineOf:
   const alone = routineNotAlone(tree!);
   if (alone) {
     console.log(`${file}:${lineOf(alone.line)}: ${where(alone.line)}: ${alone.what} is not the first and only statement of its batch | ${(lines[alone.line - 1] || '').trim().slice(0, 120)}`);
+    return false;
+  }
+  const swallowed = swallowedByRoutine(tree!);
+  if (swallowed) {
+    const end = depth > 0 ? `its line ${swallowed.end}` : `line ${lineOf(swallowed.end)}`;
+    const mend = depth > 0 ? 'the text must end at its END' : 'a GO is missing after its END';
+    console.log(`${file}:${lineOf(swallowed.line)}: ${where(swallowed.line)}: follows the END of the ${swallowed.what} at ${end} `
+      + `in the same batch, so the server would make it part of the ${swallowed.what} (${mend}) | `
+      + `${(lines[swallowed.line - 1] || '').trim().slice(0, 120)}`);
     return false;
   }
   let ok = true;

@@ -4,6 +4,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+
+#include <initializer_list>
 
 namespace db {
 class Connection;
@@ -13,6 +16,22 @@ namespace companions {
 
 struct AddressInfo {
     QString HouseStreet, Barangay, Town, Province, ZipCode;
+
+    // The address on one line as paper shows it, "street barangay town, province zip", of the parts
+    // the patient has: empty without any.
+    QString line() const
+    {
+        const auto joined = [](std::initializer_list<QString> parts) {
+            QStringList kept;
+            for (const QString &part : parts)
+                if (!part.trimmed().isEmpty())
+                    kept << part.trimmed();
+            return kept.join(QLatin1Char(' '));
+        };
+        const QString place = joined({HouseStreet, Barangay, Town});
+        const QString region = joined({Province, ZipCode});
+        return place.isEmpty() || region.isEmpty() ? place + region : place + QStringLiteral(", ") + region;
+    }
 };
 
 struct CodedValue {

@@ -1,12 +1,14 @@
 #include "DatabaseSettings.h"
 
 #include "DbError.h"
+#include "ServerBackend.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -17,6 +19,9 @@
 namespace db {
 
 namespace {
+
+// The longest password SQL Server takes.
+constexpr qsizetype kMostPasswordCharacters = 128;
 
 [[noreturn]] void refuse(const QString &text) { throw DbError(text + QStringLiteral("\nThe program cannot start.")); }
 
@@ -37,12 +42,19 @@ QString dsnEntry(const QString &dsn, const char *key)
     return QString::fromUtf8(value).trimmed();
 }
 
+// One value of the settings file as written.
+struct SettingsValue {
+    QString value;
+    bool quoted = false;
+    bool blanksAfter = false;  // unquoted, and its line ended in blanks the value lost
+};
+
 // One section of the settings file, read as a person writes it: "Key=value" lines, keys and the
 // section's name in any case, a line starting with ';' or '#' a comment. A value between double
 // quotes is taken whole (\" and \\ inside stand for " and \, every other backslash stays); an
 // unquoted ConnectionString runs to the end of its line, its semicolons being what separates its
 // attributes; in any other unquoted value a ';' starts a comment.
-QHash<QString, QString> readSection(const QString &path, const QString &section)
+QHash<QString, SettingsValue> readSection(const QString &path, const QString &section)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -50,9 +62,12 @@ QHash<QString, QString> readSection(const QString &path, const QString &section)
     QString text = QString::fromUtf8(file.readAll());
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
-    QHash<QString, QString> values;
+    QHash<QString, SettingsValue> values;
     bool inSection = false;
     for (QString line : text.split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const bool blanksAtEnd = !line.isEmpty() && line.back().isSpace();
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
@@ -65,20 +80,24 @@ QHash<QString, QString> readSection(const QString &path, const QString &section)
         if (!inSection || equals <= 0)
             continue;
         const QString key = line.left(equals).trimmed().toLower();
-        QString value = line.mid(equals + 1).trimmed();
-        if (value.startsWith(QLatin1Char('"'))) {
+        SettingsValue v;
+        v.value = line.mid(equals + 1).trimmed();
+        if (v.value.startsWith(QLatin1Char('"'))) {
             QString inside;
-            for (qsizetype i = 1; i < value.size() && value[i] != QLatin1Char('"'); ++i) {
-                if (value[i] == QLatin1Char('\\') && i + 1 < value.size()
-                    && (value[i + 1] == QLatin1Char('"') || value[i + 1] == QLatin1Char('\\')))
+            for (qsizetype i = 1; i < v.value.size() && v.value[i] != QLatin1Char('"'); ++i) {
+                if (v.value[i] == QLatin1Char('\\') && i + 1 < v.value.size()
+                    && (v.value[i + 1] == QLatin1Char('"') || v.value[i + 1] == QLatin1Char('\\')))
                     ++i;
-                inside += value[i];
+                inside += v.value[i];
             }
-            value = inside;
+            v.value = inside;
+            v.quoted = true;
         } else if (key != QLatin1String("connectionstring")) {
-            value = value.section(QLatin1Char(';'), 0, 0).trimmed();
+            v.value = v.value.section(QLatin1Char(';'), 0, 0).trimmed();
+        } else {
+            v.blanksAfter = blanksAtEnd;
         }
-        values.insert(key, value);
+        values.insert(key, v);
     }
     return values;
 }
@@ -119,7 +138,10 @@ DatabaseSettings DatabaseSettings::load(const QString &path)
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError)
         refuse(QStringLiteral("The settings file %1 is not a settings file the program can read.").arg(shown(s.file)));
-    const QHash<QString, QString> values = readSection(path, QStringLiteral("Database"));
+    const QHash<QString, SettingsValue> read = readSection(path, QStringLiteral("Database"));
+    QHash<QString, QString> values;
+    for (auto it = read.begin(); it != read.end(); ++it)
+        values.insert(it.key(), it->value);
     const QString backend = values.value(QStringLiteral("backend"), QStringLiteral("embedded"));
     if (backend.compare(QLatin1String("server"), Qt::CaseInsensitive) == 0)
         s.backend = Backend::Server;
@@ -146,7 +168,16 @@ DatabaseSettings DatabaseSettings::load(const QString &path)
     if (s.backend == Backend::Server && s.connectionString.trimmed().isEmpty())
         refuse(QStringLiteral("The settings file %1 names the server backend but gives no ConnectionString.").arg(shown(s.file)));
     if (s.backend == Backend::Server) {
-        const QString fault = connectionStringFault(s.connectionString);
+        QString fault = connectionStringFault(s.connectionString);
+        // Blanks at the end of an unquoted line are lost; after a password, they may have been part of it.
+        const QList<OdbcAttribute> attributes = odbcAttributes(s.connectionString);
+        if (fault.isEmpty() && read.value(QStringLiteral("connectionstring")).blanksAfter && !attributes.isEmpty()
+            && isPasswordKey(attributes.back().key) && attributes.back().hasValue
+            && !attributes.back().value.startsWith(QLatin1Char('{')))
+            fault = QStringLiteral("The line of the connection string ends with blanks after the password (%1=): they cannot be "
+                                   "told from part of it. Remove them, or put the whole connection string between double quotes "
+                                   "to keep them in the password.")
+                        .arg(attributes.back().key);
         if (!fault.isEmpty())
             refuse(QStringLiteral("The settings file %1 gives a connection string the driver would not read as written: %2")
                        .arg(shown(s.file), maskedConnectionString(s.connectionString))
@@ -330,10 +361,24 @@ QString maskedConnectionString(const QString &connectionString)
 QString connectionStringFault(const QString &connectionString)
 {
     const QList<OdbcAttribute> attributes = odbcAttributes(connectionString);
+    QSet<QString> given;
     for (qsizetype i = 0; i < attributes.size(); ++i) {
         const OdbcAttribute &a = attributes[i];
         if (!a.hasValue)
             continue;
+        // FreeTDS knows a key only as written up to its '=', and takes the last of two.
+        const QString keyWritten = a.text.left(a.text.indexOf(QLatin1Char('=')));
+        if (!keyWritten.isEmpty() && keyWritten.back().isSpace())
+            return QStringLiteral("The attribute %1 has blanks before its '=': the driver would not know it and would go on "
+                                  "without it. Write %1= with nothing between the key and the '='.")
+                .arg(a.key);
+        if (a.key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("The driver (FreeTDS) does not read %1=: it would log in with no password. Write the password "
+                                  "as PWD=...")
+                .arg(a.key);
+        if (given.contains(a.key.toUpper()))
+            return QStringLiteral("The attribute %1= is given twice: the driver would take the last one only. Give it once.").arg(a.key);
+        given.insert(a.key.toUpper());
         const QString value = a.value;
         const QString trimmed = value.trimmed();
         if (trimmed.startsWith(QLatin1Char('{'))) {
@@ -357,6 +402,12 @@ QString connectionStringFault(const QString &connectionString)
                 return QStringLiteral("The value of %1={...} has blanks after its closing brace: the driver would read on past "
                                       "it. Write the ';' right after the '}'.")
                     .arg(a.key);
+            // Text after the closing brace, with no '}' further on: a value that only starts with one.
+            if (close > 0 && close + 1 < value.size() && !connectionString.mid(a.valueBegin + close + 1).contains(QLatin1Char('}')))
+                return QStringLiteral("The value of %1= goes on after the '}' that closes its opening brace: the driver reads a "
+                                      "value starting with '{' as one between braces and would not read it as written. A value "
+                                      "starting with '{' ends with its '}', right before the ';': %1={...}, with no '}' inside.")
+                    .arg(a.key);
             if (close == -2 || (close > 0 && close + 1 < value.size()))
                 return QStringLiteral("The value of %1= holds a '}' inside its braces, which the FreeTDS driver does not read as "
                                       "written (it reads no '}}' as one '}'). A value between braces cannot hold a '}': change it "
@@ -364,14 +415,37 @@ QString connectionStringFault(const QString &connectionString)
                     .arg(a.key);
             if (close < 0)
                 return QStringLiteral("The value of %1= opens a brace it never closes: write it as %1={...}").arg(a.key);
-            continue;
-        }
-        if (!isPasswordKey(a.key) || i + 1 >= attributes.size())
-            continue;
-        if (!attributes[i + 1].hasValue && !attributes[i + 1].text.trimmed().isEmpty())
+        } else if (isPasswordKey(a.key) && i + 1 < attributes.size() && !attributes[i + 1].hasValue
+                   && !attributes[i + 1].text.trimmed().isEmpty()) {
             return QStringLiteral("The password (%1=) holds a ';', where the ODBC driver would end it. "
                                   "Put the password between braces: %1={...}")
                 .arg(a.key);
+        }
+        if (isPasswordKey(a.key)) {
+            const qsizetype length = value.startsWith(QLatin1Char('{')) ? odbcValue(a).size() : value.size();
+            if (length > kMostPasswordCharacters)
+                return QStringLiteral("The password (%1=) is %2 characters long: SQL Server takes at most %3, and the driver would "
+                                      "cut it. Give the login a shorter password.")
+                    .arg(a.key)
+                    .arg(length)
+                    .arg(kMostPasswordCharacters);
+        }
+    }
+    // Qt's ODBC driver reads a string holding ".dsn" as a file DSN's: unless it names one, it cannot be
+    // handed on as written.
+    if (ServerBackend::qtDatabaseName(connectionString).isEmpty()) {
+        for (const OdbcAttribute &a : attributes) {
+            if (!a.text.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+                continue;
+            if (isPasswordKey(a.key))
+                return QStringLiteral("The password (%1=) holds \".dsn\", which the ODBC layer reads as the name of a file DSN: "
+                                      "the program cannot pass it on as written. Give the login a password without \".dsn\".")
+                    .arg(a.key);
+            return QStringLiteral("The attribute %1 holds \".dsn\", which the ODBC layer reads as the name of a file DSN: the "
+                                  "string cannot be passed on as written. Name the server by its address, or define a DSN in "
+                                  "odbc.ini and write ConnectionString=DSN=name.")
+                .arg(a.key.isEmpty() ? a.text : a.key + QLatin1Char('='));
+        }
     }
     return {};
 }

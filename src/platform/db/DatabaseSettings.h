@@ -78,10 +78,13 @@ OdbcServer odbcServer(const QString &connectionString);
 // follows it (where it was meant to end cannot be told).
 QString maskedConnectionString(const QString &connectionString);
 
-// Empty, or why the driver (FreeTDS) would not read a value of the connection string as written: a
-// ';' in an unbraced password ends it there, the rest becoming an attribute of its own; a braced
-// value is read from a '{' right after the '=' to the first "};", so blanks before the '{' or after
-// the '}', a '}' inside (FreeTDS reads no "}}" as '}') or a brace never closed change it.
+// Empty, or why the driver (FreeTDS) would not read the connection string as written: a key with
+// blanks before its '=' (the driver knows it not), Password= (it reads PWD= only), a key given twice
+// (it takes the last), a password over 128 characters (it cuts it) or holding ".dsn" where no FILEDSN=
+// is named (Qt's ODBC driver would read the string as a file DSN's); a ';' in an unbraced password
+// ends it there, the rest becoming an attribute of its own; a braced value is read from a '{' right
+// after the '=' to the first "};", so blanks before the '{' or after the '}', a '}' inside (FreeTDS
+// reads no "}}" as '}'), text after the closing '}' or a brace never closed change it.
 QString connectionStringFault(const QString &connectionString);
 
 } // namespace db

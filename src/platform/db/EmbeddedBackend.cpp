@@ -336,7 +336,7 @@ QString EmbeddedBackend::unwritableFolderText(const QString &folder)
 {
     return QStringLiteral("The database folder '%1' cannot be written (it is read-only, or on a read-only disk or share): "
                           "every save writes its journal there. Nothing was saved; have the folder made writable, then "
-                          "start the program again.")
+                          "try again.")
         .arg(QDir::toNativeSeparators(folder));
 }
 

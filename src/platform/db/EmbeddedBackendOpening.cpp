@@ -192,6 +192,30 @@ QString incompleteFolderText(const QString &folder, const QStringList &missing, 
                                                                                                     : QStringLiteral("files"));
 }
 
+// A folder refused because files hold other databases than their names say. Where each database
+// held is one whose own file holds another, the files were swapped and renaming mends them; else a
+// file was copied over another, whose own data only a backup holds.
+QString misplacedFilesText(const QString &folder, const QList<std::pair<QString, QString>> &misplaced)
+{
+    QStringList said;
+    QSet<QString> moved;
+    for (const auto &[file, held] : misplaced) {
+        said.push_back(QStringLiteral("%1.sqlite holds the %2 database").arg(file, held));
+        moved.insert(file);
+    }
+    bool swapped = true;
+    for (const auto &entry : misplaced)
+        swapped = swapped && moved.contains(entry.second);
+    if (!swapped)
+        return incompleteFolderText(folder, {}, {}, {}, {}, said);
+    QStringList renames;
+    for (const auto &[file, held] : misplaced)
+        renames.push_back(QStringLiteral("%1.sqlite to %2.sqlite").arg(file, held));
+    return QStringLiteral("The database files of the folder '%1' are under each other's names: %2. Nothing was created or "
+                          "changed; rename them after the databases they hold (%3), then open the folder again.")
+        .arg(QDir::toNativeSeparators(folder), said.join(QLatin1String(" and ")), renames.join(QLatin1String(", ")));
+}
+
 // The most the program ever writes to a folder's catalog: its first page.
 constexpr qint64 kCatalogSize = 4096;
 
@@ -237,13 +261,14 @@ QSet<QString> schemaTables(const QString &database, const QString &scripts)
 }
 
 // Each file that holds none of its own database's tables but those of another database of the
-// folder (one file copied over another), as "Medicare.sqlite holds the Billing database".
-QStringList filesOfAnotherDatabase(const QStringList &databases, const std::vector<sqlite3 *> &files, const QString &scripts)
+// folder (one file copied over another, or two swapped): its own database and the one it holds.
+QList<std::pair<QString, QString>> filesOfAnotherDatabase(const QStringList &databases, const std::vector<sqlite3 *> &files,
+                                                          const QString &scripts)
 {
     QList<QSet<QString>> schemas;
     for (const QString &database : databases)
         schemas.push_back(schemaTables(database, scripts));
-    QStringList misplaced;
+    QList<std::pair<QString, QString>> misplaced;
     for (qsizetype k = 0; k < databases.size(); ++k) {
         const QSet<QString> held = tablesOf(files[size_t(k)]);
         if (held.isEmpty() || schemas[k].isEmpty() || schemas[k].intersects(held))
@@ -256,7 +281,7 @@ QStringList filesOfAnotherDatabase(const QStringList &databases, const std::vect
                 most = shared;
             }
         if (best >= 0)
-            misplaced.push_back(QStringLiteral("%1.sqlite holds the %2 database").arg(databases[k], databases[best]));
+            misplaced.push_back({databases[k], databases[best]});
     }
     return misplaced;
 }
@@ -531,7 +556,7 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
     if (QFileInfo(catalog).isDir())
         throw DbError(QStringLiteral("Cannot open the database folder '%1': its catalog '%2' is a folder, not the catalog file. "
                                      "Nothing was created or changed; have it moved out of the folder (the program makes a new "
-                                     "catalog), then start the program again.")
+                                     "catalog), then open the folder again.")
                           .arg(QDir::toNativeSeparators(absolute), QDir::toNativeSeparators(catalog)));
     // Every save writes its journal beside the files: a folder that cannot be written is named now,
     // not at the first save.
@@ -569,8 +594,8 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
         // fail later. Say so now, naming the file.
         if (sqlite3_db_readonly(file, "main") == 1)
             throw DbError(QStringLiteral("Cannot open database \"%1\": the file '%2' cannot be written (it is read-only, or on a "
-                                         "read-only disk or share). Nothing was changed; have the file made writable, then start "
-                                         "the program again.")
+                                         "read-only disk or share). Nothing was changed; have the file made writable, then open "
+                                         "the folder again.")
                               .arg(name, QDir::toNativeSeparators(path)));
         if (creating)
             restrictToOwner(path);
@@ -585,8 +610,8 @@ std::unique_ptr<EmbeddedBackend> EmbeddedBackend::openHere(const QString &folder
             own.removeAll(name);
         throw DbError(incompleteFolderText(absolute, {}, {}, foreign, own));
     }
-    if (const QStringList misplaced = filesOfAnotherDatabase(databaseNames(), files, options.scripts); !misplaced.isEmpty())
-        throw DbError(incompleteFolderText(absolute, {}, {}, {}, {}, misplaced));
+    if (const auto misplaced = filesOfAnotherDatabase(databaseNames(), files, options.scripts); !misplaced.isEmpty())
+        throw DbError(misplacedFilesText(absolute, misplaced));
     for (qsizetype k = 0; k < databaseNames().size(); ++k) {
         sqlite3 *file = files[size_t(k)];
         registerServerCollation(file);
@@ -679,7 +704,7 @@ void EmbeddedBackend::refuseCatalogOfTheHospitals()
                                  "databases (%2), so it is a database file put in the catalog's place, and the program's "
                                  "statements would read and save there instead of in the folder's own files. Nothing was "
                                  "created or changed; have catalog.sqlite moved out of the folder (the program makes a new "
-                                 "one), then start the program again.")
+                                 "one), then open the folder again.")
                       .arg(QDir::toNativeSeparators(m_folder), listed));
 }
 

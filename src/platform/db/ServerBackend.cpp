@@ -400,7 +400,10 @@ QString ServerBackend::qtDatabaseName(const QString &connectionString)
 
 QString ServerBackend::qtDatabaseNameAsWritten(const QString &connectionString)
 {
-    const QString written = connectionString.trimmed();
+    // Blanks before the first key go; those at the end may belong to the last value.
+    QString written = connectionString;
+    while (!written.isEmpty() && written.front().isSpace())
+        written.remove(0, 1);
     if (!written.contains(QLatin1Char('=')) || qtOdbcConnectionString(written) == written)
         return written;
     // A DSN (or FILEDSN) given first loses its key word, which Qt then writes back.

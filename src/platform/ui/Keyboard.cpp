@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -89,9 +90,11 @@ private:
             }
         }
         // An Alt letter no control of the window answers (its button hidden or disabled) is no
-        // text: a text box does not take it.
+        // text: a text box, or a list box one may type into, does not take it.
+        auto *combo = qobject_cast<QComboBox *>(watched);
         if (modifiers == Qt::AltModifier && event->key() >= Qt::Key_0 && event->key() <= Qt::Key_Z && watched == QApplication::focusWidget()
-            && (qobject_cast<QLineEdit *>(watched) || qobject_cast<QTextEdit *>(watched) || qobject_cast<QPlainTextEdit *>(watched)))
+            && (qobject_cast<QLineEdit *>(watched) || qobject_cast<QTextEdit *>(watched) || qobject_cast<QPlainTextEdit *>(watched)
+                || (combo && combo->isEditable())))
             return true;
         if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier)
             if (auto *menu = qobject_cast<QMenu *>(watched))

@@ -341,8 +341,8 @@ TEST(EmbeddedOpening, AFileThatCannotBeReadOrWrittenNamesTheRealCauseAndIsLeftAs
     const QString readOnly = errorOf();
     makeUnwritable(billing, false);
     EXPECT_EQ(readOnly, QStringLiteral("Cannot open database \"Billing\": the file '%1' cannot be written (it is read-only, or on a "
-                                       "read-only disk or share). Nothing was changed; have the file made writable, then start the "
-                                       "program again.")
+                                       "read-only disk or share). Nothing was changed; have the file made writable, then open the "
+                                       "folder again.")
                             .arg(QDir::toNativeSeparators(billing)));
     EXPECT_NO_THROW(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
 
@@ -593,6 +593,36 @@ TEST(EmbeddedOpening, AFolderMissingSomeOfItsFilesIsRefusedAndLeftAsItWas)
     }
 }
 
+// Two of the folder's files swapped by their names: refused before anything changes, saying which
+// renames mend them; renamed as said, the folder opens.
+TEST(EmbeddedOpening, SwappedFilesAreNamedWithTheRenamesThatMendThem)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("db"));
+    db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing);
+    const QDir d(folder);
+    auto swap = [&] {
+        ASSERT_TRUE(QFile::rename(d.filePath(QStringLiteral("Billing.sqlite")), d.filePath(QStringLiteral("swap"))));
+        ASSERT_TRUE(QFile::rename(d.filePath(QStringLiteral("Medicare.sqlite")), d.filePath(QStringLiteral("Billing.sqlite"))));
+        ASSERT_TRUE(QFile::rename(d.filePath(QStringLiteral("swap")), d.filePath(QStringLiteral("Medicare.sqlite"))));
+    };
+    swap();
+    const QMap<QString, QByteArray> before = filesOf(folder);
+    EXPECT_EQ(refusalOf([&] { db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist); }),
+              QStringLiteral("The database files of the folder '%1' are under each other's names: Billing.sqlite holds the Medicare "
+                             "database and Medicare.sqlite holds the Billing database. Nothing was created or changed; rename them "
+                             "after the databases they hold (Billing.sqlite to Medicare.sqlite, Medicare.sqlite to Billing.sqlite), "
+                             "then open the folder again.")
+                  .arg(QDir::toNativeSeparators(folder)));
+    QMap<QString, QByteArray> after = filesOf(folder);
+    after.remove(QStringLiteral("catalog.sqlite"));
+    QMap<QString, QByteArray> six = before;
+    six.remove(QStringLiteral("catalog.sqlite"));
+    EXPECT_EQ(after, six);
+    swap();
+    EXPECT_NO_THROW(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
+}
+
 // A folder made before its files had an identity opens, and its six files get one identity then;
 // a file of another such folder copied in afterwards is refused.
 TEST(EmbeddedOpening, AFolderWithoutAnIdentityGetsOneAtItsFirstOpening)
@@ -665,7 +695,7 @@ TEST(EmbeddedOpening, AReadOnlyFolderIsNamedAtOpeningAndAtASave)
     const auto writable = qScopeGuard([&] { makeFolderUnwritable(folder, false); });
     const QString expected = QStringLiteral("The database folder '%1' cannot be written (it is read-only, or on a read-only disk "
                                             "or share): every save writes its journal there. Nothing was saved; have the folder "
-                                            "made writable, then start the program again.")
+                                            "made writable, then try again.")
                                  .arg(QDir::toNativeSeparators(folder));
     EXPECT_EQ(refusalOf([&] { db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist); }), expected);
     EXPECT_EQ(refusalOf([&] { db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::CreateIfMissing); }), expected);

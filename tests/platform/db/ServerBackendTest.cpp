@@ -256,15 +256,13 @@ TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
          QStringLiteral("DSN=BillingSettingsDsn;PWD={a\"b};SERVER=sql\\BILLING"), 15, QStringLiteral("DSN=BillingSettingsDsn;PWD=****;SERVER=sql\\BILLING")},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;PWD={ab{c;d};UID=billing\n"),
          QStringLiteral("DSN=BillingSettingsDsn;PWD={ab{c;d};UID=billing"), 15, QStringLiteral("DSN=BillingSettingsDsn;PWD=****;UID=billing") + behind},
-        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;password ={=#ñ;};uid=b;Pwd=x=y#\n"),
-         QStringLiteral("DRIVER=FreeTDS;password ={=#ñ;};uid=b;Pwd=x=y#"), 15, QStringLiteral("DRIVER=FreeTDS;password =****;uid=b;Pwd=****")},
+        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;pwd={=#ñ;};uid=b\n"),
+         QStringLiteral("DRIVER=FreeTDS;pwd={=#ñ;};uid=b"), 15, QStringLiteral("DRIVER=FreeTDS;pwd=****;uid=b")},
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;UID=billing;PWD=\n"),
          QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD="), 15, QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=****") + behind},
         // Where an unbraced password was meant to end cannot be told: nothing after its '=' is shown.
         {QStringLiteral("[Database]\nBackend=server\nConnectionString=DSN=BillingSettingsDsn;UID=billing;PWD=se;cr=et9\n"),
          QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=se;cr=et9"), 15, QStringLiteral("DSN=BillingSettingsDsn;UID=billing;PWD=****") + behind},
-        {QStringLiteral("[Database]\nBackend=server\nConnectionString=DRIVER=FreeTDS;Pwd= se;cr=et9;PWD={a;b};SERVER=h\n"),
-         QStringLiteral("DRIVER=FreeTDS;Pwd= se;cr=et9;PWD={a;b};SERVER=h"), 15, QStringLiteral("DRIVER=FreeTDS;Pwd= ****")},
     };
     for (const auto &c : cases) {
         const db::DatabaseSettings s = db::DatabaseSettings::load(handWritten(dir, c.file));
@@ -277,11 +275,15 @@ TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
         qunsetenv("ODBCINI");
     else
         qputenv("ODBCINI", before);
+    // Each password key is masked whole in the messages that refuse a string, however it is written.
+    EXPECT_EQ(db::maskedConnectionString(QStringLiteral("DRIVER=FreeTDS;password ={=#ñ;};uid=b;Pwd=x=y#")),
+              QStringLiteral("DRIVER=FreeTDS;password =****;uid=b;Pwd=****"));
+    EXPECT_EQ(db::maskedConnectionString(QStringLiteral("DRIVER=FreeTDS;Pwd= se;cr=et9;PWD={a;b};SERVER=h")), QStringLiteral("DRIVER=FreeTDS;Pwd= ****"));
 
     // A ';' in an unbraced password ends it where the driver reads it: refused, saying to put the
     // password in braces, and no part of it shown.
     for (const char *split : {"DSN=HospitalSQL;UID=billing;PWD=se;cret", "DSN=HospitalSQL;PWD=se;cret;UID=billing",
-                              "DRIVER=FreeTDS;Password=se;cret ;SERVER=h"}) {
+                              "DRIVER=FreeTDS;PWD=se;cret ;SERVER=h"}) {
         const QString path = handWritten(dir, QStringLiteral("[Database]\nBackend=server\nConnectionString=%1\n").arg(QLatin1String(split)));
         try {
             db::DatabaseSettings::load(path);
@@ -319,7 +321,7 @@ TEST(ServerSettings, APasswordOthersCanReadIsWarnedAboutInAFileWrittenByHand)
     } cases[] = {
         {"DSN=HospitalSQL;UID=billing;PWD=secret", owner | QFileDevice::ReadOther, true},
         {"\"DSN=HospitalSQL;UID=billing;PWD=secret\"", owner | QFileDevice::ReadOther, true},
-        {"DRIVER=FreeTDS;SERVER=h;Password=secret", owner | QFileDevice::ReadGroup, true},
+        {"DRIVER=FreeTDS;SERVER=h;pwd=secret", owner | QFileDevice::ReadGroup, true},
         {"DSN=HospitalSQL;UID=billing;PWD=secret", owner, false},
         {"DSN=HospitalSQL;Trusted_Connection=yes", owner | QFileDevice::ReadOther, false},
     };
@@ -540,6 +542,24 @@ TEST(ServerLogin, EachFormOfTheReadmeReachesTheServerAsWritten)
         {dsn + QStringLiteral(";UID=billing;PWD= {se;cret}"), {}, nullptr, QStringLiteral("PWD= has blanks before its '{'")},
         {dsn + QStringLiteral(";PWD={se;cret} ;UID=billing"), {}, nullptr, QStringLiteral("PWD={...} has blanks after its closing brace")},
         {dsn + QStringLiteral(";UID=billing;PWD={secret"), {}, nullptr, QStringLiteral("PWD= opens a brace it never closes")},
+        {dsn + QStringLiteral(";UID=billing;PWD={sec}ret"), {}, nullptr, QStringLiteral("PWD= goes on after the '}' that closes its opening brace")},
+        // Keys the driver does not know as written would log in without them.
+        {dsn + QStringLiteral(";UID=billing;Password=secret"), {}, nullptr, QStringLiteral("does not read Password=")},
+        {whole + QStringLiteral(";UID=billing;PASSWORD=secret"), {}, nullptr, QStringLiteral("does not read PASSWORD=")},
+        {dsn + QStringLiteral(";UID=billing;PWD =secret"), {}, nullptr, QStringLiteral("The attribute PWD has blanks before its '='")},
+        {dsn + QStringLiteral(";UID =billing;PWD=secret"), {}, nullptr, QStringLiteral("The attribute UID has blanks before its '='")},
+        {dsn + QStringLiteral(";UID=billing;PWD=secret;DATABASE =Billing"), {}, nullptr, QStringLiteral("The attribute DATABASE has blanks before its '='")},
+        {dsn + QStringLiteral(";UID=billing;PWD=first;PWD=secret"), {}, nullptr, QStringLiteral("PWD= is given twice")},
+        // The longest password SQL Server takes arrives whole; a longer one is refused, not cut.
+        {dsn + QStringLiteral(";UID=billing;PWD=") + QString(128, QLatin1Char('k')), {QStringLiteral("billing"), QString(128, QLatin1Char('k')), {}}, &server},
+        {dsn + QStringLiteral(";UID=billing;PWD=") + QString(129, QLatin1Char('k')), {}, nullptr, QStringLiteral("(PWD=) is 129 characters long")},
+        // A password holding ".dsn" would turn the string into a file DSN's.
+        {dsn + QStringLiteral(";UID=billing;PWD=secret.dsn"), {}, nullptr, QStringLiteral("The password (PWD=) holds \".dsn\"")},
+        {whole + QStringLiteral(";UID=billing;PWD={se;cret.DSN}"), {}, nullptr, QStringLiteral("The password (PWD=) holds \".dsn\"")},
+        // Blanks ending the line after a password cannot be told from it; between quotes they are part of it.
+        {dsn + QStringLiteral(";UID=billing;PWD=secret "), {}, nullptr, QStringLiteral("ends with blanks after the password (PWD=)")},
+        {QStringLiteral("\"") + dsn + QStringLiteral(";UID=billing;PWD=secret \""), {QStringLiteral("billing"), QStringLiteral("secret "), {}}, &server},
+        {QStringLiteral("\"") + whole + QStringLiteral(";UID=billing;PWD= secret \""), {QStringLiteral("billing"), QStringLiteral(" secret "), {}}, &server},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.connection.toStdString());
@@ -559,7 +579,7 @@ TEST(ServerLogin, EachFormOfTheReadmeReachesTheServerAsWritten)
             EXPECT_TRUE(said.contains(c.refused)) << said.toStdString();
             EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path))) << said.toStdString();
             EXPECT_TRUE(said.contains(QStringLiteral("****"))) << said.toStdString();
-            for (const char *part : {"cret", "Zq", "Y}"})
+            for (const char *part : {"cret", "Zq", "Y}", "kkkk"})
                 EXPECT_FALSE(said.contains(QLatin1String(part))) << said.toStdString();
             EXPECT_EQ(server.takeConnections() + instance.takeConnections(), 0) << "a login was tried";
             continue;
