@@ -18,6 +18,7 @@
 
 #include <QApplication>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -330,14 +331,19 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(std::string_view(name).substr(0, 3) == "Raw" ? std::max(n, 20) : n);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("ShareView", "RawShareView", "goal: at most 2, and under 1 s");
-    reporter.printRatio("ShareWindowLoad", "RawShareWindowLoad", "goal: at most 2, and under 1 s");
-    reporter.printRatio("ShareWindowLoadEstimatedPHIC", "RawShareWindowLoad", "goal: at most 2, and under 1 s");
-    reporter.printRatio("ClosingCheck", "RawClosingCheck", "goal: at most 2, and under 1 s");
-    reporter.printRatio("TabularStatement", "RawShareWindowLoad", "goal: at most 2, and under 1 s");
-    reporter.printRatio("SecondHmoStatement", "RawShareWindowLoad", "goal: at most 2, and under 1 s");
+    // The runs are named with their iteration counts.
+    auto ours = [n](const char *name) { return std::string(name) + "/iterations:" + std::to_string(n); };
+    auto raw = [n](const char *name) { return std::string(name) + "/iterations:" + std::to_string(std::max(n, 20)); };
+    for (const auto &[name, hand] : std::vector<std::pair<const char *, const char *>>{
+             {"ShareView", "RawShareView"},
+             {"ShareWindowLoad", "RawShareWindowLoad"},
+             {"ShareWindowLoadEstimatedPHIC", "RawShareWindowLoad"},
+             {"ClosingCheck", "RawClosingCheck"},
+             {"TabularStatement", "RawShareWindowLoad"},
+             {"SecondHmoStatement", "RawShareWindowLoad"}})
+        reporter.printRatio(ours(name), raw(hand), "goal: at most 2, and under 1 s");
     for (const char *name : {"LoaDayIn", "LoaMonthIn", "LoaDayOut", "LoaMonthOut"})
-        reporter.printRatio(name, std::string("Raw") + name, "goal: the month under 5 s");
+        reporter.printRatio(ours(name), raw((std::string("Raw") + name).c_str()), "goal: the month under 5 s");
     for (const auto &[name, ms] : reporter.times)
         std::printf("%s: %.2f ms\n", name.c_str(), ms);
     return 0;
