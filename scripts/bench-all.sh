@@ -16,7 +16,8 @@ work="$out/hospital"
 rm -rf "$work"
 cp -r "$source_folder" "$work"
 export BENCH_FINDER_DB="$work" BENCH_CHARGEPOSTING_DB="$work" BENCH_STAYREPORTS_DB="$work" \
-       BENCH_POLLS_DB="$work" BENCH_STATEMENTS_DB="$work" BENCH_PERIODREPORTS_DB="$work" BENCH_ALLOCATION_DB="$work"
+       BENCH_POLLS_DB="$work" BENCH_STATEMENTS_DB="$work" BENCH_PERIODREPORTS_DB="$work" BENCH_ALLOCATION_DB="$work" \
+       BENCH_SHARES_DB="$work"
 common=(--benchmark_enable_random_interleaving=true --benchmark_out_format=json)
 run() {  # name round extra-arguments...
   local name="$1" round="$2"
@@ -35,6 +36,7 @@ for round in $(seq 1 "$rounds"); do
   run bench_periodreports "$round" --benchmark_repetitions=3
   run bench_polls "$round" --benchmark_repetitions=3
   run bench_statements "$round" --benchmark_repetitions=3
+  run bench_shares "$round"
   run bench_reports "$round" --benchmark_repetitions=3
   run bench_flexgrid "$round" --benchmark_repetitions=3
   # The generator's own figures: time, processor time and peak memory of a 1,000,000-patient folder.

@@ -51,6 +51,13 @@ TEST(DataGenerator, WritesPatientsStaysAndLedgerInProportion)
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbParsMultipleCompanyMaster"), counts.splits);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillPaymentRequestNotice"), counts.paymentNotices);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Station..tbNurseCommunicationFile WHERE RecordStatus = ''"), counts.requests);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillHMOCharges"), counts.shares);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillLOA"), counts.loas);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill WHERE RevenueID = 'HM'"), counts.credits);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbPatient2 WHERE PackageID IS NOT NULL"), counts.packages);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Medicare..tbMedPHICEstimate"), counts.estimates);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbParsPromisory"), counts.notes);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillRefundVoucher"), counts.vouchers);
     // Every settlement line stands under a receipt of its stay's patient, but a doctor's share of a
     // discount ('FD'), which stands under the discount's reference.
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillDailyBill L WHERE Lgrp = 'S' AND RevenueID <> 'FD' AND NOT EXISTS (SELECT 1"
@@ -157,11 +164,14 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
         const std::int64_t n = count(*c, sql);
         EXPECT_TRUE(n >= low && n <= high) << sql << ": " << n;
     };
-    const char *discharged = " FROM Billing..vwBillBalance B JOIN Patient_Data..tbPatient P ON P.IDNum = B.IDNum WHERE P.DcrDate IS NOT NULL";
+    // The patients' own bills (a company's part of a bill is the company's to pay).
+    const char *discharged = " FROM Billing..vwBillBalance B JOIN Patient_Data..tbPatient P ON P.IDNum = B.IDNum WHERE P.DcrDate IS NOT NULL"
+                             " AND P.AccountNum = ''";
     const std::int64_t dischargedStays = count(*c, (std::string("SELECT count(*)") + discharged).c_str());
-    // About 7% of the discharged bills open, 2% overpaid (bills PhilHealth covers whole are neither).
+    // About 7% of the discharged bills open, 2% overpaid, half of them refunded (bills PhilHealth
+    // covers whole are neither).
     between((std::string("SELECT count(*)") + discharged + " AND round(B.Balance, 2) > 0").c_str(), dischargedStays * 3 / 100, dischargedStays * 9 / 100);
-    between((std::string("SELECT count(*)") + discharged + " AND round(B.Balance, 2) < 0").c_str(), dischargedStays / 200, dischargedStays * 4 / 100);
+    between((std::string("SELECT count(*)") + discharged + " AND round(B.Balance, 2) < 0").c_str(), dischargedStays / 400, dischargedStays * 3 / 100);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT HospNum FROM Patient_Data..tbPatient GROUP BY HospNum HAVING count(*) = 2)"), twice);
     // A patient is in one bed at a time: a second stay begins after the first was discharged.
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbPatient A JOIN Patient_Data..tbPatient B ON B.HospNum = A.HospNum"
@@ -188,8 +198,8 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
     // fee line, whose VAT is a line of its own, 20% of the fee (5,000.00 → 1,000.00, its VAT 535.71
     // exempted; 8,000.00 → 1,600.00 and 857.14; a visit's 800.00 → 160.00 and 85.71). The ledger's
     // lines carry the sums. Admissions and billed visits both.
-    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillSeniorDiscountDetails", 1000, 2500);
-    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillSeniorDiscountDetails WHERE IDNum LIKE '%B'", 700, 2000);
+    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillSeniorDiscountDetails", 500, 1300);
+    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillSeniorDiscountDetails WHERE IDNum LIKE '%B'", 350, 900);
     between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillDiscountDetails WHERE DiscountType = 'PW'", 40, 250);
     const char *details = "(SELECT IDNum, RevenueID, Gross, Discount, RefNum FROM Billing..tbBillSeniorDiscountDetails"
                           " UNION ALL SELECT IDNum, RevenueID, Gross, Discount, RefNum FROM Billing..tbBillDiscountDetails)";
@@ -252,6 +262,70 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
     EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..vwBillBalance B JOIN Patient_Data..tbOutPatient O ON O.IDNum = B.IDNum"
                         " WHERE B.PatientType = 'O' AND O.BillingDate IS NOT NULL AND round(B.Balance, 2) <> 0"),
               0);
+
+    // Senior citizens: about one stay in seven, not one in three.
+    between("SELECT count(*) FROM Patient_Data..tbPatient2 WHERE SeniorCitizen = 1", counts.admissions / 10, counts.admissions / 5);
+
+    // A split bill: the patient paid his part only, the company's part is still owed, so the primary
+    // account never owes less than nothing (but for the few bills the patient overpaid).
+    const std::int64_t splits = count(*c, "SELECT count(*) FROM Billing..tbParsMultipleCompanyMaster");
+    EXPECT_LE(count(*c, "SELECT count(*) FROM Billing..tbParsMultipleCompanyMaster M JOIN Billing..vwBillBalance B ON B.IDNum = M.IDNum"
+                        " WHERE round(B.Balance, 2) < round(M.Account1Amount, 2) - 0.005"),
+              splits * 5 / 100 + 1);
+
+    // The HMO/company shares of the stays under a company that are not split, a second HMO on about
+    // one in three, an LOA each, within what the discount and PhilHealth leave (the closing refuses none).
+    const std::int64_t shareStays = count(*c, "SELECT count(DISTINCT IDNum) FROM Billing..tbBillHMOCharges");
+    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillHMOCharges WHERE IDNum NOT LIKE '%B'", splits, splits * 3);
+    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillHMOCharges WHERE IDNum LIKE '%B'", 100, 350);
+    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillHMOCharges WHERE SecondaryAccount <> ''", shareStays / 10, shareStays / 3);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT DISTINCT IDNum FROM Billing..tbBillHMOCharges) H"
+                        " WHERE NOT EXISTS (SELECT 1 FROM Billing..tbBillLOA L WHERE L.IDNum = H.IDNum)"),
+              0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillHMOCharges H LEFT JOIN Patient_Data..tbPatient P ON P.IDNum = H.IDNum"
+                        " LEFT JOIN Patient_Data..tbOutPatient O ON O.IDNum = H.IDNum"
+                        " WHERE H.PrimaryAccount IS NOT coalesce(P.AccountNum, O.AccountNum) OR H.SecondaryAccount = H.PrimaryAccount"),
+              0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT DISTINCT IDNum FROM Billing..tbBillHMOCharges) WHERE fn_SplitAboveBill(IDNum) IS NOT NULL"),
+              0);
+    // The HMOs' credits: a discharged bill's once the HMO paid, each account its own shares.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT H.IDNum, H.PrimaryAccount AS A, sum(H.PrimaryAmount) AS S FROM Billing..tbBillHMOCharges H"
+                        " GROUP BY H.IDNum, H.PrimaryAccount) X JOIN Billing..tbBillDailyBill L ON L.IDNum = X.IDNum AND L.RevenueID = 'HM'"
+                        " AND L.AccountNum = X.A WHERE abs(L.Amount - X.S) > 0.005"),
+              0);
+    between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillDailyBill WHERE RevenueID = 'HM'", shareStays * 3 / 4, shareStays);
+    // A package deal's records name its own lines, which come to the deal's price with its 'PK' line.
+    between("SELECT count(*) FROM Patient_Data..tbPatient2 WHERE PackageID IS NOT NULL", counts.admissions / 100, counts.admissions / 25);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbPackage_Transaction T WHERE T.RevenueID <> '' AND NOT EXISTS (SELECT 1"
+                        " FROM Billing..tbBillDailyBill L WHERE L.IDNum = T.IDNum AND L.RevenueID = T.RevenueID AND L.ItemID = T.ItemID"
+                        " AND L.RefNum = T.RefNum)"),
+              0);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbPatient2 S JOIN Build_File..tbCoAdmPackage K ON K.PackageID = S.PackageID"
+                        " WHERE abs(K.TotalGross - (SELECT sum(L.Amount) FROM Billing..tbBillDailyBill L WHERE L.IDNum = S.IDNum"
+                        " AND (L.PackageMarker = 'PK' OR EXISTS (SELECT 1 FROM Billing..tbPackage_Transaction T WHERE T.IDNum = L.IDNum"
+                        " AND T.RevenueID = L.RevenueID AND T.ItemID = L.ItemID AND T.RefNum = L.RefNum)))) > 0.005"),
+              0);
+    // PhilHealth: each category's estimated benefit is credited under its benefit group.
+    between("SELECT count(DISTINCT IDNum) FROM Medicare..tbMedPHICEstimate", counts.admissions * 6 / 10, counts.admissions * 9 / 10);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Medicare..tbMedPHICEstimate E WHERE abs(E.Benefit - coalesce((SELECT sum(L.Amount)"
+                        " FROM Billing..tbBillDailyBill L WHERE L.IDNum = E.IDNum AND L.RevenueID = 'PC' AND L.ItemID = E.BenefitGroup), 0)) > 0.005"),
+              0);
+    // A voucher refunds what the patient overpaid; a promissory note promises what he left open.
+    const char *ownBill = " JOIN Billing..vwBillBalance B ON B.IDNum = X.IDNum JOIN Patient_Data..tbPatient P ON P.IDNum = X.IDNum"
+                          " AND P.AccountNum = ''";
+    between("SELECT count(*) FROM Billing..tbBillRefundVoucher", 3, counts.admissions / 50);
+    between("SELECT count(*) FROM Billing..tbParsPromisory", counts.admissions / 100, counts.admissions / 20);
+    EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM Billing..tbBillRefundVoucher X") + ownBill + " WHERE abs(B.Balance) > 0.005").c_str()), 0);
+    EXPECT_EQ(count(*c, (std::string("SELECT count(*) FROM Billing..tbParsPromisory X") + ownBill + " WHERE abs(B.Balance - X.Amount) > 0.005").c_str()),
+              0);
+    // The largest stay with shares: a senior citizen in house under two HMOs, with a package deal
+    // and two HMO credits.
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Patient_Data..tbPatient P JOIN Patient_Data..tbPatient2 S ON S.IDNum = P.IDNum"
+                        " WHERE P.BillingDate IS NULL AND S.SeniorCitizen = 1 AND S.PackageID IS NOT NULL"
+                        " AND EXISTS (SELECT 1 FROM Billing..tbBillHMOCharges H WHERE H.IDNum = P.IDNum AND H.SecondaryAccount <> '')"
+                        " AND (SELECT count(*) FROM Billing..tbBillDailyBill L WHERE L.IDNum = P.IDNum AND L.RevenueID = 'HM') = 2"
+                        " AND (SELECT count(*) FROM Billing..tbBillDailyBill L WHERE L.IDNum = P.IDNum) > 1000"),
+              1);
 }
 
 namespace {
@@ -270,7 +344,9 @@ const DateColumn kDateColumns[] = {
     {"Billing..tbBillDiscountDetails", "TransDate"}, {"Billing..tbBillSeniorDiscountDetails", "TransDate"},
     {"Billing..tbBillPaymentRequestNotice", "TransDate"}, {"Station..tbNurseDischargeNotice", "NoticeDate"},
     {"Station..tbNurseDischargeNotice", "PrintingDate"}, {"Station..tbNurseDischargeNotice", "XRClearDate"},
-    {"Station..tbNurseCommunicationFile", "RequestDate"},
+    {"Station..tbNurseCommunicationFile", "RequestDate"}, {"Billing..tbBillHMOCharges", "TransDate"},
+    {"Billing..tbBillLOA", "LOADateInformed"}, {"Billing..tbBillLOA", "LOADateReceived"}, {"Billing..tbPackage_Transaction", "TransDate"},
+    {"Medicare..tbMedPHICEstimate", "TransDate"}, {"Billing..tbParsPromisory", "PromisoryDate"}, {"Billing..tbBillRefundVoucher", "TransDate"},
 };
 
 } // namespace

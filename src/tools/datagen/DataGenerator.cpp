@@ -339,6 +339,38 @@ std::vector<std::string> loadCodes(sqlite3 *db, const char *sql)
     return codes;
 }
 
+// A package deal's hospital items (its doctors' fees are the doctors' own lines), amounts per unit.
+struct PackageItem {
+    std::string revenue, item, description;
+    int quantity;
+    std::int64_t amount;
+};
+struct Package {
+    std::string id, name, gender;
+    std::int64_t price;
+    std::vector<PackageItem> items;
+};
+
+std::vector<Package> loadPackages(sqlite3 *db)
+{
+    std::vector<Package> packages;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT p.PackageID, p.Package, p.Gender, p.TotalGross, i.RevenueID, i.ItemID, i.Description, i.Quantity, i.Amount"
+                           " FROM tbCoAdmPackage p JOIN tbCoAdmPackage_Items i ON i.PackageID = p.PackageID"
+                           " JOIN tbCoRevenueCode r ON r.RevenueID = i.RevenueID AND r.DrCr = 'D' AND r.LGRP = 'H'"
+                           " WHERE p.Active = 1 ORDER BY p.PackageID, i.ItemNo",
+                       -1, &st, nullptr);
+    auto text = [&](int c) { return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, c))); };
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+        if (packages.empty() || packages.back().id != text(0))
+            packages.push_back({text(0), text(1), text(2), std::int64_t(sqlite3_column_double(st, 3) * 100.0 + 0.5), {}});
+        packages.back().items.push_back({text(4), text(5), text(6), std::max(1, sqlite3_column_int(st, 7)),
+                                         std::int64_t(sqlite3_column_double(st, 8) * 100.0 + 0.5)});
+    }
+    sqlite3_finalize(st);
+    return packages;
+}
+
 // The code tables the patients are made from.
 struct CodeTables {
     std::vector<Room> rooms;
@@ -349,6 +381,9 @@ struct CodeTables {
     std::vector<std::string> accounts;
     std::vector<std::string> zipCodes;
     std::vector<std::string> vatable;  // revenue codes whose charges hold the VAT
+    std::vector<std::string> hmos;     // the active accounts that are HMOs
+    std::vector<Package> packages;
+    std::vector<std::string> categories;  // revenue code followed by its PhilHealth benefit category ('1' to '4')
 
     explicit CodeTables(sqlite3 *buildFile)
         : rooms(loadRooms(buildFile)),
@@ -359,7 +394,11 @@ struct CodeTables {
           doctors(loadCodes(buildFile, "SELECT DoctorID FROM tbCoDoctor WHERE Active = 1 ORDER BY DoctorID")),
           accounts(loadCodes(buildFile, "SELECT AccountNum FROM tbCoCompany WHERE Status = 'A' ORDER BY AccountNum")),
           zipCodes(loadCodes(buildFile, "SELECT ZipCode FROM tbCoAddress ORDER BY ZipCode")),
-          vatable(loadCodes(buildFile, "SELECT RevenueID FROM tbCoRevenueCode WHERE IsVATable = 1 ORDER BY RevenueID"))
+          vatable(loadCodes(buildFile, "SELECT RevenueID FROM tbCoRevenueCode WHERE IsVATable = 1 ORDER BY RevenueID")),
+          hmos(loadCodes(buildFile, "SELECT AccountNum FROM tbCoCompany WHERE Status = 'A' AND IsHMO = 1 ORDER BY AccountNum")),
+          packages(loadPackages(buildFile)),
+          categories(loadCodes(buildFile, "SELECT RevenueID || MedicareType FROM tbCoRevenueCode WHERE MedicareType IN ('1', '2', '3', '4')"
+                                          " ORDER BY RevenueID"))
     {
         std::int64_t beds = 0;
         for (const Room &room : rooms)
@@ -370,6 +409,13 @@ struct CodeTables {
             zipCodes.emplace_back("");
     }
     bool isVatable(std::string_view revenue) const { return std::find(vatable.begin(), vatable.end(), revenue) != vatable.end(); }
+    char categoryOf(std::string_view revenue) const
+    {
+        for (const std::string &c : categories)
+            if (c.size() == revenue.size() + 1 && std::string_view(c).substr(0, revenue.size()) == revenue)
+                return c.back();
+        return 0;
+    }
     // A room for a stay: each bed as likely as any other, so that a ward of six fills as six rooms do.
     const Room &pickRoom(Rng &rng) const
     {
@@ -442,6 +488,17 @@ constexpr std::uint32_t kConsolidatedOneIn = 4;     // of the admitted patients'
 constexpr std::uint32_t kPaymentNoticeOneIn = 5;    // an in-house patient with a payment notice
 constexpr std::uint32_t kRequestOneIn = 4;          // an in-house patient with pending pharmacy requests
 constexpr std::uint32_t kDischargeOrderOneIn = 25;  // an in-house patient with a discharge order pending
+constexpr std::uint32_t kSeniorOneIn = 7;           // a patient born 60 to 90 years before he was first seen
+constexpr std::uint32_t kSecondHmoOneIn = 3;        // of the stays with HMO/company shares: a second HMO too
+constexpr std::uint32_t kPackageOneIn = 50;         // a short stay with a package deal
+constexpr std::int64_t kHmoPaysAfter = 60LL * 86400;  // an HMO's shares credited ('HM') this long after billing
+constexpr std::uint32_t kHmoVisitOneIn = 20;        // a billed visit charged to an HMO, its share credited
+constexpr std::uint32_t kNoteOneIn = 2;             // of the bills left open: the rest under a promissory note
+constexpr std::uint32_t kRefundOneIn = 2;           // of the overpaid bills: refunded on a voucher
+constexpr std::int64_t kShowcaseDays = 40;          // the showcase stay came this many days before today
+
+// The package deal's own code on the ledger ('PK', under the package marker).
+constexpr std::string_view kPackageCode = "PK";
 
 // The VAT code's description, as the posting procedures take it from the revenue codes.
 constexpr std::string_view kVatDescription = "VALUE-ADDED TAX";
@@ -451,7 +508,7 @@ struct Batch {
     Arena arena;
     Rows master{17};
     Rows admission{16};
-    Rows admission2{3};
+    Rows admission2{4};
     Rows visit{14};
     Rows ledger{16};
     Rows receipt{8};
@@ -463,6 +520,13 @@ struct Batch {
     Rows paymentNotice{4};
     Rows notice{10};
     Rows request{8};
+    Rows share{11};
+    Rows loa{9};
+    Rows packageRecord{14};
+    Rows packageLine{18};
+    Rows estimate{10};
+    Rows note{13};
+    Rows voucher{11};
     std::int64_t slips = 0;      // charge slips used by the batch
     std::int64_t receipts = 0;   // receipt numbers used by the batch
     GeneratedCounts counts;
@@ -471,7 +535,8 @@ struct Batch {
     {
         arena.clear();
         for (Rows *rows : {&master, &admission, &admission2, &visit, &ledger, &receipt, &deposit, &allocation, &split, &discount,
-                            &seniorDiscount, &paymentNotice, &notice, &request})
+                            &seniorDiscount, &paymentNotice, &notice, &request, &share, &loa, &packageRecord, &packageLine, &estimate, &note,
+                            &voucher})
             rows->clear();
         slips = receipts = 0;
         counts = {};
@@ -481,7 +546,8 @@ struct Batch {
 class BatchMaker {
 public:
     BatchMaker(const CodeTables &codes, std::int64_t patients, std::uint32_t seed, std::int64_t today)
-        : m_codes(codes), m_patients(patients), m_seed(seed), m_today(today), m_secondStaysEnd(secondStaysEnd(patients))
+        : m_codes(codes), m_patients(patients), m_seed(seed), m_today(today),
+          m_secondStaysEnd(firstSeenAfter(patients, m_today - kSecondStayRoom)), m_showcase(showcase(patients))
     {
     }
 
@@ -499,18 +565,28 @@ private:
     {
         return std::min(m_today - kNewestSeen, m_today - kSpan + (patients > 1 ? kSpan * i / patients : 0));
     }
-    // The first patient seen too late for a second stay.
-    std::int64_t secondStaysEnd(std::int64_t patients) const
+    // The first patient seen after the moment (the first seen too late for a second stay, ...).
+    std::int64_t firstSeenAfter(std::int64_t patients, std::int64_t moment) const
     {
         std::int64_t lo = 0, hi = patients;
         while (lo < hi) {
             const std::int64_t mid = lo + (hi - lo) / 2;
-            if (seenAt(patients, mid) > m_today - kSecondStayRoom)
+            if (seenAt(patients, mid) > moment)
                 hi = mid;
             else
                 lo = mid + 1;
         }
         return lo;
+    }
+    // The patient of the largest stay with shares: the first admitted patient seen in the showcase
+    // stay's last days (a senior citizen in house under two HMOs, with a package deal and two HMO
+    // credits); -1 in a hospital with none.
+    std::int64_t showcase(std::int64_t patients) const
+    {
+        for (std::int64_t i = firstSeenAfter(patients, m_today - kShowcaseDays * 86400); i < patients; ++i)
+            if (admitted(i))
+                return i;
+        return -1;
     }
     int admissionsOf(std::int64_t patient) const
     {
@@ -538,6 +614,13 @@ private:
         char *p = arena.allocate(kDateTimeSize);
         writeDateTime(p, seconds);
         return {p, std::size_t(kDateTimeSize)};
+    }
+    static std::string_view prefixed(Arena &arena, std::string_view prefix, std::string_view v)
+    {
+        char *p = arena.allocate(prefix.size() + v.size());
+        std::memcpy(p, prefix.data(), prefix.size());
+        std::memcpy(p + prefix.size(), v.data(), v.size());
+        return {p, prefix.size() + v.size()};
     }
     static std::string_view joined(Arena &arena, std::string_view a, std::string_view b)
     {
@@ -580,7 +663,7 @@ private:
         std::int64_t i;
         std::string_view hosp, last, first, middle, payor, seniorId;
         std::int64_t birthDay;  // days since 1970-01-01
-        bool pwd, withPhic;     // pwd: a PWD ID on file
+        bool pwd, withPhic, male;  // pwd: a PWD ID on file
         // A senior citizen on the day of the moment: 60 or over by the calendar.
         bool seniorOn(std::int64_t seconds) const { return ageOn(birthDay, dayOf(seconds)) >= kSeniorAge; }
     };
@@ -630,7 +713,8 @@ private:
                 b.discount.text(idnum).text(kind).text(revenue).text(ref).money(gross).money(off).text(when);
         };
         for (const auto &[revenue, gross] : groups) {
-            const std::int64_t vat = m_codes.isVatable(revenue) ? vatOf(gross) : 0;
+            // A package deal is worked at its price, VAT included.
+            const std::int64_t vat = m_codes.isVatable(revenue) || revenue == kPackageCode ? vatOf(gross) : 0;
             const std::int64_t off = twentyPercentOf(gross - vat);
             d.vatExempt += vat;
             d.discount += off;
@@ -648,20 +732,140 @@ private:
         return d;
     }
 
-    // One admission: its charges (a long stay's every day), and when discharged its discount, PhilHealth
-    // benefit, deposit and payments; in house, what the wards and billing have pending for it.
+    // What the discount, PhilHealth and the HMOs take of one revenue code outside a package deal.
+    struct Department {
+        std::string_view revenue;
+        std::int64_t gross = 0, net = 0, phic = 0;  // net: what the discount and its VAT leave
+    };
+
+    // Each code's net of its discount (its VAT exempted first, then 20% of the rest), as the
+    // discount's details record it.
+    std::vector<Department> departments(const std::vector<std::pair<std::string_view, std::int64_t>> &groups, bool discounted) const
+    {
+        std::vector<Department> out;
+        for (const auto &[revenue, gross] : groups) {
+            if (revenue == kPackageCode)
+                continue;
+            const std::int64_t vat = discounted && m_codes.isVatable(revenue) ? vatOf(gross) : 0;
+            out.push_back({revenue, gross, discounted ? gross - vat - twentyPercentOf(gross - vat) : gross, 0});
+        }
+        std::sort(out.begin(), out.end(), [](const Department &a, const Department &b) { return a.revenue < b.revenue; });
+        return out;
+    }
+
+    // PhilHealth's benefit worked out as the benefit window saves it: per benefit category up to what
+    // the discount leaves of its departments (outside a package deal), each department its part in
+    // code order. Writes the estimate and the benefit's credit per benefit group, and answers the benefit.
+    std::int64_t estimate(Batch &b, std::string_view idnum, std::string_view hosp, std::vector<Department> &deps, std::int64_t benefit,
+                          std::string_view when) const
+    {
+        static constexpr std::string_view kGroups[] = {"RB", "DM", "XL", "OR"};
+        std::int64_t total = 0;
+        for (char category = '1'; category <= '4'; ++category) {
+            std::int64_t charges = 0;
+            for (const Department &d : deps)
+                if (m_codes.categoryOf(d.revenue) == category)
+                    charges += d.net;
+            const std::int64_t granted = std::min(charges, benefit - total);
+            if (granted <= 0)
+                continue;
+            std::int64_t left = granted;
+            for (Department &d : deps)
+                if (m_codes.categoryOf(d.revenue) == category) {
+                    d.phic = std::min(d.net, left);
+                    left -= d.phic;
+                }
+            b.estimate.text(idnum).text(kGroups[category - '1']).text("").money(charges).money(granted).text("A").text("M").text("E1004")
+                .text(when).money(charges - granted);
+            ++b.counts.estimates;
+            line(b, {"I", idnum, hosp, text(prefixed(b.arena, "PH", idnum)), "PC", kGroups[category - '1'], "PHILHEALTH BENEFIT", 1, granted,
+                     "C", "D", "E1004", when, "", "", ""});
+            total += granted;
+        }
+        return total;
+    }
+
+    // The HMO/company shares of a stay as the share window saves them: per department a part of what
+    // its discount and PhilHealth leave, the second HMO (if any) a part of each share. Answers the
+    // primary's and the second HMO's totals.
+    std::pair<std::int64_t, std::int64_t> shares(Batch &b, Rng &rng, std::string_view idnum, const std::vector<Department> &deps,
+                                                 std::string_view primary, std::string_view second, std::string_view when) const
+    {
+        const std::int64_t percent = 60 + rng.below(36);
+        std::int64_t first = 0, other = 0;
+        for (const Department &d : deps) {
+            const std::int64_t share = (d.net - d.phic) * percent / 100;
+            if (share <= 0)
+                continue;
+            const std::int64_t secondPart = second.empty() ? 0 : share * 3 / 10;
+            b.share.text(idnum).text(d.revenue).text("").text(primary).text(second).money(share - secondPart).money(secondPart).text("E1002")
+                .text(when).money(d.gross).integer(0);
+            ++b.counts.shares;
+            first += share - secondPart;
+            other += secondPart;
+        }
+        return {first, other};
+    }
+
+    // The HMO's letter of authorization, received the day the patient came.
+    void letterOfAuthorization(Batch &b, std::string_view idnum, std::int64_t amount, std::int64_t came) const
+    {
+        Arena &arena = b.arena;
+        const std::int64_t limit = (amount / 100000 + 1) * 100000;
+        b.loa.text(idnum).text(prefixed(arena, "LOA-", idnum)).money(limit).text(dateTime(arena, came + 1800))
+            .text("M. SANTOS").text(dateTime(arena, came + 5400)).text("Covered").text("E1002").text(dateTime(arena, came + 5400));
+        ++b.counts.loas;
+    }
+
+    // An 'HM' credit: what the HMO or company was credited of its shares.
+    void hmoCredit(Batch &b, std::string_view type, std::string_view idnum, std::string_view hosp, std::string_view account,
+                   std::int64_t amount, std::string_view when) const
+    {
+        if (amount <= 0)
+            return;
+        line(b, {type, idnum, hosp, text(prefixed(b.arena, "HM", idnum)), "HM", "", "HMO / COMPANY SHARE", 1,
+                 amount, "C", "D", "E1002", when, "", "", account});
+        ++b.counts.credits;
+    }
+
+    // One admission: its charges (a long stay's every day, a package deal's items), and when
+    // discharged its discount, PhilHealth benefit, HMO/company shares or split, deposit and
+    // payments; in house, what the wards and billing have pending for it (the showcase stay its
+    // discount, shares and HMO credits too).
     // Answers when the bill was paid, 0 while the patient is in house.
-    std::int64_t stay(Batch &b, Rng &rng, const Person &p, std::int64_t admissionNumber, std::int64_t admittedAt) const
+    std::int64_t stay(Batch &b, Rng &rng, const Person &p, std::int64_t admissionNumber, std::int64_t admittedAt, bool showcase) const
     {
         Arena &arena = b.arena;
         const std::string_view idnum = number(arena, admissionNumber);
         const Room &room = m_codes.pickRoom(rng);
         const std::string_view doctor = pick(rng, m_codes.doctors);
-        const bool company = !m_codes.accounts.empty() && rng.below(6) == 0;
-        const std::string_view account = company ? std::string_view(pick(rng, m_codes.accounts)) : std::string_view();
-        const bool longStay = rng.below(kLongStayOneIn) == 0;
-        const int days = longStay ? 7 + int(rng.below(54)) : 1 + int(rng.below(6));
-        const int perDay = longStay ? 5 + int(rng.below(36)) : 0;
+        const bool company = showcase || (!m_codes.accounts.empty() && rng.below(6) == 0);
+        const std::string_view account = showcase && !m_codes.hmos.empty() ? std::string_view(m_codes.hmos.front())
+                                         : company                        ? std::string_view(pick(rng, m_codes.accounts))
+                                                                          : std::string_view();
+        // Of the stays charged to a company: split with the patient, or the company's shares saved
+        // (a second HMO on some).
+        const bool split = company && !showcase && rng.below(kSplitOneIn) == 0;
+        const bool withShares = company && !split;
+        std::string_view second;
+        if (withShares && m_codes.hmos.size() > 1 && (showcase || rng.below(kSecondHmoOneIn) == 0)) {
+            second = pick(rng, m_codes.hmos);
+            if (second == account)
+                second = m_codes.hmos[second == m_codes.hmos.front() ? 1 : 0];
+        }
+        const bool longStay = showcase || rng.below(kLongStayOneIn) == 0;
+        const int days = showcase ? 60 : longStay ? 7 + int(rng.below(54)) : 1 + int(rng.below(6));
+        const int perDay = showcase ? 40 : longStay ? 5 + int(rng.below(36)) : 0;
+        const Package *package = nullptr;
+        if (!m_codes.packages.empty() && (showcase || (!longStay && rng.below(kPackageOneIn) == 0))) {
+            // A deal for the patient's sex or for both; the showcase stay the dearest for both.
+            const std::string_view sex = p.male ? "M" : "F";
+            package = &pick(rng, m_codes.packages);
+            for (const Package &other : m_codes.packages)
+                if (other.gender.empty() && (showcase ? other.price > package->price || !package->gender.empty()
+                                                      : !package->gender.empty() && package->gender != sex))
+                    package = &other;
+        }
         const std::int64_t billedAt = admittedAt + std::int64_t(days) * 86400 + 7200;
         // A bill is closed, paid and the patient gone by today, or the patient is still in house.
         const bool open = billedAt + kPaidAfterBilling + kDischargeAfterPayment > m_today;
@@ -677,14 +881,24 @@ private:
             b.admission.text(dateTime(arena, billedAt)).text(dateTime(arena, billedAt + kPaidAfterBilling + kDischargeAfterPayment)).text("E1002").text("E1002");
         b.admission.integer(p.withPhic ? 0 : 1).text(p.last).text(p.first).text(p.middle);
         b.admission2.text(idnum).integer(senior ? 1 : 0).integer(pwd ? 1 : 0);
+        if (package)
+            b.admission2.text(package->id);
+        else
+            b.admission2.null();
         ++b.counts.admissions;
 
         // The hospital charges by revenue code: what the discount is worked out on.
         std::vector<std::pair<std::string_view, std::int64_t>> groups;
         const int stayedDays = open ? std::max<int>(1, int((m_today - admittedAt) / 86400)) : days;
-        for (int d = 0; d < stayedDays; ++d)
-            line(b, {"I", idnum, p.hosp, slip(b), "RB", "", "ROOM AND BOARD", 1, room.rateCentavos, "D", "H", "E1002",
-                     dateTime(arena, admittedAt + std::int64_t(d) * 86400 + 3600), room.id, "", account});
+        std::vector<std::pair<Field, std::string_view>> roomLines;  // the first days' slips and times, for a package deal
+        for (int d = 0; d < stayedDays; ++d) {
+            const Field daySlip = slip(b);
+            const std::string_view when = dateTime(arena, admittedAt + std::int64_t(d) * 86400 + 3600);
+            line(b, {"I", idnum, p.hosp, daySlip, "RB", "", "ROOM AND BOARD", 1, room.rateCentavos, "D", "H", "E1002", when, room.id, "",
+                     account});
+            if (package && d < 8)
+                roomLines.emplace_back(daySlip, when);
+        }
         addTo(groups, "RB", room.rateCentavos * stayedDays);
         auto charge = [&](const Item &item, int quantity, const Field &chargeSlip, std::string_view when) {
             const std::int64_t amount = item.rates[room.classIndex] * quantity;
@@ -708,6 +922,42 @@ private:
                 else
                     charge(pick(rng, m_codes.supplies), 1 + int(rng.below(4)), daySlip, when);
             }
+        }
+        // A package deal as the package window saves it: its items charged on a slip of their own (its
+        // room days are the stay's own room lines) and recorded with it, the deal's two summary rows,
+        // and a 'PK' line for the price beyond (or below) its items. It is one sale: the discount
+        // takes it whole, under the code 'PK'.
+        if (package) {
+            const Field packageSlip = slip(b);
+            std::int64_t items = 0;
+            for (const PackageItem &item : package->items) {
+                if (item.revenue == "RB" && item.item.empty()) {
+                    for (std::size_t d = 0; d < roomLines.size() && d < std::size_t(item.quantity); ++d) {
+                        b.packageRecord.text(idnum).text(p.hosp).text(package->id).text("RB").text("").text("ROOM AND BOARD").integer(1)
+                            .money(room.rateCentavos).integer(1).money(room.rateCentavos).numbered(Field::Kind::Slip, roomLines[d].first.value)
+                            .text("E1002").text(roomLines[d].second).text("A");
+                        items += room.rateCentavos;
+                        groups.front().second -= room.rateCentavos;
+                    }
+                    continue;
+                }
+                const std::int64_t amount = item.amount * item.quantity;
+                line(b, {"I", idnum, p.hosp, packageSlip, item.revenue, item.item, item.description, item.quantity, amount, "D", "H", "E1002",
+                         chargeTime, room.id, doctor, account});
+                b.packageRecord.text(idnum).text(p.hosp).text(package->id).text(item.revenue).text(item.item).text(item.description)
+                    .integer(item.quantity).money(amount).integer(item.quantity).money(amount).numbered(Field::Kind::Slip, packageSlip.value)
+                    .text("E1002").text(chargeTime).text("A");
+                items += amount;
+            }
+            for (const std::int64_t amount : {items, package->price - items})
+                b.packageRecord.text(idnum).text(p.hosp).text(package->id).text("").text("").text(package->name).integer(0).money(amount)
+                    .integer(0).money(amount).text("").text("E1002").text(chargeTime).text("S");
+            b.packageLine.text("I").text(idnum).text(p.hosp).numbered(Field::Kind::Slip, packageSlip.value).text(kPackageCode).text("")
+                .text(package->name).integer(1).money(package->price - items).text("D").text("H").text("E1002").text(chargeTime)
+                .text(room.id).text("").text(account).text("PK").text(package->id);
+            ++b.counts.chargeLines;
+            ++b.counts.packages;
+            groups.emplace_back(kPackageCode, package->price);
         }
         std::int64_t hospitalBill = 0;
         for (const auto &g : groups)
@@ -742,6 +992,33 @@ private:
             return applied;
         };
 
+        // The bill as prepared: at billing, or for the showcase stay while in house.
+        const std::string_view billedText = dateTime(arena, open ? m_today - 3600 : billedAt);
+        const bool prepared = !open || showcase;
+        Discount taken;
+        std::vector<Department> deps = departments(groups, prepared && (senior || pwd));
+        std::int64_t benefit = 0;
+        std::pair<std::int64_t, std::int64_t> shared;
+        if (prepared) {
+            if (senior || pwd)
+                taken = takeDiscount(b, p, senior, "I", idnum, number(arena, admissionNumber, "D"), groups, fee, feeVat, doctor, room.id,
+                                     billedText);
+            if (p.withPhic) {
+                benefit = estimate(b, idnum, p.hosp, deps,
+                                   std::min<std::int64_t>(hospitalBill - taken.vatExempt - taken.discount, 420000 + 60000 * days), billedText);
+            }
+        }
+        if (withShares) {
+            shared = shares(b, rng, idnum, deps, account, second, open ? dateTime(arena, admittedAt + 7200) : billedText);
+            letterOfAuthorization(b, idnum, shared.first, admittedAt);
+            // The HMOs' credits: the showcase stay's two while in house; a discharged bill's once the
+            // HMOs paid, its last days' still owed.
+            if (showcase || (!open && billedAt + kHmoPaysAfter <= m_today)) {
+                hmoCredit(b, "I", idnum, p.hosp, account, shared.first, billedText);
+                hmoCredit(b, "I", idnum, p.hosp, second, shared.second, billedText);
+            }
+        }
+
         if (open) {
             applyDeposit(hospitalBill / 2, admittedText);
             if (rng.below(kPaymentNoticeOneIn) == 0) {
@@ -765,29 +1042,20 @@ private:
             return 0;
         }
 
-        const std::string_view billedText = dateTime(arena, billedAt);
-        const Discount taken = senior || pwd ? takeDiscount(b, p, senior, "I", idnum, number(arena, admissionNumber, "D"), groups, fee,
-                                                            feeVat, doctor, room.id, billedText)
-                                             : Discount{};
         const std::int64_t vatExempt = taken.vatExempt, discount = taken.discount, feeOff = taken.feeOff, feeVatExempt = taken.feeVatExempt;
         // The fee is paid to the doctor on a receipt of its own; the rest, with the fee's VAT left to
-        // pay, on the patient's.
+        // pay, on the patient's: what the HMOs' shares and the company's split part leave of the bill.
         const std::int64_t feePaid = fee - feeOff;
         const std::int64_t feeVatDue = feeVat - feeVatExempt;
-        std::int64_t due = hospitalBill - vatExempt - discount + feeVatDue;
-        if (p.withPhic) {
-            const std::int64_t benefit = std::min<std::int64_t>(hospitalBill - vatExempt - discount, 420000 + 60000 * days);
-            line(b, {"I", idnum, p.hosp, text(number(arena, admissionNumber, "PH")), "PC", "", "PHILHEALTH BENEFIT", 1, benefit, "C", "D", "E1004",
-                     billedText, "", "", ""});
-            due -= benefit;
-        }
-        if (company && rng.below(kSplitOneIn) == 0) {
+        std::int64_t due = hospitalBill - vatExempt - discount + feeVatDue - benefit - shared.first - shared.second;
+        if (split) {
             // The company takes 50% to 90% of the hospital bill, the patient the rest and the doctor's fee.
             const std::int64_t share = std::clamp<std::int64_t>((hospitalBill - vatExempt - discount) * (50 + rng.below(41)) / 100, 0,
                                                                 std::max<std::int64_t>(0, due - feeVatDue));
             b.split.text(idnum).text("").money(due - share).money(due - share - feeVatDue).money(feeVatDue).text(account).money(share)
                 .money(share).text(billedText);
             ++b.counts.splits;
+            due -= share;
         }
         const std::string_view paidText = dateTime(arena, billedAt + kPaidAfterBilling);
         due -= applyDeposit(due, billedText);
@@ -805,6 +1073,24 @@ private:
             line(b, {"I", idnum, p.hosp, {nullptr, orn, 0, Field::Kind::Receipt}, "PY", "", "", 1, paid, "C", "S", "E1003",
                      paidText, "", "", ""},
                  Field::Kind::ReceiptNote, orn);
+        }
+        // An unpaid rest under a promissory note; an overpayment refunded on a voucher (some of each).
+        if (paid < due && rng.below(kNoteOneIn) == 0) {
+            const std::string_view pn = number(arena, 100000000 + admissionNumber);
+            b.note.text(idnum).text(pn.substr(1)).text(p.hosp).text(dateTime(arena, billedAt + 30 * 86400)).text(dateTime(arena, billedAt + 3600))
+                .text(p.payor).money(due - paid).text("BALANCE OF THE HOSPITAL BILL").money(due - paid).money(due - paid)
+                .text("MONTHLY, 3 INSTALLMENTS").text("E1002").text(dateTime(arena, billedAt + 3600));
+            ++b.counts.notes;
+        }
+        const std::int64_t refundedAt = billedAt + kPaidAfterBilling + 86400;
+        if (paid > due && refundedAt <= m_today && rng.below(kRefundOneIn) == 0) {
+            const std::string_view voucher = number(arena, 100000000 + admissionNumber, {}, "B").substr(1);
+            const std::string_view when = dateTime(arena, refundedAt);
+            b.voucher.text(voucher).text(idnum).text(p.hosp).text(p.payor).money(paid - due).text("OVERPAYMENT").text("E1002").text(when)
+                .text("A").text(p.payor).text("PATIENT");
+            ++b.counts.vouchers;
+            line(b, {"I", idnum, p.hosp, text(voucher), "RV", "", joined(arena, "REFUND -", voucher), 1, paid - due, "D", "H", "E1002", when,
+                     "", "", ""});
         }
         const std::int64_t orn = ++b.receipts;
         b.receipt.numbered(Field::Kind::Receipt, orn).text(p.hosp).text(idnum).text("CASH").money(feePaid).text(p.payor).text("E1003")
@@ -826,9 +1112,14 @@ private:
         const std::string_view hosp = number(arena, kFirstHospNum + i);
         const bool male = (rng.next() & 1) != 0;
         // Patients come in the order they were first seen: dates grow with the number. Born on a day
-        // 1 to 91 years before.
+        // 60 to 90 years before for one patient in seven, 1 to 60 years before for the others (the
+        // showcase patient 72 years before).
         const std::int64_t seen = seenAt(m_patients, i);
-        const std::int64_t birthDay = dayOf(seen) - 365 - std::int64_t(rng.below(90 * 365));
+        const bool showcase = i == m_showcase;
+        const bool old = showcase || rng.below(kSeniorOneIn) == 0;
+        const std::int64_t birthDay = showcase ? dayOf(seen) - 72 * 365 - 100
+                                      : old    ? dayOf(seen) - 60 * 365 - std::int64_t(rng.below(30 * 365))
+                                               : dayOf(seen) - 365 - std::int64_t(rng.below(59 * 365));
         const int age = ageOn(birthDay, dayOf(seen));
         const std::string_view last = pick(rng, kLastNames);
         const std::string_view first = male ? pick(rng, kMaleNames) : pick(rng, kFemaleNames);
@@ -865,7 +1156,7 @@ private:
         b.master.text(dateTime(arena, seen));
         ++b.counts.patients;
 
-        const Person person{i, hosp, last, first, middle, joined(arena, first, last), seniorId, birthDay, !pwdId.empty(), withPhic};
+        const Person person{i, hosp, last, first, middle, joined(arena, first, last), seniorId, birthDay, !pwdId.empty(), withPhic, male};
         const int admissions = admissionsOf(i);
         // Nothing is dated after today: the newest patients came in two hours before it, their stays'
         // first charges posted an hour and a half after they came.
@@ -903,7 +1194,7 @@ private:
             const std::int64_t after = std::max(firstAdmittedAt, firstPaidAt + kDischargeAfterPayment) + 86400;
             const std::int64_t room = std::max<std::int64_t>(0, m_today - after - 86400);
             const std::int64_t at = a == 0 ? firstAdmittedAt : after + std::int64_t((rng.next() >> 11) % std::uint64_t(room + 1));
-            const std::int64_t paidAt = stay(b, rng, person, kFirstAdmission + admissionsBefore(i) + a, at);
+            const std::int64_t paidAt = stay(b, rng, person, kFirstAdmission + admissionsBefore(i) + a, at, showcase && a == 0);
             if (a == 0)
                 firstPaidAt = paidAt;
         }
@@ -918,12 +1209,15 @@ private:
             // admission is, under a receipt of its own.
             const std::int64_t paidAt = consolidated ? firstPaidAt : v.when + kVisitLength;
             const bool billed = consolidated ? paidAt > 0 : paidAt + kDischargeAfterPayment <= m_today;
+            // Some billed visits are charged to an HMO, which takes a share of the examination.
+            const bool hmo = billed && !consolidated && !m_codes.hmos.empty() && rng.below(kHmoVisitOneIn) == 0;
+            const std::string_view account = hmo ? std::string_view(pick(rng, m_codes.hmos)) : std::string_view();
             // A senior citizen's visit when he is 60 or over on its day; a PWD's otherwise, with his ID.
             const bool senior = person.seniorOn(v.when);
             const bool pwd = !senior && person.pwd;
             const std::int64_t dischargedAt = consolidated ? firstAdmittedAt : paidAt + kDischargeAfterPayment;
             const std::string_view paidText = billed ? dateTime(arena, paidAt) : std::string_view();
-            b.visit.text(idnum).text(hosp).text(whenText).text("").text(doctor).text("MED");
+            b.visit.text(idnum).text(hosp).text(whenText).text(account).text(doctor).text("MED");
             if (billed)
                 b.visit.text(paidText).text("E1002");
             else
@@ -944,7 +1238,7 @@ private:
             constexpr std::int64_t fee = 80000;
             const std::int64_t vat = vatOf(fee);
             line(b, {"O", idnum, hosp, slip(b), exam.revenue, exam.code, exam.name, 1, exam.rates[0], "D", "H", "E1002", whenText,
-                     "OPD", doctor, ""});
+                     "OPD", doctor, account});
             line(b, {"O", idnum, hosp, text(""), "MD", doctor, "PROFESSIONAL FEE", 1, fee, "P", "F", "E1002", whenText, "OPD", "", ""});
             line(b, {"O", idnum, hosp, text(""), "VT", doctor, kVatDescription, 1, vat, "P", "F", "E1002", whenText, "", "", ""});
             if (billed) {
@@ -953,7 +1247,15 @@ private:
                                            ? takeDiscount(b, person, senior, "O", idnum, number(arena, kFirstVisit + visitsBefore(i), "D"),
                                                           {{exam.revenue, exam.rates[0]}}, fee, vat, doctor, "OPD", paidText)
                                            : Discount{};
-                const std::int64_t total = exam.rates[0] + fee + vat - taken.vatExempt - taken.discount - taken.feeOff - taken.feeVatExempt;
+                std::int64_t total = exam.rates[0] + fee + vat - taken.vatExempt - taken.discount - taken.feeOff - taken.feeVatExempt;
+                if (hmo) {
+                    // The HMO's share of the examination, within what the discount leaves of it, credited at billing.
+                    const std::vector<Department> deps = departments({{exam.revenue, exam.rates[0]}}, senior || pwd);
+                    const std::int64_t share = shares(b, rng, idnum, deps, account, {}, paidText).first;
+                    letterOfAuthorization(b, idnum, share, v.when);
+                    hmoCredit(b, "O", idnum, hosp, account, share, paidText);
+                    total -= share;
+                }
                 const std::int64_t orn = ++b.receipts;
                 b.receipt.numbered(Field::Kind::Receipt, orn).text(hosp).text(idnum).text("CASH").money(total).text(person.payor)
                     .text("E1003").text(paidText);
@@ -970,6 +1272,7 @@ private:
     std::uint32_t m_seed;
     std::int64_t m_today;
     std::int64_t m_secondStaysEnd;
+    std::int64_t m_showcase;
 };
 
 // One prepared insert whose rows come from batches.
@@ -1307,7 +1610,7 @@ void writePatientData(sqlite3 *db, Pipeline &pipeline)
     Insert admission(db, "INSERT INTO tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum, AttendingDoctor1, ServiceID,"
                          " PatientClass, BillingDate, DcrDate, BillingClerk, DischargeClerk, isPHIC, ListLastName, ListFirstName,"
                          " ListMiddleName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
-    Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen, PWD) VALUES (?, ?, ?)", kRowsPerStatement);
+    Insert admission2(db, "INSERT INTO tbPatient2 (IDNum, SeniorCitizen, PWD, PackageID) VALUES (?, ?, ?, ?)", kRowsPerStatement);
     Insert visit(db, "INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, DoctorID, ServiceID, BillingDate,"
                      " BillingClerk, DcrDate, SeniorCitizen, AdmNum, ListLastName, ListFirstName, ListMiddleName)"
                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
@@ -1326,7 +1629,7 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
 {
     DeferredIndexes deferred(db, {"tbBillDailyBill", "tbBillOfficialReceipt", "tbBillDeposit", "tbBillDepositAllocation",
                                   "tbParsMultipleCompanyMaster", "tbBillDiscountDetails", "tbBillSeniorDiscountDetails",
-                                  "tbBillPaymentRequestNotice"});
+                                  "tbBillPaymentRequestNotice", "tbBillHMOCharges", "tbPackage_Transaction", "tbBillRefundVoucher"});
     // Each stay's balance is summed once from the whole ledger after the load; the balance triggers
     // would otherwise update it line by line.
     DeferredSchema triggers(db, "trigger", {"tbBillDailyBill"});
@@ -1349,6 +1652,20 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
                               " Discount, RefNum, TransDate) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?)", kRowsPerStatement);
     Insert paymentNotice(db, "INSERT INTO tbBillPaymentRequestNotice (IDNum, NoticeKind, UserID, TransDate) VALUES (?, ?, ?, ?)",
                          kRowsPerStatement);
+    Insert share(db, "INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount,"
+                     " UserID, TransDate, Amount, Detailed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    Insert loa(db, "INSERT INTO tbBillLOA (IDNum, ApprovalNo, LOAAmount, LOADateInformed, LOAReceiver, LOADateReceived, LOAStatus, UserID,"
+                   " TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    Insert packageRecord(db, "INSERT INTO tbPackage_Transaction (IDNum, HospNum, PackageID, RevenueID, ItemID, Description, Quantity, Amount,"
+                             " ActualQuantity, ActualAmount, RefNum, UserID, TransDate, RowKind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                         kRowsPerStatement);
+    Insert packageLine(db, "INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity,"
+                           " Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum, PackageMarker, PackageID)"
+                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Insert note(db, "INSERT INTO tbParsPromisory (IDNum, PnNumber, HospNum, DueDate, PromisoryDate, MakerName, Amount, Remarks, hospbill,"
+                    " ARBalance, Terms, UserID, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Insert voucher(db, "INSERT INTO tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Payee, Amount, Reason, UserID, TransDate, RefundType,"
+                       " Recipient, Relationship) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     std::int64_t slips = 0;
     std::int64_t receipts = 0;
     pipeline.take([&](const Batch &b) {
@@ -1360,6 +1677,12 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
         discount.write(b.discount, slips, receipts);
         seniorDiscount.write(b.seniorDiscount, slips, receipts);
         paymentNotice.write(b.paymentNotice, slips, receipts);
+        share.write(b.share, slips, receipts);
+        loa.write(b.loa, slips, receipts);
+        packageRecord.write(b.packageRecord, slips, receipts);
+        packageLine.write(b.packageLine, slips, receipts);
+        note.write(b.note, slips, receipts);
+        voucher.write(b.voucher, slips, receipts);
         slips += b.slips;
         receipts += b.receipts;
     });
@@ -1381,7 +1704,16 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
     exec(db, "INSERT OR IGNORE INTO tbParsLastNumber (ControlNum) VALUES (0);"
              "INSERT OR IGNORE INTO tbParsLastCertNum (CertNum) VALUES (0);"
              "INSERT OR IGNORE INTO tbBillRefundVoucherNumber (LastRVNum) VALUES (0);"
+             "UPDATE tbBillRefundVoucherNumber SET LastRVNum = max(coalesce(LastRVNum, 0), (SELECT coalesce(max(CAST(substr(VoucherNum, 1,"
+             " length(VoucherNum) - 1) AS INTEGER)), 0) FROM tbBillRefundVoucher));"
              "INSERT OR IGNORE INTO tbBillRoomUpgrade (ControlNum) VALUES (0);");
+}
+
+void writeMedicare(sqlite3 *db, Pipeline &pipeline)
+{
+    Insert estimate(db, "INSERT INTO tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Benefit, CaseCategory, MemberType, UserID,"
+                        " TransDate, PatientShare) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
+    pipeline.take([&](const Batch &b) { estimate.write(b.estimate, 0, 0); });
 }
 
 void writeStation(sqlite3 *db, Pipeline &pipeline)
@@ -1604,9 +1936,10 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
     ConnectionPtr patientData = openForLoad(folder, QStringLiteral("Patient_Data"), sortThreads);
     ConnectionPtr billing = openForLoad(folder, QStringLiteral("Billing"), sortThreads);
     ConnectionPtr station = openForLoad(folder, QStringLiteral("Station"), 1);
+    ConnectionPtr medicare = openForLoad(folder, QStringLiteral("Medicare"), 1);
     // Once the transaction is open, a second generation in the same folder waits for this one.
     if (scalar(patientData.get(), "SELECT count(*) FROM tbMaster") > 0) {
-        for (sqlite3 *db : {patientData.get(), billing.get(), station.get()})
+        for (sqlite3 *db : {patientData.get(), billing.get(), station.get(), medicare.get()})
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw DbError(QStringLiteral("The folder '%1' already holds patients.").arg(QDir::toNativeSeparators(folder)));
     }
@@ -1617,18 +1950,19 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
             throw DbError(stoppedText(folder));
         markUnfinished(folder);
     } catch (...) {
-        for (sqlite3 *db : {patientData.get(), billing.get(), station.get()})
+        for (sqlite3 *db : {patientData.get(), billing.get(), station.get(), medicare.get()})
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
 
-    Pipeline pipeline(maker, patients, 4, makers);  // three files and the counts
+    Pipeline pipeline(maker, patients, 5, makers);  // four files and the counts
     GeneratedCounts counts;
     {
         std::vector<std::thread> threads;
         threads.emplace_back([&] { pipeline.run([&] { writePatientData(patientData.get(), pipeline); }); });
         threads.emplace_back([&] { pipeline.run([&] { writeBilling(billing.get(), pipeline); }); });
         threads.emplace_back([&] { pipeline.run([&] { writeStation(station.get(), pipeline); }); });
+        threads.emplace_back([&] { pipeline.run([&] { writeMedicare(medicare.get(), pipeline); }); });
         // Counts are summed by a writer's loop so that every batch is counted once.
         threads.emplace_back([&] {
             pipeline.take([&](const Batch &b) {
@@ -1643,6 +1977,13 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
                 counts.splits += b.counts.splits;
                 counts.paymentNotices += b.counts.paymentNotices;
                 counts.requests += b.counts.requests;
+                counts.shares += b.counts.shares;
+                counts.loas += b.counts.loas;
+                counts.credits += b.counts.credits;
+                counts.packages += b.counts.packages;
+                counts.estimates += b.counts.estimates;
+                counts.notes += b.counts.notes;
+                counts.vouchers += b.counts.vouchers;
             });
         });
         for (int m = 0; m < makers; ++m)
@@ -1656,7 +1997,8 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
         // The file whose patients mark a generated folder goes last.
         int committed = 0;
         try {
-            for (const auto &[name, db] : {std::pair{QStringLiteral("Station"), station.get()}, std::pair{QStringLiteral("Billing"), billing.get()},
+            for (const auto &[name, db] : {std::pair{QStringLiteral("Station"), station.get()}, std::pair{QStringLiteral("Medicare"), medicare.get()},
+                                           std::pair{QStringLiteral("Billing"), billing.get()},
                                            std::pair{QStringLiteral("Patient_Data"), patientData.get()}}) {
                 exec(db, "COMMIT");
                 ++committed;
@@ -1677,7 +2019,7 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
             throw DbError(QStringLiteral("%1 Because of it, %2 Generate into a new folder.").arg(e.description(), stopped), e.nativeCode());
         }
     } catch (...) {
-        for (sqlite3 *db : {patientData.get(), billing.get(), station.get()})
+        for (sqlite3 *db : {patientData.get(), billing.get(), station.get(), medicare.get()})
             if (!sqlite3_get_autocommit(db))
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -1685,6 +2027,7 @@ GeneratedCounts generateHospitalData(const QString &folder, std::int64_t patient
     patientData.reset();
     billing.reset();
     station.reset();
+    medicare.reset();
     // The files were filled without waiting for the disk: on it before the folder is called whole.
     for (const QString &name : db::EmbeddedBackend::databaseNames())
         syncFile(QDir(folder).filePath(db::EmbeddedBackend::fileName(name)));

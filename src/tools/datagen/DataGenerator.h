@@ -21,6 +21,13 @@ struct GeneratedCounts {
     std::int64_t splits = 0;            // bills split between the patient and a company
     std::int64_t paymentNotices = 0;
     std::int64_t requests = 0;          // pending pharmacy requests
+    std::int64_t shares = 0;            // HMO/company share rows
+    std::int64_t loas = 0;              // letters of authorization
+    std::int64_t credits = 0;           // HMO/company credit lines ('HM')
+    std::int64_t packages = 0;          // stays with a package deal
+    std::int64_t estimates = 0;         // PhilHealth estimate rows
+    std::int64_t notes = 0;             // promissory notes
+    std::int64_t vouchers = 0;          // refund vouchers
 };
 
 // Runs the demo script of each database (database/demo/<Database>.sql) on its file in the folder,
@@ -31,9 +38,10 @@ void installDemoData(const QString &folder);
 // of the demo hospital (its rooms in as many wings as its in-house patients need), its settings row,
 // and per patient a master record, in proportion admissions
 // (three in ten patients, one in twenty twice; some long stays), out-patient visits (four in five,
-// some consolidated into an admission), their ledger lines, discounts, PhilHealth benefits, deposits,
-// splits and payments (some bills left open or overpaid), and what the wards and billing have pending
-// for the in-house. The shares are in bench/README.md. The hospital is as of `today` (its wall-clock
+// some consolidated into an admission), their ledger lines, discounts, PhilHealth benefits and
+// estimates, deposits, splits, HMO/company shares with their LOA and credits, package deals and
+// payments (some bills left open under a promissory note or overpaid and refunded), and what the
+// wards and billing have pending for the in-house; and one large in-house stay with shares. The shares are in bench/README.md. The hospital is as of `today` (its wall-clock
 // time; none: the demo's day, 2026-03-16 09:00): the in-house patients came in its last days and
 // nothing is dated after it. The same seed and day give the same data. The folder must hold no
 // patients yet.

@@ -1,0 +1,350 @@
+// The HMO/company shares in a hospital-size database: what reads them, called by name through the
+// program's connection (so it measures whatever the database objects are when it runs), against
+// hand-written SQL stepped straight on SQLite over the same rows: the share view of the largest stay
+// with shares, the share windows' load (with the ledger's PhilHealth and with the estimate), the
+// closing's check, the preparation of the HMO statements (the tabular statement of the primary
+// account and of the second HMO), and the LOA Monitoring Report for a day and a month, in-patients
+// and out-patients. Goals: each about one stay within 2x of the hand-written SQL and under a second;
+// the report for a month under 5 s.
+//
+// The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_SHARES_DB,
+// default /tmp/billing-bench-shares-<patients>, and reused by later runs. The statements' preparation
+// writes the prepared rows of its own user (BENCH) only.
+#include "BenchSupport.h"
+#include "GeneratedHospital.h"
+#include "platform/db/Connection.h"
+#include "platform/db/EmbeddedBackend.h"
+#include "platform/reportengine/Report.h"
+
+#include <QApplication>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+db::Connection &connection() { return generatedHospitalConnection("BENCH_SHARES_DB", "shares"); }
+
+QString single(const char *sql) { return connection().execute(db::Statement(sql)).value(0).toString(); }
+
+// The stay the benchmarks are about: the in-house stay with shares of a second HMO and a package
+// deal with the most lines (the generator's largest stay with shares), and its second HMO.
+struct Subjects {
+    QString stay;
+    QString secondHmo;
+};
+
+const Subjects &subjects()
+{
+    static const Subjects s = [] {
+        Subjects s;
+        s.stay = single("SELECT TOP 1 P.IDNum FROM Patient_Data..tbPatient P JOIN Patient_Data..tbPatient2 S ON S.IDNum = P.IDNum"
+                        " JOIN Billing..tbBillBalance B ON B.IDNum = P.IDNum WHERE S.PackageID IS NOT NULL AND EXISTS (SELECT 1"
+                        " FROM Billing..tbBillHMOCharges H WHERE H.IDNum = P.IDNum AND H.SecondaryAccount <> '') ORDER BY B.Lines DESC");
+        s.secondHmo = connection()
+                          .execute(db::Statement("SELECT TOP 1 SecondaryAccount FROM Billing..tbBillHMOCharges WHERE IDNum = ?"
+                                                 " AND SecondaryAccount <> ''")
+                                       .arg(s.stay))
+                          .value(0)
+                          .toString();
+        std::printf("stay %s (%s lines, %s share rows), second HMO %s\n", qPrintable(s.stay),
+                    qPrintable(connection().execute(db::Statement("SELECT Lines FROM Billing..tbBillBalance WHERE IDNum = ?").arg(s.stay)).value(0).toString()),
+                    qPrintable(connection().execute(db::Statement("SELECT count(*) FROM Billing..tbBillHMOCharges WHERE IDNum = ?").arg(s.stay)).value(0).toString()),
+                    qPrintable(s.secondHmo));
+        return s;
+    }();
+    return s;
+}
+
+// A statement through the program's connection, every row read; a long one is not cut off by the
+// time-out meant for a save.
+qsizetype run(const db::Statement &statement)
+{
+    const db::Connection::LongRead longRead(connection());
+    db::Recordset rs = connection().execute(statement);
+    qsizetype cells = 0;
+    for (; !rs.eof(); rs.moveNext())
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            cells += rs.value(c).isNull() ? 0 : 1;
+    return cells;
+}
+
+// A hand-written statement on a connection of its own, opened as one would by hand.
+sqlite3 *byHand()
+{
+    static sqlite3 *const db = openByHand(generatedHospital("BENCH_SHARES_DB", "shares"));
+    return db;
+}
+struct Raw : RawStatement {
+    explicit Raw(const char *sql) : RawStatement(byHand(), sql) {}
+};
+
+// The share rule of one stay (?1) written by hand as one grouped pass: each hospital code's charges
+// outside a package deal, less its recorded discount and the VAT exempted with a senior citizen's or
+// PWD's, less its part of its benefit category's PhilHealth (the greater of the estimate and the
+// credits, given in code order); the group window's shares set against that room in the order
+// saved (the primary's before the second HMO's), and each account's 'HM' credits against its shares.
+#define SHARE_RULE                                                                                                             \
+    "WITH lines AS (SELECT RevenueID, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units FROM Billing.tbBillDailyBill"       \
+    "  WHERE IDNum = ?1 AND DrCr <> 'C' AND Lgrp = 'H' AND PackageMarker <> 'PK' GROUP BY RevenueID),"                         \
+    " packaged AS (SELECT RevenueID, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units FROM Billing.tbPackage_Transaction"  \
+    "  WHERE IDNum = ?1 AND RevenueID <> '' GROUP BY RevenueID),"                                                              \
+    " disc AS (SELECT RevenueID, sum(CAST(round(Discount * 10000) AS INTEGER)) AS Units FROM (SELECT RevenueID, Discount"       \
+    "  FROM Billing.tbBillSeniorDiscountDetails WHERE IDNum = ?1 UNION ALL SELECT RevenueID, Discount"                        \
+    "  FROM Billing.tbBillDiscountDetails WHERE IDNum = ?1) GROUP BY RevenueID),"                                              \
+    " dept AS (SELECT l.RevenueID, r.MedicareType AS Code, l.Units - coalesce(p.Units, 0) AS Charges,"                         \
+    "  max(0, l.Units - coalesce(p.Units, 0) - coalesce(d.Units, 0)"                                                          \
+    "      - CASE WHEN d.Units IS NOT NULL AND r.IsVATable = 1 THEN (l.Units - coalesce(p.Units, 0)) * 12 / 112 ELSE 0 END) AS Net" \
+    "  FROM lines l JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID"                                           \
+    "  LEFT JOIN packaged p ON p.RevenueID = l.RevenueID LEFT JOIN disc d ON d.RevenueID = l.RevenueID),"                      \
+    " credits AS (SELECT ItemID, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units FROM Billing.tbBillDailyBill"           \
+    "  WHERE IDNum = ?1 AND RevenueID = 'PC' AND DrCr = 'C' GROUP BY ItemID),"                                                \
+    " pool AS (SELECT k.Code, max(coalesce((SELECT sum(CAST(round(e.Benefit * 10000) AS INTEGER)) FROM Medicare.tbMedPHICEstimate e" \
+    "  WHERE e.IDNum = ?1 AND e.DoctorID = '' AND e.BenefitGroup = k.G), 0), coalesce((SELECT Units FROM credits c"            \
+    "  WHERE c.ItemID = k.G), 0)) AS Units FROM (SELECT '1' AS Code, 'RB' AS G UNION ALL SELECT '2', 'DM'"                      \
+    "  UNION ALL SELECT '3', 'XL' UNION ALL SELECT '4', 'OR') k),"                                                             \
+    " room AS (SELECT d.RevenueID, d.Charges, d.Net - max(0, min(d.Net, coalesce(p.Units, 0)"                                  \
+    "  - (sum(d.Net) OVER (PARTITION BY d.Code ORDER BY d.RevenueID ROWS UNBOUNDED PRECEDING) - d.Net))) AS Room"            \
+    "  FROM dept d LEFT JOIN pool p ON p.Code = d.Code),"                                                                      \
+    " saved AS (SELECT h.LineID, h.RevenueID, 1 AS Slot, h.PrimaryAccount AS Account,"                                         \
+    "  CAST(round(h.PrimaryAmount * 10000) AS INTEGER) AS Units FROM Billing.tbBillHMOCharges h WHERE h.IDNum = ?1"           \
+    "  AND h.ItemID = '' AND h.Detailed = 0"                                                                                    \
+    "  UNION ALL SELECT h.LineID, h.RevenueID, 2, h.SecondaryAccount, CAST(round(h.SecondaryAmount * 10000) AS INTEGER)"       \
+    "  FROM Billing.tbBillHMOCharges h WHERE h.IDNum = ?1 AND h.ItemID = '' AND h.Detailed = 0 AND h.SecondaryAccount <> ''),"  \
+    " placed AS (SELECT s.*, coalesce(r.Charges, 0) AS Charges, max(0, min(s.Units, coalesce(r.Room, 0)"                       \
+    "  - (sum(s.Units) OVER (PARTITION BY s.RevenueID ORDER BY s.LineID, s.Slot ROWS UNBOUNDED PRECEDING) - s.Units))) AS Share" \
+    "  FROM saved s LEFT JOIN room r ON r.RevenueID = s.RevenueID),"                                                           \
+    " hm AS (SELECT AccountNum, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units FROM Billing.tbBillDailyBill"            \
+    "  WHERE IDNum = ?1 AND RevenueID = 'HM' AND DrCr = 'C' GROUP BY AccountNum),"                                            \
+    " shares AS (SELECT p.*, max(0, min(p.Share, coalesce(h.Units, 0)"                                                         \
+    "  - (sum(p.Share) OVER (PARTITION BY p.Slot ORDER BY p.LineID ROWS UNBOUNDED PRECEDING) - p.Share))) AS Credited"         \
+    "  FROM placed p LEFT JOIN hm h ON h.AccountNum = p.Account)"
+
+void ShareView(benchmark::State &state)
+{
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run(db::Statement("SELECT * FROM Billing..vwBillHMOShares WHERE IDNum = ?").arg(s.stay)));
+}
+void RawShareView(benchmark::State &state)
+{
+    Raw raw(SHARE_RULE " SELECT LineID, Slot, Account, RevenueID, Charges / 10000.0, Share / 10000.0, Credited / 10000.0,"
+                       " (Share - Credited) / 10000.0 FROM shares ORDER BY Slot, LineID");
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.run({s.stay}));
+    state.counters["rows"] = double(raw.rows());
+}
+
+// The share windows' department rows, hand-written: per code its charges, what the discount and
+// PhilHealth take, each HMO's share and the excess.
+#define RAW_WINDOW                                                                                                             \
+    SHARE_RULE " SELECT r.RevenueID, r.Charges / 10000.0, (r.Charges - r.Room) / 10000.0,"                                    \
+               " coalesce((SELECT sum(Share) FROM shares x WHERE x.RevenueID = r.RevenueID AND x.Slot = 1), 0) / 10000.0,"    \
+               " coalesce((SELECT sum(Share) FROM shares x WHERE x.RevenueID = r.RevenueID AND x.Slot = 2), 0) / 10000.0,"    \
+               " (r.Room - coalesce((SELECT sum(Share) FROM shares x WHERE x.RevenueID = r.RevenueID), 0)) / 10000.0"        \
+               " FROM room r ORDER BY r.RevenueID"
+
+void ShareWindowLoad(benchmark::State &state)
+{
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run(db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns ?").arg(s.stay)));
+}
+void ShareWindowLoadEstimatedPHIC(benchmark::State &state)
+{
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run(db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC ?").arg(s.stay)));
+}
+void RawShareWindowLoad(benchmark::State &state)
+{
+    Raw raw(RAW_WINDOW);
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.run({s.stay}));
+    state.counters["rows"] = double(raw.rows());
+}
+
+void ClosingCheck(benchmark::State &state)
+{
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(run(db::Statement("SELECT fn_SplitAboveBill(?) AS Refusal").arg(s.stay)));
+}
+void RawClosingCheck(benchmark::State &state)
+{
+    Raw raw(SHARE_RULE " SELECT EXISTS (SELECT 1 FROM saved s GROUP BY s.RevenueID"
+                       " HAVING sum(s.Units) > coalesce((SELECT r.Room FROM room r WHERE r.RevenueID = s.RevenueID), 0))");
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.run({s.stay}));
+}
+
+// The tabular statement's preparation (the primary account's, and the second HMO's).
+void TabularStatement(benchmark::State &state)
+{
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        run(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(s.stay).arg(QString()).arg("N").arg("BENCH"));
+}
+void SecondHmoStatement(benchmark::State &state)
+{
+    const Subjects &s = subjects();
+    for (auto _ : state)
+        run(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(s.stay).arg(s.secondHmo).arg("N").arg("BENCH"));
+}
+
+// The LOA Monitoring Report of a period, opened by its file name and filled as from the menu.
+qsizetype loaReport(const char *from, const char *to, const char *type)
+{
+    std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QStringLiteral("LOAMonitoringReport.rpt"));
+    report->setParameters({QString::fromLatin1(from), QString::fromLatin1(to), QString::fromLatin1(type),
+                           QStringLiteral("ST. RAPHAEL MEDICAL CENTER"), QStringLiteral("TARLAC CITY")});
+    const reportengine::Document doc = report->fetch(connection());
+    qsizetype rows = 0;
+    for (const db::Recordset &rs : doc.dataSets)
+        rows += rs.recordCount();
+    return rows;
+}
+
+// The report's rows by hand: per HMO or company of each stay of the period (its own account, the
+// second HMO of its shares, a company that credited it), the stay's charges as sold, what that
+// company was credited and still owes of its shares, and the patient's rest.
+const char *const kRawLoa =
+    "WITH stays AS (SELECT IDNum, HospNum, AdmDate, AccountNum FROM Patient_Data.tbPatient WHERE ?3 = 'I'"
+    "  AND AdmDate >= ?1 AND AdmDate < ?2"
+    "  UNION ALL SELECT IDNum, HospNum, AdmDate, AccountNum FROM Patient_Data.tbOutPatient WHERE ?3 = 'O'"
+    "  AND AdmDate >= ?1 AND AdmDate < ?2),"
+    " accounts AS (SELECT IDNum, AccountNum AS Account FROM stays WHERE AccountNum <> ''"
+    "  UNION SELECT h.IDNum, h.SecondaryAccount FROM Billing.tbBillHMOCharges h JOIN stays s ON s.IDNum = h.IDNum"
+    "  WHERE h.SecondaryAccount <> ''"
+    "  UNION SELECT b.IDNum, b.AccountNum FROM stays s JOIN Billing.tbBillDailyBill b ON b.IDNum = s.IDNum"
+    "  WHERE b.RevenueID = 'HM' AND b.DrCr = 'C' AND b.AccountNum <> ''),"
+    " shared AS (SELECT h.IDNum, h.PrimaryAccount AS Account, sum(h.PrimaryAmount) AS Amount FROM stays s"
+    "  CROSS JOIN Billing.tbBillHMOCharges h ON h.IDNum = s.IDNum GROUP BY h.IDNum, h.PrimaryAccount"
+    "  UNION ALL SELECT h.IDNum, h.SecondaryAccount, sum(h.SecondaryAmount) FROM stays s"
+    "  CROSS JOIN Billing.tbBillHMOCharges h ON h.IDNum = s.IDNum WHERE h.SecondaryAccount <> '' GROUP BY h.IDNum, h.SecondaryAccount),"
+    " credited AS (SELECT b.IDNum, b.AccountNum AS Account, sum(b.Amount) AS Amount FROM stays s"
+    "  JOIN Billing.tbBillDailyBill b ON b.IDNum = s.IDNum WHERE b.RevenueID = 'HM' AND b.DrCr = 'C' GROUP BY b.IDNum, b.AccountNum),"
+    " owed AS (SELECT x.IDNum, x.Account, max(0, x.Amount - coalesce(c.Amount, 0)) AS Amount FROM shared x"
+    "  LEFT JOIN credited c ON c.IDNum = x.IDNum AND c.Account = x.Account),"
+    " sold AS (SELECT s.IDNum, (SELECT sum(b.Amount) FROM Billing.tbBillDailyBill b WHERE b.IDNum = s.IDNum AND b.DrCr <> 'C'"
+    "  AND b.Lgrp IN ('H', 'F') AND b.RevenueID NOT IN ('RV', '99')) AS Amount FROM stays s)"
+    " SELECT a.Account, co.Company, s.IDNum, s.HospNum, m.LastName || ', ' || m.FirstName, s.AdmDate, l.ApprovalNo, l.LOAAmount,"
+    "  coalesce(so.Amount, 0), coalesce(c.Amount, 0) + coalesce(o.Amount, 0),"
+    "  (SELECT (B.ChargeUnits - B.CreditUnits) / 10000.0 FROM Billing.tbBillBalance B WHERE B.IDNum = s.IDNum)"
+    "  - coalesce((SELECT sum(w.Amount) FROM owed w WHERE w.IDNum = s.IDNum), 0)"
+    " FROM accounts a JOIN stays s ON s.IDNum = a.IDNum JOIN Patient_Data.tbMaster m ON m.HospNum = s.HospNum"
+    " LEFT JOIN Build_File.tbCoCompany co ON co.AccountNum = a.Account"
+    " LEFT JOIN Billing.tbBillLOA l ON l.IDNum = s.IDNum AND a.Account = s.AccountNum"
+    " LEFT JOIN sold so ON so.IDNum = s.IDNum LEFT JOIN credited c ON c.IDNum = s.IDNum AND c.Account = a.Account"
+    " LEFT JOIN owed o ON o.IDNum = s.IDNum AND o.Account = a.Account"
+    " ORDER BY co.Company, a.Account, s.AdmDate, s.IDNum";
+
+void LoaDayIn(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.counters["rows"] = double(loaReport("02/16/2026", "02/16/2026", "I"));
+}
+void LoaMonthIn(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.counters["rows"] = double(loaReport("02/01/2026", "02/28/2026", "I"));
+}
+void LoaDayOut(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.counters["rows"] = double(loaReport("02/16/2026", "02/16/2026", "O"));
+}
+void LoaMonthOut(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.counters["rows"] = double(loaReport("02/01/2026", "02/28/2026", "O"));
+}
+void rawLoa(benchmark::State &state, const char *from, const char *to, const char *type)
+{
+    Raw raw(kRawLoa);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.run({QString::fromLatin1(from), QString::fromLatin1(to), QString::fromLatin1(type)}));
+    state.counters["rows"] = double(raw.rows());
+}
+void RawLoaDayIn(benchmark::State &state) { rawLoa(state, "2026-02-16 00:00:00", "2026-02-17 00:00:00", "I"); }
+void RawLoaMonthIn(benchmark::State &state) { rawLoa(state, "2026-02-01 00:00:00", "2026-03-01 00:00:00", "I"); }
+void RawLoaDayOut(benchmark::State &state) { rawLoa(state, "2026-02-16 00:00:00", "2026-02-17 00:00:00", "O"); }
+void RawLoaMonthOut(benchmark::State &state) { rawLoa(state, "2026-02-01 00:00:00", "2026-03-01 00:00:00", "O"); }
+
+// A failed statement is reported as the benchmark's error, not the end of the run.
+template <void (*F)(benchmark::State &)>
+void guarded(benchmark::State &state)
+{
+    try {
+        F(state);
+    } catch (const db::DbError &e) {
+        state.SkipWithError(qPrintable(e.description()));
+    }
+}
+
+// Our side runs a few times only: BENCH_SHARES_ITERATIONS (default 3); the hand-written side at
+// least 20 times.
+int iterations()
+{
+    return qEnvironmentVariableIsSet("BENCH_SHARES_ITERATIONS") ? qEnvironmentVariableIntValue("BENCH_SHARES_ITERATIONS") : 3;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    prepareBenchEnvironment();
+    if (qEnvironmentVariableIsEmpty("BILLING_REPORTS_DIR"))
+        qputenv("BILLING_REPORTS_DIR", BENCH_REPORTS_FOLDER);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    subjects();
+    const int n = iterations();
+    // Each of ours followed by its hand-written side.
+    const std::vector<std::pair<const char *, void (*)(benchmark::State &)>> cases = {
+        {"ShareView", guarded<ShareView>},
+        {"RawShareView", guarded<RawShareView>},
+        {"ShareWindowLoad", guarded<ShareWindowLoad>},
+        {"ShareWindowLoadEstimatedPHIC", guarded<ShareWindowLoadEstimatedPHIC>},
+        {"RawShareWindowLoad", guarded<RawShareWindowLoad>},
+        {"ClosingCheck", guarded<ClosingCheck>},
+        {"RawClosingCheck", guarded<RawClosingCheck>},
+        {"TabularStatement", guarded<TabularStatement>},
+        {"SecondHmoStatement", guarded<SecondHmoStatement>},
+        {"LoaDayIn", guarded<LoaDayIn>},
+        {"RawLoaDayIn", guarded<RawLoaDayIn>},
+        {"LoaMonthIn", guarded<LoaMonthIn>},
+        {"RawLoaMonthIn", guarded<RawLoaMonthIn>},
+        {"LoaDayOut", guarded<LoaDayOut>},
+        {"RawLoaDayOut", guarded<RawLoaDayOut>},
+        {"LoaMonthOut", guarded<LoaMonthOut>},
+        {"RawLoaMonthOut", guarded<RawLoaMonthOut>},
+    };
+    for (const auto &[name, function] : cases)
+        benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->Iterations(std::string_view(name).substr(0, 3) == "Raw" ? std::max(n, 20) : n);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The runs are named with their iteration counts.
+    auto ours = [n](const char *name) { return std::string(name) + "/iterations:" + std::to_string(n); };
+    auto raw = [n](const char *name) { return std::string(name) + "/iterations:" + std::to_string(std::max(n, 20)); };
+    for (const auto &[name, hand] : std::vector<std::pair<const char *, const char *>>{
+             {"ShareView", "RawShareView"},
+             {"ShareWindowLoad", "RawShareWindowLoad"},
+             {"ShareWindowLoadEstimatedPHIC", "RawShareWindowLoad"},
+             {"ClosingCheck", "RawClosingCheck"},
+             {"TabularStatement", "RawShareWindowLoad"},
+             {"SecondHmoStatement", "RawShareWindowLoad"}})
+        reporter.printRatio(ours(name), raw(hand), "goal: at most 2, and under 1 s");
+    for (const char *name : {"LoaDayIn", "LoaMonthIn", "LoaDayOut", "LoaMonthOut"})
+        reporter.printRatio(ours(name), raw((std::string("Raw") + name).c_str()), "goal: the month under 5 s");
+    for (const auto &[name, ms] : reporter.times)
+        std::printf("%s: %.2f ms\n", name.c_str(), ms);
+    return 0;
+}
