@@ -27,7 +27,7 @@
 -- identity column ...": IDENTITY_INSERT needs ALTER on the table, which the station roles of
 -- station-rights.sql do not have) and any UPDATE of it ("Cannot update identity column
 -- 'TransID'."), so a number is never given to another line. The embedded engine answers both as the
--- server does (database/guards/ledger.sql). A number column holds its type: a text the server
+-- server does, for every table it numbers (each connection's triggers, made from the schema). A number column holds its type: a text the server
 -- cannot convert is refused by the column's type itself, before any trigger runs, an amount
 -- ('-50000abc': "Error converting data type varchar to money.") as a line's Quantity that the
 -- reversal cap counts ('-5abc': "Conversion failed when converting the varchar value '-5abc' to

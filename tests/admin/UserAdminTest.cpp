@@ -43,7 +43,7 @@ protected:
         shell::registerAreaWindows();
         // The session's own login-log row, open, where the windows write their remarks.
         connection().execute(db::Statement("INSERT INTO Billing..tbBilling_UserLogin (logsequence, EmployeeID, LoginDate, Remarks)"
-                                           " VALUES (100, ?, GetDate(), 'LogIn (BILLING):')").arg(core::g().EmployeeCode));
+                                           " SELECT isnull(max(logsequence), 0) + 1, ?, GetDate(), 'LogIn (BILLING):' FROM Billing..tbBilling_UserLogin").arg(core::g().EmployeeCode));
         connection().setStatementLog(true);
     }
     db::Connection &connection() { return session.connection(); }

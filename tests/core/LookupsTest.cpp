@@ -36,14 +36,14 @@ INSERT INTO Build_File.tbCoAddress (ZipCode, Town, Province) VALUES
     ('2300', 'TARLAC CITY', 'TARLAC'), ('9999', NULL, NULL), ('9998', 'NOWHERE', NULL);
 INSERT INTO Billing.tbSecUser (UserID, EmployeeCode, EmployeeName, PasswordSalt, PasswordHash, HashIterations) VALUES
     ('clerk', 'E1002', 'MARIA DELA CRUZ', '00', '00', 1);
-INSERT INTO Billing.tbBillDailyBill (TransID, PatientType, IDNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) VALUES
-    (1, 'I', '1001', 'MD', 'D001', 5000, 'P', 'F', '2026-03-02 08:00:00'),
-    (2, 'I', '1001', 'SU', 'D001', 1500.25, 'P', 'F', '2026-03-02 08:00:00'),
-    (3, 'I', '1001', 'MD', 'D001', -500, 'P', 'F', '2026-03-03 08:00:00'),
-    (4, 'I', '1001', 'VT', 'D001', 535.71, 'P', 'F', '2026-03-02 08:00:00'),
-    (5, 'I', '1001', 'PP', 'D001', 2000, 'P', 'S', '2026-03-04 08:00:00'),
-    (6, 'I', '1001', 'MD', 'D002', 900, 'P', 'F', '2026-03-02 08:00:00'),
-    (7, 'I', '1002', 'MD', 'D001', 700, 'P', 'F', '2026-03-02 08:00:00');
+INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) VALUES
+    ('I', '1001', 'MD', 'D001', 5000, 'P', 'F', '2026-03-02 08:00:00'),
+    ('I', '1001', 'SU', 'D001', 1500.25, 'P', 'F', '2026-03-02 08:00:00'),
+    ('I', '1001', 'MD', 'D001', -500, 'P', 'F', '2026-03-03 08:00:00'),
+    ('I', '1001', 'VT', 'D001', 535.71, 'P', 'F', '2026-03-02 08:00:00'),
+    ('I', '1001', 'PP', 'D001', 2000, 'P', 'S', '2026-03-04 08:00:00'),
+    ('I', '1001', 'MD', 'D002', 900, 'P', 'F', '2026-03-02 08:00:00'),
+    ('I', '1002', 'MD', 'D001', 700, 'P', 'F', '2026-03-02 08:00:00');
 INSERT INTO Medicare.tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, ActualCharges, Benefit, TransDate) VALUES
     ('1001', 'PF', 'D001', 6000.25, 2400.5, '2026-03-05 08:00:00'),
     ('1001', 'RB', '', 6000, 3000, '2026-03-05 08:00:00');

@@ -10,11 +10,14 @@
 #include "support/OtherStation.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using testing_support::ScreenFixture;
 using testing_support::click;
@@ -134,8 +137,15 @@ TEST(InPatientDialogs, EachButtonHandsTheAdmissionOverInTheOrderAndModeOfItsWind
         EXPECT_EQ(valueOf(seam.opened[0].properties, "PerItemVisible"), true) << client;
     }
 
-    // A patient without a master record: an empty sex.
-    f.run(QStringLiteral("delete from Patient_Data..tbMaster where HospNum = '100264'"));
+    // A patient without a master record (removed by another program of the suite: this program's
+    // statements keep it while his stays have lines): an empty sex.
+    {
+        sqlite3 *other = nullptr;
+        ASSERT_EQ(sqlite3_open(QDir(f.session.folder()).filePath(QStringLiteral("Patient_Data.sqlite")).toUtf8().constData(), &other), SQLITE_OK);
+        db::registerServerCollation(other);
+        EXPECT_EQ(sqlite3_exec(other, "DELETE FROM tbMaster WHERE HospNum = '100264'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
     seam.opened.clear();
     click(s, "cmdPackage");
     EXPECT_EQ(valueOf(seam.opened[0].properties, "Gender"), QString());

@@ -2,15 +2,19 @@
 #include "grid/FlexGrid.h"
 #include "lookup/clsDoctorBill.h"
 #include "lookup/frmLookupDocBill.h"
+#include "platform/db/EmbeddedBackend.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SignedIn.h"
 #include "support/TestDatabase.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 using lookup::clsDoctorBill;
 using lookup::frmLookupDocBill;
@@ -29,9 +33,18 @@ struct DoctorBills : ::testing::Test {
 
     DoctorBills()
     {
-        db.run("INSERT INTO Build_File.tbCoDoctorBill (DoctorBillID, DoctorID, Description, Amount) VALUES"
-               " (40001, '007', 'ADMISSION FEE', 5000), (40002, '007', 'ANESTHESIA O''BRIEN METHOD', 12000),"
-               " (40003, '007', 'CONSULTATION', 800.25), (40004, '12', 'ADMISSION FEE', 4500), (40005, '007', NULL, 300);");
+        // Numbered by the suite's code tables, as they come to the station (this program's statements
+        // leave a row's number to the engine).
+        sqlite3 *suite = nullptr;
+        EXPECT_EQ(sqlite3_open(QDir(db.folder()).filePath(QStringLiteral("Build_File.sqlite")).toUtf8().constData(), &suite), SQLITE_OK);
+        db::registerServerCollation(suite);
+        EXPECT_EQ(sqlite3_exec(suite,
+                               "INSERT INTO tbCoDoctorBill (DoctorBillID, DoctorID, Description, Amount) VALUES"
+                               " (40001, '007', 'ADMISSION FEE', 5000), (40002, '007', 'ANESTHESIA O''BRIEN METHOD', 12000),"
+                               " (40003, '007', 'CONSULTATION', 800.25), (40004, '12', 'ADMISSION FEE', 4500), (40005, '007', NULL, 300);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(suite);
         bill.setActiveConnection(&user.connection());
         user.connection().setStatementLog(true);
     }

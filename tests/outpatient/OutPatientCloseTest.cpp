@@ -89,7 +89,9 @@ TEST(OutPatientClose, AConsolidatedVisitIsNotRecalled)
     EXPECT_EQ(caption(s), QStringLiteral("Recall"));
     EXPECT_TRUE(billed(f, "260414B"));
 
-    // An empty consolidation number does not refuse.
+    // An empty consolidation number does not refuse (the consolidation undone first: its lines are on
+    // the admission until then).
+    f.run(QStringLiteral("Billing..sp_BILLING_UnConsolidate '260314', '100292', 'E1002'"));
     f.run(QStringLiteral("update Patient_Data..tbOutPatient set AdmNum = '' where IDNum = '260414B'"));
     f.prompter.messages.clear();
     s->optionButton(2)->click();

@@ -536,7 +536,7 @@ TEST_F(MainWindowCommands, PollsShowAndHideTheNoticeButtons)
         {&shell::frmMain::Timer1_Timer, "cmdCommunication", "lblCommunication",
          "UPDATE Station.tbNurseDischargeNotice SET PrintingDate = '2026-03-16 08:00:00' WHERE PrintingDate IS NULL"},
         {&shell::frmMain::tmrConsolidation_Timer, "cmdConsolidate", "lblForConsolidation",
-         "UPDATE Patient_Data.tbOutPatient SET AdmNum = 'X' WHERE AdmNum IS NULL"},
+         "UPDATE Patient_Data.tbPatient SET DcrDate = '2026-03-16 08:00:00' WHERE DcrDate IS NULL"},
     };
     for (const Case &c : cases) {
         c.tick(*main);
