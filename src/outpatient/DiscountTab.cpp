@@ -2,11 +2,13 @@
 
 #include "frmOutPatient.h"
 
+#include "core/BillState.h"
 #include "core/DiscountKinds.h"
 #include "core/Globals.h"
 #include "core/Lookups.h"
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
+#include "core/StayAmounts.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "grid/FlexGrid.h"
@@ -251,6 +253,9 @@ void DiscountTab::LoadDiscountBreakdown(const QString &kind, double rate)
 {
     DiscountTotal = db::Money();
     m_rows = {RowLine{}};
+    // The procedure reads the rates of the account the visit is under now.
+    const std::optional<core::StayAccount> account = core::stayAccount(core::userConnection(), m_screen.IDNum());
+    m_ratesAccount = account ? account->number : QString();
     const bool senior = core::isSeniorKind(kind);
     std::optional<core::VatExemption> exemption;
     if (senior)
@@ -411,6 +416,8 @@ bool DiscountTab::saveComputation()
             return false;
         }
         core::inTransaction(c, [&] {
+            // A discount worked from an account's rates is not saved under another account.
+            poster.refuseChangedAccount(c, SelectedDiscountKind, m_ratesAccount);
             refNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));
             c.execute(db::Statement("Billing..sp_BILLING_DeleteExistingDiscountDetails ?").arg(idNum));
             // The hospital's part goes on the discount line; a doctor's on his share ("FD") of it.
@@ -456,6 +463,10 @@ bool DiscountTab::saveComputation()
             poster.followEstimate(c);
             poster.recordBasis(c, SelectedDiscountKind, refNum);
         });
+    } catch (const core::Refusal &refusal) {
+        ui::restoreDefaultPointer();
+        refusal.show();
+        return false;
     } catch (const std::exception &e) {
         ui::restoreDefaultPointer();
         ui::msgBox(describe(e), ui::Icon::Critical, QStringLiteral("Error"));
