@@ -415,7 +415,8 @@ END;
 
 -- A senior citizen's or PWD's discount follows the charges it was worked on: a bill whose standing
 -- discount was saved on other charges (fn_StaleSeniorDiscount) does not close, whichever way it is
--- closed, until the discount is computed again.
+-- closed, until the discount is computed again; nor does one whose discount was worked from another
+-- account's rates than the bill is under now (fn_StaleAccountDiscount).
 CREATE TEMP TRIGGER discount_basis_close_admission BEFORE UPDATE OF BillingDate ON Patient_Data.tbPatient
 WHEN OLD.BillingDate IS NULL AND NEW.BillingDate IS NOT NULL
 BEGIN
@@ -423,6 +424,11 @@ BEGIN
                           || ' discount was computed on other charges than the bill now holds. Compute the discount again '
                           || '(Compute Discount) before closing the bill.')
       FROM (SELECT fn_StaleSeniorDiscount(NEW.IDNum) AS Kind) k
+     WHERE k.Kind IS NOT NULL;
+    -- A discount worked from an account's rates stands while the bill is under that account.
+    SELECT tsql_raiserror('The ' || k.Kind || ' discount was computed at the rates of another account than the bill is under now. '
+                          || 'Compute the discount again (Compute Discount) before closing the bill.')
+      FROM (SELECT fn_StaleAccountDiscount(NEW.IDNum) AS Kind) k
      WHERE k.Kind IS NOT NULL;
     -- The companies' split and the HMO/Comp shares follow the bill too (fn_SplitAboveBill).
     SELECT tsql_raiserror(x.Message) FROM (SELECT fn_SplitAboveBill(NEW.IDNum) AS Message) x WHERE x.Message IS NOT NULL;
@@ -435,6 +441,11 @@ BEGIN
                           || ' discount was computed on other charges than the bill now holds. Compute the discount again '
                           || '(Compute Discount) before closing the bill.')
       FROM (SELECT fn_StaleSeniorDiscount(NEW.IDNum) AS Kind) k
+     WHERE k.Kind IS NOT NULL;
+    -- A discount worked from an account's rates stands while the bill is under that account.
+    SELECT tsql_raiserror('The ' || k.Kind || ' discount was computed at the rates of another account than the bill is under now. '
+                          || 'Compute the discount again (Compute Discount) before closing the bill.')
+      FROM (SELECT fn_StaleAccountDiscount(NEW.IDNum) AS Kind) k
      WHERE k.Kind IS NOT NULL;
     -- The companies' split and the HMO/Comp shares follow the bill too (fn_SplitAboveBill).
     SELECT tsql_raiserror(x.Message) FROM (SELECT fn_SplitAboveBill(NEW.IDNum) AS Message) x WHERE x.Message IS NOT NULL;

@@ -1,7 +1,9 @@
 -- Money that leaves the hospital or is promised follows the bill as the law has it, for every
 -- writer: a refund voucher, a promissory note and the companies' split are refused while the stay's
 -- senior citizen's or PWD's discount was worked on other charges than it holds, as the closing is;
--- a refund voucher is refused above what the bill owes the patient (fn_RefundVoucherRefusal).
+-- a refund voucher of any type is refused above what the bill owes the patient, every voucher
+-- stored counting whether or not its lines were posted, and one whose offsetting line takes back a
+-- charge is refused on a closed bill (fn_RefundVoucherRefusal).
 -- database/server/refunds-and-promises.sql is the same rule for the server.
 --
 -- A voucher is weighed when it comes with new figures (a new number, another amount, stay or type):

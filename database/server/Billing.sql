@@ -315,6 +315,14 @@ GO
 IF COL_LENGTH(N'dbo.tbBillDiscountBasis', N'ByLine') IS NULL
     ALTER TABLE dbo.tbBillDiscountBasis ADD ByLine BIT NOT NULL CONSTRAINT DF_tbBillDiscountBasis_ByLine DEFAULT 0;
 GO
+-- The account a save was worked under, per basis (fn_StaleAccountDiscount); a basis recorded before
+-- names none.
+IF OBJECT_ID(N'dbo.tbBillDiscountBasisAccount', N'U') IS NULL
+    CREATE TABLE dbo.tbBillDiscountBasisAccount (
+        BasisID    INT         NOT NULL CONSTRAINT PK_tbBillDiscountBasisAccount PRIMARY KEY,
+        AccountNum VARCHAR(15) NULL
+    );
+GO
 IF OBJECT_ID(N'dbo.tbBillDiscountBasisLine', N'U') IS NULL
     CREATE TABLE dbo.tbBillDiscountBasisLine (
         BasisID   INT         NOT NULL,
@@ -1284,6 +1292,9 @@ BEGIN
       FROM dbo.vwBillSaleLines
      WHERE IDNum = @IDNum;
     DECLARE @BasisID INT = SCOPE_IDENTITY();
+    INSERT INTO dbo.tbBillDiscountBasisAccount (BasisID, AccountNum)
+    VALUES (@BasisID, COALESCE((SELECT p.AccountNum FROM Patient_Data..tbPatient p WHERE p.IDNum = @IDNum),
+                               (SELECT o.AccountNum FROM Patient_Data..tbOutPatient o WHERE o.IDNum = @IDNum)));
     INSERT INTO dbo.tbBillDiscountBasisLine (BasisID, DrCr, RevenueID, ItemID, Units)
     SELECT @BasisID, DrCr, RevenueID, ItemID, CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT)
       FROM dbo.vwBillDiscountBasisLines
@@ -1377,7 +1388,12 @@ GO
 -- the net of its sale lines and VAT exemption lines (vwBillDiscountBasisLines) per code, item and
 -- doctor differs from what tbBillDiscountBasisLine recorded (a charge posted and reversed, or a line
 -- of nothing, changes nothing); a basis recorded before that (ByLine 0) is compared by its lines
--- counted and summed. NULL when none is stale or no save recorded its charges.
+-- counted and summed. Stale too: the kind's last save recorded on the stay whose lines stand on it
+-- and are all taken back, no save of the stay's own having replaced it (a save on another stay took
+-- them back, as an admission's does with a visit consolidated into it, and the lines came back when
+-- the consolidation was undone): the stay holds no discount where the law gives one until it is
+-- computed again (a senior citizen's while the stay is flagged one). NULL when none is stale or no
+-- save recorded its charges.
 CREATE OR ALTER FUNCTION dbo.fn_StaleSeniorDiscount (@IDNum VARCHAR(15))
 RETURNS VARCHAR(5)
 AS
@@ -1398,8 +1414,17 @@ BEGIN
              WHERE b.IDNum = @IDNum AND b.DiscountType IN ('CF', 'PW')
                AND b.BasisID = (SELECT MAX(x.BasisID) FROM dbo.tbBillDiscountBasis x
                                  WHERE x.IDNum = @IDNum AND x.DiscountType = b.DiscountType)
-               AND EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves v
-                            WHERE v.IDNum = @IDNum AND v.DiscountType = b.DiscountType AND v.Standing = 1)
+               AND ((b.RefNum <> ''
+                     AND NOT EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves v
+                                      WHERE v.IDNum = @IDNum AND v.RefNum = b.RefNum AND v.Standing = 1)
+                     AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill l
+                                  WHERE l.IDNum = @IDNum AND l.RefNum = b.RefNum AND l.Amount > 0
+                                    AND ((l.RevenueID = b.DiscountType AND l.DrCr = 'C') OR (l.RevenueID = 'FD' AND l.DrCr = 'P')))
+                     AND (b.DiscountType = 'PW'
+                          OR EXISTS (SELECT 1 FROM Patient_Data..tbPatient2 p WHERE p.IDNum = @IDNum AND p.SeniorCitizen = 1)
+                          OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = @IDNum AND o.SeniorCitizen = 1)))
+                    OR (EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves v
+                                 WHERE v.IDNum = @IDNum AND v.DiscountType = b.DiscountType AND v.Standing = 1)
                AND ((b.ByLine = 0 AND (b.ChargeLines <> @lines OR b.ChargeUnits <> @units))
                     OR (b.ByLine = 1
                         AND (EXISTS (SELECT DrCr, RevenueID, ItemID, Units FROM @now
@@ -1409,7 +1434,33 @@ BEGIN
                              OR EXISTS (SELECT l.DrCr, l.RevenueID, l.ItemID, l.Units FROM dbo.tbBillDiscountBasisLine l
                                          WHERE l.BasisID = b.BasisID
                                         EXCEPT
-                                        SELECT DrCr, RevenueID, ItemID, Units FROM @now)))));
+                                        SELECT DrCr, RevenueID, ItemID, Units FROM @now)))))));
+END;
+GO
+
+-- A discount kind standing on a stay (a save of it of which any line stands, vwBillDiscountSaves)
+-- whose last save was worked under another account than the stay's now, where the kind's rates
+-- differ by account (Build_File's tbCoDiscountRates has rows of either account): the save's rates
+-- are not the bill's. A senior citizen's or PWD's discount is the law's under any account. NULL
+-- when none, or when no save recorded its account.
+CREATE OR ALTER FUNCTION dbo.fn_StaleAccountDiscount (@IDNum VARCHAR(15))
+RETURNS VARCHAR(5)
+AS
+BEGIN
+    DECLARE @Account VARCHAR(15) = COALESCE((SELECT p.AccountNum FROM Patient_Data..tbPatient p WHERE p.IDNum = @IDNum),
+                                            (SELECT o.AccountNum FROM Patient_Data..tbOutPatient o WHERE o.IDNum = @IDNum));
+    RETURN (SELECT TOP 1 b.DiscountType
+              FROM dbo.tbBillDiscountBasis b
+              JOIN dbo.tbBillDiscountBasisAccount a ON a.BasisID = b.BasisID
+             WHERE b.IDNum = @IDNum AND b.DiscountType NOT IN ('CF', 'PW') AND a.AccountNum IS NOT NULL
+               AND b.BasisID = (SELECT MAX(x.BasisID) FROM dbo.tbBillDiscountBasis x
+                                 WHERE x.IDNum = @IDNum AND x.DiscountType = b.DiscountType)
+               AND a.AccountNum <> ISNULL(@Account, a.AccountNum)
+               AND EXISTS (SELECT 1 FROM Build_File..tbCoDiscountRates r
+                            WHERE r.DiscountType = b.DiscountType AND r.AccountNum <> ''
+                              AND (r.AccountNum = a.AccountNum OR r.AccountNum = @Account))
+               AND EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves v
+                            WHERE v.IDNum = @IDNum AND v.DiscountType = b.DiscountType AND v.Standing = 1));
 END;
 GO
 

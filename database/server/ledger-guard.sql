@@ -495,7 +495,8 @@ GO
 
 -- A senior citizen's or PWD's discount follows the charges it was worked on: a bill whose standing
 -- discount was saved on other charges (Billing's fn_StaleSeniorDiscount) does not close, whichever
--- way it is closed, until the discount is computed again.
+-- way it is closed, until the discount is computed again; nor does one whose discount was worked
+-- from another account's rates than the bill is under now (fn_StaleAccountDiscount).
 
 CREATE OR ALTER TRIGGER dbo.trPatientCloseFollowsDiscount ON dbo.tbPatient
 AFTER UPDATE
@@ -511,6 +512,18 @@ BEGIN
         DECLARE @Message NVARCHAR(400) = CONCAT(N'The ', CASE @Kind WHEN 'CF' THEN N'senior citizen' ELSE N'PWD' END,
                                                 N' discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before closing the bill.');
         THROW 50000, @Message, 1;
+    END;
+    -- A discount worked from an account's rates stands while the bill is under that account
+    -- (Billing's fn_StaleAccountDiscount).
+    DECLARE @Rated VARCHAR(5) = (SELECT TOP 1 Billing.dbo.fn_StaleAccountDiscount(i.IDNum)
+                                   FROM inserted i JOIN deleted d ON d.IDNum = i.IDNum
+                                  WHERE d.BillingDate IS NULL AND i.BillingDate IS NOT NULL
+                                    AND Billing.dbo.fn_StaleAccountDiscount(i.IDNum) IS NOT NULL);
+    IF @Rated IS NOT NULL
+    BEGIN
+        DECLARE @RatedMessage NVARCHAR(400) = CONCAT(N'The ', @Rated,
+                                                     N' discount was computed at the rates of another account than the bill is under now. Compute the discount again (Compute Discount) before closing the bill.');
+        THROW 50000, @RatedMessage, 1;
     END;
     -- The companies' split and the HMO/Comp shares follow the bill too (Billing's fn_SplitAboveBill).
     DECLARE @Split NVARCHAR(400) = (SELECT TOP 1 Billing.dbo.fn_SplitAboveBill(i.IDNum)
@@ -538,6 +551,18 @@ BEGIN
         DECLARE @Message NVARCHAR(400) = CONCAT(N'The ', CASE @Kind WHEN 'CF' THEN N'senior citizen' ELSE N'PWD' END,
                                                 N' discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before closing the bill.');
         THROW 50000, @Message, 1;
+    END;
+    -- A discount worked from an account's rates stands while the bill is under that account
+    -- (Billing's fn_StaleAccountDiscount).
+    DECLARE @Rated VARCHAR(5) = (SELECT TOP 1 Billing.dbo.fn_StaleAccountDiscount(i.IDNum)
+                                   FROM inserted i JOIN deleted d ON d.IDNum = i.IDNum
+                                  WHERE d.BillingDate IS NULL AND i.BillingDate IS NOT NULL
+                                    AND Billing.dbo.fn_StaleAccountDiscount(i.IDNum) IS NOT NULL);
+    IF @Rated IS NOT NULL
+    BEGIN
+        DECLARE @RatedMessage NVARCHAR(400) = CONCAT(N'The ', @Rated,
+                                                     N' discount was computed at the rates of another account than the bill is under now. Compute the discount again (Compute Discount) before closing the bill.');
+        THROW 50000, @RatedMessage, 1;
     END;
     -- The companies' split and the HMO/Comp shares follow the bill too (Billing's fn_SplitAboveBill).
     DECLARE @Split NVARCHAR(400) = (SELECT TOP 1 Billing.dbo.fn_SplitAboveBill(i.IDNum)

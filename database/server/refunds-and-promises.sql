@@ -2,7 +2,8 @@
 -- SQL Server: the same rule the embedded engine keeps with database/guards/refunds-and-promises.sql.
 -- A refund voucher, a promissory note and the companies' split are refused while the stay's senior
 -- citizen's or PWD's discount was worked on other charges than it holds (fn_StaleSeniorDiscount), as
--- the closing is; a refund voucher is refused above what the bill owes the patient.
+-- the closing is; a refund voucher of any type is refused above what the bill owes the patient, every
+-- voucher stored counting, and one that takes back a charge on a closed bill.
 --
 -- A voucher is weighed when it comes with new figures (a new number, another amount, stay or type):
 -- a stored voucher's recipient may be corrected whatever the bill became. A note and a split are
@@ -31,9 +32,11 @@ END;
 GO
 
 -- Why a refund voucher of a stay may not stand at that amount, NULL when it may: not while the
--- discount is stale; and no more than the bill owes the patient, its overpayment by the ledger (the
--- stay's balance below nothing) without the voucher's own lines. A type with an offsetting line (E,
--- F, G, H) takes back a charge of what it refunds: its lines leave the balance where it stood.
+-- discount is stale; a type with an offsetting line (E, F, G, H) takes back a charge, which a closed
+-- bill takes only once recalled; and every voucher, of any type, is no more than the bill owes the
+-- patient before it. That is its overpayment by the ledger (the stay's balance below nothing)
+-- without the lines of the stay's vouchers (an offsetting type's lines leave the balance where it
+-- stood), less what every other voucher of the stay stored pays out, with its lines or without.
 CREATE OR ALTER FUNCTION dbo.fn_RefundVoucherRefusal (@IDNum VARCHAR(15), @VoucherNum VARCHAR(20), @Amount MONEY,
                                                       @RefundType VARCHAR(1))
 RETURNS NVARCHAR(400)
@@ -44,13 +47,21 @@ BEGIN
         RETURN @Stale;
     IF ISNULL(@Amount, 0) <= 0
         RETURN N'Zero (0) amount is not allowed.';
+    IF UPPER(@RefundType) IN ('E', 'F', 'G', 'H')
+       AND (EXISTS (SELECT 1 FROM Patient_Data..tbPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
+            OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL))
+        RETURN N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.';
     DECLARE @Owed DECIMAL(38, 4) =
         - ISNULL((SELECT SUM(CAST(Balance AS DECIMAL(38, 4))) FROM dbo.vwBillBalance WHERE IDNum = @IDNum), 0)
-        + ISNULL((SELECT SUM(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN -CAST(Amount AS DECIMAL(38, 4))
-                                  ELSE CAST(Amount AS DECIMAL(38, 4)) END)
-                    FROM dbo.tbBillDailyBill WHERE IDNum = @IDNum AND RefNum = @VoucherNum), 0);
-    DECLARE @Raised DECIMAL(38, 4) = CASE WHEN UPPER(@RefundType) IN ('E', 'F', 'G', 'H') THEN 0 ELSE CAST(@Amount AS DECIMAL(38, 4)) END;
-    IF @Raised > 0 AND @Raised > @Owed
+        + ISNULL((SELECT SUM(CASE WHEN d.DrCr = 'C' OR d.Lgrp = 'S' THEN -CAST(d.Amount AS DECIMAL(38, 4))
+                                  ELSE CAST(d.Amount AS DECIMAL(38, 4)) END)
+                    FROM dbo.tbBillDailyBill d
+                   WHERE d.IDNum = @IDNum
+                     AND (d.RefNum = @VoucherNum
+                          OR d.RefNum IN (SELECT v.VoucherNum FROM dbo.tbBillRefundVoucher v WHERE v.IDNum = @IDNum))), 0)
+        - ISNULL((SELECT SUM(CAST(v.Amount AS DECIMAL(38, 4))) FROM dbo.tbBillRefundVoucher v
+                   WHERE v.IDNum = @IDNum AND (@VoucherNum IS NULL OR v.VoucherNum <> @VoucherNum)), 0);
+    IF CAST(@Amount AS DECIMAL(38, 4)) > @Owed
         RETURN CONCAT(N'The amount to refund is more than the bill owes the patient (',
                       FORMAT(CASE WHEN @Owed > 0 THEN @Owed ELSE 0 END, N'#,##0.00'), N').');
     RETURN NULL;

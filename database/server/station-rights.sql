@@ -28,6 +28,7 @@ GRANT EXECUTE ON dbo.fn_PHICActualCharge TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_PHICDoctorFee TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_SplitAboveBill TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_StaleSeniorDiscount TO BillingCrossDatabase;
+GRANT EXECUTE ON dbo.fn_StaleAccountDiscount TO BillingCrossDatabase;
 GRANT SELECT ON dbo.tbBillConsolidationLine TO BillingCrossDatabase;
 GRANT SELECT ON dbo.tbBillDailyBill TO BillingCrossDatabase;
 
@@ -288,6 +289,7 @@ IF IS_ROLEMEMBER(N'BillingCrossDatabase', N'BillingStation') = 0
 
 -- Read here by the triggers and views of other databases.
 GRANT SELECT ON dbo.tbCoRevenueCode TO BillingCrossDatabase;
+GRANT SELECT ON dbo.tbCoDiscountRates TO BillingCrossDatabase;
 
 -- Named by the program.
 GRANT EXECUTE ON dbo.Help_SearchAdmPackage TO BillingStation;

@@ -127,7 +127,7 @@ bool ShareBreakdown::Form_Load()
         if (!billing)
             throw db::DbError(QStringLiteral("The billing component is not available."));
         txtHospitalBill->setText(hospitalBillAfterDeductions().toPlainString());
-        txtProfFee->setText(billing->MedicalFee(m_admissionNumber).toPlainString());
+        txtProfFee->setText(feesAfterDeductions().toPlainString());
         Refresh_Data();
         m_split = StoredSplit();
         readStoredSplit();
@@ -231,8 +231,9 @@ void ShareBreakdown::reject()
     const bool asked = !m_cancelChosen && sharesTyped();
     m_cancelChosen = false;
     if (asked
+        // No is the default: Enter keeps the typed shares.
         && ui::msgBox(QStringLiteral("The shares you typed are not saved. Close the window without saving them?"),
-                      ui::Buttons::YesNo, ui::Icon::Question)
+                      ui::Buttons::YesNo, ui::Icon::Question, QString(), 2)
             != ui::Answer::Yes)
         return;
     QDialog::reject();
@@ -432,6 +433,19 @@ Money ShareBreakdown::hospitalBillAfterDeductions() const
             .arg(m_admissionNumber)
             .arg(m_admissionNumber));
     return rs.eof() ? Money() : rs.money(QStringLiteral("Bill"));
+}
+
+Money ShareBreakdown::feesAfterDeductions() const
+{
+    const db::Recordset rs = core::userConnection().execute(
+        db::Statement("select isnull(sum(l.Amount - Billing.dbo.fn_ShareDiscount(?, l.RevenueID, l.ItemID) "
+                      "- Billing.dbo.fn_SharePHIC(?, l.RevenueID, l.ItemID)), 0) as Fees "
+                      "from (select RevenueID, ItemID, sum(Amount) as Amount from Billing..tbBillDailyBill "
+                      "where IDNum = ? and Lgrp = 'F' group by RevenueID, ItemID) l")
+            .arg(m_admissionNumber)
+            .arg(m_admissionNumber)
+            .arg(m_admissionNumber));
+    return rs.eof() ? Money() : rs.money(QStringLiteral("Fees"));
 }
 
 bool ShareBreakdown::isStayDoctor(const QString &item) const

@@ -2,6 +2,8 @@
 
 #include "Globals.h"
 #include "Numbers.h"
+#include "StayAmounts.h"
+#include "BillState.h"
 #include "TextRoutines.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
@@ -74,8 +76,31 @@ void DiscountPoster::followEstimate(db::Connection &c) const
 
 void DiscountPoster::recordBasis(db::Connection &c, const QString &kind, const QString &refNum) const
 {
+    c.execute(db::Statement("Billing..sp_Billing_SaveDiscountBasis ?, ?, ?").arg(idNum).arg(kind).arg(refNum));
+}
+
+void DiscountPoster::refuseChangedAccount(db::Connection &c, const QString &kind, const QString &ratesAccount) const
+{
     if (isSeniorKind(kind))
-        c.execute(db::Statement("Billing..sp_Billing_SaveDiscountBasis ?, ?, ?").arg(idNum).arg(kind).arg(refNum));
+        return;
+    const std::optional<StayAccount> account = stayAccount(c, idNum);
+    if (!account || account->number.trimmed().compare(ratesAccount.trimmed(), Qt::CaseInsensitive) == 0)
+        return;
+    // Both accounts read the general rates of the kind: the same discount.
+    const db::Recordset own = c.execute(db::Statement("SELECT count(*) AS n FROM Build_File..tbCoDiscountRates "
+                                                      "WHERE DiscountType = ? AND AccountNum <> '' AND (AccountNum = ? OR AccountNum = ?)")
+                                            .arg(kind)
+                                            .arg(ratesAccount.trimmed())
+                                            .arg(account->number.trimmed()));
+    if (own.eof() || own.value(QStringLiteral("n")).toInt() == 0)
+        return;
+    const auto name = [](const QString &number) {
+        return number.trimmed().isEmpty() ? QStringLiteral("a personal account") : number.trimmed();
+    };
+    throw Refusal(QStringLiteral("The discount was computed at the rates of %1, but the bill is now under %2. "
+                                 "Compute the discount again.")
+                      .arg(name(ratesAccount), name(account->number)),
+                  QStringLiteral("Information"), ui::Icon::Information);
 }
 
 QString standingOtherSeniorKind(db::Connection &c, const QString &idNum, const QString &kind)

@@ -43,9 +43,14 @@ struct DiscountPoster {
     // After the save's lines: the stay's saved PhilHealth estimate follows what the discount leaves
     // of each category (never above it).
     void followEstimate(db::Connection &c) const;
-    // Records the charges a save of a senior citizen's or PWD's kind was worked on: the bill closes
-    // only while they stand as they were.
+    // Records what a save was worked on: the charges (a senior citizen's or PWD's discount closes
+    // only while they stand as they were) and the account the stay is under (a kind whose rates
+    // differ by account stands only while the stay stays under it).
     void recordBasis(db::Connection &c, const QString &kind, const QString &refNum) const;
+    // Refuses (core::Refusal) the save of a kind worked from an account's rates when the stay is no
+    // longer under the account the rates were read for (where the kind's rates differ by account);
+    // run inside the save's transaction.
+    void refuseChangedAccount(db::Connection &c, const QString &kind, const QString &ratesAccount) const;
 };
 
 // The senior-citizen or PWD kind other than the one given when a discount of it stands on the stay

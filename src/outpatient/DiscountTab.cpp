@@ -9,6 +9,7 @@
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
+#include "core/StayAmounts.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "grid/FlexGrid.h"
@@ -253,6 +254,9 @@ void DiscountTab::LoadDiscountBreakdown(const QString &kind, double rate)
 {
     DiscountTotal = db::Money();
     m_rows = {RowLine{}};
+    // The procedure reads the rates of the account the visit is under now.
+    const std::optional<core::StayAccount> account = core::stayAccount(core::userConnection(), m_screen.IDNum());
+    m_ratesAccount = account ? account->number : QString();
     const bool senior = core::isSeniorKind(kind);
     std::optional<core::VatExemption> exemption;
     if (senior)
@@ -414,6 +418,8 @@ bool DiscountTab::saveComputation()
         }
         core::inTransaction(c, [&] {
             core::RequireRight(c, QStringLiteral("ComputeDiscount"));
+            // A discount worked from an account's rates is not saved under another account.
+            poster.refuseChangedAccount(c, SelectedDiscountKind, m_ratesAccount);
             refNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));
             c.execute(db::Statement("Billing..sp_BILLING_DeleteExistingDiscountDetails ?").arg(idNum));
             // The hospital's part goes on the discount line; a doctor's on his share ("FD") of it.

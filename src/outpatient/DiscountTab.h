@@ -82,6 +82,8 @@ private:
     QList<RowLine> m_rows;
     bool m_tookBack = false;
     QString m_entryTag;
+    // The account the visit was under when its rates were read for the computation in hand.
+    QString m_ratesAccount;
 
     QComboBox *m_cmbDiscount;
     QPushButton *m_cmdGo;

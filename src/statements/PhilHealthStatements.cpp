@@ -105,6 +105,7 @@ void StatementCommands::PrintPHICSummary()
 
 void StatementCommands::PrintPackageNonTabular()
 {
+    refuseStaleDiscount();
     const QString id = m_source.IDNum();
     core::userConnection().execute(db::Statement("BILLING..sp_PARS_LoadSOA_PackagePHIC ?").arg(id));
     m_reports.open(core::g().ReportsPath + QStringLiteral("\\SOAPackageDeal.rpt"),

@@ -2,6 +2,7 @@
 
 #include "StatementConventions.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
@@ -25,9 +26,18 @@ const QString Summarized = QStringLiteral("\\SOA_Summarized.rpt");
 
 } // namespace
 
+void StatementCommands::refuseStaleDiscount()
+{
+    const db::Recordset rs = core::userConnection().execute(
+        db::Statement("Select Billing.dbo.fn_StaleDiscountRefusal(?, ?) as Refusal").arg(m_source.IDNum()).arg("printing the statement"));
+    if (!rs.eof() && !rs.text(QStringLiteral("Refusal")).isEmpty())
+        throw core::Refusal(rs.text(QStringLiteral("Refusal")));
+}
+
 void StatementCommands::prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag,
                                 const QString &estimateFlag)
 {
+    refuseStaleDiscount();
     const int extra = estimateFlag.isNull() ? (packageFlag.isNull() ? 0 : 1) : 2;
     db::Statement call(QStringLiteral("BILLING..%1 ?,?,?,?%2").arg(procedure, QStringLiteral(",?").repeated(extra)));
     call.arg(m_source.IDNum()).arg(accountNum).arg("N").arg(userCode());

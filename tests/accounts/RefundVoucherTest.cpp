@@ -609,11 +609,17 @@ TEST_F(RefundsOnTheLawsBill, AVoucherIsWorkedFromTheLawsBillAndNeverAboveWhatItO
         {"281303", "H", "1", kStale},
         {"281302", "A", "2293.23", QStringLiteral("The amount to refund is more than the bill owes the patient (2,293.22).")},
         {"281302", "A", "2293.22", QString()},
-        // Refunded whole: nothing more is owed back. A type with an offsetting line takes back a
-        // charge of what it refunds and leaves the balance where it stood.
+        // Refunded whole: nothing more is owed back, whatever the type.
         {"281302", "C", "0.01", QStringLiteral("The amount to refund is more than the bill owes the patient (0.00).")},
-        {"281302", "H", "100", QString()},
-        {"281301", "A", "586.43", QString()},
+        {"281302", "H", "100", QStringLiteral("The amount to refund is more than the bill owes the patient (0.00).")},
+        // A type with an offsetting line pays out the patient's excess too: its lines leave the
+        // balance where it stood, the voucher itself counts.
+        {"281301", "E", "50000", QStringLiteral("The amount to refund is more than the bill owes the patient (586.43).")},
+        {"281301", "H", "586.44", QStringLiteral("The amount to refund is more than the bill owes the patient (586.43).")},
+        {"281301", "H", "100", QString()},
+        {"281301", "A", "486.44", QStringLiteral("The amount to refund is more than the bill owes the patient (486.43).")},
+        {"281301", "G", "486.44", QStringLiteral("The amount to refund is more than the bill owes the patient (486.43).")},
+        {"281301", "A", "486.43", QString()},
     };
     int issued = 7;
     for (const auto &k : cases) {
@@ -637,7 +643,8 @@ TEST_F(RefundsOnTheLawsBill, AVoucherIsWorkedFromTheLawsBillAndNeverAboveWhatItO
         EXPECT_EQ(balance(QString::fromLatin1(k.idNum)), before);
         EXPECT_EQ(counter(), QString::number(issued));
     }
-    EXPECT_EQ(balance(QStringLiteral("281301")), QStringLiteral("0"));
+    // The H voucher's RV +100.00 and SP -100.00 leave 100.00 on the ledger, paid out by it.
+    EXPECT_EQ(balance(QStringLiteral("281301")), QStringLiteral("-100"));
     EXPECT_EQ(balance(QStringLiteral("281302")), QStringLiteral("0"));
 
     // Another station's direct call meets the same rule; a stored voucher's recipient is corrected
@@ -656,7 +663,59 @@ TEST_F(RefundsOnTheLawsBill, AVoucherIsWorkedFromTheLawsBillAndNeverAboveWhatItO
     EXPECT_EQ(stored(last, "Recipient"), QStringLiteral("MARIA DOMINGO"));
     again.RefundAmount = db::Money::fromInt(600);
     EXPECT_THROW(accounts::SaveRefundVoucher(c(), again, QStringLiteral("E1001")), db::DbError);
-    EXPECT_EQ(stored(last, "Amount"), QStringLiteral("586.43"));
+    EXPECT_EQ(stored(last, "Amount"), QStringLiteral("486.43"));
+}
+
+// A voucher stored without its lines (a hand-typed row, the save procedure called alone) pays out
+// as much as one the window issues: every voucher of the stay counts.
+TEST_F(RefundsOnTheLawsBill, EveryStoredVoucherCountsWithItsLinesOrWithout)
+{
+    seniorStay(QStringLiteral("281304"), "6000");
+    discount(QStringLiteral("281304"), "812.04", "1353.39");
+    ASSERT_EQ(balance(QStringLiteral("281304")), QStringLiteral("-586.43"));
+    const QString row = QStringLiteral("INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
+                                       "VALUES ('%1', '281304', '100362', %2, '%3', '2026-03-16 10:00:00')");
+    const QString save = QStringLiteral("Billing..sp_Billing_Save_Refund_Voucher '%1', '281304', '100362', %2, '%3', '', '', 0, "
+                                        "'AIZA DOMINGO', 'SELF', 'E1002'");
+    const struct {
+        QString statement;
+        bool stored;
+    } writes[] = {
+        {row.arg("00000090B", "586.44", "A"), false},
+        {row.arg("00000090B", "300", "A"), true},
+        {save.arg("00000091B", "286.44", "H"), false},
+        {save.arg("00000091B", "186.43", "H"), true},
+        {row.arg("00000092B", "100.01", "B"), false},
+        {row.arg("00000092B", "100", "B"), true},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.statement.toStdString());
+        QString output;
+        EXPECT_EQ(otherStation(w.statement, &output) == 0, w.stored) << output.toStdString();
+    }
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillRefundVoucher WHERE IDNum = '281304'"), QStringLiteral("3"));
+    EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillDailyBill WHERE IDNum = '281304' AND RefNum LIKE '000000%'"), QStringLiteral("0"));
+
+    // Nothing is left to refund: the window's voucher is refused, and a stored one keeps its amount.
+    RefundVoucher v = voucher(QStringLiteral("281304"), QStringLiteral("A"), 0);
+    v.HospNum = QStringLiteral("100362");
+    v.RefundAmount = db::Money::parse(QStringLiteral("0.01")).value();
+    const QString none = QStringLiteral("The amount to refund is more than the bill owes the patient (0.00).");
+    EXPECT_EQ(accounts::RefundVoucherRefusal(c(), v.IDNum, v.RefundAmount, v.RefundType), none);
+    try {
+        accounts::IssueRefundVoucher(c(), v, QString(), QStringLiteral("E1001"));
+        ADD_FAILURE() << "issued";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), none);
+    }
+    RefundVoucher found = *accounts::LoadRefundVoucher(c(), QStringLiteral("00000091B"));
+    found.RefundAmount = db::Money::parse(QStringLiteral("186.44")).value();
+    EXPECT_THROW(accounts::SaveRefundVoucher(c(), found, QStringLiteral("E1001")), db::DbError);
+    found.RefundAmount = db::Money::parse(QStringLiteral("186.43")).value();
+    found.Recipient = QStringLiteral("MARIA DOMINGO");
+    accounts::SaveRefundVoucher(c(), found, QStringLiteral("E1001"));
+    EXPECT_EQ(stored(QStringLiteral("00000091B"), "Recipient"), QStringLiteral("MARIA DOMINGO"));
+    EXPECT_EQ(balance(QStringLiteral("281304")), QStringLiteral("-586.43"));
 }
 
 } // namespace

@@ -113,7 +113,7 @@ TEST_F(SaveShares, ThePartitionAndTheFeeMovesRunOnlyWhenTheDecisionTableSaysSo)
 {
     struct Case {
         const char *name;
-        bool stored;          // a stored split (second account 9001, total 12,000.00)
+        bool stored;          // a stored split (second account 9001, total 12,000.00; the bill's 11,500.00)
         bool untick;          // the clerk unticks the box
         bool editShare;       // a share changed, so the second account's total changes
         QList<ui::Answer> answers;  // multiple companies?, partition directly?
@@ -151,7 +151,7 @@ TEST_F(SaveShares, ThePartitionAndTheFeeMovesRunOnlyWhenTheDecisionTableSaysSo)
         EXPECT_EQ(w->result(), QDialog::Accepted);
         if (c.partition) {
             EXPECT_EQ(value(db(), "SELECT Account1 || ' ' || Account1Amount FROM Billing..tbParsMultipleCompanyMaster"),
-                      c.editShare ? QStringLiteral("9001 11900") : QStringLiteral("9001 12000"));
+                      c.editShare ? QStringLiteral("9001 11400") : QStringLiteral("9001 11500"));
             EXPECT_EQ(value(db(), "SELECT AccountNum || ' ' || PrimaryAccount || ' ' || Amount FROM Billing..tbParsMultipleCompanyProfFee"),
                       QStringLiteral("9001 C100 2500"));
         }
@@ -174,7 +174,7 @@ TEST_F(SaveShares, TheStatementsOfASaveCarryTheGridsValuesBoundAndFormatted)
     EXPECT_EQ(texts.at(1), QStringLiteral("BILLING..sp_BILLING_SaveHMO  '900001' ,  'R1' ,  '' ,  'ROOM' ,  '3000.00' ,  "
                                           "'1000.00' ,  '0.00' ,  '2000.00' ,  '0.00' ,  'D',  'H',  '0',  '1'"));
     EXPECT_EQ(texts.at(8), QStringLiteral("Billing..sp_PARS_MultipleCompany '900001', 'C100', 'O''NEIL','','','','', 1200, "
-                                          "1234.5, 0, 0, 0, 0, 'E1002', 200, 8000, 0, 0, 0, 0, 1000, 4000, 0, 0, 0, 0"));
+                                          "1234.5, 0, 0, 0, 0, 'E1002', 200, 8000, 0, 0, 0, 0, 1000, 3500, 0, 0, 0, 0"));
     EXPECT_EQ(texts.at(9), QStringLiteral("BILLING..sp_BILLING_SaveHMO  '900001' ,  'MD' ,  'DOC1' ,  'PROFESSIONAL FEE' ,  "
                                           "'5000.00' ,  '500.00' ,  '1000.00' ,  '2500.00' ,  '0.00' ,  'P',  'F',   '1000.00'"));
     EXPECT_EQ(texts.at(10), QStringLiteral("Billing..sp_PARS_UpdateAccountProfessionalFees '900001', 'DOC1', 'O''NEIL', 'C100', 2500, 'E1002'"));
@@ -378,7 +378,7 @@ TEST_F(SaveShares, ItemSharesPrintOnTheItemizedAndTheColumnsStatement)
 }
 
 // Escape closes the window without saving, as its close box does; shares typed since it opened are
-// dropped only on the clerk's word. "&Cancel" closes at once.
+// dropped only on the clerk's word (No is the question's default). "&Cancel" closes at once.
 TEST_F(SaveShares, EscapeAsksBeforeTypedSharesAreDropped)
 {
     const QString question = QStringLiteral("The shares you typed are not saved. Close the window without saving them?");
@@ -405,6 +405,9 @@ TEST_F(SaveShares, EscapeAsksBeforeTypedSharesAreDropped)
             prompter.answer(a);
         testing_support::press(Qt::Key_Escape);
         EXPECT_EQ(!prompter.messages.isEmpty() && prompter.messages.last().text == question, c.asked);
+        if (c.asked) {
+            EXPECT_EQ(prompter.messages.last().defaultButton, 2) << "Enter keeps the typed shares";
+        }
         EXPECT_EQ(w->isVisible(), !c.closed);
         if (!c.closed) {
             EXPECT_EQ(w->grdHospCharges->GetText(4, 5), QStringLiteral("300.00"));

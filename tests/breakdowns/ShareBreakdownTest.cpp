@@ -34,7 +34,8 @@ TEST_F(BreakdownTest, GroupWindowShowsEachCategoryUnderItsHeaderWithSubtotals)
     // The hospital bill is what PhilHealth (room and board 1,000.00, pharmacy 800.00, operating room
     // 1,500.00) leaves of its 11,500.00.
     EXPECT_EQ(w->txtHospitalBill->text(), QStringLiteral("8200"));
-    EXPECT_EQ(w->txtProfFee->text(), QStringLiteral("5000"));
+    // The fees are what PhilHealth (DOC1 500.00) leaves of them, as the share rule reads them.
+    EXPECT_EQ(w->txtProfFee->text(), QStringLiteral("4500"));
 
     struct Row {
         int row;
@@ -88,8 +89,8 @@ TEST_F(BreakdownTest, GroupWindowShowsEachCategoryUnderItsHeaderWithSubtotals)
     EXPECT_EQ(w->txtPrimaryPF->text(), QStringLiteral("1,000.00"));
     EXPECT_EQ(w->txtHMOAmount->text(), QStringLiteral("1,200.00"));
     EXPECT_EQ(w->txtSecondaryHB->text(), QStringLiteral("8,000.00"));
-    EXPECT_EQ(w->txtSecondaryPF->text(), QStringLiteral("4,000.00"));
-    EXPECT_EQ(w->txtExcess->text(), QStringLiteral("12,000.00"));
+    EXPECT_EQ(w->txtSecondaryPF->text(), QStringLiteral("3,500.00"));
+    EXPECT_EQ(w->txtExcess->text(), QStringLiteral("11,500.00"));
     EXPECT_FALSE(w->chkMultipleCompany->isChecked());
     EXPECT_TRUE(w->storedSplit().NewPartition);
 }
@@ -149,7 +150,7 @@ TEST_F(BreakdownTest, TypingAShareMovesItFromTheSecondAccountToThePrimary)
     EXPECT_EQ(w->txtPrimaryHB->text(), QStringLiteral("700.00"));
     EXPECT_EQ(w->txtHMOAmount->text(), QStringLiteral("1,700.00"));
     EXPECT_EQ(w->txtSecondaryHB->text(), QStringLiteral("7,500.00"));
-    EXPECT_EQ(w->txtExcess->text(), QStringLiteral("11,500.00"));
+    EXPECT_EQ(w->txtExcess->text(), QStringLiteral("11,000.00"));
     // The header keeps the sums of the load.
     EXPECT_EQ(cell(g, 3, 5), QStringLiteral("200.00"));
 
@@ -163,7 +164,7 @@ TEST_F(BreakdownTest, TypingAShareMovesItFromTheSecondAccountToThePrimary)
     EXPECT_EQ(cell(w->grdProfFee, 1, 6), QStringLiteral("1,500"));
     EXPECT_EQ(cell(w->grdProfFee, 1, 7), QStringLiteral("2000.00"));
     EXPECT_EQ(w->txtPrimaryPF->text(), QStringLiteral("1,500.00"));
-    EXPECT_EQ(w->txtSecondaryPF->text(), QStringLiteral("3,500.00"));
+    EXPECT_EQ(w->txtSecondaryPF->text(), QStringLiteral("3,000.00"));
 }
 
 // A typed share must be an amount and no more than what is left of its line; a refusal says why and
@@ -201,6 +202,53 @@ TEST_F(BreakdownTest, AnItemTakesNoMoreThanItsDepartmentLeavesAfterItsOtherItems
         EXPECT_EQ(cell(g, 1, 8), QStringLiteral("0.00"));
         EXPECT_EQ(cell(g, 2, 8), QStringLiteral("0.00"));
     }
+}
+
+// A doctor's share of a senior citizen's or PWD's discount (an 'FD' line) is his Discount, never a
+// payment as well: each share window shows it once, leaves the share all that is left of his fee,
+// and counts the fees as the rule does (5,000.00 less the discount 400.00 and PhilHealth 500.00).
+TEST_F(BreakdownTest, ADoctorsShareOfTheDiscountIsCountedOnce)
+{
+    database.run(QStringLiteral("INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, "
+                                "Amount, DrCr, Lgrp, TransDate) VALUES ('I', '900001', '9001', 'D9001', 'FD', 'DOC1', 'DISCOUNT', 400, 'P', "
+                                "'S', '2026-03-12 10:00:00')"));
+    const auto column = [](grid::ctlGrid *g, const char *caption) {
+        for (int c = 0; c < g->Cols(); ++c)
+            if (g->GetText(0, c) == QLatin1String(caption))
+                return c;
+        ADD_FAILURE() << "no column " << caption;
+        return 0;
+    };
+    const auto feeRow = [&](ShareBreakdown &w, const char *phic, const char *excess) {
+        grid::ctlGrid *f = w.grdProfFee;
+        EXPECT_EQ(cell(f, 1, column(f, "Payment")), QStringLiteral("1000.00"));
+        EXPECT_EQ(cell(f, 1, column(f, "Discount")), QStringLiteral("400.00"));
+        EXPECT_EQ(cell(f, 1, column(f, phic)), QStringLiteral("500.00"));
+        EXPECT_EQ(cell(f, 1, column(f, "Excess")), QString::fromLatin1(excess));
+    };
+    {
+        SCOPED_TRACE("per item");
+        auto w = open<frmSOABreakdownPerItem>();
+        feeRow(*w, "PHIC", "3100.00");
+    }
+    {
+        SCOPED_TRACE("HMO computation");
+        auto w = open<frmSOABreakDown>();
+        feeRow(*w, "SSS/GSIS", "2100.00");
+    }
+    auto w = open<frmSOABreakDownPartition>();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    feeRow(*w, "PHIC", "2100.00");
+    EXPECT_EQ(w->txtProfFee->text(), QStringLiteral("4100"));
+    EXPECT_EQ(w->txtSecondaryPF->text(), QStringLiteral("3,100.00"));
+    // All that is left of the fee for the share: 1,000.00 stored and 2,100.00.
+    prompter.messages.clear();
+    typeInto(w->grdProfFee, 1, column(w->grdProfFee, "HMO/Comp"), QStringLiteral("3100"));
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.lastText().toStdString();
+    EXPECT_EQ(cell(w->grdProfFee, 1, column(w->grdProfFee, "Excess")), QStringLiteral("0.00"));
+    EXPECT_EQ(w->txtPrimaryPF->text(), QStringLiteral("3,100.00"));
+    EXPECT_EQ(w->txtSecondaryPF->text(), QStringLiteral("1,000.00"));
 }
 
 TEST_F(BreakdownTest, AShareThatIsNoAmountOrMoreThanItsLineLeavesIsRefused)

@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/reportengine/Report.h"
 #include "support/Clerk.h"
+#include "support/OtherStation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1318,9 +1319,9 @@ TEST_F(DiscountSaving, ARefundIsNoSale)
     compute(QStringLiteral("CF"));
     press("cmdSaveDiscount");
     run(QStringLiteral("update Build_File..tbCoRevenueCode set MedicareType = '3' where RevenueID = 'SP'"));
-    // A deposit of 6,000.00 on the bill of 5,413.57: 586.43 is owed back.
+    // A deposit of 6,100.00 on the bill of 5,413.57: 686.43 is owed back, refunded by the two vouchers.
     run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) values "
-                       "('O', '260460B', '100362', '0045915', 'DP', 6000, 'C', 'S', '2026-03-16 10:30:00')"));
+                       "('O', '260460B', '100362', '0045915', 'DP', 6100, 'C', 'S', '2026-03-16 10:30:00')"));
     run(QStringLiteral("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) values "
                        "('RV9101', '260460B', '100362', 586.43, 'A', '2026-03-16 11:00:00'), "
                        "('RV9102', '260460B', '100362', 100, 'H', '2026-03-16 11:00:00')"));
@@ -1341,4 +1342,114 @@ TEST_F(DiscountSaving, ARefundIsNoSale)
     }
     EXPECT_TRUE(value(QStringLiteral("select Billing.dbo.fn_PHICActualCharge('260460B', '3') as a"), "a").isNull()) << "no other charge";
     EXPECT_TRUE(value(QStringLiteral("select Billing.dbo.fn_StaleSeniorDiscount('260460B') as k"), "k").isNull());
+}
+
+// A discount worked from an account's rates stands only under that account: its save is refused
+// when another station moved the bill meanwhile, and a save made before a move keeps the bill from
+// closing until the discount is computed again under the account it is under.
+TEST_F(DiscountSaving, ADiscountStandsOnlyUnderTheAccountWhoseRatesItWasWorkedFrom)
+{
+    // C0005's pharmacy rate is 10 %; H0001's 5 %.
+    run(QStringLiteral("insert into Build_File..tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC) "
+                       "values ('EM', 'H0001', 'PH', 5, 0)"));
+    admission(QStringLiteral("280401"), {{"PH", "PH001", "9700"}});
+    const auto move = [this](const char *account) {
+        ASSERT_EQ(testing_support::otherStation(session.folder(),
+                                                QStringLiteral("UPDATE Patient_Data..tbPatient SET AccountNum = '%1' WHERE IDNum = '280401'")
+                                                    .arg(QLatin1String(account))),
+                  0);
+    };
+    const auto computeUnder = [this](const QString &account) {
+        open(QStringLiteral("280401"), QStringLiteral("100362"), account);
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        compute(QStringLiteral("EM"));
+    };
+    const db::Money billed = db::Money::parse(QStringLiteral("9700")).value();
+    move("C0005");
+    computeUnder(QStringLiteral("C0005"));
+    EXPECT_EQ(box("txtDiscount"), QStringLiteral("970.00"));
+    move("H0001");
+    press("cmdSaveDiscount");
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("The discount was computed at the rates of C0005, but the bill is now under H0001. "
+                                                  "Compute the discount again."));
+    EXPECT_EQ(balance(QStringLiteral("280401")), billed);
+    EXPECT_EQ(value(QStringLiteral("select count(*) as n from Billing..tbBillDiscountBasis where IDNum = '280401'"), "n").toInt(), 0);
+
+    // Worked again under H0001's rates: 9,700.00 x 5 %.
+    computeUnder(QStringLiteral("H0001"));
+    EXPECT_EQ(box("txtDiscount"), QStringLiteral("485.00"));
+    press("cmdSaveDiscount");
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+    EXPECT_EQ(balance(QStringLiteral("280401")), db::Money::parse(QStringLiteral("9215")).value());
+    w.reset();
+
+    const auto close = [this] {
+        db().execute(db::Statement("UPDATE Patient_Data..tbPatient SET BillingDate = GetDate() WHERE IDNum = '280401' AND BillingDate IS NULL"));
+    };
+    move("C0005");
+    try {
+        close();
+        ADD_FAILURE() << "a discount of another account's rates closed";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The EM discount was computed at the rates of another account than the bill is under now. "
+                                                  "Compute the discount again (Compute Discount) before closing the bill."));
+    }
+    EXPECT_TRUE(value(QStringLiteral("select BillingDate from Patient_Data..tbPatient where IDNum = '280401'"), "BillingDate").isNull());
+    // Back under the account it was worked under, it stands again.
+    move("H0001");
+    EXPECT_NO_THROW(close());
+}
+
+// A senior citizen's visit consolidated into her admission, whose discount is then computed again
+// (taking back the visit's save with its own), and the consolidation undone: the visit has its
+// save and its reversal back, no discount where the law gives one, so it does not close until the
+// discount is computed again; the admission's discount, worked on the visit's charges too, is stale
+// as well.
+TEST_F(DiscountSaving, AConsolidationUndoneLeavesEachStaysDiscountLawfulOrStale)
+{
+    const QString admissionNum = QStringLiteral("280501"), visitNum = QStringLiteral("280501B");
+    admission(admissionNum, {{"PH", "PH001", "7579"}});
+    visit(visitNum, {{"PH", "PH001", "1515.80"}});
+    const auto computeAndSave = [this](const QString &idNum) {
+        open(idNum, QStringLiteral("100362"));
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        compute(QStringLiteral("CF"));
+        press("cmdSaveDiscount");
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
+        w.reset();
+    };
+    const auto stale = [this](const QString &idNum) {
+        return value(QStringLiteral("select Billing.dbo.fn_StaleSeniorDiscount('%1') as k").arg(idNum), "k").toString();
+    };
+    const auto close = [this](const QString &idNum) {
+        db().execute(db::Statement("UPDATE Patient_Data..tbOutPatient SET BillingDate = GetDate() WHERE IDNum = ? AND BillingDate IS NULL")
+                         .arg(idNum));
+    };
+    // 1,515.80 - VAT 162.41 - 20 % 270.68.
+    const db::Money visitDue = db::Money::parse(QStringLiteral("1082.71")).value();
+    computeAndSave(visitNum);
+    ASSERT_EQ(balance(visitNum), visitDue);
+    run(QStringLiteral("Billing..sp_BILLING_Consolidate '280501', '280501B', '100362', 1082.71, 'E1001'"));
+    computeAndSave(admissionNum);
+    EXPECT_EQ(stale(admissionNum), QString());
+
+    run(QStringLiteral("Billing..sp_BILLING_UnConsolidate '280501', '100362', 'E1001'"));
+    EXPECT_EQ(balance(visitNum), db::Money::parse(QStringLiteral("1515.80")).value()) << "its save and its reversal back";
+    EXPECT_EQ(stale(visitNum), QStringLiteral("CF"));
+    EXPECT_EQ(stale(admissionNum), QStringLiteral("CF"));
+    try {
+        close(visitNum);
+        ADD_FAILURE() << "the visit closed without its discount";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                                  "Compute the discount again (Compute Discount) before closing the bill."));
+    }
+    EXPECT_TRUE(value(QStringLiteral("select BillingDate from Patient_Data..tbOutPatient where IDNum = '280501B'"), "BillingDate").isNull());
+
+    computeAndSave(visitNum);
+    EXPECT_EQ(balance(visitNum), visitDue);
+    EXPECT_EQ(stale(visitNum), QString());
+    EXPECT_NO_THROW(close(visitNum));
 }

@@ -454,19 +454,25 @@ TEST_F(ClosedBillRecords, AReplaceRemovesNoLineOfAClosedBill)
                  db::DbError);
 }
 
-// A refund voucher of a closed stay posts its own lines, once each, and nothing else under its number.
+// A refund voucher of a closed stay posts its own lines, once each, and nothing else under its number;
+// one that takes back a charge waits for the bill to be recalled.
 TEST_F(ClosedBillRecords, ARefundVoucherPostsOnlyItsOwnLinesOnAClosedBill)
 {
-    query("Billing..sp_Billing_Save_Refund_Voucher '00000098B', '260315', '100299', 300, 'H', '', '', 0, 'MARIA SANTOS', 'SELF', 'E1002'");
+    // A deposit of 12,000.00 on the bill of 11,530.71: 469.29 owed back.
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('I', '260315', '100299', 'OR-9004', 'DP', 12000, 'C', 'S', '2026-03-16 08:00:00')");
+    expectRefused("260315",
+                  {"Billing..sp_Billing_Save_Refund_Voucher '00000098B', '260315', '100299', 300, 'H', '', '', 0, 'MARIA SANTOS', 'SELF', 'E1002'"},
+                  kBilled);
+    query("Billing..sp_Billing_Save_Refund_Voucher '00000098B', '260315', '100299', 300, 'A', '', '', 0, 'MARIA SANTOS', 'SELF', 'E1002'");
     const QString head = QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260315', '100299', '00000098B', ");
     expectRefused("260315",
                   {head + "'LB', 'LB001', '1', '50000', 'E1002', '', 'D', '', '', ''",
                    head + "'RV', '', '1', '50000', 'E1002', '', 'D', '', '', ''",
-                   head + "'SP', '', '1', '300', 'E1002', '', 'D', '', '', ''"},
+                   head + "'SP', '', '1', '-300', 'E1002', '', 'D', '', '', ''"},
                   kBilled);
     query(head + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''");
-    query(head + "'SP', '', '1', '-300', 'E1002', '', 'D', '', '', ''");
-    EXPECT_EQ(balance("260315"), *Money::parse("11530.71"));
+    EXPECT_EQ(balance("260315"), *Money::parse("-169.29"));
     expectRefused("260315",
                   {head + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
                    "UPDATE Billing..tbBillDailyBill SET Amount = 50000 WHERE IDNum = '260315' AND RefNum = '00000098B' AND RevenueID = 'RV'"},

@@ -94,8 +94,12 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
     // 2,660.71) and its patient's open visit 260411B (1,250.71); open 260312 (LB001 450.00 on C1603BI);
     // open 260306 with its package PKG001; billed visits 260413B (100243) and 260421B (100411).
     const QString line = QStringLiteral("(SELECT min(TransID) FROM Billing..tbBillDailyBill WHERE IDNum = '260315' AND ItemID = 'PH003')");
+    // The closed bill overpaid by a deposit of 12,000.00 (469.29 owed back) and a voucher of it.
+    const QString overpaid = QStringLiteral(
+        "INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+        "VALUES ('I', '260315', '100299', 'OR-9004', 'DP', 12000, 'C', 'S', '2026-03-16 08:00:00')");
     const QString voucher = QStringLiteral(
-        "Billing..sp_Billing_Save_Refund_Voucher '00000098B', '260315', '100299', 300, 'H', '', '', 0, 'MARIA SANTOS', 'SELF', 'E1002'");
+        "Billing..sp_Billing_Save_Refund_Voucher '00000098B', '260315', '100299', 300, 'A', '', '', 0, 'MARIA SANTOS', 'SELF', 'E1002'");
     const QString post = QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260315', '100299', '00000098B', ");
     const QString voucherCase = QStringLiteral(
         "x\\.RevenueID = CASE WHEN v\\.RefundType = 'B' THEN '99' ELSE 'RV' END AND x\\.Amount = v\\.Amount\\) "
@@ -116,6 +120,10 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
     const QString charge = QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', ");
     const QString deposit = QStringLiteral("Billing..sp_PARS_SaveAllocatedCharges 'I', '%1', '100299', '%2', '%3', 'E1002', 'C', "
                                            "'HM801', 'H', 'P', 'AR', '', '0045121', '0', ''");
+    // The open bill overpaid by 792.86 and a voucher of 300.00 taking back a special procedure.
+    const QString openOverpaid = QStringLiteral(
+        "INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+        "VALUES ('I', '260312', '100278', 'OR-9005', 'DP', 66000, 'C', 'S', '2026-03-16 08:00:00')");
     const QString openVoucher = QStringLiteral(
         "Billing..sp_Billing_Save_Refund_Voucher '00000097B', '260312', '100278', 300, 'H', '', '', 0, 'ANA REYES', 'SELF', 'E1002'");
     // A line written whole: stay, patient, document, revenue code, amount, DrCr, Lgrp.
@@ -185,7 +193,7 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         {"a refund voucher on a bill that owes",
          {"Billing..sp_Billing_Save_Refund_Voucher '00000096B', '260301', '100201', 300, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'"},
          QStringLiteral("The amount to refund is more than the bill owes the patient (0.00)."), "260301", "2660.71", "2660.71",
-         {"IF @Raised > 0 AND @Raised > @Owed", "trRefundVoucherFollowsBill ON dbo\\.tbBillRefundVoucher"}},
+         {"IF CAST\\(@Amount AS DECIMAL\\(38, 4\\)\\) > @Owed", "trRefundVoucherFollowsBill ON dbo\\.tbBillRefundVoucher"}},
         {"a refund voucher within what a deposit overpaid",
          {rawLine.arg("260301", "100201", "OR-9002", "DP", "3000", "C", "S"),
           "Billing..sp_Billing_Save_Refund_Voucher '00000096B', '260301', '100201', 300, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'"},
@@ -251,30 +259,37 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
          {deposit.arg("260315", "PY", "500.00"), deposit.arg("", "AI", "500.00"), deposit.arg("260315", "PY", "-400"),
           "DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260315' AND RefNum = '0045121' AND Amount > 0"},
          capped, "260315", "11430.71", "11430.71", {settled}},
-        {"a refund voucher's own lines posted on a closed bill",
-         {voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''", post + "'SP', '', '1', '-300', 'E1002', '', 'D', '', '', ''"},
-         {}, "260315", "11830.71", "11530.71", {voucherCase}},
+        {"a refund voucher's own line posted on a closed bill",
+         {overpaid, voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''"},
+         {}, "260315", "-469.29", "-169.29", {voucherCase}},
+        {"a refund voucher taking back a charge on a closed bill",
+         {overpaid, QString(voucher).replace(QStringLiteral("300, 'A'"), QStringLiteral("300, 'H'"))},
+         billed, "260315", "-469.29", "-469.29",
+         {"IF UPPER\\(@RefundType\\) IN \\('E', 'F', 'G', 'H'\\) AND \\(EXISTS \\(SELECT 1 FROM Patient_Data\\.\\.tbPatient WHERE "
+          "IDNum = @IDNum AND BillingDate IS NOT NULL\\)"}},
         {"a charge posted under a refund voucher's number on a closed bill",
-         {voucher, post + "'LB', 'LB001', '1', '50000', 'E1002', '', 'D', '', '', ''"},
-         billed, "260315", "11530.71", "11530.71", {voucherCase}},
+         {overpaid, voucher, post + "'LB', 'LB001', '1', '50000', 'E1002', '', 'D', '', '', ''"},
+         billed, "260315", "-469.29", "-469.29", {voucherCase}},
         {"a refund voucher's line posted twice on a closed bill",
-         {voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''", post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''"},
-         billed, "260315", "11830.71", "11830.71",
+         {overpaid, voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''", post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''"},
+         billed, "260315", "-169.29", "-169.29",
          {"x\\.Added = 0 OR NOT EXISTS \\(SELECT 1 FROM Billing\\.\\.tbBillDailyBill b WHERE b\\.IDNum = x\\.IDNum AND "
           "b\\.RefNum = x\\.RefNum AND b\\.RevenueID = x\\.RevenueID AND b\\.TransID <> x\\.TransID\\)"}},
         {"a refund voucher's line of a closed bill changed",
-         {voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
+         {overpaid, voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
           "UPDATE Billing..tbBillDailyBill SET Amount = 50000 WHERE IDNum = '260315' AND RefNum = '00000098B'"},
-         billed, "260315", "11830.71", "11830.71", {"CASE WHEN x\\.Changed = 1 THEN 0"}},
+         billed, "260315", "-169.29", "-169.29", {"CASE WHEN x\\.Changed = 1 THEN 0"}},
         // The cap's exemptions no wider than their reason.
         {"a charge reversed beyond what was charged under a refund voucher's number",
-         {openVoucher, "BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', '00000097B', 'LB', 'LB001', '1', '-25000', 'E1002', '', 'D', ''"},
-         capped, "260312", "65207.14", "65207.14",
+         {openOverpaid, openVoucher,
+          "BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', '00000097B', 'LB', 'LB001', '1', '-25000', 'E1002', '', 'D', ''"},
+         capped, "260312", "-792.86", "-792.86",
          {"i\\.RevenueID = CASE v\\.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END "
           "AND i\\.Amount = -v\\.Amount"}},
         {"a refund voucher's offsetting line on an open bill",
-         {openVoucher, "BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', '00000097B', 'SP', '', '1', '-300', 'E1002', '', 'D', ''"},
-         {}, "260312", "65207.14", "64907.14", {"AND i\\.Amount = -v\\.Amount AND NOT EXISTS"}},
+         {openOverpaid, openVoucher,
+          "BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', '00000097B', 'SP', '', '1', '-300', 'E1002', '', 'D', ''"},
+         {}, "260312", "-792.86", "-1092.86", {"AND i\\.Amount = -v\\.Amount AND NOT EXISTS"}},
         {"a package line on a stay without that package",
          {"BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', 'C1603BI', 'LB', 'LB001', '1', '-450', 'E1002', '', 'D', '', '', '', "
           "'', ''",
@@ -725,7 +740,7 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 30);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 32);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its

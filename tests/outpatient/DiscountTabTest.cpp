@@ -4,6 +4,7 @@
 #include "outpatient/DiscountTab.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "reports/ReportRoutines.h"
+#include "support/OtherStation.h"
 #include "platform/reportengine/Report.h"
 
 #include <QCheckBox>
@@ -263,6 +264,27 @@ TEST(OutPatientDiscountTab, DiscountCellTakesNumbersUpToTheGross)
     ASSERT_EQ(f.grid()->Row(), 4) << "the empty row";
     f.type(QStringLiteral("0"));
     EXPECT_FALSE(f.entry()->isVisible()) << "Enter on the last row closes the editor";
+}
+
+// A discount computed at the rates of the visit's account is not saved once another station moved
+// the visit to another account: the clerk is told to compute it again, and nothing is saved.
+TEST(OutPatientDiscountTab, ADiscountIsNotSavedUnderAnotherAccountThanItsRates)
+{
+    DiscountTabFixture f(QStringLiteral("260403B"));
+    f.run(QStringLiteral("update Patient_Data..tbOutPatient set AccountNum = 'C0005' where IDNum = '260403B'"));
+    f.compute(QStringLiteral("DC"));
+    ASSERT_EQ(f.cell(1, 3), QStringLiteral("37.50")) << "C0005's 25 % of 150.00";
+    ASSERT_EQ(testing_support::otherStation(f.session.folder(),
+                                            QStringLiteral("UPDATE Patient_Data..tbOutPatient SET AccountNum = 'H0001' WHERE IDNum = '260403B'")),
+              0);
+    const double counter = f.controlNumber();
+    f.click("cmdSaveDiscount");
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("The discount was computed at the rates of C0005, but the bill is now under H0001. "
+                                                    "Compute the discount again."));
+    EXPECT_EQ(f.controlNumber(), counter);
+    EXPECT_TRUE(f.sent(QStringLiteral("BILLING..sp_PARS_SaveCharges_Discount")).isEmpty());
+    EXPECT_EQ(f.query(QStringLiteral("select count(*) as n from Billing..tbBillDiscountDetails where IDNum = '260403B'")).value(QStringLiteral("n")).toInt(),
+              0);
 }
 
 TEST(OutPatientDiscountTab, SavePostsTheRowsAsEditedInOneTransaction)

@@ -732,10 +732,16 @@ TEST(SeniorDiscountScenario, ASplitOfTheSharesWaitsForAStaleDiscount)
         });
         DemoDay::pressStatement(s->tabs(), s->statementButton(8), QStringLiteral("Departmental"));
     };
+    day.prompter.messages.clear();
     saveSplit(true);
-    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
-                                                      "Compute the discount again (Compute Discount) before dividing the bill among its "
-                                                      "accounts."));
+    // The split is refused, and so is the statement the button prints after the window.
+    QStringList told;
+    for (const ui::Message &m : day.prompter.messages)
+        told << m.text;
+    const QString stale = QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                         "Compute the discount again (Compute Discount) before ");
+    EXPECT_TRUE(told.contains(stale + QStringLiteral("dividing the bill among its accounts."))) << told.join('|').toStdString();
+    EXPECT_EQ(day.prompter.lastText(), stale + QStringLiteral("printing the statement."));
     EXPECT_EQ(splits(), 0);
 
     ASSERT_TRUE(testing_support::activate(s));

@@ -711,3 +711,39 @@ TEST_F(StayAmounts, TheLOAReportShowsEachHMOsShareOfAStayAsTheStatementsDoAndCou
 }
 
 } // namespace
+
+// While a senior citizen's discount is stale (a charge reversed after it was saved) no summarized
+// statement prints a due worked as a fresh discount would leave the bill against a ledger holding
+// the old one: the clerk is told to compute the discount again, and nothing is printed.
+TEST_F(StayAmounts, AStaleDiscountPrintsNoSummarizedStatementUntilItIsComputedAgain)
+{
+    db::Connection &c = session.connection();
+    const QString id = QStringLiteral("260310");
+    c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, "
+                            "Lgrp, TransDate) select PatientType, IDNum, HospNum, 'D9901', 'CF', 1, 100, 'C', 'D', GetDate() "
+                            "from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'RB' limit 1")
+                  .arg(id));
+    c.execute(db::Statement("Billing..sp_Billing_SaveDiscountBasis ?, 'CF', 'D9901'").arg(id));
+    c.execute(db::Statement(
+        "insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
+        "DrCr, Lgrp, UserID, TransDate, RoomID) select PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, 1, -Amount, "
+        "DrCr, Lgrp, 'E1002', GetDate(), RoomID from Billing..tbBillDailyBill where IDNum = ? and DrCr = 'D' and RevenueID = 'RB' "
+        "order by TransID desc limit 1").arg(id));
+    ASSERT_EQ(scalar("select Billing.dbo.fn_StaleSeniorDiscount('260310')").toString(), QStringLiteral("CF"));
+
+    show(in, id, core::stayAmounts(c, id));
+    StatementCommands engine(in);
+    const QString told = QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                        "Compute the discount again (Compute Discount) before printing the statement.");
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"with estimated PhilHealth", [&] { engine.PrintEstimatedPHIC(); }},
+        {"PhilHealth summary", [&] { engine.PrintPHICSummary(); }},
+        {"package", [&] { engine.PrintPackageNonTabular(); }},
+    };
+    for (const auto &[what, command] : commands) {
+        SCOPED_TRACE(what);
+        prompter.messages.clear();
+        EXPECT_TRUE(print(engine, command).isEmpty());
+        EXPECT_EQ(prompter.lastText(), told);
+    }
+}

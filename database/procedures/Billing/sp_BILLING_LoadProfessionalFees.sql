@@ -1,5 +1,6 @@
 -- The professional-fee lines of an admission, one per fee code and doctor. Payment: what was paid on
--- the doctor's fees, shown on the doctor's first line. Discount: his share of the discount ('FD'), or
+-- the doctor's fees, shown on the doctor's first line (his share of the discount, an 'FD' line on
+-- the same side, is no payment: it is his Discount). Discount: his share of the discount ('FD'), or
 -- on his VAT line the VAT exempted with it (fn_ShareRooms); PHIC: PhilHealth's part of the line,
 -- estimated or credited (fn_ShareRooms). hmo and hmo2: the shares a group window saved for the line as they
 -- stand (vwBillHMOShares: in force, within what the discount and PhilHealth leave of the fee), 0 when none.
@@ -22,7 +23,7 @@ SELECT l.RevenueID,
             ELSE 'DR. ' || d.LastName || ', ' || d.FirstName || ' - ' || ifnull(r.Revenue, l.RevenueID) END AS Description,
        CASE WHEN f.ItemID IS NULL THEN 0 ELSE
            ifnull((SELECT sum(p.Amount) FROM Billing.tbBillDailyBill p
-                    WHERE p.IDNum = @IDNum AND p.DrCr = 'P' AND p.Lgrp = 'S' AND p.ItemID = l.ItemID), 0) END AS Payment,
+                    WHERE p.IDNum = @IDNum AND p.DrCr = 'P' AND p.Lgrp = 'S' AND p.RevenueID <> 'FD' AND p.ItemID = l.ItemID), 0) END AS Payment,
        l.Amount, coalesce((SELECT x.DiscountUnits FROM rooms x WHERE x.RevenueID = l.RevenueID AND x.DoctorID = l.ItemID), 0) / 10000.0 AS Discount, coalesce((SELECT x.PHICUnits FROM rooms x WHERE x.RevenueID = l.RevenueID AND x.DoctorID = l.ItemID), 0) / 10000.0 AS PHIC,
        ifnull((SELECT sum(v.Share) FROM shares v WHERE v.Detailed = 0 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo,
        ifnull((SELECT sum(v.Share) FROM shares v WHERE v.Detailed = 0 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo2,

@@ -1,7 +1,8 @@
 -- Records what a discount save of a kind was worked on, now: the stay's sale lines
 -- (vwBillSaleLines: hospital charges, doctors' fees and their VAT lines, no refund) and its VAT
 -- exemption lines ('VE'; vwBillDiscountBasisLines) netted per code, item and doctor, those that net to
--- nothing left out; and, as before, the sale lines counted and summed. The save's details (one row
+-- nothing left out; and, as before, the sale lines counted and summed; and the account the stay
+-- is under, whose rates the save was worked from (tbBillDiscountBasisAccount). The save's details (one row
 -- per department) take what the ledger now holds of it: the VAT each department's discount exempted
 -- (the VAT of its gross, a VATable department's or the package's, when the save exempted the
 -- hospital's VAT; a doctor's is a line of its own; the last such row takes what rounding per
@@ -55,3 +56,5 @@ UPDATE tbBillDiscountDetails
                        WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum AND d.DiscountType = @DiscountType)
  WHERE LineID = (SELECT max(d.LineID) FROM tbBillDiscountDetails d
                   WHERE d.IDNum = @IDNum AND d.RefNum = @RefNum AND d.DiscountType = @DiscountType AND d.VATExempt <> 0);
+INSERT INTO tbBillDiscountBasisAccount (BasisID, AccountNum)
+SELECT max(BasisID), fn_StayAccount(@IDNum) FROM tbBillDiscountBasis WHERE IDNum = @IDNum AND DiscountType = @DiscountType;

@@ -204,6 +204,8 @@ bool frmDiscountComputation::saveDiscount()
             core::RequireRight(c, QStringLiteral("ComputeDiscount"));
             // The bill may have been closed at another station since the window opened.
             core::refuseBilledStay(c, m_idNum);
+            // Nor is a discount worked from an account's rates saved under another account.
+            poster().refuseChangedAccount(c, v.DiscountKind, m_account);
             v.DiscountRefNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));
             SaveDiscountDetails(c);
             SaveDiscountCharges(c);
