@@ -438,10 +438,10 @@ Money ShareBreakdown::hospitalBillAfterDeductions() const
 Money ShareBreakdown::feesAfterDeductions() const
 {
     const db::Recordset rs = core::userConnection().execute(
-        db::Statement("select isnull(sum(l.Amount - Billing.dbo.fn_ShareDiscount(?, l.RevenueID, l.ItemID) "
-                      "- Billing.dbo.fn_SharePHIC(?, l.RevenueID, l.ItemID)), 0) as Fees "
-                      "from (select RevenueID, ItemID, sum(Amount) as Amount from Billing..tbBillDailyBill "
-                      "where IDNum = ? and Lgrp = 'F' group by RevenueID, ItemID) l")
+        db::Statement("select isnull((select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and Lgrp = 'F'), 0) "
+                      "- isnull((select sum(r.DiscountUnits + r.PHICUnits) from Billing.dbo.fn_ShareRooms(?) r "
+                      "where r.DoctorID <> '' and exists (select 1 from Billing..tbBillDailyBill b "
+                      "where b.IDNum = ? and b.Lgrp = 'F' and b.RevenueID = r.RevenueID and b.ItemID = r.DoctorID)), 0) / 10000.0 as Fees")
             .arg(m_admissionNumber)
             .arg(m_admissionNumber)
             .arg(m_admissionNumber));
