@@ -194,7 +194,8 @@ void RawDischargesWithOpenBills(benchmark::State &state)
 }
 
 // The same report as the report window fills it (offscreen): the time until its first page is laid
-// out and shown, read in the window's batches; `whole_ms` until the whole report is.
+// out and shown (its rows read in the window's batches, then the first ones laid out); `whole_ms`
+// until the whole report is.
 void DischargesWithOpenBillsFirstPage(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -207,8 +208,9 @@ void DischargesWithOpenBillsFirstPage(benchmark::State &state)
         viewer.show();
         qint64 firstPage = -1;
         int rows = 0;
-        QObject::connect(&viewer, &reportengine::ReportViewerWidget::rowsRead, &viewer, [&](int read) {
-            rows = read;
+        QObject::connect(&viewer, &reportengine::ReportViewerWidget::rowsRead, &viewer, [&](int read) { rows = read; });
+        // The first page is shown once the rows are read, as the whole begins to be laid out.
+        QObject::connect(&viewer, &reportengine::ReportViewerWidget::pagesLaid, &viewer, [&](int) {
             if (firstPage < 0 && viewer.pageCount() > 0)
                 firstPage = clock.nsecsElapsed();
         });

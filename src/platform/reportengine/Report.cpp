@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 namespace reportengine {
@@ -701,37 +702,40 @@ void Report::fetchInBatches(db::Connection &connection, int batchRows, const std
     closed(doc);
 }
 
-Document Report::fetchInBatches(db::Connection &connection, int batchRows, const Progress &progress, const QDateTime &printDate) const
+Document Report::fetchInBatches(db::Connection &connection, int batchRows, const Reading &reading, const Read &read,
+                                const QDateTime &printDate) const
 {
     const ReportDefinition &def = *m_definition;
     const db::Connection::LongRead longRead(connection);
     if (def.dataSetIndex(QString()) != 0 || def.dataSets[0].statements.isEmpty()) {
         Document doc = fetch(connection, printDate);
-        progress(0, [&doc] { return doc; });
+        read(1, [&doc](int) { return doc; });
         return doc;
     }
     QVector<db::Recordset> sets;
     QVector<db::Recordset> batches;
-    int read = 0;
-    // The document of the rows read so far, as fetch() builds it from all of them.
-    auto build = [&] {
-        Document doc = emptyDocument(printDate);
-        doc.dataSets = sets;
-        doc.dataSets[0] = batches.first();
-        Builder b(doc, connection);
-        b.buildReport(def, m_values, doc.dataSets, &m_subValues, &batches);
-        return doc;
-    };
-    Document reading;
-    Builder runner(reading, connection);
+    int rows = 0;
+    Document running;
+    Builder runner(running, connection);
     readInBatches(def, m_values, runner, connection, batchRows, sets, [&](const db::Recordset &batch) {
         if (batch.recordCount() == 0 && !batches.isEmpty())
             return;
         batches.push_back(batch);
-        read += batch.recordCount();
-        progress(read, build);
+        rows += batch.recordCount();
+        reading(rows);
     });
-    return build();
+    // The statement is done: what follows holds no other station.
+    auto build = [&](int count) {
+        const QVector<db::Recordset> first = batches.mid(0, std::clamp(count, 1, int(batches.size())));
+        Document doc = emptyDocument(printDate);
+        doc.dataSets = sets;
+        doc.dataSets[0] = first.first();
+        Builder b(doc, connection);
+        b.buildReport(def, m_values, doc.dataSets, &m_subValues, &first);
+        return doc;
+    };
+    read(int(batches.size()), build);
+    return build(int(batches.size()));
 }
 
 Document Report::fetch(db::Connection &connection, const QDateTime &printDate) const

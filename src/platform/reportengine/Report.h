@@ -136,14 +136,17 @@ public:
                         const std::function<void(const Document &)> &rows, const std::function<void(const Document &)> &closed,
                         const QDateTime &printDate = QDateTime::currentDateTime()) const;
 
-    // Any report: fetch() with the detail rows read in batches of `batchRows`. After each batch
-    // `progress` gets the number of rows read so far and a function that builds the document of those
-    // rows as fetch() would if they were all (their sums, their pages); returns the document of all
-    // rows, which lays out into the same pages as fetch()'s (its detail rows in one table per batch).
-    // Throws ReportError as fetch() does, and lets through what `progress` throws.
-    using SoFar = std::function<Document()>;
-    using Progress = std::function<void(int rowsRead, const SoFar &soFar)>;
-    Document fetchInBatches(db::Connection &connection, int batchRows, const Progress &progress,
+    // Any report: fetch() with the detail rows read in batches of `batchRows`. While the statement
+    // runs (on the embedded files a read holds every other station's save), `reading` gets the number
+    // of rows read after each batch: a count to show and a Cancel to hear, nothing longer. Once the
+    // statement is done, `read` gets the number of batches and a function that builds the document
+    // of the first n of them as fetch() would if they were all (their sums, their pages). Returns the
+    // document of all rows, which lays out into the same pages as fetch()'s (its detail rows in one
+    // table per batch). Throws ReportError as fetch() does, and lets through what the two throw.
+    using FirstBatches = std::function<Document(int batches)>;
+    using Reading = std::function<void(int rowsRead)>;
+    using Read = std::function<void(int batches, const FirstBatches &firstBatches)>;
+    Document fetchInBatches(db::Connection &connection, int batchRows, const Reading &reading, const Read &read,
                             const QDateTime &printDate = QDateTime::currentDateTime()) const;
 
 private:

@@ -313,23 +313,29 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
         showProgress(read);
         return serve();
     };
-    int tries = 0;  // a report whose first batches fill no page waits for the whole
-    auto progress = [&](int rows, const Report::SoFar &soFar) {
+    // While the statement runs: the count and Cancel only, for the read holds every other station's save.
+    auto reading = [&](int rows) {
         read = rows;
-        if (!m_layout && tries++ < 4) {
-            auto first = std::make_unique<Layout>(std::make_shared<const Document>(soFar()), false);
+        emit rowsRead(rows);
+        showProgress(rows);
+        QCoreApplication::processEvents();
+        if (stopped())
+            throw ViewerClosed{};
+    };
+    // Once it is done: the pages of the first batches shown while the whole is laid out (a report
+    // whose first four batches fill no page waits for the whole).
+    auto firstPages = [&](int batches, const Report::FirstBatches &firstBatches) {
+        for (int n = 1; n <= std::min(batches, 4) && !m_layout; ++n) {
+            auto first = std::make_unique<Layout>(std::make_shared<const Document>(firstBatches(n)), false);
             if (first->pageCount() > 1) {
                 m_layout = std::move(first);
                 m_pages = m_layout->pageCount() - 1;
                 updateScale();
                 updateControls();
             }
+            if (!serve())
+                throw ViewerClosed{};
         }
-        emit rowsRead(rows);
-        showProgress(rows);
-        QCoreApplication::processEvents();
-        if (stopped())
-            throw ViewerClosed{};
     };
     // Read, then laid out: a long report's pages take a while too, the window alive, the count
     // shown, Cancel heard.
@@ -338,7 +344,7 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
         std::shared_ptr<const Document> document;
         {
             const db::Connection::LongRead longRead(connection, waiting);
-            document = std::make_shared<const Document>(report.fetchInBatches(connection, m_batchRows, progress, printDate));
+            document = std::make_shared<const Document>(report.fetchInBatches(connection, m_batchRows, reading, firstPages, printDate));
         }
         // The pages of the first rows stay shown while the whole is laid out; the page the clerk went
         // to stays shown after.

@@ -41,12 +41,12 @@ public:
     void setDocument(std::shared_ptr<const Document> document);
     const Layout *layout() const { return m_layout.get(); }
 
-    // Fills the report from the connection and shows it as its rows are read, in batches: the pages
-    // of the first rows as soon as they are read (all but the last, which later rows may fill; their
-    // number of pages "..."), the whole report once the last row is read. Events are handled between
-    // batches, so that the clerk can look through the first pages; printing and exporting wait for the
-    // whole report. Throws ReportError as Report::fetch() does, leaving nothing shown. False when the
-    // viewer was closed or its Cancel pressed before the last row was read (the reading stops there,
+    // Fills the report from the connection: its rows read in batches, the count shown after each;
+    // once the last is read (the read over, so that no other station's save waits on it), the pages
+    // of the first batches (all but the last, which later rows may fill; their number of pages "...")
+    // while the whole report is laid out, then the whole. Printing and exporting wait for the whole
+    // report. Throws ReportError as Report::fetch() does, leaving nothing shown. False when the
+    // viewer was closed or its Cancel pressed before it was filled (the reading stops there,
     // nothing is shown). While the reading lasts the viewer shows how far it has come and its Cancel
     // button; while a statement is still running the window is kept alive (painted, the viewer's own
     // controls working; the clerk's input elsewhere and timers wait), and the statement is never cut
@@ -93,7 +93,7 @@ signals:
     void failed(const QString &description);
     // An export that was written, with the file it went to.
     void exported(const QString &path);
-    // While filling: a batch was read and what can be shown of it is shown (rows: read so far).
+    // While filling: a batch was read and its count shown (rows: read so far).
     void rowsRead(int rows);
     // While filling: the progress shown was brought up to date (rows: read so far), after each batch
     // and while a statement runs.

@@ -1,6 +1,7 @@
 #include "ReportFixture.h"
 #include "support/FolderFiles.h"
 #include "support/FullDisk.h"
+#include "support/OtherStation.h"
 #include "support/ServerDoubles.h"
 
 #include "platform/db/DbError.h"
@@ -319,7 +320,7 @@ protected:
 
 } // namespace
 
-TEST_F(FillingTheViewer, ShowsTheFirstPageBeforeTheLastRowIsReadThenTheSamePagesAsAWholeFetch)
+TEST_F(FillingTheViewer, ShowsTheCountWhileReadingTheFirstPageBeforeTheWholeIsLaidOutThenTheSamePagesAsAWholeFetch)
 {
     const int lines = 1200;
     addLedgerLines(lines);
@@ -332,28 +333,44 @@ TEST_F(FillingTheViewer, ShowsTheFirstPageBeforeTheLastRowIsReadThenTheSamePages
     auto report = openLedger();
     viewer.setBatchRows(100);
     watch();
+    // The first page as shown when the laying out of the whole begins.
+    std::optional<Seen> first;
+    QObject::connect(&viewer, &ReportViewerWidget::pagesLaid, &viewer, [&](int) {
+        if (first)
+            return;
+        first.emplace();
+        first->pages = viewer.pageCount();
+        first->reading = viewer.isReading();
+        first->printable = viewer.findChild<QToolButton *>(QStringLiteral("cmdPrintReport"))->isEnabled();
+        if (viewer.layout() && viewer.pageCount() > 0)
+            first->firstPage = viewer.layout()->pageTexts(0);
+    });
     ASSERT_TRUE(viewer.fill(*report, db.connection(), printDate));
 
+    // While the statement runs only the count is shown: no page is laid out with the read open.
     ASSERT_EQ(m_seen.size(), lines / 100);
-    const Seen &first = m_seen.first();
-    EXPECT_EQ(first.rows, 100);
-    EXPECT_TRUE(first.reading);
-    ASSERT_GE(first.pages, 1) << "the first page shows once the first batch is read";
-    EXPECT_EQ(first.pageCount, QStringLiteral("of %1, reading...").arg(first.pages));
-    EXPECT_FALSE(first.printable) << "a report still being read cannot be printed";
-    EXPECT_TRUE(first.firstPage.contains(QStringLiteral("Line 0001")));
-    EXPECT_TRUE(first.firstPage.contains(QStringLiteral("Page 1 of ..."))) << first.firstPage.join(u'|').toStdString();
+    for (int i = 0; i < m_seen.size(); ++i) {
+        EXPECT_EQ(m_seen[i].rows, (i + 1) * 100);
+        EXPECT_TRUE(m_seen[i].reading);
+        EXPECT_EQ(m_seen[i].pages, 0);
+    }
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first->reading);
+    ASSERT_GE(first->pages, 1) << "the first page shows before the whole is laid out";
+    EXPECT_FALSE(first->printable) << "a report still being filled cannot be printed";
+    EXPECT_TRUE(first->firstPage.contains(QStringLiteral("Line 0001")));
+    EXPECT_TRUE(first->firstPage.contains(QStringLiteral("Page 1 of ..."))) << first->firstPage.join(u'|').toStdString();
 
     // Read whole, the same report gives the same pages, page count and totals.
     const Layout whole(ledger());
     EXPECT_FALSE(viewer.isReading());
     ASSERT_EQ(viewer.pageCount(), whole.pageCount());
-    EXPECT_GT(viewer.pageCount(), first.pages + 5);
+    EXPECT_GT(viewer.pageCount(), first->pages + 5);
     EXPECT_EQ(reportengine_test::layoutText(*viewer.layout()), reportengine_test::layoutText(whole));
     EXPECT_EQ(viewer.findChild<QLabel *>(QStringLiteral("lblPageCount"))->text(), QStringLiteral("of %1").arg(whole.pageCount()));
     EXPECT_TRUE(viewer.findChild<QToolButton *>(QStringLiteral("cmdPrintReport"))->isEnabled());
-    // Page 1 as shown while reading is page 1 of the whole report but for the number of pages.
-    QStringList firstPage = first.firstPage;
+    // Page 1 as shown first is page 1 of the whole report but for the number of pages.
+    QStringList firstPage = first->firstPage;
     firstPage.replaceInStrings(QStringLiteral("Page 1 of ..."), QStringLiteral("Page 1 of %1").arg(whole.pageCount()));
     EXPECT_EQ(firstPage, viewer.layout()->pageTexts(0));
     // Its exports are those of the whole fetch too.
@@ -374,8 +391,8 @@ TEST_F(FillingTheViewer, ShowsTheFirstPageBeforeTheLastRowIsReadThenTheSamePages
 TEST_F(FillingTheViewer, AReadThatFailsOrIsClosedLeavesNothingShown)
 {
     addLedgerLines(600);
-    // The statement fails at line 450, after the first pages were shown (read in the table's order:
-    // a sort would read every row before the first).
+    // The statement fails at line 450, after the first batches were read and counted (read in the
+    // table's order: a sort would read every row before the first).
     const Report failing(parseDefinition(QStringLiteral(
         "[report]\ntitle: Failing\n[data]\n"
         "select L.Description, L.Amount, convert(datetime, case when L.[LineNo] = 450 then 'x' else '2026-01-01' end) as Boom\n"
@@ -392,7 +409,7 @@ TEST_F(FillingTheViewer, AReadThatFailsOrIsClosedLeavesNothingShown)
             << e.description().toStdString();
     }
     ASSERT_GE(m_seen.size(), 2);
-    EXPECT_GE(m_seen.first().pages, 1);
+    EXPECT_EQ(m_seen.last().rows, m_seen.size() * 100);
     EXPECT_EQ(viewer.pageCount(), 0);
     EXPECT_EQ(viewer.layout(), nullptr);
     EXPECT_FALSE(viewer.isReading());
@@ -409,6 +426,40 @@ TEST_F(FillingTheViewer, AReadThatFailsOrIsClosedLeavesNothingShown)
     EXPECT_EQ(m_seen.size(), 2);
     EXPECT_EQ(viewer.pageCount(), 0);
     EXPECT_FALSE(viewer.isReading());
+}
+
+// Another station saves while a report is being filled, once the report's first page is shown
+// (after a batch, or as the laying out goes): no read is open then, so the save goes through at once
+// where an open read would hold it until refused, and the report is filled whole from the rows it read.
+TEST_F(FillingTheViewer, AnotherStationSavesWhileAReportIsFilled)
+{
+    addLedgerLines(1200);
+    auto report = openLedger();
+    viewer.setBatchRows(100);
+    std::optional<int> saved;
+    QString savedOutput;
+    bool stillFilling = false;
+    auto saveOnceShown = [&] {
+        if (saved || viewer.pageCount() == 0)
+            return;
+        stillFilling = viewer.isReading();
+        saved = testing_support::otherStation(
+            db.folder(), QStringLiteral("UPDATE Billing..tbLedger SET Description = 'Saved elsewhere' WHERE [LineNo] = 1200"),
+            &savedOutput);
+    };
+    QObject::connect(&viewer, &ReportViewerWidget::rowsRead, &viewer, saveOnceShown);
+    QObject::connect(&viewer, &ReportViewerWidget::pagesLaid, &viewer, saveOnceShown);
+    ASSERT_TRUE(viewer.fill(*report, db.connection(), printDate));
+
+    ASSERT_TRUE(saved.has_value()) << "the first page was never shown while filling";
+    EXPECT_TRUE(stillFilling);
+    EXPECT_EQ(*saved, 0) << savedOutput.toStdString();
+    EXPECT_EQ(db->execute(db::Statement("SELECT Description FROM Billing..tbLedger WHERE [LineNo] = 1200")).value(0).toString(),
+              QStringLiteral("Saved elsewhere"));
+    // The report holds the rows as read, before the save.
+    const QStringList lastPage = viewer.layout()->pageTexts(viewer.pageCount() - 1);
+    EXPECT_TRUE(lastPage.contains(QStringLiteral("Line 1200"))) << lastPage.join(u'|').toStdString();
+    EXPECT_EQ(viewer.pageCount(), Layout(ledger()).pageCount());
 }
 
 // A report whose statement runs long: the viewer shows that it is reading and its Cancel button;

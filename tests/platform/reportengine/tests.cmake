@@ -10,3 +10,5 @@ billing_add_test(test_platform_reportengine
 target_compile_definitions(test_platform_reportengine PRIVATE
   REPORTENGINE_TEST_REPORTS="${CMAKE_CURRENT_LIST_DIR}/reports"
   REPORTENGINE_README="${CMAKE_SOURCE_DIR}/REPORTS/README.md")
+add_dependencies(test_platform_reportengine billing-db)
+target_compile_definitions(test_platform_reportengine PRIVATE BILLING_DB_TOOL="$<TARGET_FILE:billing-db>")
