@@ -1021,7 +1021,10 @@ GO
 -- a split stay: the primary account first, then each company slot that holds an account, in the
 -- order of RowNo with their labels (Row); none for a stay not split. A caller that has read the
 -- ledger's parts already gives both (@Hospital, @Professional: the Due of each part) and the
--- ledger is not read again.
+-- ledger is not read again. Due: what the account owes as the bill stands. The primary account's is
+-- its Amount, unless it holds HMO shares on the stay (vwBillHMOShares): then what it still owes of
+-- them, within its Amount; the rest of its Amount is the patient's (and another HMO's) part:
+-- Others, Due less Amount.
 CREATE OR ALTER PROCEDURE dbo.sp_BILLING_LoadStayAccounts
     @IDNum VARCHAR(15),
     @AccountNum VARCHAR(15) = NULL,
@@ -1056,14 +1059,27 @@ BEGIN
            @professionalDue - ISNULL((SELECT SUM(ProfFee) FROM @slots), 0),
            @hospitalDue + @professionalDue - ISNULL((SELECT SUM(Amount) FROM @slots), 0);
 
+    DECLARE @heldLines INT, @heldOwed MONEY;
+    DECLARE @stayAccount VARCHAR(15) = COALESCE((SELECT AccountNum FROM Patient_Data..tbPatient WHERE IDNum = @IDNum),
+                                                (SELECT AccountNum FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum));
+    SELECT @heldLines = COUNT(*), @heldOwed = ISNULL(SUM(V.Owed), 0)
+      FROM dbo.vwBillHMOShares V
+      JOIN @slots P ON P.Slot = 3 AND LTRIM(RTRIM(P.Account)) <> ''
+     WHERE V.IDNum = @IDNum
+       AND LTRIM(RTRIM(CASE WHEN V.Slot = 1 THEN COALESCE(NULLIF(V.AccountNum, ''), @stayAccount)
+                            ELSE V.AccountNum END)) = LTRIM(RTRIM(P.Account));
+
     SELECT @IDNum AS IDNum, s.Slot, s.Account,
            CASE WHEN LTRIM(RTRIM(s.Account)) = '' THEN CASE WHEN s.Slot = 3 THEN 'PERSONAL' ELSE '' END
                 ELSE ISNULL(c.Company, 'PERSONAL') END AS Company,
-           s.HospitalBill, s.ProfFee, s.Amount,
+           s.HospitalBill, s.ProfFee, s.Amount, d.Due, d.Due - s.Amount AS Others,
            CASE s.Slot WHEN 3 THEN 0 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE s.Slot END AS RowNo,
            CASE s.Slot WHEN 3 THEN 'Primary' WHEN 0 THEN '1.' WHEN 1 THEN '2.' WHEN 2 THEN '3.'
                 ELSE CAST(s.Slot AS VARCHAR(2)) + '.' END AS [Row]
       FROM @slots s
+     CROSS APPLY (SELECT CASE WHEN s.Slot <> 3 OR @heldLines = 0 THEN s.Amount
+                              WHEN @heldOwed <= 0 OR s.Amount <= 0 THEN 0
+                              WHEN @heldOwed > s.Amount THEN s.Amount ELSE @heldOwed END AS Due) d
       LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = s.Account
      WHERE (@AccountNum IS NULL
             OR s.Slot = (SELECT TOP 1 Slot FROM @slots WHERE LTRIM(RTRIM(Account)) = LTRIM(RTRIM(@AccountNum))

@@ -200,6 +200,7 @@ void StatementCommands::PrintSOABlock()
     const QVariantList four = {id, account.number, QStringLiteral("N"), userCode()};
     m_reports.subreport(QStringLiteral("HospitalBill"), four);
     m_reports.subreport(QStringLiteral("MedicalFee"), four);
+    m_reports.subreport(QStringLiteral("AmountDue"), {id});
     m_reports.subreport(QStringLiteral("ReportFooter"), {id});
     showSummary(SummaryCaption);
 }
@@ -217,6 +218,7 @@ void StatementCommands::PrintSOABlockPackage()
     const QVariantList four = {id, account.number, QStringLiteral("N"), userCode()};
     m_reports.subreport(QStringLiteral("HospitalBill"), four);
     m_reports.subreport(QStringLiteral("MedicalFee"), four);
+    m_reports.subreport(QStringLiteral("AmountDue"), {id});
     m_reports.subreport(QStringLiteral("ReportFooter"), {id});
     showSummary(SummaryCaption);
 }
