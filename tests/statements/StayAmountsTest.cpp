@@ -383,7 +383,11 @@ protected:
         EXPECT_TRUE(summary.filter(QStringLiteral("Hospital's balance: ") + core::formatNumber(cents(a.due()), QStringLiteral("#,##0.00;(#,##0.00)"))).size() == 1)
             << summary.join('\n').toStdString();
         expectEachHMONamed(summary);
-        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintOriginalByDept(); }), QStringLiteral("BALANCE DUE:")), cents(a.due()));
+        // The departmental forms: the hospital's whole balance, then each HMO's part and the patient's.
+        const QStringList byDept = print(engine, [&] { engine.PrintOriginalByDept(); });
+        EXPECT_EQ(amountAfter(byDept, QStringLiteral("BALANCE DUE:")), cents(a.due()));
+        EXPECT_EQ(amountAfter(byDept, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), cents(patient)) << byDept.join('\n').toStdString();
+        expectEachHMONamed(byDept);
         core::g().isHMOTabular = false;
         const QStringList plain = print(engine, [&] { engine.PrintSOAColumns(); });
         EXPECT_EQ(amountAfter(plain, QStringLiteral("TOTAL")), cents(patient)) << plain.join('\n').toStdString();
@@ -416,6 +420,8 @@ protected:
             const bool sections = core::g().ClientName != QLatin1String("SRMC");
             const QStringList dept = print(engine, [&] { engine.PrintLedgerByDepartment(QStringLiteral("N")); });
             EXPECT_EQ(amountAfter(dept, QStringLiteral("BALANCE DUE:")), cents(a.due())) << printing << "\n" << dept.join('\n').toStdString();
+            EXPECT_EQ(amountAfter(dept, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), cents(patient)) << printing;
+            expectEachHMONamed(dept);
             if (sections) {
                 EXPECT_EQ(amountAfter(dept, QStringLiteral("Total Hospital Bill")).value_or(Money()), cents(a.hospital.gross)) << printing;
                 EXPECT_EQ(amountAfter(dept, QStringLiteral("Total Professional Fees")).value_or(Money()), cents(a.professional.gross)) << printing;
