@@ -1020,70 +1020,6 @@ SELECT RevenueID, DoctorID, Charged, Discount, PHIC,
   FROM feePHIC;
 GO
 
--- What each account of an admission's or visit's split owes, one row per slot (0, 1, 2, 4, 5:
--- companies 1 to 5; 3: the primary account), each with its hospital-bill and professional-fee
--- parts. A company owes its stored amount plus its adjustment, the professional part as stored and
--- the rest as hospital bill; the primary account owes what is left of the ledger's parts. A stay
--- that is not split owes everything on its own account. Given an account, only the first slot of
--- that account (the primary account first). Given @Partition 1, the rows of the printed partition of
--- a split stay: the primary account first, then each company slot that holds an account, in the
--- order of RowNo with their labels (Row); none for a stay not split. A caller that has read the
--- ledger's parts already gives both (@Hospital, @Professional: the Due of each part) and the
--- ledger is not read again.
-CREATE OR ALTER PROCEDURE dbo.sp_BILLING_LoadStayAccounts
-    @IDNum VARCHAR(15),
-    @AccountNum VARCHAR(15) = NULL,
-    @Partition BIT = 0,
-    @Hospital MONEY = NULL,
-    @Professional MONEY = NULL
-AS
-BEGIN
-    SET NOCOUNT ON;
-    DECLARE @slots TABLE (Slot INT, Account VARCHAR(15), HospitalBill MONEY, ProfFee MONEY, Amount MONEY);
-    WITH m AS (SELECT * FROM dbo.tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
-         a AS (SELECT TOP 1 * FROM dbo.tbParsMultipleAdjustment WHERE IDNum = @IDNum)
-    INSERT INTO @slots (Slot, Account, HospitalBill, ProfFee, Amount)
-    SELECT c.Slot, ISNULL(c.Account, ''), c.Amount - c.ProfFee, c.ProfFee, c.Amount
-      FROM (SELECT 0 AS Slot, m.Account1 AS Account, ISNULL(m.Account1Amount, 0) + ISNULL((SELECT Amount1 FROM a), 0) AS Amount, ISNULL(m.ProfFee1, 0) AS ProfFee FROM m
-            UNION ALL SELECT 1, m.Account2, ISNULL(m.Account2Amount, 0) + ISNULL((SELECT Amount2 FROM a), 0), ISNULL(m.ProfFee2, 0) FROM m
-            UNION ALL SELECT 2, m.Account3, ISNULL(m.Account3Amount, 0) + ISNULL((SELECT Amount3 FROM a), 0), ISNULL(m.ProfFee3, 0) FROM m
-            UNION ALL SELECT 4, m.Account4, ISNULL(m.Account4Amount, 0) + ISNULL((SELECT Amount4 FROM a), 0), ISNULL(m.ProfFee4, 0) FROM m
-            UNION ALL SELECT 5, m.Account5, ISNULL(m.Account5Amount, 0) + ISNULL((SELECT Amount5 FROM a), 0), ISNULL(m.ProfFee5, 0) FROM m) c;
-
-    DECLARE @hospitalDue MONEY = @Hospital, @professionalDue MONEY = @Professional;
-    IF @hospitalDue IS NULL OR @professionalDue IS NULL
-        SELECT @hospitalDue = ISNULL(SUM(CASE WHEN Part = 'H' THEN Due END), 0),
-               @professionalDue = ISNULL(SUM(CASE WHEN Part = 'F' THEN Due END), 0)
-          FROM dbo.vwBillStayLines WHERE IDNum = @IDNum;
-    INSERT INTO @slots (Slot, Account, HospitalBill, ProfFee, Amount)
-    SELECT 3,
-           COALESCE((SELECT PrimaryAccount FROM dbo.tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
-                    (SELECT AccountNum FROM Patient_Data..tbPatient WHERE IDNum = @IDNum),
-                    (SELECT AccountNum FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum), ''),
-           @hospitalDue - ISNULL((SELECT SUM(HospitalBill) FROM @slots), 0),
-           @professionalDue - ISNULL((SELECT SUM(ProfFee) FROM @slots), 0),
-           @hospitalDue + @professionalDue - ISNULL((SELECT SUM(Amount) FROM @slots), 0);
-
-    SELECT @IDNum AS IDNum, s.Slot, s.Account,
-           CASE WHEN LTRIM(RTRIM(s.Account)) = '' THEN CASE WHEN s.Slot = 3 THEN 'PERSONAL' ELSE '' END
-                ELSE ISNULL(c.Company, 'PERSONAL') END AS Company,
-           s.HospitalBill, s.ProfFee, s.Amount,
-           CASE s.Slot WHEN 3 THEN 0 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE s.Slot END AS RowNo,
-           CASE s.Slot WHEN 3 THEN 'Primary' WHEN 0 THEN '1.' WHEN 1 THEN '2.' WHEN 2 THEN '3.'
-                ELSE CAST(s.Slot AS VARCHAR(2)) + '.' END AS [Row]
-      FROM @slots s
-      LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = s.Account
-     WHERE (@AccountNum IS NULL
-            OR s.Slot = (SELECT TOP 1 Slot FROM @slots WHERE LTRIM(RTRIM(Account)) = LTRIM(RTRIM(@AccountNum))
-                          ORDER BY CASE WHEN Slot = 3 THEN 0 ELSE 1 END, Slot))
-       AND (ISNULL(@Partition, 0) = 0
-            OR (EXISTS (SELECT 1 FROM dbo.tbParsMultipleCompanyMaster WHERE IDNum = @IDNum)
-                AND (s.Slot = 3 OR LTRIM(RTRIM(s.Account)) <> '')))
-     ORDER BY CASE WHEN ISNULL(@Partition, 0) = 0 THEN s.Slot
-                   ELSE CASE s.Slot WHEN 3 THEN 0 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE s.Slot END END;
-END;
-GO
-
 -- The ledger lines of an admission or visit as its statement tab shows them, read once: one row per
 -- part, doctor, kind and revenue code (vwBillStayLines) with the lines' Amount and what they add to
 -- the balance (Due). The hospital part's PhilHealth credits come one row per item as well, with the
@@ -1634,6 +1570,86 @@ SELECT D.IDNum, D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemI
                                 WHERE Y.IDNum = D.IDNum
                                   AND (Y.Slot < D.Slot OR (Y.Slot = D.Slot AND Y.LineID < D.LineID))), 0) AS Room) r
  CROSS APPLY (SELECT CASE WHEN r.Room <= 0 THEN 0 WHEN r.Room > D.DueUnits THEN D.DueUnits ELSE r.Room END AS OwedUnits) o;
+GO
+
+-- What each account of an admission's or visit's split owes, one row per slot (0, 1, 2, 4, 5:
+-- companies 1 to 5; 3: the primary account), each with its hospital-bill and professional-fee
+-- parts. A company owes its stored amount plus its adjustment, the professional part as stored and
+-- the rest as hospital bill; the primary account owes what is left of the ledger's parts. A stay
+-- that is not split owes everything on its own account. Given an account, only the first slot of
+-- that account (the primary account first). Given @Partition 1, the rows of the printed partition of
+-- a split stay: the primary account first, then each company slot that holds an account, in the
+-- order of RowNo with their labels (Row); none for a stay not split. A caller that has read the
+-- ledger's parts already gives both (@Hospital, @Professional: the Due of each part) and the
+-- ledger is not read again. Due: what the account owes as the bill stands. The primary account's is
+-- its Amount, unless it holds HMO shares on the stay (vwBillHMOShares): then what it still owes of
+-- them, within its Amount; the rest of its Amount is the patient's (and another HMO's) part:
+-- Others, Due less Amount.
+CREATE OR ALTER PROCEDURE dbo.sp_BILLING_LoadStayAccounts
+    @IDNum VARCHAR(15),
+    @AccountNum VARCHAR(15) = NULL,
+    @Partition BIT = 0,
+    @Hospital MONEY = NULL,
+    @Professional MONEY = NULL
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @slots TABLE (Slot INT, Account VARCHAR(15), HospitalBill MONEY, ProfFee MONEY, Amount MONEY);
+    WITH m AS (SELECT * FROM dbo.tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
+         a AS (SELECT TOP 1 * FROM dbo.tbParsMultipleAdjustment WHERE IDNum = @IDNum)
+    INSERT INTO @slots (Slot, Account, HospitalBill, ProfFee, Amount)
+    SELECT c.Slot, ISNULL(c.Account, ''), c.Amount - c.ProfFee, c.ProfFee, c.Amount
+      FROM (SELECT 0 AS Slot, m.Account1 AS Account, ISNULL(m.Account1Amount, 0) + ISNULL((SELECT Amount1 FROM a), 0) AS Amount, ISNULL(m.ProfFee1, 0) AS ProfFee FROM m
+            UNION ALL SELECT 1, m.Account2, ISNULL(m.Account2Amount, 0) + ISNULL((SELECT Amount2 FROM a), 0), ISNULL(m.ProfFee2, 0) FROM m
+            UNION ALL SELECT 2, m.Account3, ISNULL(m.Account3Amount, 0) + ISNULL((SELECT Amount3 FROM a), 0), ISNULL(m.ProfFee3, 0) FROM m
+            UNION ALL SELECT 4, m.Account4, ISNULL(m.Account4Amount, 0) + ISNULL((SELECT Amount4 FROM a), 0), ISNULL(m.ProfFee4, 0) FROM m
+            UNION ALL SELECT 5, m.Account5, ISNULL(m.Account5Amount, 0) + ISNULL((SELECT Amount5 FROM a), 0), ISNULL(m.ProfFee5, 0) FROM m) c;
+
+    DECLARE @hospitalDue MONEY = @Hospital, @professionalDue MONEY = @Professional;
+    IF @hospitalDue IS NULL OR @professionalDue IS NULL
+        SELECT @hospitalDue = ISNULL(SUM(CASE WHEN Part = 'H' THEN Due END), 0),
+               @professionalDue = ISNULL(SUM(CASE WHEN Part = 'F' THEN Due END), 0)
+          FROM dbo.vwBillStayLines WHERE IDNum = @IDNum;
+    INSERT INTO @slots (Slot, Account, HospitalBill, ProfFee, Amount)
+    SELECT 3,
+           COALESCE((SELECT PrimaryAccount FROM dbo.tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
+                    (SELECT AccountNum FROM Patient_Data..tbPatient WHERE IDNum = @IDNum),
+                    (SELECT AccountNum FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum), ''),
+           @hospitalDue - ISNULL((SELECT SUM(HospitalBill) FROM @slots), 0),
+           @professionalDue - ISNULL((SELECT SUM(ProfFee) FROM @slots), 0),
+           @hospitalDue + @professionalDue - ISNULL((SELECT SUM(Amount) FROM @slots), 0);
+
+    DECLARE @heldLines INT, @heldOwed MONEY;
+    DECLARE @stayAccount VARCHAR(15) = COALESCE((SELECT AccountNum FROM Patient_Data..tbPatient WHERE IDNum = @IDNum),
+                                                (SELECT AccountNum FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum));
+    SELECT @heldLines = COUNT(*), @heldOwed = ISNULL(SUM(V.Owed), 0)
+      FROM dbo.vwBillHMOShares V
+      JOIN @slots P ON P.Slot = 3 AND LTRIM(RTRIM(P.Account)) <> ''
+     WHERE V.IDNum = @IDNum
+       AND LTRIM(RTRIM(CASE WHEN V.Slot = 1 THEN COALESCE(NULLIF(V.AccountNum, ''), @stayAccount)
+                            ELSE V.AccountNum END)) = LTRIM(RTRIM(P.Account));
+
+    SELECT @IDNum AS IDNum, s.Slot, s.Account,
+           CASE WHEN LTRIM(RTRIM(s.Account)) = '' THEN CASE WHEN s.Slot = 3 THEN 'PERSONAL' ELSE '' END
+                ELSE ISNULL(c.Company, 'PERSONAL') END AS Company,
+           s.HospitalBill, s.ProfFee, s.Amount, d.Due, d.Due - s.Amount AS Others,
+           CASE s.Slot WHEN 3 THEN 0 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE s.Slot END AS RowNo,
+           CASE s.Slot WHEN 3 THEN 'Primary' WHEN 0 THEN '1.' WHEN 1 THEN '2.' WHEN 2 THEN '3.'
+                ELSE CAST(s.Slot AS VARCHAR(2)) + '.' END AS [Row]
+      FROM @slots s
+     CROSS APPLY (SELECT CASE WHEN s.Slot <> 3 OR @heldLines = 0 THEN s.Amount
+                              WHEN @heldOwed <= 0 OR s.Amount <= 0 THEN 0
+                              WHEN @heldOwed > s.Amount THEN s.Amount ELSE @heldOwed END AS Due) d
+      LEFT JOIN Build_File..tbCoCompany c ON c.AccountNum = s.Account
+     WHERE (@AccountNum IS NULL
+            OR s.Slot = (SELECT TOP 1 Slot FROM @slots WHERE LTRIM(RTRIM(Account)) = LTRIM(RTRIM(@AccountNum))
+                          ORDER BY CASE WHEN Slot = 3 THEN 0 ELSE 1 END, Slot))
+       AND (ISNULL(@Partition, 0) = 0
+            OR (EXISTS (SELECT 1 FROM dbo.tbParsMultipleCompanyMaster WHERE IDNum = @IDNum)
+                AND (s.Slot = 3 OR LTRIM(RTRIM(s.Account)) <> '')))
+     ORDER BY CASE WHEN ISNULL(@Partition, 0) = 0 THEN s.Slot
+                   ELSE CASE s.Slot WHEN 3 THEN 0 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE s.Slot END END;
+END;
 GO
 
 -- The LOA Monitoring Report: per HMO or company, the stays admitted (in-patients, 'I') or visits

@@ -64,6 +64,7 @@ void StatementCommands::PrintOriginalByDept()
     m_reports.open(core::g().ReportsPath + QStringLiteral("\\SOA_Departmental.rpt"), {id, letterhead});
     m_reports.subreport(QStringLiteral("HospitalBill"), {id});
     m_reports.subreport(QStringLiteral("MedicalFee"), {id});
+    m_reports.subreport(QStringLiteral("AmountDue"), {id});
     ui::restoreDefaultPointer();
     if (isOutPatient())
         m_reports.show(true, QStringLiteral("Patient's Statement of Account"), false, true);

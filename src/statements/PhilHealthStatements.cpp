@@ -110,7 +110,7 @@ void StatementCommands::PrintPackageNonTabular()
     core::userConnection().execute(db::Statement("BILLING..sp_PARS_LoadSOA_PackagePHIC ?").arg(id));
     m_reports.open(core::g().ReportsPath + QStringLiteral("\\SOAPackageDeal.rpt"),
                    byDateList(m_source, QStringLiteral("N")).mid(0, 19));
-    for (const char *name : {"HospitalBill", "MedicalFee", "ReportFooter"})
+    for (const char *name : {"HospitalBill", "MedicalFee", "AmountDue", "ReportFooter"})
         m_reports.subreport(QString::fromLatin1(name), {id});
     ui::restoreDefaultPointer();
     m_reports.show(false, QStringLiteral("Statement of Accounts - Package Deal"), false, true);

@@ -137,6 +137,7 @@ void StatementCommands::PrintLedgerByDepartment(const QString &letterhead)
         m_reports.subreport(QStringLiteral("HospitalBill"), {id});
         m_reports.subreport(QStringLiteral("MedicalFee"), {id});
     }
+    m_reports.subreport(QStringLiteral("AmountDue"), {id});
     if (isOutPatient())
         show(m_reports, false, QStringLiteral("Statement of Account"), m_source.DirectPrint());
     else

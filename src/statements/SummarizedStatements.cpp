@@ -210,6 +210,7 @@ void StatementCommands::PrintSOABlock()
     const QVariantList four = {id, account.number, QStringLiteral("N"), userCode()};
     m_reports.subreport(QStringLiteral("HospitalBill"), four);
     m_reports.subreport(QStringLiteral("MedicalFee"), four);
+    m_reports.subreport(QStringLiteral("AmountDue"), {id});
     m_reports.subreport(QStringLiteral("ReportFooter"), {id});
     showSummary(SummaryCaption);
 }
@@ -227,6 +228,7 @@ void StatementCommands::PrintSOABlockPackage()
     const QVariantList four = {id, account.number, QStringLiteral("N"), userCode()};
     m_reports.subreport(QStringLiteral("HospitalBill"), four);
     m_reports.subreport(QStringLiteral("MedicalFee"), four);
+    m_reports.subreport(QStringLiteral("AmountDue"), {id});
     m_reports.subreport(QStringLiteral("ReportFooter"), {id});
     showSummary(SummaryCaption);
 }

@@ -174,11 +174,11 @@ TEST_F(LedgerStatements, SubreportsPerStatementAndClient)
         QStringList byDepartment;
     };
     const Case cases[] = {
-        {"VELK", {"HospitalBill", "MedicalFee"}},
-        {"QAV", {"HospitalBill", "MedicalFee"}},
-        {"SRMC", {}},
-        {"velk", {}},
-        {"TNV", {}},
+        {"VELK", {"HospitalBill", "MedicalFee", "AmountDue"}},
+        {"QAV", {"HospitalBill", "MedicalFee", "AmountDue"}},
+        {"SRMC", {"AmountDue"}},
+        {"velk", {"AmountDue"}},
+        {"TNV", {"AmountDue"}},
     };
     for (StatementCommands *commands : {&inCommands, &outCommands}) {
         for (const Case &c : cases) {

@@ -369,7 +369,7 @@ TEST_F(PhilHealthStatements, PackageNonTabularFormat)
     ASSERT_EQ(list.size(), 19);
     EXPECT_EQ(list, byDateList(in, QStringLiteral("N")).mid(0, 19));
     EXPECT_EQ(list[16], QVariant::fromValue(db::Money::fromInt(999)));
-    EXPECT_EQ(recorded.subreportNames(), (QStringList{"HospitalBill", "MedicalFee", "ReportFooter"}));
+    EXPECT_EQ(recorded.subreportNames(), (QStringList{"HospitalBill", "MedicalFee", "AmountDue", "ReportFooter"}));
     for (const auto &sub : recorded.last().subreports)
         EXPECT_EQ(sub.values, QVariantList{"260306"});
     EXPECT_EQ(recorded.last().shown.first().caption, QStringLiteral("Statement of Accounts - Package Deal"));

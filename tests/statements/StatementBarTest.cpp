@@ -419,7 +419,14 @@ TEST_F(AccountStatements, ThePrimaryStatementOfABillNotSplitPrintsItsParts)
     const QString &text = viewerTexts[0];
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Hospital bill\\s+") + shown(a.hospital.due)))) << text.toStdString();
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Professional fees\\s+") + shown(a.professional.due))));
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Amount due from this account\\s+") + shown(a.due()))));
+    // PHILCARE holds shares on the stay: it owes what it still owes of them (here nothing: the ledger
+    // credited them); the rest of the bill is the patient's.
+    ASSERT_GT(scalar("select count(*) from Billing..vwBillHMOShares where IDNum = '260320'").toInt(), 0);
+    const db::Money owed = db::Money::fromVariant(scalar("select IsNull(sum(Owed), 0) from Billing..vwBillHMOShares where IDNum = '260320'"));
+    ASSERT_LT(owed, a.due());
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Less: the patient's and other HMOs' part\\s+\\(") + shown(a.due() - owed) + QStringLiteral("\\)"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Amount due from this account\\s+") + shown(owed))));
 }
 
 } // namespace

@@ -177,6 +177,8 @@ HMOPart hmoPart(db::Connection &c, const QString &id, int slot)
     }
     if (primary.isEmpty())
         primary = stayAccount(c, id);
+    if (slot == 1)
+        part.account = primary;
     db::Recordset credits = c.execute(db::Statement(
         "select AccountNum, Amount from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'HM' and DrCr = 'C' and Lgrp <> 'S'")
         .arg(id));
@@ -334,6 +336,19 @@ protected:
         const HMOPart first = hmoPart(c, id, 1);
         const HMOPart second = hmoPart(c, id, 2);
         const Money patient = a.due() - first.owed() - second.owed();
+        // Each HMO's part still owed on a row under its name, in the amount-due column.
+        auto expectEachHMONamed = [&](const QStringList &paper) {
+            for (const HMOPart *part : {&first, &second}) {
+                if (part->owed().isZero())
+                    continue;
+                // Its first word: a long name wraps in its column.
+                const QString company = scalar(QStringLiteral("select Company from Build_File..tbCoCompany where AccountNum = '%1'").arg(part->account))
+                                            .toString().section(QLatin1Char(' '), 0, 0);
+                const QList<Money> row = amountsEnding(paper, QStringLiteral("HMO / COMPANY SHARE - ") + company);
+                EXPECT_EQ(row.isEmpty() ? Money() : row.last(), -cents(part->owed()))
+                    << company.toStdString() << "\n" << paper.join('\n').toStdString();
+            }
+        };
         // The statements in columns: Discount the ledger's discounts only, HMO/Comp what the HMOs were
         // credited and still owe, the amount due the patient's part.
         const QList<Money> totals = {cents(a.hospital.gross + a.professional.gross), cents(a.hospital.discount + a.professional.discount),
@@ -346,12 +361,37 @@ protected:
         const QStringList block = print(engine, [&] { engine.PrintSOABlock(); });
         EXPECT_EQ(amountAfter(block, QStringLiteral("Hospital Bill Due")).value_or(Money()), cents(a.hospital.due)) << block.join('\n').toStdString();
         EXPECT_EQ(amountAfter(block, QStringLiteral("Professional Fees Due")).value_or(Money()), cents(a.professional.due));
+        // Below the two parts (together the hospital's whole balance), each HMO's part named and the
+        // patient's as the amount due; the same on the package form.
+        EXPECT_EQ(amountAfter(block, QStringLiteral("BALANCE OF THE BILL (THE HOSPITAL'S WHOLE)")), cents(a.due())) << block.join('\n').toStdString();
+        EXPECT_EQ(amountAfter(block, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), cents(patient));
+        const QStringList blockPackage = print(engine, [&] { engine.PrintSOABlockPackage(); });
+        EXPECT_EQ(amountAfter(blockPackage, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), cents(patient)) << blockPackage.join('\n').toStdString();
+        expectEachHMONamed(block);
+        expectEachHMONamed(blockPackage);
+        if (!s.isOutPatient()) {
+            const QStringList packageDeal = print(engine, [&] { engine.PrintPackageNonTabular(); });
+            EXPECT_EQ(amountAfter(packageDeal, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), cents(patient)) << packageDeal.join('\n').toStdString();
+            expectEachHMONamed(packageDeal);
+        }
         EXPECT_EQ(amountsAfter(print(engine, [&] { engine.PrintSOAColumnsPackage(); }), QStringLiteral("TOTAL")), totals);
         EXPECT_EQ(amountsAfter(print(engine, [&] { engine.PrintPHICSummary(); }), QStringLiteral("TOTAL")), totals);
-        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOASummarized(); }), QStringLiteral("AMOUNT DUE")), cents(a.due()));
-        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintOriginalByDept(); }), QStringLiteral("BALANCE DUE:")), cents(a.due()));
+        // The plain summary: the hospital's whole balance in its header, then each HMO's part
+        // still owed under its name, and the patient's part as the amount due.
+        const QStringList summary = print(engine, [&] { engine.PrintSOASummarized(); });
+        EXPECT_EQ(amountAfter(summary, QStringLiteral("AMOUNT DUE")), cents(patient)) << summary.join('\n').toStdString();
+        EXPECT_TRUE(summary.filter(QStringLiteral("Hospital's balance: ") + core::formatNumber(cents(a.due()), QStringLiteral("#,##0.00;(#,##0.00)"))).size() == 1)
+            << summary.join('\n').toStdString();
+        expectEachHMONamed(summary);
+        // The departmental forms: the hospital's whole balance, then each HMO's part and the patient's.
+        const QStringList byDept = print(engine, [&] { engine.PrintOriginalByDept(); });
+        EXPECT_EQ(amountAfter(byDept, QStringLiteral("BALANCE DUE:")), cents(a.due()));
+        EXPECT_EQ(amountAfter(byDept, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), cents(patient)) << byDept.join('\n').toStdString();
+        expectEachHMONamed(byDept);
         core::g().isHMOTabular = false;
-        EXPECT_EQ(amountAfter(print(engine, [&] { engine.PrintSOAColumns(); }), QStringLiteral("TOTAL")), cents(a.due()));
+        const QStringList plain = print(engine, [&] { engine.PrintSOAColumns(); });
+        EXPECT_EQ(amountAfter(plain, QStringLiteral("TOTAL")), cents(patient)) << plain.join('\n').toStdString();
+        expectEachHMONamed(plain);
         core::g().isHMOTabular = true;
 
         // The itemized HMO statement: what the HMOs still owe of their shares (never what the ledger
@@ -380,6 +420,8 @@ protected:
             const bool sections = core::g().ClientName != QLatin1String("SRMC");
             const QStringList dept = print(engine, [&] { engine.PrintLedgerByDepartment(QStringLiteral("N")); });
             EXPECT_EQ(amountAfter(dept, QStringLiteral("BALANCE DUE:")), cents(a.due())) << printing << "\n" << dept.join('\n').toStdString();
+            EXPECT_EQ(amountAfter(dept, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), cents(patient)) << printing;
+            expectEachHMONamed(dept);
             if (sections) {
                 EXPECT_EQ(amountAfter(dept, QStringLiteral("Total Hospital Bill")).value_or(Money()), cents(a.hospital.gross)) << printing;
                 EXPECT_EQ(amountAfter(dept, QStringLiteral("Total Professional Fees")).value_or(Money()), cents(a.professional.gross)) << printing;
@@ -418,6 +460,7 @@ protected:
         core::g().ClientName = client;
 
         // The statement of each account of the split: what it owes, and the others' amounts.
+        const bool holdsShares = scalar(QStringLiteral("select count(*) from Billing..tbBillHMOCharges where IDNum = '%1'").arg(id)).toInt() > 0;
         for (int slot = 0; slot < ReceivableRows; ++slot) {
             const core::AccountAmounts &account = a.accounts[size_t(slot)];
             if (slot != PrimaryRow && account.account.trimmed().isEmpty())
@@ -425,7 +468,16 @@ protected:
             const QStringList paper = print(engine, [&] {
                 engine.PrintAccountStatement(slot, slot == PrimaryRow ? QStringLiteral("Primary Account") : QStringLiteral("Company"));
             });
-            EXPECT_EQ(amountAfter(paper, QStringLiteral("Amount due from this account")), cents(account.amount)) << slot << "\n" << paper.join('\n').toStdString();
+            // A primary account that holds HMO shares on the stay owes what it still owes of them,
+            // within its part; the rest of its part is the patient's (or the other HMO's).
+            Money owes = account.amount;
+            const QString named = account.account.trimmed();
+            if (slot == PrimaryRow && !named.isEmpty() && holdsShares && first.account.trimmed() == named) {
+                const Money owed = first.owed() + (second.account.trimmed() == named ? second.owed() : Money());
+                owes = owed <= Money() || account.amount <= Money() ? Money() : std::min(owed, account.amount);
+            }
+            EXPECT_EQ(amountAfter(paper, QStringLiteral("Amount due from this account")), cents(owes)) << slot << "\n" << paper.join('\n').toStdString();
+            EXPECT_EQ(amountAfter(paper, QStringLiteral("Less: the patient's and other HMOs' part")), cents(owes - account.amount)) << slot;
             EXPECT_EQ(amountAfter(paper, QStringLiteral("Hospital bill")), cents(account.hospitalBill)) << slot;
             EXPECT_EQ(amountAfter(paper, QStringLiteral("Professional fees")), cents(account.professionalFee)) << slot;
             EXPECT_EQ(amountAfter(paper, QStringLiteral("Hospital Bill Due")).value_or(Money()), cents(a.hospital.due)) << slot;

@@ -226,10 +226,11 @@ TEST_F(SummarizedStatements, SubreportsPerPrinterAndClient)
         outCommands.PrintSOAColumnsPackage();
         EXPECT_EQ(recorded.subreportNames().first(), qav ? QStringLiteral("PartitionCharges") : QStringLiteral("ReportFooter"));
         inCommands.PrintSOABlock();
-        EXPECT_EQ(recorded.subreportNames(), (QStringList{"HospitalBill", "MedicalFee", "ReportFooter"}));
+        EXPECT_EQ(recorded.subreportNames(), (QStringList{"HospitalBill", "MedicalFee", "AmountDue", "ReportFooter"}));
         EXPECT_EQ(recorded.last().subreports[0].values, four);
         EXPECT_EQ(recorded.last().subreports[1].values, four);
         EXPECT_EQ(recorded.last().subreports[2].values, QVariantList{"260320"});
+        EXPECT_EQ(recorded.last().subreports[3].values, QVariantList{"260320"});
     }
 }
 

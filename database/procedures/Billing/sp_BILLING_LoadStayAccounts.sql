@@ -6,6 +6,9 @@
 -- account, only the first slot of that account (the primary account first). Given @Partition 1, the
 -- rows of the printed partition of a split stay: the primary account first, then each company slot
 -- that holds an account, in the order of RowNo with their labels (Row); none for a stay not split.
+-- Due: what the account owes as the bill stands. The primary account's is its Amount, unless it holds
+-- HMO shares on the stay (vwBillHMOShares): then what it still owes of them, within its Amount; the
+-- rest of its Amount is the patient's (and another HMO's) part: Others, Due less Amount.
 -- A caller that has read the ledger's parts already gives both (@Hospital, @Professional: the Due
 -- of each part) and the ledger is not read again.
 -- @IDNum VARCHAR(15)
@@ -35,14 +38,27 @@ WITH m AS (SELECT * FROM tbParsMultipleCompanyMaster WHERE IDNum = @IDNum),
                 tsql_plus(p.Hospital, -coalesce((SELECT tsql_sum(tsql_plus(Amount, -ProfFee)) FROM companies), 0)),
                 tsql_plus(p.Professional, -coalesce((SELECT tsql_sum(ProfFee) FROM companies), 0)),
                 tsql_plus(tsql_plus(p.Hospital, p.Professional), -coalesce((SELECT tsql_sum(Amount) FROM companies), 0))
-           FROM parts p)
+           FROM parts p),
+     held (Lines, Owed) AS (
+         SELECT count(*), coalesce(tsql_sum(V.Owed), 0)
+           FROM vwBillHMOShares V
+           JOIN slots P ON P.Slot = 3 AND trim(P.Account) <> ''
+          WHERE V.IDNum = @IDNum
+            AND trim(CASE WHEN V.Slot = 1
+                          THEN coalesce(nullif(V.AccountNum, ''), (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum),
+                                        (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum))
+                          ELSE V.AccountNum END) = trim(P.Account))
 SELECT @IDNum AS IDNum, s.Slot, s.Account,
        CASE WHEN trim(s.Account) = '' THEN CASE WHEN s.Slot = 3 THEN 'PERSONAL' ELSE '' END
             ELSE coalesce(c.Company, 'PERSONAL') END AS Company,
-       s.HospitalBill, s.ProfFee, s.Amount,
+       s.HospitalBill, s.ProfFee, s.Amount, s.Due, tsql_plus(s.Due, -s.Amount) AS Others,
        CASE s.Slot WHEN 3 THEN 0 WHEN 0 THEN 1 WHEN 1 THEN 2 WHEN 2 THEN 3 ELSE s.Slot END AS RowNo,
        CASE s.Slot WHEN 3 THEN 'Primary' WHEN 0 THEN '1.' WHEN 1 THEN '2.' WHEN 2 THEN '3.' ELSE s.Slot || '.' END AS Row
-  FROM slots s
+  FROM (SELECT s.*,
+               CASE WHEN s.Slot <> 3 OR h.Lines = 0 THEN s.Amount
+                    WHEN h.Owed <= 0 OR s.Amount <= 0 THEN 0
+                    WHEN h.Owed > s.Amount THEN s.Amount ELSE h.Owed END AS Due
+          FROM slots s CROSS JOIN held h) s
   LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = s.Account
  WHERE (@AccountNum IS NULL
         OR s.Slot = (SELECT Slot FROM slots WHERE trim(Account) = trim(@AccountNum)
