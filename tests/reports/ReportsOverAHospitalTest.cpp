@@ -53,7 +53,8 @@ select A.DoctorID, IsNull(D.LastName + ', ' + D.FirstName + ' ' + D.MiddleName, 
                     sum(case when Lgrp = 'H' then Amount else 0 end) as Hospital,
                     sum(case when Lgrp = 'F' then Amount else 0 end) as Fees
                from Billing..tbBillDailyBill
-              where PatientType = {?PatientType} and DrCr in ('D', 'P') and Lgrp in ('H', 'F')
+              where PatientType = {?PatientType} and DrCr in ('D', 'P') and Lgrp in ('H', 'F') and RevenueID not in ('RV', '99')
+                and not exists (select 1 from Billing..tbBillRefundVoucher V where V.VoucherNum = RefNum and V.IDNum = tbBillDailyBill.IDNum)
               group by IDNum) H on H.IDNum = A.IDNum
   left join Build_File..tbCoDoctor D on D.DoctorID = A.DoctorID
  group by A.DoctorID, D.LastName, D.FirstName, D.MiddleName, D.Specialization
@@ -133,7 +134,8 @@ select X.DoctorID, X.Doctor, X.Specialization, count(*) as Patients, sum(X.Hospi
  inner join Patient_Data..tbPatient P on P.IDNum = B.IDNum and B.PatientType = 'I'
  inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
   left join Build_File..tbCoDoctor D on D.DoctorID = P.AttendingDoctor1
- where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate}) and B.RevenueID not in ('RV', '99')
+   and not exists (select 1 from Billing..tbBillRefundVoucher V where V.VoucherNum = B.RefNum and V.IDNum = B.IDNum)
  group by P.AttendingDoctor1, D.LastName, D.FirstName, D.Specialization, P.IDNum, M.LastName, M.FirstName, M.MiddleName, P.AdmDate) X
  group by X.DoctorID, X.Doctor, X.Specialization
  order by sum(X.Total) desc, X.Doctor
@@ -145,7 +147,8 @@ select convert(varchar(10), B.TransDate, 120) as Day, R.ACode, B.RevenueID, R.Re
  inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
   left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
  where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
-   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F') and B.RevenueID not in ('RV', '99')
+   and not exists (select 1 from Billing..tbBillRefundVoucher V where V.VoucherNum = B.RefNum and V.IDNum = B.IDNum)
    and (IsNull({?RevenueCode}, 'All') = 'All' or B.RevenueID = {?RevenueCode})
    and (IsNull({?PatientType}, 'A') = 'A' or B.PatientType = {?PatientType})
  group by convert(varchar(10), B.TransDate, 120), R.ACode, B.RevenueID, R.Revenue
@@ -195,7 +198,8 @@ select X.* from (select P.AttendingDoctor1 as DoctorID, IsNull(D.LastName + ', '
  inner join Patient_Data..tbPatient P on P.IDNum = B.IDNum and B.PatientType = 'I'
  inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
   left join Build_File..tbCoDoctor D on D.DoctorID = P.AttendingDoctor1
- where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate}) and B.RevenueID not in ('RV', '99')
+   and not exists (select 1 from Billing..tbBillRefundVoucher V where V.VoucherNum = B.RefNum and V.IDNum = B.IDNum)
  group by P.AttendingDoctor1, D.LastName, D.FirstName, D.Specialization, P.IDNum, M.LastName, M.FirstName, M.MiddleName, P.AdmDate) X
  order by X.Doctor, X.PatientName, X.IDNum
 )sql";
@@ -211,7 +215,8 @@ select B.RevenueID as GroupKey, R.Revenue as GroupName, B.TransDate, B.RefNum, B
   left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
   left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
  where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
-   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F')
+   and B.DrCr in ('D', 'P') and B.Lgrp in ('H', 'F') and B.RevenueID not in ('RV', '99')
+   and not exists (select 1 from Billing..tbBillRefundVoucher X where X.VoucherNum = B.RefNum and X.IDNum = B.IDNum)
    and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
    and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
         or ({?PatientType} = 'C' and IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''))
