@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ColumnWidths.h"
+#include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
 
@@ -437,7 +438,7 @@ void frmForConsolidation::cmdOK_Click()
                      core::OpenMode::Modeless);
     // The visits consolidated there leave the list when that window closes.
     if (QWidget *consolidation = core::openWindow(QStringLiteral("frmConsolidation")))
-        connect(consolidation, &QObject::destroyed, this, [this] { loadList(); });
+        connect(consolidation, &QObject::destroyed, this, [this] { ui::guard([this] { loadList(); }); });
 }
 
 } // namespace accounts

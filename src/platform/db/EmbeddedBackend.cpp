@@ -259,6 +259,30 @@ int compareServerText(void *, int lenA, const void *a, int lenB, const void *b)
     return lenA == lenB ? 0 : (lenA < lenB ? -1 : 1);
 }
 
+// A routine's value as the engine's result; an amount goes as the engine keeps a line's amount.
+void resultOf(sqlite3_context *ctx, const SqlValue &v)
+{
+    switch (v.kind()) {
+    case SqlValue::Kind::Null:
+        sqlite3_result_null(ctx);
+        break;
+    case SqlValue::Kind::Text: {
+        const QByteArray utf8 = v.textValue().toUtf8();
+        sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case SqlValue::Kind::Integer:
+        sqlite3_result_int64(ctx, v.integerValue());
+        break;
+    case SqlValue::Kind::Real:
+        sqlite3_result_double(ctx, v.realValue());
+        break;
+    case SqlValue::Kind::Amount:
+        sqlite3_result_double(ctx, v.amountValue().toDouble());
+        break;
+    }
+}
+
 } // namespace
 
 void registerServerCollation(sqlite3 *db)
@@ -1183,26 +1207,7 @@ void EmbeddedBackend::callFunction(sqlite3_context *ctx, int argc, sqlite3_value
             given.push_back(valueOf(argv[k]));
         const QVector<SqlValue> arguments = slot->routine->completeArguments(given);
         if (slot->routine->nativeFunction) {
-            const SqlValue r = slot->routine->nativeFunction(arguments);
-            switch (r.kind()) {
-            case SqlValue::Kind::Null:
-                sqlite3_result_null(ctx);
-                break;
-            case SqlValue::Kind::Text: {
-                const QByteArray utf8 = r.textValue().toUtf8();
-                sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case SqlValue::Kind::Integer:
-                sqlite3_result_int64(ctx, r.integerValue());
-                break;
-            case SqlValue::Kind::Real:
-                sqlite3_result_double(ctx, r.realValue());
-                break;
-            case SqlValue::Kind::Amount:
-                sqlite3_result_double(ctx, r.amountValue().toDouble());
-                break;
-            }
+            resultOf(ctx, slot->routine->nativeFunction(arguments));
             return;
         }
         EmbeddedBackend *b = slot->backend;
@@ -1439,26 +1444,7 @@ struct RoutineTableModule {
             sqlite3_result_value(ctx, sqlite3_column_value(cursor->st, i));
             return SQLITE_OK;
         }
-        const SqlValue &v = cursor->arguments.value(i - table->columns);
-        switch (v.kind()) {
-        case SqlValue::Kind::Null:
-            sqlite3_result_null(ctx);
-            break;
-        case SqlValue::Kind::Text: {
-            const QByteArray utf8 = v.textValue().toUtf8();
-            sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case SqlValue::Kind::Integer:
-            sqlite3_result_int64(ctx, v.integerValue());
-            break;
-        case SqlValue::Kind::Real:
-            sqlite3_result_double(ctx, v.realValue());
-            break;
-        case SqlValue::Kind::Amount:
-            sqlite3_result_double(ctx, v.amountValue().toDouble());
-            break;
-        }
+        resultOf(ctx, cursor->arguments.value(i - table->columns));
         return SQLITE_OK;
     }
 
