@@ -38,6 +38,7 @@ for i in "${!pids[@]}"; do
     status=1
     echo "== display $((i + 1)): failures" >&2
     grep -E "Failed|\*\*\*|Timeout|Not Run" "$logs/$((i + 1)).log" >&2 || true
+    grep -E -A6 ": Failure$" "$logs/$((i + 1)).log" | head -60 >&2 || true
   fi
   grep -E "tests passed|Total Test time" "$logs/$((i + 1)).log" || true
 done

@@ -173,7 +173,7 @@ struct DemoDay {
         QMenuBar *bar = main->menuBar();
         QAction *title = testing_support::actionCaptioned(bar, menu);
         ASSERT_TRUE(title) << menu.toStdString() << " is not in the menu bar";
-        testing_support::clickOn(bar, bar->actionGeometry(title).center());
+        testing_support::clickForMenu(bar, bar->actionGeometry(title).center());
         testing_support::chooseInMenu(entry);
     }
     // A click on a button of the main window's toolbar.

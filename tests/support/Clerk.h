@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -75,10 +76,24 @@ inline void settle()
 // Keys need a window to go to.
 [[nodiscard]] inline bool keysHaveSomewhereToGo()
 {
-    if (QApplication::focusWidget() || QApplication::activeWindow())
-        return true;
-    ADD_FAILURE() << "no window is active: the keys go nowhere";
-    return false;
+    if (!QApplication::focusWidget() && !QApplication::activeWindow()) {
+        ADD_FAILURE() << "no window is active: the keys go nowhere";
+        return false;
+    }
+    // Keys go to the platform's focus window, which the window manager moves a moment after the
+    // windows change: a list that has just closed up may hold it still. The clerk types once it
+    // is on a shown window. (Offscreen there is no window manager to move it.)
+    if (QGuiApplication::platformName() != QLatin1String("offscreen") && !QApplication::activePopupWidget() && !QWidget::keyboardGrabber()) {
+        const auto shown = [] {
+            QWindow *w = QGuiApplication::focusWindow();
+            return !w || w->isVisible();
+        };
+        if (!QTest::qWaitFor(shown, 10000)) {
+            ADD_FAILURE() << "the keys' window is hidden: " << QGuiApplication::focusWindow()->objectName().toStdString();
+            return false;
+        }
+    }
+    return true;
 }
 
 // Keys typed into whatever holds the focus.
@@ -201,10 +216,24 @@ inline QAction *actionCaptioned(const QWidget *owner, const QString &text)
             found = a;
     return found;
 }
+// A click that pops up a menu. The window is brought to the front first; a menu that closes as
+// it comes (the window manager's late word on a window closed before) is clicked for again, as
+// the clerk would.
+inline void clickForMenu(QWidget *w, QPoint at)
+{
+    ASSERT_TRUE(activate(w));
+    const auto popped = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; };
+    for (int attempt = 0; attempt < 3 && !popped(); ++attempt) {
+        QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+        (void)QTest::qWaitFor(popped, 5000);
+    }
+}
 // The entry of the menu that has just popped up whose caption (without its access key) is the
 // text, clicked; a submenu's entry opens the submenu for the next choice.
 inline void chooseInMenu(const QString &text)
 {
+    (void)QTest::qWaitFor([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; }, 10000);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_TRUE(menu) << "no menu popped up";
     QAction *entry = actionCaptioned(menu, text);
@@ -224,8 +253,7 @@ inline void chooseInDropDown(QWidget *button, QRect arrow, const QString &text)
 {
     ASSERT_TRUE(button);
     ASSERT_TRUE(arrow.isValid()) << "the button has no drop-down part";
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, arrow.center());
-    settle();
+    clickForMenu(button, arrow.center());
     chooseInMenu(text);
 }
 
