@@ -126,8 +126,9 @@ bool ShareBreakdown::Form_Load()
         auto *billing = core::g().BillingClass;
         if (!billing)
             throw db::DbError(QStringLiteral("The billing component is not available."));
-        txtHospitalBill->setText(hospitalBillAfterDeductions().toPlainString());
-        txtProfFee->setText(feesAfterDeductions().toPlainString());
+        const AfterDeductions after = billAfterDeductions();
+        txtHospitalBill->setText(after.hospitalBill.toPlainString());
+        txtProfFee->setText(after.fees.toPlainString());
         Refresh_Data();
         m_split = StoredSplit();
         readStoredSplit();
@@ -422,30 +423,23 @@ Money ShareBreakdown::hospitalExcess(int row) const
     return std::min(left, own);
 }
 
-Money ShareBreakdown::hospitalBillAfterDeductions() const
+ShareBreakdown::AfterDeductions ShareBreakdown::billAfterDeductions() const
 {
+    // The stay's lines and its rooms once; each side's deductions are those of its own lines.
     const db::Recordset rs = core::userConnection().execute(
-        db::Statement("select isnull((select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and Lgrp = 'H'), 0) "
-                      "- isnull((select sum(r.DiscountUnits + r.PHICUnits) from Billing.dbo.fn_ShareRooms(?) r "
-                      "where r.DoctorID = '' and r.RevenueID in (select b.RevenueID from Billing..tbBillDailyBill b "
-                      "where b.IDNum = ? and b.Lgrp = 'H')), 0) / 10000.0 as Bill")
-            .arg(m_admissionNumber)
+        db::Statement("with lines as (select Lgrp, RevenueID, ItemID, Amount from Billing..tbBillDailyBill where IDNum = ? and Lgrp in ('H', 'F')), "
+                      "rooms as (select RevenueID, DoctorID, DiscountUnits + PHICUnits as Units from Billing.dbo.fn_ShareRooms(?)) "
+                      "select isnull((select sum(Amount) from lines where Lgrp = 'H'), 0) "
+                      "- isnull((select sum(r.Units) from rooms r where r.DoctorID = '' "
+                      "and r.RevenueID in (select RevenueID from lines where Lgrp = 'H')), 0) / 10000.0 as Bill, "
+                      "isnull((select sum(Amount) from lines where Lgrp = 'F'), 0) "
+                      "- isnull((select sum(r.Units) from rooms r where r.DoctorID <> '' "
+                      "and exists (select 1 from lines b where b.Lgrp = 'F' and b.RevenueID = r.RevenueID and b.ItemID = r.DoctorID)), 0) / 10000.0 as Fees")
             .arg(m_admissionNumber)
             .arg(m_admissionNumber));
-    return rs.eof() ? Money() : rs.money(QStringLiteral("Bill"));
-}
-
-Money ShareBreakdown::feesAfterDeductions() const
-{
-    const db::Recordset rs = core::userConnection().execute(
-        db::Statement("select isnull((select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and Lgrp = 'F'), 0) "
-                      "- isnull((select sum(r.DiscountUnits + r.PHICUnits) from Billing.dbo.fn_ShareRooms(?) r "
-                      "where r.DoctorID <> '' and exists (select 1 from Billing..tbBillDailyBill b "
-                      "where b.IDNum = ? and b.Lgrp = 'F' and b.RevenueID = r.RevenueID and b.ItemID = r.DoctorID)), 0) / 10000.0 as Fees")
-            .arg(m_admissionNumber)
-            .arg(m_admissionNumber)
-            .arg(m_admissionNumber));
-    return rs.eof() ? Money() : rs.money(QStringLiteral("Fees"));
+    if (rs.eof())
+        return {};
+    return {rs.money(QStringLiteral("Bill")), rs.money(QStringLiteral("Fees"))};
 }
 
 bool ShareBreakdown::isStayDoctor(const QString &item) const

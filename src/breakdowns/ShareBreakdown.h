@@ -182,10 +182,13 @@ private:
     db::Money hospitalExcess(int row) const;
     db::Money rowShares(int row) const;
     // The stay's hospital bill after its discounts, the VAT exempted with them and PhilHealth,
-    // estimated or credited: what the departments' rows leave before the shares.
-    db::Money hospitalBillAfterDeductions() const;
-    // The doctors' fees as the share rule reads them: each fee line less its discount and PhilHealth.
-    db::Money feesAfterDeductions() const;
+    // estimated or credited (what the departments' rows leave before the shares), and the doctors'
+    // fees as the share rule reads them (each fee line less its discount and PhilHealth): one read.
+    struct AfterDeductions {
+        db::Money hospitalBill;
+        db::Money fees;
+    };
+    AfterDeductions billAfterDeductions() const;
     // Whether a fee row's item is one of the stay's doctors (a doctor's fee line of the stay names
     // it), as the stored shares' rule reads it.
     bool isStayDoctor(const QString &item) const;
