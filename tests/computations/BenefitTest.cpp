@@ -149,6 +149,8 @@ TEST_F(Benefit, SavedEstimateWinsOverMemberTypeCaseAndDays)
             EXPECT_EQ(g->GetText(5, 3), "6095.00");
         };
         check("opened");
+        // The days box shows the days the saved room benefit is for (3,600.00 at case A's 600.00 a day).
+        EXPECT_EQ(text(&w, "txtDays"), "6");
         chooseType(w, 2);
         check("member type");
         chooseCase(w, "optD");
@@ -510,9 +512,6 @@ void typeInto(GridEntry *g, int row, int col, const QString &text)
     else
         QTest::keyClicks(entry, text);
     QTest::keyClick(entry, Qt::Key_Return);
-    // The grid takes no commit on its very first validation: the clerk presses Enter again.
-    if (entry->isVisible() && g->Row() == row && entry->text() == text && !text.isEmpty())
-        QTest::keyClick(entry, Qt::Key_Return);
 }
 
 } // namespace
@@ -682,8 +681,11 @@ TEST_F(Benefit, EditingACategoryShareRetotalsMedicareAndPatientOnly)
     exampleRates();
     exampleCharges("990304");
     open("990304", [&](frmMedComputation &w) {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         GridEntry *g = categories(w);
-        // The drugs' Medicare share edited: its Patient cell follows, then both totals.
+        // The drugs' Medicare share edited, taken at the first Enter: its Patient cell follows, then
+        // both totals.
         typeInto(g, 2, 2, "250");
         EXPECT_EQ(g->GetText(2, 2), "250.00");
         EXPECT_EQ(g->GetText(2, 3), "150.00");

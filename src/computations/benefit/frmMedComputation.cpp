@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -151,6 +152,9 @@ frmMedComputation::frmMedComputation(QWidget *parent) : QDialog(parent)
     auto *doctorLayout = new QVBoxLayout(fraDoctor);
     m_geDoctor = new GridEntry(fraDoctor);
     m_geDoctor->setObjectName(QStringLiteral("geDoctor"));
+    // An amount typed and entered is taken with the first Enter.
+    m_geCompute->setFirstValidationPending(false);
+    m_geDoctor->setFirstValidationPending(false);
     doctorLayout->addWidget(m_geDoctor);
     layout->addWidget(fraDoctor, 1);
 
@@ -297,6 +301,7 @@ void frmMedComputation::Form_Load()
         }
     });
     ui::guard([this] { computeBenefit(); });
+    ui::guard([this] { showSavedDays(); });
     ui::guard([this] {
         layoutDoctorGrid();
         loadDoctors();
@@ -466,13 +471,7 @@ void frmMedComputation::compute(bool inPatient, bool roomOnly)
             const QString letter = GetCase();
             const int caseIndex = QStringLiteral("OICD").indexOf(letter);
             if (caseIndex >= 0) {
-                companions::MedCaseRate rate;
-                if (caseIndex == 3) {
-                    CaseTypeD();
-                    rate = {caseD().roomAndBoard, caseD().drugs, caseD().others};
-                } else {
-                    rate = type.CaseRate(caseIndex);
-                }
+                const companions::MedCaseRate rate = rateOfCase(type, caseIndex);
                 if (inPatient)
                     grid.SetText(rowOf(true, companions::RoomAndBoard), 2, money(rate.RoomAndBoard * days()));
                 if (!roomOnly) {
@@ -495,6 +494,36 @@ void frmMedComputation::compute(bool inPatient, bool roomOnly)
     }
     for (int col = 1; col <= 3; ++col)
         grid.ColumnTotal(col, totalRow, col);
+}
+
+companions::MedCaseRate frmMedComputation::rateOfCase(companions::MedType &type, int caseIndex)
+{
+    if (caseIndex == 3) {
+        CaseTypeD();
+        return {caseD().roomAndBoard, caseD().drugs, caseD().others};
+    }
+    return type.CaseRate(caseIndex);
+}
+
+void frmMedComputation::showSavedDays()
+{
+    auto &g = core::g();
+    auto &medicare = component(g.MedicareClass);
+    if (!isInPatient() || !medicare.LoadSavedEstimate(m_idNum))
+        return;
+    const db::Money saved = medicare.EstimateBenefit(companions::RoomAndBoard);
+    const int caseIndex = QStringLiteral("OICD").indexOf(GetCase());
+    auto &type = component(g.MedicareType);
+    if (caseIndex < 0 || saved <= db::Money() || !type.Select(QString::number(m_cmbType->currentIndex() + 1)))
+        return;
+    const db::Money perDay = rateOfCase(type, caseIndex).RoomAndBoard;
+    if (perDay <= db::Money())
+        return;
+    // The fewest days whose room benefit reaches the saved one (a benefit capped at the charges
+    // reads as the days that cover it). The saved benefit stands whatever the days show.
+    const qint64 days = (saved.units() + perDay.units() - 1) / perDay.units();
+    const QSignalBlocker blocker(m_txtDays);
+    m_txtDays->setText(QString::number(days));
 }
 
 bool frmMedComputation::eventFilter(QObject *watched, QEvent *event)

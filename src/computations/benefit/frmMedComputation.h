@@ -13,6 +13,11 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
+namespace companions {
+class MedType;
+struct MedCaseRate;
+} // namespace companions
+
 namespace computations {
 
 class GridEntry;
@@ -79,6 +84,10 @@ private:
     void ComputeInPatientBenefit(bool &RoomOnly);
     void ComputeOutPatientBenefit(bool &RoomOnly);
     void compute(bool inPatient, bool roomOnly);
+    // The selected member type's rates of case A, B or C (0 to 2), or the case-D rates (3), read anew.
+    companions::MedCaseRate rateOfCase(companions::MedType &type, int caseIndex);
+    // With a saved estimate, the days box shows the days its room benefit is for.
+    void showSavedDays();
     void selectCase(const QString &letter);
     qint64 days() const;
     bool confirmExit();
