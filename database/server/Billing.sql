@@ -1659,8 +1659,8 @@ GO
 -- time (on its own account's row). Each figure is the statements' own: Charges what the stay was sold
 -- (vwBillSaleLines: no refund); HMO share what the ledger credited that company ('HM' lines under its
 -- account; those that name none the bill's own account's) and what it still owes of its shares
--- (vwBillHMOShares); Excess what the patient has left, the stay's balance less what every HMO of it
--- still owes. A stay listed under two or more companies carries the same Charges and Excess on each
+-- (vwBillHMOShares, read once per stay of the period); Excess what the patient has left, the stay's
+-- balance less what every HMO of it still owes. A stay listed under two or more companies carries the same Charges and Excess on each
 -- row: the report's totals count them once per stay.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_LOAMonitoring
     @StartDate DATETIME = NULL,
@@ -1695,18 +1695,27 @@ BEGIN
     CLOSE stay;
     DEALLOCATE stay;
 
+    -- The shares of the period's stays, read once per stay.
+    CREATE TABLE #owed (IDNum VARCHAR(15) NOT NULL, Slot INT NOT NULL, AccountNum VARCHAR(15) NULL, Owed MONEY NULL);
+    INSERT INTO #owed (IDNum, Slot, AccountNum, Owed)
+    SELECT V.IDNum, V.Slot, V.AccountNum, V.Owed
+      FROM #stays S
+      JOIN dbo.vwBillHMOShares V ON V.IDNum = S.IDNum
+     WHERE EXISTS (SELECT 1 FROM dbo.tbBillHMOCharges H WHERE H.IDNum = S.IDNum);
+    CREATE INDEX ixOwed ON #owed (IDNum, Slot);
+
     WITH accounts AS (
         SELECT S.IDNum, S.HospNum, S.AdmDate, S.AccountNum, 1 AS Slot FROM #stays S WHERE S.AccountNum <> ''
         UNION ALL
         SELECT S.IDNum, S.HospNum, S.AdmDate,
-               (SELECT MAX(V.AccountNum) FROM dbo.vwBillHMOShares V WHERE V.IDNum = S.IDNum AND V.Slot = 2 AND V.AccountNum <> ''), 2
+               (SELECT MAX(V.AccountNum) FROM #owed V WHERE V.IDNum = S.IDNum AND V.Slot = 2 AND V.AccountNum <> ''), 2
           FROM #stays S
         UNION ALL
         SELECT DISTINCT S.IDNum, S.HospNum, S.AdmDate, B.AccountNum, 3
           FROM #stays S
           JOIN dbo.tbBillDailyBill B ON B.IDNum = S.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
          WHERE B.AccountNum <> '' AND B.AccountNum <> S.AccountNum
-           AND NOT EXISTS (SELECT 1 FROM dbo.vwBillHMOShares Z WHERE Z.IDNum = S.IDNum AND Z.AccountNum = B.AccountNum)
+           AND NOT EXISTS (SELECT 1 FROM #owed Z WHERE Z.IDNum = S.IDNum AND Z.AccountNum = B.AccountNum)
     ), shares AS (
         SELECT A.AccountNum, C.Company, A.IDNum, M.LastName + ', ' + M.FirstName + ' ' + ISNULL(M.MiddleName, '') AS PatientName,
                A.AdmDate,
@@ -1717,13 +1726,13 @@ BEGIN
                         WHERE B.IDNum = A.IDNum AND B.RevenueID = 'HM' AND B.DrCr = 'C' AND B.Lgrp <> 'S'
                           AND (B.AccountNum = A.AccountNum
                                OR (A.Slot = 1 AND (ISNULL(B.AccountNum, '') = ''
-                                                   OR EXISTS (SELECT 1 FROM dbo.vwBillHMOShares Z
+                                                   OR EXISTS (SELECT 1 FROM #owed Z
                                                                WHERE Z.IDNum = A.IDNum AND Z.Slot = 1
                                                                  AND Z.AccountNum = B.AccountNum))))), 0)
-             + ISNULL((SELECT SUM(V.Owed) FROM dbo.vwBillHMOShares V
+             + ISNULL((SELECT SUM(V.Owed) FROM #owed V
                         WHERE V.IDNum = A.IDNum AND V.Slot = A.Slot AND (A.Slot = 1 OR V.AccountNum = A.AccountNum)), 0) AS Approved,
                ISNULL((SELECT B.Balance FROM dbo.vwBillBalance B WHERE B.IDNum = A.IDNum), 0)
-             - ISNULL((SELECT SUM(V.Owed) FROM dbo.vwBillHMOShares V WHERE V.IDNum = A.IDNum), 0) AS Excess
+             - ISNULL((SELECT SUM(V.Owed) FROM #owed V WHERE V.IDNum = A.IDNum), 0) AS Excess
           FROM accounts A
           JOIN Build_File..tbCoCompany C ON C.AccountNum = A.AccountNum
           JOIN Patient_Data..tbMaster M ON M.HospNum = A.HospNum
