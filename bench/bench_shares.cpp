@@ -29,7 +29,12 @@ namespace {
 
 db::Connection &connection() { return generatedHospitalConnection("BENCH_SHARES_DB", "shares"); }
 
-QString single(const char *sql) { return connection().execute(db::Statement(sql)).value(0).toString(); }
+// Finding the subjects reads the whole hospital once: not cut off by the time-out meant for a save.
+QString single(const char *sql)
+{
+    const db::Connection::LongRead longRead(connection());
+    return connection().execute(db::Statement(sql)).value(0).toString();
+}
 
 // The stay the benchmarks are about: the in-house stay with shares of a second HMO and a package
 // deal with the most lines (the generator's largest stay with shares), and its second HMO.

@@ -59,15 +59,14 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @U
 -- the HMO's share (vwBillHMOShares) on the statement of its account, the second HMO's when the
 -- account asked is the bill's second HMO, else the bill's own: what it still owes on each charge
 -- group and doctor's fee is its HMO/Comp there and comes off what is due
+WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum)
 UPDATE tbBillSOAPrepared
    SET HMO = round(HMO + O.Owed, 4), Due = round(Due - O.Owed, 4)
   FROM (SELECT Part AS Kind, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END AS RevenueID,
                CASE WHEN Part = 'F' THEN ItemID ELSE '' END AS ItemID, tsql_sum(Owed) AS Owed
-          FROM vwBillHMOShares
-         WHERE IDNum = @IDNum
-           AND Slot = CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHMOShares
-                                                        WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
-                          THEN 2 ELSE 1 END
+          FROM hs
+         WHERE Slot = CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM hs WHERE Slot = 2 AND AccountNum = @AccountNum)
+                           THEN 2 ELSE 1 END
          GROUP BY Part, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END, CASE WHEN Part = 'F' THEN ItemID ELSE '' END) O
  WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
    AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), '')
@@ -78,10 +77,11 @@ UPDATE tbBillSOAPrepared
 -- that names no account the primary's, and every one but the second HMO's while the bill names no
 -- primary account); the statement's account is the second HMO's when asked for it, else the primary
 -- account of the shares, or the bill's own when they name none
-WITH k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHMOShares
+WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum),
+     k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM hs
                                                            WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
                        THEN 2 ELSE 1 END AS Slot),
-     p AS (SELECT coalesce((SELECT V.AccountNum FROM vwBillHMOShares V
+     p AS (SELECT coalesce((SELECT V.AccountNum FROM hs V
                              WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
                            fn_StayAccount(@IDNum)) AS Known),
      a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
@@ -93,7 +93,7 @@ UPDATE tbBillSOAPrepared
          WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
            AND NOT (L.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))
            AND CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
-                    WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
+                    WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM hs Z
                                                              WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum)
                     THEN a.PrimaryAccount
                     ELSE L.AccountNum END = a.OwnAccount COLLATE TSQL) X
@@ -104,16 +104,17 @@ UPDATE tbBillSOAPrepared
 -- every other company of the bill: what the ledger credited it (its 'HM' credits) and what it still
 -- owes of its shares (the bill's other HMO) are that company's, each on a row of its own in the
 -- HMO/Comp column, never a discount nor the patient's
-WITH k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHMOShares
+WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum),
+     k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM hs
                                                            WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
                        THEN 2 ELSE 1 END AS Slot),
-     p AS (SELECT coalesce((SELECT V.AccountNum FROM vwBillHMOShares V
+     p AS (SELECT coalesce((SELECT V.AccountNum FROM hs V
                              WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
                            fn_StayAccount(@IDNum)) AS Known),
      a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
                   CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p),
      c AS (SELECT CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
-                       WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM vwBillHMOShares Z
+                       WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM hs Z
                                                                 WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum)
                        THEN a.PrimaryAccount
                        ELSE L.AccountNum END AS AccountNum,
@@ -124,7 +125,7 @@ WITH k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM vwBillHM
                                                    WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))
            UNION ALL
            SELECT CASE WHEN V.Slot = 1 AND V.AccountNum = '' THEN a.PrimaryAccount ELSE V.AccountNum END, 0, V.Owed
-             FROM vwBillHMOShares V, k, a
+             FROM hs V, k, a
             WHERE V.IDNum = @IDNum AND V.Slot <> k.Slot),
      o AS (SELECT c.AccountNum COLLATE TSQL AS AccountNum, coalesce(tsql_sum(c.Credited), 0) AS Credited, coalesce(tsql_sum(c.Owed), 0) AS Owed
              FROM c, a
