@@ -559,27 +559,30 @@ GO
 --   every other line, DoctorID ''.
 --   Kind: 'Gross' a charge or its adjustment; 'Discount' a discount, VAT or other credit, and a
 --   doctor's share of a discount ('FD'); 'PHIC' a PhilHealth credit ('PC'); 'HMO' an HMO or company
---   credit ('HM'); 'Payment' a payment or an applied deposit.
---   Due: what the line adds to the balance (a credit or settlement line reduces it).
+--   credit ('HM'); 'Payment' a payment, an applied deposit, or a refund given back (what a refund
+--   voucher posts, vwBillLineKinds: never a charge; Amount negated).
+--   Due: what the line adds to the balance (a credit or settlement line reduces it, a refund adds).
 CREATE OR ALTER VIEW dbo.vwBillStayLines AS
-SELECT TransID, PatientType, IDNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, DrCr, Lgrp,
+SELECT TransID, PatientType, IDNum, RefNum, RevenueID, ItemID, Description, Quantity,
+       CASE WHEN LineKind = 'Refund' THEN -Amount ELSE Amount END AS Amount, DrCr, Lgrp,
        TransDate, PackageMarker, PackageID, Part,
        CASE WHEN Part = 'F' THEN ItemID ELSE '' END AS DoctorID,
-       CASE WHEN RevenueID = 'FD' THEN 'Discount'
+       CASE WHEN LineKind = 'Refund' THEN 'Payment'
+            WHEN RevenueID = 'FD' THEN 'Discount'
             WHEN Lgrp = 'S' THEN 'Payment'
             WHEN DrCr <> 'C' THEN 'Gross'
             WHEN RevenueID = 'PC' THEN 'PHIC'
             WHEN RevenueID = 'HM' THEN 'HMO'
             ELSE 'Discount' END AS Kind,
-       CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN -Amount ELSE Amount END AS Due
+       Due
   FROM (SELECT L.TransID, L.PatientType, L.IDNum, L.RefNum, L.RevenueID, L.ItemID, L.Description, L.Quantity,
-               L.Amount, L.DrCr, L.Lgrp, L.TransDate, L.PackageMarker, L.PackageID,
+               L.Amount, L.DrCr, L.Lgrp, L.TransDate, L.PackageMarker, L.PackageID, L.Kind AS LineKind, L.Due,
                CASE WHEN L.Lgrp = 'F' OR (L.Lgrp = 'S' AND L.DrCr = 'P')
                       OR (L.DrCr = 'C' AND L.ItemID <> ''
                           AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill F
                                        WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))
                     THEN 'F' ELSE 'H' END AS Part
-          FROM dbo.tbBillDailyBill L) S;
+          FROM dbo.vwBillLineKinds L) S;
 GO
 
 -- Per stay, part and doctor: gross, discounts, PhilHealth, HMO/company credits, payments and what is
@@ -1026,7 +1029,7 @@ GO
 -- department they are the share of (Department: the revenue code of the stay's charges that the
 -- item names, else NULL); the hospital part's payments one line a row (RefNum, TransDate), oldest
 -- first. Description: a charge's revenue name, else its code; a credit's revenue name, else its
--- discount kind's, else its code.
+-- discount kind's, else its code; the hospital part's 'VT' credit (its VAT exemption) is named as 'VE'.
 CREATE OR ALTER PROCEDURE dbo.sp_BILLING_LoadChargesAndPayments
     @IDNum VARCHAR(15)
 AS
@@ -1051,7 +1054,8 @@ BEGIN
                 THEN (SELECT TOP 1 d.RevenueID FROM @g d WHERE d.Part = 'H' AND d.Kind = 'Gross' AND d.RevenueID = g.ItemID) END AS Department,
            g.RefNum, g.TransDate, g.Amount, g.Due
       FROM @g g
-      LEFT JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = g.RevenueID
+      LEFT JOIN Build_File..tbCoRevenueCode r
+             ON r.RevenueID = CASE WHEN g.Part = 'H' AND g.Kind = 'Discount' AND g.RevenueID = 'VT' THEN 'VE' ELSE g.RevenueID END
      ORDER BY g.TransDate, g.TransID;
 END;
 GO

@@ -68,13 +68,13 @@ void frmInPatient::wireScreenDialogs()
 void frmInPatient::cmdDiscount_Click()
 {
     const auto &g = core::g();
-    openDiscountComputation(statementSource().Receivable(statements::PrimaryRow).account,
+    openDiscountComputation(statementSource().Receivables()[statements::PrimaryRow].account,
                             {{QStringLiteral("PerItemVisible"), g.ClientName == QLatin1String("KEPO") || g.isHMOItemized}});
 }
 
 void frmInPatient::cmdPackage_Click()
 {
-    openPackageEntry(statementSource().Receivable(statements::PrimaryRow).account, {{QStringLiteral("windowTitle"), windowTitle()}});
+    openPackageEntry(statementSource().Receivables()[statements::PrimaryRow].account, {{QStringLiteral("windowTitle"), windowTitle()}});
 }
 
 void frmInPatient::cmdRUVCompute_Click()

@@ -123,8 +123,9 @@ QList<QPair<QString, QVariant>> StatementCommands::breakdownProperties()
 {
     // The in-patient screen gives the Primary row of its receivable distribution.
     const bool out = isOutPatient();
-    const QString account = out ? m_source.AccountNum() : m_source.Receivable(PrimaryRow).account;
-    const QString name = out ? m_source.AccountName() : m_source.Receivable(PrimaryRow).name;
+    const ReceivableRow primary = out ? ReceivableRow{m_source.AccountNum(), m_source.AccountName(), {}} : m_source.Receivables()[PrimaryRow];
+    const QString account = primary.account;
+    const QString name = primary.name;
     return {
         {QStringLiteral("AdmissionNumber"), m_source.IDNum()},
         {QStringLiteral("HospNumber"), m_source.HospNum()},
@@ -165,7 +166,11 @@ void StatementCommands::PrintAccountStatement(int row, const QString &caption)
     const StatementSource &s = m_source;
     const bool out = isOutPatient();
     const QString id = s.IDNum();
-    const ReceivableRow printed = s.Receivable(row);
+    // The split read once: every amount on the page is of one state of the bill.
+    const std::array<ReceivableRow, ReceivableRows> receivables = s.Receivables();
+    if (row < 0 || row >= ReceivableRows)
+        return;
+    const ReceivableRow printed = receivables[size_t(row)];
 
     QVariantList list = {id,           printed.account, core::g().Address1, s.PatientName(), s.PatientAddress(),
                          printed.name, s.HospNum(),     s.AdmDate(),        s.DcrDate(),
@@ -188,7 +193,7 @@ void StatementCommands::PrintAccountStatement(int row, const QString &caption)
             amounts << QVariant::fromValue(db::Money());
             continue;
         }
-        const ReceivableRow other = s.Receivable(r);
+        const ReceivableRow &other = receivables[size_t(r)];
         names << other.name;
         amounts << QVariant::fromValue(other.amount);
     }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <array>
+
 namespace statements {
 
 enum class ScreenKind { InPatient, OutPatient };
@@ -87,8 +89,9 @@ public:
     virtual QString EndDate() const = 0;
     virtual void setEndDate(const QString &date) = 0;
 
-    // A row of the receivable distribution, by control-array index (PrimaryRow is the Primary row).
-    virtual ReceivableRow Receivable(int index) const = 0;
+    // The rows of the receivable distribution, by control-array index (PrimaryRow is the Primary
+    // row), read together: one state of the bill for everything a statement prints of the split.
+    virtual std::array<ReceivableRow, ReceivableRows> Receivables() const = 0;
 
     virtual bool DirectPrint() const = 0;
     virtual void setDirectPrint(bool on) = 0;

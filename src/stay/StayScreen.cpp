@@ -111,13 +111,16 @@ public:
     void setStartDate(const QString &date) override { m_screen.setStartDate(date); }
     QString EndDate() const override { return m_screen.EndDate(); }
     void setEndDate(const QString &date) override { m_screen.setEndDate(date); }
-    ReceivableRow Receivable(int index) const override
+    std::array<ReceivableRow, statements::ReceivableRows> Receivables() const override
     {
-        if (index < 0 || index >= statements::ReceivableRows)
-            return {};
-        const core::AccountAmounts row = core::stayAmounts(core::userConnection(), m_screen.IDNum()).accounts[size_t(index)];
-        // The in-patient screen's amounts are its boxes', to the centavo.
-        return {row.account, row.name, in() ? row.amount.rounded(2, db::Rounding::HalfAwayFromZero) : row.amount};
+        const core::StayAmounts amounts = core::stayAmounts(core::userConnection(), m_screen.IDNum());
+        std::array<ReceivableRow, statements::ReceivableRows> rows;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const core::AccountAmounts &row = amounts.accounts[i];
+            // The in-patient screen's amounts are its boxes', to the centavo.
+            rows[i] = {row.account, row.name, in() ? row.amount.rounded(2, db::Rounding::HalfAwayFromZero) : row.amount};
+        }
+        return rows;
     }
     bool DirectPrint() const override { return m_screen.DirectPrintSOA; }
     void setDirectPrint(bool on) override { m_screen.DirectPrintSOA = on; }

@@ -426,9 +426,9 @@ TEST(InPatientOpening, StatementPrintingReadsTheOpenAdmission)
     EXPECT_TRUE(values.contains(QStringLiteral("HC")));
     EXPECT_EQ(reports.last().subreports.value(0).values, QVariantList{QStringLiteral("260315")});
     // The rows of the split as the screen shows them; the flag is the screen's.
-    EXPECT_EQ(source.Receivable(0).account, QStringLiteral("C0002"));
+    EXPECT_EQ(source.Receivables()[0].account, QStringLiteral("C0002"));
     EXPECT_EQ(boxText(s, "txtTransferAmount(0)"), QStringLiteral("6,500.00"));
-    EXPECT_EQ(source.Receivable(0).amount, db::Money::fromInt(6500));
+    EXPECT_EQ(source.Receivables()[0].amount, db::Money::fromInt(6500));
     source.setDirectPrint(true);
     EXPECT_TRUE(s->DirectPrintSOA);
 }

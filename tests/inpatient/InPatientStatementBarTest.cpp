@@ -196,3 +196,31 @@ TEST(InPatientStatementBar, TheSummarizedStatementsShowTheScreensRoomRate)
         EXPECT_TRUE((headers[0] + u' ').startsWith(QStringLiteral("Room: %1 Rate: %2 ").arg(room, rate))) << headers[0].toStdString();
     }
 }
+
+// A statement of one account of the split reads the split once: the account printed and the
+// others' amounts are of one state of the bill, whatever another station posts while it prints.
+TEST(InPatientStatementBar, AnAccountStatementReadsTheSplitOnce)
+{
+    ScreenFixture f;
+    frmInPatient *s = f.open(QStringLiteral("260315"));
+    ASSERT_TRUE(s);
+    Seen watched;
+    watchDialogs(f, watched);
+    for (const char *name : {"mnuPrimaryAccount", "mnuCompany1"}) {
+        QAction *item = s->menuItem(QString::fromLatin1(name));
+        ASSERT_TRUE(item && item->isEnabled()) << name;
+        f.db().clearStatementLog();
+        f.db().setStatementLog(true);
+        const Seen seen = press(watched, [&] { item->trigger(); });
+        f.db().setStatementLog(false);
+        ASSERT_EQ(seen.dialogs.size(), 1) << name;
+        const QStringList log = f.db().statementLog();
+        // The stay's amounts (the parts, then the split) read once; the form's own data reads the
+        // split of the account it prints.
+        const qsizetype reads = std::count_if(log.begin(), log.end(), [](const QString &statement) {
+            return statement.trimmed().endsWith(QStringLiteral("sp_BILLING_LoadStayAccounts '260315'"), Qt::CaseInsensitive)
+                || statement.contains(QStringLiteral("vwBillStayAmounts"), Qt::CaseInsensitive);
+        });
+        EXPECT_EQ(reads, 2) << name << "\n" << log.join('\n').toStdString();
+    }
+}

@@ -142,6 +142,34 @@ struct Column {
     const char *expected;
 };
 
+// Each column's rows summed against what the hand classification gives.
+template <size_t N>
+void expectColumns(const Column (&columns)[N])
+{
+    for (const Column &c : columns) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.column);
+        try {
+            reports::OpenReport(QStringLiteral("\\") + QString::fromLatin1(c.file), c.parameters);
+            const auto document = reports::fillReport(*core::g().CurrentReport);
+            ASSERT_FALSE(document->tables.isEmpty());
+            const db::Recordset &rows = document->tables[0].rows;
+            ASSERT_GE(rows.fieldIndex(QString::fromLatin1(c.column)), 0);
+            const int idColumn = rows.fieldIndex(QStringLiteral("IDNum"));
+            db::Money sum;
+            for (int r = 0; r < rows.recordCount(); ++r) {
+                if (idColumn >= 0 && rows.stringAt(r, idColumn) != QLatin1String(kStay))
+                    continue;
+                const QVariant v = rows.valueAt(r, rows.fieldIndex(QString::fromLatin1(c.column)));
+                if (!v.isNull())
+                    sum += db::Money::fromVariant(v);
+            }
+            EXPECT_EQ(sum.toString(), money(c.expected).toString());
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(LedgerKindsInReports, EveryMoneyColumnIsItsKindOfLine)
@@ -217,28 +245,7 @@ TEST_F(LedgerKindsInReports, EveryMoneyColumnIsItsKindOfLine)
         {"ReportPackageBreakdownPatient.RPT", {QString::fromLatin1(kStay)}, "Amount", "3000.00"},
         {"ReportPackageBreakdownPatient.RPT", {QString::fromLatin1(kStay)}, "ActualAmount", "3360.00"},
     };
-    for (const Column &c : columns) {
-        SCOPED_TRACE(std::string(c.file) + " " + c.column);
-        try {
-            reports::OpenReport(QStringLiteral("\\") + QString::fromLatin1(c.file), c.parameters);
-            const auto document = reports::fillReport(*core::g().CurrentReport);
-            ASSERT_FALSE(document->tables.isEmpty());
-            const db::Recordset &rows = document->tables[0].rows;
-            ASSERT_GE(rows.fieldIndex(QString::fromLatin1(c.column)), 0);
-            const int idColumn = rows.fieldIndex(QStringLiteral("IDNum"));
-            db::Money sum;
-            for (int r = 0; r < rows.recordCount(); ++r) {
-                if (idColumn >= 0 && rows.stringAt(r, idColumn) != QLatin1String(kStay))
-                    continue;
-                const QVariant v = rows.valueAt(r, rows.fieldIndex(QString::fromLatin1(c.column)));
-                if (!v.isNull())
-                    sum += db::Money::fromVariant(v);
-            }
-            EXPECT_EQ(sum.toString(), money(c.expected).toString());
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << e.what();
-        }
-    }
+    expectColumns(columns);
 }
 
 // The billing letter asks the account it is addressed to for that account's part: an HMO its shares
@@ -277,4 +284,50 @@ TEST_F(LedgerKindsInReports, TheBillingLetterAsksEachAccountForItsOwnPart)
         parts += due;
     }
     EXPECT_EQ(parts.toString(), balance.toString());
+}
+
+// The account-status reports without a cut-off list the patients in the hospital now, every line so
+// far classed as their siblings with a cut-off class it: a refund takes from the credits, never adds
+// to the charges.
+TEST_F(LedgerKindsInReports, TheAccountStatusWithoutACutOffCountsNoRefundAsACharge)
+{
+    session->connection().execute(db::Statement("update Patient_Data..tbPatient set DcrDate = null where IDNum = ?").arg(QString::fromLatin1(kStay)));
+    const QString city = QStringLiteral("TARLAC CITY");
+    const QDate asOf(2027, 6, 12);
+    const QVariantList now{city, asOf};  // the report's date: the stay's last day
+    const QVariantList byStation{city, asOf, asOf, 0};
+    const Column columns[] = {
+        {"PatientsAccountStatusReportByName.rpt", now, "Charges", "4580.00"},
+        {"PatientsAccountStatusReportByName.rpt", now, "Credits", "4480.00"},
+        {"PatientsAccountStatusReportByName.rpt", now, "Balance", "100.00"},
+        {"PatientsAccountStatusReportByAccountLimit.rpt", now, "Charges", "4580.00"},
+        {"PatientsAccountStatusReportByBalance.rpt", now, "Credits", "4480.00"},
+        {"PatientsAccountStatusReportByCompany.rpt", now, "Charges", "4580.00"},
+        {"PatientsAccountStatusReportByStation.rpt", byStation, "Charges", "4580.00"},
+        {"PatientsAccountStatusReportByStation.rpt", byStation, "Credits", "4480.00"},
+        {"PatientsAccountStatusReportByStation.rpt", byStation, "Balance", "100.00"},
+        // With its flag, the lines up to the day: those of 06/12 (the refunds, the late charge) left out.
+        {"PatientsAccountStatusReportByStation.rpt", QVariantList{city, asOf, QDate(2027, 6, 11), 1}, "Charges", "4480.00"},
+        {"PatientsAccountStatusReportByStation.rpt", QVariantList{city, asOf, QDate(2027, 6, 11), 1}, "Credits", "4930.00"},
+    };
+    expectColumns(columns);
+}
+
+// A request reversed through its reversal (the same slip and item, a negative amount) is one
+// request, at what it comes to.
+TEST_F(LedgerKindsInReports, ARequestAndItsReversalAreOneRequest)
+{
+    db::Connection &c = session->connection();
+    // The bill recalled for the reversal.
+    c.execute(db::Statement("update Patient_Data..tbPatient set BillingDate = null where IDNum = ?").arg(QString::fromLatin1(kStay)));
+    post({"2027-06-12 10:00:00", "CS3", "LB", "CBC", "-100.00", "D", "H"});
+    c.execute(db::Statement("update Billing..tbBillDailyBill set RequestDocID = 'DR27' where IDNum = ? and RefNum = 'CS3'")
+                  .arg(QString::fromLatin1(kStay)));
+    const QVariantList period{QDate(2027, 6, 10), QDate(2027, 6, 12), QStringLiteral("[ALL]"), QStringLiteral("St. Raphael Medical Center"),
+                              QStringLiteral("TARLAC CITY")};
+    const Column columns[] = {
+        {"DoctorBusinessVolume.rpt", period, "Requests", "1"},
+        {"DoctorBusinessVolume.rpt", period, "Amount", "0.00"},
+    };
+    expectColumns(columns);
 }

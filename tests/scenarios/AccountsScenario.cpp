@@ -343,7 +343,17 @@ TEST(AccountsScenario, APromissoryNoteAndRefundVouchersTakeEachANumberOfTheirOwn
 
     // 3. The refunds are owed back on the bill: the ledger and the statement agree on it.
     EXPECT_EQ(day.balance(), owed + money("375.50"));
-    EXPECT_EQ(statementDue(day.printStatement(*screen)), rounded(day.balance()));
+    const QString printed = day.printStatement(*screen);
+    EXPECT_EQ(statementDue(printed), rounded(day.balance()));
+    // A refund is money given back, never a charge: the hospital charges are the ledger's sales as
+    // the classification has them, the refunds print with the payments, taken off what was paid.
+    const Money sales = rounded(day.sum(QStringLiteral("select IsNull(sum(Amount), 0) from Billing..vwBillLineKinds "
+                                                       "where IDNum = ? and Kind = 'Sale' and Lgrp = 'H'"), kAdmission));
+    EXPECT_EQ(statementLine(printed, QStringLiteral("Total HOSPITAL CHARGES")).value(0), sales) << printed.toStdString();
+    const qsizetype payments = printed.indexOf(QStringLiteral("\nLESS: PAYMENTS"));
+    ASSERT_GE(payments, 0) << printed.toStdString();
+    EXPECT_GT(printed.indexOf(QStringLiteral("REFUND"), payments), payments) << printed.toStdString();
+    EXPECT_EQ(printed.lastIndexOf(QStringLiteral("REFUND"), payments), -1) << "no refund among the charges\n" << printed.toStdString();
 }
 
 // Every form of a billing screen that prints the bill, where the clerk of the demo hospital finds it:

@@ -169,7 +169,9 @@ TEST(HospitalSetUpScenario, FromAnEmptyFolderToTheFirstClosedBillByTheReadme)
         EXPECT_EQ(scenarios::statementLine(text, QStringLiteral("ROOM AND BOARD")).value(0), db::Money::fromInt(1500)) << shown;
         // Gross, discount, PhilHealth, HMO/Comp, payment and amount due.
         EXPECT_EQ(scenarios::statementLine(text, QStringLiteral("SENIOR CITIZEN DISCOUNT")).value(1), credit("CF")) << shown;
-        EXPECT_EQ(scenarios::statementLine(text, QStringLiteral("VALUE-ADDED TAX")).value(1), credit("VT")) << shown;
+        // The room's VAT exemption under the VAT exemption's name, never the doctor's VAT charge's.
+        EXPECT_EQ(scenarios::statementLine(text, QStringLiteral("VAT EXEMPTION")).value(1), credit("VT")) << shown;
+        EXPECT_TRUE(scenarios::statementLine(text, QStringLiteral("VALUE-ADDED TAX")).isEmpty()) << shown;
         EXPECT_EQ(scenarios::statementLine(text, QStringLiteral("Hospital Bill Due")).value(5),
                   db::Money::fromVariant(value("select Balance from Billing..vwBillBalance where IDNum = ?")))
             << shown;

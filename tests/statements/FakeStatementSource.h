@@ -73,10 +73,7 @@ struct FakeStatementSource : StatementSource {
     void setStartDate(const QString &date) override { startDate = date; }
     QString EndDate() const override { return endDate; }
     void setEndDate(const QString &date) override { endDate = date; }
-    ReceivableRow Receivable(int index) const override
-    {
-        return index >= 0 && index < ReceivableRows ? receivable[size_t(index)] : ReceivableRow{};
-    }
+    std::array<ReceivableRow, ReceivableRows> Receivables() const override { return receivable; }
     bool DirectPrint() const override { return directPrint; }
     void setDirectPrint(bool on) override { directPrint = on; }
     QString StatementRemark() const override { return statementRemark; }

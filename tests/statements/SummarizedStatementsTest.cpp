@@ -1,5 +1,7 @@
 #include "StatementsFixture.h"
 
+#include "accounts/RefundVoucherStore.h"
+
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "platform/db/Connection.h"
@@ -377,6 +379,36 @@ TEST_F(SummarizedStatements, PreparedRowsAreKeyedAndDueMatchesTheLedger)
     EXPECT_EQ(db::Money::fromVariant(scalar("select sum(PHIC) from Billing..tbBillSOAPrepared where IDNum = '260315'")).toString(2),
               QStringLiteral("7350.00"));
     EXPECT_EQ(scalar("select count(*) from Billing..tbBillSOAPrepared where IDNum = '260315' and Description like 'PHILHEALTH (ESTIMATED)%'").toInt(), 3);
+}
+
+// A type-A refund voucher gives the overpaid patient money back: its line is no hospital charge
+// (the charges are the stay's sales as the ledger classes them) but prints with the payments, taken
+// off what was paid, and the amount due stays the ledger's balance.
+TEST_F(SummarizedStatements, ARefundVoucherPrintsWithThePaymentsNeverAsACharge)
+{
+    db::Connection &c = session.connection();
+    const QString id = QStringLiteral("260332");
+    accounts::RefundVoucher voucher;
+    voucher.IDNum = id;
+    voucher.HospNum = scalar(QStringLiteral("select HospNum from Patient_Data..tbPatient where IDNum = '%1'").arg(id)).toString();
+    voucher.RefundAmount = db::Money::fromInt(100);
+    voucher.RefundType = QStringLiteral("A");
+    voucher.Recipient = QStringLiteral("THE PATIENT");
+    ASSERT_FALSE(accounts::IssueRefundVoucher(c, voucher, QString(), QStringLiteral("E1002")).isEmpty());
+    auto money = [&](const QString &sql) { return db::Money::fromVariant(scalar(sql.arg(id))); };
+    c.execute(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(id).arg("").arg("N").arg("E1002"));
+    const QString prepared = QStringLiteral("select IsNull(sum(%2), 0) from Billing..tbBillSOAPrepared where IDNum = '%1' and UserID = 'E1002'");
+    EXPECT_EQ(money(prepared.arg(QStringLiteral("%1"), QStringLiteral("case when Kind in ('H', 'K') then Gross else 0 end"))),
+              money(QStringLiteral("select IsNull(sum(Amount), 0) from Billing..vwBillLineKinds where IDNum = '%1' and Kind = 'Sale' and Lgrp = 'H'")));
+    EXPECT_EQ(money(prepared.arg(QStringLiteral("%1"), QStringLiteral("case when Kind = 'S' and RevenueID = 'RV' then Payment else 0 end"))),
+              db::Money::fromInt(-100));
+    EXPECT_EQ(money(prepared.arg(QStringLiteral("%1"), QStringLiteral("Due"))),
+              money(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = '%1'")));
+    // The statement tab's summary of the hospital part: no refund among its departments.
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from Billing..tbBillDailyBill where IDNum = '%1' and RevenueID = 'RV'").arg(id)).toInt(), 1);
+    db::Recordset summary = c.execute(db::Statement("BILLING..sp_BILLING_LoadCharges ?").arg(id));
+    for (; !summary.eof(); summary.moveNext())
+        EXPECT_FALSE(summary.text(QStringLiteral("Description")).contains(QStringLiteral("REFUND"))) << summary.text(QStringLiteral("Description")).toStdString();
 }
 
 TEST_F(SummarizedStatements, ColumnAndBlockStatementsRenderWithGroupsAndTotals)

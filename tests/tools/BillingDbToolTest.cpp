@@ -191,6 +191,12 @@ TEST(BillingDb, ExecPrintsAProceduresResultAndItsRefusal)
     EXPECT_TRUE(refused.out.isEmpty()) << refused.out.toStdString();
     EXPECT_TRUE(refused.err.startsWith("The INSERT statement conflicted with the FOREIGN KEY constraint")) << refused.err.toStdString();
     EXPECT_EQ(billingDb({"exec", folder, "select count(*) as n from Billing..tbBillDailyBill where IDNum = '269901'"}).out.toStdString(), "n\n1\n");
+    // The account change answers nothing: its guard (the account already in a partition) is no header.
+    const Result changed = billingDb({"exec", folder, "Billing..sp_Billing_UpdateAccountNum '260303', 'H0001', 'E1002'"});
+    EXPECT_EQ(changed.code, 0) << changed.err.toStdString();
+    EXPECT_TRUE(changed.out.startsWith("(") && changed.out.endsWith(" rows affected)\n")) << changed.out.toStdString();
+    EXPECT_EQ(billingDb({"exec", folder, "select AccountNum from Patient_Data..tbPatient where IDNum = '260303'"}).out.toStdString(),
+              "AccountNum\nH0001\n");
 }
 
 // A full disk is said in words a clerk can act on, and the save (or the new folder) is undone.

@@ -2,7 +2,8 @@
 -- the charges, the PhilHealth share posted for the department (a 'PC' credit whose item is the
 -- department's code) and the excess. The hospital part's other credits follow as rows of their own:
 -- a PhilHealth benefit in the PHIC column, any other credit as a negative amount, named by its
--- revenue code, else by its discount kind ("CHARITY" for "CH"). A doctor's credit
+-- revenue code (a 'VT' credit, the VAT exempted, by the name of 'VE'), else by its discount kind
+-- ("CHARITY" for "CH"). A doctor's credit
 -- belongs to the professional fees (vwBillStayLines).
 -- @IDNum VARCHAR(15)
 WITH lines AS (SELECT RevenueID, ItemID, Kind, Amount FROM vwBillStayLines
@@ -26,7 +27,7 @@ SELECT Description, Amount, PHIC, Excess FROM (
            CASE WHEN c.Kind = 'PHIC' THEN tsql_sum(c.Amount) ELSE 0 END,
            -tsql_sum(c.Amount), 1
       FROM credits c
-      LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = c.RevenueID
+      LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = CASE WHEN c.RevenueID = 'VT' THEN 'VE' ELSE c.RevenueID END
       LEFT JOIN Build_File.tbCoDiscountType t ON t.DiscountType = c.RevenueID
      GROUP BY c.RevenueID, c.Kind = 'PHIC')
 ORDER BY Kind, Description;

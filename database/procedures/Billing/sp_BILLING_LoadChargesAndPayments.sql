@@ -4,7 +4,7 @@
 -- department they are the share of (Department: the revenue code of the stay's charges that the
 -- item names, else NULL); the hospital part's payments one line a row (RefNum, TransDate), oldest
 -- first. Description: a charge's revenue name, else its code; a credit's revenue name, else its
--- discount kind's, else its code.
+-- discount kind's, else its code; the hospital part's 'VT' credit (its VAT exemption) is named as 'VE'.
 -- The lines are first gathered by revenue code, item, debit/credit and ledger group (a payment line
 -- alone): the view decides a line's part and kind by those columns (and the stay's doctors), so each
 -- gathering is of one part and kind, and the view's rules run once a gathering rather than once a line.
@@ -30,5 +30,6 @@ SELECT g.Part, g.DoctorID, g.Kind, g.RevenueID,
             THEN (SELECT d.RevenueID FROM g d WHERE d.Part = 'H' AND d.Kind = 'Gross' AND d.RevenueID = g.ItemID) END AS Department,
        g.RefNum, g.TransDate, g.Amount, g.Due
   FROM g
-  LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = g.RevenueID
+  LEFT JOIN Build_File.tbCoRevenueCode r
+         ON r.RevenueID = CASE WHEN g.Part = 'H' AND g.Kind = 'Discount' AND g.RevenueID = 'VT' THEN 'VE' ELSE g.RevenueID END
  ORDER BY g.TransDate, g.TransID;

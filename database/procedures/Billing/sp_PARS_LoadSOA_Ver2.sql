@@ -30,7 +30,8 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient
           FROM vwBillStatementRows
          WHERE IDNum = @IDNum AND NOT (@Package = 'Y' AND InPackage = 1)
          GROUP BY Kind, RevenueID, ItemID) S
-  LEFT JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = S.RevenueID
+  -- the hospital's VAT exemption ('VT' credited on its part) under the VAT exemption's name ('VE'); the doctor's VAT is 'VT'
+  LEFT JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = CASE WHEN S.Kind = 'C' AND S.RevenueID = 'VT' THEN 'VE' ELSE S.RevenueID END
   LEFT JOIN Build_File.tbCoDoctor D ON S.Kind = 'F' AND D.DoctorID = S.ItemID;
 
 -- the lines of the package deal as one line, in place of its items
