@@ -1303,6 +1303,32 @@ BEGIN
 END;
 GO
 
+-- How a login user's password key is derived: the salt (hex) and the iteration count of its stored
+-- hash, and nothing else. No row for an unknown user.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_PasswordSalt
+    @UserID VARCHAR(20)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SELECT PasswordSalt, HashIterations FROM dbo.tbSecUser WHERE UserID = @UserID;
+END;
+GO
+
+-- Whether a key derived from a typed password (hex of the salted hash) is the user's stored hash:
+-- Matches 1 or 0, never the hash. An unknown user or an empty key matches nothing.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_PasswordMatches
+    @UserID VARCHAR(20),
+    @PasswordKey VARCHAR(128)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM dbo.tbSecUser
+                              WHERE UserID = @UserID AND ISNULL(@PasswordKey, '') <> ''
+                                AND LOWER(PasswordHash) = LOWER(@PasswordKey))
+                THEN CAST(1 AS BIT) ELSE CAST(0 AS BIT) END AS Matches;
+END;
+GO
+
 -- A refused login in the login log: a line of its own, closed when it is written, so that no open
 -- session takes its remarks.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_LoginRefused
