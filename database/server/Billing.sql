@@ -1307,6 +1307,84 @@ BEGIN
 END;
 GO
 
+-- How a login user's password key is derived: the salt (hex) and the iteration count of its stored
+-- hash, and nothing else. No row for an unknown user.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_PasswordSalt
+    @UserID VARCHAR(20)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SELECT PasswordSalt, HashIterations FROM dbo.tbSecUser WHERE UserID = @UserID;
+END;
+GO
+
+-- Whether a key derived from a typed password (hex of the salted hash) is the user's stored hash:
+-- Matches 1 or 0, never the hash. An unknown user or an empty key matches nothing.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_PasswordMatches
+    @UserID VARCHAR(20),
+    @PasswordKey VARCHAR(128)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM dbo.tbSecUser
+                              WHERE UserID = @UserID AND ISNULL(@PasswordKey, '') <> ''
+                                AND LOWER(PasswordHash) = LOWER(@PasswordKey))
+                THEN CAST(1 AS BIT) ELSE CAST(0 AS BIT) END AS Matches;
+END;
+GO
+
+-- A user's rights saved through the suite's spBilling_SaveUserSettings (the same arguments after the
+-- editor's employee code), refused unless the editor is an active login user who may edit User
+-- Settings. The station's role runs this, never the suite's procedure itself.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_SaveUserRights
+    @EditorCode VARCHAR(20),
+    @UserID VARCHAR(20),
+    @Verify INT,
+    @Reports INT,
+    @BuildFile INT,
+    @Discharge INT,
+    @Consolidate INT,
+    @PartitionAccount INT,
+    @UpdateAccount INT,
+    @SOA INT,
+    @UpdateBill INT,
+    @AdjustBill INT,
+    @ClearanceSlip INT,
+    @ClearanceOverride INT,
+    @HPBS INT,
+    @RevokeHBPS INT,
+    @PaymentRequest INT,
+    @ComputeDiscount INT,
+    @ORCancellation INT,
+    @Refund INT,
+    @ComputerizedOR INT,
+    @ManualOR INT,
+    @TemporaryOR INT,
+    @MasterFile INT,
+    @PatientLedger INT,
+    @Allocation INT,
+    @BlockList INT,
+    @ManualAR INT,
+    @CIFile INT,
+    @RecomputeBill INT,
+    @FormType VARCHAR(2),
+    @RoomUpgrade INT,
+    @RUVComputation INT,
+    @Unused INT = 0,
+    @UnusedText VARCHAR(10) = '0'
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT EXISTS (SELECT 1 FROM dbo.tbSecUser
+                    WHERE EmployeeCode = @EditorCode AND Active = 1 AND CheckUserSettings = 1)
+    BEGIN
+        RAISERROR('You are not authorized to edit USER SETTINGS.', 16, 1);
+        RETURN;
+    END;
+    EXEC dbo.spBilling_SaveUserSettings @UserID, @Verify, @Reports, @BuildFile, @Discharge, @Consolidate, @PartitionAccount, @UpdateAccount, @SOA, @UpdateBill, @AdjustBill, @ClearanceSlip, @ClearanceOverride, @HPBS, @RevokeHBPS, @PaymentRequest, @ComputeDiscount, @ORCancellation, @Refund, @ComputerizedOR, @ManualOR, @TemporaryOR, @MasterFile, @PatientLedger, @Allocation, @BlockList, @ManualAR, @CIFile, @RecomputeBill, @FormType, @RoomUpgrade, @RUVComputation, @Unused, @UnusedText;
+END;
+GO
+
 -- A refused login in the login log: a line of its own, closed when it is written, so that no open
 -- session takes its remarks.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_LoginRefused

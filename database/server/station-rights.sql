@@ -113,6 +113,9 @@ GRANT EXECUTE ON dbo.sp_BILLING_LoadSeniorInfo TO BillingStation;
 GRANT EXECUTE ON dbo.sp_BILLING_LoadStayAccounts TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_LoadTransferTrail TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_LoginRefused TO BillingStation;
+GRANT EXECUTE ON dbo.sp_Billing_PasswordMatches TO BillingStation;
+GRANT EXECUTE ON dbo.sp_Billing_PasswordSalt TO BillingStation;
+GRANT EXECUTE ON dbo.sp_Billing_SaveUserRights TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_LOAMonitoring TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_ORApprovalSlip TO BillingStation;
 GRANT EXECUTE ON dbo.sp_BILLING_RepListOfPendingRequest TO BillingStation;
@@ -203,7 +206,6 @@ GRANT EXECUTE ON dbo.spBilling_DeleteDoctorTransaction TO BillingStation;
 GRANT EXECUTE ON dbo.spBilling_GetPatientAccountClass TO BillingStation;
 GRANT EXECUTE ON dbo.spBilling_LoadSeniorDiscountDetails TO BillingStation;
 GRANT EXECUTE ON dbo.spBilling_ReportTotalPharmacy TO BillingStation;
-GRANT EXECUTE ON dbo.spBilling_SaveUserSettings TO BillingStation;
 GRANT EXECUTE ON dbo.spBilling_SearchFinancialUsers TO BillingStation;
 GRANT EXECUTE ON dbo.spBilling_SearchItemsForDiscount TO BillingStation;
 GRANT EXECUTE ON dbo.spBilling_SearchItemsForDiscount_PerItem TO BillingStation;
@@ -262,7 +264,9 @@ GRANT SELECT ON dbo.tbParsLastNumber TO BillingStation;
 GRANT SELECT ON dbo.tbParsMultipleCompanyMaster TO BillingStation;
 GRANT SELECT ON dbo.tbParsPromisory TO BillingStation;
 GRANT UPDATE (TCT, RCM, CHM, PostDated, Others) ON dbo.tbParsPromisory TO BillingStation;
-GRANT SELECT ON dbo.tbSecUser TO BillingStation;
+-- The login users: what the program reads of them, never the password hash, its salt or its count
+-- (sp_Billing_PasswordSalt and sp_Billing_PasswordMatches answer the login).
+GRANT SELECT (UserID, EmployeeCode, EmployeeName, Position, DepartmentCode, UserRights, CheckUserSettings, Active) ON dbo.tbSecUser TO BillingStation;
 GRANT SELECT ON dbo.vwBillBalance TO BillingStation;
 GRANT SELECT ON dbo.vwBillCreditBalance TO BillingStation;
 GRANT SELECT ON dbo.vwBillDiscountDetails TO BillingStation;

@@ -252,7 +252,9 @@ bool frmUserSettings::SaveUserSettings()
         if (m_boxes[i]->isChecked())
             checked.insert(QLatin1String(rightsBox(i)->column));
     try {
-        core::userConnection().execute(companions::saveRightsStatement(m_loadedUser, *m, checked));
+        const auto *editor = core::g().CurrentUser;
+        core::userConnection().execute(
+            companions::saveRightsStatement(editor ? editor->employeecode() : QString(), m_loadedUser, *m, checked));
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("Warning!"));
         return false;

@@ -6,6 +6,8 @@
 #include "core/Globals.h"
 #include "core/LoginLog.h"
 #include "grid/FlexGrid.h"
+#include "platform/db/DatabaseSettings.h"
+#include "platform/db/DbError.h"
 #include "platform/reportengine/Report.h"
 #include "support/Clerk.h"
 #include "support/DemoSession.h"
@@ -263,7 +265,7 @@ protected:
         id(w)->setText(text);
         QTest::keyClick(id(w), Qt::Key_Return);
     }
-    QStringList saves() { return log(QStringLiteral("spBilling_SaveUserSettings")); }
+    QStringList saves() { return log(QStringLiteral("sp_Billing_SaveUserRights")); }
 };
 
 TEST_F(RightsEditor, TheModuleNamesTheOneTabThatWorks)
@@ -330,7 +332,7 @@ TEST_F(RightsEditor, SavingSendsTheTabsBoxesByPositionAndReloadsAsSaved)
     QString zeros26;
     for (int i = 0; i < 26; ++i)
         zeros26 += QStringLiteral("0,");
-    EXPECT_EQ(saves().value(0), QStringLiteral("BILLING..spBilling_SaveUserSettings 'E1006',1,1,%1'2', 0,0,0,'0'").arg(zeros26));
+    EXPECT_EQ(saves().value(0), QStringLiteral("BILLING..sp_Billing_SaveUserRights 'E1001', 'E1006',1,1,%1'2', 0,0,0,'0'").arg(zeros26));
     EXPECT_TRUE(id(*w)->text().isEmpty()) << "back to empty";
 
     // Update Bill alone goes to position 9 and loads back alone.
@@ -341,7 +343,7 @@ TEST_F(RightsEditor, SavingSendsTheTabsBoxesByPositionAndReloadsAsSaved)
     w->box(24)->setChecked(true);
     w->box(16)->setChecked(true);
     click(*w, "optOptions(0)");
-    const QStringList positions = saves().value(1).section(QLatin1Char(' '), 1).split(QLatin1Char(','));
+    const QStringList positions = saves().value(1).section(QLatin1Char(' '), 2).split(QLatin1Char(','));
     EXPECT_EQ(positions.value(7), QStringLiteral("1")) << "Update Account at 7";
     EXPECT_EQ(positions.value(9), QStringLiteral("1")) << "Update Bill at 9";
     find(*w, QStringLiteral("E1006"));
@@ -399,3 +401,39 @@ TEST_F(RightsEditor, SavingOnesOwnBillingRightsSwitchesTheMainWindowAtOnce)
 }
 
 } // namespace
+
+// Another station calling the rights save itself: only an active editor who may edit User Settings
+// writes a row; every other caller is refused and nothing changes.
+TEST_F(RightsEditor, TheServerRefusesARightsSaveByAnEditorWithoutTheRight)
+{
+    std::unique_ptr<db::Connection> other = db::Connection::open(db::DatabaseSettings::embedded(session.folder()));
+    const companions::RightsModule &billing = *companions::rightsModule(QStringLiteral("BILLING"));
+    auto rows = [&] {
+        return other->execute(db::Statement("SELECT COUNT(*) FROM Billing..tbFinancialUserSettings WHERE UserID = 'E1006'")).value(0).toLongLong();
+    };
+    const struct {
+        const char *editor;
+        const char *before;  // run first at the other station; empty: nothing
+        bool saved;
+    } cases[] = {
+        {"E1002", "", false},  // the clerk: no User Settings right
+        {"", "", false},
+        {"E9999", "", false},
+        {"E1001", "UPDATE Billing..tbSecUser SET Active = 0 WHERE EmployeeCode = 'E1001'", false},
+        {"E1001", "UPDATE Billing..tbSecUser SET Active = 1 WHERE EmployeeCode = 'E1001'", true},
+    };
+    for (const auto &c : cases) {
+        if (*c.before)
+            other->execute(db::Statement(QString::fromLatin1(c.before)));
+        const qint64 before = rows();
+        try {
+            other->execute(companions::saveRightsStatement(QString::fromLatin1(c.editor), QStringLiteral("E1006"), billing,
+                                                           {QStringLiteral("Verify")}));
+            EXPECT_TRUE(c.saved) << c.editor;
+        } catch (const db::DbError &e) {
+            EXPECT_FALSE(c.saved) << c.editor;
+            EXPECT_TRUE(e.description().contains(QStringLiteral("You are not authorized to edit USER SETTINGS."))) << e.description().toStdString();
+        }
+        EXPECT_EQ(rows(), before + (c.saved ? 1 : 0)) << c.editor;
+    }
+}

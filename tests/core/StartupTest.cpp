@@ -173,12 +173,37 @@ TEST(Startup, AnUnknownUserCostsOneHashAsAWrongPasswordDoes)
         const char *password;
         bool accepted;
     };
-    const Attempt attempts[] = {{"nosuchuser", "clerk2026", false}, {"clerk", "wrong", false}, {"clerk", "clerk2026", true}, {"", "", false}};
+    const Attempt attempts[] = {{"nosuchuser", "clerk2026", false}, {"clerk", "Qz7#guess", false}, {"clerk", "clerk2026", true}, {"", "", false}};
+    user.SQLConnection().setStatementLog(true);
     for (const Attempt &a : attempts) {
         const int before = companions::PasswordHashCount();
+        user.SQLConnection().clearStatementLog();
         EXPECT_EQ(user.login(QString::fromLatin1(a.user), QString::fromLatin1(a.password)), a.accepted) << a.user;
         EXPECT_EQ(companions::PasswordHashCount() - before, 1) << a.user;
+        // The stored hash is never read: the server gives the salt and answers whether the key matches.
+        for (const QString &text : user.SQLConnection().statementLog()) {
+            EXPECT_FALSE(text.contains(QStringLiteral("PasswordHash"), Qt::CaseInsensitive)) << text.toStdString();
+            EXPECT_FALSE(!QByteArray(a.password).isEmpty() && text.contains(QString::fromLatin1(a.password))) << text.toStdString();
+        }
     }
+    // What the two procedures answer for a matching and a wrong key.
+    auto &c = user.SQLConnection();
+    const db::Recordset salt = c.execute(db::Statement("Billing..sp_Billing_PasswordSalt ?").arg(QStringLiteral("clerk")));
+    ASSERT_FALSE(salt.eof());
+    EXPECT_EQ(salt.fieldCount(), 2);
+    const QString key = companions::PasswordHash(QStringLiteral("clerk2026"), salt.text(QStringLiteral("PasswordSalt")),
+                                                 int(salt.value(QStringLiteral("HashIterations")).toLongLong()));
+    auto matches = [&](const QString &id, const QString &k) {
+        const db::Recordset rs = c.execute(db::Statement("Billing..sp_Billing_PasswordMatches ?, ?").arg(id).arg(k));
+        EXPECT_EQ(rs.fieldCount(), 1);
+        return rs.value(QStringLiteral("Matches")).toBool();
+    };
+    EXPECT_TRUE(matches(QStringLiteral("clerk"), key));
+    EXPECT_TRUE(matches(QStringLiteral("clerk"), key.toUpper()));
+    EXPECT_FALSE(matches(QStringLiteral("clerk"), key.left(63) + QLatin1Char(key.endsWith(u'0') ? '1' : '0')));
+    EXPECT_FALSE(matches(QStringLiteral("clerk"), QString()));
+    EXPECT_FALSE(matches(QStringLiteral("viewer"), key));
+    EXPECT_FALSE(matches(QStringLiteral("nosuchuser"), key));
 }
 
 TEST(Startup, HospitalSettingsConvertNullsAndRefuseAMissingRow)

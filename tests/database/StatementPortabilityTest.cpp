@@ -891,8 +891,15 @@ QStringList rightsFaults(const InstallReading &reading, const QHash<QString, Emb
     for (const auto &g : reading.grants)
         granted.insert(g.object + QLatin1Char('|') + g.role + QLatin1Char('|') + g.right);
     auto role = [](const QString &object, const QString &name) { return databaseOf(object) + QStringLiteral("..") + name; };
+    // A read limited to columns (SELECT (a, b)) answers the program's reads of the table: the
+    // program names only those columns of it.
+    QSet<QString> columnReads;  // "object|db..role"
+    for (const auto &g : reading.grants)
+        if (g.right.startsWith(QLatin1String("select(")))
+            columnReads.insert(g.object + QLatin1Char('|') + g.role);
     auto has = [&](const QString &object, const QString &name, const QString &right) {
-        return granted.contains(object + QLatin1Char('|') + role(object, name) + QLatin1Char('|') + right);
+        return granted.contains(object + QLatin1Char('|') + role(object, name) + QLatin1Char('|') + right)
+               || (right == QLatin1String("select") && columnReads.contains(object + QLatin1Char('|') + role(object, name)));
     };
     // What a routine names in other databases, on through the routines it reaches.
     auto crossings = [&](const QString &start) {
@@ -944,8 +951,15 @@ QStringList rightsFaults(const InstallReading &reading, const QHash<QString, Emb
                 reasons.insert(object + QLatin1Char('|') + role(object, kStationRole) + QLatin1Char('|') + right);
         }
     }
+    // The login users' password hashes are read by no station: the server answers whether a key matches.
+    static const QStringList secrets{QStringLiteral("select"), QStringLiteral("select(passwordhash)"), QStringLiteral("select(passwordsalt)"),
+                                     QStringLiteral("select(hashiterations)")};
+    for (const auto &g : reading.grants)
+        if (g.object == QLatin1String("billing..tbsecuser") && secrets.contains(g.right))
+            faults << QStringLiteral("%1 is granted %2 on %3: the password hashes are readable").arg(g.role, g.right.toUpper(), g.object);
     for (const auto &g : reading.grants) {
-        if (!reasons.contains(g.object + QLatin1Char('|') + g.role + QLatin1Char('|') + g.right))
+        const QString right = g.right.startsWith(QLatin1String("select(")) ? QStringLiteral("select") : g.right;
+        if (!reasons.contains(g.object + QLatin1Char('|') + g.role + QLatin1Char('|') + right))
             faults << QStringLiteral("%1 is granted %2 on %3, which nothing needs").arg(g.role, g.right.toUpper(), g.object);
         if (!reading.roles.contains(g.role))
             faults << QStringLiteral("%1 is granted rights but never created").arg(g.role);
@@ -1021,6 +1035,10 @@ TEST(ServerRights, TheReadingFindsRightsMissingOrNeededByNothing)
         {"a view's read in another database granted to the station alone",
          roles + view + QString(fits).replace(QStringLiteral("BillingStation, BillingCrossDatabase"), QStringLiteral("BillingStation")),
          QStringLiteral("view billing..vwstays names patient_data..tbpatient: BillingCrossDatabase is not granted SELECT on it")},
+        {"the login users' table readable whole", roles + view + fits + QStringLiteral("USE Billing;\nGRANT SELECT ON dbo.tbSecUser TO BillingStation;\n"),
+         QStringLiteral("billing..billingstation is granted SELECT on billing..tbsecuser: the password hashes are readable")},
+        {"the login users' hash column readable", roles + view + fits + QStringLiteral("USE Billing;\nGRANT SELECT (UserID, PasswordHash) ON dbo.tbSecUser TO BillingStation;\n"),
+         QStringLiteral("billing..billingstation is granted SELECT(PASSWORDHASH) on billing..tbsecuser: the password hashes are readable")},
         {"a right nothing needs", roles + view + fits + QStringLiteral("GRANT DELETE ON dbo.tbPatient TO BillingCrossDatabase;\n"),
          QStringLiteral("patient_data..billingcrossdatabase is granted DELETE on patient_data..tbpatient, which nothing needs")},
         {"a role never created", QString(roles).remove(QStringLiteral("USE Patient_Data;\nGO\nCREATE ROLE BillingStation;\n")) + view + fits,

@@ -78,21 +78,29 @@ const RightsBox *rightsBox(int index)
     return nullptr;
 }
 
-db::Statement saveRightsStatement(const QString &user, const RightsModule &module, const QSet<QString> &on)
+db::Statement saveRightsStatement(const QString &call, const QStringList &leading, const RightsModule &module, const QSet<QString> &on)
 {
-    // The user, 28 flags, the quoted module code, three more numbers, the quoted "0".
-    QString text = QStringLiteral("BILLING..spBilling_SaveUserSettings ?,");
+    // The leading texts (the user), 28 flags, the quoted module code, three more numbers, the quoted "0".
+    QString text = call + QLatin1Char(' ');
+    for (qsizetype p = 0; p < leading.size(); ++p)
+        text += p + 1 < leading.size() ? QStringLiteral("?, ") : QStringLiteral("?,");
     const QStringList &columns = rightsColumns();
     for (int p = 0; p < 28; ++p)
         text += QStringLiteral("?,");
     text += QStringLiteral("?, ?,?,?,?");
     db::Statement statement(text);
-    statement.arg(user);
+    for (const QString &value : leading)
+        statement.arg(value);
     for (int p = 0; p < 28; ++p)
         statement.num(on.contains(columns[p]) ? 1 : 0);
     statement.arg(QLatin1String(module.code));
     statement.num(on.contains(columns[28]) ? 1 : 0).num(on.contains(columns[29]) ? 1 : 0).num(0).arg("0");
     return statement;
+}
+
+db::Statement saveRightsStatement(const QString &editor, const QString &user, const RightsModule &module, const QSet<QString> &on)
+{
+    return saveRightsStatement(QStringLiteral("BILLING..sp_Billing_SaveUserRights"), {editor, user}, module, on);
 }
 
 QString notAllowedText() { return QStringLiteral("Sorry you are not allowed to process this option"); }

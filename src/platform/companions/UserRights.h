@@ -37,7 +37,10 @@ const RightsBox *rightsBox(int index);
 const QStringList &rightsColumns();
 
 // The save of one user's rights row of a module: the flag columns named in `on` set, every other 0.
-db::Statement saveRightsStatement(const QString &user, const RightsModule &module, const QSet<QString> &on);
+// The program's goes through sp_Billing_SaveUserRights, which refuses an editor (his employee code)
+// who may not edit rights; `call` names another procedure taking the same flags after `leading`.
+db::Statement saveRightsStatement(const QString &editor, const QString &user, const RightsModule &module, const QSet<QString> &on);
+db::Statement saveRightsStatement(const QString &call, const QStringList &leading, const RightsModule &module, const QSet<QString> &on);
 
 // The refusals of a save, as the clerk reads them.
 QString notAllowedText();

@@ -65,20 +65,28 @@ void clsCurrentUser::logRefusal(const QString &employeeCode, const QString &rema
 bool clsCurrentUser::login(const QString &userId, const QString &password)
 {
     m_connected = false;
+    const QString id = userId.trimmed();
     db::Recordset rs = SQLConnection().execute(
         db::Statement("SELECT UserID, EmployeeCode, EmployeeName, Position, DepartmentCode, UserRights, CheckUserSettings,"
-                      " PasswordSalt, PasswordHash, HashIterations, Active FROM Billing..tbSecUser WHERE UserID = ?")
-            .arg(userId.trimmed()));
+                      " Active FROM Billing..tbSecUser WHERE UserID = ?")
+            .arg(id));
     if (rs.eof()) {
         // An unknown user ID costs one hash, as a wrong password does, so the time taken does not
         // tell which of the two was wrong.
-        PasswordMatches(password, QStringLiteral("00000000000000000000000000000000"), QString(), HashIterations);
-        logRefusal(QString(), QStringLiteral("Login refused: unknown user ID %1;").arg(userId.trimmed().left(20)));
+        PasswordHash(password, QStringLiteral("00000000000000000000000000000000"), HashIterations);
+        logRefusal(QString(), QStringLiteral("Login refused: unknown user ID %1;").arg(id.left(20)));
         return false;
     }
     const QString employee = rs.text(QStringLiteral("EmployeeCode"));
-    const bool ok = PasswordMatches(password, rs.text(QStringLiteral("PasswordSalt")), rs.text(QStringLiteral("PasswordHash")),
-                                   int(rs.value(QStringLiteral("HashIterations")).toLongLong()));
+    // The stored hash stays on the server: it gives the salt and the count, the key is derived here,
+    // and the server answers only whether the key is the hash.
+    db::Recordset salt = SQLConnection().execute(db::Statement("Billing..sp_Billing_PasswordSalt ?").arg(id));
+    const int iterations = salt.eof() ? 0 : int(salt.value(QStringLiteral("HashIterations")).toLongLong());
+    const QString key = PasswordHash(password, salt.eof() ? QString() : salt.text(QStringLiteral("PasswordSalt")),
+                                     iterations > 0 ? iterations : HashIterations);
+    const bool ok = iterations > 0
+                    && SQLConnection().execute(db::Statement("Billing..sp_Billing_PasswordMatches ?, ?").arg(id).arg(key))
+                           .value(QStringLiteral("Matches")).toBool();
     if (!ok) {
         logRefusal(employee, QStringLiteral("Login refused: wrong password;"));
         return false;

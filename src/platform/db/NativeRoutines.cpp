@@ -63,6 +63,21 @@ void registerNativeRoutines()
                                         return Recordset();
                                     return b.callProcedure(billing, QStringLiteral("sp_Search_PCSO_Certificate.") + mode, a);
                                 });
+        // A rights save through the suite's procedure, refused unless its editor (the first
+        // argument) may edit User Settings.
+        QString rights = QStringLiteral("-- @EditorCode VARCHAR(20)\n-- @UserID VARCHAR(20)\n");
+        for (const char *flag : {"Verify", "Reports", "BuildFile", "Discharge", "Consolidate", "PartitionAccount", "UpdateAccount", "SOA",
+                                 "UpdateBill", "AdjustBill", "ClearanceSlip", "ClearanceOverride", "HPBS", "RevokeHBPS", "PaymentRequest",
+                                 "ComputeDiscount", "ORCancellation", "Refund", "ComputerizedOR", "ManualOR", "TemporaryOR", "MasterFile",
+                                 "PatientLedger", "Allocation", "BlockList", "ManualAR", "CIFile", "RecomputeBill"})
+            rights += QStringLiteral("-- @%1 INT\n").arg(QLatin1String(flag));
+        rights += QStringLiteral("-- @FormType VARCHAR(2)\n-- @RoomUpgrade INT\n-- @RUVComputation INT\n-- @Unused INT = 0\n"
+                                 "-- @UnusedText VARCHAR(10) = '0'\n");
+        registerNativeProcedure(billing, QStringLiteral("sp_Billing_SaveUserRights"), rights,
+                                [billing](EmbeddedBackend &b, const QVector<SqlValue> &a) {
+                                    b.callProcedure(billing, QStringLiteral("sp_Billing_SaveUserRights.check"), {a.value(0)});
+                                    return b.callProcedure(billing, QStringLiteral("spBilling_SaveUserSettings"), a.mid(1));
+                                });
         return true;
     }();
     (void)done;

@@ -363,7 +363,9 @@ std::optional<QStringList> billingRightsNamed(const QString &list, QString &unkn
 // A user's BILLING rights row, written as User Settings writes it: the columns given on, the rest off.
 void saveBillingRights(db::Connection &connection, const QString &employeeCode, const QStringList &on)
 {
-    connection.execute(companions::saveRightsStatement(employeeCode, *companions::rightsModule(QStringLiteral("BILLING")),
+    // The folder's own administrator: the suite's procedure itself, as no editor is logged in.
+    connection.execute(companions::saveRightsStatement(QStringLiteral("BILLING..spBilling_SaveUserSettings"), QStringList{employeeCode},
+                                                       *companions::rightsModule(QStringLiteral("BILLING")),
                                                        QSet<QString>(on.begin(), on.end())));
 }
 
