@@ -78,7 +78,7 @@ const RightsBox *rightsBox(int index)
     return nullptr;
 }
 
-db::Statement saveRightsStatement(const QString &call, const QStringList &leading, const RightsModule &module, const QSet<QString> &on)
+db::Statement saveRightsCall(const QString &call, const QStringList &leading, const RightsModule &module, const QSet<QString> &on)
 {
     // The leading texts (the user), 28 flags, the quoted module code, three more numbers, the quoted "0".
     QString text = call + QLatin1Char(' ');
@@ -100,7 +100,7 @@ db::Statement saveRightsStatement(const QString &call, const QStringList &leadin
 
 db::Statement saveRightsStatement(const QString &editor, const QString &user, const RightsModule &module, const QSet<QString> &on)
 {
-    return saveRightsStatement(QStringLiteral("BILLING..sp_Billing_SaveUserRights"), {editor, user}, module, on);
+    return saveRightsCall(QStringLiteral("BILLING..sp_Billing_SaveUserRights"), {editor, user}, module, on);
 }
 
 QString notAllowedText() { return QStringLiteral("Sorry you are not allowed to process this option"); }

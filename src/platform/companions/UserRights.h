@@ -40,7 +40,7 @@ const QStringList &rightsColumns();
 // The program's goes through sp_Billing_SaveUserRights, which refuses an editor (his employee code)
 // who may not edit rights; `call` names another procedure taking the same flags after `leading`.
 db::Statement saveRightsStatement(const QString &editor, const QString &user, const RightsModule &module, const QSet<QString> &on);
-db::Statement saveRightsStatement(const QString &call, const QStringList &leading, const RightsModule &module, const QSet<QString> &on);
+db::Statement saveRightsCall(const QString &call, const QStringList &leading, const RightsModule &module, const QSet<QString> &on);
 
 // The refusals of a save, as the clerk reads them.
 QString notAllowedText();

@@ -364,7 +364,7 @@ std::optional<QStringList> billingRightsNamed(const QString &list, QString &unkn
 void saveBillingRights(db::Connection &connection, const QString &employeeCode, const QStringList &on)
 {
     // The folder's own administrator: the suite's procedure itself, as no editor is logged in.
-    connection.execute(companions::saveRightsStatement(QStringLiteral("BILLING..spBilling_SaveUserSettings"), QStringList{employeeCode},
+    connection.execute(companions::saveRightsCall(QStringLiteral("BILLING..spBilling_SaveUserSettings"), QStringList{employeeCode},
                                                        *companions::rightsModule(QStringLiteral("BILLING")),
                                                        QSet<QString>(on.begin(), on.end())));
 }
