@@ -1378,8 +1378,7 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM dbo.tbSecUser
                     WHERE EmployeeCode = @EditorCode AND Active = 1 AND CheckUserSettings = 1)
     BEGIN
-        RAISERROR('You are not authorized to edit USER SETTINGS.', 16, 1);
-        RETURN;
+        THROW 50000, 'You are not authorized to edit USER SETTINGS.', 1;
     END;
     EXEC dbo.spBilling_SaveUserSettings @UserID, @Verify, @Reports, @BuildFile, @Discharge, @Consolidate, @PartitionAccount, @UpdateAccount, @SOA, @UpdateBill, @AdjustBill, @ClearanceSlip, @ClearanceOverride, @HPBS, @RevokeHBPS, @PaymentRequest, @ComputeDiscount, @ORCancellation, @Refund, @ComputerizedOR, @ManualOR, @TemporaryOR, @MasterFile, @PatientLedger, @Allocation, @BlockList, @ManualAR, @CIFile, @RecomputeBill, @FormType, @RoomUpgrade, @RUVComputation, @Unused, @UnusedText;
 END;
