@@ -5,10 +5,12 @@
 #include "ScenarioSupport.h"
 #include "computations/discount/frmDiscountComputation.h"
 #include "inpatient/frmInPatient.h"
+#include "lookup/frmChargeSearcher.h"
 #include "platform/companions/UserRights.h"
 #include "support/OtherStation.h"
 #include "support/Widgets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,7 +55,8 @@ QString written(Day &day)
                        day.read("select count(*) || '/' || ifnull(sum(Amount), 0) from Billing..tbBillDailyBill where IDNum = ?"),
                        day.read("select max(LastChargeSlipNumber) from Billing..tbBillChargeSlip where ? <> ''"),
                        day.read("select max(ControlNum) from Billing..tbParsLastNumber where ? <> ''"),
-                       day.read("select ifnull(max(CertNum), 0) from Billing..tbParsLastCertNum where ? <> ''")}
+                       day.read("select ifnull(max(CertNum), 0) from Billing..tbParsLastCertNum where ? <> ''"),
+                       day.read("select RecordStatus || '/' || ifnull(HBPSStatus, '') from Station..tbNurseDischargeNotice where IDNum = ?")}
         .join(QLatin1Char('|'));
 }
 
@@ -89,6 +92,40 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
          [](Day &day) { testing_support::clickOn(day.button("cmdUpdateBill")); }},
         {"clearance slip", "ClearanceSlip", [](Day &day) { testing_support::clickTab(day.s->tabs(), 1); },
          [](Day &day) { testing_support::clickOn(day.button("cmdClearanceSlip")); }},
+        {"Adjust Bill", "AdjustBill",
+         [](Day &day) {
+             testing_support::clickOn(day.s->optionButton(1));
+             ASSERT_EQ(day.s->EntryMode, QStringLiteral("ADJUST BILL"));
+             bool picked = false;
+             // The clerk picks the first posted supply line and takes back part of it.
+             day.prompter.onDialog([&](QDialog &d) {
+                 auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
+                 posted.show();
+                 EXPECT_TRUE(testing_support::activate(&posted));
+                 testing_support::clickCell(posted.list(), 1, 0);
+                 testing_support::press(Qt::Key_Return);
+                 picked = true;
+                 return posted.result();
+             });
+             day.type(QStringLiteral("CS"));
+             ASSERT_TRUE(picked);
+             day.type(QStringLiteral("10"));
+         },
+         [](Day &day) { testing_support::clickOn(day.button("cmdUpdateBill")); }},
+        {"HBPS", "HPBS",
+         [](Day &day) {
+             // The nurse's notice waits for its sheet.
+             day.run(QStringLiteral("update Station..tbNurseDischargeNotice set RecordStatus = 'P' where IDNum = '260312'"));
+             testing_support::clickTab(day.s->tabs(), 3);
+             ASSERT_TRUE(day.button("cmdPrint")->isEnabled());
+         },
+         [](Day &day) { testing_support::clickOn(day.button("cmdPrint")); }},
+        {"account settings", "UpdateAccount",
+         [](Day &day) {
+             testing_support::clickTab(day.s->tabs(), 4);
+             testing_support::clickOn(day.s->control<QCheckBox>(QStringLiteral("chkOxygen")));
+         },
+         [](Day &day) { testing_support::clickOn(day.button("cmdSave")); }},
     };
     struct Change {
         const char *what;
