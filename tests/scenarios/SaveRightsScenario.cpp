@@ -27,18 +27,19 @@ namespace {
 const QString kAdmission = QStringLiteral("260312");
 
 struct Day : DemoDay {
+    QString admission = kAdmission;
     inpatient::frmInPatient *s = nullptr;
 
     void openAdmission()
     {
-        find(kAdmission);
+        find(admission);
         core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
         ASSERT_TRUE(open) << prompter.lastText().toStdString();
         s = qobject_cast<inpatient::frmInPatient *>(open->window());
         ASSERT_TRUE(s);
     }
     // What one statement of the stay answers, as text.
-    QString read(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql)).arg(kAdmission)).value(0).toString(); }
+    QString read(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql)).arg(admission)).value(0).toString(); }
     QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
     void type(const QString &text) { typeEntry(s->box(QStringLiteral("txtRevenueEntry")), text); }
     void run(const QString &statement)
@@ -56,7 +57,8 @@ QString written(Day &day)
                        day.read("select max(LastChargeSlipNumber) from Billing..tbBillChargeSlip where ? <> ''"),
                        day.read("select max(ControlNum) from Billing..tbParsLastNumber where ? <> ''"),
                        day.read("select ifnull(max(CertNum), 0) from Billing..tbParsLastCertNum where ? <> ''"),
-                       day.read("select RecordStatus || '/' || ifnull(HBPSStatus, '') from Station..tbNurseDischargeNotice where IDNum = ?")}
+                       day.read("select ifnull((select RecordStatus || '/' || ifnull(HBPSStatus, '') from Station..tbNurseDischargeNotice where IDNum = ?), '')"),
+                       day.read("select count(*) from Billing..tbBillRoomTransferHistory where IDNum = ?")}
         .join(QLatin1Char('|'));
 }
 
@@ -65,6 +67,7 @@ struct Save {
     const char *right;
     std::function<void(Day &)> ready;  // the screen brought to the point of saving
     std::function<void(Day &)> save;   // the save, by the clerk's click
+    QString admission = kAdmission;
 };
 
 } // namespace
@@ -126,6 +129,22 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
              testing_support::clickOn(day.s->control<QCheckBox>(QStringLiteral("chkOxygen")));
          },
          [](Day &day) { testing_support::clickOn(day.button("cmdSave")); }},
+        // The stay moved from 204 to 310: its charges re-priced at the new room's rates.
+        {"room upgrade", "RoomUpgrade", [](Day &day) { testing_support::clickOn(day.s->optionButton(0)); },
+         [](Day &day) {
+             day.prompter.onDialog([&](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 day.prompter.answer(ui::Answer::Yes);  // update the charges
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                 return int(QDialog::Rejected);
+             });
+             testing_support::clickOn(day.button("cmdTransfer"));
+             EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(), [](const auto &m) {
+                 return m.text == QStringLiteral("Are you sure you want to update the patient's charges?");
+             })) << "the window's save was reached";
+         },
+         QStringLiteral("260310")},
     };
     struct Change {
         const char *what;
@@ -141,6 +160,7 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
         for (const Change &change : changes) {
             SCOPED_TRACE(std::string(save.what) + ", " + change.what);
             Day day;
+            day.admission = save.admission;
             ASSERT_NO_FATAL_FAILURE(day.openAdmission());
             ASSERT_NO_FATAL_FAILURE(save.ready(day));
             const QString before = written(day);
