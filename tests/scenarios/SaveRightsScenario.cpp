@@ -75,6 +75,20 @@ struct Save {
 TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDeletedMeanwhile)
 {
     auto close = [](Day &day) { testing_support::clickOn(day.s->optionButton(3)); };
+    // A window that re-prices the stay's charges, opened by its button and saved.
+    auto repriceInWindow = [](Day &day, const char *button) {
+        day.prompter.onDialog([&](QDialog &d) {
+            d.show();
+            EXPECT_TRUE(testing_support::activate(&d));
+            day.prompter.answer(ui::Answer::Yes);  // update the charges
+            testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+            return int(QDialog::Rejected);
+        });
+        testing_support::clickOn(day.button(button));
+        EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(), [](const auto &m) {
+            return m.text == QStringLiteral("Are you sure you want to update the patient's charges?");
+        })) << "the window's save was reached";
+    };
     const Save saves[] = {
         {"close", "Discharge", [](Day &) {}, close},
         {"recall", "Discharge",
@@ -131,20 +145,14 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
          [](Day &day) { testing_support::clickOn(day.button("cmdSave")); }},
         // The stay moved from 204 to 310: its charges re-priced at the new room's rates.
         {"room upgrade", "RoomUpgrade", [](Day &day) { testing_support::clickOn(day.s->optionButton(0)); },
+         [&](Day &day) { repriceInWindow(day, "cmdTransfer"); }, QStringLiteral("260310")},
+        {"RUV", "RUVComputation",
          [](Day &day) {
-             day.prompter.onDialog([&](QDialog &d) {
-                 d.show();
-                 EXPECT_TRUE(testing_support::activate(&d));
-                 day.prompter.answer(ui::Answer::Yes);  // update the charges
-                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
-                 return int(QDialog::Rejected);
-             });
-             testing_support::clickOn(day.button("cmdTransfer"));
-             EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(), [](const auto &m) {
-                 return m.text == QStringLiteral("Are you sure you want to update the patient's charges?");
-             })) << "the window's save was reached";
+             day.run(QStringLiteral("update Build_File..tbCoOtherRevenue set RUVPoints = 100 where RevenueID = 'OR' and ItemID = 'OR001'"));
+             day.run(QStringLiteral("update Build_File..tbCoRUVValue set ORFeePerPoint = 0.03, SurgeonFeePerPoint = 0.025"));
+             testing_support::clickOn(day.s->optionButton(0));
          },
-         QStringLiteral("260310")},
+         [&](Day &day) { repriceInWindow(day, "cmdRUVCompute"); }, QStringLiteral("260310")},
     };
     struct Change {
         const char *what;
