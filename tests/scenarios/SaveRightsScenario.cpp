@@ -17,6 +17,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <utility>
 
 namespace save_rights {
 
@@ -42,6 +43,13 @@ struct Day : DemoDay {
     QString read(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql)).arg(admission)).value(0).toString(); }
     QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
     void type(const QString &text) { typeEntry(s->box(QStringLiteral("txtRevenueEntry")), text); }
+    // The other station's change, made once, when the window the save is in has opened.
+    QString meanwhile;
+    void changeMeanwhile()
+    {
+        if (!meanwhile.isEmpty())
+            ASSERT_NO_FATAL_FAILURE(run(std::exchange(meanwhile, QString())));
+    }
     void run(const QString &statement)
     {
         QString output;
@@ -68,6 +76,7 @@ struct Save {
     std::function<void(Day &)> ready;  // the screen brought to the point of saving
     std::function<void(Day &)> save;   // the save, by the clerk's click
     QString admission = kAdmission;
+    bool inWindow = false;  // the save is in a window its button opens: the change waits for it
 };
 
 } // namespace
@@ -80,6 +89,7 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
         day.prompter.onDialog([&](QDialog &d) {
             d.show();
             EXPECT_TRUE(testing_support::activate(&d));
+            day.changeMeanwhile();
             day.prompter.answer(ui::Answer::Yes);  // update the charges
             testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
             return int(QDialog::Rejected);
@@ -145,14 +155,14 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
          [](Day &day) { testing_support::clickOn(day.button("cmdSave")); }},
         // The stay moved from 204 to 310: its charges re-priced at the new room's rates.
         {"room upgrade", "RoomUpgrade", [](Day &day) { testing_support::clickOn(day.s->optionButton(0)); },
-         [&](Day &day) { repriceInWindow(day, "cmdTransfer"); }, QStringLiteral("260310")},
+         [&](Day &day) { repriceInWindow(day, "cmdTransfer"); }, QStringLiteral("260310"), true},
         {"RUV", "RUVComputation",
          [](Day &day) {
              day.run(QStringLiteral("update Build_File..tbCoOtherRevenue set RUVPoints = 100 where RevenueID = 'OR' and ItemID = 'OR001'"));
              day.run(QStringLiteral("update Build_File..tbCoRUVValue set ORFeePerPoint = 0.03, SurgeonFeePerPoint = 0.025"));
              testing_support::clickOn(day.s->optionButton(0));
          },
-         [&](Day &day) { repriceInWindow(day, "cmdRUVCompute"); }, QStringLiteral("260310")},
+         [&](Day &day) { repriceInWindow(day, "cmdRUVCompute"); }, QStringLiteral("260310"), true},
     };
     struct Change {
         const char *what;
@@ -172,9 +182,14 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
             ASSERT_NO_FATAL_FAILURE(day.openAdmission());
             ASSERT_NO_FATAL_FAILURE(save.ready(day));
             const QString before = written(day);
-            ASSERT_NO_FATAL_FAILURE(day.run(QString::fromLatin1(change.statement).arg(QLatin1String(save.right))));
+            day.meanwhile = QString::fromLatin1(change.statement);
+            if (day.meanwhile.contains(QLatin1String("%1")))
+                day.meanwhile = day.meanwhile.arg(QLatin1String(save.right));
+            if (!save.inWindow)
+                ASSERT_NO_FATAL_FAILURE(day.changeMeanwhile());
             day.prompter.messages.clear();
             save.save(day);
+            EXPECT_TRUE(day.meanwhile.isEmpty()) << "the other station's change was made";
             EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(),
                                     [&](const auto &m) { return m.text == change.refusal; }))
                 << "last message: " << day.prompter.lastText().toStdString();
