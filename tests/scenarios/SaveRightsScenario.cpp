@@ -47,8 +47,9 @@ struct Day : DemoDay {
     QString meanwhile;
     void changeMeanwhile()
     {
-        if (!meanwhile.isEmpty())
+        if (!meanwhile.isEmpty()) {
             ASSERT_NO_FATAL_FAILURE(run(std::exchange(meanwhile, QString())));
+        }
     }
     void run(const QString &statement)
     {
@@ -185,8 +186,9 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
             day.meanwhile = QString::fromLatin1(change.statement);
             if (day.meanwhile.contains(QLatin1String("%1")))
                 day.meanwhile = day.meanwhile.arg(QLatin1String(save.right));
-            if (!save.inWindow)
+            if (!save.inWindow) {
                 ASSERT_NO_FATAL_FAILURE(day.changeMeanwhile());
+            }
             day.prompter.messages.clear();
             save.save(day);
             EXPECT_TRUE(day.meanwhile.isEmpty()) << "the other station's change was made";
