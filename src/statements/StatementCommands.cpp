@@ -22,10 +22,13 @@ StatementCommands::StatementCommands(StatementSource &source, ReportOutput &repo
 
 bool StatementCommands::run(const std::function<void()> &command)
 {
-    return ui::guard([&] {
+    const bool done = ui::guard([&] {
         ui::Hourglass busy;
         command();
     });
+    // A preparation its statement never opened is not run for another report.
+    m_reports.prepare({});
+    return done;
 }
 
 QList<StatementCommands::Item> StatementCommands::items()

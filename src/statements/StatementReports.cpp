@@ -1,18 +1,37 @@
 #include "StatementReports.h"
 
+#include "core/Globals.h"
+#include "platform/reportengine/Report.h"
 #include "platform/reportengine/ReportError.h"
 #include "reports/ReportRoutines.h"
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace statements {
 
-void EngineReports::open(const QString &file, const QVariantList &values) { reports::OpenReport(file, values); }
+void ReportOutput::prepare(const Preparation &preparation)
+{
+    if (preparation)
+        preparation(core::userConnection());
+}
+
+void EngineReports::open(const QString &file, const QVariantList &values)
+{
+    Preparation preparation = std::exchange(m_preparation, {});
+    reports::OpenReport(file, values);
+    if (preparation)
+        core::g().CurrentReport->setPreparation(std::move(preparation));
+}
+
+void EngineReports::prepare(const Preparation &preparation) { m_preparation = preparation; }
 
 void EngineReports::subreport(const QString &name, const QVariantList &values) { reports::OpenSubReport(name, values); }
 
 void EngineReports::show(bool groupTree, const QString &caption, bool directPrint, bool modal)
 {
+    m_preparation = {};
     reports::ShowReport(groupTree, caption, directPrint, modal);
 }
 

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
+namespace db { class Connection; }
+
 namespace statements {
 
 // Where the statement commands send their reports: open a file with its list, fill its subreports,
@@ -16,6 +20,11 @@ public:
     virtual void open(const QString &file, const QVariantList &values) = 0;
     virtual void subreport(const QString &name, const QVariantList &values) = 0;
     virtual void show(bool groupTree, const QString &caption, bool directPrint, bool modal) = 0;
+    // What writes the next report's rows first (a statement's preparation), on the clerk's connection.
+    // Here it runs at once; the engine runs it when the report opened next is read, under the viewer's
+    // progress and Cancel. An empty one drops one not yet taken.
+    using Preparation = std::function<void(db::Connection &)>;
+    virtual void prepare(const Preparation &preparation);
 };
 
 // The report routines of the program (OpenReport, OpenSubReport, ShowReport).
@@ -24,6 +33,10 @@ public:
     void open(const QString &file, const QVariantList &values) override;
     void subreport(const QString &name, const QVariantList &values) override;
     void show(bool groupTree, const QString &caption, bool directPrint, bool modal) override;
+    void prepare(const Preparation &preparation) override;
+
+private:
+    Preparation m_preparation;  // for the report opened next
 };
 
 // The shared engine output.

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
+#include "core/Transaction.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Money.h"
@@ -45,7 +46,9 @@ void StatementCommands::prepare(const QString &procedure, const QString &account
         call.arg(packageFlag);
     if (extra == 2)
         call.arg(estimateFlag);
-    core::userConnection().execute(call);
+    // The prepared rows are written when the statement is read, under its progress and Cancel: a
+    // preparation cancelled or failed leaves the rows as they were.
+    m_reports.prepare([call](db::Connection &connection) { core::inTransaction(connection, [&] { connection.execute(call); }); });
 }
 
 StatementCommands::Notice StatementCommands::dischargeNotice(bool substituteNow)

@@ -4,12 +4,14 @@
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "support/PaperLines.h"
+#include "platform/reportengine/ReportViewerWidget.h"
 #include "reports/ReportRoutines.h"
 
 #include <QDialog>
 
 #include <algorithm>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -223,4 +225,69 @@ TEST(InPatientStatementBar, AnAccountStatementReadsTheSplitOnce)
         });
         EXPECT_EQ(reads, 2) << name << "\n" << log.join('\n').toStdString();
     }
+}
+
+namespace {
+
+// Clicks the viewer's Cancel once its progress is shown while a statement runs (not the first
+// showing, which comes before any statement).
+struct CancelWhileReading : QObject {
+    int shown = 0;
+    bool clicked = false;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("frmReportViewervbModal"))
+            if (auto *view = o->findChild<reportengine::ReportViewerWidget *>())
+                QObject::connect(view, &reportengine::ReportViewerWidget::progressShown, view, [this, view](int) {
+                    auto *cancel = view->findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+                    if (++shown == 2 && cancel && cancel->isVisible() && !clicked) {
+                        clicked = true;
+                        QTest::mouseClick(cancel, Qt::LeftButton);
+                    }
+                });
+        return false;
+    }
+};
+
+} // namespace
+
+// A statement whose preparation takes a while shows the viewer's progress and Cancel; cancelled
+// while the rows are being prepared, nothing is shown, no message, and no prepared row is left.
+TEST(InPatientStatementBar, AStatementCancelledWhilePreparedShowsNothingAndLeavesNoPreparedRow)
+{
+    ScreenFixture f;
+    // A long stay: its statement takes a while to prepare.
+    f.run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000)"
+                         " INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description,"
+                         " Quantity, Amount, TransDate) SELECT 'I', '260301', '100201', printf('C%06dBI', i), 'LB', printf('LB%04d', i),"
+                         " printf('TEST %04d', i), 1, 10.25 + i % 7, '2026-03-10 08:00:00' FROM n"));
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    ASSERT_TRUE(s);
+    auto &g = core::g();
+    g.ClientName = QStringLiteral("ZZ");
+    g.isSOAColumnar = true;
+    g.isHMOTabular = true;
+    auto prepared = [&] {
+        return f.db().execute(db::Statement("SELECT count(*) AS N FROM Billing..tbBillSOAPrepared WHERE IDNum = '260301'")).value(0).toInt();
+    };
+    ASSERT_EQ(prepared(), 0);
+    QStringList viewers;
+    for (int i = 0; i < 2; ++i)
+        f.prompter.onDialog([&viewers](QDialog &d) {
+            viewers << d.windowTitle();
+            return int(QDialog::Rejected);
+        });
+    CancelWhileReading cancel;
+    qApp->installEventFilter(&cancel);
+    QTest::mouseClick(s->statementButton(4), Qt::LeftButton);
+    qApp->removeEventFilter(&cancel);
+    EXPECT_TRUE(cancel.clicked);
+    EXPECT_TRUE(viewers.isEmpty());
+    EXPECT_TRUE(f.prompter.messages.isEmpty()) << f.prompter.lastText().toStdString();
+    EXPECT_EQ(prepared(), 0);
+
+    // Not cancelled, the same statement is prepared and shown.
+    QTest::mouseClick(s->statementButton(4), Qt::LeftButton);
+    EXPECT_EQ(viewers, QStringList{QStringLiteral("Summarized Statement Of Accounts")});
+    EXPECT_GT(prepared(), 0);
 }

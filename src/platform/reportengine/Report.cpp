@@ -675,6 +675,7 @@ void Report::fetchInBatches(db::Connection &connection, int batchRows, const std
     Q_ASSERT(streamable());
     // A report reads as long as its rows take: never cut off by the time-out meant for a save.
     const db::Connection::LongRead longRead(connection);
+    prepare(connection);
     Document doc = emptyDocument(printDate);
     Builder b(doc, connection);
     db::Recordset firstRows;  // page headers and footers read the first row
@@ -707,8 +708,9 @@ Document Report::fetchInBatches(db::Connection &connection, int batchRows, const
 {
     const ReportDefinition &def = *m_definition;
     const db::Connection::LongRead longRead(connection);
+    prepare(connection);
     if (def.dataSetIndex(QString()) != 0 || def.dataSets[0].statements.isEmpty()) {
-        Document doc = fetch(connection, printDate);
+        Document doc = fetchPrepared(connection, printDate);
         read(1, [&doc](int) { return doc; });
         return doc;
     }
@@ -738,9 +740,21 @@ Document Report::fetchInBatches(db::Connection &connection, int batchRows, const
     return build(int(batches.size()));
 }
 
+void Report::prepare(db::Connection &connection) const
+{
+    if (m_preparation)
+        m_preparation(connection);
+}
+
 Document Report::fetch(db::Connection &connection, const QDateTime &printDate) const
 {
     const db::Connection::LongRead longRead(connection);
+    prepare(connection);
+    return fetchPrepared(connection, printDate);
+}
+
+Document Report::fetchPrepared(db::Connection &connection, const QDateTime &printDate) const
+{
     Document doc = emptyDocument(printDate);
     Builder b(doc, connection);
     doc.dataSets = b.runData(*m_definition, m_values);

@@ -114,6 +114,12 @@ public:
     // The same for a named subreport. Throws ReportError when the report has no such subreport.
     void openSubreport(const QString &name, const QVariantList &values);
 
+    // What writes the report's rows into the database before its statements read them (a statement's
+    // preparation): run on the filling connection each time the report is read, under the same long
+    // read, so that a Cancel heard while it runs stops it (with kCancelledText).
+    using Preparation = std::function<void(db::Connection &)>;
+    void setPreparation(Preparation preparation) { m_preparation = std::move(preparation); }
+
     // The converted value of a field; invalid when it got none.
     QVariant parameterValue(int field) const;
     QVariant subreportParameterValue(const QString &subreport, int field) const;
@@ -152,11 +158,14 @@ public:
 private:
     // A document with this report's definition, texts and values, and nothing read yet.
     Document emptyDocument(const QDateTime &printDate) const;
+    void prepare(db::Connection &connection) const;
+    Document fetchPrepared(db::Connection &connection, const QDateTime &printDate) const;
 
     std::shared_ptr<const ReportDefinition> m_definition;
     QString m_hospitalName, m_hospitalAddress;
     QVector<QVariant> m_values;
     QHash<QString, QVector<QVariant>> m_subValues;  // by subreport name, folded
+    Preparation m_preparation;
 };
 
 // Converts a value to a field's type; throws ReportError naming the report and field.
