@@ -1542,96 +1542,140 @@ EXEC (@function);
 GO
 
 -- The HMO's share of a bill, the one reading of the HMO statements, the second-HMO statement and the
--- LOA report. vwBillHMOShareLines: the stored shares in force, one row per stored line and account
+-- LOA report. fn_BillHMOShares: one stay's stored shares in force, one row per stored line and account
 -- (Slot 1 the primary account, 2 the second HMO); in force are the shares of the window kind saved
 -- last (Detailed, where the table tells the item windows' rows apart). A share never exceeds what
 -- the ledger holds of its line (its revenue code, or its item when the share names one), and the
 -- second HMO's never exceeds what the primary leaves. A department's shares together (a doctor's fee
 -- per doctor) are held within what its discount, the VAT exempted with it and PhilHealth, estimated
--- or credited, leave of its charges (fn_ShareRooms), its lines in the order saved, the primary's share
--- of a line before the second HMO's. CreditedUnits: what the ledger already credited to the account
--- ('HM' credit lines under its account, the primary's the one its shares name or else the bill's;
--- those that name no account are the primary's, and every one but the second HMO's while neither
--- names an account). A credit under any other company is that company's, set against no other's
--- shares. Amounts in ten-thousandths of a peso.
+-- or credited, leave of its charges (fn_ShareRooms, read once), its lines in the order saved, the
+-- primary's share of a line before the second HMO's. CreditedUnits: what the ledger already credited
+-- to the account ('HM' credit lines under its account, the primary's the one its shares name or else
+-- the bill's; those that name no account are the primary's, and every one but the second HMO's while
+-- neither names an account). A credit under any other company is that company's, set against no
+-- other's shares. DueUnits: what the account still owes on the line, its credits set against its
+-- shares line by line in the order saved, so that a share the ledger already credited is never
+-- counted twice. OwedUnits: of that, what the bill still owes (the ledger's balance), the primary's
+-- lines first, in the order saved. Amounts in ten-thousandths of a peso; the embedded engine's
+-- functions/Billing/fn_BillHMOShares.sql states the same rule. The stay's lines are read grouped
+-- (charges per code and item, credits per account, its doctors) and each running figure (a
+-- department's earlier lines, an account's earlier shares, the HMOs' earlier dues) is a running sum,
+-- so that the cost follows the stay's lines once. Made from a text, as the trigger on
+-- tbBillHMOCharges is, so that a suite's table without Detailed takes it too.
 DECLARE @detailed BIT = CASE WHEN COL_LENGTH(N'dbo.tbBillHMOCharges', N'Detailed') IS NULL THEN 0 ELSE 1 END;
-DECLARE @view NVARCHAR(MAX) = N'
-CREATE OR ALTER VIEW dbo.vwBillHMOShareLines AS
-SELECT H.IDNum, {H.Detailed} AS Detailed, s.Slot, s.AccountNum, H.LineID, H.RevenueID, H.ItemID, p.Part, c.ChargeUnits, s.ShareUnits, s.CreditedUnits
-  FROM dbo.tbBillHMOCharges H
- CROSS APPLY (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0) AS ChargeUnits
-                FROM dbo.tbBillDailyBill L
-               WHERE L.IDNum = H.IDNum AND L.RevenueID = H.RevenueID AND (H.ItemID = '''' OR L.ItemID = H.ItemID)
-                 AND L.DrCr <> ''C'' AND L.Lgrp <> ''S'') c
- CROSS APPLY (SELECT CASE WHEN H.ItemID <> '''' AND EXISTS (SELECT 1 FROM dbo.tbBillDailyBill F
-                                                             WHERE F.IDNum = H.IDNum AND F.Lgrp = ''F'' AND F.ItemID = H.ItemID)
-                          THEN ''F'' ELSE ''H'' END AS Part,
-                     CAST(ROUND(H.PrimaryAmount * 10000, 0) AS BIGINT) AS PrimaryUnits,
-                     CAST(ROUND(H.SecondaryAmount * 10000, 0) AS BIGINT) AS SecondaryUnits) p
- CROSS APPLY (SELECT CASE WHEN p.PrimaryUnits <= 0 OR c.ChargeUnits <= 0 THEN 0
-                          WHEN p.PrimaryUnits > c.ChargeUnits THEN c.ChargeUnits ELSE p.PrimaryUnits END AS PrimaryClaim) pc
- CROSS APPLY (SELECT CASE WHEN p.SecondaryUnits <= 0 OR c.ChargeUnits - pc.PrimaryClaim <= 0 THEN 0
-                          WHEN p.SecondaryUnits > c.ChargeUnits - pc.PrimaryClaim THEN c.ChargeUnits - pc.PrimaryClaim
-                          ELSE p.SecondaryUnits END AS SecondaryClaim) sc
- CROSS APPLY (SELECT ISNULL((SELECT x.RoomUnits FROM dbo.fn_ShareRooms(H.IDNum) x
-                              WHERE x.RevenueID = H.RevenueID AND x.DoctorID = CASE WHEN p.Part = ''F'' THEN H.ItemID ELSE '''' END), 0)
-                     - ISNULL((SELECT SUM(xp.Claim + xs.Claim)
-                                 FROM dbo.tbBillHMOCharges X
-                                CROSS APPLY (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0) AS ChargeUnits
-                                               FROM dbo.tbBillDailyBill L
-                                              WHERE L.IDNum = X.IDNum AND L.RevenueID = X.RevenueID AND (X.ItemID = '''' OR L.ItemID = X.ItemID)
-                                                AND L.DrCr <> ''C'' AND L.Lgrp <> ''S'') xc
-                                CROSS APPLY (SELECT CASE WHEN X.PrimaryAmount <= 0 OR xc.ChargeUnits <= 0 THEN 0
-                                                         WHEN CAST(ROUND(X.PrimaryAmount * 10000, 0) AS BIGINT) > xc.ChargeUnits THEN xc.ChargeUnits
-                                                         ELSE CAST(ROUND(X.PrimaryAmount * 10000, 0) AS BIGINT) END AS Claim) xp
-                                CROSS APPLY (SELECT CASE WHEN X.SecondaryAmount <= 0 OR xc.ChargeUnits - xp.Claim <= 0 THEN 0
-                                                         WHEN CAST(ROUND(X.SecondaryAmount * 10000, 0) AS BIGINT) > xc.ChargeUnits - xp.Claim
-                                                         THEN xc.ChargeUnits - xp.Claim
-                                                         ELSE CAST(ROUND(X.SecondaryAmount * 10000, 0) AS BIGINT) END AS Claim) xs
-                                WHERE X.IDNum = H.IDNum AND X.RevenueID = H.RevenueID AND {X.Detailed} = {H.Detailed}
-                                  AND X.LineID < H.LineID AND (p.Part = ''H'' OR X.ItemID = H.ItemID)), 0) AS Room) rm
- CROSS APPLY (SELECT CASE WHEN rm.Room <= 0 THEN 0 WHEN rm.Room > pc.PrimaryClaim + sc.SecondaryClaim
-                          THEN pc.PrimaryClaim + sc.SecondaryClaim ELSE rm.Room END AS Avail) a
- CROSS APPLY (SELECT CASE WHEN pc.PrimaryClaim > a.Avail THEN a.Avail ELSE pc.PrimaryClaim END AS PrimaryShare) ps
- CROSS APPLY (SELECT 1 AS Slot, H.PrimaryAccount AS AccountNum, ps.PrimaryShare AS ShareUnits,
-                     (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0)
-                        FROM dbo.tbBillDailyBill L
-                       WHERE L.IDNum = H.IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''
-                         AND NOT EXISTS (SELECT 1 FROM dbo.tbBillHMOCharges Z
-                                          WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> '''' AND Z.SecondaryAccount = L.AccountNum
-                                            AND Z.SecondaryAccount <> H.PrimaryAccount)
-                         AND (ISNULL(L.AccountNum, '''') = ''''
-                              OR L.AccountNum = COALESCE(NULLIF(H.PrimaryAccount, ''''),
-                                                         (SELECT P.AccountNum FROM Patient_Data..tbPatient P WHERE P.IDNum = H.IDNum),
-                                                         (SELECT O.AccountNum FROM Patient_Data..tbOutPatient O WHERE O.IDNum = H.IDNum),
-                                                         L.AccountNum))) AS CreditedUnits
-               WHERE H.PrimaryAmount > 0
-              UNION ALL
-              SELECT 2, H.SecondaryAccount,
-                     CASE WHEN sc.SecondaryClaim > a.Avail - ps.PrimaryShare THEN a.Avail - ps.PrimaryShare ELSE sc.SecondaryClaim END,
-                     (SELECT ISNULL(CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT), 0)
-                        FROM dbo.tbBillDailyBill L
-                       WHERE L.IDNum = H.IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''
-                         AND H.SecondaryAccount <> '''' AND L.AccountNum = H.SecondaryAccount)
-               WHERE H.SecondaryAmount > 0) s
- WHERE {H.Detailed} = (SELECT TOP 1 {X.Detailed} FROM dbo.tbBillHMOCharges X WHERE X.IDNum = H.IDNum ORDER BY X.LineID DESC);';
-SET @view = REPLACE(REPLACE(@view, N'{H.Detailed}', CASE WHEN @detailed = 1 THEN N'H.Detailed' ELSE N'0' END),
-                   N'{X.Detailed}', CASE WHEN @detailed = 1 THEN N'X.Detailed' ELSE N'0' END);
-EXEC (@view);
+DECLARE @function NVARCHAR(MAX) = N'
+CREATE OR ALTER FUNCTION dbo.fn_BillHMOShares (@IDNum VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+WITH charged AS (
+    SELECT L.RevenueID, L.ItemID, CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT) AS Units
+      FROM dbo.tbBillDailyBill L
+     WHERE L.IDNum = @IDNum AND L.DrCr <> ''C'' AND L.Lgrp <> ''S''
+     GROUP BY L.RevenueID, L.ItemID
+), codes AS (
+    SELECT RevenueID, SUM(Units) AS Units FROM charged GROUP BY RevenueID
+), doctors AS (
+    SELECT DISTINCT F.ItemID FROM dbo.tbBillDailyBill F WHERE F.IDNum = @IDNum AND F.Lgrp = ''F''
+), credits AS (
+    SELECT L.AccountNum, CAST(ROUND(SUM(L.Amount) * 10000, 0) AS BIGINT) AS Units
+      FROM dbo.tbBillDailyBill L
+     WHERE L.IDNum = @IDNum AND L.RevenueID = ''HM'' AND L.DrCr = ''C'' AND L.Lgrp <> ''S''
+     GROUP BY L.AccountNum
+), stay AS (
+    SELECT COALESCE((SELECT P.AccountNum FROM Patient_Data..tbPatient P WHERE P.IDNum = @IDNum),
+                    (SELECT O.AccountNum FROM Patient_Data..tbOutPatient O WHERE O.IDNum = @IDNum)) AS AccountNum,
+           ISNULL((SELECT CAST(ROUND(SUM(B.Balance) * 10000, 0) AS BIGINT) FROM dbo.tbBillBalance B WHERE B.IDNum = @IDNum), 0)
+               AS BalanceUnits
+), saved AS (
+    SELECT H.LineID, {H.Detailed} AS Detailed, H.RevenueID, H.ItemID, H.PrimaryAccount, H.SecondaryAccount,
+           H.PrimaryAmount, H.SecondaryAmount,
+           CASE WHEN H.ItemID <> '''' AND d.ItemID IS NOT NULL THEN ''F'' ELSE ''H'' END AS Part,
+           CASE WHEN H.ItemID = '''' THEN ISNULL(c.Units, 0) ELSE ISNULL(i.Units, 0) END AS ChargeUnits,
+           CAST(ROUND(H.PrimaryAmount * 10000, 0) AS BIGINT) AS PrimaryUnits,
+           CAST(ROUND(H.SecondaryAmount * 10000, 0) AS BIGINT) AS SecondaryUnits
+      FROM dbo.tbBillHMOCharges H
+      LEFT JOIN codes c ON c.RevenueID = H.RevenueID
+      LEFT JOIN charged i ON i.RevenueID = H.RevenueID AND i.ItemID = H.ItemID
+      LEFT JOIN doctors d ON d.ItemID = H.ItemID
+     WHERE H.IDNum = @IDNum
+       AND {H.Detailed} = (SELECT TOP 1 {X.Detailed} FROM dbo.tbBillHMOCharges X WHERE X.IDNum = @IDNum ORDER BY X.LineID DESC)
+), claimed AS (
+    SELECT s.LineID, s.Detailed, s.RevenueID, s.ItemID, s.PrimaryAccount, s.SecondaryAccount, s.PrimaryAmount, s.SecondaryAmount,
+           s.Part, s.ChargeUnits, pc.PrimaryClaim, sc.SecondaryClaim, ISNULL(r.RoomUnits, 0) AS RoomUnits
+      FROM saved s
+     CROSS APPLY (SELECT CASE WHEN s.PrimaryUnits <= 0 OR s.ChargeUnits <= 0 THEN 0
+                              WHEN s.PrimaryUnits > s.ChargeUnits THEN s.ChargeUnits ELSE s.PrimaryUnits END AS PrimaryClaim) pc
+     CROSS APPLY (SELECT CASE WHEN s.SecondaryUnits <= 0 OR s.ChargeUnits - pc.PrimaryClaim <= 0 THEN 0
+                              WHEN s.SecondaryUnits > s.ChargeUnits - pc.PrimaryClaim THEN s.ChargeUnits - pc.PrimaryClaim
+                              ELSE s.SecondaryUnits END AS SecondaryClaim) sc
+      LEFT JOIN dbo.fn_ShareRooms(@IDNum) r
+             ON r.RevenueID = s.RevenueID AND r.DoctorID = CASE WHEN s.Part = ''F'' THEN s.ItemID ELSE '''' END
+), available AS (
+    -- What the department''s earlier lines left of its room (a hospital department''s lines all
+    -- together, a doctor''s his own).
+    SELECT b.*, CASE WHEN rm.Room <= 0 THEN 0 WHEN rm.Room > b.PrimaryClaim + b.SecondaryClaim
+                     THEN b.PrimaryClaim + b.SecondaryClaim ELSE rm.Room END AS Avail
+      FROM (SELECT a.*,
+                   ISNULL(SUM(a.PrimaryClaim + a.SecondaryClaim)
+                              OVER (PARTITION BY a.RevenueID ORDER BY a.LineID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+                       AS DepartmentBefore,
+                   ISNULL(SUM(a.PrimaryClaim + a.SecondaryClaim)
+                              OVER (PARTITION BY a.RevenueID, a.ItemID ORDER BY a.LineID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)
+                       AS DoctorBefore
+              FROM claimed a) b
+     CROSS APPLY (SELECT b.RoomUnits - CASE WHEN b.Part = ''F'' THEN b.DoctorBefore ELSE b.DepartmentBefore END AS Room) rm
+), shares AS (
+    SELECT H.Detailed, s.Slot, s.AccountNum, H.LineID, H.RevenueID, H.ItemID, H.Part, H.ChargeUnits, s.ShareUnits, s.CreditedUnits
+      FROM available H
+     CROSS JOIN stay t
+     CROSS APPLY (SELECT CASE WHEN H.PrimaryClaim > H.Avail THEN H.Avail ELSE H.PrimaryClaim END AS PrimaryShare) ps
+     CROSS APPLY (SELECT 1 AS Slot, H.PrimaryAccount AS AccountNum, ps.PrimaryShare AS ShareUnits,
+                         (SELECT ISNULL(SUM(c.Units), 0) FROM credits c
+                           WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillHMOCharges Z
+                                              WHERE Z.IDNum = @IDNum AND Z.SecondaryAccount <> '''' AND Z.SecondaryAccount = c.AccountNum
+                                                AND Z.SecondaryAccount <> H.PrimaryAccount)
+                             AND (ISNULL(c.AccountNum, '''') = ''''
+                                  OR c.AccountNum = COALESCE(NULLIF(H.PrimaryAccount, ''''), t.AccountNum, c.AccountNum))) AS CreditedUnits
+                   WHERE H.PrimaryAmount > 0
+                  UNION ALL
+                  SELECT 2, H.SecondaryAccount,
+                         CASE WHEN H.SecondaryClaim > H.Avail - ps.PrimaryShare THEN H.Avail - ps.PrimaryShare ELSE H.SecondaryClaim END,
+                         (SELECT ISNULL(SUM(c.Units), 0) FROM credits c
+                           WHERE H.SecondaryAccount <> '''' AND c.AccountNum = H.SecondaryAccount)
+                   WHERE H.SecondaryAmount > 0) s
+), due AS (
+    SELECT k.Detailed, k.Slot, k.AccountNum, k.LineID, k.RevenueID, k.ItemID, k.Part, k.ChargeUnits, k.ShareUnits, k.CreditedUnits,
+           CASE WHEN k.Remaining <= 0 THEN 0 WHEN k.Remaining > k.ShareUnits THEN k.ShareUnits ELSE k.Remaining END AS DueUnits
+      FROM (SELECT S.*, SUM(S.ShareUnits) OVER (PARTITION BY S.Slot ORDER BY S.LineID ROWS UNBOUNDED PRECEDING) - S.CreditedUnits
+                            AS Remaining
+              FROM shares S) k
+)
+SELECT D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part, D.ChargeUnits, D.ShareUnits, D.CreditedUnits,
+       D.DueUnits, CASE WHEN D.Room <= 0 THEN 0 WHEN D.Room > D.DueUnits THEN D.DueUnits ELSE D.Room END AS OwedUnits
+  FROM (SELECT u.*, t.BalanceUnits
+                    - ISNULL(SUM(u.DueUnits) OVER (ORDER BY u.Slot, u.LineID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Room
+          FROM due u CROSS JOIN stay t) D;';
+SET @function = REPLACE(REPLACE(@function, N'{H.Detailed}', CASE WHEN @detailed = 1 THEN N'H.Detailed' ELSE N'0' END),
+                       N'{X.Detailed}', CASE WHEN @detailed = 1 THEN N'X.Detailed' ELSE N'0' END);
+EXEC (@function);
 GO
 
--- vwBillHMOShareDue: what each account still owes on each of its lines: its credits are set against
--- its shares line by line in the order they were saved, so that a share the ledger already credited
--- is never counted twice.
+-- The share views read each stay's shares once (fn_BillHMOShares). vwBillHMOShareLines: the stored
+-- shares in force, one row per stored line and account, each within its line's charges and its
+-- department's room, with what the ledger already credited to the account; vwBillHMOShareDue: with
+-- what each account still owes on each of its lines. Ten-thousandths.
+CREATE OR ALTER VIEW dbo.vwBillHMOShareLines AS
+SELECT s.IDNum, x.Detailed, x.Slot, x.AccountNum, x.LineID, x.RevenueID, x.ItemID, x.Part, x.ChargeUnits, x.ShareUnits, x.CreditedUnits
+  FROM (SELECT IDNum FROM dbo.tbBillHMOCharges GROUP BY IDNum) s
+ CROSS APPLY dbo.fn_BillHMOShares(s.IDNum) x;
+GO
+
 CREATE OR ALTER VIEW dbo.vwBillHMOShareDue AS
-SELECT S.IDNum, S.Detailed, S.Slot, S.AccountNum, S.LineID, S.RevenueID, S.ItemID, S.Part, S.ChargeUnits, S.ShareUnits,
-       S.CreditedUnits, o.DueUnits
-  FROM dbo.vwBillHMOShareLines S
- CROSS APPLY (SELECT SUM(Y.ShareUnits) - S.CreditedUnits AS Remaining
-                FROM dbo.vwBillHMOShareLines Y
-               WHERE Y.IDNum = S.IDNum AND Y.Slot = S.Slot AND Y.LineID <= S.LineID) k
- CROSS APPLY (SELECT CASE WHEN k.Remaining <= 0 THEN 0 WHEN k.Remaining > S.ShareUnits THEN S.ShareUnits
-                          ELSE k.Remaining END AS DueUnits) o;
+SELECT s.IDNum, x.Detailed, x.Slot, x.AccountNum, x.LineID, x.RevenueID, x.ItemID, x.Part, x.ChargeUnits, x.ShareUnits, x.CreditedUnits,
+       x.DueUnits
+  FROM (SELECT IDNum FROM dbo.tbBillHMOCharges GROUP BY IDNum) s
+ CROSS APPLY dbo.fn_BillHMOShares(s.IDNum) x;
 GO
 
 -- vwBillHMOShares: per share line and account, its charges, the share, what the account was credited
@@ -1639,18 +1683,13 @@ GO
 -- the bill still owes (the ledger's balance): the primary's lines first, in the order saved. The
 -- Owed of an account, with what is left of the bill to the patient, makes up the ledger's balance.
 CREATE OR ALTER VIEW dbo.vwBillHMOShares AS
-SELECT D.IDNum, D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part,
-       CAST(D.ChargeUnits / 10000.0 AS MONEY) AS Charges,
-       CAST(D.ShareUnits / 10000.0 AS MONEY) AS Share,
-       CAST(D.CreditedUnits / 10000.0 AS MONEY) AS Credited,
-       CAST(o.OwedUnits / 10000.0 AS MONEY) AS Owed
-  FROM dbo.vwBillHMOShareDue D
- CROSS APPLY (SELECT ISNULL((SELECT CAST(ROUND(SUM(B.Balance) * 10000, 0) AS BIGINT) FROM dbo.tbBillBalance B
-                              WHERE B.IDNum = D.IDNum), 0)
-                     - ISNULL((SELECT SUM(Y.DueUnits) FROM dbo.vwBillHMOShareDue Y
-                                WHERE Y.IDNum = D.IDNum
-                                  AND (Y.Slot < D.Slot OR (Y.Slot = D.Slot AND Y.LineID < D.LineID))), 0) AS Room) r
- CROSS APPLY (SELECT CASE WHEN r.Room <= 0 THEN 0 WHEN r.Room > D.DueUnits THEN D.DueUnits ELSE r.Room END AS OwedUnits) o;
+SELECT s.IDNum, x.Detailed, x.Slot, x.AccountNum, x.LineID, x.RevenueID, x.ItemID, x.Part,
+       CAST(x.ChargeUnits / 10000.0 AS MONEY) AS Charges,
+       CAST(x.ShareUnits / 10000.0 AS MONEY) AS Share,
+       CAST(x.CreditedUnits / 10000.0 AS MONEY) AS Credited,
+       CAST(x.OwedUnits / 10000.0 AS MONEY) AS Owed
+  FROM (SELECT IDNum FROM dbo.tbBillHMOCharges GROUP BY IDNum) s
+ CROSS APPLY dbo.fn_BillHMOShares(s.IDNum) x;
 GO
 
 -- What each account of an admission's or visit's split owes, one row per slot (0, 1, 2, 4, 5:
@@ -1740,7 +1779,7 @@ GO
 -- time (on its own account's row). Each figure is the statements' own: Charges what the stay was sold
 -- (vwBillSaleLines: no refund); HMO share what the ledger credited that company ('HM' lines under its
 -- account; those that name none the bill's own account's) and what it still owes of its shares
--- (vwBillHMOShares, read once per stay of the period); Excess what the patient has left, the stay's
+-- (fn_BillHMOShares, worked once per stay of the period that has shares); Excess what the patient has left, the stay's
 -- balance less what every HMO of it still owes. A stay listed under two or more companies carries the same Charges and Excess on each
 -- row: the report's totals count them once per stay.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_LOAMonitoring
@@ -1776,12 +1815,12 @@ BEGIN
     CLOSE stay;
     DEALLOCATE stay;
 
-    -- The shares of the period's stays, read once per stay.
+    -- The shares of the period's stays that have any, worked once per stay.
     CREATE TABLE #owed (IDNum VARCHAR(15) NOT NULL, Slot INT NOT NULL, AccountNum VARCHAR(15) NULL, Owed MONEY NULL);
     INSERT INTO #owed (IDNum, Slot, AccountNum, Owed)
-    SELECT V.IDNum, V.Slot, V.AccountNum, V.Owed
+    SELECT S.IDNum, X.Slot, X.AccountNum, CAST(X.OwedUnits / 10000.0 AS MONEY)
       FROM #stays S
-      JOIN dbo.vwBillHMOShares V ON V.IDNum = S.IDNum
+     CROSS APPLY dbo.fn_BillHMOShares(S.IDNum) X
      WHERE EXISTS (SELECT 1 FROM dbo.tbBillHMOCharges H WHERE H.IDNum = S.IDNum);
     CREATE INDEX ixOwed ON #owed (IDNum, Slot);
 
