@@ -675,91 +675,111 @@ BEGIN
 END;
 GO
 
--- A stay's charges of one PhilHealth benefit category ('1' room and board, '2' drugs and medicines,
--- '3' x-ray, laboratory and others, '4' operating room), net of their adjustments, as the patient is
--- billed them before PhilHealth: while a senior citizen's or PWD's discount stands (any line of a save
--- of it, vwBillDiscountSaves, a discount of doctors' fees alone too), each revenue code's 12 % VAT
--- and then 20 % of what is left come off first, as
--- the discount listing works them. A package deal bills its price, not its items: the lines it
--- counts and its own lines ('PK' marker) are one amount (VAT included, discounted as one), shared over
--- the categories of the items it counts in their proportion (rounded cumulatively to the centavo, so
--- the shares add up to it), all of it under '3' when it counts no item of a category. A refund is no
--- charge (vwBillSaleLines). NULL when the stay has no charge of the category.
+-- What PhilHealth's benefits of a stay are capped at, worked once for the stay: one row per hospital
+-- category ('1' room and board, '2' drugs and medicines, '3' x-ray, laboratory and others, '4'
+-- operating room; DoctorID '') and per doctor with a professional-fee line (Category NULL). A
+-- category's Amount: its charges, net of their adjustments, as the patient is billed them before
+-- PhilHealth: while a senior citizen's or PWD's discount stands (any line of a save of it,
+-- vwBillDiscountSaves, a discount of doctors' fees alone too), each revenue code's 12 % VAT and then
+-- 20 % of what is left come off first, as the discount listing works them. A package deal bills its
+-- price, not its items: the lines it counts and its own lines ('PK' marker) are one amount (VAT
+-- included, discounted as one), shared over the categories of the items it counts in their
+-- proportion (rounded cumulatively to the centavo, so the shares add up to it), all of it under '3'
+-- when it counts no item of a category. A refund is no charge (vwBillSaleLines). NULL when the stay
+-- has no charge of the category. A doctor's Amount: his fee lines with their adjustments, without
+-- the VAT line (a line of its own, exempted with the discount), less his share of a senior
+-- citizen's or PWD's discount ('FD'). The stay's lines are read once, grouped per revenue code.
+CREATE OR ALTER FUNCTION dbo.fn_PHICActualCharges (@IDNum VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+WITH senior AS (
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves
+                              WHERE IDNum = @IDNum AND DiscountType IN ('CF', 'PW') AND Standing = 1) THEN 1 ELSE 0 END AS Standing
+), sales AS (
+    SELECT b.RevenueID, b.Amount, b.DrCr,
+           CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H'
+                 AND (b.PackageMarker = 'PK'
+                      OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
+                                  WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
+                                    AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum)) THEN 1 ELSE 0 END AS InPackage
+      FROM dbo.vwBillSaleLines b
+     WHERE b.IDNum = @IDNum
+), codes AS (
+    -- Each revenue code's lines outside the package, under its category.
+    SELECT k.MedicareType AS Category, CAST(ROUND(SUM(s.Amount) * 10000, 0) AS BIGINT) AS Units,
+           MAX(CAST(k.IsVATable AS INT)) AS VATable
+      FROM sales s
+      JOIN Build_File..tbCoRevenueCode k ON k.RevenueID = s.RevenueID
+     WHERE s.DrCr = 'D' AND s.InPackage = 0
+     GROUP BY s.RevenueID, k.MedicareType
+), own AS (
+    SELECT c.Category, SUM(v.BaseUnits - CASE WHEN t.Standing = 1 THEN dbo.fn_DiscountUnits(v.BaseUnits, 0.2) ELSE 0 END) AS Units
+      FROM codes c
+     CROSS JOIN senior t
+     CROSS APPLY (SELECT c.Units - CASE WHEN t.Standing = 1 AND c.VATable = 1 THEN dbo.fn_VatUnits(c.Units) ELSE 0 END AS BaseUnits) v
+     GROUP BY c.Category
+), deal AS (
+    SELECT CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) AS Units FROM sales WHERE InPackage = 1 HAVING COUNT(*) > 0
+), net AS (
+    SELECT d.Units - CASE WHEN t.Standing = 1 THEN dbo.fn_VatUnits(d.Units) + dbo.fn_DiscountUnits(d.Units - dbo.fn_VatUnits(d.Units), 0.2)
+                          ELSE 0 END AS Units
+      FROM deal d
+     CROSS JOIN senior t
+), weights AS (
+    -- What the package counts of each category's items.
+    SELECT c.Category,
+           ISNULL((SELECT CASE WHEN SUM(p.Amount) > 0 THEN CAST(SUM(p.Amount) AS FLOAT) ELSE 0 END
+                     FROM sales p JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = p.RevenueID
+                    WHERE p.InPackage = 1 AND r.MedicareType = c.Category), 0) AS W
+      FROM (VALUES ('1'), ('2'), ('3'), ('4')) c (Category)
+), share AS (
+    SELECT w.Category,
+           CASE WHEN t.Total <= 0 THEN CASE WHEN w.Category = '3' THEN n.Units END
+                WHEN w.W > 0
+                THEN CAST(ROUND(n.Units * (t.Total - (SELECT ISNULL(SUM(x.W), 0) FROM weights x WHERE x.Category > w.Category))
+                                / t.Total / 100.0, 0) AS BIGINT) * 100
+                     - CAST(ROUND(n.Units * (t.Total - (SELECT ISNULL(SUM(x.W), 0) FROM weights x WHERE x.Category >= w.Category))
+                                  / t.Total / 100.0, 0) AS BIGINT) * 100 END AS Units
+      FROM net n
+     CROSS JOIN (SELECT SUM(W) AS Total FROM weights) t
+     CROSS JOIN weights w
+)
+SELECT c.Category, CAST('' AS VARCHAR(15)) AS DoctorID,
+       CASE WHEN o.Units IS NULL AND s.Units IS NULL THEN NULL
+            ELSE CAST(CAST(ISNULL(o.Units, 0) + ISNULL(s.Units, 0) AS DECIMAL(19, 0)) / 10000 AS MONEY) END AS Amount
+  FROM (VALUES ('1'), ('2'), ('3'), ('4')) c (Category)
+  LEFT JOIN own o ON o.Category = c.Category
+  LEFT JOIN share s ON s.Category = c.Category
+UNION ALL
+SELECT NULL, f.ItemID, SUM(CASE WHEN f.RevenueID = 'FD' THEN -f.Amount ELSE f.Amount END)
+  FROM dbo.tbBillDailyBill f
+ WHERE f.IDNum = @IDNum AND f.DrCr = 'P'
+   AND ((f.Lgrp = 'F' AND f.RevenueID <> 'VT') OR (f.Lgrp = 'S' AND f.RevenueID = 'FD'))
+ GROUP BY f.ItemID
+HAVING MAX(CASE WHEN f.Lgrp = 'F' THEN 1 ELSE 0 END) = 1;
+GO
+
+-- One category's figure of fn_PHICActualCharges (NULL when the stay has no charge of it).
 CREATE OR ALTER FUNCTION dbo.fn_PHICActualCharge (@IDNum VARCHAR(15), @Category VARCHAR(1))
 RETURNS MONEY
 AS
 BEGIN
-    DECLARE @standing INT =
-        CASE WHEN EXISTS (SELECT 1 FROM dbo.vwBillDiscountSaves
-                           WHERE IDNum = @IDNum AND DiscountType IN ('CF', 'PW') AND Standing = 1) THEN 1 ELSE 0 END;
-    DECLARE @pkg TABLE (TransID INT PRIMARY KEY, RevenueID VARCHAR(5), Amount MONEY);
-    INSERT INTO @pkg (TransID, RevenueID, Amount)
-    SELECT b.TransID, b.RevenueID, b.Amount
-      FROM dbo.vwBillSaleLines b
-     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND b.Lgrp = 'H'
-       AND (b.PackageMarker = 'PK'
-            OR EXISTS (SELECT 1 FROM dbo.tbPackage_Transaction t
-                        WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
-                          AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum));
-
-    DECLARE @units BIGINT;
-    SELECT @units = SUM(v.BaseUnits - CASE WHEN @standing = 1 THEN dbo.fn_DiscountUnits(v.BaseUnits, 0.2) ELSE 0 END)
-      FROM (SELECT r.Units - CASE WHEN @standing = 1 AND r.VATable = 1 THEN dbo.fn_VatUnits(r.Units) ELSE 0 END AS BaseUnits
-              FROM (SELECT CAST(ROUND(SUM(b.Amount) * 10000, 0) AS BIGINT) AS Units,
-                           MAX(CAST(c.IsVATable AS INT)) AS VATable
-                      FROM dbo.vwBillSaleLines b
-                      JOIN Build_File..tbCoRevenueCode c ON c.RevenueID = b.RevenueID
-                     WHERE b.IDNum = @IDNum AND b.DrCr = 'D' AND c.MedicareType = @Category
-                       AND b.TransID NOT IN (SELECT TransID FROM @pkg)
-                     GROUP BY b.RevenueID) r) v;
-
-    DECLARE @share BIGINT = NULL;
-    IF EXISTS (SELECT 1 FROM @pkg)
-    BEGIN
-        DECLARE @deal BIGINT = (SELECT CAST(ROUND(SUM(Amount) * 10000, 0) AS BIGINT) FROM @pkg);
-        DECLARE @net BIGINT = @deal - CASE WHEN @standing = 1
-                                           THEN dbo.fn_VatUnits(@deal) + dbo.fn_DiscountUnits(@deal - dbo.fn_VatUnits(@deal), 0.2)
-                                           ELSE 0 END;
-        DECLARE @w TABLE (Category VARCHAR(1) PRIMARY KEY, W FLOAT);
-        INSERT INTO @w (Category, W)
-        SELECT c.Category,
-               (SELECT CASE WHEN SUM(p.Amount) > 0 THEN CAST(SUM(p.Amount) AS FLOAT) ELSE 0 END
-                  FROM @pkg p JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = p.RevenueID
-                 WHERE r.MedicareType = c.Category)
-          FROM (VALUES ('1'), ('2'), ('3'), ('4')) c (Category);
-        UPDATE @w SET W = 0 WHERE W IS NULL;
-        DECLARE @total FLOAT = (SELECT SUM(W) FROM @w);
-        DECLARE @mine FLOAT = (SELECT W FROM @w WHERE Category = @Category);
-        IF @total <= 0
-            SET @share = CASE WHEN @Category = '3' THEN @net END;
-        ELSE IF @mine > 0
-            SET @share = CAST(ROUND(@net * (@total - (SELECT ISNULL(SUM(W), 0) FROM @w WHERE Category > @Category)) / @total / 100.0, 0) AS BIGINT) * 100
-                       - CAST(ROUND(@net * (@total - (SELECT ISNULL(SUM(W), 0) FROM @w WHERE Category >= @Category)) / @total / 100.0, 0) AS BIGINT) * 100;
-    END;
-
-    IF @units IS NULL AND @share IS NULL
-        RETURN NULL;
-    RETURN CAST(CAST(ISNULL(@units, 0) + ISNULL(@share, 0) AS DECIMAL(19, 0)) / 10000 AS MONEY);
+    RETURN (SELECT a.Amount FROM dbo.fn_PHICActualCharges(@IDNum) a WHERE a.Category = @Category);
 END;
 GO
 
--- A doctor's professional fee on a stay as the patient is billed it before PhilHealth: his fee lines
--- with their adjustments, without the VAT line (a line of its own, exempted with the discount), less
--- his share of a senior citizen's or PWD's discount ('FD'). NULL when he has no fee line.
+-- One doctor's figure of fn_PHICActualCharges (NULL when he has no fee line).
 CREATE OR ALTER FUNCTION dbo.fn_PHICDoctorFee (@IDNum VARCHAR(15), @DoctorID VARCHAR(15))
 RETURNS MONEY
 AS
 BEGIN
-    RETURN (SELECT SUM(CASE WHEN RevenueID = 'FD' THEN -Amount ELSE Amount END)
-              FROM dbo.tbBillDailyBill
-             WHERE IDNum = @IDNum AND ItemID = @DoctorID AND DrCr = 'P'
-               AND ((Lgrp = 'F' AND RevenueID <> 'VT') OR (Lgrp = 'S' AND RevenueID = 'FD'))
-            HAVING MAX(CASE WHEN Lgrp = 'F' THEN 1 ELSE 0 END) = 1);
+    RETURN (SELECT a.Amount FROM dbo.fn_PHICActualCharges(@IDNum) a WHERE a.Category IS NULL AND a.DoctorID = @DoctorID);
 END;
 GO
 
 -- The PhilHealth estimate is made here, in Medicare, because the HMO/Comp share rule below reads it
--- and its view reads the two functions above.
+-- and its view reads the function above.
 USE Medicare;
 GO
 
@@ -781,11 +801,11 @@ CREATE TABLE dbo.tbMedPHICEstimate (
 GO
 
 -- A stay's PhilHealth estimate as it stands against the ledger now, read wherever the estimate is
--- shown or printed: each hospital category's benefit capped at what the ledger holds of the category
--- (Billing's fn_PHICActualCharge; nothing when no charge of it is left), each doctor's at what it
--- holds of his fee after his share of the discount (Billing's fn_PHICDoctorFee; nothing when his fee
--- is reversed), its actual charges those of now, and the patient's share what the benefit leaves of
--- them.
+-- shown or printed: each hospital category's benefit capped at what the ledger holds of the category,
+-- each doctor's at what it holds of his fee after his share of the discount (Billing's
+-- fn_PHICActualCharges, worked once per stay; nothing when no charge of the category is left or his
+-- fee is reversed), its actual charges those of now, and the patient's share what the benefit leaves
+-- of them.
 CREATE OR ALTER VIEW dbo.vwMedPHICEstimate AS
 SELECT E.IDNum, E.BenefitGroup, E.DoctorID,
        CASE WHEN a.Actual IS NULL THEN E.ActualCharges ELSE a.Actual END AS ActualCharges,
@@ -796,8 +816,13 @@ SELECT E.IDNum, E.BenefitGroup, E.DoctorID,
   FROM dbo.tbMedPHICEstimate E
  CROSS APPLY (SELECT CASE WHEN E.DoctorID = '' THEN CASE E.BenefitGroup WHEN 'RB' THEN '1' WHEN 'DM' THEN '2'
                                                                           WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END END AS Category) c
- CROSS APPLY (SELECT CASE WHEN c.Category IS NOT NULL THEN ISNULL(Billing.dbo.fn_PHICActualCharge(E.IDNum, c.Category), 0)
-                          WHEN E.DoctorID <> '' THEN ISNULL(Billing.dbo.fn_PHICDoctorFee(E.IDNum, E.DoctorID), 0) END AS Actual) a
+  LEFT JOIN (SELECT s.IDNum, f.Category, f.DoctorID, f.Amount
+               FROM (SELECT IDNum FROM dbo.tbMedPHICEstimate GROUP BY IDNum) s
+              CROSS APPLY Billing.dbo.fn_PHICActualCharges(s.IDNum) f) x
+         ON x.IDNum = E.IDNum
+        AND ((c.Category IS NOT NULL AND x.Category = c.Category)
+             OR (E.DoctorID <> '' AND x.Category IS NULL AND x.DoctorID = E.DoctorID))
+ CROSS APPLY (SELECT CASE WHEN c.Category IS NOT NULL OR E.DoctorID <> '' THEN ISNULL(x.Amount, 0) END AS Actual) a
  CROSS APPLY (SELECT CASE WHEN a.Actual IS NULL THEN NULL WHEN E.Benefit <= 0 OR a.Actual <= 0 THEN 0
                           WHEN E.Benefit > a.Actual THEN a.Actual ELSE E.Benefit END AS Capped) b;
 GO

@@ -24,8 +24,7 @@ IF IS_ROLEMEMBER(N'BillingCrossDatabase', N'BillingStation') = 0
     ALTER ROLE BillingCrossDatabase ADD MEMBER BillingStation;
 
 -- Read here by the triggers and views of other databases.
-GRANT EXECUTE ON dbo.fn_PHICActualCharge TO BillingCrossDatabase;
-GRANT EXECUTE ON dbo.fn_PHICDoctorFee TO BillingCrossDatabase;
+GRANT SELECT ON dbo.fn_PHICActualCharges TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_SplitAboveBill TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_StaleSeniorDiscount TO BillingCrossDatabase;
 GRANT EXECUTE ON dbo.fn_StaleAccountDiscount TO BillingCrossDatabase;

@@ -483,7 +483,7 @@ QHash<QString, EmbeddedObject> embeddedObjects()
 struct InstallReading {
     struct Routine {
         QString object;
-        QString kind;  // procedure, function, trigger or view
+        QString kind;  // procedure, function, table function, trigger or view
         QSet<QString> named;
     };
     struct Grant {
@@ -631,6 +631,14 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
                     if (routines.contains(kind) && routineKind.isEmpty()) {
                         routineKind = kind == QLatin1String("proc") ? QStringLiteral("procedure") : kind;
                         routineObject = object;
+                        // A table function (RETURNS TABLE, RETURNS @t TABLE) is read as a view is: SELECT.
+                        if (routineKind == QLatin1String("function"))
+                            for (qsizetype k2 = after; k2 < tokens.size(); ++k2)
+                                if (word(k2) == QLatin1String("returns")) {
+                                    if (word(k2 + 1) == QLatin1String("table") || word(k2 + 2) == QLatin1String("table"))
+                                        routineKind = QStringLiteral("table function");
+                                    break;
+                                }
                     }
                     read.created.insert(object);
                     continue;
@@ -998,6 +1006,11 @@ TEST(ServerRights, TheReadingFindsRightsMissingOrNeededByNothing)
                                         "GRANT INSERT ON dbo.tbBillClearanceLog TO BillingStation;\n"
                                         "GRANT SELECT ON dbo.tbPackage_Transaction TO BillingStation;\nGRANT DELETE ON dbo.tbPackage_Transaction TO BillingStation;\n"
                                         "GO\nUSE Patient_Data;\nGRANT SELECT ON dbo.tbPatient TO BillingStation, BillingCrossDatabase;\n");
+    // A view of another database reading a table function here: the server asks SELECT on it, not EXECUTE.
+    const QString tableFunction = QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER FUNCTION dbo.fn_StayRows (@IDNum VARCHAR(15))\nRETURNS TABLE\nAS\n"
+                                                 "RETURN SELECT IDNum FROM dbo.tbBillDailyBill WHERE IDNum = @IDNum;\nGO\nUSE Patient_Data;\nGO\n"
+                                                 "CREATE OR ALTER VIEW dbo.vwStayRows AS\n"
+                                                 "SELECT r.IDNum FROM dbo.tbPatient p CROSS APPLY Billing.dbo.fn_StayRows(p.IDNum) r;\nGO\n");
     // What the program sends, each use needing its own right.
     QHash<QString, EmbeddedObject> objects = embeddedObjects();
     objects.insert(QStringLiteral("vwstays"), {QStringLiteral("Billing..vwStays"), QStringLiteral("view")});
@@ -1041,6 +1054,11 @@ TEST(ServerRights, TheReadingFindsRightsMissingOrNeededByNothing)
          QStringLiteral("billing..billingstation is granted SELECT(PASSWORDHASH) on billing..tbsecuser: the password hashes are readable")},
         {"a right nothing needs", roles + view + fits + QStringLiteral("GRANT DELETE ON dbo.tbPatient TO BillingCrossDatabase;\n"),
          QStringLiteral("patient_data..billingcrossdatabase is granted DELETE on patient_data..tbpatient, which nothing needs")},
+        {"a table function another database's view reads, granted SELECT",
+         roles + view + fits + tableFunction + QStringLiteral("USE Billing;\nGRANT SELECT ON dbo.fn_StayRows TO BillingCrossDatabase;\n"), {}},
+        {"a table function another database's view reads, granted EXECUTE",
+         roles + view + fits + tableFunction + QStringLiteral("USE Billing;\nGRANT EXECUTE ON dbo.fn_StayRows TO BillingCrossDatabase;\n"),
+         QStringLiteral("view patient_data..vwstayrows names billing..fn_stayrows: BillingCrossDatabase is not granted SELECT on it")},
         {"a role never created", QString(roles).remove(QStringLiteral("USE Patient_Data;\nGO\nCREATE ROLE BillingStation;\n")) + view + fits,
          QStringLiteral("patient_data..billingstation is granted rights but never created")},
     };
