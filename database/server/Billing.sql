@@ -1230,9 +1230,11 @@ BEGIN
              WHERE EXISTS (SELECT 1 FROM (SELECT IDNum, RevenueID, {kind} AS Kind FROM inserted) i
                             WHERE i.IDNum = h.IDNum AND i.RevenueID = h.RevenueID AND i.Kind = h.Kind)
              GROUP BY h.IDNum, h.RevenueID, h.Kind, h.DoctorID) s
-     CROSS APPLY (SELECT CAST(CAST(ISNULL((SELECT x.RoomUnits FROM dbo.fn_ShareRooms(s.IDNum) x
-                                           WHERE x.RevenueID = s.RevenueID AND x.DoctorID = s.DoctorID), 0) AS DECIMAL(19, 0)) / 10000
-                              AS MONEY) AS Room) r
+      LEFT JOIN (SELECT i.IDNum, x.RevenueID, x.DoctorID, x.RoomUnits
+                   FROM (SELECT IDNum FROM inserted GROUP BY IDNum) i
+                  CROSS APPLY dbo.fn_ShareRooms(i.IDNum) x) x
+             ON x.IDNum = s.IDNum AND x.RevenueID = s.RevenueID AND x.DoctorID = s.DoctorID
+     CROSS APPLY (SELECT CAST(CAST(ISNULL(x.RoomUnits, 0) AS DECIMAL(19, 0)) / 10000 AS MONEY) AS Room) r
      WHERE s.Share > r.Room;
     IF @Message IS NOT NULL
         THROW 50000, @Message, 1;
@@ -1556,9 +1558,8 @@ BEGIN
                               FROM dbo.tbBillHMOCharges t
                              WHERE t.IDNum = @IDNum) h
                      GROUP BY h.RevenueID, h.Kind, h.DoctorID) s
-             CROSS APPLY (SELECT CAST(CAST(ISNULL((SELECT x.RoomUnits FROM dbo.fn_ShareRooms(@IDNum) x
-                                                   WHERE x.RevenueID = s.RevenueID AND x.DoctorID = s.DoctorID), 0)
-                                           AS DECIMAL(19, 0)) / 10000 AS MONEY) AS Room) r
+              LEFT JOIN dbo.fn_ShareRooms(@IDNum) x ON x.RevenueID = s.RevenueID AND x.DoctorID = s.DoctorID
+             CROSS APPLY (SELECT CAST(CAST(ISNULL(x.RoomUnits, 0) AS DECIMAL(19, 0)) / 10000 AS MONEY) AS Room) r
              WHERE s.Share > r.Room
              ORDER BY s.RevenueID, s.DoctorID);
 END;';
