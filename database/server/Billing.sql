@@ -727,22 +727,26 @@ WITH senior AS (
       FROM deal d
      CROSS JOIN senior t
 ), weights AS (
-    -- What the package counts of each category's items.
-    SELECT c.Category,
-           ISNULL((SELECT CASE WHEN SUM(p.Amount) > 0 THEN CAST(SUM(p.Amount) AS FLOAT) ELSE 0 END
-                     FROM sales p JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = p.RevenueID
-                    WHERE p.InPackage = 1 AND r.MedicareType = c.Category), 0) AS W
-      FROM (VALUES ('1'), ('2'), ('3'), ('4')) c (Category)
+    -- What the package counts of each category's items, read in one pass; Later: of the categories
+    -- after it, Rest: of it and those after it.
+    SELECT k.Category, k.W,
+           ISNULL(SUM(k.W) OVER (ORDER BY k.Category DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Later,
+           SUM(k.W) OVER (ORDER BY k.Category DESC ROWS UNBOUNDED PRECEDING) AS Rest,
+           SUM(k.W) OVER () AS Total
+      FROM (SELECT c.Category, ISNULL(g.W, 0) AS W
+              FROM (VALUES ('1'), ('2'), ('3'), ('4')) c (Category)
+              LEFT JOIN (SELECT r.MedicareType AS Category,
+                                CASE WHEN SUM(p.Amount) > 0 THEN CAST(SUM(p.Amount) AS FLOAT) ELSE 0 END AS W
+                           FROM sales p JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = p.RevenueID
+                          WHERE p.InPackage = 1
+                          GROUP BY r.MedicareType) g ON g.Category = c.Category) k
 ), share AS (
     SELECT w.Category,
-           CASE WHEN t.Total <= 0 THEN CASE WHEN w.Category = '3' THEN n.Units END
+           CASE WHEN w.Total <= 0 THEN CASE WHEN w.Category = '3' THEN n.Units END
                 WHEN w.W > 0
-                THEN CAST(ROUND(n.Units * (t.Total - (SELECT ISNULL(SUM(x.W), 0) FROM weights x WHERE x.Category > w.Category))
-                                / t.Total / 100.0, 0) AS BIGINT) * 100
-                     - CAST(ROUND(n.Units * (t.Total - (SELECT ISNULL(SUM(x.W), 0) FROM weights x WHERE x.Category >= w.Category))
-                                  / t.Total / 100.0, 0) AS BIGINT) * 100 END AS Units
+                THEN CAST(ROUND(n.Units * (w.Total - w.Later) / w.Total / 100.0, 0) AS BIGINT) * 100
+                     - CAST(ROUND(n.Units * (w.Total - w.Rest) / w.Total / 100.0, 0) AS BIGINT) * 100 END AS Units
       FROM net n
-     CROSS JOIN (SELECT SUM(W) AS Total FROM weights) t
      CROSS JOIN weights w
 )
 SELECT c.Category, CAST('' AS VARCHAR(15)) AS DoctorID,
