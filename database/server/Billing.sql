@@ -728,18 +728,22 @@ WITH senior AS (
      CROSS JOIN senior t
 ), weights AS (
     -- What the package counts of each category's items, read in one pass; Later: of the categories
-    -- after it, Rest: of it and those after it.
-    SELECT k.Category, k.W,
-           ISNULL(SUM(k.W) OVER (ORDER BY k.Category DESC ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS Later,
-           SUM(k.W) OVER (ORDER BY k.Category DESC ROWS UNBOUNDED PRECEDING) AS Rest,
-           SUM(k.W) OVER () AS Total
-      FROM (SELECT c.Category, ISNULL(g.W, 0) AS W
-              FROM (VALUES ('1'), ('2'), ('3'), ('4')) c (Category)
-              LEFT JOIN (SELECT r.MedicareType AS Category,
-                                CASE WHEN SUM(p.Amount) > 0 THEN CAST(SUM(p.Amount) AS FLOAT) ELSE 0 END AS W
-                           FROM sales p JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = p.RevenueID
-                          WHERE p.InPackage = 1
-                          GROUP BY r.MedicareType) g ON g.Category = c.Category) k
+    -- after it, Rest: of it and those after it, Total: of all four. Each is summed from the lowest
+    -- category up, as the embedded engine's function sums them: a sum of floats depends on its
+    -- order, and a share that falls on half a centavo rounds on its last bit.
+    SELECT c.Category, c.W, c.Later, c.Rest, s.S1 AS Total
+      FROM (SELECT ISNULL(MAX(CASE WHEN g.Category = '1' THEN g.W END), 0) AS W1,
+                   ISNULL(MAX(CASE WHEN g.Category = '2' THEN g.W END), 0) AS W2,
+                   ISNULL(MAX(CASE WHEN g.Category = '3' THEN g.W END), 0) AS W3,
+                   ISNULL(MAX(CASE WHEN g.Category = '4' THEN g.W END), 0) AS W4
+              FROM (SELECT r.MedicareType AS Category,
+                           CASE WHEN SUM(p.Amount) > 0 THEN CAST(SUM(p.Amount) AS FLOAT) ELSE 0 END AS W
+                      FROM sales p JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = p.RevenueID
+                     WHERE p.InPackage = 1
+                     GROUP BY r.MedicareType) g) p
+     CROSS APPLY (SELECT ((p.W1 + p.W2) + p.W3) + p.W4 AS S1, (p.W2 + p.W3) + p.W4 AS S2, p.W3 + p.W4 AS S3, p.W4 AS S4) s
+     CROSS APPLY (VALUES ('1', p.W1, s.S2, s.S1), ('2', p.W2, s.S3, s.S2), ('3', p.W3, s.S4, s.S3),
+                         ('4', p.W4, CAST(0 AS FLOAT), s.S4)) c (Category, W, Later, Rest)
 ), share AS (
     SELECT w.Category,
            CASE WHEN w.Total <= 0 THEN CASE WHEN w.Category = '3' THEN n.Units END
