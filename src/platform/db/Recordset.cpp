@@ -444,6 +444,16 @@ void Recordset::Builder::addText(const QString &text)
     addText(utf8.constData(), int(utf8.size()));
 }
 
+void Recordset::Builder::addCell(const Recordset &from, int row, int column)
+{
+    const Cell &source = from.cell(row, column);
+    if (source.kind == Cell::Text) {
+        addText(source.text, source.length);
+        return;
+    }
+    m_data->push() = source;
+}
+
 void Recordset::Builder::addMoney(Money m)
 {
     Cell &c = m_data->push();

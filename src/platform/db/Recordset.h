@@ -189,6 +189,10 @@ public:
         c.length = length;
     }
     void addText(const QString &text);
+    // The cell of another result as it is held there (a merge of results of one statement).
+    void addCell(const Recordset &from, int row, int column);
+    // The column table of another result.
+    void setColumnsOf(const Recordset &from) { setColumns(from.m_data->header); }
     void addMoney(Money m);
     void addBool(bool b);
     void endRow() { ++m_data->rows; }

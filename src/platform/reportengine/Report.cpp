@@ -6,12 +6,14 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
 
 #include <QDate>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace reportengine {
 
@@ -296,6 +298,175 @@ QVariant Report::subreportParameterValue(const QString &subreport, int field) co
 
 namespace {
 
+db::Statement boundStatement(const DataSet::Part &part, const QVector<QVariant> &values)
+{
+    db::Statement st(part.sql);
+    for (int field : part.bindings)
+        st.value(sqlValue(values.value(field)));
+    return st;
+}
+
+// The order of two values of a result column as SQL orders them: no value first, numbers by
+// value, texts as the server compares them.
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const bool noA = !a.isValid() || a.isNull();
+    const bool noB = !b.isValid() || b.isNull();
+    if (noA || noB)
+        return noA == noB ? 0 : (noA ? -1 : 1);
+    const QMetaType money = QMetaType::fromType<db::Money>();
+    if (a.metaType() == money && b.metaType() == money) {
+        const db::Money x = a.value<db::Money>();
+        const db::Money y = b.value<db::Money>();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (a.metaType().id() == QMetaType::QDateTime && b.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime x = a.toDateTime();
+        const QDateTime y = b.toDateTime();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const bool numberA = isNumeric(a) || a.metaType().id() == QMetaType::Bool;
+    const bool numberB = isNumeric(b) || b.metaType().id() == QMetaType::Bool;
+    if (numberA && numberB) {
+        const double x = a.metaType() == money ? a.value<db::Money>().toDouble() : a.toDouble();
+        const double y = b.metaType() == money ? b.value<db::Money>().toDouble() : b.toDouble();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    if (numberA != numberB)
+        return numberA ? -1 : 1;
+    return db::compareServerTexts(a.toString().toUtf8(), b.toString().toUtf8());
+}
+
+// The values of the fields for each day of a stepped report's period; none when the report reads
+// its rows whole, or when the period's values are not two dates in order (the statement then
+// runs once, as written).
+QVector<QVector<QVariant>> stepValues(const ReportDefinition &def, const QVector<QVariant> &values)
+{
+    QVector<QVector<QVariant>> days;
+    if (!def.steps.isSet())
+        return days;
+    const QDate first = values.value(def.steps.startField).toDate();
+    const QDate last = values.value(def.steps.endField).toDate();
+    if (!first.isValid() || !last.isValid() || last < first)
+        return days;
+    for (QDate d = first; d <= last; d = d.addDays(1)) {
+        QVector<QVariant> day = values;
+        day[def.steps.startField] = d;
+        day[def.steps.endField] = d;
+        days.push_back(day);
+    }
+    return days;
+}
+
+// Reads the detail data's last statement, `whole` as bound for the report's values, handing its
+// rows to `batch` in batches of `batchRows`: at once for a report read whole, or, for a stepped
+// one, each day of its period as a statement of its own, the days' rows merged in the report's
+// order once the last day is read.
+void readDetail(db::Connection &connection, const ReportDefinition &def, const QVector<QVariant> &values, const db::Statement &whole,
+                int batchRows, const std::function<void(const db::Recordset &)> &batch)
+{
+    try {
+        const QVector<QVector<QVariant>> days = stepValues(def, values);
+        if (days.isEmpty()) {
+            connection.executeInBatches(whole, batchRows, batch);
+            return;
+        }
+        const DataSet::Part &part = def.dataSets[def.dataSetIndex(QString())].statements.last();
+        QVector<db::Recordset> read;  // every day's rows, in their order
+        QVector<int> dayOf;           // the day of each
+        for (int d = 0; d < days.size(); ++d)
+            connection.executeInBatches(boundStatement(part, days[d]), batchRows, [&](const db::Recordset &rows) {
+                if (rows.recordCount() > 0 || read.isEmpty()) {
+                    read.push_back(rows);
+                    dayOf.push_back(d);
+                }
+            });
+        const db::Recordset shape = read.first();
+        QVector<int> keys;
+        QVector<bool> down;
+        for (const DaySteps::Key &k : def.steps.order) {
+            const int c = shape.fieldIndex(k.field);
+            if (c < 0)
+                throw ReportError(QStringLiteral("Report %1: the order of its days names '%2', which the data does not return.")
+                                      .arg(def.displayName(), k.field));
+            keys.push_back(c);
+            down.push_back(k.descending);
+        }
+        // A column that one day's rows showed as dates is dates in all.
+        QVector<db::Recordset::ColumnType> types(shape.fieldCount(), db::Recordset::ColumnType::Natural);
+        for (const db::Recordset &r : read)
+            for (int c = 0; c < r.fieldCount(); ++c) {
+                const QVariant v = r.recordCount() > 0 ? r.valueAt(0, c) : QVariant();
+                if (v.metaType().id() == QMetaType::QDateTime)
+                    types[c] = db::Recordset::ColumnType::DateTime;
+            }
+        // Each day's rows are in the report's order already: merged a row at a time, the earlier
+        // day first among equal rows.
+        struct Cursor {
+            int part;  // into read
+            int row;
+        };
+        QVector<Cursor> cursors;
+        for (int p = 0; p < read.size(); ++p)
+            if (read[p].recordCount() > 0 && (p == 0 || dayOf[p] != dayOf[p - 1]))
+                cursors.push_back(Cursor{p, 0});
+        auto before = [&](const Cursor &x, const Cursor &y) {
+            for (int k = 0; k < keys.size(); ++k) {
+                const int c = compareValues(read[x.part].valueAt(x.row, keys[k]), read[y.part].valueAt(y.row, keys[k]));
+                if (c != 0)
+                    return down[k] ? c > 0 : c < 0;
+            }
+            return dayOf[x.part] < dayOf[y.part];
+        };
+        auto heapOrder = [&](const Cursor &x, const Cursor &y) { return before(y, x); };
+        std::make_heap(cursors.begin(), cursors.end(), heapOrder);
+        const int columns = shape.fieldCount();
+        auto startBatch = [&](db::Recordset::Builder &b) {
+            b.setColumnsOf(shape);
+            for (int c = 0; c < columns; ++c)
+                if (types[c] == db::Recordset::ColumnType::DateTime)
+                    b.setColumnType(c, types[c]);
+        };
+        auto out = std::make_unique<db::Recordset::Builder>();
+        startBatch(*out);
+        int rows = 0;
+        bool handed = false;
+        batchRows = std::max(1, batchRows);
+        while (!cursors.isEmpty()) {
+            std::pop_heap(cursors.begin(), cursors.end(), heapOrder);
+            Cursor &c = cursors.last();
+            for (int k = 0; k < columns; ++k)
+                out->addCell(read[c.part], c.row, k);
+            out->endRow();
+            if (++rows == batchRows) {
+                batch(out->finish());
+                handed = true;
+                out = std::make_unique<db::Recordset::Builder>();
+                startBatch(*out);
+                rows = 0;
+            }
+            // The next row of the day: in this batch of its rows, or the first of its next one.
+            if (++c.row >= read[c.part].recordCount()) {
+                const int next = c.part + 1;
+                if (next < read.size() && dayOf[next] == dayOf[c.part]) {
+                    c.part = next;
+                    c.row = 0;
+                } else {
+                    read[c.part] = db::Recordset();
+                    cursors.removeLast();
+                    continue;
+                }
+                read[c.part - 1] = db::Recordset();
+            }
+            std::push_heap(cursors.begin(), cursors.end(), heapOrder);
+        }
+        if (rows > 0 || !handed)
+            batch(out->finish());
+    } catch (const db::DbError &e) {
+        throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(def.displayName(), e.description()));
+    }
+}
+
 class Builder {
 public:
     Builder(Document &doc, db::Connection &conn) : m_doc(doc), m_conn(conn) {}
@@ -325,12 +496,17 @@ QVector<db::Recordset> Builder::runData(const ReportDefinition &def, const QVect
     for (const DataSet &set : def.dataSets) {
         db::Recordset last;
         for (const DataSet::Part &part : set.statements) {
-            db::Statement st(part.sql);
-            for (int field : part.bindings)
-                st.value(sqlValue(values.value(field)));
-            if (lastOfDetail && sets.isEmpty() && &part == &set.statements.last()) {
-                *lastOfDetail = st;
-                break;
+            const db::Statement st = boundStatement(part, values);
+            if (sets.isEmpty() && &part == &set.statements.last()) {
+                if (lastOfDetail) {
+                    *lastOfDetail = st;
+                    break;
+                }
+                if (def.steps.isSet()) {
+                    // Stepped: the days' rows in one result.
+                    readDetail(m_conn, def, values, st, std::numeric_limits<int>::max(), [&](const db::Recordset &rows) { last = rows; });
+                    break;
+                }
             }
             try {
                 last = m_conn.execute(st);
@@ -648,11 +824,7 @@ void readInBatches(const ReportDefinition &def, const QVector<QVariant> &values,
 {
     db::Statement detail;
     sets = builder.runData(def, values, &detail);
-    try {
-        connection.executeInBatches(detail, batchRows, batch);
-    } catch (const db::DbError &e) {
-        throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(def.displayName(), e.description()));
-    }
+    readDetail(connection, def, values, detail, batchRows, batch);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ QString ReportDefinition::displayName() const
 
 namespace {
 
-enum class Section { None, Report, Parameters, Data, Columns, Group, Totals, ReportHeader, PageHeader, PageFooter, ReportFooter };
+enum class Section { None, Report, Parameters, Data, Steps, Columns, Group, Totals, ReportHeader, PageHeader, PageFooter, ReportFooter };
 
 bool isIdentifier(const QString &s)
 {
@@ -209,7 +209,7 @@ std::shared_ptr<ReportDefinition> Parser::parse()
 bool Parser::sectionHeader(const QString &raw, int line)
 {
     static const QRegularExpression re(QStringLiteral(
-        "^\\[(report|parameters|data|columns|group|totals|report-header|page-header|page-footer|report-footer|subreport)"
+        "^\\[(report|parameters|data|steps|columns|group|totals|report-header|page-header|page-footer|report-footer|subreport)"
         "(?:[ \\t]+([^\\]]*))?\\][ \\t]*$"));
     const auto m = re.match(raw);
     if (!m.hasMatch()) {
@@ -268,6 +268,10 @@ bool Parser::sectionHeader(const QString &raw, int line)
         m_dataName = arg;
         m_dataSql.clear();
         m_dataLine = line + 1;
+    } else if (kind == QLatin1String("steps")) {
+        noArg(); notInSub(); once(kind);
+        m_section = Section::Steps;
+        m_cur->steps.line = line;
     } else if (kind == QLatin1String("columns")) {
         noArg(); once(kind);
         m_section = Section::Columns;
@@ -398,6 +402,34 @@ void Parser::directive(const QString &raw, int line)
         if (!words.isEmpty() || colon < 0)
             fail(line, QStringLiteral("a report setting is written 'key: value'"));
         reportKey(keyword, content, line);
+        return;
+    }
+    if (m_section == Section::Steps) {
+        if (colon < 0 || !words.isEmpty())
+            fail(line, QStringLiteral("a step setting is written 'days: StartField EndField' or 'order: Field [desc], ...'"));
+        DaySteps &steps = m_cur->steps;
+        if (keyword == QLatin1String("days")) {
+            const QStringList fields = content.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (fields.size() != 2)
+                fail(line, QStringLiteral("'days' names the period's first and last date fields"));
+            int *target[2] = {&steps.startField, &steps.endField};
+            for (int k = 0; k < 2; ++k) {
+                const int index = m_cur->parameterIndex(fields[k]);
+                if (index < 0 || m_cur->parameters[index].type != FieldType::Date)
+                    fail(line, QStringLiteral("'%1' is no date parameter field").arg(fields[k]));
+                *target[k] = index;
+            }
+        } else if (keyword == QLatin1String("order")) {
+            for (const QString &item : content.split(QLatin1Char(','))) {
+                const QStringList w = item.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                if (w.isEmpty() || w.size() > 2 || !isIdentifier(w[0]) || (w.size() == 2 && w[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) != 0
+                                                                         && w[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0))
+                    fail(line, QStringLiteral("'order' lists result columns, each with 'desc' when it runs down"));
+                steps.order.push_back(DaySteps::Key{w[0], w.size() == 2 && w[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
+            }
+        } else {
+            fail(line, QStringLiteral("unknown line in [steps] (only 'days:' and 'order:')"));
+        }
         return;
     }
     if (m_section == Section::Totals) {
@@ -682,6 +714,8 @@ void Parser::resolve(ReportDefinition &def)
     if (!hasDetail && (!def.columns.isEmpty() || !def.groups.isEmpty()))
         fail(def.columns.isEmpty() ? def.groups.first().line : def.columns.first().line,
              QStringLiteral("columns and groups need a [data] section in %1").arg(def.displayName()));
+    if (def.steps.line > 0 && (!def.steps.isSet() || def.steps.order.isEmpty() || !hasDetail))
+        fail(def.steps.line, QStringLiteral("[steps] needs 'days:', 'order:' and a [data] section in %1").arg(def.displayName()));
     if (def.hasTotals && def.columns.isEmpty())
         fail(0, QStringLiteral("[totals] needs [columns] in %1").arg(def.displayName()));
     // The detail data first.

@@ -55,6 +55,24 @@ struct DataSet {
     int line = 0;
 };
 
+// The detail rows of a period read a day at a time: the detail's last statement runs once per day
+// of the period between two date fields, each day its own statement (on the embedded files each a
+// read of its own, so that another station's save waits for one day's read, not the period's), and
+// the days' rows are merged in `order`, the statement's own ORDER BY written as its result columns.
+// The order must name the column that places a row in its day, so that rows it holds equal come
+// from one day, in the statement's order.
+struct DaySteps {
+    struct Key {
+        QString field;
+        bool descending = false;
+    };
+    int startField = -1;  // -1: the rows are read whole
+    int endField = -1;
+    QVector<Key> order;
+    int line = 0;
+    bool isSet() const { return startField >= 0; }
+};
+
 struct Column {
     QString field;
     QString caption;
@@ -102,6 +120,7 @@ struct ReportDefinition {
 
     QVector<ParameterField> parameters;
     QVector<DataSet> dataSets;
+    DaySteps steps;
     QVector<Column> columns;
     QVector<Group> groups;
     bool hasTotals = false;
