@@ -365,7 +365,12 @@ void writeWithStatement(const QString &file, const QString &statement, const QTe
     QString text = QString::fromUtf8(in.readAll());
     const qsizetype start = text.indexOf(QStringLiteral("[data]\n")) + 7;
     const qsizetype end = text.indexOf(QStringLiteral("\n["), start) + 1;
-    text.replace(start, end - start, statement + QStringLiteral("\n\n"));
+    if (!statement.isEmpty())
+        text.replace(start, end - start, statement + QStringLiteral("\n\n"));
+    // The former reads its period as one statement.
+    const qsizetype steps = text.indexOf(QStringLiteral("\n[steps]\n"));
+    if (steps >= 0)
+        text.remove(steps + 1, text.indexOf(QStringLiteral("\n["), steps + 1) - steps);
     const QString path = dir.filePath(file);
     QFile out(path);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Text));
@@ -503,6 +508,12 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"DailyRevenueChargesSummary.rpt", kNetSummary, {mmddyyyy(day), QStringLiteral("ALL"), QStringLiteral("A"), mmddyyyy(day), QStringLiteral("N")}},
         {"DailyRevenueChargesGross.rpt", kIncomeGrossDetailed, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesGross.rpt", kIncomeGrossDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        // Read a day at a time: the rows of the period read as one statement (no former text: the file's own).
+        {"DailyRevenueChargesGrossOC.rpt", QString(), {start, QStringLiteral("ALL"), QStringLiteral("A"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesGross_Dispensed.rpt", QString(), {start, QStringLiteral("ALL"), QStringLiteral("A"), end, QStringLiteral("N")}},
+        {"DailyCharges_Detailed_Acctng.rpt", QString(), {start, QStringLiteral("All"), QStringLiteral("A"), end, QString(), QString()}},
+        {"LOAMonitoringReport.rpt", QString(), {start, end, QStringLiteral("I"), address, address}},
+        {"LOAMonitoringReport.rpt", QString(), {start, end, QStringLiteral("O"), address, address}},
         {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("LB"), QStringLiteral("C"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("ALL"), QStringLiteral("O"), end, QStringLiteral("N")}},
