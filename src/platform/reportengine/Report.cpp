@@ -6,7 +6,6 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/db/EmbeddedBackend.h"
 
 #include <QDate>
 #include <QSet>
@@ -306,56 +305,40 @@ db::Statement boundStatement(const DataSet::Part &part, const QVector<QVariant> 
     return st;
 }
 
-// The order of two values of a result column as SQL orders them: no value first, numbers by
-// value, texts as the server compares them.
-int compareValues(const QVariant &a, const QVariant &b)
+// The values of the fields for each step of a stepped report: each day of its period, or each range
+// of its keys; none when the report reads its rows whole, or when the period's values are not two
+// dates in order (the statement then runs once, as written).
+QVector<QVector<QVariant>> stepValues(db::Connection &connection, const ReportDefinition &def, const QVector<QVariant> &values)
 {
-    const bool noA = !a.isValid() || a.isNull();
-    const bool noB = !b.isValid() || b.isNull();
-    if (noA || noB)
-        return noA == noB ? 0 : (noA ? -1 : 1);
-    const QMetaType money = QMetaType::fromType<db::Money>();
-    if (a.metaType() == money && b.metaType() == money) {
-        const db::Money x = a.value<db::Money>();
-        const db::Money y = b.value<db::Money>();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    if (a.metaType().id() == QMetaType::QDateTime && b.metaType().id() == QMetaType::QDateTime) {
-        const QDateTime x = a.toDateTime();
-        const QDateTime y = b.toDateTime();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    const bool numberA = isNumeric(a) || a.metaType().id() == QMetaType::Bool;
-    const bool numberB = isNumeric(b) || b.metaType().id() == QMetaType::Bool;
-    if (numberA && numberB) {
-        const double x = a.metaType() == money ? a.value<db::Money>().toDouble() : a.toDouble();
-        const double y = b.metaType() == money ? b.value<db::Money>().toDouble() : b.toDouble();
-        return x < y ? -1 : (y < x ? 1 : 0);
-    }
-    if (numberA != numberB)
-        return numberA ? -1 : 1;
-    return db::compareServerTexts(a.toString().toUtf8(), b.toString().toUtf8());
-}
-
-// The values of the fields for each day of a stepped report's period; none when the report reads
-// its rows whole, or when the period's values are not two dates in order (the statement then
-// runs once, as written).
-QVector<QVector<QVariant>> stepValues(const ReportDefinition &def, const QVector<QVariant> &values)
-{
-    QVector<QVector<QVariant>> days;
+    QVector<QVector<QVariant>> steps;
     if (!def.steps.isSet())
-        return days;
+        return steps;
+    auto step = [&](const QVariant &first, const QVariant &last) {
+        QVector<QVariant> v = values;
+        v.resize(std::max<int>(int(v.size()), std::max(def.steps.startField, def.steps.endField) + 1));
+        v[def.steps.startField] = first;
+        v[def.steps.endField] = last;
+        steps.push_back(v);
+    };
+    if (def.steps.keyRows > 0) {
+        // The keys are a short read of their own.
+        const db::Recordset keys = connection.execute(db::Statement(def.steps.keySql));
+        const int n = keys.recordCount();
+        // Each step from its first key up to the next step's first (not included); the first from no
+        // key and the last to none, so that a key listed after the keys were read is in a step too.
+        for (int k = 0; k < n; k += def.steps.keyRows)
+            step(k == 0 ? QVariant() : keys.valueAt(k, 0), k + def.steps.keyRows >= n ? QVariant() : keys.valueAt(k + def.steps.keyRows, 0));
+        if (steps.isEmpty())
+            step(QVariant(), QVariant());
+        return steps;
+    }
     const QDate first = values.value(def.steps.startField).toDate();
     const QDate last = values.value(def.steps.endField).toDate();
     if (!first.isValid() || !last.isValid() || last < first)
-        return days;
-    for (QDate d = first; d <= last; d = d.addDays(1)) {
-        QVector<QVariant> day = values;
-        day[def.steps.startField] = d;
-        day[def.steps.endField] = d;
-        days.push_back(day);
-    }
-    return days;
+        return steps;
+    for (QDate d = first; d <= last; d = d.addDays(1))
+        step(d, d);
+    return steps;
 }
 
 // Reads the detail data's last statement, `whole` as bound for the report's values, handing its
@@ -366,7 +349,7 @@ void readDetail(db::Connection &connection, const ReportDefinition &def, const Q
                 int batchRows, const std::function<void(const db::Recordset &)> &batch)
 {
     try {
-        const QVector<QVector<QVariant>> days = stepValues(def, values);
+        const QVector<QVector<QVariant>> days = stepValues(connection, def, values);
         if (days.isEmpty()) {
             connection.executeInBatches(whole, batchRows, batch);
             return;
@@ -412,7 +395,7 @@ void readDetail(db::Connection &connection, const ReportDefinition &def, const Q
                 cursors.push_back(Cursor{p, 0});
         auto before = [&](const Cursor &x, const Cursor &y) {
             for (int k = 0; k < keys.size(); ++k) {
-                const int c = compareValues(read[x.part].valueAt(x.row, keys[k]), read[y.part].valueAt(y.row, keys[k]));
+                const int c = read[x.part].compareAt(x.row, keys[k], read[y.part], y.row, keys[k]);
                 if (c != 0)
                     return down[k] ? c > 0 : c < 0;
             }

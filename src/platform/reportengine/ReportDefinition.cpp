@@ -406,17 +406,28 @@ void Parser::directive(const QString &raw, int line)
     }
     if (m_section == Section::Steps) {
         if (colon < 0 || !words.isEmpty())
-            fail(line, QStringLiteral("a step setting is written 'days: StartField EndField' or 'order: Field [desc], ...'"));
+            fail(line, QStringLiteral("a step setting is written 'days: StartField EndField', 'keys: ...' or 'order: Field [desc], ...'"));
         DaySteps &steps = m_cur->steps;
-        if (keyword == QLatin1String("days")) {
-            const QStringList fields = content.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-            if (fields.size() != 2)
+        if (keyword == QLatin1String("days") || keyword == QLatin1String("keys")) {
+            const bool days = keyword == QLatin1String("days");
+            QStringList fields = content.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (!days) {
+                // keys: FirstField LastField by N of <statement listing the keys in order>
+                static const QRegularExpression re(QStringLiteral("^(\\S+)\\s+(\\S+)\\s+by\\s+([0-9]+)\\s+of\\s+(.+)$"));
+                const auto m = re.match(content);
+                if (!m.hasMatch() || m.captured(3).toInt() <= 0)
+                    fail(line, QStringLiteral("'keys' is written 'FirstField LastField by N of statement'"));
+                fields = {m.captured(1), m.captured(2)};
+                steps.keyRows = m.captured(3).toInt();
+                steps.keySql = m.captured(4);
+            } else if (fields.size() != 2) {
                 fail(line, QStringLiteral("'days' names the period's first and last date fields"));
+            }
             int *target[2] = {&steps.startField, &steps.endField};
             for (int k = 0; k < 2; ++k) {
                 const int index = m_cur->parameterIndex(fields[k]);
-                if (index < 0 || m_cur->parameters[index].type != FieldType::Date)
-                    fail(line, QStringLiteral("'%1' is no date parameter field").arg(fields[k]));
+                if (index < 0 || (days && m_cur->parameters[index].type != FieldType::Date))
+                    fail(line, (days ? QStringLiteral("'%1' is no date parameter field") : QStringLiteral("'%1' is no parameter field")).arg(fields[k]));
                 *target[k] = index;
             }
         } else if (keyword == QLatin1String("order")) {
@@ -428,7 +439,7 @@ void Parser::directive(const QString &raw, int line)
                 steps.order.push_back(DaySteps::Key{w[0], w.size() == 2 && w[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
             }
         } else {
-            fail(line, QStringLiteral("unknown line in [steps] (only 'days:' and 'order:')"));
+            fail(line, QStringLiteral("unknown line in [steps] (only 'days:', 'keys:' and 'order:')"));
         }
         return;
     }
@@ -715,7 +726,7 @@ void Parser::resolve(ReportDefinition &def)
         fail(def.columns.isEmpty() ? def.groups.first().line : def.columns.first().line,
              QStringLiteral("columns and groups need a [data] section in %1").arg(def.displayName()));
     if (def.steps.line > 0 && (!def.steps.isSet() || def.steps.order.isEmpty() || !hasDetail))
-        fail(def.steps.line, QStringLiteral("[steps] needs 'days:', 'order:' and a [data] section in %1").arg(def.displayName()));
+        fail(def.steps.line, QStringLiteral("[steps] needs 'days:' or 'keys:', 'order:' and a [data] section in %1").arg(def.displayName()));
     if (def.hasTotals && def.columns.isEmpty())
         fail(0, QStringLiteral("[totals] needs [columns] in %1").arg(def.displayName()));
     // The detail data first.

@@ -55,12 +55,12 @@ struct DataSet {
     int line = 0;
 };
 
-// The detail rows of a period read a day at a time: the detail's last statement runs once per day
-// of the period between two date fields, each day its own statement (on the embedded files each a
-// read of its own, so that another station's save waits for one day's read, not the period's), and
-// the days' rows are merged in `order`, the statement's own ORDER BY written as its result columns.
-// The order must name the column that places a row in its day, so that rows it holds equal come
-// from one day, in the statement's order.
+// The detail rows read in steps, each its own statement (on the embedded files each a read of its
+// own, so that another station's save waits for one step's read, not the whole): the detail's last
+// statement runs once per day of the period between two date fields (`days`), or once per range of
+// `keyRows` keys that `keySql` lists in order (`keys`), the range's first key and the next
+// range's first in two fields (none for the first range's first and the last range's next); the steps' rows are merged in `order`, the statement's own ORDER BY written as its result
+// columns, an earlier step first among rows equal in it.
 struct DaySteps {
     struct Key {
         QString field;
@@ -68,6 +68,8 @@ struct DaySteps {
     };
     int startField = -1;  // -1: the rows are read whole
     int endField = -1;
+    int keyRows = 0;      // 0: by days
+    QString keySql;
     QVector<Key> order;
     int line = 0;
     bool isSet() const { return startField >= 0; }
