@@ -5,8 +5,9 @@
 // (BEGIN IMMEDIATE ... COMMIT), the first begun 200 ms into the filling and each next one 100 ms
 // after the last. The files keep a rollback journal, so a save's commit waits for every read open on
 // them. `save_max_ms` is the longest a save waited (from its BEGIN to its COMMIT done), `saves` how
-// many were made while the report filled. A report read a day at a time (its [steps]) runs beside
-// the same file read as one statement ("Whole": its [steps] left out), the baseline.
+// many were made while the report filled. A report read in steps (its [steps]) runs beside the
+// same file read as one statement ("Whole": by days, its [steps] left out; by keys, one range of
+// every key), the baseline.
 // Goal: no save waits more than about a second.
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -72,9 +74,15 @@ QString wholeFolder()
             if (!in.open(QIODevice::ReadOnly))
                 continue;
             QString text = QString::fromUtf8(in.readAll());
-            const qsizetype steps = text.indexOf(QStringLiteral("\n[steps]\n"));
-            if (steps >= 0)
-                text.remove(steps + 1, text.indexOf(QStringLiteral("\n["), steps + 1) - steps);
+            // By keys: one range from none to none, the statement as one read; by days: no steps.
+            static const QRegularExpression keyRows(QStringLiteral("(\\nkeys: \\S+ \\S+ by )[0-9]+ "));
+            if (text.contains(keyRows)) {
+                text.replace(keyRows, QStringLiteral("\\1 1000000000 "));
+            } else {
+                const qsizetype steps = text.indexOf(QStringLiteral("\n[steps]\n"));
+                if (steps >= 0)
+                    text.remove(steps + 1, text.indexOf(QStringLiteral("\n["), steps + 1) - steps);
+            }
             QFile out(dir.filePath(file));
             if (out.open(QIODevice::WriteOnly))
                 out.write(text.toUtf8());

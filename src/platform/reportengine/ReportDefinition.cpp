@@ -423,12 +423,23 @@ void Parser::directive(const QString &raw, int line)
             } else if (fields.size() != 2) {
                 fail(line, QStringLiteral("'days' names the period's first and last date fields"));
             }
-            int *target[2] = {&steps.startField, &steps.endField};
-            for (int k = 0; k < 2; ++k) {
-                const int index = m_cur->parameterIndex(fields[k]);
-                if (index < 0 || (days && m_cur->parameters[index].type != FieldType::Date))
-                    fail(line, (days ? QStringLiteral("'%1' is no date parameter field") : QStringLiteral("'%1' is no parameter field")).arg(fields[k]));
-                *target[k] = index;
+            if (!days) {
+                // Two values of the steps' own, named as the statement takes them: not parameter fields.
+                for (const QString &f : fields)
+                    if (!isIdentifier(f) || m_cur->parameterIndex(f) >= 0)
+                        fail(line, QStringLiteral("'%1' is no name of a step's key, or names a parameter field").arg(f));
+                steps.startName = fields[0];
+                steps.endName = fields[1];
+                steps.startField = 0;  // placed past the parameter fields once they are all read
+                steps.endField = 0;
+            } else {
+                int *target[2] = {&steps.startField, &steps.endField};
+                for (int k = 0; k < 2; ++k) {
+                    const int index = m_cur->parameterIndex(fields[k]);
+                    if (index < 0 || m_cur->parameters[index].type != FieldType::Date)
+                        fail(line, QStringLiteral("'%1' is no date parameter field").arg(fields[k]));
+                    *target[k] = index;
+                }
             }
         } else if (keyword == QLatin1String("order")) {
             for (const QString &item : content.split(QLatin1Char(','))) {
@@ -725,6 +736,10 @@ void Parser::resolve(ReportDefinition &def)
     if (!hasDetail && (!def.columns.isEmpty() || !def.groups.isEmpty()))
         fail(def.columns.isEmpty() ? def.groups.first().line : def.columns.first().line,
              QStringLiteral("columns and groups need a [data] section in %1").arg(def.displayName()));
+    if (def.steps.keyRows > 0) {
+        def.steps.startField = int(def.parameters.size());
+        def.steps.endField = def.steps.startField + 1;
+    }
     if (def.steps.line > 0 && (!def.steps.isSet() || def.steps.order.isEmpty() || !hasDetail))
         fail(def.steps.line, QStringLiteral("[steps] needs 'days:' or 'keys:', 'order:' and a [data] section in %1").arg(def.displayName()));
     if (def.hasTotals && def.columns.isEmpty())
@@ -800,7 +815,11 @@ void Parser::compileSql(ReportDefinition &def, DataSet &set, const QString &sql)
             if (!closed || !ref.startsWith(QLatin1String("{?")) || close != ref.size() - 1)
                 fail(lineAt(tk.begin), QStringLiteral("in the data of %1 a value is written {?Field}").arg(def.displayName()));
             const QString name = ref.mid(2, close - 2).trimmed();
-            const int index = def.parameterIndex(name);
+            int index = def.parameterIndex(name);
+            // A step's key, past the parameter fields.
+            if (index < 0 && def.steps.keyRows > 0 && set.name.isEmpty())
+                index = name.compare(def.steps.startName, Qt::CaseInsensitive) == 0 ? def.steps.startField
+                        : name.compare(def.steps.endName, Qt::CaseInsensitive) == 0 ? def.steps.endField : -1;
             if (index < 0)
                 fail(lineAt(tk.begin), QStringLiteral("'{?%1}' names no parameter field of %2").arg(name, def.displayName()));
             part.sql += QLatin1Char('?');

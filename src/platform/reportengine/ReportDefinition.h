@@ -70,6 +70,7 @@ struct DaySteps {
     int endField = -1;
     int keyRows = 0;      // 0: by days
     QString keySql;
+    QString startName, endName;  // by keys: the values' names, which take the positions past the parameter fields
     QVector<Key> order;
     int line = 0;
     bool isSet() const { return startField >= 0; }
