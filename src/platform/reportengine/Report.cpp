@@ -343,39 +343,39 @@ QVector<QVector<QVariant>> stepValues(db::Connection &connection, const ReportDe
 
 // Reads the detail data's last statement, `whole` as bound for the report's values, handing its
 // rows to `batch` in batches of `batchRows`: at once for a report read whole, or, for a stepped
-// one, each day of its period as a statement of its own, the days' rows merged in the report's
-// order once the last day is read.
+// one, each step (a day of its period, a range of its keys) as a statement of its own, the steps'
+// rows merged in the report's order once the last step is read.
 void readDetail(db::Connection &connection, const ReportDefinition &def, const QVector<QVariant> &values, const db::Statement &whole,
                 int batchRows, const std::function<void(const db::Recordset &)> &batch)
 {
     try {
-        const QVector<QVector<QVariant>> days = stepValues(connection, def, values);
-        if (days.isEmpty()) {
+        const QVector<QVector<QVariant>> steps = stepValues(connection, def, values);
+        if (steps.isEmpty()) {
             connection.executeInBatches(whole, batchRows, batch);
             return;
         }
         const DataSet::Part &part = def.dataSets[def.dataSetIndex(QString())].statements.last();
-        QVector<db::Recordset> read;  // every day's rows, in their order
-        QVector<int> dayOf;           // the day of each
-        for (int d = 0; d < days.size(); ++d)
-            connection.executeInBatches(boundStatement(part, days[d]), batchRows, [&](const db::Recordset &rows) {
+        QVector<db::Recordset> read;  // every step's rows, in their order
+        QVector<int> stepOf;          // the step of each
+        for (int d = 0; d < steps.size(); ++d)
+            connection.executeInBatches(boundStatement(part, steps[d]), batchRows, [&](const db::Recordset &rows) {
                 if (rows.recordCount() > 0 || read.isEmpty()) {
                     read.push_back(rows);
-                    dayOf.push_back(d);
+                    stepOf.push_back(d);
                 }
             });
         const db::Recordset shape = read.first();
         QVector<int> keys;
         QVector<bool> down;
-        for (const DaySteps::Key &k : def.steps.order) {
+        for (const ReadSteps::Key &k : def.steps.order) {
             const int c = shape.fieldIndex(k.field);
             if (c < 0)
-                throw ReportError(QStringLiteral("Report %1: the order of its days names '%2', which the data does not return.")
+                throw ReportError(QStringLiteral("Report %1: the order of its steps names '%2', which the data does not return.")
                                       .arg(def.displayName(), k.field));
             keys.push_back(c);
             down.push_back(k.descending);
         }
-        // A column that one day's rows showed as dates is dates in all.
+        // A column that one step's rows showed as dates is dates in all.
         QVector<db::Recordset::ColumnType> types(shape.fieldCount(), db::Recordset::ColumnType::Natural);
         for (const db::Recordset &r : read)
             for (int c = 0; c < r.fieldCount(); ++c) {
@@ -383,15 +383,15 @@ void readDetail(db::Connection &connection, const ReportDefinition &def, const Q
                 if (v.metaType().id() == QMetaType::QDateTime)
                     types[c] = db::Recordset::ColumnType::DateTime;
             }
-        // Each day's rows are in the report's order already: merged a row at a time, the earlier
-        // day first among equal rows.
+        // Each step's rows are in the report's order already: merged a row at a time, the earlier
+        // step first among equal rows.
         struct Cursor {
             int part;  // into read
             int row;
         };
         QVector<Cursor> cursors;
         for (int p = 0; p < read.size(); ++p)
-            if (read[p].recordCount() > 0 && (p == 0 || dayOf[p] != dayOf[p - 1]))
+            if (read[p].recordCount() > 0 && (p == 0 || stepOf[p] != stepOf[p - 1]))
                 cursors.push_back(Cursor{p, 0});
         auto before = [&](const Cursor &x, const Cursor &y) {
             for (int k = 0; k < keys.size(); ++k) {
@@ -399,7 +399,7 @@ void readDetail(db::Connection &connection, const ReportDefinition &def, const Q
                 if (c != 0)
                     return down[k] ? c > 0 : c < 0;
             }
-            return dayOf[x.part] < dayOf[y.part];
+            return stepOf[x.part] < stepOf[y.part];
         };
         auto heapOrder = [&](const Cursor &x, const Cursor &y) { return before(y, x); };
         std::make_heap(cursors.begin(), cursors.end(), heapOrder);
@@ -428,10 +428,10 @@ void readDetail(db::Connection &connection, const ReportDefinition &def, const Q
                 startBatch(*out);
                 rows = 0;
             }
-            // The next row of the day: in this batch of its rows, or the first of its next one.
+            // The next row of the step: in this batch of its rows, or the first of its next one.
             if (++c.row >= read[c.part].recordCount()) {
                 const int next = c.part + 1;
-                if (next < read.size() && dayOf[next] == dayOf[c.part]) {
+                if (next < read.size() && stepOf[next] == stepOf[c.part]) {
                     c.part = next;
                     c.row = 0;
                 } else {
@@ -486,7 +486,7 @@ QVector<db::Recordset> Builder::runData(const ReportDefinition &def, const QVect
                     break;
                 }
                 if (def.steps.isSet()) {
-                    // Stepped: the days' rows in one result.
+                    // Stepped: the steps' rows in one result.
                     readDetail(m_conn, def, values, st, std::numeric_limits<int>::max(), [&](const db::Recordset &rows) { last = rows; });
                     break;
                 }

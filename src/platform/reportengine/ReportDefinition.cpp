@@ -407,7 +407,7 @@ void Parser::directive(const QString &raw, int line)
     if (m_section == Section::Steps) {
         if (colon < 0 || !words.isEmpty())
             fail(line, QStringLiteral("a step setting is written 'days: StartField EndField', 'keys: ...' or 'order: Field [desc], ...'"));
-        DaySteps &steps = m_cur->steps;
+        ReadSteps &steps = m_cur->steps;
         if (keyword == QLatin1String("days") || keyword == QLatin1String("keys")) {
             const bool days = keyword == QLatin1String("days");
             QStringList fields = content.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -447,7 +447,7 @@ void Parser::directive(const QString &raw, int line)
                 if (w.isEmpty() || w.size() > 2 || !isIdentifier(w[0]) || (w.size() == 2 && w[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) != 0
                                                                          && w[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0))
                     fail(line, QStringLiteral("'order' lists result columns, each with 'desc' when it runs down"));
-                steps.order.push_back(DaySteps::Key{w[0], w.size() == 2 && w[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
+                steps.order.push_back(ReadSteps::Key{w[0], w.size() == 2 && w[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
             }
         } else {
             fail(line, QStringLiteral("unknown line in [steps] (only 'days:', 'keys:' and 'order:')"));

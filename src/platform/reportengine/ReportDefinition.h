@@ -61,7 +61,7 @@ struct DataSet {
 // `keyRows` keys that `keySql` lists in order (`keys`), the range's first key and the next
 // range's first in two fields (none for the first range's first and the last range's next); the steps' rows are merged in `order`, the statement's own ORDER BY written as its result
 // columns, an earlier step first among rows equal in it.
-struct DaySteps {
+struct ReadSteps {
     struct Key {
         QString field;
         bool descending = false;
@@ -123,7 +123,7 @@ struct ReportDefinition {
 
     QVector<ParameterField> parameters;
     QVector<DataSet> dataSets;
-    DaySteps steps;
+    ReadSteps steps;
     QVector<Column> columns;
     QVector<Group> groups;
     bool hasTotals = false;
