@@ -365,7 +365,12 @@ void writeWithStatement(const QString &file, const QString &statement, const QTe
     QString text = QString::fromUtf8(in.readAll());
     const qsizetype start = text.indexOf(QStringLiteral("[data]\n")) + 7;
     const qsizetype end = text.indexOf(QStringLiteral("\n["), start) + 1;
-    text.replace(start, end - start, statement + QStringLiteral("\n\n"));
+    if (!statement.isEmpty())
+        text.replace(start, end - start, statement + QStringLiteral("\n\n"));
+    // The former reads its period as one statement.
+    const qsizetype steps = text.indexOf(QStringLiteral("\n[steps]\n"));
+    if (steps >= 0)
+        text.remove(steps + 1, text.indexOf(QStringLiteral("\n["), steps + 1) - steps);
     const QString path = dir.filePath(file);
     QFile out(path);
     EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Text));
@@ -395,13 +400,16 @@ QString shown(const QVariant &v)
     return v.toString();
 }
 
-QStringList rows(const db::Recordset &rs)
+// Every column's values, or those of the columns `like` has (a statement that returns the columns
+// its steps are merged by besides those of the one it replaced).
+QStringList rows(const db::Recordset &rs, const db::Recordset *like = nullptr)
 {
     QStringList list;
     for (int r = 0; r < rs.recordCount(); ++r) {
         QStringList cells;
         for (int c = 0; c < rs.fieldCount(); ++c)
-            cells << rs.fieldName(c) + QLatin1Char('=') + shown(rs.valueAt(r, c));
+            if (!like || like->hasField(rs.fieldName(c)))
+                cells << rs.fieldName(c) + QLatin1Char('=') + shown(rs.valueAt(r, c));
         list << cells.join(QLatin1Char('|'));
     }
     return list;
@@ -503,6 +511,12 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"DailyRevenueChargesSummary.rpt", kNetSummary, {mmddyyyy(day), QStringLiteral("ALL"), QStringLiteral("A"), mmddyyyy(day), QStringLiteral("N")}},
         {"DailyRevenueChargesGross.rpt", kIncomeGrossDetailed, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesGross.rpt", kIncomeGrossDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        // Read a day at a time: the rows of the period read as one statement (no former text: the file's own).
+        {"DailyRevenueChargesGrossOC.rpt", QString(), {start, QStringLiteral("ALL"), QStringLiteral("A"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesGross_Dispensed.rpt", QString(), {start, QStringLiteral("ALL"), QStringLiteral("A"), end, QStringLiteral("N")}},
+        {"DailyCharges_Detailed_Acctng.rpt", QString(), {start, QStringLiteral("All"), QStringLiteral("A"), end, QString(), QString()}},
+        {"LOAMonitoringReport.rpt", QString(), {start, end, QStringLiteral("I"), address, address}},
+        {"LOAMonitoringReport.rpt", QString(), {start, end, QStringLiteral("O"), address, address}},
         {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("LB"), QStringLiteral("C"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("ALL"), QStringLiteral("O"), end, QStringLiteral("N")}},
@@ -512,15 +526,29 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
                             " select top 3 IDNum, HospNum, '', AdmDate, 'P' from Patient_Data..tbPatient"
                             " where DcrDate is null and IDNum not in (select IDNum from Station..tbNurseDischargeNotice)"
                             " order by IDNum"));
-    QTemporaryDir formerFolder;
+    QTemporaryDir formerFolder, smallSteps;
     for (const Case &k : cases) {
         SCOPED_TRACE(std::string(k.file) + " " + k.parameters.value(0).toString().toStdString());
         const QString file = QString::fromLatin1(k.file);
         writeWithStatement(file, k.former, formerFolder);
-        const QStringList now = rows(detail(QStringLiteral(REPORTS_FOLDER), file, k.parameters, c));
-        const QStringList before = rows(detail(formerFolder.path(), file, k.parameters, c));
+        const db::Recordset former = detail(formerFolder.path(), file, k.parameters, c);
+        const QStringList now = rows(detail(QStringLiteral(REPORTS_FOLDER), file, k.parameters, c), &former);
+        const QStringList before = rows(former);
         EXPECT_FALSE(before.isEmpty()) << "the hospital has rows for the case";
         EXPECT_EQ(now, before);
+        // A file read by ranges of keys, in ranges of a few keys: many steps merged.
+        QFile in(QDir(QStringLiteral(REPORTS_FOLDER)).filePath(file));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly | QIODevice::Text));
+        QString text = QString::fromUtf8(in.readAll());
+        static const QRegularExpression keyRows(QStringLiteral("(\\nkeys: \\S+ \\S+ by )[0-9]+ "));
+        if (text.contains(keyRows)) {
+            text.replace(keyRows, QStringLiteral("\\1 37 "));
+            QFile out(smallSteps.filePath(file));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Text));
+            out.write(text.toUtf8());
+            out.close();
+            EXPECT_EQ(rows(detail(smallSteps.path(), file, k.parameters, c), &former), before);
+        }
     }
     // As of the day before the ledger's first line nobody owes anything yet.
     writeWithStatement(QStringLiteral("PersonalAccountsWithBalances.rpt"), kPersonalAccounts, formerFolder);

@@ -285,6 +285,11 @@ void resultOf(sqlite3_context *ctx, const SqlValue &v)
 
 } // namespace
 
+int compareServerTexts(const QByteArray &a, const QByteArray &b)
+{
+    return compareServerText(nullptr, int(a.size()), a.constData(), int(b.size()), b.constData());
+}
+
 void registerServerCollation(sqlite3 *db)
 {
     sqlite3_create_collation(db, "TSQL", SQLITE_UTF8, nullptr, compareServerText);

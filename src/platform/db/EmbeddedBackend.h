@@ -238,6 +238,9 @@ private:
 // Creates a folder and the missing folders above it, each the owner's alone.
 bool makeOwnerOnlyFolder(const QString &folder);
 
+// The order of two UTF-8 texts under that collation (below 0, 0, above 0).
+int compareServerTexts(const QByteArray &a, const QByteArray &b);
+
 // Text equality as the suite's server compares: case-insensitive, trailing blanks ignored.
 // Registered as collation TSQL on every connection to the files.
 void registerServerCollation(sqlite3 *db);

@@ -1,4 +1,5 @@
 #include "Recordset.h"
+#include "EmbeddedBackend.h"
 
 #include "DbError.h"
 
@@ -444,6 +445,16 @@ void Recordset::Builder::addText(const QString &text)
     addText(utf8.constData(), int(utf8.size()));
 }
 
+void Recordset::Builder::addCell(const Recordset &from, int row, int column)
+{
+    const Cell &source = from.cell(row, column);
+    if (source.kind == Cell::Text) {
+        addText(source.text, source.length);
+        return;
+    }
+    m_data->push() = source;
+}
+
 void Recordset::Builder::addMoney(Money m)
 {
     Cell &c = m_data->push();
@@ -526,6 +537,30 @@ void Recordset::requireCurrent() const
 {
     if (m_row < 0 || m_row >= m_data->rows)
         throw DbError(kNoCurrent);
+}
+
+int Recordset::compareAt(int row, int column, const Recordset &other, int otherRow, int otherColumn) const
+{
+    const Cell &a = cell(row, column);
+    const Cell &b = other.cell(otherRow, otherColumn);
+    auto rank = [](const Cell &c) { return c.kind == Cell::Null ? 0 : (c.kind == Cell::Text ? 2 : 1); };
+    if (rank(a) != rank(b))
+        return rank(a) < rank(b) ? -1 : 1;
+    switch (rank(a)) {
+    case 0:
+        return 0;
+    case 2:
+        return compareServerTexts(QByteArray::fromRawData(a.text, a.length), QByteArray::fromRawData(b.text, b.length));
+    default:
+        break;
+    }
+    // Numbers: exact between whole numbers, amounts and flags of one kind, else by value.
+    auto isReal = [](const Cell &c) { return c.kind == Cell::Real; };
+    if (!isReal(a) && !isReal(b) && (a.kind == b.kind || (a.kind != Cell::Amount && b.kind != Cell::Amount)))
+        return a.i < b.i ? -1 : (b.i < a.i ? 1 : 0);
+    auto value = [](const Cell &c) { return c.kind == Cell::Real ? c.d : (c.kind == Cell::Amount ? double(c.i) / 10000.0 : double(c.i)); };
+    const double x = value(a), y = value(b);
+    return x < y ? -1 : (y < x ? 1 : 0);
 }
 
 const Recordset::Cell &Recordset::cell(int row, int column) const

@@ -64,6 +64,10 @@ public:
 
     // Rows changed by the statement that made this result (inserts, updates, deletes).
     qint64 recordsAffected() const;
+    // The order of a value of this result and one of another as SQL orders them (below 0, 0, above
+    // 0): no value first, then numbers by value, then texts (and stored date-times, as their text)
+    // as the server compares them.
+    int compareAt(int row, int column, const Recordset &other, int otherRow, int otherColumn) const;
 
     // Filled by the backends.
     class Builder;
@@ -189,6 +193,10 @@ public:
         c.length = length;
     }
     void addText(const QString &text);
+    // The cell of another result as it is held there (a merge of results of one statement).
+    void addCell(const Recordset &from, int row, int column);
+    // The column table of another result.
+    void setColumnsOf(const Recordset &from) { setColumns(from.m_data->header); }
     void addMoney(Money m);
     void addBool(bool b);
     void endRow() { ++m_data->rows; }

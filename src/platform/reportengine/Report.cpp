@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace reportengine {
 
@@ -296,6 +297,159 @@ QVariant Report::subreportParameterValue(const QString &subreport, int field) co
 
 namespace {
 
+db::Statement boundStatement(const DataSet::Part &part, const QVector<QVariant> &values)
+{
+    db::Statement st(part.sql);
+    for (int field : part.bindings)
+        st.value(sqlValue(values.value(field)));
+    return st;
+}
+
+// The values of the fields for each step of a stepped report: each day of its period, or each range
+// of its keys; none when the report reads its rows whole, or when the period's values are not two
+// dates in order (the statement then runs once, as written).
+QVector<QVector<QVariant>> stepValues(db::Connection &connection, const ReportDefinition &def, const QVector<QVariant> &values)
+{
+    QVector<QVector<QVariant>> steps;
+    if (!def.steps.isSet())
+        return steps;
+    auto step = [&](const QVariant &first, const QVariant &last) {
+        QVector<QVariant> v = values;
+        v.resize(std::max<int>(int(v.size()), std::max(def.steps.startField, def.steps.endField) + 1));
+        v[def.steps.startField] = first;
+        v[def.steps.endField] = last;
+        steps.push_back(v);
+    };
+    if (def.steps.keyRows > 0) {
+        // The keys are a short read of their own.
+        const db::Recordset keys = connection.execute(db::Statement(def.steps.keySql));
+        const int n = keys.recordCount();
+        // Each step from its first key up to the next step's first (not included); the first from no
+        // key and the last to none, so that a key listed after the keys were read is in a step too.
+        for (int k = 0; k < n; k += def.steps.keyRows)
+            step(k == 0 ? QVariant() : keys.valueAt(k, 0), k + def.steps.keyRows >= n ? QVariant() : keys.valueAt(k + def.steps.keyRows, 0));
+        if (steps.isEmpty())
+            step(QVariant(), QVariant());
+        return steps;
+    }
+    const QDate first = values.value(def.steps.startField).toDate();
+    const QDate last = values.value(def.steps.endField).toDate();
+    if (!first.isValid() || !last.isValid() || last < first)
+        return steps;
+    for (QDate d = first; d <= last; d = d.addDays(1))
+        step(d, d);
+    return steps;
+}
+
+// Reads the detail data's last statement, `whole` as bound for the report's values, handing its
+// rows to `batch` in batches of `batchRows`: at once for a report read whole, or, for a stepped
+// one, each step (a day of its period, a range of its keys) as a statement of its own, the steps'
+// rows merged in the report's order once the last step is read.
+void readDetail(db::Connection &connection, const ReportDefinition &def, const QVector<QVariant> &values, const db::Statement &whole,
+                int batchRows, const std::function<void(const db::Recordset &)> &batch)
+{
+    try {
+        const QVector<QVector<QVariant>> steps = stepValues(connection, def, values);
+        if (steps.isEmpty()) {
+            connection.executeInBatches(whole, batchRows, batch);
+            return;
+        }
+        const DataSet::Part &part = def.dataSets[def.dataSetIndex(QString())].statements.last();
+        QVector<db::Recordset> read;  // every step's rows, in their order
+        QVector<int> stepOf;          // the step of each
+        for (int d = 0; d < steps.size(); ++d)
+            connection.executeInBatches(boundStatement(part, steps[d]), batchRows, [&](const db::Recordset &rows) {
+                if (rows.recordCount() > 0 || read.isEmpty()) {
+                    read.push_back(rows);
+                    stepOf.push_back(d);
+                }
+            });
+        const db::Recordset shape = read.first();
+        QVector<int> keys;
+        QVector<bool> down;
+        for (const ReadSteps::Key &k : def.steps.order) {
+            const int c = shape.fieldIndex(k.field);
+            if (c < 0)
+                throw ReportError(QStringLiteral("Report %1: the order of its steps names '%2', which the data does not return.")
+                                      .arg(def.displayName(), k.field));
+            keys.push_back(c);
+            down.push_back(k.descending);
+        }
+        // A column that one step's rows showed as dates is dates in all.
+        QVector<db::Recordset::ColumnType> types(shape.fieldCount(), db::Recordset::ColumnType::Natural);
+        for (const db::Recordset &r : read)
+            for (int c = 0; c < r.fieldCount(); ++c) {
+                const QVariant v = r.recordCount() > 0 ? r.valueAt(0, c) : QVariant();
+                if (v.metaType().id() == QMetaType::QDateTime)
+                    types[c] = db::Recordset::ColumnType::DateTime;
+            }
+        // Each step's rows are in the report's order already: merged a row at a time, the earlier
+        // step first among equal rows.
+        struct Cursor {
+            int part;  // into read
+            int row;
+        };
+        QVector<Cursor> cursors;
+        for (int p = 0; p < read.size(); ++p)
+            if (read[p].recordCount() > 0 && (p == 0 || stepOf[p] != stepOf[p - 1]))
+                cursors.push_back(Cursor{p, 0});
+        auto before = [&](const Cursor &x, const Cursor &y) {
+            for (int k = 0; k < keys.size(); ++k) {
+                const int c = read[x.part].compareAt(x.row, keys[k], read[y.part], y.row, keys[k]);
+                if (c != 0)
+                    return down[k] ? c > 0 : c < 0;
+            }
+            return stepOf[x.part] < stepOf[y.part];
+        };
+        auto heapOrder = [&](const Cursor &x, const Cursor &y) { return before(y, x); };
+        std::make_heap(cursors.begin(), cursors.end(), heapOrder);
+        const int columns = shape.fieldCount();
+        auto startBatch = [&](db::Recordset::Builder &b) {
+            b.setColumnsOf(shape);
+            for (int c = 0; c < columns; ++c)
+                if (types[c] == db::Recordset::ColumnType::DateTime)
+                    b.setColumnType(c, types[c]);
+        };
+        auto out = std::make_unique<db::Recordset::Builder>();
+        startBatch(*out);
+        int rows = 0;
+        bool handed = false;
+        batchRows = std::max(1, batchRows);
+        while (!cursors.isEmpty()) {
+            std::pop_heap(cursors.begin(), cursors.end(), heapOrder);
+            Cursor &c = cursors.last();
+            for (int k = 0; k < columns; ++k)
+                out->addCell(read[c.part], c.row, k);
+            out->endRow();
+            if (++rows == batchRows) {
+                batch(out->finish());
+                handed = true;
+                out = std::make_unique<db::Recordset::Builder>();
+                startBatch(*out);
+                rows = 0;
+            }
+            // The next row of the step: in this batch of its rows, or the first of its next one.
+            if (++c.row >= read[c.part].recordCount()) {
+                const int next = c.part + 1;
+                if (next < read.size() && stepOf[next] == stepOf[c.part]) {
+                    c.part = next;
+                    c.row = 0;
+                } else {
+                    read[c.part] = db::Recordset();
+                    cursors.removeLast();
+                    continue;
+                }
+                read[c.part - 1] = db::Recordset();
+            }
+            std::push_heap(cursors.begin(), cursors.end(), heapOrder);
+        }
+        if (rows > 0 || !handed)
+            batch(out->finish());
+    } catch (const db::DbError &e) {
+        throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(def.displayName(), e.description()));
+    }
+}
+
 class Builder {
 public:
     Builder(Document &doc, db::Connection &conn) : m_doc(doc), m_conn(conn) {}
@@ -325,12 +479,17 @@ QVector<db::Recordset> Builder::runData(const ReportDefinition &def, const QVect
     for (const DataSet &set : def.dataSets) {
         db::Recordset last;
         for (const DataSet::Part &part : set.statements) {
-            db::Statement st(part.sql);
-            for (int field : part.bindings)
-                st.value(sqlValue(values.value(field)));
-            if (lastOfDetail && sets.isEmpty() && &part == &set.statements.last()) {
-                *lastOfDetail = st;
-                break;
+            const db::Statement st = boundStatement(part, values);
+            if (sets.isEmpty() && &part == &set.statements.last()) {
+                if (lastOfDetail) {
+                    *lastOfDetail = st;
+                    break;
+                }
+                if (def.steps.isSet()) {
+                    // Stepped: the steps' rows in one result.
+                    readDetail(m_conn, def, values, st, std::numeric_limits<int>::max(), [&](const db::Recordset &rows) { last = rows; });
+                    break;
+                }
             }
             try {
                 last = m_conn.execute(st);
@@ -648,11 +807,7 @@ void readInBatches(const ReportDefinition &def, const QVector<QVariant> &values,
 {
     db::Statement detail;
     sets = builder.runData(def, values, &detail);
-    try {
-        connection.executeInBatches(detail, batchRows, batch);
-    } catch (const db::DbError &e) {
-        throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(def.displayName(), e.description()));
-    }
+    readDetail(connection, def, values, detail, batchRows, batch);
 }
 
 } // namespace

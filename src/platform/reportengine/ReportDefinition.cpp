@@ -72,7 +72,7 @@ QString ReportDefinition::displayName() const
 
 namespace {
 
-enum class Section { None, Report, Parameters, Data, Columns, Group, Totals, ReportHeader, PageHeader, PageFooter, ReportFooter };
+enum class Section { None, Report, Parameters, Data, Steps, Columns, Group, Totals, ReportHeader, PageHeader, PageFooter, ReportFooter };
 
 bool isIdentifier(const QString &s)
 {
@@ -209,7 +209,7 @@ std::shared_ptr<ReportDefinition> Parser::parse()
 bool Parser::sectionHeader(const QString &raw, int line)
 {
     static const QRegularExpression re(QStringLiteral(
-        "^\\[(report|parameters|data|columns|group|totals|report-header|page-header|page-footer|report-footer|subreport)"
+        "^\\[(report|parameters|data|steps|columns|group|totals|report-header|page-header|page-footer|report-footer|subreport)"
         "(?:[ \\t]+([^\\]]*))?\\][ \\t]*$"));
     const auto m = re.match(raw);
     if (!m.hasMatch()) {
@@ -268,6 +268,10 @@ bool Parser::sectionHeader(const QString &raw, int line)
         m_dataName = arg;
         m_dataSql.clear();
         m_dataLine = line + 1;
+    } else if (kind == QLatin1String("steps")) {
+        noArg(); notInSub(); once(kind);
+        m_section = Section::Steps;
+        m_cur->steps.line = line;
     } else if (kind == QLatin1String("columns")) {
         noArg(); once(kind);
         m_section = Section::Columns;
@@ -398,6 +402,56 @@ void Parser::directive(const QString &raw, int line)
         if (!words.isEmpty() || colon < 0)
             fail(line, QStringLiteral("a report setting is written 'key: value'"));
         reportKey(keyword, content, line);
+        return;
+    }
+    if (m_section == Section::Steps) {
+        if (colon < 0 || !words.isEmpty())
+            fail(line, QStringLiteral("a step setting is written 'days: StartField EndField', 'keys: ...' or 'order: Field [desc], ...'"));
+        ReadSteps &steps = m_cur->steps;
+        if (keyword == QLatin1String("days") || keyword == QLatin1String("keys")) {
+            const bool days = keyword == QLatin1String("days");
+            QStringList fields = content.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (!days) {
+                // keys: FirstField LastField by N of <statement listing the keys in order>
+                static const QRegularExpression re(QStringLiteral("^(\\S+)\\s+(\\S+)\\s+by\\s+([0-9]+)\\s+of\\s+(.+)$"));
+                const auto m = re.match(content);
+                if (!m.hasMatch() || m.captured(3).toInt() <= 0)
+                    fail(line, QStringLiteral("'keys' is written 'FirstField LastField by N of statement'"));
+                fields = {m.captured(1), m.captured(2)};
+                steps.keyRows = m.captured(3).toInt();
+                steps.keySql = m.captured(4);
+            } else if (fields.size() != 2) {
+                fail(line, QStringLiteral("'days' names the period's first and last date fields"));
+            }
+            if (!days) {
+                // Two values of the steps' own, named as the statement takes them: not parameter fields.
+                for (const QString &f : fields)
+                    if (!isIdentifier(f) || m_cur->parameterIndex(f) >= 0)
+                        fail(line, QStringLiteral("'%1' is no name of a step's key, or names a parameter field").arg(f));
+                steps.startName = fields[0];
+                steps.endName = fields[1];
+                steps.startField = 0;  // placed past the parameter fields once they are all read
+                steps.endField = 0;
+            } else {
+                int *target[2] = {&steps.startField, &steps.endField};
+                for (int k = 0; k < 2; ++k) {
+                    const int index = m_cur->parameterIndex(fields[k]);
+                    if (index < 0 || m_cur->parameters[index].type != FieldType::Date)
+                        fail(line, QStringLiteral("'%1' is no date parameter field").arg(fields[k]));
+                    *target[k] = index;
+                }
+            }
+        } else if (keyword == QLatin1String("order")) {
+            for (const QString &item : content.split(QLatin1Char(','))) {
+                const QStringList w = item.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                if (w.isEmpty() || w.size() > 2 || !isIdentifier(w[0]) || (w.size() == 2 && w[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) != 0
+                                                                         && w[1].compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0))
+                    fail(line, QStringLiteral("'order' lists result columns, each with 'desc' when it runs down"));
+                steps.order.push_back(ReadSteps::Key{w[0], w.size() == 2 && w[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
+            }
+        } else {
+            fail(line, QStringLiteral("unknown line in [steps] (only 'days:', 'keys:' and 'order:')"));
+        }
         return;
     }
     if (m_section == Section::Totals) {
@@ -682,6 +736,12 @@ void Parser::resolve(ReportDefinition &def)
     if (!hasDetail && (!def.columns.isEmpty() || !def.groups.isEmpty()))
         fail(def.columns.isEmpty() ? def.groups.first().line : def.columns.first().line,
              QStringLiteral("columns and groups need a [data] section in %1").arg(def.displayName()));
+    if (def.steps.keyRows > 0) {
+        def.steps.startField = int(def.parameters.size());
+        def.steps.endField = def.steps.startField + 1;
+    }
+    if (def.steps.line > 0 && (!def.steps.isSet() || def.steps.order.isEmpty() || !hasDetail))
+        fail(def.steps.line, QStringLiteral("[steps] needs 'days:' or 'keys:', 'order:' and a [data] section in %1").arg(def.displayName()));
     if (def.hasTotals && def.columns.isEmpty())
         fail(0, QStringLiteral("[totals] needs [columns] in %1").arg(def.displayName()));
     // The detail data first.
@@ -755,7 +815,11 @@ void Parser::compileSql(ReportDefinition &def, DataSet &set, const QString &sql)
             if (!closed || !ref.startsWith(QLatin1String("{?")) || close != ref.size() - 1)
                 fail(lineAt(tk.begin), QStringLiteral("in the data of %1 a value is written {?Field}").arg(def.displayName()));
             const QString name = ref.mid(2, close - 2).trimmed();
-            const int index = def.parameterIndex(name);
+            int index = def.parameterIndex(name);
+            // A step's key, past the parameter fields.
+            if (index < 0 && def.steps.keyRows > 0 && set.name.isEmpty())
+                index = name.compare(def.steps.startName, Qt::CaseInsensitive) == 0 ? def.steps.startField
+                        : name.compare(def.steps.endName, Qt::CaseInsensitive) == 0 ? def.steps.endField : -1;
             if (index < 0)
                 fail(lineAt(tk.begin), QStringLiteral("'{?%1}' names no parameter field of %2").arg(name, def.displayName()));
             part.sql += QLatin1Char('?');

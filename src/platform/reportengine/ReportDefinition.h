@@ -55,6 +55,27 @@ struct DataSet {
     int line = 0;
 };
 
+// The detail rows read in steps, each its own statement (on the embedded files each a read of its
+// own, so that another station's save waits for one step's read, not the whole): the detail's last
+// statement runs once per day of the period between two date fields (`days`), or once per range of
+// `keyRows` keys that `keySql` lists in order (`keys`), the range's first key and the next
+// range's first in two fields (none for the first range's first and the last range's next); the steps' rows are merged in `order`, the statement's own ORDER BY written as its result
+// columns, an earlier step first among rows equal in it.
+struct ReadSteps {
+    struct Key {
+        QString field;
+        bool descending = false;
+    };
+    int startField = -1;  // -1: the rows are read whole
+    int endField = -1;
+    int keyRows = 0;      // 0: by days
+    QString keySql;
+    QString startName, endName;  // by keys: the values' names, which take the positions past the parameter fields
+    QVector<Key> order;
+    int line = 0;
+    bool isSet() const { return startField >= 0; }
+};
+
 struct Column {
     QString field;
     QString caption;
@@ -102,6 +123,7 @@ struct ReportDefinition {
 
     QVector<ParameterField> parameters;
     QVector<DataSet> dataSets;
+    ReadSteps steps;
     QVector<Column> columns;
     QVector<Group> groups;
     bool hasTotals = false;

@@ -83,6 +83,11 @@ TEST(ReportDefinition, MalformedFilesNameTheFileTheLineAndTheFault)
         {"[columns]\na\n", "columns and groups need a [data] section"},
         {"[subreport S]\n[page-header]\n", "line 2: section [page-header] is not allowed in a subreport"},
         {"[report]\nmargins: 10 10\n", "line 2: margins are four millimetre figures"},
+        {"[parameters]\nA date\nB text\n[data]\nselect a from t\n[steps]\ndays: A B\n", "line 7: 'B' is no date parameter field"},
+        {"[parameters]\nA date\nB date\n[data]\nselect a from t\n[steps]\ndays: A B\n", "line 6: [steps] needs 'days:' or 'keys:', 'order:'"},
+        {"[parameters]\nA text\nB text\n[data]\nselect a from t\n[steps]\nkeys: A B by 0 of select k from t\n", "line 7: 'keys' is written"},
+        {"[parameters]\nA date\nB date\n[data]\nselect a from t\n[steps]\norder: a down\n", "line 7: 'order' lists result columns"},
+        {"[steps]\nweeks: A B\n", "line 2: unknown line in [steps]"},
     };
     for (const Case &c : cases)
         EXPECT_TRUE(errorOf(QString::fromUtf8(c.text)).contains(QString::fromUtf8(c.expected)))

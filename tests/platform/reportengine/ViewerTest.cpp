@@ -460,6 +460,64 @@ TEST_F(FillingTheViewer, AnotherStationSavesWhileAReportIsFilled)
     const QStringList lastPage = viewer.layout()->pageTexts(viewer.pageCount() - 1);
     EXPECT_TRUE(lastPage.contains(QStringLiteral("Line 1200"))) << lastPage.join(u'|').toStdString();
     EXPECT_EQ(viewer.pageCount(), Layout(ledger()).pageCount());
+
+    // A report whose statement runs long, read a day of its period at a time: a save of another
+    // station made while a day's statement runs goes through between two days, while the report is
+    // still reading, where the period read as one statement would hold it to its end.
+    db.run(QStringLiteral("UPDATE Billing.tbLedger SET TransDate = date('2026-01-01', '+' || (LineNo % 40) || ' days');"));
+    auto daysReport = [](bool stepped, const QString &work) {
+        return Report(parseDefinition(
+            QStringLiteral("[report]\ntitle: Days\n[parameters]\nStartDate date\nEndDate date\n[data]\n"
+                           "select L.Department, L.TransDate, L.Description, L.Amount, %1 as Work from Billing..tbLedger L\n"
+                           " where L.TransDate >= {?StartDate} and L.TransDate < DateAdd(day, 1, {?EndDate})\n"
+                           " order by L.Department, L.TransDate, L.[LineNo]\n"
+                           "%2"
+                           "[columns]\nDepartment width=30\nTransDate width=25 format=\"MM/dd/yyyy\"\nDescription width=40\n"
+                           "Amount width=30 align=right sum\n[group Department]\ntext bold: {Department}\nsubtotal: Total\n"
+                           "[totals]\ncaption: Total\n[page-footer]\nrow: | | Page {#Page} of {#Pages}\n")
+                .arg(work, stepped ? QStringLiteral("[steps]\ndays: StartDate EndDate\norder: Department, TransDate\n") : QString()),
+            QStringLiteral("Days.rpt")));
+    };
+    // Each row's Work makes each day's statement last while the other station starts and saves.
+    Report slow = daysReport(true, QStringLiteral("(select count(*) from Billing..tbLedger A, Billing..tbLedger B where B.[LineNo] > L.[LineNo] % 2)"));
+    slow.setParameters({QStringLiteral("01/01/2026"), QStringLiteral("02/09/2026")});
+    QProcess other;
+    std::optional<bool> savedWhileReading;
+    QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
+        if (other.state() == QProcess::NotRunning && !other.property("started").toBool()) {
+            other.setProperty("started", true);
+            other.start(QStringLiteral(BILLING_DB_TOOL),
+                        {QStringLiteral("exec"), db.folder(), QStringLiteral("UPDATE Billing..tbFooter SET Remarks = 'Saved elsewhere'")});
+        } else if (!savedWhileReading && other.waitForFinished(0)) {
+            savedWhileReading = viewer.isReading();
+            QTest::mouseClick(viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport")), Qt::LeftButton);
+        }
+    });
+    EXPECT_FALSE(viewer.fill(slow, db.connection())) << "the report ended before the other station's save";
+    ASSERT_TRUE(savedWhileReading.has_value());
+    EXPECT_TRUE(*savedWhileReading);
+    EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(other.exitCode(), 0) << other.readAll().toStdString();
+    EXPECT_EQ(db->execute(db::Statement("SELECT Remarks FROM Billing..tbFooter")).value(0).toString(), QStringLiteral("Saved elsewhere"));
+    QObject::disconnect(&viewer, &ReportViewerWidget::progressShown, nullptr, nullptr);
+
+    // Read a day at a time, the report holds the rows, order, groups and totals of the period read
+    // as one statement (a department's lines of every day merged in the statement's order), as
+    // filled in the viewer and as fetched whole.
+    Report stepped = daysReport(true, QStringLiteral("0"));
+    Report whole = daysReport(false, QStringLiteral("0"));
+    for (Report *r : {&stepped, &whole})
+        r->setParameters({QStringLiteral("01/03/2026"), QStringLiteral("01/31/2026")});
+    const Layout wholeLayout(std::make_shared<const Document>(whole.fetch(db.connection(), printDate)));
+    const Layout fetched(std::make_shared<const Document>(stepped.fetch(db.connection(), printDate)));
+    ASSERT_TRUE(viewer.fill(stepped, db.connection(), printDate));
+    EXPECT_GT(wholeLayout.pageCount(), 3);
+    EXPECT_EQ(reportengine_test::layoutText(fetched), reportengine_test::layoutText(wholeLayout));
+    EXPECT_EQ(reportengine_test::layoutText(*viewer.layout()), reportengine_test::layoutText(wholeLayout));
+    const db::Recordset lines = db->execute(db::Statement(
+        "SELECT count(*) FROM Billing..tbLedger WHERE TransDate >= '2026-01-03' AND TransDate < '2026-02-01'"));
+    EXPECT_TRUE(reportengine_test::layoutText(wholeLayout).contains(QStringLiteral("Line 0043")));
+    EXPECT_GT(lines.value(0).toInt(), 800);
 }
 
 // A report whose statement runs long: the viewer shows that it is reading and its Cancel button;

@@ -1,0 +1,181 @@
+// Another station's save while a report of the menus fills, in a hospital-size database: the report
+// filled through the report engine on the program's connection, as a print from the program does,
+// while a second connection to the same files (a thread of its own, opened as one would open the
+// files by hand) saves over and over: each save an UPDATE of tbBillLOA in its own transaction
+// (BEGIN IMMEDIATE ... COMMIT), the first begun 200 ms into the filling and each next one 100 ms
+// after the last. The files keep a rollback journal, so a save's commit waits for every read open on
+// them. `save_max_ms` is the longest a save waited (from its BEGIN to its COMMIT done), `saves` how
+// many were made while the report filled. A report read in steps (its [steps]) runs beside the
+// same file read as one statement ("Whole": by days, its [steps] left out; by keys, one range of
+// every key), the baseline.
+// Goal: no save waits more than about a second.
+//
+// The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
+// BENCH_SAVEWAIT_DB, default /tmp/billing-bench-savewait-<patients>, and reused.
+#include "BenchSupport.h"
+#include "GeneratedHospital.h"
+#include "platform/db/Connection.h"
+#include "platform/reportengine/Report.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+db::Connection &connection() { return generatedHospitalConnection("BENCH_SAVEWAIT_DB", "savewait"); }
+
+struct Case {
+    const char *name;
+    const char *file;
+    std::vector<const char *> parameters;
+};
+
+const char *const kAddress = "Manila";
+
+std::vector<Case> &cases()
+{
+    static std::vector<Case> list{
+        {"LoaMonthIn", "LOAMonitoringReport.rpt", {"02/01/2026", "02/28/2026", "I", kAddress, kAddress}},
+        {"LoaMonthOut", "LOAMonitoringReport.rpt", {"02/01/2026", "02/28/2026", "O", kAddress, kAddress}},
+        {"DetailedDailyCharges", "DailyCharges_Detailed_Acctng.rpt", {"02/01/2026", "All", "I", "02/28/2026", "", ""}},
+        {"IncomeDetailedGross", "DailyRevenueChargesGross.rpt", {"02/01/2026", "ALL", "I", "02/28/2026", "N"}},
+        {"PersonalAccountsWithBalances", "PersonalAccountsWithBalances.rpt", {"03/10/2026", kAddress}},
+        {"ListOfAccountBalance", "ListOfAccountStatus.rpt", {kAddress}},
+        {"OpdCensusByBalances", "ListOfDailyCensusGroupByBalances.RPT", {kAddress}},
+        {"OpdCensusWithBills", "ListOfDailyCensus_WithBills.RPT", {kAddress}},
+    };
+    return list;
+}
+
+// The report folder, and a copy of the stepped files with their [steps] left out.
+QString reportsFolder() { return QStringLiteral(BENCH_REPORTS_FOLDER); }
+QString wholeFolder()
+{
+    static QTemporaryDir dir;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        for (const QString &file : QDir(reportsFolder()).entryList(QDir::Files)) {
+            QFile in(QDir(reportsFolder()).filePath(file));
+            if (!in.open(QIODevice::ReadOnly))
+                continue;
+            QString text = QString::fromUtf8(in.readAll());
+            // By keys: one range from none to none, the statement as one read; by days: no steps.
+            static const QRegularExpression keyRows(QStringLiteral("(\\nkeys: \\S+ \\S+ by )[0-9]+ "));
+            if (text.contains(keyRows)) {
+                text.replace(keyRows, QStringLiteral("\\1 1000000000 "));
+            } else {
+                const qsizetype steps = text.indexOf(QStringLiteral("\n[steps]\n"));
+                if (steps >= 0)
+                    text.remove(steps + 1, text.indexOf(QStringLiteral("\n["), steps + 1) - steps);
+            }
+            QFile out(dir.filePath(file));
+            if (out.open(QIODevice::WriteOnly))
+                out.write(text.toUtf8());
+        }
+    }
+    return dir.path();
+}
+
+bool stepped(const Case &c)
+{
+    QFile f(QDir(reportsFolder()).filePath(QString::fromLatin1(c.file)));
+    return f.open(QIODevice::ReadOnly) && f.readAll().contains("\n[steps]\n");
+}
+
+// The other station: saves until told to stop, the longest wait and the count kept.
+struct OtherStation {
+    std::atomic<bool> stop{false};
+    double maxWaitMs = 0;
+    double totalWaitMs = 0;
+    int saves = 0;
+    int refused = 0;
+
+    void run(const QString &folder)
+    {
+        sqlite3 *db = openByHand(folder);
+        sqlite3_busy_timeout(db, 60000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        while (!stop) {
+            QElapsedTimer clock;
+            clock.start();
+            int rc = sqlite3_exec(db,
+                                  "BEGIN IMMEDIATE; UPDATE Billing.tbBillLOA SET LOAAmount = LOAAmount"
+                                  " WHERE rowid = (SELECT min(rowid) FROM Billing.tbBillLOA); COMMIT;",
+                                  nullptr, nullptr, nullptr);
+            const double ms = clock.nsecsElapsed() / 1e6;
+            if (rc != SQLITE_OK) {
+                ++refused;
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            } else {
+                ++saves;
+                totalWaitMs += ms;
+                maxWaitMs = std::max(maxWaitMs, ms);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        sqlite3_close(db);
+    }
+};
+
+void Fill(benchmark::State &state, const Case *c, bool whole)
+{
+    const QString folder = generatedHospital("BENCH_SAVEWAIT_DB", "savewait");
+    connection();
+    qputenv("BILLING_REPORTS_DIR", (whole ? wholeFolder() : reportsFolder()).toUtf8());
+    for (auto _ : state) {
+        std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QString::fromLatin1(c->file));
+        QVariantList parameters;
+        for (const char *p : c->parameters)
+            parameters << QString::fromUtf8(p);
+        report->setParameters(parameters);
+        OtherStation other;
+        std::thread station([&] { other.run(folder); });
+        QElapsedTimer clock;
+        clock.start();
+        const reportengine::Document doc = report->fetch(connection());
+        const qint64 filled = clock.nsecsElapsed();
+        other.stop = true;
+        station.join();
+        state.SetIterationTime(double(filled) / 1e9);
+        state.counters["rows"] = doc.dataSets.value(0).recordCount();
+        state.counters["saves"] = other.saves;
+        state.counters["refused"] = other.refused;
+        state.counters["save_max_ms"] = other.maxWaitMs;
+        state.counters["save_mean_ms"] = other.saves > 0 ? other.totalWaitMs / other.saves : 0;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    prepareBenchEnvironment();
+    QApplication app(argc, argv);
+    for (const Case &c : cases()) {
+        benchmark::RegisterBenchmark(c.name, Fill, &c, false)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+        if (stepped(c))
+            benchmark::RegisterBenchmark((QByteArray(c.name) + "Whole").constData(), Fill, &c, true)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->UseManualTime();
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
