@@ -8,7 +8,8 @@
 -- the discount listing works them. A package deal bills its price, not its items: the lines it
 -- counts and its own lines ('PK' marker) are one amount (VAT included, discounted as one), shared
 -- over the categories of the items it counts in their proportion (rounded cumulatively to the
--- centavo, so the shares add up to it), all of it under '3' when it counts no item of a category.
+-- centavo, so the shares add up to it; the weights in exact ten-thousandths, as fn_ShareRooms
+-- weighs them), all of it under '3' when it counts no item of a category.
 -- A refund is no charge (vwBillSaleLines). NULL when the stay has no charge of the category.
 WITH senior AS (
     SELECT CASE WHEN EXISTS (SELECT 1 FROM Billing.vwBillDiscountSaves
@@ -41,7 +42,7 @@ WITH senior AS (
     VALUES ('1'), ('2'), ('3'), ('4')
 ), weights AS (
     SELECT c.Category,
-           max(coalesce((SELECT SUM(p.Amount) FROM pkg p JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = p.RevenueID
+           max(coalesce((SELECT sum(CAST(round(p.Amount * 10000) AS INTEGER)) FROM pkg p JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = p.RevenueID
                           WHERE r.MedicareType = c.Category), 0), 0) AS W
       FROM cats c
 ), share AS (
