@@ -128,11 +128,11 @@ struct Raw : RawStatement {
     "  AS INTEGER) * 100 - CAST(round(dl.Net * 1.0 * (t.W - (SELECT coalesce(sum(W), 0) FROM weight v WHERE v.Code >= k.Code))" \
     "  / t.W / 100.0) AS INTEGER) * 100 END AS Units"                                                                          \
     "  FROM codes k JOIN weight w ON w.Code = k.Code, senior s, deal dl, (SELECT sum(W) AS W FROM weight) t),"                \
-    " pool AS (SELECT k.Code, max(coalesce((SELECT max(0, min(CAST(round(e.Benefit * 10000) AS INTEGER), a.Units))"           \
+    " pool AS MATERIALIZED (SELECT k.Code, max(coalesce((SELECT max(0, min(CAST(round(e.Benefit * 10000) AS INTEGER), a.Units))"           \
     "  FROM Medicare.tbMedPHICEstimate e JOIN actual a ON a.Code = k.Code"                                                     \
     "  WHERE e.IDNum = ?1 AND e.DoctorID = '' AND e.BenefitGroup = k.G), 0), coalesce((SELECT Units FROM credits c"            \
     "  WHERE c.ItemID = k.G), 0)) AS Units FROM codes k),"                                                                     \
-    " room AS (SELECT d.RevenueID, d.Charges, d.Net - max(0, min(d.Net, coalesce(p.Units, 0)"                                  \
+    " room AS MATERIALIZED (SELECT d.RevenueID, d.Charges, d.Net - max(0, min(d.Net, coalesce(p.Units, 0)"                                  \
     "  - (sum(d.Net) OVER (PARTITION BY d.Code ORDER BY d.RevenueID ROWS UNBOUNDED PRECEDING) - d.Net))) AS Room"            \
     "  FROM dept d LEFT JOIN pool p ON p.Code = d.Code),"                                                                      \
     " saved AS (SELECT h.LineID, h.RevenueID, 1 AS Slot, h.PrimaryAccount AS Account,"                                         \
@@ -145,7 +145,7 @@ struct Raw : RawStatement {
     "  FROM saved s LEFT JOIN room r ON r.RevenueID = s.RevenueID),"                                                           \
     " hm AS (SELECT AccountNum, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units FROM Billing.tbBillDailyBill"            \
     "  WHERE IDNum = ?1 AND RevenueID = 'HM' AND DrCr = 'C' GROUP BY AccountNum),"                                            \
-    " shares AS (SELECT p.*, max(0, min(p.Share, coalesce(h.Units, 0)"                                                         \
+    " shares AS MATERIALIZED (SELECT p.*, max(0, min(p.Share, coalesce(h.Units, 0)"                                                         \
     "  - (sum(p.Share) OVER (PARTITION BY p.Slot ORDER BY p.LineID ROWS UNBOUNDED PRECEDING) - p.Share))) AS Credited"         \
     "  FROM placed p LEFT JOIN hm h ON h.AccountNum = p.Account)"
 
