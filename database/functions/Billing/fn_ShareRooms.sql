@@ -146,8 +146,9 @@ WITH dealt AS MATERIALIZED (
     -- Each benefit category's PhilHealth (the greater of the estimate and the credits to its group
     -- or departments) beyond its departments' own credits, and what its departments leave of it.
     SELECT k.Code,
-           max(0, max(coalesce((SELECT max(0, min(CAST(round(e.Benefit * 10000) AS INTEGER), a.Units))
-                                  FROM Medicare.tbMedPHICEstimate e JOIN actual a ON a.Code = k.Code
+           max(0, max(coalesce((SELECT max(0, min(CAST(round(e.Benefit * 10000) AS INTEGER),
+                                                  (SELECT a.Units FROM actual a WHERE a.Code = k.Code)))
+                                  FROM Medicare.tbMedPHICEstimate e
                                  WHERE e.IDNum = ?1 AND e.DoctorID = '' AND e.BenefitGroup = k.BenefitGroup), 0),
                       coalesce((SELECT sum(p.Units) FROM credits p
                                  WHERE p.ItemID = k.BenefitGroup
