@@ -35,11 +35,12 @@
 -- what the discount leaves of the package) on its items before its own lines. Each in code order
 -- within its kind. The discount recorded under 'PK' is the package's when the stay has one.
 WITH dealt AS MATERIALIZED (
+    -- Each part is worked once (MATERIALIZED), which also keeps the statement quick to prepare.
     -- The lines the stay's package deal counts, and the stay's refund vouchers, each once.
     SELECT DISTINCT RevenueID, ItemID, RefNum FROM tbPackage_Transaction WHERE IDNum = ?1 AND RevenueID <> ''
 ), vouchers AS MATERIALIZED (
     SELECT DISTINCT VoucherNum FROM tbBillRefundVoucher WHERE IDNum = ?1
-), line AS (
+), line AS MATERIALIZED (
     SELECT b.RevenueID, b.ItemID,
            CASE WHEN b.DrCr = 'C' THEN 1 ELSE 0 END AS Credit,
            CASE WHEN b.DrCr = 'P' THEN 1 ELSE 0 END AS Paid,
@@ -54,7 +55,7 @@ WITH dealt AS MATERIALIZED (
       LEFT JOIN vouchers v ON v.VoucherNum = b.RefNum
      WHERE b.IDNum = ?1
      GROUP BY 1, 2, 3, 4, 5, 6, 7, 8
-), lines AS (
+), lines AS MATERIALIZED (
     -- The stay's lines per code and item, each figure the parts below read summed by kind of line.
     SELECT RevenueID, ItemID,
            sum(CASE WHEN Credit = 0 AND Part <> 'S' AND (Part <> 'H' OR InPackage = 0) THEN Units ELSE 0 END) AS Charged,
@@ -72,7 +73,7 @@ WITH dealt AS MATERIALIZED (
            max(CASE WHEN Paid = 1 AND Part = 'F' THEN 1 ELSE 0 END) AS HasPaidFee
       FROM line
      GROUP BY RevenueID, ItemID
-), recorded AS (
+), recorded AS MATERIALIZED (
     -- The discounts recorded per code, and whether one of them gives the code its VAT exemption.
     SELECT RevenueID, sum(CAST(round(Discount * 10000) AS INTEGER)) AS Units, max(Exempting) AS Exempting
       FROM (SELECT RevenueID, Discount, CASE WHEN Discount <> 0 THEN 1 ELSE 0 END AS Exempting
@@ -81,21 +82,21 @@ WITH dealt AS MATERIALIZED (
             SELECT RevenueID, Discount, CASE WHEN DiscountType = 'PW' AND Discount <> 0 THEN 1 ELSE 0 END
               FROM tbBillDiscountDetails WHERE IDNum = ?1)
      GROUP BY RevenueID
-), stay AS (
+), stay AS MATERIALIZED (
     SELECT CASE WHEN EXISTS (SELECT 1 FROM vwBillDiscountSaves WHERE IDNum = ?1 AND DiscountType IN ('CF', 'PW') AND Standing = 1)
                 THEN 1 ELSE 0 END AS Standing,
            CASE WHEN EXISTS (SELECT 1 FROM lines WHERE Marked = 1)
                   OR EXISTS (SELECT 1 FROM tbPackage_Transaction t WHERE t.IDNum = ?1 AND t.RevenueID <> '')
                 THEN 1 ELSE 0 END AS Deal
-), codes AS (
+), codes AS MATERIALIZED (
     -- Each code's charges: outside a package deal (a hospital line in the deal is the package's),
     -- its hospital charges outside the deal, and what it sold outside the deal.
     SELECT l.RevenueID, sum(l.Charged) AS Charged, sum(l.Hospital) AS Hospital, sum(l.SoldOut) AS Sold
       FROM lines l
      GROUP BY l.RevenueID
-), credits AS (
+), credits AS MATERIALIZED (
     SELECT ItemID, sum(Credited) AS Units FROM lines WHERE RevenueID = 'PC' GROUP BY ItemID
-), own AS (
+), own AS MATERIALIZED (
     -- What the stay's discounts take off each code's lines outside a package deal.
     SELECT c.RevenueID, c.Charged, c.Hospital, c.Sold, k.IsVATable AS VATable,
            CASE WHEN c.RevenueID = 'PK' AND s.Deal = 1 THEN 0
@@ -109,23 +110,23 @@ WITH dealt AS MATERIALIZED (
       LEFT JOIN recorded r ON r.RevenueID = c.RevenueID
       LEFT JOIN Build_File.tbCoRevenueCode k ON k.RevenueID = c.RevenueID
       LEFT JOIN credits p ON p.ItemID = c.RevenueID
-), departments AS (
+), departments AS MATERIALIZED (
     -- The benefit categories' departments outside a package deal, each code's lines the deal does
     -- not count: its own credits, and what its discount and own credits leave of it.
     SELECT RevenueID, Category, Credited AS Own, max(0, Hospital - Discount - Credited) AS Rest
       FROM own
      WHERE Category IN ('1', '2', '3', '4') AND Hospital <> 0
-), deal0 AS (
+), deal0 AS MATERIALIZED (
     -- The package deal as PhilHealth's actual charges count it (fn_PHICActualCharge): its lines sold,
     -- net of a senior citizen's or PWD's VAT and discount, and its items' weight per category.
     SELECT t.Units - CASE WHEN s.Standing = 1 THEN fn_VatUnits(t.Units) + fn_DiscountUnits(t.Units - fn_VatUnits(t.Units), 0.2) ELSE 0 END AS Net
       FROM (SELECT coalesce(sum(SoldPack), 0) AS Units FROM lines) t
      CROSS JOIN stay s
-), weights AS (
+), weights AS MATERIALIZED (
     SELECT k.Code, max(coalesce((SELECT sum(l.SoldPack) FROM lines l JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID
                                   WHERE r.MedicareType = k.Code), 0), 0) AS W
       FROM (SELECT '1' AS Code UNION ALL SELECT '2' UNION ALL SELECT '3' UNION ALL SELECT '4') k
-), actual AS (
+), actual AS MATERIALIZED (
     -- PhilHealth's actual charges of each benefit category (fn_PHICActualCharge), worked on the
     -- codes above: what each code sold outside the package less a senior citizen's or PWD's VAT and
     -- discount, and the category's part of the package deal.
@@ -142,7 +143,7 @@ WITH dealt AS MATERIALIZED (
      CROSS JOIN stay s
      CROSS JOIN deal0 d
      CROSS JOIN (SELECT sum(W) AS W FROM weights) t
-), category AS (
+), category AS MATERIALIZED (
     -- Each benefit category's PhilHealth (the greater of the estimate and the credits to its group
     -- or departments) beyond its departments' own credits, and what its departments leave of it.
     SELECT k.Code,
@@ -156,21 +157,21 @@ WITH dealt AS MATERIALIZED (
                   - coalesce((SELECT sum(d.Own) FROM departments d WHERE d.Category = k.Code), 0)) AS Pool,
            coalesce((SELECT sum(d.Rest) FROM departments d WHERE d.Category = k.Code), 0) AS Rest
       FROM (SELECT '1' AS Code, 'RB' AS BenefitGroup UNION ALL SELECT '2', 'DM' UNION ALL SELECT '3', 'XL' UNION ALL SELECT '4', 'OR') k
-), given AS (
+), given AS MATERIALIZED (
     -- Each department's part of its category's PhilHealth, in code order.
     SELECT d.RevenueID, d.Own,
            max(0, min(d.Rest, c.Pool - (sum(d.Rest) OVER (PARTITION BY d.Category ORDER BY d.RevenueID COLLATE TSQL
                                                           ROWS UNBOUNDED PRECEDING) - d.Rest))) AS Share
       FROM departments d
       JOIN category c ON c.Code = d.Category
-), package AS (
+), package AS MATERIALIZED (
     -- The package's codes. Kind: 0 the package's own 'PK' code, 1 its other own lines, 2 the items it counts.
     SELECT RevenueID, sum(Pack) AS Units, max(sum(Pack), 0) AS Pos,
            CASE WHEN RevenueID = 'PK' THEN 0 WHEN max(PackMarked) = 1 THEN 1 ELSE 2 END AS Kind
       FROM lines
      GROUP BY RevenueID
     HAVING sum(Pack) <> 0
-), deal AS (
+), deal AS MATERIALIZED (
     SELECT t.Total, t.Negative,
            coalesce(r.Units, 0)
            + CASE WHEN coalesce(r.Exempting, 0) = 1 AND s.Standing = 1
@@ -179,7 +180,7 @@ WITH dealt AS MATERIALIZED (
       FROM (SELECT coalesce(sum(Units), 0) AS Total, coalesce(sum(max(-Units, 0)), 0) AS Negative FROM package) t
      CROSS JOIN stay s
       LEFT JOIN recorded r ON r.RevenueID = 'PK'
-), placed AS (
+), placed AS MATERIALIZED (
     -- Each code's stretch of the package's positive lines in the discount's order (Start), and the
     -- negative lines and the discount laid over them from the start.
     SELECT p.RevenueID, p.Kind, p.Pos, p.Start,
@@ -190,14 +191,14 @@ WITH dealt AS MATERIALIZED (
                    sum(Pos) OVER (ORDER BY Kind, RevenueID COLLATE TSQL ROWS UNBOUNDED PRECEDING) - Pos AS Start
               FROM package) p
      CROSS JOIN deal d
-), capped AS (
+), capped AS MATERIALIZED (
     SELECT RevenueID, Kind, DiscountPart, Pos - NegativePart - DiscountPart AS Cap, PHIC FROM placed
-), packaged AS (
+), packaged AS MATERIALIZED (
     -- PhilHealth laid over what the discount leaves, the items first.
     SELECT RevenueID, DiscountPart, Cap,
            max(0, min(Cap, PHIC - (sum(Cap) OVER (ORDER BY Kind DESC, RevenueID COLLATE TSQL ROWS UNBOUNDED PRECEDING) - Cap))) AS PHICPart
       FROM capped
-), hospital AS (
+), hospital AS MATERIALIZED (
     SELECT o.RevenueID, '' AS DoctorID, o.Charged,
            o.Discount + coalesce(k.DiscountPart, 0) AS Discount,
            CASE WHEN o.Category IN ('1', '2', '3', '4') THEN coalesce(g.Own, 0) + coalesce(g.Share, 0) ELSE o.Credited END
@@ -208,10 +209,10 @@ WITH dealt AS MATERIALIZED (
       FROM own o
       LEFT JOIN given g ON g.RevenueID = o.RevenueID
       LEFT JOIN packaged k ON k.RevenueID = o.RevenueID
-), doctors AS (
+), doctors AS MATERIALIZED (
     -- The doctors of the stay: the items of its professional-fee lines.
     SELECT DISTINCT ItemID FROM lines WHERE HasFee = 1 AND ItemID <> ''
-), fees AS (
+), fees AS MATERIALIZED (
     -- Each doctor's codes: his charges under them, and his fee lines (no VAT line) in code order with
     -- his share of the discount ('FD') over them.
     SELECT l.RevenueID, l.ItemID AS DoctorID,
@@ -221,7 +222,7 @@ WITH dealt AS MATERIALIZED (
       FROM lines l
       JOIN doctors d ON d.ItemID = l.ItemID
      GROUP BY l.RevenueID, l.ItemID
-), doctor AS (
+), doctor AS MATERIALIZED (
     SELECT d.ItemID,
            (SELECT coalesce(sum(PaidShare), 0) FROM lines l WHERE l.RevenueID = 'FD' AND l.ItemID = d.ItemID) AS Shared,
            max(0, coalesce((SELECT max(0, min(CAST(round(e.Benefit * 10000) AS INTEGER),
@@ -235,7 +236,7 @@ WITH dealt AS MATERIALIZED (
                              WHERE e.IDNum = ?1 AND e.BenefitGroup = 'PF' AND e.DoctorID = d.ItemID), 0),
                   coalesce((SELECT p.Units FROM credits p WHERE p.ItemID = d.ItemID), 0)) AS Benefit
       FROM doctors d
-), feeDiscount AS (
+), feeDiscount AS MATERIALIZED (
     SELECT f.RevenueID, f.DoctorID, f.Charged, f.Fee, f.Vat, f.RevenueID = 'VT' AS IsVat, x.Benefit,
            CASE WHEN f.RevenueID = 'VT' THEN f.Vat
                 ELSE max(0, min(f.Fee, x.Shared - coalesce(sum(CASE WHEN f.RevenueID = 'VT' THEN 0 ELSE max(f.Fee, 0) END)
@@ -243,7 +244,7 @@ WITH dealt AS MATERIALIZED (
                                                                  ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0))) END AS Discount
       FROM fees f
       JOIN doctor x ON x.ItemID = f.DoctorID
-), feePHIC AS (
+), feePHIC AS MATERIALIZED (
     SELECT RevenueID, DoctorID, Charged, Discount,
            CASE WHEN IsVat THEN 0
                 ELSE max(0, min(max(0, Fee - Discount),
