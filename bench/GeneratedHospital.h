@@ -98,14 +98,16 @@ private:
 };
 
 // A plain SQLite connection to the six files of a folder, as one would open them by hand: each file
-// attached under its name, the same journal and synchronisation as the program's, and the text
-// collation the tables are declared with; none of the program's functions or triggers.
+// attached under its name, the same journal, synchronisation and temporary store (in memory) as the
+// program's, and the text collation the tables are declared with; none of the program's functions or
+// triggers.
 inline sqlite3 *openByHand(const QString &folder)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QDir(folder).filePath(QStringLiteral("catalog.sqlite")).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     db::registerServerCollation(db);
     sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA temp_store = MEMORY;", nullptr, nullptr, nullptr);
     for (const char *name : {"Billing", "Patient_Data", "Medicare", "Build_File", "Station", "Prepaid"}) {
         const QByteArray path = QDir(folder).filePath(QLatin1String(name) + QStringLiteral(".sqlite")).toUtf8();
         sqlite3_stmt *attach = nullptr;

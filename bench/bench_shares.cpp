@@ -90,29 +90,49 @@ struct Raw : RawStatement {
 
 // The share rule of one stay (?1) written by hand as one grouped pass: each hospital code's charges
 // outside a package deal, less its recorded discount and the VAT exempted with a senior citizen's or
-// PWD's, less its part of its benefit category's PhilHealth (the greater of the estimate and the
-// credits, given in code order); the group window's shares set against that room in the order
+// PWD's, less its part of its benefit category's PhilHealth (the greater of the credits and the
+// estimate capped at the category's actual charges: what its codes sold outside the package less a
+// senior citizen's or PWD's VAT and 20 %, and its part of the package deal by the weight of its
+// items; given in code order); the group window's shares set against that room in the order
 // saved (the primary's before the second HMO's), and each account's 'HM' credits against its shares.
 #define SHARE_RULE                                                                                                             \
-    "WITH lines AS (SELECT RevenueID, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units FROM Billing.tbBillDailyBill"       \
-    "  WHERE IDNum = ?1 AND DrCr <> 'C' AND Lgrp = 'H' AND PackageMarker <> 'PK' GROUP BY RevenueID),"                         \
+    "WITH scan AS MATERIALIZED (SELECT RevenueID, sum(CASE WHEN PackageMarker <> 'PK' THEN CAST(round(Amount * 10000) AS INTEGER)" \
+    "  END) AS Units, sum(CASE WHEN PackageMarker = 'PK' AND DrCr = 'D' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END)"  \
+    "  AS PK FROM Billing.tbBillDailyBill WHERE IDNum = ?1 AND DrCr <> 'C' AND Lgrp = 'H' GROUP BY RevenueID),"                 \
+    " lines AS (SELECT RevenueID, Units FROM scan WHERE Units IS NOT NULL),"                                                   \
     " packaged AS (SELECT RevenueID, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units FROM Billing.tbPackage_Transaction"  \
     "  WHERE IDNum = ?1 AND RevenueID <> '' GROUP BY RevenueID),"                                                              \
     " disc AS (SELECT RevenueID, sum(CAST(round(Discount * 10000) AS INTEGER)) AS Units FROM (SELECT RevenueID, Discount"       \
     "  FROM Billing.tbBillSeniorDiscountDetails WHERE IDNum = ?1 UNION ALL SELECT RevenueID, Discount"                        \
     "  FROM Billing.tbBillDiscountDetails WHERE IDNum = ?1) GROUP BY RevenueID),"                                              \
-    " dept AS (SELECT l.RevenueID, r.MedicareType AS Code, l.Units - coalesce(p.Units, 0) AS Charges,"                         \
+    " dept AS MATERIALIZED (SELECT l.RevenueID, r.MedicareType AS Code, r.IsVATable AS VATable, l.Units - coalesce(p.Units, 0) AS Charges,"  \
     "  max(0, l.Units - coalesce(p.Units, 0) - coalesce(d.Units, 0)"                                                          \
     "      - CASE WHEN d.Units IS NOT NULL AND r.IsVATable = 1 THEN (l.Units - coalesce(p.Units, 0)) * 12 / 112 ELSE 0 END) AS Net" \
     "  FROM lines l JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID"                                           \
     "  LEFT JOIN packaged p ON p.RevenueID = l.RevenueID LEFT JOIN disc d ON d.RevenueID = l.RevenueID),"                      \
     " credits AS (SELECT ItemID, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units FROM Billing.tbBillDailyBill"           \
     "  WHERE IDNum = ?1 AND RevenueID = 'PC' AND DrCr = 'C' GROUP BY ItemID),"                                                \
-    " pool AS (SELECT k.Code, max(coalesce((SELECT sum(CAST(round(e.Benefit * 10000) AS INTEGER)) FROM Medicare.tbMedPHICEstimate e" \
+    " senior AS (SELECT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill WHERE IDNum = ?1 AND DrCr = 'C'"                          \
+    "  AND RevenueID IN ('CF', 'PW') AND Amount <> 0) AS S),"                                                                  \
+    " deal AS MATERIALIZED (SELECT u.U - CASE WHEN s.S THEN u.V + CAST(round((u.U - u.V) * 0.2 / 100) AS INTEGER) * 100 ELSE 0 END AS Net"    \
+    "  FROM (SELECT t.U, CAST(round(t.U * 12.0 / 112 / 100) AS INTEGER) * 100 AS V FROM (SELECT coalesce((SELECT sum(Units)"   \
+    "  FROM packaged), 0) + coalesce((SELECT sum(PK) FROM scan), 0) AS U) t) u, senior s),"                                  \
+    " codes(Code, G) AS (VALUES ('1', 'RB'), ('2', 'DM'), ('3', 'XL'), ('4', 'OR')),"                                          \
+    " weight AS MATERIALIZED (SELECT k.Code, max(coalesce((SELECT sum(p.Units) FROM packaged p JOIN Build_File.tbCoRevenueCode r"           \
+    "  ON r.RevenueID = p.RevenueID WHERE r.MedicareType = k.Code), 0), 0) AS W FROM codes k),"                               \
+    " actual AS MATERIALIZED (SELECT k.Code, coalesce((SELECT sum(x.B - CASE WHEN s.S THEN CAST(round(x.B * 0.2 / 100) AS INTEGER) * 100"   \
+    "  ELSE 0 END) FROM (SELECT d.Charges - CASE WHEN s.S AND d.VATable = 1 THEN CAST(round(d.Charges * 12.0 / 112 / 100)"      \
+    "  AS INTEGER) * 100 ELSE 0 END AS B FROM dept d WHERE d.Code = k.Code) x), 0)"                                            \
+    "  + CASE WHEN t.W <= 0 THEN CASE WHEN k.Code = '3' THEN dl.Net ELSE 0 END WHEN w.W <= 0 THEN 0"                          \
+    "  ELSE CAST(round(dl.Net * 1.0 * (t.W - (SELECT coalesce(sum(W), 0) FROM weight v WHERE v.Code > k.Code)) / t.W / 100.0)" \
+    "  AS INTEGER) * 100 - CAST(round(dl.Net * 1.0 * (t.W - (SELECT coalesce(sum(W), 0) FROM weight v WHERE v.Code >= k.Code))" \
+    "  / t.W / 100.0) AS INTEGER) * 100 END AS Units"                                                                          \
+    "  FROM codes k JOIN weight w ON w.Code = k.Code, senior s, deal dl, (SELECT sum(W) AS W FROM weight) t),"                \
+    " pool AS MATERIALIZED (SELECT k.Code, max(coalesce((SELECT max(0, min(CAST(round(e.Benefit * 10000) AS INTEGER), a.Units))"           \
+    "  FROM Medicare.tbMedPHICEstimate e JOIN actual a ON a.Code = k.Code"                                                     \
     "  WHERE e.IDNum = ?1 AND e.DoctorID = '' AND e.BenefitGroup = k.G), 0), coalesce((SELECT Units FROM credits c"            \
-    "  WHERE c.ItemID = k.G), 0)) AS Units FROM (SELECT '1' AS Code, 'RB' AS G UNION ALL SELECT '2', 'DM'"                      \
-    "  UNION ALL SELECT '3', 'XL' UNION ALL SELECT '4', 'OR') k),"                                                             \
-    " room AS (SELECT d.RevenueID, d.Charges, d.Net - max(0, min(d.Net, coalesce(p.Units, 0)"                                  \
+    "  WHERE c.ItemID = k.G), 0)) AS Units FROM codes k),"                                                                     \
+    " room AS MATERIALIZED (SELECT d.RevenueID, d.Charges, d.Net - max(0, min(d.Net, coalesce(p.Units, 0)"                                  \
     "  - (sum(d.Net) OVER (PARTITION BY d.Code ORDER BY d.RevenueID ROWS UNBOUNDED PRECEDING) - d.Net))) AS Room"            \
     "  FROM dept d LEFT JOIN pool p ON p.Code = d.Code),"                                                                      \
     " saved AS (SELECT h.LineID, h.RevenueID, 1 AS Slot, h.PrimaryAccount AS Account,"                                         \
@@ -125,13 +145,16 @@ struct Raw : RawStatement {
     "  FROM saved s LEFT JOIN room r ON r.RevenueID = s.RevenueID),"                                                           \
     " hm AS (SELECT AccountNum, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units FROM Billing.tbBillDailyBill"            \
     "  WHERE IDNum = ?1 AND RevenueID = 'HM' AND DrCr = 'C' GROUP BY AccountNum),"                                            \
-    " shares AS (SELECT p.*, max(0, min(p.Share, coalesce(h.Units, 0)"                                                         \
+    " shares AS MATERIALIZED (SELECT p.*, max(0, min(p.Share, coalesce(h.Units, 0)"                                                         \
     "  - (sum(p.Share) OVER (PARTITION BY p.Slot ORDER BY p.LineID ROWS UNBOUNDED PRECEDING) - p.Share))) AS Credited"         \
     "  FROM placed p LEFT JOIN hm h ON h.AccountNum = p.Account)"
 
+// Each of ours is called once before it is timed, so that its statements are prepared, as the
+// hand-written side's statement is before its runs.
 void ShareView(benchmark::State &state)
 {
     const Subjects &s = subjects();
+    run(db::Statement("SELECT * FROM Billing..vwBillHMOShares WHERE IDNum = ?").arg(s.stay));
     for (auto _ : state)
         benchmark::DoNotOptimize(run(db::Statement("SELECT * FROM Billing..vwBillHMOShares WHERE IDNum = ?").arg(s.stay)));
 }
@@ -157,12 +180,14 @@ void RawShareView(benchmark::State &state)
 void ShareWindowLoad(benchmark::State &state)
 {
     const Subjects &s = subjects();
+    run(db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns ?").arg(s.stay));
     for (auto _ : state)
         benchmark::DoNotOptimize(run(db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns ?").arg(s.stay)));
 }
 void ShareWindowLoadEstimatedPHIC(benchmark::State &state)
 {
     const Subjects &s = subjects();
+    run(db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC ?").arg(s.stay));
     for (auto _ : state)
         benchmark::DoNotOptimize(run(db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC ?").arg(s.stay)));
 }
@@ -178,6 +203,7 @@ void RawShareWindowLoad(benchmark::State &state)
 void ClosingCheck(benchmark::State &state)
 {
     const Subjects &s = subjects();
+    run(db::Statement("SELECT fn_SplitAboveBill(?) AS Refusal").arg(s.stay));
     for (auto _ : state)
         benchmark::DoNotOptimize(run(db::Statement("SELECT fn_SplitAboveBill(?) AS Refusal").arg(s.stay)));
 }
@@ -194,12 +220,14 @@ void RawClosingCheck(benchmark::State &state)
 void TabularStatement(benchmark::State &state)
 {
     const Subjects &s = subjects();
+    run(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(s.stay).arg(QString()).arg("N").arg("BENCH"));
     for (auto _ : state)
         run(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(s.stay).arg(QString()).arg("N").arg("BENCH"));
 }
 void SecondHmoStatement(benchmark::State &state)
 {
     const Subjects &s = subjects();
+    run(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(s.stay).arg(s.secondHmo).arg("N").arg("BENCH"));
     for (auto _ : state)
         run(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(s.stay).arg(s.secondHmo).arg("N").arg("BENCH"));
 }

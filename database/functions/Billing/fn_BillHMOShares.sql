@@ -14,7 +14,8 @@
 -- what the bill still owes (the ledger's balance), the primary's lines first, in the order saved.
 WITH rooms AS MATERIALIZED (
     SELECT RevenueID, DoctorID, RoomUnits FROM fn_ShareRooms(?1)
-), saved AS (
+), saved AS MATERIALIZED (
+    -- Read once: each line's charges are a look-up the later parts would otherwise repeat.
     SELECT S.LineID, S.Detailed, S.RevenueID, S.ItemID, S.PrimaryAccount, S.SecondaryAccount, S.PrimaryAmount, S.SecondaryAmount,
            CASE WHEN S.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F WHERE F.IDNum = S.IDNum AND F.Lgrp = 'F' AND F.ItemID = S.ItemID)
                 THEN 'F' ELSE 'H' END AS Part,

@@ -8,31 +8,40 @@
 -- the discount listing works them. A package deal bills its price, not its items: the lines it
 -- counts and its own lines ('PK' marker) are one amount (VAT included, discounted as one), shared
 -- over the categories of the items it counts in their proportion (rounded cumulatively to the
--- centavo, so the shares add up to it), all of it under '3' when it counts no item of a category.
+-- centavo, so the shares add up to it; the weights in exact ten-thousandths, as fn_ShareRooms
+-- weighs them), all of it under '3' when it counts no item of a category.
 -- A refund is no charge (vwBillSaleLines). NULL when the stay has no charge of the category.
 WITH senior AS (
     SELECT CASE WHEN EXISTS (SELECT 1 FROM Billing.vwBillDiscountSaves
                               WHERE IDNum = ?1 AND DiscountType IN ('CF', 'PW') AND Standing = 1) THEN 1 ELSE 0 END AS Standing
-), pkg AS (
-    SELECT b.TransID, b.RevenueID, b.Amount
-      FROM Billing.vwBillSaleLines b
-     WHERE b.IDNum = ?1 AND b.DrCr = 'D' AND b.Lgrp = 'H'
-       AND (b.PackageMarker = 'PK'
-            OR EXISTS (SELECT 1 FROM Billing.tbPackage_Transaction t
-                        WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
-                          AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum))
+), dealt AS MATERIALIZED (
+    -- The lines the package deal counts, and the stay's refund vouchers, each once.
+    SELECT DISTINCT RevenueID, ItemID, RefNum FROM Billing.tbPackage_Transaction WHERE IDNum = ?1 AND RevenueID <> ''
+), vouchers AS MATERIALIZED (
+    SELECT DISTINCT VoucherNum FROM Billing.tbBillRefundVoucher WHERE IDNum = ?1
+), sold AS MATERIALIZED (
+    -- The hospital charges sold (vwBillSaleLines: no refund), read once, per code and whether the
+    -- package deal counts them (its own 'PK' lines too).
+    SELECT b.RevenueID,
+           CASE WHEN b.PackageMarker = 'PK' OR t.RevenueID IS NOT NULL THEN 1 ELSE 0 END AS InPackage,
+           sum(CAST(round(b.Amount * 10000) AS INTEGER)) AS Units
+      FROM Billing.tbBillDailyBill b
+      LEFT JOIN dealt t ON t.RevenueID = b.RevenueID AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum
+      LEFT JOIN vouchers v ON v.VoucherNum = b.RefNum
+     WHERE b.IDNum = ?1 AND b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99') AND v.VoucherNum IS NULL
+     GROUP BY 1, 2
 ), rev AS (
-    SELECT CAST(round(SUM(b.Amount) * 10000) AS INTEGER) AS Units, max(r.IsVATable) AS VATable
-      FROM Billing.vwBillSaleLines b
-      JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = b.RevenueID
-     WHERE b.IDNum = ?1 AND b.DrCr = 'D' AND r.MedicareType = ?2 AND b.TransID NOT IN (SELECT TransID FROM pkg)
-     GROUP BY b.RevenueID
+    SELECT sum(s.Units) AS Units, max(r.IsVATable) AS VATable
+      FROM sold s
+      JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = s.RevenueID
+     WHERE s.InPackage = 0 AND r.MedicareType = ?2
+     GROUP BY s.RevenueID
 ), own AS (
     SELECT SUM(BaseUnits - CASE WHEN Standing = 1 THEN fn_DiscountUnits(BaseUnits, 0.2) ELSE 0 END) AS Units
       FROM (SELECT r.Units - CASE WHEN s.Standing = 1 AND r.VATable = 1 THEN fn_VatUnits(r.Units) ELSE 0 END AS BaseUnits, s.Standing
               FROM rev r CROSS JOIN senior s)
 ), deal AS (
-    SELECT CAST(round(SUM(p.Amount) * 10000) AS INTEGER) AS Units FROM pkg p HAVING count(*) > 0
+    SELECT sum(Units) AS Units FROM sold WHERE InPackage = 1 HAVING count(*) > 0
 ), net AS (
     SELECT d.Units - CASE WHEN s.Standing = 1
                           THEN fn_VatUnits(d.Units) + fn_DiscountUnits(d.Units - fn_VatUnits(d.Units), 0.2) ELSE 0 END AS Units
@@ -41,8 +50,8 @@ WITH senior AS (
     VALUES ('1'), ('2'), ('3'), ('4')
 ), weights AS (
     SELECT c.Category,
-           max(coalesce((SELECT SUM(p.Amount) FROM pkg p JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = p.RevenueID
-                          WHERE r.MedicareType = c.Category), 0), 0) AS W
+           max(coalesce((SELECT sum(p.Units) FROM sold p JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = p.RevenueID
+                          WHERE p.InPackage = 1 AND r.MedicareType = c.Category), 0), 0) AS W
       FROM cats c
 ), share AS (
     SELECT CASE WHEN t.W <= 0 THEN CASE WHEN ?2 = '3' THEN n.Units ELSE NULL END

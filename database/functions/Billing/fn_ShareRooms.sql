@@ -2,8 +2,8 @@
 -- RETURNS TABLE (RevenueID VARCHAR(5) COLLATE TSQL, DoctorID VARCHAR(15) COLLATE TSQL, ChargeUnits INTEGER, DiscountUnits INTEGER, PHICUnits INTEGER, RoomUnits INTEGER)
 -- What each department of the stay leaves for its HMO/Comp shares, in the law's order, one row per
 -- revenue code of its lines (DoctorID '') and per doctor's code (DoctorID the doctor: an item of a
--- professional-fee line), in ten-thousandths of a peso. The stay's lines are read once, grouped;
--- every figure below is worked on the groups.
+-- professional-fee line), in ten-thousandths of a peso. The stay's lines are read once, grouped
+-- per code and item; every figure below is worked on the groups.
 -- ChargeUnits: the department's charges with their adjustments (a hospital department its code's
 -- lines outside a package deal; a doctor his lines under the code).
 -- DiscountUnits: what the stay's discounts take off it, the VAT exempted with them included: a
@@ -13,12 +13,14 @@
 -- discount; a doctor's VAT line ('VT') the VAT exemption credited to him, his other codes in their
 -- order his share of the discount ('FD'), each within what it charged.
 -- PHICUnits: PhilHealth's part, estimated or credited ('PC' credits): a hospital department its own
--- credits, then its part of its benefit category's PhilHealth (the greater of the estimate,
--- Medicare.vwMedPHICEstimate, and what was credited to the category's group or departments) beyond
+-- credits, then its part of its benefit category's PhilHealth (the greater of the stored estimate,
+-- capped as Medicare.vwMedPHICEstimate caps it at the category's actual charges, fn_PHICActualCharge's
+-- rule worked here on the groups, and what was credited to the category's group or departments) beyond
 -- the departments' own credits, given to the category's departments in code order, each up to what
 -- its discount and own credits leave of it, plus its part of the package's PhilHealth; a department
 -- of no category its own credits only (and its package part); a doctor's fee the greater of his
--- estimated benefit and his credits, given to his codes in their order (none to his VAT line), each
+-- estimated benefit (capped at his fee as fn_PHICDoctorFee counts it) and his credits, given to his
+-- codes in their order (none to his VAT line), each
 -- up to what his discount leaves of it.
 -- RoomUnits: what is left for the shares: the charges less the discount and PhilHealth, never below
 -- nothing; a hospital department's lines in a package deal leave their part of what the package as a
@@ -32,24 +34,46 @@
 -- PhilHealth (what the benefit categories leave after their departments outside the package, within
 -- what the discount leaves of the package) on its items before its own lines. Each in code order
 -- within its kind. The discount recorded under 'PK' is the package's when the stay has one.
-WITH lines AS (
+WITH dealt AS MATERIALIZED (
+    -- Each part is worked once (MATERIALIZED), which also keeps the statement quick to prepare.
+    -- The lines the stay's package deal counts, and the stay's refund vouchers, each once.
+    SELECT DISTINCT RevenueID, ItemID, RefNum FROM tbPackage_Transaction WHERE IDNum = ?1 AND RevenueID <> ''
+), vouchers AS MATERIALIZED (
+    SELECT DISTINCT VoucherNum FROM tbBillRefundVoucher WHERE IDNum = ?1
+), line AS MATERIALIZED (
     SELECT b.RevenueID, b.ItemID,
            CASE WHEN b.DrCr = 'C' THEN 1 ELSE 0 END AS Credit,
            CASE WHEN b.DrCr = 'P' THEN 1 ELSE 0 END AS Paid,
            CASE WHEN b.Lgrp = 'H' THEN 'H' WHEN b.Lgrp = 'F' THEN 'F' WHEN b.Lgrp = 'S' THEN 'S' ELSE '' END AS Part,
            CASE WHEN b.PackageMarker = 'PK' THEN 1 ELSE 0 END AS Marked,
-           CASE WHEN b.PackageMarker = 'PK'
-                  OR EXISTS (SELECT 1 FROM tbPackage_Transaction t
-                              WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
-                                AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) THEN 1 ELSE 0 END AS InPackage,
-           CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99')
-                 AND NOT EXISTS (SELECT 1 FROM tbBillRefundVoucher v WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum)
+           CASE WHEN b.PackageMarker = 'PK' OR t.RevenueID IS NOT NULL THEN 1 ELSE 0 END AS InPackage,
+           CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99') AND v.VoucherNum IS NULL
                 THEN 1 ELSE 0 END AS Sold,
            sum(CAST(round(b.Amount * 10000) AS INTEGER)) AS Units
       FROM tbBillDailyBill b
+      LEFT JOIN dealt t ON t.RevenueID = b.RevenueID AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum
+      LEFT JOIN vouchers v ON v.VoucherNum = b.RefNum
      WHERE b.IDNum = ?1
      GROUP BY 1, 2, 3, 4, 5, 6, 7, 8
-), recorded AS (
+), lines AS MATERIALIZED (
+    -- The stay's lines per code and item, each figure the parts below read summed by kind of line.
+    SELECT RevenueID, ItemID,
+           sum(CASE WHEN Credit = 0 AND Part <> 'S' AND (Part <> 'H' OR InPackage = 0) THEN Units ELSE 0 END) AS Charged,
+           sum(CASE WHEN Credit = 0 AND Part = 'H' AND InPackage = 0 THEN Units ELSE 0 END) AS Hospital,
+           sum(CASE WHEN Sold = 1 AND InPackage = 0 THEN Units ELSE 0 END) AS SoldOut,
+           sum(CASE WHEN Credit = 0 AND Part = 'H' AND InPackage = 1 THEN Units ELSE 0 END) AS Pack,
+           max(CASE WHEN Credit = 0 AND Part = 'H' AND InPackage = 1 THEN Marked ELSE 0 END) AS PackMarked,
+           sum(CASE WHEN Sold = 1 AND InPackage = 1 THEN Units ELSE 0 END) AS SoldPack,
+           sum(CASE WHEN Credit = 1 THEN Units ELSE 0 END) AS Credited,
+           max(Marked) AS Marked,
+           sum(CASE WHEN Credit = 0 AND Part = 'F' THEN Units ELSE 0 END) AS Fee,
+           max(CASE WHEN Part = 'F' THEN 1 ELSE 0 END) AS HasFee,
+           sum(CASE WHEN Paid = 1 AND Part = 'S' THEN Units ELSE 0 END) AS PaidShare,
+           sum(CASE WHEN Paid = 1 AND Part = 'F' THEN Units ELSE 0 END) AS PaidFee,
+           max(CASE WHEN Paid = 1 AND Part = 'F' THEN 1 ELSE 0 END) AS HasPaidFee
+      FROM line
+     GROUP BY RevenueID, ItemID
+), recorded AS MATERIALIZED (
     -- The discounts recorded per code, and whether one of them gives the code its VAT exemption.
     SELECT RevenueID, sum(CAST(round(Discount * 10000) AS INTEGER)) AS Units, max(Exempting) AS Exempting
       FROM (SELECT RevenueID, Discount, CASE WHEN Discount <> 0 THEN 1 ELSE 0 END AS Exempting
@@ -58,27 +82,23 @@ WITH lines AS (
             SELECT RevenueID, Discount, CASE WHEN DiscountType = 'PW' AND Discount <> 0 THEN 1 ELSE 0 END
               FROM tbBillDiscountDetails WHERE IDNum = ?1)
      GROUP BY RevenueID
-), stay AS (
+), stay AS MATERIALIZED (
     SELECT CASE WHEN EXISTS (SELECT 1 FROM vwBillDiscountSaves WHERE IDNum = ?1 AND DiscountType IN ('CF', 'PW') AND Standing = 1)
                 THEN 1 ELSE 0 END AS Standing,
            CASE WHEN EXISTS (SELECT 1 FROM lines WHERE Marked = 1)
                   OR EXISTS (SELECT 1 FROM tbPackage_Transaction t WHERE t.IDNum = ?1 AND t.RevenueID <> '')
                 THEN 1 ELSE 0 END AS Deal
-), codes AS (
+), codes AS MATERIALIZED (
     -- Each code's charges: outside a package deal (a hospital line in the deal is the package's),
     -- its hospital charges outside the deal, and what it sold outside the deal.
-    SELECT l.RevenueID,
-           sum(CASE WHEN l.Credit = 0 AND l.Part <> 'S' AND (l.Part <> 'H' OR l.InPackage = 0) THEN l.Units ELSE 0 END) AS Charged,
-           sum(CASE WHEN l.Credit = 0 AND l.Part = 'H' AND l.InPackage = 0 THEN l.Units ELSE 0 END) AS Hospital,
-           max(CASE WHEN l.Credit = 0 AND l.Part = 'H' AND l.InPackage = 0 THEN 1 ELSE 0 END) AS HasHospital,
-           sum(CASE WHEN l.Sold = 1 AND l.InPackage = 0 THEN l.Units ELSE 0 END) AS Sold
+    SELECT l.RevenueID, sum(l.Charged) AS Charged, sum(l.Hospital) AS Hospital, sum(l.SoldOut) AS Sold
       FROM lines l
      GROUP BY l.RevenueID
-), credits AS (
-    SELECT ItemID, sum(Units) AS Units FROM lines WHERE RevenueID = 'PC' AND Credit = 1 GROUP BY ItemID
-), own AS (
+), credits AS MATERIALIZED (
+    SELECT ItemID, sum(Credited) AS Units FROM lines WHERE RevenueID = 'PC' GROUP BY ItemID
+), own AS MATERIALIZED (
     -- What the stay's discounts take off each code's lines outside a package deal.
-    SELECT c.RevenueID, c.Charged, c.Hospital, c.HasHospital,
+    SELECT c.RevenueID, c.Charged, c.Hospital, c.Sold, k.IsVATable AS VATable,
            CASE WHEN c.RevenueID = 'PK' AND s.Deal = 1 THEN 0
                 ELSE coalesce(r.Units, 0)
                      + CASE WHEN coalesce(k.IsVATable, 0) = 1 AND coalesce(r.Exempting, 0) = 1 AND s.Standing = 1
@@ -90,17 +110,46 @@ WITH lines AS (
       LEFT JOIN recorded r ON r.RevenueID = c.RevenueID
       LEFT JOIN Build_File.tbCoRevenueCode k ON k.RevenueID = c.RevenueID
       LEFT JOIN credits p ON p.ItemID = c.RevenueID
-), departments AS (
+), departments AS MATERIALIZED (
     -- The benefit categories' departments outside a package deal, each code's lines the deal does
     -- not count: its own credits, and what its discount and own credits leave of it.
     SELECT RevenueID, Category, Credited AS Own, max(0, Hospital - Discount - Credited) AS Rest
       FROM own
-     WHERE Category IN ('1', '2', '3', '4') AND HasHospital = 1 AND Hospital <> 0
-), category AS (
+     WHERE Category IN ('1', '2', '3', '4') AND Hospital <> 0
+), deal0 AS MATERIALIZED (
+    -- The package deal as PhilHealth's actual charges count it (fn_PHICActualCharge): its lines sold,
+    -- net of a senior citizen's or PWD's VAT and discount, and its items' weight per category.
+    SELECT t.Units - CASE WHEN s.Standing = 1 THEN fn_VatUnits(t.Units) + fn_DiscountUnits(t.Units - fn_VatUnits(t.Units), 0.2) ELSE 0 END AS Net
+      FROM (SELECT coalesce(sum(SoldPack), 0) AS Units FROM lines) t
+     CROSS JOIN stay s
+), weights AS MATERIALIZED (
+    SELECT k.Code, max(coalesce((SELECT sum(l.SoldPack) FROM lines l JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID
+                                  WHERE r.MedicareType = k.Code), 0), 0) AS W
+      FROM (SELECT '1' AS Code UNION ALL SELECT '2' UNION ALL SELECT '3' UNION ALL SELECT '4') k
+), actual AS MATERIALIZED (
+    -- PhilHealth's actual charges of each benefit category (fn_PHICActualCharge), worked on the
+    -- codes above: what each code sold outside the package less a senior citizen's or PWD's VAT and
+    -- discount, and the category's part of the package deal.
+    SELECT w.Code,
+           coalesce((SELECT sum(x.Base - CASE WHEN s.Standing = 1 THEN fn_DiscountUnits(x.Base, 0.2) ELSE 0 END)
+                       FROM (SELECT o.Sold - CASE WHEN s.Standing = 1 AND o.VATable = 1 THEN fn_VatUnits(o.Sold) ELSE 0 END AS Base
+                               FROM own o WHERE o.Category = w.Code) x), 0)
+           + CASE WHEN t.W <= 0 THEN CASE WHEN w.Code = '3' THEN d.Net ELSE 0 END
+                  WHEN w.W <= 0 THEN 0
+                  ELSE CAST(round(d.Net * 1.0 * (t.W - (SELECT coalesce(sum(v.W), 0) FROM weights v WHERE v.Code > w.Code)) / t.W / 100.0) AS INTEGER) * 100
+                       - CAST(round(d.Net * 1.0 * (t.W - (SELECT coalesce(sum(v.W), 0) FROM weights v WHERE v.Code >= w.Code)) / t.W / 100.0) AS INTEGER) * 100
+                  END AS Units
+      FROM weights w
+     CROSS JOIN stay s
+     CROSS JOIN deal0 d
+     CROSS JOIN (SELECT sum(W) AS W FROM weights) t
+), category AS MATERIALIZED (
     -- Each benefit category's PhilHealth (the greater of the estimate and the credits to its group
     -- or departments) beyond its departments' own credits, and what its departments leave of it.
     SELECT k.Code,
-           max(0, max(coalesce((SELECT CAST(round(sum(e.Benefit) * 10000) AS INTEGER) FROM Medicare.vwMedPHICEstimate e
+           max(0, max(coalesce((SELECT max(0, min(CAST(round(e.Benefit * 10000) AS INTEGER),
+                                                  (SELECT a.Units FROM actual a WHERE a.Code = k.Code)))
+                                  FROM Medicare.tbMedPHICEstimate e
                                  WHERE e.IDNum = ?1 AND e.DoctorID = '' AND e.BenefitGroup = k.BenefitGroup), 0),
                       coalesce((SELECT sum(p.Units) FROM credits p
                                  WHERE p.ItemID = k.BenefitGroup
@@ -108,30 +157,30 @@ WITH lines AS (
                   - coalesce((SELECT sum(d.Own) FROM departments d WHERE d.Category = k.Code), 0)) AS Pool,
            coalesce((SELECT sum(d.Rest) FROM departments d WHERE d.Category = k.Code), 0) AS Rest
       FROM (SELECT '1' AS Code, 'RB' AS BenefitGroup UNION ALL SELECT '2', 'DM' UNION ALL SELECT '3', 'XL' UNION ALL SELECT '4', 'OR') k
-), given AS (
+), given AS MATERIALIZED (
     -- Each department's part of its category's PhilHealth, in code order.
     SELECT d.RevenueID, d.Own,
            max(0, min(d.Rest, c.Pool - (sum(d.Rest) OVER (PARTITION BY d.Category ORDER BY d.RevenueID COLLATE TSQL
                                                           ROWS UNBOUNDED PRECEDING) - d.Rest))) AS Share
       FROM departments d
       JOIN category c ON c.Code = d.Category
-), package AS (
+), package AS MATERIALIZED (
     -- The package's codes. Kind: 0 the package's own 'PK' code, 1 its other own lines, 2 the items it counts.
-    SELECT RevenueID, sum(Units) AS Units, max(sum(Units), 0) AS Pos,
-           min(CASE WHEN RevenueID = 'PK' THEN 0 WHEN Marked = 1 THEN 1 ELSE 2 END) AS Kind
+    SELECT RevenueID, sum(Pack) AS Units, max(sum(Pack), 0) AS Pos,
+           CASE WHEN RevenueID = 'PK' THEN 0 WHEN max(PackMarked) = 1 THEN 1 ELSE 2 END AS Kind
       FROM lines
-     WHERE Credit = 0 AND Part = 'H' AND InPackage = 1
      GROUP BY RevenueID
-), deal AS (
+    HAVING sum(Pack) <> 0
+), deal AS MATERIALIZED (
     SELECT t.Total, t.Negative,
            coalesce(r.Units, 0)
            + CASE WHEN coalesce(r.Exempting, 0) = 1 AND s.Standing = 1
-                  THEN fn_VatUnits((SELECT coalesce(sum(Units), 0) FROM lines WHERE Sold = 1 AND InPackage = 1)) ELSE 0 END AS Discount,
+                  THEN fn_VatUnits((SELECT coalesce(sum(SoldPack), 0) FROM lines)) ELSE 0 END AS Discount,
            (SELECT coalesce(sum(max(0, Pool - Rest)), 0) FROM category) AS Left
       FROM (SELECT coalesce(sum(Units), 0) AS Total, coalesce(sum(max(-Units, 0)), 0) AS Negative FROM package) t
      CROSS JOIN stay s
       LEFT JOIN recorded r ON r.RevenueID = 'PK'
-), placed AS (
+), placed AS MATERIALIZED (
     -- Each code's stretch of the package's positive lines in the discount's order (Start), and the
     -- negative lines and the discount laid over them from the start.
     SELECT p.RevenueID, p.Kind, p.Pos, p.Start,
@@ -142,14 +191,14 @@ WITH lines AS (
                    sum(Pos) OVER (ORDER BY Kind, RevenueID COLLATE TSQL ROWS UNBOUNDED PRECEDING) - Pos AS Start
               FROM package) p
      CROSS JOIN deal d
-), capped AS (
+), capped AS MATERIALIZED (
     SELECT RevenueID, Kind, DiscountPart, Pos - NegativePart - DiscountPart AS Cap, PHIC FROM placed
-), packaged AS (
+), packaged AS MATERIALIZED (
     -- PhilHealth laid over what the discount leaves, the items first.
     SELECT RevenueID, DiscountPart, Cap,
            max(0, min(Cap, PHIC - (sum(Cap) OVER (ORDER BY Kind DESC, RevenueID COLLATE TSQL ROWS UNBOUNDED PRECEDING) - Cap))) AS PHICPart
       FROM capped
-), hospital AS (
+), hospital AS MATERIALIZED (
     SELECT o.RevenueID, '' AS DoctorID, o.Charged,
            o.Discount + coalesce(k.DiscountPart, 0) AS Discount,
            CASE WHEN o.Category IN ('1', '2', '3', '4') THEN coalesce(g.Own, 0) + coalesce(g.Share, 0) ELSE o.Credited END
@@ -160,27 +209,34 @@ WITH lines AS (
       FROM own o
       LEFT JOIN given g ON g.RevenueID = o.RevenueID
       LEFT JOIN packaged k ON k.RevenueID = o.RevenueID
-), doctors AS (
+), doctors AS MATERIALIZED (
     -- The doctors of the stay: the items of its professional-fee lines.
-    SELECT DISTINCT ItemID FROM lines WHERE Part = 'F' AND ItemID <> ''
-), fees AS (
+    SELECT DISTINCT ItemID FROM lines WHERE HasFee = 1 AND ItemID <> ''
+), fees AS MATERIALIZED (
     -- Each doctor's codes: his charges under them, and his fee lines (no VAT line) in code order with
     -- his share of the discount ('FD') over them.
     SELECT l.RevenueID, l.ItemID AS DoctorID,
-           sum(CASE WHEN l.Credit = 0 AND l.Part <> 'S' THEN l.Units ELSE 0 END) AS Charged,
-           sum(CASE WHEN l.Credit = 0 AND l.Part = 'F' AND l.RevenueID <> 'VT' THEN l.Units ELSE 0 END) AS Fee,
-           sum(CASE WHEN l.RevenueID = 'VT' AND l.Credit = 1 THEN l.Units ELSE 0 END) AS Vat
+           sum(l.Charged + l.Pack) AS Charged,
+           sum(CASE WHEN l.RevenueID <> 'VT' THEN l.Fee ELSE 0 END) AS Fee,
+           sum(CASE WHEN l.RevenueID = 'VT' THEN l.Credited ELSE 0 END) AS Vat
       FROM lines l
       JOIN doctors d ON d.ItemID = l.ItemID
      GROUP BY l.RevenueID, l.ItemID
-), doctor AS (
+), doctor AS MATERIALIZED (
     SELECT d.ItemID,
-           (SELECT coalesce(sum(Units), 0) FROM lines l WHERE l.RevenueID = 'FD' AND l.ItemID = d.ItemID AND l.Paid = 1 AND l.Part = 'S') AS Shared,
-           max(0, coalesce((SELECT CAST(round(sum(e.Benefit) * 10000) AS INTEGER) FROM Medicare.vwMedPHICEstimate e
+           (SELECT coalesce(sum(PaidShare), 0) FROM lines l WHERE l.RevenueID = 'FD' AND l.ItemID = d.ItemID) AS Shared,
+           max(0, coalesce((SELECT max(0, min(CAST(round(e.Benefit * 10000) AS INTEGER),
+                                              -- his fee as PhilHealth counts it (fn_PHICDoctorFee)
+                                              (SELECT CASE WHEN max(CASE WHEN l.RevenueID <> 'VT' THEN l.HasPaidFee ELSE 0 END) = 1
+                                                           THEN sum(CASE WHEN l.RevenueID = 'FD' THEN -(l.PaidFee + l.PaidShare)
+                                                                         WHEN l.RevenueID <> 'VT' THEN l.PaidFee ELSE 0 END)
+                                                           ELSE 0 END
+                                                 FROM lines l WHERE l.ItemID = d.ItemID)))
+                              FROM Medicare.tbMedPHICEstimate e
                              WHERE e.IDNum = ?1 AND e.BenefitGroup = 'PF' AND e.DoctorID = d.ItemID), 0),
                   coalesce((SELECT p.Units FROM credits p WHERE p.ItemID = d.ItemID), 0)) AS Benefit
       FROM doctors d
-), feeDiscount AS (
+), feeDiscount AS MATERIALIZED (
     SELECT f.RevenueID, f.DoctorID, f.Charged, f.Fee, f.Vat, f.RevenueID = 'VT' AS IsVat, x.Benefit,
            CASE WHEN f.RevenueID = 'VT' THEN f.Vat
                 ELSE max(0, min(f.Fee, x.Shared - coalesce(sum(CASE WHEN f.RevenueID = 'VT' THEN 0 ELSE max(f.Fee, 0) END)
@@ -188,7 +244,7 @@ WITH lines AS (
                                                                  ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0))) END AS Discount
       FROM fees f
       JOIN doctor x ON x.ItemID = f.DoctorID
-), feePHIC AS (
+), feePHIC AS MATERIALIZED (
     SELECT RevenueID, DoctorID, Charged, Discount,
            CASE WHEN IsVat THEN 0
                 ELSE max(0, min(max(0, Fee - Discount),

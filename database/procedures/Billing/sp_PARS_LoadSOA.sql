@@ -59,25 +59,12 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @U
 
 -- the HMO's share (vwBillHMOShares) on the statement of its account, the second HMO's when the
 -- account asked is the bill's second HMO, else the bill's own: what it still owes on each charge
--- group and doctor's fee is its HMO/Comp there and comes off what is due
-WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum)
-UPDATE tbBillSOAPrepared
-   SET HMO = round(HMO + O.Owed, 4), Due = round(Due - O.Owed, 4)
-  FROM (SELECT Part AS Kind, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END AS RevenueID,
-               CASE WHEN Part = 'F' THEN ItemID ELSE '' END AS ItemID, tsql_sum(Owed) AS Owed
-          FROM hs
-         WHERE Slot = CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM hs WHERE Slot = 2 AND AccountNum = @AccountNum)
-                           THEN 2 ELSE 1 END
-         GROUP BY Part, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END, CASE WHEN Part = 'F' THEN ItemID ELSE '' END) O
- WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
-   AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), '')
-   AND tbBillSOAPrepared.Kind = O.Kind AND tbBillSOAPrepared.RevenueID = O.RevenueID AND tbBillSOAPrepared.ItemID = O.ItemID
-   AND O.Owed <> 0;
-
--- the 'HM' credits row keeps this account's own credits: each 'HM' credit is its own company's (one
--- that names no account the primary's, and every one but the second HMO's while the bill names no
--- primary account); the statement's account is the second HMO's when asked for it, else the primary
--- account of the shares, or the bill's own when they name none
+-- group and doctor's fee is its HMO/Comp there and comes off what is due (O's rows of step 1);
+-- and the 'HM' credits row keeps this account's own credits (step 2): each 'HM' credit is its own
+-- company's (one that names no account the primary's, and every one but the second HMO's while the
+-- bill names no primary account); the statement's account is the second HMO's when asked for it,
+-- else the primary account of the shares, or the bill's own when they name none. One statement, so
+-- that the shares are worked once for both.
 WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum),
      k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM hs
                                                            WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
@@ -86,21 +73,32 @@ WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum),
                              WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
                            fn_StayAccount(@IDNum)) AS Known),
      a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
-                  CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p)
+                  CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p),
+     O AS (SELECT 1 AS Step, S.Kind, S.RevenueID, S.ItemID, S.Owed AS Amount
+             FROM (SELECT Part AS Kind, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END AS RevenueID,
+                          CASE WHEN Part = 'F' THEN ItemID ELSE '' END AS ItemID, tsql_sum(Owed) AS Owed
+                     FROM hs
+                    WHERE Slot = (SELECT Slot FROM k)
+                    GROUP BY Part, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END, CASE WHEN Part = 'F' THEN ItemID ELSE '' END) S
+            WHERE S.Owed <> 0
+           UNION ALL
+           SELECT 2, 'C', 'HM', '', X.Own
+             FROM (SELECT coalesce(tsql_sum(L.Amount), 0) AS Own
+                     FROM tbBillDailyBill L, a
+                    WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
+                      AND NOT (L.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))
+                      AND CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
+                               WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM hs Z
+                                                                        WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum)
+                               THEN a.PrimaryAccount
+                               ELSE L.AccountNum END = a.OwnAccount COLLATE TSQL) X)
 UPDATE tbBillSOAPrepared
-   SET Due = round(Due + HMO - X.Own, 4), HMO = X.Own
-  FROM (SELECT coalesce(tsql_sum(L.Amount), 0) AS Own
-          FROM tbBillDailyBill L, a
-         WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
-           AND NOT (L.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))
-           AND CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
-                    WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM hs Z
-                                                             WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum)
-                    THEN a.PrimaryAccount
-                    ELSE L.AccountNum END = a.OwnAccount COLLATE TSQL) X
+   SET HMO = CASE O.Step WHEN 1 THEN round(HMO + O.Amount, 4) ELSE O.Amount END,
+       Due = CASE O.Step WHEN 1 THEN round(Due - O.Amount, 4) ELSE round(Due + HMO - O.Amount, 4) END
+  FROM O
  WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
    AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), '')
-   AND tbBillSOAPrepared.Kind = 'C' AND tbBillSOAPrepared.RevenueID = 'HM' AND tbBillSOAPrepared.ItemID = '';
+   AND tbBillSOAPrepared.Kind = O.Kind AND tbBillSOAPrepared.RevenueID = O.RevenueID AND tbBillSOAPrepared.ItemID = O.ItemID;
 
 -- every other company of the bill: what the ledger credited it (its 'HM' credits) and what it still
 -- owes of its shares (the bill's other HMO) are that company's, each on a row of its own in the
