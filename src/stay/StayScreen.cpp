@@ -1086,7 +1086,6 @@ void StayScreen::cmdCancelHBPS_Click()
 void StayScreen::openConfirmationTab()
 {
     core::frmAcctConfirmationPassword prompt(this);
-    prompt.setPassword(core::LoadAuditorPassword());
     ui::execModal(prompt);
     if (!prompt.AccessGranted()) {
         ShowTab(0);

@@ -12,7 +12,7 @@
 #include "grid/FlexGrid.h"
 #include "lookup/clsHELP.h"
 #include "lookup/frmHelpSearch.h"
-#include "platform/companions/PasswordHash.h"
+#include "core/ApprovalPrompts.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
@@ -701,11 +701,7 @@ bool frmPassword::eventFilter(QObject *watched, QEvent *event)
 
 void frmPassword::cmdOK_Click()
 {
-    // The stored pass phrase is read just before the comparison and kept nowhere.
-    const db::Recordset stored = connection().execute(db::Statement("Billing..sp_Billing_GetPasswords"));
-    const bool right = !stored.eof()
-                       && companions::StoredPasswordMatches(m_password->text().toUpper(), stored.text(QStringLiteral("PackageEdit")));
-    if (right) {
+    if (core::ApprovalPasswordMatches(core::ApprovalPassword::PackageEdit, m_password->text()).value_or(false)) {
         m_password->clear();
         core::g().PackageEditUnlocked = true;
         if (QWidget *package = core::openWindow(QStringLiteral("frmPackageEntry")))
