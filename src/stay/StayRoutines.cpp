@@ -168,32 +168,39 @@ void RedeemLoyaltyPoints(const QString &loyaltyCode, const LoyaltyStay &stay)
     // The credit line and the points spent (or given back) stand or fall together; the points first,
     // so that a give-back beyond what the stay redeemed is refused in the points' own words.
     ui::Hourglass busy;
-    core::inTransaction(core::userConnection(), [&] {
-        if (doctor)
-            core::userConnection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
-                                     .arg(cardNo)
-                                     .arg(stay.idNum)
+    try {
+        core::inTransaction(core::userConnection(), [&] {
+            // The credit line is a posting of the mode the tab is in: its right, asked as it saves.
+            core::RequireRight(core::userConnection(), stay.adjust ? QStringLiteral("AdjustBill") : QStringLiteral("UpdateBill"));
+            if (doctor)
+                core::userConnection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
+                                         .arg(cardNo)
+                                         .arg(stay.idNum)
+                                         .arg(stay.patientType)
+                                         .arg(refnum)
+                                         .num(amount));
+            else
+                core::userConnection().execute(db::Statement("BILLING..spCash_Insert_CardTransaction_Deduct ?, ?, ?, ?, ?,?")
+                                         .arg(stay.hospNum)
+                                         .arg(stay.idNum)
+                                         .arg(core::userEmployeeCode())
+                                         .arg(stay.idNum)
+                                         .arg(cardNo)
+                                         .num(amount));
+            core::userConnection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
                                      .arg(stay.patientType)
-                                     .arg(refnum)
-                                     .num(amount));
-        else
-            core::userConnection().execute(db::Statement("BILLING..spCash_Insert_CardTransaction_Deduct ?, ?, ?, ?, ?,?")
+                                     .arg(stay.idNum)
                                      .arg(stay.hospNum)
-                                     .arg(stay.idNum)
+                                     .arg(loyaltyCode)
+                                     .arg(itemID)
+                                     .arg(core::formatNumber(amount, QStringLiteral("0.00")))
                                      .arg(core::userEmployeeCode())
-                                     .arg(stay.idNum)
-                                     .arg(cardNo)
-                                     .num(amount));
-        core::userConnection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
-                                 .arg(stay.patientType)
-                                 .arg(stay.idNum)
-                                 .arg(stay.hospNum)
-                                 .arg(loyaltyCode)
-                                 .arg(itemID)
-                                 .arg(core::formatNumber(amount, QStringLiteral("0.00")))
-                                 .arg(core::userEmployeeCode())
-                                 .arg(stay.room));
-    });
+                                     .arg(stay.room));
+        });
+    } catch (const core::Refusal &refusal) {
+        busy.restore();
+        refusal.show();
+    }
 }
 
 bool CheckIfVatExemptChargesExists(const QString &idNum)
