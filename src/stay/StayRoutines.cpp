@@ -51,7 +51,7 @@ QString storedDateText(const db::Recordset &rs, const QString &column, const QSt
 
 // ---- doctor-fee deletion ---------------------------------------------------------------------------
 
-bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, PaidDoctor paid)
+bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, PaidDoctor paid, const QString &right)
 {
     ui::Hourglass busy;
     const QString patientType = core::IsNumeric(idNum) ? QStringLiteral("I") : QStringLiteral("O");
@@ -69,6 +69,7 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
             bool removed = false;
             QString receiptNumber;
             core::inTransaction(c, [&] {
+                core::RequireRight(c, right);
                 core::refuseBilledStay(c, idNum);
                 db::Recordset receipt = c.execute(
                     db::Statement(QStringLiteral("SELECT RefNum From %1 WHERE IDNUM = ? AND DrCr = 'P' AND ItemID = ? AND Lgrp = 'S' ").arg(payments))
@@ -272,7 +273,15 @@ bool RevokeHbpsSheet(const QString &idNum)
         return false;
     ui::Hourglass busy;
     try {
-        core::inTransaction(core::userConnection(), [&] { core::userConnection().execute(db::Statement("Billing..sp_Billing_RevokeHBPS ?").arg(idNum)); });
+        core::inTransaction(core::userConnection(), [&] {
+            // Asked again as it saves: the right may have gone while the question was open.
+            core::RequireRight(core::userConnection(), QStringLiteral("RevokeHBPS"));
+            core::userConnection().execute(db::Statement("Billing..sp_Billing_RevokeHBPS ?").arg(idNum));
+        });
+    } catch (const core::Refusal &refusal) {
+        busy.restore();
+        refusal.show();
+        return false;
     } catch (const std::exception &e) {
         busy.restore();
         ui::msgBox(errorText(e), ui::Icon::Critical, QStringLiteral("Error"));

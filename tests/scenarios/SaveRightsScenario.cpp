@@ -124,6 +124,18 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
              day.type(QStringLiteral("1"));
          },
          [](Day &day) { testing_support::clickOn(day.button("cmdUpdateBill")); }},
+        // The doctor's posted fee and its VAT deleted from the entry grid.
+        {"doctor's fee deletion", "UpdateBill",
+         [](Day &day) {
+             testing_support::clickOn(day.s->optionButton(0));
+             day.type(QStringLiteral("MD"));
+             day.type(QStringLiteral("1012"));
+             ASSERT_TRUE(day.button("cmdDeleteDoctor")->isEnabled());
+         },
+         [](Day &day) {
+             day.prompter.answer(ui::Answer::Yes);
+             testing_support::clickOn(day.button("cmdDeleteDoctor"));
+         }},
         {"clearance slip", "ClearanceSlip", [](Day &day) { testing_support::clickTab(day.s->tabs(), 1); },
          [](Day &day) { testing_support::clickOn(day.button("cmdClearanceSlip")); }},
         {"Adjust Bill", "AdjustBill",
