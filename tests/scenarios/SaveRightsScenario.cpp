@@ -73,7 +73,8 @@ QString written(Day &day)
                        day.read("select count(*) from Billing..tbPackage_Transaction where IDNum = ?"),
                        day.read("select count(*) || '/' || ifnull(sum(Points), 0) from Billing..CardTransaction where ? <> ''"),
                        day.read("select ifnull(CutOffClearanceTime, '') from Patient_Data..tbHospitalInfo where ? <> ''"),
-                       day.read("select count(*) from Billing..tbBillClearanceLog where ? <> ''")}
+                       day.read("select count(*) from Billing..tbBillClearanceLog where ? <> ''"),
+                       day.read("select ifnull((select ifnull(Footer1, '') from Billing..tbBillFooter where IDNum = ?), '-')")}
         .join(QLatin1Char('|'));
 }
 
@@ -186,6 +187,21 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
                  return int(QDialog::Rejected);
              });
              day.chooseInMenuBar(QStringLiteral("Build File"), QStringLiteral("Clearance Cut-Off Time"));
+         },
+         kAdmission, true},
+        // A line of the statement's footer typed in its window (the Reports list) and saved.
+        {"statement footer", "SOA", [](Day &) {},
+         [](Day &day) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtFooter(0)")));
+                 testing_support::typeKeys(QStringLiteral("PAY AT THE CASHIER"));
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                 return int(QDialog::Rejected);
+             });
+             testing_support::chooseInDropDown(day.s->optionButton(5), day.s->optionButton(5)->arrowRect(), QStringLiteral("SOA Footer"));
          },
          kAdmission, true},
         // 100 of the card's points redeemed on the stay of its holder.
