@@ -1368,6 +1368,42 @@ BEGIN
 END;
 GO
 
+-- How a typed approval password (Auditor, PackageEdit) becomes the key sp_Billing_ApprovalPasswordMatches
+-- compares: for one kept as a salted hash, the iteration count and the salt (hex); for one kept in the
+-- suite's own form or not at all, 0 and ''. Never the stored value. No row without the passwords' row.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_ApprovalPasswordSalt
+    @Which VARCHAR(20)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SELECT CASE WHEN p.a = 0 OR p.b = 0 THEN 0 ELSE ISNULL(TRY_CAST(LEFT(p.s, p.a - 1) AS INT), 0) END AS HashIterations,
+           CASE WHEN p.a = 0 OR p.b = 0 THEN '' ELSE SUBSTRING(p.s, p.a + 1, p.b - p.a - 1) END AS PasswordSalt
+      FROM dbo.tbBillPasswords
+     CROSS APPLY (SELECT CASE @Which WHEN 'Auditor' THEN Auditor WHEN 'PackageEdit' THEN PackageEdit END AS v) k
+     CROSS APPLY (SELECT CASE WHEN LEFT(k.v, 14) = 'pbkdf2-sha256$' THEN SUBSTRING(k.v, 15, 400) ELSE '' END AS s) r
+     CROSS APPLY (SELECT CHARINDEX('$', r.s) AS a, CHARINDEX('$', r.s, CHARINDEX('$', r.s) + 1) AS b, r.s AS s) p;
+END;
+GO
+
+-- Whether a typed approval password (Auditor, PackageEdit; both in any letter case) is the stored one:
+-- Matches 1 or 0, never the stored value. The key is the typed text in capitals, or for a password
+-- kept as a salted hash its stored form derived from the capitals with sp_Billing_ApprovalPasswordSalt's
+-- count and salt. An empty stored value or key matches nothing. No row without the passwords' row.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_ApprovalPasswordMatches
+    @Which VARCHAR(20),
+    @PasswordKey VARCHAR(200)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SELECT CAST(CASE WHEN LTRIM(RTRIM(ISNULL(k.v, ''))) = '' OR ISNULL(@PasswordKey, '') = '' THEN 0
+                     WHEN LEFT(k.v, 14) = 'pbkdf2-sha256$' THEN CASE WHEN LOWER(k.v) = LOWER(@PasswordKey) THEN 1 ELSE 0 END
+                     WHEN CAST(UPPER(k.v) AS VARBINARY(400)) = CAST(UPPER(@PasswordKey) AS VARBINARY(400)) THEN 1
+                     ELSE 0 END AS BIT) AS Matches
+      FROM dbo.tbBillPasswords
+     CROSS APPLY (SELECT CASE @Which WHEN 'Auditor' THEN Auditor WHEN 'PackageEdit' THEN PackageEdit END AS v) k;
+END;
+GO
+
 -- A user's rights saved through the suite's spBilling_SaveUserSettings (the same arguments after the
 -- editor's employee code), refused unless the editor is an active login user who may edit User
 -- Settings. The station's role runs this, never the suite's procedure itself.

@@ -76,3 +76,40 @@ GO
 IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbOutPatient') AND name = N'ixOutPatientOpen')
     CREATE INDEX ixOutPatientOpen ON dbo.tbOutPatient (DcrDate, AdmDate, IDNum);
 GO
+
+-- How a typed hospital password (OPDPassword, ReceivablePassword) becomes the key
+-- sp_Billing_HospitalPasswordMatches compares: for one kept as a salted hash, the iteration count and
+-- the salt (hex); for one kept in the suite's own form or not at all, 0 and ''. Never the stored value.
+-- No row without the hospital's settings.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_HospitalPasswordSalt
+    @Which VARCHAR(20)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SELECT CASE WHEN p.a = 0 OR p.b = 0 THEN 0 ELSE ISNULL(TRY_CAST(LEFT(p.s, p.a - 1) AS INT), 0) END AS HashIterations,
+           CASE WHEN p.a = 0 OR p.b = 0 THEN '' ELSE SUBSTRING(p.s, p.a + 1, p.b - p.a - 1) END AS PasswordSalt
+      FROM dbo.tbHospitalInfo
+     CROSS APPLY (SELECT CASE @Which WHEN 'OPDPassword' THEN OPDPassword WHEN 'ReceivablePassword' THEN ReceivablePassword END AS v) k
+     CROSS APPLY (SELECT CASE WHEN LEFT(k.v, 14) = 'pbkdf2-sha256$' THEN SUBSTRING(k.v, 15, 400) ELSE '' END AS s) r
+     CROSS APPLY (SELECT CHARINDEX('$', r.s) AS a, CHARINDEX('$', r.s, CHARINDEX('$', r.s) + 1) AS b, r.s AS s) p;
+END;
+GO
+
+-- Whether a typed hospital password (OPDPassword, ReceivablePassword; both in their exact letter case)
+-- is the stored one: Matches 1 or 0, never the stored value. The key is the typed text, or for a
+-- password kept as a salted hash its stored form derived with sp_Billing_HospitalPasswordSalt's count
+-- and salt. An empty stored value or key matches nothing. No row without the hospital's settings.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_HospitalPasswordMatches
+    @Which VARCHAR(20),
+    @PasswordKey VARCHAR(200)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SELECT CAST(CASE WHEN LTRIM(RTRIM(ISNULL(k.v, ''))) = '' OR ISNULL(@PasswordKey, '') = '' THEN 0
+                     WHEN LEFT(k.v, 14) = 'pbkdf2-sha256$' THEN CASE WHEN LOWER(k.v) = LOWER(@PasswordKey) THEN 1 ELSE 0 END
+                     WHEN CAST(k.v AS VARBINARY(400)) = CAST(@PasswordKey AS VARBINARY(400)) THEN 1
+                     ELSE 0 END AS BIT) AS Matches
+      FROM dbo.tbHospitalInfo
+     CROSS APPLY (SELECT CASE @Which WHEN 'OPDPassword' THEN OPDPassword WHEN 'ReceivablePassword' THEN ReceivablePassword END AS v) k;
+END;
+GO

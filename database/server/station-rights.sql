@@ -58,6 +58,8 @@ GRANT EXECUTE ON dbo.sp_Bill_DrugPCSOCertRoom TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Bill_InsertBillClaimSlip TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Bill_PCSOCertRoom TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Bill_SavePackage TO BillingStation;
+GRANT EXECUTE ON dbo.sp_Billing_ApprovalPasswordMatches TO BillingStation;
+GRANT EXECUTE ON dbo.sp_Billing_ApprovalPasswordSalt TO BillingStation;
 GRANT EXECUTE ON dbo.sp_BILLING_AutoClearNotices TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_CashBasisPatients TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_CloseBill TO BillingStation;
@@ -78,7 +80,6 @@ GRANT EXECUTE ON dbo.sp_Billing_DiscType TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_GetHourlyRate TO BillingStation;
 GRANT EXECUTE ON dbo.sp_BILLING_GetNewControlNum TO BillingStation;
 GRANT EXECUTE ON dbo.sp_BILLING_GetNewRUControlNum TO BillingStation;
-GRANT EXECUTE ON dbo.sp_Billing_GetPasswords TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_GetPatientActualCharges TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_GetPatientExistingDiscount TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Billing_GetPHICMemAddress TO BillingStation;
@@ -380,12 +381,18 @@ GRANT SELECT ON dbo.tbPatient2 TO BillingCrossDatabase;
 GRANT SELECT ON dbo.PxControlNum TO BillingStation;
 GRANT INSERT ON dbo.PxControlNum TO BillingStation;
 GRANT UPDATE (IPD, OPD) ON dbo.PxControlNum TO BillingStation;
+GRANT EXECUTE ON dbo.sp_Billing_HospitalPasswordMatches TO BillingStation;
+GRANT EXECUTE ON dbo.sp_Billing_HospitalPasswordSalt TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Adm_GetClerkName TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Adm_SentSMS_toPatient TO BillingStation;
 GRANT EXECUTE ON dbo.sp_Pars_Update_Master_File_Info TO BillingStation;
 GRANT SELECT ON dbo.tbAdmRoomTransfer TO BillingStation;
 GRANT SELECT ON dbo.tbCardMaster TO BillingStation;
-GRANT SELECT ON dbo.tbHospitalInfo TO BillingStation;
+-- The hospital's settings: what the program reads of them, never the approval passwords
+-- (sp_Billing_HospitalPasswordSalt and sp_Billing_HospitalPasswordMatches answer them).
+GRANT SELECT (Company, Address1, tinno, ContactNo, MTSServerName, FinanceOfficer, HeadBilling, ClientName, Administrator,
+              isChargeUnusedPackageItems, isHMOItemized, isHMOTabular, isLoyaltyCard, isSOAColumnar, IsAllowSendSMS,
+              ActivatePHICPNF, CutOffClearanceTime) ON dbo.tbHospitalInfo TO BillingStation;
 GRANT UPDATE (CutOffClearanceTime) ON dbo.tbHospitalInfo TO BillingStation;
 GRANT SELECT ON dbo.tbMaster TO BillingStation;
 GRANT UPDATE (SeniorCitizenID) ON dbo.tbMaster TO BillingStation;

@@ -1,6 +1,8 @@
 #include "frmSOAFooter.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
+#include "core/Rights.h"
 #include "core/Transaction.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
@@ -83,19 +85,26 @@ void frmSOAFooter::cmdSave_Click()
     db::Connection &c = core::userConnection();
     const auto *user = core::g().CurrentUser;
     const QString employee = user ? user->employeecode() : core::g().EmployeeCode;
-    // The changed lines and the delete stand or fall together.
-    core::inTransaction(c, [&] {
-        bool allBlank = true;
-        for (int k = 1; k <= 10; ++k) {
-            const QString text = m_lines[k - 1]->text().trimmed();
-            allBlank = allBlank && text.isEmpty();
-            if (text == m_loaded[k - 1].trimmed())
-                continue;
-            c.execute(db::Statement("Billing..sp_PARS_UpdateFooterNew ?,?,?,?").arg(m_admissionNumber).arg(text).arg(employee).arg(QString::number(k)));
-        }
-        if (allBlank)
-            c.execute(db::Statement("Delete From Billing..tbBillFooter Where IDNum = ?").arg(m_admissionNumber));
-    });
+    // The changed lines and the delete stand or fall together, under the statement right of an
+    // active user, asked as they are saved.
+    try {
+        core::inTransaction(c, [&] {
+            core::RequireRight(c, QStringLiteral("SOA"));
+            bool allBlank = true;
+            for (int k = 1; k <= 10; ++k) {
+                const QString text = m_lines[k - 1]->text().trimmed();
+                allBlank = allBlank && text.isEmpty();
+                if (text == m_loaded[k - 1].trimmed())
+                    continue;
+                c.execute(db::Statement("Billing..sp_PARS_UpdateFooterNew ?,?,?,?").arg(m_admissionNumber).arg(text).arg(employee).arg(QString::number(k)));
+            }
+            if (allBlank)
+                c.execute(db::Statement("Delete From Billing..tbBillFooter Where IDNum = ?").arg(m_admissionNumber));
+        });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
+    }
     LoadFooter();
     m_save->setEnabled(false);
     m_close->setFocus();

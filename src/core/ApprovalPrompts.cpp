@@ -14,7 +14,6 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include <optional>
 
 namespace core {
 
@@ -50,17 +49,49 @@ QLineEdit *passwordBox(QWidget *parent, char16_t mask)
     return box;
 }
 
-// Whether the typed text matches the one stored-form value the statement returns; no row at all
-// gives nothing. The stored value lives only inside this call.
-std::optional<bool> matchesStored(const db::Statement &statement, const QString &column, const QString &typed)
+struct KeptPassword {
+    const char *which;
+    bool capitals;
+    bool hospitalSettings;  // Patient_Data..tbHospitalInfo, else Billing..tbBillPasswords
+};
+
+KeptPassword kept(ApprovalPassword which)
 {
-    db::Recordset rs = userConnection().execute(statement);
-    if (rs.eof())
-        return std::nullopt;
-    return companions::ApprovalPasswordMatches(typed, rs.text(column), companions::LetterCase::Exact);
+    switch (which) {
+    case ApprovalPassword::UserLogs: return {"OPDPassword", false, true};
+    case ApprovalPassword::UserSettings: return {"ReceivablePassword", false, true};
+    case ApprovalPassword::Auditor: return {"Auditor", true, false};
+    case ApprovalPassword::PackageEdit: return {"PackageEdit", true, false};
+    }
+    return {"", false, false};
 }
 
 } // namespace
+
+std::optional<bool> ApprovalPasswordMatches(ApprovalPassword which, const QString &typed)
+{
+    const KeptPassword k = kept(which);
+    db::Connection &c = userConnection();
+    db::Recordset salt = c.execute((k.hospitalSettings ? db::Statement("Patient_Data..sp_Billing_HospitalPasswordSalt ?")
+                                                       : db::Statement("Billing..sp_Billing_ApprovalPasswordSalt ?"))
+                                       .arg(k.which));
+    if (salt.eof())
+        return std::nullopt;
+    const QString given = k.capitals ? typed.toUpper() : typed;
+    const int iterations = salt.value(QStringLiteral("HashIterations")).toInt();
+    const QString saltHex = salt.text(QStringLiteral("PasswordSalt"));
+    const QString key = iterations > 0 ? QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                                             .arg(iterations)
+                                             .arg(saltHex, companions::PasswordHash(given, saltHex, iterations))
+                                       : given;
+    db::Recordset answer = c.execute((k.hospitalSettings ? db::Statement("Patient_Data..sp_Billing_HospitalPasswordMatches ?, ?")
+                                                         : db::Statement("Billing..sp_Billing_ApprovalPasswordMatches ?, ?"))
+                                         .arg(k.which)
+                                         .arg(key));
+    if (answer.eof())
+        return std::nullopt;
+    return answer.value(QStringLiteral("Matches")).toBool();
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -98,8 +129,7 @@ void frmPassEntry::setUserLogsOpener(std::function<void(const UserLogsAccess &)>
 
 void frmPassEntry::cmdOk_Click()
 {
-    const std::optional<bool> ok = matchesStored(db::Statement("SELECT OPDPassword FROM PATIENT_DATA..tbHospitalInfo"),
-                                                 QStringLiteral("OPDPassword"), m_password->text());
+    const std::optional<bool> ok = ApprovalPasswordMatches(ApprovalPassword::UserLogs, m_password->text());
     if (!ok)
         return;  // no hospital settings: the prompt stays as it is
     if (*ok) {
@@ -159,8 +189,7 @@ void frmAcctConfirmationPassword::showEvent(QShowEvent *event)
 
 void frmAcctConfirmationPassword::cmdOK_Click()
 {
-    // The auditor password is compared in capitals; its stored hash is of the capitals.
-    if (companions::ApprovalPasswordMatches(m_password->text(), m_stored, companions::LetterCase::Ignored)) {
+    if (ApprovalPasswordMatches(ApprovalPassword::Auditor, m_password->text()).value_or(false)) {
         m_accessGranted = true;
         accept();
         return;
@@ -180,7 +209,6 @@ void frmAcctConfirmationPassword::reject()
 
 void frmAcctConfirmationPassword::done(int result)
 {
-    m_stored.clear();
     m_password->clear();
     QDialog::done(result);
 }
@@ -207,8 +235,7 @@ void frmUserPassword::showEvent(QShowEvent *event)
 
 void frmUserPassword::txtPassword_Enter()
 {
-    const std::optional<bool> ok = matchesStored(db::Statement("Select ReceivablePassword From Patient_Data..tbHospitalInfo"),
-                                                 QStringLiteral("ReceivablePassword"), m_password->text());
+    const std::optional<bool> ok = ApprovalPasswordMatches(ApprovalPassword::UserSettings, m_password->text());
     if (ok.value_or(false)) {
         m_password->clear();
         accept();

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -11,9 +12,19 @@ class QPushButton;
 namespace core {
 
 // The hospital's approval passwords guard a few actions apart from the user's own login. Each is
-// kept in the hospital settings, hashed (billing-db password) or in the suite's own form, read just
-// before the comparison and dropped after it; an empty or missing stored password refuses every
-// entry.
+// kept in the hospital settings, hashed (billing-db password) or in the suite's own form; an empty or
+// missing stored password refuses every entry.
+enum class ApprovalPassword {
+    UserLogs,      // OPDPassword, exact letter case
+    UserSettings,  // ReceivablePassword, exact letter case
+    Auditor,       // any letter case
+    PackageEdit,   // any letter case
+};
+
+// Whether the typed text is the approval password, asked of the database at the moment of asking:
+// it answers how the key is derived (a hashed password's salt and count) and whether the key is the
+// stored one, never the stored value. Nothing when the settings row is missing.
+std::optional<bool> ApprovalPasswordMatches(ApprovalPassword which, const QString &typed);
 
 // "Password Entry": the user-log viewer's password (OPDPassword), compared exactly. When it is
 // right the prompt closes and opens the viewer.
@@ -47,16 +58,14 @@ private:
     QPushButton *m_cancel;
 };
 
-// The account-confirmation prompt: the caller hands in the auditor password as stored
-// (LoadAuditorPassword), shows the prompt modally and reads AccessGranted. The typed text is
-// compared in capitals. AccessGranted starts False at every showing; closing the window is a
-// Cancel; the stored password is dropped when the prompt closes.
+// The account-confirmation prompt: the caller shows it modally and reads AccessGranted. The typed
+// text is checked as the auditor password, in any letter case. AccessGranted starts False at every
+// showing; closing the window is a Cancel.
 class frmAcctConfirmationPassword : public QDialog {
     Q_OBJECT
 public:
     explicit frmAcctConfirmationPassword(QWidget *parent = nullptr);
 
-    void setPassword(const QString &stored) { m_stored = stored; }
     bool AccessGranted() const { return m_accessGranted; }
 
     QLineEdit *txtPassword() const { return m_password; }
@@ -72,7 +81,6 @@ protected:
 private:
     void cmdOK_Click();
 
-    QString m_stored;
     bool m_accessGranted = false;
     QLabel *m_title;
     QLabel *m_subTitle;

@@ -123,9 +123,4 @@ db::Money GetDoctorPF(const QString &admissionNumber, const QString &doctorCode,
     return rs.recordCount() > 0 ? rs.money(QStringLiteral("Amount")) : db::Money();
 }
 
-QString LoadAuditorPassword()
-{
-    return firstText(db::Statement("Billing..sp_Billing_GetPasswords"), QStringLiteral("Auditor"));
-}
-
 } // namespace core

@@ -35,8 +35,4 @@ QString GetZipCodeDesc(const QString &zipCode);
 // Zero when nothing is recorded.
 db::Money GetDoctorPF(const QString &admissionNumber, const QString &doctorCode, qint32 mode);
 
-// The auditor password in its stored (hashed) form, or empty when none is kept. Read it just
-// before the account-confirmation prompt and hand it over; keep no copy.
-QString LoadAuditorPassword();
-
 } // namespace core

@@ -65,7 +65,11 @@ void LoadHospitalInfo(db::Connection &connection)
 {
     db::Recordset rs = [&] {
         try {
-            return connection.execute(db::Statement("Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"));
+            // Every column but the approval passwords, which only the database compares.
+            return connection.execute(db::Statement(
+                "Select Company, Address1, tinno, ContactNo, MTSServerName, FinanceOfficer, HeadBilling, ClientName, Administrator, "
+                "isChargeUnusedPackageItems, isHMOItemized, isHMOTabular, isLoyaltyCard, isSOAColumnar, IsAllowSendSMS, "
+                "ActivatePHICPNF, GetDate() as CurDate From Patient_Data..tbHospitalInfo"));
         } catch (const db::DbError &e) {
             throw db::DbError(QStringLiteral("The program could not read the hospital's settings (Patient_Data..tbHospitalInfo):\n%1\n"
                                              "The program cannot start.").arg(e.description()));

@@ -1,7 +1,9 @@
 #include "frmClearanceTime.h"
 
 #include "core/Globals.h"
+#include "core/BillState.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/Transaction.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/ui/EventGuard.h"
@@ -57,12 +59,16 @@ bool frmClearanceTime::SaveCutOffTime()
         // The value travels as the stored date-time form, whatever the workstation's regional format.
         const db::SqlValue value = core::dateValue(m_time->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         core::inTransaction(c, [&] {
+            // The menu that opens the window asks for the build-file right; the save asks again.
+            core::RequireRight(c, QStringLiteral("BuildFile"));
             c.execute(db::Statement("Update Patient_Data..tbHospitalInfo set CutOffClearanceTime = ?").value(value));
             c.execute(db::Statement("Insert Into Billing..tbBillClearanceLog(Transdate, CutOffTime, UserID) values(GetDate(), ?,?)")
                           .value(value)
                           .arg(user->employeecode()));
         });
         return true;
+    } catch (const core::Refusal &) {
+        throw;
     } catch (const std::exception &) {
         return false;
     }
@@ -70,7 +76,14 @@ bool frmClearanceTime::SaveCutOffTime()
 
 void frmClearanceTime::cmdSave_Click()
 {
-    if (SaveCutOffTime())
+    bool saved = false;
+    try {
+        saved = SaveCutOffTime();
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
+    }
+    if (saved)
         ui::msgBox(QStringLiteral("Clearance Cut-Off time has been successfully updated."), ui::Icon::Information, QStringLiteral("MESSAGE"));
     else
         ui::msgBox(QStringLiteral("An error occurred while updating the time. Please try again."), ui::Icon::Information,

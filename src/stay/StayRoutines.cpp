@@ -51,7 +51,7 @@ QString storedDateText(const db::Recordset &rs, const QString &column, const QSt
 
 // ---- doctor-fee deletion ---------------------------------------------------------------------------
 
-bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, PaidDoctor paid)
+bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, PaidDoctor paid, const QString &right)
 {
     ui::Hourglass busy;
     const QString patientType = core::IsNumeric(idNum) ? QStringLiteral("I") : QStringLiteral("O");
@@ -69,6 +69,7 @@ bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, Pa
             bool removed = false;
             QString receiptNumber;
             core::inTransaction(c, [&] {
+                core::RequireRight(c, right);
                 core::refuseBilledStay(c, idNum);
                 db::Recordset receipt = c.execute(
                     db::Statement(QStringLiteral("SELECT RefNum From %1 WHERE IDNUM = ? AND DrCr = 'P' AND ItemID = ? AND Lgrp = 'S' ").arg(payments))
@@ -168,32 +169,39 @@ void RedeemLoyaltyPoints(const QString &loyaltyCode, const LoyaltyStay &stay)
     // The credit line and the points spent (or given back) stand or fall together; the points first,
     // so that a give-back beyond what the stay redeemed is refused in the points' own words.
     ui::Hourglass busy;
-    core::inTransaction(core::userConnection(), [&] {
-        if (doctor)
-            core::userConnection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
-                                     .arg(cardNo)
-                                     .arg(stay.idNum)
+    try {
+        core::inTransaction(core::userConnection(), [&] {
+            // The credit line is a posting of the mode the tab is in: its right, asked as it saves.
+            core::RequireRight(core::userConnection(), stay.adjust ? QStringLiteral("AdjustBill") : QStringLiteral("UpdateBill"));
+            if (doctor)
+                core::userConnection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
+                                         .arg(cardNo)
+                                         .arg(stay.idNum)
+                                         .arg(stay.patientType)
+                                         .arg(refnum)
+                                         .num(amount));
+            else
+                core::userConnection().execute(db::Statement("BILLING..spCash_Insert_CardTransaction_Deduct ?, ?, ?, ?, ?,?")
+                                         .arg(stay.hospNum)
+                                         .arg(stay.idNum)
+                                         .arg(core::userEmployeeCode())
+                                         .arg(stay.idNum)
+                                         .arg(cardNo)
+                                         .num(amount));
+            core::userConnection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
                                      .arg(stay.patientType)
-                                     .arg(refnum)
-                                     .num(amount));
-        else
-            core::userConnection().execute(db::Statement("BILLING..spCash_Insert_CardTransaction_Deduct ?, ?, ?, ?, ?,?")
+                                     .arg(stay.idNum)
                                      .arg(stay.hospNum)
-                                     .arg(stay.idNum)
+                                     .arg(loyaltyCode)
+                                     .arg(itemID)
+                                     .arg(core::formatNumber(amount, QStringLiteral("0.00")))
                                      .arg(core::userEmployeeCode())
-                                     .arg(stay.idNum)
-                                     .arg(cardNo)
-                                     .num(amount));
-        core::userConnection().execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, '', ?, ?, '1', ?, ?, ?, 'C', '',''")
-                                 .arg(stay.patientType)
-                                 .arg(stay.idNum)
-                                 .arg(stay.hospNum)
-                                 .arg(loyaltyCode)
-                                 .arg(itemID)
-                                 .arg(core::formatNumber(amount, QStringLiteral("0.00")))
-                                 .arg(core::userEmployeeCode())
-                                 .arg(stay.room));
-    });
+                                     .arg(stay.room));
+        });
+    } catch (const core::Refusal &refusal) {
+        busy.restore();
+        refusal.show();
+    }
 }
 
 bool CheckIfVatExemptChargesExists(const QString &idNum)
@@ -265,7 +273,15 @@ bool RevokeHbpsSheet(const QString &idNum)
         return false;
     ui::Hourglass busy;
     try {
-        core::inTransaction(core::userConnection(), [&] { core::userConnection().execute(db::Statement("Billing..sp_Billing_RevokeHBPS ?").arg(idNum)); });
+        core::inTransaction(core::userConnection(), [&] {
+            // Asked again as it saves: the right may have gone while the question was open.
+            core::RequireRight(core::userConnection(), QStringLiteral("RevokeHBPS"));
+            core::userConnection().execute(db::Statement("Billing..sp_Billing_RevokeHBPS ?").arg(idNum));
+        });
+    } catch (const core::Refusal &refusal) {
+        busy.restore();
+        refusal.show();
+        return false;
     } catch (const std::exception &e) {
         busy.restore();
         ui::msgBox(errorText(e), ui::Icon::Critical, QStringLiteral("Error"));

@@ -34,8 +34,9 @@ enum class PaidDoctor {
 
 // Deletes the posted fee lines of every "MD" line's doctor of the entry grid, unless the doctor has
 // been paid on. True when at least one doctor's lines were deleted; an error is shown (title
-// "Message") and ends the run, the doctors deleted before it staying deleted.
-bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, PaidDoctor paid);
+// "Message") and ends the run, the doctors deleted before it staying deleted. Each doctor's deletion
+// asks for the right (the entry mode's) and an active user as it deletes.
+bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, PaidDoctor paid, const QString &right);
 
 // The stay the loyalty redemption works on, as the screen's boxes show it.
 struct LoyaltyStay {

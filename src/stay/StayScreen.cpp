@@ -828,7 +828,8 @@ bool StayScreen::DeleteDoctorTransactions()
 {
     // The in-patient screen stops at a paid doctor; the out-patient screen passes over it.
     const PaidDoctor paid = m_kind == ScreenKind::InPatient ? PaidDoctor::StopRun : PaidDoctor::SkipDoctor;
-    return stay::DeleteDoctorTransactions(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), m_idNum, paid);
+    const QString right = EntryMode == QLatin1String("ADJUST BILL") ? QStringLiteral("AdjustBill") : QStringLiteral("UpdateBill");
+    return stay::DeleteDoctorTransactions(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), m_idNum, paid, right);
 }
 
 void StayScreen::RedeemLoyaltyPoints(const QString &loyaltyCode)
@@ -1086,7 +1087,6 @@ void StayScreen::cmdCancelHBPS_Click()
 void StayScreen::openConfirmationTab()
 {
     core::frmAcctConfirmationPassword prompt(this);
-    prompt.setPassword(core::LoadAuditorPassword());
     ui::execModal(prompt);
     if (!prompt.AccessGranted()) {
         ShowTab(0);

@@ -1,10 +1,10 @@
 #include "core/ApprovalPrompts.h"
 #include "core/Globals.h"
-#include "core/Lookups.h"
 #include "platform/companions/PasswordHash.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SignedIn.h"
 #include "support/TestDatabase.h"
+#include "platform/db/Connection.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -51,37 +51,6 @@ TEST(StoredPassword, OnlyAWellFormedValueCanMatch)
     }
 }
 
-TEST(StoredPassword, ApprovalPasswordsAreHashedOrTheSuitesOwnFormAndNeverEmpty)
-{
-    using companions::LetterCase;
-    const QString hashed = stored(QStringLiteral("Secret1"));
-    const QString hashedCapitals = stored(QStringLiteral("SECRET1"));
-    struct Case {
-        QString typed, stored;
-        LetterCase letterCase;
-        bool matches;
-    };
-    const Case cases[] = {
-        {QStringLiteral("Secret1"), hashed, LetterCase::Exact, true},
-        {QStringLiteral("secret1"), hashed, LetterCase::Exact, false},
-        {QStringLiteral("secret1"), hashedCapitals, LetterCase::Ignored, true},  // the hash holds the capitals
-        {QStringLiteral("Secret2"), hashedCapitals, LetterCase::Ignored, false},
-        {QStringLiteral("Secret1"), QStringLiteral("Secret1"), LetterCase::Exact, true},  // the suite's own form
-        {QStringLiteral("secret1"), QStringLiteral("Secret1"), LetterCase::Exact, false},
-        {QStringLiteral("Secret1 "), QStringLiteral("Secret1"), LetterCase::Exact, false},
-        {QStringLiteral("sEcReT1"), QStringLiteral("Secret1"), LetterCase::Ignored, true},
-        {QStringLiteral("Secret"), QStringLiteral("Secret1"), LetterCase::Ignored, false},
-        {QStringLiteral("Señor"), QStringLiteral("SEÑOR"), LetterCase::Ignored, true},
-        {QString(), QString(), LetterCase::Exact, false},  // nothing stored: nothing opens
-        {QString(), QString(), LetterCase::Ignored, false},
-        {QStringLiteral("   "), QStringLiteral("   "), LetterCase::Exact, false},
-        {QStringLiteral("x"), QString(), LetterCase::Ignored, false},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(companions::ApprovalPasswordMatches(c.typed, c.stored, c.letterCase), c.matches)
-            << c.typed.toStdString() << " / " << c.stored.left(20).toStdString();
-}
-
 class ApprovalPrompts : public ::testing::Test {
 protected:
     void SetUp() override
@@ -110,6 +79,85 @@ protected:
     int userLogsOpened = 0;
     QStringList settingsOpened;
 };
+
+// Each approval password is asked of the database: it says how to derive the key and whether the
+// key matches, and no statement reads the stored value. Hashed or in the suite's own form; the
+// auditor's and the package pass phrase in any letter case, the others exactly; nothing stored
+// refuses everything.
+TEST_F(ApprovalPrompts, TheDatabaseAnswersOnlyWhetherATypedPasswordMatches)
+{
+    using core::ApprovalPassword;
+    struct Kept {
+        const char *table, *column;
+    };
+    auto where = [](ApprovalPassword which) {
+        switch (which) {
+        case ApprovalPassword::UserLogs: return Kept{"Patient_Data..tbHospitalInfo", "OPDPassword"};
+        case ApprovalPassword::UserSettings: return Kept{"Patient_Data..tbHospitalInfo", "ReceivablePassword"};
+        case ApprovalPassword::Auditor: return Kept{"Billing..tbBillPasswords", "Auditor"};
+        case ApprovalPassword::PackageEdit: return Kept{"Billing..tbBillPasswords", "PackageEdit"};
+        }
+        return Kept{};
+    };
+    const QString secret = stored(QStringLiteral("Secret1"));
+    const QString capitals = stored(QStringLiteral("SECRET1"));
+    const QString phrase = stored(QStringLiteral(" PLOVMIT"));
+    struct Case {
+        ApprovalPassword which;
+        QString stored;  // empty: NULL
+        QString typed;
+        bool matches;
+    };
+    const Case cases[] = {
+        {ApprovalPassword::UserLogs, secret, QStringLiteral("Secret1"), true},
+        {ApprovalPassword::UserLogs, secret, QStringLiteral("secret1"), false},
+        {ApprovalPassword::UserLogs, secret, QString(), false},
+        {ApprovalPassword::UserLogs, QStringLiteral("Secret1"), QStringLiteral("Secret1"), true},  // the suite's own form
+        {ApprovalPassword::UserSettings, QStringLiteral("Secret1"), QStringLiteral("SECRET1"), false},
+        {ApprovalPassword::UserSettings, QStringLiteral("Secret1"), QStringLiteral("Secret1 "), false},
+        {ApprovalPassword::UserSettings, QStringLiteral("Secret1"), QStringLiteral("Secret"), false},
+        {ApprovalPassword::UserSettings, secret, QStringLiteral("Secret1"), true},
+        {ApprovalPassword::Auditor, capitals, QStringLiteral("sEcReT1"), true},  // the hash holds the capitals
+        {ApprovalPassword::Auditor, capitals, QStringLiteral("Secret2"), false},
+        {ApprovalPassword::Auditor, QStringLiteral("Secret1"), QStringLiteral("sECRET1"), true},
+        {ApprovalPassword::Auditor, QStringLiteral("Secret1"), QStringLiteral("Secret"), false},
+        {ApprovalPassword::PackageEdit, phrase, QStringLiteral(" plovmit"), true},
+        {ApprovalPassword::PackageEdit, phrase, QStringLiteral("plovmit"), false},
+        {ApprovalPassword::PackageEdit, QStringLiteral("Pass9"), QStringLiteral("PASS9"), true},
+        // Nothing stored, or blanks: nothing opens, the empty entry included.
+        {ApprovalPassword::UserLogs, QString(), QString(), false},
+        {ApprovalPassword::UserSettings, QStringLiteral("   "), QStringLiteral("   "), false},
+        {ApprovalPassword::Auditor, QStringLiteral(""), QString(), false},
+        {ApprovalPassword::PackageEdit, QString(), QStringLiteral("x"), false},
+    };
+    db::Connection &c = signedIn.connection();
+    c.setStatementLog(true);
+    for (const Case &k : cases) {
+        const Kept at = where(k.which);
+        c.execute(db::Statement(QStringLiteral("UPDATE %1 SET %2 = ?").arg(QLatin1String(at.table), QLatin1String(at.column)))
+                      .value(k.stored.isNull() ? db::SqlValue::null() : db::SqlValue::text(k.stored)));
+        c.clearStatementLog();
+        const std::optional<bool> answer = core::ApprovalPasswordMatches(k.which, k.typed);
+        const std::string what = std::string(at.column) + " / " + k.stored.left(20).toStdString() + " / '" + k.typed.toStdString() + "'";
+        ASSERT_TRUE(answer.has_value()) << what;
+        EXPECT_EQ(*answer, k.matches) << what;
+        // Two calls, how to derive the key and whether it matches; neither names the column.
+        const QStringList log = c.statementLog();
+        ASSERT_EQ(log.size(), 2) << what;
+        EXPECT_TRUE(log[0].contains(QStringLiteral("PasswordSalt '%1'").arg(QLatin1String(at.column)))) << log[0].toStdString();
+        EXPECT_TRUE(log[1].contains(QStringLiteral("PasswordMatches '%1', ").arg(QLatin1String(at.column)))) << log[1].toStdString();
+        // The derivation's answer holds a count and a salt, never the hash.
+        const db::Recordset salt = c.execute(db::Statement(log[0]));
+        EXPECT_EQ(salt.fieldCount(), 2);
+        const QString hash = k.stored.section(u'$', 3);
+        for (int i = 0; i < salt.fieldCount(); ++i)
+            EXPECT_TRUE(hash.isEmpty() || !salt.value(i).toString().contains(hash)) << what;
+        // A wrong entry's key is no copy of the stored value either.
+        if (!k.matches && k.stored.startsWith(QStringLiteral("pbkdf2"))) {
+            EXPECT_FALSE(log[1].contains(k.stored)) << log[1].toStdString();
+        }
+    }
+}
 
 TEST_F(ApprovalPrompts, UserLogsPasswordIsComparedExactly)
 {
@@ -174,7 +222,6 @@ TEST_F(ApprovalPrompts, EmptyStoredPasswordRefusesEveryEntry)
             EXPECT_TRUE(settings.isVisible()) << value;
 
             core::frmAcctConfirmationPassword confirm;
-            confirm.setPassword(core::LoadAuditorPassword());
             confirm.show();
             type(confirm.txtPassword(), typed);
             QTest::mouseClick(confirm.cmdOK(), Qt::LeftButton);
@@ -211,7 +258,6 @@ TEST_F(ApprovalPrompts, PasswordsInTheSuitesOwnFormAreComparedAsEachPromptDoes)
     EXPECT_FALSE(settings.isVisible());
 
     core::frmAcctConfirmationPassword confirm;
-    confirm.setPassword(core::LoadAuditorPassword());
     confirm.show();
     type(confirm.txtPassword(), QStringLiteral("AUDIT1"));
     QTest::mouseClick(confirm.cmdOK(), Qt::LeftButton);
@@ -225,7 +271,6 @@ TEST_F(ApprovalPrompts, PasswordsInTheSuitesOwnFormAreComparedAsEachPromptDoes)
 TEST_F(ApprovalPrompts, AccountConfirmationIgnoresCase)
 {
     core::frmAcctConfirmationPassword dlg;
-    dlg.setPassword(core::LoadAuditorPassword());
     dlg.show();
     EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("lblTitle"))->text(), QStringLiteral("  Password Entry"));
 
@@ -250,23 +295,21 @@ TEST_F(ApprovalPrompts, AccountConfirmationIgnoresCase)
 TEST_F(ApprovalPrompts, AccountConfirmationStartsClosedAtEveryShowing)
 {
     core::frmAcctConfirmationPassword dlg;
-    dlg.setPassword(core::LoadAuditorPassword());
     dlg.show();
     type(dlg.txtPassword(), QStringLiteral("AUDIT1"));
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     ASSERT_TRUE(dlg.AccessGranted());
 
     // Shown again and closed with the window's close box: a Cancel, not the last opening's grant.
-    dlg.setPassword(core::LoadAuditorPassword());
     dlg.show();
     EXPECT_FALSE(dlg.AccessGranted());
     EXPECT_EQ(dlg.txtPassword()->text(), QString());
     dlg.close();
     EXPECT_FALSE(dlg.AccessGranted());
 
-    // The stored password went with the last showing: a caller that does not hand it in again
-    // gets a prompt that opens for nothing.
+    // The password changed while the prompt is shown is the one that counts.
     dlg.show();
+    db.run(QStringLiteral("UPDATE Billing.tbBillPasswords SET Auditor = '%1'").arg(stored(QStringLiteral("AUDIT3"))));
     type(dlg.txtPassword(), QStringLiteral("AUDIT1"));
     QTest::mouseClick(dlg.cmdOK(), Qt::LeftButton);
     EXPECT_FALSE(dlg.AccessGranted());
@@ -312,8 +355,10 @@ TEST_F(ApprovalPrompts, StoredPasswordIsReadAtTheComparison)
     type(dlg.txtPassword(), QStringLiteral("Changed1"));
     QTest::keyClick(dlg.txtPassword(), Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(signedIn.connection().statementLog(),
-              QStringList(2, QStringLiteral("Select ReceivablePassword From Patient_Data..tbHospitalInfo")));
+    const QStringList log = signedIn.connection().statementLog();
+    ASSERT_EQ(log.size(), 4);
+    for (const QString &text : log)
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Patient_Data..sp_Billing_HospitalPassword"))) << text.toStdString();
 }
 
 TEST(ApprovalPromptsDemo, TheDemoHospitalsPasswordsOpenTheirPrompts)
@@ -336,7 +381,6 @@ TEST(ApprovalPromptsDemo, TheDemoHospitalsPasswordsOpenTheirPrompts)
     QTest::keyClick(settings.txtPassword(), Qt::Key_Return);
 
     core::frmAcctConfirmationPassword confirm;
-    confirm.setPassword(core::LoadAuditorPassword());
     confirm.show();
     QTest::keyClicks(confirm.txtPassword(), QStringLiteral("audit2026"));
     QTest::mouseClick(confirm.cmdOK(), Qt::LeftButton);

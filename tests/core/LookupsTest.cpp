@@ -87,7 +87,6 @@ TEST_F(Lookups, EachSendsItsStatementAsWritten)
         {[] { core::GetDoctorPF(QStringLiteral("1001"), QStringLiteral("D001"), 1); }, "Medicare..Medic_GetPF '1001','D001'"},
         {[] { core::GetDoctorPF(QStringLiteral("1001"), QStringLiteral("D001"), 2); }, "Medicare..Medic_GetMedicarePF '1001','D001'"},
         {[] { core::GetDoctorPF(QStringLiteral("1001"), QStringLiteral("D001"), 0); }, "Medicare..Medic_GetMedicarePF '1001','D001'"},
-        {[] { core::LoadAuditorPassword(); }, "Billing..sp_Billing_GetPasswords"},
     };
     for (const Case &c : cases) {
         signedIn.connection().clearStatementLog();
@@ -209,16 +208,6 @@ TEST_F(Lookups, OnlyTheTrappingRoutinesSwallowAFailure)
     EXPECT_FALSE(core::UnconsolidateBill());
     EXPECT_THROW(core::IsAccountActive(QStringLiteral("EMP01")), db::DbError);
     EXPECT_THROW(core::GetDoctorPF(QStringLiteral("1001"), QStringLiteral("D001"), 1), db::DbError);
-    EXPECT_THROW(core::LoadAuditorPassword(), db::DbError);
-}
-
-TEST_F(Lookups, AuditorPasswordIsTheStoredForm)
-{
-    EXPECT_EQ(core::LoadAuditorPassword(), QStringLiteral("pbkdf2-sha256$1$00$11"));
-    db.run(QStringLiteral("UPDATE Billing.tbBillPasswords SET Auditor = NULL"));
-    EXPECT_EQ(core::LoadAuditorPassword(), QString());
-    db.run(QStringLiteral("DELETE FROM Billing.tbBillPasswords"));
-    EXPECT_EQ(core::LoadAuditorPassword(), QString());
 }
 
 } // namespace

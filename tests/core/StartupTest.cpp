@@ -87,12 +87,12 @@ TEST(Startup, ADemoUserStartsTheProgramAndOpensTheLoginLog)
             steps << QStringLiteral("users");
         else if (t.contains(QStringLiteral("tbSecUser")))
             steps << QStringLiteral("login");
-        else if (t == QStringLiteral("Select *, GetDate() as CurDate From Patient_Data..tbHospitalInfo"))
+        else if (t.startsWith(QStringLiteral("Select Company, ")) && t.endsWith(QStringLiteral("From Patient_Data..tbHospitalInfo")))
             steps << QStringLiteral("settings");
         else if (t.startsWith(QStringLiteral("Billing..SP_Billing_UserLogin '")))
             steps << QStringLiteral("log");
     }
-    EXPECT_EQ(steps, (QStringList{"users", "login", "settings", "log"}));
+    EXPECT_EQ(steps, (QStringList{"users", "login", "settings", "log"})) << statementsWhenShown.join(QLatin1Char('\n')).toStdString();
 
     auto &g = core::g();
     EXPECT_EQ(g.EmployeeCode, QStringLiteral("E1002"));

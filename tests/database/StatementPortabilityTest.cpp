@@ -965,6 +965,13 @@ QStringList rightsFaults(const InstallReading &reading, const QHash<QString, Emb
     for (const auto &g : reading.grants)
         if (g.object == QLatin1String("billing..tbsecuser") && secrets.contains(g.right))
             faults << QStringLiteral("%1 is granted %2 on %3: the password hashes are readable").arg(g.role, g.right.toUpper(), g.object);
+    // Nor the approval passwords: the server answers whether a typed one matches.
+    static const QStringList approval{QStringLiteral("select"), QStringLiteral("select(opdpassword)"), QStringLiteral("select(receivablepassword)")};
+    for (const auto &g : reading.grants) {
+        if ((g.object == QLatin1String("patient_data..tbhospitalinfo") && approval.contains(g.right))
+            || (g.object == QLatin1String("billing..tbbillpasswords") && g.right.startsWith(QLatin1String("select"))))
+            faults << QStringLiteral("%1 is granted %2 on %3: the approval passwords are readable").arg(g.role, g.right.toUpper(), g.object);
+    }
     for (const auto &g : reading.grants) {
         const QString right = g.right.startsWith(QLatin1String("select(")) ? QStringLiteral("select") : g.right;
         if (!reasons.contains(g.object + QLatin1Char('|') + g.role + QLatin1Char('|') + right))

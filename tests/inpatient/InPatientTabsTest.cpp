@@ -6,6 +6,7 @@
 #include "core/StayAmounts.h"
 #include "core/TextRoutines.h"
 #include "platform/ui/BillGrid.h"
+#include "support/Clerk.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -276,6 +277,44 @@ TEST(InPatientTabs, EntryTabCardHourlyRateAndClosedBill)
     EXPECT_EQ(s->tabs()->tabText(2), before);
     EXPECT_EQ(s->EntryMode, QString());
     EXPECT_TRUE(s->optionButton(0)->isEnabled());
+}
+
+// The clerk clicks the confirmation tab and types the auditor's password into the prompt: a wrong
+// one is refused and the prompt stays, the right one (any letter case) opens the tab. The station
+// asks the database whether it matches and never reads the stored password.
+TEST(InPatientTabs, TheAuditorsPasswordTypedByTheClerkIsAskedOfTheDatabase)
+{
+    ScreenFixture f;
+    core::g().ClientName = QStringLiteral("VELK");  // a hospital that shows the tab
+    frmInPatient *s = f.open(QStringLiteral("260301"));
+    ASSERT_TRUE(testing_support::activate(s));
+    ASSERT_TRUE(s->tabs()->isTabVisible(6));
+    f.db().setStatementLog(true);
+    f.db().clearStatementLog();
+    for (const bool right : {false, true}) {
+        bool stayed = false;
+        f.prompter.onDialog([&](QDialog &d) {
+            EXPECT_TRUE(testing_support::activate(&d));
+            testing_support::typeLine(QStringLiteral("audit2025"));
+            stayed = d.isVisible() && f.prompter.lastText() == QStringLiteral("Invalid Password!");
+            if (right)
+                testing_support::typeLine(QStringLiteral("Audit2026"));  // over the selected wrong one
+            else
+                testing_support::press(Qt::Key_Escape);
+            return d.result();
+        });
+        testing_support::clickTab(s->tabs(), 6);
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(s->tabs()->currentIndex(), right ? 6 : 0);
+        s->ShowTab(0);
+    }
+    EXPECT_EQ(f.prompter.dialogs.size(), 2);
+    int asked = 0;
+    for (const QString &text : f.db().statementLog()) {
+        EXPECT_FALSE(text.contains(QStringLiteral("tbBillPasswords"), Qt::CaseInsensitive)) << text.toStdString();
+        asked += text.startsWith(QStringLiteral("Billing..sp_Billing_ApprovalPasswordMatches 'Auditor', ")) ? 1 : 0;
+    }
+    EXPECT_EQ(asked, 3);
 }
 
 TEST(InPatientTabs, AccountConfirmationAsksEveryTime)

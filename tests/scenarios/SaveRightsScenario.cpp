@@ -3,6 +3,7 @@
 // and nothing is written.
 
 #include "ScenarioSupport.h"
+#include "accounts/frmLoyaltyCardRedeem.h"
 #include "computations/discount/frmDiscountComputation.h"
 #include "inpatient/frmInPatient.h"
 #include "lookup/frmChargeSearcher.h"
@@ -12,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -67,7 +69,12 @@ QString written(Day &day)
                        day.read("select max(ControlNum) from Billing..tbParsLastNumber where ? <> ''"),
                        day.read("select ifnull(max(CertNum), 0) from Billing..tbParsLastCertNum where ? <> ''"),
                        day.read("select ifnull((select RecordStatus || '/' || ifnull(HBPSStatus, '') from Station..tbNurseDischargeNotice where IDNum = ?), '')"),
-                       day.read("select count(*) from Billing..tbBillRoomTransferHistory where IDNum = ?")}
+                       day.read("select count(*) from Billing..tbBillRoomTransferHistory where IDNum = ?"),
+                       day.read("select count(*) from Billing..tbPackage_Transaction where IDNum = ?"),
+                       day.read("select count(*) || '/' || ifnull(sum(Points), 0) from Billing..CardTransaction where ? <> ''"),
+                       day.read("select ifnull(CutOffClearanceTime, '') from Patient_Data..tbHospitalInfo where ? <> ''"),
+                       day.read("select count(*) from Billing..tbBillClearanceLog where ? <> ''"),
+                       day.read("select ifnull((select ifnull(Footer1, '') from Billing..tbBillFooter where IDNum = ?), '-')")}
         .join(QLatin1Char('|'));
 }
 
@@ -118,6 +125,18 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
              day.type(QStringLiteral("1"));
          },
          [](Day &day) { testing_support::clickOn(day.button("cmdUpdateBill")); }},
+        // The doctor's posted fee and its VAT deleted from the entry grid.
+        {"doctor's fee deletion", "UpdateBill",
+         [](Day &day) {
+             testing_support::clickOn(day.s->optionButton(0));
+             day.type(QStringLiteral("MD"));
+             day.type(QStringLiteral("1012"));
+             ASSERT_TRUE(day.button("cmdDeleteDoctor")->isEnabled());
+         },
+         [](Day &day) {
+             day.prompter.answer(ui::Answer::Yes);
+             testing_support::clickOn(day.button("cmdDeleteDoctor"));
+         }},
         {"clearance slip", "ClearanceSlip", [](Day &day) { testing_support::clickTab(day.s->tabs(), 1); },
          [](Day &day) { testing_support::clickOn(day.button("cmdClearanceSlip")); }},
         {"Adjust Bill", "AdjustBill",
@@ -157,6 +176,75 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
         // The stay moved from 204 to 310: its charges re-priced at the new room's rates.
         {"room upgrade", "RoomUpgrade", [](Day &day) { testing_support::clickOn(day.s->optionButton(0)); },
          [&](Day &day) { repriceInWindow(day, "cmdTransfer"); }, QStringLiteral("260310"), true},
+        // The main window's cut-off time, its window open when the other station's change comes.
+        {"clearance cut-off", "BuildFile", [](Day &) {},
+         [](Day &day) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                 return int(QDialog::Rejected);
+             });
+             day.chooseInMenuBar(QStringLiteral("Build File"), QStringLiteral("Clearance Cut-Off Time"));
+         },
+         kAdmission, true},
+        // A line of the statement's footer typed in its window (the Reports list) and saved.
+        {"statement footer", "SOA", [](Day &) {},
+         [](Day &day) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtFooter(0)")));
+                 testing_support::typeKeys(QStringLiteral("PAY AT THE CASHIER"));
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                 return int(QDialog::Rejected);
+             });
+             testing_support::chooseInDropDown(day.s->optionButton(5), day.s->optionButton(5)->arrowRect(), QStringLiteral("SOA Footer"));
+         },
+         kAdmission, true},
+        // 100 of the card's points redeemed on the stay of its holder.
+        {"loyalty points", "UpdateBill",
+         [](Day &day) {
+             testing_support::clickOn(day.s->optionButton(0));
+             ASSERT_TRUE(day.button("cmdRedeem")->isEnabled());
+         },
+         [](Day &day) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 auto &w = dynamic_cast<accounts::frmLoyaltyCardRedeem &>(d);
+                 w.show();
+                 EXPECT_TRUE(testing_support::activate(&w));
+                 day.changeMeanwhile();
+                 w.chkWithCard->setChecked(true);
+                 w.txtCardNo->setText(QStringLiteral("100264"));
+                 EXPECT_TRUE(w.txtCardNo_Validate());
+                 w.txtAmount->setText(QStringLiteral("100"));
+                 testing_support::clickOn(w.cmdAccept);
+                 return w.result();
+             });
+             testing_support::clickOn(day.button("cmdRedeem"));
+         },
+         QStringLiteral("260310"), true},
+        // A package deal chosen in the package window and saved.
+        {"package", "UpdateBill",
+         [](Day &day) {
+             testing_support::clickOn(day.s->optionButton(0));
+             testing_support::clickOn(day.button("cmdPackage"));
+             QWidget *package = core::openWindow(QStringLiteral("frmPackageEntry"));
+             ASSERT_TRUE(package) << day.prompter.lastText().toStdString();
+             ASSERT_TRUE(testing_support::activate(package));
+             testing_support::clickOn(package->findChild<QLineEdit *>(QStringLiteral("txtPackageCode")));
+             testing_support::typeKeys(QStringLiteral("PKG003"));
+             testing_support::press(Qt::Key_Return);
+         },
+         [](Day &day) {
+             QWidget *package = core::openWindow(QStringLiteral("frmPackageEntry"));
+             ASSERT_TRUE(package);
+             testing_support::clickOn(package->findChild<QPushButton *>(QStringLiteral("Command2")));
+             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
+             package->close();
+         }},
         {"RUV", "RUVComputation",
          [](Day &day) {
              day.run(QStringLiteral("update Build_File..tbCoOtherRevenue set RUVPoints = 100 where RevenueID = 'OR' and ItemID = 'OR001'"));

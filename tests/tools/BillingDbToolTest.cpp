@@ -677,13 +677,13 @@ TEST(BillingDb, ApprovalPasswordsAreSetHashedFromStandardInput)
     EXPECT_FALSE(set.out.contains(QStringLiteral("Logs")));
     const QString opd = storedValue("select OPDPassword from Patient_Data..tbHospitalInfo");
     EXPECT_TRUE(opd.startsWith(QStringLiteral("pbkdf2-sha256$"))) << opd.toStdString();
-    EXPECT_TRUE(companions::ApprovalPasswordMatches(QStringLiteral("Logs'2026"), opd, companions::LetterCase::Exact));
-    EXPECT_FALSE(companions::ApprovalPasswordMatches(QStringLiteral("logs'2026"), opd, companions::LetterCase::Exact));
+    EXPECT_TRUE(companions::StoredPasswordMatches(QStringLiteral("Logs'2026"), opd));
+    EXPECT_FALSE(companions::StoredPasswordMatches(QStringLiteral("logs'2026"), opd));
 
     // The auditor's is checked in any letter case: its hash holds the capitals.
     ASSERT_EQ(billingDb({"password", folder, "auditor"}, QStringLiteral("Audit9")).code, 0);
-    const QString auditor = storedValue("Billing..sp_Billing_GetPasswords");
-    EXPECT_TRUE(companions::ApprovalPasswordMatches(QStringLiteral("aUDIT9"), auditor.section(u'\t', 0, 0), companions::LetterCase::Ignored));
+    const QString auditor = storedValue("select Auditor from Billing..tbBillPasswords");
+    EXPECT_TRUE(companions::StoredPasswordMatches(QStringLiteral("AUDIT9"), auditor));
 
     // No password, an unknown name or no name: nothing changes.
     EXPECT_EQ(billingDb({"password", folder, "ReceivablePassword"}, QString()).code, 1);

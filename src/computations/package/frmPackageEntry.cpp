@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/NumberSeries.h"
+#include "core/Rights.h"
 #include "core/StayAmounts.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
@@ -12,7 +13,7 @@
 #include "grid/FlexGrid.h"
 #include "lookup/clsHELP.h"
 #include "lookup/frmHelpSearch.h"
-#include "platform/companions/PasswordHash.h"
+#include "core/ApprovalPrompts.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/MessageBox.h"
@@ -570,6 +571,8 @@ void frmPackageEntry::Command2_Click()
     try {
         // The earlier deal is reversed and the new one written together, or not at all.
         core::inTransaction(connection(), [&] {
+            // The deal's lines are postings to the bill: the right to post them, asked as it saves.
+            core::RequireRight(connection(), QStringLiteral("UpdateBill"));
             core::refuseBilledStay(connection(), idNum);
             // The slip's number with the save: a refused save takes none.
             slip = core::ChargeSlipNumberText(core::TakeChargeSlipCounter(connection()), true, core::g().ClientName);
@@ -648,7 +651,15 @@ void frmPackageEntry::Command2_Click()
 
 void frmPackageEntry::cmdClearPackage_Click()
 {
-    connection().execute(db::Statement("Delete Billing..tbPackage_Transaction Where IDNum = ?").arg(m_idNum));
+    try {
+        core::inTransaction(connection(), [&] {
+            core::RequireRight(connection(), QStringLiteral("UpdateBill"));
+            connection().execute(db::Statement("Delete Billing..tbPackage_Transaction Where IDNum = ?").arg(m_idNum));
+        });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
+    }
     LoadGridActual();
     Command1_Click();
 }
@@ -701,11 +712,7 @@ bool frmPassword::eventFilter(QObject *watched, QEvent *event)
 
 void frmPassword::cmdOK_Click()
 {
-    // The stored pass phrase is read just before the comparison and kept nowhere.
-    const db::Recordset stored = connection().execute(db::Statement("Billing..sp_Billing_GetPasswords"));
-    const bool right = !stored.eof()
-                       && companions::StoredPasswordMatches(m_password->text().toUpper(), stored.text(QStringLiteral("PackageEdit")));
-    if (right) {
+    if (core::ApprovalPasswordMatches(core::ApprovalPassword::PackageEdit, m_password->text()).value_or(false)) {
         m_password->clear();
         core::g().PackageEditUnlocked = true;
         if (QWidget *package = core::openWindow(QStringLiteral("frmPackageEntry")))

@@ -81,21 +81,4 @@ bool StoredPasswordMatches(const QString &typed, const QString &stored)
     return p && PasswordMatches(typed, p->saltHex, p->hashHex, p->iterations);
 }
 
-bool ApprovalPasswordMatches(const QString &typed, const QString &stored, LetterCase letterCase)
-{
-    if (stored.trimmed().isEmpty())
-        return false;
-    const QString given = letterCase == LetterCase::Ignored ? typed.toUpper() : typed;
-    if (ParseStoredPassword(stored))
-        return StoredPasswordMatches(given, stored);
-    // The suite's own form: digests of both compared in constant time, whatever their lengths.
-    const QString kept = letterCase == LetterCase::Ignored ? stored.toUpper() : stored;
-    const QByteArray a = QCryptographicHash::hash(given.toUtf8(), QCryptographicHash::Sha256);
-    const QByteArray b = QCryptographicHash::hash(kept.toUtf8(), QCryptographicHash::Sha256);
-    unsigned char diff = 0;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-    return diff == 0;
-}
-
 } // namespace companions

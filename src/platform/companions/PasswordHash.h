@@ -39,11 +39,4 @@ std::optional<StoredPassword> ParseStoredPassword(const QString &stored);
 // matches nothing, the empty password included.
 bool StoredPasswordMatches(const QString &typed, const QString &stored);
 
-// A hospital approval password as the suite may keep it: in the salted-hash form above (checked as a
-// hash), or in the suite's own form, the password itself (compared in constant time). Exact or
-// without regard to letter case (a hash then holds the capitals). An empty or missing stored value
-// refuses every entry, the empty one included.
-enum class LetterCase { Exact, Ignored };
-bool ApprovalPasswordMatches(const QString &typed, const QString &stored, LetterCase letterCase);
-
 } // namespace companions

@@ -1,2 +1,0 @@
--- The hospital's approval passwords, in their stored (hashed) form.
-SELECT Auditor, PackageEdit FROM tbBillPasswords;
