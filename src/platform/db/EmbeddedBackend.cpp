@@ -316,9 +316,12 @@ EmbeddedBackend::~EmbeddedBackend()
             sqlite3_finalize(st);
     for (const StreamedBody &body : std::as_const(m_streamedBodies))
         sqlite3_finalize(body.statement);
-    for (const auto &f : m_functions)
+    for (const auto &f : m_functions) {
         if (f->statement)
             sqlite3_finalize(f->statement);
+        for (sqlite3_stmt *st : f->idle)
+            sqlite3_finalize(st);
+    }
     sqlite3_close_v2(m_db);
 }
 
@@ -1015,6 +1018,13 @@ void EmbeddedBackend::addRoutineFolder(const QString &root)
 
 void EmbeddedBackend::rebuildRoutines()
 {
+    // The functions are registered again from their files: what the old ones kept prepared goes.
+    for (const auto &f : m_functions) {
+        for (sqlite3_stmt *st : f->idle)
+            sqlite3_finalize(st);
+        f->idle.clear();
+        f->retired = true;
+    }
     m_routines = RoutineCatalog();
     for (const QString &r : std::as_const(m_routineRoots))
         m_routines.addRoot(r);
@@ -1260,8 +1270,7 @@ struct RoutineTableModule {
     };
     struct Cursor {
         sqlite3_vtab_cursor base;
-        sqlite3_stmt *st;
-        bool own;
+        sqlite3_stmt *st;  // taken from the function's idle statements while the cursor reads
         bool eof;
         sqlite3_int64 row;
         QVector<SqlValue> arguments;
@@ -1353,17 +1362,18 @@ struct RoutineTableModule {
         return SQLITE_OK;
     }
 
+    // Hands the cursor's statement back, reset so that it holds no read.
     static void release(Cursor *cursor)
     {
         if (!cursor->st)
             return;
-        if (cursor->own) {
+        EmbeddedBackend::FunctionSlot *slot = reinterpret_cast<Table *>(cursor->base.pVtab)->slot;
+        sqlite3_reset(cursor->st);
+        sqlite3_clear_bindings(cursor->st);
+        if (slot->retired)
             sqlite3_finalize(cursor->st);
-        } else {
-            sqlite3_reset(cursor->st);
-            sqlite3_clear_bindings(cursor->st);
-            reinterpret_cast<Table *>(cursor->base.pVtab)->slot->statementTaken = false;
-        }
+        else
+            slot->idle.push_back(cursor->st);
         cursor->st = nullptr;
     }
 
@@ -1383,9 +1393,13 @@ struct RoutineTableModule {
             return SQLITE_OK;
         }
         cursor->eof = true;
-        if (rc == SQLITE_DONE)
+        if (rc == SQLITE_DONE) {
+            release(cursor);
             return SQLITE_OK;
-        return fail(cursor->base.pVtab, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(cursor->st))));
+        }
+        const int result = fail(cursor->base.pVtab, QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(cursor->st))));
+        release(cursor);
+        return result;
     }
 
     static int filter(sqlite3_vtab_cursor *cur, int mask, const char *, int argc, sqlite3_value **argv)
@@ -1407,10 +1421,9 @@ struct RoutineTableModule {
             }
             cursor->arguments = slot->routine->completeArguments(given);
             EmbeddedBackend *b = slot->backend;
-            if (slot->statement && !slot->statementTaken) {
-                cursor->st = slot->statement;
-                cursor->own = false;
-                slot->statementTaken = true;
+            if (!slot->idle.empty()) {
+                cursor->st = slot->idle.back();
+                slot->idle.pop_back();
             } else {
                 const QByteArray body = slot->routine->body.toUtf8();
                 sqlite3_stmt *fresh = nullptr;
@@ -1419,13 +1432,6 @@ struct RoutineTableModule {
                     sqlite3_finalize(fresh);
                     throw DbError(QStringLiteral("The function '%1' cannot be prepared: %2")
                                       .arg(slot->routine->name, QString::fromUtf8(sqlite3_errmsg(b->m_db))));
-                }
-                if (!slot->statement) {
-                    slot->statement = fresh;
-                    cursor->own = false;
-                    slot->statementTaken = true;
-                } else {
-                    cursor->own = true;
                 }
                 cursor->st = fresh;
             }

@@ -172,8 +172,11 @@ private:
     struct FunctionSlot {
         EmbeddedBackend *backend = nullptr;
         std::shared_ptr<const Routine> routine;
-        sqlite3_stmt *statement = nullptr;
-        bool statementTaken = false;  // a table function's cursor reads the kept statement
+        sqlite3_stmt *statement = nullptr;  // a scalar function's kept statement
+        // A table function's prepared statements that no cursor reads: a cursor takes one (or prepares
+        // one) and hands it back reset at its end, so readings at once prepare once per connection.
+        std::vector<sqlite3_stmt *> idle;
+        bool retired = false;  // the function files were read again: a statement handed back is finalized
     };
     static void callFunction(::sqlite3_context *ctx, int argc, ::sqlite3_value **argv);
     friend struct RoutineTableModule;

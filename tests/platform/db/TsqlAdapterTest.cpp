@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 using db::Money;
@@ -306,6 +308,31 @@ TEST_F(TsqlAdapter, ATableFunctionAnswersRowsForItsArguments)
               QStringLiteral("IDNum|Above\n12|1\n13|2"));
     EXPECT_EQ(query(Statement("select IDNum from Billing.dbo.fn_Test_NotesFrom(0) where Remarks = 'FIRST '")), QStringLiteral("IDNum\n12"));
     EXPECT_THROW(db->execute(Statement("select IDNum from Billing.dbo.fn_Test_NotesFrom(0, 'a', 'b')")), db::DbError);
+}
+
+// A table function read again inside its own reading, run after run (the second reading's statement
+// kept for the next run), answers the rows of a single reading; a statement left before the end of
+// either reading holds no read afterwards: another station writes.
+TEST_F(TsqlAdapter, ATableFunctionReadWithinItselfAnswersAsReadOnce)
+{
+    const Statement nested("select n.IDNum, (select count(*) from Billing.dbo.fn_Test_NotesFrom(n.Amount) f) as Above "
+                           "from Billing.dbo.fn_Test_NotesFrom(0) n order by n.IDNum");
+    for (int run = 0; run < 3; ++run)
+        EXPECT_EQ(query(nested), QStringLiteral("IDNum|Above\n12|1\n13|2")) << run;
+    EXPECT_EQ(query(Statement("select top 1 a.IDNum as A, b.IDNum as B from Billing.dbo.fn_Test_NotesFrom(0) a "
+                              "cross join Billing.dbo.fn_Test_NotesFrom(0) b")),
+              QStringLiteral("A|B\n12|12"));
+    EXPECT_EQ(query(Statement("select IDNum from Billing.dbo.fn_Test_NotesFrom(60)")), QStringLiteral("IDNum\n12"));
+
+    sqlite3 *other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QDir(db.folder()).filePath(QStringLiteral("Billing.sqlite")).toUtf8().constData(), &other,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "UPDATE tbBillChargeSlip SET LastChargeSlipNumber = 5", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    EXPECT_EQ(query(Statement("select LastChargeSlipNumber from Billing..tbBillChargeSlip")), QStringLiteral("LastChargeSlipNumber\n5"));
+    EXPECT_EQ(query(nested), QStringLiteral("IDNum|Above\n12|1\n13|2"));
 }
 
 TEST_F(TsqlAdapter, UpdateAndDeleteOverAJoinChangeOnlyTheJoinedRows)
