@@ -475,6 +475,12 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBil
         INCLUDE (PatientType, Lgrp, DrCr, RevenueID, IDNum, Amount, RequestDocID, HospNum);
 GO
 
+-- A stay's lines by their day, with what a balance as of a date sums: such a report finds whether a
+-- stay has lines after the date, and sums its lines up to it, from the stay's own entries.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillDailyBill') AND name = N'ixBillDailyBillStayDate')
+    CREATE INDEX ixBillDailyBillStayDate ON dbo.tbBillDailyBill (IDNum, TransDate) INCLUDE (PatientType, DrCr, Lgrp, Amount);
+GO
+
 -- Every insert, update and delete of ledger lines, by any station, moves the balances of the stays
 -- it touches. NOCOUNT: the rows the trigger writes are not counted as the statement's own.
 CREATE OR ALTER TRIGGER dbo.trBillBalance ON dbo.tbBillDailyBill AFTER INSERT, UPDATE, DELETE
