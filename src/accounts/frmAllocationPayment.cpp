@@ -4,8 +4,10 @@
 #include "platform/ui/ColumnWidths.h"
 #include "platform/ui/LeaveCheck.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "platform/companions/Companions.h"
@@ -244,6 +246,8 @@ void frmAllocationPayment::cmdSave_Click()
     db::Connection &c = core::userConnection();
     try {
         core::inTransaction(c, [&] {
+            // The allocation posts lines to the bill's ledger: the right to post them, asked as it saves.
+            core::RequireRight(c, QStringLiteral("UpdateBill"));
             // Another clerk may have drawn on the deposit since the list was read.
             if (allocation) {
                 const std::optional<db::Money> left = remainingDeposit(c, input.orNumber);
@@ -254,6 +258,9 @@ void frmAllocationPayment::cmdSave_Click()
                 c.execute(allocationLineStatement(line));
             c.execute(receivableUpdateStatement(m_admissionNumber, input.employeeCode));
         });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
     } catch (const OverRemittance &) {
         tellOverRemittance();
         backToAmount();

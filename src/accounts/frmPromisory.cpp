@@ -2,10 +2,12 @@
 
 #include "StayRecords.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
 #include "core/TextRoutines.h"
+#include "core/Transaction.h"
 #include "grid/ctlGrid.h"
 #include "lookup/clsSearch.h"
 #include "platform/companions/Companions.h"
@@ -564,8 +566,23 @@ bool frmPromisory::UpdatePromisory(QString *error)
     showARBalance();
     recomputeTotal();
     PromissoryNote n = note();
-    PromissoryNoteStore store(core::userConnection());
-    if (!store.UpdatePromisory(n, core::g().ClientName, error))
+    db::Connection &c = core::userConnection();
+    PromissoryNoteStore store(c);
+    bool saved = false;
+    try {
+        core::inTransaction(c, [&] {
+            // The early check told the clerk at once; this one, as it saves, is what holds.
+            core::RequireRight(c, QStringLiteral("Reports"));
+            saved = store.UpdatePromisory(n, core::g().ClientName, error);
+        });
+    } catch (const core::Refusal &) {
+        throw;
+    } catch (const std::exception &e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    if (!saved)
         return false;
     // The number the note was saved under, before it prints.
     field(QStringLiteral("txtPN"))->setText(n.pnNumber);
@@ -643,7 +660,14 @@ void frmPromisory::cmdOptions_Click(int index)
     }
     const bool reprint = InfoCount(m_admissionNumber);
     QString error;
-    if (!UpdatePromisory(&error)) {
+    bool saved = false;
+    try {
+        saved = UpdatePromisory(&error);
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
+    }
+    if (!saved) {
         // A full disk is said as every save says it.
         ui::msgBox(error == db::EmbeddedBackend::diskFullText() ? error : QStringLiteral("An error occured while saving the data!"),
                    ui::Icon::Critical, QStringLiteral("Error"));

@@ -45,7 +45,8 @@ public:
     // True when a note was stored for the stay at the last test.
     bool InfoCount(const QString &idNum);
     bool NoteExists() const { return m_noteExists; }
-    // Saves the note as the fields show it; false (nothing stored) on a failure.
+    // Saves the note as the fields show it; false (nothing stored) on a failure. A user gone,
+    // disabled or without the Reports right as it saves throws core::Refusal, nothing stored.
     bool UpdatePromisory(QString *error = nullptr);
     // The co-maker of a code, empty details when the build file has none.
     CoMakerDetails LoadCoMakerDetails(const QString &code);

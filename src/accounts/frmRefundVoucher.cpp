@@ -2,10 +2,12 @@
 
 #include "StayRecords.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
 #include "core/TextRoutines.h"
+#include "core/Transaction.h"
 #include "lookup/SearchListing.h"
 #include "platform/companions/Companions.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -400,8 +402,14 @@ bool frmRefundVoucher::SaveRefundVoucher(const RefundVoucher &voucher)
 {
     try {
         ui::Hourglass hourglass;
-        accounts::SaveRefundVoucher(connection(), voucher, core::g().CurrentUser->employeecode());
+        core::inTransaction(connection(), [&] {
+            core::RequireRight(connection(), QStringLiteral("Reports"));
+            accounts::SaveRefundVoucher(connection(), voucher, core::g().CurrentUser->employeecode());
+        });
         return true;
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return false;
     } catch (const std::exception &e) {
         ui::msgBox(notSavedText(e), ui::Icon::Critical, QStringLiteral("Warning"));
         return false;
@@ -463,7 +471,14 @@ void frmRefundVoucher::cmdIssue_Click()
         v.AccountNum = m_accountNum;
         try {
             ui::Hourglass hourglass;
-            m_rvNum->setText(IssueRefundVoucher(connection(), v, m_specification->text(), core::g().CurrentUser->employeecode()));
+            m_rvNum->setText(core::inTransaction(connection(), [&] {
+                // The early check told the clerk at once; this one, as it saves, is what holds.
+                core::RequireRight(connection(), QStringLiteral("Reports"));
+                return IssueRefundVoucher(connection(), v, m_specification->text(), core::g().CurrentUser->employeecode());
+            }));
+        } catch (const core::Refusal &refusal) {
+            refusal.show();
+            return;
         } catch (const std::exception &e) {
             m_rvNum->setText(QStringLiteral("NEW"));
             ui::msgBox(notSavedText(e), ui::Icon::Critical, QStringLiteral("Warning"));

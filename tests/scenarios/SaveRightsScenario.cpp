@@ -3,7 +3,11 @@
 // and nothing is written.
 
 #include "ScenarioSupport.h"
+#include "accounts/frmAllocationPayment.h"
 #include "accounts/frmLoyaltyCardRedeem.h"
+#include "accounts/frmPromisory.h"
+#include "accounts/frmRefundVoucher.h"
+#include "accounts/frmShowAllocation.h"
 #include "computations/discount/frmDiscountComputation.h"
 #include "inpatient/frmInPatient.h"
 #include "lookup/frmChargeSearcher.h"
@@ -74,7 +78,12 @@ QString written(Day &day)
                        day.read("select count(*) || '/' || ifnull(sum(Points), 0) from Billing..CardTransaction where ? <> ''"),
                        day.read("select ifnull(CutOffClearanceTime, '') from Patient_Data..tbHospitalInfo where ? <> ''"),
                        day.read("select count(*) from Billing..tbBillClearanceLog where ? <> ''"),
-                       day.read("select ifnull((select ifnull(Footer1, '') from Billing..tbBillFooter where IDNum = ?), '-')")}
+                       day.read("select ifnull((select ifnull(Footer1, '') from Billing..tbBillFooter where IDNum = ?), '-')"),
+                       day.read("select count(*) || '/' || ifnull(sum(Amount), 0) from Billing..tbBillDailyBill where ? <> ''"),
+                       day.read("select count(*) || '/' || ifnull(sum(Amount), 0) from Billing..tbBillDepositAllocation where ? <> ''"),
+                       day.read("select ifnull((select Balance || '/' || ifnull(UserID, '') from Billing..tbBillReceivable where IDNum = ?), '')"),
+                       day.read("select count(*) from Billing..tbParsPromisory where IDNum = ?"),
+                       day.read("select ifnull(max(LastRVNum), 0) from Billing..tbBillRefundVoucherNumber where ? <> ''")}
         .join(QLatin1Char('|'));
 }
 
@@ -245,6 +254,70 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
              EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
              package->close();
          }},
+        // 1,500.00 of SAN MIGUEL's remittance allocated to its employee's stay from the main menu.
+        {"deposit allocation", "UpdateBill", [](Day &) {},
+         [](Day &day) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 auto &list = dynamic_cast<accounts::frmShowAllocation &>(d);
+                 list.show();
+                 EXPECT_TRUE(testing_support::activate(&list));
+                 DemoDay::findRemittanceAndPatient(list, QStringLiteral("0045301"), QStringLiteral("100229"), day.admission, true);
+                 day.prompter.onDialog([&day](QDialog &a) {
+                     auto &allocation = dynamic_cast<accounts::frmAllocationPayment &>(a);
+                     allocation.show();
+                     EXPECT_TRUE(testing_support::activate(&allocation));
+                     day.changeMeanwhile();
+                     EXPECT_EQ(testing_support::focused(), allocation.txtAmount) << testing_support::focusName();
+                     testing_support::typeKeys(QStringLiteral("1500"));
+                     testing_support::clickOn(allocation.cmdOptions[0]);
+                     EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+                     return allocation.result();
+                 });
+                 testing_support::clickOn(list.cmdSelect);
+                 testing_support::clickOn(list.cmdCancel);
+                 return list.result();
+             });
+             day.chooseInMenuBar(QStringLiteral("Deposit Allocation"), QStringLiteral("Allocation of Deposit"));
+         },
+         QStringLiteral("260305"), true},
+        // A promissory note from the screen's Reports list, saved as the window proposes it.
+        {"promissory note", "Reports", [](Day &) {},
+         [](Day &day) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 auto &note = dynamic_cast<accounts::frmPromisory &>(d);
+                 note.show();
+                 EXPECT_TRUE(testing_support::activate(&note));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(note.cmdOptions(0));
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data successfully saved"));
+                 if (note.isVisible())
+                     testing_support::clickOn(note.cmdOptions(1));
+                 return note.result();
+             });
+             testing_support::chooseInDropDown(day.s->optionButton(5), day.s->optionButton(5)->arrowRect(), QStringLiteral("Promissory Note"));
+         },
+         QStringLiteral("260305"), true},
+        // A new refund voucher of 250.00 typed in its window, then issued.
+        {"refund voucher", "Reports",
+         [](Day &day) {
+             testing_support::chooseInDropDown(day.s->optionButton(5), day.s->optionButton(5)->arrowRect(), QStringLiteral("Refund Voucher"));
+             auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+             ASSERT_TRUE(w);
+             ASSERT_TRUE(testing_support::activate(w));
+             testing_support::clickOn(w->cmdNew());
+             testing_support::typeKeys(QStringLiteral("250"));
+             testing_support::clickOn(w->optRefundType(0));
+             ASSERT_TRUE(w->cmdIssue()->isEnabled());
+         },
+         [](Day &day) {
+             auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+             ASSERT_TRUE(w);
+             testing_support::clickOn(w->cmdIssue());
+             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data was successfully saved."));
+             if (core::openWindow(QStringLiteral("frmRefundVoucher")))
+                 testing_support::clickOn(w->cmdExit());
+         },
+         QStringLiteral("260305")},
         {"RUV", "RUVComputation",
          [](Day &day) {
              day.run(QStringLiteral("update Build_File..tbCoOtherRevenue set RUVPoints = 100 where RevenueID = 'OR' and ItemID = 'OR001'"));
