@@ -1,5 +1,6 @@
 -- @IDNum VARCHAR(15)
--- RETURNS TABLE (Detailed INTEGER, Slot INTEGER, AccountNum VARCHAR(15) COLLATE TSQL, LineID INTEGER, RevenueID VARCHAR(5) COLLATE TSQL, ItemID VARCHAR(20) COLLATE TSQL, Part VARCHAR(1), ChargeUnits INTEGER, ShareUnits INTEGER, CreditedUnits INTEGER, DueUnits INTEGER, OwedUnits INTEGER)
+-- @Rooms BIT = 0
+-- RETURNS TABLE (Detailed INTEGER, Slot INTEGER, AccountNum VARCHAR(15) COLLATE TSQL, LineID INTEGER, RevenueID VARCHAR(5) COLLATE TSQL, ItemID VARCHAR(20) COLLATE TSQL, Part VARCHAR(1), ChargeUnits INTEGER, ShareUnits INTEGER, CreditedUnits INTEGER, DueUnits INTEGER, OwedUnits INTEGER, DiscountUnits INTEGER, PHICUnits INTEGER)
 -- One stay's HMO/Comp shares in force (the window kind saved last), one row per stored line and
 -- account (Slot 1 the primary, 2 the second HMO), in ten-thousandths; vwBillHMOShareLines,
 -- vwBillHMOShareDue and vwBillHMOShares read it per stay. A share never exceeds what the ledger holds
@@ -12,8 +13,11 @@
 -- neither names one; the second HMO's those under its account). DueUnits: what the account still owes
 -- on the line, its credits set against its shares line by line in the order saved. OwedUnits: of that,
 -- what the bill still owes (the ledger's balance), the primary's lines first, in the order saved.
+-- With @Rooms 1 it also gives the rule it read, so that a reader of both works the rule once: one row
+-- per department of fn_ShareRooms, Slot 0, its doctor in ItemID, with DiscountUnits and PHICUnits
+-- (NULL on the share lines).
 WITH rooms AS MATERIALIZED (
-    SELECT RevenueID, DoctorID, RoomUnits FROM fn_ShareRooms(?1)
+    SELECT RevenueID, DoctorID, DiscountUnits, PHICUnits, RoomUnits FROM fn_ShareRooms(?1)
 ), saved AS MATERIALIZED (
     -- Read once: each line's charges are a look-up the later parts would otherwise repeat.
     SELECT S.LineID, S.Detailed, S.RevenueID, S.ItemID, S.PrimaryAccount, S.SecondaryAccount, S.PrimaryAmount, S.SecondaryAmount,
@@ -74,5 +78,10 @@ SELECT D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part
        max(0, min(D.DueUnits,
                   coalesce((SELECT sum(B.ChargeUnits - B.CreditUnits) FROM tbBillBalance B WHERE B.IDNum = ?1), 0)
                   - coalesce(sum(D.DueUnits) OVER (ORDER BY D.Slot, D.LineID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)))
-           AS OwedUnits
+           AS OwedUnits,
+       NULL AS DiscountUnits, NULL AS PHICUnits
   FROM due D
+UNION ALL
+SELECT NULL, 0, NULL, NULL, R.RevenueID, R.DoctorID, NULL, NULL, NULL, NULL, NULL, NULL, R.DiscountUnits, R.PHICUnits
+  FROM rooms R
+ WHERE ?2 = 1

@@ -5,11 +5,18 @@
 -- estimated or credited (fn_ShareRooms). hmo and hmo2: the shares the item window saved for the line as they
 -- stand (vwBillHMOShares: in force, within what the discount and PhilHealth leave of the fee), 0 when none.
 -- @IDNum VARCHAR(15)
-WITH rooms AS MATERIALIZED (
-    -- What the share rule leaves of each department, worked once for the stay.
-    SELECT RevenueID, DoctorID, DiscountUnits, PHICUnits FROM fn_ShareRooms(@IDNum)
+WITH worked AS MATERIALIZED (
+    -- The shares in force and what the share rule leaves of each department (Slot 0), the rule
+    -- worked once for the stay.
+    SELECT Detailed, Slot, RevenueID, ItemID, ShareUnits, DiscountUnits, PHICUnits FROM fn_BillHMOShares(@IDNum, 1)
+), rooms AS MATERIALIZED (
+    SELECT RevenueID, ItemID AS DoctorID, DiscountUnits, PHICUnits FROM worked WHERE Slot = 0
 ), shares AS MATERIALIZED (
-    SELECT Detailed, Slot, RevenueID, ItemID, Share FROM Billing.vwBillHMOShares WHERE IDNum = @IDNum
+    -- Each share as vwBillHMOShares gives it.
+    SELECT Detailed, Slot, RevenueID, ItemID,
+           CASE WHEN ShareUnits % 10000 = 0 THEN ShareUnits / 10000 ELSE ShareUnits / 10000.0 END AS Share
+      FROM worked
+     WHERE Slot > 0
 ), lines AS (
     SELECT b.RevenueID, b.ItemID, sum(b.Amount) AS Amount
       FROM Billing.tbBillDailyBill b
