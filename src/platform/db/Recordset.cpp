@@ -554,10 +554,12 @@ int Recordset::compareAt(int row, int column, const Recordset &other, int otherR
     default:
         break;
     }
-    // Numbers: exact between whole numbers, amounts and flags of one kind, else by value.
-    auto isReal = [](const Cell &c) { return c.kind == Cell::Real; };
-    if (!isReal(a) && !isReal(b) && (a.kind == b.kind || (a.kind != Cell::Amount && b.kind != Cell::Amount)))
-        return a.i < b.i ? -1 : (b.i < a.i ? 1 : 0);
+    // Numbers: exact between whole numbers, flags and amounts (in ten-thousandths); a real by value.
+    if (a.kind != Cell::Real && b.kind != Cell::Real) {
+        auto units = [](const Cell &c) { return c.kind == Cell::Amount ? __int128(c.i) : __int128(c.i) * 10000; };
+        const __int128 x = units(a), y = units(b);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
     auto value = [](const Cell &c) { return c.kind == Cell::Real ? c.d : (c.kind == Cell::Amount ? double(c.i) / 10000.0 : double(c.i)); };
     const double x = value(a), y = value(b);
     return x < y ? -1 : (y < x ? 1 : 0);
