@@ -874,7 +874,8 @@ GO
 -- to his VAT line). RoomUnits: the charges less the discount and PhilHealth, never below nothing; a
 -- package deal's lines their part of what the package as a whole leaves (its discount first, on its
 -- own lines before its items, a negative line lowering the others first; then PhilHealth, on its
--- items first; each in code order within its kind).
+-- items first; each in code order within its kind). GrossUnits: the department's charges in all (a
+-- hospital department its code's lines, those in a package deal among them; a doctor as ChargeUnits).
 CREATE OR ALTER FUNCTION dbo.fn_ShareRooms (@IDNum VARCHAR(15))
 RETURNS TABLE
 AS
@@ -919,14 +920,15 @@ WITH marked AS (
            SUM(CASE WHEN l.Credit = 0 AND l.Part <> 'S' AND (l.Part <> 'H' OR l.InPackage = 0) THEN l.Units ELSE 0 END) AS Charged,
            SUM(CASE WHEN l.Credit = 0 AND l.Part = 'H' AND l.InPackage = 0 THEN l.Units ELSE 0 END) AS Hospital,
            MAX(CASE WHEN l.Credit = 0 AND l.Part = 'H' AND l.InPackage = 0 THEN 1 ELSE 0 END) AS HasHospital,
-           SUM(CASE WHEN l.Sold = 1 AND l.InPackage = 0 THEN l.Units ELSE 0 END) AS Sold
+           SUM(CASE WHEN l.Sold = 1 AND l.InPackage = 0 THEN l.Units ELSE 0 END) AS Sold,
+           SUM(CASE WHEN l.Credit = 0 AND l.Part <> 'S' THEN l.Units ELSE 0 END) AS Gross
       FROM lines l
      GROUP BY l.RevenueID
 ), credits AS (
     SELECT ItemID, SUM(Units) AS Units FROM lines WHERE RevenueID = 'PC' AND Credit = 1 GROUP BY ItemID
 ), own AS (
     -- What the stay's discounts take off each code's lines outside a package deal.
-    SELECT c.RevenueID, c.Charged, c.Hospital, c.HasHospital,
+    SELECT c.RevenueID, c.Charged, c.Hospital, c.HasHospital, c.Gross,
            CASE WHEN c.RevenueID = 'PK' AND s.Deal = 1 THEN 0
                 ELSE ISNULL(r.Units, 0)
                      + CASE WHEN ISNULL(k.IsVATable, 0) = 1 AND ISNULL(r.Exempting, 0) = 1 AND s.Standing = 1
@@ -1007,7 +1009,8 @@ WITH marked AS (
            o.Discount + ISNULL(k.DiscountPart, 0) AS Discount,
            h.PHIC + ISNULL(k.PHICPart, 0) AS PHIC,
            CASE WHEN o.Charged - o.Discount - h.PHIC > 0 THEN o.Charged - o.Discount - h.PHIC ELSE 0 END
-           + ISNULL(k.Cap - k.PHICPart, 0) AS Room
+           + ISNULL(k.Cap - k.PHICPart, 0) AS Room,
+           o.Gross
       FROM own o
       LEFT JOIN given g ON g.RevenueID = o.RevenueID
       LEFT JOIN packaged k ON k.RevenueID = o.RevenueID
@@ -1055,10 +1058,12 @@ WITH marked AS (
               FROM feeRest r) r
      CROSS APPLY (SELECT r.Benefit - r.Before AS Part) a
 )
-SELECT RevenueID, DoctorID, Charged AS ChargeUnits, Discount AS DiscountUnits, PHIC AS PHICUnits, Room AS RoomUnits FROM hospital
+SELECT RevenueID, DoctorID, Charged AS ChargeUnits, Discount AS DiscountUnits, PHIC AS PHICUnits, Room AS RoomUnits,
+       Gross AS GrossUnits
+  FROM hospital
 UNION ALL
 SELECT RevenueID, DoctorID, Charged, Discount, PHIC,
-       CASE WHEN Charged - Discount - PHIC > 0 THEN Charged - Discount - PHIC ELSE 0 END
+       CASE WHEN Charged - Discount - PHIC > 0 THEN Charged - Discount - PHIC ELSE 0 END, Charged
   FROM feePHIC;
 GO
 

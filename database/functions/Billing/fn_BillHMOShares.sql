@@ -17,19 +17,22 @@
 -- per department of fn_ShareRooms, Slot 0, its doctor in ItemID, with DiscountUnits and PHICUnits
 -- (NULL on the share lines).
 WITH rooms AS MATERIALIZED (
-    SELECT RevenueID, DoctorID, DiscountUnits, PHICUnits, RoomUnits FROM fn_ShareRooms(?1)
+    SELECT RevenueID, DoctorID, DiscountUnits, PHICUnits, RoomUnits, GrossUnits FROM fn_ShareRooms(?1)
 ), saved AS MATERIALIZED (
-    -- Read once: each line's charges are a look-up the later parts would otherwise repeat.
-    SELECT S.LineID, S.Detailed, S.RevenueID, S.ItemID, S.PrimaryAccount, S.SecondaryAccount, S.PrimaryAmount, S.SecondaryAmount,
-           CASE WHEN S.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F WHERE F.IDNum = S.IDNum AND F.Lgrp = 'F' AND F.ItemID = S.ItemID)
-                THEN 'F' ELSE 'H' END AS Part,
-           (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
-              FROM tbBillDailyBill L
-             WHERE L.IDNum = S.IDNum AND L.RevenueID = S.RevenueID AND (S.ItemID = '' OR L.ItemID = S.ItemID)
-               AND L.DrCr <> 'C' AND L.Lgrp <> 'S') AS ChargeUnits
-      FROM tbBillHMOCharges S
-     WHERE S.IDNum = ?1
-       AND S.Detailed = (SELECT X.Detailed FROM tbBillHMOCharges X WHERE X.IDNum = ?1 ORDER BY X.LineID DESC LIMIT 1)
+    -- Read once. A line's charges are its department's or its doctor's under the code, as the rule
+    -- read them (GrossUnits); only an item's own are looked up.
+    SELECT S.*,
+           CASE WHEN S.Part = 'H' AND S.ItemID <> ''
+                THEN (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
+                        FROM tbBillDailyBill L
+                       WHERE L.IDNum = ?1 AND L.RevenueID = S.RevenueID AND L.ItemID = S.ItemID AND L.DrCr <> 'C' AND L.Lgrp <> 'S')
+                ELSE coalesce((SELECT r.GrossUnits FROM rooms r WHERE r.RevenueID = S.RevenueID AND r.DoctorID = S.ItemID), 0) END
+               AS ChargeUnits
+      FROM (SELECT S.LineID, S.Detailed, S.RevenueID, S.ItemID, S.PrimaryAccount, S.SecondaryAccount, S.PrimaryAmount, S.SecondaryAmount,
+                   CASE WHEN S.ItemID <> '' AND EXISTS (SELECT 1 FROM rooms r WHERE r.DoctorID = S.ItemID) THEN 'F' ELSE 'H' END AS Part
+              FROM tbBillHMOCharges S
+             WHERE S.IDNum = ?1
+               AND S.Detailed = (SELECT X.Detailed FROM tbBillHMOCharges X WHERE X.IDNum = ?1 ORDER BY X.LineID DESC LIMIT 1)) S
 ), claimed AS (
     SELECT A.*, max(0, min(CAST(round(A.PrimaryAmount * 10000) AS INTEGER), A.ChargeUnits)) AS PrimaryClaim,
            max(0, min(CAST(round(A.SecondaryAmount * 10000) AS INTEGER),

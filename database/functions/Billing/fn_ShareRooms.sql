@@ -1,5 +1,5 @@
 -- @IDNum VARCHAR(15)
--- RETURNS TABLE (RevenueID VARCHAR(5) COLLATE TSQL, DoctorID VARCHAR(15) COLLATE TSQL, ChargeUnits INTEGER, DiscountUnits INTEGER, PHICUnits INTEGER, RoomUnits INTEGER)
+-- RETURNS TABLE (RevenueID VARCHAR(5) COLLATE TSQL, DoctorID VARCHAR(15) COLLATE TSQL, ChargeUnits INTEGER, DiscountUnits INTEGER, PHICUnits INTEGER, RoomUnits INTEGER, GrossUnits INTEGER)
 -- What each department of the stay leaves for its HMO/Comp shares, in the law's order, one row per
 -- revenue code of its lines (DoctorID '') and per doctor's code (DoctorID the doctor: an item of a
 -- professional-fee line), in ten-thousandths of a peso. The stay's lines are read once, grouped
@@ -25,6 +25,8 @@
 -- RoomUnits: what is left for the shares: the charges less the discount and PhilHealth, never below
 -- nothing; a hospital department's lines in a package deal leave their part of what the package as a
 -- whole leaves.
+-- GrossUnits: the department's charges in all (a hospital department its code's lines, those in a
+-- package deal among them; a doctor as ChargeUnits).
 -- A package deal is one sale in the law's order: its lines (the charges the deal counts and its own
 -- 'PK' lines) take its discount with the VAT exempted with it first, then PhilHealth on it, then the
 -- shares within what is left of the package as a whole, each code its part of that. A negative line
@@ -41,36 +43,37 @@ WITH dealt AS MATERIALIZED (
 ), vouchers AS MATERIALIZED (
     SELECT DISTINCT VoucherNum FROM tbBillRefundVoucher WHERE IDNum = ?1
 ), line AS MATERIALIZED (
+    -- The stay's lines per code, item and kind of line, the package deal's lines and the refund
+    -- vouchers looked up. Kind adds up: 1 a credit, 2 a payment; 4 the hospital's part, 8 a doctor's
+    -- fee, 12 a share line; 16 marked 'PK'; 32 in the package deal; 64 sold.
     SELECT b.RevenueID, b.ItemID,
-           CASE WHEN b.DrCr = 'C' THEN 1 ELSE 0 END AS Credit,
-           CASE WHEN b.DrCr = 'P' THEN 1 ELSE 0 END AS Paid,
-           CASE WHEN b.Lgrp = 'H' THEN 'H' WHEN b.Lgrp = 'F' THEN 'F' WHEN b.Lgrp = 'S' THEN 'S' ELSE '' END AS Part,
-           CASE WHEN b.PackageMarker = 'PK' THEN 1 ELSE 0 END AS Marked,
-           CASE WHEN b.PackageMarker = 'PK' OR t.RevenueID IS NOT NULL THEN 1 ELSE 0 END AS InPackage,
-           CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99') AND v.VoucherNum IS NULL
-                THEN 1 ELSE 0 END AS Sold,
+           CASE WHEN b.DrCr = 'C' THEN 1 WHEN b.DrCr = 'P' THEN 2 ELSE 0 END
+           + CASE WHEN b.Lgrp = 'H' THEN 4 WHEN b.Lgrp = 'F' THEN 8 WHEN b.Lgrp = 'S' THEN 12 ELSE 0 END
+           + CASE WHEN b.PackageMarker = 'PK' THEN 16 ELSE 0 END
+           + CASE WHEN b.PackageMarker = 'PK' OR (b.RevenueID, b.ItemID, b.RefNum) IN (SELECT RevenueID, ItemID, RefNum FROM dealt)
+                  THEN 32 ELSE 0 END
+           + CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99') AND b.RefNum NOT IN (SELECT VoucherNum FROM vouchers)
+                  THEN 64 ELSE 0 END AS Kind,
            sum(CAST(round(b.Amount * 10000) AS INTEGER)) AS Units
       FROM tbBillDailyBill b
-      LEFT JOIN dealt t ON t.RevenueID = b.RevenueID AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum
-      LEFT JOIN vouchers v ON v.VoucherNum = b.RefNum
      WHERE b.IDNum = ?1
-     GROUP BY 1, 2, 3, 4, 5, 6, 7, 8
+     GROUP BY b.RevenueID, b.ItemID, Kind
 ), lines AS MATERIALIZED (
     -- The stay's lines per code and item, each figure the parts below read summed by kind of line.
     SELECT RevenueID, ItemID,
-           sum(CASE WHEN Credit = 0 AND Part <> 'S' AND (Part <> 'H' OR InPackage = 0) THEN Units ELSE 0 END) AS Charged,
-           sum(CASE WHEN Credit = 0 AND Part = 'H' AND InPackage = 0 THEN Units ELSE 0 END) AS Hospital,
-           sum(CASE WHEN Sold = 1 AND InPackage = 0 THEN Units ELSE 0 END) AS SoldOut,
-           sum(CASE WHEN Credit = 0 AND Part = 'H' AND InPackage = 1 THEN Units ELSE 0 END) AS Pack,
-           max(CASE WHEN Credit = 0 AND Part = 'H' AND InPackage = 1 THEN Marked ELSE 0 END) AS PackMarked,
-           sum(CASE WHEN Sold = 1 AND InPackage = 1 THEN Units ELSE 0 END) AS SoldPack,
-           sum(CASE WHEN Credit = 1 THEN Units ELSE 0 END) AS Credited,
-           max(Marked) AS Marked,
-           sum(CASE WHEN Credit = 0 AND Part = 'F' THEN Units ELSE 0 END) AS Fee,
-           max(CASE WHEN Part = 'F' THEN 1 ELSE 0 END) AS HasFee,
-           sum(CASE WHEN Paid = 1 AND Part = 'S' THEN Units ELSE 0 END) AS PaidShare,
-           sum(CASE WHEN Paid = 1 AND Part = 'F' THEN Units ELSE 0 END) AS PaidFee,
-           max(CASE WHEN Paid = 1 AND Part = 'F' THEN 1 ELSE 0 END) AS HasPaidFee
+           sum(CASE WHEN (Kind & 3) <> 1 AND (Kind & 12) <> 12 AND ((Kind & 12) <> 4 OR (Kind & 32) = 0) THEN Units ELSE 0 END) AS Charged,
+           sum(CASE WHEN (Kind & 3) <> 1 AND (Kind & 12) = 4 AND (Kind & 32) = 0 THEN Units ELSE 0 END) AS Hospital,
+           sum(CASE WHEN (Kind & 64) <> 0 AND (Kind & 32) = 0 THEN Units ELSE 0 END) AS SoldOut,
+           sum(CASE WHEN (Kind & 3) <> 1 AND (Kind & 12) = 4 AND (Kind & 32) <> 0 THEN Units ELSE 0 END) AS Pack,
+           max(CASE WHEN (Kind & 3) <> 1 AND (Kind & 12) = 4 AND (Kind & 32) <> 0 THEN (Kind & 16) <> 0 ELSE 0 END) AS PackMarked,
+           sum(CASE WHEN (Kind & 64) <> 0 AND (Kind & 32) <> 0 THEN Units ELSE 0 END) AS SoldPack,
+           sum(CASE WHEN (Kind & 3) = 1 THEN Units ELSE 0 END) AS Credited,
+           max((Kind & 16) <> 0) AS Marked,
+           sum(CASE WHEN (Kind & 3) <> 1 AND (Kind & 12) = 8 THEN Units ELSE 0 END) AS Fee,
+           max((Kind & 12) = 8) AS HasFee,
+           sum(CASE WHEN (Kind & 3) = 2 AND (Kind & 12) = 12 THEN Units ELSE 0 END) AS PaidShare,
+           sum(CASE WHEN (Kind & 3) = 2 AND (Kind & 12) = 8 THEN Units ELSE 0 END) AS PaidFee,
+           max((Kind & 3) = 2 AND (Kind & 12) = 8) AS HasPaidFee
       FROM line
      GROUP BY RevenueID, ItemID
 ), recorded AS MATERIALIZED (
@@ -91,14 +94,15 @@ WITH dealt AS MATERIALIZED (
 ), codes AS MATERIALIZED (
     -- Each code's charges: outside a package deal (a hospital line in the deal is the package's),
     -- its hospital charges outside the deal, and what it sold outside the deal.
-    SELECT l.RevenueID, sum(l.Charged) AS Charged, sum(l.Hospital) AS Hospital, sum(l.SoldOut) AS Sold
+    SELECT l.RevenueID, sum(l.Charged) AS Charged, sum(l.Hospital) AS Hospital, sum(l.SoldOut) AS Sold,
+           sum(l.Charged + l.Pack) AS Gross
       FROM lines l
      GROUP BY l.RevenueID
 ), credits AS MATERIALIZED (
     SELECT ItemID, sum(Credited) AS Units FROM lines WHERE RevenueID = 'PC' GROUP BY ItemID
 ), own AS MATERIALIZED (
     -- What the stay's discounts take off each code's lines outside a package deal.
-    SELECT c.RevenueID, c.Charged, c.Hospital, c.Sold, k.IsVATable AS VATable,
+    SELECT c.RevenueID, c.Charged, c.Hospital, c.Sold, c.Gross, k.IsVATable AS VATable,
            CASE WHEN c.RevenueID = 'PK' AND s.Deal = 1 THEN 0
                 ELSE coalesce(r.Units, 0)
                      + CASE WHEN coalesce(k.IsVATable, 0) = 1 AND coalesce(r.Exempting, 0) = 1 AND s.Standing = 1
@@ -205,7 +209,8 @@ WITH dealt AS MATERIALIZED (
            + coalesce(k.PHICPart, 0) AS PHIC,
            max(0, o.Charged - o.Discount
                   - CASE WHEN o.Category IN ('1', '2', '3', '4') THEN coalesce(g.Own, 0) + coalesce(g.Share, 0) ELSE o.Credited END)
-           + coalesce(k.Cap - k.PHICPart, 0) AS Room
+           + coalesce(k.Cap - k.PHICPart, 0) AS Room,
+           o.Gross
       FROM own o
       LEFT JOIN given g ON g.RevenueID = o.RevenueID
       LEFT JOIN packaged k ON k.RevenueID = o.RevenueID
@@ -253,6 +258,6 @@ WITH dealt AS MATERIALIZED (
                                                          ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0))) END AS PHIC
       FROM feeDiscount
 )
-SELECT RevenueID, DoctorID, Charged, Discount, PHIC, Room FROM hospital
+SELECT RevenueID, DoctorID, Charged, Discount, PHIC, Room, Gross FROM hospital
 UNION ALL
-SELECT RevenueID, DoctorID, Charged, Discount, PHIC, max(0, Charged - Discount - PHIC) FROM feePHIC
+SELECT RevenueID, DoctorID, Charged, Discount, PHIC, max(0, Charged - Discount - PHIC), Charged FROM feePHIC
