@@ -7,6 +7,10 @@
 // the window's batches, held as the grid holds them; `MB` the memory the rows take), against the
 // same query stepped by hand to its first row and to its last.
 //
+// The list of out-patient visits awaiting consolidation (ConsolidationList: the in-house patients'
+// visits not consolidated, each with what it owes on each part and in all), against the same list by
+// hand, each visit's sums read from its own ledger lines.
+//
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_ALLOCATION_DB,
 // default /tmp/billing-bench-allocation-<patients>, and reused by later runs.
 #include "BenchSupport.h"
@@ -169,12 +173,58 @@ void RawEmptyBoxWhole(benchmark::State &state)
         benchmark::DoNotOptimize(rawEmptyBox(std::numeric_limits<int>::max()));
 }
 
+// The awaiting-consolidation list by hand: the same visits, each part's due summed over the visit's
+// lines (a doctor's fee and his settlements the professional part, the rest the hospital's).
+#define RAW_DUE(part)                                                                                                  \
+    "(SELECT coalesce(sum(CASE WHEN b.DrCr = 'C' OR b.Lgrp = 'S' THEN -b.Amount ELSE b.Amount END), 0)"                \
+    " FROM Billing.tbBillDailyBill b WHERE b.IDNum = o.IDNum" part ")"
+const char *const kRawConsolidation =
+    "SELECT o.HospNum, o.IDNum, p.IDNum, m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, o.AdmDate, "
+    RAW_DUE(" AND NOT (b.Lgrp = 'F' OR (b.Lgrp = 'S' AND b.DrCr = 'P'))") ", "
+    RAW_DUE(" AND (b.Lgrp = 'F' OR (b.Lgrp = 'S' AND b.DrCr = 'P'))") ", " RAW_DUE("")
+    " FROM Patient_Data.tbPatient p JOIN Patient_Data.tbOutPatient o ON o.HospNum = p.HospNum"
+    " JOIN Patient_Data.tbMaster m ON m.HospNum = p.HospNum"
+    " WHERE p.DcrDate IS NULL AND p.BillingDate IS NULL AND IFNULL(o.AdmNum, '') = '' ORDER BY p.IDNum, o.IDNum";
+
+void ConsolidationList(benchmark::State &state)
+{
+    int rows = 0;
+    for (auto _ : state) {
+        const db::Connection::LongRead longRead(connection());
+        db::Recordset rs = connection().execute(db::Statement("Billing..sp_BILLING_LoadPatientForConsolidation"));
+        rows = rs.recordCount();
+        benchmark::DoNotOptimize(readAll(rs));
+    }
+    state.counters["rows"] = rows;
+}
+void RawConsolidationList(benchmark::State &state)
+{
+    static sqlite3_stmt *st = nullptr;
+    if (!st)
+        sqlite3_prepare_v3(engineHandle(connection()), kRawConsolidation, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    int rows = 0;
+    for (auto _ : state) {
+        qint64 n = 0;
+        rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            ++rows;
+            for (int c = 0; c < sqlite3_column_count(st); ++c)
+                n += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))).size();
+        }
+        sqlite3_reset(st);
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["rows"] = rows;
+}
+
 BENCHMARK(PatientSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawPatientSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyBoxFirstRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawEmptyBoxFirstRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(EmptyBoxWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(RawEmptyBoxWhole)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ConsolidationList)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawConsolidationList)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -194,6 +244,7 @@ int main(int argc, char **argv)
     reporter.printRatio("PatientSearch", "RawPatientSearch", "the procedure against the raw query");
     reporter.printRatio("EmptyBoxFirstRows", "RawEmptyBoxFirstRows", "empty box, first rows: the procedure against the raw query");
     reporter.printRatio("EmptyBoxWhole/iterations:1", "RawEmptyBoxWhole/iterations:1", "empty box, every row: the procedure against the raw query");
+    reporter.printRatio("ConsolidationList", "RawConsolidationList", "the awaiting-consolidation list: the procedure against the raw query");
     if (reporter.times.count("PatientSearch"))
         std::printf("PatientSearch: %.1f ms (goal: under 50)\n", reporter.times["PatientSearch"]);
     return 0;
