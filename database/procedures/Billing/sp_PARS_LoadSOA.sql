@@ -18,25 +18,92 @@ DELETE FROM tbBillSOAPrepared
    AND AccountNum = coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), '');
 
 -- hospital charges per revenue code, professional fees one doctor a row, the hospital part's credits
--- and payments (vwBillStatementRows)
+-- and payments (vwBillStatementRows), with the HMO's share (vwBillHMOShares) on the statement of its
+-- account, the second HMO's when the account asked is the bill's second HMO, else the bill's own:
+-- what it still owes on each charge group and doctor's fee is its HMO/Comp there and comes off what
+-- is due (O's step 1); and the 'HM' credits row keeps this account's own credits (step 2): each 'HM'
+-- credit is its own company's (one that names no account the primary's, and every one but the
+-- second HMO's while the bill names no primary account); the statement's account is the second
+-- HMO's when asked for it, else the primary account of the shares, or the bill's own when they name
+-- none. Every other company of the bill: what the ledger credited it (its 'HM' credits) and what it
+-- still owes of its shares (the bill's other HMO) are that company's, each on a row of its own in the
+-- HMO/Comp column, never a discount nor the patient's. One statement, so that the shares are worked
+-- once for all of it.
+WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum),
+     k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM hs
+                                                           WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
+                       THEN 2 ELSE 1 END AS Slot),
+     p AS (SELECT coalesce((SELECT V.AccountNum FROM hs V
+                             WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
+                           fn_StayAccount(@IDNum)) AS Known),
+     a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
+                  CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p),
+     -- the 'HM' credits of the stay under the company each is
+     h AS (SELECT CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
+                       WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM hs Z
+                                                                WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum)
+                       THEN a.PrimaryAccount
+                       ELSE L.AccountNum END AS AccountNum,
+                  L.Amount
+             FROM tbBillDailyBill L, a
+            WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
+              AND NOT (L.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F
+                                                   WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))),
+     O AS (SELECT 1 AS Step, S.Kind, S.RevenueID, S.ItemID, S.Owed AS Amount
+             FROM (SELECT Part AS Kind, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END COLLATE TSQL AS RevenueID,
+                          CASE WHEN Part = 'F' THEN ItemID ELSE '' END COLLATE TSQL AS ItemID, tsql_sum(Owed) AS Owed
+                     FROM hs
+                    WHERE Slot = (SELECT Slot FROM k)
+                    GROUP BY Part, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END COLLATE TSQL,
+                             CASE WHEN Part = 'F' THEN ItemID ELSE '' END COLLATE TSQL) S
+            WHERE S.Owed <> 0
+           UNION ALL
+           SELECT 2, 'C', 'HM', '', X.Own
+             FROM (SELECT coalesce(tsql_sum(h.Amount), 0) AS Own FROM h, a WHERE h.AccountNum = a.OwnAccount COLLATE TSQL) X),
+     S AS (SELECT Kind, min(SortOrder) AS SortOrder, RevenueID, ItemID, min(LineDescription) AS LineDescription,
+                  tsql_sum(Gross) AS Gross, tsql_sum(Discount) AS Discount, tsql_sum(PHIC) AS PHIC,
+                  tsql_sum(HMO) AS HMO, tsql_sum(Payment) AS Payment, tsql_sum(Due) AS Due
+             FROM vwBillStatementRows
+            WHERE IDNum = @IDNum AND NOT (@Package = 'Y' AND InPackage = 1)
+              AND NOT ((@Estimate = 'Y' AND EXISTS (SELECT 1 FROM Medicare.tbMedPHICEstimate WHERE IDNum = @IDNum)) AND Kind = 'C' AND RevenueID = 'PC')
+            GROUP BY Kind, RevenueID, ItemID),
+     -- the statement's rows as the ledger has them
+     SR AS (SELECT S.Kind, S.SortOrder, S.RevenueID, S.ItemID,
+                  CASE WHEN S.Kind = 'F' THEN coalesce(D.LastName || ', ' || D.FirstName || ' ' || D.MiddleName, 'PROFESSIONAL FEE ' || S.ItemID)
+                       ELSE coalesce(RC.Revenue, S.LineDescription, S.RevenueID) END AS Description,
+                  S.Gross, S.Discount, CASE WHEN (@Estimate = 'Y' AND EXISTS (SELECT 1 FROM Medicare.tbMedPHICEstimate WHERE IDNum = @IDNum)) AND S.Kind = 'F' THEN 0 ELSE S.PHIC END AS PHIC,
+                  S.HMO, S.Payment,
+                  CASE WHEN (@Estimate = 'Y' AND EXISTS (SELECT 1 FROM Medicare.tbMedPHICEstimate WHERE IDNum = @IDNum)) AND S.Kind = 'F' THEN tsql_plus(S.Due, S.PHIC) ELSE S.Due END AS Due
+             FROM S
+             -- the hospital's VAT exemption ('VT' credited on its part) under the VAT exemption's name ('VE'); the doctor's VAT is 'VT'
+             LEFT JOIN Build_File.tbCoRevenueCode RC ON RC.RevenueID = CASE WHEN S.Kind = 'C' AND S.RevenueID = 'VT' THEN 'VE' ELSE S.RevenueID END
+             LEFT JOIN Build_File.tbCoDoctor D ON S.Kind = 'F' AND D.DoctorID = S.ItemID),
+     c AS (SELECT h.AccountNum, h.Amount AS Credited, 0 AS Owed FROM h
+           UNION ALL
+           SELECT CASE WHEN V.Slot = 1 AND V.AccountNum = '' THEN a.PrimaryAccount ELSE V.AccountNum END, 0, V.Owed
+             FROM hs V, k, a
+            WHERE V.IDNum = @IDNum AND V.Slot <> k.Slot),
+     other AS (SELECT c.AccountNum COLLATE TSQL AS AccountNum, coalesce(tsql_sum(c.Credited), 0) AS Credited, coalesce(tsql_sum(c.Owed), 0) AS Owed
+             FROM c, a
+            WHERE c.AccountNum <> a.OwnAccount COLLATE TSQL
+            GROUP BY c.AccountNum COLLATE TSQL)
 INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, RevenueID, ItemID, Description,
                                Gross, Discount, PHIC, HMO, Payment, Due, TransDate)
 SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @UserID,
-       S.Kind, S.SortOrder, S.RevenueID, S.ItemID,
-       CASE WHEN S.Kind = 'F' THEN coalesce(D.LastName || ', ' || D.FirstName || ' ' || D.MiddleName, 'PROFESSIONAL FEE ' || S.ItemID)
-            ELSE coalesce(R.Revenue, S.LineDescription, S.RevenueID) END,
-       S.Gross, S.Discount, CASE WHEN (@Estimate = 'Y' AND EXISTS (SELECT 1 FROM Medicare.tbMedPHICEstimate WHERE IDNum = @IDNum)) AND S.Kind = 'F' THEN 0 ELSE S.PHIC END, S.HMO, S.Payment,
-       CASE WHEN (@Estimate = 'Y' AND EXISTS (SELECT 1 FROM Medicare.tbMedPHICEstimate WHERE IDNum = @IDNum)) AND S.Kind = 'F' THEN tsql_plus(S.Due, S.PHIC) ELSE S.Due END, tsql_getdate()
-  FROM (SELECT Kind, min(SortOrder) AS SortOrder, RevenueID, ItemID, min(LineDescription) AS LineDescription,
-               tsql_sum(Gross) AS Gross, tsql_sum(Discount) AS Discount, tsql_sum(PHIC) AS PHIC,
-               tsql_sum(HMO) AS HMO, tsql_sum(Payment) AS Payment, tsql_sum(Due) AS Due
-          FROM vwBillStatementRows
-         WHERE IDNum = @IDNum AND NOT (@Package = 'Y' AND InPackage = 1)
-           AND NOT ((@Estimate = 'Y' AND EXISTS (SELECT 1 FROM Medicare.tbMedPHICEstimate WHERE IDNum = @IDNum)) AND Kind = 'C' AND RevenueID = 'PC')
-         GROUP BY Kind, RevenueID, ItemID) S
-  -- the hospital's VAT exemption ('VT' credited on its part) under the VAT exemption's name ('VE'); the doctor's VAT is 'VT'
-  LEFT JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = CASE WHEN S.Kind = 'C' AND S.RevenueID = 'VT' THEN 'VE' ELSE S.RevenueID END
-  LEFT JOIN Build_File.tbCoDoctor D ON S.Kind = 'F' AND D.DoctorID = S.ItemID;
+       SR.Kind, SR.SortOrder, SR.RevenueID, SR.ItemID, SR.Description, SR.Gross, SR.Discount, SR.PHIC,
+       CASE O.Step WHEN 1 THEN round(SR.HMO + O.Amount, 4) WHEN 2 THEN O.Amount ELSE SR.HMO END, SR.Payment,
+       CASE O.Step WHEN 1 THEN round(SR.Due - O.Amount, 4) WHEN 2 THEN round(SR.Due + SR.HMO - O.Amount, 4) ELSE SR.Due END,
+       tsql_getdate()
+  FROM SR
+  LEFT JOIN O ON O.Kind = SR.Kind COLLATE TSQL AND O.RevenueID = SR.RevenueID COLLATE TSQL AND O.ItemID = SR.ItemID COLLATE TSQL
+UNION ALL
+SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @UserID, 'C', 3, 'HM', other.AccountNum,
+       substr(coalesce((SELECT Revenue FROM Build_File.tbCoRevenueCode WHERE RevenueID = 'HM'), 'HMO / COMPANY SHARE') || ' - '
+              || coalesce((SELECT Company FROM Build_File.tbCoCompany WHERE AccountNum = other.AccountNum), nullif(other.AccountNum, ''), 'OTHER HMO'),
+              1, 100),
+       0, 0, 0, tsql_plus(other.Credited, other.Owed), 0, -tsql_plus(other.Credited, other.Owed), tsql_getdate()
+  FROM other
+ WHERE other.Credited <> 0 OR other.Owed <> 0;
 
 -- the lines of the package deal as one line, in place of its items
 INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, Description, Gross, Due, TransDate)
@@ -56,88 +123,6 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @U
   FROM Medicare.vwMedPHICEstimate E
  WHERE @Estimate = 'Y' AND E.IDNum = @IDNum
  GROUP BY E.BenefitGroup;
-
--- the HMO's share (vwBillHMOShares) on the statement of its account, the second HMO's when the
--- account asked is the bill's second HMO, else the bill's own: what it still owes on each charge
--- group and doctor's fee is its HMO/Comp there and comes off what is due (O's rows of step 1);
--- and the 'HM' credits row keeps this account's own credits (step 2): each 'HM' credit is its own
--- company's (one that names no account the primary's, and every one but the second HMO's while the
--- bill names no primary account); the statement's account is the second HMO's when asked for it,
--- else the primary account of the shares, or the bill's own when they name none. One statement, so
--- that the shares are worked once for both.
-WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum),
-     k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM hs
-                                                           WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
-                       THEN 2 ELSE 1 END AS Slot),
-     p AS (SELECT coalesce((SELECT V.AccountNum FROM hs V
-                             WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
-                           fn_StayAccount(@IDNum)) AS Known),
-     a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
-                  CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p),
-     O AS (SELECT 1 AS Step, S.Kind, S.RevenueID, S.ItemID, S.Owed AS Amount
-             FROM (SELECT Part AS Kind, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END AS RevenueID,
-                          CASE WHEN Part = 'F' THEN ItemID ELSE '' END AS ItemID, tsql_sum(Owed) AS Owed
-                     FROM hs
-                    WHERE Slot = (SELECT Slot FROM k)
-                    GROUP BY Part, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END, CASE WHEN Part = 'F' THEN ItemID ELSE '' END) S
-            WHERE S.Owed <> 0
-           UNION ALL
-           SELECT 2, 'C', 'HM', '', X.Own
-             FROM (SELECT coalesce(tsql_sum(L.Amount), 0) AS Own
-                     FROM tbBillDailyBill L, a
-                    WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
-                      AND NOT (L.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))
-                      AND CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
-                               WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM hs Z
-                                                                        WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum)
-                               THEN a.PrimaryAccount
-                               ELSE L.AccountNum END = a.OwnAccount COLLATE TSQL) X)
-UPDATE tbBillSOAPrepared
-   SET HMO = CASE O.Step WHEN 1 THEN round(HMO + O.Amount, 4) ELSE O.Amount END,
-       Due = CASE O.Step WHEN 1 THEN round(Due - O.Amount, 4) ELSE round(Due + HMO - O.Amount, 4) END
-  FROM O
- WHERE tbBillSOAPrepared.IDNum = @IDNum AND tbBillSOAPrepared.UserID = @UserID
-   AND tbBillSOAPrepared.AccountNum = coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), '')
-   AND tbBillSOAPrepared.Kind = O.Kind AND tbBillSOAPrepared.RevenueID = O.RevenueID AND tbBillSOAPrepared.ItemID = O.ItemID;
-
--- every other company of the bill: what the ledger credited it (its 'HM' credits) and what it still
--- owes of its shares (the bill's other HMO) are that company's, each on a row of its own in the
--- HMO/Comp column, never a discount nor the patient's
-WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum),
-     k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM hs
-                                                           WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
-                       THEN 2 ELSE 1 END AS Slot),
-     p AS (SELECT coalesce((SELECT V.AccountNum FROM hs V
-                             WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
-                           fn_StayAccount(@IDNum)) AS Known),
-     a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
-                  CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p),
-     c AS (SELECT CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
-                       WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM hs Z
-                                                                WHERE Z.IDNum = @IDNum AND Z.Slot = 2 AND Z.AccountNum = L.AccountNum)
-                       THEN a.PrimaryAccount
-                       ELSE L.AccountNum END AS AccountNum,
-                  L.Amount AS Credited, 0 AS Owed
-             FROM tbBillDailyBill L, a
-            WHERE L.IDNum = @IDNum AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
-              AND NOT (L.ItemID <> '' AND EXISTS (SELECT 1 FROM tbBillDailyBill F
-                                                   WHERE F.IDNum = L.IDNum AND F.Lgrp = 'F' AND F.ItemID = L.ItemID))
-           UNION ALL
-           SELECT CASE WHEN V.Slot = 1 AND V.AccountNum = '' THEN a.PrimaryAccount ELSE V.AccountNum END, 0, V.Owed
-             FROM hs V, k, a
-            WHERE V.IDNum = @IDNum AND V.Slot <> k.Slot),
-     o AS (SELECT c.AccountNum COLLATE TSQL AS AccountNum, coalesce(tsql_sum(c.Credited), 0) AS Credited, coalesce(tsql_sum(c.Owed), 0) AS Owed
-             FROM c, a
-            WHERE c.AccountNum <> a.OwnAccount COLLATE TSQL
-            GROUP BY c.AccountNum COLLATE TSQL)
-INSERT INTO tbBillSOAPrepared (IDNum, AccountNum, UserID, Kind, SortOrder, RevenueID, ItemID, Description, HMO, Due, TransDate)
-SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @UserID, 'C', 3, 'HM', o.AccountNum,
-       substr(coalesce((SELECT Revenue FROM Build_File.tbCoRevenueCode WHERE RevenueID = 'HM'), 'HMO / COMPANY SHARE') || ' - '
-              || coalesce((SELECT Company FROM Build_File.tbCoCompany WHERE AccountNum = o.AccountNum), nullif(o.AccountNum, ''), 'OTHER HMO'),
-              1, 100),
-       tsql_plus(o.Credited, o.Owed), -tsql_plus(o.Credited, o.Owed), tsql_getdate()
-  FROM o
- WHERE o.Credited <> 0 OR o.Owed <> 0;
 
 -- this account's 'HM' row left with nothing once the other HMO's credits moved to its own row
 DELETE FROM tbBillSOAPrepared
