@@ -18,6 +18,8 @@
 
 #include <QApplication>
 
+#include <cmath>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -200,6 +202,52 @@ void RawShareWindowLoad(benchmark::State &state)
     state.counters["rows"] = double(raw.rows());
 }
 
+// The tabular statement's rows by hand (?2 the account asked, '' the bill's own): the stay's lines
+// grouped once by part, kind and code or doctor (a refund voucher's lines and the refund codes are
+// given back; a credit naming a doctor of the stay is his), each charge group's HMO/Comp what the
+// account's shares still owe on it (the share rule above), its 'HM' credits on the 'HM' row, and
+// every other company's credits and owed shares on a row of its own.
+#define RAW_STATEMENT \
+    SHARE_RULE \
+    " , own AS (SELECT CASE WHEN ?2 <> '' AND EXISTS (SELECT 1 FROM saved WHERE Slot = 2 AND Account = ?2) THEN 2 ELSE 1 END AS Slot," \
+    "        coalesce((SELECT Account FROM saved WHERE Slot = 1 AND Account <> '' ORDER BY LineID LIMIT 1)," \
+    "                 (SELECT AccountNum FROM Patient_Data.tbPatient WHERE IDNum = ?1), (SELECT AccountNum FROM Patient_Data.tbOutPatient WHERE IDNum = ?1), '') AS PrimaryAccount)," \
+    " acct AS (SELECT o.Slot, o.PrimaryAccount, CASE WHEN o.Slot = 2 THEN ?2 ELSE o.PrimaryAccount END AS Account FROM own o)," \
+    " doctors AS (SELECT DISTINCT ItemID FROM Billing.tbBillDailyBill WHERE IDNum = ?1 AND Lgrp = 'F')," \
+    " vouchers AS (SELECT VoucherNum FROM Billing.tbBillRefundVoucher WHERE IDNum = ?1)," \
+    " ln AS (SELECT b.RevenueID, b.ItemID, b.AccountNum, b.DrCr, b.Lgrp, CAST(round(b.Amount * 10000) AS INTEGER) AS U," \
+    "          b.RevenueID IN ('RV', '99') OR b.RefNum IN vouchers AS Refund," \
+    "          b.Lgrp = 'F' OR (b.Lgrp = 'S' AND b.DrCr = 'P') OR (b.DrCr = 'C' AND b.ItemID <> '' AND b.ItemID IN doctors) AS Doctor" \
+    "          FROM Billing.tbBillDailyBill b WHERE b.IDNum = ?1)," \
+    " k AS (SELECT RevenueID, ItemID, AccountNum, Doctor, CASE WHEN Refund THEN -U ELSE U END AS A," \
+    "          CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN -U ELSE U END AS Due," \
+    "          CASE WHEN Refund OR (RevenueID <> 'FD' AND Lgrp = 'S') THEN 'P' WHEN RevenueID = 'FD' THEN 'D' WHEN DrCr <> 'C' THEN 'G'" \
+    "               WHEN RevenueID = 'PC' THEN 'C' WHEN RevenueID = 'HM' THEN 'M' ELSE 'D' END AS K FROM ln)," \
+    " rows AS (SELECT CASE WHEN Doctor THEN 'F' WHEN K = 'G' THEN 'H' WHEN K = 'P' THEN 'S' ELSE 'C' END AS Kind," \
+    "          CASE WHEN Doctor THEN '' ELSE RevenueID END AS RevenueID, CASE WHEN Doctor THEN ItemID ELSE '' END AS ItemID," \
+    "          sum(CASE WHEN K = 'G' THEN A ELSE 0 END) AS Gross, sum(CASE WHEN K = 'D' THEN A ELSE 0 END) AS Discount," \
+    "          sum(CASE WHEN K = 'C' THEN A ELSE 0 END) AS PHIC, sum(CASE WHEN K = 'M' THEN A ELSE 0 END) AS HMO," \
+    "          sum(CASE WHEN K = 'P' THEN A ELSE 0 END) AS Payment, sum(Due) AS Due" \
+    "          FROM k GROUP BY 1, 2, 3)," \
+    " owed AS (SELECT s.RevenueID, sum(s.Share - s.Credited) AS U FROM shares s, acct a WHERE s.Slot = a.Slot GROUP BY s.RevenueID)," \
+    " hmc AS (SELECT CASE WHEN k.AccountNum = '' THEN a.PrimaryAccount ELSE k.AccountNum END AS Account, k.A FROM k, acct a" \
+    "          WHERE k.RevenueID = 'HM' AND k.K = 'M' AND NOT k.Doctor)," \
+    " others AS (SELECT Account, sum(A) AS U FROM (SELECT Account, A FROM hmc UNION ALL" \
+    "          SELECT CASE WHEN s.Slot = 1 AND s.Account = '' THEN a.PrimaryAccount ELSE s.Account END, s.Share - s.Credited FROM shares s, acct a WHERE s.Slot <> a.Slot)" \
+    "          WHERE Account <> (SELECT Account FROM acct) GROUP BY Account HAVING sum(A) <> 0)" \
+    " SELECT r.Kind, CASE WHEN r.Kind = 'F' THEN coalesce(d.LastName || ', ' || d.FirstName || ' ' || d.MiddleName, 'PROFESSIONAL FEE ' || r.ItemID)" \
+    "        ELSE coalesce(c.Revenue, r.RevenueID) END AS Description, r.Gross / 10000.0, r.Discount / 10000.0, r.PHIC / 10000.0," \
+    "        CASE WHEN r.Kind = 'C' AND r.RevenueID = 'HM' THEN coalesce((SELECT sum(A) FROM hmc WHERE Account = (SELECT Account FROM acct)), 0)" \
+    "             ELSE r.HMO + coalesce(o.U, 0) END / 10000.0, r.Payment / 10000.0," \
+    "        CASE WHEN r.Kind = 'C' AND r.RevenueID = 'HM' THEN r.Due + r.HMO - coalesce((SELECT sum(A) FROM hmc WHERE Account = (SELECT Account FROM acct)), 0)" \
+    "             ELSE r.Due - coalesce(o.U, 0) END / 10000.0" \
+    "   FROM rows r LEFT JOIN owed o ON r.Kind = 'H' AND o.RevenueID = r.RevenueID" \
+    "   LEFT JOIN Build_File.tbCoRevenueCode c ON c.RevenueID = CASE WHEN r.Kind = 'C' AND r.RevenueID = 'VT' THEN 'VE' ELSE r.RevenueID END" \
+    "   LEFT JOIN Build_File.tbCoDoctor d ON r.Kind = 'F' AND d.DoctorID = r.ItemID" \
+    " UNION ALL" \
+    " SELECT 'C', coalesce((SELECT Revenue FROM Build_File.tbCoRevenueCode WHERE RevenueID = 'HM'), 'HMO / COMPANY SHARE') || ' - ' || coalesce(co.Company, x.Account), 0, 0, 0, x.U / 10000.0, 0, -x.U / 10000.0" \
+    "   FROM others x LEFT JOIN Build_File.tbCoCompany co ON co.AccountNum = x.Account"
+
 void ClosingCheck(benchmark::State &state)
 {
     const Subjects &s = subjects();
@@ -231,6 +279,59 @@ void SecondHmoStatement(benchmark::State &state)
     for (auto _ : state)
         run(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(s.stay).arg(s.secondHmo).arg("N").arg("BENCH"));
 }
+
+// The rows of a statement of the account ('' the bill's own), each its kind, caption and amounts in
+// ten-thousandths, sorted: as the program prepares them, and as the hand-written statement gives them.
+QStringList preparedStatement(const QString &account)
+{
+    const db::Connection::LongRead longRead(connection());
+    db::Recordset rs = connection().execute(
+        db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(subjects().stay).arg(account).arg("N").arg("BENCH"));
+    QStringList rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells{rs.text(0), rs.text(1)};
+        for (int c = 2; c < rs.fieldCount(); ++c)
+            cells << QString::number(rs.money(c).units());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+QStringList handWrittenStatement(const QString &account)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(byHand(), RAW_STATEMENT, -1, &st, nullptr);
+    const QByteArray stay = subjects().stay.toUtf8();
+    const QByteArray asked = account.toUtf8();
+    sqlite3_bind_text(st, 1, stay.constData(), int(stay.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, asked.constData(), int(asked.size()), SQLITE_TRANSIENT);
+    QStringList rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList cells{QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
+                          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))};
+        for (int c = 2; c < sqlite3_column_count(st); ++c)
+            cells << QString::number(std::llround(sqlite3_column_double(st, c) * 10000));
+        rows << cells.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(st);
+    rows.sort();
+    return rows;
+}
+
+// The hand-written statement is timed only when it gives the program's rows.
+void rawStatement(benchmark::State &state, const QString &account)
+{
+    if (preparedStatement(account) != handWrittenStatement(account)) {
+        state.SkipWithError("the hand-written statement's rows are not the program's");
+        return;
+    }
+    Raw raw(RAW_STATEMENT);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.run({subjects().stay, account}));
+    state.counters["rows"] = double(raw.rows());
+}
+void RawTabularStatement(benchmark::State &state) { rawStatement(state, QString()); }
+void RawSecondHmoStatement(benchmark::State &state) { rawStatement(state, subjects().secondHmo); }
 
 // The LOA Monitoring Report of a period, opened by its file name and filled as from the menu.
 qsizetype loaReport(const char *from, const char *to, const char *type)
@@ -350,7 +451,9 @@ int main(int argc, char **argv)
         {"ClosingCheck", guarded<ClosingCheck>},
         {"RawClosingCheck", guarded<RawClosingCheck>},
         {"TabularStatement", guarded<TabularStatement>},
+        {"RawTabularStatement", guarded<RawTabularStatement>},
         {"SecondHmoStatement", guarded<SecondHmoStatement>},
+        {"RawSecondHmoStatement", guarded<RawSecondHmoStatement>},
         {"LoaDayIn", guarded<LoaDayIn>},
         {"RawLoaDayIn", guarded<RawLoaDayIn>},
         {"LoaMonthIn", guarded<LoaMonthIn>},
@@ -372,8 +475,8 @@ int main(int argc, char **argv)
              {"ShareWindowLoad", "RawShareWindowLoad"},
              {"ShareWindowLoadEstimatedPHIC", "RawShareWindowLoad"},
              {"ClosingCheck", "RawClosingCheck"},
-             {"TabularStatement", "RawShareWindowLoad"},
-             {"SecondHmoStatement", "RawShareWindowLoad"}})
+             {"TabularStatement", "RawTabularStatement"},
+             {"SecondHmoStatement", "RawSecondHmoStatement"}})
         reporter.printRatio(ours(name), raw(hand), "goal: at most 2, and under 1 s");
     for (const char *name : {"LoaDayIn", "LoaMonthIn", "LoaDayOut", "LoaMonthOut"})
         reporter.printRatio(ours(name), raw((std::string("Raw") + name).c_str()), "goal: the month under 5 s");
