@@ -107,7 +107,7 @@ struct Raw : RawStatement {
     " disc AS (SELECT RevenueID, sum(CAST(round(Discount * 10000) AS INTEGER)) AS Units FROM (SELECT RevenueID, Discount"       \
     "  FROM Billing.tbBillSeniorDiscountDetails WHERE IDNum = ?1 UNION ALL SELECT RevenueID, Discount"                        \
     "  FROM Billing.tbBillDiscountDetails WHERE IDNum = ?1) GROUP BY RevenueID),"                                              \
-    " dept AS MATERIALIZED (SELECT l.RevenueID, r.MedicareType AS Code, r.IsVATable AS VATable, l.Units - coalesce(p.Units, 0) AS Charges,"  \
+    " dept AS MATERIALIZED (SELECT l.RevenueID, r.MedicareType AS Code, r.IsVATable AS VATable, l.Units AS Gross, l.Units - coalesce(p.Units, 0) AS Charges,"  \
     "  max(0, l.Units - coalesce(p.Units, 0) - coalesce(d.Units, 0)"                                                          \
     "      - CASE WHEN d.Units IS NOT NULL AND r.IsVATable = 1 THEN (l.Units - coalesce(p.Units, 0)) * 12 / 112 ELSE 0 END) AS Net" \
     "  FROM lines l JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID"                                           \
@@ -134,7 +134,7 @@ struct Raw : RawStatement {
     "  FROM Medicare.tbMedPHICEstimate e JOIN actual a ON a.Code = k.Code"                                                     \
     "  WHERE e.IDNum = ?1 AND e.DoctorID = '' AND e.BenefitGroup = k.G), 0), coalesce((SELECT Units FROM credits c"            \
     "  WHERE c.ItemID = k.G), 0)) AS Units FROM codes k),"                                                                     \
-    " room AS MATERIALIZED (SELECT d.RevenueID, d.Charges, d.Net - max(0, min(d.Net, coalesce(p.Units, 0)"                                  \
+    " room AS MATERIALIZED (SELECT d.RevenueID, d.Gross, d.Charges, d.Net - max(0, min(d.Net, coalesce(p.Units, 0)"                                  \
     "  - (sum(d.Net) OVER (PARTITION BY d.Code ORDER BY d.RevenueID ROWS UNBOUNDED PRECEDING) - d.Net))) AS Room"            \
     "  FROM dept d LEFT JOIN pool p ON p.Code = d.Code),"                                                                      \
     " saved AS (SELECT h.LineID, h.RevenueID, 1 AS Slot, h.PrimaryAccount AS Account,"                                         \
@@ -142,7 +142,7 @@ struct Raw : RawStatement {
     "  AND h.ItemID = '' AND h.Detailed = 0"                                                                                    \
     "  UNION ALL SELECT h.LineID, h.RevenueID, 2, h.SecondaryAccount, CAST(round(h.SecondaryAmount * 10000) AS INTEGER)"       \
     "  FROM Billing.tbBillHMOCharges h WHERE h.IDNum = ?1 AND h.ItemID = '' AND h.Detailed = 0 AND h.SecondaryAccount <> ''),"  \
-    " placed AS (SELECT s.*, coalesce(r.Charges, 0) AS Charges, max(0, min(s.Units, coalesce(r.Room, 0)"                       \
+    " placed AS (SELECT s.*, coalesce(r.Gross, 0) AS Gross, coalesce(r.Charges, 0) AS Charges, max(0, min(s.Units, coalesce(r.Room, 0)"                       \
     "  - (sum(s.Units) OVER (PARTITION BY s.RevenueID ORDER BY s.LineID, s.Slot ROWS UNBOUNDED PRECEDING) - s.Units))) AS Share" \
     "  FROM saved s LEFT JOIN room r ON r.RevenueID = s.RevenueID),"                                                           \
     " hm AS (SELECT AccountNum, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units FROM Billing.tbBillDailyBill"            \
@@ -160,10 +160,68 @@ void ShareView(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(run(db::Statement("SELECT * FROM Billing..vwBillHMOShares WHERE IDNum = ?").arg(s.stay)));
 }
+// The rows of a hand-written statement bound to texts: its first `texts` columns as text, the rest in
+// ten-thousandths; sorted when asked.
+QStringList handWrittenRows(const char *sql, const QStringList &arguments, int texts, bool sorted)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(byHand(), sql, -1, &st, nullptr);
+    for (int k = 0; k < arguments.size(); ++k) {
+        const QByteArray utf8 = arguments[k].toUtf8();
+        sqlite3_bind_text(st, k + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    }
+    QStringList rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QStringList cells;
+        for (int c = 0; c < sqlite3_column_count(st); ++c)
+            cells << (c < texts ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)))
+                                : QString::number(std::llround(sqlite3_column_double(st, c) * 10000)));
+        rows << cells.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(st);
+    if (sorted)
+        rows.sort();
+    return rows;
+}
+
+// The share view's rows by hand: per share line and account its code's charges (the package deal's
+// lines among them), the share, what the ledger credited the account, and what the bill still owes
+// of the share (its credits set against the shares in the order saved, within the kept balance, the
+// primary's lines first).
+#define RAW_SHARE_VIEW                                                                                                         \
+    SHARE_RULE ", balance AS (SELECT sum(ChargeUnits - CreditUnits) AS U FROM Billing.tbBillBalance WHERE IDNum = ?1)"        \
+               " SELECT s.LineID, s.Slot, s.Account, s.RevenueID, s.Gross / 10000.0, s.Share / 10000.0,"                      \
+               " coalesce(h.Units, 0) / 10000.0, max(0, min(s.Share - s.Credited, coalesce((SELECT U FROM balance), 0)"      \
+               " - (sum(s.Share - s.Credited) OVER (ORDER BY s.Slot, s.LineID ROWS UNBOUNDED PRECEDING)"                       \
+               " - (s.Share - s.Credited)))) / 10000.0"                                                                        \
+               " FROM shares s LEFT JOIN hm h ON h.AccountNum = s.Account ORDER BY s.Slot, s.LineID"
+
+// The share view's rows of the stay as the program gives them and as the hand-written pass does:
+// line, account slot, account, code, then the amounts in ten-thousandths.
+QStringList programShares()
+{
+    const db::Connection::LongRead longRead(connection());
+    db::Recordset rs = connection().execute(
+        db::Statement("SELECT LineID, Slot, AccountNum, RevenueID, Charges, Share, Credited, Owed FROM Billing..vwBillHMOShares"
+                      " WHERE IDNum = ? ORDER BY Slot, LineID")
+            .arg(subjects().stay));
+    QStringList rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList cells{rs.text(0), rs.text(1), rs.text(2), rs.text(3)};
+        for (int c = 4; c < rs.fieldCount(); ++c)
+            cells << QString::number(rs.money(c).units());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 void RawShareView(benchmark::State &state)
 {
-    Raw raw(SHARE_RULE " SELECT LineID, Slot, Account, RevenueID, Charges / 10000.0, Share / 10000.0, Credited / 10000.0,"
-                       " (Share - Credited) / 10000.0 FROM shares ORDER BY Slot, LineID");
+    if (programShares() != handWrittenRows(RAW_SHARE_VIEW, {subjects().stay}, 4, false)) {
+        state.SkipWithError("the hand-written share view's rows are not the program's");
+        return;
+    }
+    Raw raw(RAW_SHARE_VIEW);
     const Subjects &s = subjects();
     for (auto _ : state)
         benchmark::DoNotOptimize(raw.run({s.stay}));
@@ -297,31 +355,10 @@ QStringList preparedStatement(const QString &account)
     rows.sort();
     return rows;
 }
-QStringList handWrittenStatement(const QString &account)
-{
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(byHand(), RAW_STATEMENT, -1, &st, nullptr);
-    const QByteArray stay = subjects().stay.toUtf8();
-    const QByteArray asked = account.toUtf8();
-    sqlite3_bind_text(st, 1, stay.constData(), int(stay.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_text(st, 2, asked.constData(), int(asked.size()), SQLITE_TRANSIENT);
-    QStringList rows;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        QStringList cells{QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))),
-                          QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)))};
-        for (int c = 2; c < sqlite3_column_count(st); ++c)
-            cells << QString::number(std::llround(sqlite3_column_double(st, c) * 10000));
-        rows << cells.join(QLatin1Char('|'));
-    }
-    sqlite3_finalize(st);
-    rows.sort();
-    return rows;
-}
-
 // The hand-written statement is timed only when it gives the program's rows.
 void rawStatement(benchmark::State &state, const QString &account)
 {
-    if (preparedStatement(account) != handWrittenStatement(account)) {
+    if (preparedStatement(account) != handWrittenRows(RAW_STATEMENT, {subjects().stay, account}, 2, true)) {
         state.SkipWithError("the hand-written statement's rows are not the program's");
         return;
     }
