@@ -303,3 +303,28 @@ TEST(Schema, StayViewsReadOneStaysLinesThroughTheLedgersIndex)
         EXPECT_TRUE(steps.filter(QStringLiteral("IDNum=?")).size() > 0) << view << ": " << qPrintable(steps.join(QLatin1String(" | ")));
     }
 }
+
+// A stay whose lines stand under two patient types (as a visit's lines could before consolidation
+// made them the admission's) is one stay to the stay views: each figure once, the ledger's sum.
+TEST(Schema, StayViewsCountAStayOnceWhateverThePatientTypesOfItsLines)
+{
+    TestDatabase db;
+    db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
+                          " VALUES ('I', '269950', '100950', 'C950', 'LB', 1200.50, 'D', 'H', '2026-03-14 05:00:00')"));
+    db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
+                          " VALUES ('O', '269950', '100950', 'C951', 'LB', 300, 'D', 'H', '2026-03-15 05:00:00')"));
+    db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
+                          " VALUES ('O', '269950', '100950', 'OR950', 'CA', 500, 'C', 'S', '2026-03-15 06:00:00')"));
+    ASSERT_EQ(count(db, QStringLiteral("SELECT count(*) FROM Billing..tbBillBalance WHERE IDNum = '269950'")), 2);
+    const db::Recordset amounts = db->execute(Statement("SELECT Part, Gross, Payment, Due FROM Billing..vwBillStayAmounts WHERE IDNum = '269950'"));
+    ASSERT_EQ(amounts.recordCount(), 1);
+    EXPECT_EQ(amounts.text(QStringLiteral("Part")), QStringLiteral("H"));
+    EXPECT_EQ(amounts.money(QStringLiteral("Gross")), *db::Money::parse(QStringLiteral("1500.50")));
+    EXPECT_EQ(amounts.money(QStringLiteral("Payment")), db::Money::fromInt(500));
+    EXPECT_EQ(amounts.money(QStringLiteral("Due")), *db::Money::parse(QStringLiteral("1000.50")));
+    const db::Recordset rows = db->execute(Statement("SELECT Kind, RevenueID, Gross, Payment FROM Billing..vwBillStatementRows"
+                                                     " WHERE IDNum = '269950' ORDER BY SortOrder"));
+    ASSERT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(rows.text(QStringLiteral("Kind")), QStringLiteral("H"));
+    EXPECT_EQ(rows.money(QStringLiteral("Gross")), *db::Money::parse(QStringLiteral("1500.50")));
+}
