@@ -370,6 +370,74 @@ void rawStatement(benchmark::State &state, const QString &account)
 void RawTabularStatement(benchmark::State &state) { rawStatement(state, QString()); }
 void RawSecondHmoStatement(benchmark::State &state) { rawStatement(state, subjects().secondHmo); }
 
+// The detailed HMO statement ("HMO Statement Of Accounts") of the stay's own account, opened by its
+// file name and filled as from the menu; its rows each their part, department and particulars, then
+// the quantity and amounts in ten-thousandths, sorted.
+QStringList detailedHmoRows()
+{
+    const Subjects &s = subjects();
+    std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QStringLiteral("SOA_Detailed_HMO.rpt"));
+    QVariantList parameters{s.stay};
+    for (int k = 1; k < 16; ++k)
+        parameters << QString();
+    report->setParameters(parameters);
+    const reportengine::Document doc = report->fetch(connection());
+    QStringList rows;
+    db::Recordset rs = doc.dataSets.value(0);
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QStringList cells{rs.stringAt(r, 0), rs.stringAt(r, 1), rs.stringAt(r, 2)};
+        for (int c = 3; c < rs.fieldCount(); ++c)
+            cells << QString::number(db::Money::fromVariant(rs.valueAt(r, c)).units());
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+void DetailedHmoStatement(benchmark::State &state)
+{
+    detailedHmoRows();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(detailedHmoRows());
+}
+
+// The same rows by hand: the stay's charges per code and item with what the primary account still owes
+// of the code's shares (a share of a code with no line of its own on a line of its own), what the
+// second HMO still owes of each code on a line of its own, and every credit and payment.
+#define RAW_DETAILED_HMO                                                                                                       \
+    SHARE_RULE ", balance AS (SELECT sum(ChargeUnits - CreditUnits) AS U FROM Billing.tbBillBalance WHERE IDNum = ?1),"      \
+               " owing AS (SELECT s.Slot, s.Account, s.RevenueID, max(0, min(s.Share - s.Credited, coalesce((SELECT U FROM balance), 0)" \
+               " - (sum(s.Share - s.Credited) OVER (ORDER BY s.Slot, s.LineID ROWS UNBOUNDED PRECEDING) - (s.Share - s.Credited))))"  \
+               " AS U FROM shares s),"                                                                                         \
+               " items AS (SELECT RevenueID, ItemID, min(Description) AS Description, sum(Quantity) AS Quantity,"             \
+               " sum(CAST(round(Amount * 10000) AS INTEGER)) AS U FROM Billing.tbBillDailyBill"                                \
+               " WHERE IDNum = ?1 AND DrCr <> 'C' AND Lgrp <> 'S' GROUP BY RevenueID, ItemID),"                              \
+               " first AS (SELECT RevenueID, sum(U) AS U FROM owing WHERE Slot = 1 GROUP BY RevenueID),"                      \
+               " second AS (SELECT RevenueID, Account, sum(U) AS U FROM owing WHERE Slot = 2 GROUP BY RevenueID, Account)"    \
+               " SELECT 1, coalesce(r.Revenue, i.RevenueID), i.Description, i.Quantity, i.U / 10000.0,"                      \
+               " coalesce(o.U, 0) / 10000.0, (i.U - coalesce(o.U, 0)) / 10000.0"                                             \
+               " FROM items i LEFT JOIN first o ON i.ItemID = '' AND o.RevenueID = i.RevenueID"                              \
+               " LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = i.RevenueID"                                          \
+               " UNION ALL SELECT 1, coalesce(r.Revenue, o.RevenueID), 'HMO/COMPANY SHARE', 0, 0, o.U / 10000.0, -o.U / 10000.0" \
+               " FROM first o LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = o.RevenueID"                           \
+               " WHERE o.U <> 0 AND NOT EXISTS (SELECT 1 FROM items i WHERE i.RevenueID = o.RevenueID AND i.ItemID = '')"    \
+               " UNION ALL SELECT 1, coalesce(r.Revenue, o.RevenueID), 'HMO/COMPANY SHARE - ' || coalesce(c.Company, o.Account)," \
+               " 0, 0, o.U / 10000.0, -o.U / 10000.0 FROM second o LEFT JOIN Build_File.tbCoCompany c ON c.AccountNum = o.Account" \
+               " LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = o.RevenueID WHERE o.U <> 0"                           \
+               " UNION ALL SELECT 3, 'LESS: CREDITS AND PAYMENTS', L.Description || ' ' || L.RefNum, L.Quantity, -L.Amount, 0,"  \
+               " -L.Amount FROM Billing.tbBillDailyBill L WHERE L.IDNum = ?1 AND (L.DrCr = 'C' OR L.Lgrp = 'S')"
+
+void RawDetailedHmoStatement(benchmark::State &state)
+{
+    if (detailedHmoRows() != handWrittenRows(RAW_DETAILED_HMO, {subjects().stay}, 3, true)) {
+        state.SkipWithError("the hand-written detailed HMO statement's rows are not the report's");
+        return;
+    }
+    Raw raw(RAW_DETAILED_HMO);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(raw.run({subjects().stay}));
+    state.counters["rows"] = double(raw.rows());
+}
+
 // The LOA Monitoring Report of a period, opened by its file name and filled as from the menu.
 qsizetype loaReport(const char *from, const char *to, const char *type)
 {
@@ -491,6 +559,8 @@ int main(int argc, char **argv)
         {"RawTabularStatement", guarded<RawTabularStatement>},
         {"SecondHmoStatement", guarded<SecondHmoStatement>},
         {"RawSecondHmoStatement", guarded<RawSecondHmoStatement>},
+        {"DetailedHmoStatement", guarded<DetailedHmoStatement>},
+        {"RawDetailedHmoStatement", guarded<RawDetailedHmoStatement>},
         {"LoaDayIn", guarded<LoaDayIn>},
         {"RawLoaDayIn", guarded<RawLoaDayIn>},
         {"LoaMonthIn", guarded<LoaMonthIn>},
@@ -513,7 +583,8 @@ int main(int argc, char **argv)
              {"ShareWindowLoadEstimatedPHIC", "RawShareWindowLoad"},
              {"ClosingCheck", "RawClosingCheck"},
              {"TabularStatement", "RawTabularStatement"},
-             {"SecondHmoStatement", "RawSecondHmoStatement"}})
+             {"SecondHmoStatement", "RawSecondHmoStatement"},
+             {"DetailedHmoStatement", "RawDetailedHmoStatement"}})
         reporter.printRatio(ours(name), raw(hand), "goal: at most 2, and under 1 s");
     for (const char *name : {"LoaDayIn", "LoaMonthIn", "LoaDayOut", "LoaMonthOut"})
         reporter.printRatio(ours(name), raw((std::string("Raw") + name).c_str()), "goal: the month under 5 s");
