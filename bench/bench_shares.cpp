@@ -3,8 +3,8 @@
 // hand-written SQL stepped straight on SQLite over the same rows: the share view of the largest stay
 // with shares, the share windows' load (with the ledger's PhilHealth and with the estimate), the
 // closing's check, the preparation of the HMO statements (the tabular statement of the primary
-// account and of the second HMO), and the LOA Monitoring Report for a day and a month, in-patients
-// and out-patients. Goals: each about one stay within 2x of the hand-written SQL and under a second;
+// account and of the second HMO), the detailed HMO statement, and the LOA Monitoring Report for a day
+// and a month, in-patients and out-patients. Goals: each about one stay within 2x of the hand-written SQL and under a second;
 // the report for a month under 5 s.
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_SHARES_DB,
