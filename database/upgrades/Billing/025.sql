@@ -1,8 +1,8 @@
 -- A stay's amounts (vwBillStayAmounts) and its statement's rows (vwBillStatementRows) read from the
 -- stay's lines once (fn_BillStayAmounts), each line's part and kind worked once: as views over
 -- vwBillStayLines, SQLite worked a line's kind again for every sum that reads it. Each view reads the
--- function per stay with lines (tbBillBalance, one row a stay); the amounts are expressions, as the
--- sums were.
+-- function once per stay with lines (its first row of tbBillBalance, which keeps a row per patient type
+-- of its lines); the amounts are expressions, as the sums were.
 DROP VIEW IF EXISTS vwBillStatementRows;
 CREATE VIEW vwBillStatementRows AS
 SELECT s.IDNum, x.Kind, x.SortOrder, x.RevenueID, x.ItemID, x.InPackage, x.LineDescription,
