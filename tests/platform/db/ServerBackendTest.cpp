@@ -579,8 +579,10 @@ TEST(ServerLogin, EachFormOfTheReadmeReachesTheServerAsWritten)
             EXPECT_TRUE(said.contains(c.refused)) << said.toStdString();
             EXPECT_TRUE(said.contains(QDir::toNativeSeparators(path))) << said.toStdString();
             EXPECT_TRUE(said.contains(QStringLiteral("****"))) << said.toStdString();
+            // The settings file's own path (a temporary folder of random letters) may hold a part by chance.
+            const QString withoutPath = QString(said).remove(QDir::toNativeSeparators(path));
             for (const char *part : {"cret", "Zq", "Y}", "kkkk"})
-                EXPECT_FALSE(said.contains(QLatin1String(part))) << said.toStdString();
+                EXPECT_FALSE(withoutPath.contains(QLatin1String(part))) << said.toStdString();
             EXPECT_EQ(server.takeConnections() + instance.takeConnections(), 0) << "a login was tried";
             continue;
         }
