@@ -184,6 +184,22 @@ QStringList handWrittenRows(const char *sql, const QStringList &arguments, int t
     return rows;
 }
 
+// The rows of a result of the program in the same form: its first `texts` columns as text, the rest
+// in ten-thousandths; sorted when asked.
+QStringList programRows(const db::Recordset &rs, int texts, bool sorted)
+{
+    QStringList rows;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            cells << (c < texts ? rs.stringAt(r, c) : QString::number(db::Money::fromVariant(rs.valueAt(r, c)).units()));
+        rows << cells.join(QLatin1Char('|'));
+    }
+    if (sorted)
+        rows.sort();
+    return rows;
+}
+
 // The share view's rows by hand: per share line and account its code's charges (the package deal's
 // lines among them), the share, what the ledger credited the account, and what the bill still owes
 // of the share (its credits set against the shares in the order saved, within the kept balance, the
@@ -201,18 +217,10 @@ QStringList handWrittenRows(const char *sql, const QStringList &arguments, int t
 QStringList programShares()
 {
     const db::Connection::LongRead longRead(connection());
-    db::Recordset rs = connection().execute(
-        db::Statement("SELECT LineID, Slot, AccountNum, RevenueID, Charges, Share, Credited, Owed FROM Billing..vwBillHMOShares"
-                      " WHERE IDNum = ? ORDER BY Slot, LineID")
-            .arg(subjects().stay));
-    QStringList rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells{rs.text(0), rs.text(1), rs.text(2), rs.text(3)};
-        for (int c = 4; c < rs.fieldCount(); ++c)
-            cells << QString::number(rs.money(c).units());
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
+    return programRows(connection().execute(db::Statement("SELECT LineID, Slot, AccountNum, RevenueID, Charges, Share, Credited, Owed"
+                                                          " FROM Billing..vwBillHMOShares WHERE IDNum = ? ORDER BY Slot, LineID")
+                                                .arg(subjects().stay)),
+                       4, false);
 }
 
 void RawShareView(benchmark::State &state)
@@ -343,17 +351,8 @@ void SecondHmoStatement(benchmark::State &state)
 QStringList preparedStatement(const QString &account)
 {
     const db::Connection::LongRead longRead(connection());
-    db::Recordset rs = connection().execute(
-        db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(subjects().stay).arg(account).arg("N").arg("BENCH"));
-    QStringList rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells{rs.text(0), rs.text(1)};
-        for (int c = 2; c < rs.fieldCount(); ++c)
-            cells << QString::number(rs.money(c).units());
-        rows << cells.join(QLatin1Char('|'));
-    }
-    rows.sort();
-    return rows;
+    return programRows(connection().execute(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(subjects().stay).arg(account).arg("N").arg("BENCH")),
+                       2, true);
 }
 // The hand-written statement is timed only when it gives the program's rows.
 void rawStatement(benchmark::State &state, const QString &account)
@@ -375,23 +374,12 @@ void RawSecondHmoStatement(benchmark::State &state) { rawStatement(state, subjec
 // the quantity and amounts in ten-thousandths, sorted.
 QStringList detailedHmoRows()
 {
-    const Subjects &s = subjects();
     std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QStringLiteral("SOA_Detailed_HMO.rpt"));
-    QVariantList parameters{s.stay};
+    QVariantList parameters{subjects().stay};
     for (int k = 1; k < 16; ++k)
         parameters << QString();
     report->setParameters(parameters);
-    const reportengine::Document doc = report->fetch(connection());
-    QStringList rows;
-    db::Recordset rs = doc.dataSets.value(0);
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        QStringList cells{rs.stringAt(r, 0), rs.stringAt(r, 1), rs.stringAt(r, 2)};
-        for (int c = 3; c < rs.fieldCount(); ++c)
-            cells << QString::number(db::Money::fromVariant(rs.valueAt(r, c)).units());
-        rows << cells.join(QLatin1Char('|'));
-    }
-    rows.sort();
-    return rows;
+    return programRows(report->fetch(connection()).dataSets.value(0), 3, true);
 }
 void DetailedHmoStatement(benchmark::State &state)
 {
