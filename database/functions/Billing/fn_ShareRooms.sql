@@ -3,7 +3,8 @@
 -- What each department of the stay leaves for its HMO/Comp shares, in the law's order, one row per
 -- revenue code of its lines (DoctorID '') and per doctor's code (DoctorID the doctor: an item of a
 -- professional-fee line), in ten-thousandths of a peso. The stay's lines are read once, grouped
--- per code and item; every figure below is worked on the groups.
+-- per code, item and the columns that give their kind (in ixDailyBillAdmission's order, so without
+-- a sort); every figure below is worked on the groups.
 -- ChargeUnits: the department's charges with their adjustments (a hospital department its code's
 -- lines outside a package deal; a doctor his lines under the code).
 -- DiscountUnits: what the stay's discounts take off it, the VAT exempted with them included: a
@@ -42,22 +43,40 @@ WITH dealt AS MATERIALIZED (
     SELECT DISTINCT RevenueID, ItemID, RefNum FROM tbPackage_Transaction WHERE IDNum = ?1 AND RevenueID <> ''
 ), vouchers AS MATERIALIZED (
     SELECT DISTINCT VoucherNum FROM tbBillRefundVoucher WHERE IDNum = ?1
-), line AS MATERIALIZED (
-    -- The stay's lines per code, item and kind of line, the package deal's lines and the refund
-    -- vouchers looked up. Kind adds up: 1 a credit, 2 a payment; 4 the hospital's part, 8 a doctor's
-    -- fee, 12 a share line; 16 marked 'PK'; 32 in the package deal; 64 sold.
-    SELECT b.RevenueID, b.ItemID,
-           CASE WHEN b.DrCr = 'C' THEN 1 WHEN b.DrCr = 'P' THEN 2 ELSE 0 END
-           + CASE WHEN b.Lgrp = 'H' THEN 4 WHEN b.Lgrp = 'F' THEN 8 WHEN b.Lgrp = 'S' THEN 12 ELSE 0 END
-           + CASE WHEN b.PackageMarker = 'PK' THEN 16 ELSE 0 END
-           + CASE WHEN b.PackageMarker = 'PK' OR (b.RevenueID, b.ItemID, b.RefNum) IN (SELECT RevenueID, ItemID, RefNum FROM dealt)
-                  THEN 32 ELSE 0 END
-           + CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99') AND b.RefNum NOT IN (SELECT VoucherNum FROM vouchers)
-                  THEN 64 ELSE 0 END AS Kind,
-           sum(CAST(round(b.Amount * 10000) AS INTEGER)) AS Units
+), grouped AS MATERIALIZED (
+    -- The stay's lines per code, item and the columns that give their kind, in the index's order.
+    SELECT RevenueID, ItemID, DrCr, Lgrp, PackageMarker, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units
+      FROM tbBillDailyBill
+     WHERE IDNum = ?1
+     GROUP BY RevenueID, ItemID, DrCr, Lgrp, PackageMarker
+), special AS MATERIALIZED (
+    -- The few lines the package deal counts or a refund voucher gives back, each once: found from
+    -- the deal's rows (RefNum not used as the index, a number many lines may share) and the vouchers.
+    SELECT b.RevenueID, b.ItemID, b.DrCr, b.Lgrp, b.PackageMarker, CAST(round(b.Amount * 10000) AS INTEGER) AS Units,
+           (b.RevenueID, b.ItemID, b.RefNum) IN (SELECT RevenueID, ItemID, RefNum FROM dealt) AS Dealt,
+           b.RefNum IN (SELECT VoucherNum FROM vouchers) AS Voucher
       FROM tbBillDailyBill b
-     WHERE b.IDNum = ?1
-     GROUP BY b.RevenueID, b.ItemID, Kind
+     WHERE b.TransID IN (SELECT x.TransID FROM dealt d JOIN tbBillDailyBill x
+                                   ON x.IDNum = ?1 AND x.RevenueID = d.RevenueID AND x.ItemID = d.ItemID AND +x.RefNum = d.RefNum
+                         UNION
+                         SELECT x.TransID FROM vouchers v JOIN tbBillDailyBill x ON x.RefNum = v.VoucherNum AND x.IDNum = ?1)
+), line AS MATERIALIZED (
+    -- The stay's lines per code, item and kind of line: the groups above as lines in no deal and on
+    -- no voucher, the few that are moved from that kind to their own. Kind adds up: 1 a credit, 2 a payment; 4 the hospital's part,
+    -- 8 a doctor's fee, 12 a share line; 16 marked 'PK'; 32 in the package deal; 64 sold.
+    SELECT RevenueID, ItemID,
+           CASE WHEN DrCr = 'C' THEN 1 WHEN DrCr = 'P' THEN 2 ELSE 0 END
+           + CASE WHEN Lgrp = 'H' THEN 4 WHEN Lgrp = 'F' THEN 8 WHEN Lgrp = 'S' THEN 12 ELSE 0 END
+           + CASE WHEN PackageMarker = 'PK' THEN 16 ELSE 0 END
+           + CASE WHEN PackageMarker = 'PK' OR Dealt THEN 32 ELSE 0 END
+           + CASE WHEN DrCr = 'D' AND Lgrp = 'H' AND RevenueID NOT IN ('RV', '99') AND NOT Voucher THEN 64 ELSE 0 END AS Kind,
+           sum(Units) AS Units
+      FROM (SELECT RevenueID, ItemID, DrCr, Lgrp, PackageMarker, 0 AS Dealt, 0 AS Voucher, Units FROM grouped
+            UNION ALL
+            SELECT RevenueID, ItemID, DrCr, Lgrp, PackageMarker, 0, 0, -Units FROM special
+            UNION ALL
+            SELECT RevenueID, ItemID, DrCr, Lgrp, PackageMarker, Dealt, Voucher, Units FROM special)
+     GROUP BY RevenueID, ItemID, Kind
 ), lines AS MATERIALIZED (
     -- The stay's lines per code and item, each figure the parts below read summed by kind of line.
     SELECT RevenueID, ItemID,
