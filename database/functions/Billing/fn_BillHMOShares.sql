@@ -15,9 +15,9 @@
 -- what the bill still owes (the ledger's balance), the primary's lines first, in the order saved.
 -- With @Rooms 1 it also gives the rule it read, so that a reader of both works the rule once: one row
 -- per department of fn_ShareRooms, Slot 0, its doctor in ItemID, with DiscountUnits and PHICUnits
--- (NULL on the share lines).
+-- (NULL on the share lines), and in ChargeUnits a hospital department's debit lines (DebitUnits).
 WITH rooms AS MATERIALIZED (
-    SELECT RevenueID, DoctorID, DiscountUnits, PHICUnits, RoomUnits, GrossUnits FROM fn_ShareRooms(?1)
+    SELECT RevenueID, DoctorID, DiscountUnits, PHICUnits, RoomUnits, GrossUnits, DebitUnits FROM fn_ShareRooms(?1)
 ), saved AS MATERIALIZED (
     -- Read once. A line's charges are its department's or its doctor's under the code, as the rule
     -- read them (GrossUnits); only an item's own are looked up.
@@ -85,6 +85,6 @@ SELECT D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part
        NULL AS DiscountUnits, NULL AS PHICUnits
   FROM due D
 UNION ALL
-SELECT NULL, 0, NULL, NULL, R.RevenueID, R.DoctorID, NULL, NULL, NULL, NULL, NULL, NULL, R.DiscountUnits, R.PHICUnits
+SELECT NULL, 0, NULL, NULL, R.RevenueID, R.DoctorID, NULL, R.DebitUnits, NULL, NULL, NULL, NULL, R.DiscountUnits, R.PHICUnits
   FROM rooms R
  WHERE ?2 = 1

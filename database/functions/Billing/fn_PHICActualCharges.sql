@@ -14,27 +14,34 @@
 -- category. A refund is no charge (vwBillSaleLines). NULL when the stay has no charge of the
 -- category. A doctor's Amount: his fee lines with their adjustments, without the VAT line (a line of
 -- its own, exempted with the discount), less his share of a senior citizen's or PWD's discount ('FD').
--- The stay's sales are read once, grouped per revenue code (fn_PHICActualCharge and fn_PHICDoctorFee
--- give one row of it).
+-- The stay's sales are read once, grouped per revenue code, item and package marker in the admission
+-- index's order (fn_PHICActualCharge and fn_PHICDoctorFee give one row of it).
 WITH senior AS (
     SELECT CASE WHEN EXISTS (SELECT 1 FROM Billing.vwBillDiscountSaves
                               WHERE IDNum = ?1 AND DiscountType IN ('CF', 'PW') AND Standing = 1) THEN 1 ELSE 0 END AS Standing
-), dealt AS MATERIALIZED (
-    -- The lines the package deal counts, and the stay's refund vouchers, each once.
-    SELECT DISTINCT RevenueID, ItemID, RefNum FROM Billing.tbPackage_Transaction WHERE IDNum = ?1 AND RevenueID <> ''
-), vouchers AS MATERIALIZED (
-    SELECT DISTINCT VoucherNum FROM Billing.tbBillRefundVoucher WHERE IDNum = ?1
+), grouped AS MATERIALIZED (
+    -- The hospital charges per code, item and package marker, in the admission index's order.
+    SELECT RevenueID, ItemID, PackageMarker, count(*) AS Lines, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units
+      FROM Billing.tbBillDailyBill
+     WHERE IDNum = ?1 AND DrCr = 'D' AND Lgrp = 'H' AND RevenueID NOT IN ('RV', '99')
+     GROUP BY RevenueID, ItemID, PackageMarker
+), special AS MATERIALIZED (
+    -- The few of them the package deal counts or a refund voucher gives back.
+    SELECT RevenueID, PackageMarker, Units, Dealt, Voucher
+      FROM fn_BillDealAndVoucherLines(?1)
+     WHERE DrCr = 'D' AND Lgrp = 'H' AND RevenueID NOT IN ('RV', '99')
 ), sold AS MATERIALIZED (
-    -- The hospital charges sold (vwBillSaleLines: no refund), read once, per code and whether the
-    -- package deal counts them (its own 'PK' lines too); the deal's lines and the vouchers looked up.
-    SELECT b.RevenueID,
-           CASE WHEN b.PackageMarker = 'PK' OR (b.RevenueID, b.ItemID, b.RefNum) IN (SELECT RevenueID, ItemID, RefNum FROM dealt)
-                THEN 1 ELSE 0 END AS InPackage,
-           sum(CAST(round(b.Amount * 10000) AS INTEGER)) AS Units
-      FROM Billing.tbBillDailyBill b
-     WHERE b.IDNum = ?1 AND b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99')
-       AND b.RefNum NOT IN (SELECT VoucherNum FROM vouchers)
+    -- The hospital charges sold (vwBillSaleLines: no refund), per code and whether the package deal
+    -- counts them (its own 'PK' lines too): the groups above as lines in no deal and on no voucher,
+    -- the few moved to their own (a voucher's out of the sales).
+    SELECT RevenueID, CASE WHEN PackageMarker = 'PK' OR Dealt THEN 1 ELSE 0 END AS InPackage, sum(Units) AS Units
+      FROM (SELECT RevenueID, PackageMarker, 0 AS Dealt, Lines, Units FROM grouped
+            UNION ALL
+            SELECT RevenueID, PackageMarker, 0, -1, -Units FROM special
+            UNION ALL
+            SELECT RevenueID, PackageMarker, Dealt, 1, Units FROM special WHERE NOT Voucher)
      GROUP BY 1, 2
+    HAVING sum(Lines) > 0
 ), cats(Category) AS (
     VALUES ('1'), ('2'), ('3'), ('4')
 ), rev AS (

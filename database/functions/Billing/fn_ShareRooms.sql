@@ -1,5 +1,5 @@
 -- @IDNum VARCHAR(15)
--- RETURNS TABLE (RevenueID VARCHAR(5) COLLATE TSQL, DoctorID VARCHAR(15) COLLATE TSQL, ChargeUnits INTEGER, DiscountUnits INTEGER, PHICUnits INTEGER, RoomUnits INTEGER, GrossUnits INTEGER)
+-- RETURNS TABLE (RevenueID VARCHAR(5) COLLATE TSQL, DoctorID VARCHAR(15) COLLATE TSQL, ChargeUnits INTEGER, DiscountUnits INTEGER, PHICUnits INTEGER, RoomUnits INTEGER, GrossUnits INTEGER, DebitUnits INTEGER)
 -- What each department of the stay leaves for its HMO/Comp shares, in the law's order, one row per
 -- revenue code of its lines (DoctorID '') and per doctor's code (DoctorID the doctor: an item of a
 -- professional-fee line), in ten-thousandths of a peso. The stay's lines are read once, grouped
@@ -28,6 +28,8 @@
 -- whole leaves.
 -- GrossUnits: the department's charges in all (a hospital department its code's lines, those in a
 -- package deal among them; a doctor as ChargeUnits).
+-- DebitUnits: a hospital department's debit lines (DrCr 'D', Lgrp 'H'), those in a package deal among
+-- them, NULL when it has none (the share windows' Amount); NULL on a doctor's row.
 -- A package deal is one sale in the law's order: its lines (the charges the deal counts and its own
 -- 'PK' lines) take its discount with the VAT exempted with it first, then PhilHealth on it, then the
 -- shares within what is left of the package as a whole, each code its part of that. A negative line
@@ -37,39 +39,27 @@
 -- PhilHealth (what the benefit categories leave after their departments outside the package, within
 -- what the discount leaves of the package) on its items before its own lines. Each in code order
 -- within its kind. The discount recorded under 'PK' is the package's when the stay has one.
-WITH dealt AS MATERIALIZED (
-    -- Each part is worked once (MATERIALIZED), which also keeps the statement quick to prepare.
-    -- The lines the stay's package deal counts, and the stay's refund vouchers, each once.
-    SELECT DISTINCT RevenueID, ItemID, RefNum FROM tbPackage_Transaction WHERE IDNum = ?1 AND RevenueID <> ''
-), vouchers AS MATERIALIZED (
-    SELECT DISTINCT VoucherNum FROM tbBillRefundVoucher WHERE IDNum = ?1
-), grouped AS MATERIALIZED (
+WITH grouped AS MATERIALIZED (
     -- The stay's lines per code, item and the columns that give their kind, in the index's order.
     SELECT RevenueID, ItemID, DrCr, Lgrp, PackageMarker, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units
       FROM tbBillDailyBill
      WHERE IDNum = ?1
      GROUP BY RevenueID, ItemID, DrCr, Lgrp, PackageMarker
 ), special AS MATERIALIZED (
-    -- The few lines the package deal counts or a refund voucher gives back, each once: found from
-    -- the deal's rows (RefNum not used as the index, a number many lines may share) and the vouchers.
-    SELECT b.RevenueID, b.ItemID, b.DrCr, b.Lgrp, b.PackageMarker, CAST(round(b.Amount * 10000) AS INTEGER) AS Units,
-           (b.RevenueID, b.ItemID, b.RefNum) IN (SELECT RevenueID, ItemID, RefNum FROM dealt) AS Dealt,
-           b.RefNum IN (SELECT VoucherNum FROM vouchers) AS Voucher
-      FROM tbBillDailyBill b
-     WHERE b.TransID IN (SELECT x.TransID FROM dealt d JOIN tbBillDailyBill x
-                                   ON x.IDNum = ?1 AND x.RevenueID = d.RevenueID AND x.ItemID = d.ItemID AND +x.RefNum = d.RefNum
-                         UNION
-                         SELECT x.TransID FROM vouchers v JOIN tbBillDailyBill x ON x.RefNum = v.VoucherNum AND x.IDNum = ?1)
+    -- The few lines the package deal counts or a refund voucher gives back.
+    SELECT * FROM fn_BillDealAndVoucherLines(?1)
 ), line AS MATERIALIZED (
     -- The stay's lines per code, item and kind of line: the groups above as lines in no deal and on
-    -- no voucher, the few that are moved from that kind to their own. Kind adds up: 1 a credit, 2 a payment; 4 the hospital's part,
-    -- 8 a doctor's fee, 12 a share line; 16 marked 'PK'; 32 in the package deal; 64 sold.
+    -- no voucher, the few that are moved from that kind to their own. Kind adds up: 1 a credit, 2 a
+    -- payment; 4 the hospital's part, 8 a doctor's fee, 12 a share line; 16 marked 'PK'; 32 in the
+    -- package deal; 64 sold; 128 a debit.
     SELECT RevenueID, ItemID,
            CASE WHEN DrCr = 'C' THEN 1 WHEN DrCr = 'P' THEN 2 ELSE 0 END
            + CASE WHEN Lgrp = 'H' THEN 4 WHEN Lgrp = 'F' THEN 8 WHEN Lgrp = 'S' THEN 12 ELSE 0 END
            + CASE WHEN PackageMarker = 'PK' THEN 16 ELSE 0 END
            + CASE WHEN PackageMarker = 'PK' OR Dealt THEN 32 ELSE 0 END
-           + CASE WHEN DrCr = 'D' AND Lgrp = 'H' AND RevenueID NOT IN ('RV', '99') AND NOT Voucher THEN 64 ELSE 0 END AS Kind,
+           + CASE WHEN DrCr = 'D' AND Lgrp = 'H' AND RevenueID NOT IN ('RV', '99') AND NOT Voucher THEN 64 ELSE 0 END
+           + CASE WHEN DrCr = 'D' THEN 128 ELSE 0 END AS Kind,
            sum(Units) AS Units
       FROM (SELECT RevenueID, ItemID, DrCr, Lgrp, PackageMarker, 0 AS Dealt, 0 AS Voucher, Units FROM grouped
             UNION ALL
@@ -92,7 +82,9 @@ WITH dealt AS MATERIALIZED (
            max((Kind & 12) = 8) AS HasFee,
            sum(CASE WHEN (Kind & 3) = 2 AND (Kind & 12) = 12 THEN Units ELSE 0 END) AS PaidShare,
            sum(CASE WHEN (Kind & 3) = 2 AND (Kind & 12) = 8 THEN Units ELSE 0 END) AS PaidFee,
-           max((Kind & 3) = 2 AND (Kind & 12) = 8) AS HasPaidFee
+           max((Kind & 3) = 2 AND (Kind & 12) = 8) AS HasPaidFee,
+           sum(CASE WHEN (Kind & 128) <> 0 AND (Kind & 12) = 4 THEN Units ELSE 0 END) AS Debit,
+           max((Kind & 128) <> 0 AND (Kind & 12) = 4) AS HasDebit
       FROM line
      GROUP BY RevenueID, ItemID
 ), recorded AS MATERIALIZED (
@@ -114,14 +106,14 @@ WITH dealt AS MATERIALIZED (
     -- Each code's charges: outside a package deal (a hospital line in the deal is the package's),
     -- its hospital charges outside the deal, and what it sold outside the deal.
     SELECT l.RevenueID, sum(l.Charged) AS Charged, sum(l.Hospital) AS Hospital, sum(l.SoldOut) AS Sold,
-           sum(l.Charged + l.Pack) AS Gross
+           sum(l.Charged + l.Pack) AS Gross, CASE WHEN max(l.HasDebit) = 1 THEN sum(l.Debit) END AS Debit
       FROM lines l
      GROUP BY l.RevenueID
 ), credits AS MATERIALIZED (
     SELECT ItemID, sum(Credited) AS Units FROM lines WHERE RevenueID = 'PC' GROUP BY ItemID
 ), own AS MATERIALIZED (
     -- What the stay's discounts take off each code's lines outside a package deal.
-    SELECT c.RevenueID, c.Charged, c.Hospital, c.Sold, c.Gross, k.IsVATable AS VATable,
+    SELECT c.RevenueID, c.Charged, c.Hospital, c.Sold, c.Gross, c.Debit, k.IsVATable AS VATable,
            CASE WHEN c.RevenueID = 'PK' AND s.Deal = 1 THEN 0
                 ELSE coalesce(r.Units, 0)
                      + CASE WHEN coalesce(k.IsVATable, 0) = 1 AND coalesce(r.Exempting, 0) = 1 AND s.Standing = 1
@@ -229,7 +221,7 @@ WITH dealt AS MATERIALIZED (
            max(0, o.Charged - o.Discount
                   - CASE WHEN o.Category IN ('1', '2', '3', '4') THEN coalesce(g.Own, 0) + coalesce(g.Share, 0) ELSE o.Credited END)
            + coalesce(k.Cap - k.PHICPart, 0) AS Room,
-           o.Gross
+           o.Gross, o.Debit
       FROM own o
       LEFT JOIN given g ON g.RevenueID = o.RevenueID
       LEFT JOIN packaged k ON k.RevenueID = o.RevenueID
@@ -277,6 +269,6 @@ WITH dealt AS MATERIALIZED (
                                                          ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0))) END AS PHIC
       FROM feeDiscount
 )
-SELECT RevenueID, DoctorID, Charged, Discount, PHIC, Room, Gross FROM hospital
+SELECT RevenueID, DoctorID, Charged, Discount, PHIC, Room, Gross, Debit FROM hospital
 UNION ALL
-SELECT RevenueID, DoctorID, Charged, Discount, PHIC, max(0, Charged - Discount - PHIC), Charged FROM feePHIC
+SELECT RevenueID, DoctorID, Charged, Discount, PHIC, max(0, Charged - Discount - PHIC), Charged, NULL FROM feePHIC

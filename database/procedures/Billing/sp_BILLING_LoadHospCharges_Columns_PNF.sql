@@ -5,7 +5,7 @@
 WITH worked AS MATERIALIZED (
     -- The shares in force and what the share rule leaves of each department (Slot 0), the rule
     -- worked once for the stay.
-    SELECT Detailed, Slot, RevenueID, ItemID, ShareUnits, DiscountUnits, PHICUnits FROM fn_BillHMOShares(@IDNum, 1)
+    SELECT Detailed, Slot, RevenueID, ItemID, ChargeUnits, ShareUnits, DiscountUnits, PHICUnits FROM fn_BillHMOShares(@IDNum, 1)
 ), rooms AS MATERIALIZED (
     SELECT RevenueID, ItemID AS DoctorID, DiscountUnits, PHICUnits FROM worked WHERE Slot = 0
 ), shares AS MATERIALIZED (
@@ -15,10 +15,10 @@ WITH worked AS MATERIALIZED (
       FROM worked
      WHERE Slot > 0
 ), lines AS (
-    SELECT b.RevenueID, sum(b.Amount) AS Amount
-      FROM Billing.tbBillDailyBill b
-     WHERE b.IDNum = @IDNum AND b.Lgrp = 'H' AND b.DrCr = 'D'
-     GROUP BY b.RevenueID
+    -- Each code's hospital debit lines, as the share rule read them.
+    SELECT RevenueID, CASE WHEN ChargeUnits % 10000 = 0 THEN ChargeUnits / 10000 ELSE ChargeUnits / 10000.0 END AS Amount
+      FROM worked
+     WHERE Slot = 0 AND ItemID = '' AND ChargeUnits IS NOT NULL
 ), deduction AS (
     SELECT CASE b.ItemID WHEN 'RB' THEN '1' WHEN 'DM' THEN '2' WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END AS Category,
            b.Amount
