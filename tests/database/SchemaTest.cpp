@@ -328,3 +328,38 @@ TEST(Schema, StayViewsCountAStayOnceWhateverThePatientTypesOfItsLines)
     EXPECT_EQ(rows.text(QStringLiteral("Kind")), QStringLiteral("H"));
     EXPECT_EQ(rows.money(QStringLiteral("Gross")), *db::Money::parse(QStringLiteral("1500.50")));
 }
+
+// A line that carries a refund voucher's number gives money back: it is no sale, whatever its code.
+// LB 1,000.00 sold and LB 200.00 under the stay's voucher RV969, an X-ray and laboratory estimate of
+// 5,000.00: PhilHealth's actual charges of the category are 1,000.00, the estimate is capped there,
+// and the share rule gives the laboratory that much PhilHealth of its 1,200.00.
+TEST(Schema, ALineUnderARefundVouchersNumberIsNoSaleToTheActualChargesOrTheShareRule)
+{
+    TestDatabase db;
+    db->execute(Statement("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, Revenue, MedicareType) SELECT 'LB', 'LABORATORY', '3'"
+                          " WHERE NOT EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode WHERE RevenueID = 'LB')"));
+    db->execute(Statement("UPDATE Build_File..tbCoRevenueCode SET MedicareType = '3' WHERE RevenueID = 'LB'"));
+    // A deposit of 1,200.00 on the bill of 1,000.00: 200.00 is owed back, given by the voucher's line.
+    db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate)"
+                          " VALUES ('I', '269960', '100960', 'C960', 'LB', 'LB001', 1000, 'D', 'H', '2026-03-14 05:00:00'),"
+                          " ('I', '269960', '100960', 'OR960', 'DP', '', 1200, 'C', 'S', '2026-03-14 06:00:00')"));
+    db->execute(Statement("INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate)"
+                          " VALUES ('RV969', '269960', '100960', 200, 'A', '2026-03-15 05:00:00')"));
+    db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate)"
+                          " VALUES ('I', '269960', '100960', 'RV969', 'LB', 'LB001', 200, 'D', 'H', '2026-03-15 05:00:00')"));
+    db->execute(Statement("INSERT INTO Medicare..tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, Benefit, TransDate)"
+                          " VALUES ('269960', 'XL', '', 5000, '2026-03-15 06:00:00')"));
+    const Money sold = Money::fromInt(1000);
+    EXPECT_EQ(db->execute(Statement("SELECT Amount FROM Billing.dbo.fn_PHICActualCharges('269960') WHERE Category = '3'")).money(QStringLiteral("Amount")),
+              sold);
+    const db::Recordset estimate = db->execute(Statement("SELECT ActualCharges, Benefit FROM Medicare..vwMedPHICEstimate WHERE IDNum = '269960'"));
+    ASSERT_EQ(estimate.recordCount(), 1);
+    EXPECT_EQ(estimate.money(QStringLiteral("ActualCharges")), sold);
+    EXPECT_EQ(estimate.money(QStringLiteral("Benefit")), sold);
+    const db::Recordset room = db->execute(Statement("SELECT GrossUnits, PHICUnits, RoomUnits FROM Billing.dbo.fn_ShareRooms('269960')"
+                                                     " WHERE RevenueID = 'LB' AND DoctorID = ''"));
+    ASSERT_EQ(room.recordCount(), 1);
+    EXPECT_EQ(Money::fromUnits(room.value(QStringLiteral("GrossUnits")).toLongLong()), Money::fromInt(1200));
+    EXPECT_EQ(Money::fromUnits(room.value(QStringLiteral("PHICUnits")).toLongLong()), sold);
+    EXPECT_EQ(Money::fromUnits(room.value(QStringLiteral("RoomUnits")).toLongLong()), Money::fromInt(200));
+}

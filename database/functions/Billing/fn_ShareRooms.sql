@@ -40,6 +40,7 @@
 -- what the discount leaves of the package) on its items before its own lines. Each in code order
 -- within its kind. The discount recorded under 'PK' is the package's when the stay has one.
 WITH grouped AS MATERIALIZED (
+    -- Each part is worked once (MATERIALIZED), which also keeps the statement quick to prepare.
     -- The stay's lines per code, item and the columns that give their kind, in the index's order.
     SELECT RevenueID, ItemID, DrCr, Lgrp, PackageMarker, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units
       FROM tbBillDailyBill
