@@ -1,6 +1,6 @@
 -- @IDNum VARCHAR(15)
 -- @Rooms BIT = 0
--- RETURNS TABLE (Detailed INTEGER, Slot INTEGER, AccountNum VARCHAR(15) COLLATE TSQL, LineID INTEGER, RevenueID VARCHAR(5) COLLATE TSQL, ItemID VARCHAR(20) COLLATE TSQL, Part VARCHAR(1), ChargeUnits INTEGER, ShareUnits INTEGER, CreditedUnits INTEGER, DueUnits INTEGER, OwedUnits INTEGER, DiscountUnits INTEGER, PHICUnits INTEGER)
+-- RETURNS TABLE (Detailed INTEGER, Slot INTEGER, AccountNum VARCHAR(15) COLLATE TSQL, LineID INTEGER, RevenueID VARCHAR(5) COLLATE TSQL, ItemID VARCHAR(20) COLLATE TSQL, Part VARCHAR(1), ChargeUnits INTEGER, ShareUnits INTEGER, CreditedUnits INTEGER, DueUnits INTEGER, OwedUnits INTEGER, DiscountUnits INTEGER, PHICUnits INTEGER, DebitUnits INTEGER, EstimateUnits INTEGER)
 -- One stay's HMO/Comp shares in force (the window kind saved last), one row per stored line and
 -- account (Slot 1 the primary, 2 the second HMO), in ten-thousandths; vwBillHMOShareLines,
 -- vwBillHMOShareDue and vwBillHMOShares read it per stay. A share never exceeds what the ledger holds
@@ -15,9 +15,9 @@
 -- what the bill still owes (the ledger's balance), the primary's lines first, in the order saved.
 -- With @Rooms 1 it also gives the rule it read, so that a reader of both works the rule once: one row
 -- per department of fn_ShareRooms, Slot 0, its doctor in ItemID, with DiscountUnits and PHICUnits
--- (NULL on the share lines), and in ChargeUnits a hospital department's debit lines (DebitUnits).
+-- and a hospital department's DebitUnits and EstimateUnits (NULL on the share lines).
 WITH rooms AS MATERIALIZED (
-    SELECT RevenueID, DoctorID, DiscountUnits, PHICUnits, RoomUnits, GrossUnits, DebitUnits FROM fn_ShareRooms(?1)
+    SELECT RevenueID, DoctorID, DiscountUnits, PHICUnits, RoomUnits, GrossUnits, DebitUnits, EstimateUnits FROM fn_ShareRooms(?1)
 ), saved AS MATERIALIZED (
     -- Read once. A line's charges are its department's or its doctor's under the code, as the rule
     -- read them (GrossUnits); only an item's own are looked up.
@@ -82,9 +82,9 @@ SELECT D.Detailed, D.Slot, D.AccountNum, D.LineID, D.RevenueID, D.ItemID, D.Part
                   coalesce((SELECT sum(B.ChargeUnits - B.CreditUnits) FROM tbBillBalance B WHERE B.IDNum = ?1), 0)
                   - coalesce(sum(D.DueUnits) OVER (ORDER BY D.Slot, D.LineID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0)))
            AS OwedUnits,
-       NULL AS DiscountUnits, NULL AS PHICUnits
+       NULL AS DiscountUnits, NULL AS PHICUnits, NULL AS DebitUnits, NULL AS EstimateUnits
   FROM due D
 UNION ALL
-SELECT NULL, 0, NULL, NULL, R.RevenueID, R.DoctorID, NULL, R.DebitUnits, NULL, NULL, NULL, NULL, R.DiscountUnits, R.PHICUnits
+SELECT NULL, 0, NULL, NULL, R.RevenueID, R.DoctorID, NULL, NULL, NULL, NULL, NULL, NULL, R.DiscountUnits, R.PHICUnits, R.DebitUnits, R.EstimateUnits
   FROM rooms R
  WHERE ?2 = 1

@@ -1,5 +1,5 @@
 -- @IDNum VARCHAR(15)
--- RETURNS TABLE (RevenueID VARCHAR(5) COLLATE TSQL, DoctorID VARCHAR(15) COLLATE TSQL, ChargeUnits INTEGER, DiscountUnits INTEGER, PHICUnits INTEGER, RoomUnits INTEGER, GrossUnits INTEGER, DebitUnits INTEGER)
+-- RETURNS TABLE (RevenueID VARCHAR(5) COLLATE TSQL, DoctorID VARCHAR(15) COLLATE TSQL, ChargeUnits INTEGER, DiscountUnits INTEGER, PHICUnits INTEGER, RoomUnits INTEGER, GrossUnits INTEGER, DebitUnits INTEGER, EstimateUnits INTEGER)
 -- What each department of the stay leaves for its HMO/Comp shares, in the law's order, one row per
 -- revenue code of its lines (DoctorID '') and per doctor's code (DoctorID the doctor: an item of a
 -- professional-fee line), in ten-thousandths of a peso. The stay's lines are read once, grouped
@@ -30,6 +30,9 @@
 -- package deal among them; a doctor as ChargeUnits).
 -- DebitUnits: a hospital department's debit lines (DrCr 'D', Lgrp 'H'), those in a package deal among
 -- them, NULL when it has none (the share windows' Amount); NULL on a doctor's row.
+-- EstimateUnits: the stored PhilHealth estimate of a hospital department's benefit category, capped at
+-- the category's actual charges as below (vwMedPHICEstimate's figure); NULL when the category has no
+-- estimate, the code no category, and on a doctor's row.
 -- A package deal is one sale in the law's order: its lines (the charges the deal counts and its own
 -- 'PK' lines) take its discount with the VAT exempted with it first, then PhilHealth on it, then the
 -- shares within what is left of the package as a whole, each code its part of that. A negative line
@@ -160,19 +163,21 @@ WITH grouped AS MATERIALIZED (
      CROSS JOIN deal0 d
      CROSS JOIN (SELECT sum(W) AS W FROM weights) t
 ), category AS MATERIALIZED (
-    -- Each benefit category's PhilHealth (the greater of the estimate and the credits to its group
-    -- or departments) beyond its departments' own credits, and what its departments leave of it.
-    SELECT k.Code,
-           max(0, max(coalesce((SELECT max(0, min(CAST(round(e.Benefit * 10000) AS INTEGER),
-                                                  (SELECT a.Units FROM actual a WHERE a.Code = k.Code)))
-                                  FROM Medicare.tbMedPHICEstimate e
-                                 WHERE e.IDNum = ?1 AND e.DoctorID = '' AND e.BenefitGroup = k.BenefitGroup), 0),
+    -- Each benefit category's estimate capped at its actual charges (NULL when none), its
+    -- PhilHealth (the greater of that and the credits to its group or departments) beyond its
+    -- departments' own credits, and what its departments leave of it.
+    SELECT k.Code, k.Estimate,
+           max(0, max(coalesce(k.Estimate, 0),
                       coalesce((SELECT sum(p.Units) FROM credits p
                                  WHERE p.ItemID = k.BenefitGroup
                                     OR p.ItemID IN (SELECT r.RevenueID FROM Build_File.tbCoRevenueCode r WHERE r.MedicareType = k.Code)), 0))
                   - coalesce((SELECT sum(d.Own) FROM departments d WHERE d.Category = k.Code), 0)) AS Pool,
            coalesce((SELECT sum(d.Rest) FROM departments d WHERE d.Category = k.Code), 0) AS Rest
-      FROM (SELECT '1' AS Code, 'RB' AS BenefitGroup UNION ALL SELECT '2', 'DM' UNION ALL SELECT '3', 'XL' UNION ALL SELECT '4', 'OR') k
+      FROM (SELECT k.Code, k.BenefitGroup,
+                   (SELECT max(0, min(CAST(round(e.Benefit * 10000) AS INTEGER), (SELECT a.Units FROM actual a WHERE a.Code = k.Code)))
+                      FROM Medicare.tbMedPHICEstimate e
+                     WHERE e.IDNum = ?1 AND e.DoctorID = '' AND e.BenefitGroup = k.BenefitGroup) AS Estimate
+              FROM (SELECT '1' AS Code, 'RB' AS BenefitGroup UNION ALL SELECT '2', 'DM' UNION ALL SELECT '3', 'XL' UNION ALL SELECT '4', 'OR') k) k
 ), given AS MATERIALIZED (
     -- Each department's part of its category's PhilHealth, in code order.
     SELECT d.RevenueID, d.Own,
@@ -222,10 +227,11 @@ WITH grouped AS MATERIALIZED (
            max(0, o.Charged - o.Discount
                   - CASE WHEN o.Category IN ('1', '2', '3', '4') THEN coalesce(g.Own, 0) + coalesce(g.Share, 0) ELSE o.Credited END)
            + coalesce(k.Cap - k.PHICPart, 0) AS Room,
-           o.Gross, o.Debit
+           o.Gross, o.Debit, c.Estimate
       FROM own o
       LEFT JOIN given g ON g.RevenueID = o.RevenueID
       LEFT JOIN packaged k ON k.RevenueID = o.RevenueID
+      LEFT JOIN category c ON c.Code = o.Category
 ), doctors AS MATERIALIZED (
     -- The doctors of the stay: the items of its professional-fee lines.
     SELECT DISTINCT ItemID FROM lines WHERE HasFee = 1 AND ItemID <> ''
@@ -270,6 +276,6 @@ WITH grouped AS MATERIALIZED (
                                                          ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0))) END AS PHIC
       FROM feeDiscount
 )
-SELECT RevenueID, DoctorID, Charged, Discount, PHIC, Room, Gross, Debit FROM hospital
+SELECT RevenueID, DoctorID, Charged, Discount, PHIC, Room, Gross, Debit, Estimate FROM hospital
 UNION ALL
-SELECT RevenueID, DoctorID, Charged, Discount, PHIC, max(0, Charged - Discount - PHIC), Charged, NULL FROM feePHIC
+SELECT RevenueID, DoctorID, Charged, Discount, PHIC, max(0, Charged - Discount - PHIC), Charged, NULL, NULL FROM feePHIC

@@ -12,7 +12,7 @@
 WITH worked AS MATERIALIZED (
     -- The shares in force and what the share rule leaves of each department (Slot 0), the rule
     -- worked once for the stay.
-    SELECT Detailed, Slot, RevenueID, ItemID, ChargeUnits, ShareUnits, DiscountUnits, PHICUnits FROM fn_BillHMOShares(@IDNum, 1)
+    SELECT Detailed, Slot, RevenueID, ItemID, ShareUnits, DiscountUnits, PHICUnits, DebitUnits, EstimateUnits FROM fn_BillHMOShares(@IDNum, 1)
 ), rooms AS MATERIALIZED (
     SELECT RevenueID, ItemID AS DoctorID, DiscountUnits, PHICUnits FROM worked WHERE Slot = 0
 ), shares AS MATERIALIZED (
@@ -23,19 +23,21 @@ WITH worked AS MATERIALIZED (
      WHERE Slot > 0
 ), lines AS (
     -- Each code's hospital debit lines, as the share rule read them.
-    SELECT RevenueID, CASE WHEN ChargeUnits % 10000 = 0 THEN ChargeUnits / 10000 ELSE ChargeUnits / 10000.0 END AS Amount
+    SELECT RevenueID, CASE WHEN DebitUnits % 10000 = 0 THEN DebitUnits / 10000 ELSE DebitUnits / 10000.0 END AS Amount
       FROM worked
-     WHERE Slot = 0 AND ItemID = '' AND ChargeUnits IS NOT NULL
+     WHERE Slot = 0 AND ItemID = '' AND DebitUnits IS NOT NULL
 ), deduction AS (
     SELECT CASE b.ItemID WHEN 'RB' THEN '1' WHEN 'DM' THEN '2' WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END AS Category,
            b.Amount
       FROM Billing.tbBillDailyBill b
      WHERE b.IDNum = @IDNum AND b.DrCr = 'C' AND b.Lgrp = 'D' AND b.ItemID IN ('RB', 'DM', 'XL', 'OR')
 ), estimate AS (
-    SELECT CASE e.BenefitGroup WHEN 'RB' THEN '1' WHEN 'DM' THEN '2' WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END AS Category,
-           e.Benefit AS Amount
-      FROM Medicare.vwMedPHICEstimate e
-     WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND e.BenefitGroup IN ('RB', 'DM', 'XL', 'OR')
+    -- Each category's stored estimate as the share rule capped it (vwMedPHICEstimate's figure).
+    SELECT DISTINCT r.MedicareType AS Category,
+           CASE WHEN w.EstimateUnits % 10000 = 0 THEN w.EstimateUnits / 10000 ELSE w.EstimateUnits / 10000.0 END AS Amount
+      FROM worked w
+      JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = w.RevenueID
+     WHERE w.Slot = 0 AND w.ItemID = '' AND w.EstimateUnits IS NOT NULL
 ), benefit AS (
     -- What the share rule counts of a category: the greater of the deduction booked and the estimate.
     SELECT Category, max(sum(Booked), sum(Estimated)) AS PHIC FROM (
