@@ -54,24 +54,32 @@ WITH rooms AS MATERIALIZED (
                                 OVER (PARTITION BY B.RevenueID COLLATE TSQL, B.ItemID COLLATE TSQL ORDER BY B.LineID
                                       ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS DoctorBefore
               FROM claimed B) C
-), shares AS (
-    SELECT H.Detailed, k.Slot, CASE k.Slot WHEN 1 THEN H.PrimaryAccount ELSE H.SecondaryAccount END AS AccountNum,
-           H.LineID, H.RevenueID, H.ItemID, H.Part, H.ChargeUnits,
-           CASE k.Slot WHEN 1 THEN min(H.PrimaryClaim, H.Avail) ELSE max(0, min(H.SecondaryClaim, H.Avail - min(H.PrimaryClaim, H.Avail))) END
-               AS ShareUnits,
-           (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
-              FROM tbBillDailyBill L
-             WHERE L.IDNum = ?1 AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
-               AND CASE k.Slot
-                        WHEN 1 THEN NOT EXISTS (SELECT 1 FROM tbBillHMOCharges Z
-                                                 WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> ''
-                                                   AND Z.SecondaryAccount = L.AccountNum AND Z.SecondaryAccount <> H.PrimaryAccount)
-                                    AND (coalesce(L.AccountNum, '') = ''
-                                         OR L.AccountNum = coalesce(nullif(H.PrimaryAccount, ''), fn_StayAccount(?1), L.AccountNum))
-                        ELSE H.SecondaryAccount <> '' AND L.AccountNum = H.SecondaryAccount END) AS CreditedUnits
+), slots AS (
+    SELECT H.*, k.Slot, CASE k.Slot WHEN 1 THEN H.PrimaryAccount ELSE H.SecondaryAccount END COLLATE TSQL AS AccountNum
       FROM available H
       JOIN (SELECT 1 AS Slot UNION ALL SELECT 2) k
         ON (k.Slot = 1 AND H.PrimaryAmount > 0) OR (k.Slot = 2 AND H.SecondaryAmount > 0)
+), credited AS MATERIALIZED (
+    -- What the ledger credited each account the shares name, per slot, worked once per account.
+    SELECT A.Slot, A.AccountNum,
+           (SELECT coalesce(sum(CAST(round(L.Amount * 10000) AS INTEGER)), 0)
+              FROM tbBillDailyBill L
+             WHERE L.IDNum = ?1 AND L.RevenueID = 'HM' AND L.DrCr = 'C' AND L.Lgrp <> 'S'
+               AND CASE A.Slot
+                        WHEN 1 THEN NOT EXISTS (SELECT 1 FROM tbBillHMOCharges Z
+                                                 WHERE Z.IDNum = L.IDNum AND Z.SecondaryAccount <> ''
+                                                   AND Z.SecondaryAccount = L.AccountNum AND Z.SecondaryAccount <> A.AccountNum)
+                                    AND (coalesce(L.AccountNum, '') = ''
+                                         OR L.AccountNum = coalesce(nullif(A.AccountNum, ''), fn_StayAccount(?1), L.AccountNum))
+                        ELSE A.AccountNum <> '' AND L.AccountNum = A.AccountNum END) AS Units
+      FROM (SELECT DISTINCT Slot, AccountNum FROM slots) A
+), shares AS (
+    SELECT H.Detailed, H.Slot, H.AccountNum, H.LineID, H.RevenueID, H.ItemID, H.Part, H.ChargeUnits,
+           CASE H.Slot WHEN 1 THEN min(H.PrimaryClaim, H.Avail) ELSE max(0, min(H.SecondaryClaim, H.Avail - min(H.PrimaryClaim, H.Avail))) END
+               AS ShareUnits,
+           C.Units AS CreditedUnits
+      FROM slots H
+      JOIN credited C ON C.Slot = H.Slot AND C.AccountNum = H.AccountNum
 ), due AS (
     SELECT S.*, max(0, min(S.ShareUnits, sum(S.ShareUnits) OVER (PARTITION BY S.Slot ORDER BY S.LineID ROWS UNBOUNDED PRECEDING)
                                          - S.CreditedUnits)) AS DueUnits
