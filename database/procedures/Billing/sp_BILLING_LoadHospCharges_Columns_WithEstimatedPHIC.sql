@@ -19,10 +19,14 @@ WITH worked AS MATERIALIZED (
       FROM worked
      WHERE Slot = 0 AND ItemID = '' AND DebitUnits IS NOT NULL
 ), deduction AS (
+    -- Looked up under each code of the stay's lines (the rule gives every one a row), so that the
+    -- admission index finds the benefit groups' items without reading every line.
     SELECT CASE b.ItemID WHEN 'RB' THEN '1' WHEN 'DM' THEN '2' WHEN 'XL' THEN '3' WHEN 'OR' THEN '4' END AS Category,
            b.Amount
-      FROM Billing.tbBillDailyBill b
-     WHERE b.IDNum = @IDNum AND b.DrCr = 'C' AND b.Lgrp = 'D' AND b.ItemID IN ('RB', 'DM', 'XL', 'OR')
+      FROM worked w
+      JOIN Billing.tbBillDailyBill b
+        ON b.IDNum = @IDNum AND b.RevenueID = w.RevenueID AND b.ItemID IN ('RB', 'DM', 'XL', 'OR')
+     WHERE w.Slot = 0 AND w.ItemID = '' AND b.DrCr = 'C' AND b.Lgrp = 'D'
 ), estimate AS (
     -- Each category's stored estimate as the share rule capped it (vwMedPHICEstimate's figure).
     SELECT DISTINCT r.MedicareType AS Category,
