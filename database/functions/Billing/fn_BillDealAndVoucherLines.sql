@@ -6,16 +6,17 @@
 -- alone (fn_ShareRooms, fn_PHICActualCharges) moves these to their kind. They are found from the
 -- deal's rows and the vouchers, not by looking up every line: the document number is not used as the
 -- index there, since many lines may share one.
-WITH dealt AS MATERIALIZED (
-    SELECT DISTINCT RevenueID, ItemID, RefNum FROM Billing.tbPackage_Transaction WHERE IDNum = ?1 AND RevenueID <> ''
-), vouchers AS MATERIALIZED (
-    SELECT DISTINCT VoucherNum FROM Billing.tbBillRefundVoucher WHERE IDNum = ?1
-)
 SELECT b.RevenueID, b.ItemID, b.DrCr, b.Lgrp, b.PackageMarker, CAST(round(b.Amount * 10000) AS INTEGER) AS Units,
-       (b.RevenueID, b.ItemID, b.RefNum) IN (SELECT RevenueID, ItemID, RefNum FROM dealt) AS Dealt,
-       b.RefNum IN (SELECT VoucherNum FROM vouchers) AS Voucher
+       EXISTS (SELECT 1 FROM Billing.tbPackage_Transaction t
+                WHERE t.IDNum = ?1 AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) AS Dealt,
+       EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher v WHERE v.IDNum = ?1 AND v.VoucherNum = b.RefNum) AS Voucher
   FROM Billing.tbBillDailyBill b
- WHERE b.TransID IN (SELECT x.TransID FROM dealt d JOIN Billing.tbBillDailyBill x
-                               ON x.IDNum = ?1 AND x.RevenueID = d.RevenueID AND x.ItemID = d.ItemID AND +x.RefNum = d.RefNum
-                     UNION
-                     SELECT x.TransID FROM vouchers v JOIN Billing.tbBillDailyBill x ON x.RefNum = v.VoucherNum AND x.IDNum = ?1)
+ WHERE b.TransID IN (SELECT x.TransID
+                       FROM Billing.tbPackage_Transaction t
+                       JOIN Billing.tbBillDailyBill x ON x.IDNum = ?1 AND x.RevenueID = t.RevenueID AND x.ItemID = t.ItemID AND +x.RefNum = t.RefNum
+                      WHERE t.IDNum = ?1 AND t.RevenueID <> ''
+                     UNION ALL
+                     SELECT x.TransID
+                       FROM Billing.tbBillRefundVoucher v
+                       JOIN Billing.tbBillDailyBill x ON x.RefNum = v.VoucherNum AND x.IDNum = ?1
+                      WHERE v.IDNum = ?1)
