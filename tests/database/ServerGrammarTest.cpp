@@ -1,9 +1,12 @@
 // The server's install scripts parsed as SQL Server compiles them, by the T-SQL grammar
 // (tools/tsql-grammar): each batch of each script the README runs, in its order, and each text a
 // batch builds and runs through EXEC, filled each way the batch fills it.
+#include "ReportStatements.h"
 #include "ServerScripts.h"
 #include "support/ServerDoubles.h"
 
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -44,6 +47,30 @@ TEST(ServerScriptGrammar, EveryBatchOfTheInstallAndEveryTextItRunsParses)
     // The grammar read every batch the scripts' own reader finds, as sqlcmd splits them.
     const auto batches = testing_support::installBatches().size();
     EXPECT_TRUE(checked.output.contains(QStringLiteral("%1 of %1 batches parse").arg(batches))) << checked.output.toStdString();
+}
+
+// Every statement of the report definitions as the server is sent it (each bound value a
+// parameter), each parsed as a batch of its own.
+TEST(ServerScriptGrammar, EveryReportDefinitionsStatementParses)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QStringList files;
+    for (QDirIterator it(QStringLiteral(SOURCE_FOLDER "/REPORTS"), {QStringLiteral("*.rpt")}, QDir::Files); it.hasNext();) {
+        const QString path = it.next();
+        for (const auto &[line, text] : testing_support::reportStatements(testing_support::readText(path), QStringLiteral("@\\1"))) {
+            const QString name = QStringLiteral("%1.line%2.sql").arg(QFileInfo(path).completeBaseName()).arg(line);
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(text.toUtf8());
+            files << name;
+        }
+    }
+    ASSERT_GT(files.size(), 200);
+    files.sort();
+    const Checked checked = grammarCheck(folder.path(), files);
+    EXPECT_EQ(checked.exitCode, 0) << "refused by the T-SQL grammar:\n" << checked.output.toStdString();
+    EXPECT_TRUE(checked.output.contains(QStringLiteral("%1 of %1 batches parse").arg(files.size()))) << checked.output.toStdString();
 }
 
 // Batches written wrong and right: what the grammar refuses is named by file, line and batch; a text

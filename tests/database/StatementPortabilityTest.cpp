@@ -4,6 +4,7 @@
 // the program sends: the texts written after Statement( in the sources, the [data] statements of the
 // report definitions, and every text the test run actually sent (recorded by the connection).
 
+#include "ReportStatements.h"
 #include "ServerScripts.h"
 #include "platform/db/SqlLexer.h"
 
@@ -195,36 +196,7 @@ QList<QPair<int, QString>> statementTexts(const QString &source)
     return texts;
 }
 
-// The statements of each [data] section of a report definition, with the line each starts on.
-QList<QPair<int, QString>> reportStatements(const QString &definition)
-{
-    static const QRegularExpression section(QStringLiteral("^\\[[a-z-]+(?: [^\\]]+)?\\]\\s*$"));
-    static const QRegularExpression data(QStringLiteral("^\\[data(?: [^\\]]+)?\\]\\s*$"));
-    QList<QPair<int, QString>> out;
-    const QStringList lines = definition.split(QLatin1Char('\n'));
-    int startLine = 0;
-    QString current;
-    bool inData = false;
-    auto flush = [&] {
-        // {?Field} is a bound value: a marker to the server.
-        static const QRegularExpression field(QStringLiteral("\\{\\?[^}]*\\}"));
-        if (inData && !current.trimmed().isEmpty())
-            out.append({startLine, QString(current).replace(field, QStringLiteral("?"))});
-        current.clear();
-    };
-    for (int i = 0; i < lines.size(); ++i) {
-        if (section.match(lines[i]).hasMatch()) {
-            flush();
-            inData = data.match(lines[i]).hasMatch();
-            startLine = i + 2;
-            continue;
-        }
-        if (inData)
-            current += lines[i] + QLatin1Char('\n');
-    }
-    flush();
-    return out;
-}
+using testing_support::reportStatements;
 
 TEST(StatementPortability, TheProgramsStatementTextsRunOnTheServer)
 {
