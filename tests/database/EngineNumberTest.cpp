@@ -105,10 +105,14 @@ TEST(EngineNumbers, EveryTableTheEngineNumbersRefusesAChosenOrChangedNumber)
     QStringList found;
     for (const auto &n : numbered)
         found << n.database + u'.' + n.table + u'.' + n.column + (n.counted ? QStringLiteral(" counted") : QString());
-    // The ledger, the discount's basis, the shares and the upgrade log among them.
+    // The ledger, the discount's basis, the shares and the upgrade log among them, and keys that share
+    // a name with another table's; a key declared to name another table's row is none.
     for (const char *expected : {"Billing.tbBillDailyBill.TransID counted", "Billing.tbBillDiscountBasis.BasisID counted",
-                                 "Billing.tbBillHMOCharges.LineID", "Billing.tbBillUpgradeLog.LogID counted"})
+                                 "Billing.tbBillHMOCharges.LineID", "Billing.tbBillUpgradeLog.LogID counted", "Billing.tbBillClearanceLog.LogID",
+                                 "Billing.CardTransaction.TransID", "Billing.DoctorsLoyaltyTrans.TransID"})
         EXPECT_TRUE(found.contains(QLatin1String(expected))) << expected;
+    for (const char *named : {"Billing.tbBillConsolidationLine.TransID", "Billing.tbBillDiscountBasisAccount.BasisID"})
+        EXPECT_FALSE(found.contains(QLatin1String(named))) << named;
     EXPECT_EQ(readmeList(), found) << "database/README.md lists the tables the engine numbers as the code finds them";
 
     // The server's tables that these scripts make number their rows by identity.

@@ -5,6 +5,7 @@ billing_add_test(test_database
     ${CMAKE_CURRENT_LIST_DIR}/LedgerRuleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ServerGuardTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EngineNumberTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SaveCostTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatementRightsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ConsolidationUpgradeTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DiscountBasisUpgradeTest.cpp

@@ -878,11 +878,10 @@ QList<EmbeddedBackend::EngineNumber> EmbeddedBackend::engineNumbers()
 {
     // A rowid table whose one key column is declared INTEGER: the column is the row's number. A key
     // the schema gives by default is the one row of a one-row table (RowID 1), not a number; nor is
-    // a key that names a row of another table (a REFERENCES clause, or the name of a counted key of
-    // its database: a consolidation record's TransID is the ledger line it names).
+    // a key declared to name a row of another table (a REFERENCES clause: a consolidation record's
+    // TransID is the ledger line it names).
     QList<EngineNumber> out;
     for (const QString &database : databaseNames()) {
-        QList<EngineNumber> found;
         const Recordset keys = run(QStringLiteral("SELECT m.name, c.name, upper(m.sql) LIKE '%AUTOINCREMENT%'"
                                                   "  FROM %1.sqlite_master AS m, pragma_table_info(m.name, ?1) AS c"
                                                   " WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
@@ -894,14 +893,7 @@ QList<EmbeddedBackend::EngineNumber> EmbeddedBackend::engineNumbers()
                                        .arg(database),
                                    {SqlValue::text(database)});
         for (int row = 0; row < keys.recordCount(); ++row)
-            found.push_back({database, keys.valueAt(row, 0).toString(), keys.valueAt(row, 1).toString(), keys.valueAt(row, 2).toInt() != 0});
-        for (const EngineNumber &n : found) {
-            const bool names = !n.counted && std::any_of(found.cbegin(), found.cend(), [&n](const EngineNumber &other) {
-                return other.counted && other.column.compare(n.column, Qt::CaseInsensitive) == 0;
-            });
-            if (!names)
-                out.push_back(n);
-        }
+            out.push_back({database, keys.valueAt(row, 0).toString(), keys.valueAt(row, 1).toString(), keys.valueAt(row, 2).toInt() != 0});
     }
     return out;
 }
@@ -935,9 +927,12 @@ void EmbeddedBackend::guardEngineNumbers()
         if (n.counted)
             triggers += QStringLiteral("CREATE TEMP TRIGGER %1 BEFORE INSERT ON %2 WHEN NEW.%3 IS NOT -1 BEGIN %4 END;\n")
                             .arg(quoted(QStringLiteral("engine_number_named_") + name), target, key, chosen);
+        // Each lookup is a seek at one end of the key's order (max() of the key is the table's last
+        // row): an EXISTS over "a greater number" is planned by SQLite as a scan of a narrow index
+        // of the whole table once the table is large.
         triggers += QStringLiteral("CREATE TEMP TRIGGER %1 AFTER INSERT ON %2"
-                                   " WHEN NEW.%3 IS NOT 1 + max(coalesce(%4, 0), coalesce((SELECT %3 FROM %2 WHERE %3 < NEW.%3 ORDER BY %3 DESC LIMIT 1), 0))"
-                                   " OR EXISTS (SELECT 1 FROM %2 WHERE %3 > NEW.%3) BEGIN %5 END;\n")
+                                   " WHEN NEW.%3 IS NOT 1 + max(coalesce(%4, 0), coalesce((SELECT max(%3) FROM %2 WHERE %3 < NEW.%3), 0))"
+                                   " OR NEW.%3 IS NOT (SELECT max(%3) FROM %2) BEGIN %5 END;\n")
                         .arg(quoted(QStringLiteral("engine_number_insert_") + name), target, key, counter, chosen);
         // Named in the statement (even to its own value, as the server refuses it) or changed by
         // another name of the same column (rowid).
