@@ -331,3 +331,114 @@ TEST_F(LedgerKindsInReports, ARequestAndItsReversalAreOneRequest)
     };
     expectColumns(columns);
 }
+
+// A stay whose amounts are whole pesos (stored as whole numbers) with two refund vouchers: one of
+// type A (its 'RV' line) and one of type E (its 'RV' line and the offsetting 'CA' line):
+//   sales     LB 630.00, PH 900.00, RB 1,500.00: 3,030.00
+//   credits   payment 6,000.00 less refunds 2,500.00 + 200.00 - 200.00: 3,500.00
+//   balance   3,030.00 - 3,500.00 = (470.00)
+// Every ledger statement prints the sales as its charges and the rest as its credits; Daily
+// Proration shares the 3,500.00 among the sales alone, in whole centavos adding up to it.
+TEST_F(LedgerKindsInReports, ARefundVoucherIsNoChargeOnAnyStatementAndCreditsAreSharedWhole)
+{
+    db::Connection &c = session->connection();
+    const QString stay = QStringLiteral("270904");
+    c.execute(db::Statement("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, AccountNum, PatientClass) "
+                            "values (?, 'T27001', '2027-09-01 08:00:00', '', 'P')")
+                  .arg(stay));
+    const auto post = [&](const char *date, const char *ref, const char *revenue, int amount, const char *drCr, const char *lgrp) {
+        c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
+                                "Amount, DrCr, Lgrp, TransDate) values ('I', ?, 'T27001', ?, ?, '', 1, ?, ?, ?, ?)")
+                      .arg(stay)
+                      .arg(QString::fromLatin1(ref))
+                      .arg(QString::fromLatin1(revenue))
+                      .num(amount)
+                      .arg(QString::fromLatin1(drCr))
+                      .arg(QString::fromLatin1(lgrp))
+                      .arg(QString::fromLatin1(date)));
+    };
+    post("2027-09-01 09:00:00", "CS9", "LB", 630, "D", "H");
+    post("2027-09-01 09:00:00", "CS9", "PH", 900, "D", "H");
+    post("2027-09-01 09:00:00", "CS9", "RB", 1500, "D", "H");
+    post("2027-09-02 09:00:00", "OR9", "PY", 6000, "C", "S");
+    for (const auto &[voucher, amount, type] : {std::tuple{"RV27904A", 2500, "A"}, std::tuple{"RV27904E", 200, "E"}})
+        c.execute(db::Statement("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
+                                "values (?, ?, 'T27001', ?, ?, '2027-09-03 08:00:00')")
+                      .arg(QString::fromLatin1(voucher))
+                      .arg(stay)
+                      .num(amount)
+                      .arg(QString::fromLatin1(type)));
+    post("2027-09-03 08:00:00", "RV27904A", "RV", 2500, "D", "H");
+    post("2027-09-03 08:00:00", "RV27904E", "RV", 200, "D", "H");
+    post("2027-09-03 08:00:00", "RV27904E", "CA", -200, "D", "H");
+    c.execute(db::Statement("update Patient_Data..tbPatient set BillingDate = '2027-09-03 10:00:00' where IDNum = ?").arg(stay));
+    ASSERT_EQ(db::Money::fromVariant(c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(stay)).value(0))
+                  .toString(),
+              money("-470.00").toString());
+
+    // The statements' parameters: the stay first, the rest as a clerk leaves them; by department
+    // the refunds' own department, by period the stay's days.
+    const auto values = [&](int count, std::initializer_list<std::pair<int, QVariant>> set = {}) {
+        QVariantList list;
+        list << stay;
+        while (list.size() < count)
+            list << QString();
+        for (const auto &[at, value] : set)
+            list[at] = value;
+        return list;
+    };
+    const QDate first(2027, 9, 1), last(2027, 9, 3);
+    const struct {
+        const char *file;
+        QVariantList parameters;
+        const char *charges, *credits;  // the Charges and Credits columns, or the Amount column's sum (credits "")
+    } statements[] = {
+        {"AccountViewing.rpt", values(16), "3030.00", "3500.00"},
+        {"StatementOfAccountPatientsLedger.rpt", values(2), "3030.00", "3500.00"},
+        {"SOA_Departmental.rpt", values(2), "3030.00", "3500.00"},
+        {"SOA_byUser.rpt", values(22), "3030.00", "3500.00"},
+        {"HP_SOA_byUser.rpt", values(22), "3030.00", "3500.00"},
+        {"StatementOfAccountPatientsLedgerByDate.rpt", values(23), "3030.00", "3500.00"},
+        {"HP_StatementOfAccountPatientsLedgerByDate.rpt", values(23), "3030.00", "3500.00"},
+        {"StatementOfAccountPatientsLedgerByDepartment.rpt", values(22), "3030.00", "3500.00"},
+        {"HP_StatementOfAccountPatientsLedgerByDepartment.rpt", values(22), "3030.00", "3500.00"},
+        {"StatementOfAccountPatientsLedgerByDept_SDate.rpt", values(24, {{16, first}, {17, last}}), "3030.00", "3500.00"},
+        {"HP_StatementOfAccountPatientsLedgerByDept_SDate.rpt", values(24, {{16, first}, {17, last}}), "3030.00", "3500.00"},
+        // One department: the refunds' own gives money back, it charges nothing.
+        {"StatementOfAccountPatientsLedgerByDepartment_Specific.rpt", values(20, {{16, QStringLiteral("RV")}}), "0.00", "-2700.00"},
+        {"HP_SOA_ByDepartment_Specific.rpt", values(20, {{16, QStringLiteral("RV")}}), "0.00", "-2700.00"},
+        {"SOAPatientsLedgerByDepartment_Specific_new.rpt", values(22, {{16, QStringLiteral("CA")}, {20, first}, {21, last}}), "0.00",
+         "200.00"},
+        // Sales less credits, a refund given back adding to the balance.
+        {"SOA_Summarized.rpt", values(4), "-470.00", ""},
+        {"SOA_Detailed_HMO.rpt", values(16), "-470.00", ""},
+    };
+    for (const auto &s : statements) {
+        if (*s.credits) {
+            const Column columns[] = {{s.file, s.parameters, "Charges", s.charges}, {s.file, s.parameters, "Credits", s.credits}};
+            expectColumns(columns);
+        } else {
+            const Column columns[] = {{s.file, s.parameters, "Amount", s.charges}};
+            expectColumns(columns);
+        }
+    }
+    // The sales alone share the credits: 3,500.00 x 630 / 3,030 = 727.7228, x 900 / 3,030 = 1,039.6040,
+    // x 1,500 / 3,030 = 1,732.6733; rounded they come to 3,499.99, and the centavo left goes to PH,
+    // whose share lost the most to rounding.
+    reports::OpenReport(QStringLiteral("\\DailyProration.rpt"), {last, last, QString()});
+    const auto document = reports::fillReport(*core::g().CurrentReport);
+    ASSERT_FALSE(document->tables.isEmpty());
+    const db::Recordset &rows = document->tables[0].rows;
+    QStringList shares;
+    for (int r = 0; r < rows.recordCount(); ++r)
+        shares << rows.stringAt(r, rows.fieldIndex(QStringLiteral("RevenueID"))) + QLatin1Char(' ') +
+                      db::Money::fromVariant(rows.valueAt(r, rows.fieldIndex(QStringLiteral("Charges")))).toString() + QLatin1Char(' ') +
+                      db::Money::fromVariant(rows.valueAt(r, rows.fieldIndex(QStringLiteral("Credits")))).toString() + QLatin1Char(' ') +
+                      db::Money::fromVariant(rows.valueAt(r, rows.fieldIndex(QStringLiteral("Net")))).toString();
+    const QString expected[] = {
+        QStringLiteral("LB %1 %2 %3").arg(money("630.00").toString(), money("727.72").toString(), money("-97.72").toString()),
+        QStringLiteral("PH %1 %2 %3").arg(money("900.00").toString(), money("1039.61").toString(), money("-139.61").toString()),
+        QStringLiteral("RB %1 %2 %3").arg(money("1500.00").toString(), money("1732.67").toString(), money("-232.67").toString()),
+    };
+    EXPECT_EQ(shares, QStringList(std::begin(expected), std::end(expected)));
+}

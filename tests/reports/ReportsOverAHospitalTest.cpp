@@ -24,19 +24,18 @@
 namespace {
 
 // The statements that read every stay's lines, as the reports had them.
+// The bills' sales by department, by hand.
 const char *const kProration = R"sql(
-select R.RevenueID, R.Revenue as Department, count(*) as Bills, sum(C.Amount) as Charges,
-       sum(round(case when T.Charges = 0 then 0 else T.Credits * C.Amount / T.Charges end, 2)) as Credits,
-       sum(C.Amount - round(case when T.Charges = 0 then 0 else T.Credits * C.Amount / T.Charges end, 2)) as Net
+select C.RevenueID, IsNull(R.Revenue, C.RevenueID) as Department, count(*) as Bills, sum(C.Amount) as Charges
   from Patient_Data..tbPatient P
  inner join (select IDNum, RevenueID, sum(Amount) as Amount from Billing..tbBillDailyBill
-              where PatientType = 'I' and not (DrCr = 'C' or Lgrp = 'S')
+              where PatientType = 'I' and ((DrCr = 'D' and Lgrp = 'H') or (DrCr = 'P' and Lgrp = 'F'))
+                and RevenueID not in ('RV', '99') and RefNum not in (select VoucherNum from Billing..tbBillRefundVoucher)
               group by IDNum, RevenueID) C on C.IDNum = P.IDNum
- inner join Billing..vwBillBalance T on T.IDNum = P.IDNum and T.PatientType = 'I'
- inner join Build_File..tbCoRevenueCode R on R.RevenueID = C.RevenueID
+  left join Build_File..tbCoRevenueCode R on R.RevenueID = C.RevenueID
  where P.BillingDate >= {?StartDate} and P.BillingDate < DateAdd(day, 1, {?EndDate})
- group by R.RevenueID, R.Revenue
- order by R.Revenue
+ group by C.RevenueID, R.Revenue
+ order by 2, 1
 )sql";
 
 const char *const kDoctorsIncome = R"sql(
@@ -87,11 +86,13 @@ select P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as Patient,
        P.BillingDate, P.DcrDate, L.Charges, L.Credits, L.Charges - L.Credits as Balance
   from Patient_Data..tbPatient P
  inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
- inner join (select IDNum,
-                    sum(case when DrCr = 'C' or Lgrp = 'S' then 0 else Amount end) as Charges,
-                    sum(case when DrCr = 'C' or Lgrp = 'S' then Amount else 0 end) as Credits
-               from Billing..tbBillDailyBill
-              where PatientType = 'I' and TransDate < DateAdd(day, 1, {?ReportDate})
+ inner join (select IDNum, sum(Sale) as Charges, sum(Sale) - sum(Due) as Credits
+               from (select IDNum,
+                            case when RevenueID in ('RV', '99') or RefNum in (select VoucherNum from Billing..tbBillRefundVoucher)
+                                   or not ((DrCr = 'D' and Lgrp = 'H') or (DrCr = 'P' and Lgrp = 'F')) then 0 else Amount end as Sale,
+                            case when DrCr = 'C' or Lgrp = 'S' then -Amount else Amount end as Due
+                       from Billing..tbBillDailyBill
+                      where PatientType = 'I' and TransDate < DateAdd(day, 1, {?ReportDate})) X
               group by IDNum) L on L.IDNum = P.IDNum
  where P.AccountNum = '' and P.AdmDate < DateAdd(day, 1, {?ReportDate}) and L.Charges - L.Credits > 0
  order by M.LastName, M.FirstName, P.IDNum
@@ -474,8 +475,6 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     // it, count or not) and the day before.
     const QString lastDay = mmddyyyy(last), dayBefore = mmddyyyy(last.addDays(-1));
     const Case cases[] = {
-        {"DailyProration.rpt", kProration, {mmddyyyy(day), mmddyyyy(day), address}},
-        {"DailyProration.rpt", kProration, {start, end, address}},
         {"DoctorsPerformanceReport.rpt", kDoctorsIncome, {start, end, QStringLiteral("I"), address}},
         {"DoctorsPerformanceReport.rpt", kDoctorsIncome, {start, end, QStringLiteral("O"), address}},
         {"ListOfAccountStatus.rpt", kAccountBalances, {address}},
@@ -549,6 +548,42 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
             out.close();
             EXPECT_EQ(rows(detail(smallSteps.path(), file, k.parameters, c), &former), before);
         }
+    }
+    // Daily Proration: each department's sales, and the bills' credits shared out among them whole.
+    for (const QVariantList &period : {QVariantList{mmddyyyy(day), mmddyyyy(day), address}, QVariantList{start, end, address}}) {
+        SCOPED_TRACE(period.value(0).toString().toStdString());
+        const db::Recordset report = detail(QStringLiteral(REPORTS_FOLDER), QStringLiteral("DailyProration.rpt"), period, c);
+        const db::Recordset sales = c.execute(db::Statement(QString::fromUtf8(kProration)
+                                                                .replace(QStringLiteral("{?StartDate}"), QStringLiteral("?"))
+                                                                .replace(QStringLiteral("{?EndDate}"), QStringLiteral("?")))
+                                                  .arg(QDate::fromString(period.value(0).toString(), QStringLiteral("MM/dd/yyyy")).toString(Qt::ISODate))
+                                                  .arg(QDate::fromString(period.value(1).toString(), QStringLiteral("MM/dd/yyyy")).toString(Qt::ISODate)));
+        ASSERT_GT(sales.recordCount(), 1);
+        QStringList reportSales;
+        db::Money shared;
+        for (int r = 0; r < report.recordCount(); ++r) {
+            reportSales << report.stringAt(r, report.fieldIndex(QStringLiteral("RevenueID"))) + QLatin1Char('=') +
+                               shown(report.valueAt(r, report.fieldIndex(QStringLiteral("Charges"))));
+            shared += db::Money::fromVariant(report.valueAt(r, report.fieldIndex(QStringLiteral("Credits"))));
+        }
+        QStringList handSales;
+        for (int r = 0; r < sales.recordCount(); ++r)
+            handSales << sales.stringAt(r, 0) + QLatin1Char('=') + shown(sales.valueAt(r, 3));
+        EXPECT_EQ(reportSales, handSales);
+        // The credits of the period's bills that have sales: their sales less their kept balance.
+        const db::Money credits = db::Money::fromVariant(
+            c.execute(db::Statement("select IsNull(sum(S.Sales - B.Balance), 0) from (select L.IDNum, sum(L.Amount) as Sales"
+                                    " from Patient_Data..tbPatient P inner join Billing..tbBillDailyBill L on L.IDNum = P.IDNum"
+                                    " where P.BillingDate >= ? and P.BillingDate < DateAdd(day, 1, ?) and L.PatientType = 'I'"
+                                    " and ((L.DrCr = 'D' and L.Lgrp = 'H') or (L.DrCr = 'P' and L.Lgrp = 'F'))"
+                                    " and L.RevenueID not in ('RV', '99')"
+                                    " and L.RefNum not in (select VoucherNum from Billing..tbBillRefundVoucher)"
+                                    " group by L.IDNum having sum(L.Amount) > 0) S"
+                                    " inner join Billing..vwBillBalance B on B.IDNum = S.IDNum and B.PatientType = 'I'")
+                          .arg(QDate::fromString(period.value(0).toString(), QStringLiteral("MM/dd/yyyy")).toString(Qt::ISODate))
+                          .arg(QDate::fromString(period.value(1).toString(), QStringLiteral("MM/dd/yyyy")).toString(Qt::ISODate)))
+                .value(0));
+        EXPECT_EQ(shared.toString(), credits.toString());
     }
     // As of the day before the ledger's first line nobody owes anything yet.
     writeWithStatement(QStringLiteral("PersonalAccountsWithBalances.rpt"), kPersonalAccounts, formerFolder);

@@ -5,6 +5,7 @@ billing_add_test(test_reports
     ${CMAKE_CURRENT_LIST_DIR}/ShowReportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ExportReportTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EveryDefinitionTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DefinitionReadingTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ReportsOverAHospitalTest.cpp
   LIBS reports billing_datagen)
 target_compile_definitions(test_reports PRIVATE
