@@ -7,12 +7,13 @@
 -- line of it changes in no column, except its confirmation by the auditor and the move a
 -- consolidation makes, and it takes no new line and loses none, except what the cashier and the
 -- accounts post: a settlement line under a settlement revenue code (a payment, a deposit applied,
--- an allocation and its correction; not a doctor's share of a discount, 'FD') and the lines a
--- refund voucher issued for that stay posts (its refund line and its offsetting line, each once, at
--- the voucher's amount). A visit consolidated into an admission takes no line at all: its bill is
--- the admission's. Undoing a consolidation moves the visit's lines back out of its admission, so a
--- closed admission refuses that too; consolidating a billed visit moves its lines out as they were
--- billed.
+-- an allocation and its correction; not a doctor's share of a discount, 'FD') and the refund line
+-- of a refund voucher issued for that stay whose type takes back no charge (A to D: once, at the
+-- voucher's amount). A type with an offsetting line (E to H) takes back a charge: its lines reach
+-- the bill while it is open, a voucher stored before the closing waiting for the recall. A visit
+-- consolidated into an admission takes no line at all: its bill is the admission's. Undoing a
+-- consolidation moves the visit's lines back out of its admission, so a closed admission refuses
+-- that too; consolidating a billed visit moves its lines out as they were billed.
 --
 -- A REPLACE that removes a line (a conflict clause of a writer that bypasses the statement
 -- adapter) meets the delete guard: recursive triggers make the engine fire it.
@@ -121,11 +122,9 @@ BEGIN
                 AND EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = NEW.RevenueID AND LGRP = 'S'))
        AND NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher v
                         WHERE v.VoucherNum = NEW.RefNum AND v.IDNum = NEW.IDNum AND NEW.DrCr = 'D'
-                          AND ((NEW.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END
-                                AND round(NEW.Amount, 4) = round(v.Amount, 4))
-                               OR (NEW.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
-                                                                     WHEN 'G' THEN 'DX' END
-                                   AND round(NEW.Amount, 4) = -round(v.Amount, 4)))
+                          AND v.RefundType NOT IN ('E', 'F', 'G', 'H')
+                          AND NEW.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END
+                          AND round(NEW.Amount, 4) = round(v.Amount, 4)
                           AND NOT EXISTS (SELECT 1 FROM Billing.tbBillDailyBill b
                                            WHERE b.IDNum = NEW.IDNum AND b.RefNum = NEW.RefNum AND b.RevenueID = NEW.RevenueID));
 END;
@@ -142,11 +141,9 @@ BEGIN
                 AND EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = OLD.RevenueID AND LGRP = 'S'))
        AND NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher v
                         WHERE v.VoucherNum = OLD.RefNum AND v.IDNum = OLD.IDNum AND OLD.DrCr = 'D'
-                          AND ((OLD.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END
-                                AND round(OLD.Amount, 4) = round(v.Amount, 4))
-                               OR (OLD.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
-                                                                     WHEN 'G' THEN 'DX' END
-                                   AND round(OLD.Amount, 4) = -round(v.Amount, 4))));
+                          AND v.RefundType NOT IN ('E', 'F', 'G', 'H')
+                          AND OLD.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END
+                          AND round(OLD.Amount, 4) = round(v.Amount, 4));
 END;
 
 -- A line changed in place. What may change on a line of a closed bill or a consolidated visit: the

@@ -13,20 +13,40 @@
 -- ... ON CONFLICT, INSERT OR REPLACE) fires the insert trigger first.
 
 -- Refund vouchers.
+--
+-- A voucher's number is its series' (tbBillRefundVoucherNumber, the number it issued last, taken in
+-- the saving transaction), never one the writer chooses, and it is never changed: the lines a
+-- voucher posts are known by its number, so a voucher numbered or renumbered like another document
+-- of the stay would take that document's lines for its own. Once the ledger holds lines under its
+-- number for its stay, its stay, amount and type stay as they were posted.
 CREATE TEMP TRIGGER money_out_insert_tbBillRefundVoucher BEFORE INSERT ON Billing.tbBillRefundVoucher
 WHEN NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher o WHERE o.VoucherNum = NEW.VoucherNum)
 BEGIN
+    SELECT tsql_raiserror('Refund voucher ' || coalesce(NEW.VoucherNum, 'NULL') || ' is not the number the refund voucher series '
+                          || 'issued last: a voucher takes its number from the series.')
+     WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucherNumber n
+                        WHERE n.LastRVNum IS NOT NULL AND NEW.VoucherNum = printf('%08dB', n.LastRVNum) COLLATE BINARY);
     SELECT tsql_raiserror(r.Message)
       FROM (SELECT fn_RefundVoucherRefusal(NEW.IDNum, NEW.VoucherNum, NEW.Amount, NEW.RefundType) AS Message) r
      WHERE r.Message IS NOT NULL;
 END;
 CREATE TEMP TRIGGER money_out_update_tbBillRefundVoucher BEFORE UPDATE ON Billing.tbBillRefundVoucher
 WHEN NEW.IDNum IS NOT OLD.IDNum OR NEW.Amount IS NOT OLD.Amount OR NEW.RefundType IS NOT OLD.RefundType
-  OR NEW.VoucherNum IS NOT OLD.VoucherNum
+  OR NEW.VoucherNum IS NOT OLD.VoucherNum COLLATE BINARY
 BEGIN
+    SELECT tsql_raiserror('Refund voucher ' || OLD.VoucherNum || ' keeps the number its series gave it.')
+     WHERE NEW.VoucherNum IS NOT OLD.VoucherNum COLLATE BINARY;
+    SELECT tsql_raiserror('Refund voucher ' || OLD.VoucherNum || ' has its lines posted: its stay, amount and type stay as posted.')
+     WHERE EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d WHERE d.RefNum = OLD.VoucherNum AND d.IDNum = OLD.IDNum);
     SELECT tsql_raiserror(r.Message)
       FROM (SELECT fn_RefundVoucherRefusal(NEW.IDNum, NEW.VoucherNum, NEW.Amount, NEW.RefundType) AS Message) r
      WHERE r.Message IS NOT NULL;
+END;
+
+CREATE TEMP TRIGGER money_out_delete_tbBillRefundVoucher BEFORE DELETE ON Billing.tbBillRefundVoucher
+WHEN EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d WHERE d.RefNum = OLD.VoucherNum AND d.IDNum = OLD.IDNum)
+BEGIN
+    SELECT tsql_raiserror('Refund voucher ' || OLD.VoucherNum || ' has its lines posted: it is not removed.');
 END;
 
 -- Promissory notes: the figures promised.

@@ -337,8 +337,9 @@ GO
 -- What each ledger line is, stated once for every report, form and rule that reads the ledger:
 --   'Sale'       a hospital charge (DrCr 'D', Lgrp 'H') or a doctor's fee with its VAT line (DrCr 'P',
 --                Lgrp 'F'), each net of its adjustments;
---   'Refund'     what gives the patient's money back: the refund codes ('RV', '99') and every line a
---                refund voucher of the stay posts (its refund line and its offsetting line);
+--   'Refund'     what gives the patient's money back: the refund codes ('RV', '99') and the lines a
+--                refund voucher of the stay posts (its refund line and its type's offsetting line, under
+--                its number; another line under that number keeps its own kind);
 --   'Discount'   a discount or benefit (a credit of group 'D') and a doctor's share of a discount
 --                ('FD', settled on his fee);
 --   'VATExempt'  the VAT a discount or the VAT-exempt window exempted (credits 'VT', '95' to '98',
@@ -351,7 +352,11 @@ CREATE OR ALTER VIEW dbo.vwBillLineKinds AS
 SELECT b.TransID, b.PatientType, b.IDNum, b.HospNum, b.RefNum, b.RevenueID, b.ItemID, b.Description, b.Quantity,
        b.Amount, b.DrCr, b.Lgrp, b.UserID, b.TransDate, b.RoomID, b.AccountNum, b.PackageMarker, b.PackageID,
        CASE WHEN b.RevenueID IN ('RV', '99')
-              OR EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum) THEN 'Refund'
+              OR (b.DrCr = 'D'
+                  AND EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
+                               WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum
+                                 AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
+                                                                     WHEN 'G' THEN 'DX' END)) THEN 'Refund'
             WHEN (b.DrCr = 'D' AND b.Lgrp = 'H') OR (b.DrCr = 'P' AND b.Lgrp = 'F') THEN 'Sale'
             WHEN b.RevenueID = 'FD' THEN 'Discount'
             WHEN b.Lgrp = 'S' THEN CASE WHEN b.RevenueID = 'DP' THEN 'Deposit'
@@ -891,7 +896,10 @@ WITH marked AS (
                               WHERE t.IDNum = b.IDNum AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID
                                 AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) THEN 1 ELSE 0 END AS InPackage,
            CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99')
-                 AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum)
+                 AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
+                                  WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum
+                                    AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
+                                                                        WHEN 'G' THEN 'DX' END)
                 THEN 1 ELSE 0 END AS Sold,
            CAST(ROUND(b.Amount * 10000, 0) AS BIGINT) AS Units
       FROM dbo.tbBillDailyBill b

@@ -7,10 +7,11 @@
 -- line of it changes in no column, except its confirmation by the auditor and the move a
 -- consolidation makes, and it takes no new line and loses none, except what the cashier and the
 -- accounts post: a settlement line under a settlement revenue code (a payment, a deposit applied,
--- an allocation and its correction; not a doctor's share of a discount, 'FD') and the lines a
--- refund voucher issued for that stay posts (its refund line and its offsetting line, each once, at
--- the voucher's amount). A visit consolidated into an admission takes no line at all: its bill is
--- the admission's.
+-- an allocation and its correction; not a doctor's share of a discount, 'FD') and the refund line
+-- of a refund voucher issued for that stay whose type takes back no charge (A to D: once, at the
+-- voucher's amount). A type with an offsetting line (E to H) takes back a charge: its lines reach
+-- the bill while it is open. A visit consolidated into an admission takes no line at all: its bill
+-- is the admission's.
 --
 -- A line changes stay only by a consolidation move: between a visit and the admission the visit is
 -- consolidated into (the visit's AdmNum, both stays of one patient: the admission's patient is the
@@ -105,8 +106,8 @@ BEGIN
 
     -- Every other line image the write touches (a new or removed line, a line changed otherwise than
     -- by a move, before and after), with whether it is a cashier's line: a new or removed settlement
-    -- line under a settlement revenue code, or a new or removed line of a refund voucher of its stay,
-    -- as the voucher posts it.
+    -- line under a settlement revenue code, or a new or removed refund line of a refund voucher of
+    -- its stay that takes back no charge, as the voucher posts it.
     DECLARE @Lines TABLE (IDNum VARCHAR(15), Cashier BIT);
     INSERT INTO @Lines (IDNum, Cashier)
     SELECT x.IDNum,
@@ -116,10 +117,8 @@ BEGIN
                 WHEN x.DrCr = 'D'
                      AND EXISTS (SELECT 1 FROM Billing..tbBillRefundVoucher v
                                   WHERE v.VoucherNum = x.RefNum AND v.IDNum = x.IDNum
-                                    AND ((x.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END AND x.Amount = v.Amount)
-                                         OR (x.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
-                                                                              WHEN 'G' THEN 'DX' END
-                                             AND x.Amount = -v.Amount)))
+                                    AND v.RefundType NOT IN ('E', 'F', 'G', 'H')
+                                    AND x.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END AND x.Amount = v.Amount)
                      AND (x.Added = 0
                           OR NOT EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b
                                           WHERE b.IDNum = x.IDNum AND b.RefNum = x.RefNum AND b.RevenueID = x.RevenueID

@@ -3,7 +3,8 @@
 -- A refund voucher, a promissory note and the companies' split are refused while the stay's senior
 -- citizen's or PWD's discount was worked on other charges than it holds (fn_StaleSeniorDiscount), as
 -- the closing is; a refund voucher of any type is refused above what the bill owes the patient, every
--- voucher stored counting, and one that takes back a charge on a closed bill.
+-- voucher stored counting, and one that takes back a charge on a closed bill or more than the stay
+-- was charged under its code.
 --
 -- A voucher is weighed when it comes with new figures (a new number, another amount, stay or type):
 -- a stored voucher's recipient may be corrected whatever the bill became. A note and a split are
@@ -33,10 +34,13 @@ GO
 
 -- Why a refund voucher of a stay may not stand at that amount, NULL when it may: not while the
 -- discount is stale; a type with an offsetting line (E, F, G, H) takes back a charge, which a closed
--- bill takes only once recalled; and every voucher, of any type, is no more than the bill owes the
--- patient before it. That is its overpayment by the ledger (the stay's balance below nothing)
--- without the lines of the stay's vouchers (an offsetting type's lines leave the balance where it
--- stood), less what every other voucher of the stay stored pays out, with its lines or without.
+-- bill takes only once recalled, and no more of it than the stay's lines of its code hold (less
+-- what the stay's other vouchers of the type take back); and every voucher, of any type, is no more
+-- than the bill owes the patient once its own offsetting line is posted. That is its overpayment by
+-- the ledger (the stay's balance below nothing) without the lines the stay's vouchers posted (a
+-- refund line, an offsetting line of the voucher's type), less what every other voucher of the stay
+-- stored pays out and does not take back, with its lines or without; an offsetting type adds what
+-- it takes back.
 CREATE OR ALTER FUNCTION dbo.fn_RefundVoucherRefusal (@IDNum VARCHAR(15), @VoucherNum VARCHAR(20), @Amount MONEY,
                                                       @RefundType VARCHAR(1))
 RETURNS NVARCHAR(400)
@@ -51,29 +55,80 @@ BEGIN
        AND (EXISTS (SELECT 1 FROM Patient_Data..tbPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
             OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL))
         RETURN N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.';
+    DECLARE @OffsetCode VARCHAR(5) =
+        CASE UPPER(@RefundType) WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END;
+    -- The lines the stay's vouchers posted, and those under the number weighed not stored yet.
+    DECLARE @Posted TABLE (RevenueID VARCHAR(5), Due DECIMAL(38, 4));
+    INSERT INTO @Posted (RevenueID, Due)
+    SELECT d.RevenueID, CASE WHEN d.DrCr = 'C' OR d.Lgrp = 'S' THEN -CAST(d.Amount AS DECIMAL(38, 4))
+                             ELSE CAST(d.Amount AS DECIMAL(38, 4)) END
+      FROM dbo.tbBillRefundVoucher v
+      JOIN dbo.tbBillDailyBill d ON d.RefNum = v.VoucherNum AND d.IDNum = @IDNum
+     WHERE v.IDNum = @IDNum AND d.DrCr = 'D'
+       AND (d.RevenueID IN ('RV', '99')
+            OR d.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)
+    UNION ALL
+    SELECT d.RevenueID, CAST(d.Amount AS DECIMAL(38, 4))
+      FROM dbo.tbBillDailyBill d
+     WHERE d.RefNum = @VoucherNum AND d.IDNum = @IDNum AND d.DrCr = 'D' AND ISNULL(d.Lgrp, '') <> 'S'
+       AND (d.RevenueID IN ('RV', '99') OR d.RevenueID = @OffsetCode)
+       AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = @VoucherNum AND v.IDNum = @IDNum);
+    DECLARE @Raised DECIMAL(38, 4) = CAST(@Amount AS DECIMAL(38, 4));
+    IF @OffsetCode IS NOT NULL
+    BEGIN
+        DECLARE @Held DECIMAL(38, 4) =
+            ISNULL((SELECT SUM(CAST(d.Amount AS DECIMAL(38, 4))) FROM dbo.tbBillDailyBill d
+                     WHERE d.IDNum = @IDNum AND d.RevenueID = @OffsetCode AND d.DrCr <> 'C' AND ISNULL(d.Lgrp, '') <> 'S'), 0)
+            - ISNULL((SELECT SUM(Due) FROM @Posted WHERE RevenueID = @OffsetCode), 0)
+            - ISNULL((SELECT SUM(CAST(v.Amount AS DECIMAL(38, 4))) FROM dbo.tbBillRefundVoucher v
+                       WHERE v.IDNum = @IDNum AND (@VoucherNum IS NULL OR v.VoucherNum <> @VoucherNum)
+                         AND CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
+                             = @OffsetCode), 0);
+        IF @Raised > @Held
+            RETURN CONCAT(N'The amount to take back is more than the stay''s charges under ', @OffsetCode, N' hold (',
+                          FORMAT(CASE WHEN @Held > 0 THEN @Held ELSE 0 END, N'#,##0.00'), N').');
+    END;
     DECLARE @Owed DECIMAL(38, 4) =
         - ISNULL((SELECT SUM(CAST(Balance AS DECIMAL(38, 4))) FROM dbo.vwBillBalance WHERE IDNum = @IDNum), 0)
-        + ISNULL((SELECT SUM(CASE WHEN d.DrCr = 'C' OR d.Lgrp = 'S' THEN -CAST(d.Amount AS DECIMAL(38, 4))
-                                  ELSE CAST(d.Amount AS DECIMAL(38, 4)) END)
-                    FROM dbo.tbBillDailyBill d
-                   WHERE d.IDNum = @IDNum
-                     AND (d.RefNum = @VoucherNum
-                          OR d.RefNum IN (SELECT v.VoucherNum FROM dbo.tbBillRefundVoucher v WHERE v.IDNum = @IDNum))), 0)
+        + ISNULL((SELECT SUM(Due) FROM @Posted), 0)
         - ISNULL((SELECT SUM(CAST(v.Amount AS DECIMAL(38, 4))) FROM dbo.tbBillRefundVoucher v
-                   WHERE v.IDNum = @IDNum AND (@VoucherNum IS NULL OR v.VoucherNum <> @VoucherNum)), 0);
-    IF CAST(@Amount AS DECIMAL(38, 4)) > @Owed
+                   WHERE v.IDNum = @IDNum AND (@VoucherNum IS NULL OR v.VoucherNum <> @VoucherNum)
+                     AND UPPER(v.RefundType) NOT IN ('E', 'F', 'G', 'H')), 0)
+        + CASE WHEN @OffsetCode IS NULL THEN 0 ELSE @Raised END;
+    IF @Raised > @Owed
         RETURN CONCAT(N'The amount to refund is more than the bill owes the patient (',
                       FORMAT(CASE WHEN @Owed > 0 THEN @Owed ELSE 0 END, N'#,##0.00'), N').');
     RETURN NULL;
 END;
 GO
 
--- Refund vouchers: a new one, or one given another amount, stay or type.
+-- Refund vouchers: a new one, or one given another amount, stay or type. A voucher's number is its
+-- series' (tbBillRefundVoucherNumber, the number it issued last, taken in the saving transaction),
+-- never one the writer chooses, and it is never changed: the lines a voucher posts are known by its
+-- number. Once the ledger holds lines under its number for its stay, its stay, amount and type stay
+-- as posted, and it is not removed.
 CREATE OR ALTER TRIGGER dbo.trRefundVoucherFollowsBill ON dbo.tbBillRefundVoucher
-AFTER INSERT, UPDATE
+AFTER INSERT, UPDATE, DELETE
 AS
 BEGIN
     SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM inserted i
+                WHERE NOT EXISTS (SELECT 1 FROM deleted d WHERE CAST(d.VoucherNum AS VARBINARY(40)) = CAST(i.VoucherNum AS VARBINARY(40)))
+                  AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucherNumber n
+                                   WHERE n.LastRVNum IS NOT NULL
+                                     AND CAST(i.VoucherNum AS VARBINARY(40))
+                                         = CAST(CONCAT(FORMAT(n.LastRVNum, '00000000'), 'B') AS VARBINARY(40))))
+        THROW 50000, N'A refund voucher takes its number from the series: the number is not the one the refund voucher series issued last.', 1;
+    IF EXISTS (SELECT 1 FROM deleted d
+                WHERE NOT EXISTS (SELECT 1 FROM inserted i WHERE CAST(i.VoucherNum AS VARBINARY(40)) = CAST(d.VoucherNum AS VARBINARY(40)))
+                  AND EXISTS (SELECT 1 FROM inserted))
+        THROW 50000, N'A refund voucher keeps the number its series gave it.', 1;
+    IF EXISTS (SELECT 1 FROM deleted d
+                WHERE EXISTS (SELECT 1 FROM dbo.tbBillDailyBill b WHERE b.RefNum = d.VoucherNum AND b.IDNum = d.IDNum)
+                  AND NOT EXISTS (SELECT 1 FROM inserted i
+                                   WHERE i.VoucherNum = d.VoucherNum AND i.IDNum = d.IDNum AND i.Amount = d.Amount
+                                     AND i.RefundType = d.RefundType))
+        THROW 50000, N'The refund voucher has its lines posted: its stay, amount and type stay as posted, and it is not removed.', 1;
     DECLARE @Message NVARCHAR(400) =
         (SELECT TOP 1 dbo.fn_RefundVoucherRefusal(c.IDNum, c.VoucherNum, c.Amount, c.RefundType)
            FROM (SELECT VoucherNum, IDNum, Amount, RefundType FROM inserted

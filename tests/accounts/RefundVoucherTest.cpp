@@ -29,11 +29,18 @@ protected:
         accounts::registerWindows();
         core::g().CodeSearch = &codeSearch;
         runRaw(QStringLiteral("DELETE FROM Billing.tbBillRefundVoucherNumber; INSERT INTO Billing.tbBillRefundVoucherNumber (LastRVNum) VALUES (7);"));
-        // The stays refunded here were overpaid: a voucher gives back no more than the bill owes.
-        for (const char *stay : {"260301", "260401B"})
+        // The stays refunded here were overpaid: a voucher gives back no more than the bill owes. Each
+        // was charged 1,000.00 under every code a voucher takes back.
+        for (const char *stay : {"260301", "260401B"}) {
+            const char *type = QLatin1String(stay).endsWith(QLatin1Char('B')) ? "O" : "I";
+            for (const char *code : {"SP", "CA", "MT", "DX"})
+                query(QStringLiteral("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, "
+                                     "Lgrp, TransDate) VALUES ('%1', '%2', '100201', 'C9001BI', '%3', 1, 1000, 'D', 'H', '2026-03-16 07:00:00')")
+                          .arg(QLatin1String(type), QLatin1String(stay), QLatin1String(code)));
             query(QStringLiteral("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
                                  "TransDate) VALUES ('%1', '%2', '100201', 'OR9001', 'DP', 1, 50000, 'C', 'S', '2026-03-16 08:00:00')")
-                      .arg(QLatin1String(stay).endsWith(QLatin1Char('B')) ? "O" : "I", QLatin1String(stay)));
+                      .arg(QLatin1String(type), QLatin1String(stay)));
+        }
     }
     ~RefundVouchers() override
     {
@@ -364,7 +371,10 @@ TEST_F(RefundVouchers, AFoundVoucherIsSavedAgainWithItsOwnAccountAndReprinted)
     d.AccountNum = QStringLiteral("H0002");
     d.DoctorCode = QStringLiteral("1001");
     d.WithHoldingTax = db::Money::fromInt(50);
+    // Stored when the series stood at 5.
+    runRaw(QStringLiteral("UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = 5;"));
     accounts::SaveRefundVoucher(c(), d, QStringLiteral("E1002"));
+    runRaw(QStringLiteral("UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = 7;"));
     core::g().PrinterName = QStringLiteral("hp LaserJet 1320");
 
     frmRefundVoucher *w = open(QStringLiteral("C0001"));
@@ -609,16 +619,14 @@ TEST_F(RefundsOnTheLawsBill, AVoucherIsWorkedFromTheLawsBillAndNeverAboveWhatItO
         {"281303", "H", "1", kStale},
         {"281302", "A", "2293.23", QStringLiteral("The amount to refund is more than the bill owes the patient (2,293.22).")},
         {"281302", "A", "2293.22", QString()},
-        // Refunded whole: nothing more is owed back, whatever the type.
+        // Refunded whole: nothing more is owed back.
         {"281302", "C", "0.01", QStringLiteral("The amount to refund is more than the bill owes the patient (0.00).")},
-        {"281302", "H", "100", QStringLiteral("The amount to refund is more than the bill owes the patient (0.00).")},
-        // A type with an offsetting line pays out the patient's excess too: its lines leave the
-        // balance where it stood, the voucher itself counts.
-        {"281301", "E", "50000", QStringLiteral("The amount to refund is more than the bill owes the patient (586.43).")},
-        {"281301", "H", "586.44", QStringLiteral("The amount to refund is more than the bill owes the patient (586.43).")},
-        {"281301", "H", "100", QString()},
+        // A type with an offsetting line takes back a charge of its code: none was made here.
+        {"281302", "H", "100", QStringLiteral("The amount to take back is more than the stay's charges under SP hold (0.00).")},
+        {"281301", "E", "50000", QStringLiteral("The amount to take back is more than the stay's charges under CA hold (0.00).")},
+        {"281301", "H", "100", QStringLiteral("The amount to take back is more than the stay's charges under SP hold (0.00).")},
+        {"281301", "A", "100", QString()},
         {"281301", "A", "486.44", QStringLiteral("The amount to refund is more than the bill owes the patient (486.43).")},
-        {"281301", "G", "486.44", QStringLiteral("The amount to refund is more than the bill owes the patient (486.43).")},
         {"281301", "A", "486.43", QString()},
     };
     int issued = 7;
@@ -643,13 +651,13 @@ TEST_F(RefundsOnTheLawsBill, AVoucherIsWorkedFromTheLawsBillAndNeverAboveWhatItO
         EXPECT_EQ(balance(QString::fromLatin1(k.idNum)), before);
         EXPECT_EQ(counter(), QString::number(issued));
     }
-    // The H voucher's RV +100.00 and SP -100.00 leave 100.00 on the ledger, paid out by it.
-    EXPECT_EQ(balance(QStringLiteral("281301")), QStringLiteral("-100"));
+    EXPECT_EQ(balance(QStringLiteral("281301")), QStringLiteral("0"));
     EXPECT_EQ(balance(QStringLiteral("281302")), QStringLiteral("0"));
 
     // Another station's direct call meets the same rule; a stored voucher's recipient is corrected
     // after its bill went stale, its amount is not raised.
     QString output;
+    runRaw(QStringLiteral("UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = 99;"));
     EXPECT_NE(otherStation(QStringLiteral("Billing..sp_Billing_Save_Refund_Voucher '00000099B', '281303', '100362', 3375.93, 'A', '', '', 0, "
                                           "'AIZA DOMINGO', 'SELF', 'E1002'"),
                            &output),
@@ -666,6 +674,71 @@ TEST_F(RefundsOnTheLawsBill, AVoucherIsWorkedFromTheLawsBillAndNeverAboveWhatItO
     EXPECT_EQ(stored(last, "Amount"), QStringLiteral("486.43"));
 }
 
+// A voucher with an offsetting line takes back a charge of its code and pays it out: no more than
+// the stay's lines of the code hold, less what its other vouchers took back, and weighed on what
+// the bill owes the patient once the charge is taken back.
+TEST_F(RefundsOnTheLawsBill, AnOffsettingVoucherTakesBackWhatItsCodeHoldsAndPaysWhatTheBillThenOwes)
+{
+    const struct {
+        const char *idNum, *deposit;
+        bool procedure;
+    } stays[] = {{"281305", "2000", true}, {"281306", "1500", true}, {"281307", "8829.29", false}};
+    for (const auto &st : stays) {
+        const QString id = QString::fromLatin1(st.idNum);
+        query(QStringLiteral("INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                             "VALUES ('%1', '100362', '2026-03-15 09:00:00', '305', '')").arg(id));
+        if (st.procedure)
+            line(id, QStringLiteral("'C901BI', 'SP', '', 1, 2000, 'D', 'H'"));
+        line(id, QStringLiteral("'OR901', 'DP', '', 1, %1, 'C', 'S'").arg(QLatin1String(st.deposit)));
+    }
+    const auto takeBack = [](const char *code, const char *figure) {
+        return QStringLiteral("The amount to take back is more than the stay's charges under %1 hold (%2).").arg(QLatin1String(code), QLatin1String(figure));
+    };
+    const auto owes = [](const char *figure) {
+        return QStringLiteral("The amount to refund is more than the bill owes the patient (%1).").arg(QLatin1String(figure));
+    };
+    const struct {
+        const char *idNum, *letter, *amount;
+        QString refusal;  // empty: issued
+    } cases[] = {
+        // Overpaid 8,829.29 with no special procedure: nothing to take back.
+        {"281307", "H", "8829.29", takeBack("SP", "0.00")},
+        {"281307", "A", "8829.29", QString()},
+        // The procedure charged 2,000.00 and 1,500.00 paid: taken back, the bill owes the patient 500.00.
+        {"281306", "H", "1000", owes("500.00")},
+        // Paid in full: the procedure taken back and paid back, in two vouchers.
+        {"281305", "H", "2000.01", takeBack("SP", "2,000.00")},
+        {"281305", "H", "1500", QString()},
+        {"281305", "H", "600", takeBack("SP", "500.00")},
+        {"281305", "F", "1", takeBack("MT", "0.00")},
+        {"281305", "H", "500", QString()},
+        {"281305", "A", "0.01", owes("0.00")},
+    };
+    int issued = 7;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(std::string(k.idNum) + " " + k.letter + " " + k.amount);
+        RefundVoucher v = voucher(QString::fromLatin1(k.idNum), QString::fromLatin1(k.letter), 0);
+        v.HospNum = QStringLiteral("100362");
+        v.RefundAmount = db::Money::parse(QString::fromLatin1(k.amount)).value();
+        EXPECT_EQ(accounts::RefundVoucherRefusal(c(), v.IDNum, v.RefundAmount, v.RefundType), k.refusal);
+        if (k.refusal.isEmpty()) {
+            EXPECT_EQ(accounts::IssueRefundVoucher(c(), v, QString(), QStringLiteral("E1001")), core::RefundVoucherNumberText(++issued));
+            continue;
+        }
+        try {
+            accounts::IssueRefundVoucher(c(), v, QString(), QStringLiteral("E1001"));
+            ADD_FAILURE() << "issued";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description(), k.refusal);
+        }
+    }
+    // Each bill is square: the procedure taken back whole and its payment given back.
+    for (const char *id : {"281305", "281307"})
+        EXPECT_EQ(balance(QString::fromLatin1(id)), QStringLiteral("0")) << id;
+    EXPECT_EQ(value("SELECT sum(Amount) FROM Billing..tbBillDailyBill WHERE IDNum = '281305' AND RevenueID = 'SP'"), QStringLiteral("0"));
+    EXPECT_EQ(balance(QStringLiteral("281306")), QStringLiteral("500"));
+}
+
 // A voucher stored without its lines (a hand-typed row, the save procedure called alone) pays out
 // as much as one the window issues: every voucher of the stay counts.
 TEST_F(RefundsOnTheLawsBill, EveryStoredVoucherCountsWithItsLinesOrWithout)
@@ -677,19 +750,22 @@ TEST_F(RefundsOnTheLawsBill, EveryStoredVoucherCountsWithItsLinesOrWithout)
                                        "VALUES ('%1', '281304', '100362', %2, '%3', '2026-03-16 10:00:00')");
     const QString save = QStringLiteral("Billing..sp_Billing_Save_Refund_Voucher '%1', '281304', '100362', %2, '%3', '', '', 0, "
                                         "'AIZA DOMINGO', 'SELF', 'E1002'");
+    // Each written as its number is the one the series issued last.
     const struct {
         QString statement;
+        int series;
         bool stored;
     } writes[] = {
-        {row.arg("00000090B", "586.44", "A"), false},
-        {row.arg("00000090B", "300", "A"), true},
-        {save.arg("00000091B", "286.44", "H"), false},
-        {save.arg("00000091B", "186.43", "H"), true},
-        {row.arg("00000092B", "100.01", "B"), false},
-        {row.arg("00000092B", "100", "B"), true},
+        {row.arg("00000090B", "586.44", "A"), 90, false},
+        {row.arg("00000090B", "300", "A"), 90, true},
+        {save.arg("00000091B", "286.44", "C"), 91, false},
+        {save.arg("00000091B", "186.43", "C"), 91, true},
+        {row.arg("00000092B", "100.01", "B"), 92, false},
+        {row.arg("00000092B", "100", "B"), 92, true},
     };
     for (const auto &w : writes) {
         SCOPED_TRACE(w.statement.toStdString());
+        runRaw(QStringLiteral("UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = %1;").arg(w.series));
         QString output;
         EXPECT_EQ(otherStation(w.statement, &output) == 0, w.stored) << output.toStdString();
     }

@@ -20,6 +20,8 @@ protected:
     TestDatabase db{TestDatabase::Content::Demo};
 
     db::Recordset query(const QString &sql) { return db->execute(Statement(sql)); }
+    // The refund voucher series as it stands after issuing number `n`.
+    void issuedVoucher(int n) { query(QStringLiteral("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = %1").arg(n)); }
     int lines(const QString &idNum)
     {
         return int(query(QStringLiteral("SELECT count(*) AS n FROM Billing..tbBillDailyBill WHERE IDNum = '%1'").arg(idNum)).value("n").toLongLong());
@@ -96,6 +98,7 @@ TEST_F(LedgerRule, AClosedAdmissionTakesNoChangeOfWhatWasBilledButTakesPaymentsA
     // A deposit overpays it (by 939.29): a refund gives back no more than that.
     query("Billing..sp_PARS_SaveAllocatedCharges  'I', '260301' ,  '100201', 'PY' ,  '3000.00','E1002',  'C', 'HM801', 'H',  "
           "'P', 'AR', '',  '0045122', '0', ''");
+    issuedVoucher(99);
     query("Billing..sp_Billing_Save_Refund_Voucher '00000099B', '260301', '100201', 300, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'");
     query("BILLING..sp_PARS_SaveCharges  'I', '260301' ,  '100201', '00000099B', 'RV' ,  '', '1', '300',  'E1002', '',  'D', '', '', ''");
     EXPECT_EQ(balance("260301"), *Money::parse("-639.29"));
@@ -461,6 +464,7 @@ TEST_F(ClosedBillRecords, ARefundVoucherPostsOnlyItsOwnLinesOnAClosedBill)
     // A deposit of 12,000.00 on the bill of 11,530.71: 469.29 owed back.
     query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
           "VALUES ('I', '260315', '100299', 'OR-9004', 'DP', 12000, 'C', 'S', '2026-03-16 08:00:00')");
+    issuedVoucher(98);
     expectRefused("260315",
                   {"Billing..sp_Billing_Save_Refund_Voucher '00000098B', '260315', '100299', 300, 'H', '', '', 0, 'MARIA SANTOS', 'SELF', 'E1002'"},
                   kBilled);
@@ -477,6 +481,71 @@ TEST_F(ClosedBillRecords, ARefundVoucherPostsOnlyItsOwnLinesOnAClosedBill)
                   {head + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
                    "UPDATE Billing..tbBillDailyBill SET Amount = 50000 WHERE IDNum = '260315' AND RefNum = '00000098B' AND RevenueID = 'RV'"},
                   kBilled);
+}
+
+// A voucher's lines are those it posts under the number its series gave it: a voucher numbered or
+// renumbered like a charge slip of the closed stay would print the slip's charges as money given
+// back, so neither is taken, and the statement's rows stay as they were.
+TEST_F(ClosedBillRecords, AVoucherTakesNoOtherDocumentsNumber)
+{
+    const auto rows = [this] {
+        QString out;
+        for (db::Recordset rs = query("SELECT * FROM Billing..vwBillStatementRows WHERE IDNum = '260315'"); !rs.eof(); rs.moveNext())
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                out += rs.text(c) + QLatin1Char(c + 1 == rs.fieldCount() ? '\n' : '|');
+        return out;
+    };
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('I', '260315', '100299', 'OR-9004', 'DP', 12000, 'C', 'S', '2026-03-16 08:00:00')");
+    const QString slip = query("SELECT min(RefNum) AS r FROM Billing..tbBillDailyBill WHERE IDNum = '260315' AND DrCr = 'D' AND RefNum LIKE 'C%'").text("r");
+    ASSERT_FALSE(slip.isEmpty());
+    const QString before = rows();
+    const Money owed = balance("260315");
+    const QString notIssued = QStringLiteral("is not the number the refund voucher series issued last");
+    issuedVoucher(98);
+    expectRefused("260315",
+                  {QStringLiteral("Billing..sp_Billing_Save_Refund_Voucher '%1', '260315', '100299', 50, 'A', '', '', 0, 'MARIA SANTOS', 'SELF', "
+                                  "'E1002'").arg(slip),
+                   QStringLiteral("INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
+                                  "VALUES ('%1', '260315', '100299', 50, 'A', '2026-03-16 09:00:00')").arg(slip.toLower()),
+                   QStringLiteral("INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
+                                  "VALUES ('00000097B', '260315', '100299', 50, 'A', '2026-03-16 09:00:00')")},
+                  notIssued);
+    query("Billing..sp_Billing_Save_Refund_Voucher '00000098B', '260315', '100299', 50, 'A', '', '', 0, 'MARIA SANTOS', 'SELF', 'E1002'");
+    expectRefused("260315", {QStringLiteral("UPDATE Billing..tbBillRefundVoucher SET VoucherNum = '%1' WHERE VoucherNum = '00000098B'").arg(slip)},
+                  QStringLiteral("keeps the number its series gave it"));
+    EXPECT_EQ(rows(), before);
+    EXPECT_EQ(balance("260315"), owed);
+    // Its refund line posted, it stays as posted.
+    query("BILLING..sp_PARS_SaveCharges 'I', '260315', '100299', '00000098B', 'RV', '', '1', '50', 'E1002', '', 'D', '', '', ''");
+    expectRefused("260315",
+                  {"UPDATE Billing..tbBillRefundVoucher SET Amount = 40 WHERE VoucherNum = '00000098B'",
+                   "UPDATE Billing..tbBillRefundVoucher SET IDNum = '260301' WHERE VoucherNum = '00000098B'",
+                   "DELETE FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '00000098B'"},
+                  QStringLiteral("has its lines posted"));
+}
+
+// A voucher that takes back a charge, stored while the bill was open: once the bill is closed its
+// lines wait for the recall, its offsetting line as its refund line.
+TEST_F(ClosedBillRecords, AnOffsettingVoucherStoredWhileOpenPostsNothingOnceClosed)
+{
+    // 260301 (2,660.71) given a special procedure of 1,000.00 and a deposit of 5,000.00: 1,339.29 owed back.
+    query("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C9100BI', 'SP', '', '1', '1000', 'E1002', '', 'D', '', '', ''");
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('I', '260301', '100201', 'OR-9006', 'DP', 5000, 'C', 'S', '2026-03-16 08:00:00')");
+    issuedVoucher(96);
+    query("Billing..sp_Billing_Save_Refund_Voucher '00000096B', '260301', '100201', 1000, 'H', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'");
+    query("BILLING..sp_billing_discharge_Inpatient '260301', 'E1002'");
+    ASSERT_EQ(balance("260301"), *Money::parse("-1339.29"));
+    const QString head = QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', '00000096B', ");
+    expectRefused("260301",
+                  {head + "'SP', '', '1', '-1000', 'E1002', '', 'D', '', '', ''", head + "'RV', '', '1', '1000', 'E1002', '', 'D', '', '', ''"},
+                  kBilled);
+    // Recalled, both post.
+    query("UPDATE Patient_Data..tbPatient SET BillingDate = NULL WHERE IDNum = '260301'");
+    query(head + "'RV', '', '1', '1000', 'E1002', '', 'D', '', '', ''");
+    query(head + "'SP', '', '1', '-1000', 'E1002', '', 'D', '', '', ''");
+    EXPECT_EQ(balance("260301"), *Money::parse("-1339.29"));
 }
 
 } // namespace

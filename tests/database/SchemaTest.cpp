@@ -99,7 +99,9 @@ TEST(Schema, DocumentNumbersAreUnique)
            "INSERT INTO Billing.tbParsPromisory (IDNum, PnNumber) VALUES ('1', '00000001');"
            "INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
            "VALUES ('I', '1', 'H', '0001', 'DP', 10, 'C', 'S', '2026-01-01 00:00:00');"
-           "INSERT INTO Billing.tbBillRefundVoucher (VoucherNum, IDNum, Amount, TransDate) VALUES ('RV1', '1', 10, '2026-01-01 00:00:00');"
+           "INSERT OR IGNORE INTO Billing.tbBillRefundVoucherNumber (LastRVNum) VALUES (1);"
+           "UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = 1;"
+           "INSERT INTO Billing.tbBillRefundVoucher (VoucherNum, IDNum, Amount, TransDate) VALUES ('00000001B', '1', 10, '2026-01-01 00:00:00');"
            "INSERT INTO Billing.tbBillOfficialReceipt (ORNumber, Amount, TransDate) VALUES ('0001', 10, '2026-01-01 00:00:00');"
            "INSERT INTO Billing.tbBilling_UserLogin (logsequence, EmployeeID, LoginDate) VALUES (1, 'E1', '2026-01-01 00:00:00');"
            "INSERT INTO Billing.tbBillProcCert (RecordCount, ReportType, UserID, Transdate) VALUES (1, 1, 'E1', '2026-01-01 00:00:00');"
@@ -109,7 +111,7 @@ TEST(Schema, DocumentNumbersAreUnique)
         "INSERT INTO Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, ControlNum) VALUES ('2B', 'H', '2026-01-01 00:00:00', 'OPD202601000001')",
         "INSERT INTO Patient_Data..tbPatient (IDNum, HospNum, AdmDate) VALUES ('1 ', 'H', '2026-01-01 00:00:00')",
         "INSERT INTO Billing..tbParsPromisory (IDNum, PnNumber) VALUES ('2', '00000001')",
-        "INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, Amount, TransDate) VALUES ('rv1', '2', 10, '2026-01-01 00:00:00')",
+        "INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, Amount, TransDate) VALUES ('00000001b ', '2', 10, '2026-01-01 00:00:00')",
         "INSERT INTO Billing..tbBillOfficialReceipt (ORNumber, Amount, TransDate) VALUES ('0001', 20, '2026-01-01 00:00:00')",
         "INSERT INTO Billing..tbBilling_UserLogin (logsequence, EmployeeID, LoginDate) VALUES (1, 'E2', '2026-01-01 00:00:00')",
         "INSERT INTO Billing..tbBillProcCert (RecordCount, ReportType, UserID, Transdate) VALUES (1, 2, 'E2', '2026-01-01 00:00:00')",
@@ -329,27 +331,37 @@ TEST(Schema, StayViewsCountAStayOnceWhateverThePatientTypesOfItsLines)
     EXPECT_EQ(rows.money(QStringLiteral("Gross")), *db::Money::parse(QStringLiteral("1500.50")));
 }
 
-// A line that carries a refund voucher's number gives money back: it is no sale, whatever its code.
-// LB 1,000.00 sold and LB 200.00 under the stay's voucher RV969, an X-ray and laboratory estimate of
-// 5,000.00: PhilHealth's actual charges of the category are 1,000.00, the estimate is capped there,
-// and the share rule gives the laboratory that much PhilHealth of its 1,200.00.
-TEST(Schema, ALineUnderARefundVouchersNumberIsNoSaleToTheActualChargesOrTheShareRule)
+// The lines a refund voucher posts (its refund line, its type's offsetting line) are money given
+// back, no sale; another line of the stay under the voucher's number is the sale it was posted as.
+TEST(Schema, OnlyTheLinesARefundVoucherPostsAreNoSaleToTheActualChargesOrTheShareRule)
 {
     TestDatabase db;
     db->execute(Statement("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, Revenue, MedicareType) SELECT 'LB', 'LABORATORY', '3'"
                           " WHERE NOT EXISTS (SELECT 1 FROM Build_File..tbCoRevenueCode WHERE RevenueID = 'LB')"));
     db->execute(Statement("UPDATE Build_File..tbCoRevenueCode SET MedicareType = '3' WHERE RevenueID = 'LB'"));
-    // A deposit of 1,200.00 on the bill of 1,000.00: 200.00 is owed back, given by the voucher's line.
+    db.run("INSERT OR IGNORE INTO Billing.tbBillRefundVoucherNumber (LastRVNum) VALUES (969);"
+           "UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = 969;");
+    // LB 1,000.00 and a special procedure of 500.00, a deposit of 1,700.00: 200.00 owed back. The
+    // voucher takes 200.00 of the procedure back and pays it out with the 200.00 owed.
     db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate)"
                           " VALUES ('I', '269960', '100960', 'C960', 'LB', 'LB001', 1000, 'D', 'H', '2026-03-14 05:00:00'),"
-                          " ('I', '269960', '100960', 'OR960', 'DP', '', 1200, 'C', 'S', '2026-03-14 06:00:00')"));
+                          " ('I', '269960', '100960', 'C961', 'SP', '', 500, 'D', 'H', '2026-03-14 05:00:00'),"
+                          " ('I', '269960', '100960', 'OR960', 'DP', '', 1700, 'C', 'S', '2026-03-14 06:00:00')"));
     db->execute(Statement("INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate)"
-                          " VALUES ('RV969', '269960', '100960', 200, 'A', '2026-03-15 05:00:00')"));
+                          " VALUES ('00000969B', '269960', '100960', 200, 'H', '2026-03-15 05:00:00')"));
     db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate)"
-                          " VALUES ('I', '269960', '100960', 'RV969', 'LB', 'LB001', 200, 'D', 'H', '2026-03-15 05:00:00')"));
+                          " VALUES ('I', '269960', '100960', '00000969B', 'RV', '', 200, 'D', 'H', '2026-03-15 05:00:00'),"
+                          " ('I', '269960', '100960', '00000969B', 'SP', '', -200, 'D', 'H', '2026-03-15 05:00:00'),"
+                          " ('I', '269960', '100960', '00000969B', 'LB', 'LB001', 200, 'D', 'H', '2026-03-15 05:00:00')"));
     db->execute(Statement("INSERT INTO Medicare..tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, Benefit, TransDate)"
                           " VALUES ('269960', 'XL', '', 5000, '2026-03-15 06:00:00')"));
-    const Money sold = Money::fromInt(1000);
+    QStringList kinds;
+    for (db::Recordset rs = db->execute(Statement("SELECT RevenueID, Kind FROM Billing..vwBillLineKinds WHERE IDNum = '269960' AND RefNum = '00000969B'"
+                                                  " ORDER BY TransID"));
+         !rs.eof(); rs.moveNext())
+        kinds << rs.text(QStringLiteral("RevenueID")) + QLatin1Char(' ') + rs.text(QStringLiteral("Kind"));
+    EXPECT_EQ(kinds, (QStringList{"RV Refund", "SP Refund", "LB Sale"}));
+    const Money sold = Money::fromInt(1200);
     EXPECT_EQ(db->execute(Statement("SELECT Amount FROM Billing.dbo.fn_PHICActualCharges('269960') WHERE Category = '3'")).money(QStringLiteral("Amount")),
               sold);
     const db::Recordset estimate = db->execute(Statement("SELECT ActualCharges, Benefit FROM Medicare..vwMedPHICEstimate WHERE IDNum = '269960'"));
@@ -359,7 +371,7 @@ TEST(Schema, ALineUnderARefundVouchersNumberIsNoSaleToTheActualChargesOrTheShare
     const db::Recordset room = db->execute(Statement("SELECT GrossUnits, PHICUnits, RoomUnits FROM Billing.dbo.fn_ShareRooms('269960')"
                                                      " WHERE RevenueID = 'LB' AND DoctorID = ''"));
     ASSERT_EQ(room.recordCount(), 1);
-    EXPECT_EQ(Money::fromUnits(room.value(QStringLiteral("GrossUnits")).toLongLong()), Money::fromInt(1200));
+    EXPECT_EQ(Money::fromUnits(room.value(QStringLiteral("GrossUnits")).toLongLong()), sold);
     EXPECT_EQ(Money::fromUnits(room.value(QStringLiteral("PHICUnits")).toLongLong()), sold);
-    EXPECT_EQ(Money::fromUnits(room.value(QStringLiteral("RoomUnits")).toLongLong()), Money::fromInt(200));
+    EXPECT_EQ(Money::fromUnits(room.value(QStringLiteral("RoomUnits")).toLongLong()), Money());
 }

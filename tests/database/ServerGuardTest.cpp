@@ -102,9 +102,8 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         "Billing..sp_Billing_Save_Refund_Voucher '00000098B', '260315', '100299', 300, 'A', '', '', 0, 'MARIA SANTOS', 'SELF', 'E1002'");
     const QString post = QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260315', '100299', '00000098B', ");
     const QString voucherCase = QStringLiteral(
-        "x\\.RevenueID = CASE WHEN v\\.RefundType = 'B' THEN '99' ELSE 'RV' END AND x\\.Amount = v\\.Amount\\) "
-        "OR \\(x\\.RevenueID = CASE v\\.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END "
-        "AND x\\.Amount = -v\\.Amount");
+        "v\\.RefundType NOT IN \\('E', 'F', 'G', 'H'\\) "
+        "AND x\\.RevenueID = CASE WHEN v\\.RefundType = 'B' THEN '99' ELSE 'RV' END AND x\\.Amount = v\\.Amount\\)");
     const QString wholeLine = QStringLiteral("EXISTS \\(SELECT 1 FROM #LedgerImages m WHERE m\\.TransID = d\\.TransID AND m\\.OldImage <> m\\.NewImage\\)");
     // The images byte for byte: letter case and trailing blanks count, whatever the column's collation.
     const QString bytes = QStringLiteral(
@@ -120,10 +119,12 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
     const QString charge = QStringLiteral("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', ");
     const QString deposit = QStringLiteral("Billing..sp_PARS_SaveAllocatedCharges 'I', '%1', '100299', '%2', '%3', 'E1002', 'C', "
                                            "'HM801', 'H', 'P', 'AR', '', '0045121', '0', ''");
-    // The open bill overpaid by 792.86 and a voucher of 300.00 taking back a special procedure.
+    // The open bill given a special procedure of 300.00 and overpaid by 792.86, and a voucher of
+    // 300.00 taking the procedure back.
     const QString openOverpaid = QStringLiteral(
         "INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
-        "VALUES ('I', '260312', '100278', 'OR-9005', 'DP', 66000, 'C', 'S', '2026-03-16 08:00:00')");
+        "VALUES ('I', '260312', '100278', 'C9300BI', 'SP', 300, 'D', 'H', '2026-03-16 07:00:00'), "
+        "('I', '260312', '100278', 'OR-9005', 'DP', 66300, 'C', 'S', '2026-03-16 08:00:00')");
     const QString openVoucher = QStringLiteral(
         "Billing..sp_Billing_Save_Refund_Voucher '00000097B', '260312', '100278', 300, 'H', '', '', 0, 'ANA REYES', 'SELF', 'E1002'");
     // A line written whole: stay, patient, document, revenue code, amount, DrCr, Lgrp.
@@ -193,7 +194,7 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         {"a refund voucher on a bill that owes",
          {"Billing..sp_Billing_Save_Refund_Voucher '00000096B', '260301', '100201', 300, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'"},
          QStringLiteral("The amount to refund is more than the bill owes the patient (0.00)."), "260301", "2660.71", "2660.71",
-         {"IF CAST\\(@Amount AS DECIMAL\\(38, 4\\)\\) > @Owed", "trRefundVoucherFollowsBill ON dbo\\.tbBillRefundVoucher"}},
+         {"IF @Raised > @Owed", "trRefundVoucherFollowsBill ON dbo\\.tbBillRefundVoucher"}},
         {"a refund voucher within what a deposit overpaid",
          {rawLine.arg("260301", "100201", "OR-9002", "DP", "3000", "C", "S"),
           "Billing..sp_Billing_Save_Refund_Voucher '00000096B', '260301', '100201', 300, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'"},
@@ -267,6 +268,18 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
          billed, "260315", "-469.29", "-469.29",
          {"IF UPPER\\(@RefundType\\) IN \\('E', 'F', 'G', 'H'\\) AND \\(EXISTS \\(SELECT 1 FROM Patient_Data\\.\\.tbPatient WHERE "
           "IDNum = @IDNum AND BillingDate IS NOT NULL\\)"}},
+        {"a refund voucher numbered like a charge slip of the closed bill",
+         {overpaid, QString(voucher).replace(QStringLiteral("'00000098B'"), QStringLiteral("'C1695BI'"))},
+         QStringLiteral("the refund voucher series issued last"), "260315", "-469.29", "-469.29",
+         {"CAST\\(CONCAT\\(FORMAT\\(n\\.LastRVNum, '00000000'\\), 'B'\\) AS VARBINARY\\(40\\)\\)"}},
+        {"a refund voucher renumbered like a charge slip",
+         {overpaid, voucher, "UPDATE Billing..tbBillRefundVoucher SET VoucherNum = 'C1695BI' WHERE VoucherNum = '00000098B'"},
+         QStringLiteral("keeps the number its series gave it"), "260315", "-469.29", "-469.29",
+         {"THROW 50000, N'A refund voucher keeps the number its series gave it\\.', 1;"}},
+        {"a refund voucher taking back more than its code was charged",
+         {openOverpaid, QString(openVoucher).replace(QStringLiteral("300, 'H'"), QStringLiteral("300.01, 'H'"))},
+         QStringLiteral("The amount to take back is more than the stay's charges under SP hold (300.00)."), "260312", "-792.86", "-792.86",
+         {"IF @Raised > @Held"}},
         {"a charge posted under a refund voucher's number on a closed bill",
          {overpaid, voucher, post + "'LB', 'LB001', '1', '50000', 'E1002', '', 'D', '', '', ''"},
          billed, "260315", "-469.29", "-469.29", {voucherCase}},
@@ -626,6 +639,11 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         Money before;
         for (int k = 0; k < w.statements.size(); ++k) {
             const bool last = k == w.statements.size() - 1;
+            // A voucher saved under the number its series issued last.
+            static const QRegularExpression voucherSave(
+                QStringLiteral("(?:Refund_Voucher |INSERT INTO Billing\\.\\.tbBillRefundVoucher \\(.*(?:VALUES \\(|SELECT ))'(\\d{8})B'"));
+            if (const QRegularExpressionMatch m = voucherSave.match(w.statements[k]); m.hasMatch())
+                db->execute(Statement(QStringLiteral("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = %1").arg(m.captured(1).toInt())));
             if (last && !w.stay.isEmpty())
                 before = dueFromLedger(db.connection(), w.stay);
             try {

@@ -54,7 +54,7 @@ const Line kLines[] = {
 };
 // Posted once the voucher stands: the refunds and a late charge.
 const Line kLaterLines[] = {
-    {"2027-06-12 08:00:00", "RV27001", "RV", "", "400.00", "D", "H"},
+    {"2027-06-12 08:00:00", "00027001B", "RV", "", "400.00", "D", "H"},
     {"2027-06-12 08:00:00", "MR2701", "99", "", "50.00", "D", "H"},
     {"2027-06-12 09:00:00", "CS3", "LB", "CBC", "100.00", "D", "H"},
 };
@@ -88,8 +88,11 @@ protected:
                           .num(money(gross))
                           .num(money(vat))
                           .num(money(discount)));
+        // The voucher takes the number its series issued last.
+        c.execute(db::Statement("delete from Billing..tbBillRefundVoucherNumber"));
+        c.execute(db::Statement("insert into Billing..tbBillRefundVoucherNumber (LastRVNum) values (27001)"));
         c.execute(db::Statement("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
-                                "values ('RV27001', ?, 'T27001', 400, 'A', '2027-06-12 08:00:00')")
+                                "values ('00027001B', ?, 'T27001', 400, 'A', '2027-06-12 08:00:00')")
                       .arg(QString::fromLatin1(kStay)));
         for (const Line &l : kLaterLines)
             post(l);

@@ -10,6 +10,7 @@
 #include "accounts/frmPromisory.h"
 #include "accounts/frmRefundVoucher.h"
 #include "core/Dialogs.h"
+#include "core/NumberSeries.h"
 #include "core/Numbers.h"
 #include "grid/ctlGrid.h"
 #include "inpatient/frmInPatient.h"
@@ -439,9 +440,11 @@ TEST(SeniorDiscountScenario, TheClosingFollowsWhatTheDiscountWasWorkedOn)
     };
     const Step refund = [&](SeniorDay &day, const QString &id) {
         line(day, id, QStringLiteral("'0045901', 'DP', '', 1, 6000, 'C', 'S'"));
+        // The voucher under the next number of its series.
+        const QString number = core::TakeRefundVoucherNumber(day.db());
         day.run(QStringLiteral("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
-                               "values ('RV%1', '%1', '100362', 586.43, 'A', '2026-03-16 11:00:00')").arg(id));
-        line(day, id, QStringLiteral("'RV%1', 'RV', '', 1, 586.43, 'D', 'H'").arg(id));
+                               "values ('%2', '%1', '100362', 586.43, 'A', '2026-03-16 11:00:00')").arg(id, number));
+        line(day, id, QStringLiteral("'%1', 'RV', '', 1, 586.43, 'D', 'H'").arg(number));
         if (!id.endsWith(QLatin1Char('B')))  // the nurse's discharge notice an admission closes after
             day.run(QStringLiteral("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, NoticeDate, Status) "
                                    "values ('%1', '100362', '2026-03-16 11:30:00', 'C')").arg(id));

@@ -1,15 +1,18 @@
 -- @IDNum VARCHAR(15)
 -- RETURNS TABLE (RevenueID VARCHAR(5) COLLATE TSQL, ItemID VARCHAR(20) COLLATE TSQL, DrCr VARCHAR(1) COLLATE TSQL, Lgrp VARCHAR(1) COLLATE TSQL, PackageMarker VARCHAR(2) COLLATE TSQL, Units INTEGER, Dealt INTEGER, Voucher INTEGER)
 -- The few lines of a stay that its package deal counts (tbPackage_Transaction: the line's code, item
--- and document number) or that a refund voucher of the stay gives back (its number), each once, in
--- ten-thousandths: Dealt and Voucher say which. A reader that groups the stay's lines by their columns
+-- and document number) or that a refund voucher of the stay posted (under its number, its refund
+-- line and its type's offsetting line), each once, in ten-thousandths: Dealt and Voucher say which. A reader that groups the stay's lines by their columns
 -- alone (fn_ShareRooms, fn_PHICActualCharges) moves these to their kind. They are found from the
 -- deal's rows and the vouchers, not by looking up every line: the document number is not used as the
 -- index there, since many lines may share one.
 SELECT b.RevenueID, b.ItemID, b.DrCr, b.Lgrp, b.PackageMarker, CAST(round(b.Amount * 10000) AS INTEGER) AS Units,
        EXISTS (SELECT 1 FROM Billing.tbPackage_Transaction t
                 WHERE t.IDNum = ?1 AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) AS Dealt,
-       EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher v WHERE v.IDNum = ?1 AND v.VoucherNum = b.RefNum) AS Voucher
+       EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher v
+                WHERE v.IDNum = ?1 AND v.VoucherNum = b.RefNum AND b.DrCr = 'D'
+                  AND (b.RevenueID IN ('RV', '99')
+                       OR b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)) AS Voucher
   FROM Billing.tbBillDailyBill b
  WHERE b.TransID IN (SELECT x.TransID
                        FROM Billing.tbPackage_Transaction t
@@ -19,4 +22,6 @@ SELECT b.RevenueID, b.ItemID, b.DrCr, b.Lgrp, b.PackageMarker, CAST(round(b.Amou
                      SELECT x.TransID
                        FROM Billing.tbBillRefundVoucher v
                        JOIN Billing.tbBillDailyBill x ON x.RefNum = v.VoucherNum AND x.IDNum = ?1
-                      WHERE v.IDNum = ?1)
+                      WHERE v.IDNum = ?1 AND x.DrCr = 'D'
+                        AND (x.RevenueID IN ('RV', '99')
+                             OR x.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END))

@@ -5,21 +5,48 @@
 -- Why a refund voucher of a stay may not stand at that amount, NULL when it may. Money leaves the
 -- hospital on the bill as the law has it: not while the senior citizen's or PWD's discount is stale
 -- (fn_StaleSeniorDiscount); a type with an offsetting line (E, F, G, H) takes back a charge, which a
--- closed bill takes only once recalled; and every voucher, of any type, is no more than the bill
--- owes the patient before it. That is its overpayment by the ledger without the lines of the stay's
--- vouchers (an offsetting type's lines leave the balance where it stood), less what every other
--- voucher of the stay stored pays out, with its lines or without. Figures are written from the
--- exact ten-thousandths, to the centavo.
-WITH owed AS (
+-- closed bill takes only once recalled, and no more of it than the stay's lines of its code hold
+-- (less what the stay's other vouchers of the type take back); and every voucher, of any type, is
+-- no more than the bill owes the patient once its own offsetting line is posted. That is the
+-- overpayment by the ledger without the lines the stay's vouchers posted, less what every other
+-- voucher of the stay stored pays out and does not take back (one with an offsetting line leaves
+-- the balance where it stood), with its lines or without; an offsetting type adds what it takes
+-- back. Figures are written from the exact ten-thousandths, to the centavo.
+WITH kind AS (
+    SELECT CASE upper(?4) WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END AS OffsetCode
+), posted AS (
+    -- The lines the stay's vouchers posted: a refund line, an offsetting line of the voucher's type.
+    SELECT d.RevenueID, CAST(round(CASE WHEN d.DrCr = 'C' OR d.Lgrp = 'S' THEN -d.Amount ELSE d.Amount END * 10000) AS INTEGER) AS Units
+      FROM tbBillRefundVoucher v
+      JOIN tbBillDailyBill d ON d.RefNum = v.VoucherNum AND d.IDNum = ?1
+     WHERE v.IDNum = ?1 AND d.DrCr = 'D'
+       AND (d.RevenueID IN ('RV', '99')
+            OR d.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)
+    UNION ALL
+    -- Those already under the number weighed, not stored for the stay yet.
+    SELECT d.RevenueID, CAST(round(d.Amount * 10000) AS INTEGER)
+      FROM tbBillDailyBill d, kind k
+     WHERE d.RefNum = ?2 AND d.IDNum = ?1 AND d.DrCr = 'D' AND d.Lgrp IS NOT 'S'
+       AND (d.RevenueID IN ('RV', '99') OR d.RevenueID = k.OffsetCode)
+       AND NOT EXISTS (SELECT 1 FROM tbBillRefundVoucher v WHERE v.VoucherNum = ?2 AND v.IDNum = ?1)
+), others AS (
+    SELECT CAST(round(v.Amount * 10000) AS INTEGER) AS Units,
+           CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END AS OffsetCode
+      FROM tbBillRefundVoucher v
+     WHERE v.IDNum = ?1 AND v.VoucherNum IS NOT ?2
+), owed AS (
     SELECT coalesce((SELECT SUM(CreditUnits - ChargeUnits) FROM tbBillBalance WHERE IDNum = ?1), 0)
-           + coalesce((SELECT SUM(CAST(round(CASE WHEN d.DrCr = 'C' OR d.Lgrp = 'S' THEN -d.Amount ELSE d.Amount END * 10000) AS INTEGER))
-                         FROM tbBillDailyBill d
-                        WHERE d.IDNum = ?1
-                          AND (d.RefNum = ?2 OR d.RefNum IN (SELECT v.VoucherNum FROM tbBillRefundVoucher v WHERE v.IDNum = ?1))), 0)
-           - coalesce((SELECT SUM(CAST(round(v.Amount * 10000) AS INTEGER))
-                         FROM tbBillRefundVoucher v
-                        WHERE v.IDNum = ?1 AND v.VoucherNum IS NOT ?2), 0) AS Units,
-           CAST(round(?3 * 10000) AS INTEGER) AS Raised
+           + coalesce((SELECT SUM(Units) FROM posted), 0)
+           - coalesce((SELECT SUM(Units) FROM others WHERE OffsetCode IS NULL), 0)
+           + CASE WHEN k.OffsetCode IS NULL THEN 0 ELSE CAST(round(?3 * 10000) AS INTEGER) END AS Units,
+           -- What the stay's lines of the offsetting code hold, its vouchers' take-backs aside.
+           CASE WHEN k.OffsetCode IS NULL THEN NULL
+                ELSE coalesce((SELECT SUM(CAST(round(d.Amount * 10000) AS INTEGER)) FROM tbBillDailyBill d
+                                WHERE d.IDNum = ?1 AND d.RevenueID = k.OffsetCode AND d.DrCr IS NOT 'C' AND d.Lgrp IS NOT 'S'), 0)
+                     - coalesce((SELECT SUM(Units) FROM posted WHERE RevenueID = k.OffsetCode), 0)
+                     - coalesce((SELECT SUM(Units) FROM others WHERE OffsetCode = k.OffsetCode), 0) END AS Held,
+           CAST(round(?3 * 10000) AS INTEGER) AS Raised, k.OffsetCode
+      FROM kind k
 )
 SELECT coalesce(
     fn_StaleDiscountRefusal(?1, 'issuing a refund voucher'),
@@ -28,6 +55,10 @@ SELECT coalesce(
       WHERE upper(?4) IN ('E', 'F', 'G', 'H')
         AND (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL)
              OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = ?1 AND BillingDate IS NOT NULL))),
+    (SELECT 'The amount to take back is more than the stay''s charges under ' || o.OffsetCode || ' hold ('
+            || printf('%,d', (max(o.Held, 0) + 50) / 10000) || '.' || printf('%02d', (max(o.Held, 0) + 50) / 100 % 100) || ').'
+       FROM owed o
+      WHERE o.Held IS NOT NULL AND o.Raised > o.Held),
     (SELECT 'The amount to refund is more than the bill owes the patient ('
             || printf('%,d', (max(o.Units, 0) + 50) / 10000) || '.' || printf('%02d', (max(o.Units, 0) + 50) / 100 % 100) || ').'
        FROM owed o
