@@ -1293,6 +1293,42 @@ TEST(ServerRights, TheSignatureReadingFindsWritesNoRightReaches)
     }
 }
 
+// Where a server text works in floating point: each FLOAT, REAL or DOUBLE PRECISION and each number
+// written with an exponent, as "script:line: what", but the declarations of what is no amount (a
+// percentage rate, a procedure's relative value points), which the program reads as their 15 digits.
+QStringList floatingPointUses(const QString &script, const QString &text)
+{
+    static const QRegularExpression use(QStringLiteral("([@A-Za-z_][A-Za-z0-9_]*)?(\\s*)\\b(FLOAT|REAL|DOUBLE\\s+PRECISION)\\b|\\b\\d+(\\.\\d*)?[eE][-+]?\\d+\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList notAmounts{QStringLiteral("rate"), QStringLiteral("@rate"), QStringLiteral("ruvpoints")};
+    QStringList out;
+    const QStringList lines = testing_support::withoutComments(text).split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n)
+        for (auto it = use.globalMatch(lines[n]); it.hasNext();) {
+            const auto m = it.next();
+            if (!m.captured(3).isEmpty() && notAmounts.contains(m.captured(1).toLower()) && !m.captured(2).isEmpty())
+                continue;
+            out << QStringLiteral("%1:%2: %3").arg(script).arg(n + 1).arg(m.captured(0).trimmed());
+        }
+    return out;
+}
+
+// No server text works an amount in floating point: a sum of floats depends on its order and a
+// share that falls on half a centavo rounds on its last bit, where the embedded engine is exact.
+TEST(ServerScripts, NoTextWorksMoneyInFloatingPoint)
+{
+    QStringList found;
+    for (const QString &script : testing_support::installOrder())
+        found << floatingPointUses(script, readAll(testing_support::serverFolder() + QLatin1Char('/') + script));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    // The reading itself.
+    EXPECT_EQ(floatingPointUses(QStringLiteral("x.sql"),
+                                QStringLiteral("SELECT CAST(SUM(Amount) AS FLOAT) AS W, 1.5e2 AS E -- a REAL in a comment\n"
+                                               "    Rate REAL NOT NULL, RUVPoints REAL, Amount REAL,\n"
+                                               "CREATE FUNCTION dbo.f (@Units BIGINT, @Rate FLOAT, @Amount FLOAT)\n")),
+              (QStringList{"x.sql:1: AS FLOAT", "x.sql:1: 1.5e2", "x.sql:2: Amount REAL", "x.sql:3: @Amount FLOAT"}));
+}
+
 TEST(StatementPortability, TheReadersFindTheStatements)
 {
     const auto texts = statementTexts(QStringLiteral("x;\n db::Statement(\"select ifnull(a, 0)\"\n \" from t\").arg(1);\n"
