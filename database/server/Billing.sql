@@ -1333,7 +1333,8 @@ GO
 
 -- A stay's bill closed (an admission's or a visit's): the billing date (the server's time) and the
 -- billing clerk, when it is still open; and reopened. The stations change a stay's billing date
--- through these alone.
+-- through these alone. They reach the two columns in Patient_Data by a certificate's signature, which
+-- altering them drops: bill-closing-signature.sql signs them again after this script.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_CloseBill
     @IDNum VARCHAR(15),
     @EmployeeCode VARCHAR(20)
@@ -1861,7 +1862,7 @@ GO
 -- ('O') of the period charged to it: the bill's own account, the second HMO of its shares, and every
 -- other company that credited it ('HM' lines under an account of neither). LOA: the letter of
 -- authorization recorded for the stay, read through the suite's Billing_LoadLOAInfo one stay at a
--- time (on its own account's row). Each figure is the statements' own: Charges what the stay was sold
+-- time (on its own account's row; its seven columns in the order the server README gives). Each figure is the statements' own: Charges what the stay was sold
 -- (vwBillSaleLines: no refund); HMO share what the ledger credited that company ('HM' lines under its
 -- account; those that name none the bill's own account's) and what it still owes of its shares
 -- (fn_BillHMOShares, worked once per stay of the period that has shares); Excess what the patient has left, the stay's
