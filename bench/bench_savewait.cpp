@@ -1,4 +1,4 @@
-// Another station's save while a report of the menus fills, in a hospital-size database: the report
+// Another station's save while each report definition fills, in a hospital-size database: the report
 // filled through the report engine on the program's connection, as a print from the program does,
 // while a second connection to the same files (a thread of its own, opened as one would open the
 // files by hand) saves over and over: each save an UPDATE of tbBillLOA in its own transaction
@@ -15,12 +15,14 @@
 #include "BenchSupport.h"
 #include "GeneratedHospital.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/reportengine/Report.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -38,31 +40,41 @@ namespace {
 
 db::Connection &connection() { return generatedHospitalConnection("BENCH_SAVEWAIT_DB", "savewait"); }
 
-struct Case {
-    const char *name;
-    const char *file;
-    std::vector<const char *> parameters;
-};
+// The report folder, and a copy of the stepped files with their [steps] left out.
+QString reportsFolder() { return QStringLiteral(BENCH_REPORTS_FOLDER); }
 
-const char *const kAddress = "Manila";
+// Every report definition of the folder, filled with the sample values kept beside it
+// ("<name>.params", one per line in parameter order; a subreport's own values are left out).
+struct Case {
+    QByteArray name;
+    QString file;
+    QVariantList parameters;
+};
 
 std::vector<Case> &cases()
 {
-    static std::vector<Case> list{
-        {"LoaMonthIn", "LOAMonitoringReport.rpt", {"02/01/2026", "02/28/2026", "I", kAddress, kAddress}},
-        {"LoaMonthOut", "LOAMonitoringReport.rpt", {"02/01/2026", "02/28/2026", "O", kAddress, kAddress}},
-        {"DetailedDailyCharges", "DailyCharges_Detailed_Acctng.rpt", {"02/01/2026", "All", "I", "02/28/2026", "", ""}},
-        {"IncomeDetailedGross", "DailyRevenueChargesGross.rpt", {"02/01/2026", "ALL", "I", "02/28/2026", "N"}},
-        {"PersonalAccountsWithBalances", "PersonalAccountsWithBalances.rpt", {"03/10/2026", kAddress}},
-        {"ListOfAccountBalance", "ListOfAccountStatus.rpt", {kAddress}},
-        {"OpdCensusByBalances", "ListOfDailyCensusGroupByBalances.RPT", {kAddress}},
-        {"OpdCensusWithBills", "ListOfDailyCensus_WithBills.RPT", {kAddress}},
-    };
+    static std::vector<Case> list = [] {
+        std::vector<Case> out;
+        const QDir dir(reportsFolder());
+        for (const QString &file : dir.entryList({QStringLiteral("*.rpt"), QStringLiteral("*.RPT")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+            Case c{QFileInfo(file).completeBaseName().toUtf8(), file, {}};
+            QFile params(dir.filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".params")));
+            if (params.open(QIODevice::ReadOnly | QIODevice::Text)) {
+                for (const QByteArray &raw : params.readAll().split('\n')) {
+                    const QString line = QString::fromUtf8(raw).trimmed();
+                    if (line.startsWith(QLatin1String("[subreport ")))
+                        break;
+                    if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
+                        c.parameters << (line == QLatin1String("\"\"") ? QString() : line);
+                }
+            }
+            out.push_back(c);
+        }
+        return out;
+    }();
     return list;
 }
 
-// The report folder, and a copy of the stepped files with their [steps] left out.
-QString reportsFolder() { return QStringLiteral(BENCH_REPORTS_FOLDER); }
 QString wholeFolder()
 {
     static QTemporaryDir dir;
@@ -93,7 +105,7 @@ QString wholeFolder()
 
 bool stepped(const Case &c)
 {
-    QFile f(QDir(reportsFolder()).filePath(QString::fromLatin1(c.file)));
+    QFile f(QDir(reportsFolder()).filePath(c.file));
     return f.open(QIODevice::ReadOnly) && f.readAll().contains("\n[steps]\n");
 }
 
@@ -138,19 +150,26 @@ void Fill(benchmark::State &state, const Case *c, bool whole)
     connection();
     qputenv("BILLING_REPORTS_DIR", (whole ? wholeFolder() : reportsFolder()).toUtf8());
     for (auto _ : state) {
-        std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QString::fromLatin1(c->file));
-        QVariantList parameters;
-        for (const char *p : c->parameters)
-            parameters << QString::fromUtf8(p);
-        report->setParameters(parameters);
+        std::unique_ptr<reportengine::Report> report = reportengine::Report::open(c->file);
+        report->setParameters(c->parameters);
         OtherStation other;
         std::thread station([&] { other.run(folder); });
         QElapsedTimer clock;
         clock.start();
-        const reportengine::Document doc = report->fetch(connection());
+        reportengine::Document doc;
+        QString failure;
+        try {
+            doc = report->fetch(connection());
+        } catch (const db::DbError &e) {
+            failure = e.description();
+        }
         const qint64 filled = clock.nsecsElapsed();
         other.stop = true;
         station.join();
+        if (!failure.isEmpty()) {
+            state.SkipWithError(failure.toUtf8().constData());
+            break;
+        }
         state.SetIterationTime(double(filled) / 1e9);
         state.counters["rows"] = doc.dataSets.value(0).recordCount();
         state.counters["saves"] = other.saves;
@@ -167,9 +186,9 @@ int main(int argc, char **argv)
     prepareBenchEnvironment();
     QApplication app(argc, argv);
     for (const Case &c : cases()) {
-        benchmark::RegisterBenchmark(c.name, Fill, &c, false)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+        benchmark::RegisterBenchmark(c.name.constData(), Fill, &c, false)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
         if (stepped(c))
-            benchmark::RegisterBenchmark((QByteArray(c.name) + "Whole").constData(), Fill, &c, true)
+            benchmark::RegisterBenchmark((c.name + "Whole").constData(), Fill, &c, true)
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
                 ->UseManualTime();

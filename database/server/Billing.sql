@@ -738,31 +738,35 @@ WITH senior AS (
       FROM deal d
      CROSS JOIN senior t
 ), weights AS (
-    -- What the package counts of each category's items, read in one pass; Later: of the categories
-    -- after it, Rest: of it and those after it, Total: of all four. Each is summed from the lowest
-    -- category up, as the embedded engine's function sums them: a sum of floats depends on its
-    -- order, and a share that falls on half a centavo rounds on its last bit.
+    -- What the package counts of each category's items in ten-thousandths, read in one pass; Later:
+    -- of the categories after it, Rest: of it and those after it, Total: of all four.
     SELECT c.Category, c.W, c.Later, c.Rest, s.S1 AS Total
       FROM (SELECT ISNULL(MAX(CASE WHEN g.Category = '1' THEN g.W END), 0) AS W1,
                    ISNULL(MAX(CASE WHEN g.Category = '2' THEN g.W END), 0) AS W2,
                    ISNULL(MAX(CASE WHEN g.Category = '3' THEN g.W END), 0) AS W3,
                    ISNULL(MAX(CASE WHEN g.Category = '4' THEN g.W END), 0) AS W4
               FROM (SELECT r.MedicareType AS Category,
-                           CASE WHEN SUM(p.Amount) > 0 THEN CAST(SUM(p.Amount) AS FLOAT) ELSE 0 END AS W
+                           CASE WHEN SUM(p.Amount) > 0 THEN CAST(ROUND(SUM(p.Amount) * 10000, 0) AS BIGINT) ELSE 0 END AS W
                       FROM sales p JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = p.RevenueID
                      WHERE p.InPackage = 1
                      GROUP BY r.MedicareType) g) p
-     CROSS APPLY (SELECT ((p.W1 + p.W2) + p.W3) + p.W4 AS S1, (p.W2 + p.W3) + p.W4 AS S2, p.W3 + p.W4 AS S3, p.W4 AS S4) s
+     CROSS APPLY (SELECT p.W1 + p.W2 + p.W3 + p.W4 AS S1, p.W2 + p.W3 + p.W4 AS S2, p.W3 + p.W4 AS S3, p.W4 AS S4) s
      CROSS APPLY (VALUES ('1', p.W1, s.S2, s.S1), ('2', p.W2, s.S3, s.S2), ('3', p.W3, s.S4, s.S3),
-                         ('4', p.W4, CAST(0 AS FLOAT), s.S4)) c (Category, W, Later, Rest)
+                         ('4', p.W4, CAST(0 AS BIGINT), s.S4)) c (Category, W, Later, Rest)
 ), share AS (
+    -- A category's share: the package's centavos up to it less those before it, each the exact
+    -- quotient of ten-thousandths rounded half away from zero (as the embedded engine rounds it).
     SELECT w.Category,
            CASE WHEN w.Total <= 0 THEN CASE WHEN w.Category = '3' THEN n.Units END
                 WHEN w.W > 0
-                THEN CAST(ROUND(n.Units * (w.Total - w.Later) / w.Total / 100.0, 0) AS BIGINT) * 100
-                     - CAST(ROUND(n.Units * (w.Total - w.Rest) / w.Total / 100.0, 0) AS BIGINT) * 100 END AS Units
+                THEN CAST(SIGN(x.Upto) * ((ABS(x.Upto) + x.Half) - (ABS(x.Upto) + x.Half) % x.Den) / x.Den AS BIGINT) * 100
+                     - CAST(SIGN(x.Before) * ((ABS(x.Before) + x.Half) - (ABS(x.Before) + x.Half) % x.Den) / x.Den AS BIGINT) * 100 END AS Units
       FROM net n
      CROSS JOIN weights w
+     CROSS APPLY (SELECT CAST(n.Units AS DECIMAL(38, 0)) * (w.Total - w.Later) AS Upto,
+                         CAST(n.Units AS DECIMAL(38, 0)) * (w.Total - w.Rest) AS Before,
+                         NULLIF(CAST(w.Total AS DECIMAL(38, 0)) * 100, 0) AS Den,
+                         CAST(w.Total AS DECIMAL(38, 0)) * 50 AS Half) x
 )
 SELECT c.Category, CAST('' AS VARCHAR(15)) AS DoctorID,
        CASE WHEN o.Units IS NULL AND s.Units IS NULL THEN NULL
@@ -1337,7 +1341,8 @@ GO
 
 -- A stay's bill closed (an admission's or a visit's): the billing date (the server's time) and the
 -- billing clerk, when it is still open; and reopened. The stations change a stay's billing date
--- through these alone.
+-- through these alone. They reach the two columns in Patient_Data by a certificate's signature, which
+-- altering them drops: bill-closing-signature.sql signs them again after this script.
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_CloseBill
     @IDNum VARCHAR(15),
     @EmployeeCode VARCHAR(20)
@@ -1865,7 +1870,7 @@ GO
 -- ('O') of the period charged to it: the bill's own account, the second HMO of its shares, and every
 -- other company that credited it ('HM' lines under an account of neither). LOA: the letter of
 -- authorization recorded for the stay, read through the suite's Billing_LoadLOAInfo one stay at a
--- time (on its own account's row). Each figure is the statements' own: Charges what the stay was sold
+-- time (on its own account's row; its seven columns in the order the server README gives). Each figure is the statements' own: Charges what the stay was sold
 -- (vwBillSaleLines: no refund); HMO share what the ledger credited that company ('HM' lines under its
 -- account; those that name none the bill's own account's) and what it still owes of its shares
 -- (fn_BillHMOShares, worked once per stay of the period that has shares); Excess what the patient has left, the stay's

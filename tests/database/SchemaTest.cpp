@@ -331,6 +331,62 @@ TEST(Schema, StayViewsCountAStayOnceWhateverThePatientTypesOfItsLines)
     EXPECT_EQ(rows.money(QStringLiteral("Gross")), *db::Money::parse(QStringLiteral("1500.50")));
 }
 
+// A package deal's price shared over its items' PhilHealth categories in their proportion, to the
+// centavo, each share the package's centavos up to its category less those before it: items of
+// 588.37 / 1,110.78 / 2,662.73 / 4,639.88 under categories 1 to 4, the deal 22,504.40 in all, give
+// (by hand) 1,470.93 / 2,776.95 / 6,656.82 / 11,599.70, and the shares add up to the deal.
+TEST(Schema, APackagesPriceIsSharedOverItsItemsCategoriesToTheCentavo)
+{
+    TestDatabase db;
+    const struct {
+        const char *code;
+        const char *category;
+        const char *item;
+        const char *amount;
+        const char *share;
+    } items[] = {
+        {"ZA", "1", "ZA001", "588.37", "1470.93"},
+        {"ZB", "2", "ZB001", "1110.78", "2776.95"},
+        {"ZC", "3", "ZC001", "2662.73", "6656.82"},
+        {"ZD", "4", "ZD001", "4639.88", "11599.70"},
+    };
+    db->execute(Statement("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, Revenue, MedicareType) VALUES ('ZP', 'PACKAGE DEAL', '')"));
+    Money shares;
+    for (const auto &i : items) {
+        db->execute(Statement("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, Revenue, MedicareType) VALUES (?, ?, ?)")
+                        .arg(QString::fromLatin1(i.code)).arg(QString::fromLatin1(i.code)).arg(QString::fromLatin1(i.category)));
+        db->execute(Statement("INSERT INTO Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate)"
+                              " VALUES ('269970', 'PKG97', ?, ?, ?, 'C970', '2026-03-15 10:00:00')")
+                        .arg(QString::fromLatin1(i.code)).arg(QString::fromLatin1(i.item)).num(*Money::parse(QString::fromLatin1(i.amount))));
+        db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, Lgrp,"
+                              " PackageMarker, PackageID, TransDate) VALUES ('I', '269970', '100970', 'C970', ?, ?, 1, ?, 'D', 'H', '', '', '2026-03-15 10:00:00')")
+                        .arg(QString::fromLatin1(i.code)).arg(QString::fromLatin1(i.item)).num(*Money::parse(QString::fromLatin1(i.amount))));
+        shares += *Money::parse(QString::fromLatin1(i.share));
+    }
+    // The deal's own line brings the bill to its price: 22,504.40 less the items' 9,001.76.
+    db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, Lgrp,"
+                          " PackageMarker, PackageID, TransDate) VALUES ('I', '269970', '100970', 'C971', 'ZP', '', 1, 13502.64, 'D', 'H', 'PK', 'PKG97',"
+                          " '2026-03-15 10:00:00')"));
+    ASSERT_EQ(shares, *Money::parse("22504.40"));
+    for (const auto &i : items) {
+        SCOPED_TRACE(i.category);
+        EXPECT_EQ(db->execute(Statement("SELECT Amount FROM Billing.dbo.fn_PHICActualCharges('269970') WHERE Category = ?").arg(QString::fromLatin1(i.category)))
+                      .money(QStringLiteral("Amount")),
+                  *Money::parse(QString::fromLatin1(i.share)));
+    }
+    // The PhilHealth estimate of each category, saved above them, is capped at its share.
+    for (const char *group : {"RB", "DM", "XL", "OR"})
+        db->execute(Statement("INSERT INTO Medicare..tbMedPHICEstimate (IDNum, BenefitGroup, DoctorID, Benefit, TransDate)"
+                              " VALUES ('269970', ?, '', 30000, '2026-03-15 11:00:00')").arg(group));
+    QStringList capped;
+    for (db::Recordset r = db->execute(Statement("SELECT BenefitGroup, ActualCharges, Benefit FROM Medicare..vwMedPHICEstimate"
+                                                 " WHERE IDNum = '269970' ORDER BY BenefitGroup"));
+         !r.eof(); r.moveNext())
+        capped << r.text(QStringLiteral("BenefitGroup")) + QLatin1Char(' ') + r.money(QStringLiteral("ActualCharges")).toPlainString() + QLatin1Char(' ')
+                      + r.money(QStringLiteral("Benefit")).toPlainString();
+    EXPECT_EQ(capped, (QStringList{"DM 2776.95 2776.95", "OR 11599.7 11599.7", "RB 1470.93 1470.93", "XL 6656.82 6656.82"}));
+}
+
 // The lines a refund voucher posts (its refund line, its type's offsetting line) are money given
 // back, no sale; another line of the stay under the voucher's number is the sale it was posted as.
 TEST(Schema, OnlyTheLinesARefundVoucherPostsAreNoSaleToTheActualChargesOrTheShareRule)

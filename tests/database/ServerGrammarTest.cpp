@@ -147,6 +147,24 @@ TEST(ServerScriptGrammar, RefusesWhatTheServerRefusesAndSaysWhere)
         {"a text run through EXEC that goes on after its trigger's END",
          QStringLiteral("EXEC (N'CREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER INSERT AS\nBEGIN\n    SELECT 1 AS x;\nEND\nPRINT N''x''');\n"),
          {QStringLiteral("its line 5: follows the END of the TRIGGER at its line 4")}},
+        // Certificates: the signature added, the public key copied as the server builds its text, the
+        // private key removed.
+        {"a procedure signed, its certificate copied and its private key removed",
+         QStringLiteral("CREATE CERTIFICATE c ENCRYPTION BY PASSWORD = '$(Pw)' WITH SUBJECT = 's', EXPIRY_DATE = '20991231';\nGO\n"
+                        "ADD SIGNATURE TO dbo.p BY CERTIFICATE c WITH PASSWORD = '$(Pw)';\n"
+                        "ADD COUNTER SIGNATURE TO dbo.q\n    BY CERTIFICATE c WITH PASSWORD = '$(Pw)', ASYMMETRIC KEY k;\nGO\n"
+                        "DECLARE @copy NVARCHAR(MAX) = N'CREATE CERTIFICATE c FROM BINARY = {key};';\n"
+                        "SET @copy = REPLACE(@copy, N'{key}', CONVERT(NVARCHAR(MAX), CERTENCODED(CERT_ID(N'c')), 1));\n"
+                        "USE Patient_Data;\nEXEC (@copy);\nGO\nALTER CERTIFICATE c REMOVE PRIVATE KEY;\n"),
+         {}},
+        {"a signature's password without its =",
+         QStringLiteral("SELECT 1;\nADD SIGNATURE TO dbo.p BY CERTIFICATE c WITH PASSWORD '$(Pw)';\n"), {QStringLiteral("case.sql:2: the batch from line 1:")}},
+        {"a certificate copied from a text, not a binary",
+         QStringLiteral("EXEC (N'CREATE CERTIFICATE c FROM BINARY = ''0x01'';');\n"), {QStringLiteral("case.sql:1: the text EXEC runs at line 1")}},
+        {"a copy built from what is not a certificate's key",
+         QStringLiteral("DECLARE @copy NVARCHAR(MAX) = N'CREATE CERTIFICATE c FROM BINARY = {key};';\n"
+                        "SET @copy = REPLACE(@copy, N'{key}', CONVERT(NVARCHAR(MAX), GETDATE(), 1));\nEXEC (@copy);\n"),
+         {QStringLiteral("case.sql:3: the text EXEC runs at line 3 (the batch from line 1): cannot be worked out from the batch")}},
         // A body that is not one BEGIN ... END runs to the end of its batch, as written.
         {"a trigger's body of several statements",
          QStringLiteral("CREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER INSERT AS\nSET NOCOUNT ON;\nUPDATE dbo.x SET Amount = 0 WHERE 1 = 0;\nGO\n"), {}},

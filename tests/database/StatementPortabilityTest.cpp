@@ -469,6 +469,20 @@ struct InstallReading {
     QList<Grant> grants;
     QSet<QString> memberships;  // "db..role<member"
     QStringList faults;
+    // Module signing: the certificates made in each database ("db..cert", a copy made from another's
+    // key under the same name), the users made from one ("db..user" -> "db..cert"), each signature
+    // with the batch that adds it, and the batch that last creates or alters each routine.
+    struct Signature {
+        QString routine;
+        QString certificate;
+        int batch = 0;
+    };
+    QSet<QString> certificates;
+    QHash<QString, QString> certificateUsers;
+    QList<Signature> signatures;
+    QHash<QString, int> lastCreated;
+    // What each routine writes: "db..object|right" (insert, delete, update(column)).
+    QHash<QString, QSet<QString>> writes;
 };
 
 InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
@@ -490,6 +504,7 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
     static const QSet<QString> routines{"procedure", "proc", "function", "trigger", "view"};
     static const QSet<QString> objects{"table", "procedure", "proc", "function", "trigger", "view"};
     for (const ServerBatch &batch : batches) {
+        const int batchIndex = int(reads.size());
         // A string the batch runs with EXEC that creates a routine is a batch of its own.
         QList<Unit> units{{&batch, batch.text, QStringLiteral("%1:%2").arg(batch.script).arg(batch.line)}};
         Read read{units[0].where, {}, {}};
@@ -528,6 +543,25 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
             QString routineKind;
             QString routineObject;
             QSet<QString> unitNamed;
+            QSet<QString> unitWrites;
+            // The table a write names: as written, or the table an alias stands for in the statement
+            // (UPDATE p SET ... FROM Patient_Data..tbPatient p).
+            auto written = [&](qsizetype i) {
+                qsizetype after = 0;
+                const QString object = qualified(i, &after);
+                if (dot(i + 1))
+                    return object;
+                for (qsizetype k = after; k + 1 < tokens.size() && tokens[k].view(text) != u";"; ++k) {
+                    if (!dot(k + 1) || (k > 0 && dot(k - 1)))
+                        continue;
+                    qsizetype end = 0;
+                    const QString table = qualified(k, &end);
+                    const qsizetype alias = word(end) == QLatin1String("as") ? end + 1 : end;
+                    if (name(alias) == name(i))
+                        return table;
+                }
+                return object;
+            };
             auto comma = [&](qsizetype i) { return i < tokens.size() && tokens[i].view(text) == QLatin1String(","); };
             for (qsizetype i = 0; i < tokens.size(); ++i) {
                 const QString w = word(i);
@@ -569,6 +603,55 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
                     reading.memberships.insert(database + QStringLiteral("..") + name(i + 2) + QLatin1Char('<') + name(i + 5));
                     i += 5;
                     continue;
+                }
+                // ADD [COUNTER] SIGNATURE TO routine BY CERTIFICATE cert
+                if (w == QLatin1String("add")) {
+                    const qsizetype k = word(i + 1) == QLatin1String("counter") ? i + 2 : i + 1;
+                    if (word(k) == QLatin1String("signature") && word(k + 1) == QLatin1String("to")) {
+                        qsizetype after = 0;
+                        const QString routine = qualified(k + 2, &after);
+                        if (word(after) == QLatin1String("by") && word(after + 1) == QLatin1String("certificate"))
+                            reading.signatures.append({routine, database + QStringLiteral("..") + name(after + 2), batchIndex});
+                        i = after;
+                        continue;
+                    }
+                }
+                // CREATE USER user FROM|FOR CERTIFICATE cert
+                if (w == QLatin1String("create") && word(i + 1) == QLatin1String("user")
+                    && (word(i + 3) == QLatin1String("from") || word(i + 3) == QLatin1String("for")) && word(i + 4) == QLatin1String("certificate")) {
+                    reading.certificateUsers.insert(database + QStringLiteral("..") + name(i + 2), database + QStringLiteral("..") + name(i + 5));
+                    i += 5;
+                    continue;
+                }
+                if (w == QLatin1String("create") && word(i + 1) == QLatin1String("certificate")) {
+                    reading.certificates.insert(database + QStringLiteral("..") + name(i + 2));
+                    i += 2;
+                    continue;
+                }
+                // A routine's writes: INSERT [INTO] t, DELETE [FROM] t, MERGE [INTO] t, UPDATE t SET a = ..., b = ...
+                if (!routineKind.isEmpty() && (w == QLatin1String("insert") || w == QLatin1String("delete") || w == QLatin1String("merge"))) {
+                    const qsizetype k = word(i + 1) == QLatin1String("into") || word(i + 1) == QLatin1String("from") ? i + 2 : i + 1;
+                    if (!name(k).isEmpty() && !name(k).startsWith(QLatin1Char('@')))
+                        unitWrites.insert(written(k) + QLatin1Char('|') + (w == QLatin1String("delete") ? w : QStringLiteral("insert")));
+                }
+                if (!routineKind.isEmpty() && w == QLatin1String("update") && !name(i + 1).isEmpty() && !name(i + 1).startsWith(QLatin1Char('@'))) {
+                    const QString object = written(i + 1);
+                    qsizetype k = i + 2;
+                    while (dot(k))
+                        k += dot(k + 1) ? 1 : 2;
+                    if (word(k) == QLatin1String("set")) {
+                        int depth = 0;
+                        for (qsizetype c = k + 1; c < tokens.size(); ++c) {
+                            const QStringView t = tokens[c].view(text);
+                            depth += t == u"(" ? 1 : t == u")" ? -1 : 0;
+                            if (depth < 0 || (depth == 0 && (t == u";" || word(c) == QLatin1String("where") || word(c) == QLatin1String("from")
+                                                             || word(c) == QLatin1String("output"))))
+                                break;
+                            if (depth == 0 && (tokens[c - 1].view(text) == u"," || c == k + 1) && !name(c).isEmpty() && c + 1 < tokens.size()
+                                && tokens[c + 1].view(text) == u"=")
+                                unitWrites.insert(object + QStringLiteral("|update(") + name(c) + QLatin1Char(')'));
+                        }
+                    }
                 }
                 if (tokens[i].type == SqlToken::Type::String) {
                     const QString inner = db::tokenValue(text, tokens[i]);
@@ -623,8 +706,11 @@ InstallReading readBatches(const QList<testing_support::ServerBatch> &batches)
                 }
             }
             read.named.unite(unitNamed);
-            if (!routineObject.isEmpty())
+            if (!routineObject.isEmpty()) {
                 reading.routines.insert(routineObject, {routineObject, routineKind, unitNamed});
+                reading.lastCreated.insert(routineObject, batchIndex);
+                reading.writes.insert(routineObject, unitWrites);
+            }
             const QString where = units[u].where;
             if (routineKind == QLatin1String("trigger"))
                 for (qsizetype i = 0; i < tokens.size(); ++i)
@@ -841,6 +927,85 @@ QHash<QString, QSet<QString>> programUses(const QHash<QString, EmbeddedObject> &
     return uses;
 }
 
+// Each write of a routine into another database than its own, with the user made there from a
+// certificate that signs the routine after its last change (empty when none does).
+struct SignedWrite {
+    QString routine;
+    QString object;
+    QString right;
+    QString user;
+};
+
+QList<SignedWrite> signedWrites(const InstallReading &reading)
+{
+    QList<SignedWrite> out;
+    for (auto it = reading.writes.cbegin(); it != reading.writes.cend(); ++it) {
+        const QString &routine = it.key();
+        const QString home = routine.section(QStringLiteral(".."), 0, 0);
+        for (const QString &write : it.value()) {
+            const QString object = write.section(QLatin1Char('|'), 0, 0);
+            const QString right = write.section(QLatin1Char('|'), 1);
+            const QString there = object.section(QStringLiteral(".."), 0, 0);
+            if (there == home)
+                continue;
+            QStringList users;
+            for (const auto &signature : reading.signatures) {
+                if (signature.routine != routine || signature.batch <= reading.lastCreated.value(routine))
+                    continue;
+                const QString copy = there + QStringLiteral("..") + signature.certificate.section(QStringLiteral(".."), 1);
+                if (!reading.certificates.contains(signature.certificate) || !reading.certificates.contains(copy))
+                    continue;
+                for (auto u = reading.certificateUsers.cbegin(); u != reading.certificateUsers.cend(); ++u)
+                    if (u.value() == copy)
+                        users << u.key();
+            }
+            if (users.isEmpty())
+                out.append({routine, object, right, QString()});
+            for (const QString &user : std::as_const(users))
+                out.append({routine, object, right, user});
+        }
+    }
+    return out;
+}
+
+// Every write of a routine into another database reaches its table with a right the scripts install:
+// a certificate of the routine's database signs it after its last change, the certificate is copied
+// to the other database, and a user made there from it holds that right (no database chains
+// ownership, nor is one trusted). No role nor any other user may set a stay's billing date or clerk
+// by a plain statement.
+QStringList signatureFaults(const InstallReading &reading, const QString &scripts)
+{
+    QSet<QString> granted;  // "object|principal|right"
+    for (const auto &g : reading.grants)
+        granted.insert(g.object + QLatin1Char('|') + g.role + QLatin1Char('|') + g.right);
+    QStringList faults;
+    QHash<QString, bool> reached;  // "routine|object|right"
+    for (const SignedWrite &w : signedWrites(reading)) {
+        const QString key = w.routine + QLatin1Char('|') + w.object + QLatin1Char('|') + w.right;
+        const bool holds = !w.user.isEmpty()
+                           && (granted.contains(w.object + QLatin1Char('|') + w.user + QLatin1Char('|') + w.right)
+                               || (w.right.startsWith(QLatin1String("update(")) && granted.contains(w.object + QLatin1Char('|') + w.user + QStringLiteral("|update"))));
+        reached[key] = reached.value(key) || holds;
+    }
+    for (auto it = reached.cbegin(); it != reached.cend(); ++it)
+        if (!it.value())
+            faults << QStringLiteral("%1 writes %2 (%3) in another database, and no signature reaches it: a certificate that signs it after "
+                                     "its last change, copied there, with a user granted that right")
+                          .arg(it.key().section(QLatin1Char('|'), 0, 0), it.key().section(QLatin1Char('|'), 1, 1),
+                               it.key().section(QLatin1Char('|'), 2).toUpper());
+    static const QStringList stays{QStringLiteral("patient_data..tbpatient"), QStringLiteral("patient_data..tboutpatient")};
+    static const QStringList billing{QStringLiteral("update"), QStringLiteral("update(billingdate)"), QStringLiteral("update(billingclerk)")};
+    for (const auto &g : reading.grants)
+        if (stays.contains(g.object) && billing.contains(g.right) && !reading.certificateUsers.contains(g.role))
+            faults << QStringLiteral("%1 is granted %2 on %3: a plain statement sets a billing date").arg(g.role, g.right.toUpper(), g.object);
+    static const QRegularExpression chaining(QStringLiteral("\\bDB_CHAINING\\b|CROSS\\s+DB\\s+OWNERSHIP\\s+CHAINING|\\bTRUSTWORTHY\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = chaining.match(scripts); m.hasMatch())
+        faults << QStringLiteral("the scripts set %1: a routine reaches another database by its signature alone").arg(m.captured(0));
+    faults.sort();
+    return faults;
+}
+
 const QString kStationRole = QStringLiteral("billingstation");
 const QString kCrossRole = QStringLiteral("billingcrossdatabase");
 
@@ -944,11 +1109,14 @@ QStringList rightsFaults(const InstallReading &reading, const QHash<QString, Emb
             || (g.object == QLatin1String("billing..tbbillpasswords") && g.right.startsWith(QLatin1String("select"))))
             faults << QStringLiteral("%1 is granted %2 on %3: the approval passwords are readable").arg(g.role, g.right.toUpper(), g.object);
     }
+    // A certificate's user holds what the routines signed with it write there.
+    for (const auto &[routine, object, right, user] : signedWrites(reading))
+        reasons.insert(object + QLatin1Char('|') + user + QLatin1Char('|') + right);
     for (const auto &g : reading.grants) {
         const QString right = g.right.startsWith(QLatin1String("select(")) ? QStringLiteral("select") : g.right;
         if (!reasons.contains(g.object + QLatin1Char('|') + g.role + QLatin1Char('|') + right))
             faults << QStringLiteral("%1 is granted %2 on %3, which nothing needs").arg(g.role, g.right.toUpper(), g.object);
-        if (!reading.roles.contains(g.role))
+        if (!reading.roles.contains(g.role) && !reading.certificateUsers.contains(g.role))
             faults << QStringLiteral("%1 is granted rights but never created").arg(g.role);
     }
     for (const QString &created : reading.roles)
@@ -1049,6 +1217,116 @@ TEST(ServerRights, TheReadingFindsRightsMissingOrNeededByNothing)
             EXPECT_TRUE(faults.contains(c.fault)) << c.what << ": " << faults.join(QLatin1Char('|')).toStdString();
         }
     }
+}
+
+// Close and recall write a stay's billing date in Patient_Data from Billing: as installed, a
+// signature reaches those columns and nothing else does.
+TEST(ServerRights, EveryWriteIntoAnotherDatabaseIsReachedBySignatureAndNoRoleSetsABillingDate)
+{
+    const InstallReading reading = readInstallScripts();
+    QString scripts;
+    for (const QString &script : testing_support::installOrder())
+        scripts += testing_support::withoutComments(readAll(testing_support::serverFolder() + QLatin1Char('/') + script));
+    const QStringList faults = signatureFaults(reading, scripts);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    // The reading found the writes at all, and the user that reaches them.
+    QStringList found;
+    for (const SignedWrite &w : signedWrites(reading))
+        found << QStringLiteral("%1 %2 %3 %4").arg(w.routine, w.object, w.right, w.user);
+    found.sort();
+    const QStringList expected = [] {
+        QStringList e;
+        for (const char *routine : {"billing..sp_billing_closebill", "billing..sp_billing_recallbill"})
+            for (const char *table : {"patient_data..tboutpatient", "patient_data..tbpatient"})
+                for (const char *column : {"billingclerk", "billingdate"})
+                    e << QStringLiteral("%1 %2 update(%3) patient_data..billingbillclosing").arg(QLatin1String(routine), QLatin1String(table), QLatin1String(column));
+        e.sort();
+        return e;
+    }();
+    EXPECT_EQ(found, expected);
+}
+
+// The reading of signatures itself, on scripts that reach the other database or do not.
+TEST(ServerRights, TheSignatureReadingFindsWritesNoRightReaches)
+{
+    const QString procedure = QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER PROCEDURE dbo.sp_Close @IDNum VARCHAR(15) AS\nBEGIN\n"
+                                             "    UPDATE Patient_Data.dbo.tbPatient SET BillingDate = GETDATE(), BillingClerk = 'x' WHERE IDNum = @IDNum;\nEND;\nGO\n");
+    const QString aliased = QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER PROCEDURE dbo.sp_Close @IDNum VARCHAR(15) AS\n"
+                                           "UPDATE p SET BillingDate = NULL FROM Patient_Data..tbPatient AS p WHERE p.IDNum = @IDNum;\nGO\n");
+    const QString certificate = QStringLiteral("USE Billing;\nGO\nCREATE CERTIFICATE Closing ENCRYPTION BY PASSWORD = '$(Pw)' WITH SUBJECT = 's';\nGO\n");
+    const QString sign = QStringLiteral("USE Billing;\nGO\nADD SIGNATURE TO dbo.sp_Close BY CERTIFICATE Closing WITH PASSWORD = '$(Pw)';\nGO\n");
+    const QString copy = QStringLiteral("DECLARE @copy NVARCHAR(MAX) = N'CREATE CERTIFICATE Closing FROM BINARY = {key};';\nUSE Patient_Data;\nEXEC (@copy);\nGO\n");
+    const QString user = QStringLiteral("USE Patient_Data;\nGO\nCREATE USER Closing FROM CERTIFICATE Closing;\n");
+    const QString both = QStringLiteral("GRANT UPDATE (BillingDate, BillingClerk) ON dbo.tbPatient TO Closing;\nGO\n");
+    const QString unreached = QStringLiteral("billing..sp_close writes patient_data..tbpatient (UPDATE(BILLINGDATE)) in another database, and no signature reaches it");
+    const struct {
+        const char *what;
+        QString script;
+        QString fault;  // empty: none
+    } cases[] = {
+        {"signed, copied and granted", procedure + certificate + sign + copy + user + both, {}},
+        {"the whole table granted to the certificate's user",
+         procedure + certificate + sign + copy + user + QStringLiteral("GRANT UPDATE ON dbo.tbPatient TO Closing;\nGO\n"), {}},
+        {"unsigned", procedure + certificate + copy + user + both, unreached},
+        {"signed before the procedure is altered", certificate + sign + procedure + copy + user + both, unreached},
+        {"the certificate not copied", procedure + certificate + sign + user + both, unreached},
+        {"no user from the certificate",
+         procedure + certificate + sign + copy + QStringLiteral("USE Patient_Data;\nGO\nCREATE USER Closing FOR LOGIN closing;\n") + both, unreached},
+        {"a column not granted", procedure + certificate + sign + copy + user + QStringLiteral("GRANT UPDATE (BillingClerk) ON dbo.tbPatient TO Closing;\nGO\n"),
+         unreached},
+        {"a write through an alias", aliased + certificate + sign + copy + user + QStringLiteral("GRANT UPDATE (BillingClerk) ON dbo.tbPatient TO Closing;\nGO\n"),
+         QStringLiteral("billing..sp_close writes patient_data..tbpatient (UPDATE(BILLINGDATE)) in another database")},
+        {"a billing date granted to the station",
+         procedure + certificate + sign + copy + user + both + QStringLiteral("GRANT UPDATE (BillingDate) ON dbo.tbPatient TO BillingStation;\n"),
+         QStringLiteral("patient_data..billingstation is granted UPDATE(BILLINGDATE) on patient_data..tbpatient: a plain statement sets a billing date")},
+        {"ownership chaining instead", procedure + QStringLiteral("ALTER DATABASE Billing SET DB_CHAINING ON;\nGO\n"),
+         QStringLiteral("the scripts set DB_CHAINING")},
+    };
+    for (const auto &c : cases) {
+        const QStringList faults = signatureFaults(readBatches(testing_support::batchesOf(QStringLiteral("x.sql"), c.script)),
+                                                   testing_support::withoutComments(c.script));
+        if (c.fault.isEmpty()) {
+            EXPECT_TRUE(faults.isEmpty()) << c.what << ": " << faults.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_TRUE(faults.join(QLatin1Char('|')).contains(c.fault)) << c.what << ": " << faults.join(QLatin1Char('|')).toStdString();
+        }
+    }
+}
+
+// Where a server text works in floating point: each FLOAT, REAL or DOUBLE PRECISION and each number
+// written with an exponent, as "script:line: what", but the declarations of what is no amount (a
+// percentage rate, a procedure's relative value points), which the program reads as their 15 digits.
+QStringList floatingPointUses(const QString &script, const QString &text)
+{
+    static const QRegularExpression use(QStringLiteral("([@A-Za-z_][A-Za-z0-9_]*)?(\\s*)\\b(FLOAT|REAL|DOUBLE\\s+PRECISION)\\b|\\b\\d+(\\.\\d*)?[eE][-+]?\\d+\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList notAmounts{QStringLiteral("rate"), QStringLiteral("@rate"), QStringLiteral("ruvpoints")};
+    QStringList out;
+    const QStringList lines = testing_support::withoutComments(text).split(QLatin1Char('\n'));
+    for (int n = 0; n < lines.size(); ++n)
+        for (auto it = use.globalMatch(lines[n]); it.hasNext();) {
+            const auto m = it.next();
+            if (!m.captured(3).isEmpty() && notAmounts.contains(m.captured(1).toLower()) && !m.captured(2).isEmpty())
+                continue;
+            out << QStringLiteral("%1:%2: %3").arg(script).arg(n + 1).arg(m.captured(0).trimmed());
+        }
+    return out;
+}
+
+// No server text works an amount in floating point: a sum of floats depends on its order and a
+// share that falls on half a centavo rounds on its last bit, where the embedded engine is exact.
+TEST(ServerScripts, NoTextWorksMoneyInFloatingPoint)
+{
+    QStringList found;
+    for (const QString &script : testing_support::installOrder())
+        found << floatingPointUses(script, readAll(testing_support::serverFolder() + QLatin1Char('/') + script));
+    EXPECT_TRUE(found.isEmpty()) << found.join(QLatin1Char('\n')).toStdString();
+    // The reading itself.
+    EXPECT_EQ(floatingPointUses(QStringLiteral("x.sql"),
+                                QStringLiteral("SELECT CAST(SUM(Amount) AS FLOAT) AS W, 1.5e2 AS E -- a REAL in a comment\n"
+                                               "    Rate REAL NOT NULL, RUVPoints REAL, Amount REAL,\n"
+                                               "CREATE FUNCTION dbo.f (@Units BIGINT, @Rate FLOAT, @Amount FLOAT)\n")),
+              (QStringList{"x.sql:1: AS FLOAT", "x.sql:1: 1.5e2", "x.sql:2: Amount REAL", "x.sql:3: @Amount FLOAT"}));
 }
 
 TEST(StatementPortability, TheReadersFindTheStatements)

@@ -18,7 +18,7 @@ import {
   Fetch_cursorContext, Execute_parameterContext, Execute_statementContext, Execute_bodyContext, Execute_var_stringContext,
   If_statementContext, ExpressionContext, Primitive_expressionContext, Primitive_constantContext, ConstantContext,
   Case_expressionContext, Bracket_expressionContext, Unary_operator_expressionContext, BUILT_IN_FUNCContext, REPLACEContext,
-  CONCATContext, Search_conditionContext, PredicateContext, Go_statementContext,
+  CONCATContext, Search_conditionContext, PredicateContext, Go_statementContext, CONVERTContext, CERTENCODEDContext,
 } from './gen/TSqlParser';
 
 const GO = /^\s*go(\s+\d+)?\s*(--.*)?$/i;
@@ -70,6 +70,63 @@ function withTriggerUpdateTests(text: string): string {
       || !inCondition.has(tokens[i - 1].type)) continue;
     const lineBreaks = out.slice(u.start, close.stop + 1).replace(/[^\n]/g, '');
     out = out.slice(0, u.start) + `EXISTS (SELECT ${name.text})` + lineBreaks + out.slice(close.stop + 1);
+  }
+  return out;
+}
+
+// Three statements on certificates that SQL Server takes and the grammar does not know (or spells
+// otherwise), each read as the grammar's own statement of the same shape, on the same lines:
+// ADD [COUNTER] SIGNATURE TO m BY CERTIFICATE c [WITH PASSWORD = '...'] [, ...] as DROP [COUNTER]
+// SIGNATURE FROM m BY CERTIFICATE c [, ...]; CREATE CERTIFICATE c FROM BINARY = 0x... as FROM FILE =
+// '0x...'; ALTER CERTIFICATE c REMOVE PRIVATE KEY as the grammar's REMOVE PRIVATE_KEY. Anything
+// else in them is left as written, for the grammar to judge.
+function withCertificateStatements(text: string): string {
+  const lexer = new TSqlLexer(CharStream.fromString(text));
+  lexer.removeErrorListeners();
+  const tokens = lexer.getAllTokens().filter(t => t.channel === 0);
+  const T = TSqlLexer;
+  const edits: { start: number; stop: number; by: string }[] = [];
+  const is = (k: number, type: number) => tokens[k]?.type === type;
+  for (let i = 0; i < tokens.length; i++) {
+    if (is(i, T.ADD)) {
+      let k = i + 1;
+      if (is(k, T.COUNTER)) k++;
+      if (!is(k, T.SIGNATURE) || !is(k + 1, T.TO)) continue;
+      edits.push({ start: tokens[i].start, stop: tokens[i].stop, by: 'DROP' });
+      edits.push({ start: tokens[k + 1].start, stop: tokens[k + 1].stop, by: 'FROM' });
+      // The module's name and its list of certificates and keys, each password dropped.
+      const inList = new Set<number>([T.DOT, T.BY, T.COMMA, T.CERTIFICATE, T.ASYMMETRIC, T.KEY]);
+      for (k += 2; k < tokens.length; k++) {
+        if (is(k, T.WITH) && is(k + 1, T.PASSWORD) && is(k + 2, T.EQUAL) && is(k + 3, T.STRING)) {
+          edits.push({ start: tokens[k].start, stop: tokens[k + 3].stop, by: '' });
+          k += 3;
+          continue;
+        }
+        const name = !inList.has(tokens[k].type) && tokens[k].type !== T.SEMI && tokens[k].type !== T.WITH
+          && (tokens[k - 1].type === T.TO || tokens[k - 1].type === T.DOT || tokens[k - 1].type === T.CERTIFICATE
+            || tokens[k - 1].type === T.KEY);
+        if (!inList.has(tokens[k].type) && !name) break;
+      }
+      i = k - 1;
+      continue;
+    }
+    if (is(i, T.CREATE) && is(i + 1, T.CERTIFICATE)) {
+      let k = i + 3;
+      if (is(k, T.AUTHORIZATION)) k += 2;
+      if (is(k, T.FROM) && is(k + 1, T.BINARY_KEYWORD) && is(k + 2, T.EQUAL) && is(k + 3, T.BINARY)) {
+        edits.push({ start: tokens[k + 1].start, stop: tokens[k + 1].stop, by: 'FILE' });
+        edits.push({ start: tokens[k + 3].start, stop: tokens[k + 3].stop, by: `'${tokens[k + 3].text}'` });
+      }
+      continue;
+    }
+    if (is(i, T.ALTER) && is(i + 1, T.CERTIFICATE) && is(i + 3, T.REMOVE) && is(i + 4, T.PRIVATE) && is(i + 5, T.KEY))
+      edits.push({ start: tokens[i + 4].start, stop: tokens[i + 5].stop, by: 'PRIVATE_KEY' });
+  }
+  let out = text;
+  // From the end, so that the places found before stay right; each keeps the line breaks it spans.
+  for (const e of edits.sort((a, b) => b.start - a.start)) {
+    const lineBreaks = out.slice(e.start, e.stop + 1).replace(/[^\n]/g, '');
+    out = out.slice(0, e.start) + e.by + lineBreaks + out.slice(e.stop + 1);
   }
   return out;
 }
@@ -187,6 +244,14 @@ function evaluate(e: ParseTree | null | undefined, w: World): Value[] {
         const text = (v: Value) => (typeof v === 'object' && 'text' in v ? v.text : String((v as { number: number }).number));
         return { text: replaceAll(text(a), text(b), text(c)) };
       }));
+    }
+    // A certificate's public key as a text (CONVERT(NVARCHAR(MAX), CERTENCODED(id), 1)): a binary
+    // literal, 0x and its hex digits, whatever the key; one stands for all.
+    if (f instanceof CONVERTContext && f._style?.getText() === '1' && /char/i.test(f._convert_data_type?.getText() ?? '')) {
+      let inner: ParseTree | null = f._convert_expression ?? null;
+      while (inner instanceof ExpressionContext && inner.getChildCount() === 1) inner = inner.getChild(0);
+      if (inner instanceof BUILT_IN_FUNCContext && inner.built_in_functions() instanceof CERTENCODEDContext) return [{ text: '0x00' }];
+      return [UNKNOWN];
     }
     if (f instanceof CONCATContext) {
       return unique(product(f.expression().map(x => evaluate(x, w))).map(args => {
@@ -453,7 +518,7 @@ let bad = 0, total = 0, texts = 0, badTexts = 0;
 // Checks one batch (or one text run by EXEC): where(k) says what it is, and where its line k is, for
 // the message; lineOf maps a line of the text to the script's line. Returns whether it parsed.
 function check(file: string, text: string, where: (k: number) => string, lineOf: (k: number) => number, depth: number): boolean {
-  const { tree, error } = parse(withTriggerUpdateTests(text));
+  const { tree, error } = parse(withCertificateStatements(withTriggerUpdateTests(text)));
   const lines = text.split('\n');
   if (error) {
     const offending = (lines[error.line - 1] || '').trim();
