@@ -282,8 +282,7 @@ TEST_F(SaveShares, AClosedBillIsToldOnOpeningAndKeepsItsShares)
     auto w = open<frmSOABreakDownPartition>();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.messages.isEmpty(); }, 30000));
-    EXPECT_EQ(prompter.messages.size(), 1);
+    QTRY_COMPARE(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].text, "The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
     EXPECT_EQ(prompter.messages[0].title, "Notification");
 
