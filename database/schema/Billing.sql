@@ -22,7 +22,8 @@ CREATE TABLE tbSecUser (
 );
 CREATE UNIQUE INDEX ixSecUserEmployee ON tbSecUser (EmployeeCode);
 
--- Login log: one row per login, open (LogOutDate null) until the program exits.
+-- Login log: one row per login, open (LogOutDate null) until the program exits. Its Remarks hold
+-- every remark of the login, however many (the engine keeps a text of any length).
 CREATE TABLE tbBilling_UserLogin (
     logsequence INTEGER      NOT NULL PRIMARY KEY,
     EmployeeID  VARCHAR(20)  COLLATE TSQL NOT NULL,

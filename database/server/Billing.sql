@@ -1493,6 +1493,32 @@ BEGIN
 END;
 GO
 
+-- The login log keeps every remark of a login however long the clerk stays logged in: its
+-- remarks are as wide as the server allows.
+IF COLUMNPROPERTY(OBJECT_ID('dbo.tbBilling_UserLogin'), 'Remarks', 'Precision') <> -1
+BEGIN
+    IF COLUMNPROPERTY(OBJECT_ID('dbo.tbBilling_UserLogin'), 'Remarks', 'AllowsNull') = 1
+        ALTER TABLE dbo.tbBilling_UserLogin ALTER COLUMN Remarks VARCHAR(MAX) NULL;
+    ELSE
+        ALTER TABLE dbo.tbBilling_UserLogin ALTER COLUMN Remarks VARCHAR(MAX) NOT NULL;
+END;
+GO
+
+-- Replaces the remarks of the employee's open login-log row (the newest, when a crash left an older
+-- one open), whole.
+CREATE OR ALTER PROCEDURE dbo.sp_Billing_UpdateLogRemarks
+    @EmployeeID VARCHAR(20),
+    @Remarks VARCHAR(MAX)
+AS
+BEGIN
+    SET NOCOUNT ON;
+    UPDATE dbo.tbBilling_UserLogin
+       SET Remarks = ISNULL(@Remarks, '')
+     WHERE logsequence = (SELECT MAX(logsequence) FROM dbo.tbBilling_UserLogin
+                           WHERE EmployeeID = @EmployeeID AND LogOutDate IS NULL);
+END;
+GO
+
 -- The senior citizen's or PWD's discount kind ('CF' or 'PW') standing on a stay (a save of it of
 -- which any line stands, vwBillDiscountSaves: its main line, its doctors' shares or its VAT credits,
 -- a discount of doctors' fees alone too) whose last save was worked on other charges than the stay

@@ -26,6 +26,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace admin {
 
 namespace {
@@ -82,6 +84,8 @@ frmUserLogs::frmUserLogs(const core::UserLogsAccess &, QWidget *parent) : QDialo
         m_detail[i] = new QLineEdit(this);
         m_detail[i]->setObjectName(QLatin1String(names[i]));
         m_detail[i]->setReadOnly(true);
+        // A long day's remarks are shown whole, past a box's usual 32,767 characters.
+        m_detail[i]->setMaxLength(std::numeric_limits<int>::max());
         details->addWidget(new QLabel(QLatin1String(labels[i]), this), i, 0);
         details->addWidget(m_detail[i], i, 1);
     }

@@ -13,10 +13,15 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 namespace shell {
 
 int runProgram(QApplication &app)
 {
+    // A write past the system's limit on a file's size fails (EFBIG) and reaches the clerk as the
+    // full disk it amounts to, instead of ending the program by the signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     ui::setProgramTitle(QStringLiteral("BILLING"));
     ui::installKeyboardConventions();
     registerAreaWindows();

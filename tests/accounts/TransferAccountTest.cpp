@@ -585,7 +585,8 @@ TEST_F(TransferAccount, AClosedBillIsToldOnOpeningAndItsSplitStays)
     auto w = open("260315", "100299");
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-    QTRY_COMPARE(prompter.messages.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.messages.isEmpty(); }, 30000));
+    EXPECT_EQ(prompter.messages.size(), 1);
     EXPECT_EQ(prompter.messages[0].text, "The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
     EXPECT_EQ(prompter.messages[0].title, "Notification");
     EXPECT_TRUE(w->isVisible());

@@ -165,6 +165,31 @@ TEST_F(UserLogsViewer, OpeningListsTodayAndSearchesNarrowToOneUser)
     EXPECT_TRUE(remarks().contains(QStringLiteral("Open User Logs;")));
 }
 
+// The end day is searched to its last moment, and a long day's remarks are shown whole.
+TEST_F(UserLogsViewer, TheEndDayIsWholeAndALongDaysRemarksAreShownWhole)
+{
+    const QString longDay = QStringLiteral("LogIn (BILLING):") + QStringLiteral("Open Patient Info 260304;Close Patient Info 260304;").repeated(700)
+                            + QStringLiteral("Exit program;");
+    // The demo's two rows: E1001's stamped in the end day's last milliseconds, the other moved to the
+    // next day's first moment under the same user.
+    connection().execute(db::Statement("UPDATE Billing..tbBilling_UserLogin SET LoginDate = ?, Remarks = ? WHERE logsequence = 2")
+                             .arg("2026-03-15 23:59:59.995").arg(longDay));
+    connection().execute(db::Statement("UPDATE Billing..tbBilling_UserLogin SET EmployeeID = 'E1001', LoginDate = ? WHERE logsequence = 1")
+                             .arg("2026-03-16 00:00:00"));
+    open([&](admin::frmUserLogs &v) {
+        child<QLineEdit>(v, QStringLiteral("txtStartDate"))->setText(QStringLiteral("03/15/2026"));
+        child<QLineEdit>(v, QStringLiteral("txtEndDate"))->setText(QStringLiteral("03/15/2026"));
+        child<QLineEdit>(v, QStringLiteral("txtSearch"))->setText(QStringLiteral("E1001"));
+        click(v, "cmdSearch");
+        ui::FlexGrid *grid = v.gridLog();
+        ASSERT_EQ(grid->Rows(), 2) << "the login of the day's last milliseconds, not the next day's";
+        EXPECT_EQ(grid->TextMatrix(1, 0), QStringLiteral("2"));
+        grid->setRowCol(1, 1);
+        emit grid->Click();
+        EXPECT_EQ(child<QLineEdit>(v, QStringLiteral("txtActivities"))->text(), longDay);
+    });
+}
+
 TEST_F(UserLogsViewer, TheSearchBoxFiltersKeysAndSelectsAsTheClerkTypes)
 {
     open([&](admin::frmUserLogs &v) {

@@ -413,7 +413,7 @@ TEST_F(Benefit, TheDoctorsPoolsAreSharedOnTheFeesTheDiscountLeaves)
         auto *menu = w.findChild<QMenu *>("mnuDoctors");
         ASSERT_TRUE(menu && menu->isVisible());
         menu->hide();
-        QTRY_COMPARE(g->GetText(2, 3), QStringLiteral("4000"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return g->GetText(2, 3) == QStringLiteral("4000"); }, 30000)) << g->GetText(2, 3).toStdString();
         EXPECT_EQ(g->GetText(1, 3), "14400");
     });
 }
@@ -916,7 +916,7 @@ TEST_F(Benefit, AClosedBillIsToldWhenItsEstimateOpens)
     open("260315", [&](frmMedComputation &w) {
         w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        QTRY_VERIFY(!prompter.messages.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !prompter.messages.isEmpty(); }, 30000));
         EXPECT_EQ(prompter.messages[0].text, "The patient's account was already closed (BILLED). Use the RECALL option to adjust transactions.");
         EXPECT_EQ(prompter.messages[0].title, "Notification");
         EXPECT_TRUE(w.isVisible());

@@ -98,3 +98,26 @@ TEST(LoginLog, StationsStartingTogetherNeverShareASequenceNumber)
     EXPECT_EQ(rs.value("n").toInt(), stations);
     EXPECT_EQ(rs.value("d").toInt(), stations);
 }
+
+// A long day: every remark of the login is kept, the last one ("Exit program;") too, however long the
+// text grows.
+TEST(LoginLog, ALongDaysRemarksAreKeptWhole)
+{
+    DemoSession s(QStringLiteral("clerk"));
+    auto &c = s.connection();
+    core::OpenLoginLog(c, QStringLiteral("E1002"), QStringLiteral("LogIn (BILLING):"), QStringLiteral("03/15/2026 7:00:00 AM"));
+    const int sequence = core::GetNextLogSequence(c).toInt() - 1;
+    QString expected = QStringLiteral("LogIn (BILLING):");
+    core::clsPatients patients(c);
+    for (int opening = 0; opening < 700; ++opening) {
+        const QString remark = QStringLiteral("Open Patient Info 260304;Close Patient Info 260304;");
+        patients.Update_LogFile(QStringLiteral("E1002"), remark);
+        expected += remark;
+    }
+    core::CloseLoginLog(c, QStringLiteral("E1002"));
+    expected += QStringLiteral("Exit program;");
+    ASSERT_GT(expected.size(), 32767);
+    const QString kept = remarksOf(c, sequence);
+    EXPECT_EQ(kept.size(), expected.size());
+    EXPECT_EQ(kept, expected);
+}

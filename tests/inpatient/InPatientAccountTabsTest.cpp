@@ -395,11 +395,25 @@ TEST(InPatientAccountTabs, VipMarkerCyclesFourRedsUntilTheScreenCloses)
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 250);
     auto *vip = f.main.findChild<QLabel *>(QStringLiteral("lblVIP"));
+    ASSERT_TRUE(vip);
+    const auto colour = [vip] { return vip->palette().color(QPalette::Window); };
     const QColor reds[] = {QColor(255, 192, 192), QColor(255, 0, 0), QColor(192, 0, 0), QColor(128, 0, 0)};
+
+    // The running timer steps the marker by itself.
+    const QColor before = colour();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colour() != before; }, 30000));
+
+    // Stepped by hand with the timer stopped: the four reds in turn from wherever it stood.
+    timer->stop();
+    int at = -1;
+    for (int i = 0; i < 4; ++i)
+        if (colour() == reds[i])
+            at = i;
     for (int tick = 0; tick < 8; ++tick) {
         s->timerB_Timer();
-        EXPECT_EQ(vip->palette().color(QPalette::Window), reds[tick % 4]) << tick;
+        EXPECT_EQ(colour(), reds[(at + 1 + tick) % 4]) << tick;
     }
+    timer->start();
     s->unloadScreen();
     EXPECT_FALSE(timer->isActive());
 }

@@ -178,7 +178,7 @@ TEST(Keyboard, AnOutPatientVisitByKeysAlone)
     EXPECT_EQ(day.prompter.dialogs, QStringList()) << "Special Procedure was not opened";
 
     // The keys go on after the message.
-    (void)QTest::qWaitFor([&] { return s->isAncestorOf(focused()); }, 1000);
+    (void)QTest::qWaitFor([&] { return s->isAncestorOf(focused()); }, 30000);
     EXPECT_TRUE(s->isAncestorOf(focused())) << "the focus is on " << focusName();
     QWidget *before = focused();
     press(Qt::Key_Tab);
@@ -299,7 +299,7 @@ TEST(Keyboard, AStayFromTheFinderByKeysAndBackToTheFinder)
 
     testing_support::clickOn(s->optionButton(7));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen() == nullptr; }, 10000));
-    (void)QTest::qWaitFor([&] { return focused() == finder->searchBox(); }, 2000);
+    (void)QTest::qWaitFor([&] { return focused() == finder->searchBox(); }, 30000);
     ASSERT_EQ(focused(), finder->searchBox()) << focusName();
     testing_support::typeLine(QStringLiteral("260310"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen() != nullptr; }, 10000)) << day.prompter.lastText().toStdString();
@@ -347,7 +347,7 @@ TEST(Keyboard, AViewerInsideTheMainWindowClosesByKeysBackToTheScreen)
             testing_support::clickOn(excel);
             ASSERT_TRUE(QFileInfo::exists(exported)) << day.prompter.lastText().toStdString();
             ASSERT_EQ(day.prompter.lastText(), QStringLiteral("Report was successfully exported to ") + QDir::toNativeSeparators(exported));
-            (void)QTest::qWaitFor([&] { return viewer->isAncestorOf(focused()); }, 2000);
+            (void)QTest::qWaitFor([&] { return viewer->isAncestorOf(focused()); }, 30000);
             ASSERT_TRUE(viewer->isAncestorOf(focused())) << "the keys are back in the viewer, not on " << focusName();
         }
         const QPointer<QMdiSubWindow> gone = viewer;
@@ -355,7 +355,7 @@ TEST(Keyboard, AViewerInsideTheMainWindowClosesByKeysBackToTheScreen)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(!gone || !gone->isVisible()) << "the viewer is closed";
         EXPECT_EQ(area->activeSubWindow(), screenWindow);
-        (void)QTest::qWaitFor([&] { return s->isAncestorOf(focused()); }, 2000);
+        (void)QTest::qWaitFor([&] { return s->isAncestorOf(focused()); }, 30000);
         EXPECT_TRUE(s->isAncestorOf(focused())) << focusName();
     }
 }

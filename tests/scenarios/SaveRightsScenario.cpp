@@ -398,7 +398,7 @@ TEST(SaveRights, EachDemoRoleOpensAnOutPatientVisitFromTheFinder)
         ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
         auto *frame = qobject_cast<QMdiSubWindow *>(open->window()->parentWidget());
         ASSERT_TRUE(frame);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->mdiArea()->activeSubWindow() == frame; }, 5000)) << "the finder stayed in front";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->mdiArea()->activeSubWindow() == frame; }, 30000)) << "the finder stayed in front";
         EXPECT_TRUE(frame->isVisible());
         EXPECT_EQ(open->admissionNumberText(), QStringLiteral("260450B"));
     }

@@ -131,6 +131,12 @@ protected:
         return !w->isHidden();
     }
     QToolButton *button(const char *name) const { return main->findChild<QToolButton *>(QString::fromLatin1(name)); }
+    // A test that steps the polls or the blinks by hand stops the window's own timers first.
+    void stopTimers()
+    {
+        for (const char *n : {"Timer1", "Timer2", "tmrConsolidation", "tmrConsolidation1", "tmrNotice"})
+            main->timer(QString::fromLatin1(n))->stop();
+    }
 
     ScriptedPrompter prompter;
     std::unique_ptr<DemoSession> session;
@@ -142,6 +148,7 @@ TEST_F(MainWindowCommands, EveryCommandOpensItsWindowWithItsPropertiesInOrder)
     recordEveryWindow();
     select(QStringLiteral("260301"));  // an admission with no consolidated visit
     // The demo's notices show the three notice buttons.
+    stopTimers();
     main->Timer1_Timer();
     main->tmrConsolidation_Timer();
     main->tmrNotice_Timer();
@@ -236,6 +243,7 @@ TEST_F(MainWindowCommands, TheUserLogPromptIsTheRealOne)
 TEST_F(MainWindowCommands, EveryRegisteredWindowOpensForReal)
 {
     shell::registerAreaWindows();
+    stopTimers();
     main->Timer1_Timer();
     main->tmrConsolidation_Timer();
     main->tmrNotice_Timer();
@@ -282,6 +290,7 @@ TEST_F(MainWindowCommands, EveryRegisteredWindowOpensForReal)
 TEST_F(MainWindowCommands, ToolbarCommandsAndTheNoticeAnswerTheKeysTheirTipsName)
 {
     shell::registerAreaWindows();
+    stopTimers();
     main->Timer1_Timer();  // the demo's discharge orders show the notice
     ASSERT_TRUE(testing_support::activate(main.get()));
     QStringList keys;
@@ -525,8 +534,7 @@ TEST_F(MainWindowCommands, TimersAfterLoad)
 
 TEST_F(MainWindowCommands, PollsShowAndHideTheNoticeButtons)
 {
-    for (const char *n : {"Timer1", "Timer2", "tmrConsolidation", "tmrConsolidation1"})
-        main->timer(QString::fromLatin1(n))->stop();
+    stopTimers();
     struct Case {
         std::function<void(shell::frmMain &)> tick;
         const char *button, *label;
@@ -597,8 +605,7 @@ TEST_F(MainWindowCommands, PharmacyListStopsItsPollWhileOpenAndPollsOnceAfter)
 
 TEST_F(MainWindowCommands, OneBlinkStepForBothButtons)
 {
-    main->timer(QStringLiteral("Timer2"))->stop();
-    main->timer(QStringLiteral("tmrConsolidation1"))->stop();
+    stopTimers();
     const QColor expected[] = {{255, 255, 192}, {255, 255, 128}, {255, 255, 0}, {192, 192, 0}, {128, 128, 0}, {64, 64, 0},
                                {64, 64, 0},     {128, 128, 0},   {192, 192, 0}, {255, 255, 0}, {255, 255, 128}, {255, 255, 192}};
     QToolButton *communication = button("cmdCommunication");
@@ -628,6 +635,7 @@ TEST_F(MainWindowCommands, TheNoticeCaptionsClickAsTheirPictures)
     recordEveryWindow();
     main->show();
     ASSERT_TRUE(testing_support::activate(main.get()));
+    stopTimers();
     main->Timer1_Timer();
     main->tmrConsolidation_Timer();
     for (const char *label : {"lblForConsolidation", "lblCommunication"}) {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -20,6 +21,10 @@
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
 
 using testing_support::ScriptedPrompter;
 
@@ -268,4 +273,60 @@ TEST(ProgramStart, AHalfMadeOrReadOnlyDefaultFolderIsRefusedAndLeftAsItWas)
         EXPECT_EQ(testing_support::filesOf(folder), before) << shown;
     }
     QDir(folder).removeRecursively();
+}
+
+// The station started under a limit on a file's size (`ulimit -f 8`) that its first write, the
+// login's log row, passes: the program goes on and the clerk reads the full disk's message, the
+// database as it was. The run is a process of its own, with the signal's default disposition: only
+// the program's start decides what the limit does.
+TEST(ProgramStart, AFileSizeLimitReachesTheClerkAsAFullDiskNotAsTheProgramEnding)
+{
+    Station st;
+    const QString ini = st.settings({{"Folder", st.demoFolder()}});
+    const auto loginRows = [&] {
+        auto backend = db::EmbeddedBackend::open(st.path("db"), db::EmbeddedBackend::OpenMode::MustExist);
+        const QString rows = backend->run(QStringLiteral("SELECT count(*) FROM Billing.tbBilling_UserLogin"), {}).value(0).toString();
+        const QString check = backend->run(QStringLiteral("PRAGMA Billing.integrity_check"), {}).value(0).toString();
+        return rows + QLatin1Char('/') + check;
+    };
+    const QString before = loginRows();
+    QProcess station;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BILLING_TEST_LIMITED_SETTINGS"), ini);
+    station.setProcessEnvironment(env);
+    station.setProcessChannelMode(QProcess::MergedChannels);
+    station.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 8 * 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    station.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=LimitedStation.DISABLED_LogsIn")});
+    ASSERT_TRUE(station.waitForFinished(120000));
+    const QString out = QString::fromUtf8(station.readAll());
+    ASSERT_EQ(station.exitStatus(), QProcess::NormalExit) << out.toStdString();
+    EXPECT_EQ(station.exitCode(), 0) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("status 1\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("message: ") + db::EmbeddedBackend::diskFullText())) << out.toStdString();
+    EXPECT_EQ(loginRows(), before);
+}
+
+// The station run by the test above, in a process of its own.
+TEST(LimitedStation, DISABLED_LogsIn)
+{
+    const QString ini = qEnvironmentVariable("BILLING_TEST_LIMITED_SETTINGS");
+    ASSERT_FALSE(ini.isEmpty());
+    const Outcome run = start(ini, [](QDialog &d) {
+        auto &login = static_cast<companions::frmLogin &>(d);
+        login.userId()->setText(QStringLiteral("clerk"));
+        login.password()->setText(QStringLiteral("clerk2026"));
+        login.tryLogin();
+        return login.result();
+    });
+    std::printf("status %d\n", run.status);
+    for (const QString &m : run.messages)
+        std::printf("message: %s\n", m.toUtf8().constData());
+    std::fflush(stdout);
 }

@@ -1,5 +1,6 @@
 -- The login log of a period for one user (the employee code given): the row's number first, the user
--- second, then the user's name, login, logout and remarks.
+-- second, then the user's name, login, logout and remarks. The end date's day is counted whole, to its
+-- last millisecond.
 -- @Mode VARCHAR(1)
 -- @Key VARCHAR(20)
 -- @StartDate DATETIME
@@ -8,6 +9,6 @@ SELECT L.logsequence, L.EmployeeID AS [User ID], IFNULL(U.EmployeeName, '') AS N
        L.Remarks
   FROM tbBilling_UserLogin L
   LEFT JOIN tbSecUser U ON U.EmployeeCode = L.EmployeeID
- WHERE L.LoginDate >= @StartDate AND L.LoginDate <= @EndDate
+ WHERE L.LoginDate >= @StartDate AND L.LoginDate < datetime(date(@EndDate), '+1 day')
    AND L.EmployeeID = @Key
  ORDER BY L.LoginDate, L.logsequence;

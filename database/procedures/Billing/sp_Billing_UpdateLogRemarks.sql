@@ -1,7 +1,7 @@
 -- @EmployeeID VARCHAR(20)
--- @Remarks VARCHAR(8000)
+-- @Remarks VARCHAR(MAX)
 -- Replaces the remarks of the employee's open login-log row; the newest, when a crash left an older
--- one open.
+-- one open. The text is kept whole, however long the login lasts.
 UPDATE Billing.tbBilling_UserLogin
 SET Remarks = IFNULL(@Remarks, '')
 WHERE logsequence = (SELECT MAX(logsequence) FROM Billing.tbBilling_UserLogin

@@ -367,14 +367,15 @@ QString connectionStringFault(const QString &connectionString)
         if (!a.hasValue)
             continue;
         // FreeTDS knows a key only as written up to its '=', and takes the last of two.
+        // A key the driver never reads is named as such first, blanks or not: no advice leads to it.
+        if (a.key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("The driver (FreeTDS) does not read %1=: it would log in with no password. Write the password "
+                                  "as PWD=...")
+                .arg(a.key);
         const QString keyWritten = a.text.left(a.text.indexOf(QLatin1Char('=')));
         if (!keyWritten.isEmpty() && keyWritten.back().isSpace())
             return QStringLiteral("The attribute %1 has blanks before its '=': the driver would not know it and would go on "
                                   "without it. Write %1= with nothing between the key and the '='.")
-                .arg(a.key);
-        if (a.key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("The driver (FreeTDS) does not read %1=: it would log in with no password. Write the password "
-                                  "as PWD=...")
                 .arg(a.key);
         if (given.contains(a.key.toUpper()))
             return QStringLiteral("The attribute %1= is given twice: the driver would take the last one only. Give it once.").arg(a.key);

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <thread>
@@ -349,7 +350,10 @@ void EmbeddedBackend::fail(int rc) const
                                      "Nothing was saved; try again.")
                           .arg(std::max<qint64>(1, busyLimitMs() / 1000)),
                       rc);
-    if ((rc & 0xff) == SQLITE_FULL)
+    // A file that may grow no further (the system's limit on a file's size, EFBIG) is a full disk
+    // to the clerk as well: the engine reports it as a failed write.
+    const int systemError = sqlite3_system_errno(m_db);
+    if ((rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && (systemError == EFBIG || systemError == ENOSPC)))
         throw DbError(diskFullText(), rc);
     // A journal that cannot be made beside the files is a folder that cannot be written.
     if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -40,6 +41,8 @@ std::optional<QString> readPassword()
 
 int main(int argc, char *argv[])
 {
+    // A file grown past the system's size limit fails its write with the full disk's message.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

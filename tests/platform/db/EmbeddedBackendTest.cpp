@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseSettings.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "support/FolderFiles.h"
+#include "support/FullDisk.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -96,6 +97,29 @@ TEST_F(EmbeddedBackend, TransactionOverTwoDatabasesRollsBackAsOne)
     EXPECT_EQ(db->execute(Statement("select Remarks from tbNote")).text("Remarks"), QStringLiteral("kept"));
     EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture"), 2);
     EXPECT_THROW(db->commitTrans(), db::DbError);
+}
+
+// A file that may not grow (the system's limit on a file's size) refuses a save as a full disk
+// does, in the same words, and the save is undone whole.
+TEST_F(EmbeddedBackend, AFileSizeLimitRefusesASaveAsAFullDisk)
+{
+    QString refused;
+    {
+        const testing_support::FileSizeLimit limit(1);
+        try {
+            db->beginTrans();
+            db->execute(Statement("UPDATE Billing..tbNote SET Remarks = ?").arg(QString(4000, QLatin1Char('x'))));
+            db->execute(Statement("INSERT INTO Patient_Data..tbFixture VALUES (?, ?)").arg("H2").arg("Cruz"));
+            db->commitTrans();
+        } catch (const db::DbError &e) {
+            refused = e.description();
+            while (db->transactionDepth() > 0)
+                db->rollbackTrans();
+        }
+    }
+    EXPECT_EQ(refused, db::EmbeddedBackend::diskFullText());
+    EXPECT_EQ(db->execute(Statement("select Remarks from tbNote")).text("Remarks"), QStringLiteral("first"));
+    EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture"), 1);
 }
 
 TEST_F(EmbeddedBackend, TextComparesAsTheServerDoes)

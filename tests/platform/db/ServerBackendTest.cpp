@@ -546,6 +546,7 @@ TEST(ServerLogin, EachFormOfTheReadmeReachesTheServerAsWritten)
         // Keys the driver does not know as written would log in without them.
         {dsn + QStringLiteral(";UID=billing;Password=secret"), {}, nullptr, QStringLiteral("does not read Password=")},
         {whole + QStringLiteral(";UID=billing;PASSWORD=secret"), {}, nullptr, QStringLiteral("does not read PASSWORD=")},
+        {dsn + QStringLiteral(";UID=billing;Password =x"), {}, nullptr, QStringLiteral("does not read Password=")},
         {dsn + QStringLiteral(";UID=billing;PWD =secret"), {}, nullptr, QStringLiteral("The attribute PWD has blanks before its '='")},
         {dsn + QStringLiteral(";UID =billing;PWD=secret"), {}, nullptr, QStringLiteral("The attribute UID has blanks before its '='")},
         {dsn + QStringLiteral(";UID=billing;PWD=secret;DATABASE =Billing"), {}, nullptr, QStringLiteral("The attribute DATABASE has blanks before its '='")},

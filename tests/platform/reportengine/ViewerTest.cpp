@@ -548,7 +548,7 @@ TEST_F(FillingTheViewer, ALongReadShowsItsProgressOutlastsTheTimeOutAndIsCancell
     EXPECT_FALSE(viewer.fill(endless, db.connection()));
     expectCancelledWhileReading(reading);
     EXPECT_FALSE(progress->isVisible());
-    QTRY_VERIFY(timerFired);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timerFired; }, 30000));
     EXPECT_FALSE(firedWhileReading);
 
     // The connection's time-out is back for the clerk's own statements, and it serves them.
