@@ -46,6 +46,18 @@ inline db::Connection &generatedHospitalConnection(const char *variable, const c
     return *conn;
 }
 
+// The benchmarks' own clerk, BENCH: an active login user (no password: it never logs in) holding
+// the billing rights its saves ask for as they save.
+inline void ensureBenchClerk(db::Connection &c)
+{
+    c.execute(db::Statement("INSERT INTO Billing..tbSecUser (UserID, EmployeeCode, EmployeeName, PasswordSalt, PasswordHash, HashIterations, Active)"
+                            " SELECT 'BENCH', 'BENCH', 'BENCHMARK CLERK', '', '', 1, 1"
+                            " WHERE NOT EXISTS (SELECT 1 FROM Billing..tbSecUser WHERE EmployeeCode = 'BENCH')"));
+    c.execute(db::Statement("INSERT INTO Billing..tbFinancialUserSettings (UserID, FormType, UpdateBill, AdjustBill, SOA, Discharge)"
+                            " SELECT 'BENCH', '2', 1, 1, 1, 1"
+                            " WHERE NOT EXISTS (SELECT 1 FROM Billing..tbFinancialUserSettings WHERE UserID = 'BENCH' AND FormType = '2')"));
+}
+
 // The engine handle under a connection, for the hand-written side.
 inline sqlite3 *engineHandle(db::Connection &connection) { return static_cast<db::EmbeddedBackend &>(connection.backend()).handle(); }
 

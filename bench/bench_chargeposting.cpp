@@ -119,6 +119,7 @@ void openScreen()
     user->adoptConnection(std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist)));
     g.CurrentUser = user;
     g.EmployeeCode = QStringLiteral("BENCH");
+    ensureBenchClerk(connection());
     core::LoadHospitalInfo(connection());
     g.DbConnectionString = connection().connectionString();
     billing = new companions::clsBilling;
