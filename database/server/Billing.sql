@@ -487,23 +487,36 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBil
 GO
 
 -- Every insert, update and delete of ledger lines, by any station, moves the balances of the stays
--- it touches. NOCOUNT: the rows the trigger writes are not counted as the statement's own.
+-- it touches. Charges are the stay's sales and Credits the rest of its lines, as vwBillLineKinds
+-- classes them (a credit or settlement adds to them, a refund or other line that adds to the bill
+-- takes from them); Balance is Charges - Credits. NOCOUNT: the rows the trigger writes are not
+-- counted as the statement's own.
 CREATE OR ALTER TRIGGER dbo.trBillBalance ON dbo.tbBillDailyBill AFTER INSERT, UPDATE, DELETE
 AS
 BEGIN
     SET NOCOUNT ON;
     IF NOT EXISTS (SELECT 1 FROM inserted) AND NOT EXISTS (SELECT 1 FROM deleted)
         RETURN;
-    WITH moves AS (
-        SELECT IDNum, PatientType, 1 AS Lines,
-               CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END AS Charges,
-               CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END AS Credits
-          FROM inserted
+    WITH lines AS (
+        SELECT IDNum, PatientType, RefNum, RevenueID, Amount, DrCr, Lgrp, 1 AS Lines FROM inserted
         UNION ALL
-        SELECT IDNum, PatientType, -1,
-               -CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END,
-               -CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END
-          FROM deleted),
+        SELECT IDNum, PatientType, RefNum, RevenueID, Amount, DrCr, Lgrp, -1 FROM deleted),
+    kinds AS (
+        SELECT l.IDNum, l.PatientType, l.Lines, l.Amount,
+               CASE WHEN ((l.DrCr = 'D' AND l.Lgrp = 'H') OR (l.DrCr = 'P' AND l.Lgrp = 'F'))
+                         AND l.RevenueID NOT IN ('RV', '99')
+                         AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
+                                          WHERE v.VoucherNum = l.RefNum AND v.IDNum = l.IDNum AND l.DrCr = 'D'
+                                            AND l.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA'
+                                                                                WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)
+                    THEN 1 ELSE 0 END AS Sale,
+               CASE WHEN l.DrCr = 'C' OR l.Lgrp = 'S' THEN 1 ELSE 0 END AS Settles
+          FROM lines l),
+    moves AS (
+        SELECT IDNum, PatientType, Lines,
+               Lines * CASE WHEN Sale = 1 THEN Amount ELSE 0 END AS Charges,
+               Lines * CASE WHEN Sale = 1 THEN 0 WHEN Settles = 1 THEN Amount ELSE -Amount END AS Credits
+          FROM kinds),
     net AS (
         SELECT IDNum, PatientType, SUM(Lines) AS Lines, ISNULL(SUM(Charges), 0) AS Charges, ISNULL(SUM(Credits), 0) AS Credits
           FROM moves
@@ -522,6 +535,34 @@ BEGIN
 END;
 GO
 
+-- A refund voucher stored: the hospital lines of its stay under its number with its type's
+-- offsetting code turn from sales to refunds (out of Charges, and taken from Credits); removed, they
+-- are sales again; its number, stay or type changed, both. The balance stays.
+CREATE OR ALTER TRIGGER dbo.trBillBalanceVoucher ON dbo.tbBillRefundVoucher AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT EXISTS (SELECT 1 FROM inserted) AND NOT EXISTS (SELECT 1 FROM deleted)
+        RETURN;
+    WITH vouchers AS (
+        SELECT VoucherNum, IDNum, RefundType, -1 AS Direction FROM inserted
+        UNION ALL
+        SELECT VoucherNum, IDNum, RefundType, 1 FROM deleted),
+    net AS (
+        SELECT b.IDNum, b.PatientType, SUM(v.Direction * b.Amount) AS Moved
+          FROM vouchers v
+          JOIN dbo.tbBillDailyBill b ON b.IDNum = v.IDNum AND b.RefNum = v.VoucherNum
+         WHERE b.DrCr = 'D' AND b.Lgrp = 'H'
+           AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
+         GROUP BY b.IDNum, b.PatientType)
+    UPDATE k
+       SET Charges = k.Charges + n.Moved, Credits = k.Credits + n.Moved
+      FROM dbo.tbBillBalance k
+      JOIN net n ON n.IDNum = k.IDNum AND n.PatientType = k.PatientType
+     WHERE n.Moved <> 0;
+END;
+GO
+
 -- The kept balances made again from the ledger, with the trigger in place and the ledger locked, so
 -- that no line another station posts meanwhile is missed or counted twice (also mends balances).
 -- The balances' own guard (kept-balance-guard.sql: only the ledger's trigger writes them) stands
@@ -534,9 +575,9 @@ DELETE FROM dbo.tbBillBalance;
 INSERT INTO dbo.tbBillBalance (IDNum, PatientType, Lines, Charges, Credits, Balance)
 SELECT IDNum, PatientType, Lines, Charges, Credits, Charges - Credits
   FROM (SELECT IDNum, PatientType, COUNT(*) AS Lines,
-               ISNULL(SUM(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END), 0) AS Charges,
-               ISNULL(SUM(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN Amount ELSE 0 END), 0) AS Credits
-          FROM dbo.tbBillDailyBill
+               ISNULL(SUM(CASE WHEN Kind = 'Sale' THEN Amount ELSE 0 END), 0) AS Charges,
+               ISNULL(SUM(CASE WHEN Kind = 'Sale' THEN 0 ELSE -Due END), 0) AS Credits
+          FROM dbo.vwBillLineKinds
          GROUP BY IDNum, PatientType) sums;
 IF OBJECT_ID(N'dbo.trBillBalanceWrittenByLedger', N'TR') IS NOT NULL
     EXEC (N'ENABLE TRIGGER dbo.trBillBalanceWrittenByLedger ON dbo.tbBillBalance;');

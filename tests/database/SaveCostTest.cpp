@@ -61,7 +61,7 @@ struct Hospital {
         connection->beginTrans();
         try {
             for (const QString &statement : statements)
-                connection->execute(Statement(statement.arg(kStay)));
+                connection->execute(Statement(statement.contains(QLatin1String("%1")) ? statement.arg(kStay) : statement));
             connection->commitTrans();
         } catch (...) {
             connection->rollbackTrans();
@@ -97,7 +97,8 @@ const QList<Save> &saves()
           "Billing..sp_PARS_SaveAllocatedCharges 'I', '', '%1', 'AI', '9000.00', 'E1002', 'C', 'HA801', 'H', 'P', 'AR', 'C0002', 'D9000001', '0', "
           "'C0002'"}},
         {"a refund voucher",
-         {"Billing..sp_Billing_Save_Refund_Voucher '90000001B', '%1', '%1', 300, 'A', '', '', 0, 'JUAN CRUZ', 'SELF', 'E1002'",
+         {"UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = 90000001",  // the number its series issues
+          "Billing..sp_Billing_Save_Refund_Voucher '90000001B', '%1', '%1', 300, 'A', '', '', 0, 'JUAN CRUZ', 'SELF', 'E1002'",
           "BILLING..sp_PARS_SaveCharges 'I', '%1', '%1', '90000001B', 'RV', '', '1', '300', 'E1002', '', 'D', '', ''"}},
         {"a promissory note",
          {"Billing..sp_PARS_UpdatePromisory '%1', '04/15/2026', 'PN9000001', '', '', 500, '', '', '', '', '', 1.5, 0, 500, 0, 500, 0, 0, 0, "

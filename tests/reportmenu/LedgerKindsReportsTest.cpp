@@ -147,7 +147,7 @@ struct Column {
 
 // Each column's rows summed against what the hand classification gives.
 template <size_t N>
-void expectColumns(const Column (&columns)[N])
+void expectColumns(const Column (&columns)[N], const char *stay = kStay)
 {
     for (const Column &c : columns) {
         SCOPED_TRACE(std::string(c.file) + " " + c.column);
@@ -160,7 +160,7 @@ void expectColumns(const Column (&columns)[N])
             const int idColumn = rows.fieldIndex(QStringLiteral("IDNum"));
             db::Money sum;
             for (int r = 0; r < rows.recordCount(); ++r) {
-                if (idColumn >= 0 && rows.stringAt(r, idColumn) != QLatin1String(kStay))
+                if (idColumn >= 0 && rows.stringAt(r, idColumn) != QLatin1String(stay))
                     continue;
                 const QVariant v = rows.valueAt(r, rows.fieldIndex(QString::fromLatin1(c.column)));
                 if (!v.isNull())
@@ -336,8 +336,9 @@ TEST_F(LedgerKindsInReports, ARequestAndItsReversalAreOneRequest)
 }
 
 // A stay whose amounts are whole pesos (stored as whole numbers) with two refund vouchers: one of
-// type A (its 'RV' line) and one of type E (its 'RV' line and the offsetting 'CA' line):
-//   sales     LB 630.00, PH 900.00, RB 1,500.00: 3,030.00
+// type A (its 'RV' line) and one of type E (its 'RV' line and the offsetting 'CA' line, taking back
+// the outside laboratory's charge):
+//   sales     CA 200.00, LB 430.00, PH 900.00, RB 1,500.00: 3,030.00
 //   credits   payment 6,000.00 less refunds 2,500.00 + 200.00 - 200.00: 3,500.00
 //   balance   3,030.00 - 3,500.00 = (470.00)
 // Every ledger statement prints the sales as its charges and the rest as its credits; Daily
@@ -349,32 +350,63 @@ TEST_F(LedgerKindsInReports, ARefundVoucherIsNoChargeOnAnyStatementAndCreditsAre
     c.execute(db::Statement("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, AccountNum, PatientClass) "
                             "values (?, 'T27001', '2027-09-01 08:00:00', '', 'P')")
                   .arg(stay));
-    const auto post = [&](const char *date, const char *ref, const char *revenue, int amount, const char *drCr, const char *lgrp) {
-        c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, "
-                                "Amount, DrCr, Lgrp, TransDate) values ('I', ?, 'T27001', ?, ?, '', 1, ?, ?, ?, ?)")
-                      .arg(stay)
-                      .arg(QString::fromLatin1(ref))
-                      .arg(QString::fromLatin1(revenue))
-                      .num(amount)
-                      .arg(QString::fromLatin1(drCr))
-                      .arg(QString::fromLatin1(lgrp))
-                      .arg(QString::fromLatin1(date)));
+    // An out-patient visit of the same lines, for the lists of visits.
+    const QString visit = QStringLiteral("270905B");
+    c.execute(db::Statement("insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AccountNum) "
+                            "values (?, 'T27001', '2027-09-01 08:00:00', '')")
+                  .arg(visit));
+    c.execute(db::Statement("delete from Billing..tbBillRefundVoucherNumber"));
+    c.execute(db::Statement("insert into Billing..tbBillRefundVoucherNumber (LastRVNum) values (27903)"));
+    // The stay's lines, its vouchers A and E under the next numbers of the series; their lines posted
+    // after the vouchers, or (before) ahead of them.
+    const auto postStay = [&](const QString &id, const char *type, bool voucherFirst) {
+        const auto post = [&](const char *date, const QString &ref, const char *revenue, int amount, const char *drCr, const char *lgrp) {
+            c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+                                    "Quantity, Amount, DrCr, Lgrp, TransDate) values (?, ?, 'T27001', ?, ?, '', 1, ?, ?, ?, ?)")
+                          .arg(QString::fromLatin1(type))
+                          .arg(id)
+                          .arg(ref)
+                          .arg(QString::fromLatin1(revenue))
+                          .num(amount)
+                          .arg(QString::fromLatin1(drCr))
+                          .arg(QString::fromLatin1(lgrp))
+                          .arg(QString::fromLatin1(date)));
+        };
+        post("2027-09-01 09:00:00", QStringLiteral("CS9"), "CA", 200, "D", "H");
+        post("2027-09-01 09:00:00", QStringLiteral("CS9"), "LB", 430, "D", "H");
+        post("2027-09-01 09:00:00", QStringLiteral("CS9"), "PH", 900, "D", "H");
+        post("2027-09-01 09:00:00", QStringLiteral("CS9"), "RB", 1500, "D", "H");
+        post("2027-09-02 09:00:00", QStringLiteral("OR9"), "PY", 6000, "C", "S");
+        QString numbers[2];
+        for (QString &number : numbers) {
+            c.execute(db::Statement("update Billing..tbBillRefundVoucherNumber set LastRVNum = LastRVNum + 1"));
+            number = QStringLiteral("%1B").arg(
+                c.execute(db::Statement("select LastRVNum from Billing..tbBillRefundVoucherNumber")).value(0).toInt(), 8, 10, QLatin1Char('0'));
+        }
+        const auto store = [&] {
+            for (const auto &[number, amount, refundType] : {std::tuple{numbers[0], 2500, "A"}, std::tuple{numbers[1], 200, "E"}}) {
+                // The series issues one number at a time: the last it issued is the voucher's.
+                c.execute(db::Statement("update Billing..tbBillRefundVoucherNumber set LastRVNum = ?").num(number.left(8).toInt()));
+                c.execute(db::Statement("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, "
+                                        "TransDate) values (?, ?, 'T27001', ?, ?, '2027-09-03 08:00:00')")
+                              .arg(number)
+                              .arg(id)
+                              .num(amount)
+                              .arg(QString::fromLatin1(refundType)));
+            }
+        };
+        if (voucherFirst)
+            store();
+        post("2027-09-03 08:00:00", numbers[0], "RV", 2500, "D", "H");
+        post("2027-09-03 08:00:00", numbers[1], "RV", 200, "D", "H");
+        post("2027-09-03 08:00:00", numbers[1], "CA", -200, "D", "H");
+        if (!voucherFirst)
+            store();
     };
-    post("2027-09-01 09:00:00", "CS9", "LB", 630, "D", "H");
-    post("2027-09-01 09:00:00", "CS9", "PH", 900, "D", "H");
-    post("2027-09-01 09:00:00", "CS9", "RB", 1500, "D", "H");
-    post("2027-09-02 09:00:00", "OR9", "PY", 6000, "C", "S");
-    for (const auto &[voucher, amount, type] : {std::tuple{"RV27904A", 2500, "A"}, std::tuple{"RV27904E", 200, "E"}})
-        c.execute(db::Statement("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
-                                "values (?, ?, 'T27001', ?, ?, '2027-09-03 08:00:00')")
-                      .arg(QString::fromLatin1(voucher))
-                      .arg(stay)
-                      .num(amount)
-                      .arg(QString::fromLatin1(type)));
-    post("2027-09-03 08:00:00", "RV27904A", "RV", 2500, "D", "H");
-    post("2027-09-03 08:00:00", "RV27904E", "RV", 200, "D", "H");
-    post("2027-09-03 08:00:00", "RV27904E", "CA", -200, "D", "H");
+    postStay(stay, "I", true);
+    postStay(visit, "O", false);
     c.execute(db::Statement("update Patient_Data..tbPatient set BillingDate = '2027-09-03 10:00:00' where IDNum = ?").arg(stay));
+    c.execute(db::Statement("update Patient_Data..tbOutPatient set BillingDate = '2027-09-03 10:00:00' where IDNum = ?").arg(visit));
     ASSERT_EQ(db::Money::fromVariant(c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(stay)).value(0))
                   .toString(),
               money("-470.00").toString());
@@ -410,7 +442,7 @@ TEST_F(LedgerKindsInReports, ARefundVoucherIsNoChargeOnAnyStatementAndCreditsAre
         // One department: the refunds' own gives money back, it charges nothing.
         {"StatementOfAccountPatientsLedgerByDepartment_Specific.rpt", values(20, {{16, QStringLiteral("RV")}}), "0.00", "-2700.00"},
         {"HP_SOA_ByDepartment_Specific.rpt", values(20, {{16, QStringLiteral("RV")}}), "0.00", "-2700.00"},
-        {"SOAPatientsLedgerByDepartment_Specific_new.rpt", values(22, {{16, QStringLiteral("CA")}, {20, first}, {21, last}}), "0.00",
+        {"SOAPatientsLedgerByDepartment_Specific_new.rpt", values(22, {{16, QStringLiteral("CA")}, {20, first}, {21, last}}), "200.00",
          "200.00"},
         // Sales less credits, a refund given back adding to the balance.
         {"SOA_Summarized.rpt", values(4), "-470.00", ""},
@@ -419,15 +451,15 @@ TEST_F(LedgerKindsInReports, ARefundVoucherIsNoChargeOnAnyStatementAndCreditsAre
     for (const auto &s : statements) {
         if (*s.credits) {
             const Column columns[] = {{s.file, s.parameters, "Charges", s.charges}, {s.file, s.parameters, "Credits", s.credits}};
-            expectColumns(columns);
+            expectColumns(columns, "270904");
         } else {
             const Column columns[] = {{s.file, s.parameters, "Amount", s.charges}};
-            expectColumns(columns);
+            expectColumns(columns, "270904");
         }
     }
-    // The sales alone share the credits: 3,500.00 x 630 / 3,030 = 727.7228, x 900 / 3,030 = 1,039.6040,
-    // x 1,500 / 3,030 = 1,732.6733; rounded they come to 3,499.99, and the centavo left goes to PH,
-    // whose share lost the most to rounding.
+    // The sales alone share the credits: 3,500.00 x 200 / 3,030 = 231.0231, x 430 / 3,030 = 496.6997,
+    // x 900 / 3,030 = 1,039.6040, x 1,500 / 3,030 = 1,732.6733; rounded they come to 3,499.99, and the
+    // centavo left goes to PH, whose share lost the most to rounding.
     reports::OpenReport(QStringLiteral("\\DailyProration.rpt"), {last, last, QString()});
     const auto document = reports::fillReport(*core::g().CurrentReport);
     ASSERT_FALSE(document->tables.isEmpty());
@@ -439,9 +471,44 @@ TEST_F(LedgerKindsInReports, ARefundVoucherIsNoChargeOnAnyStatementAndCreditsAre
                       db::Money::fromVariant(rows.valueAt(r, rows.fieldIndex(QStringLiteral("Credits")))).toString() + QLatin1Char(' ') +
                       db::Money::fromVariant(rows.valueAt(r, rows.fieldIndex(QStringLiteral("Net")))).toString();
     const QString expected[] = {
-        QStringLiteral("LB %1 %2 %3").arg(money("630.00").toString(), money("727.72").toString(), money("-97.72").toString()),
+        QStringLiteral("LB %1 %2 %3").arg(money("430.00").toString(), money("496.70").toString(), money("-66.70").toString()),
+        QStringLiteral("CA %1 %2 %3").arg(money("200.00").toString(), money("231.02").toString(), money("-31.02").toString()),
         QStringLiteral("PH %1 %2 %3").arg(money("900.00").toString(), money("1039.61").toString(), money("-139.61").toString()),
         QStringLiteral("RB %1 %2 %3").arg(money("1500.00").toString(), money("1732.67").toString(), money("-232.67").toString()),
     };
     EXPECT_EQ(shares, QStringList(std::begin(expected), std::end(expected)));
+
+    // The lists of stays print each stay's kept charges and credits: the sales, and the rest less
+    // the refunds, whether the vouchers were stored before their lines (the admission) or after (the
+    // visit).
+    const QString city = QStringLiteral("TARLAC CITY");
+    const Column stays[] = {
+        {"ConfinementBalances.rpt", {QStringLiteral("T27001"), city}, "Charges", "3030.00"},
+        {"ConfinementBalances.rpt", {QStringLiteral("T27001"), city}, "Credits", "3500.00"},
+        {"ConfinementBalances.rpt", {QStringLiteral("T27001"), city}, "Balance", "-470.00"},
+        {"ListOfBilledPatients.rpt", {last, city}, "Charges", "3030.00"},
+        {"ListOfBilledPatients.rpt", {last, city}, "Credits", "3500.00"},
+        {"ListOfBilledPatients.rpt", {last, city}, "Balance", "-470.00"},
+        {"AdmissionsWithClosedBills.RPT", {city}, "Charges", "3030.00"},
+        {"AdmissionsWithClosedBills.RPT", {city}, "Credits", "3500.00"},
+        {"AdmissionsWithClosedBills.RPT", {city}, "Balance", "-470.00"},
+    };
+    expectColumns(stays, "270904");
+    const Column visits[] = {
+        {"ConfinementBalances.rpt", {QStringLiteral("T27001"), city}, "Charges", "3030.00"},
+        {"ConfinementBalances.rpt", {QStringLiteral("T27001"), city}, "Credits", "3500.00"},
+        {"ListOfBilledPatients.rpt", {last, city}, "Charges", "3030.00"},
+        {"ListOfBilledPatients.rpt", {last, city}, "Credits", "3500.00"},
+        {"ListOfDailyCensus.RPT", {city}, "Charges", "3030.00"},
+        {"ListOfDailyCensus.RPT", {city}, "Credits", "3500.00"},
+        {"ListOfDailyCensus.RPT", {city}, "Balance", "-470.00"},
+        {"ListOfDailyCensusGroupByBalances.RPT", {city}, "Charges", "3030.00"},
+        {"ListOfDailyCensusGroupByBalances.RPT", {city}, "Credits", "3500.00"},
+        {"ListOfDailyCensusGroupByCompany.RPT", {city}, "Charges", "3030.00"},
+        {"ListOfDailyCensusGroupByCompany.RPT", {city}, "Credits", "3500.00"},
+        {"ListOfDailyCensus_WithBills.RPT", {city}, "Charges", "3030.00"},
+        {"ListOfDailyCensus_WithBills.RPT", {city}, "Credits", "3500.00"},
+        {"ListOfDailyCensus_WithBills.RPT", {city}, "Balance", "-470.00"},
+    };
+    expectColumns(visits, "270905B");
 }

@@ -16,12 +16,15 @@ namespace db {
 
 namespace {
 
-// The triggers of tbBillDailyBill that keep each stay's balance (upgrades/Billing/009.sql).
+// The triggers that keep each stay's balance: those of tbBillDailyBill, and those of
+// tbBillRefundVoucher that move a voucher's lines between the stay's charges and credits
+// (upgrades/Billing/029.sql).
 bool isLedgerBalanceTrigger(const char *trigger)
 {
     if (!trigger)
         return false;
-    for (const char *name : {"trBillBalanceLineAdded", "trBillBalanceLineRemoved", "trBillBalanceLineChanged"})
+    for (const char *name : {"trBillBalanceLineAdded", "trBillBalanceLineRemoved", "trBillBalanceLineChanged",
+                             "trBillBalanceVoucherAdded", "trBillBalanceVoucherRemoved", "trBillBalanceVoucherChanged"})
         if (sqlite3_stricmp(trigger, name) == 0)
             return true;
     return false;

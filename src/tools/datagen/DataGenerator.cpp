@@ -1631,8 +1631,8 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
                                   "tbParsMultipleCompanyMaster", "tbBillDiscountDetails", "tbBillSeniorDiscountDetails",
                                   "tbBillPaymentRequestNotice", "tbBillHMOCharges", "tbPackage_Transaction", "tbBillRefundVoucher"});
     // Each stay's balance is summed once from the whole ledger after the load; the balance triggers
-    // would otherwise update it line by line.
-    DeferredSchema triggers(db, "trigger", {"tbBillDailyBill"});
+    // (the ledger's, and the vouchers' that move a voucher's lines) would otherwise update it row by row.
+    DeferredSchema triggers(db, "trigger", {"tbBillDailyBill", "tbBillRefundVoucher"});
     Insert ledger(db, "INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity,"
                       " Amount, DrCr, Lgrp, UserID, TransDate, RoomID, RequestDocID, AccountNum)"
                       " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)", kRowsPerStatement);
@@ -1692,9 +1692,10 @@ void writeBilling(sqlite3 *db, Pipeline &pipeline)
     // fail the insert on the balance's key.
     exec(db, "INSERT INTO tbBillBalance (IDNum, PatientType, Lines, ChargeUnits, CreditUnits)"
              " SELECT IDNum, PatientType, count(*),"
-             " sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE CAST(round(Amount * 10000) AS INTEGER) END),"
-             " sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END)"
-             " FROM tbBillDailyBill GROUP BY IDNum COLLATE BINARY, PatientType COLLATE BINARY");
+             " sum(CASE WHEN Kind = 'Sale' THEN CAST(round(Amount * 10000) AS INTEGER) ELSE 0 END),"
+             " sum(CASE WHEN Kind = 'Sale' THEN 0 WHEN DrCr = 'C' OR Lgrp = 'S' THEN CAST(round(Amount * 10000) AS INTEGER)"
+             " ELSE -CAST(round(Amount * 10000) AS INTEGER) END)"
+             " FROM vwBillLineKinds GROUP BY IDNum COLLATE BINARY, PatientType COLLATE BINARY");
     triggers.rebuild();
 
     // The counters continue after the generated numbers.
