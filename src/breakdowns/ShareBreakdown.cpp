@@ -412,31 +412,44 @@ void ShareBreakdown::loadHospitalRooms()
 void ShareBreakdown::spreadDeductions(const QString &code)
 {
     grid::ctlGrid *g = grdHospCharges;
-    QVector<int> rows;
-    Money charges;
+    struct Line {
+        int row;
+        Money open;  // what its shares leave of its own charges (a negative line has none)
+    };
+    QVector<Line> lines;
+    Money open, shares;
     for (int r = 1; r < g->Rows(); ++r) {
         if (g->GetText(r, m_hc.revenue).trimmed().toUpper() != code)
             continue;
-        rows << r;
-        charges += ToCurrency(g->GetText(r, m_hc.amount));
+        const Money own = std::max(Money(), ToCurrency(g->GetText(r, m_hc.amount)));
+        lines.push_back({r, std::max(Money(), own - rowShares(r))});
+        open += lines.back().open;
+        shares += rowShares(r);
     }
-    Money deduction = std::max(Money(), charges - m_hospitalRoom.value(code));
+    const Money left = std::max(Money(), m_hospitalRoom.value(code) - shares);
+    Money deduction = std::max(Money(), open - left);
     Money discountLeft = std::min(std::max(Money(), m_hospitalDiscount.value(code)), deduction);
-    for (int r : rows) {
-        const Money open = std::max(Money(), std::max(Money(), ToCurrency(g->GetText(r, m_hc.amount))) - rowShares(r));
-        const Money taken = std::min(open, deduction);
+    for (const Line &l : std::as_const(lines)) {
+        const Money taken = std::min(l.open, deduction);
         const Money rowDiscount = std::min(taken, discountLeft);
         deduction -= taken;
         discountLeft -= rowDiscount;
-        g->SetText(r, m_hc.discount, fixed2(rowDiscount));
-        g->SetText(r, m_hc.phic, fixed2(taken - rowDiscount));
+        g->SetText(l.row, m_hc.discount, fixed2(rowDiscount));
+        g->SetText(l.row, m_hc.phic, fixed2(taken - rowDiscount));
+        g->SetText(l.row, m_hc.excess, fixed2(l.open - taken));
     }
 }
 
 Money ShareBreakdown::shownExcess(int row) const
 {
-    // An item's row shows what is left of it after its part of the department's deductions.
-    return itemLike() ? hospitalLineExcess(hospitalCells(), row, m_hc) : hospitalExcess(row);
+    if (!itemLike())
+        return hospitalExcess(row);
+    // An item's row shows what is left of it after its part of the department's deductions
+    // (spreadDeductions); a row of no department what its cells leave.
+    const QString code = grdHospCharges->GetText(row, m_hc.revenue).trimmed().toUpper();
+    if (!code.isEmpty() && m_hospitalRoom.contains(code))
+        return ToCurrency(grdHospCharges->GetText(row, m_hc.excess));
+    return hospitalLineExcess(hospitalCells(), row, m_hc);
 }
 
 Money ShareBreakdown::rowShares(int row) const

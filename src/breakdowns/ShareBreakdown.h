@@ -193,10 +193,10 @@ private:
     // The excess a row shows: a group row what its department leaves, an item's row its own
     // charges less its part of the department's deductions and its shares.
     db::Money shownExcess(int row) const;
-    // The item window's rows of one department (upper-case code) take its deductions (what its
-    // charges leave less than they are: its discount first, then PhilHealth's part) in their order,
-    // each up to what its shares leave of its own charges, so that the rows' excess adds up to what
-    // the department leaves.
+    // The item window's rows of one department (upper-case code) take its deductions (what the
+    // shares leave of its charges beyond what it leaves for them: its discount first, then
+    // PhilHealth's part) in their order, each up to what its shares leave of its own charges, so that
+    // the rows' excess adds up to what the department leaves; sets their Discount, PHIC and Excess.
     void spreadDeductions(const QString &code);
     db::Money rowShares(int row) const;
     // The stay's hospital bill after its discounts, the VAT exempted with them and PhilHealth,
