@@ -46,6 +46,7 @@ std::optional<Department> pickDepartment(bool outPatient)
 
 void StatementCommands::PrintOriginalByDate()
 {
+    refuseStaleDiscount();
     ui::restoreDefaultPointer();
     const QString letterhead = letterheadAnswer(true);
     const QString id = m_source.IDNum();
@@ -58,6 +59,7 @@ void StatementCommands::PrintOriginalByDate()
 
 void StatementCommands::PrintOriginalByDept()
 {
+    refuseStaleDiscount();
     ui::restoreDefaultPointer();
     const QString letterhead = letterheadAnswer(true);
     const QString id = m_source.IDNum();
@@ -74,6 +76,7 @@ void StatementCommands::PrintOriginalByDept()
 
 void StatementCommands::PrintOriginalByUser()
 {
+    refuseStaleDiscount();
     // The list has no place for a letterhead answer: nothing is asked.
     const StatementSource &s = m_source;
     const QVariantList list = {s.IDNum(),       QStringLiteral("U"), core::g().Address1, s.PatientName(),
@@ -89,6 +92,7 @@ void StatementCommands::PrintOriginalByUser()
 
 void StatementCommands::PrintSpecificDepartment()
 {
+    refuseStaleDiscount();
     const bool out = isOutPatient();
     const std::optional<Department> department = pickDepartment(out);
     if (!department) {
@@ -122,6 +126,7 @@ void StatementCommands::PrintSpecificDepartment()
 
 void StatementCommands::PrintExecutivePlan()
 {
+    refuseStaleDiscount();
     m_reports.open(core::g().ReportsPath + QStringLiteral("\\StatementOfAccountPatientsLedgerByDepartmentPackage.rpt"),
                    byDateList(m_source, QStringLiteral("N")).mid(0, 21));
     ui::restoreDefaultPointer();
@@ -148,6 +153,8 @@ void StatementCommands::mnuSOAByDeptAll_Click()
 void StatementCommands::mnuItemized_Click()
 {
     run([this] {
+        // The statement follows its share window: neither while a discount of the bill is stale.
+        refuseStaleDiscount();
         ui::restoreDefaultPointer();
         // Every client gets the ordinary window here; the statement follows however it closed.
         core::openDialog(QStringLiteral("frmSOABreakdownPerItem"), breakdownProperties());
@@ -168,6 +175,7 @@ void StatementCommands::mnuItemized_Click()
 void StatementCommands::mnuDepartmental_Click()
 {
     run([this] {
+        refuseStaleDiscount();
         ui::restoreDefaultPointer();
         core::openDialog(QStringLiteral("frmSOABreakDownPartition"), breakdownProperties());
         ui::Hourglass busy;

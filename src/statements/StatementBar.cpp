@@ -136,6 +136,8 @@ QList<QPair<QString, QVariant>> StatementCommands::breakdownProperties()
 
 void StatementCommands::PrintCompany()
 {
+    // Before its share window: the companies are given the bill as the law has it.
+    refuseStaleDiscount();
     const bool out = isOutPatient();
     const auto &g = core::g();
     const core::DialogProperties properties = breakdownProperties();
@@ -163,6 +165,7 @@ void StatementCommands::PrintCompany()
 
 void StatementCommands::PrintAccountStatement(int row, const QString &caption)
 {
+    refuseStaleDiscount();
     const StatementSource &s = m_source;
     const bool out = isOutPatient();
     const QString id = s.IDNum();
