@@ -205,6 +205,10 @@ TEST(InPatientAccountButtons, RequestForPaymentLetterCodeReportAndParameters)
         }
         return got;
     };
+    // A senior citizen's discount of 100.00 and the VAT it exempted, 12.00, stand on the bill.
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                         "TransDate) values ('I', '260304', '100222', 'D-RFP', 'CF', 1, 100, 'C', 'D', '2026-03-16 08:00:00'), "
+                         "('I', '260304', '100222', 'D-RFP', 'VT', 1, 12, 'C', 'D', '2026-03-16 08:00:00')"));
     const QStringList got = print();
     ASSERT_EQ(got.size(), 16);
     const QStringList want = {
@@ -215,10 +219,11 @@ TEST(InPatientAccountButtons, RequestForPaymentLetterCodeReportAndParameters)
     };
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(got[i], want[i]) << "parameter " << i;
-    // The stay's charges as the ledger holds them, and its payments (none yet).
+    // The stay's net bill: its charges as the ledger holds them after the discount and the VAT
+    // exempted; and its payments (none yet).
     const db::Money charges = db::Money::fromVariant(
         f.db().execute(db::Statement("select sum(Amount) from Billing..tbBillDailyBill "
-                                     "where IDNum = '260304' and Lgrp in ('H', 'F')")).value(0));
+                                     "where IDNum = '260304' and Lgrp in ('H', 'F')")).value(0)) - db::Money::fromInt(112);
     EXPECT_EQ(got[6], charges.toPlainString());
     EXPECT_EQ(got[7], QStringLiteral("0"));
     EXPECT_EQ(got[8], charges.toPlainString());
