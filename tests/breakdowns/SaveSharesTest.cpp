@@ -358,6 +358,17 @@ TEST_F(SaveShares, ItemSharesPrintOnTheItemizedAndTheColumnsStatement)
     auto reopened = open<frmSOABreakdownPerItem>();
     EXPECT_EQ(reopened->grdHospCharges->GetText(1, 7), QStringLiteral("1200.00"));
     EXPECT_EQ(reopened->grdHospCharges->GetText(3, 7), QStringLiteral("280.00"));
+    // Nor does a group window, which shows none of them, put them aside.
+    {
+        const QString items = storedShares(db());
+        auto group = open<frmSOABreakDownPartition>();
+        prompter.answer(ui::Answer::No);
+        press(*group, 0);
+        EXPECT_TRUE(group->isVisible());
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("This stay's HMO/Comp shares (1,480.00) were entered per item, which this window does "
+                                                      "not show. Change them in the window that entered them; nothing was saved."));
+        EXPECT_EQ(storedShares(db()), items);
+    }
 
     // Itemized: each item's share on its own row.
     HMOStatement itemized = detailedHMO(db(), QStringLiteral("900001"));

@@ -77,29 +77,34 @@ protected:
 
 const char *const kAsDemo = "MD/1010 1000:C0002 0:H0002, OR/ 2000:C0002 0:H0002, PH/ 1500:C0002 0:H0002, RB/ 5000:C0002 3000:H0002";
 
-// The toolbar's HMO computation window and the group window show the room's excess after both
-// HMOs' shares (79,000.00 - 9,000.00 - 5,000.00 - 3,000.00), and saved with nothing typed keep every
-// share with its account.
+// The toolbar's HMO computation window, the group window and the two-company window show the room's
+// excess after both HMOs' shares (79,000.00 - 9,000.00 - 5,000.00 - 3,000.00), and saved with
+// nothing typed keep every share with its account.
 TEST_F(SecondHmoShares, TheGroupWindowsKeepTheSecondHmosShareAndTheAccounts)
 {
     ASSERT_EQ(stored(), QString::fromLatin1(kAsDemo));
-    for (const bool toolbar : {true, false}) {
-        SCOPED_TRACE(toolbar ? "HMO computation" : "group");
+    for (const int kind : {0, 1, 2}) {
+        SCOPED_TRACE(kind == 0 ? "HMO computation" : kind == 1 ? "group" : "two companies");
         std::unique_ptr<ShareBreakdown> w;
-        if (toolbar)
+        if (kind == 0)
             w = open<frmSOABreakDown>();
-        else
+        else if (kind == 1)
             w = open<frmSOABreakDownPartition>();
+        else
+            w = open<frmSOABreakDownPartitionVer2>();
         grid::ctlGrid *g = w->grdHospCharges;
         const int rb = rowOf(g, QStringLiteral("RB"));
         ASSERT_GT(rb, 1);
         EXPECT_EQ(g->GetText(rb, 5), QStringLiteral("5000.00"));
-        if (!toolbar) {
+        if (kind == 1) {
             EXPECT_EQ(g->GetText(rb, 6), QStringLiteral("62000.00"));
+        } else if (kind == 2) {
+            EXPECT_EQ(g->GetText(rb, 6), QStringLiteral("3000.00"));
+            EXPECT_EQ(g->GetText(rb, 7), QStringLiteral("62000.00"));
         }
         // The room and board header (the category's one department) too.
         EXPECT_EQ(g->GetText(rb - 1, 1), QStringLiteral("ROOM AND BOARD"));
-        EXPECT_EQ(core::ToCurrency(g->GetText(rb - 1, 6)), Money::fromInt(62000));
+        EXPECT_EQ(core::ToCurrency(g->GetText(rb - 1, kind == 2 ? 7 : 6)), Money::fromInt(62000));
 
         prompter.answer(ui::Answer::No);  // not a bill of several companies
         w->optOptions.at(0)->click();
