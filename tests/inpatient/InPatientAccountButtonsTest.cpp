@@ -258,6 +258,31 @@ TEST(InPatientAccountButtons, RequestForPaymentLetterCodeReportAndParameters)
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
 }
 
+// The letter states the bill: while a senior citizen's discount of it is stale (a charge reversed
+// after the discount was saved) none is printed nor recorded as sent.
+TEST(InPatientAccountButtons, RequestForPaymentPrintsNoLetterOnAStaleDiscount)
+{
+    ScreenFixture f;
+    core::g().ReportsPath = QStringLiteral(REPORTS_FOLDER);
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                         "TransDate) values ('I', '260304', '100222', 'D9904', 'CF', 1, 100, 'C', 'D', '2026-03-16 08:00:00')"));
+    f.run(QStringLiteral("Billing..sp_Billing_SaveDiscountBasis '260304', 'CF', 'D9904'"));
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, "
+                         "Amount, DrCr, Lgrp, UserID, TransDate, RoomID) select PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+                         "Description, 1, -Amount, DrCr, Lgrp, 'E1002', GetDate(), RoomID from Billing..tbBillDailyBill "
+                         "where IDNum = '260304' and DrCr = 'D' and Lgrp = 'H' and Amount > 0 order by TransID desc limit 1"));
+    ASSERT_EQ(f.db().execute(db::Statement("select Billing.dbo.fn_StaleSeniorDiscount('260304')")).value(0).toString(), QStringLiteral("CF"));
+    frmInPatient *s = f.open(QStringLiteral("260304"));
+    s->ShowTab(5);
+    core::g().CurrentReport.reset();
+    f.prompter.messages.clear();
+    button(s, "cmdRequestForPayment")->click();
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                                    "Compute the discount again (Compute Discount) before printing the statement."));
+    EXPECT_FALSE(core::g().CurrentReport);
+    EXPECT_EQ(f.db().execute(db::Statement("select count(*) from Billing..tbBillPaymentRequestNotice where IDNum = '260304'")).value(0).toInt(), 0);
+}
+
 TEST(InPatientAccountButtons, VerifySendsTheKindOfTheSelectedOption)
 {
     ScreenFixture f;
