@@ -153,8 +153,6 @@ void StatementCommands::mnuSOAByDeptAll_Click()
 void StatementCommands::mnuItemized_Click()
 {
     run([this] {
-        // The statement follows its share window: neither while a discount of the bill is stale.
-        refuseStaleDiscount();
         ui::restoreDefaultPointer();
         // Every client gets the ordinary window here; the statement follows however it closed.
         core::openDialog(QStringLiteral("frmSOABreakdownPerItem"), breakdownProperties());
@@ -162,6 +160,7 @@ void StatementCommands::mnuItemized_Click()
         if (isClient("QAV")) {
             PrintSOAColumns();
         } else {
+            refuseStaleDiscount();
             m_source.setReportFile(core::g().ReportsPath + QStringLiteral("\\SOA_Detailed_HMO.rpt"));
             m_reports.open(m_source.ReportFile(), detailedHMOList(m_source));
             ui::restoreDefaultPointer();
@@ -175,7 +174,6 @@ void StatementCommands::mnuItemized_Click()
 void StatementCommands::mnuDepartmental_Click()
 {
     run([this] {
-        refuseStaleDiscount();
         ui::restoreDefaultPointer();
         core::openDialog(QStringLiteral("frmSOABreakDownPartition"), breakdownProperties());
         ui::Hourglass busy;

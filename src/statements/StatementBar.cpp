@@ -136,8 +136,6 @@ QList<QPair<QString, QVariant>> StatementCommands::breakdownProperties()
 
 void StatementCommands::PrintCompany()
 {
-    // Before its share window: the companies are given the bill as the law has it.
-    refuseStaleDiscount();
     const bool out = isOutPatient();
     const auto &g = core::g();
     const core::DialogProperties properties = breakdownProperties();
