@@ -727,7 +727,11 @@ void ShareBreakdown::ComputeTotal()
     }
     const Money hospital = sumShares(hospitalCells(), grdHospCharges->Rows(), m_hc.share, isGroup(), m_hc.revenue);
     const Money fees = sumShares(feeCells(), grdProfFee->Rows(), m_fc.share, false, m_fc.revenue);
-    showTotals(computeTotal(hospital, fees, ToCurrency(txtHospitalBill->text()), ToCurrency(txtProfFee->text())));
+    // The second HMO's shares (kept, not shown) are neither account's.
+    const Money hospital2 =
+        m_hc.share2 >= 0 ? sumShares(hospitalCells(), grdHospCharges->Rows(), m_hc.share2, isGroup(), m_hc.revenue) : Money();
+    const Money fees2 = m_fc.share2 >= 0 ? sumShares(feeCells(), grdProfFee->Rows(), m_fc.share2, false, m_fc.revenue) : Money();
+    showTotals(computeTotal(hospital, fees, ToCurrency(txtHospitalBill->text()) - hospital2, ToCurrency(txtProfFee->text()) - fees2));
 }
 
 void ShareBreakdown::ComputeTotalPersonal()

@@ -98,6 +98,9 @@ TEST_F(SecondHmoShares, TheGroupWindowsKeepTheSecondHmosShareAndTheAccounts)
         EXPECT_EQ(g->GetText(rb, 5), QStringLiteral("5000.00"));
         if (kind == 1) {
             EXPECT_EQ(g->GetText(rb, 6), QStringLiteral("62000.00"));
+            // The second account takes what neither HMO does: 134,425.00 - 8,500.00 - 3,000.00.
+            EXPECT_EQ(w->txtPrimaryHB->text(), QStringLiteral("8,500.00"));
+            EXPECT_EQ(w->txtSecondaryHB->text(), QStringLiteral("122,925.00"));
         } else if (kind == 2) {
             EXPECT_EQ(g->GetText(rb, 6), QStringLiteral("3000.00"));
             EXPECT_EQ(g->GetText(rb, 7), QStringLiteral("62000.00"));
