@@ -47,7 +47,8 @@ void keptOfStored(db::Statement &st, const QString &share2, const Stored &stored
 // A group window's line as stored: what a save keeps of it that the window does not show.
 struct ShareBreakdown::StoredShareLine {
     QString revenue, item, description, drCr, lineGroup, category, primaryAccount, secondaryAccount;
-    Money amount, phic, primary, secondary, excess, discount, payment;
+    Money amount, phic, excess, discount, payment;
+    Money standingPrimary, standingSecondary;  // its shares as the shares in force give them
 };
 
 struct ShareBreakdown::StoredShares {
@@ -68,22 +69,29 @@ ShareBreakdown::StoredShares ShareBreakdown::readStoredGroupShares() const
     StoredShares stored;
     db::Recordset rs = core::userConnection().execute(
         db::Statement("select RevenueID, ItemID, isnull(Description,'') as Description, isnull(Amount,0) as Amount, isnull(PHIC,0) as PHIC, "
-                      "isnull(PrimaryAmount,0) as PrimaryAmount, isnull(SecondaryAmount,0) as SecondaryAmount, isnull(Excess,0) as Excess, "
+                      "isnull(Excess,0) as Excess, "
                       "isnull(Discount,0) as Discount, isnull(DrCr,'') as DrCr, isnull(LGRP,'') as LGRP, isnull(Payment,0) as Payment, "
                       "isnull(MedicareType,'') as MedicareType, isnull(PrimaryAccount,'') as PrimaryAccount, "
                       "isnull(SecondaryAccount,'') as SecondaryAccount, isnull(PrimaryInCost,0) as PrimaryInCost, "
-                      "isnull(SecondaryInCost,0) as SecondaryInCost "
+                      "isnull(SecondaryInCost,0) as SecondaryInCost, LineID "
                       "from Billing..tbBillHMOCharges where IDNum = ? and Detailed = 0 order by LineID")
             .arg(m_admissionNumber));
+    // Each line's shares as they stand (within what its department leaves now), by line and slot.
+    QHash<QString, Money> standing;
+    for (db::Recordset v = core::userConnection().execute(
+             db::Statement("select LineID, Slot, Share from Billing..vwBillHMOShares where IDNum = ? and Detailed = 0").arg(m_admissionNumber));
+         !v.eof(); v.moveNext())
+        standing.insert(v.text(QStringLiteral("LineID")) + u'/' + v.text(QStringLiteral("Slot")), v.money(QStringLiteral("Share")));
     for (; !rs.eof(); rs.moveNext()) {
         StoredShareLine l;
+        const QString line = rs.text(QStringLiteral("LineID"));
+        l.standingPrimary = standing.value(line + QStringLiteral("/1"));
+        l.standingSecondary = standing.value(line + QStringLiteral("/2"));
         l.revenue = rs.text(QStringLiteral("RevenueID"));
         l.item = rs.text(QStringLiteral("ItemID"));
         l.description = rs.text(QStringLiteral("Description"));
         l.amount = rs.money(QStringLiteral("Amount"));
         l.phic = rs.money(QStringLiteral("PHIC"));
-        l.primary = rs.money(QStringLiteral("PrimaryAmount"));
-        l.secondary = rs.money(QStringLiteral("SecondaryAmount"));
         l.excess = rs.money(QStringLiteral("Excess"));
         l.discount = rs.money(QStringLiteral("Discount"));
         l.drCr = rs.text(QStringLiteral("DrCr"));
@@ -165,13 +173,14 @@ QVector<db::Statement> ShareBreakdown::saveStatements(bool partition) const
 void ShareBreakdown::unshownLineStatements(QVector<db::Statement> &out, const QString &admission, const StoredShares &stored,
                                            const QStringList &written)
 {
+    // Kept as they stand: a share its department no longer leaves room for is not written back.
     for (const StoredShareLine &l : stored.lines) {
-        if ((l.primary.isZero() && l.secondary.isZero()) || written.contains(lineKey(l.revenue, l.item)))
+        if ((l.standingPrimary.isZero() && l.standingSecondary.isZero()) || written.contains(lineKey(l.revenue, l.item)))
             continue;
         out << db::Statement("BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
                    .arg(admission).arg(l.revenue).arg(l.item).arg(l.description).arg(fixed2(l.amount)).arg(fixed2(l.phic))
-                   .arg(fixed2(l.primary)).arg(fixed2(l.excess)).arg(fixed2(l.discount)).arg(l.drCr).arg(l.lineGroup)
-                   .arg(fixed2(l.payment)).arg(l.category).arg(fixed2(l.secondary)).arg(l.primaryAccount)
+                   .arg(fixed2(l.standingPrimary)).arg(fixed2(l.excess)).arg(fixed2(l.discount)).arg(l.drCr).arg(l.lineGroup)
+                   .arg(fixed2(l.payment)).arg(l.category).arg(fixed2(l.standingSecondary)).arg(l.primaryAccount)
                    .arg(l.secondaryAccount).num(stored.primaryInCost).num(stored.secondaryInCost);
     }
 }

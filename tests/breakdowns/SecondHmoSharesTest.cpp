@@ -121,6 +121,21 @@ TEST_F(SecondHmoShares, TheGroupWindowsKeepTheSecondHmosShareAndTheAccounts)
     EXPECT_EQ(due.money(QStringLiteral("s")), Money::fromInt(3000));
 }
 
+// A stored line no row of the group window shows (a share of one item, saved by another writer) is
+// kept with its accounts as it stands.
+TEST_F(SecondHmoShares, ALineTheGroupWindowDoesNotShowIsKept)
+{
+    session.connection().execute(db::Statement(
+        "insert into Billing..tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAccount, SecondaryAccount, PrimaryAmount, SecondaryAmount, "
+        "Description, Detailed, TransDate) values ('260310', 'LB', 'LB001', 'C0002', 'H0002', 100, 50, 'COMPLETE BLOOD COUNT', 0, "
+        "'2026-03-16 11:00:00')"));
+    auto w = open<frmSOABreakDownPartition>();
+    prompter.answer(ui::Answer::No);
+    w->optOptions.at(0)->click();
+    ASSERT_EQ(w->result(), QDialog::Accepted) << prompter.lastText().toStdString();
+    EXPECT_EQ(stored(), QStringLiteral("LB/LB001 100:C0002 50:H0002, ") + QString::fromLatin1(kAsDemo));
+}
+
 // The item window shows no group shares: its save is refused and they stay. Its rows carry their
 // part of each department's PhilHealth, and their excess adds up to what each department leaves
 // (the drugs 43,940.00 - 6,400.00, the operating room 11,500.00 - 8,000.00) and to the hospital bill.
