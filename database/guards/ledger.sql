@@ -447,3 +447,21 @@ BEGIN
     -- The companies' split and the HMO/Comp shares follow the bill too (fn_SplitAboveBill).
     SELECT tsql_raiserror(x.Message) FROM (SELECT fn_SplitAboveBill(NEW.IDNum) AS Message) x WHERE x.Message IS NOT NULL;
 END;
+
+-- The VAT of a charge is exempted once: a VAT exemption of the VAT-exempt window (a positive 'VE'
+-- line) is refused while one of the stay stands unreversed, the window's own ('VE' lines) or the VAT
+-- a senior citizen's or PWD's discount credited (credit 'VT', '95' to '98' and '1A' lines), as
+-- Billing_CheckVatExemptCharge reads them; its reversal (a negative 'VE' line) passes. Checked after
+-- the line is written, in the writer's statement, so two stations at once take one exemption.
+CREATE TEMP TRIGGER vat_exemption_once AFTER INSERT ON Billing.tbBillDailyBill
+WHEN NEW.RevenueID = 'VE' AND NEW.Amount > 0
+BEGIN
+    SELECT tsql_raiserror('Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a new '
+                          || 'one. To reverse, please go to the ADJUST BILL option.')
+      FROM (SELECT coalesce(sum(CASE WHEN b.RevenueID = 'VE' THEN b.Amount END), 0) AS VatExempt,
+                   coalesce(sum(CASE WHEN b.RevenueID IN ('VT', '95', '96', '97', '98', '1A') AND b.DrCr = 'C' THEN b.Amount END), 0)
+                       AS DiscountVat
+              FROM Billing.tbBillDailyBill b
+             WHERE b.IDNum = NEW.IDNum AND b.TransID <> NEW.TransID) s
+     WHERE s.VatExempt > 0 OR s.DiscountVat > 0;
+END;

@@ -1,6 +1,7 @@
 -- Money that leaves the hospital or is promised follows the bill as the law has it, for every
--- writer: a refund voucher, a promissory note and the companies' split are refused while the stay's
--- senior citizen's or PWD's discount was worked on other charges than it holds, as the closing is;
+-- writer: a refund voucher, a promissory note, the companies' split and an allocation of a deposit
+-- are refused while a discount of the stay is stale (fn_StaleDiscountRefusal: by its charges or by
+-- its account), as the closing is;
 -- a refund voucher of any type is refused above what the bill owes the patient, every voucher
 -- stored counting whether or not its lines were posted, and one whose offsetting line takes back a
 -- charge is refused on a closed bill (fn_RefundVoucherRefusal).
@@ -88,5 +89,15 @@ WHEN (coalesce(NEW.Account1Amount, 0) <> 0 OR coalesce(NEW.HospBill1, 0) <> 0 OR
 BEGIN
     SELECT tsql_raiserror(r.Message)
       FROM (SELECT fn_StaleDiscountRefusal(NEW.IDNum, 'dividing the bill among its accounts') AS Message) r
+     WHERE r.Message IS NOT NULL;
+END;
+
+-- Allocations: a deposit or remittance allocated to a stay (its settlement line 'HM801') is the
+-- bill as the law has it; a correction (a negative line 'HA801') passes.
+CREATE TEMP TRIGGER money_in_allocation_tbBillDailyBill BEFORE INSERT ON Billing.tbBillDailyBill
+WHEN NEW.RevenueID = 'HM801' AND NEW.Lgrp = 'S' AND NEW.Amount > 0
+BEGIN
+    SELECT tsql_raiserror(r.Message)
+      FROM (SELECT fn_StaleDiscountRefusal(NEW.IDNum, 'allocating a payment') AS Message) r
      WHERE r.Message IS NOT NULL;
 END;

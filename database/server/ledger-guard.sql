@@ -351,6 +351,35 @@ BEGIN
 END;
 GO
 
+-- The VAT of a charge is exempted once: a VAT exemption of the VAT-exempt window (a positive 'VE'
+-- line) is refused while one of the stay stands unreversed, the window's own ('VE' lines) or the VAT
+-- a senior citizen's or PWD's discount credited (credit 'VT', '95' to '98' and '1A' lines), as
+-- Billing_CheckVatExemptCharge reads them; its reversal (a negative 'VE' line) passes. The stay's
+-- lines are read under update locks held to the end of the writer's transaction, so two stations at
+-- once take one exemption.
+CREATE OR ALTER TRIGGER dbo.trBillVatExemptOnce ON dbo.tbBillDailyBill
+AFTER INSERT
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM inserted i
+                WHERE i.RevenueID = 'VE' AND i.Amount > 0
+                  AND ((SELECT COUNT(*) FROM inserted n WHERE n.IDNum = i.IDNum AND n.RevenueID = 'VE' AND n.Amount > 0) > 1
+                       OR EXISTS (SELECT 1
+                                    FROM (SELECT ISNULL(SUM(CASE WHEN b.RevenueID = 'VE' THEN b.Amount END), 0) AS VatExempt,
+                                                 ISNULL(SUM(CASE WHEN b.RevenueID IN ('VT', '95', '96', '97', '98', '1A') AND b.DrCr = 'C'
+                                                                 THEN b.Amount END), 0) AS DiscountVat
+                                            FROM dbo.tbBillDailyBill b WITH (UPDLOCK, HOLDLOCK)
+                                           WHERE b.IDNum = i.IDNum
+                                             AND b.TransID NOT IN (SELECT n.TransID FROM inserted n)) s
+                                   WHERE s.VatExempt > 0 OR s.DiscountVat > 0)))
+    BEGIN
+        THROW 50000, N'Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a new one. To reverse, please go to the ADJUST BILL option.', 1;
+    END;
+END;
+GO
+
 USE Patient_Data;
 GO
 

@@ -1,10 +1,10 @@
 -- Money that leaves the hospital or is promised follows the bill as the law has it, on the suite's
 -- SQL Server: the same rule the embedded engine keeps with database/guards/refunds-and-promises.sql.
--- A refund voucher, a promissory note and the companies' split are refused while the stay's senior
--- citizen's or PWD's discount was worked on other charges than it holds (fn_StaleSeniorDiscount), as
--- the closing is; a refund voucher of any type is refused above what the bill owes the patient, every
--- voucher stored counting, and one that takes back a charge on a closed bill or more than the stay
--- was charged under its code.
+-- A refund voucher, a promissory note, the companies' split and an allocation of a deposit are
+-- refused while a discount of the stay is stale (fn_StaleDiscountRefusal: by its charges or by its
+-- account), as the closing is; a refund voucher of any type is refused above what the bill owes the
+-- patient, every voucher stored counting, and one that takes back a charge on a closed bill or more
+-- than the stay was charged under its code.
 --
 -- A voucher is weighed when it comes with new figures (a new number, another amount, stay or type):
 -- a stored voucher's recipient may be corrected whatever the bill became. A note and a split are
@@ -16,19 +16,27 @@
 USE Billing;
 GO
 
--- Why money may not be paid out or promised on a stay now, NULL when it may: its senior citizen's
--- or PWD's discount is stale, so the bill as the law has it is not known until the discount is
--- computed again. @Before names what waits for that.
+-- Why an amount due may not be stated, nor money paid out, promised, split or allocated on a stay
+-- now, NULL when it may: a discount standing on it is stale, so the bill as the law has it is not
+-- known until the discount is computed again. Stale by its charges: the senior citizen's or PWD's
+-- discount was worked on other charges than the stay holds (fn_StaleSeniorDiscount); stale by its
+-- account: a discount was worked from another account's rates than the stay is under now
+-- (fn_StaleAccountDiscount), as the closing reads both. @Before names what waits for that.
 CREATE OR ALTER FUNCTION dbo.fn_StaleDiscountRefusal (@IDNum VARCHAR(15), @Before VARCHAR(60))
 RETURNS NVARCHAR(400)
 AS
 BEGIN
     DECLARE @Kind VARCHAR(5) = dbo.fn_StaleSeniorDiscount(@IDNum);
-    IF @Kind IS NULL
-        RETURN NULL;
-    RETURN CONCAT(N'The ', CASE @Kind WHEN 'CF' THEN N'senior citizen' ELSE N'PWD' END,
-                  N' discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before ',
-                  @Before, N'.');
+    IF @Kind IS NOT NULL
+        RETURN CONCAT(N'The ', CASE @Kind WHEN 'CF' THEN N'senior citizen' ELSE N'PWD' END,
+                      N' discount was computed on other charges than the bill now holds. Compute the discount again (Compute Discount) before ',
+                      @Before, N'.');
+    DECLARE @Rated VARCHAR(5) = dbo.fn_StaleAccountDiscount(@IDNum);
+    IF @Rated IS NOT NULL
+        RETURN CONCAT(N'The ', @Rated,
+                      N' discount was computed at the rates of another account than the bill is under now. Compute the discount again (Compute Discount) before ',
+                      @Before, N'.');
+    RETURN NULL;
 END;
 GO
 
@@ -185,5 +193,22 @@ BEGIN
         IF @Message IS NOT NULL
             THROW 50000, @Message, 1;
     END;
+END;
+GO
+
+-- Allocations: a deposit or remittance allocated to a stay (its settlement line 'HM801') is the
+-- bill as the law has it; a correction (a negative line 'HA801') passes.
+CREATE OR ALTER TRIGGER dbo.trAllocationFollowsBill ON dbo.tbBillDailyBill
+AFTER INSERT
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @Message NVARCHAR(400) =
+        (SELECT TOP 1 dbo.fn_StaleDiscountRefusal(i.IDNum, 'allocating a payment')
+           FROM inserted i
+          WHERE i.RevenueID = 'HM801' AND i.Lgrp = 'S' AND i.Amount > 0
+            AND dbo.fn_StaleDiscountRefusal(i.IDNum, 'allocating a payment') IS NOT NULL);
+    IF @Message IS NOT NULL
+        THROW 50000, @Message, 1;
 END;
 GO

@@ -6,6 +6,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 
+#include <QStringList>
+
 namespace accounts {
 
 QString StaleDiscountRefusal(db::Connection &connection, const QString &idNum, const QString &before)
@@ -13,6 +15,31 @@ QString StaleDiscountRefusal(db::Connection &connection, const QString &idNum, c
     const db::Recordset rs =
         connection.execute(db::Statement("Select Billing.dbo.fn_StaleDiscountRefusal(?, ?) as Refusal").arg(idNum).arg(before));
     return rs.eof() ? QString() : rs.text(QStringLiteral("Refusal"));
+}
+
+QString RemittedExcessNotice(db::Connection &connection, const QString &idNum)
+{
+    const db::Recordset balance =
+        connection.execute(db::Statement("select isnull(sum(Balance), 0) as Balance from Billing..vwBillBalance where IDNum = ?").arg(idNum));
+    const db::Money excess = balance.eof() ? db::Money() : -balance.money(QStringLiteral("Balance"));
+    if (excess <= db::Money())
+        return QString();
+    QStringList remitted;
+    for (db::Recordset rs = connection.execute(
+             db::Statement("select isnull(AccountNum, '') as AccountNum, -sum(Due) as Remitted from Billing..vwBillLineKinds "
+                           "where IDNum = ? and Kind = 'Allocation' group by isnull(AccountNum, '') having sum(Due) < 0 "
+                           "order by isnull(AccountNum, '')")
+                 .arg(idNum));
+         !rs.eof(); rs.moveNext()) {
+        const QString account = rs.text(QStringLiteral("AccountNum")).trimmed();
+        remitted << QStringLiteral("%1 %2").arg(account.isEmpty() ? QStringLiteral("(no account)") : account,
+                                                core::regionalAmount(rs.money(QStringLiteral("Remitted"))));
+    }
+    if (remitted.isEmpty())
+        return QString();
+    return QStringLiteral("The excess of this bill (%1) includes remittances allocated to it: %2. What a remittance paid in is "
+                          "the remitting company's money, not the patient's.")
+        .arg(core::regionalAmount(excess), remitted.join(QStringLiteral(", ")));
 }
 
 bool OpenOutPatient(const QString &idNum, OutPatientVisit &visit)

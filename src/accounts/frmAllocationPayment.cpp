@@ -1,6 +1,7 @@
 #include "frmAllocationPayment.h"
 
 #include "Allocation.h"
+#include "StayRecords.h"
 #include "platform/ui/ColumnWidths.h"
 #include "platform/ui/LeaveCheck.h"
 
@@ -248,6 +249,12 @@ void frmAllocationPayment::cmdSave_Click()
         core::inTransaction(c, [&] {
             // The allocation posts lines to the bill's ledger: the right to post them, asked as it saves.
             core::RequireRight(c, QStringLiteral("UpdateBill"));
+            // The bill is paid as the law has it: not while a discount of it is stale.
+            if (allocation) {
+                const QString stale = StaleDiscountRefusal(c, m_admissionNumber, QStringLiteral("allocating a payment"));
+                if (!stale.isEmpty())
+                    throw core::Refusal(stale, QString(), ui::Icon::Critical);
+            }
             // Another clerk may have drawn on the deposit since the list was read.
             if (allocation) {
                 const std::optional<db::Money> left = remainingDeposit(c, input.orNumber);

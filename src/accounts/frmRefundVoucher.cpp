@@ -247,6 +247,14 @@ void frmRefundVoucher::cmdNew_Click()
         close();
         return;
     }
+    // Whose money the excess is, when a company's remittance makes part of it.
+    QString remitted;
+    {
+        ui::Hourglass hourglass;
+        remitted = RemittedExcessNotice(connection(), m_idNum);
+    }
+    if (!remitted.isEmpty())
+        ui::msgBox(remitted, ui::Icon::Information, QStringLiteral("Information"));
     m_rvNum->setText(QStringLiteral("NEW"));
     m_rvNum->setReadOnly(true);
     m_amount->setReadOnly(false);

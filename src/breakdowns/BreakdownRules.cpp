@@ -8,7 +8,15 @@ namespace breakdowns {
 using core::ToCurrency;
 using db::Money;
 
-HospitalColumns groupHospitalColumns() { return {}; }
+// The group windows keep the second HMO's share of a line in a hidden last column: they show its
+// excess after both shares, and a save keeps it.
+HospitalColumns groupHospitalColumns()
+{
+    HospitalColumns c;
+    c.count = 12;
+    c.share2 = 11;
+    return c;
+}
 
 HospitalColumns itemHospitalColumns()
 {
@@ -29,7 +37,13 @@ HospitalColumns itemHospitalColumns()
     return c;
 }
 
-FeeColumns groupFeeColumns() { return {}; }
+FeeColumns groupFeeColumns()
+{
+    FeeColumns c;
+    c.count = 12;
+    c.share2 = 11;
+    return c;
+}
 
 HospitalColumns twoCompanyHospitalColumns()
 {
@@ -116,13 +130,15 @@ std::optional<GroupSubtotal> groupSubtotal(const CellText &cell, int rows, const
         if (!cell(i, c.revenue).isEmpty()) {
             s.amount += ToCurrency(cell(i, c.amount));
             s.share += ToCurrency(cell(i, c.share));
+            if (c.share2 >= 0)
+                s.share2 += ToCurrency(cell(i, c.share2));
             s.discount += ToCurrency(cell(i, c.discount));
         } else {
             s.headerRow = i;
         }
     }
     s.phic = ToCurrency(cell(s.headerRow, c.phic));
-    s.excess = s.amount - (s.phic + s.share + s.discount);
+    s.excess = s.amount - (s.phic + s.share + s.share2 + s.discount);
     return s;
 }
 

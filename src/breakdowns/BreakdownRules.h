@@ -24,7 +24,7 @@ struct HospitalColumns {
     int discount = 3;
     int phic = 4;
     int share = 5;
-    int share2 = -1;  // the two-company window's "Secondary HMO"
+    int share2 = -1;  // the second HMO's share: the two-company window's "Secondary HMO", hidden elsewhere
     int excess = 6;
     int item = 7;
     int drCr = 8;
@@ -73,6 +73,7 @@ struct GroupSubtotal {
     int headerRow = 0;  // 0: the category has no header row
     db::Money amount;
     db::Money share;
+    db::Money share2;  // the second HMO's
     db::Money discount;
     db::Money phic;
     db::Money excess;

@@ -246,6 +246,7 @@ void ShareBreakdown::clearGrids()
     for (grid::ctlGrid *g : {grdHospCharges, grdProfFee})
         g->setRows(1);
     m_hospitalRoom.clear();
+    m_hospitalDiscount.clear();
 }
 
 void ShareBreakdown::InitGrids()
@@ -259,12 +260,13 @@ void ShareBreakdown::InitGrids()
                                 {"Excess", 1300}, {"", 0}, {"", 0}, {"", 0}});
     } else if (groupLike()) {
         const char *phic = isHmoComputation() ? "SSS/GSIS" : "PHIC";
+        // The last column, hidden, holds the second HMO's share.
         setColumns(grdHospCharges, {{"", 0}, {"Description", 2800}, {"Amount", 1500}, {"Discount", 1500},
                                     {phic, 1500}, {"HMO/Comp", 1500}, {"Excess", 1500}, {"", 0}, {"", 0},
-                                    {"", 0}, {"", 0}});
+                                    {"", 0}, {"", 0}, {"", 0}});
         setColumns(grdProfFee, {{"", 0}, {"Description", 2800}, {"Amount", 1300}, {"Payment", 1300},
                                 {"Discount", 1200}, {phic, 1200}, {"HMO/Comp", 1200}, {"Excess", 1300}, {"", 0},
-                                {"", 0}, {"", 0}});
+                                {"", 0}, {"", 0}, {"", 0}});
     } else {
         const char *share = isQav() ? "PERSONAL" : "HMO/Comp";
         setColumns(grdHospCharges, {{"", 0}, {"Department", 2000}, {"ItemID", 1000}, {"Item Name", 4000},
@@ -369,13 +371,20 @@ QString roomKey(const QString &revenue, const QString &doctor) { return revenue.
 
 // What each department of the stay leaves for its shares (a doctor's fee per doctor), worked once
 // for the whole stay (fn_ShareRooms); a department the stay has no line of leaves nothing.
-QHash<QString, Money> readShareRooms(const QString &admission)
+// `discounts`, when given, receives what each department's discount takes (with the VAT exempted
+// with it).
+QHash<QString, Money> readShareRooms(const QString &admission, QHash<QString, Money> *discounts = nullptr)
 {
     QHash<QString, Money> rooms;
     db::Recordset rs = core::userConnection().execute(
-        db::Statement("select RevenueID, DoctorID, RoomUnits / 10000.0 as Room from Billing.dbo.fn_ShareRooms(?)").arg(admission));
-    for (; !rs.eof(); rs.moveNext())
-        rooms.insert(roomKey(rs.text(QStringLiteral("RevenueID")), rs.text(QStringLiteral("DoctorID"))), rs.money(QStringLiteral("Room")));
+        db::Statement("select RevenueID, DoctorID, RoomUnits / 10000.0 as Room, DiscountUnits / 10000.0 as Discount "
+                      "from Billing.dbo.fn_ShareRooms(?)").arg(admission));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString key = roomKey(rs.text(QStringLiteral("RevenueID")), rs.text(QStringLiteral("DoctorID")));
+        rooms.insert(key, rs.money(QStringLiteral("Room")));
+        if (discounts)
+            discounts->insert(key, rs.money(QStringLiteral("Discount")));
+    }
     return rooms;
 }
 
@@ -383,17 +392,64 @@ QHash<QString, Money> readShareRooms(const QString &admission)
 
 void ShareBreakdown::loadHospitalRooms()
 {
-    const QHash<QString, Money> rooms = readShareRooms(m_admissionNumber);
+    QHash<QString, Money> discounts;
+    const QHash<QString, Money> rooms = readShareRooms(m_admissionNumber, &discounts);
     for (int r = 1; r < grdHospCharges->Rows(); ++r) {
         const QString code = grdHospCharges->GetText(r, m_hc.revenue).trimmed();
         if (code.isEmpty() || m_hospitalRoom.contains(code.toUpper()))
             continue;
         m_hospitalRoom.insert(code.toUpper(), rooms.value(roomKey(code, QString())));
+        m_hospitalDiscount.insert(code.toUpper(), discounts.value(roomKey(code, QString())));
+        if (itemLike())
+            spreadDeductions(code.toUpper());
     }
     for (int r = 1; r < grdHospCharges->Rows(); ++r) {
         if (!grdHospCharges->GetText(r, m_hc.revenue).trimmed().isEmpty() && !grdHospCharges->GetText(r, m_hc.excess).isEmpty())
-            grdHospCharges->SetText(r, m_hc.excess, fixed2(hospitalExcess(r)));
+            grdHospCharges->SetText(r, m_hc.excess, fixed2(shownExcess(r)));
     }
+}
+
+void ShareBreakdown::spreadDeductions(const QString &code)
+{
+    grid::ctlGrid *g = grdHospCharges;
+    struct Line {
+        int row;
+        Money open;  // what its shares leave of its own charges (a negative line has none)
+    };
+    QVector<Line> lines;
+    Money open, shares;
+    for (int r = 1; r < g->Rows(); ++r) {
+        if (g->GetText(r, m_hc.revenue).trimmed().toUpper() != code)
+            continue;
+        const Money own = std::max(Money(), ToCurrency(g->GetText(r, m_hc.amount)));
+        lines.push_back({r, std::max(Money(), own - rowShares(r))});
+        open += lines.back().open;
+        shares += rowShares(r);
+    }
+    const Money left = std::max(Money(), m_hospitalRoom.value(code) - shares);
+    Money deduction = std::max(Money(), open - left);
+    Money discountLeft = std::min(std::max(Money(), m_hospitalDiscount.value(code)), deduction);
+    for (const Line &l : std::as_const(lines)) {
+        const Money taken = std::min(l.open, deduction);
+        const Money rowDiscount = std::min(taken, discountLeft);
+        deduction -= taken;
+        discountLeft -= rowDiscount;
+        g->SetText(l.row, m_hc.discount, fixed2(rowDiscount));
+        g->SetText(l.row, m_hc.phic, fixed2(taken - rowDiscount));
+        g->SetText(l.row, m_hc.excess, fixed2(l.open - taken));
+    }
+}
+
+Money ShareBreakdown::shownExcess(int row) const
+{
+    if (!itemLike())
+        return hospitalExcess(row);
+    // An item's row shows what is left of it after its part of the department's deductions
+    // (spreadDeductions); a row of no department what its cells leave.
+    const QString code = grdHospCharges->GetText(row, m_hc.revenue).trimmed().toUpper();
+    if (!code.isEmpty() && m_hospitalRoom.contains(code))
+        return ToCurrency(grdHospCharges->GetText(row, m_hc.excess));
+    return hospitalLineExcess(hospitalCells(), row, m_hc);
 }
 
 Money ShareBreakdown::rowShares(int row) const
@@ -419,7 +475,7 @@ Money ShareBreakdown::hospitalExcess(int row) const
     if (!itemLike())
         return left;
     // An item is held within its own charges too (a negative line has none).
-    const Money own = std::max(Money(), hospitalLineExcess(hospitalCells(), row, m_hc) + rowShares(row)) - rowShares(row);
+    const Money own = std::max(Money(), ToCurrency(grdHospCharges->GetText(row, m_hc.amount))) - rowShares(row);
     return std::min(left, own);
 }
 
@@ -577,9 +633,11 @@ void ShareBreakdown::hospAfterValidate()
         return;  // a header row: its sums stay as loaded
     // The rows of one department share its room: each shows what is left of it.
     const QString code = grdHospCharges->GetText(r, m_hc.revenue).trimmed().toUpper();
+    if (itemLike() && !code.isEmpty())
+        spreadDeductions(code);
     for (int i = 1; i < grdHospCharges->Rows(); ++i) {
         if (i == r || (!code.isEmpty() && grdHospCharges->GetText(i, m_hc.revenue).trimmed().toUpper() == code))
-            grdHospCharges->SetText(i, m_hc.excess, fixed2(hospitalExcess(i)));
+            grdHospCharges->SetText(i, m_hc.excess, fixed2(shownExcess(i)));
     }
     if (isQav())
         ComputeTotalPersonal();
@@ -669,7 +727,11 @@ void ShareBreakdown::ComputeTotal()
     }
     const Money hospital = sumShares(hospitalCells(), grdHospCharges->Rows(), m_hc.share, isGroup(), m_hc.revenue);
     const Money fees = sumShares(feeCells(), grdProfFee->Rows(), m_fc.share, false, m_fc.revenue);
-    showTotals(computeTotal(hospital, fees, ToCurrency(txtHospitalBill->text()), ToCurrency(txtProfFee->text())));
+    // The second HMO's shares (kept, not shown) are neither account's.
+    const Money hospital2 =
+        m_hc.share2 >= 0 ? sumShares(hospitalCells(), grdHospCharges->Rows(), m_hc.share2, isGroup(), m_hc.revenue) : Money();
+    const Money fees2 = m_fc.share2 >= 0 ? sumShares(feeCells(), grdProfFee->Rows(), m_fc.share2, false, m_fc.revenue) : Money();
+    showTotals(computeTotal(hospital, fees, ToCurrency(txtHospitalBill->text()) - hospital2, ToCurrency(txtProfFee->text()) - fees2));
 }
 
 void ShareBreakdown::ComputeTotalPersonal()
@@ -885,13 +947,15 @@ void ShareBreakdown::save(int index)
         }
     }
 
-    const QVector<db::Statement> statements = saveStatements(partition);
     try {
         ui::Hourglass hourglass;
         db::Connection &c = core::userConnection();
         core::inTransaction(c, [&] {
             // The shares are the statements' figures: saved by those who hold the statements right.
             core::RequireRight(c, QStringLiteral("SOA"));
+            // The statements keep what is stored as the save runs.
+            refuseOverOtherKindsShares();
+            const QVector<db::Statement> statements = saveStatements(partition);
             for (const db::Statement &st : statements)
                 c.execute(st);
         });

@@ -167,9 +167,19 @@ private:
     bool typedAmountsHold();
     bool sharesWithinRoom();
     // The save's statements by window kind (ShareBreakdownSave.cpp).
-    void hospitalLineStatements(QVector<db::Statement> &out) const;
-    void feeLineStatements(QVector<db::Statement> &out, bool partition) const;
-    void twoCompanyStatements(QVector<db::Statement> &out) const;
+    struct StoredShareLine;
+    struct StoredShares;
+    // The group windows' lines stored for the stay, read when a save's statements are built.
+    StoredShares readStoredGroupShares() const;
+    void hospitalLineStatements(QVector<db::Statement> &out, const StoredShares &stored, QStringList &written) const;
+    void feeLineStatements(QVector<db::Statement> &out, bool partition, const StoredShares &stored, QStringList &written) const;
+    void twoCompanyStatements(QVector<db::Statement> &out, QStringList &written) const;
+    // The stored lines with a share that no row of the grids wrote, written back as they stood.
+    static void unshownLineStatements(QVector<db::Statement> &out, const QString &admission, const StoredShares &stored,
+                                      const QStringList &written);
+    // Refuses (core::Refusal) a save whose lines would put aside shares of the other window kind
+    // (by charge group, or per item) in force for the stay, which this window does not show.
+    void refuseOverOtherKindsShares() const;
     void qavStatements(QVector<db::Statement> &out) const;
     void loadSecondaryAccount();
     void incrementalChanged();
@@ -180,6 +190,14 @@ private:
     // leaves as a whole, which their amount less their discount and PhilHealth may not show.
     void loadHospitalRooms();
     db::Money hospitalExcess(int row) const;
+    // The excess a row shows: a group row what its department leaves, an item's row its own
+    // charges less its part of the department's deductions and its shares.
+    db::Money shownExcess(int row) const;
+    // The item window's rows of one department (upper-case code) take its deductions (what the
+    // shares leave of its charges beyond what it leaves for them: its discount first, then
+    // PhilHealth's part) in their order, each up to what its shares leave of its own charges, so that
+    // the rows' excess adds up to what the department leaves; sets their Discount, PHIC and Excess.
+    void spreadDeductions(const QString &code);
     db::Money rowShares(int row) const;
     // The stay's hospital bill after its discounts, the VAT exempted with them and PhilHealth,
     // estimated or credited (what the departments' rows leave before the shares), and the doctors'
@@ -200,6 +218,7 @@ private:
 
     Kind m_kind;
     QHash<QString, db::Money> m_hospitalRoom;  // by revenue code, upper case
+    QHash<QString, db::Money> m_hospitalDiscount;  // what each department's discount takes, the same
     QStringList m_loadedShares;  // the share cells as loaded
     bool m_cancelChosen = false;
     QStringList shareTexts() const;

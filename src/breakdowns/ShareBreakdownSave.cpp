@@ -1,10 +1,15 @@
 #include "ShareBreakdown.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
 #include "grid/ctlGrid.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/Statement.h"
+
+#include <QHash>
 
 #include <QLineEdit>
 
@@ -21,23 +26,131 @@ namespace {
 // typed, the incremental costs before the save; the window writes the rest).
 Money amountOf(const QString &text) { return core::typedAmount(text).value_or(Money()); }
 
+QString lineKey(const QString &revenue, const QString &item) { return revenue.trimmed().toUpper() + u'\n' + item.trimmed().toUpper(); }
+
+// Arguments 14 to 18 of a group window's line: the second HMO's share as the row holds it, the
+// accounts the stored line carries (or the stay's other lines, for a line stored first now) and the
+// stay's incremental costs.
+template <typename Stored>
+void keptOfStored(db::Statement &st, const QString &share2, const Stored &stored, const QString &revenue, const QString &item)
+{
+    const auto *line = stored.find(revenue, item);
+    st.arg(share2)
+        .arg(line && !line->primaryAccount.isEmpty() ? line->primaryAccount : stored.primaryAccount)
+        .arg(line && !line->secondaryAccount.isEmpty() ? line->secondaryAccount : stored.secondaryAccount)
+        .num(stored.primaryInCost)
+        .num(stored.secondaryInCost);
+}
+
 } // namespace
+
+// A group window's line as stored: what a save keeps of it that the window does not show.
+struct ShareBreakdown::StoredShareLine {
+    QString revenue, item, description, drCr, lineGroup, category, primaryAccount, secondaryAccount;
+    Money amount, phic, excess, discount, payment;
+    Money standingPrimary, standingSecondary;  // its shares as the shares in force give them
+};
+
+struct ShareBreakdown::StoredShares {
+    QVector<StoredShareLine> lines;  // in the order saved
+    QHash<QString, int> byKey;       // revenue code and item, upper case
+    // The accounts and incremental costs the stay's lines carry (the same on every line).
+    QString primaryAccount, secondaryAccount;
+    Money primaryInCost, secondaryInCost;
+    const StoredShareLine *find(const QString &revenue, const QString &item) const
+    {
+        const auto it = byKey.constFind(lineKey(revenue, item));
+        return it == byKey.cend() ? nullptr : &lines.at(*it);
+    }
+};
+
+ShareBreakdown::StoredShares ShareBreakdown::readStoredGroupShares() const
+{
+    StoredShares stored;
+    db::Recordset rs = core::userConnection().execute(
+        db::Statement("select RevenueID, ItemID, isnull(Description,'') as Description, isnull(Amount,0) as Amount, isnull(PHIC,0) as PHIC, "
+                      "isnull(Excess,0) as Excess, "
+                      "isnull(Discount,0) as Discount, isnull(DrCr,'') as DrCr, isnull(LGRP,'') as LGRP, isnull(Payment,0) as Payment, "
+                      "isnull(MedicareType,'') as MedicareType, isnull(PrimaryAccount,'') as PrimaryAccount, "
+                      "isnull(SecondaryAccount,'') as SecondaryAccount, isnull(PrimaryInCost,0) as PrimaryInCost, "
+                      "isnull(SecondaryInCost,0) as SecondaryInCost, LineID "
+                      "from Billing..tbBillHMOCharges where IDNum = ? and Detailed = 0 order by LineID")
+            .arg(m_admissionNumber));
+    // Each line's shares as they stand (within what its department leaves now), by line and slot.
+    QHash<QString, Money> standing;
+    for (db::Recordset v = core::userConnection().execute(
+             db::Statement("select LineID, Slot, Share from Billing..vwBillHMOShares where IDNum = ? and Detailed = 0").arg(m_admissionNumber));
+         !v.eof(); v.moveNext())
+        standing.insert(v.text(QStringLiteral("LineID")) + u'/' + v.text(QStringLiteral("Slot")), v.money(QStringLiteral("Share")));
+    for (; !rs.eof(); rs.moveNext()) {
+        StoredShareLine l;
+        const QString line = rs.text(QStringLiteral("LineID"));
+        l.standingPrimary = standing.value(line + QStringLiteral("/1"));
+        l.standingSecondary = standing.value(line + QStringLiteral("/2"));
+        l.revenue = rs.text(QStringLiteral("RevenueID"));
+        l.item = rs.text(QStringLiteral("ItemID"));
+        l.description = rs.text(QStringLiteral("Description"));
+        l.amount = rs.money(QStringLiteral("Amount"));
+        l.phic = rs.money(QStringLiteral("PHIC"));
+        l.excess = rs.money(QStringLiteral("Excess"));
+        l.discount = rs.money(QStringLiteral("Discount"));
+        l.drCr = rs.text(QStringLiteral("DrCr"));
+        l.lineGroup = rs.text(QStringLiteral("LGRP"));
+        l.payment = rs.money(QStringLiteral("Payment"));
+        l.category = rs.text(QStringLiteral("MedicareType"));
+        l.primaryAccount = rs.text(QStringLiteral("PrimaryAccount"));
+        l.secondaryAccount = rs.text(QStringLiteral("SecondaryAccount"));
+        if (stored.primaryAccount.isEmpty())
+            stored.primaryAccount = l.primaryAccount;
+        if (stored.secondaryAccount.isEmpty())
+            stored.secondaryAccount = l.secondaryAccount;
+        stored.primaryInCost = std::max(stored.primaryInCost, rs.money(QStringLiteral("PrimaryInCost")));
+        stored.secondaryInCost = std::max(stored.secondaryInCost, rs.money(QStringLiteral("SecondaryInCost")));
+        stored.byKey.insert(lineKey(l.revenue, l.item), int(stored.lines.size()));
+        stored.lines << l;
+    }
+    return stored;
+}
+
+void ShareBreakdown::refuseOverOtherKindsShares() const
+{
+    if (isQav())
+        return;
+    const int other = m_kind == Kind::Item ? 0 : 1;
+    db::Recordset rs = core::userConnection().execute(
+        db::Statement("select isnull(sum(Share),0) as Shares from Billing..vwBillHMOShares where IDNum = ? and Detailed = ? and Share > 0")
+            .arg(m_admissionNumber)
+            .num(other));
+    const Money shares = rs.eof() ? Money() : rs.money(QStringLiteral("Shares"));
+    if (shares <= Money())
+        return;
+    throw core::Refusal(
+        QStringLiteral("This stay's HMO/Comp shares (%1) were entered %2, which this window does not show. Change them in the "
+                       "window that entered them; nothing was saved.")
+            .arg(core::regionalAmount(shares), other == 0 ? QStringLiteral("by charge group") : QStringLiteral("per item")),
+        QString(), ui::Icon::Information);
+}
 
 QVector<db::Statement> ShareBreakdown::saveStatements(bool partition) const
 {
     QVector<db::Statement> out;
-    if (isTwoCompany()) {
-        twoCompanyStatements(out);
-        return out;
-    }
     if (isQav()) {
         qavStatements(out);
+        return out;
+    }
+    // What the group windows stored, read as the save starts: a line's second HMO and accounts, and
+    // the lines no row shows, are kept.
+    const StoredShares stored = m_kind == Kind::Item ? StoredShares() : readStoredGroupShares();
+    QStringList written;
+    if (isTwoCompany()) {
+        twoCompanyStatements(out, written);
+        unshownLineStatements(out, m_admissionNumber, stored, written);
         return out;
     }
     if (m_kind == Kind::Item)
         out << db::Statement("Billing..sp_BILLING_ClearPxHMO_PerItem ?").arg(m_admissionNumber);
     out << db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(m_admissionNumber);
-    hospitalLineStatements(out);
+    hospitalLineStatements(out, stored, written);
     if (partition) {
         db::Statement p("Billing..sp_PARS_MultipleCompany ?, ?, ?,?,?,?,?, ?, ?, 0, 0, 0, 0, ?, ?, ?, 0, 0, 0, 0, ?, ?, 0, 0, 0, 0");
         p.arg(m_admissionNumber).arg(txtPrimaryAccountNum->text()).arg(txtAccount->text());
@@ -49,17 +162,35 @@ QVector<db::Statement> ShareBreakdown::saveStatements(bool partition) const
         p.num(amountOf(txtPrimaryPF->text())).num(amountOf(txtSecondaryPF->text()));
         out << p;
     }
-    feeLineStatements(out, partition);
+    feeLineStatements(out, partition, stored, written);
     if (m_kind == Kind::Item)
         out << db::Statement("Billing..sp_BILLING_SaveHMO_Summary ?").arg(m_admissionNumber);
+    else
+        unshownLineStatements(out, m_admissionNumber, stored, written);
     return out;
 }
 
-void ShareBreakdown::hospitalLineStatements(QVector<db::Statement> &out) const
+void ShareBreakdown::unshownLineStatements(QVector<db::Statement> &out, const QString &admission, const StoredShares &stored,
+                                           const QStringList &written)
 {
+    // Kept as they stand: a share its department no longer leaves room for is not written back.
+    for (const StoredShareLine &l : stored.lines) {
+        if ((l.standingPrimary.isZero() && l.standingSecondary.isZero()) || written.contains(lineKey(l.revenue, l.item)))
+            continue;
+        out << db::Statement("BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
+                   .arg(admission).arg(l.revenue).arg(l.item).arg(l.description).arg(fixed2(l.amount)).arg(fixed2(l.phic))
+                   .arg(fixed2(l.standingPrimary)).arg(fixed2(l.excess)).arg(fixed2(l.discount)).arg(l.drCr).arg(l.lineGroup)
+                   .arg(fixed2(l.payment)).arg(l.category).arg(fixed2(l.standingSecondary)).arg(l.primaryAccount)
+                   .arg(l.secondaryAccount).num(stored.primaryInCost).num(stored.secondaryInCost);
+    }
+}
+
+void ShareBreakdown::hospitalLineStatements(QVector<db::Statement> &out, const StoredShares &stored, QStringList &written) const
+{
+    // A group window's line carries the second HMO's share and the accounts as stored.
     const char *procedure = m_kind == Kind::Item
         ? "BILLING..sp_BILLING_SaveHMO_Detailed  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,  ?,  ?"
-        : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,  ?,  ?";
+        : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,  ?,  ?,  ?,  ?,  ?,  ?,  ?";
     const grid::ctlGrid *g = grdHospCharges;
     auto money = [g](int r, int c) { return fixed2(amountOf(g->GetText(r, c))); };
     for (int r = 1; r < g->Rows(); ++r) {
@@ -82,15 +213,19 @@ void ShareBreakdown::hospitalLineStatements(QVector<db::Statement> &out) const
             .arg(g->GetText(r, m_hc.lineGroup))
             .arg("0")
             .arg(g->GetText(r, m_hc.category));
+        if (m_kind != Kind::Item)
+            keptOfStored(st, money(r, m_hc.share2), stored, g->GetText(r, m_hc.revenue), g->GetText(r, m_hc.item));
+        written << lineKey(g->GetText(r, m_hc.revenue), g->GetText(r, m_kind == Kind::Item ? m_hc.itemCode : m_hc.item));
         out << st;
     }
 }
 
-void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partition) const
+void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partition, const StoredShares &stored,
+                                       QStringList &written) const
 {
     const char *procedure = m_kind == Kind::Item
         ? "BILLING..sp_BILLING_SaveHMO_Detailed  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,   ?"
-        : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,   ?";
+        : "BILLING..sp_BILLING_SaveHMO  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ? ,  ?,  ?,   ?,  ?,  ?,  ?,  ?,  ?,  ?";
     const grid::ctlGrid *g = grdProfFee;
     // Amounts go as two-decimal amounts, as a hospital line's do: a typed "1,000" is 1000.00.
     auto money = [g](int r, int c) { return fixed2(amountOf(g->GetText(r, c))); };
@@ -109,6 +244,10 @@ void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partiti
                 .arg(g->GetText(r, m_fc.drCr))
                 .arg(g->GetText(r, m_fc.lineGroup))
                 .arg(money(r, m_fc.payment));
+            if (m_kind != Kind::Item)
+                keptOfStored(st.arg(QString()), money(r, m_fc.share2), stored, g->GetText(r, m_fc.revenue),
+                             g->GetText(r, m_fc.item));
+            written << lineKey(g->GetText(r, m_fc.revenue), g->GetText(r, m_fc.item));
             out << st;
         }
         if (partition && !amountOf(g->GetText(r, m_fc.excess)).isZero()) {
@@ -123,7 +262,7 @@ void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partiti
     }
 }
 
-void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out) const
+void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out, QStringList &written) const
 {
     out << db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(m_admissionNumber);
     const char *sql = "BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
@@ -144,6 +283,7 @@ void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out) const
                    .arg(hm(r, m_hc.discount)).arg(h->GetText(r, m_hc.drCr)).arg(h->GetText(r, m_hc.lineGroup)).arg("0")
                    .arg(h->GetText(r, m_hc.category)).arg(hm(r, m_hc.share2)).arg(primary).arg(secondary)
                    .num(primaryCost).num(secondCost);
+        written << lineKey(h->GetText(r, m_hc.revenue), h->GetText(r, m_hc.item));
     }
     // Fee amounts go as two-decimal amounts too: a typed "1,500" is 1500.00.
     const grid::ctlGrid *f = grdProfFee;
@@ -157,6 +297,7 @@ void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out) const
                    .arg(fm(r, m_fc.share)).arg(fm(r, m_fc.excess)).arg(fm(r, m_fc.discount)).arg(f->GetText(r, m_fc.drCr))
                    .arg(f->GetText(r, m_fc.lineGroup)).arg(fm(r, m_fc.payment)).arg(QString()).arg(fm(r, m_fc.share2))
                    .arg(primary).arg(secondary).num(primaryCost).num(secondCost);
+        written << lineKey(f->GetText(r, m_fc.revenue), f->GetText(r, m_fc.item));
     }
 }
 

@@ -61,6 +61,14 @@ void frmInPatient::cmdRequestForPayment_Click()
     const auto &g = core::g();
     appendRemark(QStringLiteral("Click Print (Request for Payment Tab);"));
     ui::Hourglass busy;
+    // The letter states the bill: not while a discount of it is stale (the database's words).
+    const db::Recordset stale = core::userConnection().execute(
+        db::Statement("Select Billing.dbo.fn_StaleDiscountRefusal(?, ?) as Refusal").arg(m_idNum).arg("printing the statement"));
+    if (!stale.eof() && !stale.text(QStringLiteral("Refusal")).isEmpty()) {
+        busy.restore();
+        ui::msgBox(stale.text(QStringLiteral("Refusal")), ui::Icon::Critical);
+        return;
+    }
     const QString code = letterCode(*this);
     core::userConnection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(code));
     core::userConnection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,0, '4'").arg(m_idNum));

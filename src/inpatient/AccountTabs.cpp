@@ -349,13 +349,19 @@ void frmInPatient::showPaymentRequestFigures(bool presetDeposit)
     const db::Money medicalFee = billing->MedicalFee(m_idNum);
     const db::Money hospitalBill = billing->HospitalBill(m_idNum);
     const db::Money payments = billing->TotalPayment(m_idNum);
+    // The net bill is the charges after the discounts and the VAT exempted (what each ledger line is:
+    // vwBillLineKinds; a credit's Due is below nothing).
+    const db::Recordset rs = core::userConnection().execute(
+        db::Statement("select isnull(sum(Due), 0) as Due from Billing..vwBillLineKinds where IDNum = ? and Kind in ('Discount', 'VATExempt')")
+            .arg(m_idNum));
+    const db::Money net = hospitalBill + medicalFee + (rs.eof() ? db::Money() : rs.money(QStringLiteral("Due")));
     auto show = [this](const char *name, db::Money value) { box(QString::fromLatin1(name))->setText(core::formatNumber(value, QStringLiteral("0.00"))); };
     show("txtHospitalBill", hospitalBill - payments);
     show("txtMedicalFee", medicalFee);
     show("txtDeposit", payments);
-    show("txtNetHospital", hospitalBill + medicalFee);
+    show("txtNetHospital", net);
     if (presetDeposit)
-        show("txtForDeposit", hospitalBill + medicalFee);
+        show("txtForDeposit", net);
 }
 
 // ---- Close/Open Account --------------------------------------------------------------------------

@@ -92,6 +92,8 @@ QList<StatementCommands::AccountReport> StatementCommands::accountReports()
     }
     list.append({QStringLiteral("mnuCashBasisNotice"), QStringLiteral("\\CashBasisNotice.rpt"), QStringLiteral("CASH BASIS NOTICE"), true, true,
                  nullptr, [this, &s]() -> std::optional<QVariantList> {
+                     // It states the bill: not while a discount of it is stale.
+                     refuseStaleDiscount();
                      // The typed text goes to the report unchanged; Cancel gives the empty text.
                      const QString date = ui::inputBox(QStringLiteral("Please enter the DATE when the Request for Payment was sent."),
                                                        QStringLiteral("Date"), QString());

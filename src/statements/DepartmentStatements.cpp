@@ -46,6 +46,7 @@ std::optional<Department> pickDepartment(bool outPatient)
 
 void StatementCommands::PrintOriginalByDate()
 {
+    refuseStaleDiscount();
     ui::restoreDefaultPointer();
     const QString letterhead = letterheadAnswer(true);
     const QString id = m_source.IDNum();
@@ -58,6 +59,7 @@ void StatementCommands::PrintOriginalByDate()
 
 void StatementCommands::PrintOriginalByDept()
 {
+    refuseStaleDiscount();
     ui::restoreDefaultPointer();
     const QString letterhead = letterheadAnswer(true);
     const QString id = m_source.IDNum();
@@ -74,6 +76,7 @@ void StatementCommands::PrintOriginalByDept()
 
 void StatementCommands::PrintOriginalByUser()
 {
+    refuseStaleDiscount();
     // The list has no place for a letterhead answer: nothing is asked.
     const StatementSource &s = m_source;
     const QVariantList list = {s.IDNum(),       QStringLiteral("U"), core::g().Address1, s.PatientName(),
@@ -89,6 +92,7 @@ void StatementCommands::PrintOriginalByUser()
 
 void StatementCommands::PrintSpecificDepartment()
 {
+    refuseStaleDiscount();
     const bool out = isOutPatient();
     const std::optional<Department> department = pickDepartment(out);
     if (!department) {
@@ -122,6 +126,7 @@ void StatementCommands::PrintSpecificDepartment()
 
 void StatementCommands::PrintExecutivePlan()
 {
+    refuseStaleDiscount();
     m_reports.open(core::g().ReportsPath + QStringLiteral("\\StatementOfAccountPatientsLedgerByDepartmentPackage.rpt"),
                    byDateList(m_source, QStringLiteral("N")).mid(0, 21));
     ui::restoreDefaultPointer();
@@ -155,6 +160,7 @@ void StatementCommands::mnuItemized_Click()
         if (isClient("QAV")) {
             PrintSOAColumns();
         } else {
+            refuseStaleDiscount();
             m_source.setReportFile(core::g().ReportsPath + QStringLiteral("\\SOA_Detailed_HMO.rpt"));
             m_reports.open(m_source.ReportFile(), detailedHMOList(m_source));
             ui::restoreDefaultPointer();

@@ -108,6 +108,7 @@ void show(ReportOutput &reports, bool groupTree, const QString &caption, bool di
 
 void StatementCommands::PrintBillingLetter()
 {
+    refuseStaleDiscount();
     const QString id = m_source.IDNum();
     m_reports.open(reportFile(QStringLiteral("\\BillingLetter.rpt")), billingLetterList(m_source));
     m_reports.subreport(QStringLiteral("HospitalBill"), {id});
@@ -117,6 +118,7 @@ void StatementCommands::PrintBillingLetter()
 
 void StatementCommands::PrintLedgerByDate(const QString &letterhead)
 {
+    refuseStaleDiscount();
     const QString id = m_source.IDNum();
     m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountPatientsLedgerByDate.rpt"),
                               QStringLiteral("\\HP_StatementOfAccountPatientsLedgerByDate.rpt")),
@@ -131,6 +133,7 @@ void StatementCommands::PrintLedgerByDate(const QString &letterhead)
 
 void StatementCommands::PrintLedgerByDepartment(const QString &letterhead)
 {
+    refuseStaleDiscount();
     const QString id = m_source.IDNum();
     m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountPatientsLedgerByDepartment.rpt"),
                               QStringLiteral("\\HP_StatementOfAccountPatientsLedgerByDepartment.rpt")),
@@ -149,6 +152,7 @@ void StatementCommands::PrintLedgerByDepartment(const QString &letterhead)
 
 void StatementCommands::PrintLedgerByUser(const QString &letterhead)
 {
+    refuseStaleDiscount();
     m_reports.open(reportFile(QStringLiteral("\\SOA_byUser.rpt"), QStringLiteral("\\HP_SOA_byUser.rpt")),
                    byUserList(m_source, letterhead));
     show(m_reports, false,
@@ -173,6 +177,7 @@ bool StatementCommands::askPeriod()
 
 void StatementCommands::PrintLedgerSpecificPeriod(const QString &letterhead)
 {
+    refuseStaleDiscount();
     if (!askPeriod())
         return;
     ui::Hourglass busy;
@@ -184,6 +189,7 @@ void StatementCommands::PrintLedgerSpecificPeriod(const QString &letterhead)
 
 void StatementCommands::PrintDetailedHMO()
 {
+    refuseStaleDiscount();
     m_reports.open(reportFile(QStringLiteral("\\SOA_Detailed_HMO.rpt")), detailedHMOList(m_source));
     show(m_reports, false, QStringLiteral("HMO Statement Of Accounts"), false);
 }

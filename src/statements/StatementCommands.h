@@ -184,9 +184,9 @@ private:
     QVariantList columnList(const QString &letterhead, const Notice &notice, const QString &accountNum,
                             const QString &accountName, int length);
     QVariantList blockList(bool package, const Account &account);
-    // While the stay's senior citizen's or PWD's discount is stale the statement's PhilHealth and
-    // shares are worked on other charges than the ledger's discount: nothing is printed until the
-    // discount is computed again (the database's words, as the closing's).
+    // While a discount standing on the stay is stale (by its charges or by its account) the bill as
+    // the law has it is not known: no paper that states an amount due is printed until the discount
+    // is computed again (the database's words, as the closing's).
     void refuseStaleDiscount();
     void prepare(const QString &procedure, const QString &accountNum, const QString &packageFlag = QString(),
                  const QString &estimateFlag = QString());

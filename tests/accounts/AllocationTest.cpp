@@ -237,6 +237,64 @@ TEST_F(Allocation, AnAllocationAndItsCorrectionMoveTheDepositAndTheBill)
     EXPECT_EQ(balance("260305"), owed - db::Money::fromDouble(97.5));
 }
 
+// A remittance is allocated to the bill as the law has it: not while a discount of it is stale
+// (here an EM discount worked at C0001's rates, the stay then moved to H0001), whichever station
+// sends it; a correction of an earlier allocation still passes.
+TEST_F(Allocation, NoAllocationToABillWhoseDiscountIsStale)
+{
+    save(*openDialog(), "100");
+    ASSERT_EQ(prompter.lastText(), "Data has been successfully saved!");
+    query("INSERT INTO Build_File..tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC) VALUES ('EM', 'H0001', 'PH', 5, 0)");
+    query("UPDATE Patient_Data..tbPatient SET AccountNum = 'C0001' WHERE IDNum = '260305'");
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, TransDate) "
+        "VALUES ('I', '260305', '100229', 'D9903', 'EM', 1, 100, 'C', 'D', '2026-03-16 09:00:00')");
+    query("Billing..sp_Billing_SaveDiscountBasis '260305', 'EM', 'D9903'");
+    query("UPDATE Patient_Data..tbPatient SET AccountNum = 'H0001' WHERE IDNum = '260305'");
+    ASSERT_EQ(value("SELECT Billing.dbo.fn_StaleAccountDiscount('260305')"), "EM");
+
+    const QString told = "The EM discount was computed at the rates of another account than the bill is under now. "
+                         "Compute the discount again (Compute Discount) before allocating a payment.";
+    const db::Money left = remaining("0045301");
+    const db::Money owed = balance("260305");
+    auto w = openDialog();
+    save(*w, "100");
+    EXPECT_EQ(prompter.lastText(), told);
+    EXPECT_TRUE(w->isVisible());
+    QString output;
+    EXPECT_NE(otherStation("Billing..sp_PARS_SaveAllocatedCharges 'I', '260305', '100229', 'PY', '100.00', 'E1002', 'C', 'HM801', 'H', "
+                           "'P', 'AR', '', '0045301', '0', 'H0001'",
+                           &output),
+              0);
+    EXPECT_TRUE(output.contains(told)) << output.toStdString();
+    EXPECT_EQ(remaining("0045301"), left);
+    EXPECT_EQ(balance("260305"), owed);
+
+    save(*openDialog("A"), "2.50");
+    EXPECT_EQ(prompter.lastText(), "Data has been successfully saved!");
+    EXPECT_EQ(balance("260305"), owed + db::Money::fromDouble(2.5));
+
+    // Nor is money paid out, promised or split on it, by any writer.
+    const struct {
+        const char *statement, *before;
+    } writes[] = {
+        {"INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, Amount, RefundType) VALUES ('RV9901', '260305', 10, 'A')",
+         "issuing a refund voucher"},
+        {"INSERT INTO Billing..tbParsPromisory (IDNum, PnNumber, Amount) VALUES ('260305', 'PN9901', 100)", "making a promissory note"},
+        {"INSERT INTO Billing..tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, Account1Amount) VALUES ('260305', 'H0001', "
+         "'100229', 500)",
+         "dividing the bill among its accounts"},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.statement);
+        try {
+            query(QLatin1String(w.statement));
+            ADD_FAILURE() << "written";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description(), QString(told).replace("allocating a payment", QLatin1String(w.before)));
+        }
+    }
+}
+
 TEST_F(Allocation, ACorrectionGivesBackNoMoreThanTheStayTookFromTheDeposit)
 {
     // Admission 260305 took 10,000.00 of remittance 0045301 (50,000.00).

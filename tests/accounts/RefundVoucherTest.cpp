@@ -275,6 +275,35 @@ TEST_F(RefundVouchers, ADoctorsRefundWithholdsTheRateAndIsSavedAsD)
     EXPECT_EQ(counter(), QStringLiteral("8"));
 }
 
+// 260302 owes the patient 8,829.29, and H0002's remittance of 20,000.00 was allocated to it: New
+// says whose money that excess is before a voucher is written.
+TEST_F(RefundVouchers, NewSaysWhenTheExcessIsACompanysRemittance)
+{
+    core::openDialog(QStringLiteral("frmRefundVoucher"),
+                     {{QStringLiteral("IDNum"), QStringLiteral("260302")},
+                      {QStringLiteral("HospNum"), QStringLiteral("100208")},
+                      {QStringLiteral("AccountNum"), QStringLiteral("H0002")},
+                      {QStringLiteral("HospitalBill"), -8829.29}},
+                     core::OpenMode::Modeless);
+    auto *w = qobject_cast<frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(testing_support::activate(w));
+    prompter.messages.clear();
+    w->cmdNew()->click();
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("The excess of this bill (8,829.29) includes remittances allocated to it: H0002 20,000.00. "
+                                                  "What a remittance paid in is the remitting company's money, not the patient's."));
+    EXPECT_EQ(w->txtRvNum()->text(), QStringLiteral("NEW"));
+
+    // A bill that owes the patient nothing says nothing.
+    w->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmRefundVoucher *other = open(QStringLiteral("H0001"));
+    ASSERT_TRUE(other);
+    prompter.messages.clear();
+    other->cmdNew()->click();
+    EXPECT_TRUE(prompter.messages.isEmpty()) << prompter.lastText().toStdString();
+}
+
 TEST_F(RefundVouchers, ATypedAmountIsKeptToTheCentavoOnTheVoucherAndBothLines)
 {
     frmRefundVoucher *w = open(QStringLiteral("H0001"));

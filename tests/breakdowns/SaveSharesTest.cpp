@@ -171,12 +171,14 @@ TEST_F(SaveShares, TheStatementsOfASaveCarryTheGridsValuesBoundAndFormatted)
     EXPECT_EQ(texts.first(), QStringLiteral("Billing..sp_BILLING_ClearPxHMO '900001'"));
     // One statement per line, headers and the empty row skipped.
     EXPECT_EQ(countOf(texts, QStringLiteral("sp_BILLING_SaveHMO")), 8);
+    // A line carries the second HMO's share (none here) and the accounts as stored.
     EXPECT_EQ(texts.at(1), QStringLiteral("BILLING..sp_BILLING_SaveHMO  '900001' ,  'R1' ,  '' ,  'ROOM' ,  '3000.00' ,  "
-                                          "'1000.00' ,  '0.00' ,  '2000.00' ,  '0.00' ,  'D',  'H',  '0',  '1'"));
+                                          "'1000.00' ,  '0.00' ,  '2000.00' ,  '0.00' ,  'D',  'H',  '0',  '1',  '0.00',  'C100',  '',  0,  0"));
     EXPECT_EQ(texts.at(8), QStringLiteral("Billing..sp_PARS_MultipleCompany '900001', 'C100', 'O''NEIL','','','','', 1200, "
                                           "1234.5, 0, 0, 0, 0, 'E1002', 200, 8000, 0, 0, 0, 0, 1000, 3500, 0, 0, 0, 0"));
     EXPECT_EQ(texts.at(9), QStringLiteral("BILLING..sp_BILLING_SaveHMO  '900001' ,  'MD' ,  'DOC1' ,  'PROFESSIONAL FEE' ,  "
-                                          "'5000.00' ,  '500.00' ,  '1000.00' ,  '2500.00' ,  '0.00' ,  'P',  'F',   '1000.00'"));
+                                          "'5000.00' ,  '500.00' ,  '1000.00' ,  '2500.00' ,  '0.00' ,  'P',  'F',   '1000.00',  '',  '0.00',  "
+                                          "'C100',  '',  0,  0"));
     EXPECT_EQ(texts.at(10), QStringLiteral("Billing..sp_PARS_UpdateAccountProfessionalFees '900001', 'DOC1', 'O''NEIL', 'C100', 2500, 'E1002'"));
     EXPECT_EQ(texts.size(), 11);
     // The typed fee share goes as an amount: "1,000" is 1000.00, "abc" is 0.00.
@@ -193,9 +195,9 @@ TEST_F(SaveShares, TheStatementsOfASaveCarryTheGridsValuesBoundAndFormatted)
         itemTexts << s.text();
     EXPECT_EQ(itemTexts.at(0), QStringLiteral("Billing..sp_BILLING_ClearPxHMO_PerItem '900001'"));
     EXPECT_EQ(itemTexts.at(1), QStringLiteral("Billing..sp_BILLING_ClearPxHMO '900001'"));
-    // The item's excess: what PhilHealth (800.00 of the drugs) leaves of the pharmacy.
+    // The item's PhilHealth (800.00 of the drugs) and its excess, what that leaves of it.
     EXPECT_EQ(itemTexts.at(2), QStringLiteral("BILLING..sp_BILLING_SaveHMO_Detailed  '900001' ,  'D1' ,  'M1' ,  'PARACETAMOL' ,  "
-                                              "'2000.00' ,  '0.00' ,  '0.00' ,  '1200.00' ,  '0.00' ,  'D',  'H',  '0',  ''"));
+                                              "'2000.00' ,  '800.00' ,  '0.00' ,  '1200.00' ,  '0.00' ,  'D',  'H',  '0',  ''"));
     EXPECT_EQ(countOf(itemTexts, QStringLiteral("sp_BILLING_SaveHMO_Summary")), 1);
     EXPECT_EQ(itemTexts.last(), QStringLiteral("Billing..sp_BILLING_SaveHMO_Summary '900001'"));
 }
@@ -332,14 +334,43 @@ TEST_F(SaveShares, ItemSharesPrintOnTheItemizedAndTheColumnsStatement)
     typeInto(w->grdHospCharges, 1, 7, QStringLiteral("1200"));
     typeInto(w->grdHospCharges, 3, 7, QStringLiteral("280"));
     EXPECT_EQ(w->txtPrimaryHB->text(), QStringLiteral("1,480.00"));
+    // The group windows' shares (1,200.00) stand, and this window does not show them: the save is
+    // refused and they stay.
+    const QString before = storedShares(db());
+    prompter.answer(ui::Answer::No);
+    press(*w, 0);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("This stay's HMO/Comp shares (1,200.00) were entered by charge group, which this "
+                                                  "window does not show. Change them in the window that entered them; nothing was saved."));
+    EXPECT_EQ(storedShares(db()), before);
+    // Cleared in the group window, they give way to the items' shares.
+    {
+        auto group = open<frmSOABreakDownPartition>();
+        typeInto(group->grdHospCharges, 4, 5, QStringLiteral("0"));
+        typeInto(group->grdProfFee, 1, 6, QStringLiteral("0"));
+        prompter.answer(ui::Answer::No);
+        press(*group, 0);
+        ASSERT_EQ(group->result(), QDialog::Accepted) << messages(prompter).join('\n').toStdString();
+    }
     prompter.answer(ui::Answer::No);
     press(*w, 0);
     ASSERT_EQ(w->result(), QDialog::Accepted) << messages(prompter).join('\n').toStdString();
     auto reopened = open<frmSOABreakdownPerItem>();
     EXPECT_EQ(reopened->grdHospCharges->GetText(1, 7), QStringLiteral("1200.00"));
     EXPECT_EQ(reopened->grdHospCharges->GetText(3, 7), QStringLiteral("280.00"));
+    // Nor does a group window, which shows none of them, put them aside.
+    {
+        const QString items = storedShares(db());
+        auto group = open<frmSOABreakDownPartition>();
+        prompter.answer(ui::Answer::No);
+        press(*group, 0);
+        EXPECT_TRUE(group->isVisible());
+        EXPECT_EQ(prompter.lastText(), QStringLiteral("This stay's HMO/Comp shares (1,480.00) were entered per item, which this window does "
+                                                      "not show. Change them in the window that entered them; nothing was saved."));
+        EXPECT_EQ(storedShares(db()), items);
+    }
 
-    // Itemized: each item's share on its own row; the group windows' shares were cleared by the save.
+    // Itemized: each item's share on its own row.
     HMOStatement itemized = detailedHMO(db(), QStringLiteral("900001"));
     EXPECT_EQ(itemized.rows.value(QStringLiteral("PARACETAMOL")), db::Money::fromInt(1200));
     EXPECT_EQ(itemized.rows.value(QStringLiteral("CBC")), db::Money::fromInt(280));

@@ -1,6 +1,7 @@
 #include "BreakdownSupport.h"
 
 #include "breakdowns/BreakdownRules.h"
+#include "core/TextRoutines.h"
 #include "breakdowns/Registration.h"
 #include "core/Dialogs.h"
 #include "core/Globals.h"
@@ -101,8 +102,8 @@ TEST_F(BreakdownTest, ABenefitRecordOutOfPlaceTakesARowOfItsOwnAndNullTextsShowE
     EXPECT_EQ(w->grdHospCharges->Rows(), 1);
     db::Recordset rs = session.connection().execute(db::Statement(
         "SELECT '2' AS MedicareType, '0' AS TransType, 0 AS PHIC, 'D1' AS RevenueID, NULL AS Description, 100 AS Amount, "
-        "0 AS Discount, 0 AS hmo, NULL AS ItemID, 'D' AS DrCr, 'H' AS LGRP "
-        "UNION ALL SELECT '2', '1', 300, '', '', 0, 0, 0, '', '', ''"));
+        "0 AS Discount, 0 AS hmo, 0 AS hmo2, NULL AS ItemID, 'D' AS DrCr, 'H' AS LGRP "
+        "UNION ALL SELECT '2', '1', 300, '', '', 0, 0, 0, 0, '', '', ''"));
     grid::ctlGrid *g = w->grdHospCharges;
     fillGroupedHospitalGrid(*g, rs, groupHospitalColumns(), QStringLiteral("REVENUE CHARGES"), false);
     EXPECT_EQ(cell(g, 1, 1), QStringLiteral("DRUGS AND MEDICINES"));
@@ -115,7 +116,7 @@ TEST_F(BreakdownTest, ABenefitRecordOutOfPlaceTakesARowOfItsOwnAndNullTextsShowE
     EXPECT_EQ(g->Rows(), 5);
 }
 
-TEST_F(BreakdownTest, ItemWindowListsEveryItemWithZeroPhilHealthShownAndCountsItsEmptyRow)
+TEST_F(BreakdownTest, ItemWindowListsEveryItemWithItsPartOfPhilHealthAndCountsItsEmptyRow)
 {
     auto w = open<frmSOABreakdownPerItem>();
     grid::ctlGrid *g = w->grdHospCharges;
@@ -124,8 +125,8 @@ TEST_F(BreakdownTest, ItemWindowListsEveryItemWithZeroPhilHealthShownAndCountsIt
     EXPECT_EQ(w->optOptions.size(), 2);
     EXPECT_FALSE(w->Estimated());
     // Revenue order, no headers: D1 first.
-    // Its excess is what PhilHealth (800.00 of the drugs) leaves of the pharmacy, within the item.
-    const QStringList first{"D1", "PHARMACY", "M1", "PARACETAMOL", "2000.00", "0.00", "0.00", "0.00", "1200.00", "M1", "D", "H", ""};
+    // It carries PhilHealth's part of the pharmacy (800.00 of the drugs); its excess is what that leaves.
+    const QStringList first{"D1", "PHARMACY", "M1", "PARACETAMOL", "2000.00", "0.00", "800.00", "0.00", "1200.00", "M1", "D", "H", ""};
     for (int c = 0; c < first.size(); ++c)
         EXPECT_EQ(cell(g, 1, c), first.at(c)) << c;
     EXPECT_EQ(g->Rows(), 9);  // seven items and the empty row
@@ -171,7 +172,7 @@ TEST_F(BreakdownTest, TypingAShareMovesItFromTheSecondAccountToThePrimary)
 // leaves the cell, the line's excess and the totals as they were.
 // The items of one department share what the rule leaves of it (fn_ShareRoom), each within its own
 // charges: the pharmacy's 2,300.00 less PhilHealth's 800.00 leave 1,500.00 for M1 (2,000.00) and M2
-// (300.00) together.
+// (300.00) together, and the rows' excess adds up to what is left of it.
 TEST_F(BreakdownTest, AnItemTakesNoMoreThanItsDepartmentLeavesAfterItsOtherItems)
 {
     database.run(QStringLiteral("INSERT INTO Billing.tbBillDailyBill (PatientType, IDNum, HospNum, RevenueID, ItemID, Description, "
@@ -189,11 +190,12 @@ TEST_F(BreakdownTest, AnItemTakesNoMoreThanItsDepartmentLeavesAfterItsOtherItems
         grid::ctlGrid *g = w->grdHospCharges;
         ASSERT_EQ(cell(g, 1, 2), QStringLiteral("M1"));
         ASSERT_EQ(cell(g, 2, 2), QStringLiteral("M2"));
-        EXPECT_EQ(cell(g, 1, 8), QStringLiteral("1500.00"));
+        EXPECT_EQ(cell(g, 1, 8), QStringLiteral("1200.00"));
         EXPECT_EQ(cell(g, 2, 8), QStringLiteral("300.00"));
         typeInto(g, 1, 7, QStringLiteral("1400"));
-        EXPECT_EQ(cell(g, 1, 8), QStringLiteral("100.00"));
+        EXPECT_EQ(cell(g, 1, 8), QStringLiteral("0.00"));
         EXPECT_EQ(cell(g, 2, 8), QStringLiteral("100.00"));
+        EXPECT_EQ(core::ToCurrency(cell(g, 1, 6)) + core::ToCurrency(cell(g, 2, 6)), db::Money::fromInt(800)) << "PhilHealth's part, all of it";
         prompter.messages.clear();
         typeInto(g, 2, 7, QStringLiteral("100.01"));
         EXPECT_EQ(prompter.lastText(), QStringLiteral("The share cannot be more than what is left of the line (100.00)."));
@@ -299,7 +301,7 @@ TEST_F(BreakdownTest, ALineExcessIsRecomputedFromItsCellsAfterEveryCommit)
     auto w = open<frmSOABreakDownPartition>(QStringLiteral("900002"));
     db::Recordset rs = session.connection().execute(db::Statement(
         "SELECT '1' AS MedicareType, '0' AS TransType, 200 AS PHIC, 'R1' AS RevenueID, 'ROOM' AS Description, "
-        "1000 AS Amount, 100 AS Discount, 300 AS hmo, '' AS ItemID, 'D' AS DrCr, 'H' AS LGRP"));
+        "1000 AS Amount, 100 AS Discount, 300 AS hmo, 0 AS hmo2, '' AS ItemID, 'D' AS DrCr, 'H' AS LGRP"));
     grid::ctlGrid *g = w->grdHospCharges;
     fillGroupedHospitalGrid(*g, rs, groupHospitalColumns(), QStringLiteral("REVENUE CHARGES"), false);
     EXPECT_EQ(cell(g, 2, 6), QStringLiteral("400.00"));

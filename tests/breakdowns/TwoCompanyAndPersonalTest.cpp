@@ -314,7 +314,7 @@ TEST_F(PersonalShare, TypedPersonalSharesTotalAndSaveEachLineOnce)
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
     ASSERT_EQ(writes.size(), 7 + 1);  // seven items, one fee; never the spare row, no clearing, no summary
     EXPECT_EQ(writes.at(0), QStringLiteral("BILLING..sp_BILLING_SavePersonal_Detailed '900001', 'D1', 'M1', 'PARACETAMOL', "
-                                           "'2000.00', '0.00', '250.00', '950.00', '0.00', 'D', 'H', '0', ''"));
+                                           "'2000.00', '800.00', '250.00', '950.00', '0.00', 'D', 'H', '0', ''"));
     EXPECT_TRUE(writes.at(1).contains(QStringLiteral("'500.00', '0.00', '0.00', '500.00'"))) << writes.at(1).toStdString();
     EXPECT_EQ(writes.at(7), QStringLiteral("BILLING..sp_BILLING_SaveHMO_Detailed '900001', 'MD', 'DOC1', 'PROFESSIONAL FEE', "
                                            "'5000.00', '500.00', '250.00', '3250.00', '0.00', 'P', 'F', '1000.00'"));

@@ -6,6 +6,7 @@ billing_add_test(test_breakdowns
     ${CMAKE_CURRENT_LIST_DIR}/TwoCompanyAndPersonalTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FooterTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/StatementListsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SecondHmoSharesTest.cpp
   LIBS breakdowns platform_reportengine)
 # Another station is the database tool in a process of its own.
 add_dependencies(test_breakdowns billing-db)

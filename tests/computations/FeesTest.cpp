@@ -3,6 +3,8 @@
 #include "computations/fees/frmRUVComputation.h"
 #include "grid/FlexGrid.h"
 #include "grid/ctlGrid.h"
+#include "platform/db/DbError.h"
+#include "support/OtherStation.h"
 
 #include <QLabel>
 
@@ -98,6 +100,48 @@ TEST_F(VatExempt, TheScreensCheckFindsASavedExemptionUntilItIsReversed)
         "VALUES ('I', '990010', 'VATEXEMPT', 'VE', 'VAT EXEMPTION', 1, -120, 'C', 'D', '2026-03-11 10:00:00')");
     EXPECT_FALSE(exemptionStands("990010"));
     EXPECT_FALSE(exemptionStands("260310"));
+}
+
+// One VAT exemption per stay, whichever writer sends it: the window's save sent twice, or by another
+// station, credits the pharmacy's VAT (253.93 of demo stay 260312) once; after its reversal a new
+// one is taken; a senior citizen's discount's VAT standing refuses it too.
+TEST_F(VatExempt, AVatExemptionIsCreditedOnceWhicheverStationSendsIt)
+{
+    const QString refusal = QStringLiteral("Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a "
+                                           "new one. To reverse, please go to the ADJUST BILL option.");
+    auto exempted = [&](const char *idNum) {
+        return query(QStringLiteral("SELECT isnull(sum(Amount), 0) AS s FROM tbBillDailyBill WHERE IDNum = '%1' AND RevenueID = 'VE'")
+                         .arg(QLatin1String(idNum)))
+            .money("s");
+    };
+    ASSERT_FALSE(exemptionStands("260312"));
+    const QString save = QStringLiteral("Billing..Billing_SaveVatExempt '260312', 253.93, 'E1001'");
+    run(save);
+    EXPECT_EQ(exempted("260312"), *db::Money::parse("253.93"));
+    try {
+        run(save);
+        ADD_FAILURE() << "a second exemption was taken";
+    } catch (const db::DbError &e) {
+        EXPECT_EQ(e.description(), refusal);
+    }
+    QString output;
+    EXPECT_NE(testing_support::otherStation(session.folder(), save, &output), 0);
+    EXPECT_TRUE(output.contains(QStringLiteral("Kindly reverse first"))) << output.toStdString();
+    EXPECT_EQ(exempted("260312"), *db::Money::parse("253.93"));
+
+    // Reversed through the bill adjustment, it may be taken again, once.
+    run("INSERT INTO tbBillDailyBill (PatientType, IDNum, RefNum, RevenueID, Description, Quantity, Amount, DrCr, Lgrp, TransDate) "
+        "VALUES ('I', '260312', 'VATEXEMPT', 'VE', 'VAT EXEMPTION', 1, -253.93, 'C', 'D', '2026-03-16 10:00:00')");
+    EXPECT_EQ(testing_support::otherStation(session.folder(), save, &output), 0) << output.toStdString();
+    EXPECT_THROW(run(save), db::DbError);
+    EXPECT_EQ(exempted("260312"), *db::Money::parse("253.93"));
+
+    // A discount's VAT standing: the window's exemption is refused.
+    pharmacyLine("990020", "1120");
+    run("INSERT INTO tbBillDailyBill (PatientType, IDNum, RefNum, RevenueID, Description, Quantity, Amount, DrCr, Lgrp, TransDate) "
+        "VALUES ('I', '990020', 'D1', 'VT', 'VAT', 1, 120, 'C', 'D', '2026-03-11 10:00:00')");
+    EXPECT_THROW(run("Billing..Billing_SaveVatExempt '990020', 120, 'E1001'"), db::DbError);
+    EXPECT_EQ(exempted("990020"), db::Money());
 }
 
 namespace {

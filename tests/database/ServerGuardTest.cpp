@@ -736,6 +736,17 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
     EXPECT_TRUE(embedded.contains(QStringLiteral("'Visit ' || NEW.IDNum || ' was consolidated into admission ' || o.AdmNum || ': post its charges there.'")));
     EXPECT_TRUE(server.contains(QStringLiteral("CONCAT(N'Visit ', @Visit, N' was consolidated into admission ', @Admission, N': post its charges there.')")));
 
+    // One VAT exemption per stay: the VAT-exempt window's line weighed against the same standing
+    // exemptions, with the same message.
+    const QString vatExempt = QStringLiteral("Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a new one. "
+                                             "To reverse, please go to the ADJUST BILL option.");
+    EXPECT_TRUE(embedded.contains(QStringLiteral("CREATE TEMP TRIGGER vat_exemption_once AFTER INSERT ON Billing.tbBillDailyBill WHEN NEW.RevenueID = 'VE' AND NEW.Amount > 0")));
+    EXPECT_TRUE(server.contains(QStringLiteral("WHERE i.RevenueID = 'VE' AND i.Amount > 0")));
+    for (const QString *text : {&embedded, &server})
+        EXPECT_TRUE(text->contains(QStringLiteral("b.RevenueID IN ('VT', '95', '96', '97', '98', '1A') AND b.DrCr = 'C'")));
+    EXPECT_TRUE(embedded.contains(QStringLiteral("'Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a new ' || 'one.")));
+    EXPECT_TRUE(server.contains(QStringLiteral("N'%1'").arg(vatExempt)));
+
     // Every table of the embedded records guard is guarded on the server too, or, where the suite's
     // own procedures keep those records in tables of its own, named in the server's README as a
     // table the hospital guards itself.
@@ -758,7 +769,7 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 32);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 33);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its

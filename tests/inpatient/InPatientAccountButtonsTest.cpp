@@ -205,6 +205,10 @@ TEST(InPatientAccountButtons, RequestForPaymentLetterCodeReportAndParameters)
         }
         return got;
     };
+    // A senior citizen's discount of 100.00 and the VAT it exempted, 12.00, stand on the bill.
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                         "TransDate) values ('I', '260304', '100222', 'D-RFP', 'CF', 1, 100, 'C', 'D', '2026-03-16 08:00:00'), "
+                         "('I', '260304', '100222', 'D-RFP', 'VT', 1, 12, 'C', 'D', '2026-03-16 08:00:00')"));
     const QStringList got = print();
     ASSERT_EQ(got.size(), 16);
     const QStringList want = {
@@ -215,10 +219,11 @@ TEST(InPatientAccountButtons, RequestForPaymentLetterCodeReportAndParameters)
     };
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(got[i], want[i]) << "parameter " << i;
-    // The stay's charges as the ledger holds them, and its payments (none yet).
+    // The stay's net bill: its charges as the ledger holds them after the discount and the VAT
+    // exempted; and its payments (none yet).
     const db::Money charges = db::Money::fromVariant(
         f.db().execute(db::Statement("select sum(Amount) from Billing..tbBillDailyBill "
-                                     "where IDNum = '260304' and Lgrp in ('H', 'F')")).value(0));
+                                     "where IDNum = '260304' and Lgrp in ('H', 'F')")).value(0)) - db::Money::fromInt(112);
     EXPECT_EQ(got[6], charges.toPlainString());
     EXPECT_EQ(got[7], QStringLiteral("0"));
     EXPECT_EQ(got[8], charges.toPlainString());
@@ -251,6 +256,31 @@ TEST(InPatientAccountButtons, RequestForPaymentLetterCodeReportAndParameters)
     button(s, "cmdCancelRequestForPament")->click();
     EXPECT_TRUE(f.remarks().endsWith(QStringLiteral("Click Cancel (Request for Payment Tab);")));
     EXPECT_EQ(s->tabs()->currentIndex(), 0);
+}
+
+// The letter states the bill: while a senior citizen's discount of it is stale (a charge reversed
+// after the discount was saved) none is printed nor recorded as sent.
+TEST(InPatientAccountButtons, RequestForPaymentPrintsNoLetterOnAStaleDiscount)
+{
+    ScreenFixture f;
+    core::g().ReportsPath = QStringLiteral(REPORTS_FOLDER);
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
+                         "TransDate) values ('I', '260304', '100222', 'D9904', 'CF', 1, 100, 'C', 'D', '2026-03-16 08:00:00')"));
+    f.run(QStringLiteral("Billing..sp_Billing_SaveDiscountBasis '260304', 'CF', 'D9904'"));
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, "
+                         "Amount, DrCr, Lgrp, UserID, TransDate, RoomID) select PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
+                         "Description, 1, -Amount, DrCr, Lgrp, 'E1002', GetDate(), RoomID from Billing..tbBillDailyBill "
+                         "where IDNum = '260304' and DrCr = 'D' and Lgrp = 'H' and Amount > 0 order by TransID desc limit 1"));
+    ASSERT_EQ(f.db().execute(db::Statement("select Billing.dbo.fn_StaleSeniorDiscount('260304')")).value(0).toString(), QStringLiteral("CF"));
+    frmInPatient *s = f.open(QStringLiteral("260304"));
+    s->ShowTab(5);
+    core::g().CurrentReport.reset();
+    f.prompter.messages.clear();
+    button(s, "cmdRequestForPayment")->click();
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                                                    "Compute the discount again (Compute Discount) before printing the statement."));
+    EXPECT_FALSE(core::g().CurrentReport);
+    EXPECT_EQ(f.db().execute(db::Statement("select count(*) from Billing..tbBillPaymentRequestNotice where IDNum = '260304'")).value(0).toInt(), 0);
 }
 
 TEST(InPatientAccountButtons, VerifySendsTheKindOfTheSelectedOption)

@@ -169,7 +169,8 @@ TEST(InPatientAccountTabs, RequestForPaymentFigures)
     f.run(QStringLiteral("delete from Billing..tbBillDailyBill where IDNum = '260304'"));
     f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, RevenueID, Amount, DrCr, Lgrp, TransDate) values "
                          "('I', '260304', 'LB', 6, 'D', 'H', '2026-03-13 08:00:00'), ('I', '260304', 'MD', 2, 'P', 'F', '2026-03-13 08:00:00'), "
-                         "('I', '260304', 'OR', 1, 'C', 'S', '2026-03-13 08:00:00')"));
+                         "('I', '260304', 'OR', 1, 'C', 'S', '2026-03-13 08:00:00'), ('I', '260304', 'CF', 1, 'C', 'D', '2026-03-13 09:00:00'), "
+                         "('I', '260304', 'VE', 0.5, 'C', 'D', '2026-03-13 09:00:00')"));
     auto letters = [&](const char *l) {
         f.db().execute(db::Statement("update Billing..tbSecUser set UserRights = ? where UserID = 'clerk'").arg(l));
         ASSERT_TRUE(f.session.user.login(QStringLiteral("clerk"), QStringLiteral("clerk2026")));
@@ -178,7 +179,8 @@ TEST(InPatientAccountTabs, RequestForPaymentFigures)
     frmInPatient *s = f.open(QStringLiteral("260304"));
     s->ShowTab(5);
     const std::pair<const char *, const char *> expected[] = {
-        {"txtHospitalBill", "5.00"}, {"txtDeposit", "1.00"}, {"txtMedicalFee", "2.00"}, {"txtNetHospital", "8.00"}, {"txtForDeposit", "8.00"},
+        // Net: the charges (8.00) after the discount (1.00) and the VAT exempted (0.50).
+        {"txtHospitalBill", "5.00"}, {"txtDeposit", "1.00"}, {"txtMedicalFee", "2.00"}, {"txtNetHospital", "6.50"}, {"txtForDeposit", "6.50"},
     };
     for (const auto &[name, value] : expected)
         EXPECT_EQ(boxText(s, name), QString::fromLatin1(value)) << name;

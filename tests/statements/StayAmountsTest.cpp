@@ -764,38 +764,87 @@ TEST_F(StayAmounts, TheLOAReportShowsEachHMOsShareOfAStayAsTheStatementsDoAndCou
 
 } // namespace
 
-// While a senior citizen's discount is stale (a charge reversed after it was saved) no summarized
-// statement prints a due worked as a fresh discount would leave the bill against a ledger holding
-// the old one: the clerk is told to compute the discount again, and nothing is printed.
-TEST_F(StayAmounts, AStaleDiscountPrintsNoSummarizedStatementUntilItIsComputedAgain)
+// While a discount standing on the stay is stale no paper that states an amount due prints a due
+// worked as a fresh discount would leave the bill against a ledger holding the old one: the clerk is
+// told to compute the discount again, and nothing is printed. Stale by its charges: a senior
+// citizen's discount with a charge reversed after it was saved; stale by its account: an EM discount
+// worked under C0005's rates, the stay then moved to H0001, whose rates differ.
+TEST_F(StayAmounts, AStaleDiscountPrintsNoPaperThatStatesADueUntilItIsComputedAgain)
 {
     db::Connection &c = session.connection();
-    const QString id = QStringLiteral("260310");
-    c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, "
-                            "Lgrp, TransDate) select PatientType, IDNum, HospNum, 'D9901', 'CF', 1, 100, 'C', 'D', GetDate() "
-                            "from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'RB' limit 1")
-                  .arg(id));
-    c.execute(db::Statement("Billing..sp_Billing_SaveDiscountBasis ?, 'CF', 'D9901'").arg(id));
-    c.execute(db::Statement(
-        "insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
-        "DrCr, Lgrp, UserID, TransDate, RoomID) select PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, 1, -Amount, "
-        "DrCr, Lgrp, 'E1002', GetDate(), RoomID from Billing..tbBillDailyBill where IDNum = ? and DrCr = 'D' and RevenueID = 'RB' "
-        "order by TransID desc limit 1").arg(id));
-    ASSERT_EQ(scalar("select Billing.dbo.fn_StaleSeniorDiscount('260310')").toString(), QStringLiteral("CF"));
-
-    show(in, id, core::stayAmounts(c, id));
-    StatementCommands engine(in);
-    const QString told = QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
-                                        "Compute the discount again (Compute Discount) before printing the statement.");
-    const std::pair<const char *, std::function<void()>> commands[] = {
-        {"with estimated PhilHealth", [&] { engine.PrintEstimatedPHIC(); }},
-        {"PhilHealth summary", [&] { engine.PrintPHICSummary(); }},
-        {"package", [&] { engine.PrintPackageNonTabular(); }},
+    auto discountLine = [&](const QString &id, const char *kind, const char *ref) {
+        c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, "
+                                "Lgrp, TransDate) select PatientType, IDNum, HospNum, ?, ?, 1, 100, 'C', 'D', GetDate() "
+                                "from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'RB' limit 1")
+                      .arg(ref)
+                      .arg(kind)
+                      .arg(id));
+        c.execute(db::Statement("Billing..sp_Billing_SaveDiscountBasis ?, ?, ?").arg(id).arg(kind).arg(ref));
     };
-    for (const auto &[what, command] : commands) {
-        SCOPED_TRACE(what);
-        prompter.messages.clear();
-        EXPECT_TRUE(print(engine, command).isEmpty());
-        EXPECT_EQ(prompter.lastText(), told);
+    const struct {
+        const char *name;
+        QString id;
+        std::function<void(const QString &)> makeStale;
+        QString told;
+    } kinds[] = {
+        {"stale by its charges", QStringLiteral("260310"),
+         [&](const QString &id) {
+             discountLine(id, "CF", "D9901");
+             c.execute(db::Statement(
+                 "insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Quantity, Amount, "
+                 "DrCr, Lgrp, UserID, TransDate, RoomID) select PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, 1, -Amount, "
+                 "DrCr, Lgrp, 'E1002', GetDate(), RoomID from Billing..tbBillDailyBill where IDNum = ? and DrCr = 'D' and RevenueID = 'RB' "
+                 "order by TransID desc limit 1").arg(id));
+             ASSERT_EQ(scalar("select Billing.dbo.fn_StaleSeniorDiscount('260310')").toString(), QStringLiteral("CF"));
+         },
+         QStringLiteral("The senior citizen discount was computed on other charges than the bill now holds. "
+                        "Compute the discount again (Compute Discount) before printing the statement.")},
+        {"stale by its account", QStringLiteral("260301"),
+         [&](const QString &id) {
+             c.execute(db::Statement("insert into Build_File..tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC) "
+                                     "values ('EM', 'H0001', 'PH', 5, 0)"));
+             c.execute(db::Statement("update Patient_Data..tbPatient set AccountNum = 'C0005' where IDNum = ?").arg(id));
+             discountLine(id, "EM", "D9902");
+             c.execute(db::Statement("update Patient_Data..tbPatient set AccountNum = 'H0001' where IDNum = ?").arg(id));
+             ASSERT_EQ(scalar("select Billing.dbo.fn_StaleAccountDiscount('260301')").toString(), QStringLiteral("EM"));
+         },
+         QStringLiteral("The EM discount was computed at the rates of another account than the bill is under now. "
+                        "Compute the discount again (Compute Discount) before printing the statement.")},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const QString &id = kind.id;
+        kind.makeStale(id);
+        if (HasFatalFailure())
+            return;
+        show(in, id, core::stayAmounts(c, id));
+        StatementCommands engine(in);
+        const std::pair<const char *, std::function<void()>> commands[] = {
+            {"with estimated PhilHealth", [&] { engine.PrintEstimatedPHIC(); }},
+            {"PhilHealth summary", [&] { engine.PrintPHICSummary(); }},
+            {"package", [&] { engine.PrintPackageNonTabular(); }},
+            {"summary", [&] { engine.PrintSummary(); }},
+            {"billing letter", [&] { engine.cmdStatementOfAccounts_Click(0); }},
+            {"by date", [&] { engine.cmdStatementOfAccounts_Click(1); }},
+            {"by department", [&] { engine.cmdStatementOfAccounts_Click(2); }},
+            {"by user", [&] { engine.cmdStatementOfAccounts_Click(3); }},
+            {"company statement", [&] { engine.cmdStatementOfAccounts_Click(8); }},
+            {"primary account", [&] { engine.mnuPrimaryAccount_Click(); }},
+            {"company 1", [&] { engine.mnuCompany_Click(1); }},
+            {"original by date", [&] { engine.mnuOriginalbyDate_Click(); }},
+            {"original by department", [&] { engine.mnuOriginalbyDept_Click(); }},
+            {"original by user", [&] { engine.mnuOriginalbyUser_Click(); }},
+            {"executive plan", [&] { engine.mnuSOAByDeptPackage_Click(); }},
+            {"itemized", [&] { engine.mnuItemized_Click(); }},
+            {"departmental", [&] { engine.mnuDepartmental_Click(); }},
+            {"detailed HMO", [&] { engine.PrintDetailedHMO(); }},
+            {"cash basis notice", [&] { engine.runAccountReport(QStringLiteral("mnuCashBasisNotice")); }},
+        };
+        for (const auto &[what, command] : commands) {
+            SCOPED_TRACE(what);
+            prompter.messages.clear();
+            EXPECT_TRUE(print(engine, command).isEmpty());
+            EXPECT_EQ(prompter.lastText(), kind.told);
+        }
     }
 }

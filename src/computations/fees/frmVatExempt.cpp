@@ -6,6 +6,7 @@
 #include "grid/FlexGrid.h"
 #include "grid/ctlGrid.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/EventGuard.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageBox.h"
@@ -136,10 +137,16 @@ void frmVatExempt::cmdRevoke_Click()
     }
     // What is saved is the exemption as shown.
     const db::Money amount = core::ToCurrency(m_txtVatExempt->text());
-    connection().execute(db::Statement("Billing..Billing_SaveVatExempt ?, ?, ?")
-                             .arg(m_txtIDNum->text().trimmed())
-                             .num(amount)
-                             .arg(employeeCode()));
+    try {
+        connection().execute(db::Statement("Billing..Billing_SaveVatExempt ?, ?, ?")
+                                 .arg(m_txtIDNum->text().trimmed())
+                                 .num(amount)
+                                 .arg(employeeCode()));
+    } catch (const db::DbError &e) {
+        // The database takes one exemption per charge: one saved meanwhile refuses this one.
+        ui::msgBox(e.description(), ui::Icon::Information, QStringLiteral("MESSAGE"));
+        return;
+    }
     ui::msgBox(QStringLiteral("Vat-Exempt has been successfully saved!"), ui::Icon::Information, QStringLiteral("MESSAGE"));
     accept();
 }
