@@ -1,5 +1,6 @@
 #include "PromissoryNoteStore.h"
 
+#include "core/BillState.h"
 #include "core/NumberSeries.h"
 #include "core/Numbers.h"
 #include "core/Transaction.h"
@@ -152,7 +153,7 @@ db::Statement PromissoryNoteStore::saveStatement(const PromissoryNote &n, const 
     return s;
 }
 
-bool PromissoryNoteStore::UpdatePromisory(PromissoryNote &note, const QString &client, QString *error)
+bool PromissoryNoteStore::UpdatePromisory(PromissoryNote &note, const QString &client, QString *error, bool *refused)
 {
     try {
         PromissoryNote saved = note;
@@ -172,6 +173,12 @@ bool PromissoryNoteStore::UpdatePromisory(PromissoryNote &note, const QString &c
         });
         note.pnNumber = saved.pnNumber;
         return true;
+    } catch (const core::Refusal &r) {
+        if (error)
+            *error = r.text();
+        if (refused)
+            *refused = true;
+        return false;
     } catch (const std::exception &e) {
         if (error)
             *error = QString::fromUtf8(e.what());

@@ -70,8 +70,9 @@ public:
     // Saves the note and, for the checklist client, its checklist, in one transaction. A new note
     // takes its PN number inside that transaction (the next free one when another stay holds the
     // number shown) and `note.pnNumber` gives it back. False, with nothing stored, on any failure;
-    // `error` then holds the reason.
-    bool UpdatePromisory(PromissoryNote &note, const QString &client, QString *error = nullptr);
+    // `error` then holds the reason, and `refused` is set when that reason is worded for the clerk
+    // (no number, or a number another stay's note holds).
+    bool UpdatePromisory(PromissoryNote &note, const QString &client, QString *error = nullptr, bool *refused = nullptr);
 
 private:
     db::Connection &m_c;

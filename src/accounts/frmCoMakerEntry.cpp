@@ -8,6 +8,7 @@
 #include "lookup/SearchListing.h"
 #include "platform/companions/Companions.h"
 #include "platform/companions/clsCurrentUser.h"
+#include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -219,7 +220,10 @@ void frmCoMakerEntry::ShowCoMaker(int row)
     m_loading = true;
     for (int c = 0; c < 6; ++c)
         m_boxes[size_t(c + 2)]->setText(m_list->TextMatrix(row, c));
-    m_boxes[1]->setText(core::GetZipCodeDesc(m_boxes[7]->text()));
+    // The description comes as "Town, Province" whatever is missing: joined again without a lone comma.
+    const QString place = core::GetZipCodeDesc(m_boxes[7]->text());
+    const qsizetype comma = place.lastIndexOf(QStringLiteral(", "));
+    m_boxes[1]->setText(comma < 0 ? place : companions::AddressInfo::townAndProvince(place.left(comma), place.mid(comma + 2)));
     for (int c = 6; c < 11; ++c)
         m_boxes[size_t(c + 2)]->setText(m_list->TextMatrix(row, c));
     m_loading = false;
@@ -238,7 +242,7 @@ bool frmCoMakerEntry::LookUpZipCode()
         return false;
     }
     m_boxes[7]->setText(codes->AddressRecord.ResultCode);
-    m_boxes[1]->setText(codes->AddressRecord.Town.trimmed() + QStringLiteral(", ") + codes->AddressRecord.Province);
+    m_boxes[1]->setText(companions::AddressInfo::townAndProvince(codes->AddressRecord.Town, codes->AddressRecord.Province));
     return true;
 }
 

@@ -277,7 +277,7 @@ void frmMasterFileRegistration::LoadMasterFile()
     m.LoadPatient(m_hospNum);
     txtStreet->setText(m.Address.HouseStreet.trimmed());
     txtBarangay->setText(m.Address.Barangay.trimmed());
-    txtTown->setText(m.Address.Town.trimmed() + QStringLiteral(", ") + m.Address.Province);
+    txtTown->setText(companions::AddressInfo::townAndProvince(m.Address.Town, m.Address.Province));
     txtTelNum->setText(m.TelNumber);
     txtBirthDate->setText(m.BirthDate.isValid() ? core::formatDate(m.BirthDate, QStringLiteral("MM/dd/yyyy")) : QString());
     txtSSS->setText(m.SSSGSIS);
@@ -336,7 +336,7 @@ void frmMasterFileRegistration::lookUp(int listingType)
         return;
     switch (listingType) {
     case lookup::AddressListing:
-        txtTown->setText(codes->AddressRecord.Town.trimmed() + QStringLiteral(", ") + codes->AddressRecord.Province);
+        txtTown->setText(companions::AddressInfo::townAndProvince(codes->AddressRecord.Town, codes->AddressRecord.Province));
         break;
     case lookup::ReligionListing:
         txtReligion->setText(codes->ReligionRecord.Religion);

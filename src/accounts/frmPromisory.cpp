@@ -569,11 +569,13 @@ bool frmPromisory::UpdatePromisory(QString *error)
     db::Connection &c = core::userConnection();
     PromissoryNoteStore store(c);
     bool saved = false;
+    bool refused = false;
+    QString reason;
     try {
         core::inTransaction(c, [&] {
             // The early check told the clerk at once; this one, as it saves, is what holds.
             core::RequireRight(c, QStringLiteral("Reports"));
-            saved = store.UpdatePromisory(n, core::g().ClientName, error);
+            saved = store.UpdatePromisory(n, core::g().ClientName, &reason, &refused);
         });
     } catch (const core::Refusal &) {
         throw;
@@ -582,6 +584,10 @@ bool frmPromisory::UpdatePromisory(QString *error)
             *error = QString::fromUtf8(e.what());
         return false;
     }
+    if (error)
+        *error = reason;
+    if (!saved && refused)
+        throw core::Refusal(reason, QStringLiteral("Error"), ui::Icon::Critical);
     if (!saved)
         return false;
     // The number the note was saved under, before it prints.

@@ -46,7 +46,8 @@ public:
     bool InfoCount(const QString &idNum);
     bool NoteExists() const { return m_noteExists; }
     // Saves the note as the fields show it; false (nothing stored) on a failure. A user gone,
-    // disabled or without the Reports right as it saves throws core::Refusal, nothing stored.
+    // disabled or without the Reports right as it saves, and a note given no number or another
+    // stay's number, throw core::Refusal, nothing stored.
     bool UpdatePromisory(QString *error = nullptr);
     // The co-maker of a code, empty details when the build file has none.
     CoMakerDetails LoadCoMakerDetails(const QString &code);

@@ -15,6 +15,7 @@
 #include "lookup/clsSearch.h"
 #include "platform/companions/Companions.h"
 #include "platform/companions/clsCurrentUser.h"
+#include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
@@ -204,7 +205,7 @@ void frmUpDateAccountNum::showAddress(const QString &house, const QString &baran
 {
     txtAddress[0]->setText(house.trimmed());
     txtAddress[1]->setText(barangay.trimmed());
-    txtAddress[3]->setText(town.trimmed() + QStringLiteral(", ") + province);
+    txtAddress[3]->setText(companions::AddressInfo::townAndProvince(town, province));
     txtZipCode->setText(zip);
 }
 

@@ -2,6 +2,7 @@
 
 #include "TextRoutines.h"
 
+#include "BillState.h"
 #include "Globals.h"
 #include "Transaction.h"
 #include "platform/db/Connection.h"
@@ -126,20 +127,28 @@ QString TakePromissoryNoteNumber(db::Connection &connection, const QString &idNu
 {
     return inTransaction(connection, [&] {
         const db::Recordset own = connection.execute(db::Statement("Select PnNumber from Billing..tbParsPromisory where IDNum = ?").arg(idNum));
-        if (!own.eof()) {
-            if (proposed.trimmed().isEmpty())
-                throw db::DbError(QStringLiteral("The promissory note of this stay is given no number; nothing was saved."));
-            return proposed;
-        }
         auto heldByOther = [&](const QString &number) {
             return !connection
                         .execute(db::Statement("Select IDNum from Billing..tbParsPromisory where PnNumber = ? and IDNum <> ?").arg(number).arg(idNum))
                         .eof();
         };
+        if (!own.eof()) {
+            if (proposed.trimmed().isEmpty())
+                throw Refusal(QStringLiteral("The promissory note of this stay is given no number; nothing was saved."), QStringLiteral("Error"),
+                              ui::Icon::Critical);
+            if (heldByOther(proposed))
+                throw Refusal(PromissoryNoteNumberTakenMessage(proposed), QStringLiteral("Error"), ui::Icon::Critical);
+            return proposed;
+        }
         if (!proposed.trimmed().isEmpty() && !heldByOther(proposed))
             return proposed;
         return NextPromissoryNoteNumber(connection);
     });
+}
+
+QString PromissoryNoteNumberTakenMessage(const QString &number)
+{
+    return QStringLiteral("PN number %1 is the number of another stay's promissory note; nothing was saved.").arg(number.trimmed());
 }
 
 QString RefundVoucherNumberText(std::int64_t n)

@@ -44,8 +44,10 @@ std::int64_t TakeRoomUpgradeNumber(db::Connection &connection);
 // The PN number a new promissory note of a stay is saved under, taken inside the caller's
 // transaction: the proposed number when no other stay's note holds it, else the next free one (the
 // highest numeric PN number plus one, eight digits with leading zeros). A stay whose note is stored
-// keeps the number shown, and is refused when none is shown.
+// keeps the number shown, and is refused (core::Refusal) when none is shown or another stay holds it.
 QString TakePromissoryNoteNumber(db::Connection &connection, const QString &idNum, const QString &proposed);
+// What the clerk reads when a note's number belongs to another stay's note.
+QString PromissoryNoteNumberTakenMessage(const QString &number);
 
 // The eight-digit PN number after the highest numeric one stored ("00000001" when there is none).
 QString NextPromissoryNoteNumber(db::Connection &connection);

@@ -704,7 +704,7 @@ void frmMain::unconsolidate()
         return;
     }
     // The database's reason follows, so the clerk knows what to mend.
-    QString text = QStringLiteral("An error occurred while consolidating the patients");
+    QString text = QStringLiteral("An error occurred while unconsolidating the patients");
     if (!reason.isEmpty())
         text += QStringLiteral("\r\n") + reason;
     ui::msgBox(text, ui::Icon::Critical);

@@ -78,6 +78,10 @@ TEST_F(CoMakers, TheSearchFollowsTheTextKeyByKeyAndAChosenRowFillsTheBoxes)
         EXPECT_EQ(w.txtFileValue(3)->text(), QStringLiteral("FRANCISCO"));
         EXPECT_EQ(w.txtFileValue(7)->text(), QStringLiteral("2301"));
         EXPECT_EQ(w.txtFileValue(1)->text(), QStringLiteral("CAPAS, TARLAC"));
+        query(QStringLiteral("UPDATE Build_File..tbCoAddress SET Province = '' WHERE ZipCode = '2301'"));
+        w.ShowCoMaker(1);
+        EXPECT_EQ(w.txtFileValue(1)->text(), QStringLiteral("CAPAS")) << "no lone comma without a province";
+        query(QStringLiteral("UPDATE Build_File..tbCoAddress SET Province = 'TARLAC' WHERE ZipCode = '2301'"));
         EXPECT_EQ(w.txtFileValue(9)->text(), QStringLiteral("BROTHER"));
         EXPECT_EQ(w.mshFlexPx()->TextMatrix(1, 0), QStringLiteral("260317")) << "the patients of the note it signs";
         EXPECT_EQ(buttons(w), QStringLiteral("111"));

@@ -180,10 +180,10 @@ TEST_F(MasterFile, WhatTheSaveWritesIsWhatTheSearchesReadBack)
 
 TEST_F(MasterFile, APatientWithoutAZipCodeOrAStatusRecord)
 {
-    // A visit of the patient without a zip code: the town box shows ", ".
+    // A visit of the patient without a zip code: the town box is empty, no lone comma.
     query("INSERT INTO Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate) VALUES ('260499B', '100481', '2026-03-16 08:00:00')");
     auto w = open("260499B", "100481");
-    EXPECT_EQ(w->txtTown->text(), ", ");
+    EXPECT_EQ(w->txtTown->text(), "");
     EXPECT_TRUE(saved(*w).startsWith("Patient_Data..sp_Pars_Update_Master_File_Info '100481','"));
 
     // An admission whose patient has no master record: no status row, the zip code goes empty even after a look-up.

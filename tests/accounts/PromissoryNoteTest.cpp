@@ -164,6 +164,37 @@ TEST_F(PromissoryNotes, TwoStationsSavingNewNotesGetTwoNumbers)
               QStringLiteral("00000001,00000002,00000003"));
 }
 
+TEST_F(PromissoryNotes, ANoteWithoutANumberOrWithAnotherStaysNumberIsRefusedInWords)
+{
+    // A stored note that lost its number: the clerk reads why, nothing changes.
+    runRaw(QStringLiteral("UPDATE Billing.tbParsPromisory SET PnNumber = '' WHERE IDNum = '260317'"));
+    prompter.messages.clear();
+    openNote(QStringLiteral("260317"), [&](frmPromisory &w) {
+        w.cmdOptions(0)->click();
+        EXPECT_TRUE(w.isVisible());
+        w.cmdOptions(1)->click();
+    });
+    ASSERT_FALSE(prompter.messages.isEmpty());
+    EXPECT_EQ(prompter.messages.last().text, QStringLiteral("The promissory note of this stay is given no number; nothing was saved."));
+    EXPECT_EQ(prompter.messages.last().title, QStringLiteral("Error"));
+    EXPECT_EQ(value("select PnNumber from Billing..tbParsPromisory where IDNum = '260317'"), QString());
+
+    // A stored note given the number of another stay's note.
+    PromissoryNote other;
+    other.idNum = QStringLiteral("260315");
+    other.pnNumber = QStringLiteral("00000007");
+    ASSERT_TRUE(PromissoryNoteStore(c()).UpdatePromisory(other, QStringLiteral("SRMC")));
+    PromissoryNote n;
+    n.idNum = QStringLiteral("260317");
+    n.pnNumber = QStringLiteral("00000007");
+    QString error;
+    bool refused = false;
+    EXPECT_FALSE(PromissoryNoteStore(c()).UpdatePromisory(n, QStringLiteral("SRMC"), &error, &refused));
+    EXPECT_EQ(error, QStringLiteral("PN number 00000007 is the number of another stay's promissory note; nothing was saved."));
+    EXPECT_TRUE(refused);
+
+}
+
 TEST_F(PromissoryNotes, AFailedSaveStoresNothing)
 {
     PromissoryNote n;

@@ -59,6 +59,21 @@ TEST_F(UpdateAccount, AnAdmissionShowsItsGuarantorRoomAddressAndAccount)
     EXPECT_EQ(w->txtAccountType->text(), "");
 }
 
+TEST_F(UpdateAccount, AMissingTownOrProvinceLeavesNoLoneComma)
+{
+    struct Case {
+        const char *town, *province, *shown;
+    };
+    // The patient's zip code names a town without its province, a province without its town, neither.
+    for (const Case &c : {Case{"", "", ""}, Case{"", "TARLAC", "TARLAC"}, Case{"LA PAZ ", "", "LA PAZ"}}) {
+        SCOPED_TRACE(c.shown);
+        query(QStringLiteral("UPDATE Build_File..tbCoAddress SET Town = '%1', Province = '%2' WHERE ZipCode = '2304'")
+                   .arg(QLatin1String(c.town), QLatin1String(c.province)));
+        auto w = open();
+        EXPECT_EQ(w->txtAddress[3]->text(), QLatin1String(c.shown));
+    }
+}
+
 TEST_F(UpdateAccount, AVisitShowsItsGuarantorAndAccountAndNewLoadsNothing)
 {
     {

@@ -141,7 +141,7 @@ TEST(Startup, ARefusedLoginIsLoggedClosedAndAnAbandonedOneWritesNothing)
             EXPECT_EQ(rs.text("Remarks"), QStringLiteral("Login refused: wrong password;"));
             EXPECT_FALSE(rs.isNull("LogOutDate"));
         }
-        EXPECT_FALSE(reader.login(QStringLiteral("nosuchuser"), QStringLiteral("x")));
+        EXPECT_FALSE(reader.login(QStringLiteral("viewer2026"), QStringLiteral("x")));  // a password typed as the user
         reader.SQLConnection().execute(db::Statement("update Billing..tbSecUser set Active = 0 where UserID = 'viewer'"));
         EXPECT_FALSE(reader.login(QStringLiteral("viewer"), QStringLiteral("viewer2026")));
         EXPECT_EQ(reader.SQLConnection()
@@ -151,7 +151,12 @@ TEST(Startup, ARefusedLoginIsLoggedClosedAndAnAbandonedOneWritesNothing)
         rs = reader.SQLConnection().execute(db::Statement(
             "select EmployeeID, Remarks from Billing..tbBilling_UserLogin where Remarks like 'Login refused: unknown%'"));
         EXPECT_EQ(rs.text("EmployeeID"), QString());
-        EXPECT_EQ(rs.text("Remarks"), QStringLiteral("Login refused: unknown user ID nosuchuser;"));
+        EXPECT_EQ(rs.text("Remarks"), QStringLiteral("Login refused: unknown user ID;")) << "what was typed is not kept";
+        EXPECT_EQ(reader.SQLConnection()
+                      .execute(db::Statement("select count(*) from Billing..tbBilling_UserLogin where Remarks like '%viewer2026%'"))
+                      .value(0)
+                      .toInt(),
+                  0);
     }
     const int refused = ws.loginRows();
     {

@@ -197,3 +197,24 @@ TEST_F(EveryDefinition, TenDigitTotalsPrintApartFromTheirNeighbours)
         EXPECT_TRUE(texts.contains(core::regionalAmount(balance))) << "the balance prints whole: " << texts.join(u' ').toStdString();
     }
 }
+
+// The printed users' log counts its end day whole: a login in the last hundredth of a second of that
+// day is listed, one at the next midnight is not.
+TEST_F(EveryDefinition, TheUsersLogCountsItsEndDayWhole)
+{
+    db::Connection &c = user.SQLConnection();
+    c.execute(db::Statement("INSERT INTO Billing..tbBilling_UserLogin (EmployeeID, LoginDate, Remarks) VALUES "
+                            "('E1002', '2026-03-15 23:59:59.995', 'LATE'), ('E1002', '2026-03-16 00:00:00.000', 'NEXT DAY')"));
+    const QByteArray saved = qgetenv("BILLING_REPORTS_DIR");
+    qputenv("BILLING_REPORTS_DIR", QByteArrayLiteral(REPORTS_FOLDER));
+    const auto restore = qScopeGuard([&] { qputenv("BILLING_REPORTS_DIR", saved); });
+    reports::OpenReport(QStringLiteral(REPORTS_FOLDER "/listuserlogs.rpt"),
+                        {QStringLiteral("3"), QString(), QStringLiteral("03/15/2026"), QStringLiteral("03/15/2026 23:59:59.99"), QString(), QString()});
+    const auto document = reports::fillReport(*core::g().CurrentReport);
+    ASSERT_FALSE(document->tables.isEmpty());
+    QStringList remarks;
+    for (db::Recordset rows = document->tables[0].rows; !rows.eof(); rows.moveNext())
+        remarks << rows.text(QStringLiteral("Remarks"));
+    EXPECT_TRUE(remarks.contains(QStringLiteral("LATE"))) << remarks.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(remarks.contains(QStringLiteral("NEXT DAY")));
+}

@@ -194,14 +194,34 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         day.type(QString());
         day.type(drugPrice);
         day.type(QStringLiteral("10"));
-        // The attending doctor's fee.
+        // The attending doctor's fee from one of her bills: the first letters of the bill at
+        // Doc. Num open her list, Enter Enter picks it, and Enter at Amount keeps its amount.
         day.at(4, 1);
         day.type(QStringLiteral("MD"));
         day.type(QStringLiteral("1012"));
         EXPECT_EQ(day.cursor(), QPoint(4, 3));
-        day.type(QString());
+        QString billCaption;
+        QStringList billRows;
+        prompter.onDialog([&](QDialog &d) {
+            d.show();
+            EXPECT_TRUE(testing_support::activate(&d));
+            billCaption = d.windowTitle();
+            const auto *list = d.findChild<ui::FlexGrid *>(QStringLiteral("grdLookup"));
+            for (int r = list->FixedRows(); r < list->Rows(); ++r)
+                billRows << list->TextMatrix(r, 0);
+            testing_support::press(Qt::Key_Return);
+            testing_support::press(Qt::Key_Return);
+            return d.result();
+        });
+        day.type(QStringLiteral("ADM"));
+        EXPECT_EQ(billCaption, QStringLiteral("Professional Fee"));
+        EXPECT_EQ(billRows, QStringList{QStringLiteral("ADMISSION / DAILY VISITS")});
+        EXPECT_EQ(day.cell(4, 3), QStringLiteral("34")) << "the bill's number";
         EXPECT_EQ(day.cursor(), QPoint(4, 7));
-        day.type(QStringLiteral("5000"));
+        EXPECT_EQ(day.entry()->text(), QStringLiteral("5000"));
+        ASSERT_EQ(testing_support::focused(), day.entry()) << testing_support::focusName();
+        testing_support::press(Qt::Key_Return);  // keeps the bill's amount
+        EXPECT_EQ(day.cell(4, 7), QStringLiteral("5,000.00"));
 
         const Money exam = amountOf(examPrice);
         const Money drug = amountOf(drugPrice) * 10;
@@ -213,17 +233,18 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         slip = QStringLiteral("C%1BI").arg(firstSlip + 1);
         EXPECT_EQ(day.counter("select LastChargeSlipNumber from Billing..tbBillChargeSlip"), firstSlip + 1) << "one number for the slip";
         QStringList lines;
-        for (db::Recordset rs = day.db().execute(db::Statement("select RevenueID, ItemID, Quantity, Amount, DrCr from Billing..tbBillDailyBill"
-                                                               " where IDNum = ? and RefNum = ? order by TransID")
+        for (db::Recordset rs = day.db().execute(db::Statement("select RefNum, RevenueID, ItemID, Quantity, Amount, DrCr from Billing..tbBillDailyBill"
+                                                               " where IDNum = ? and RefNum in (?, '34') order by TransID")
                                                      .arg(kAdmission)
                                                      .arg(slip));
              !rs.eof(); rs.moveNext())
-            lines << QStringLiteral("%1 %2 %3 %4 %5").arg(rs.text("RevenueID"), rs.text("ItemID"), rs.value("Quantity").toString(),
-                                                          rs.money("Amount").toPlainString(), rs.text("DrCr"));
+            lines << QStringLiteral("%1 %2 %3 %4 %5 %6").arg(rs.text("RefNum") == slip ? QStringLiteral("slip") : rs.text("RefNum"), rs.text("RevenueID"),
+                                                             rs.text("ItemID"), rs.value("Quantity").toString(), rs.money("Amount").toPlainString(),
+                                                             rs.text("DrCr"));
         // A doctor's fee row passes over Quantity: the fee is posted as one, as its VAT line is,
-        // under the slip typed for the fee.
-        EXPECT_EQ(lines, (QStringList{"RB  1 1500 D", "LB LB003 1 " + exam.toPlainString() + " D", "PH PH006 10 " + drug.toPlainString() + " D",
-                                      "MD 1012 1 5000 P", "VT 1012 1 535.71 P"}));
+        // under the bill's number; the lines typed without a number share the slip's.
+        EXPECT_EQ(lines, (QStringList{"slip RB  1 1500 D", "slip LB LB003 1 " + exam.toPlainString() + " D",
+                                      "slip PH PH006 10 " + drug.toPlainString() + " D", "34 MD 1012 1 5000 P", "34 VT 1012 1 535.71 P"}));
         // The doctor's fee carries its VAT line: 12 % of the fee taken as VAT-inclusive.
         const Money vat = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and RevenueID = 'VT'")) - vatBefore;
         EXPECT_EQ(vat, money("535.71")) << "to the centavo";

@@ -459,7 +459,7 @@ TEST_F(MainWindowCommands, ConsolidationAndItsUndoingAskTheDatabaseFirst)
     prompter.messages.clear();
     main->toolbarButton(QStringLiteral("Unconsolidate"))->trigger();
     ASSERT_EQ(prompter.messages.size(), 2);
-    EXPECT_EQ(prompter.lastText(), QStringLiteral("An error occurred while consolidating the patients\r\nThe visits cannot be unconsolidated: "
+    EXPECT_EQ(prompter.lastText(), QStringLiteral("An error occurred while unconsolidating the patients\r\nThe visits cannot be unconsolidated: "
                                                   "the bill of admission 260314 was already closed (BILLED). Use the RECALL option first."));
     EXPECT_EQ(prompter.messages.last().icon, ui::Icon::Critical);
     EXPECT_EQ(consolidatedVisits(), 2);

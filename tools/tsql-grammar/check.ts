@@ -484,8 +484,9 @@ function routineNotAlone(tree: Tsql_fileContext): { line: number; what: string }
 }
 
 // A procedure's or trigger's body runs to the end of its batch: after a body written as one
-// BEGIN ... END, a statement in the same batch becomes part of it (a GO is missing), which the server
-// takes without a word. The line of the first such statement, and of the END before it.
+// BEGIN ... END or one BEGIN TRY ... END CATCH (after its SET options, such as SET NOCOUNT ON), a
+// statement in the same batch becomes part of it (a GO is missing), which the server takes without a
+// word. The line of the first such statement, and of the END before it.
 function swallowedByRoutine(tree: Tsql_fileContext): { line: number; end: number; what: string } | undefined {
   for (const b of tree.batch()) {
     const routine = b.batch_level_statement();
@@ -495,8 +496,11 @@ function swallowedByRoutine(tree: Tsql_fileContext): { line: number; end: number
     const body = procedure?.sql_clauses()
       ?? trigger?.create_or_alter_dml_trigger()?.sql_clauses() ?? trigger?.create_or_alter_ddl_trigger()?.sql_clauses() ?? [];
     const statements = body.filter(c => !(c.getChildCount() === 1 && c.SEMI()));
-    if (statements.length < 2 || !statements[0].cfl_statement()?.block_statement()) continue;
-    return { line: statements[1].start!.line, end: statements[0].stop!.line, what: procedure ? 'PROCEDURE' : 'TRIGGER' };
+    let k = 0;
+    while (k < statements.length && statements[k].another_statement()?.set_statement()?.set_special()) k++;
+    const closing = statements[k]?.cfl_statement();
+    if (k + 1 >= statements.length || !(closing?.block_statement() || closing?.try_catch_statement())) continue;
+    return { line: statements[k + 1].start!.line, end: statements[k].stop!.line, what: procedure ? 'PROCEDURE' : 'TRIGGER' };
   }
   return undefined;
 }

@@ -74,7 +74,8 @@ bool clsCurrentUser::login(const QString &userId, const QString &password)
         // An unknown user ID costs one hash, as a wrong password does, so the time taken does not
         // tell which of the two was wrong.
         PasswordHash(password, QStringLiteral("00000000000000000000000000000000"), HashIterations);
-        logRefusal(QString(), QStringLiteral("Login refused: unknown user ID %1;").arg(id.left(20)));
+        // What was typed is not kept: a password typed into the user box would land in the log.
+        logRefusal(QString(), QStringLiteral("Login refused: unknown user ID;"));
         return false;
     }
     const QString employee = rs.text(QStringLiteral("EmployeeCode"));

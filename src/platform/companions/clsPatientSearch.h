@@ -21,16 +21,24 @@ struct AddressInfo {
     // the patient has: empty without any.
     QString line() const
     {
-        const auto joined = [](std::initializer_list<QString> parts) {
-            QStringList kept;
-            for (const QString &part : parts)
-                if (!part.trimmed().isEmpty())
-                    kept << part.trimmed();
-            return kept.join(QLatin1Char(' '));
-        };
-        const QString place = joined({HouseStreet, Barangay, Town});
-        const QString region = joined({Province, ZipCode});
-        return place.isEmpty() || region.isEmpty() ? place + region : place + QStringLiteral(", ") + region;
+        return joined({joined({HouseStreet, Barangay, Town}, QStringLiteral(" ")), joined({Province, ZipCode}, QStringLiteral(" "))},
+                      QStringLiteral(", "));
+    }
+
+    // Address parts joined by the separator, each trimmed, the empty ones left out: a missing part
+    // leaves no lone comma behind.
+    static QString joined(std::initializer_list<QString> parts, const QString &separator)
+    {
+        QStringList kept;
+        for (const QString &part : parts)
+            if (!part.trimmed().isEmpty())
+                kept << part.trimmed();
+        return kept.join(separator);
+    }
+    // "Town, Province" of the windows' town box.
+    static QString townAndProvince(const QString &town, const QString &province)
+    {
+        return joined({town, province}, QStringLiteral(", "));
     }
 };
 

@@ -27,6 +27,15 @@ constexpr qsizetype kMostPasswordCharacters = 128;
 
 QString shown(const QString &path) { return QDir::toNativeSeparators(path); }
 
+// A value from the settings file as a message shows it: a long one cut, with its length.
+QString shownValue(const QString &value)
+{
+    constexpr qsizetype kLongest = 200;
+    if (value.size() <= kLongest)
+        return shown(value);
+    return shown(value.left(kLongest)) + QStringLiteral("... (%1 characters)").arg(value.size());
+}
+
 bool isPasswordKey(const QString &key)
 {
     return key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 || key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0;
@@ -162,9 +171,21 @@ DatabaseSettings DatabaseSettings::load(const QString &path)
             refuse(QStringLiteral("The settings file %1 gives a login time-out that is not a number of seconds: LoginTimeout=%2\n"
                                   "Write it as LoginTimeout=%3 (seconds).").arg(shown(s.file), written).arg(kDefaultLoginTimeout));
     }
-    if (s.backend == Backend::Embedded && !QFileInfo(s.folder).isDir())
+    if (s.backend == Backend::Embedded && !QFileInfo(s.folder).isDir()) {
+        if (folder.isEmpty() && read.isEmpty())
+            refuse(QStringLiteral("The settings file %1 holds no [Database] settings the program can read, and the default "
+                                  "database folder %2 does not exist.\nWrite the folder under [Database] as Folder=<folder>.")
+                       .arg(shown(s.file), shown(s.folder)));
+        if (folder.isEmpty())
+            refuse(QStringLiteral("The settings file %1 names no database folder, and the default database folder %2 does not "
+                                  "exist.\nWrite the folder under [Database] as Folder=<folder>.")
+                       .arg(shown(s.file), shown(s.folder)));
+        if (QFileInfo::exists(s.folder))
+            refuse(QStringLiteral("The database folder %1 named by the settings file %2 is a file, not a folder.")
+                       .arg(shownValue(s.folder), shown(s.file)));
         refuse(QStringLiteral("The database folder %1 named by the settings file %2 does not exist.")
-                   .arg(shown(s.folder), shown(s.file)));
+                   .arg(shownValue(s.folder), shown(s.file)));
+    }
     if (s.backend == Backend::Server && s.connectionString.trimmed().isEmpty())
         refuse(QStringLiteral("The settings file %1 names the server backend but gives no ConnectionString.").arg(shown(s.file)));
     if (s.backend == Backend::Server) {

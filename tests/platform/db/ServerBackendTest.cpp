@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -307,6 +308,45 @@ TEST(ServerSettings, AConnectionStringWrittenByHandIsReadWhole)
             EXPECT_TRUE(e.description().contains(QLatin1String(bad))) << e.description().toStdString();
             EXPECT_TRUE(e.description().contains(QStringLiteral("LoginTimeout=15"))) << e.description().toStdString();
         }
+    }
+}
+
+TEST(ServerSettings, AFolderSettingMissingOrWrongIsNamedForWhatItIs)
+{
+    QTemporaryDir dir, data;
+    // The default folder of this run does not exist.
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("none")).toUtf8());
+    const auto restore = qScopeGuard([&] { before.isNull() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", before); });
+    const auto refusal = [&](const QString &text) {
+        try {
+            db::DatabaseSettings::load(handWritten(dir, text));
+        } catch (const db::DbError &e) {
+            return e.description();
+        }
+        return QStringLiteral("<taken>");
+    };
+    QFile file(dir.filePath(QStringLiteral("a-file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString longFolder(1024 * 1024, QLatin1Char('x'));
+    const struct {
+        const char *name;
+        QString text, says, notSaid;
+    } cases[] = {
+        {"an empty file", QString(), QStringLiteral("holds no [Database] settings"), QStringLiteral("named by")},
+        {"garbage", QStringLiteral("\x01\x02 not settings at all\n"), QStringLiteral("holds no [Database] settings"), QStringLiteral("named by")},
+        {"no folder", QStringLiteral("[Database]\nBackend=embedded\n"), QStringLiteral("names no database folder"), QStringLiteral("named by")},
+        {"a file for the folder", QStringLiteral("[Database]\nFolder=a-file\n"), QStringLiteral("is a file, not a folder"), QStringLiteral("does not exist")},
+        {"a 1 MB folder", QStringLiteral("[Database]\nFolder=") + longFolder + QLatin1Char('\n'),
+         QStringLiteral(" characters) named by the settings file"), longFolder.left(1000)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString said = refusal(c.text);
+        EXPECT_TRUE(said.contains(c.says)) << said.left(500).toStdString();
+        EXPECT_FALSE(said.contains(c.notSaid)) << said.left(500).toStdString();
+        EXPECT_LT(said.size(), 2000);
     }
 }
 
