@@ -277,13 +277,14 @@ TEST_F(Allocation, NoAllocationToABillWhoseDiscountIsStale)
     const struct {
         const char *statement, *before;
     } writes[] = {
-        {"INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, Amount, RefundType) VALUES ('RV9901', '260305', 10, 'A')",
+        {"INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, Amount, RefundType) VALUES ('00009901B', '260305', 10, 'A')",
          "issuing a refund voucher"},
         {"INSERT INTO Billing..tbParsPromisory (IDNum, PnNumber, Amount) VALUES ('260305', 'PN9901', 100)", "making a promissory note"},
         {"INSERT INTO Billing..tbParsMultipleCompanyMaster (IDNum, PrimaryAccount, Account1, Account1Amount) VALUES ('260305', 'H0001', "
          "'100229', 500)",
          "dividing the bill among its accounts"},
     };
+    query("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = 9901");
     for (const auto &w : writes) {
         SCOPED_TRACE(w.statement);
         try {

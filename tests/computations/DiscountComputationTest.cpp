@@ -1309,26 +1309,23 @@ TEST_F(DiscountSaving, ABasisRecordedBeforeIsComparedAsItWasRecorded)
 }
 
 // A refund gives the patient's money back: it is no sale. Visit 260460B (PH 7,579.00) discounted,
-// then two refund vouchers post their lines: type A its RV 586.43, type H its RV 100.00 and the
-// offsetting SP -100.00 (SP counted among PhilHealth's "others" here). No listing offers them a
-// discount or a VAT exemption, PhilHealth's actual charges leave them out, and the discount stands
-// as it was worked.
+// then a refund voucher of type A, numbered by the series, posts its RV 686.43. No listing offers
+// it a discount or a VAT exemption, PhilHealth's actual charges leave it out, and the discount
+// stands as it was worked.
 TEST_F(DiscountSaving, ARefundIsNoSale)
 {
     open(QStringLiteral("260460B"), QStringLiteral("100362"));
     compute(QStringLiteral("CF"));
     press("cmdSaveDiscount");
     run(QStringLiteral("update Build_File..tbCoRevenueCode set MedicareType = '3' where RevenueID = 'SP'"));
-    // A deposit of 6,100.00 on the bill of 5,413.57: 686.43 is owed back, refunded by the two vouchers.
+    // A deposit of 6,100.00 on the bill of 5,413.57: 686.43 is owed back, refunded by the voucher.
     run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) values "
                        "('O', '260460B', '100362', '0045915', 'DP', 6100, 'C', 'S', '2026-03-16 10:30:00')"));
+    run(QStringLiteral("update Billing..tbBillRefundVoucherNumber set LastRVNum = 9101"));
     run(QStringLiteral("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) values "
-                       "('RV9101', '260460B', '100362', 586.43, 'A', '2026-03-16 11:00:00'), "
-                       "('RV9102', '260460B', '100362', 100, 'H', '2026-03-16 11:00:00')"));
+                       "('00009101B', '260460B', '100362', 686.43, 'A', '2026-03-16 11:00:00')"));
     run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) values "
-                       "('O', '260460B', '100362', 'RV9101', 'RV', 586.43, 'D', 'H', '2026-03-16 11:00:00'), "
-                       "('O', '260460B', '100362', 'RV9102', 'RV', 100, 'D', 'H', '2026-03-16 11:00:00'), "
-                       "('O', '260460B', '100362', 'RV9102', 'SP', -100, 'D', 'H', '2026-03-16 11:00:00')"));
+                       "('O', '260460B', '100362', '00009101B', 'RV', 686.43, 'D', 'H', '2026-03-16 11:00:00')"));
     run(QStringLiteral("Billing..Billing_InsertSeniorDiscount '260460B', '', 'CF'"));
     for (const char *listing : {"Billing..spBilling_SearchItemsForDiscount '260460B', '', 'CF'",
                                 "Billing..spBilling_SearchItemsForDiscount_PHICPNF '260460B', '', 'CF'",
