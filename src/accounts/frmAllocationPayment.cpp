@@ -247,7 +247,7 @@ void frmAllocationPayment::cmdSave_Click()
     try {
         core::inTransaction(c, [&] {
             // The allocation posts lines to the bill's ledger: the right to post them, asked as it saves.
-            core::RequireRight(c, QStringLiteral("UpdateBill"));
+            core::RequireRight(c, core::Save::UpdateBill);
             // Another clerk may have drawn on the deposit since the list was read.
             if (allocation) {
                 const std::optional<db::Money> left = remainingDeposit(c, input.orNumber);

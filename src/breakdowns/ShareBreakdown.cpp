@@ -891,7 +891,7 @@ void ShareBreakdown::save(int index)
         db::Connection &c = core::userConnection();
         core::inTransaction(c, [&] {
             // The shares are the statements' figures: saved by those who hold the statements right.
-            core::RequireRight(c, QStringLiteral("SOA"));
+            core::RequireRight(c, core::Save::Shares);
             for (const db::Statement &st : statements)
                 c.execute(st);
         });

@@ -418,7 +418,7 @@ void frmInPatient::cmdSave_Click()
         .num(flag("chkNurse")).num(flag("chkOxygen"));
     try {
         core::inTransaction(core::userConnection(), [&] {
-            core::RequireRight(core::userConnection(), QStringLiteral("UpdateAccount"));
+            core::RequireRight(core::userConnection(), core::Save::AccountSettings);
             core::userConnection().execute(save);
         });
     } catch (const core::Refusal &refusal) {

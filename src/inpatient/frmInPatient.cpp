@@ -788,7 +788,7 @@ bool frmInPatient::Discharge_InPatient(const QString &admissionNumber, const QSt
     try {
         db::Connection &c = core::userConnection();
         closed = core::inTransaction(c, [&] {
-            core::RequireRight(c, QStringLiteral("Discharge"));
+            core::RequireRight(c, core::Save::Close);
             return c.execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?").arg(admissionNumber).arg(core::userEmployeeCode()))
                 .recordsAffected();
         });

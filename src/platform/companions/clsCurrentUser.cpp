@@ -55,8 +55,10 @@ void clsCurrentUser::adoptConnection(std::unique_ptr<db::Connection> connection,
 
 void clsCurrentUser::logRefusal(const QString &employeeCode, const QString &remark)
 {
-    // The refusal stands whether or not its line can be written.
+    // The refusal stands whether or not its line can be written. A line of the login log: a write
+    // the save gate does not need (core::Ungated::LoginLog).
     try {
+        const db::Connection::UngatedWrites log(SQLConnection());
         SQLConnection().execute(db::Statement("Billing..sp_Billing_LoginRefused ?, ?").arg(employeeCode).arg(remark));
     } catch (const db::DbError &) {
     }
