@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -449,10 +450,21 @@ void frmInPatient::chkLOADate_Click()
 
 void frmInPatient::chkPHICOptional_Click()
 {
-    const int value = int(control<QCheckBox>(QStringLiteral("chkPHICOptional"))->checkState());
-    core::userConnection().execute(db::Statement("Update Patient_Data..tbPatient set isPHIC = ? where IDNum = ?")
-                             .arg(QString::number(value))
-                             .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+    auto *phic = control<QCheckBox>(QStringLiteral("chkPHICOptional"));
+    const int value = int(phic->checkState());
+    db::Connection &c = core::userConnection();
+    try {
+        core::inGatedTransaction(c, core::Save::ExcludePhic, [&] {
+            c.execute(db::Statement("Update Patient_Data..tbPatient set isPHIC = ? where IDNum = ?")
+                          .arg(QString::number(value))
+                          .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+        });
+    } catch (const core::Refusal &refusal) {
+        // Nothing written: the box shows what is stored.
+        const QSignalBlocker quiet(phic);
+        phic->setCheckState(value == int(Qt::Unchecked) ? Qt::Checked : Qt::Unchecked);
+        refusal.show();
+    }
 }
 
 void frmInPatient::cmdFind_Click()

@@ -80,7 +80,7 @@ void frmOutPatient::chkPHICOptional_Click()
     const bool checked = phic->isChecked();
     db::Connection &c = core::userConnection();
     try {
-        core::inGatedTransaction(c, core::Save::OutPatientCredit, [&] {
+        core::inGatedTransaction(c, core::Save::ExcludePhic, [&] {
             c.execute(db::Statement("Update Patient_Data..tbOutPatient set isPHIC = ? where IDNum = ?")
                           .arg(checked ? QStringLiteral("1") : QStringLiteral("0"))
                           .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));

@@ -83,6 +83,12 @@ enum class Save {
     ClaimSlip,
     PaymentRequest,
     UserRights,         // the rights editor
+    ExcludePhic,        // "Exclude PHIC" of either screen
+    BillUpTo,
+    RevokeClearance,    // the admission clearance revoked
+    Confirmation,       // charges confirmed on the confirmation tab
+    SpecialProcedure,
+    MasterFile,
 };
 // The rights column a save needs; empty: his login user there and active is enough.
 QString saveRight(Save save);

@@ -228,6 +228,7 @@ private:
     bool m_timedOut = false;
     std::function<bool()> m_wait;
     std::function<void(const char *, const char *)> m_writeHook;
+    QByteArray m_droppedTable;  // the table the authorizer was last asked to drop
     QElapsedTimer m_waitClock;
     bool m_cancelled = false;
     QElapsedTimer m_busyClock;

@@ -127,8 +127,12 @@ int EmbeddedBackend::authorize(void *self, int action, const char *first, const 
             return SQLITE_DENY;
         }
     }
-    // A table emptied whole is emptied row by row, so that the write hook hears every row.
-    if (action == SQLITE_DELETE && database && sqlite3_stricmp(database, "temp") != 0)
+    // A table emptied whole is emptied row by row, so that the write hook hears every row. Not the
+    // catalog nor a table being dropped: a DROP asks about deleting from both, and would be skipped.
+    const bool dropped = action == SQLITE_DELETE && first && b->m_droppedTable == first;
+    b->m_droppedTable = action == SQLITE_DROP_TABLE && first ? QByteArray(first) : QByteArray();
+    if (action == SQLITE_DELETE && !dropped && database && sqlite3_stricmp(database, "temp") != 0 && first
+        && sqlite3_strnicmp(first, "sqlite_", 7) != 0)
         return SQLITE_IGNORE;
     return SQLITE_OK;
 }
