@@ -83,7 +83,9 @@ QString written(Day &day)
                        day.read("select count(*) || '/' || ifnull(sum(Amount), 0) from Billing..tbBillDepositAllocation where ? <> ''"),
                        day.read("select ifnull((select Balance || '/' || ifnull(UserID, '') from Billing..tbBillReceivable where IDNum = ?), '')"),
                        day.read("select count(*) from Billing..tbParsPromisory where IDNum = ?"),
-                       day.read("select ifnull(max(LastRVNum), 0) from Billing..tbBillRefundVoucherNumber where ? <> ''")}
+                       day.read("select ifnull(max(LastRVNum), 0) from Billing..tbBillRefundVoucherNumber where ? <> ''"),
+                       day.read("select count(*) || '/' || ifnull(sum(Benefit), 0) from Medicare..tbMedPHICEstimate where IDNum = ?"),
+                       day.read("select count(*) from Patient_Data..tbOutPatient where AdmNum = ?")}
         .join(QLatin1Char('|'));
 }
 
@@ -318,6 +320,47 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
                  testing_support::clickOn(w->cmdExit());
          },
          QStringLiteral("260305")},
+        // The VAT-exempt line of GOSPA's Update Bill, computed and saved in its window.
+        {"VAT exemption", "UpdateBill",
+         [](Day &day) {
+             core::g().ClientName = QStringLiteral("GOSPA");
+             testing_support::clickOn(day.s->optionButton(0));
+             ASSERT_EQ(day.button("cmdTransfer")->text(), QStringLiteral("Vat-Exempt"));
+         },
+         [](Day &day) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdRevoke")));
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Vat-Exempt has been successfully saved!"));
+                 return int(QDialog::Rejected);
+             });
+             testing_support::clickOn(day.button("cmdTransfer"));
+         },
+         QStringLiteral("260305"), true},
+        // The PhilHealth estimate of "With Estimated PHIC", saved in its window.
+        {"PhilHealth estimate", "SOA", [](Day &) {},
+         [](Day &day) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                 return int(QDialog::Rejected);
+             });
+             DemoDay::pressStatement(day.s->tabs(), day.s->statementButton(4), QStringLiteral("With Estimated PHIC"));
+         },
+         kAdmission, true},
+        // The admission's two visits released from the toolbar, the change made while its question
+        // is open.
+        {"unconsolidation", "Consolidate", [](Day &) {},
+         [](Day &day) {
+             day.prompter.whileShown(QStringLiteral("Are you sure you want to unconsolidate OPD with In patient bill?"),
+                                     [&day] { day.changeMeanwhile(); });
+             day.clickToolbar("Unconsolidate");
+         },
+         QStringLiteral("260314"), true},
         {"RUV", "RUVComputation",
          [](Day &day) {
              day.run(QStringLiteral("update Build_File..tbCoOtherRevenue set RUVPoints = 100 where RevenueID = 'OR' and ItemID = 'OR001'"));
