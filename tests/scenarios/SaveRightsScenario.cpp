@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <utility>
@@ -400,6 +401,74 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
                                     [&](const auto &m) { return m.text == change.refusal; }))
                 << "last message: " << day.prompter.lastText().toStdString();
             EXPECT_EQ(written(day), before);
+        }
+    }
+}
+
+// The saves that need no right of their own still need their clerk's login user, there and active,
+// as they save: disabled or deleted at another station meanwhile, nothing is written.
+TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
+{
+    const QString visit = QStringLiteral("260450B");
+    struct Light {
+        const char *what;
+        const char *stored;  // what the save writes, read back (? the visit)
+        std::function<void(Day &, QWidget &)> save;
+    };
+    const Light lights[] = {
+        {"credit limit", "select ifnull(CreditLine, 0) from Patient_Data..tbOutPatient where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             auto *credit = screen.findChild<QLineEdit *>(QStringLiteral("txtCreditLimit"));
+             testing_support::clickOn(credit);
+             day.changeMeanwhile();
+             credit->selectAll();
+             testing_support::typeLine(QStringLiteral("99999"));
+         }},
+        {"Exclude PHIC", "select ifnull(isPHIC, '') from Patient_Data..tbOutPatient where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             auto *phic = screen.findChild<QCheckBox *>(QStringLiteral("chkPHICOptional"));
+             day.changeMeanwhile();
+             const bool before = phic->isChecked();
+             testing_support::clickOn(phic);
+             EXPECT_EQ(phic->isChecked(), before) << "the box shows what is stored";
+         }},
+        {"cash basis", "select count(*) from Patient_Data..tbPatient where cashbasis = 1 and ? <> ''",
+         [](Day &day, QWidget &) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 auto *list = d.findChild<QTreeWidget *>(QStringLiteral("lvwPatients"));
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0; }, 10000));
+                 day.changeMeanwhile();
+                 if (list->topLevelItemCount() > 0) {
+                     QTreeWidgetItem *first = list->topLevelItem(0);
+                     first->setCheckState(0, first->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                 }
+                 return int(QDialog::Rejected);
+             });
+             day.clickToolbar("NoCredit");
+         }},
+    };
+    const char *changes[] = {"update Billing..tbSecUser set Active = 0 where UserID = 'admin'", "delete from Billing..tbSecUser where UserID = 'admin'"};
+    for (const Light &light : lights) {
+        for (const char *change : changes) {
+            SCOPED_TRACE(std::string(light.what) + ", " + change);
+            core::g().ClientName = QStringLiteral("RUF");  // shows "Exclude PHIC"
+            Day day;
+            day.admission = visit;
+            day.find(visit);
+            core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::OutPatient);
+            ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
+            ASSERT_TRUE(testing_support::activate(open->window()));
+            const QString before = day.read(light.stored);
+            day.meanwhile = QString::fromLatin1(change);
+            day.prompter.messages.clear();
+            light.save(day, *open->window());
+            EXPECT_TRUE(day.meanwhile.isEmpty()) << "the other station's change was made";
+            EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(),
+                                    [&](const auto &m) { return m.text == companions::inactiveUserText(); }))
+                << "last message: " << day.prompter.lastText().toStdString();
+            EXPECT_EQ(day.read(light.stored), before);
         }
     }
 }
