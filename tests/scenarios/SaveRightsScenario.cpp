@@ -3,14 +3,17 @@
 // and nothing is written.
 
 #include "ScenarioSupport.h"
+#include "accounts/Consolidation.h"
 #include "accounts/frmAllocationPayment.h"
 #include "accounts/frmLoyaltyCardRedeem.h"
 #include "accounts/frmPromisory.h"
 #include "accounts/frmRefundVoucher.h"
 #include "accounts/frmShowAllocation.h"
 #include "computations/discount/frmDiscountComputation.h"
+#include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
 #include "lookup/frmChargeSearcher.h"
+#include "lookup/frmSearch.h"
 #include "platform/companions/UserRights.h"
 #include "support/OtherStation.h"
 #include "support/Widgets.h"
@@ -402,6 +405,56 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
                 << "last message: " << day.prompter.lastText().toStdString();
             EXPECT_EQ(written(day), before);
         }
+    }
+}
+
+// A visit consolidated into its admission: the right and the user are read as the save runs, not
+// before its question, so a change made while "Are you sure" is open stops it.
+TEST(SaveRights, ConsolidationIsRefusedByAChangeMadeWhileItsQuestionIsOpen)
+{
+    struct Change {
+        const char *statement;
+        QString refusal;
+    } const changes[] = {
+        {"update Billing..tbFinancialUserSettings set Consolidate = 0 where UserID = 'E1001' and FormType = '2'", companions::notAllowedText()},
+        {"update Billing..tbSecUser set Active = 0 where UserID = 'admin'", companions::inactiveUserText()},
+        {"delete from Billing..tbSecUser where UserID = 'admin'", companions::inactiveUserText()},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.statement);
+        Day day;
+        day.admission = QStringLiteral("260304");
+        ASSERT_NO_FATAL_FAILURE(day.openAdmission());
+        day.clickToolbar("Consolidate");
+        auto *w = day.main->findChild<accounts::frmConsolidation *>();
+        ASSERT_TRUE(w) << day.prompter.lastText().toStdString();
+        ASSERT_TRUE(testing_support::activate(w));
+        day.prompter.onDialog([&](QDialog &d) {
+            auto &search = dynamic_cast<lookup::frmSearch &>(d);
+            search.show();
+            EXPECT_TRUE(testing_support::activate(&search));
+            ui::FlexGrid *rows = search.list();
+            for (int r = 1; r < rows->Rows(); ++r)
+                for (int c = 0; c < rows->Cols(); ++c)
+                    if (rows->TextMatrix(r, c) == QLatin1String("260412B")) {
+                        testing_support::clickCell(rows, r, c);
+                        testing_support::press(Qt::Key_Return);
+                        return search.result();
+                    }
+            ADD_FAILURE() << "the visit is not in the list";
+            return int(QDialog::Rejected);
+        });
+        testing_support::clickOn(w->cmdSearch);
+        ASSERT_EQ(w->txtOPDID->text(), QStringLiteral("260412B"));
+        const QString before = written(day);
+        day.meanwhile = QString::fromLatin1(change.statement);
+        day.prompter.messages.clear();
+        day.prompter.whileShown(QStringLiteral("Are you sure you want to consolidate these records?"), [&day] { day.changeMeanwhile(); });
+        testing_support::clickOn(w->cmdOptions[0]);
+        EXPECT_TRUE(day.meanwhile.isEmpty()) << "the question was asked and the change made";
+        EXPECT_EQ(day.prompter.lastText(), change.refusal);
+        EXPECT_EQ(written(day), before);
+        EXPECT_EQ(day.read("select ifnull(AdmNum, '') from Patient_Data..tbOutPatient where IDNum = '260412B' and ? <> ''"), QString());
     }
 }
 
