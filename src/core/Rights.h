@@ -33,12 +33,13 @@ bool UserRightsFlag(const QString &column);
 
 // The gate every write of a clerk's screen passes. The saves and the right each needs are stated
 // once, beside the gate (companions::Save, kSaveRights in platform/companions/UserRights.cpp); a
-// save without a right column still needs its login user there and active. RequireRight is the gate: the first statement of the
-// save's transaction on c, it reads his login user and his rights row afresh there and throws the
-// refusal as a Refusal; passed, the connection lets the transaction's writes through to its end.
-// A write sent outside it (and outside the kinds of writes the gate does not need, UngatedWrite)
-// fails the tests' recorder (tests/support/TestMain.cpp). RightRefusal gives the refusal's text (empty when he may save) without
-// passing the gate; MayUserSave shows it, for a window that asks before the clerk types.
+// save without a right column still needs its login user there and active. RequireRight is the
+// gate: the first statement of the save's transaction on c, it reads his login user and his rights
+// row afresh there and throws the refusal as a Refusal; passed, the connection lets the
+// transaction's writes through to its end. A write sent outside it (and outside the kinds of writes
+// the gate does not need, UngatedWrite) fails the tests' recorder (tests/support/TestMain.cpp).
+// RightRefusal gives the refusal's text (empty when he may save) without passing the gate;
+// MayUserSave shows it, for a window that asks before the clerk types.
 using companions::Save;
 
 QString RightRefusal(db::Connection &c, Save save);

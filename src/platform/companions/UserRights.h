@@ -53,9 +53,9 @@ QString inactiveUserText();
 QString rightRefusal(db::Connection &c, const QString &employeeCode, const QString &column);
 
 // The gate every write of a clerk's screen passes (core::RequireRight; the billing component's
-// close and recall here). Each save is named here,
-// and UserRights.cpp states, once and beside the gate, the right it needs; a save without a right
-// column still needs its login user there and active.
+// close and recall here). Each save is named here, and UserRights.cpp states, once and beside the
+// gate, the right it needs (kSaveRights); a save without a right column still needs its login user
+// there and active.
 enum class Save {
     Close,              // close and recall
     UpdateBill,         // charges posted, fees deleted, loyalty points redeemed, deposits allocated
@@ -65,7 +65,7 @@ enum class Save {
     Discount,           // the discount windows
     VatExemption,       // the VAT-exempt line
     PhilHealthEstimate,
-    Shares,             // HMO and company shares, the statement's footer
+    Shares,             // HMO and company shares, the statement's footer, the HMO computation
     Hbps,
     RevokeHbps,
     RoomUpgrade,
@@ -78,7 +78,7 @@ enum class Save {
     PartitionAccount,
     Consolidation,      // consolidate and unconsolidate
     CashBasis,          // the cash-basis list
-    OutPatientCredit,   // an out-patient's credit limit and "Exclude PHIC"
+    OutPatientCredit,   // an out-patient's credit limit
     Loa,
     ClaimSlip,
     PaymentRequest,
@@ -97,8 +97,8 @@ QString saveRight(Save save);
 // writes through to its end.
 QString passSaveGate(db::Connection &c, const QString &employeeCode, Save save);
 
-// The kinds of writes that need no gate, each with its reason (UserRights.cpp). While an
-// UngatedWrite lives its connection's writes are of that kind.
+// The kinds of writes that need no gate, each with its reason (UserRights.cpp, beside the gate).
+// While an UngatedWrite lives its connection's writes are of that kind.
 enum class Ungated {
     LoginLog,
     ReportWork,

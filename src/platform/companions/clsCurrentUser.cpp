@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseSettings.h"
 
 #include "PasswordHash.h"
+#include "UserRights.h"
 #include "frmLogin.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
@@ -55,10 +56,9 @@ void clsCurrentUser::adoptConnection(std::unique_ptr<db::Connection> connection,
 
 void clsCurrentUser::logRefusal(const QString &employeeCode, const QString &remark)
 {
-    // The refusal stands whether or not its line can be written. A line of the login log: a write
-    // the save gate does not need (core::Ungated::LoginLog).
+    // The refusal stands whether or not its line can be written.
     try {
-        const db::Connection::UngatedWrites log(SQLConnection());
+        const UngatedWrite log(SQLConnection(), Ungated::LoginLog);
         SQLConnection().execute(db::Statement("Billing..sp_Billing_LoginRefused ?, ?").arg(employeeCode).arg(remark));
     } catch (const db::DbError &) {
     }
