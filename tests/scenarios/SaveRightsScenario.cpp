@@ -5,6 +5,7 @@
 #include "ScenarioSupport.h"
 #include "accounts/Consolidation.h"
 #include "accounts/frmAllocationPayment.h"
+#include "accounts/frmLOAInfo.h"
 #include "accounts/frmLoyaltyCardRedeem.h"
 #include "accounts/frmPromisory.h"
 #include "accounts/frmRefundVoucher.h"
@@ -484,6 +485,20 @@ TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
              const bool before = phic->isChecked();
              testing_support::clickOn(phic);
              EXPECT_EQ(phic->isChecked(), before) << "the box shows what is stored";
+         }},
+        {"LOA", "select count(*) || '/' || ifnull(sum(LOAAmount), 0) from Billing..tbBillLOA where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 auto &w = dynamic_cast<accounts::frmLOAInfo &>(d);
+                 w.show();
+                 EXPECT_TRUE(testing_support::activate(&w));
+                 w.txtLOAAmount->setText(QStringLiteral("5000"));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(w.cmdSave);
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("LOA Details successfully saved."));
+                 return int(QDialog::Rejected);
+             });
+             testing_support::clickOn(screen.findChild<QPushButton *>(QStringLiteral("cmdLOAInfo")));
          }},
         {"cash basis", "select count(*) from Patient_Data..tbPatient where cashbasis = 1 and ? <> ''",
          [](Day &day, QWidget &) {
