@@ -8,6 +8,8 @@
 #include "core/Numbers.h"
 #include "core/Rights.h"
 #include "core/StayAmounts.h"
+#include "core/Transaction.h"
+#include "core/BillState.h"
 #include "grid/FlexGrid.h"
 #include "lookup/clsSearch.h"
 #include "platform/companions/Companions.h"
@@ -66,7 +68,7 @@ QLineEdit *readOnlyBox(QWidget *parent, const QString &name)
 
 bool hasConsolidateRight()
 {
-    return core::MayUserSave(QStringLiteral("Consolidate"));
+    return core::MayUserSave(core::Save::Consolidation);
 }
 
 } // namespace
@@ -301,7 +303,14 @@ void frmConsolidation::cmdConsolidate_Click()
     if (ui::msgBox(QStringLiteral("Are you sure you want to consolidate these records?"), ui::Buttons::YesNo, ui::Icon::Question)
         != ui::Answer::Yes)
         return;
-    if (ConsolidateBills(txtIDNum->text(), txtOPDID->text())) {
+    bool done = false;
+    try {
+        done = ConsolidateBills(txtIDNum->text(), txtOPDID->text());
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
+    }
+    if (done) {
         ui::msgBox(QStringLiteral("The patients In patient and out patient charges were successfully consolidated"), ui::Icon::Information);
         close();
     } else {
@@ -332,7 +341,11 @@ bool frmConsolidation::ConsolidateBills(const QString &admissionNumber, const QS
         companions::clsBilling &billing = *core::g().BillingClass;
         const db::Money amount = billing.HospitalBill(opdNumber) + billing.MedicalFee(opdNumber);
         const QString employee = core::userEmployeeCode();
-        core::userConnection().execute(ConsolidateStatement(admissionNumber, opdNumber, m_hospNum, amount, employee));
+        db::Connection &c = core::userConnection();
+        core::inTransaction(c, [&] {
+            core::RequireRight(c, core::Save::Consolidation);
+            c.execute(ConsolidateStatement(admissionNumber, opdNumber, m_hospNum, amount, employee));
+        });
         return true;
     } catch (const db::DbError &e) {
         m_refusal = e.description();

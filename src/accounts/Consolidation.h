@@ -37,6 +37,8 @@ public:
     void Form_Load();
     void cmdSearch_Click();
     void cmdConsolidate_Click();
+    // Consolidates as the clerk may at that moment: a clerk refused by the save's gate, in its
+    // transaction, is refused by a Refusal thrown.
     bool ConsolidateBills(const QString &admissionNumber, const QString &opdNumber);
 
     QLineEdit *txtPxName[3] = {};

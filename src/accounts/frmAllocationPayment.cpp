@@ -248,7 +248,7 @@ void frmAllocationPayment::cmdSave_Click()
     try {
         core::inTransaction(c, [&] {
             // The allocation posts lines to the bill's ledger: the right to post them, asked as it saves.
-            core::RequireRight(c, QStringLiteral("UpdateBill"));
+            core::RequireRight(c, core::Save::UpdateBill);
             // The bill is paid as the law has it: not while a discount of it is stale.
             if (allocation) {
                 const QString stale = StaleDiscountRefusal(c, m_admissionNumber, QStringLiteral("allocating a payment"));

@@ -310,7 +310,7 @@ void frmCoMakerEntry::Save()
         return;
     }
     // The build-file right, read afresh before the write.
-    if (!core::MayUserSave(QStringLiteral("BuildFile")))
+    if (!core::MayUserSave(core::Save::BuildFile))
         return;
     const auto *user = core::g().CurrentUser;
     db::Statement save("Billing..sp_Pars_Save_CoMaker ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
@@ -319,7 +319,8 @@ void frmCoMakerEntry::Save()
     save.arg(user ? user->employeecode() : QString());
     for (int i = 9; i <= 12; ++i)
         save.arg(m_boxes[size_t(i)]->text());
-    core::userConnection().execute(save);
+    db::Connection &c = core::userConnection();
+    core::inGatedTransaction(c, core::Save::BuildFile, [&] { c.execute(save); });
     ui::msgBox(QStringLiteral("Data succesfully saved."), ui::Icon::Information, QStringLiteral("Message"));
     ClearCoMakerFields();
     LoadCoMakerList();
@@ -340,9 +341,10 @@ void frmCoMakerEntry::Delete()
                    QStringLiteral("Warning"), 1)
         != ui::Answer::Yes)
         return;
-    if (!core::MayUserSave(QStringLiteral("BuildFile")))
+    if (!core::MayUserSave(core::Save::BuildFile))
         return;
-    core::userConnection().execute(db::Statement("Billing..sp_Pars_Delete_CoMaker ?").arg(code));
+    db::Connection &c = core::userConnection();
+    core::inGatedTransaction(c, core::Save::BuildFile, [&] { c.execute(db::Statement("Billing..sp_Pars_Delete_CoMaker ?").arg(code)); });
     ui::msgBox(QStringLiteral("Co-Maker was successfully deleted"), ui::Icon::Information, QStringLiteral("Message"));
     ClearCoMakerFields();
     ApplyCoMakerListLayouts();

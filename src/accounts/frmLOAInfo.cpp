@@ -1,6 +1,8 @@
 #include "frmLOAInfo.h"
 
 #include "core/Globals.h"
+#include "core/BillState.h"
+#include "core/Rights.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -207,7 +209,8 @@ bool frmLOAInfo::SaveData()
     ui::Hourglass wait;
     m_saveError.clear();
     try {
-        core::userConnection().execute(SaveStatement(core::userEmployeeCode()));
+        db::Connection &c = core::userConnection();
+        core::inGatedTransaction(c, core::Save::Loa, [&] { c.execute(SaveStatement(core::userEmployeeCode())); });
     } catch (const db::DbError &e) {
         m_saveError = e.description();
         return false;
@@ -231,7 +234,14 @@ void frmLOAInfo::cmdSave_Click()
         txtLOAAmount->setFocus();
         return;
     }
-    if (!SaveData()) {
+    bool saved = false;
+    try {
+        saved = SaveData();
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
+    }
+    if (!saved) {
         ui::msgBox(QStringLiteral("Please check entered data. Saving is unsuccessful.\n") + m_saveError, ui::Icon::Information,
                    QStringLiteral("Error"));
         return;

@@ -2,7 +2,9 @@
 
 #include "StayRecords.h"
 
+#include "core/BillState.h"
 #include "core/Globals.h"
+#include "core/Rights.h"
 #include "core/Numbers.h"
 #include "lookup/SearchListing.h"
 #include "platform/companions/Companions.h"
@@ -389,7 +391,11 @@ void frmMasterFileRegistration::cmdSave_Click()
         return;
     try {
         ui::Hourglass wait;
-        core::userConnection().execute(UpdateStatement(m_hospNum, updateValues()));
+        db::Connection &c = core::userConnection();
+        core::inGatedTransaction(c, core::Save::MasterFile, [&] { c.execute(UpdateStatement(m_hospNum, updateValues())); });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));
         return;

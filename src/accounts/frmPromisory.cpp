@@ -574,7 +574,7 @@ bool frmPromisory::UpdatePromisory(QString *error)
     try {
         core::inTransaction(c, [&] {
             // The early check told the clerk at once; this one, as it saves, is what holds.
-            core::RequireRight(c, QStringLiteral("Reports"));
+            core::RequireRight(c, core::Save::Voucher);
             saved = store.UpdatePromisory(n, core::g().ClientName, &reason, &refused);
         });
     } catch (const core::Refusal &) {
@@ -647,7 +647,7 @@ void frmPromisory::cmdOptions_Click(int index)
         return;
     }
     // The right of the screens' Reports menu, read afresh before the write.
-    if (!core::MayUserSave(QStringLiteral("Reports")))
+    if (!core::MayUserSave(core::Save::Voucher))
         return;
     // Nothing is saved on a guess: the first box that holds no amount is refused.
     for (const char *n : kTypedAmounts) {

@@ -411,7 +411,7 @@ bool frmRefundVoucher::SaveRefundVoucher(const RefundVoucher &voucher)
     try {
         ui::Hourglass hourglass;
         core::inTransaction(connection(), [&] {
-            core::RequireRight(connection(), QStringLiteral("Reports"));
+            core::RequireRight(connection(), core::Save::Voucher);
             accounts::SaveRefundVoucher(connection(), voucher, core::g().CurrentUser->employeecode());
         });
         return true;
@@ -426,7 +426,7 @@ bool frmRefundVoucher::SaveRefundVoucher(const RefundVoucher &voucher)
 
 bool frmRefundVoucher::refuseSave()
 {
-    if (!core::MayUserSave(QStringLiteral("Reports")))
+    if (!core::MayUserSave(core::Save::Voucher))
         return true;
     // A failed look-up leaves no admission; a found voucher is saved only under its own number.
     if (m_idNum.isEmpty()
@@ -481,7 +481,7 @@ void frmRefundVoucher::cmdIssue_Click()
             ui::Hourglass hourglass;
             m_rvNum->setText(core::inTransaction(connection(), [&] {
                 // The early check told the clerk at once; this one, as it saves, is what holds.
-                core::RequireRight(connection(), QStringLiteral("Reports"));
+                core::RequireRight(connection(), core::Save::Voucher);
                 return IssueRefundVoucher(connection(), v, m_specification->text(), core::g().CurrentUser->employeecode());
             }));
         } catch (const core::Refusal &refusal) {

@@ -509,7 +509,7 @@ bool frmTransferAccount::SavePartitions()
     const bool nekli = core::g().ClientName == QLatin1String("NEKLI");
     db::Connection &c = core::userConnection();
     try {
-        core::inTransaction(c, [&] {
+        core::inGatedTransaction(c, core::Save::PartitionAccount, [&] {
             // The split's primary is the account the stay is under now, whatever it was when the
             // window opened.
             if (const std::optional<core::StayAccount> now = core::stayAccount(c, m_admissionNumber))
@@ -550,7 +550,7 @@ void frmTransferAccount::cmdAccountOK_Click()
         return;
     }
     try {
-        if (!core::MayUserSave(QStringLiteral("PartitionAccount")))
+        if (!core::MayUserSave(core::Save::PartitionAccount))
             return;
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));

@@ -316,7 +316,7 @@ bool frmUpDateAccountNum::SaveAccountNumber()
 {
     db::Connection &c = core::userConnection();
     try {
-        core::inTransaction(c, [&] {
+        core::inGatedTransaction(c, core::Save::AccountNumber, [&] {
             c.execute(UpdateAccountStatement(m_admissionNumber, txtAccount[0]->text(),
                                              core::userEmployeeCode()));
         });
@@ -329,7 +329,7 @@ bool frmUpDateAccountNum::SaveAccountNumber()
 void frmUpDateAccountNum::optSave_Click()
 {
     try {
-        if (!core::MayUserSave(QStringLiteral("UpdateAccount")))
+        if (!core::MayUserSave(core::Save::AccountNumber))
             return;
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Icon::Critical, QStringLiteral("Error"));

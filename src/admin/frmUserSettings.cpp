@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "core/BillState.h"
 #include "core/Rights.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
@@ -253,8 +254,13 @@ bool frmUserSettings::SaveUserSettings()
             checked.insert(QLatin1String(rightsBox(i)->column));
     try {
         const auto *editor = core::g().CurrentUser;
-        core::userConnection().execute(
-            companions::saveRightsStatement(editor ? editor->employeecode() : QString(), m_loadedUser, *m, checked));
+        db::Connection &c = core::userConnection();
+        core::inGatedTransaction(c, core::Save::UserRights, [&] {
+            c.execute(companions::saveRightsStatement(editor ? editor->employeecode() : QString(), m_loadedUser, *m, checked));
+        });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return false;
     } catch (const db::DbError &e) {
         ui::msgBox(e.description(), ui::Buttons::OK, ui::Icon::Critical, QStringLiteral("Warning!"));
         return false;

@@ -952,7 +952,7 @@ void ShareBreakdown::save(int index)
         db::Connection &c = core::userConnection();
         core::inTransaction(c, [&] {
             // The shares are the statements' figures: saved by those who hold the statements right.
-            core::RequireRight(c, QStringLiteral("SOA"));
+            core::RequireRight(c, core::Save::Shares);
             // The statements keep what is stored as the save runs.
             refuseOverOtherKindsShares();
             const QVector<db::Statement> statements = saveStatements(partition);

@@ -89,7 +89,7 @@ void frmSOAFooter::cmdSave_Click()
     // active user, asked as they are saved.
     try {
         core::inTransaction(c, [&] {
-            core::RequireRight(c, QStringLiteral("SOA"));
+            core::RequireRight(c, core::Save::Shares);
             bool allBlank = true;
             for (int k = 1; k <= 10; ++k) {
                 const QString text = m_lines[k - 1]->text().trimmed();

@@ -4,6 +4,7 @@
 #include "Numbers.h"
 #include "StayAmounts.h"
 #include "BillState.h"
+#include "Rights.h"
 #include "TextRoutines.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
@@ -216,14 +217,18 @@ void SetSeniorCitizen(const QString &idNum, bool inPatient, bool senior)
 {
     const char *update = inPatient ? "Update Patient_Data..tbPatient2 Set SeniorCitizen = ? Where IDNum = ?"
                                    : "Update Patient_Data..tbOutPatient Set SeniorCitizen = ? Where IDNum = ?";
-    userConnection().execute(db::Statement(update).num(senior ? 1 : 0).arg(idNum));
+    db::Connection &c = userConnection();
+    inGatedTransaction(c, Save::Discount, [&] { c.execute(db::Statement(update).num(senior ? 1 : 0).arg(idNum)); });
 }
 
 void SaveSeniorCitizenID(const QString &hospNum, const QString &id)
 {
     if (id.trimmed().isEmpty())
         return;
-    userConnection().execute(db::Statement("Update Patient_Data..tbMaster Set SeniorCitizenID = ? Where HospNum = ?").arg(id).arg(hospNum));
+    db::Connection &c = userConnection();
+    inGatedTransaction(c, Save::Discount, [&] {
+        c.execute(db::Statement("Update Patient_Data..tbMaster Set SeniorCitizenID = ? Where HospNum = ?").arg(id).arg(hospNum));
+    });
 }
 
 } // namespace core

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "Numbers.h"
+#include "Rights.h"
 #include "Transaction.h"
 
 namespace core {
@@ -20,6 +21,7 @@ void OpenLoginLog(db::Connection &connection, const QString &employeeCode, const
     constexpr int attempts = 5;
     for (int attempt = 1;; ++attempt) {
         try {
+            const UngatedWrite log(connection, Ungated::LoginLog);
             inTransaction(connection, [&] {
                 const QVariant sequence = GetNextLogSequence(connection);
                 const QString number = sequence.isNull() ? QString() : QString::number(sequence.toLongLong());
@@ -38,6 +40,7 @@ void OpenLoginLog(db::Connection &connection, const QString &employeeCode, const
 void clsPatients::Update_LogFile(const QString &strEmployeeCode, const QString &strRemarks)
 {
     // Read and write in one transaction, so that a remark written meanwhile is not lost.
+    const UngatedWrite log(m_connection, Ungated::LoginLog);
     inTransaction(m_connection, [&] {
         db::Recordset rs = m_connection.execute(
             db::Statement("Select Remarks From Billing..tbBilling_UserLogin Where EmployeeID = ? and LogOutDate is null Order By logsequence desc;")
@@ -52,6 +55,7 @@ void clsPatients::Update_LogFile(const QString &strEmployeeCode, const QString &
 void CloseLoginLog(db::Connection &connection, const QString &employeeCode)
 {
     clsPatients(connection).Update_LogFile(employeeCode, QStringLiteral("Exit program;"));
+    const UngatedWrite log(connection, Ungated::LoginLog);
     connection.execute(db::Statement("Billing..SP_Billing_UserLogin_Update ?").arg(employeeCode));
 }
 

@@ -2,6 +2,9 @@
 
 #include "Globals.h"
 #include "Numbers.h"
+#include "Rights.h"
+#include "Transaction.h"
+#include "BillState.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -49,11 +52,17 @@ bool UnconsolidateBill(QString *reason)
 {
     try {
         const QString employee = g().CurrentUser ? g().CurrentUser->employeecode() : QString();
-        open(db::Statement("Billing..sp_BILLING_UnConsolidate ?, ?, ?")
-                 .arg(g().SelectedAdmissionNumber)
-                 .arg(g().SelectedHospNum)
-                 .arg(employee));
+        db::Connection &c = userConnection();
+        inTransaction(c, [&] {
+            RequireRight(c, Save::Consolidation);
+            c.execute(db::Statement("Billing..sp_BILLING_UnConsolidate ?, ?, ?")
+                          .arg(g().SelectedAdmissionNumber)
+                          .arg(g().SelectedHospNum)
+                          .arg(employee));
+        });
         return true;
+    } catch (const Refusal &) {
+        throw;
     } catch (const db::DbError &e) {
         if (reason)
             *reason = e.description();

@@ -17,7 +17,8 @@ void RefreshServerDate();
 bool CheckConsolidations(const QString &visitNumber);
 
 // Undoes the consolidation of SelectedAdmissionNumber / SelectedHospNum. False when the statement
-// failed (the caller reports it, with the database's reason given in `reason`).
+// failed (the caller reports it, with the database's reason given in `reason`); a clerk who may
+// not (the save's gate, in its transaction) is refused by a Refusal thrown.
 bool UnconsolidateBill(QString *reason = nullptr);
 
 bool IsSeniorCitizen(const QString &number);

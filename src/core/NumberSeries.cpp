@@ -4,6 +4,7 @@
 
 #include "BillState.h"
 #include "Globals.h"
+#include "Rights.h"
 #include "Transaction.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -63,7 +64,8 @@ QString TakeStayControlNumber(db::Connection &c, StayKind kind, const QString &i
     const bool visit = kind == StayKind::Visit;
     const QString table = visit ? QStringLiteral("Patient_Data..tbOutPatient") : QStringLiteral("Patient_Data..tbPatient");
     const QString column = visit ? QStringLiteral("OPD") : QStringLiteral("IPD");
-    return inTransaction(c, [&] {
+    // Numbered as the bill closes: by those who may close it.
+    return inGatedTransaction(c, Save::Close, [&] {
         db::Recordset own = c.execute(db::Statement(QStringLiteral("select ControlNum from %1 where IDNum = ?").arg(table)).arg(idNum));
         if (!own.eof() && !own.text(QStringLiteral("ControlNum")).isEmpty())
             return own.text(QStringLiteral("ControlNum"));

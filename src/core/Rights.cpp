@@ -4,6 +4,7 @@
 #include "Globals.h"
 #include "platform/companions/UserRights.h"
 #include "platform/companions/clsCurrentUser.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -97,14 +98,14 @@ void apply(QWidget *window, const QString &userCode, const QString &formType, co
 
 } // namespace
 
-QString RightRefusal(db::Connection &c, const QString &column)
+QString RightRefusal(db::Connection &c, Save save)
 {
-    return companions::rightRefusal(c, userEmployeeCode(), column);
+    return companions::rightRefusal(c, userEmployeeCode(), companions::saveRight(save));
 }
 
-void RequireRight(db::Connection &c, const QString &column)
+void RequireRight(db::Connection &c, Save save)
 {
-    const QString refusal = RightRefusal(c, column);
+    const QString refusal = companions::passSaveGate(c, userEmployeeCode(), save);
     if (!refusal.isEmpty())
         throw Refusal(refusal, QString(),
                       refusal == companions::notAllowedText() ? ui::Icon::Information : ui::Icon::Exclamation);
@@ -114,15 +115,18 @@ bool UserRightsFlag(const QString &column)
 {
     if (!g().CurrentUser)
         return false;
-    return RightRefusal(g().CurrentUser->SQLConnection(), column).isEmpty();
+    return companions::rightRefusal(g().CurrentUser->SQLConnection(), userEmployeeCode(), column).isEmpty();
 }
 
-bool MayUserSave(const QString &column)
+bool MayUserSave(Save save)
 {
     try {
         if (!g().CurrentUser)
             throw Refusal(companions::inactiveUserText(), QString(), ui::Icon::Exclamation);
-        RequireRight(g().CurrentUser->SQLConnection(), column);
+        const QString refusal = RightRefusal(g().CurrentUser->SQLConnection(), save);
+        if (!refusal.isEmpty())
+            throw Refusal(refusal, QString(),
+                          refusal == companions::notAllowedText() ? ui::Icon::Information : ui::Icon::Exclamation);
         return true;
     } catch (const Refusal &refusal) {
         refusal.show();

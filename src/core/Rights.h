@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Transaction.h"
+#include "platform/companions/UserRights.h"
 #include "platform/db/Connection.h"
 
 #include <QString>
@@ -29,13 +31,32 @@ void ApplyVerificationAndReportsRights(QWidget *mainWindow, const QString &userC
 // statement throws.
 bool UserRightsFlag(const QString &column);
 
-// Every save's check of its user, as it saves: his login user still there and active and his
-// rights row holding the column's flag, read afresh on c. RightRefusal gives the refusal's text
-// (empty when he may save); RequireRight throws it as a Refusal, as the first statement of the
-// save's transaction; MayUserSave shows it and answers whether he may.
-QString RightRefusal(db::Connection &c, const QString &column);
-void RequireRight(db::Connection &c, const QString &column);
-bool MayUserSave(const QString &column);
+// The gate every write of a clerk's screen passes. The saves and the right each needs are stated
+// once, beside the gate (companions::Save, kSaveRights in platform/companions/UserRights.cpp); a
+// save without a right column still needs its login user there and active. RequireRight is the
+// gate: the first statement of the save's transaction on c, it reads his login user and his rights
+// row afresh there and throws the refusal as a Refusal; passed, the connection lets the
+// transaction's writes through to its end. A write sent outside it (and outside the kinds of writes
+// the gate does not need, UngatedWrite) fails the tests' recorder (tests/support/TestMain.cpp).
+// RightRefusal gives the refusal's text (empty when he may save) without passing the gate;
+// MayUserSave shows it, for a window that asks before the clerk types.
+using companions::Save;
+
+QString RightRefusal(db::Connection &c, Save save);
+void RequireRight(db::Connection &c, Save save);
+bool MayUserSave(Save save);
+// The save's own transaction, its gate first: f's statements run once the gate let them by.
+template <typename F>
+auto inGatedTransaction(db::Connection &c, Save save, F &&f) -> decltype(f())
+{
+    return inTransaction(c, [&] {
+        RequireRight(c, save);
+        return f();
+    });
+}
+
+using companions::Ungated;
+using companions::UngatedWrite;
 
 // The name of a toolbar button of the main window, by its key.
 QString toolbarButtonName(const QString &key);

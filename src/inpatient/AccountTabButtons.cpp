@@ -70,8 +70,11 @@ void frmInPatient::cmdRequestForPayment_Click()
         return;
     }
     const QString code = letterCode(*this);
-    core::userConnection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(code));
-    core::userConnection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,0, '4'").arg(m_idNum));
+    db::Connection &c = core::userConnection();
+    core::inGatedTransaction(c, core::Save::PaymentRequest, [&] {
+        c.execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(code));
+        c.execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,0, '4'").arg(m_idNum));
+    });
 
     // The letter is of the bill as it stands now, whatever the tabs loaded: its figures, the payments
     // and the companies of the split are read afresh; the amount asked for is the clerk's.
@@ -151,7 +154,10 @@ void frmInPatient::cmdVerify_Click()
         kind = QStringLiteral("1");
     else if (control<QRadioButton>(QStringLiteral("optPaymentOption(1)"))->isChecked())
         kind = QStringLiteral("2");
-    core::userConnection().execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(kind));
+    db::Connection &c = core::userConnection();
+    core::inGatedTransaction(c, core::Save::PaymentRequest, [&] {
+        c.execute(db::Statement("Billing..sp_Billing_Update_PaymentRequestNotice ?,1, ?").arg(m_idNum).arg(kind));
+    });
     busy.restore();
     ui::msgBox(QStringLiteral("Notice was successfully verified!"), ui::Icon::Information);
 }

@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -424,7 +425,7 @@ void frmInPatient::cmdSave_Click()
         .num(flag("chkNurse")).num(flag("chkOxygen"));
     try {
         core::inTransaction(core::userConnection(), [&] {
-            core::RequireRight(core::userConnection(), QStringLiteral("UpdateAccount"));
+            core::RequireRight(core::userConnection(), core::Save::AccountSettings);
             core::userConnection().execute(save);
         });
     } catch (const core::Refusal &refusal) {
@@ -455,10 +456,21 @@ void frmInPatient::chkLOADate_Click()
 
 void frmInPatient::chkPHICOptional_Click()
 {
-    const int value = int(control<QCheckBox>(QStringLiteral("chkPHICOptional"))->checkState());
-    core::userConnection().execute(db::Statement("Update Patient_Data..tbPatient set isPHIC = ? where IDNum = ?")
-                             .arg(QString::number(value))
-                             .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+    auto *phic = control<QCheckBox>(QStringLiteral("chkPHICOptional"));
+    const int value = int(phic->checkState());
+    db::Connection &c = core::userConnection();
+    try {
+        core::inGatedTransaction(c, core::Save::ExcludePhic, [&] {
+            c.execute(db::Statement("Update Patient_Data..tbPatient set isPHIC = ? where IDNum = ?")
+                          .arg(QString::number(value))
+                          .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+        });
+    } catch (const core::Refusal &refusal) {
+        // Nothing written: the box shows what is stored.
+        const QSignalBlocker quiet(phic);
+        phic->setCheckState(value == int(Qt::Unchecked) ? Qt::Checked : Qt::Unchecked);
+        refusal.show();
+    }
 }
 
 void frmInPatient::cmdFind_Click()

@@ -128,7 +128,7 @@ void frmInPatient::cmdClearanceSlip_Click()
     // slip that cannot be opened gives its number back.
     try {
         core::inTransaction(core::userConnection(), [&] {
-            core::RequireRight(core::userConnection(), QStringLiteral("ClearanceSlip"));
+            core::RequireRight(core::userConnection(), core::Save::ClearanceSlip);
             values[7] = QString::number(core::TakeClearanceCertNumber(core::userConnection()));
             reports::OpenReport(g.ReportsPath + QStringLiteral("\\ClearanceSlip.rpt"), values);
         });

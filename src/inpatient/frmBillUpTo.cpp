@@ -1,6 +1,7 @@
 #include "frmBillUpTo.h"
 
 #include "core/Globals.h"
+#include "core/Rights.h"
 #include "core/Numbers.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -80,12 +81,15 @@ bool frmBillUpTo::UpdateBillUpTo()
     const QString upTo = core::formatDate(m_date->date().startOfDay(), QStringLiteral("mm/dd/yyyy")) + QLatin1Char(' ')
                          + m_time->time().toString(QStringLiteral("HH:mm"));
     try {
-        const db::Recordset done = core::userConnection().execute(
-            db::Statement("Update Station..tbNurseDischargeNotice set UpdBillUpToClerk = ?, HourlyRate = ?, BillUpTo = ? where Idnum = ?")
-                .arg(core::g().EmployeeCode)
-                .num(*amount)
-                .arg(upTo)
-                .arg(m_idNum));
+        db::Connection &c = core::userConnection();
+        const db::Recordset done = core::inGatedTransaction(c, core::Save::BillUpTo, [&] {
+            return c.execute(
+                db::Statement("Update Station..tbNurseDischargeNotice set UpdBillUpToClerk = ?, HourlyRate = ?, BillUpTo = ? where Idnum = ?")
+                    .arg(core::g().EmployeeCode)
+                    .num(*amount)
+                    .arg(upTo)
+                    .arg(m_idNum));
+        });
         // An admission without a notice has nothing to keep the date on.
         return done.recordsAffected() > 0;
     } catch (const db::DbError &) {

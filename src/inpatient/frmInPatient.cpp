@@ -693,7 +693,9 @@ void frmInPatient::RevokeAdmissionClearance()
     }
     ui::Hourglass busy;
     const QString remark = QStringLiteral("OKEYNA") + m_idNum + QStringLiteral(" ") + core::g().EmployeeCode;
-    core::userConnection().execute(db::Statement("Billing..sp_billing_update_remark ?,?,1").arg(m_idNum).arg(remark));
+    db::Connection &c = core::userConnection();
+    core::inGatedTransaction(c, core::Save::RevokeClearance,
+                             [&] { c.execute(db::Statement("Billing..sp_billing_update_remark ?,?,1").arg(m_idNum).arg(remark)); });
     busy.restore();
     ui::msgBox(QStringLiteral("Admission clearance was revoked."), ui::Buttons::OK, ui::Icon::None, notification);
 }
@@ -788,7 +790,7 @@ bool frmInPatient::Discharge_InPatient(const QString &admissionNumber, const QSt
     try {
         db::Connection &c = core::userConnection();
         closed = core::inTransaction(c, [&] {
-            core::RequireRight(c, QStringLiteral("Discharge"));
+            core::RequireRight(c, core::Save::Close);
             return c.execute(db::Statement("BILLING..sp_billing_discharge_Inpatient ?, ?").arg(admissionNumber).arg(core::userEmployeeCode()))
                 .recordsAffected();
         });
@@ -820,7 +822,7 @@ void frmInPatient::SendSMS()
     const QString cellNum = rs.text(QStringLiteral("CellNum"));
     if (cellNum.isEmpty() || rs.value(QStringLiteral("IsSendSMS")).toInt() == 1)
         return;
-    core::inTransaction(core::userConnection(), [&] {
+    core::inGatedTransaction(core::userConnection(), core::Save::Close, [&] {
         core::userConnection().execute(db::Statement("Patient_data..sp_Adm_SentSMS_toPatient ?,?,?,?")
                                  .arg(g.CurrentUser ? g.CurrentUser->employeename() : QString())
                                  .arg(cellNum)

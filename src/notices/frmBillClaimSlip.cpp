@@ -3,6 +3,8 @@
 #include "CertificateWindows.h"
 #include "core/BillingScreens.h"
 #include "core/Globals.h"
+#include "core/BillState.h"
+#include "core/Rights.h"
 #include "grid/FlexGrid.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/ui/EventGuard.h"
@@ -194,15 +196,21 @@ bool frmBillClaimSlip::SaveTransaction(const QString &strIDNum, const QString &s
 {
     ui::Hourglass hourglass;
     try {
-        core::g().CurrentUser->SQLConnection().execute(db::Statement("sp_Bill_InsertBillClaimSlip ?, ?, ?, ?, ?, ?, ?")
-                                                           .arg(strIDNum)
-                                                           .arg(strBillingClerk)
-                                                           .arg(strCallReceivedTime)
-                                                           .arg(strCallReceivedDate)
-                                                           .arg(strWindow)
-                                                           .arg(strPickUpTime)
-                                                           .arg(strRoomTime));
+        db::Connection &c = core::g().CurrentUser->SQLConnection();
+        core::inGatedTransaction(c, core::Save::ClaimSlip, [&] {
+            c.execute(db::Statement("sp_Bill_InsertBillClaimSlip ?, ?, ?, ?, ?, ?, ?")
+                          .arg(strIDNum)
+                          .arg(strBillingClerk)
+                          .arg(strCallReceivedTime)
+                          .arg(strCallReceivedDate)
+                          .arg(strWindow)
+                          .arg(strPickUpTime)
+                          .arg(strRoomTime));
+        });
         m_saved = true;
+    } catch (const core::Refusal &) {
+        m_saved = false;
+        throw;
     } catch (const std::exception &) {
         m_saved = false;
     }
@@ -219,8 +227,13 @@ void frmBillClaimSlip::untickScreen()
 
 void frmBillClaimSlip::cmdSave_Click()
 {
-    SaveTransaction(m_idNum, core::g().EmployeeCode, m_callTime->text(), m_callDate->text(), m_window->text(), m_pickup->text(),
-                    m_roomTime->text());
+    try {
+        SaveTransaction(m_idNum, core::g().EmployeeCode, m_callTime->text(), m_callDate->text(), m_window->text(), m_pickup->text(),
+                        m_roomTime->text());
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
+    }
     if (!m_saved) {
         ui::msgBox(QStringLiteral("An error occurred while saving!"), ui::Icon::Critical);
         return;

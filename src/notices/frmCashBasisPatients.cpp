@@ -2,6 +2,8 @@
 
 #include "CertificateWindows.h"
 #include "core/Globals.h"
+#include "core/BillState.h"
+#include "core/Rights.h"
 #include "grid/FlexGrid.h"
 #include "platform/ui/ColumnWidths.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -208,16 +210,22 @@ void frmCashBasisPatients::lvwPatients_ItemCheck(QTreeWidgetItem *item)
 {
     const bool ticked = item->checkState(0) == Qt::Checked;
     ui::Hourglass hourglass;
-    try {
-        core::g().CurrentUser->SQLConnection().execute(
-            db::Statement("Billing..sp_Billing_UpdateCreditBasis ?, ?").arg(item->text(0)).num(ticked ? 1 : 0));
-    } catch (const std::exception &e) {
-        // Nothing was written: the tick goes back to what is stored.
+    // Nothing written: the tick goes back to what is stored.
+    auto untick = [&] {
         hourglass.restore();
-        {
-            const QSignalBlocker quiet(m_list);
-            item->setCheckState(0, ticked ? Qt::Unchecked : Qt::Checked);
-        }
+        const QSignalBlocker quiet(m_list);
+        item->setCheckState(0, ticked ? Qt::Unchecked : Qt::Checked);
+    };
+    try {
+        db::Connection &c = core::g().CurrentUser->SQLConnection();
+        core::inGatedTransaction(c, core::Save::CashBasis, [&] {
+            c.execute(db::Statement("Billing..sp_Billing_UpdateCreditBasis ?, ?").arg(item->text(0)).num(ticked ? 1 : 0));
+        });
+    } catch (const core::Refusal &refusal) {
+        untick();
+        refusal.show();
+    } catch (const std::exception &e) {
+        untick();
         ui::msgBox(certificateErrorText(e), ui::Icon::Critical);
     }
 }

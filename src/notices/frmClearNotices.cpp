@@ -2,6 +2,7 @@
 
 #include "ClearanceDeptCode.h"
 #include "core/Globals.h"
+#include "core/BillState.h"
 #include "core/Rights.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/ui/EventGuard.h"
@@ -115,8 +116,11 @@ bool frmClearNotices::SaveClearance()
             s.num(cleared);
         }
         s.num(allCleared);
-        user->SQLConnection().execute(s);
+        db::Connection &c = user->SQLConnection();
+        core::inGatedTransaction(c, core::Save::ClearanceOverride, [&] { c.execute(s); });
         return true;
+    } catch (const core::Refusal &) {
+        throw;
     } catch (const std::exception &) {
         return false;
     }
@@ -130,7 +134,7 @@ void frmClearNotices::cmdOptions_Click(int index)
     }
     ui::guard([this] {
         // The right is read again here: the status list stays open while rights change.
-        if (!core::MayUserSave(QStringLiteral("ClearanceOverride")))
+        if (!core::MayUserSave(core::Save::ClearanceOverride))
             return;
         if (SaveClearance()) {
             ui::msgBox(QStringLiteral("Data successfully saved!"), ui::Icon::Information);

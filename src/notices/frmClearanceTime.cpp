@@ -60,7 +60,7 @@ bool frmClearanceTime::SaveCutOffTime()
         const db::SqlValue value = core::dateValue(m_time->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         core::inTransaction(c, [&] {
             // The menu that opens the window asks for the build-file right; the save asks again.
-            core::RequireRight(c, QStringLiteral("BuildFile"));
+            core::RequireRight(c, core::Save::BuildFile);
             c.execute(db::Statement("Update Patient_Data..tbHospitalInfo set CutOffClearanceTime = ?").value(value));
             c.execute(db::Statement("Insert Into Billing..tbBillClearanceLog(Transdate, CutOffTime, UserID) values(GetDate(), ?,?)")
                           .value(value)

@@ -154,7 +154,7 @@ void frmCommunication::cmdPrint_Click()
                        ui::Icon::Critical, QStringLiteral("Important!"));
         } else {
             core::inTransaction(c, [&] {
-                core::RequireRight(c, QStringLiteral("HPBS"));
+                core::RequireRight(c, core::Save::Hbps);
                 const QString employee = core::g().CurrentUser->employeecode();
                 c.execute(db::Statement("Billing..sp_Billing_UpdatePrintingDate ?, ?").arg(m_admission).arg(employee));
                 c.execute(db::Statement("Billing..sp_Billing_UpdateStatusHBPS ?").arg(m_admission));

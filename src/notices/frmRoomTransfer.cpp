@@ -288,7 +288,7 @@ frmRoomTransfer::SaveResult frmRoomTransfer::cmdSave_Click()
         ui::Hourglass busy;
         // The memo number, every line and the history line stand or fall together.
         core::inTransaction(c, [&] {
-            core::RequireRight(c, QStringLiteral("RoomUpgrade"));
+            core::RequireRight(c, core::Save::RoomUpgrade);
             // Closed at another station since the window opened: the charges stay as they are.
             core::refuseBilledStay(c, idNum);
             const QString memo = QStringLiteral("RU") + QString::number(core::TakeRoomUpgradeNumber(c));
@@ -359,7 +359,7 @@ void frmRoomTransfer::cmdRevoke_Click()
     try {
         ui::Hourglass busy;
         core::inTransaction(c, [&] {
-            core::RequireRight(c, QStringLiteral("RoomUpgrade"));
+            core::RequireRight(c, core::Save::RoomUpgrade);
             core::refuseBilledStay(c, idNum);
             c.execute(db::Statement("Billing..sp_Billing_RevokedTranferAmount ?").arg(idNum));
             writeHistory(QStringLiteral("R"), QString());

@@ -2,6 +2,7 @@
 
 #include "CertificateWindows.h"
 #include "core/Globals.h"
+#include "core/Rights.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
@@ -203,14 +204,16 @@ void frmSpecialProcedures::cmdSave_Click()
         return;
     {
         ui::Hourglass hourglass;
-        core::g().CurrentUser->SQLConnection().execute(
-            db::Statement("Billing..spPars_SaveSpecialProcedureSpecification ?,?,?,?,?,?")
-                .arg(m_admission)
-                .arg(m_refNum->text())
-                .arg(specification)
-                .arg(m_revenueId->text())
-                .num(core::ToDouble(m_amount->text()))
-                .arg(m_requestNumber));
+        db::Connection &c = core::g().CurrentUser->SQLConnection();
+        core::inGatedTransaction(c, core::Save::SpecialProcedure, [&] {
+            c.execute(db::Statement("Billing..spPars_SaveSpecialProcedureSpecification ?,?,?,?,?,?")
+                          .arg(m_admission)
+                          .arg(m_refNum->text())
+                          .arg(specification)
+                          .arg(m_revenueId->text())
+                          .num(core::ToDouble(m_amount->text()))
+                          .arg(m_requestNumber));
+        });
     }
     ui::msgBox(QStringLiteral("Specification is successfully saved."), ui::Icon::Information, QStringLiteral("Message"));
     ClearItem();

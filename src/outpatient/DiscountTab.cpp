@@ -417,7 +417,7 @@ bool DiscountTab::saveComputation()
             return false;
         }
         core::inTransaction(c, [&] {
-            core::RequireRight(c, QStringLiteral("ComputeDiscount"));
+            core::RequireRight(c, core::Save::Discount);
             // A discount worked from an account's rates is not saved under another account.
             poster.refuseChangedAccount(c, SelectedDiscountKind, m_ratesAccount);
             refNum = QStringLiteral("D") + core::plainNumber(core::TakeControlNumber(c));

@@ -5,6 +5,8 @@
 
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "core/BillState.h"
+#include "core/Rights.h"
 #include "core/Numbers.h"
 #include "grid/FlexGrid.h"
 #include "stay/StayRoutines.h"
@@ -20,6 +22,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 
 namespace outpatient {
@@ -73,10 +76,21 @@ void frmOutPatient::cmdSpecialProcedure_Click()
 
 void frmOutPatient::chkPHICOptional_Click()
 {
-    const bool checked = control<QCheckBox>(QStringLiteral("chkPHICOptional"))->isChecked();
-    core::userConnection().execute(db::Statement("Update Patient_Data..tbOutPatient set isPHIC = ? where IDNum = ?")
-                             .arg(checked ? QStringLiteral("1") : QStringLiteral("0"))
-                             .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+    auto *phic = control<QCheckBox>(QStringLiteral("chkPHICOptional"));
+    const bool checked = phic->isChecked();
+    db::Connection &c = core::userConnection();
+    try {
+        core::inGatedTransaction(c, core::Save::ExcludePhic, [&] {
+            c.execute(db::Statement("Update Patient_Data..tbOutPatient set isPHIC = ? where IDNum = ?")
+                          .arg(checked ? QStringLiteral("1") : QStringLiteral("0"))
+                          .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
+        });
+    } catch (const core::Refusal &refusal) {
+        // Nothing written: the box shows what is stored.
+        const QSignalBlocker quiet(phic);
+        phic->setChecked(!checked);
+        refusal.show();
+    }
 }
 
 void frmOutPatient::txtCreditLimit_Validate()
@@ -89,9 +103,16 @@ void frmOutPatient::txtCreditLimit_Validate()
         return;
     }
     // The box keeps the text as typed; the amount goes in as a number of two decimals.
-    core::userConnection().execute(db::Statement("Update Patient_Data..tbOutPatient Set CreditLine = ? WHERE IDNum = ?")
-                             .num(amount->rounded(2, db::Rounding::HalfAwayFromZero))
-                             .arg(m_idNum));
+    db::Connection &c = core::userConnection();
+    try {
+        core::inGatedTransaction(c, core::Save::OutPatientCredit, [&] {
+            c.execute(db::Statement("Update Patient_Data..tbOutPatient Set CreditLine = ? WHERE IDNum = ?")
+                          .num(amount->rounded(2, db::Rounding::HalfAwayFromZero))
+                          .arg(m_idNum));
+        });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+    }
 }
 
 } // namespace outpatient

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FlatButton.h"
 
+#include "core/BillState.h"
 #include "core/BillingScreens.h"
 #include "core/Calculator.h"
 
@@ -630,7 +631,7 @@ void frmMain::ShowHMOComputation()
 {
     auto &g = core::g();
     // The window saves the HMO and company shares the statements print.
-    if (!core::MayUserSave(QStringLiteral("SOA")))
+    if (!core::MayUserSave(core::Save::Shares))
         return;
     if (GetSelectedData())
         core::openDialog(QStringLiteral("frmSOABreakDown"),
@@ -697,7 +698,14 @@ void frmMain::unconsolidate()
         return;
     ui::Hourglass hourglass;
     QString reason;
-    const bool done = core::UnconsolidateBill(&reason);
+    bool done = false;
+    try {
+        done = core::UnconsolidateBill(&reason);
+    } catch (const core::Refusal &refusal) {
+        hourglass.restore();
+        refusal.show();
+        return;
+    }
     hourglass.restore();
     if (done) {
         ui::msgBox(QStringLiteral("In patient charges has been successfully unconsolidated with OPD charges"), ui::Icon::Information);

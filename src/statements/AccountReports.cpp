@@ -146,8 +146,10 @@ void StatementCommands::PrepareSeniorDiscountDetails()
     const QString view = core::IsNumeric(id) ? QStringLiteral("BILLING..BillingOthersSOA") : QStringLiteral("BILLING..OPBillingOthersSOA");
     db::Recordset total = c.execute(
         db::Statement(QStringLiteral("select isnull(sum(Amount), 0) as Amount from %1 where IDNum = ? and RevenueID = 'CF'").arg(view)).arg(id));
-    if (!total.eof() && total.money(QStringLiteral("Amount")) != db::Money())
+    if (!total.eof() && total.money(QStringLiteral("Amount")) != db::Money()) {
+        const core::UngatedWrite work(c, core::Ungated::ReportWork);
         c.execute(db::Statement("BILLING..spBilling_LoadSeniorDiscountDetails ?").arg(id));
+    }
 }
 
 std::pair<QString, QString> StatementCommands::oldAccountName(const QString &hospNum)

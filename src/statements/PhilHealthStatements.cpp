@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
@@ -107,7 +108,10 @@ void StatementCommands::PrintPackageNonTabular()
 {
     refuseStaleDiscount();
     const QString id = m_source.IDNum();
-    core::userConnection().execute(db::Statement("BILLING..sp_PARS_LoadSOA_PackagePHIC ?").arg(id));
+    {
+        const core::UngatedWrite work(core::userConnection(), core::Ungated::ReportWork);
+        core::userConnection().execute(db::Statement("BILLING..sp_PARS_LoadSOA_PackagePHIC ?").arg(id));
+    }
     m_reports.open(core::g().ReportsPath + QStringLiteral("\\SOAPackageDeal.rpt"),
                    byDateList(m_source, QStringLiteral("N")).mid(0, 19));
     for (const char *name : {"HospitalBill", "MedicalFee", "AmountDue", "ReportFooter"})

@@ -5,6 +5,7 @@
 #include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "platform/companions/clsCurrentUser.h"
@@ -48,7 +49,10 @@ void StatementCommands::prepare(const QString &procedure, const QString &account
         call.arg(estimateFlag);
     // The prepared rows are written when the statement is read, under its progress and Cancel: a
     // preparation cancelled or failed leaves the rows as they were.
-    m_reports.prepare([call](db::Connection &connection) { core::inTransaction(connection, [&] { connection.execute(call); }); });
+    m_reports.prepare([call](db::Connection &connection) {
+        const core::UngatedWrite work(connection, core::Ungated::ReportWork);
+        core::inTransaction(connection, [&] { connection.execute(call); });
+    });
 }
 
 StatementCommands::Notice StatementCommands::dischargeNotice(bool substituteNow)

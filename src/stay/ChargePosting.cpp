@@ -110,7 +110,7 @@ bool postChargeSlip(db::Connection &c, const ui::FlexGrid &grid, const QString &
     if (!update && upper != QLatin1String("ADJUST BILL"))
         return false;
     core::inTransaction(c, [&] {
-        core::RequireRight(c, update ? QStringLiteral("UpdateBill") : QStringLiteral("AdjustBill"));
+        core::RequireRight(c, update ? core::Save::UpdateBill : core::Save::AdjustBill);
         // The bill may have been closed at another station since the screen read it.
         core::refuseBilledStay(c, slip.idNum);
         QString slipNumber;
@@ -218,7 +218,7 @@ db::Money postDoctorFeeChange(db::Connection &c, const ChargeSlip &slip, const Q
         if (fee == standing)
             return;
         // Raising a fee posts as Update Bill does, lowering it as Adjust Bill.
-        core::RequireRight(c, fee > standing ? QStringLiteral("UpdateBill") : QStringLiteral("AdjustBill"));
+        core::RequireRight(c, fee > standing ? core::Save::UpdateBill : core::Save::AdjustBill);
         const bool withVat = !c.execute(db::Statement("SELECT TOP 1 TransID FROM Billing..tbBillDailyBill WHERE IDNum = ? AND RevenueID = 'VT' "
                                                       "AND ItemID = ? AND DrCr = 'P'")
                                             .arg(slip.idNum)

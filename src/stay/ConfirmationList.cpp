@@ -1,6 +1,7 @@
 #include "ConfirmationList.h"
 
 #include "core/Globals.h"
+#include "core/Rights.h"
 #include "core/Numbers.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
@@ -117,12 +118,15 @@ void ConfirmationList::itemCheck(QTreeWidgetItem *item)
     const QString employee = core::userEmployeeCode();
     try {
         ui::Hourglass busy;
-        core::userConnection().execute(db::Statement("Billing..sp_Billing_ConfirmCharges ?,  ?,  ?,  ?, ?")
-                                 .arg(m_idNum())
-                                 .arg(item->text(7))
-                                 .arg(item->text(2))
-                                 .arg(employee)
-                                 .num(ticked ? 1 : 0));
+        db::Connection &c = core::userConnection();
+        core::inGatedTransaction(c, core::Save::Confirmation, [&] {
+            c.execute(db::Statement("Billing..sp_Billing_ConfirmCharges ?,  ?,  ?,  ?, ?")
+                          .arg(m_idNum())
+                          .arg(item->text(7))
+                          .arg(item->text(2))
+                          .arg(employee)
+                          .num(ticked ? 1 : 0));
+        });
         item->setData(0, StoredRole, ticked);
     } catch (const std::exception &e) {
         // Refused: the row shows what is stored again, so that ticking it once more retries.

@@ -51,7 +51,7 @@ QString storedDateText(const db::Recordset &rs, const QString &column, const QSt
 
 // ---- doctor-fee deletion ---------------------------------------------------------------------------
 
-bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, PaidDoctor paid, const QString &right)
+bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, PaidDoctor paid, core::Save right)
 {
     ui::Hourglass busy;
     const QString patientType = core::IsNumeric(idNum) ? QStringLiteral("I") : QStringLiteral("O");
@@ -172,7 +172,7 @@ void RedeemLoyaltyPoints(const QString &loyaltyCode, const LoyaltyStay &stay)
     try {
         core::inTransaction(core::userConnection(), [&] {
             // The credit line is a posting of the mode the tab is in: its right, asked as it saves.
-            core::RequireRight(core::userConnection(), stay.adjust ? QStringLiteral("AdjustBill") : QStringLiteral("UpdateBill"));
+            core::RequireRight(core::userConnection(), stay.adjust ? core::Save::AdjustBill : core::Save::UpdateBill);
             if (doctor)
                 core::userConnection().execute(db::Statement("BILLING..spDoctors_LoyaltyRedeem ?, ?, ?, ?, '', ?, 0.00")
                                          .arg(cardNo)
@@ -250,7 +250,7 @@ void PrintHbpsSheet(const QString &idNum)
     try {
         // The sheet is marked before it prints: closing the viewer unprinted leaves it marked.
         core::inTransaction(core::userConnection(), [&] {
-            core::RequireRight(core::userConnection(), QStringLiteral("HPBS"));
+            core::RequireRight(core::userConnection(), core::Save::Hbps);
             core::userConnection().execute(db::Statement("Billing..sp_Billing_UpdateStatusHBPS ?").arg(idNum));
         });
         reports::OpenReport(core::g().ReportsPath + QStringLiteral("\\HBPSCommunication.rpt"), {idNum, core::g().Address1});
@@ -265,7 +265,7 @@ void PrintHbpsSheet(const QString &idNum)
 bool RevokeHbpsSheet(const QString &idNum)
 {
     // The button may still stand enabled from before the right was taken away.
-    if (!core::MayUserSave(QStringLiteral("RevokeHBPS")))
+    if (!core::MayUserSave(core::Save::RevokeHbps))
         return false;
     if (ui::msgBox(QStringLiteral("Are you sure you want to revoke the patient's hospital bill processing sheet ?"), ui::Buttons::YesNo,
                    ui::Icon::Exclamation, QStringLiteral("Verification"), 2)
@@ -275,7 +275,7 @@ bool RevokeHbpsSheet(const QString &idNum)
     try {
         core::inTransaction(core::userConnection(), [&] {
             // Asked again as it saves: the right may have gone while the question was open.
-            core::RequireRight(core::userConnection(), QStringLiteral("RevokeHBPS"));
+            core::RequireRight(core::userConnection(), core::Save::RevokeHbps);
             core::userConnection().execute(db::Statement("Billing..sp_Billing_RevokeHBPS ?").arg(idNum));
         });
     } catch (const core::Refusal &refusal) {

@@ -3,6 +3,8 @@
 // Routines both billing screens run on the stay they show (an admission or a visit): the
 // doctor-fee deletion, the loyalty-point redemption, the VAT-exemption check and the HBPS sheet.
 
+#include "core/Rights.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -36,7 +38,7 @@ enum class PaidDoctor {
 // been paid on. True when at least one doctor's lines were deleted; an error is shown (title
 // "Message") and ends the run, the doctors deleted before it staying deleted. Each doctor's deletion
 // asks for the right (the entry mode's) and an active user as it deletes.
-bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, PaidDoctor paid, const QString &right);
+bool DeleteDoctorTransactions(const ui::FlexGrid &grid, const QString &idNum, PaidDoctor paid, core::Save right);
 
 // The stay the loyalty redemption works on, as the screen's boxes show it.
 struct LoyaltyStay {

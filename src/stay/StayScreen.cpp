@@ -714,7 +714,7 @@ void StayScreen::enterEntryMode(bool update)
 
 void StayScreen::openDiscountComputation(const QString &account, const core::DialogProperties &more)
 {
-    if (!core::MayUserSave(QStringLiteral("ComputeDiscount")))
+    if (!core::MayUserSave(core::Save::Discount))
         return;
     core::DialogProperties p = {{QStringLiteral("IDNum"), boxText(QStringLiteral("txtIDNum"))},
                                 {QStringLiteral("HospNum"), boxText(QStringLiteral("txtHospNum"))},
@@ -828,7 +828,7 @@ bool StayScreen::DeleteDoctorTransactions()
 {
     // The in-patient screen stops at a paid doctor; the out-patient screen passes over it.
     const PaidDoctor paid = m_kind == ScreenKind::InPatient ? PaidDoctor::StopRun : PaidDoctor::SkipDoctor;
-    const QString right = EntryMode == QLatin1String("ADJUST BILL") ? QStringLiteral("AdjustBill") : QStringLiteral("UpdateBill");
+    const core::Save right = EntryMode == QLatin1String("ADJUST BILL") ? core::Save::AdjustBill : core::Save::UpdateBill;
     return stay::DeleteDoctorTransactions(*control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry")), m_idNum, paid, right);
 }
 

@@ -1,4 +1,5 @@
 #include "core/Globals.h"
+#include "core/BillState.h"
 #include "core/Lookups.h"
 #include "core/Numbers.h"
 #include "platform/db/DbError.h"
@@ -74,7 +75,6 @@ TEST_F(Lookups, EachSendsItsStatementAsWritten)
     const Case cases[] = {
         {[] { core::RefreshServerDate(); }, "Select GetDate() As CurDate from patient_Data..tbHospitalInfo"},
         {[] { core::CheckConsolidations(QStringLiteral("501B")); }, "Billing..sp_BILLING_CheckConsolidations '501B'"},
-        {[] { core::UnconsolidateBill(); }, "Billing..sp_BILLING_UnConsolidate '1001', 'H1', ''"},
         {[] { core::IsSeniorCitizen(QStringLiteral("1001")); }, "Select billing.dbo.fn_CheckIfSeniorCitizen('1001') as SeniorCitizen"},
         {[] { core::IsEmployeeAccount(QStringLiteral("1001"), QStringLiteral("EM")); }, "Billing..spBilling_GetPatientAccountClass '1001','EM'"},
         {[] { core::GetClerkName(QStringLiteral("E1002")); }, "Patient_Data..sp_Adm_GetClerkName 'E1002'"},
@@ -161,22 +161,15 @@ TEST_F(Lookups, PatientQuestions)
     EXPECT_FALSE(core::CheckConsolidations(QStringLiteral("504B")));  // an empty admission number is no consolidation
 }
 
-TEST_F(Lookups, UnconsolidateReleasesTheVisitsOfTheAdmission)
+// The release itself is driven through the main window's command (the scenarios); here, without a
+// clerk's login the save's gate refuses it before it is sent.
+TEST_F(Lookups, UnconsolidateIsRefusedWithoutAClerksLogin)
 {
     core::g().SelectedAdmissionNumber = QStringLiteral("1001");
     core::g().SelectedHospNum = QStringLiteral("H1");
-    EXPECT_TRUE(core::UnconsolidateBill());
-    EXPECT_FALSE(core::CheckConsolidations(QStringLiteral("501B")));
-    EXPECT_FALSE(core::CheckConsolidations(QStringLiteral("502B")));
-
-    // Nothing selected: the statement carries empty arguments and changes nothing.
-    db.run(QStringLiteral("UPDATE Patient_Data.tbOutPatient SET AdmNum = '1001' WHERE IDNum = '501B'"));
-    core::g().SelectedAdmissionNumber.clear();
-    core::g().SelectedHospNum.clear();
-    signedIn.connection().clearStatementLog();
-    EXPECT_TRUE(core::UnconsolidateBill());
-    EXPECT_EQ(log(), QStringList{QStringLiteral("Billing..sp_BILLING_UnConsolidate '', '', ''")});
+    EXPECT_THROW(core::UnconsolidateBill(), core::Refusal);
     EXPECT_TRUE(core::CheckConsolidations(QStringLiteral("501B")));
+    EXPECT_FALSE(log().contains(QStringLiteral("Billing..sp_BILLING_UnConsolidate '1001', 'H1', ''")));
 }
 
 TEST_F(Lookups, ServerDateHasTheTimeAndFallsBackToTheWorkstationDate)

@@ -1,6 +1,7 @@
 #include "ScreenFixture.h"
 
 #include "accounts/frmLoyaltyCardRedeem.h"
+#include "core/Rights.h"
 #include "core/Dialogs.h"
 #include "grid/FlexGrid.h"
 #include "lookup/frmChargeSearcher.h"
@@ -363,6 +364,7 @@ TEST(InPatientDialogs, TwoStationsCannotSpendTheSamePoints)
     core::g().isLoyaltyCard = true;
     shell::registerAreaWindows();
     db::Connection other(db::EmbeddedBackend::open(f.session.folder(), {}));
+    const core::UngatedWrite otherStation(other, core::Ungated::SetUp);
     frmInPatient *s = f.open(QStringLiteral("260301"));
     s->EntryMode = QStringLiteral("UPDATE BILL");
     f.prompter.onDialog([&other](QDialog &d) {

@@ -3,6 +3,7 @@
 #include "core/BillingScreens.h"
 #include "core/Globals.h"
 #include "core/LoginLog.h"
+#include "core/Rights.h"
 #include "finder/frmLookUp.h"
 #include "inpatient/frmInPatient.h"
 #include "platform/companions/Companions.h"
@@ -58,7 +59,13 @@ struct ScreenFixture {
     }
 
     db::Connection &db() { return session.connection(); }
-    void run(const QString &statement) { db().execute(db::Statement(statement)); }
+    // A change of the fixture's, made outside the screens' saves (another station's, a window's
+    // stand-in).
+    void run(const QString &statement)
+    {
+        const core::UngatedWrite setUp(db(), core::Ungated::SetUp);
+        db().execute(db::Statement(statement));
+    }
 
     // Opens an admission the way the clerk does: its number in the finder, one row found.
     // The screen's window is then the active one, as the clerk works in it.

@@ -3,14 +3,18 @@
 // and nothing is written.
 
 #include "ScenarioSupport.h"
+#include "accounts/Consolidation.h"
 #include "accounts/frmAllocationPayment.h"
+#include "accounts/frmLOAInfo.h"
 #include "accounts/frmLoyaltyCardRedeem.h"
 #include "accounts/frmPromisory.h"
 #include "accounts/frmRefundVoucher.h"
 #include "accounts/frmShowAllocation.h"
 #include "computations/discount/frmDiscountComputation.h"
+#include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
 #include "lookup/frmChargeSearcher.h"
+#include "lookup/frmSearch.h"
 #include "platform/companions/UserRights.h"
 #include "support/OtherStation.h"
 #include "support/Widgets.h"
@@ -21,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <utility>
@@ -83,7 +88,9 @@ QString written(Day &day)
                        day.read("select count(*) || '/' || ifnull(sum(Amount), 0) from Billing..tbBillDepositAllocation where ? <> ''"),
                        day.read("select ifnull((select Balance || '/' || ifnull(UserID, '') from Billing..tbBillReceivable where IDNum = ?), '')"),
                        day.read("select count(*) from Billing..tbParsPromisory where IDNum = ?"),
-                       day.read("select ifnull(max(LastRVNum), 0) from Billing..tbBillRefundVoucherNumber where ? <> ''")}
+                       day.read("select ifnull(max(LastRVNum), 0) from Billing..tbBillRefundVoucherNumber where ? <> ''"),
+                       day.read("select count(*) || '/' || ifnull(sum(Benefit), 0) from Medicare..tbMedPHICEstimate where IDNum = ?"),
+                       day.read("select count(*) from Patient_Data..tbOutPatient where AdmNum = ?")}
         .join(QLatin1Char('|'));
 }
 
@@ -318,6 +325,47 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
                  testing_support::clickOn(w->cmdExit());
          },
          QStringLiteral("260305")},
+        // The VAT-exempt line of GOSPA's Update Bill, computed and saved in its window.
+        {"VAT exemption", "UpdateBill",
+         [](Day &day) {
+             core::g().ClientName = QStringLiteral("GOSPA");
+             testing_support::clickOn(day.s->optionButton(0));
+             ASSERT_EQ(day.button("cmdTransfer")->text(), QStringLiteral("Vat-Exempt"));
+         },
+         [](Day &day) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdRevoke")));
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Vat-Exempt has been successfully saved!"));
+                 return int(QDialog::Rejected);
+             });
+             testing_support::clickOn(day.button("cmdTransfer"));
+         },
+         QStringLiteral("260305"), true},
+        // The PhilHealth estimate of "With Estimated PHIC", saved in its window.
+        {"PhilHealth estimate", "SOA", [](Day &) {},
+         [](Day &day) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                 return int(QDialog::Rejected);
+             });
+             DemoDay::pressStatement(day.s->tabs(), day.s->statementButton(4), QStringLiteral("With Estimated PHIC"));
+         },
+         kAdmission, true},
+        // The admission's two visits released from the toolbar, the change made while its question
+        // is open.
+        {"unconsolidation", "Consolidate", [](Day &) {},
+         [](Day &day) {
+             day.prompter.whileShown(QStringLiteral("Are you sure you want to unconsolidate OPD with In patient bill?"),
+                                     [&day] { day.changeMeanwhile(); });
+             day.clickToolbar("Unconsolidate");
+         },
+         QStringLiteral("260314"), true},
         {"RUV", "RUVComputation",
          [](Day &day) {
              day.run(QStringLiteral("update Build_File..tbCoOtherRevenue set RUVPoints = 100 where RevenueID = 'OR' and ItemID = 'OR001'"));
@@ -357,6 +405,138 @@ TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDelete
                                     [&](const auto &m) { return m.text == change.refusal; }))
                 << "last message: " << day.prompter.lastText().toStdString();
             EXPECT_EQ(written(day), before);
+        }
+    }
+}
+
+// A visit consolidated into its admission: the right and the user are read as the save runs, not
+// before its question, so a change made while "Are you sure" is open stops it.
+TEST(SaveRights, ConsolidationIsRefusedByAChangeMadeWhileItsQuestionIsOpen)
+{
+    struct Change {
+        const char *statement;
+        QString refusal;
+    } const changes[] = {
+        {"update Billing..tbFinancialUserSettings set Consolidate = 0 where UserID = 'E1001' and FormType = '2'", companions::notAllowedText()},
+        {"update Billing..tbSecUser set Active = 0 where UserID = 'admin'", companions::inactiveUserText()},
+        {"delete from Billing..tbSecUser where UserID = 'admin'", companions::inactiveUserText()},
+    };
+    for (const Change &change : changes) {
+        SCOPED_TRACE(change.statement);
+        Day day;
+        day.admission = QStringLiteral("260304");
+        ASSERT_NO_FATAL_FAILURE(day.openAdmission());
+        day.clickToolbar("Consolidate");
+        auto *w = day.main->findChild<accounts::frmConsolidation *>();
+        ASSERT_TRUE(w) << day.prompter.lastText().toStdString();
+        ASSERT_TRUE(testing_support::activate(w));
+        day.prompter.onDialog([&](QDialog &d) {
+            auto &search = dynamic_cast<lookup::frmSearch &>(d);
+            search.show();
+            EXPECT_TRUE(testing_support::activate(&search));
+            ui::FlexGrid *rows = search.list();
+            for (int r = 1; r < rows->Rows(); ++r)
+                for (int c = 0; c < rows->Cols(); ++c)
+                    if (rows->TextMatrix(r, c) == QLatin1String("260412B")) {
+                        testing_support::clickCell(rows, r, c);
+                        testing_support::press(Qt::Key_Return);
+                        return search.result();
+                    }
+            ADD_FAILURE() << "the visit is not in the list";
+            return int(QDialog::Rejected);
+        });
+        testing_support::clickOn(w->cmdSearch);
+        ASSERT_EQ(w->txtOPDID->text(), QStringLiteral("260412B"));
+        const QString before = written(day);
+        day.meanwhile = QString::fromLatin1(change.statement);
+        day.prompter.messages.clear();
+        day.prompter.whileShown(QStringLiteral("Are you sure you want to consolidate these records?"), [&day] { day.changeMeanwhile(); });
+        testing_support::clickOn(w->cmdOptions[0]);
+        EXPECT_TRUE(day.meanwhile.isEmpty()) << "the question was asked and the change made";
+        EXPECT_EQ(day.prompter.lastText(), change.refusal);
+        EXPECT_EQ(written(day), before);
+        EXPECT_EQ(day.read("select ifnull(AdmNum, '') from Patient_Data..tbOutPatient where IDNum = '260412B' and ? <> ''"), QString());
+    }
+}
+
+// The saves that need no right of their own still need their clerk's login user, there and active,
+// as they save: disabled or deleted at another station meanwhile, nothing is written.
+TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
+{
+    const QString visit = QStringLiteral("260450B");
+    struct Light {
+        const char *what;
+        const char *stored;  // what the save writes, read back (? the visit)
+        std::function<void(Day &, QWidget &)> save;
+    };
+    const Light lights[] = {
+        {"credit limit", "select ifnull(CreditLine, 0) from Patient_Data..tbOutPatient where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             auto *credit = screen.findChild<QLineEdit *>(QStringLiteral("txtCreditLimit"));
+             testing_support::clickOn(credit);
+             day.changeMeanwhile();
+             credit->selectAll();
+             testing_support::typeLine(QStringLiteral("99999"));
+         }},
+        {"Exclude PHIC", "select ifnull(isPHIC, '') from Patient_Data..tbOutPatient where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             auto *phic = screen.findChild<QCheckBox *>(QStringLiteral("chkPHICOptional"));
+             day.changeMeanwhile();
+             const bool before = phic->isChecked();
+             testing_support::clickOn(phic);
+             EXPECT_EQ(phic->isChecked(), before) << "the box shows what is stored";
+         }},
+        {"LOA", "select count(*) || '/' || ifnull(sum(LOAAmount), 0) from Billing..tbBillLOA where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 auto &w = dynamic_cast<accounts::frmLOAInfo &>(d);
+                 w.show();
+                 EXPECT_TRUE(testing_support::activate(&w));
+                 w.txtLOAAmount->setText(QStringLiteral("5000"));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(w.cmdSave);
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("LOA Details successfully saved."));
+                 return int(QDialog::Rejected);
+             });
+             testing_support::clickOn(screen.findChild<QPushButton *>(QStringLiteral("cmdLOAInfo")));
+         }},
+        {"cash basis", "select count(*) from Patient_Data..tbPatient where cashbasis = 1 and ? <> ''",
+         [](Day &day, QWidget &) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 auto *list = d.findChild<QTreeWidget *>(QStringLiteral("lvwPatients"));
+                 EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0; }, 10000));
+                 day.changeMeanwhile();
+                 if (list->topLevelItemCount() > 0) {
+                     QTreeWidgetItem *first = list->topLevelItem(0);
+                     first->setCheckState(0, first->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                 }
+                 return int(QDialog::Rejected);
+             });
+             day.clickToolbar("NoCredit");
+         }},
+    };
+    const char *changes[] = {"update Billing..tbSecUser set Active = 0 where UserID = 'admin'", "delete from Billing..tbSecUser where UserID = 'admin'"};
+    for (const Light &light : lights) {
+        for (const char *change : changes) {
+            SCOPED_TRACE(std::string(light.what) + ", " + change);
+            core::g().ClientName = QStringLiteral("RUF");  // shows "Exclude PHIC"
+            Day day;
+            day.admission = visit;
+            day.find(visit);
+            core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::OutPatient);
+            ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
+            ASSERT_TRUE(testing_support::activate(open->window()));
+            const QString before = day.read(light.stored);
+            day.meanwhile = QString::fromLatin1(change);
+            day.prompter.messages.clear();
+            light.save(day, *open->window());
+            EXPECT_TRUE(day.meanwhile.isEmpty()) << "the other station's change was made";
+            EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(),
+                                    [&](const auto &m) { return m.text == companions::inactiveUserText(); }))
+                << "last message: " << day.prompter.lastText().toStdString();
+            EXPECT_EQ(day.read(light.stored), before);
         }
     }
 }

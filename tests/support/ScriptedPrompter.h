@@ -70,10 +70,14 @@ public:
     // queued answer Tab to its button, then Enter. Each box is checked to show its whole text;
     // what was cut is listed in cut.
     void showMessages(bool on = true) { m_show = on; }
+    // Runs `meanwhile` once, while the message of that text is shown (before it is answered).
+    void whileShown(const QString &text, std::function<void()> meanwhile) { m_whileShown.enqueue({text, std::move(meanwhile)}); }
 
     ui::Answer message(const ui::Message &m) override
     {
         messages.append(m);
+        if (!m_whileShown.isEmpty() && m_whileShown.head().first == m.text)
+            m_whileShown.dequeue().second();
         if (m_show)
             return answerShown(m);
         if (!m_answers.isEmpty())
@@ -155,6 +159,7 @@ private:
     QQueue<ui::Answer> m_answers;
     QQueue<QString> m_inputs;
     QQueue<std::function<int(QDialog &)>> m_dialogs;
+    QQueue<std::pair<QString, std::function<void()>>> m_whileShown;
 };
 
 } // namespace testing_support

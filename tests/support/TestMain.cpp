@@ -9,6 +9,8 @@
 
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "platform/db/Connection.h"
+#include "platform/ui/EventGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,26 @@ class FreshModuleState : public ::testing::EmptyTestEventListener {
     core::DialogRegistrations m_windows;
 };
 
+// The recorder of a clerk's writes: a row written to the hospital's databases while a window's
+// handler runs (a click, a key, a menu, a timer) and outside the save gate (core::RequireRight) and
+// the writes it does not need (core::Ungated) fails the test, once per statement. A test's own rows,
+// written outside any handler, are its fixture.
+class ClerksWritesPassTheGate : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        m_reported.clear();
+        db::Connection::setWriteWatch([this](const QString &statement, const QString &table) {
+            if (ui::handlersRunning() == 0 || m_reported.contains(statement))
+                return;
+            m_reported.append(statement);
+            ADD_FAILURE() << "A window wrote " << table.toStdString() << " outside the save gate (core::RequireRight): "
+                          << statement.toStdString();
+        });
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override { db::Connection::setWriteWatch({}); }
+    QStringList m_reported;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,5 +106,6 @@ int main(int argc, char **argv)
     ui::installKeyboardConventions();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshModuleState);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ClerksWritesPassTheGate);
     return RUN_ALL_TESTS();
 }

@@ -640,6 +640,51 @@ TEST(BillingDb, UserPasswordIsStoredOnlyAsASaltedHash)
               QStringLiteral("1"));
 }
 
+// An ID with blanks around it, an employee code another user holds in other letters and a password
+// of blanks are refused with what to mend, and the users stay as they were.
+TEST(BillingDb, BlankPaddedIdsTakenEmployeeCodesAndBlankPasswordsChangeNothing)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    ASSERT_EQ(billingDb({"user", folder, "clerk", "--employee", "E1002", "--name", "Maria", "--billing-rights", "Reports"}, QStringLiteral("pw"))
+                  .code,
+              0);
+    auto users = [&] {
+        return billingDb({"exec", folder,
+                          "select u.UserID || '/' || u.EmployeeCode || '/' || u.PasswordHash || '/' || count(s.UserID) from Billing..tbSecUser u"
+                          " left join Billing..tbFinancialUserSettings s on s.UserID = u.EmployeeCode group by u.UserID order by u.UserID"})
+            .out;
+    };
+    const QString before = users();
+    const struct {
+        QStringList args;
+        const char *password;
+        int code;
+        const char *says;
+    } cases[] = {
+        {{"user", folder, "clerk ", "--employee", "X007"}, "new", 2, "has blanks before or after it"},
+        {{"user", folder, " clerk"}, "new", 2, "has blanks before or after it"},
+        {{"user", folder, "ana", "--employee", "e1002", "--name", "Ana"}, "pw", 2, "Employee code 'e1002' is user 'clerk''s"},
+        {{"user", folder, "clerk"}, " ", 1, "No password was given"},
+        {{"user", folder, "ana", "--employee", "E2001", "--name", "Ana"}, "  ", 1, "No password was given"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString() + " / '" + c.password + "'");
+        const Result r = billingDb(c.args, QString::fromLatin1(c.password));
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.says))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("PRIMARY KEY"))) << r.err.toStdString();
+        EXPECT_EQ(users(), before);
+    }
+    // A user's own new employee code takes his rights row along.
+    ASSERT_EQ(billingDb({"user", folder, "clerk", "--employee", "E2002"}, QStringLiteral("pw")).code, 0);
+    EXPECT_EQ(billingDb({"exec", folder, "select count(*) from Billing..tbFinancialUserSettings where UserID = 'E2002'"}).out.split(u'\n').value(1),
+              QStringLiteral("1"));
+    EXPECT_EQ(billingDb({"exec", folder, "select count(*) from Billing..tbFinancialUserSettings where UserID = 'E1002'"}).out.split(u'\n').value(1),
+              QStringLiteral("0"));
+}
+
 TEST(BillingDb, RightsMustBeRightsLettersAndTheHelpSaysWhatEachAllows)
 {
     QTemporaryDir dir;

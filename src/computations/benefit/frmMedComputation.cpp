@@ -6,7 +6,9 @@
 #include "core/Globals.h"
 #include "core/Lookups.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/TextRoutines.h"
+#include "core/Transaction.h"
 #include "grid/FlexGrid.h"
 #include "platform/companions/Companions.h"
 #include "platform/db/Connection.h"
@@ -753,7 +755,13 @@ void frmMedComputation::SaveActualCharges(const QString &strIDNum, const QString
         .num(paramRUV)
         .arg(paramRVS);
     try {
-        connection().execute(statement);
+        db::Connection &c = connection();
+        core::inTransaction(c, [&] {
+            core::RequireRight(c, core::Save::PhilHealthEstimate);
+            c.execute(statement);
+        });
+    } catch (const core::Refusal &) {
+        throw;
     } catch (const std::exception &e) {
         int number = 0;
         if (const auto *app = dynamic_cast<const core::AppError *>(&e))
@@ -772,9 +780,14 @@ void frmMedComputation::cmdSave_Click()
     for (int col = 1; col <= 3; ++col)
         for (int c = inPatient ? 0 : 1; c < companions::MedCategoryCount; ++c)
             amounts[col - 1][c] = leadingAmount(grid.GetText(rowOf(inPatient, companions::MedCategory(c)), col));
-    SaveActualCharges(m_idNum, m_hospNum, amounts[0][0], amounts[0][1], amounts[0][2], amounts[0][3], amounts[1][0],
-                      amounts[1][1], amounts[1][2], amounts[1][3], amounts[2][0], amounts[2][1], amounts[2][2],
-                      amounts[2][3], core::g().EmployeeCode, 1, inPatient ? 1 : 2, db::Money(), QString(), true);
+    try {
+        SaveActualCharges(m_idNum, m_hospNum, amounts[0][0], amounts[0][1], amounts[0][2], amounts[0][3], amounts[1][0],
+                          amounts[1][1], amounts[1][2], amounts[1][3], amounts[2][0], amounts[2][1], amounts[2][2],
+                          amounts[2][3], core::g().EmployeeCode, 1, inPatient ? 1 : 2, db::Money(), QString(), true);
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
+    }
     m_savedEntry = true;
     m_skipExitPrompt = true;
     close();

@@ -3,6 +3,7 @@
 
 #include "computations/WindowSupport.h"
 #include "core/DiscountKinds.h"
+#include "core/Rights.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/TextRoutines.h"
@@ -55,7 +56,9 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
 
     const bool perItem = m_chkPerItem->isChecked();
     if (perItem)
-        connection().execute(db::Statement("Billing..Billing_InsertSeniorDiscount ?, ?, ?").arg(m_idNum).arg("").arg(kind));
+        core::inGatedTransaction(connection(), core::Save::Discount, [&] {
+            connection().execute(db::Statement("Billing..Billing_InsertSeniorDiscount ?, ?, ?").arg(m_idNum).arg("").arg(kind));
+        });
     const char *listing = perItem                      ? "Billing..spBilling_SearchItemsForDiscount_PerItem ?, ?, ?"
                           : g.ActivatePHICPNF == 1 ? "Billing..spBilling_SearchItemsForDiscount_PHICPNF ?, ?, ?"
                                                    : "Billing..spBilling_SearchItemsForDiscount ?, ?, ?";

@@ -201,7 +201,7 @@ bool frmDiscountComputation::saveDiscount()
     try {
         db::Connection &c = connection();
         core::inTransaction(c, [&] {
-            core::RequireRight(c, QStringLiteral("ComputeDiscount"));
+            core::RequireRight(c, core::Save::Discount);
             // The bill may have been closed at another station since the window opened.
             core::refuseBilledStay(c, m_idNum);
             // Nor is a discount worked from an account's rates saved under another account.

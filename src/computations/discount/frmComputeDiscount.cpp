@@ -360,7 +360,7 @@ void frmComputeDiscount::cmdSave_Click()
     try {
         // Every row or none.
         core::inTransaction(connection(), [&] {
-            core::RequireRight(connection(), QStringLiteral("ComputeDiscount"));
+            core::RequireRight(connection(), core::Save::Discount);
             for (int r = 1; r < m_details->Rows(); ++r)
                 connection().execute(db::Statement("Billing..sp_Billing_Save_ComputedDiscount ?,?,?,?,?,?,?,?,?,?,?")
                                          .arg(open->idNum)

@@ -1,6 +1,7 @@
 #include "frmDiscountRateEntry.h"
 
 #include "computations/WindowSupport.h"
+#include "core/Rights.h"
 #include "core/Transaction.h"
 #include "grid/FlexGrid.h"
 #include "platform/db/Connection.h"
@@ -179,7 +180,7 @@ void frmDiscountRateEntry::cmdSave_Click()
     int row = 1;
     try {
         // Every row or none: a refused row leaves the rates as they were.
-        core::inTransaction(connection(), [&] {
+        core::inGatedTransaction(connection(), core::Save::Discount, [&] {
             for (; row < m_grid->Rows(); ++row)
                 connection().execute(db::Statement("Billing..sp_Billing_Update_DiscountRates ?,?,?,?,?,?")
                                          .arg(m_grid->TextMatrix(row, 1))

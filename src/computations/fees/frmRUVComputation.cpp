@@ -200,7 +200,7 @@ void frmRUVComputation::cmdSave_Click()
     // Every row or none: a refused row leaves the charges as they were.
     try {
         core::inTransaction(connection(), [this] {
-            core::RequireRight(connection(), QStringLiteral("RUVComputation"));
+            core::RequireRight(connection(), core::Save::Ruv);
             for (int row = 1; row < m_grdCharges->Rows(); ++row)
                 ProcessTransaction(m_txtIDNum->text().trimmed(), m_grdCharges->GetText(row, kRefCol),
                                    m_grdCharges->GetText(row, kItemCol), cellAmount(m_grdCharges->GetText(row, kRateCol)),

@@ -1,8 +1,11 @@
 #include "frmVatExempt.h"
 
 #include "computations/WindowSupport.h"
+#include "core/BillState.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/TextRoutines.h"
+#include "core/Transaction.h"
 #include "grid/FlexGrid.h"
 #include "grid/ctlGrid.h"
 #include "platform/db/Connection.h"
@@ -129,22 +132,30 @@ void frmVatExempt::cmdRevoke_Click()
 {
     // The VAT of a charge is exempted once: not while this window's or a senior citizen's or PWD's
     // discount's exemption stands (saved since the window opened, or by another station).
-    if (!connection().execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(m_txtIDNum->text().trimmed())).eof()) {
+    db::Connection &c = connection();
+    bool saved = false;
+    try {
+        saved = core::inTransaction(c, [&] {
+            core::RequireRight(c, core::Save::VatExemption);
+            if (!c.execute(db::Statement("Billing..Billing_CheckVatExemptCharge ?").arg(m_txtIDNum->text().trimmed())).eof())
+                return false;
+            // What is saved is the exemption as shown.
+            const db::Money amount = core::ToCurrency(m_txtVatExempt->text());
+            c.execute(db::Statement("Billing..Billing_SaveVatExempt ?, ?, ?").arg(m_txtIDNum->text().trimmed()).num(amount).arg(employeeCode()));
+            return true;
+        });
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
+        return;
+    } catch (const db::DbError &e) {
+        // The database takes one exemption per stay: one saved meanwhile refuses this one.
+        ui::msgBox(e.description(), ui::Icon::Information, QStringLiteral("MESSAGE"));
+        return;
+    }
+    if (!saved) {
         ui::msgBox(QStringLiteral("Kindly reverse first the previous VAT-EXEMPT transaction that has been saved before generating a new "
                                   "one. To reverse, please go to the ADJUST BILL option."),
                    ui::Icon::Information, QStringLiteral("MESSAGE"));
-        return;
-    }
-    // What is saved is the exemption as shown.
-    const db::Money amount = core::ToCurrency(m_txtVatExempt->text());
-    try {
-        connection().execute(db::Statement("Billing..Billing_SaveVatExempt ?, ?, ?")
-                                 .arg(m_txtIDNum->text().trimmed())
-                                 .num(amount)
-                                 .arg(employeeCode()));
-    } catch (const db::DbError &e) {
-        // The database takes one exemption per charge: one saved meanwhile refuses this one.
-        ui::msgBox(e.description(), ui::Icon::Information, QStringLiteral("MESSAGE"));
         return;
     }
     ui::msgBox(QStringLiteral("Vat-Exempt has been successfully saved!"), ui::Icon::Information, QStringLiteral("MESSAGE"));

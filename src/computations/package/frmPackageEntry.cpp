@@ -572,7 +572,7 @@ void frmPackageEntry::Command2_Click()
         // The earlier deal is reversed and the new one written together, or not at all.
         core::inTransaction(connection(), [&] {
             // The deal's lines are postings to the bill: the right to post them, asked as it saves.
-            core::RequireRight(connection(), QStringLiteral("UpdateBill"));
+            core::RequireRight(connection(), core::Save::Package);
             core::refuseBilledStay(connection(), idNum);
             // The slip's number with the save: a refused save takes none.
             slip = core::ChargeSlipNumberText(core::TakeChargeSlipCounter(connection()), true, core::g().ClientName);
@@ -653,7 +653,7 @@ void frmPackageEntry::cmdClearPackage_Click()
 {
     try {
         core::inTransaction(connection(), [&] {
-            core::RequireRight(connection(), QStringLiteral("UpdateBill"));
+            core::RequireRight(connection(), core::Save::Package);
             connection().execute(db::Statement("Delete Billing..tbPackage_Transaction Where IDNum = ?").arg(m_idNum));
         });
     } catch (const core::Refusal &refusal) {

@@ -58,7 +58,7 @@ std::optional<bool> changeBillState(db::Connection &c, const QString &employeeCo
 {
     c.beginTrans();
     try {
-        if (const QString refusal = rightRefusal(c, employeeCode, QStringLiteral("Discharge")); !refusal.isEmpty()) {
+        if (const QString refusal = passSaveGate(c, employeeCode, Save::Close); !refusal.isEmpty()) {
             c.rollbackTrans();
             ui::msgBox(refusal, refusal == notAllowedText() ? ui::Icon::Information : ui::Icon::Exclamation);
             return std::nullopt;

@@ -1,5 +1,7 @@
 #include "UserRights.h"
 
+#include "platform/db/DbError.h"
+
 namespace companions {
 
 namespace {
@@ -121,11 +123,88 @@ QString rightRefusal(db::Connection &c, const QString &employeeCode, const QStri
                                      .arg(employeeCode));
     if (rs.eof() || !rs.value(QStringLiteral("UserActive")).toBool())
         return inactiveUserText();
+    if (column.isEmpty())
+        return {};
     // A missing rights row, column or flag refuses.
     if (!rs.hasField(column))
         return notAllowedText();
     const QVariant v = rs.value(column);
     return v.isValid() && !v.isNull() && v.toBool() ? QString() : notAllowedText();
 }
+
+namespace {
+
+// The right each save needs: stated here once. nullptr: an active login user is enough (the saves
+// the rights editor has no box for).
+struct SaveRight {
+    Save save;
+    const char *right;
+};
+constexpr SaveRight kSaveRights[] = {
+    {Save::Close, "Discharge"},
+    {Save::UpdateBill, "UpdateBill"},
+    {Save::AdjustBill, "AdjustBill"},
+    {Save::AccountSettings, "UpdateAccount"},
+    {Save::ClearanceSlip, "ClearanceSlip"},
+    {Save::Discount, "ComputeDiscount"},
+    {Save::VatExemption, "UpdateBill"},
+    {Save::PhilHealthEstimate, "SOA"},
+    {Save::Shares, "SOA"},
+    {Save::Hbps, "HPBS"},
+    {Save::RevokeHbps, "RevokeHBPS"},
+    {Save::RoomUpgrade, "RoomUpgrade"},
+    {Save::Ruv, "RUVComputation"},
+    {Save::Package, "UpdateBill"},
+    {Save::BuildFile, "BuildFile"},
+    {Save::ClearanceOverride, "ClearanceOverride"},
+    {Save::Voucher, "Reports"},
+    {Save::AccountNumber, "UpdateAccount"},
+    {Save::PartitionAccount, "PartitionAccount"},
+    {Save::Consolidation, "Consolidate"},
+    {Save::CashBasis, nullptr},
+    {Save::OutPatientCredit, nullptr},
+    {Save::Loa, nullptr},
+    {Save::ClaimSlip, nullptr},
+    {Save::PaymentRequest, "PaymentRequest"},
+    // sp_Billing_SaveUserRights refuses an editor who may not edit rights, in the same transaction.
+    {Save::UserRights, nullptr},
+    {Save::ExcludePhic, nullptr},
+    {Save::BillUpTo, nullptr},
+    {Save::RevokeClearance, nullptr},
+    {Save::Confirmation, nullptr},
+    {Save::SpecialProcedure, nullptr},
+    {Save::MasterFile, nullptr},
+};
+
+} // namespace
+
+QString saveRight(Save save)
+{
+    for (const SaveRight &s : kSaveRights)
+        if (s.save == save)
+            return s.right ? QString::fromLatin1(s.right) : QString();
+    throw db::DbError(QStringLiteral("The save %1 has no right stated beside the gate.").arg(int(save)));
+}
+
+QString passSaveGate(db::Connection &c, const QString &employeeCode, Save save)
+{
+    const QString refusal = rightRefusal(c, employeeCode, saveRight(save));
+    if (refusal.isEmpty())
+        c.markGatePassed();
+    return refusal;
+}
+
+// The writes that need no gate, and why:
+// - LoginLog: the login component records each login, refused ones too, and each logout; the record
+//   is of the user's coming and going, not a save he makes, and must be written when he has no right.
+// - ReportWork: a statement's preparation rows (Billing..tbBillSOAPrepared and the like), written by
+//   the procedure that fills a printed statement for the printing user and read back by its form;
+//   they are the report's work, no ledger reads them, and every user may print.
+// - SetUp: the databases' creation and upgrade, `billing-db` run by the hospital's administrator at
+//   the machine, and a test's own rows (its fixture, the change of another station it stands in
+//   for); no clerk's screen sends them.
+// A number taken for a save (a charge slip, a certificate) is taken inside that save's transaction,
+// after its gate: it needs no kind of its own.
+UngatedWrite::UngatedWrite(db::Connection &c, Ungated) : m_writes(c) {}
 
 } // namespace companions

@@ -48,7 +48,68 @@ QString inactiveUserText();
 
 // Why a save guarded by a rights column of the billing module is refused to the user now, read
 // afresh from the database (inside the save's transaction where it has one): his login user gone or
-// disabled, or his rights row without the flag; empty when he may save.
+// disabled, or his rights row without the flag; empty when he may save. No column: his login user
+// alone is read.
 QString rightRefusal(db::Connection &c, const QString &employeeCode, const QString &column);
+
+// The gate every write of a clerk's screen passes (core::RequireRight; the billing component's
+// close and recall here). Each save is named here, and UserRights.cpp states, once and beside the
+// gate, the right it needs (kSaveRights); a save without a right column still needs its login user
+// there and active.
+enum class Save {
+    Close,              // close and recall
+    UpdateBill,         // charges posted, fees deleted, loyalty points redeemed, deposits allocated
+    AdjustBill,         // charges taken back, fees lowered
+    AccountSettings,
+    ClearanceSlip,
+    Discount,           // the discount windows
+    VatExemption,       // the VAT-exempt line
+    PhilHealthEstimate,
+    Shares,             // HMO and company shares, the statement's footer, the HMO computation
+    Hbps,
+    RevokeHbps,
+    RoomUpgrade,
+    Ruv,
+    Package,
+    BuildFile,          // the clearance cut-off, co-makers
+    ClearanceOverride,
+    Voucher,            // refund vouchers and promissory notes
+    AccountNumber,
+    PartitionAccount,
+    Consolidation,      // consolidate and unconsolidate
+    CashBasis,          // the cash-basis list
+    OutPatientCredit,   // an out-patient's credit limit
+    Loa,
+    ClaimSlip,
+    PaymentRequest,
+    UserRights,         // the rights editor
+    ExcludePhic,        // "Exclude PHIC" of either screen
+    BillUpTo,
+    RevokeClearance,    // the admission clearance revoked
+    Confirmation,       // charges confirmed on the confirmation tab
+    SpecialProcedure,
+    MasterFile,
+};
+// The rights column a save needs; empty: his login user there and active is enough.
+QString saveRight(Save save);
+// The gate: the first statement of the save's transaction on c. It reads the user's login user and
+// rights row there and answers the refusal; passed (empty), the connection lets the transaction's
+// writes through to its end.
+QString passSaveGate(db::Connection &c, const QString &employeeCode, Save save);
+
+// The kinds of writes that need no gate, each with its reason (UserRights.cpp, beside the gate).
+// While an UngatedWrite lives its connection's writes are of that kind.
+enum class Ungated {
+    LoginLog,
+    ReportWork,
+    SetUp,
+};
+class UngatedWrite {
+public:
+    UngatedWrite(db::Connection &c, Ungated kind);
+
+private:
+    db::Connection::UngatedWrites m_writes;
+};
 
 } // namespace companions

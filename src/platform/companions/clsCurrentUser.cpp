@@ -3,6 +3,7 @@
 #include "platform/db/DatabaseSettings.h"
 
 #include "PasswordHash.h"
+#include "UserRights.h"
 #include "frmLogin.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/MessageBox.h"
@@ -57,6 +58,7 @@ void clsCurrentUser::logRefusal(const QString &employeeCode, const QString &rema
 {
     // The refusal stands whether or not its line can be written.
     try {
+        const UngatedWrite log(SQLConnection(), Ungated::LoginLog);
         SQLConnection().execute(db::Statement("Billing..sp_Billing_LoginRefused ?, ?").arg(employeeCode).arg(remark));
     } catch (const db::DbError &) {
     }

@@ -41,6 +41,10 @@ public:
     // Where unprefixed names resolve; the embedded databases always resolve them in Billing.
     virtual void setDefaultDatabase(const QString &name) { (void)name; }
     virtual QString connectionString() const = 0;
+    // Called for every row a statement writes to one of the hospital's databases (a table of a
+    // statement's own, #name, is none of them), with the database and the table. A backend that cannot
+    // tell leaves it uncalled. An empty hook: none.
+    virtual void setWriteHook(std::function<void(const char *database, const char *table)> hook) { (void)hook; }
 };
 
 } // namespace db

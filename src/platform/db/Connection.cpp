@@ -75,7 +75,34 @@ private:
     QFile m_file;
 };
 
+Connection::WriteWatch &writeWatch()
+{
+    static Connection::WriteWatch watch;
+    return watch;
+}
+
+// The statement under way as the watch names it: the text the clerk's save sent.
+class Running {
+public:
+    Running(const Statement *&slot, const Statement &statement) : m_slot(slot), m_outer(slot) { m_slot = &statement; }
+    ~Running() { m_slot = m_outer; }
+
+private:
+    const Statement *&m_slot;
+    const Statement *m_outer;
+};
+
 } // namespace
+
+void Connection::setWriteWatch(WriteWatch watch) { writeWatch() = std::move(watch); }
+
+void Connection::markGatePassed()
+{
+    if (m_depth == 0)
+        throw DbError(QStringLiteral("A save passes its gate inside its own transaction."));
+    if (m_gateLevel == 0)
+        m_gateLevel = m_depth;
+}
 
 Connection *Connection::byConnectionString(const QString &text)
 {
@@ -96,6 +123,13 @@ Connection::Connection(std::unique_ptr<Backend> backend) : m_backend(std::move(b
         open.list.append(this);
     }
     m_logging = logNewConnections();
+    m_backend->setWriteHook([this](const char *database, const char *table) {
+        const WriteWatch &watch = writeWatch();
+        if (!watch || m_gateLevel > 0 || m_ungated > 0)
+            return;
+        watch(m_running ? m_running->text() : QString(),
+              QStringLiteral("%1..%2").arg(QString::fromUtf8(database), QString::fromUtf8(table)));
+    });
 }
 
 void Connection::setStatementLogForNewConnections(bool on) { logNewConnections() = on; }
@@ -107,6 +141,7 @@ Connection::~Connection()
         const std::lock_guard<std::mutex> guard(open.lock);
         open.list.removeAll(this);
     }
+    m_backend->setWriteHook({});
     if (m_depth > 0) {
         try {
             m_backend->rollback(0);
@@ -146,6 +181,7 @@ Recordset Connection::execute(const Statement &statement)
     StatementRecorder::instance().record(statement.sql());
     if (m_logging)
         m_log.push_back(statement.text());
+    const Running running(m_running, statement);
     return guarded([&] { return m_backend->execute(statement); });
 }
 
@@ -155,6 +191,7 @@ void Connection::executeInBatches(const Statement &statement, int batchRows, con
     StatementRecorder::instance().record(statement.sql());
     if (m_logging)
         m_log.push_back(statement.text());
+    const Running running(m_running, statement);
     guarded([&] { m_backend->executeInBatches(statement, batchRows, batch, firstBatchRows); });
 }
 
@@ -173,6 +210,8 @@ void Connection::commitTrans()
             throw DbError(QStringLiteral("The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."));
         m_backend->commit(m_depth - 1);
         --m_depth;
+        if (m_gateLevel > m_depth)
+            m_gateLevel = 0;
     });
 }
 
@@ -182,6 +221,8 @@ void Connection::rollbackTrans()
         if (m_depth == 0)
             throw DbError(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."));
         --m_depth;
+        if (m_gateLevel > m_depth)
+            m_gateLevel = 0;
         m_backend->rollback(m_depth);
     });
 }

@@ -60,6 +60,27 @@ public:
 
     Backend &backend() { return *m_backend; }
 
+    // The save gate's mark (core/SaveGate.h, where the gate and the writes it lets by are named): set
+    // inside a transaction once the gate let the save through, it holds until that transaction level
+    // ends. A write outside it and outside an UngatedWrites goes to the write watch.
+    void markGatePassed();
+    bool gatePassed() const { return m_gateLevel > 0; }
+    // While one lives, the connection's writes are of a kind the gate does not need.
+    class UngatedWrites {
+    public:
+        explicit UngatedWrites(Connection &connection) : m_connection(connection) { ++m_connection.m_ungated; }
+        ~UngatedWrites() { --m_connection.m_ungated; }
+        UngatedWrites(const UngatedWrites &) = delete;
+        UngatedWrites &operator=(const UngatedWrites &) = delete;
+
+    private:
+        Connection &m_connection;
+    };
+    // Told of every row a statement writes to the hospital's databases outside the gate and outside
+    // an UngatedWrites: the statement's text and the table (a test's recorder). One for the process.
+    using WriteWatch = std::function<void(const QString &statement, const QString &table)>;
+    static void setWriteWatch(WriteWatch watch);
+
     // While a long read runs (a report being filled): no statement time-out, which is meant for a
     // clerk's save, and `waiting`, when given, is called about every 25 ms (kWaitIntervalMs) while a
     // statement runs.
@@ -92,6 +113,9 @@ private:
     QString m_lastError;
     bool m_logging = false;
     QStringList m_log;
+    int m_gateLevel = 0;  // the transaction depth the gate was passed at; 0: not passed
+    int m_ungated = 0;
+    const Statement *m_running = nullptr;  // the statement under way, for the write watch
     std::function<bool()> m_waiting;  // of the innermost long read that gave one
     bool m_inWaiting = false;
 };

@@ -328,6 +328,25 @@ EmbeddedBackend::~EmbeddedBackend()
 
 QString EmbeddedBackend::connectionString() const { return QStringLiteral("embedded:") + m_folder; }
 
+void EmbeddedBackend::setWriteHook(std::function<void(const char *database, const char *table)> hook)
+{
+    m_writeHook = std::move(hook);
+    if (!m_writeHook) {
+        sqlite3_update_hook(m_db, nullptr, nullptr);
+        return;
+    }
+    // The engine tells each row written (a whole table emptied at once too: the authorizer has it
+    // deleted row by row); the temporary database holds the statements' own tables.
+    sqlite3_update_hook(
+        m_db,
+        [](void *self, int, const char *database, const char *table, sqlite3_int64) {
+            auto *b = static_cast<EmbeddedBackend *>(self);
+            if (b->m_writeHook && database && sqlite3_stricmp(database, "temp") != 0)
+                b->m_writeHook(database, table);
+        },
+        this);
+}
+
 void EmbeddedBackend::exec(const char *sql)
 {
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);

@@ -67,6 +67,7 @@ public:
     void setCommandTimeout(int seconds) override { m_timeoutMs = qint64(seconds) * 1000; }
     void setWaitHandler(std::function<bool()> handler) override;
     QString connectionString() const override;
+    void setWriteHook(std::function<void(const char *database, const char *table)> hook) override;
 
     // Runs SQLite-dialect text (one or more statements), binding the values to its '?' in order.
     // The rows of the last statement that returns rows.
@@ -226,6 +227,8 @@ private:
     QElapsedTimer m_clock;
     bool m_timedOut = false;
     std::function<bool()> m_wait;
+    std::function<void(const char *, const char *)> m_writeHook;
+    QByteArray m_droppedTable;  // the table the authorizer was last asked to drop
     QElapsedTimer m_waitClock;
     bool m_cancelled = false;
     QElapsedTimer m_busyClock;

@@ -6,6 +6,8 @@
 //   the statement's own (#name) may be made and dropped;
 // - the program's statements write no counter of the engine's (sqlite_sequence, which numbers the
 //   ledger's lines): the engine keeps it itself, as it numbers a new line.
+// A deletion from a shared database is never the engine's whole-table shortcut: every row deleted
+// reaches the write hook (setWriteHook).
 #include "EmbeddedBackend.h"
 
 #include <QString>
@@ -128,6 +130,13 @@ int EmbeddedBackend::authorize(void *self, int action, const char *first, const 
             return SQLITE_DENY;
         }
     }
+    // A table emptied whole is emptied row by row, so that the write hook hears every row. Not the
+    // catalog nor a table being dropped: a DROP asks about deleting from both, and would be skipped.
+    const bool dropped = action == SQLITE_DELETE && first && b->m_droppedTable == first;
+    b->m_droppedTable = action == SQLITE_DROP_TABLE && first ? QByteArray(first) : QByteArray();
+    if (action == SQLITE_DELETE && !dropped && database && sqlite3_stricmp(database, "temp") != 0 && first
+        && sqlite3_strnicmp(first, "sqlite_", 7) != 0)
+        return SQLITE_IGNORE;
     return SQLITE_OK;
 }
 

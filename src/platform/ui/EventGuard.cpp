@@ -16,14 +16,27 @@ std::function<void()> &cleanupStore()
     return cleanup;
 }
 
+int &running()
+{
+    static int depth = 0;
+    return depth;
+}
+
 } // namespace
+
+int handlersRunning() { return running(); }
 
 void setFailureCleanup(std::function<void()> cleanup) { cleanupStore() = std::move(cleanup); }
 
 bool guard(const std::function<void()> &handler, const QString &title)
 {
     QString description;
+    struct Running {
+        Running() { ++running(); }
+        ~Running() { --running(); }
+    };
     try {
+        const Running inHandler;
         handler();
         return true;
     } catch (const db::DbError &e) {

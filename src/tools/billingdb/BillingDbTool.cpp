@@ -582,7 +582,12 @@ int user(const QStringList &args, Io &io)
                   "       [--position TEXT] [--admin]\n";
         return 2;
     }
-    const QString userId = positional[1].trimmed();
+    // An ID is taken as typed: blanks around it are a typing slip, never another name for a user.
+    const QString userId = positional[1];
+    if (userId != userId.trimmed()) {
+        io.err << "User ID '" << userId << "' has blanks before or after it: a user ID has none. Nothing was changed.\n";
+        return 2;
+    }
     const struct {
         const char *what;
         QString text;
@@ -639,9 +644,21 @@ int user(const QStringList &args, Io &io)
         io.err << "A new user needs --employee CODE and --name NAME.\n";
         return 2;
     }
+    // An employee code is one user's whatever its letter case (the rights rows are keyed by it).
+    if (options.contains(QStringLiteral("--employee"))) {
+        const QString code = options.value(QStringLiteral("--employee"));
+        const db::Recordset holder = connection.execute(
+            db::Statement("SELECT UserID, EmployeeCode FROM Billing..tbSecUser WHERE EmployeeCode = ? AND UserID <> ?").arg(code).arg(userId));
+        if (!holder.eof()) {
+            io.err << "Employee code '" << code << "' is user '" << holder.text(QStringLiteral("UserID")) << "''s (employee "
+                   << holder.text(QStringLiteral("EmployeeCode"))
+                   << "): employee codes do not differ by letter case. Nothing was changed.\n";
+            return 2;
+        }
+    }
     const std::optional<QString> password = io.readPassword ? io.readPassword() : std::nullopt;
-    if (!password || password->isEmpty()) {
-        io.err << "No password was given; nothing was changed.\n";
+    if (!password || password->trimmed().isEmpty()) {
+        io.err << "No password was given (blanks alone are none); nothing was changed.\n";
         return 1;
     }
     const QString salt = companions::PasswordSalt();
@@ -654,6 +671,12 @@ int user(const QStringList &args, Io &io)
                                    .arg(salt).arg(hash).num(companions::HashIterations).arg(userId));
             const std::pair<const char *, const char *> columns[] = {
                 {"--employee", "EmployeeCode"}, {"--name", "EmployeeName"}, {"--rights", "UserRights"}, {"--position", "Position"}};
+            // The user's rights rows follow his employee code.
+            const QString oldCode = found.text(QStringLiteral("EmployeeCode"));
+            if (employeeCode != oldCode)
+                connection.execute(db::Statement("UPDATE Billing..tbFinancialUserSettings SET UserID = ? WHERE UserID = ?")
+                                       .arg(employeeCode)
+                                       .arg(oldCode));
             for (const auto &[option, column] : columns) {
                 if (options.contains(QString::fromLatin1(option)))
                     connection.execute(db::Statement(QStringLiteral("UPDATE Billing..tbSecUser SET %1 = ? WHERE UserID = ?").arg(QLatin1String(column)))

@@ -797,3 +797,41 @@ TEST(EmbeddedOpening, ACatalogDamagedWhileOpenIsNamedAsItself)
     EXPECT_EQ(after, six);
     EXPECT_NO_THROW(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist));
 }
+
+// The connection tells its write watch of every row written to the hospital's databases outside the
+// save gate's mark and outside an ungated scope, whatever the statement: a plain one, a procedure, a
+// table emptied whole; never of a statement's own temporary table. The mark lasts as long as the
+// transaction it was set in; a DROP is never taken for a deletion and skipped.
+TEST(WriteWatch, ReportsEveryRowWrittenOutsideTheGateAndNothingInside)
+{
+    TestDatabase database;
+    db::Connection &c = database.connection();
+    QStringList heard;
+    db::Connection::setWriteWatch([&](const QString &statement, const QString &table) { heard << table + QLatin1Char(' ') + statement; });
+    const auto quiet = qScopeGuard([] { db::Connection::setWriteWatch({}); });
+    auto write = [&](const char *sql) {
+        heard.clear();
+        c.execute(db::Statement(sql));
+        heard.removeDuplicates();
+        return heard;
+    };
+    EXPECT_EQ(write("INSERT INTO Billing..tbBillFooter (IDNum, Footer1) VALUES ('1', 'A')"),
+              QStringList{"Billing..tbBillFooter INSERT INTO Billing..tbBillFooter (IDNum, Footer1) VALUES ('1', 'A')"});
+    EXPECT_EQ(write("DELETE FROM Billing..tbBillFooter"), QStringList{"Billing..tbBillFooter DELETE FROM Billing..tbBillFooter"})
+        << "a table emptied whole is heard";
+    EXPECT_EQ(write("SELECT 1 AS one INTO #mine"), QStringList());
+    EXPECT_EQ(write("SELECT count(*) FROM Billing..tbBillFooter"), QStringList());
+
+    EXPECT_THROW(c.markGatePassed(), db::DbError) << "only inside a transaction";
+    c.beginTrans();
+    c.markGatePassed();
+    EXPECT_EQ(write("INSERT INTO Billing..tbBillFooter (IDNum, Footer1) VALUES ('2', 'B')"), QStringList());
+    c.commitTrans();
+    EXPECT_EQ(write("UPDATE Billing..tbBillFooter SET Footer1 = 'C'").size(), 1) << "the mark went with its transaction";
+    {
+        const db::Connection::UngatedWrites ungated(c);
+        EXPECT_EQ(write("UPDATE Billing..tbBillFooter SET Footer1 = 'D'"), QStringList());
+    }
+    database.run(QStringLiteral("CREATE TABLE Billing.scratch (x INT); DROP TABLE Billing.scratch;"));
+    EXPECT_TRUE(c.execute(db::Statement("SELECT name FROM Billing.sqlite_master WHERE name = 'scratch'")).eof()) << "the DROP was done";
+}
