@@ -70,6 +70,26 @@ BEGIN
 END;
 GO
 
+-- Of a deposit its allocations name, what was recorded of its taking (who, when, the check and the
+-- paying company) may be corrected; the money the allocations were taken from stays as it is: the
+-- deposit is not removed, nor given another O.R. number, patient, account or amount.
+CREATE OR ALTER TRIGGER dbo.trBillDepositKeepsItsAllocations ON dbo.tbBillDeposit
+AFTER UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM deleted d
+                WHERE EXISTS (SELECT 1 FROM dbo.tbBillDepositAllocation a WHERE a.DepositID = d.DepositID)
+                  AND NOT EXISTS (SELECT 1 FROM inserted i
+                                   WHERE i.DepositID = d.DepositID
+                                     AND CAST(i.RefNum AS VARBINARY(40)) = CAST(d.RefNum AS VARBINARY(40))
+                                     AND CAST(i.HospNum AS VARBINARY(30)) = CAST(d.HospNum AS VARBINARY(30))
+                                     AND CAST(i.AccountNum AS VARBINARY(30)) = CAST(d.AccountNum AS VARBINARY(30))
+                                     AND i.Amount = d.Amount))
+        THROW 50000, N'The deposit has allocations to bills: its O.R. number, patient, account and amount stay as allocated, and it is not removed.', 1;
+END;
+GO
+
 IF OBJECT_ID(N'dbo.tbBillDiscountDetails', N'U') IS NULL
 BEGIN
     CREATE TABLE dbo.tbBillDiscountDetails (

@@ -278,6 +278,50 @@ TEST_F(LedgerRule, ALedgerLinesNumberIsNeverGivenToAnotherLine)
     EXPECT_EQ(balance("260450B"), Money());
 }
 
+// A deposit its allocations name keeps its money and its number; one no allocation names may be
+// removed, and its number is not given again: the next deposit takes no allocation of another.
+TEST_F(LedgerRule, ADepositsAllocationsKeepTheirDeposit)
+{
+    const auto refusal = [this](const QString &sql) {
+        try {
+            query(sql);
+        } catch (const db::DbError &e) {
+            return e.description();
+        }
+        return QStringLiteral("(taken)");
+    };
+    const QString kept = QStringLiteral("The deposit has allocations to bills");
+    // Deposit 5 (0045125, 10,000.00) has 5,000.00 allocated to 260313.
+    for (const QString &sql : {QStringLiteral("DELETE FROM Billing..tbBillDeposit WHERE DepositID = 5"),
+                               QStringLiteral("UPDATE Billing..tbBillDeposit SET Amount = 500 WHERE DepositID = 5"),
+                               QStringLiteral("UPDATE Billing..tbBillDeposit SET RefNum = '0045999' WHERE DepositID = 5"),
+                               QStringLiteral("UPDATE Billing..tbBillDeposit SET HospNum = '100201' WHERE DepositID = 5"),
+                               QStringLiteral("UPDATE Billing..tbBillDeposit SET AccountNum = 'H0002' WHERE DepositID = 5"),
+                               QStringLiteral("UPDATE Billing..tbBillDeposit SET DepositID = 9 WHERE DepositID = 5")})
+        EXPECT_NE(refusal(sql), QStringLiteral("(taken)")) << sql.toStdString();
+    EXPECT_TRUE(refusal("DELETE FROM Billing..tbBillDeposit WHERE DepositID = 5").contains(kept));
+    EXPECT_TRUE(refusal("UPDATE Billing..tbBillDeposit SET Amount = 500 WHERE DepositID = 5").contains(kept));
+    // What was recorded of its taking may be corrected, and the same figures written again.
+    EXPECT_EQ(refusal("UPDATE Billing..tbBillDeposit SET UserID = 'E1005', CheckNum = '77', Amount = 10000, RefNum = '0045125' WHERE DepositID = 5"),
+              QStringLiteral("(taken)"));
+
+    // Deposit 4 has no allocation: it goes, and a deposit after it takes a new number.
+    EXPECT_EQ(refusal("UPDATE Billing..tbBillDeposit SET Amount = 9000, AccountNum = 'H0002' WHERE DepositID = 4"), QStringLiteral("(taken)"));
+    query("INSERT INTO Billing..tbBillDeposit (RefNum, HospNum, Amount, UserID, TransDate) VALUES ('0045126', '100201', 100000, 'E1003', '2026-03-16 10:00:00')");
+    const qint64 top = query("SELECT max(DepositID) AS d FROM Billing..tbBillDeposit").value("d").toLongLong();
+    query(QStringLiteral("INSERT INTO Billing..tbBillDepositAllocation (DepositID, IDNum, Amount, UserID, TransDate)"
+                         " VALUES (%1, '260301', 20000, 'E1002', '2026-03-16 10:00:00')").arg(top));
+    EXPECT_TRUE(refusal(QStringLiteral("DELETE FROM Billing..tbBillDeposit WHERE DepositID = %1").arg(top)).contains(kept));
+    query(QStringLiteral("DELETE FROM Billing..tbBillDepositAllocation WHERE DepositID = %1").arg(top));
+    const qint64 allocation = query("SELECT max(AllocationID) AS a FROM Billing..tbBillDepositAllocation").value("a").toLongLong();
+    EXPECT_EQ(refusal(QStringLiteral("DELETE FROM Billing..tbBillDeposit WHERE DepositID = %1").arg(top)), QStringLiteral("(taken)"));
+    query("INSERT INTO Billing..tbBillDeposit (RefNum, HospNum, Amount, UserID, TransDate) VALUES ('0045127', '100201', 500, 'E1003', '2026-03-16 11:00:00')");
+    EXPECT_EQ(query("SELECT max(DepositID) AS d FROM Billing..tbBillDeposit").value("d").toLongLong(), top + 1);
+    query("INSERT INTO Billing..tbBillDepositAllocation (DepositID, IDNum, Amount, UserID, TransDate)"
+          " SELECT max(DepositID), '260301', 100, 'E1002', '2026-03-16 11:00:00' FROM Billing..tbBillDeposit");
+    EXPECT_EQ(query("SELECT max(AllocationID) AS a FROM Billing..tbBillDepositAllocation").value("a").toLongLong(), allocation + 2);
+}
+
 } // namespace
 
 namespace {
