@@ -51,6 +51,8 @@ struct Hospital {
         }
         c.execute(Statement("INSERT INTO Billing..tbBillDeposit (RefNum, HospNum, AccountNum, Amount, UserID, TransDate)"
                             " VALUES ('D9000001', '', 'C0002', 50000, 'E1002', '2026-03-12 10:00:00')"));
+        // The refund voucher series, so that the voucher saved below is the number it issues next.
+        c.execute(Statement("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = 90000000"));
         c.commitTrans();
     }
 
@@ -97,7 +99,8 @@ const QList<Save> &saves()
           "Billing..sp_PARS_SaveAllocatedCharges 'I', '', '%1', 'AI', '9000.00', 'E1002', 'C', 'HA801', 'H', 'P', 'AR', 'C0002', 'D9000001', '0', "
           "'C0002'"}},
         {"a refund voucher",
-         {"Billing..sp_Billing_Save_Refund_Voucher '90000001B', '%1', '%1', 300, 'A', '', '', 0, 'JUAN CRUZ', 'SELF', 'E1002'",
+         {"UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = ISNULL(LastRVNum, 0) + 1",
+          "Billing..sp_Billing_Save_Refund_Voucher '90000001B', '%1', '%1', 300, 'A', '', '', 0, 'JUAN CRUZ', 'SELF', 'E1002'",
           "BILLING..sp_PARS_SaveCharges 'I', '%1', '%1', '90000001B', 'RV', '', '1', '300', 'E1002', '', 'D', '', ''"}},
         {"a promissory note",
          {"Billing..sp_PARS_UpdatePromisory '%1', '04/15/2026', 'PN9000001', '', '', 500, '', '', '', '', '', 1.5, 0, 500, 0, 500, 0, 0, 0, "
