@@ -450,6 +450,65 @@ TEST_F(ClosedBillRecords, AClosedBillsStatementsPrintTheSameWhateverWritesTheirR
     EXPECT_EQ(owed("260315"), changed);
 }
 
+// A closed bill's statements read the revenue codes as they stood when it closed: a department's
+// name, its PhilHealth category and its VAT changed for the open bills leave every closed stay's
+// statement rows as they were; an open stay, and a closed one once recalled, reads the codes as
+// they stand.
+TEST_F(ClosedBillRecords, AClosedBillsStatementsReadTheCodesAsTheyStoodAtTheClose)
+{
+    const auto printed = [this](const QString &idNum) {
+        QString out;
+        for (const QString &call :
+             {QStringLiteral("Billing..sp_BILLING_LoadHospCharges_Columns '%1'"), QStringLiteral("Billing..sp_BILLING_LoadHospCharges_Columns_PNF '%1'"),
+              QStringLiteral("Billing..sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC '%1'"),
+              QStringLiteral("Billing..sp_BILLING_LoadHospCharges_Columns_PerItem '%1'"),
+              QStringLiteral("Billing..sp_PARS_LoadSOA '%1', '', 'N', 'E1002', 'N', 'Y'"), QStringLiteral("Billing..sp_PARS_LoadSOA '%1', '', 'N', 'E1002', 'Y', 'N'"),
+              QStringLiteral("Billing..sp_PARS_LoadSOA_NoHMO '%1', '', 'N', 'E1002'"), QStringLiteral("Billing..sp_PARS_LoadSOA_PHIC '%1', '', 'N', 'E1002'"),
+              QStringLiteral("Billing..sp_PARS_LoadSOA_Ver2 '%1', '', 'N', 'E1002', 'Y'"), QStringLiteral("Billing..sp_PARS_LoadSOA_PackagePHIC '%1'"),
+              QStringLiteral("Billing..sp_BILLING_LoadStayAccounts '%1'"), QStringLiteral("SELECT * FROM Billing..vwBillHMOShares WHERE IDNum = '%1'"),
+              QStringLiteral("SELECT * FROM Medicare..vwMedPHICEstimate WHERE IDNum = '%1'")}) {
+            out += call.arg(idNum) + u'\n';
+            for (db::Recordset rs = query(call.arg(idNum)); rs.fieldCount() > 0 && !rs.eof(); rs.moveNext()) {
+                for (int c = 0; c < rs.fieldCount(); ++c)
+                    out += rs.text(c) + u'|';
+                out += u'\n';
+            }
+        }
+        return out;
+    };
+    QStringList closed;
+    for (db::Recordset rs = query("SELECT IDNum FROM Patient_Data..tbPatient WHERE BillingDate IS NOT NULL UNION "
+                                  "SELECT IDNum FROM Patient_Data..tbOutPatient WHERE BillingDate IS NOT NULL");
+         !rs.eof(); rs.moveNext())
+        closed << rs.text("IDNum");
+    ASSERT_TRUE(closed.contains(QStringLiteral("260322")));
+    QMap<QString, QString> before;
+    for (const QString &idNum : closed)
+        before[idNum] = printed(idNum);
+    const QString open = printed(QStringLiteral("260301"));
+
+    // Drugs no longer a PhilHealth category, every category moved, VAT turned, every name changed.
+    query("UPDATE Build_File..tbCoRevenueCode SET MedicareType = CASE WHEN RevenueID = 'PH' THEN '' WHEN MedicareType = '' THEN '3' "
+          "ELSE '1' END, IsVATable = 1 - IsVATable, Revenue = Revenue + ' (NEW)'");
+    for (const QString &idNum : closed)
+        EXPECT_EQ(printed(idNum), before[idNum]) << idNum.toStdString();
+    EXPECT_NE(printed(QStringLiteral("260301")), open);
+    // The kept codes are the close's own.
+    for (const QString &write : {QStringLiteral("UPDATE Billing..tbBillClosedRevenueCode SET MedicareType = '' WHERE IDNum = '260322'"),
+                                 QStringLiteral("DELETE FROM Billing..tbBillClosedRevenueCode WHERE IDNum = '260322'"),
+                                 QStringLiteral("INSERT INTO Billing..tbBillClosedRevenueCode (IDNum, RevenueID, Revenue) VALUES ('260301', 'PH', 'X')")})
+        EXPECT_THROW(query(write), db::DbError) << write.toStdString();
+    EXPECT_EQ(printed(QStringLiteral("260322")), before[QStringLiteral("260322")]);
+
+    // Recalled, the stay reads the codes as they stand; closed again, as they stood then.
+    query("Billing..sp_Billing_RecallBill '260322'");
+    const QString recalled = printed(QStringLiteral("260322"));
+    EXPECT_NE(recalled, before[QStringLiteral("260322")]);
+    query("Billing..sp_Billing_CloseBill '260322', 'E1002'");
+    query("UPDATE Build_File..tbCoRevenueCode SET Revenue = Revenue + '!'");
+    EXPECT_EQ(printed(QStringLiteral("260322")), recalled);
+}
+
 // The three conflict clauses of the engine: refused by the adapter as the server refuses them, and,
 // sent to the engine by a writer that bypasses it, each replaced line still meets its delete guard.
 TEST_F(ClosedBillRecords, AReplaceRemovesNoLineOfAClosedBill)
