@@ -292,3 +292,49 @@ WHEN (NEW.AccountNum IS NOT OLD.AccountNum OR coalesce(NEW.PackageID, '') IS NOT
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;
+
+-- The revenue codes a closed bill's statements read (fn_StayRevenueCodes): each code of its lines
+-- (as a line's department or item: a PhilHealth credit names its department), and the VAT exemption's
+-- and the HMO share's own, kept as they stand in the close's transaction, let go by the recall. A
+-- closed stay's kept codes are not changed or removed; only a close keeps them.
+CREATE TEMP TRIGGER closed_bill_codes_tbPatient AFTER UPDATE OF BillingDate ON Patient_Data.tbPatient
+WHEN (OLD.BillingDate IS NULL) <> (NEW.BillingDate IS NULL)
+BEGIN
+    DELETE FROM tbBillClosedRevenueCode WHERE IDNum = NEW.IDNum AND NEW.BillingDate IS NULL;
+    INSERT INTO tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
+    SELECT NEW.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
+      FROM Build_File.tbCoRevenueCode r
+     WHERE NEW.BillingDate IS NOT NULL
+       AND r.RevenueID IN (SELECT d.RevenueID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
+                           UNION SELECT d.ItemID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
+                           UNION VALUES ('VE'), ('HM'));
+END;
+CREATE TEMP TRIGGER closed_bill_codes_tbOutPatient AFTER UPDATE OF BillingDate ON Patient_Data.tbOutPatient
+WHEN (OLD.BillingDate IS NULL) <> (NEW.BillingDate IS NULL)
+BEGIN
+    DELETE FROM tbBillClosedRevenueCode WHERE IDNum = NEW.IDNum AND NEW.BillingDate IS NULL;
+    INSERT INTO tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
+    SELECT NEW.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
+      FROM Build_File.tbCoRevenueCode r
+     WHERE NEW.BillingDate IS NOT NULL
+       AND r.RevenueID IN (SELECT d.RevenueID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
+                           UNION SELECT d.ItemID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
+                           UNION VALUES ('VE'), ('HM'));
+END;
+CREATE TEMP TRIGGER closed_bill_update_tbBillClosedRevenueCode BEFORE UPDATE ON Billing.tbBillClosedRevenueCode
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbBillClosedRevenueCode BEFORE DELETE ON Billing.tbBillClosedRevenueCode
+WHEN EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+  OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_insert_tbBillClosedRevenueCode BEFORE INSERT ON Billing.tbBillClosedRevenueCode
+WHEN (NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+      AND NOT EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL))
+  OR EXISTS (SELECT 1 FROM Billing.tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = NEW.RevenueID)
+BEGIN
+    SELECT RAISE(ABORT, 'A stay''s revenue codes are kept by its close.');
+END;

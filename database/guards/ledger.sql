@@ -104,14 +104,18 @@ BEGIN
     SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' has lines in the ledger: it is not removed.');
 END;
 
--- A stay's number ends in a visible character: one with a tab, a line break, a no-break space or a
--- NUL after it would be a stay of its own to the rules (the collation ignores only blanks), while
--- the lists by date and user print it as the stay it looks like.
+-- A stay's number ends in a visible character: one with a control character (a tab, a line break,
+-- a NUL), a no-break, wide or zero-width space or a byte order mark after it, blanks or not after
+-- that, would be a stay of its own to the rules (the collation ignores only blanks), while the lists
+-- by date and user print it as the stay it looks like. The engine's text functions end a text at a
+-- NUL, so a NUL is looked for in its bytes.
 CREATE TEMP TRIGGER ledger_guard_insert BEFORE INSERT ON Billing.tbBillDailyBill
 BEGIN
-    SELECT tsql_raiserror('The stay number of the line ends in an invisible character (a tab, a line break, a no-break space or a NUL): '
-                          || 'write the stay''s number as it stands.')
-     WHERE (substr(hex(NEW.IDNum), -2) IN ('00', '09', '0A', '0D') OR substr(hex(NEW.IDNum), -4) = 'C2A0');
+    SELECT tsql_raiserror('The stay number of the line ends in an invisible character (a control character, an invisible space or a '
+                          || 'byte order mark): write the stay''s number as it stands.')
+      FROM (SELECT unicode(substr(rtrim(NEW.IDNum, ' '), -1)) AS c)
+     WHERE c < 33 OR instr(CAST(NEW.IDNum AS BLOB), x'00') > 0 OR c BETWEEN 127 AND 160 OR c IN (173, 5760, 8239, 8287, 12288, 65279)
+        OR c BETWEEN 8192 AND 8207 OR c BETWEEN 8232 AND 8238 OR c BETWEEN 8288 AND 8303;
     SELECT tsql_raiserror('Visit ' || NEW.IDNum || ' was consolidated into admission ' || o.AdmNum || ': post its charges there.')
       FROM Patient_Data.tbOutPatient o
      WHERE o.IDNum = NEW.IDNum AND coalesce(o.AdmNum, '') <> '';
@@ -185,9 +189,12 @@ END;
 
 CREATE TEMP TRIGGER ledger_guard_update AFTER UPDATE ON Billing.tbBillDailyBill
 BEGIN
-    SELECT tsql_raiserror('The stay number of the line ends in an invisible character (a tab, a line break, a no-break space or a NUL): '
-                          || 'write the stay''s number as it stands.')
-     WHERE NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY AND (substr(hex(NEW.IDNum), -2) IN ('00', '09', '0A', '0D') OR substr(hex(NEW.IDNum), -4) = 'C2A0');
+    SELECT tsql_raiserror('The stay number of the line ends in an invisible character (a control character, an invisible space or a '
+                          || 'byte order mark): write the stay''s number as it stands.')
+      FROM (SELECT unicode(substr(rtrim(NEW.IDNum, ' '), -1)) AS c)
+     WHERE NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY
+       AND (c < 33 OR instr(CAST(NEW.IDNum AS BLOB), x'00') > 0 OR c BETWEEN 127 AND 160 OR c IN (173, 5760, 8239, 8287, 12288, 65279)
+        OR c BETWEEN 8192 AND 8207 OR c BETWEEN 8232 AND 8238 OR c BETWEEN 8288 AND 8303);
     -- The image before, with what may change taken from after, stays only when something else
     -- changed; a change of stay that is no consolidation move leaves an image too. The stay is
     -- compared byte for byte: a number or type respelled ('260315 ', 'i') is a change of it.

@@ -70,6 +70,64 @@ BEGIN
 END;
 GO
 
+-- Of a deposit its allocations name, what was recorded of its taking (who, when, the check and the
+-- paying company) may be corrected; the money the allocations were taken from stays as it is: the
+-- deposit is not removed, nor given another O.R. number, patient, account or amount.
+CREATE OR ALTER TRIGGER dbo.trBillDepositKeepsItsAllocations ON dbo.tbBillDeposit
+AFTER UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM deleted d
+                WHERE EXISTS (SELECT 1 FROM dbo.tbBillDepositAllocation a WHERE a.DepositID = d.DepositID)
+                  AND NOT EXISTS (SELECT 1 FROM inserted i
+                                   WHERE i.DepositID = d.DepositID
+                                     AND CAST(i.RefNum AS VARBINARY(40)) = CAST(d.RefNum AS VARBINARY(40))
+                                     AND CAST(i.HospNum AS VARBINARY(30)) = CAST(d.HospNum AS VARBINARY(30))
+                                     AND CAST(i.AccountNum AS VARBINARY(30)) = CAST(d.AccountNum AS VARBINARY(30))
+                                     AND i.Amount = d.Amount))
+        THROW 50000, N'The deposit has allocations to bills: its O.R. number, patient, account and amount stay as allocated, and it is not removed.', 1;
+END;
+GO
+
+-- What a closed bill's statements read of the revenue codes (the department's name, its PhilHealth
+-- benefit category, whether its charges bear VAT) as the codes stood when the bill closed: kept for
+-- each code of the stay's lines by sp_Billing_CloseBill, let go by sp_Billing_RecallBill, and read
+-- through fn_StayRevenueCodes. The stays closed before keep theirs from the codes as they stand.
+IF OBJECT_ID(N'dbo.tbBillClosedRevenueCode', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillClosedRevenueCode (
+        IDNum        VARCHAR(15) NOT NULL,
+        RevenueID    VARCHAR(5)  NOT NULL,
+        Revenue      VARCHAR(60) NOT NULL,
+        MedicareType VARCHAR(1)  NOT NULL DEFAULT '',
+        IsVATable    BIT         NOT NULL DEFAULT 1,
+        CONSTRAINT PK_tbBillClosedRevenueCode PRIMARY KEY (IDNum, RevenueID)
+    );
+    INSERT INTO dbo.tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
+    SELECT s.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
+      FROM (SELECT IDNum FROM Patient_Data.dbo.tbPatient WHERE BillingDate IS NOT NULL
+            UNION SELECT IDNum FROM Patient_Data.dbo.tbOutPatient WHERE BillingDate IS NOT NULL) s
+      JOIN Build_File.dbo.tbCoRevenueCode r
+        ON r.RevenueID IN ('VE', 'HM')
+        OR r.RevenueID IN (SELECT d.RevenueID FROM dbo.tbBillDailyBill d WHERE d.IDNum = s.IDNum
+                           UNION SELECT d.ItemID FROM dbo.tbBillDailyBill d WHERE d.IDNum = s.IDNum);
+END;
+GO
+
+-- The revenue codes as a stay's statements read them: a closed stay's codes as they stood when it
+-- closed (tbBillClosedRevenueCode), every other code as it stands.
+CREATE OR ALTER FUNCTION dbo.fn_StayRevenueCodes (@IDNum VARCHAR(15))
+RETURNS TABLE
+AS
+RETURN
+    SELECT k.RevenueID, k.Revenue, k.MedicareType, k.IsVATable FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = @IDNum
+    UNION ALL
+    SELECT r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
+      FROM Build_File.dbo.tbCoRevenueCode r
+     WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = @IDNum AND k.RevenueID = r.RevenueID);
+GO
+
 IF OBJECT_ID(N'dbo.tbBillDiscountDetails', N'U') IS NULL
 BEGIN
     CREATE TABLE dbo.tbBillDiscountDetails (
@@ -762,7 +820,7 @@ WITH senior AS (
     SELECT k.MedicareType AS Category, CAST(ROUND(SUM(s.Amount) * 10000, 0) AS BIGINT) AS Units,
            MAX(CAST(k.IsVATable AS INT)) AS VATable
       FROM sales s
-      JOIN Build_File..tbCoRevenueCode k ON k.RevenueID = s.RevenueID
+      JOIN dbo.fn_StayRevenueCodes(@IDNum) k ON k.RevenueID = s.RevenueID
      WHERE s.DrCr = 'D' AND s.InPackage = 0
      GROUP BY s.RevenueID, k.MedicareType
 ), own AS (
@@ -788,7 +846,7 @@ WITH senior AS (
                    ISNULL(MAX(CASE WHEN g.Category = '4' THEN g.W END), 0) AS W4
               FROM (SELECT r.MedicareType AS Category,
                            CASE WHEN SUM(p.Amount) > 0 THEN CAST(ROUND(SUM(p.Amount) * 10000, 0) AS BIGINT) ELSE 0 END AS W
-                      FROM sales p JOIN Build_File..tbCoRevenueCode r ON r.RevenueID = p.RevenueID
+                      FROM sales p JOIN dbo.fn_StayRevenueCodes(@IDNum) r ON r.RevenueID = p.RevenueID
                      WHERE p.InPackage = 1
                      GROUP BY r.MedicareType) g) p
      CROSS APPLY (SELECT p.W1 + p.W2 + p.W3 + p.W4 AS S1, p.W2 + p.W3 + p.W4 AS S2, p.W3 + p.W4 AS S3, p.W4 AS S4) s
@@ -991,7 +1049,7 @@ WITH marked AS (
       FROM codes c
      CROSS JOIN stay s
       LEFT JOIN recorded r ON r.RevenueID = c.RevenueID
-      LEFT JOIN Build_File.dbo.tbCoRevenueCode k ON k.RevenueID = c.RevenueID
+      LEFT JOIN dbo.fn_StayRevenueCodes(@IDNum) k ON k.RevenueID = c.RevenueID
       LEFT JOIN credits p ON p.ItemID = c.RevenueID
 ), departments AS (
     -- The benefit categories' departments outside a package deal: their own credits, and what their
@@ -1010,7 +1068,7 @@ WITH marked AS (
                                   WHERE e.IDNum = @IDNum AND e.DoctorID = '' AND e.BenefitGroup = k.BenefitGroup), 0) AS Estimated,
                          ISNULL((SELECT SUM(p.Units) FROM credits p
                                   WHERE p.ItemID = k.BenefitGroup
-                                     OR p.ItemID IN (SELECT r.RevenueID FROM Build_File.dbo.tbCoRevenueCode r WHERE r.MedicareType = k.Code)), 0)
+                                     OR p.ItemID IN (SELECT r.RevenueID FROM dbo.fn_StayRevenueCodes(@IDNum) r WHERE r.MedicareType = k.Code)), 0)
                              AS Credited) e
      CROSS APPLY (SELECT CASE WHEN e.Estimated > e.Credited THEN e.Estimated ELSE e.Credited END
                          - ISNULL((SELECT SUM(d.Own) FROM departments d WHERE d.Category = k.Code), 0) AS Pool) x
@@ -1393,6 +1451,16 @@ BEGIN
      WHERE IDNum = @IDNum AND BillingDate IS NULL;
     UPDATE Patient_Data.dbo.tbOutPatient SET BillingDate = GETDATE(), BillingClerk = @EmployeeCode
      WHERE IDNum = @IDNum AND BillingDate IS NULL;
+    -- The revenue codes its statements read, as they stand at the close.
+    IF EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
+       OR EXISTS (SELECT 1 FROM Patient_Data.dbo.tbOutPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
+        INSERT INTO dbo.tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
+        SELECT @IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
+          FROM Build_File.dbo.tbCoRevenueCode r
+         WHERE (r.RevenueID IN ('VE', 'HM')
+                OR r.RevenueID IN (SELECT d.RevenueID FROM dbo.tbBillDailyBill d WHERE d.IDNum = @IDNum
+                                   UNION SELECT d.ItemID FROM dbo.tbBillDailyBill d WHERE d.IDNum = @IDNum))
+           AND NOT EXISTS (SELECT 1 FROM dbo.tbBillClosedRevenueCode k WHERE k.IDNum = @IDNum AND k.RevenueID = r.RevenueID);
 END;
 GO
 
@@ -1404,6 +1472,7 @@ BEGIN
      WHERE IDNum = @IDNum AND BillingDate IS NOT NULL;
     UPDATE Patient_Data.dbo.tbOutPatient SET BillingDate = NULL, BillingClerk = ''
      WHERE IDNum = @IDNum AND BillingDate IS NOT NULL;
+    DELETE FROM dbo.tbBillClosedRevenueCode WHERE IDNum = @IDNum;
 END;
 GO
 

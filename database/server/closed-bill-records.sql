@@ -208,3 +208,23 @@ BEGIN
         THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO
+
+-- The revenue codes a closed bill's statements read (fn_StayRevenueCodes): kept by the close, let go
+-- by the recall, never changed; no code is kept for an open stay, and a closed stay's are not removed.
+CREATE OR ALTER TRIGGER dbo.trClosedBillClosedRevenueCode ON dbo.tbBillClosedRevenueCode
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM inserted) AND EXISTS (SELECT 1 FROM deleted)
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+    IF EXISTS (SELECT 1 FROM deleted x
+                WHERE EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
+                   OR EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL))
+        THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
+    IF EXISTS (SELECT 1 FROM inserted x
+                WHERE NOT EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
+                  AND NOT EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL))
+        THROW 50000, N'A stay''s revenue codes are kept by its close.', 1;
+END;
+GO

@@ -58,13 +58,16 @@ BEGIN
     SET NOCOUNT ON;
     DECLARE @Visit VARCHAR(15), @Admission VARCHAR(15), @Line INT, @From VARCHAR(15), @To VARCHAR(15), @Message NVARCHAR(2048);
 
-    -- A stay's number ends in a visible character: one with a tab, a line break, a no-break space or
-    -- a NUL after it would be a stay of its own to the rules, printed as the stay it looks like.
+    -- A stay's number ends in a visible character: one with a control character (a tab, a line
+    -- break, a NUL), a no-break, wide or zero-width space or a byte order mark after it, blanks or not
+    -- after that, would be a stay of its own to the rules, printed as the stay it looks like.
     IF EXISTS (SELECT 1 FROM inserted i
-                WHERE UNICODE(RIGHT(i.IDNum, 1)) IN (0, 9, 10, 13, 160)
+                CROSS APPLY (SELECT UNICODE(RIGHT(RTRIM(i.IDNum), 1)) AS c) l
+                WHERE (l.c < 33 OR l.c BETWEEN 127 AND 160 OR l.c IN (173, 5760, 8239, 8287, 12288, 65279)
+                       OR l.c BETWEEN 8192 AND 8207 OR l.c BETWEEN 8232 AND 8238 OR l.c BETWEEN 8288 AND 8303)
                   AND NOT EXISTS (SELECT 1 FROM deleted d WHERE d.TransID = i.TransID
                                      AND CAST(d.IDNum AS VARBINARY(MAX)) = CAST(i.IDNum AS VARBINARY(MAX))))
-        THROW 50000, N'The stay number of the line ends in an invisible character (a tab, a line break, a no-break space or a NUL): write the stay''s number as it stands.', 1;
+        THROW 50000, N'The stay number of the line ends in an invisible character (a control character, an invisible space or a byte order mark): write the stay''s number as it stands.', 1;
 
     -- Each changed line whole, before and after, with what may change taken from after.
     SELECT * INTO #LedgerBefore FROM deleted WHERE TransID IN (SELECT TransID FROM inserted);

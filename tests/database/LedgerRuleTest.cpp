@@ -278,6 +278,50 @@ TEST_F(LedgerRule, ALedgerLinesNumberIsNeverGivenToAnotherLine)
     EXPECT_EQ(balance("260450B"), Money());
 }
 
+// A deposit its allocations name keeps its money and its number; one no allocation names may be
+// removed, and its number is not given again: the next deposit takes no allocation of another.
+TEST_F(LedgerRule, ADepositsAllocationsKeepTheirDeposit)
+{
+    const auto refusal = [this](const QString &sql) {
+        try {
+            query(sql);
+        } catch (const db::DbError &e) {
+            return e.description();
+        }
+        return QStringLiteral("(taken)");
+    };
+    const QString kept = QStringLiteral("The deposit has allocations to bills");
+    // Deposit 5 (0045125, 10,000.00) has 5,000.00 allocated to 260313.
+    for (const QString &sql : {QStringLiteral("DELETE FROM Billing..tbBillDeposit WHERE DepositID = 5"),
+                               QStringLiteral("UPDATE Billing..tbBillDeposit SET Amount = 500 WHERE DepositID = 5"),
+                               QStringLiteral("UPDATE Billing..tbBillDeposit SET RefNum = '0045999' WHERE DepositID = 5"),
+                               QStringLiteral("UPDATE Billing..tbBillDeposit SET HospNum = '100201' WHERE DepositID = 5"),
+                               QStringLiteral("UPDATE Billing..tbBillDeposit SET AccountNum = 'H0002' WHERE DepositID = 5"),
+                               QStringLiteral("UPDATE Billing..tbBillDeposit SET DepositID = 9 WHERE DepositID = 5")})
+        EXPECT_NE(refusal(sql), QStringLiteral("(taken)")) << sql.toStdString();
+    EXPECT_TRUE(refusal("DELETE FROM Billing..tbBillDeposit WHERE DepositID = 5").contains(kept));
+    EXPECT_TRUE(refusal("UPDATE Billing..tbBillDeposit SET Amount = 500 WHERE DepositID = 5").contains(kept));
+    // What was recorded of its taking may be corrected, and the same figures written again.
+    EXPECT_EQ(refusal("UPDATE Billing..tbBillDeposit SET UserID = 'E1005', CheckNum = '77', Amount = 10000, RefNum = '0045125' WHERE DepositID = 5"),
+              QStringLiteral("(taken)"));
+
+    // Deposit 4 has no allocation: it goes, and a deposit after it takes a new number.
+    EXPECT_EQ(refusal("UPDATE Billing..tbBillDeposit SET Amount = 9000, AccountNum = 'H0002' WHERE DepositID = 4"), QStringLiteral("(taken)"));
+    query("INSERT INTO Billing..tbBillDeposit (RefNum, HospNum, Amount, UserID, TransDate) VALUES ('0045126', '100201', 100000, 'E1003', '2026-03-16 10:00:00')");
+    const qint64 top = query("SELECT max(DepositID) AS d FROM Billing..tbBillDeposit").value("d").toLongLong();
+    query(QStringLiteral("INSERT INTO Billing..tbBillDepositAllocation (DepositID, IDNum, Amount, UserID, TransDate)"
+                         " VALUES (%1, '260301', 20000, 'E1002', '2026-03-16 10:00:00')").arg(top));
+    EXPECT_TRUE(refusal(QStringLiteral("DELETE FROM Billing..tbBillDeposit WHERE DepositID = %1").arg(top)).contains(kept));
+    query(QStringLiteral("DELETE FROM Billing..tbBillDepositAllocation WHERE DepositID = %1").arg(top));
+    const qint64 allocation = query("SELECT max(AllocationID) AS a FROM Billing..tbBillDepositAllocation").value("a").toLongLong();
+    EXPECT_EQ(refusal(QStringLiteral("DELETE FROM Billing..tbBillDeposit WHERE DepositID = %1").arg(top)), QStringLiteral("(taken)"));
+    query("INSERT INTO Billing..tbBillDeposit (RefNum, HospNum, Amount, UserID, TransDate) VALUES ('0045127', '100201', 500, 'E1003', '2026-03-16 11:00:00')");
+    EXPECT_EQ(query("SELECT max(DepositID) AS d FROM Billing..tbBillDeposit").value("d").toLongLong(), top + 1);
+    query("INSERT INTO Billing..tbBillDepositAllocation (DepositID, IDNum, Amount, UserID, TransDate)"
+          " SELECT max(DepositID), '260301', 100, 'E1002', '2026-03-16 11:00:00' FROM Billing..tbBillDeposit");
+    EXPECT_EQ(query("SELECT max(AllocationID) AS a FROM Billing..tbBillDepositAllocation").value("a").toLongLong(), allocation + 2);
+}
+
 } // namespace
 
 namespace {
@@ -404,6 +448,65 @@ TEST_F(ClosedBillRecords, AClosedBillsStatementsPrintTheSameWhateverWritesTheirR
           "495, 4000, 0, 0, 0, 0, 3535.71, 2000, 0, 0, 0, 0");
     const QMap<QString, Money> changed{{QString(), *Money::parse("4030.71")}, {QStringLiteral("C0002"), Money::fromInt(7500)}};
     EXPECT_EQ(owed("260315"), changed);
+}
+
+// A closed bill's statements read the revenue codes as they stood when it closed: a department's
+// name, its PhilHealth category and its VAT changed for the open bills leave every closed stay's
+// statement rows as they were; an open stay, and a closed one once recalled, reads the codes as
+// they stand.
+TEST_F(ClosedBillRecords, AClosedBillsStatementsReadTheCodesAsTheyStoodAtTheClose)
+{
+    const auto printed = [this](const QString &idNum) {
+        QString out;
+        for (const QString &call :
+             {QStringLiteral("Billing..sp_BILLING_LoadHospCharges_Columns '%1'"), QStringLiteral("Billing..sp_BILLING_LoadHospCharges_Columns_PNF '%1'"),
+              QStringLiteral("Billing..sp_BILLING_LoadHospCharges_Columns_WithEstimatedPHIC '%1'"),
+              QStringLiteral("Billing..sp_BILLING_LoadHospCharges_Columns_PerItem '%1'"),
+              QStringLiteral("Billing..sp_PARS_LoadSOA '%1', '', 'N', 'E1002', 'N', 'Y'"), QStringLiteral("Billing..sp_PARS_LoadSOA '%1', '', 'N', 'E1002', 'Y', 'N'"),
+              QStringLiteral("Billing..sp_PARS_LoadSOA_NoHMO '%1', '', 'N', 'E1002'"), QStringLiteral("Billing..sp_PARS_LoadSOA_PHIC '%1', '', 'N', 'E1002'"),
+              QStringLiteral("Billing..sp_PARS_LoadSOA_Ver2 '%1', '', 'N', 'E1002', 'Y'"), QStringLiteral("Billing..sp_PARS_LoadSOA_PackagePHIC '%1'"),
+              QStringLiteral("Billing..sp_BILLING_LoadStayAccounts '%1'"), QStringLiteral("SELECT * FROM Billing..vwBillHMOShares WHERE IDNum = '%1'"),
+              QStringLiteral("SELECT * FROM Medicare..vwMedPHICEstimate WHERE IDNum = '%1'")}) {
+            out += call.arg(idNum) + u'\n';
+            for (db::Recordset rs = query(call.arg(idNum)); rs.fieldCount() > 0 && !rs.eof(); rs.moveNext()) {
+                for (int c = 0; c < rs.fieldCount(); ++c)
+                    out += rs.text(c) + u'|';
+                out += u'\n';
+            }
+        }
+        return out;
+    };
+    QStringList closed;
+    for (db::Recordset rs = query("SELECT IDNum FROM Patient_Data..tbPatient WHERE BillingDate IS NOT NULL UNION "
+                                  "SELECT IDNum FROM Patient_Data..tbOutPatient WHERE BillingDate IS NOT NULL");
+         !rs.eof(); rs.moveNext())
+        closed << rs.text("IDNum");
+    ASSERT_TRUE(closed.contains(QStringLiteral("260322")));
+    QMap<QString, QString> before;
+    for (const QString &idNum : closed)
+        before[idNum] = printed(idNum);
+    const QString open = printed(QStringLiteral("260301"));
+
+    // Drugs no longer a PhilHealth category, every category moved, VAT turned, every name changed.
+    query("UPDATE Build_File..tbCoRevenueCode SET MedicareType = CASE WHEN RevenueID = 'PH' THEN '' WHEN MedicareType = '' THEN '3' "
+          "ELSE '1' END, IsVATable = 1 - IsVATable, Revenue = Revenue + ' (NEW)'");
+    for (const QString &idNum : closed)
+        EXPECT_EQ(printed(idNum), before[idNum]) << idNum.toStdString();
+    EXPECT_NE(printed(QStringLiteral("260301")), open);
+    // The kept codes are the close's own.
+    for (const QString &write : {QStringLiteral("UPDATE Billing..tbBillClosedRevenueCode SET MedicareType = '' WHERE IDNum = '260322'"),
+                                 QStringLiteral("DELETE FROM Billing..tbBillClosedRevenueCode WHERE IDNum = '260322'"),
+                                 QStringLiteral("INSERT INTO Billing..tbBillClosedRevenueCode (IDNum, RevenueID, Revenue) VALUES ('260301', 'PH', 'X')")})
+        EXPECT_THROW(query(write), db::DbError) << write.toStdString();
+    EXPECT_EQ(printed(QStringLiteral("260322")), before[QStringLiteral("260322")]);
+
+    // Recalled, the stay reads the codes as they stand; closed again, as they stood then.
+    query("Billing..sp_Billing_RecallBill '260322'");
+    const QString recalled = printed(QStringLiteral("260322"));
+    EXPECT_NE(recalled, before[QStringLiteral("260322")]);
+    query("Billing..sp_Billing_CloseBill '260322', 'E1002'");
+    query("UPDATE Build_File..tbCoRevenueCode SET Revenue = Revenue + '!'");
+    EXPECT_EQ(printed(QStringLiteral("260322")), recalled);
 }
 
 // The three conflict clauses of the engine: refused by the adapter as the server refuses them, and,

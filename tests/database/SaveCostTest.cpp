@@ -51,6 +51,8 @@ struct Hospital {
         }
         c.execute(Statement("INSERT INTO Billing..tbBillDeposit (RefNum, HospNum, AccountNum, Amount, UserID, TransDate)"
                             " VALUES ('D9000001', '', 'C0002', 50000, 'E1002', '2026-03-12 10:00:00')"));
+        // The refund voucher series, so that the voucher saved below is the number it issues next.
+        c.execute(Statement("UPDATE Billing..tbBillRefundVoucherNumber SET LastRVNum = 90000000"));
         c.commitTrans();
     }
 

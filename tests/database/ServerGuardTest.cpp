@@ -168,7 +168,8 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
     const QString patientKeeps = QStringLiteral("CREATE OR ALTER TRIGGER dbo\\.trPatientKeepsItsNumber ON dbo\\.tbMaster AFTER UPDATE, DELETE");
     // A stay number with an invisible character after it.
     const QString invisible = QStringLiteral("ends in an invisible character");
-    const QString invisibleKept = QStringLiteral("UNICODE\\(RIGHT\\(i\\.IDNum, 1\\)\\) IN \\(0, 9, 10, 13, 160\\)");
+    const QString invisibleKept = QStringLiteral("CROSS APPLY \\(SELECT UNICODE\\(RIGHT\\(RTRIM\\(i\\.IDNum\\), 1\\)\\) AS c\\) l\\s+"
+                                                 "WHERE \\(l\\.c < 33 OR l\\.c BETWEEN 127 AND 160 OR l\\.c IN \\(173, 5760, 8239, 8287, 12288, 65279\\)");
 
     QList<Write> writes = {
         // A closed line, whatever the column: only its confirmation and a consolidation move change it.
@@ -575,8 +576,10 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
     writes.append({"a closed visit removed", {"DELETE FROM Patient_Data..tbOutPatient WHERE IDNum = '260413B'"},
                    QStringLiteral("Visit 260413B has lines in the ledger: it is not removed."), "260413B", "85.71", "85.71",
                    {visitKeeps, stayKept}});
-    // A line posted to, or moved onto, a closed stay's number with an invisible character after it.
-    for (const char *after : {"char(9)", "char(160)", "char(0)", "char(13)"}) {
+    // A line posted to, or moved onto, a closed stay's number with an invisible character after it,
+    // blanks or not after that.
+    for (const char *after : {"char(9)", "char(160)", "char(0)", "char(13)", "char(11)", "char(12)", "char(9) + ' '", "char(8203)",
+                              "char(12288)", "char(65279)", "char(160) + ' '"}) {
         writes.append({QStringLiteral("a charge posted to the closed 260315 + %1").arg(QLatin1String(after)),
                        {QStringLiteral("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
                                        "VALUES ('I', '260315' + %1, '100299', 'C9009', 'LB', 500, 'D', 'H', '2026-03-16 08:00:00')")
@@ -762,14 +765,14 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
                     || hospitalGuards.contains(QStringLiteral("`%1`").arg(table)))
             << table.toStdString();
     }
-    EXPECT_EQ(tables, 10);
+    EXPECT_EQ(tables, 11);
 
     // A refusal is raised, never a rollback of the writer's transaction from inside the trigger (the
     // writer's own rollback of its savepoint would then fail with no transaction left): in every
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 33);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 36);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its

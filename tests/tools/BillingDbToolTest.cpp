@@ -828,13 +828,15 @@ TEST(BillingDb, CheckNamesTheLinesAndRecordsWhoseNumberIsText)
                                                           .arg(first.arg(QStringLiteral("260315")), first.arg(QStringLiteral("260301"))))
                                                          .toUtf8()),
               QString());
-    // A deposit's and a share's amount, and a voucher's, outside the ledger.
+    // A deposit's and a share's amount, and a voucher's, outside the ledger (a deposit no allocation
+    // names: one allocated keeps its amount).
     ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
-                                                     "UPDATE tbBillDeposit SET Amount = '5000x' WHERE DepositID = (SELECT min(DepositID) FROM tbBillDeposit);"
+                                                     "UPDATE tbBillDeposit SET Amount = '5000x' WHERE DepositID = (SELECT min(DepositID) FROM tbBillDeposit d"
+                                                     " WHERE NOT EXISTS (SELECT 1 FROM tbBillDepositAllocation a WHERE a.DepositID = d.DepositID));"
                                                      "INSERT INTO tbBillHMOCharges (IDNum, RevenueID, ItemID, PrimaryAmount, TransDate)"
                                                      " VALUES ('260301', 'CS', 'CS001', '80 pesos', '2026-03-16 09:00:00');"),
               QString());
-    const QString deposit = billingDb({"exec", folder, QStringLiteral("SELECT min(DepositID) FROM Billing..tbBillDeposit")}).out.section(u'\n', 1, 1);
+    const QString deposit = billingDb({"exec", folder, QStringLiteral("SELECT DepositID FROM Billing..tbBillDeposit WHERE typeof(Amount) = 'text'")}).out.section(u'\n', 1, 1);
     const QString share = billingDb({"exec", folder, QStringLiteral("SELECT max(LineID) FROM Billing..tbBillHMOCharges")}).out.section(u'\n', 1, 1);
     QProcess run;
     run.start(QStringLiteral(BILLING_DB_TOOL), {QStringLiteral("check"), folder});

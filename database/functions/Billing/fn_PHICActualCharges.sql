@@ -16,7 +16,10 @@
 -- its own, exempted with the discount), less his share of a senior citizen's or PWD's discount ('FD').
 -- The stay's sales are read once, grouped per revenue code, item and package marker in the admission
 -- index's order (fn_PHICActualCharge and fn_PHICDoctorFee give one row of it).
-WITH senior AS (
+WITH stay_codes AS MATERIALIZED (
+    -- The revenue codes as the stay's statements read them (a closed stay's as it closed).
+    SELECT RevenueID, Revenue, MedicareType, IsVATable FROM fn_StayRevenueCodes(?1)
+), senior AS (
     SELECT CASE WHEN EXISTS (SELECT 1 FROM Billing.vwBillDiscountSaves
                               WHERE IDNum = ?1 AND DiscountType IN ('CF', 'PW') AND Standing = 1) THEN 1 ELSE 0 END AS Standing
 ), grouped AS MATERIALIZED (
@@ -48,7 +51,7 @@ WITH senior AS (
     -- Each code of a category outside the package deal.
     SELECT c.Category, sum(s.Units) AS Units, max(r.IsVATable) AS VATable
       FROM cats c
-      JOIN Build_File.tbCoRevenueCode r ON r.MedicareType = c.Category
+      JOIN stay_codes r ON r.MedicareType = c.Category
       JOIN sold s ON s.RevenueID = r.RevenueID
      WHERE s.InPackage = 0
      GROUP BY c.Category, s.RevenueID
@@ -67,7 +70,7 @@ WITH senior AS (
       FROM deal d CROSS JOIN senior s
 ), weights AS (
     SELECT c.Category,
-           max(coalesce((SELECT sum(p.Units) FROM sold p JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = p.RevenueID
+           max(coalesce((SELECT sum(p.Units) FROM sold p JOIN stay_codes r ON r.RevenueID = p.RevenueID
                           WHERE p.InPackage = 1 AND r.MedicareType = c.Category), 0), 0) AS W
       FROM cats c
 ), share AS (

@@ -42,7 +42,10 @@
 -- PhilHealth (what the benefit categories leave after their departments outside the package, within
 -- what the discount leaves of the package) on its items before its own lines. Each in code order
 -- within its kind. The discount recorded under 'PK' is the package's when the stay has one.
-WITH grouped AS MATERIALIZED (
+WITH stay_codes AS MATERIALIZED (
+    -- The revenue codes as the stay's statements read them (a closed stay's as it closed).
+    SELECT RevenueID, Revenue, MedicareType, IsVATable FROM fn_StayRevenueCodes(?1)
+), grouped AS MATERIALIZED (
     -- Each part is worked once (MATERIALIZED), which also keeps the statement quick to prepare.
     -- The stay's lines per code, item and the columns that give their kind, in the index's order.
     SELECT RevenueID, ItemID, DrCr, Lgrp, PackageMarker, sum(CAST(round(Amount * 10000) AS INTEGER)) AS Units
@@ -127,7 +130,7 @@ WITH grouped AS MATERIALIZED (
       FROM codes c
      CROSS JOIN stay s
       LEFT JOIN recorded r ON r.RevenueID = c.RevenueID
-      LEFT JOIN Build_File.tbCoRevenueCode k ON k.RevenueID = c.RevenueID
+      LEFT JOIN stay_codes k ON k.RevenueID = c.RevenueID
       LEFT JOIN credits p ON p.ItemID = c.RevenueID
 ), departments AS MATERIALIZED (
     -- The benefit categories' departments outside a package deal, each code's lines the deal does
@@ -142,7 +145,7 @@ WITH grouped AS MATERIALIZED (
       FROM (SELECT coalesce(sum(SoldPack), 0) AS Units FROM lines) t
      CROSS JOIN stay s
 ), weights AS MATERIALIZED (
-    SELECT k.Code, max(coalesce((SELECT sum(l.SoldPack) FROM lines l JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID
+    SELECT k.Code, max(coalesce((SELECT sum(l.SoldPack) FROM lines l JOIN stay_codes r ON r.RevenueID = l.RevenueID
                                   WHERE r.MedicareType = k.Code), 0), 0) AS W
       FROM (SELECT '1' AS Code UNION ALL SELECT '2' UNION ALL SELECT '3' UNION ALL SELECT '4') k
 ), actual AS MATERIALIZED (
@@ -170,7 +173,7 @@ WITH grouped AS MATERIALIZED (
            max(0, max(coalesce(k.Estimate, 0),
                       coalesce((SELECT sum(p.Units) FROM credits p
                                  WHERE p.ItemID = k.BenefitGroup
-                                    OR p.ItemID IN (SELECT r.RevenueID FROM Build_File.tbCoRevenueCode r WHERE r.MedicareType = k.Code)), 0))
+                                    OR p.ItemID IN (SELECT r.RevenueID FROM stay_codes r WHERE r.MedicareType = k.Code)), 0))
                   - coalesce((SELECT sum(d.Own) FROM departments d WHERE d.Category = k.Code), 0)) AS Pool,
            coalesce((SELECT sum(d.Rest) FROM departments d WHERE d.Category = k.Code), 0) AS Rest
       FROM (SELECT k.Code, k.BenefitGroup,

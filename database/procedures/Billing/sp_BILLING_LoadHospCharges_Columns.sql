@@ -9,7 +9,10 @@
 -- the primary and second shares a group window saved for the line as they stand (vwBillHMOShares: in
 -- force, within what the discount and PhilHealth leave of the department), 0 when none.
 -- @IDNum VARCHAR(15)
-WITH worked AS MATERIALIZED (
+WITH stay_codes AS MATERIALIZED (
+    -- The revenue codes as the stay's statements read them (a closed stay's as it closed).
+    SELECT RevenueID, Revenue, MedicareType, IsVATable FROM fn_StayRevenueCodes(@IDNum)
+), worked AS MATERIALIZED (
     -- The shares in force and what the share rule leaves of each department (Slot 0), the rule
     -- worked once for the stay.
     SELECT Detailed, Slot, RevenueID, ItemID, ShareUnits, DiscountUnits, PHICUnits, DebitUnits, EstimateUnits FROM fn_BillHMOShares(@IDNum, 1)
@@ -40,7 +43,7 @@ WITH worked AS MATERIALIZED (
     SELECT DISTINCT r.MedicareType AS Category,
            CASE WHEN w.EstimateUnits % 10000 = 0 THEN w.EstimateUnits / 10000 ELSE w.EstimateUnits / 10000.0 END AS Amount
       FROM worked w
-      JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = w.RevenueID
+      JOIN stay_codes r ON r.RevenueID = w.RevenueID
      WHERE w.Slot = 0 AND w.ItemID = '' AND w.EstimateUnits IS NOT NULL
 ), benefit AS (
     -- What the share rule counts of a category: the greater of the deduction booked and the estimate.
@@ -57,7 +60,7 @@ WITH worked AS MATERIALIZED (
            ifnull((SELECT sum(v.Share) FROM shares v WHERE v.Detailed = 0 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = ''), 0) AS hmo2,
            '' AS ItemID, 'D' AS DrCr, 'H' AS LGRP
       FROM lines l
-      LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID
+      LEFT JOIN stay_codes r ON r.RevenueID = l.RevenueID
 )
 SELECT MedicareType, TransType, PHIC, RevenueID, Description, Amount, Discount, hmo, hmo2, ItemID, DrCr, LGRP
   FROM (

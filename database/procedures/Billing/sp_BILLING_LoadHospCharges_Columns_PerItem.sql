@@ -2,7 +2,10 @@
 -- hmo2: the shares the item window saved for the line as they stand (vwBillHMOShares: in force,
 -- within the line's charges and what the discount and PhilHealth leave of its department), 0 when none.
 -- @IDNum VARCHAR(15)
-WITH shares AS MATERIALIZED (
+WITH stay_codes AS MATERIALIZED (
+    -- The revenue codes as the stay's statements read them (a closed stay's as it closed).
+    SELECT RevenueID, Revenue, MedicareType, IsVATable FROM fn_StayRevenueCodes(@IDNum)
+), shares AS MATERIALIZED (
     SELECT Detailed, Slot, RevenueID, ItemID, Share FROM Billing.vwBillHMOShares WHERE IDNum = @IDNum
 ), lines AS (
     SELECT b.RevenueID, b.ItemID, max(b.Description) AS ItemDesc, sum(b.Amount) AS Amount
@@ -15,5 +18,5 @@ SELECT l.RevenueID, ifnull(r.Revenue, l.RevenueID) AS Description, l.ItemID, l.I
        ifnull((SELECT sum(v.Share) FROM shares v WHERE v.Detailed = 1 AND v.Slot = 1 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo,
        ifnull((SELECT sum(v.Share) FROM shares v WHERE v.Detailed = 1 AND v.Slot = 2 AND v.RevenueID = l.RevenueID AND v.ItemID = l.ItemID), 0) AS hmo2, 'D' AS DrCr, 'H' AS LGRP
   FROM lines l
-  LEFT JOIN Build_File.tbCoRevenueCode r ON r.RevenueID = l.RevenueID
+  LEFT JOIN stay_codes r ON r.RevenueID = l.RevenueID
  ORDER BY l.RevenueID, l.ItemID;

@@ -76,7 +76,7 @@ WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum),
                   CASE WHEN (@Estimate = 'Y' AND EXISTS (SELECT 1 FROM Medicare.tbMedPHICEstimate WHERE IDNum = @IDNum)) AND S.Kind = 'F' THEN tsql_plus(S.Due, S.PHIC) ELSE S.Due END AS Due
              FROM S
              -- the hospital's VAT exemption ('VT' credited on its part) under the VAT exemption's name ('VE'); the doctor's VAT is 'VT'
-             LEFT JOIN Build_File.tbCoRevenueCode RC ON RC.RevenueID = CASE WHEN S.Kind = 'C' AND S.RevenueID = 'VT' THEN 'VE' ELSE S.RevenueID END
+             LEFT JOIN fn_StayRevenueCodes(@IDNum) RC ON RC.RevenueID = CASE WHEN S.Kind = 'C' AND S.RevenueID = 'VT' THEN 'VE' ELSE S.RevenueID END
              LEFT JOIN Build_File.tbCoDoctor D ON S.Kind = 'F' AND D.DoctorID = S.ItemID),
      c AS (SELECT h.AccountNum, h.Amount AS Credited, 0 AS Owed FROM h
            UNION ALL
@@ -98,7 +98,7 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @U
   LEFT JOIN O ON O.Kind = SR.Kind COLLATE TSQL AND O.RevenueID = SR.RevenueID COLLATE TSQL AND O.ItemID = SR.ItemID COLLATE TSQL
 UNION ALL
 SELECT @IDNum, coalesce(nullif(@AccountNum, ''), fn_StayAccount(@IDNum), ''), @UserID, 'C', 3, 'HM', other.AccountNum,
-       substr(coalesce((SELECT Revenue FROM Build_File.tbCoRevenueCode WHERE RevenueID = 'HM'), 'HMO / COMPANY SHARE') || ' - '
+       substr(coalesce((SELECT Revenue FROM fn_StayRevenueCodes(@IDNum) WHERE RevenueID = 'HM'), 'HMO / COMPANY SHARE') || ' - '
               || coalesce((SELECT Company FROM Build_File.tbCoCompany WHERE AccountNum = other.AccountNum), nullif(other.AccountNum, ''), 'OTHER HMO'),
               1, 100),
        0, 0, 0, tsql_plus(other.Credited, other.Owed), 0, -tsql_plus(other.Credited, other.Owed), tsql_getdate()

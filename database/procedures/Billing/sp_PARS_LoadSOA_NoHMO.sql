@@ -28,7 +28,7 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient
          WHERE IDNum = @IDNum
          GROUP BY Kind, RevenueID, ItemID) S
   -- the hospital's VAT exemption ('VT' credited on its part) under the VAT exemption's name ('VE'); the doctor's VAT is 'VT'
-  LEFT JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = CASE WHEN S.Kind = 'C' AND S.RevenueID = 'VT' THEN 'VE' ELSE S.RevenueID END
+  LEFT JOIN fn_StayRevenueCodes(@IDNum) R ON R.RevenueID = CASE WHEN S.Kind = 'C' AND S.RevenueID = 'VT' THEN 'VE' ELSE S.RevenueID END
   LEFT JOIN Build_File.tbCoDoctor D ON S.Kind = 'F' AND D.DoctorID = S.ItemID;
 
 SELECT Kind, Description, Gross, Discount, PHIC, HMO, Payment, Due

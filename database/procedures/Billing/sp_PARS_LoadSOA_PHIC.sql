@@ -29,7 +29,7 @@ SELECT @IDNum, coalesce(nullif(@AccountNum, ''), (SELECT AccountNum FROM Patient
            AND NOT (EXISTS (SELECT 1 FROM Medicare.tbMedPHICEstimate WHERE IDNum = @IDNum) AND Kind = 'C' AND RevenueID = 'PC')
          GROUP BY Kind, RevenueID, ItemID) S
   -- the hospital's VAT exemption ('VT' credited on its part) under the VAT exemption's name ('VE'); the doctor's VAT is 'VT'
-  LEFT JOIN Build_File.tbCoRevenueCode R ON R.RevenueID = CASE WHEN S.Kind = 'C' AND S.RevenueID = 'VT' THEN 'VE' ELSE S.RevenueID END
+  LEFT JOIN fn_StayRevenueCodes(@IDNum) R ON R.RevenueID = CASE WHEN S.Kind = 'C' AND S.RevenueID = 'VT' THEN 'VE' ELSE S.RevenueID END
   LEFT JOIN Build_File.tbCoDoctor D ON S.Kind = 'F' AND D.DoctorID = S.ItemID;
 
 -- the stored PhilHealth estimate in place of the ledger's PhilHealth credits, when the stay has one
