@@ -296,15 +296,18 @@ END;
 -- The revenue codes a closed bill's statements read (fn_StayRevenueCodes): each code of its lines
 -- (as a line's department or item: a PhilHealth credit names its department), and the VAT exemption's
 -- and the HMO share's own, kept as they stand in the close's transaction, let go by the recall. A
--- closed stay's kept codes are not changed or removed; only a close keeps them.
+-- closed stay's kept codes are not changed or removed; only a close keeps them. A visit and an
+-- admission under one number share them while either is closed.
 CREATE TEMP TRIGGER closed_bill_codes_tbPatient AFTER UPDATE OF BillingDate ON Patient_Data.tbPatient
 WHEN (OLD.BillingDate IS NULL) <> (NEW.BillingDate IS NULL)
 BEGIN
-    DELETE FROM tbBillClosedRevenueCode WHERE IDNum = NEW.IDNum AND NEW.BillingDate IS NULL;
+    DELETE FROM tbBillClosedRevenueCode WHERE IDNum = NEW.IDNum AND NEW.BillingDate IS NULL
+       AND NOT EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient o WHERE o.IDNum = NEW.IDNum AND o.BillingDate IS NOT NULL);
     INSERT INTO tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
     SELECT NEW.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
       FROM Build_File.tbCoRevenueCode r
      WHERE NEW.BillingDate IS NOT NULL
+       AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID)
        AND r.RevenueID IN (SELECT d.RevenueID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
                            UNION SELECT d.ItemID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
                            UNION VALUES ('VE'), ('HM'));
@@ -312,11 +315,13 @@ END;
 CREATE TEMP TRIGGER closed_bill_codes_tbOutPatient AFTER UPDATE OF BillingDate ON Patient_Data.tbOutPatient
 WHEN (OLD.BillingDate IS NULL) <> (NEW.BillingDate IS NULL)
 BEGIN
-    DELETE FROM tbBillClosedRevenueCode WHERE IDNum = NEW.IDNum AND NEW.BillingDate IS NULL;
+    DELETE FROM tbBillClosedRevenueCode WHERE IDNum = NEW.IDNum AND NEW.BillingDate IS NULL
+       AND NOT EXISTS (SELECT 1 FROM Patient_Data.tbPatient o WHERE o.IDNum = NEW.IDNum AND o.BillingDate IS NOT NULL);
     INSERT INTO tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
     SELECT NEW.IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
       FROM Build_File.tbCoRevenueCode r
      WHERE NEW.BillingDate IS NOT NULL
+       AND NOT EXISTS (SELECT 1 FROM tbBillClosedRevenueCode k WHERE k.IDNum = NEW.IDNum AND k.RevenueID = r.RevenueID)
        AND r.RevenueID IN (SELECT d.RevenueID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
                            UNION SELECT d.ItemID FROM Billing.tbBillDailyBill d WHERE d.IDNum = NEW.IDNum
                            UNION VALUES ('VE'), ('HM'));
