@@ -720,7 +720,17 @@ TEST_F(StayAmounts, TheExecutivePlanOfAPackageDealTotalsThePackagePrice)
         EXPECT_EQ(rowAmounts(QStringLiteral("TPX1 WHOLE ABDOMEN ULTRASOUND")), (QList<Money>{Money::fromInt(1150), Money()}))
             << plan.join('\n').toStdString();
         EXPECT_EQ(rowAmounts(QStringLiteral("TPX1 EXECUTIVE CHECK-UP")), (QList<Money>{Money::fromInt(3720), Money::fromInt(4870)}));
-        EXPECT_EQ(amountsAfter(print(engine, [&] { engine.PrintSOAColumnsPackage(); }), QStringLiteral("TOTAL")).value(0), Money::fromInt(6500));
+        // The statement button's package forms (in columns, and in blocks for the clients that
+        // print those) and the admission's package statement: the same charges, all of them due.
+        const QStringList columns = print(engine, [&] { engine.PrintSOAColumnsPackage(); });
+        EXPECT_EQ(amountsAfter(columns, QStringLiteral("TOTAL")).value(0), Money::fromInt(6500)) << columns.join('\n').toStdString();
+        EXPECT_EQ(amountsAfter(columns, QStringLiteral("TOTAL")).value(5), Money::fromInt(6500));
+        const QStringList blocks = print(engine, [&] { engine.PrintSOABlockPackage(); });
+        EXPECT_EQ(amountAfter(blocks, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), Money::fromInt(6500)) << blocks.join('\n').toStdString();
+        if (!outPatient) {
+            const QStringList deal = print(engine, [&] { engine.PrintPackageNonTabular(); });
+            EXPECT_EQ(amountAfter(deal, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), Money::fromInt(6500)) << deal.join('\n').toStdString();
+        }
     }
 }
 
