@@ -20,6 +20,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 using namespace statements;
@@ -648,6 +649,89 @@ TEST_F(StayAmounts, WithEstimatedPhilHealthPrintsNoEstimateAboveTheChargesLeft)
     EXPECT_EQ(medicare.EstimatePatientShare(companions::OperatingRoom), Money());
     EXPECT_EQ(medicare.EstimateBenefit(companions::RoomAndBoard), Money::fromInt(3500));
     EXPECT_EQ(medicare.EstimatePatientShare(companions::RoomAndBoard), Money());
+}
+
+// A package deal of four items priced 6,500.00, saved as the package window saves it (its
+// procedures, in its order) on a stay of its own: three items charged (blood count 320.00, chest
+// X-ray 400.00, cefuroxime 910.00), an ultrasound of 1,150.00 not used. The ledger then holds the
+// charged items (1,630.00), the unused item not charged ('PK' 1,150.00) and the deal's income ('EP'
+// 6,500.00 - 1,630.00 - 1,150.00 = 3,720.00): 6,500.00. The executive plan lists the four items
+// and the deal's own line (3,720.00 of package, 4,870.00 actually charged besides the items), the
+// deal in total; the summarized package form shows the same charges.
+TEST_F(StayAmounts, TheExecutivePlanOfAPackageDealTotalsThePackagePrice)
+{
+    db::Connection &c = session.connection();
+    const struct {
+        const char *name;
+        QString id;
+        FakeStatementSource &source;
+    } stays[] = {{"out-patient visit", QStringLiteral("990700B"), out}, {"admission", QStringLiteral("990700"), in}};
+    c.execute(db::Statement("insert into Build_File..tbCoAdmPackage (PackageID, Package, Gender, TotalGross, Active) "
+                            "values ('TPX1', 'EXECUTIVE CHECK-UP', '', 6500, 1)"));
+    for (const auto &stay : stays) {
+        SCOPED_TRACE(stay.name);
+        const QString &id = stay.id;
+        const bool outPatient = id.endsWith(QLatin1Char('B'));
+        const QString type = outPatient ? QStringLiteral("O") : QStringLiteral("I");
+        c.execute(db::Statement(outPatient ? "insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, AccountNum) values (?, '100383', '2026-03-14 05:00:00', '')"
+                                           : "insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) values (?, '100383', '2026-03-14 05:00:00', '206', '')")
+                      .arg(id));
+        const auto post = [&](const char *ref, const char *revenue, const char *item, const char *quantity, const char *amount,
+                              const char *marker) {
+            c.execute(db::Statement("BILLING..sp_PARS_SaveCharges ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?")
+                          .arg(type).arg(id).arg("100383").arg(ref).arg(revenue).arg(item).arg(quantity).arg(amount).arg("E1002")
+                          .arg(outPatient ? "" : "206").arg("D").arg("").arg("").arg("").arg(marker).arg(*marker ? "TPX1" : ""));
+        };
+        post("C9701", "LB", "LB001", "1", "320.00", "");
+        post("C9701", "XR", "XR001", "1", "400.00", "");
+        post("C9702", "PH", "PH002", "2", "910.00", "");
+        // The window's save: the unused item, the charged ones, the deal's two summary rows, the
+        // deal's lines on the ledger and the package on the stay.
+        c.execute(db::Statement("BILLING..spPre_SavePackageUnused ?, 'US', 'US001', 'WHOLE ABDOMEN ULTRASOUND', '1150.00', '1', 'TPX1'").arg(id));
+        for (const auto &[revenue, item, description, amount, quantity, ref] :
+             {std::array<const char *, 6>{"LB", "LB001", "COMPLETE BLOOD COUNT", "320.00", "1", "C9701"},
+              std::array<const char *, 6>{"XR", "XR001", "CHEST PA", "400.00", "1", "C9701"},
+              std::array<const char *, 6>{"PH", "PH002", "CEFUROXIME 750MG VIAL", "910.00", "2", "C9702"}})
+            c.execute(db::Statement("BILLING..spPre_SavePackage ?, ?, ?, ?, ?, ?, 'TPX1', ?, '', '03/14/2026 06:00:00'")
+                          .arg(id).arg(revenue).arg(item).arg(description).arg(amount).arg(quantity).arg(ref));
+        for (const char *amount : {"1630.00", "4870.00"})
+            c.execute(db::Statement("BILLING..spPre_SavePackage ?, '', '', 'EXECUTIVE CHECK-UP', ?, '', 'TPX1', '', '', ''").arg(id).arg(amount));
+        post("PK9701", "PK", "", "1", "1150.00", "PK");
+        post("PK9701", "EP", "", "1", "3720.00", "PK");
+        c.execute(db::Statement("BILLING..sp_Bill_SavePackage 'TPX1', ?").arg(id));
+
+        const core::StayAmounts a = core::stayAmounts(c, id);
+        ASSERT_EQ(a.hospital.gross, Money::fromInt(6500)) << "the ledger holds the package price";
+        show(stay.source, id, a);
+        StatementCommands engine(stay.source);
+        const QStringList plan = print(engine, [&] { engine.mnuSOAByDeptPackage_Click(); });
+        EXPECT_EQ(amountsAfter(plan, QStringLiteral("Total")), (QList<Money>{Money::fromInt(6500), Money::fromInt(6500)}))
+            << plan.join('\n').toStdString();
+        // A row's two amounts: of the package and actually charged (its quantities between them).
+        const auto rowAmounts = [&plan](const QString &row) {
+            QList<Money> amounts;
+            for (const QString &line : plan)
+                if (line.startsWith(row + QLatin1Char(' ')))
+                    for (const QString &word : line.mid(row.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                        if (const std::optional<Money> m = printedAmount(word))
+                            amounts << *m;
+            return amounts;
+        };
+        EXPECT_EQ(rowAmounts(QStringLiteral("TPX1 WHOLE ABDOMEN ULTRASOUND")), (QList<Money>{Money::fromInt(1150), Money()}))
+            << plan.join('\n').toStdString();
+        EXPECT_EQ(rowAmounts(QStringLiteral("TPX1 EXECUTIVE CHECK-UP")), (QList<Money>{Money::fromInt(3720), Money::fromInt(4870)}));
+        // The statement button's package forms (in columns, and in blocks for the clients that
+        // print those) and the admission's package statement: the same charges, all of them due.
+        const QStringList columns = print(engine, [&] { engine.PrintSOAColumnsPackage(); });
+        EXPECT_EQ(amountsAfter(columns, QStringLiteral("TOTAL")).value(0), Money::fromInt(6500)) << columns.join('\n').toStdString();
+        EXPECT_EQ(amountsAfter(columns, QStringLiteral("TOTAL")).value(5), Money::fromInt(6500));
+        const QStringList blocks = print(engine, [&] { engine.PrintSOABlockPackage(); });
+        EXPECT_EQ(amountAfter(blocks, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), Money::fromInt(6500)) << blocks.join('\n').toStdString();
+        if (!outPatient) {
+            const QStringList deal = print(engine, [&] { engine.PrintPackageNonTabular(); });
+            EXPECT_EQ(amountAfter(deal, QStringLiteral("AMOUNT DUE FROM THE PATIENT")), Money::fromInt(6500)) << deal.join('\n').toStdString();
+        }
+    }
 }
 
 } // namespace
