@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/MessageBox.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +23,22 @@ inline void prepareBenchEnvironment()
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
 }
+
+// A benchmark waits on no window: a message is answered at once, and one that tells of a failure
+// or a refusal ends the run with its text, as nothing after it would measure the save.
+class BenchPrompter : public ui::Prompter {
+public:
+    ui::Answer message(const ui::Message &m) override
+    {
+        if (m.icon == ui::Icon::Critical || m.icon == ui::Icon::Exclamation) {
+            std::fprintf(stderr, "The program refused: %s\n", qPrintable(m.text));
+            std::exit(2);
+        }
+        return m.buttons == ui::Buttons::YesNo || m.buttons == ui::Buttons::YesNoCancel ? ui::Answer::Yes : ui::Answer::OK;
+    }
+    QString input(const ui::InputRequest &r) override { return r.defaultText; }
+    int modal(QDialog &) override { return 0; }
+};
 
 // A field of the process's status ("VmRSS:", "VmHWM:"), in kB; 0 when it cannot be read.
 inline qint64 processStatusKb(const char *field)

@@ -2,10 +2,13 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/companions/PasswordHash.h"
+#include "platform/companions/clsCurrentUser.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "tools/datagen/DataGenerator.h"
 
 #include <QDir>
+#include <QUuid>
 #include <QStringList>
 #include <QString>
 
@@ -46,16 +49,25 @@ inline db::Connection &generatedHospitalConnection(const char *variable, const c
     return *conn;
 }
 
-// The benchmarks' own clerk, BENCH: an active login user (no password: it never logs in) holding
-// the billing rights its saves ask for as they save.
-inline void ensureBenchClerk(db::Connection &c)
+// The benchmarks' own clerk, BENCH, holding the billing rights its saves ask for as they save, logged
+// in on the user's connection as a clerk logs in. Its password is new each run and kept nowhere.
+inline void signInBenchClerk(companions::clsCurrentUser &user)
 {
+    db::Connection &c = user.SQLConnection();
+    const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString salt = companions::PasswordSalt();
+    c.execute(db::Statement("DELETE FROM Billing..tbSecUser WHERE UserID = 'BENCH'"));
     c.execute(db::Statement("INSERT INTO Billing..tbSecUser (UserID, EmployeeCode, EmployeeName, PasswordSalt, PasswordHash, HashIterations, Active)"
-                            " SELECT 'BENCH', 'BENCH', 'BENCHMARK CLERK', '', '', 1, 1"
-                            " WHERE NOT EXISTS (SELECT 1 FROM Billing..tbSecUser WHERE EmployeeCode = 'BENCH')"));
+                            " VALUES ('BENCH', 'BENCH', 'BENCHMARK CLERK', ?, ?, 1, 1)")
+                  .arg(salt)
+                  .arg(companions::PasswordHash(password, salt, 1)));
     c.execute(db::Statement("INSERT INTO Billing..tbFinancialUserSettings (UserID, FormType, UpdateBill, AdjustBill, SOA, Discharge)"
                             " SELECT 'BENCH', '2', 1, 1, 1, 1"
                             " WHERE NOT EXISTS (SELECT 1 FROM Billing..tbFinancialUserSettings WHERE UserID = 'BENCH' AND FormType = '2')"));
+    if (!user.login(QStringLiteral("BENCH"), password)) {
+        std::fprintf(stderr, "The benchmarks' clerk could not log in.\n");
+        std::exit(1);
+    }
 }
 
 // The engine handle under a connection, for the hand-written side.

@@ -119,7 +119,9 @@ void openScreen()
     user->adoptConnection(std::make_unique<db::Connection>(db::EmbeddedBackend::open(folder, db::EmbeddedBackend::OpenMode::MustExist)));
     g.CurrentUser = user;
     g.EmployeeCode = QStringLiteral("BENCH");
-    ensureBenchClerk(connection());
+    signInBenchClerk(*user);
+    static BenchPrompter prompter;
+    ui::setPrompter(&prompter);
     core::LoadHospitalInfo(connection());
     g.DbConnectionString = connection().connectionString();
     billing = new companions::clsBilling;
