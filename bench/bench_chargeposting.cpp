@@ -506,12 +506,31 @@ void checkRawTabIsTheScreens()
                     tab.paymentRows, rows("lvwCharges"), rows("lvwPayments"));
 }
 
+// The in-patient screen opened on the admission of 2,000 lines, as the finder opens it: made, shown
+// on its first tab with the bill's totals, every event it posted handled.
+void OpenScreen(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto *opened = new inpatient::frmInPatient;
+        opened->setHospNum(hospNum);
+        opened->setAdmissionNumber(admission);
+        opened->show();
+        opened->selectFirstTab();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        delete opened;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(PostSlip)->Unit(benchmark::kMillisecond);
 BENCHMARK(PostSlipUnguarded)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawPostSlip)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadStatementTab)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadStatementTabUnguarded)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawLoadStatementTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenScreen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
