@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScreenPlacement.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -216,7 +217,9 @@ DialogResult openDialog(const QString &name, const DialogProperties &properties,
             if (opener)
                 new OpenerReturn(sub, opener, s.workspace);
             sub->show();
+            ui::keepWithinWorkspace(*sub);
         } else {
+            ui::keepWithinScreen(*w);
             w->show();
         }
         result.opened = true;
@@ -231,6 +234,7 @@ DialogResult openDialog(const QString &name, const DialogProperties &properties,
     result.opened = true;
     if (auto *dialog = qobject_cast<QDialog *>(w)) {
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+        ui::keepWithinScreen(*dialog);
         result.code = ui::execModal(*dialog);
     }
     result.properties = readProperties(w);

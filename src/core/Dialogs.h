@@ -45,7 +45,8 @@ bool hasDialog(const QString &name);
 // Modal: a new instance, run through the prompt seam (ui::execModal), read back and deleted.
 // Modeless: one instance per name, a child window of the workspace (a top-level window without one,
 // or when registered as its own window); opening it while it is open sets its properties again and
-// brings it forward.
+// brings it forward. Either way the window stands within the screen (a child window within the
+// workspace), its title bar in sight.
 DialogResult openDialog(const QString &name, const DialogProperties &properties = {},
                         OpenMode mode = OpenMode::Modal);
 

@@ -149,6 +149,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent), m_workspace(new QMdiAre
     m_workspace->setObjectName(QStringLiteral("MDIWorkspace"));
     // A window opened over the maximized finder or screen keeps its own size.
     m_workspace->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A child window larger than the workspace (a small screen) is reached by scrolling.
+    m_workspace->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_workspace->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_workspace);
     // Modeless report viewers open as child windows here.
     reports::setWorkspace(m_workspace);

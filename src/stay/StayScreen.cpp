@@ -30,6 +30,7 @@
 
 #include <QAction>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
@@ -152,8 +153,23 @@ StayScreen::StayScreen(statements::ScreenKind kind, const char *name, const char
 {
     setObjectName(QString::fromLatin1(name));
     setWindowTitle(QString::fromLatin1(title));
-    m_column = new QVBoxLayout(this);
+    // The controls scroll when the window is smaller than they need (a small screen); the status
+    // bar stays in sight under them.
+    m_outer = new QVBoxLayout(this);
+    m_outer->setContentsMargins(0, 0, 0, 0);
+    m_outer->setSpacing(0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("scrScreen"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // The focus goes from control to control, never to the area itself.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *body = new QWidget(scroll);
+    body->setObjectName(QStringLiteral("picScreen"));
+    m_column = new QVBoxLayout(body);
     m_column->setContentsMargins(4, 4, 4, 4);
+    scroll->setWidget(body);
+    m_outer->addWidget(scroll, 1);
 }
 
 StayScreen::~StayScreen() { delete m_statements; }
@@ -350,7 +366,7 @@ void StayScreen::addStatusBar()
     m_statusPanel = new QLabel(status);
     m_statusPanel->setObjectName(QStringLiteral("StatusBar1(1)"));
     status->addWidget(m_statusPanel, 1);
-    m_column->addWidget(status);
+    m_outer->addWidget(status);
 }
 
 void StayScreen::onClicked(const char *buttonName, std::function<void()> handler)

@@ -387,6 +387,7 @@ protected:
     bool m_loaded = false;
     bool m_unloaded = false;
     std::function<void()> m_leaveRegistry;
+    // The column of controls, inside the screen's scroll area.
     QVBoxLayout *m_column = nullptr;
     QTabWidget *m_tabs = nullptr;
     QLabel *m_statusPanel = nullptr;
@@ -394,6 +395,7 @@ protected:
     ConfirmationList *m_confirmation = nullptr;
 
 private:
+    QVBoxLayout *m_outer = nullptr;
     // The option the close and the recall stand behind.
     int closeOption() const;
     // The stay's ledger lines for the statement tab's loaders: read by the first of them during

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,87 @@ TEST_F(DialogSeam, AWindowOfItsOwnOpensBesideTheWorkspaceOnce)
     open->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(core::openWindow(QStringLiteral("frmProbe")), nullptr);
+}
+
+// Shows a modal dialog until its frame stands within the screen's available geometry, and tells
+// whether it came to.
+class PlacedPrompter : public ui::Prompter {
+public:
+    ui::Answer message(const ui::Message &) override { return ui::Answer::OK; }
+    QString input(const ui::InputRequest &) override { return {}; }
+    int modal(QDialog &d) override
+    {
+        d.show();
+        within = QTest::qWaitFor([&] { return d.screen()->availableGeometry().contains(d.frameGeometry()); });
+        frame = d.frameGeometry();
+        d.hide();
+        return QDialog::Rejected;
+    }
+    bool within = false;
+    QRect frame;
+};
+
+// However its window was placed or sized, a window opened through the seam stands within the
+// screen, its title bar in sight; a child window within the workspace.
+TEST_F(DialogSeam, EveryWindowOpensWithinTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char *what;
+        QPoint at;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"above and left of the screen", {-400, -300}, {300, 200}},
+        {"past its bottom right", {area.right() - 50, area.bottom() - 20}, {300, 200}},
+        {"larger than the screen", {area.left() + 10, area.top() - 30}, area.size() + QSize(200, 300)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        core::registerDialog(QStringLiteral("frmProbe"), [c] {
+            auto *d = new frmProbe;
+            d->move(c.at);
+            d->resize(c.size);
+            return d;
+        });
+        PlacedPrompter prompter;
+        ui::setPrompter(&prompter);
+        core::openDialog(QStringLiteral("frmProbe"));
+        EXPECT_TRUE(prompter.within) << prompter.frame.x() << "," << prompter.frame.y() << " " << prompter.frame.width() << "x" << prompter.frame.height();
+
+        // A window of its own, opened without the modal seam.
+        core::registerDialog(QStringLiteral("frmProbe"), [c] {
+            auto *d = new frmProbe;
+            d->move(c.at);
+            d->resize(c.size);
+            return d;
+        }, core::Placement::OwnWindow);
+        core::openDialog(QStringLiteral("frmProbe"), {}, core::OpenMode::Modeless);
+        QWidget *own = core::openWindow(QStringLiteral("frmProbe"));
+        ASSERT_TRUE(own);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return own->screen()->availableGeometry().contains(own->frameGeometry()); }));
+        own->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A child window larger than the workspace.
+    QMdiArea workspace;
+    workspace.resize(600, 400);
+    workspace.show();
+    core::setDialogWorkspace(&workspace);
+    core::registerDialog(QStringLiteral("frmProbe"), [] {
+        auto *d = new frmProbe;
+        d->resize(900, 700);
+        return d;
+    });
+    core::openDialog(QStringLiteral("frmProbe"), {}, core::OpenMode::Modeless);
+    QWidget *open = core::openWindow(QStringLiteral("frmProbe"));
+    ASSERT_TRUE(open);
+    auto *frame = qobject_cast<QMdiSubWindow *>(open->parentWidget());
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(workspace.viewport()->rect().contains(frame->geometry()));
+    workspace.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

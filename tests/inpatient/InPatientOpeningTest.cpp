@@ -4,9 +4,11 @@
 #include "grid/ctlGrid.h"
 #include "statements/StatementCommands.h"
 #include "platform/ui/DatePicker.h"
+#include "support/SmallScreen.h"
 
 #include <QCheckBox>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -449,4 +451,28 @@ TEST(InPatientOpening, HeaderBoxesShowTheStartOfTheirText)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+}
+
+// On a small screen (1024x600) the screen fills the workspace and its controls scroll: every one
+// is reached whole, the statement bar, the professional fees and the last receivable rows included,
+// and the status bar stays in sight.
+TEST(InPatientOpening, OnASmallScreenEveryControlScrollsIntoSight)
+{
+    ScreenFixture f;
+    ASSERT_TRUE(testing_support::sizeAsSmallScreen(f.main));
+    core::g().ClientName = QStringLiteral("XAMP");  // shows the professional fees
+    frmInPatient *s = f.open(QStringLiteral("260315"));
+    ASSERT_TRUE(s);
+    s->control<QCheckBox>(QStringLiteral("chkPF"))->setChecked(true);
+    auto *workspace = f.main.findChild<QMdiArea *>();
+    auto *scroll = s->findChild<QScrollArea *>(QStringLiteral("scrScreen"));
+    ASSERT_TRUE(workspace && scroll);
+    const QRect frame = s->parentWidget()->geometry();
+    EXPECT_TRUE(workspace->viewport()->rect().contains(frame)) << "the screen's window fits the workspace";
+    for (const char *name : {"cmdRefresh", "cmdStatementOfAccounts(4)", "txtProfFee", "fraProf", "txtAmountPF", "txtExcessPF",
+                             "txtCompany(4)", "txtTransferAmount(4)", "txtCompany(5)", "txtTransferAmount(5)", "cmdOption(7)", "txtHospNum"})
+        EXPECT_TRUE(testing_support::reachable(*workspace, *scroll, s->findChild<QWidget *>(QString::fromLatin1(name)))) << name;
+    auto *status = s->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    const QRect statusSeen(status->mapTo(workspace->viewport(), QPoint(0, 0)), status->size());
+    EXPECT_TRUE(status->isVisible() && workspace->viewport()->rect().contains(statusSeen)) << "the status bar under the scrolled controls";
 }

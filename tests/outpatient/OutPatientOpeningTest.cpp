@@ -1,11 +1,13 @@
 #include "OutPatientFixture.h"
 
 #include "core/Rights.h"
+#include "support/SmallScreen.h"
 
 #include <QCheckBox>
 #include <QMdiSubWindow>
 #include <QMdiArea>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -280,4 +282,26 @@ TEST(OutPatientOpening, EscapeAndNextPatientCloseTheScreen)
     EXPECT_FALSE(core::g().OutPatientOpen);
     EXPECT_EQ(f.screen(), nullptr);
     EXPECT_TRUE(f.prompter.messages.isEmpty());
+}
+
+// On a small screen (1024x600) the screen fills the workspace and its controls scroll: every one
+// is reached whole, the professional fees under the statement bar included, and the status bar
+// stays in sight.
+TEST(OutPatientOpening, OnASmallScreenEveryControlScrollsIntoSight)
+{
+    OutPatientFixture f;
+    ASSERT_TRUE(testing_support::sizeAsSmallScreen(f.main));
+    frmOutPatient *s = f.open(QStringLiteral("260450B"));
+    ASSERT_TRUE(s);
+    s->tabs()->setCurrentIndex(0);
+    auto *workspace = f.main.findChild<QMdiArea *>();
+    auto *scroll = s->findChild<QScrollArea *>(QStringLiteral("scrScreen"));
+    ASSERT_TRUE(workspace && scroll);
+    EXPECT_TRUE(workspace->viewport()->rect().contains(s->parentWidget()->geometry())) << "the screen's window fits the workspace";
+    for (const char *name : {"cmdRefresh", "cmdStatementOfAccounts(4)", "txtTotalDue", "txtCreditLimit", "grdPF", "txtAmountPF", "txtExcessPF",
+                             "cmdOption(0)", "txtHospNum"})
+        EXPECT_TRUE(testing_support::reachable(*workspace, *scroll, s->findChild<QWidget *>(QString::fromLatin1(name)))) << name;
+    auto *status = s->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    const QRect statusSeen(status->mapTo(workspace->viewport(), QPoint(0, 0)), status->size());
+    EXPECT_TRUE(status->isVisible() && workspace->viewport()->rect().contains(statusSeen)) << "the status bar under the scrolled controls";
 }
