@@ -515,6 +515,9 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"DailyRevenueChargesGross_Dispensed.rpt", QString(), {start, QStringLiteral("ALL"), QStringLiteral("A"), end, QStringLiteral("N")}},
         {"DailyCharges_Detailed_Acctng.rpt", QString(), {start, QStringLiteral("All"), QStringLiteral("A"), end, QString(), QString()}},
         {"LOAMonitoringReport.rpt", QString(), {start, end, QStringLiteral("I"), address, address}},
+        // Discharges a day at a time, whole days and with the clearance cut-off time.
+        {"BillingDischargesProoflist.rpt", QString(), {start, end, 0, address, address}},
+        {"BillingDischargesProoflist.rpt", QString(), {start, end, 1, address, address}},
         {"LOAMonitoringReport.rpt", QString(), {start, end, QStringLiteral("O"), address, address}},
         {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("LB"), QStringLiteral("C"), end, QStringLiteral("N")}},
