@@ -518,6 +518,7 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         // Discharges a day at a time, whole days and with the clearance cut-off time.
         {"BillingDischargesProoflist.rpt", QString(), {start, end, 0, address, address}},
         {"BillingDischargesProoflist.rpt", QString(), {start, end, 1, address, address}},
+        {"DoctorBusinessVolumeDetailed.rpt", QString(), {start, end, QStringLiteral("[ALL]"), address, address}},
         {"LOAMonitoringReport.rpt", QString(), {start, end, QStringLiteral("O"), address, address}},
         {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("LB"), QStringLiteral("C"), end, QStringLiteral("N")}},
