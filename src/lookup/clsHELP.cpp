@@ -1,7 +1,9 @@
 #include "clsHELP.h"
 
 #include "LookupSupport.h"
+#include "core/BillState.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "frmHelpSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -51,8 +53,11 @@ bool clsHELP::Update_ProfFee(const QString &strRevenueID, const QString &strExam
         statement.arg(strRevenueID).arg(strExamID);
         for (const db::Money fee : {fltProfFeeA, fltProfFeeB, fltProfFeeC, fltProfFeeD, fltProfFeeE})
             statement.arg(fee.toPlainString());
-        sharedConnection().execute(statement);
+        db::Connection &c = sharedConnection();
+        core::inGatedTransaction(c, core::Save::ProfessionalFee, [&] { c.execute(statement); });
         return true;
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
     } catch (const db::DbError &e) {
         ui::msgBox(QStringLiteral("ERROR") + e.description(), ui::Buttons::OK);
     } catch (const std::exception &e) {

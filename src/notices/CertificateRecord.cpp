@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/Transaction.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
@@ -28,7 +29,7 @@ QString saveAndNumber(const db::Statement &save, const QString &label)
 {
     db::Connection &c = connection();
     const QString employee = core::g().CurrentUser->employeecode();
-    return core::inTransaction(c, [&] {
+    return core::inGatedTransaction(c, core::Save::Certificate, [&] {
         c.execute(save);
         return label == newCertificateLabel() ? newestCertificateNumber(c, employee) : label;
     });

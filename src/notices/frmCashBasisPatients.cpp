@@ -137,7 +137,7 @@ frmCashBasisPatients::frmCashBasisPatients(QWidget *parent)
     connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) { lvwPatients_ColumnClick(column); });
     connect(m_list, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int column) {
         if (column == 0)
-            lvwPatients_ItemCheck(item);
+            ui::guard([this, item] { lvwPatients_ItemCheck(item); });
     });
     InitializeColumns();
 }

@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "core/Rights.h"
 
 #include "accounts/Allocation.h"
 #include "accounts/Registration.h"
@@ -344,6 +345,7 @@ TEST_F(Allocation, ACorrectionGivesBackNoMoreThanTheStayTookFromTheDeposit)
 
 TEST_F(Allocation, TheReceivableSaveStoresTheStaysLedgerTotals)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     // A stay with lines gets its ledger's sums and type; one without lines noughts and the type its
     // number tells; an empty number nothing.
     const char *ledger = "SELECT coalesce(sum(CASE WHEN DrCr = 'C' OR Lgrp = 'S' THEN 0 ELSE Amount END), 0) AS Charges,"

@@ -1,4 +1,5 @@
 #include "accounts/PartitionStore.h"
+#include "core/Rights.h"
 #include "core/Globals.h"
 #include "core/StayAmounts.h"
 #include "platform/db/DbError.h"
@@ -71,6 +72,7 @@ protected:
 
 TEST_F(PartitionOnDemo, LoadReadsBackTheLastSave)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     EXPECT_TRUE(c().execute(store::LoadPartition("260305")).eof());
     PartitionSlots parts;
     parts[0] = {"C0001", m("100"), m("100"), m("0")};
@@ -95,6 +97,7 @@ TEST_F(PartitionOnDemo, LoadReadsBackTheLastSave)
 
 TEST_F(PartitionOnDemo, PlacingAFeeShrinksThePrimaryLineAndASaveDropsThePlacements)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     const std::map<QString, double> whole = fees("C0001");
     ASSERT_EQ(whole.count("1005"), 1u);
     EXPECT_DOUBLE_EQ(whole.at("1005"), 5535.71);  // the fee with its VAT
@@ -149,6 +152,7 @@ namespace {
 // a refused split leaves the stored one as it was.
 TEST_F(PartitionOnDemo, CompaniesTakeNoMoreThanIsOwedOnEachPart)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     const db::Money hospital = billing.clsAR.HospitalBill("260305");
     const db::Money fees = billing.clsAR.MedicalFee("260305");
     const db::Money cent = m("0.01");

@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "core/Rights.h"
 
 #include "accounts/PromissoryNoteStore.h"
 #include "accounts/Registration.h"
@@ -103,6 +104,7 @@ TEST_F(PromissoryNotes, TheProposalFollowsTheHighestNumericPnNumber)
 
 TEST_F(PromissoryNotes, TheSaveSendsItsArgumentsPerClientAndStoresOneNotePerStay)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     PromissoryNote n;
     n.idNum = QStringLiteral("260315");
     n.pnNumber = QStringLiteral("00000002");
@@ -148,6 +150,7 @@ TEST_F(PromissoryNotes, TheSaveSendsItsArgumentsPerClientAndStoresOneNotePerStay
 
 TEST_F(PromissoryNotes, TwoStationsSavingNewNotesGetTwoNumbers)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     auto other = db::Connection::open(db::DatabaseSettings::embedded(session.folder()));
     PromissoryNoteStore here(c()), there(*other);
     PromissoryNote a, b;
@@ -183,6 +186,7 @@ TEST_F(PromissoryNotes, ANoteWithoutANumberOrWithAnotherStaysNumberIsRefusedInWo
     PromissoryNote other;
     other.idNum = QStringLiteral("260315");
     other.pnNumber = QStringLiteral("00000007");
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     ASSERT_TRUE(PromissoryNoteStore(c()).UpdatePromisory(other, QStringLiteral("SRMC")));
     PromissoryNote n;
     n.idNum = QStringLiteral("260317");
@@ -203,7 +207,10 @@ TEST_F(PromissoryNotes, AFailedSaveStoresNothing)
     QString error;
     // The checklist update fails: the note goes with it.
     runRaw(QStringLiteral("CREATE TRIGGER Billing.trRefuse BEFORE UPDATE OF TCT ON tbParsPromisory BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_FALSE(PromissoryNoteStore(c()).UpdatePromisory(n, QStringLiteral("VELK"), &error));
+    {
+        const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
+        EXPECT_FALSE(PromissoryNoteStore(c()).UpdatePromisory(n, QStringLiteral("VELK"), &error));
+    }
     EXPECT_TRUE(error.contains(QStringLiteral("refused")));
     EXPECT_EQ(value("select count(*) from Billing..tbParsPromisory where IDNum = '260315'"), QStringLiteral("0"));
 }

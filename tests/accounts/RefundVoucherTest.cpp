@@ -1,4 +1,5 @@
 #include "AccountsFixture.h"
+#include "core/Rights.h"
 
 #include "accounts/RefundVoucherStore.h"
 #include "accounts/Registration.h"
@@ -141,6 +142,7 @@ protected:
 
 TEST_F(RefundVouchers, TheNumberSeriesTakesEightDigitsAndBOneAtATime)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     const struct {
         const char *counter;
         const char *number;
@@ -171,6 +173,7 @@ TEST_F(RefundVouchers, TheNumberSeriesTakesEightDigitsAndBOneAtATime)
 
 TEST_F(RefundVouchers, EachTypePostsItsLinesWithTheVoucherInOneTransaction)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     const struct {
         const char *letter;
         const char *idNum;
@@ -213,6 +216,7 @@ TEST_F(RefundVouchers, EachTypePostsItsLinesWithTheVoucherInOneTransaction)
 
 TEST_F(RefundVouchers, AFailingOffsettingLineLeavesNothingAndTheRetryIssuesItOnce)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     runRaw(QStringLiteral("CREATE TRIGGER Billing.refuseOffset BEFORE INSERT ON tbBillDailyBill WHEN NEW.RevenueID = 'SP'"
                           " BEGIN SELECT RAISE(ABORT, 'The ledger is closed for posting'); END;"));
     EXPECT_THROW(accounts::IssueRefundVoucher(c(), voucher(QStringLiteral("260301"), QStringLiteral("H"), 50), QString(), QStringLiteral("E1001")),
@@ -402,7 +406,10 @@ TEST_F(RefundVouchers, AFoundVoucherIsSavedAgainWithItsOwnAccountAndReprinted)
     d.WithHoldingTax = db::Money::fromInt(50);
     // Stored when the series stood at 5.
     runRaw(QStringLiteral("UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = 5;"));
-    accounts::SaveRefundVoucher(c(), d, QStringLiteral("E1002"));
+    {
+        const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
+        accounts::SaveRefundVoucher(c(), d, QStringLiteral("E1002"));
+    }
     runRaw(QStringLiteral("UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = 7;"));
     core::g().PrinterName = QStringLiteral("hp LaserJet 1320");
 
@@ -623,6 +630,7 @@ const QString kStale = QStringLiteral("The senior citizen discount was computed 
 // issued may have its recipient corrected whatever the bill became.
 TEST_F(RefundsOnTheLawsBill, AVoucherIsWorkedFromTheLawsBillAndNeverAboveWhatItOwes)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     // 7,579.00 - VAT 812.04 - 20 % 1,353.39 = 5,413.57; the deposit 6,000.00 leaves 586.43 owed back.
     seniorStay(QStringLiteral("281301"), "6000");
     discount(QStringLiteral("281301"), "812.04", "1353.39");
@@ -708,6 +716,7 @@ TEST_F(RefundsOnTheLawsBill, AVoucherIsWorkedFromTheLawsBillAndNeverAboveWhatItO
 // the bill owes the patient once the charge is taken back.
 TEST_F(RefundsOnTheLawsBill, AnOffsettingVoucherTakesBackWhatItsCodeHoldsAndPaysWhatTheBillThenOwes)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     const struct {
         const char *idNum, *deposit;
         bool procedure;
@@ -772,6 +781,7 @@ TEST_F(RefundsOnTheLawsBill, AnOffsettingVoucherTakesBackWhatItsCodeHoldsAndPays
 // as much as one the window issues: every voucher of the stay counts.
 TEST_F(RefundsOnTheLawsBill, EveryStoredVoucherCountsWithItsLinesOrWithout)
 {
+    const core::UngatedWrite behindTheGate(c(), core::Ungated::SetUp);  // the store called as its window calls it, behind the gate
     seniorStay(QStringLiteral("281304"), "6000");
     discount(QStringLiteral("281304"), "812.04", "1353.39");
     ASSERT_EQ(balance(QStringLiteral("281304")), QStringLiteral("-586.43"));

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/db/Routines.h"
+#include "core/Rights.h"
 #include "support/SignedIn.h"
 #include "support/TestDatabase.h"
 
@@ -39,6 +40,8 @@ protected:
 
     TestDatabase db;
     SignedIn signedIn{db};
+    // The numbers are taken here as a save takes them, behind its gate.
+    const core::UngatedWrite m_behindTheGate{signedIn.connection(), core::Ungated::SetUp};
 };
 
 TEST(ChargeSlipNumber, FormatByClientCode)

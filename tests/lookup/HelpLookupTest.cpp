@@ -41,7 +41,7 @@ namespace {
 // The demo exams, and a list in mixed case whose codes are demo exams.
 struct HelpLookup : ::testing::Test {
     TestDatabase db{TestDatabase::Content::Demo};
-    SignedIn user{db};
+    SignedIn user{db, QStringLiteral("admin"), QStringLiteral("admin2026")};  // the fees are saved by a clerk signed in
     ScriptedPrompter prompter;
     clsHELP help;
 

@@ -3,6 +3,7 @@
 // it, then the summarized statement printed. Every amount is worked by hand: the 12 % VAT of each
 // VATable line off first (a doctor's fee's VAT line too), then 20 % of what is left.
 #include "ScenarioSupport.h"
+#include "core/Rights.h"
 #include "breakdowns/ShareBreakdown.h"
 #include "computations/benefit/GridEntry.h"
 #include "computations/benefit/frmMedComputation.h"
@@ -441,7 +442,10 @@ TEST(SeniorDiscountScenario, TheClosingFollowsWhatTheDiscountWasWorkedOn)
     const Step refund = [&](SeniorDay &day, const QString &id) {
         line(day, id, QStringLiteral("'0045901', 'DP', '', 1, 6000, 'C', 'S'"));
         // The voucher under the next number of its series.
-        const QString number = core::TakeRefundVoucherNumber(day.db());
+        const QString number = [&] {
+            const core::UngatedWrite setUp(day.db(), core::Ungated::SetUp);
+            return core::TakeRefundVoucherNumber(day.db());
+        }();
         day.run(QStringLiteral("insert into Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate) "
                                "values ('%2', '%1', '100362', 586.43, 'A', '2026-03-16 11:00:00')").arg(id, number));
         line(day, id, QStringLiteral("'%1', 'RV', '', 1, 586.43, 'D', 'H'").arg(number));

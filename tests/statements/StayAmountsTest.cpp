@@ -3,6 +3,7 @@
 // account of a split owes), and the parts add up to the ledger balance.
 
 #include "StatementsFixture.h"
+#include "core/Rights.h"
 
 #include "accounts/RefundVoucherStore.h"
 #include "core/Globals.h"
@@ -267,6 +268,7 @@ void refundOnTheLOAStay(db::Connection &c)
     voucher.RefundAmount = *Money::parse(QStringLiteral("8829.29"));
     voucher.RefundType = QStringLiteral("A");
     voucher.Recipient = QStringLiteral("ROMEO SANTOS");
+    const core::UngatedWrite setUp(c, core::Ungated::SetUp);
     accounts::IssueRefundVoucher(c, voucher, QString(), QStringLiteral("E1002"));
 }
 

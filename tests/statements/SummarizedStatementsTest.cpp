@@ -1,4 +1,5 @@
 #include "StatementsFixture.h"
+#include "core/Rights.h"
 
 #include "accounts/RefundVoucherStore.h"
 
@@ -394,7 +395,10 @@ TEST_F(SummarizedStatements, ARefundVoucherPrintsWithThePaymentsNeverAsACharge)
     voucher.RefundAmount = db::Money::fromInt(100);
     voucher.RefundType = QStringLiteral("A");
     voucher.Recipient = QStringLiteral("THE PATIENT");
-    ASSERT_FALSE(accounts::IssueRefundVoucher(c, voucher, QString(), QStringLiteral("E1002")).isEmpty());
+    {
+        const core::UngatedWrite setUp(c, core::Ungated::SetUp);
+        ASSERT_FALSE(accounts::IssueRefundVoucher(c, voucher, QString(), QStringLiteral("E1002")).isEmpty());
+    }
     auto money = [&](const QString &sql) { return db::Money::fromVariant(scalar(sql.arg(id))); };
     c.execute(db::Statement("BILLING..sp_PARS_LoadSOA ?,?,?,?").arg(id).arg("").arg("N").arg("E1002"));
     const QString prepared = QStringLiteral("select IsNull(sum(%2), 0) from Billing..tbBillSOAPrepared where IDNum = '%1' and UserID = 'E1002'");

@@ -9,6 +9,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Globals.h"
+#include "platform/companions/clsCurrentUser.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/EventGuard.h"
 
@@ -56,23 +57,33 @@ class FreshModuleState : public ::testing::EmptyTestEventListener {
     core::DialogRegistrations m_windows;
 };
 
-// The recorder of a clerk's writes: a row written to the hospital's databases while a window's
-// handler runs (a click, a key, a menu, a timer) and outside the save gate (core::RequireRight) and
-// the writes it does not need (core::Ungated) fails the test, once per statement. A test's own rows,
-// written outside any handler, are its fixture.
+// The recorder of a clerk's writes: a row the program's code writes to the hospital's databases on
+// the program's connection (the signed-in user's), or on any connection while a window's handler
+// runs, outside the save gate (core::RequireRight) and the writes it does not need (core::Ungated),
+// fails the test, once per statement, whether a click, a key, a timer or a test's direct call sent
+// it. A test's own statements (written in the tests' sources) and the scripts it runs on the
+// backend are its set-up: the rows it starts from, another station's change it stands in for.
 class ClerksWritesPassTheGate : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override
     {
         m_reported.clear();
-        db::Connection::setWriteWatch([this](const QString &statement, const QString &table) {
-            if (ui::handlersRunning() == 0 || m_reported.contains(statement))
+        db::Connection::setWriteWatch([this](const db::Connection &c, const db::Statement *statement, const QString &table) {
+            const bool program = core::g().CurrentUser && &core::g().CurrentUser->SQLConnection() == &c;
+            if (statement ? isSetUp(*statement) || !(program || ui::handlersRunning() > 0) : ui::handlersRunning() == 0)
                 return;
-            m_reported.append(statement);
-            ADD_FAILURE() << "A window wrote " << table.toStdString() << " outside the save gate (core::RequireRight): "
-                          << statement.toStdString();
+            const QString text = statement ? statement->text() : QString();
+            if (m_reported.contains(text))
+                return;
+            m_reported.append(text);
+            ADD_FAILURE() << "The program wrote " << table.toStdString() << " outside the save gate (core::RequireRight): "
+                          << text.toStdString() << " (" << (statement ? statement->writtenIn() : "a script") << ")";
         });
     }
     void OnTestEnd(const ::testing::TestInfo &) override { db::Connection::setWriteWatch({}); }
+    static bool isSetUp(const db::Statement &statement)
+    {
+        return std::strncmp(statement.writtenIn(), TESTS_FOLDER, std::strlen(TESTS_FOLDER)) == 0;
+    }
     QStringList m_reported;
 };
 

@@ -1,8 +1,10 @@
 #include "frmDiscountRates.h"
 
 #include "computations/WindowSupport.h"
+#include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
 #include "lookup/clsHELP.h"
@@ -227,15 +229,20 @@ void frmDiscountRates::cmdUpdate_Click()
             ui::msgBox(QStringLiteral("Discount rate cannot be lesser than Zero(0)."), ui::Icon::Critical, kMessage);
             return;
         }
-        connection().execute(db::Statement("Build_File..sp_Bui_UpdateBillingDiscountRates ?, ?, ?, ?, ?, ?,?")
-                                 .arg(type)
-                                 .arg(QString())
-                                 .arg(department)
-                                 .num(rate)
-                                 .num(m_chkNetPHIC->isChecked() ? 1 : 0)
-                                 .arg(type)
-                                 .arg(QString()));
+        db::Connection &c = connection();
+        core::inGatedTransaction(c, core::Save::DiscountRates, [&] {
+            c.execute(db::Statement("Build_File..sp_Bui_UpdateBillingDiscountRates ?, ?, ?, ?, ?, ?,?")
+                          .arg(type)
+                          .arg(QString())
+                          .arg(department)
+                          .num(rate)
+                          .num(m_chkNetPHIC->isChecked() ? 1 : 0)
+                          .arg(type)
+                          .arg(QString()));
+        });
         LoadDiscountDetails(type);
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
     } catch (const std::exception &e) {
         showError(e);
     }
@@ -250,12 +257,17 @@ void frmDiscountRates::cmdRemove_Click()
         auto cell = [&](int col) {
             return row < m_grid->Rows() && col < m_grid->Cols() ? m_grid->TextMatrix(row, col) : QString();
         };
-        connection().execute(db::Statement("Delete From BUILD_FILE..tbCoDiscountRates Where DiscountType = ? and "
-                                           "isnull(AccountNum,'') = ? and RevenueID = ?")
-                                 .arg(cell(kTypeCol))
-                                 .arg(cell(kAccountCol))
-                                 .arg(cell(kRevenueCol)));
+        db::Connection &c = connection();
+        core::inGatedTransaction(c, core::Save::DiscountRates, [&] {
+            c.execute(db::Statement("Delete From BUILD_FILE..tbCoDiscountRates Where DiscountType = ? and "
+                                    "isnull(AccountNum,'') = ? and RevenueID = ?")
+                          .arg(cell(kTypeCol))
+                          .arg(cell(kAccountCol))
+                          .arg(cell(kRevenueCol)));
+        });
         LoadDiscountDetails(m_cboDiscountType->currentText().left(2));
+    } catch (const core::Refusal &refusal) {
+        refusal.show();
     } catch (const std::exception &e) {
         showError(e);
     }

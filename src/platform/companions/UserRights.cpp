@@ -174,6 +174,9 @@ constexpr SaveRight kSaveRights[] = {
     {Save::Confirmation, nullptr},
     {Save::SpecialProcedure, nullptr},
     {Save::MasterFile, nullptr},
+    {Save::Certificate, nullptr},
+    {Save::DiscountRates, nullptr},
+    {Save::ProfessionalFee, nullptr},
 };
 
 } // namespace

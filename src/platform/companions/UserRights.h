@@ -89,6 +89,9 @@ enum class Save {
     Confirmation,       // charges confirmed on the confirmation tab
     SpecialProcedure,
     MasterFile,
+    Certificate,        // the charity office's certificates
+    DiscountRates,      // the discount-rate table of Build File
+    ProfessionalFee,    // an exam's professional fees (the help component)
 };
 // The rights column a save needs; empty: his login user there and active is enough.
 QString saveRight(Save save);

@@ -127,7 +127,7 @@ Connection::Connection(std::unique_ptr<Backend> backend) : m_backend(std::move(b
         const WriteWatch &watch = writeWatch();
         if (!watch || m_gateLevel > 0 || m_ungated > 0)
             return;
-        watch(m_running ? m_running->text() : QString(),
+        watch(*this, m_running,
               QStringLiteral("%1..%2").arg(QString::fromUtf8(database), QString::fromUtf8(table)));
     });
 }

@@ -77,8 +77,9 @@ public:
         Connection &m_connection;
     };
     // Told of every row a statement writes to the hospital's databases outside the gate and outside
-    // an UngatedWrites: the statement's text and the table (a test's recorder). One for the process.
-    using WriteWatch = std::function<void(const QString &statement, const QString &table)>;
+    // an UngatedWrites: the connection, the statement (nullptr for a script run on the backend) and
+    // the table (a test's recorder). One for the process.
+    using WriteWatch = std::function<void(const Connection &connection, const Statement *statement, const QString &table)>;
     static void setWriteWatch(WriteWatch watch);
 
     // While a long read runs (a report being filled): no statement time-out, which is meant for a

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <source_location>
 
 namespace db {
 
@@ -18,9 +19,19 @@ namespace db {
 class Statement {
 public:
     Statement() = default;
-    explicit Statement(QString sql) : m_sql(std::move(sql)) {}
-    Statement(QString sql, std::initializer_list<SqlValue> values) : m_sql(std::move(sql)), m_values(values) {}
-    Statement(const char *sql) : m_sql(QString::fromUtf8(sql)) {}  // NOLINT: plain texts without values
+    explicit Statement(QString sql, std::source_location where = std::source_location::current())
+        : m_sql(std::move(sql)), m_where(where.file_name())
+    {
+    }
+    Statement(QString sql, std::initializer_list<SqlValue> values, std::source_location where = std::source_location::current())
+        : m_sql(std::move(sql)), m_values(values), m_where(where.file_name())
+    {
+    }
+    // NOLINTNEXTLINE: plain texts without values
+    Statement(const char *sql, std::source_location where = std::source_location::current())
+        : m_sql(QString::fromUtf8(sql)), m_where(where.file_name())
+    {
+    }
 
     Statement &arg(const QString &text) { m_values.push_back(SqlValue::text(text)); return *this; }
     Statement &arg(const char *text) { return arg(QString::fromUtf8(text)); }
@@ -38,10 +49,14 @@ public:
     // The statement with its values written in: texts between apostrophes (an apostrophe inside
     // doubled), numbers bare, NULL; everything else exactly as written.
     QString text() const;
+    // The source file the statement was written in (a test's recorder tells the program's statements
+    // from a test's own).
+    const char *writtenIn() const { return m_where; }
 
 private:
     QString m_sql;
     QVector<SqlValue> m_values;
+    const char *m_where = "";
 };
 
 } // namespace db

@@ -807,7 +807,9 @@ TEST(WriteWatch, ReportsEveryRowWrittenOutsideTheGateAndNothingInside)
     TestDatabase database;
     db::Connection &c = database.connection();
     QStringList heard;
-    db::Connection::setWriteWatch([&](const QString &statement, const QString &table) { heard << table + QLatin1Char(' ') + statement; });
+    db::Connection::setWriteWatch([&](const db::Connection &, const db::Statement *statement, const QString &table) {
+        heard << table + QLatin1Char(' ') + (statement ? statement->text() : QString());
+    });
     const auto quiet = qScopeGuard([] { db::Connection::setWriteWatch({}); });
     auto write = [&](const char *sql) {
         heard.clear();
