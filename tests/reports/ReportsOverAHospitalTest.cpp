@@ -519,6 +519,7 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"BillingDischargesProoflist.rpt", QString(), {start, end, 0, address, address}},
         {"BillingDischargesProoflist.rpt", QString(), {start, end, 1, address, address}},
         {"DoctorBusinessVolumeDetailed.rpt", QString(), {start, end, QStringLiteral("[ALL]"), address, address}},
+        {"DailyRevenueChargesGross_Acctng.rpt", QString(), {start, QStringLiteral("ALL"), QStringLiteral("A"), end, QStringLiteral("N")}},
         {"LOAMonitoringReport.rpt", QString(), {start, end, QStringLiteral("O"), address, address}},
         {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("LB"), QStringLiteral("C"), end, QStringLiteral("N")}},
