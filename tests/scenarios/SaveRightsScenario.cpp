@@ -15,6 +15,7 @@
 #include "inpatient/frmInPatient.h"
 #include "lookup/frmChargeSearcher.h"
 #include "lookup/frmSearch.h"
+#include "notices/frmSpecialProcedures.h"
 #include "platform/companions/UserRights.h"
 #include "support/OtherStation.h"
 #include "support/Widgets.h"
@@ -463,11 +464,21 @@ TEST(SaveRights, ConsolidationIsRefusedByAChangeMadeWhileItsQuestionIsOpen)
 // as they save: disabled or deleted at another station meanwhile, nothing is written.
 TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
 {
-    const QString visit = QStringLiteral("260450B");
     struct Light {
         const char *what;
-        const char *stored;  // what the save writes, read back (? the visit)
+        const char *stored;  // what the save writes, read back (? the admission)
         std::function<void(Day &, QWidget &)> save;
+        core::ScreenKind screen = core::ScreenKind::OutPatient;
+        QString admission = QStringLiteral("260450B");
+        const char *client = "RUF";  // shows "Exclude PHIC"
+    };
+    // The in-patient screen, its tab shown as the clerk clicks it.
+    auto inPatientTab = [](QWidget &screen, int tab) {
+        auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
+        EXPECT_TRUE(s);
+        if (s)
+            testing_support::clickTab(s->tabs(), tab);
+        return s;
     };
     const Light lights[] = {
         {"credit limit", "select ifnull(CreditLine, 0) from Patient_Data..tbOutPatient where IDNum = ?",
@@ -516,16 +527,94 @@ TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
              });
              day.clickToolbar("NoCredit");
          }},
+        {"in-patient Exclude PHIC", "select ifnull(isPHIC, '') from Patient_Data..tbPatient where IDNum = ?",
+         [&](Day &day, QWidget &screen) {
+             inpatient::frmInPatient *s = inPatientTab(screen, 4);
+             ASSERT_TRUE(s);
+             auto *phic = s->control<QCheckBox>(QStringLiteral("chkPHICOptional"));
+             day.changeMeanwhile();
+             const bool before = phic->isChecked();
+             testing_support::clickOn(phic);
+             EXPECT_EQ(phic->isChecked(), before) << "the box shows what is stored";
+         },
+         core::ScreenKind::InPatient, kAdmission},
+        {"Bill Up To", "select ifnull((select ifnull(BillUpTo, '') || '/' || ifnull(HourlyRate, '') || '/' || ifnull(UpdBillUpToClerk, '')"
+                       " from Station..tbNurseDischargeNotice where IDNum = ?), '-')",
+         [&](Day &day, QWidget &screen) {
+             inpatient::frmInPatient *s = inPatientTab(screen, 3);
+             ASSERT_TRUE(s);
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtRate")));
+                 testing_support::typeKeys(QStringLiteral("150"));
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+                 return int(QDialog::Rejected);
+             });
+             testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdUpdateBilled")));
+         },
+         core::ScreenKind::InPatient, kAdmission},
+        {"special procedures", "select ifnull((select Specification from Billing..tbBillSpecialProcedure where IDNum = ? and RefNum = 'C0901BI'), '-')",
+         [&](Day &day, QWidget &screen) {
+             auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
+             ASSERT_TRUE(s);
+             testing_support::clickOn(s->optionButton(0));
+             day.prompter.onDialog([&day](QDialog &d) {
+                 auto &w = dynamic_cast<notices::frmSpecialProcedures &>(d);
+                 w.show();
+                 EXPECT_TRUE(testing_support::activate(&w));
+                 ui::FlexGrid *rows = w.mshList();
+                 for (int r = 1; r < rows->Rows(); ++r)
+                     if (rows->TextMatrix(r, 1) == QLatin1String("C0901BI"))
+                         testing_support::clickCell(rows, r, 0);
+                 day.changeMeanwhile();
+                 EXPECT_TRUE(w.txtSpecification()->hasFocus());
+                 testing_support::press(Qt::Key_A, Qt::ControlModifier);
+                 testing_support::typeKeys(QStringLiteral("MRI OF THE CERVICAL SPINE"));
+                 testing_support::clickOn(w.cmdSave());
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Specification is successfully saved."));
+                 return int(QDialog::Rejected);
+             });
+             testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdSpecialProcedure")));
+         },
+         core::ScreenKind::InPatient, QStringLiteral("260319")},
+        // A charge ticked confirmed on the tab the auditor's password opens.
+        {"confirmation", "select sum(ifnull(Confirmed, 0)) || '/' || count(ConfirmedBy) from Billing..tbBillDailyBill where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
+             ASSERT_TRUE(s);
+             day.prompter.onDialog([](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtPassword")));
+                 testing_support::typeLine(QStringLiteral("AUDIT2026"));
+                 return d.result();
+             });
+             testing_support::clickTab(s->tabs(), 6);
+             ASSERT_EQ(s->tabs()->currentIndex(), 6);
+             auto *list = s->findChild<QTreeWidget *>(QStringLiteral("lvwPxCharges"));
+             ASSERT_GT(list->topLevelItemCount(), 0);
+             day.changeMeanwhile();
+             // The department's cell, whose box the space bar ticks.
+             testing_support::clickCell(list, 0, 0);
+             ASSERT_EQ(list->currentItem(), list->topLevelItem(0));
+             const Qt::CheckState before = list->topLevelItem(0)->checkState(0);
+             testing_support::press(Qt::Key_Space);
+             EXPECT_EQ(list->topLevelItem(0)->checkState(0), before) << "the row shows what is stored";
+         },
+         core::ScreenKind::InPatient, QStringLiteral("260302"), "VELK"},
     };
     const char *changes[] = {"update Billing..tbSecUser set Active = 0 where UserID = 'admin'", "delete from Billing..tbSecUser where UserID = 'admin'"};
     for (const Light &light : lights) {
         for (const char *change : changes) {
             SCOPED_TRACE(std::string(light.what) + ", " + change);
-            core::g().ClientName = QStringLiteral("RUF");  // shows "Exclude PHIC"
             Day day;
-            day.admission = visit;
-            day.find(visit);
-            core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::OutPatient);
+            core::g().ClientName = QString::fromLatin1(light.client);
+            day.admission = light.admission;
+            day.find(light.admission);
+            core::BillingScreen *open = core::openBillingScreen(light.screen);
             ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
             ASSERT_TRUE(testing_support::activate(open->window()));
             const QString before = day.read(light.stored);
@@ -533,8 +622,9 @@ TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
             day.prompter.messages.clear();
             light.save(day, *open->window());
             EXPECT_TRUE(day.meanwhile.isEmpty()) << "the other station's change was made";
+            // A confirmation's message names its row before the refusal.
             EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(),
-                                    [&](const auto &m) { return m.text == companions::inactiveUserText(); }))
+                                    [&](const auto &m) { return m.text.contains(companions::inactiveUserText()); }))
                 << "last message: " << day.prompter.lastText().toStdString();
             EXPECT_EQ(day.read(light.stored), before);
         }
