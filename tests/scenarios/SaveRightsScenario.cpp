@@ -605,6 +605,22 @@ TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
              EXPECT_EQ(list->topLevelItem(0)->checkState(0), before) << "the row shows what is stored";
          },
          core::ScreenKind::InPatient, QStringLiteral("260302"), "VELK"},
+        // The claim-slip notice, its window opened by the header's box.
+        {"claim slip", "select count(*) || '/' || ifnull(max(Window), '') from Billing..tbBillClaimSlip where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             testing_support::clickOn(screen.findChild<QCheckBox *>(QStringLiteral("chkClaimBillSlip")));
+             QWidget *slip = core::openWindow(QStringLiteral("frmBillClaimSlip"));
+             ASSERT_TRUE(slip) << day.prompter.lastText().toStdString();
+             ASSERT_TRUE(testing_support::activate(slip));
+             day.changeMeanwhile();
+             testing_support::clickOn(slip->findChild<QLineEdit *>(QStringLiteral("txtWindow")));
+             testing_support::typeKeys(QStringLiteral("4"));
+             testing_support::clickOn(slip->findChild<QPushButton *>(QStringLiteral("cmdSave")));
+             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Bill Claim Slip has been successfully saved!"));
+             if (core::openWindow(QStringLiteral("frmBillClaimSlip")))
+                 testing_support::clickOn(slip->findChild<QPushButton *>(QStringLiteral("cmdClose")));
+         },
+         core::ScreenKind::InPatient, kAdmission},
     };
     const char *changes[] = {"update Billing..tbSecUser set Active = 0 where UserID = 'admin'", "delete from Billing..tbSecUser where UserID = 'admin'"};
     for (const Light &light : lights) {
