@@ -7,6 +7,7 @@
 #include "accounts/frmAllocationPayment.h"
 #include "accounts/frmLOAInfo.h"
 #include "accounts/frmLoyaltyCardRedeem.h"
+#include "accounts/frmMasterFileRegistration.h"
 #include "accounts/frmPromisory.h"
 #include "accounts/frmRefundVoucher.h"
 #include "accounts/frmShowAllocation.h"
@@ -621,6 +622,23 @@ TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
                  testing_support::clickOn(slip->findChild<QPushButton *>(QStringLiteral("cmdClose")));
          },
          core::ScreenKind::InPatient, kAdmission},
+        // The patient's street changed in the master file F1 opens over the visit.
+        {"master file",
+         "select HouseStreet from Patient_Data..tbMaster where HospNum = (select HospNum from Patient_Data..tbOutPatient where IDNum = ?)",
+         [](Day &day, QWidget &) {
+             testing_support::press(Qt::Key_F1);
+             auto *w = qobject_cast<accounts::frmMasterFileRegistration *>(core::openWindow(QStringLiteral("frmMasterFileRegistration")));
+             ASSERT_TRUE(w) << day.prompter.lastText().toStdString();
+             ASSERT_TRUE(testing_support::activate(w));
+             day.changeMeanwhile();
+             testing_support::clickOn(w->txtStreet);
+             testing_support::press(Qt::Key_A, Qt::ControlModifier);
+             testing_support::typeKeys(QStringLiteral("NEW STREET"));
+             testing_support::clickOn(w->cmdSave);
+             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Record was updated."));
+             if (core::openWindow(QStringLiteral("frmMasterFileRegistration")))
+                 testing_support::clickOn(w->cmdCancel);
+         }},
     };
     const char *changes[] = {"update Billing..tbSecUser set Active = 0 where UserID = 'admin'", "delete from Billing..tbSecUser where UserID = 'admin'"};
     for (const Light &light : lights) {
