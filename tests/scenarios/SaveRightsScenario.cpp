@@ -41,6 +41,7 @@ namespace {
 const QString kAdmission = QStringLiteral("260312");
 
 struct Day : DemoDay {
+    using DemoDay::DemoDay;
     QString admission = kAdmission;
     inpatient::frmInPatient *s = nullptr;
 
@@ -639,13 +640,32 @@ TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
              if (core::openWindow(QStringLiteral("frmMasterFileRegistration")))
                  testing_support::clickOn(w->cmdCancel);
          }},
+        // A PCSO procedure certificate typed and saved from the Reports menu.
+        {"certificate", "select count(*) || '/' || ifnull(max(RecordCount), 0) from Billing..tbBillProcCert where ? <> ''",
+         [](Day &day, QWidget &) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 for (const auto &[box, text] : {std::pair{"txtLname", "DELA CRUZ"}, std::pair{"txtFname", "JUAN"},
+                                                 std::pair{"txtPackageName", "ANGIOGRAM"}, std::pair{"txtAmount", "1500"},
+                                                 std::pair{"txtCompany", "PCSO TARLAC"}}) {
+                     testing_support::clickOn(d.findChild<QLineEdit *>(QString::fromLatin1(box)));
+                     testing_support::typeKeys(QString::fromLatin1(text));
+                 }
+                 day.changeMeanwhile();
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Entry Successfully Saved!"));
+                 return int(QDialog::Rejected);
+             });
+             day.chooseInMenuBar(QStringLiteral("Reports"), QStringLiteral("PCSO Certificates"));
+             testing_support::chooseInMenu(QStringLiteral("Procedure / Package"));
+         }},
     };
     const char *changes[] = {"update Billing..tbSecUser set Active = 0 where UserID = 'admin'", "delete from Billing..tbSecUser where UserID = 'admin'"};
     for (const Light &light : lights) {
         for (const char *change : changes) {
             SCOPED_TRACE(std::string(light.what) + ", " + change);
-            Day day;
-            core::g().ClientName = QString::fromLatin1(light.client);
+            Day day{QStringLiteral("admin"), QString::fromLatin1(light.client)};
             day.admission = light.admission;
             day.find(light.admission);
             core::BillingScreen *open = core::openBillingScreen(light.screen);
