@@ -660,6 +660,23 @@ TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
              day.chooseInMenuBar(QStringLiteral("Reports"), QStringLiteral("PCSO Certificates"));
              testing_support::chooseInMenu(QStringLiteral("Procedure / Package"));
          }},
+        // The clerk's Verification right ticked in the rights editor and saved.
+        {"rights editor", "select Verify from Billing..tbFinancialUserSettings where UserID = 'E1002' and FormType = '2' and ? <> ''",
+         [](Day &day, QWidget &) {
+             day.chooseInMenuBar(QStringLiteral("File"), QStringLiteral("User Settings"));
+             QWidget *editor = core::openWindow(QStringLiteral("frmUserSettings"));
+             ASSERT_TRUE(editor) << day.prompter.lastText().toStdString();
+             ASSERT_TRUE(testing_support::activate(editor));
+             testing_support::clickOn(editor->findChild<QLineEdit *>(QStringLiteral("txtFileValue(0)")));
+             testing_support::typeLine(QStringLiteral("E1002"));
+             ASSERT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("txtFileValue(1)"))->text(), QStringLiteral("JOANNA P. MANALO"));
+             day.changeMeanwhile();
+             testing_support::clickOn(editor->findChild<QCheckBox *>(QStringLiteral("chkCashier(10)")));
+             testing_support::clickOn(editor->findChild<QWidget *>(QStringLiteral("optOptions(0)")));
+             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Billing Settings has been successfully saved."));
+             if (core::openWindow(QStringLiteral("frmUserSettings")))
+                 testing_support::clickOn(editor->findChild<QWidget *>(QStringLiteral("optOptions(1)")));
+         }},
     };
     const char *changes[] = {"update Billing..tbSecUser set Active = 0 where UserID = 'admin'", "delete from Billing..tbSecUser where UserID = 'admin'"};
     for (const Light &light : lights) {
