@@ -623,6 +623,20 @@ TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
                  testing_support::clickOn(slip->findChild<QPushButton *>(QStringLiteral("cmdClose")));
          },
          core::ScreenKind::InPatient, kAdmission},
+        // The admission clearance of a stay paid in full revoked, the change made while its question is open.
+        {"admission-clearance revocation", "select ifnull(Remarks, '') from Patient_Data..tbPatient where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
+             ASSERT_TRUE(s);
+             day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
+                                    " select 'I', IDNum, 'PY', Balance, 'C', 'S', '2026-03-16 12:00:00' from Billing..vwBillBalance"
+                                    " where IDNum = '260304'"));
+             day.prompter.whileShown(QStringLiteral("Are you sure you want to revoke the patient's \nadmission clearance ?"),
+                                     [&day] { day.changeMeanwhile(); });
+             testing_support::clickOn(s->optionButton(2));
+             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Admission clearance was revoked."));
+         },
+         core::ScreenKind::InPatient, QStringLiteral("260304")},
         // The patient's street changed in the master file F1 opens over the visit.
         {"master file",
          "select HouseStreet from Patient_Data..tbMaster where HospNum = (select HospNum from Patient_Data..tbOutPatient where IDNum = ?)",
