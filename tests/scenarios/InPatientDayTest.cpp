@@ -600,4 +600,44 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
     }
 }
 
+// The ward calls for the bill: the clerk ticks "Send Claim Slip Notice" on the stay, types the
+// window and the time the call came, and saves; the slip is kept for the stay and the box clears.
+TEST(InPatientDay, TheClaimSlipIsSentFromItsWindow)
+{
+    DemoDay day;
+    const QString stay = QStringLiteral("260312");
+    ASSERT_EQ(day.db().execute(db::Statement("select count(*) from Billing..tbBillClaimSlip where IDNum = ?").arg(stay)).value(0).toInt(), 0);
+    day.find(stay);
+    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
+    auto *s = qobject_cast<frmInPatient *>(open->window());
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(testing_support::activate(s));
+    auto *box = s->control<QCheckBox>(QStringLiteral("chkClaimBillSlip"));
+    testing_support::clickOn(box);
+    QWidget *slip = core::openWindow(QStringLiteral("frmBillClaimSlip"));
+    ASSERT_TRUE(slip) << day.prompter.lastText().toStdString();
+    ASSERT_TRUE(testing_support::activate(slip));
+    auto edit = [&](const char *name) { return slip->findChild<QLineEdit *>(QString::fromLatin1(name)); };
+    EXPECT_EQ(edit("txtRoomNo")->text(), s->box(QStringLiteral("txtRoom"))->text());
+    for (const auto &[name, text] : {std::pair{"txtCallReceivedTime", "2:15 PM"}, std::pair{"txtWindow", "4"}, std::pair{"txtRoomTime", "2:30 PM"}}) {
+        testing_support::clickOn(edit(name));
+        testing_support::typeKeys(QString::fromLatin1(text));
+    }
+    day.prompter.messages.clear();
+    testing_support::clickOn(slip->findChild<QPushButton *>(QStringLiteral("cmdSave")));
+    EXPECT_EQ(day.prompter.lastText(), QStringLiteral("Bill Claim Slip has been successfully saved!"));
+    EXPECT_FALSE(box->isChecked()) << "the screen's box clears";
+    EXPECT_TRUE(QTest::qWaitFor([] { return core::openWindow(QStringLiteral("frmBillClaimSlip")) == nullptr; }, 10000)) << "the window closes";
+    const db::Recordset row = day.db().execute(
+        db::Statement("select Status, BillingClerk, CallReceivedTime, Window, RoomTime, TransDate from Billing..tbBillClaimSlip where IDNum = ?").arg(stay));
+    ASSERT_FALSE(row.eof());
+    EXPECT_EQ(row.text(QStringLiteral("Status")), QStringLiteral("S"));
+    EXPECT_EQ(row.text(QStringLiteral("BillingClerk")), core::g().EmployeeCode);
+    EXPECT_EQ(row.text(QStringLiteral("CallReceivedTime")), QStringLiteral("2:15 PM"));
+    EXPECT_EQ(row.text(QStringLiteral("Window")), QStringLiteral("4"));
+    EXPECT_EQ(row.text(QStringLiteral("RoomTime")), QStringLiteral("2:30 PM"));
+    EXPECT_FALSE(row.isNull(QStringLiteral("TransDate")));
+}
+
 } // namespace inpatient_day

@@ -7,6 +7,7 @@
 #include "accounts/frmAllocationPayment.h"
 #include "accounts/frmLOAInfo.h"
 #include "accounts/frmLoyaltyCardRedeem.h"
+#include "accounts/frmMasterFileRegistration.h"
 #include "accounts/frmPromisory.h"
 #include "accounts/frmRefundVoucher.h"
 #include "accounts/frmShowAllocation.h"
@@ -15,6 +16,7 @@
 #include "inpatient/frmInPatient.h"
 #include "lookup/frmChargeSearcher.h"
 #include "lookup/frmSearch.h"
+#include "notices/frmSpecialProcedures.h"
 #include "platform/companions/UserRights.h"
 #include "support/OtherStation.h"
 #include "support/Widgets.h"
@@ -39,6 +41,7 @@ namespace {
 const QString kAdmission = QStringLiteral("260312");
 
 struct Day : DemoDay {
+    using DemoDay::DemoDay;
     QString admission = kAdmission;
     inpatient::frmInPatient *s = nullptr;
 
@@ -463,11 +466,21 @@ TEST(SaveRights, ConsolidationIsRefusedByAChangeMadeWhileItsQuestionIsOpen)
 // as they save: disabled or deleted at another station meanwhile, nothing is written.
 TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
 {
-    const QString visit = QStringLiteral("260450B");
     struct Light {
         const char *what;
-        const char *stored;  // what the save writes, read back (? the visit)
+        const char *stored;  // what the save writes, read back (? the admission)
         std::function<void(Day &, QWidget &)> save;
+        core::ScreenKind screen = core::ScreenKind::OutPatient;
+        QString admission = QStringLiteral("260450B");
+        const char *client = "RUF";  // shows "Exclude PHIC"
+    };
+    // The in-patient screen, its tab shown as the clerk clicks it.
+    auto inPatientTab = [](QWidget &screen, int tab) {
+        auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
+        EXPECT_TRUE(s);
+        if (s)
+            testing_support::clickTab(s->tabs(), tab);
+        return s;
     };
     const Light lights[] = {
         {"credit limit", "select ifnull(CreditLine, 0) from Patient_Data..tbOutPatient where IDNum = ?",
@@ -516,16 +529,177 @@ TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
              });
              day.clickToolbar("NoCredit");
          }},
+        {"in-patient Exclude PHIC", "select ifnull(isPHIC, '') from Patient_Data..tbPatient where IDNum = ?",
+         [&](Day &day, QWidget &screen) {
+             inpatient::frmInPatient *s = inPatientTab(screen, 4);
+             ASSERT_TRUE(s);
+             auto *phic = s->control<QCheckBox>(QStringLiteral("chkPHICOptional"));
+             day.changeMeanwhile();
+             const bool before = phic->isChecked();
+             testing_support::clickOn(phic);
+             EXPECT_EQ(phic->isChecked(), before) << "the box shows what is stored";
+         },
+         core::ScreenKind::InPatient, kAdmission},
+        {"Bill Up To", "select ifnull((select ifnull(BillUpTo, '') || '/' || ifnull(HourlyRate, '') || '/' || ifnull(UpdBillUpToClerk, '')"
+                       " from Station..tbNurseDischargeNotice where IDNum = ?), '-')",
+         [&](Day &day, QWidget &screen) {
+             inpatient::frmInPatient *s = inPatientTab(screen, 3);
+             ASSERT_TRUE(s);
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtRate")));
+                 testing_support::typeKeys(QStringLiteral("150"));
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+                 return int(QDialog::Rejected);
+             });
+             testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdUpdateBilled")));
+         },
+         core::ScreenKind::InPatient, kAdmission},
+        {"special procedures", "select ifnull((select Specification from Billing..tbBillSpecialProcedure where IDNum = ? and RefNum = 'C0901BI'), '-')",
+         [&](Day &day, QWidget &screen) {
+             auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
+             ASSERT_TRUE(s);
+             testing_support::clickOn(s->optionButton(0));
+             day.prompter.onDialog([&day](QDialog &d) {
+                 auto &w = dynamic_cast<notices::frmSpecialProcedures &>(d);
+                 w.show();
+                 EXPECT_TRUE(testing_support::activate(&w));
+                 ui::FlexGrid *rows = w.mshList();
+                 for (int r = 1; r < rows->Rows(); ++r)
+                     if (rows->TextMatrix(r, 1) == QLatin1String("C0901BI"))
+                         testing_support::clickCell(rows, r, 0);
+                 day.changeMeanwhile();
+                 EXPECT_TRUE(w.txtSpecification()->hasFocus());
+                 testing_support::press(Qt::Key_A, Qt::ControlModifier);
+                 testing_support::typeKeys(QStringLiteral("MRI OF THE CERVICAL SPINE"));
+                 testing_support::clickOn(w.cmdSave());
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Specification is successfully saved."));
+                 return int(QDialog::Rejected);
+             });
+             testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdSpecialProcedure")));
+         },
+         core::ScreenKind::InPatient, QStringLiteral("260319")},
+        // A charge ticked confirmed on the tab the auditor's password opens.
+        {"confirmation", "select sum(ifnull(Confirmed, 0)) || '/' || count(ConfirmedBy) from Billing..tbBillDailyBill where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
+             ASSERT_TRUE(s);
+             day.prompter.onDialog([](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtPassword")));
+                 testing_support::typeLine(QStringLiteral("AUDIT2026"));
+                 return d.result();
+             });
+             testing_support::clickTab(s->tabs(), 6);
+             ASSERT_EQ(s->tabs()->currentIndex(), 6);
+             auto *list = s->findChild<QTreeWidget *>(QStringLiteral("lvwPxCharges"));
+             ASSERT_GT(list->topLevelItemCount(), 0);
+             day.changeMeanwhile();
+             // The department's cell, whose box the space bar ticks.
+             testing_support::clickCell(list, 0, 0);
+             ASSERT_EQ(list->currentItem(), list->topLevelItem(0));
+             const Qt::CheckState before = list->topLevelItem(0)->checkState(0);
+             testing_support::press(Qt::Key_Space);
+             EXPECT_EQ(list->topLevelItem(0)->checkState(0), before) << "the row shows what is stored";
+         },
+         core::ScreenKind::InPatient, QStringLiteral("260302"), "VELK"},
+        // The claim-slip notice, its window opened by the header's box.
+        {"claim slip", "select count(*) || '/' || ifnull(max(Window), '') from Billing..tbBillClaimSlip where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             testing_support::clickOn(screen.findChild<QCheckBox *>(QStringLiteral("chkClaimBillSlip")));
+             QWidget *slip = core::openWindow(QStringLiteral("frmBillClaimSlip"));
+             ASSERT_TRUE(slip) << day.prompter.lastText().toStdString();
+             ASSERT_TRUE(testing_support::activate(slip));
+             day.changeMeanwhile();
+             testing_support::clickOn(slip->findChild<QLineEdit *>(QStringLiteral("txtWindow")));
+             testing_support::typeKeys(QStringLiteral("4"));
+             testing_support::clickOn(slip->findChild<QPushButton *>(QStringLiteral("cmdSave")));
+             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Bill Claim Slip has been successfully saved!"));
+             if (core::openWindow(QStringLiteral("frmBillClaimSlip")))
+                 testing_support::clickOn(slip->findChild<QPushButton *>(QStringLiteral("cmdClose")));
+         },
+         core::ScreenKind::InPatient, kAdmission},
+        // The admission clearance of a stay paid in full revoked, the change made while its question is open.
+        {"admission-clearance revocation", "select ifnull(Remarks, '') from Patient_Data..tbPatient where IDNum = ?",
+         [](Day &day, QWidget &screen) {
+             auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
+             ASSERT_TRUE(s);
+             day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
+                                    " select 'I', IDNum, 'PY', Balance, 'C', 'S', '2026-03-16 12:00:00' from Billing..vwBillBalance"
+                                    " where IDNum = '260304'"));
+             day.prompter.whileShown(QStringLiteral("Are you sure you want to revoke the patient's \nadmission clearance ?"),
+                                     [&day] { day.changeMeanwhile(); });
+             testing_support::clickOn(s->optionButton(2));
+             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Admission clearance was revoked."));
+         },
+         core::ScreenKind::InPatient, QStringLiteral("260304")},
+        // The patient's street changed in the master file F1 opens over the visit.
+        {"master file",
+         "select HouseStreet from Patient_Data..tbMaster where HospNum = (select HospNum from Patient_Data..tbOutPatient where IDNum = ?)",
+         [](Day &day, QWidget &) {
+             testing_support::press(Qt::Key_F1);
+             auto *w = qobject_cast<accounts::frmMasterFileRegistration *>(core::openWindow(QStringLiteral("frmMasterFileRegistration")));
+             ASSERT_TRUE(w) << day.prompter.lastText().toStdString();
+             ASSERT_TRUE(testing_support::activate(w));
+             day.changeMeanwhile();
+             testing_support::clickOn(w->txtStreet);
+             testing_support::press(Qt::Key_A, Qt::ControlModifier);
+             testing_support::typeKeys(QStringLiteral("NEW STREET"));
+             testing_support::clickOn(w->cmdSave);
+             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Record was updated."));
+             if (core::openWindow(QStringLiteral("frmMasterFileRegistration")))
+                 testing_support::clickOn(w->cmdCancel);
+         }},
+        // A PCSO procedure certificate typed and saved from the Reports menu.
+        {"certificate", "select count(*) || '/' || ifnull(max(RecordCount), 0) from Billing..tbBillProcCert where ? <> ''",
+         [](Day &day, QWidget &) {
+             day.prompter.onDialog([&day](QDialog &d) {
+                 d.show();
+                 EXPECT_TRUE(testing_support::activate(&d));
+                 for (const auto &[box, text] : {std::pair{"txtLname", "DELA CRUZ"}, std::pair{"txtFname", "JUAN"},
+                                                 std::pair{"txtPackageName", "ANGIOGRAM"}, std::pair{"txtAmount", "1500"},
+                                                 std::pair{"txtCompany", "PCSO TARLAC"}}) {
+                     testing_support::clickOn(d.findChild<QLineEdit *>(QString::fromLatin1(box)));
+                     testing_support::typeKeys(QString::fromLatin1(text));
+                 }
+                 day.changeMeanwhile();
+                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Entry Successfully Saved!"));
+                 return int(QDialog::Rejected);
+             });
+             day.chooseInMenuBar(QStringLiteral("Reports"), QStringLiteral("PCSO Certificates"));
+             testing_support::chooseInMenu(QStringLiteral("Procedure / Package"));
+         }},
+        // The clerk's Verification right ticked in the rights editor and saved.
+        {"rights editor", "select Verify from Billing..tbFinancialUserSettings where UserID = 'E1002' and FormType = '2' and ? <> ''",
+         [](Day &day, QWidget &) {
+             day.chooseInMenuBar(QStringLiteral("File"), QStringLiteral("User Settings"));
+             QWidget *editor = core::openWindow(QStringLiteral("frmUserSettings"));
+             ASSERT_TRUE(editor) << day.prompter.lastText().toStdString();
+             ASSERT_TRUE(testing_support::activate(editor));
+             testing_support::clickOn(editor->findChild<QLineEdit *>(QStringLiteral("txtFileValue(0)")));
+             testing_support::typeLine(QStringLiteral("E1002"));
+             ASSERT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("txtFileValue(1)"))->text(), QStringLiteral("JOANNA P. MANALO"));
+             day.changeMeanwhile();
+             testing_support::clickOn(editor->findChild<QCheckBox *>(QStringLiteral("chkCashier(10)")));
+             testing_support::clickOn(editor->findChild<QWidget *>(QStringLiteral("optOptions(0)")));
+             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Billing Settings has been successfully saved."));
+             if (core::openWindow(QStringLiteral("frmUserSettings")))
+                 testing_support::clickOn(editor->findChild<QWidget *>(QStringLiteral("optOptions(1)")));
+         }},
     };
     const char *changes[] = {"update Billing..tbSecUser set Active = 0 where UserID = 'admin'", "delete from Billing..tbSecUser where UserID = 'admin'"};
     for (const Light &light : lights) {
         for (const char *change : changes) {
             SCOPED_TRACE(std::string(light.what) + ", " + change);
-            core::g().ClientName = QStringLiteral("RUF");  // shows "Exclude PHIC"
-            Day day;
-            day.admission = visit;
-            day.find(visit);
-            core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::OutPatient);
+            Day day{QStringLiteral("admin"), QString::fromLatin1(light.client)};
+            day.admission = light.admission;
+            day.find(light.admission);
+            core::BillingScreen *open = core::openBillingScreen(light.screen);
             ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
             ASSERT_TRUE(testing_support::activate(open->window()));
             const QString before = day.read(light.stored);
@@ -533,8 +707,9 @@ TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
             day.prompter.messages.clear();
             light.save(day, *open->window());
             EXPECT_TRUE(day.meanwhile.isEmpty()) << "the other station's change was made";
+            // A confirmation's message names its row before the refusal.
             EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(),
-                                    [&](const auto &m) { return m.text == companions::inactiveUserText(); }))
+                                    [&](const auto &m) { return m.text.contains(companions::inactiveUserText()); }))
                 << "last message: " << day.prompter.lastText().toStdString();
             EXPECT_EQ(day.read(light.stored), before);
         }
