@@ -305,6 +305,41 @@ db::Statement boundStatement(const DataSet::Part &part, const QVector<QVariant> 
     return st;
 }
 
+// A stepped report's gathered table: gone before its data is read (a reading cut off may have left
+// it) and dropped once it is read, whether or not the reading ended well.
+class GatheredTable {
+public:
+    GatheredTable(db::Connection &connection, const ReportDefinition &def)
+        : m_connection(connection), m_name(def.steps.gathers() ? def.steps.gather : QString())
+    {
+        if (m_name.isEmpty())
+            return;
+        try {
+            drop();
+        } catch (const db::DbError &e) {
+            throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(def.displayName(), e.description()));
+        }
+    }
+    ~GatheredTable()
+    {
+        if (m_name.isEmpty())
+            return;
+        try {
+            drop();
+        } catch (const db::DbError &) {
+            // Cut off with the reading: the next reading drops it first.
+        }
+    }
+    GatheredTable(const GatheredTable &) = delete;
+    GatheredTable &operator=(const GatheredTable &) = delete;
+
+private:
+    void drop() { m_connection.execute(db::Statement(QStringLiteral("drop table if exists %1").arg(m_name))); }
+
+    db::Connection &m_connection;
+    QString m_name;
+};
+
 // The values of the fields for each step of a stepped report: each day of its period, or each range
 // of its keys; none when the report reads its rows whole, or when the period's values are not two
 // dates in order (the statement then runs once, as written).
@@ -349,6 +384,11 @@ void readDetail(db::Connection &connection, const ReportDefinition &def, const Q
                 int batchRows, const std::function<void(const db::Recordset &)> &batch)
 {
     try {
+        if (def.steps.gathers()) {
+            // The steps wrote the gathered table; its reading is one statement.
+            connection.executeInBatches(whole, batchRows, batch);
+            return;
+        }
         const QVector<QVector<QVariant>> steps = stepValues(connection, def, values);
         if (steps.isEmpty()) {
             connection.executeInBatches(whole, batchRows, batch);
@@ -479,13 +519,28 @@ QVector<db::Recordset> Builder::runData(const ReportDefinition &def, const QVect
     for (const DataSet &set : def.dataSets) {
         db::Recordset last;
         for (const DataSet::Part &part : set.statements) {
+            if (part.stepped && sets.isEmpty()) {
+                // Gathered a step at a time, each its own statement; two values that are not dates
+                // in order run it once, as written.
+                QVector<QVector<QVariant>> steps;
+                try {
+                    steps = stepValues(m_conn, def, values);
+                    if (steps.isEmpty())
+                        steps.push_back(values);
+                    for (const QVector<QVariant> &step : steps)
+                        m_conn.execute(boundStatement(part, step));
+                } catch (const db::DbError &e) {
+                    throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(def.displayName(), e.description()));
+                }
+                continue;
+            }
             const db::Statement st = boundStatement(part, values);
             if (sets.isEmpty() && &part == &set.statements.last()) {
                 if (lastOfDetail) {
                     *lastOfDetail = st;
                     break;
                 }
-                if (def.steps.isSet()) {
+                if (def.steps.isSet() && !def.steps.gathers()) {
                     // Stepped: the steps' rows in one result.
                     readDetail(m_conn, def, values, st, std::numeric_limits<int>::max(), [&](const db::Recordset &rows) { last = rows; });
                     break;
@@ -805,6 +860,7 @@ namespace {
 void readInBatches(const ReportDefinition &def, const QVector<QVariant> &values, Builder &builder, db::Connection &connection,
                    int batchRows, QVector<db::Recordset> &sets, const std::function<void(const db::Recordset &)> &batch)
 {
+    const GatheredTable gathered(connection, def);
     db::Statement detail;
     sets = builder.runData(def, values, &detail);
     readDetail(connection, def, values, detail, batchRows, batch);
@@ -912,7 +968,10 @@ Document Report::fetchPrepared(db::Connection &connection, const QDateTime &prin
 {
     Document doc = emptyDocument(printDate);
     Builder b(doc, connection);
-    doc.dataSets = b.runData(*m_definition, m_values);
+    {
+        const GatheredTable gathered(connection, *m_definition);
+        doc.dataSets = b.runData(*m_definition, m_values);
+    }
     b.buildReport(*m_definition, m_values, doc.dataSets, &m_subValues);
     return doc;
 }

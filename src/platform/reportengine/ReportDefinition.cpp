@@ -406,7 +406,7 @@ void Parser::directive(const QString &raw, int line)
     }
     if (m_section == Section::Steps) {
         if (colon < 0 || !words.isEmpty())
-            fail(line, QStringLiteral("a step setting is written 'days: StartField EndField', 'keys: ...' or 'order: Field [desc], ...'"));
+            fail(line, QStringLiteral("a step setting is written 'days: StartField EndField', 'keys: ...', 'order: Field [desc], ...' or 'gather: #Name'"));
         ReadSteps &steps = m_cur->steps;
         if (keyword == QLatin1String("days") || keyword == QLatin1String("keys")) {
             const bool days = keyword == QLatin1String("days");
@@ -449,8 +449,13 @@ void Parser::directive(const QString &raw, int line)
                     fail(line, QStringLiteral("'order' lists result columns, each with 'desc' when it runs down"));
                 steps.order.push_back(ReadSteps::Key{w[0], w.size() == 2 && w[1].compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0});
             }
+        } else if (keyword == QLatin1String("gather")) {
+            const QString name = content.trimmed();
+            if (!name.startsWith(QLatin1Char('#')) || !isIdentifier(name.mid(1)))
+                fail(line, QStringLiteral("'gather' names a temporary table: 'gather: #Name'"));
+            steps.gather = name;
         } else {
-            fail(line, QStringLiteral("unknown line in [steps] (only 'days:', 'keys:' and 'order:')"));
+            fail(line, QStringLiteral("unknown line in [steps] (only 'days:', 'keys:', 'order:' and 'gather:')"));
         }
         return;
     }
@@ -740,8 +745,9 @@ void Parser::resolve(ReportDefinition &def)
         def.steps.startField = int(def.parameters.size());
         def.steps.endField = def.steps.startField + 1;
     }
-    if (def.steps.line > 0 && (!def.steps.isSet() || def.steps.order.isEmpty() || !hasDetail))
-        fail(def.steps.line, QStringLiteral("[steps] needs 'days:' or 'keys:', 'order:' and a [data] section in %1").arg(def.displayName()));
+    if (def.steps.line > 0 && (!def.steps.isSet() || def.steps.order.isEmpty() == def.steps.gather.isEmpty() || !hasDetail))
+        fail(def.steps.line, QStringLiteral("[steps] needs 'days:' or 'keys:', 'order:' or 'gather:' (one of the two) and a [data] section in %1")
+                                 .arg(def.displayName()));
     if (def.hasTotals && def.columns.isEmpty())
         fail(0, QStringLiteral("[totals] needs [columns] in %1").arg(def.displayName()));
     // The detail data first.
@@ -751,6 +757,28 @@ void Parser::resolve(ReportDefinition &def)
         const QString sql = set.statements.first().sql;
         set.statements.clear();
         compileSql(def, set, sql);
+    }
+    if (def.steps.gathers()) {
+        // The steps are the detail's statements that insert into the gathered table; the last reads it.
+        QVector<DataSet::Part> &parts = def.dataSets.first().statements;
+        int stepped = 0;
+        for (DataSet::Part &part : parts) {
+            QStringList words;
+            for (const db::SqlToken &tk : db::tokenize(part.sql)) {
+                if (tk.type == db::SqlToken::Type::Space || tk.type == db::SqlToken::Type::Comment)
+                    continue;
+                words << tk.view(part.sql).toString();
+                if (words.size() == 3)
+                    break;
+            }
+            part.stepped = words.size() == 3 && words[0].compare(QLatin1String("insert"), Qt::CaseInsensitive) == 0
+                           && words[1].compare(QLatin1String("into"), Qt::CaseInsensitive) == 0
+                           && words[2].compare(def.steps.gather, Qt::CaseInsensitive) == 0;
+            stepped += part.stepped ? 1 : 0;
+        }
+        if (stepped == 0 || parts.last().stepped)
+            fail(def.steps.line, QStringLiteral("'gather: %1' needs statements 'insert into %1 ...' before the last statement of the data in %2")
+                                     .arg(def.steps.gather, def.displayName()));
     }
 }
 

@@ -49,6 +49,7 @@ struct DataSet {
     struct Part {
         QString sql;
         QVector<int> bindings;  // parameter field position of each '?', in order
+        bool stepped = false;   // writes the steps' gathered table: runs once per step
     };
     QString name;  // empty: the detail data
     QVector<Part> statements;
@@ -60,7 +61,9 @@ struct DataSet {
 // statement runs once per day of the period between two date fields (`days`), or once per range of
 // `keyRows` keys that `keySql` lists in order (`keys`), the range's first key and the next
 // range's first in two fields (none for the first range's first and the last range's next); the steps' rows are merged in `order`, the statement's own ORDER BY written as its result
-// columns, an earlier step first among rows equal in it.
+// columns, an earlier step first among rows equal in it. Or, for rows that a step cannot give whole
+// (a summary's groups span the period), the detail's statements that insert into the temporary table
+// `gather` run once per step and the last statement reads that table once, after the last step.
 struct ReadSteps {
     struct Key {
         QString field;
@@ -72,8 +75,10 @@ struct ReadSteps {
     QString keySql;
     QString startName, endName;  // by keys: the values' names, which take the positions past the parameter fields
     QVector<Key> order;
+    QString gather;  // '#Name'; empty: the last statement is stepped and merged in `order`
     int line = 0;
     bool isSet() const { return startField >= 0; }
+    bool gathers() const { return isSet() && !gather.isEmpty(); }
 };
 
 struct Column {

@@ -88,6 +88,13 @@ TEST(ReportDefinition, MalformedFilesNameTheFileTheLineAndTheFault)
         {"[parameters]\nA text\nB text\n[data]\nselect a from t\n[steps]\nkeys: A B by 0 of select k from t\n", "line 7: 'keys' is written"},
         {"[parameters]\nA date\nB date\n[data]\nselect a from t\n[steps]\norder: a down\n", "line 7: 'order' lists result columns"},
         {"[steps]\nweeks: A B\n", "line 2: unknown line in [steps]"},
+        {"[parameters]\nA date\nB date\n[data]\nselect a from t\n[steps]\ndays: A B\ngather: T\n", "line 8: 'gather' names a temporary table"},
+        {"[parameters]\nA date\nB date\n[data]\nselect a from t\n[steps]\ndays: A B\norder: a\ngather: #T\n", "line 6: [steps] needs"},
+        // The last statement reads the gathered rows; a step writes them.
+        {"[parameters]\nA date\nB date\n[data]\ncreate table #T (a int);\nselect a from #T\n[steps]\ndays: A B\ngather: #T\n",
+         "line 7: 'gather: #T' needs statements 'insert into #T ...'"},
+        {"[parameters]\nA date\nB date\n[data]\ncreate table #T (a int);\ninsert into #T select a from t\n[steps]\ndays: A B\ngather: #T\n",
+         "line 7: 'gather: #T' needs statements"},
     };
     for (const Case &c : cases)
         EXPECT_TRUE(errorOf(QString::fromUtf8(c.text)).contains(QString::fromUtf8(c.expected)))

@@ -520,6 +520,71 @@ TEST_F(FillingTheViewer, AnotherStationSavesWhileAReportIsFilled)
     EXPECT_GT(lines.value(0).toInt(), 800);
 }
 
+// A summary whose groups span its period, gathered a day at a time into a table of its own and read
+// from there once: another station's save goes through between two days, a reading cancelled leaves
+// the report to run again, and the figures are those of the period read as one statement.
+TEST_F(FillingTheViewer, ASummaryGatheredADayAtATimeLetsASaveThroughAndSumsAsTheWholePeriod)
+{
+    addLedgerLines(1200);
+    db.run(QStringLiteral("UPDATE Billing.tbLedger SET TransDate = date('2026-01-01', '+' || (LineNo % 40) || ' days');"));
+    auto summary = [](bool gathered, const QString &work) {
+        const QString data =
+            gathered ? QStringLiteral("create table #Days (Department varchar(20), Lines int, Amount money);\n"
+                                      "insert into #Days select L.Department, count(*), sum(L.Amount + %1) from Billing..tbLedger L\n"
+                                      " where L.TransDate >= {?StartDate} and L.TransDate < DateAdd(day, 1, {?EndDate}) group by L.Department;\n"
+                                      "select Department, sum(Lines) as Lines, sum(Amount) as Amount from #Days group by Department order by Department\n"
+                                      "[steps]\ndays: StartDate EndDate\ngather: #Days\n")
+                               .arg(work)
+                     : QStringLiteral("select L.Department, count(*) as Lines, sum(L.Amount) as Amount from Billing..tbLedger L\n"
+                                      " where L.TransDate >= {?StartDate} and L.TransDate < DateAdd(day, 1, {?EndDate})\n"
+                                      " group by L.Department order by L.Department\n");
+        return Report(parseDefinition(QStringLiteral("[report]\ntitle: Departments\n[parameters]\nStartDate date\nEndDate date\n[data]\n%1"
+                                                     "[columns]\nDepartment width=30\nLines width=20 align=right sum\n"
+                                                     "Amount width=30 align=right sum\n[totals]\ncaption: Total\n")
+                                          .arg(data),
+                                      QStringLiteral("Departments.rpt")));
+    };
+    // Each row's work makes each day's statement last while the other station starts and saves.
+    Report slow = summary(true, QStringLiteral("(select 0 * count(*) from Billing..tbLedger A, Billing..tbLedger B where B.[LineNo] > L.[LineNo] % 2)"));
+    slow.setParameters({QStringLiteral("01/01/2026"), QStringLiteral("02/09/2026")});
+    QProcess other;
+    std::optional<bool> savedWhileReading;
+    QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
+        if (other.state() == QProcess::NotRunning && !other.property("started").toBool()) {
+            other.setProperty("started", true);
+            other.start(QStringLiteral(BILLING_DB_TOOL),
+                        {QStringLiteral("exec"), db.folder(), QStringLiteral("UPDATE Billing..tbFooter SET Remarks = 'Saved elsewhere'")});
+        } else if (!savedWhileReading && other.waitForFinished(0)) {
+            savedWhileReading = viewer.isReading();
+            QTest::mouseClick(viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport")), Qt::LeftButton);
+        }
+    });
+    EXPECT_FALSE(viewer.fill(slow, db.connection())) << "the report ended before the other station's save";
+    ASSERT_TRUE(savedWhileReading.has_value());
+    EXPECT_TRUE(*savedWhileReading);
+    EXPECT_EQ(other.exitCode(), 0) << other.readAll().toStdString();
+    EXPECT_EQ(db->execute(db::Statement("SELECT Remarks FROM Billing..tbFooter")).value(0).toString(), QStringLiteral("Saved elsewhere"));
+    QObject::disconnect(&viewer, &ReportViewerWidget::progressShown, nullptr, nullptr);
+
+    // After the cancelled reading, filled and fetched (twice, on the same connection): the groups
+    // and totals of the period read as one statement.
+    Report gathered = summary(true, QStringLiteral("0"));
+    Report whole = summary(false, QString());
+    for (Report *r : {&gathered, &whole})
+        r->setParameters({QStringLiteral("01/03/2026"), QStringLiteral("01/31/2026")});
+    const Layout wholeLayout(std::make_shared<const Document>(whole.fetch(db.connection(), printDate)));
+    ASSERT_TRUE(viewer.fill(gathered, db.connection(), printDate));
+    EXPECT_EQ(reportengine_test::layoutText(*viewer.layout()), reportengine_test::layoutText(wholeLayout));
+    EXPECT_EQ(reportengine_test::layoutText(Layout(std::make_shared<const Document>(gathered.fetch(db.connection(), printDate)))),
+              reportengine_test::layoutText(wholeLayout));
+    // The departments' lines of the period, every day's counted once.
+    const int lines = db->execute(db::Statement("SELECT count(*) FROM Billing..tbLedger WHERE TransDate >= '2026-01-03' AND TransDate < '2026-02-01'"))
+                          .value(0)
+                          .toInt();
+    EXPECT_GT(lines, 800);
+    EXPECT_TRUE(reportengine_test::layoutText(wholeLayout).contains(QString::number(lines))) << reportengine_test::layoutText(wholeLayout).toStdString();
+}
+
 // A report whose statement runs long: the viewer shows that it is reading and its Cancel button;
 // the statement runs past the connection's time-out (meant for a clerk's save) until the clerk
 // cancels it; then nothing is shown and the connection is as it was.
