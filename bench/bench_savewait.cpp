@@ -10,6 +10,9 @@
 // every key), the baseline.
 // Goal: no save waits more than about a second.
 //
+// BENCH_SAVEWAIT_PERIOD ("MM/dd/yyyy MM/dd/yyyy") sets the period of every definition whose sample
+// values hold two dates or more: the first date to its first day, the last to its last.
+//
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
 // BENCH_SAVEWAIT_DB, default /tmp/billing-bench-savewait-<patients>, and reused.
 #include "BenchSupport.h"
@@ -19,6 +22,7 @@
 #include "platform/reportengine/Report.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,6 +71,15 @@ std::vector<Case> &cases()
                     if (!line.isEmpty() && !line.startsWith(QLatin1Char('#')))
                         c.parameters << (line == QLatin1String("\"\"") ? QString() : line);
                 }
+            }
+            const QStringList period = qEnvironmentVariable("BENCH_SAVEWAIT_PERIOD").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QList<int> dates;
+            for (int k = 0; k < c.parameters.size(); ++k)
+                if (QDate::fromString(c.parameters[k].toString(), QStringLiteral("MM/dd/yyyy")).isValid())
+                    dates << k;
+            if (period.size() == 2 && dates.size() >= 2) {
+                c.parameters[dates.first()] = period[0];
+                c.parameters[dates.last()] = period[1];
             }
             out.push_back(c);
         }
@@ -162,6 +175,8 @@ void Fill(benchmark::State &state, const Case *c, bool whole)
             doc = report->fetch(connection());
         } catch (const db::DbError &e) {
             failure = e.description();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
         }
         const qint64 filled = clock.nsecsElapsed();
         other.stop = true;

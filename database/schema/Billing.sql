@@ -254,6 +254,7 @@ CREATE TABLE tbBillDiscountDetails (
     TransDate    DATETIME    NOT NULL
 );
 CREATE INDEX ixDiscountDetailsAdmission ON tbBillDiscountDetails (IDNum, DiscountType);
+CREATE INDEX ixDiscountDetailsDate ON tbBillDiscountDetails (TransDate);
 CREATE TABLE tbBillSeniorDiscountDetails (
     LineID          INTEGER     NOT NULL PRIMARY KEY,
     IDNum           VARCHAR(15) COLLATE TSQL NOT NULL,
@@ -267,6 +268,7 @@ CREATE TABLE tbBillSeniorDiscountDetails (
     TransDate       DATETIME    NOT NULL
 );
 CREATE INDEX ixSeniorDiscountAdmission ON tbBillSeniorDiscountDetails (IDNum);
+CREATE INDEX ixSeniorDiscountDate ON tbBillSeniorDiscountDetails (TransDate);
 
 -- Package deals applied to a stay: the items of the package with what was actually used.
 CREATE TABLE tbPackage_Transaction (

@@ -544,6 +544,14 @@ IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBil
     CREATE INDEX ixBillDailyBillStayDate ON dbo.tbBillDailyBill (IDNum, TransDate) INCLUDE (PatientType, DrCr, Lgrp, Amount);
 GO
 
+-- The discounts of a day, as the income reports gather their period a day at a time.
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillDiscountDetails') AND name = N'ixDiscountDetailsDate')
+    CREATE INDEX ixDiscountDetailsDate ON dbo.tbBillDiscountDetails (TransDate);
+GO
+IF NOT EXISTS (SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID(N'dbo.tbBillSeniorDiscountDetails') AND name = N'ixSeniorDiscountDate')
+    CREATE INDEX ixSeniorDiscountDate ON dbo.tbBillSeniorDiscountDetails (TransDate);
+GO
+
 -- Every insert, update and delete of ledger lines, by any station, moves the balances of the stays
 -- it touches. Charges are the stay's sales and Credits the rest of its lines, as vwBillLineKinds
 -- classes them (a credit or settlement adds to them, a refund or other line that adds to the bill

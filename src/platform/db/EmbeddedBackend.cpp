@@ -599,9 +599,11 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
     return builder.finish();
 }
 
-Recordset EmbeddedBackend::stepOwning(sqlite3_stmt *st, bool kept)
+Recordset EmbeddedBackend::stepOwning(sqlite3_stmt *st, bool kept, bool onlyTemp)
 {
-    if (!sqlite3_get_autocommit(m_db) || sqlite3_stmt_readonly(st) || !takesWriteLock(st))
+    // A statement that writes only the connection's own tables (a report gathering its rows) reads
+    // the shared files as a read does: it takes no write lock of theirs.
+    if (!sqlite3_get_autocommit(m_db) || sqlite3_stmt_readonly(st) || onlyTemp || !takesWriteLock(st))
         return stepAll(st, kept);
     // A writer on its own takes the write lock of every file when it starts: begun deferred, it would
     // read under a shared lock and then wait, holding that lock, for a writer that waits for it.
@@ -656,7 +658,7 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         for (int i = 0; i < n; ++i)
             bind(cached, i + 1, values[i]);
         StatementUse reset(cached, true);
-        return stepOwning(cached, true);
+        return stepOwning(cached, true, m_cachedTempWriters.contains(cached));
     }
 
     const QByteArray utf8 = sql.toUtf8();
@@ -670,9 +672,11 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
     while (p < end) {
         sqlite3_stmt *st = nullptr;
         const char *tail = nullptr;
+        m_preparedWritesFiles = false;
         const int rc = sqlite3_prepare_v3(m_db, p, int(end - p), SQLITE_PREPARE_PERSISTENT, &st, &tail);
         if (rc != SQLITE_OK)
             fail(rc);
+        const bool onlyTemp = st && !sqlite3_stmt_readonly(st) && !m_preparedWritesFiles;
         if (!st) {  // only blanks or comments left
             p = tail;
             continue;
@@ -694,7 +698,7 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
             throw DbError(QStringLiteral("The statement expects %1 values but was given %2.").arg(n).arg(values.size()));
 
         const bool keep = single && m_cache.size() < kCacheLimit;
-        Recordset r = stepOwning(st, keep);
+        Recordset r = stepOwning(st, keep, onlyTemp);
         if (r.fieldCount() > 0) {
             result = r;
             haveRows = true;
@@ -704,6 +708,8 @@ Recordset EmbeddedBackend::run(const QString &sql, const QVector<SqlValue> &valu
         if (keep) {
             guard.keep = true;
             m_cache.insert(key, st);
+            if (onlyTemp)
+                m_cachedTempWriters.insert(st);
         }
         p = tail;
     }

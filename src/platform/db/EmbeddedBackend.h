@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -148,9 +149,9 @@ private:
     // (nothing run) otherwise.
     bool callProcedureInBatches(const TranslatedStatement &call, const QVector<SqlValue> &values, int firstBatchRows, int batchRows,
                                 const std::function<void(const Recordset &)> &batch);
-    // stepAll, in a transaction that takes the write lock first when the statement writes and no
-    // transaction is open.
-    Recordset stepOwning(sqlite3_stmt *st, bool kept = false);
+    // stepAll, in a transaction that takes the write lock first when the statement writes a shared
+    // database and no transaction is open (`onlyTemp`: it writes the connection's own tables only).
+    Recordset stepOwning(sqlite3_stmt *st, bool kept = false, bool onlyTemp = false);
     // True when the procedure may change a shared database (a native one is taken to).
     bool routineWrites(const std::shared_ptr<const Routine> &routine);
     static int progress(void *self);
@@ -194,6 +195,8 @@ private:
     QString m_folder;
     bool m_created = false;
     QHash<QString, sqlite3_stmt *> m_cache;
+    QSet<sqlite3_stmt *> m_cachedTempWriters;  // of m_cache: the statements that write only the connection's own tables
+    bool m_preparedWritesFiles = false;        // the authorizer saw the statement being prepared write a shared database
     // A procedure body's statements, prepared on its first run, with the argument each of their
     // parameters takes and whether it is a guard.
     struct PreparedBody {

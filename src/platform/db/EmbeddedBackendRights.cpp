@@ -108,6 +108,8 @@ QString schemaChange(int action, const char *first, const char *second)
 int EmbeddedBackend::authorize(void *self, int action, const char *first, const char *second, const char *database, const char *trigger)
 {
     auto *b = static_cast<EmbeddedBackend *>(self);
+    if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && (!database || sqlite3_stricmp(database, "temp") != 0))
+        b->m_preparedWritesFiles = true;
     if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && isKeptBalance(first, database)
         && !isLedgerBalanceTrigger(trigger) && !b->m_schemaWork) {
         b->m_refusal = QStringLiteral("The kept balance (Billing..tbBillBalance) is written by the ledger alone: post, change "

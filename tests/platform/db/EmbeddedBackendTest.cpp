@@ -303,6 +303,31 @@ TEST_F(EmbeddedBackend, EachCommandHasItsOwnTimeLimitFromItsOwnStart)
     EXPECT_EQ(db->execute(Statement("Billing..sp_Test_Count ?").num(10)).value("Steps").toInt(), 10);
 }
 
+// A statement that writes only the connection's own temporary table (a report gathering its rows)
+// reads the shared files as a read does: another station's open save does not hold it, and it holds
+// no save of theirs. A write to a shared file still waits for that save.
+TEST_F(EmbeddedBackend, WritingOnlyTheConnectionsOwnTableTakesNoWriteLockOfTheFiles)
+{
+    auto other = db::Connection::open(db::DatabaseSettings::embedded(db.folder()));
+    other->beginTrans();
+    other->execute(Statement("insert into Patient_Data..tbFixture values ('H2', 'Reyes')"));
+    db->setCommandTimeout(1);
+    db->execute(Statement("create table #Gathered (IDNum varchar(10), Amount money)"));
+    for (int day = 0; day < 2; ++day)
+        db->execute(Statement("insert into #Gathered select IDNum, Amount from Billing..tbNote"));
+    EXPECT_EQ(count("select count(*) from #Gathered"), 2);
+    db->execute(Statement("drop table if exists #Gathered"));
+    try {
+        db->execute(Statement("update Billing..tbNote set Remarks = 'here' where IDNum = '1'"));
+        ADD_FAILURE() << "a write to a shared file went past another station's open save";
+    } catch (const db::DbError &) {
+    }
+    other->commitTrans();
+    EXPECT_EQ(count("select count(*) from Patient_Data..tbFixture"), 2);
+    db->execute(Statement("update Billing..tbNote set Remarks = 'here' where IDNum = '1'"));
+    EXPECT_EQ(db->execute(Statement("select Remarks from Billing..tbNote")).value(0).toString(), QStringLiteral("here"));
+}
+
 namespace {
 
 constexpr QFileDevice::Permissions kEveryone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
