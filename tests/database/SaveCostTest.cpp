@@ -8,6 +8,10 @@
 #include "support/EngineWork.h"
 #include "tools/datagen/DataGenerator.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
@@ -15,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sqlite3.h>
 
@@ -165,175 +170,246 @@ TEST_F(SaveCost, EachKindOfSaveCostsTheSameOnALedgerTwentyTimesLarger)
     }
 }
 
-// Every table and view of the six files, as the schema lists them, and what a write to it plans: the
-// statement's own plan and, with the triggers' plans shown, every trigger it fires (the connection's
-// own guards among them). A line of each plan that scans a whole table is kept with its table.
-struct WritePlan {
-    QString write;                             // "INSERT INTO Billing.tbX"
-    QVector<std::pair<QString, QString>> scans;  // the trigger, and its plan's "SCAN y ..." line
-};
+QString text(sqlite3_stmt *st, int column) { return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column))); }
 
-QVector<WritePlan> everyWritesTriggerScans(sqlite3 *db)
+// The rows of a statement on the engine's own handle; none when it does not prepare.
+QVector<QStringList> rawRows(sqlite3 *db, const QString &sql)
 {
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRIGGER_EQP, 1, nullptr);
-    auto rows = [db](const QString &sql) {
-        QVector<QStringList> out;
-        sqlite3_stmt *st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(st);
-            return out;
-        }
+    QVector<QStringList> out;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK) {
         while (sqlite3_step(st) == SQLITE_ROW) {
             QStringList row;
             for (int c = 0; c < sqlite3_column_count(st); ++c)
-                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+                row << text(st, c);
             out << row;
         }
-        sqlite3_finalize(st);
-        return out;
-    };
-    QVector<WritePlan> plans;
-    for (const QStringList &file : rows(QStringLiteral("PRAGMA database_list"))) {
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// Reads query plans, the triggers' plans shown with them, for the scans of a table that grows with
+// the hospital: one of the hospital's records, thousands of rows on the larger hospital and five times
+// as many as on the smaller (a table of codes or settings keeps its size). A plan names a table by the
+// name the statement, its trigger or a view it reads gave it ("SCAN d"); a subquery or a common table
+// expression the plan materializes or runs as a co-routine is no table (its own reading is planned in
+// lines of its own); a table function's reading is its own statements'.
+class GrowingScans {
+public:
+    GrowingScans(sqlite3 *small, sqlite3 *large) : m_db(large), m_small(sizes(small)), m_large(sizes(large))
+    {
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRIGGER_EQP, 1, nullptr);
+        for (const QStringList &file : rawRows(m_db, QStringLiteral("PRAGMA database_list")))
+            for (const QStringList &object :
+                 rawRows(m_db, QStringLiteral("SELECT type, name, sql FROM \"%1\".sqlite_master WHERE type IN ('trigger', 'view')").arg(file.value(1)))) {
+                if (object[0] == QLatin1String("trigger"))
+                    m_triggers[object[1]] = object[2];
+                else
+                    m_views[object[1].toLower()] = object[2];
+            }
+    }
+
+    qint64 largeRows(const QString &table) const { return m_large.value(table.toLower()); }
+
+    // What the plan of `sql` (by the statement itself when `own`, else by its triggers only) scans
+    // of the tables that grow: "table (rows): plan line, in trigger x".
+    QStringList of(const QString &sql, bool own, int *lines = nullptr) const
+    {
+        QStringList found;
+        QString trigger;
+        QSet<QString> derived;  // the subqueries and common table expressions the plan reads as tables
+        for (const QStringList &line : rawRows(m_db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql)) {
+            const QString detail = line.value(3);
+            if (detail.startsWith(QLatin1String("-- TRIGGER "))) {
+                trigger = detail.mid(11).trimmed();
+                continue;
+            }
+            static const QRegularExpression made(QStringLiteral("^(?:MATERIALIZE|CO-ROUTINE) (\\w+)"));
+            if (const auto m = made.match(detail); m.hasMatch())
+                derived.insert(m.captured(1).toLower());
+            if ((trigger.isEmpty() && !own) || !detail.startsWith(QLatin1String("SCAN ")) || detail.contains(QLatin1String("VIRTUAL TABLE")))
+                continue;
+            if (lines)
+                ++*lines;
+            static const QRegularExpression scanned(QStringLiteral("^SCAN (?:\\w+\\.)?(\\w+)"));
+            const QString name = scanned.match(detail).captured(1).toLower();
+            const QString context = trigger.isEmpty() ? sql : m_triggers.value(trigger);
+            QSet<QString> tables;
+            if (derived.contains(name))
+                continue;
+            if (m_large.contains(name))
+                tables = {name};
+            else if (const auto given = namesIn(context); given.contains(name)) {
+                // A name the text gives a common table expression too is taken for it.
+                tables = given.value(name);
+                if (std::any_of(tables.cbegin(), tables.cend(), [&](const QString &t) { return !m_large.contains(t) && !m_views.contains(t); }))
+                    continue;
+            } else
+                tables = viewNames(context).value(name);
+            for (const QString &table : std::as_const(tables))
+                if (m_large.value(table) > 2000 && m_large.value(table) > 5 * std::max<qint64>(1, m_small.value(table)))
+                    found << QStringLiteral("%1 (%2 rows): %3%4").arg(table).arg(m_large.value(table)).arg(detail,
+                                                                                                      trigger.isEmpty() ? QString() : QStringLiteral(", in trigger ") + trigger);
+        }
+        return found;
+    }
+
+private:
+    static QHash<QString, qint64> sizes(sqlite3 *db)
+    {
+        QHash<QString, qint64> rows;
+        for (const QStringList &file : rawRows(db, QStringLiteral("PRAGMA database_list")))
+            for (const QStringList &table : rawRows(db, QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table'").arg(file.value(1)))) {
+                const qint64 n = rawRows(db, QStringLiteral("SELECT count(*) FROM \"%1\".\"%2\"").arg(file.value(1), table[0])).value(0).value(0).toLongLong();
+                rows[table[0].toLower()] = std::max(rows.value(table[0].toLower()), n);
+            }
+        return rows;
+    }
+    // The names given in the views the text reads, and in the views those read.
+    QHash<QString, QSet<QString>> viewNames(const QString &context) const
+    {
+        QHash<QString, QSet<QString>> names;
+        QStringList pending{context};
+        QSet<QString> seen;
+        while (!pending.isEmpty()) {
+            const QHash<QString, QSet<QString>> given = namesIn(pending.takeFirst());
+            for (const QSet<QString> &tables : given)
+                for (const QString &table : tables)
+                    if (m_views.contains(table) && !seen.contains(table)) {
+                        seen.insert(table);
+                        pending << m_views.value(table);
+                        for (auto [name, inView] : namesIn(m_views.value(table)).asKeyValueRange())
+                            names[name] += inView;
+                    }
+        }
+        return names;
+    }
+    // Each name a FROM, JOIN, INTO or UPDATE gives a table or view (its own name when none).
+    static QHash<QString, QSet<QString>> namesIn(const QString &sql)
+    {
+        static const QRegularExpression from(QStringLiteral("\\b(?:from|join|into|update)\\s+(?:\"?\\w+\"?\\.)?\"?(\\w+)\"?(?:\\s+(?:as\\s+)?(\\w+))?"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        static const QSet<QString> words = {"where", "on", "left", "inner", "join", "cross", "group", "order", "limit", "union", "using", "natural",
+                                            "outer", "except", "intersect", "window", "having", "when", "then", "end", "and", "or", "set", "select",
+                                            "values", "default", "indexed", "not"};
+        QHash<QString, QSet<QString>> names;
+        for (auto m = from.globalMatch(sql); m.hasNext();) {
+            const auto hit = m.next();
+            const QString table = hit.captured(1).toLower();
+            const QString alias = hit.captured(2).toLower();
+            names[table].insert(table);
+            if (!alias.isEmpty() && !words.contains(alias))
+                names[alias].insert(table);
+        }
+        return names;
+    }
+
+    sqlite3 *m_db;
+    QHash<QString, qint64> m_small, m_large;
+    QHash<QString, QString> m_triggers;
+    QHash<QString, QString> m_views;  // by name, folded
+};
+
+sqlite3 *handle(Hospital *h) { return static_cast<db::EmbeddedBackend &>(h->connection->backend()).handle(); }
+
+} // namespace
+
+// Every write to every table and view, as the schema lists them (not a list of the saves a test
+// knows): whatever trigger a write fires (the connection's own guards among them) finds its rows
+// through an index on a hospital of 50,000 patients, never by scanning a table that grows with it.
+TEST_F(SaveCost, NoTriggerOfAnyWriteScansATableThatGrowsWithTheHospital)
+{
+    const GrowingScans scans(handle(small), handle(large));
+    ASSERT_GT(scans.largeRows(QStringLiteral("tbBillDailyBill")), 100000);
+    sqlite3 *db = handle(large);
+    int writes = 0, lines = 0;
+    for (const QStringList &file : rawRows(db, QStringLiteral("PRAGMA database_list"))) {
         const QString schema = file.value(1);
         // A table, or a view a trigger writes through.
-        const QVector<QStringList> objects =
-            rows(QStringLiteral("SELECT name, type FROM \"%1\".sqlite_master WHERE (type = 'table' AND name NOT LIKE 'sqlite_%') OR (type = 'view' AND name IN "
-                                "(SELECT tbl_name FROM \"%1\".sqlite_master WHERE type = 'trigger') OR name IN (SELECT tbl_name FROM temp.sqlite_master WHERE type = 'trigger'))")
-                     .arg(schema));
+        const QVector<QStringList> objects = rawRows(
+            db, QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE (type = 'table' AND name NOT LIKE 'sqlite_%') OR (type = 'view' AND (name IN "
+                               "(SELECT tbl_name FROM \"%1\".sqlite_master WHERE type = 'trigger') OR name IN (SELECT tbl_name FROM temp.sqlite_master WHERE type = 'trigger')))")
+                    .arg(schema));
         for (const QStringList &object : objects) {
             const QString table = QStringLiteral("\"%1\".\"%2\"").arg(schema, object[0]);
             QStringList columns, marks, sets;
-            for (const QStringList &column : rows(QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, object[0]))) {
+            for (const QStringList &column : rawRows(db, QStringLiteral("PRAGMA \"%1\".table_info(\"%2\")").arg(schema, object[0]))) {
                 columns << QStringLiteral("\"%1\"").arg(column[1]);
                 marks << QStringLiteral("?");
                 sets << QStringLiteral("\"%1\" = ?").arg(column[1]);
             }
             if (columns.isEmpty())
                 continue;
-            const QString key = columns.first();
-            const QString writes[] = {
+            const QString writesOfTable[] = {
                 QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QLatin1Char(',')), key),
-                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key),
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QLatin1Char(',')), columns.first()),
+                QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, columns.first()),
             };
-            for (const QString &write : writes) {
-                WritePlan plan{write.section(QLatin1Char(' '), 0, 2), {}};
-                // The statement's own lines come first, then each trigger's under its name.
-                QString trigger;
-                for (const QStringList &line : rows(QStringLiteral("EXPLAIN QUERY PLAN ") + write)) {
-                    const QString detail = line.value(3);
-                    if (detail.startsWith(QLatin1String("-- TRIGGER ")))
-                        trigger = detail.mid(11).trimmed();
-                    else if (!trigger.isEmpty() && detail.startsWith(QLatin1String("SCAN ")) && !detail.contains(QLatin1String("VIRTUAL TABLE")))
-                        plan.scans.push_back({trigger, detail});  // a table function's own reading is no scan of the plan
-                }
-                plans << plan;
+            for (const QString &write : writesOfTable) {
+                ++writes;
+                for (const QString &scan : scans.of(write, false, &lines))
+                    ADD_FAILURE() << write.section(QLatin1Char(' '), 0, 2).toStdString() << ": " << scan.toStdString();
             }
         }
     }
-    return plans;
+    EXPECT_GT(writes, 200) << "every table's three writes";
+    std::printf("%d writes planned, %d scan lines in their triggers' plans\n", writes, lines);
 }
 
-} // namespace
-
-// Every write to every table, as the schema lists them (not a list of the saves a test knows):
-// whatever trigger a write fires finds its rows through an index on a hospital of 50,000 patients,
-// never by scanning a table that grows with the hospital.
-TEST_F(SaveCost, NoTriggerOfAnyWriteScansATableThatGrowsWithTheHospital)
+// Every statement of every procedure that writes, and of every function (the guards and the share
+// rule read them per stay), as the scripts hold them: none scans a table that grows with the
+// hospital, by its own plan or its triggers'.
+TEST_F(SaveCost, NoStatementOfAWritingProcedureOrOfAFunctionScansATableThatGrowsWithTheHospital)
 {
-    auto sizes = [](Hospital *h) {
-        QHash<QString, qint64> rows;
-        sqlite3 *db = static_cast<db::EmbeddedBackend &>(h->connection->backend()).handle();
-        sqlite3_stmt *files = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &files, nullptr);
-        while (sqlite3_step(files) == SQLITE_ROW) {
-            const QString schema = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(files, 1)));
-            sqlite3_stmt *tables = nullptr;
-            sqlite3_prepare_v2(db, QStringLiteral("SELECT name FROM \"%1\".sqlite_master WHERE type = 'table'").arg(schema).toUtf8().constData(), -1,
-                               &tables, nullptr);
-            while (sqlite3_step(tables) == SQLITE_ROW) {
-                const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(tables, 0)));
-                sqlite3_stmt *count = nullptr;
-                sqlite3_prepare_v2(db, QStringLiteral("SELECT count(*) FROM \"%1\".\"%2\"").arg(schema, name).toUtf8().constData(), -1, &count, nullptr);
-                if (sqlite3_step(count) == SQLITE_ROW)
-                    rows[name.toLower()] = std::max(rows.value(name.toLower()), qint64(sqlite3_column_int64(count, 0)));
-                sqlite3_finalize(count);
+    const GrowingScans scans(handle(small), handle(large));
+    sqlite3 *db = handle(large);
+    static const QRegularExpression writes(QStringLiteral("\\b(insert|update|delete)\\b"), QRegularExpression::CaseInsensitiveOption);
+    int planned = 0, routines = 0, unprepared = 0;
+    for (const char *kind : {"procedures", "functions"})
+        for (QDirIterator it(QStringLiteral(SOURCE_FOLDER "/database/%1").arg(QLatin1String(kind)), {QStringLiteral("*.sql")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QString body;
+            for (const QString &line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+                if (!line.trimmed().startsWith(QLatin1String("--")))
+                    body += line + QLatin1Char('\n');
+            if (QLatin1String(kind) == QLatin1String("procedures") && !body.contains(writes))
+                continue;
+            ++routines;
+            // Each statement as the engine prepares it; one naming what an earlier one makes is left.
+            const QByteArray utf8 = body.toUtf8();
+            const char *p = utf8.constData(), *end = p + utf8.size();
+            while (p < end) {
+                sqlite3_stmt *st = nullptr;
+                const char *tail = nullptr;
+                if (sqlite3_prepare_v2(db, p, int(end - p), &st, &tail) != SQLITE_OK || !tail) {
+                    sqlite3_finalize(st);
+                    ++unprepared;
+                    // Past the statement that did not prepare: to its ';' outside quotes.
+                    const char *q = p;
+                    bool quoted = false;
+                    while (q < end && (quoted || *q != ';')) {
+                        if (*q == '\'')
+                            quoted = !quoted;
+                        ++q;
+                    }
+                    p = q < end ? q + 1 : end;
+                    continue;
+                }
+                const QString sql = st ? QString::fromUtf8(sqlite3_sql(st)) : QString();
+                sqlite3_finalize(st);
+                p = tail;
+                if (sql.trimmed().isEmpty())
+                    continue;
+                ++planned;
+                for (const QString &scan : scans.of(sql, true))
+                    ADD_FAILURE() << QFileInfo(f.fileName()).fileName().toStdString() << ": " << scan.toStdString() << "\n  " << sql.left(300).toStdString();
             }
-            sqlite3_finalize(tables);
         }
-        sqlite3_finalize(files);
-        return rows;
-    };
-    const QHash<QString, qint64> smallRows = sizes(small), largeRows = sizes(large);
-    ASSERT_GT(largeRows.value(QStringLiteral("tbbilldailybill")), 100000);
-    const QVector<WritePlan> plans = everyWritesTriggerScans(static_cast<db::EmbeddedBackend &>(large->connection->backend()).handle());
-    ASSERT_GT(plans.size(), 200) << "every table's three writes";
-    // A plan names a table by the name the trigger (or a view it reads) gave it ("SCAN d"): the
-    // tables a name stands for in that trigger, else in any view; a name given to a subquery or a
-    // common table expression is none (its own reading is planned in lines of its own).
-    QHash<QString, QString> triggerText;
-    QHash<QString, QSet<QString>> viewNames;
-    static const QRegularExpression from(QStringLiteral("\\b(?:from|join)\\s+(?:\"?\\w+\"?\\.)?\"?(\\w+)\"?(?:\\s+(?:as\\s+)?(\\w+))?"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    static const QSet<QString> words = {"where", "on", "left", "inner", "join", "cross", "group", "order", "limit", "union", "using",
-                                        "natural", "outer", "except", "intersect", "window", "having", "when", "then", "end", "and", "or"};
-    auto namesIn = [](const QString &sql) {
-        QHash<QString, QSet<QString>> names;
-        for (auto m = from.globalMatch(sql); m.hasNext();) {
-            const auto hit = m.next();
-            const QString alias = hit.captured(2).toLower();
-            if (!alias.isEmpty() && !words.contains(alias))
-                names[alias].insert(hit.captured(1).toLower());
-        }
-        return names;
-    };
-    {
-        sqlite3 *db = static_cast<db::EmbeddedBackend &>(large->connection->backend()).handle();
-        sqlite3_stmt *files = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &files, nullptr);
-        while (sqlite3_step(files) == SQLITE_ROW) {
-            const QString schema = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(files, 1)));
-            sqlite3_stmt *texts = nullptr;
-            sqlite3_prepare_v2(db, QStringLiteral("SELECT type, name, sql FROM \"%1\".sqlite_master WHERE type IN ('trigger', 'view')").arg(schema).toUtf8().constData(),
-                               -1, &texts, nullptr);
-            while (sqlite3_step(texts) == SQLITE_ROW) {
-                const QString type = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(texts, 0)));
-                const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(texts, 1)));
-                const QString sql = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(texts, 2)));
-                if (type == QLatin1String("trigger"))
-                    triggerText[name] = sql;
-                else
-                    for (auto [alias, tables] : namesIn(sql).asKeyValueRange())
-                        viewNames[alias] += tables;
-            }
-            sqlite3_finalize(texts);
-        }
-        sqlite3_finalize(files);
-    }
-    // A table of codes or settings keeps its size; the hospital's records grow with it.
-    auto grows = [&](const QString &table) {
-        return largeRows.value(table) > 2000 && largeRows.value(table) > 5 * std::max<qint64>(1, smallRows.value(table));
-    };
-    static const QRegularExpression scanned(QStringLiteral("^SCAN (?:\\w+\\.)?(\\w+)"));
-    int triggerLines = 0;
-    for (const WritePlan &plan : plans)
-        for (const auto &[trigger, scan] : plan.scans) {
-            ++triggerLines;
-            const QString name = scanned.match(scan).captured(1).toLower();
-            const QString text = triggerText.value(trigger);
-            QSet<QString> tables;
-            if (largeRows.contains(name))
-                tables = {name};
-            else if (const auto own = namesIn(text); own.contains(name))
-                tables = own.value(name);
-            else if (!QRegularExpression(QStringLiteral("\\)\\s*(as\\s+)?%1\\b|\\b%1\\s*(\\([^)]*\\))?\\s+as\\s*\\(").arg(name),
-                                         QRegularExpression::CaseInsensitiveOption)
-                          .match(text)
-                          .hasMatch())
-                tables = viewNames.value(name);
-            for (const QString &table : std::as_const(tables))
-                EXPECT_FALSE(grows(table)) << plan.write.toStdString() << ": trigger " << trigger.toStdString() << " scans " << table.toStdString()
-                                           << " (" << largeRows.value(table) << " rows): " << scan.toStdString();
-        }
-    std::printf("%lld writes planned, %d scan lines in their triggers' plans\n", qlonglong(plans.size()), triggerLines);
+    EXPECT_GT(routines, 50);
+    EXPECT_GT(planned, 4 * unprepared) << "the statements that name what an earlier one makes are few";
+    std::printf("%d routines, %d statements planned, %d naming what an earlier one makes\n", routines, planned, unprepared);
 }
