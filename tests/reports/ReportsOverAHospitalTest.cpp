@@ -358,6 +358,122 @@ select P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as Patient,
         .arg(QLatin1String(lines), QLatin1String(order));
 }
 
+// The discounts of the period per kind, as the summaries of discounts read them in one statement;
+// `patients` picks the stays.
+QString discountSummary(const char *patients)
+{
+    return QStringLiteral(R"sql(
+select B.DiscountType as Code, T.Description as DiscountKind, count(distinct B.IDNum) as Patients,
+       sum(case when B.PatientType = 'I' then B.Amount else 0 end) as InPatient,
+       sum(case when B.PatientType = 'O' then B.Amount else 0 end) as OutPatient,
+       sum(B.Amount) as Total
+  from Billing..vwBillDiscountLines B
+ inner join Build_File..tbCoDiscountType T on T.DiscountType = B.DiscountType
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
+  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and (IsNull({?DiscountType}, '[ALL]') = '[ALL]' or B.DiscountType = {?DiscountType})
+   and %1
+ group by B.DiscountType, T.Description
+ order by B.DiscountType
+)sql")
+        .arg(QLatin1String(patients));
+}
+
+// Every discount line of the period of one patient type, as the schedules of discounts read them in
+// one statement.
+QString discountSchedule(const char *patientType)
+{
+    return QStringLiteral(R"sql(
+select B.DiscountType as RevenueID, T.Description as DiscountKind, B.TransDate, B.RefNum, B.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, B.Amount
+  from Billing..vwBillDiscountLines B
+ inner join Build_File..tbCoDiscountType T on T.DiscountType = B.DiscountType
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+  left join Patient_Data..tbPatient A on A.IDNum = B.IDNum and B.PatientType = 'I'
+  left join Patient_Data..tbOutPatient V on V.IDNum = B.IDNum and B.PatientType = 'O'
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and (IsNull({?DiscountType}, '[ALL]') = '[ALL]' or B.DiscountType = {?DiscountType})
+   and B.PatientType = '%1'
+ order by B.DiscountType, B.TransDate, B.TransID
+)sql")
+        .arg(QLatin1String(patientType));
+}
+
+// The stays billed in the period, each with all its lines.
+const char *const kWeeklyBills = R"sql(
+select P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, IsNull(C.Company, 'PERSONAL') as Account, P.AdmDate, P.BillingDate,
+       sum(case when L.Kind = 'Sale' and L.Lgrp = 'H' then L.Amount else 0 end) as HospitalBill,
+       sum(case when L.Kind = 'Sale' and L.Lgrp = 'F' then L.Amount else 0 end) as ProfessionalFee,
+       sum(case when L.Kind in ('Discount', 'VATExempt', 'PHIC', 'HMO') then L.Amount else 0 end) as Deductions,
+       sum(case when L.Kind in ('Payment', 'Deposit', 'Allocation', 'Refund') then -L.Due else 0 end) as Payments,
+       sum(IsNull(L.Due, 0)) as Balance
+  from Patient_Data..tbPatient P
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoCompany C on C.AccountNum = P.AccountNum
+  left join Billing..vwBillLineKinds L on L.IDNum = P.IDNum
+ where P.BillingDate >= {?StartDate} and P.BillingDate < DateAdd(day, 1, {?EndDate})
+ group by P.IDNum, M.LastName, M.FirstName, M.MiddleName, C.Company, P.AdmDate, P.BillingDate
+ order by P.BillingDate, P.IDNum
+)sql";
+
+// The period's sales month by month.
+const char *const kComparative = R"sql(
+select convert(varchar(7), B.TransDate, 120) as Month,
+       count(distinct case when B.PatientType = 'I' then B.IDNum end) as InPatients,
+       sum(case when B.PatientType = 'I' and B.Lgrp = 'H' then B.Amount else 0 end) as InPatientBill,
+       count(distinct case when B.PatientType = 'O' then B.IDNum end) as OutPatients,
+       sum(case when B.PatientType = 'O' and B.Lgrp = 'H' then B.Amount else 0 end) as OutPatientBill,
+       sum(case when B.Lgrp = 'F' then B.Amount else 0 end) as ProfessionalFee,
+       sum(B.Amount) as Total
+  from Billing..vwBillLineKinds B
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.Kind = 'Sale'
+ group by convert(varchar(7), B.TransDate, 120)
+ order by 1
+)sql";
+
+// The stays admitted in the period, by account.
+const char *const kAdmissions = R"sql(
+select IsNull(C.Company, 'PERSONAL') as Account, P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as Patient,
+       P.AdmDate, P.RoomID, P.BillingDate, P.DcrDate, IsNull(B.Balance, 0) as Balance
+  from Patient_Data..tbPatient P
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoCompany C on C.AccountNum = P.AccountNum
+  left join Billing..vwBillBalance B on B.IDNum = P.IDNum and B.PatientType = 'I'
+ where P.AdmDate >= {?StartDate} and P.AdmDate < DateAdd(day, 1, {?EndDate})
+   and (IsNull({?AccountNum}, '') = '' or P.AccountNum = {?AccountNum})
+   and (IsNull({?BusinessClass}, '') = '' or C.Class = {?BusinessClass})
+ order by 1, P.AdmDate, P.IDNum
+)sql";
+
+// The stays billed in the period that had a discharge notice, and how long the bill took.
+const char *const kDischargeQuality = R"sql(
+select P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, P.RoomID, N.NoticeDate, P.BillingDate,
+       DateDiff(minute, N.NoticeDate, P.BillingDate) / 60.0 as Hours,
+       case when DateDiff(minute, N.NoticeDate, P.BillingDate) <= 360 then 'MET' else 'NOT MET' end as Result,
+       case when DateDiff(minute, N.NoticeDate, P.BillingDate) <= 360 then 1 else 0 end as Met
+  from Patient_Data..tbPatient P
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+ inner join Station..tbNurseDischargeNotice N on N.IDNum = P.IDNum
+ where P.BillingDate >= {?StartDate} and P.BillingDate < DateAdd(day, 1, {?EndDate})
+ order by P.BillingDate, P.IDNum
+)sql";
+
+// The fees of the period of the service in-patients, by doctor.
+const char *const kResidentFund = R"sql(
+select B.ItemID as DoctorID, IsNull(D.LastName + ', ' + D.FirstName, B.ItemID) as Doctor, B.TransDate, B.IDNum,
+       M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, B.Description, B.Amount
+  from Billing..vwBillLineKinds B
+ inner join Patient_Data..tbPatient P on P.IDNum = B.IDNum and B.PatientType = 'I'
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoDoctor D on D.DoctorID = B.ItemID
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   -- the fees alone: a fee's VAT line is the tax's, not the fund's
+   and B.Kind = 'Sale' and B.Lgrp = 'F' and B.RevenueID <> 'VT' and P.PatientClass = 'S'
+ order by Doctor, B.TransDate, B.TransID
+)sql";
+
 // The report's definition with its detail statement replaced by another, in a folder of its own.
 void writeWithStatement(const QString &file, const QString &statement, const QTemporaryDir &dir)
 {
@@ -456,6 +572,18 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
     const QString start = mmddyyyy(monthStart), end = mmddyyyy(monthEnd), address = QStringLiteral("Manila");
     const QString yearStart = mmddyyyy(monthStart.addYears(-1));
+    const QString account = c.execute(db::Statement("select top 1 AccountNum from Patient_Data..tbPatient where AdmDate >= ? and AdmDate < ?"
+                                                    " and AccountNum <> '' group by AccountNum order by count(*) desc, AccountNum")
+                                          .arg(monthStart.toString(Qt::ISODate))
+                                          .arg(monthEnd.addDays(1).toString(Qt::ISODate)))
+                                .value(0)
+                                .toString();
+    ASSERT_FALSE(account.isEmpty());
+    // Service patients (the generated ones are all private): the stays billed in the month whose number ends in 5.
+    c.execute(db::Statement("update Patient_Data..tbPatient set PatientClass = 'S' where BillingDate >= ? and BillingDate < ?"
+                            " and IDNum like '%5'")
+                  .arg(monthStart.toString(Qt::ISODate))
+                  .arg(monthEnd.addDays(1).toString(Qt::ISODate)));
 
     struct Case {
         const char *file;
@@ -499,6 +627,26 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"PatientsAccountStatusReportByStation_WithCutOff.rpt", former(stationCutOff, byStation), {address, dayBefore, dayBefore, 0}},
         {"PatientsAccountStatusReportByStation.rpt", former(stationCutOff, byStation), {address, lastDay, lastDay, 1}},
         {"ReportPatientWithDiscountByDcrDate.rpt", kPatientsWithDiscount, {start, end, QString(), address, QString()}},
+        {"ReportPatientWithDiscountByDcrDate.rpt", kPatientsWithDiscount, {mmddyyyy(day), mmddyyyy(day), QString(), address, QString()}},
+        // The discounts gathered a day at a time, every kind or one; the schedules' lines merged by day.
+        {"SummaryOfCashDiscounts.rpt", discountSummary("IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''"), {start, end, QStringLiteral("[ALL]"), address, address}},
+        {"SummaryOfCashDiscounts.rpt", discountSummary("IsNull(A.AccountNum, IsNull(V.AccountNum, '')) = ''"), {mmddyyyy(day), mmddyyyy(day), QStringLiteral("[ALL]"), address, address}},
+        {"SummaryofDiscounts.rpt", discountSummary("B.PatientType = 'I'"), {start, end, QStringLiteral("[ALL]"), address, address}},
+        {"SummaryofDiscounts.rpt", discountSummary("B.PatientType = 'I'"), {start, end, QStringLiteral("PW"), address, address}},
+        {"SummaryofOutDiscounts.rpt", discountSummary("B.PatientType = 'O'"), {start, end, QStringLiteral("[ALL]"), address, address}},
+        {"ScheduleofDiscounts.rpt", discountSchedule("I"), {start, end, QStringLiteral("[ALL]"), address, address}},
+        {"ScheduleofDiscounts.rpt", discountSchedule("I"), {mmddyyyy(day), mmddyyyy(day), QStringLiteral("[ALL]"), address, address}},
+        {"ScheduleofOPDiscounts.rpt", discountSchedule("O"), {start, end, QStringLiteral("[ALL]"), address, address}},
+        {"ScheduleofOPDiscounts.rpt", discountSchedule("O"), {start, end, QStringLiteral("CF"), address, address}},
+        {"WeeklyHospitalBillReport.rpt", kWeeklyBills, {start, end, address, address, QString()}},
+        {"WeeklyHospitalBillReport.rpt", kWeeklyBills, {mmddyyyy(day), mmddyyyy(day), address, address, QString()}},
+        {"ComparativeReport.rpt", kComparative, {yearStart, end, address, address, QString()}},
+        {"ComparativeReport.rpt", kComparative, {mmddyyyy(day), mmddyyyy(day), address, address, QString()}},
+        {"ListofAdmissions.rpt", kAdmissions, {start, end, QString(), QString(), address}},
+        {"ListofAdmissions.rpt", kAdmissions, {start, end, account, QString(), address}},
+        {"QualityObjectiveDischarges.rpt", kDischargeQuality, {start, end, address, address, QString()}},
+        {"QualityObjectiveDischarges.rpt", kDischargeQuality, {mmddyyyy(day), mmddyyyy(day), address, address, QString()}},
+        {"ResidentFund.rpt", kResidentFund, {start, end, address, address, QString()}},
         {"PatientDischargeNoticeStatus.rpt", kNoticeStatus, {QString()}},
         {"DailyDoctorsPerformance.rpt", doctorsPerformance, {start, end, QString(), address, QString(), QString()}},
         {"DailyDoctorsPerformanceDetailed.rpt", kDoctorsBreakdown, {start, end, QString(), address, QString(), QString()}},
