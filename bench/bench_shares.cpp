@@ -21,7 +21,9 @@
 #include <QApplication>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <map>
 
 #include <string>
@@ -736,71 +738,172 @@ qsizetype loaReport(const char *from, const char *to, const char *type)
     return rows;
 }
 
-// The report's rows by hand: per HMO or company of each stay of the period (its own account, the
-// second HMO of its shares, a company that credited it), the stay's charges as sold, what that
-// company was credited and still owes of its shares, and the patient's rest.
-const char *const kRawLoa =
-    "WITH stays AS (SELECT IDNum, HospNum, AdmDate, AccountNum FROM Patient_Data.tbPatient WHERE ?3 = 'I'"
-    "  AND AdmDate >= ?1 AND AdmDate < ?2"
-    "  UNION ALL SELECT IDNum, HospNum, AdmDate, AccountNum FROM Patient_Data.tbOutPatient WHERE ?3 = 'O'"
-    "  AND AdmDate >= ?1 AND AdmDate < ?2),"
-    " accounts AS (SELECT IDNum, AccountNum AS Account FROM stays WHERE AccountNum <> ''"
-    "  UNION SELECT h.IDNum, h.SecondaryAccount FROM Billing.tbBillHMOCharges h JOIN stays s ON s.IDNum = h.IDNum"
-    "  WHERE h.SecondaryAccount <> ''"
-    "  UNION SELECT b.IDNum, b.AccountNum FROM stays s JOIN Billing.tbBillDailyBill b ON b.IDNum = s.IDNum"
-    "  WHERE b.RevenueID = 'HM' AND b.DrCr = 'C' AND b.AccountNum <> ''),"
-    " shared AS (SELECT h.IDNum, h.PrimaryAccount AS Account, sum(h.PrimaryAmount) AS Amount FROM stays s"
-    "  CROSS JOIN Billing.tbBillHMOCharges h ON h.IDNum = s.IDNum GROUP BY h.IDNum, h.PrimaryAccount"
-    "  UNION ALL SELECT h.IDNum, h.SecondaryAccount, sum(h.SecondaryAmount) FROM stays s"
-    "  CROSS JOIN Billing.tbBillHMOCharges h ON h.IDNum = s.IDNum WHERE h.SecondaryAccount <> '' GROUP BY h.IDNum, h.SecondaryAccount),"
-    " credited AS (SELECT b.IDNum, b.AccountNum AS Account, sum(b.Amount) AS Amount FROM stays s"
-    "  JOIN Billing.tbBillDailyBill b ON b.IDNum = s.IDNum WHERE b.RevenueID = 'HM' AND b.DrCr = 'C' GROUP BY b.IDNum, b.AccountNum),"
-    " owed AS (SELECT x.IDNum, x.Account, max(0, x.Amount - coalesce(c.Amount, 0)) AS Amount FROM shared x"
-    "  LEFT JOIN credited c ON c.IDNum = x.IDNum AND c.Account = x.Account),"
-    " sold AS (SELECT s.IDNum, (SELECT sum(b.Amount) FROM Billing.tbBillDailyBill b WHERE b.IDNum = s.IDNum AND b.DrCr <> 'C'"
-    "  AND b.Lgrp IN ('H', 'F') AND b.RevenueID NOT IN ('RV', '99')) AS Amount FROM stays s)"
-    " SELECT a.Account, co.Company, s.IDNum, s.HospNum, m.LastName || ', ' || m.FirstName, s.AdmDate, l.ApprovalNo, l.LOAAmount,"
-    "  coalesce(so.Amount, 0), coalesce(c.Amount, 0) + coalesce(o.Amount, 0),"
-    "  (SELECT (B.ChargeUnits - B.CreditUnits) / 10000.0 FROM Billing.tbBillBalance B WHERE B.IDNum = s.IDNum)"
-    "  - coalesce((SELECT sum(w.Amount) FROM owed w WHERE w.IDNum = s.IDNum), 0)"
-    " FROM accounts a JOIN stays s ON s.IDNum = a.IDNum JOIN Patient_Data.tbMaster m ON m.HospNum = s.HospNum"
-    " LEFT JOIN Build_File.tbCoCompany co ON co.AccountNum = a.Account"
-    " LEFT JOIN Billing.tbBillLOA l ON l.IDNum = s.IDNum AND a.Account = s.AccountNum"
-    " LEFT JOIN sold so ON so.IDNum = s.IDNum LEFT JOIN credited c ON c.IDNum = s.IDNum AND c.Account = a.Account"
-    " LEFT JOIN owed o ON o.IDNum = s.IDNum AND o.Account = a.Account"
-    " ORDER BY co.Company, a.Account, s.AdmDate, s.IDNum";
+// The report's main rows as the program gives them, sorted: the texts, the date as written, the
+// amounts in ten-thousandths.
+QStringList loaRows(const char *from, const char *to, const char *type)
+{
+    std::unique_ptr<reportengine::Report> report = reportengine::Report::open(QStringLiteral("LOAMonitoringReport.rpt"));
+    report->setParameters({QString::fromLatin1(from), QString::fromLatin1(to), QString::fromLatin1(type),
+                           QStringLiteral("ST. RAPHAEL MEDICAL CENTER"), QStringLiteral("TARLAC CITY")});
+    const db::Recordset rs = report->fetch(connection()).dataSets.value(0);
+    QStringList rows;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            cells << (c == 4   ? rs.valueAt(r, c).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                      : c < 6  ? rs.stringAt(r, c)
+                               : QString::number(db::Money::fromVariant(rs.valueAt(r, c)).units()));
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
 
-void LoaDayIn(benchmark::State &state)
+// The report by hand: the stays of the period (?1 to ?2, ?3 'I' or 'O'), each then read on its own
+// (?1 the stay, ?2 the kind): per HMO or company of it (its own account; the second HMO of its
+// shares; a company that credited it and has no share of it) its name, the patient, the LOA on the own
+// account's row, the stay's charges as sold (no refund), what the company was credited ('HM' lines
+// under its account; the own account's also those under none or under an account of its shares) and
+// still owes of its shares, and the patient's rest (the kept balance less every share still owed).
+// A stay with shares works the share rule; one without reads no share; one with no company (no
+// account, no share, no company's credit) is not read.
+const char *const kRawLoaStays =
+    "SELECT IDNum, Shared FROM (SELECT IDNum, AccountNum, EXISTS (SELECT 1 FROM Billing.tbBillHMOCharges h WHERE h.IDNum = s.IDNum) AS Shared"
+    "  FROM (SELECT IDNum, AccountNum FROM Patient_Data.tbPatient WHERE ?3 = 'I' AND AdmDate >= ?1 AND AdmDate < ?2"
+    "        UNION ALL SELECT IDNum, AccountNum FROM Patient_Data.tbOutPatient WHERE ?3 = 'O' AND AdmDate >= ?1 AND AdmDate < ?2) s) s"
+    " WHERE AccountNum <> '' OR Shared OR EXISTS (SELECT 1 FROM Billing.tbBillDailyBill b WHERE b.IDNum = s.IDNum AND b.RevenueID = 'HM'"
+    "  AND b.DrCr = 'C' AND b.Lgrp <> 'S' AND b.AccountNum <> '')";
+const char *const kRawLoaOwed =
+    ", bal AS (SELECT ChargeUnits - CreditUnits AS U FROM Billing.tbBillBalance WHERE IDNum = ?1),"
+    " owed AS MATERIALIZED (SELECT s.Slot, s.Account, max(0, min(s.Due, coalesce((SELECT U FROM bal), 0)"
+    "  - coalesce(sum(s.Due) OVER (ORDER BY s.Slot, s.LineID ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0))) AS Owed FROM shares s),";
+const char *const kRawLoaNoShares = "WITH owed AS (SELECT 0 AS Slot, '' AS Account, 0 AS Owed WHERE 0),";
+const char *const kRawLoaStay =
+    " st AS (SELECT IDNum, HospNum, AdmDate, AccountNum FROM Patient_Data.tbPatient WHERE ?2 = 'I' AND IDNum = ?1"
+    "  UNION ALL SELECT IDNum, HospNum, AdmDate, AccountNum FROM Patient_Data.tbOutPatient WHERE ?2 = 'O' AND IDNum = ?1),"
+    " hmc AS MATERIALIZED (SELECT AccountNum, CAST(round(Amount * 10000) AS INTEGER) AS U FROM Billing.tbBillDailyBill"
+    "  WHERE IDNum = ?1 AND RevenueID = 'HM' AND DrCr = 'C' AND Lgrp <> 'S'),"
+    " acc AS (SELECT st.AccountNum AS Account, 1 AS Slot FROM st WHERE st.AccountNum <> ''"
+    "  UNION ALL SELECT (SELECT max(Account) FROM owed WHERE Slot = 2 AND Account <> ''), 2"
+    "  UNION ALL SELECT DISTINCT h.AccountNum, 3 FROM hmc h, st WHERE h.AccountNum <> '' AND h.AccountNum <> coalesce(st.AccountNum, '')"
+    "  AND NOT EXISTS (SELECT 1 FROM owed z WHERE z.Account = h.AccountNum)),"
+    " sold AS (SELECT coalesce(sum(CAST(round(b.Amount * 10000) AS INTEGER)), 0) AS U FROM Billing.tbBillDailyBill b WHERE b.IDNum = ?1"
+    "  AND ((b.DrCr = 'D' AND b.Lgrp = 'H') OR (b.DrCr = 'P' AND b.Lgrp = 'F')) AND b.RevenueID NOT IN ('RV', '99')"
+    "  AND NOT (b.DrCr = 'D' AND b.RevenueID IN ('SP', 'CA', 'MT', 'DX') AND EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher v"
+    "  WHERE v.VoucherNum = b.RefNum AND v.IDNum = ?1"
+    "  AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)))"
+    " SELECT a.Account, c.Company, st.IDNum, m.LastName || ', ' || m.FirstName || ' ' || m.MiddleName, st.AdmDate,"
+    "  CASE WHEN a.Slot = 1 THEN ifnull(l.ApprovalNo, '') ELSE '' END, (SELECT U FROM sold) / 10000.0,"
+    "  CASE WHEN a.Slot = 1 THEN ifnull(l.LOAAmount, 0) ELSE 0 END,"
+    "  (coalesce((SELECT sum(h.U) FROM hmc h WHERE h.AccountNum = a.Account OR (a.Slot = 1 AND (coalesce(h.AccountNum, '') = ''"
+    "   OR EXISTS (SELECT 1 FROM owed z WHERE z.Slot = 1 AND z.Account = h.AccountNum)))), 0)"
+    "   + coalesce((SELECT sum(v.Owed) FROM owed v WHERE v.Slot = a.Slot AND (a.Slot = 1 OR v.Account = a.Account)), 0)) / 10000.0,"
+    "  (coalesce((SELECT ChargeUnits - CreditUnits FROM Billing.tbBillBalance WHERE IDNum = ?1), 0)"
+    "   - coalesce((SELECT sum(Owed) FROM owed), 0)) / 10000.0"
+    " FROM st CROSS JOIN acc a CROSS JOIN Patient_Data.tbMaster m ON m.HospNum = st.HospNum"
+    " CROSS JOIN Build_File.tbCoCompany c ON c.AccountNum = a.Account LEFT JOIN Billing.tbBillLOA l ON l.IDNum = st.IDNum";
+
+// The hand-written pass: its three statements prepared once; a run reads the period's stays, each
+// stay's rows, and sorts them as the report does (company, date, stay).
+class RawLoa {
+public:
+    RawLoa()
+    {
+        const std::string withShares = withRule((std::string(kRawLoaOwed) + kRawLoaStay).c_str());
+        const std::string withoutShares = std::string(kRawLoaNoShares) + kRawLoaStay;
+        sqlite3_prepare_v3(byHand(), kRawLoaStays, -1, SQLITE_PREPARE_PERSISTENT, &m_stays, nullptr);
+        sqlite3_prepare_v3(byHand(), withShares.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_shared, nullptr);
+        sqlite3_prepare_v3(byHand(), withoutShares.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &m_plain, nullptr);
+        if (!m_stays || !m_shared || !m_plain) {
+            std::fprintf(stderr, "%s\n", sqlite3_errmsg(byHand()));
+            std::exit(1);
+        }
+    }
+    ~RawLoa()
+    {
+        sqlite3_finalize(m_stays);
+        sqlite3_finalize(m_shared);
+        sqlite3_finalize(m_plain);
+    }
+    RawLoa(const RawLoa &) = delete;
+    RawLoa &operator=(const RawLoa &) = delete;
+
+    // The period's rows, each its cells as loaRows gives them (`cells`), or only their sort key.
+    QStringList run(const char *from, const char *to, const char *type, bool cells)
+    {
+        struct Row {
+            QString company, date, stay, text;
+        };
+        std::vector<Row> rows;
+        sqlite3_reset(m_stays);
+        sqlite3_bind_text(m_stays, 1, from, -1, SQLITE_STATIC);
+        sqlite3_bind_text(m_stays, 2, to, -1, SQLITE_STATIC);
+        sqlite3_bind_text(m_stays, 3, type, -1, SQLITE_STATIC);
+        while (sqlite3_step(m_stays) == SQLITE_ROW) {
+            sqlite3_stmt *st = sqlite3_column_int(m_stays, 1) ? m_shared : m_plain;
+            sqlite3_reset(st);
+            sqlite3_bind_text(st, 1, reinterpret_cast<const char *>(sqlite3_column_text(m_stays, 0)), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, type, -1, SQLITE_STATIC);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                auto text = [st](int c) { return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))); };
+                Row row{text(1), text(4), text(2), QString()};
+                if (cells) {
+                    QStringList all;
+                    for (int c = 0; c < 10; ++c)
+                        all << (c < 6 ? text(c) : QString::number(std::llround(sqlite3_column_double(st, c) * 10000)));
+                    row.text = all.join(QLatin1Char('|'));
+                }
+                rows.push_back(std::move(row));
+            }
+        }
+        std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) {
+            return std::tie(a.company, a.date, a.stay) < std::tie(b.company, b.date, b.stay);
+        });
+        QStringList out;
+        for (const Row &row : rows)
+            out << (cells ? row.text : row.stay);
+        return out;
+    }
+
+private:
+    sqlite3_stmt *m_stays = nullptr, *m_shared = nullptr, *m_plain = nullptr;
+};
+
+RawLoa &rawLoa()
+{
+    static RawLoa raw;
+    return raw;
+}
+
+// The periods the report is run for, as the menu gives them and as the hand-written pass reads them.
+struct LoaPeriod {
+    const char *from, *to, *type, *rawFrom, *rawTo;
+};
+const LoaPeriod kLoaDayIn{"02/16/2026", "02/16/2026", "I", "2026-02-16 00:00:00", "2026-02-17 00:00:00"};
+const LoaPeriod kLoaMonthIn{"02/01/2026", "02/28/2026", "I", "2026-02-01 00:00:00", "2026-03-01 00:00:00"};
+const LoaPeriod kLoaDayOut{"02/16/2026", "02/16/2026", "O", "2026-02-16 00:00:00", "2026-02-17 00:00:00"};
+const LoaPeriod kLoaMonthOut{"02/01/2026", "02/28/2026", "O", "2026-02-01 00:00:00", "2026-03-01 00:00:00"};
+
+void loa(benchmark::State &state, const LoaPeriod &p)
 {
     for (auto _ : state)
-        state.counters["rows"] = double(loaReport("02/16/2026", "02/16/2026", "I"));
+        state.counters["rows"] = double(loaReport(p.from, p.to, p.type));
 }
-void LoaMonthIn(benchmark::State &state)
+void LoaDayIn(benchmark::State &state) { loa(state, kLoaDayIn); }
+void LoaMonthIn(benchmark::State &state) { loa(state, kLoaMonthIn); }
+void LoaDayOut(benchmark::State &state) { loa(state, kLoaDayOut); }
+void LoaMonthOut(benchmark::State &state) { loa(state, kLoaMonthOut); }
+void rawLoaPeriod(benchmark::State &state, const LoaPeriod &p)
 {
+    qsizetype rows = 0;
     for (auto _ : state)
-        state.counters["rows"] = double(loaReport("02/01/2026", "02/28/2026", "I"));
+        rows = rawLoa().run(p.rawFrom, p.rawTo, p.type, false).size();
+    state.counters["rows"] = double(rows);
 }
-void LoaDayOut(benchmark::State &state)
-{
-    for (auto _ : state)
-        state.counters["rows"] = double(loaReport("02/16/2026", "02/16/2026", "O"));
-}
-void LoaMonthOut(benchmark::State &state)
-{
-    for (auto _ : state)
-        state.counters["rows"] = double(loaReport("02/01/2026", "02/28/2026", "O"));
-}
-void rawLoa(benchmark::State &state, const char *from, const char *to, const char *type)
-{
-    Raw raw(kRawLoa);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(raw.run({QString::fromLatin1(from), QString::fromLatin1(to), QString::fromLatin1(type)}));
-    state.counters["rows"] = double(raw.rows());
-}
-void RawLoaDayIn(benchmark::State &state) { rawLoa(state, "2026-02-16 00:00:00", "2026-02-17 00:00:00", "I"); }
-void RawLoaMonthIn(benchmark::State &state) { rawLoa(state, "2026-02-01 00:00:00", "2026-03-01 00:00:00", "I"); }
-void RawLoaDayOut(benchmark::State &state) { rawLoa(state, "2026-02-16 00:00:00", "2026-02-17 00:00:00", "O"); }
-void RawLoaMonthOut(benchmark::State &state) { rawLoa(state, "2026-02-01 00:00:00", "2026-03-01 00:00:00", "O"); }
+void RawLoaDayIn(benchmark::State &state) { rawLoaPeriod(state, kLoaDayIn); }
+void RawLoaMonthIn(benchmark::State &state) { rawLoaPeriod(state, kLoaMonthIn); }
+void RawLoaDayOut(benchmark::State &state) { rawLoaPeriod(state, kLoaDayOut); }
+void RawLoaMonthOut(benchmark::State &state) { rawLoaPeriod(state, kLoaMonthOut); }
 
 // Before anything is timed: every case's rows by hand against the program's on the subject stay, and
 // the share view, both loads and the closing's check on BENCH_SHARES_CHECK (default 300) more stays
@@ -828,6 +931,14 @@ void checkRows()
     sameRows("second HMO's statement", preparedStatement(s.secondHmo),
              handWrittenRows(withRule(RAW_STATEMENT), {s.stay, s.secondHmo}, "tt", true));
     sameRows("detailed HMO statement", detailedHmoRows(), handWrittenRows(withRule(RAW_DETAILED_HMO), {s.stay}, "ttt", true));
+    for (const auto &[name, p] : {std::pair{"LOA report, in-patients, a day", kLoaDayIn}, std::pair{"LOA report, in-patients, a month", kLoaMonthIn},
+                                  std::pair{"LOA report, out-patients, a day", kLoaDayOut},
+                                  std::pair{"LOA report, out-patients, a month", kLoaMonthOut}}) {
+        QStringList byHand = rawLoa().run(p.rawFrom, p.rawTo, p.type, true);
+        byHand.sort();
+        sameRows(name, loaRows(p.from, p.to, p.type), byHand);
+        std::printf("%s: %lld rows\n", name, qint64(byHand.size()));
+    }
 
     const int more = qEnvironmentVariableIsSet("BENCH_SHARES_CHECK") ? qEnvironmentVariableIntValue("BENCH_SHARES_CHECK") : 300;
     QStringList stays;
