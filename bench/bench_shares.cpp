@@ -906,15 +906,28 @@ void RawLoaDayOut(benchmark::State &state) { rawLoaPeriod(state, kLoaDayOut); }
 void RawLoaMonthOut(benchmark::State &state) { rawLoaPeriod(state, kLoaMonthOut); }
 
 // Before anything is timed: every case's rows by hand against the program's on the subject stay, and
-// the share view, both loads and the closing's check on BENCH_SHARES_CHECK (default 300) more stays
+// the rule's rooms (fn_ShareRooms: what each department leaves for the shares, which the closing's
+// check and the shares read; a share below its cap does not show them), the share view, both loads
+// and the closing's check on BENCH_SHARES_CHECK (default 300) more stays
 // with shares, spread over the hospital, and on the stays with shares and a package deal and those
 // with shares of the per-item window (up to as many of each). The run ends at the first difference.
 void checkRows()
 {
     const std::string shareView = withRule(kRawShareView), window = rawWindow(false), estimated = rawWindow(true),
                       closing = withRule(kRawClosingCheck);
+    const std::string rooms = withRule(" SELECT RevenueID, DoctorID, Charges / 10000.0, Discount / 10000.0, PHIC / 10000.0, Room / 10000.0,"
+                                       " Gross / 10000.0, Debit / 10000.0, Estimate / 10000.0 FROM room");
     auto checkStay = [&](const QString &stay) {
         const QByteArray name = stay.toUtf8();
+        // What the rule leaves each department, which the closing's check and the shares read.
+        QStringList ours = programRows(db::Statement("SELECT RevenueID, DoctorID, ChargeUnits / 10000.0, DiscountUnits / 10000.0,"
+                                                     " PHICUnits / 10000.0, RoomUnits / 10000.0, GrossUnits / 10000.0, DebitUnits / 10000.0,"
+                                                     " EstimateUnits / 10000.0 FROM Billing..fn_ShareRooms(?)")
+                                           .arg(stay),
+                                       "tt");
+        ours.sort();
+        QStringList byHand = handWrittenRows(rooms, {stay}, "tt", true);
+        sameRows(("share rule's rooms of " + name).constData(), ours, byHand);
         sameRows(("share view of " + name).constData(), programShares(stay), handWrittenRows(shareView, {stay}, kShareViewKinds, false));
         sameRows(("share window's load of " + name).constData(),
                  programRows(db::Statement("Billing..sp_BILLING_LoadHospCharges_Columns ?").arg(stay), kWindowKinds),
@@ -966,7 +979,7 @@ void checkRows()
     }
     for (const QString &stay : stays)
         checkStay(stay);
-    std::printf("The hand-written rows are the program's: every case on the subject stay, the share view, both loads and the"
+    std::printf("The hand-written rows are the program's: every case on the subject stay, the rule's rooms, the share view, both loads and the"
                 " closing's check on %lld more stays.\n",
                 qint64(stays.size()));
 }
