@@ -278,6 +278,11 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
     const std::int64_t shareStays = count(*c, "SELECT count(DISTINCT IDNum) FROM Billing..tbBillHMOCharges");
     between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillHMOCharges WHERE IDNum NOT LIKE '%B'", splits, splits * 3);
     between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillHMOCharges WHERE IDNum LIKE '%B'", 100, 350);
+    // Every other HMO visit's share saved by the per-item window, naming the examination it shares.
+    const std::int64_t visitShares = count(*c, "SELECT count(DISTINCT IDNum) FROM Billing..tbBillHMOCharges WHERE IDNum LIKE '%B'");
+    between("SELECT count(*) FROM Billing..tbBillHMOCharges H WHERE H.Detailed = 1 AND H.ItemID <> '' AND EXISTS (SELECT 1"
+            " FROM Billing..tbBillDailyBill L WHERE L.IDNum = H.IDNum AND L.RevenueID = H.RevenueID AND L.ItemID = H.ItemID AND L.DrCr = 'D')",
+            visitShares / 3, visitShares * 2 / 3);
     between("SELECT count(DISTINCT IDNum) FROM Billing..tbBillHMOCharges WHERE SecondaryAccount <> ''", shareStays / 10, shareStays / 3);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT DISTINCT IDNum FROM Billing..tbBillHMOCharges) H"
                         " WHERE NOT EXISTS (SELECT 1 FROM Billing..tbBillLOA L WHERE L.IDNum = H.IDNum)"),
@@ -288,6 +293,16 @@ TEST(DataGenerator, MakesTheCasesOfARealHospital)
               0);
     EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT DISTINCT IDNum FROM Billing..tbBillHMOCharges) WHERE fn_SplitAboveBill(IDNum) IS NOT NULL"),
               0);
+    // On about one stay in four a department's shares take all its room (the share rule's cap reached,
+    // never passed); the largest stay's doctor's fee is shared too, also to its cap.
+    between("SELECT count(DISTINCT S.IDNum) FROM (SELECT IDNum, RevenueID, ItemID, sum(CAST(round((PrimaryAmount + SecondaryAmount) * 10000)"
+            " AS INTEGER)) AS U FROM Billing..tbBillHMOCharges GROUP BY IDNum, RevenueID, ItemID) S"
+            " JOIN fn_ShareRooms(S.IDNum) R ON R.RevenueID = S.RevenueID AND R.DoctorID = S.ItemID WHERE S.U = R.RoomUnits AND S.U > 0",
+            shareStays / 6, shareStays / 3);
+    EXPECT_EQ(count(*c, "SELECT count(*) FROM Billing..tbBillHMOCharges H JOIN fn_ShareRooms(H.IDNum) R ON R.RevenueID = H.RevenueID"
+                        " AND R.DoctorID = H.ItemID WHERE H.ItemID <> '' AND round((H.PrimaryAmount + H.SecondaryAmount) * 10000) = R.RoomUnits"
+                        " AND R.RoomUnits > 0"),
+              1);
     // The HMOs' credits: a discharged bill's once the HMO paid, each account its own shares.
     EXPECT_EQ(count(*c, "SELECT count(*) FROM (SELECT H.IDNum, H.PrimaryAccount AS A, sum(H.PrimaryAmount) AS S FROM Billing..tbBillHMOCharges H"
                         " GROUP BY H.IDNum, H.PrimaryAccount) X JOIN Billing..tbBillDailyBill L ON L.IDNum = X.IDNum AND L.RevenueID = 'HM'"

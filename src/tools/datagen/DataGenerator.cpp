@@ -493,6 +493,7 @@ constexpr std::uint32_t kSecondHmoOneIn = 3;        // of the stays with HMO/com
 constexpr std::uint32_t kPackageOneIn = 50;         // a short stay with a package deal
 constexpr std::int64_t kHmoPaysAfter = 60LL * 86400;  // an HMO's shares credited ('HM') this long after billing
 constexpr std::uint32_t kHmoVisitOneIn = 20;        // a billed visit charged to an HMO, its share credited
+constexpr std::uint32_t kShareAtCapFrom = 27;       // a share is 60% + a draw of 0 to 35 percent; from this draw on (1 in 4) all of what is left
 constexpr std::uint32_t kNoteOneIn = 2;             // of the bills left open: the rest under a promissory note
 constexpr std::uint32_t kRefundOneIn = 2;           // of the overpaid bills: refunded on a voucher
 constexpr std::int64_t kShowcaseDays = 40;          // the showcase stay came this many days before today
@@ -736,6 +737,7 @@ private:
     struct Department {
         std::string_view revenue;
         std::int64_t gross = 0, net = 0, phic = 0;  // net: what the discount and its VAT leave
+        std::string_view item;                      // the item a share names (the per-item window's), else none
     };
 
     // Each code's net of its discount (its VAT exempted first, then 20% of the rest), as the
@@ -747,7 +749,7 @@ private:
             if (revenue == kPackageCode)
                 continue;
             const std::int64_t vat = discounted && m_codes.isVatable(revenue) ? vatOf(gross) : 0;
-            out.push_back({revenue, gross, discounted ? gross - vat - twentyPercentOf(gross - vat) : gross, 0});
+            out.push_back({revenue, gross, discounted ? gross - vat - twentyPercentOf(gross - vat) : gross, 0, {}});
         }
         std::sort(out.begin(), out.end(), [](const Department &a, const Department &b) { return a.revenue < b.revenue; });
         return out;
@@ -785,25 +787,41 @@ private:
         return total;
     }
 
+    // A doctor's fee as a share line names it: his fee code and his charges under it, and what his
+    // share of the discount leaves of it.
+    struct FeeShare {
+        std::string_view revenue, doctor;
+        std::int64_t gross = 0, net = 0;
+    };
+
     // The HMO/company shares of a stay as the share window saves them: per department a part of what
-    // its discount and PhilHealth leave, the second HMO (if any) a part of each share. Answers the
-    // primary's and the second HMO's totals.
+    // its discount and PhilHealth leave (all of it, the share at its cap, on 1 stay in 4 and on the
+    // showcase stay), the second HMO (if any) a part of each share; the showcase stay's doctor's fee
+    // too (`fee`). Saved by the per-item window (`Detailed` 1) when the departments name their items.
+    // Answers the primary's and the second HMO's totals.
     std::pair<std::int64_t, std::int64_t> shares(Batch &b, Rng &rng, std::string_view idnum, const std::vector<Department> &deps,
-                                                 std::string_view primary, std::string_view second, std::string_view when) const
+                                                 std::string_view primary, std::string_view second, std::string_view when,
+                                                 bool wholeRoom = false, const FeeShare *fee = nullptr) const
     {
-        const std::int64_t percent = 60 + rng.below(36);
+        const int detailed = !deps.empty() && !deps.front().item.empty() ? 1 : 0;
+        const std::uint32_t draw = rng.below(36);
+        const std::int64_t percent = wholeRoom || draw >= kShareAtCapFrom ? 100 : 60 + draw;
         std::int64_t first = 0, other = 0;
-        for (const Department &d : deps) {
-            const std::int64_t share = (d.net - d.phic) * percent / 100;
+        auto save = [&](std::string_view revenue, std::string_view item, std::int64_t gross, std::int64_t room) {
+            const std::int64_t share = room * percent / 100;
             if (share <= 0)
-                continue;
+                return;
             const std::int64_t secondPart = second.empty() ? 0 : share * 3 / 10;
-            b.share.text(idnum).text(d.revenue).text("").text(primary).text(second).money(share - secondPart).money(secondPart).text("E1002")
-                .text(when).money(d.gross).integer(0);
+            b.share.text(idnum).text(revenue).text(item).text(primary).text(second).money(share - secondPart).money(secondPart).text("E1002")
+                .text(when).money(gross).integer(detailed);
             ++b.counts.shares;
             first += share - secondPart;
             other += secondPart;
-        }
+        };
+        for (const Department &d : deps)
+            save(d.revenue, d.item, d.gross, d.net - d.phic);
+        if (fee)
+            save(fee->revenue, fee->doctor, fee->gross, fee->net);
         return {first, other};
     }
 
@@ -1009,7 +1027,9 @@ private:
             }
         }
         if (withShares) {
-            shared = shares(b, rng, idnum, deps, account, second, open ? dateTime(arena, admittedAt + 7200) : billedText);
+            const FeeShare feeShare{"MD", doctor, fee, fee - taken.feeOff};
+            shared = shares(b, rng, idnum, deps, account, second, open ? dateTime(arena, admittedAt + 7200) : billedText, showcase,
+                            showcase ? &feeShare : nullptr);
             letterOfAuthorization(b, idnum, shared.first, admittedAt);
             // The HMOs' credits: the showcase stay's two while in house; a discharged bill's once the
             // HMOs paid, its last days' still owed.
@@ -1249,8 +1269,11 @@ private:
                                            : Discount{};
                 std::int64_t total = exam.rates[0] + fee + vat - taken.vatExempt - taken.discount - taken.feeOff - taken.feeVatExempt;
                 if (hmo) {
-                    // The HMO's share of the examination, within what the discount leaves of it, credited at billing.
-                    const std::vector<Department> deps = departments({{exam.revenue, exam.rates[0]}}, senior || pwd);
+                    // The HMO's share of the examination, within what the discount leaves of it, credited at billing;
+                    // every other patient's saved by the per-item window, naming the examination.
+                    std::vector<Department> deps = departments({{exam.revenue, exam.rates[0]}}, senior || pwd);
+                    if (i % 2 == 0)
+                        deps.front().item = exam.code;
                     const std::int64_t share = shares(b, rng, idnum, deps, account, {}, paidText).first;
                     letterOfAuthorization(b, idnum, share, v.when);
                     hmoCredit(b, "O", idnum, hosp, account, share, paidText);
