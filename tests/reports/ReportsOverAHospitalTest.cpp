@@ -276,6 +276,75 @@ select B.RevenueID as Code, R.Revenue as Revenue,
  order by B.RevenueID
 )sql";
 
+// The gross summaries per revenue code (a refund's lines no sale), per account code and per
+// dispensed item as the files had them, read as one statement over the period.
+const char *const kIncomeGrossSummaryByCode = R"sql(
+select B.RevenueID as Code, R.Revenue as Revenue,
+       sum(case when B.PatientType = 'I' then B.Amount else 0 end) as InPatient,
+       sum(case when B.PatientType = 'O' then B.Amount else 0 end) as OutPatient,
+       sum(B.Amount) as Total
+  from Billing..vwBillLineKinds B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+ where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.Kind = 'Sale'
+   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
+   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+        -- a line's stay is looked up for the cash patients' account alone
+        or ({?PatientType} = 'C'
+            and IsNull((select A.AccountNum from Patient_Data..tbPatient A where A.IDNum = B.IDNum and B.PatientType = 'I'),
+                       IsNull((select V.AccountNum from Patient_Data..tbOutPatient V where V.IDNum = B.IDNum and B.PatientType = 'O'),
+                              '')) = ''))
+   and (IsNull({?Option}, '') in ('Y', 'N', '') or B.ItemID = {?Option})
+ group by B.RevenueID, R.Revenue
+ order by B.RevenueID
+)sql";
+
+const char *const kIncomeGrossSummaryAcctng = R"sql(
+select R.ACode as Code, R.Revenue as Revenue,
+       sum(case when B.PatientType = 'I' then B.Amount else 0 end) as InPatient,
+       sum(case when B.PatientType = 'O' then B.Amount else 0 end) as OutPatient,
+       sum(B.Amount) as Total
+  from Billing..vwBillLineKinds B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+ where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.Kind = 'Sale'
+   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
+   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+        -- a line's stay is looked up for the cash patients' account alone
+        or ({?PatientType} = 'C'
+            and IsNull((select A.AccountNum from Patient_Data..tbPatient A where A.IDNum = B.IDNum and B.PatientType = 'I'),
+                       IsNull((select V.AccountNum from Patient_Data..tbOutPatient V where V.IDNum = B.IDNum and B.PatientType = 'O'),
+                              '')) = ''))
+   and (IsNull({?Option}, '') in ('Y', 'N', '') or B.ItemID = {?Option})
+ group by R.ACode, R.Revenue
+ order by R.ACode
+)sql";
+
+const char *const kIncomeGrossSummaryDispensed = R"sql(
+select B.ItemID as Code, B.Description as Revenue,
+       sum(case when B.PatientType = 'I' then B.Amount else 0 end) as InPatient,
+       sum(case when B.PatientType = 'O' then B.Amount else 0 end) as OutPatient,
+       sum(B.Amount) as Total
+  from Billing..vwBillLineKinds B
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+ where B.TransDate >= {?ReportDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.Kind = 'Sale'
+   and ({?RevenueCode} = 'ALL' or B.RevenueID = {?RevenueCode})
+   and ({?PatientType} in ('A', 'D') or B.PatientType = {?PatientType}
+        -- a line's stay is looked up for the cash patients' account alone
+        or ({?PatientType} = 'C'
+            and IsNull((select A.AccountNum from Patient_Data..tbPatient A where A.IDNum = B.IDNum and B.PatientType = 'I'),
+                       IsNull((select V.AccountNum from Patient_Data..tbOutPatient V where V.IDNum = B.IDNum and B.PatientType = 'O'),
+                              '')) = ''))
+   and R.SearchInventory = 1
+   and (IsNull({?Option}, '') in ('Y', 'N', '') or B.ItemID = {?Option})
+ group by B.ItemID, B.Description
+ order by B.ItemID
+)sql";
+
 // Every notice listed with its admission, of the admissions not yet discharged.
 const char *const kNoticeStatus = R"sql(
 select case N.Status when 'P' then 'PENDING CLEARANCE' when 'C' then 'CLEARED' when 'R' then 'REVOKED' else N.Status end as Status,
@@ -552,6 +621,19 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     const QDate last = c.execute(db::Statement("select max(TransDate) from Billing..tbBillDailyBill")).value(0).toDate();
     const QDate first = c.execute(db::Statement("select min(TransDate) from Billing..tbBillDailyBill")).value(0).toDate();
     ASSERT_TRUE(day.isValid() && last.isValid() && first.isValid());
+    // The item dispensed most often.
+    const QString item = c.execute(db::Statement("select top 1 B.ItemID from Billing..tbBillDailyBill B"
+                                                 " inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID"
+                                                 " where R.SearchInventory = 1 and B.DrCr = 'D' and B.ItemID <> ''"
+                                                 " group by B.ItemID order by count(*) desc, 1"))
+                             .value(0)
+                             .toString();
+    ASSERT_FALSE(item.isEmpty());
+    // The day of the most ledger lines.
+    const QString busiest = mmddyyyy(c.execute(db::Statement("select top 1 convert(varchar(10), TransDate, 120) from Billing..tbBillDailyBill"
+                                                            " group by convert(varchar(10), TransDate, 120) order by count(*) desc, 1"))
+                                         .value(0)
+                                         .toDate());
     // After the last day, a charge to one self-paying admission in house and the whole balance of
     // another paid: the first owed less on that day than it does now, the second owed then what no
     // kept balance shows any more.
@@ -672,6 +754,29 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("LB"), QStringLiteral("C"), end, QStringLiteral("N")}},
         {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummary, {start, QStringLiteral("ALL"), QStringLiteral("O"), end, QStringLiteral("N")}},
+        // The income charges gathered a day at a time: each patient type, a revenue code, an item, one day.
+        {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("A"), end, QStringLiteral("N")}},
+        {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, QStringLiteral("N")}},
+        {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("O"), end, QStringLiteral("N")}},
+        {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {start, QStringLiteral("VT"), QStringLiteral("A"), end, QStringLiteral("N")}},
+        {"DailyRevenueCharges.rpt", kIncomeNetDetailed, {busiest, QStringLiteral("ALL"), QStringLiteral("A"), busiest, QStringLiteral("N")}},
+        {"DailyRevenueChargesOC.rpt", kIncomeNetDetailed, {start, QStringLiteral("ALL"), QStringLiteral("A"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesOC.rpt", kIncomeNetDetailed, {start, QStringLiteral("LB"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesOC.rpt", kIncomeNetDetailed, {busiest, QStringLiteral("ALL"), QStringLiteral("I"), busiest, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummaryByCode, {start, QStringLiteral("ALL"), QStringLiteral("A"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummaryByCode, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, item}},
+        {"DailyRevenueChargesSummaryGross.rpt", kIncomeGrossSummaryByCode, {busiest, QStringLiteral("ALL"), QStringLiteral("C"), busiest, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGross_Acctng.rpt", kIncomeGrossSummaryAcctng, {start, QStringLiteral("ALL"), QStringLiteral("A"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGross_Acctng.rpt", kIncomeGrossSummaryAcctng, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGross_Acctng.rpt", kIncomeGrossSummaryAcctng, {start, QStringLiteral("LB"), QStringLiteral("O"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGross_Acctng.rpt", kIncomeGrossSummaryAcctng, {busiest, QStringLiteral("ALL"), QStringLiteral("I"), busiest, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGrossDispensed.rpt", kIncomeGrossSummaryDispensed, {start, QStringLiteral("ALL"), QStringLiteral("D"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGrossDispensed.rpt", kIncomeGrossSummaryDispensed, {start, QStringLiteral("ALL"), QStringLiteral("C"), end, QStringLiteral("N")}},
+        {"DailyRevenueChargesSummaryGrossDispensed.rpt", kIncomeGrossSummaryDispensed, {start, QStringLiteral("ALL"), QStringLiteral("I"), end, item}},
+        {"DailyRevenueChargesSummaryGrossDispensed.rpt", kIncomeGrossSummaryDispensed, {start, QStringLiteral("PH"), QStringLiteral("A"), end, QStringLiteral("Y")}},
+        {"DailyRevenueChargesSummaryGrossDispensed.rpt", kIncomeGrossSummaryDispensed, {busiest, QStringLiteral("ALL"), QStringLiteral("I"), busiest, QStringLiteral("N")}},
+        {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {start, QStringLiteral("All"), QStringLiteral("O"), end, QString(), QString()}},
+        {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {busiest, QStringLiteral("All"), QStringLiteral("A"), busiest, QString(), QString()}},
     };
     // Discharge notices of three admissions still in house, besides the generated ones.
     c.execute(db::Statement("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, StationID, NoticeDate, Status)"

@@ -625,6 +625,46 @@ void rewriteSelectInto(QVector<Item> &items)
     }
 }
 
+// A temporary table's text columns compare as the server compares texts, as the files' columns do
+// (no case, no trailing blanks): each column of a character type without a collation of its own
+// takes the engine's TSQL. `open` is the table's opening parenthesis.
+void collateTemporaryTexts(QVector<Item> &items, int open)
+{
+    static const QSet<QString> textTypes = {QStringLiteral("char"),  QStringLiteral("varchar"), QStringLiteral("nchar"),
+                                            QStringLiteral("nvarchar"), QStringLiteral("text"), QStringLiteral("ntext"),
+                                            QStringLiteral("sysname")};
+    if (open >= items.size() || items[open].kind != Item::Open)
+        return;
+    int begin = open + 1;
+    int depth = 0;
+    for (int k = open + 1; k < items.size(); ++k) {
+        if (items[k].kind == Item::Open) {
+            ++depth;
+            continue;
+        }
+        if (depth > 0) {
+            if (items[k].kind == Item::Close)
+                --depth;
+            continue;
+        }
+        const bool last = items[k].kind == Item::Close;
+        if (!last && !isPunct(items[k], ","))
+            continue;
+        bool collated = false;
+        for (int c = begin; c < k; ++c)
+            collated = collated || is(items[c], "collate");
+        if (k - begin >= 2 && isNamePart(items[begin]) && items[begin + 1].kind == Item::Word
+            && textTypes.contains(items[begin + 1].value.toLower()) && !collated) {
+            items.insert(k, makeWord(QStringLiteral("TSQL")));
+            items.insert(k, makeWord(QStringLiteral("COLLATE")));
+            k += 2;
+        }
+        if (last)
+            return;
+        begin = k + 1;
+    }
+}
+
 void rewriteStatementForms(QVector<Item> &items)
 {
     if (items.size() >= 2 && is(items[0], "delete") && !is(items[1], "from"))
@@ -633,8 +673,10 @@ void rewriteStatementForms(QVector<Item> &items)
         items[0] = makeWord(QStringLiteral("DELETE"));
         items[1] = makeWord(QStringLiteral("FROM"));
     }
-    if (items.size() >= 3 && is(items[0], "create") && is(items[1], "table") && items[2].value.startsWith(u'#'))
+    if (items.size() >= 3 && is(items[0], "create") && is(items[1], "table") && items[2].value.startsWith(u'#')) {
         items.insert(1, makeWord(QStringLiteral("TEMP")));
+        collateTemporaryTexts(items, 4);
+    }
 }
 
 // ---- Table hints, and UPDATE / DELETE over a join ----

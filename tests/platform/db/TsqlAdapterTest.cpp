@@ -177,6 +177,19 @@ TEST_F(TsqlAdapter, ChangesLandInTheDatabase)
     db->execute(Statement("drop table #notes"));
 }
 
+// A temporary table's texts group and sort as the files' texts do, as the server compares them: no
+// case, no trailing blanks, the capitals' order.
+TEST_F(TsqlAdapter, ATemporaryTablesTextsCompareAsTheServersDo)
+{
+    db->execute(Statement("create table #Items (Code varchar(10), Label varchar(20) not null, Kept char(3) collate TSQL, Units int)"));
+    db->execute(Statement("insert into #Items values ('a1', 'Paracetamol', 'x', 1), ('A1', 'PARACETAMOL ', 'x', 2), ('_z', 'y', 'x', 4),"
+                          " ('B', 'x', 'x', 3)"));
+    EXPECT_EQ(query(Statement("select sum(Units) as Units from #Items group by Code order by Code")).toStdString(), "Units\n3\n3\n4");
+    EXPECT_EQ(query(Statement("select count(*) as n from (select Code, Label from #Items group by Code, Label) G")).toStdString(), "n\n3");
+    EXPECT_EQ(query(Statement("select count(*) as n from #Items where Label = 'paracetamol'")).toStdString(), "n\n2");
+    db->execute(Statement("drop table #Items"));
+}
+
 TEST_F(TsqlAdapter, GetDateComesBackAsADateTime)
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
