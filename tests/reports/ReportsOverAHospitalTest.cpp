@@ -614,6 +614,14 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     ASSERT_EQ(c.execute(db::Statement("select count(*) from Billing..tbBillDailyBill where TransDate = ?").arg(after)).value(0).toInt(), 2);
     const QDate monthStart(day.year(), day.month(), 1);
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+    // A laboratory request made two days running for a patient in house by one doctor: one patient.
+    for (int d : {3, 4})
+        c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp,"
+                                " TransDate, RequestDocID) select top 1 'I', IDNum, HospNum, 'C900002BI', 'LB', 480, 'D', 'H', ?,"
+                                " (select min(DoctorID) from Build_File..tbCoDoctor) from Patient_Data..tbPatient"
+                                " where BillingDate is null and DcrDate is null order by IDNum")
+                      .arg(monthStart.addDays(d).toString(QStringLiteral("yyyy-MM-dd 10:00:00"))));
+    ASSERT_EQ(c.execute(db::Statement("select count(*) from Billing..tbBillDailyBill where RefNum = 'C900002BI'")).value(0).toInt(), 2);
     const QString start = mmddyyyy(monthStart), end = mmddyyyy(monthEnd), address = QStringLiteral("Manila");
     const QString yearStart = mmddyyyy(monthStart.addYears(-1));
 
