@@ -635,6 +635,10 @@ void rewriteStatementForms(QVector<Item> &items)
     }
     if (items.size() >= 3 && is(items[0], "create") && is(items[1], "table") && items[2].value.startsWith(u'#'))
         items.insert(1, makeWord(QStringLiteral("TEMP")));
+    // The database's own comparison of texts (a temporary table's columns have none of their own).
+    for (int k = 1; k < items.size(); ++k)
+        if (is(items[k], "database_default") && is(items[k - 1], "collate"))
+            items[k] = makeWord(QStringLiteral("TSQL"));
 }
 
 // ---- Table hints, and UPDATE / DELETE over a join ----
