@@ -614,6 +614,8 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     ASSERT_EQ(c.execute(db::Statement("select count(*) from Billing..tbBillDailyBill where TransDate = ?").arg(after)).value(0).toInt(), 2);
     const QDate monthStart(day.year(), day.month(), 1);
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+    // A department named in capitals and small letters: sorted by name as the server compares texts.
+    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'Central Supply' where Revenue = 'CENTRAL SUPPLY'"));
     // A laboratory request made two days running for a patient in house by one doctor: one patient.
     for (int d : {3, 4})
         c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp,"
