@@ -345,6 +345,166 @@ select B.ItemID as Code, B.Description as Revenue,
  order by B.ItemID
 )sql";
 
+// The summaries of doctors and departments as they read their period, one statement over it, before
+// they gathered it a day at a time.
+
+const char *const kDoctorsSummaryWhole = R"sql(
+select P.AttendingDoctor1 as DoctorID, IsNull(D.LastName + ', ' + D.FirstName, P.AttendingDoctor1) as Doctor,
+       IsNull(D.Specialization, '') as Specialization, count(*) as Patients, sum(S.HospitalBill) as HospitalBill,
+       sum(S.ProfessionalFee) as ProfessionalFee, sum(S.Total) as Total
+  from (select B.IDNum,
+               sum(case when B.Kind = 'Sale' and B.Lgrp = 'H' then B.Amount else 0 end) as HospitalBill,
+               sum(case when B.Kind = 'Sale' and B.Lgrp = 'F' then B.Amount else 0 end) as ProfessionalFee,
+               sum(case when B.Kind = 'Sale' then B.Amount else 0 end) as Total
+          from Billing..vwBillLineKinds B
+         where B.PatientType = 'I' and B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+         group by B.IDNum) S
+ inner join Patient_Data..tbPatient P on P.IDNum = S.IDNum
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoDoctor D on D.DoctorID = P.AttendingDoctor1
+ group by P.AttendingDoctor1, D.LastName, D.FirstName, D.Specialization
+ order by sum(S.Total) desc, Doctor
+)sql";
+
+const char *const kDoctorsBreakdownWhole = R"sql(
+-- Each stay's lines of the period summed first, then the stay, its patient and its doctor looked up once.
+select X.* from (select P.AttendingDoctor1 as DoctorID, IsNull(D.LastName + ', ' + D.FirstName, P.AttendingDoctor1) as Doctor,
+       IsNull(D.Specialization, '') as Specialization, P.IDNum, M.LastName + ', ' + M.FirstName + ' ' + M.MiddleName as PatientName, P.AdmDate,
+       S.HospitalBill, S.ProfessionalFee, S.Total
+  from (select B.IDNum,
+               sum(case when B.Kind = 'Sale' and B.Lgrp = 'H' then B.Amount else 0 end) as HospitalBill,
+               sum(case when B.Kind = 'Sale' and B.Lgrp = 'F' then B.Amount else 0 end) as ProfessionalFee,
+               sum(case when B.Kind = 'Sale' then B.Amount else 0 end) as Total
+          from Billing..vwBillLineKinds B
+         where B.PatientType = 'I' and B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+         group by B.IDNum) S
+ inner join Patient_Data..tbPatient P on P.IDNum = S.IDNum
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoDoctor D on D.DoctorID = P.AttendingDoctor1) X
+ order by X.Doctor, X.PatientName, X.IDNum
+)sql";
+
+const char *const kDoctors190000Whole = R"sql(
+select P.AttendingDoctor1 as DoctorID, IsNull(D.LastName + ', ' + D.FirstName, P.AttendingDoctor1) as Doctor,
+       IsNull(D.Specialization, '') as Specialization, count(*) as Patients, sum(S.HospitalBill) as HospitalBill,
+       sum(S.ProfessionalFee) as ProfessionalFee, sum(S.Total) as Total
+  from (select B.IDNum,
+               sum(case when B.Kind = 'Sale' and B.Lgrp = 'H' then B.Amount else 0 end) as HospitalBill,
+               sum(case when B.Kind = 'Sale' and B.Lgrp = 'F' then B.Amount else 0 end) as ProfessionalFee,
+               sum(case when B.Kind = 'Sale' then B.Amount else 0 end) as Total
+          from Billing..vwBillLineKinds B
+         where B.PatientType = 'I' and B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+         group by B.IDNum) S
+ inner join Patient_Data..tbPatient P on P.IDNum = S.IDNum
+ inner join Patient_Data..tbMaster M on M.HospNum = P.HospNum
+  left join Build_File..tbCoDoctor D on D.DoctorID = P.AttendingDoctor1
+ group by P.AttendingDoctor1, D.LastName, D.FirstName, D.Specialization
+having sum(S.Total) >= 190000
+ order by sum(S.Total) desc, Doctor
+)sql";
+
+const char *const kBusinessVolumeWhole = R"sql(
+select B.RequestDocID as DoctorID, IsNull(D.LastName + ', ' + D.FirstName, B.RequestDocID) as Doctor,
+       R.Revenue as Department, count(distinct B.IDNum) as Patients,
+       sum(case when B.Amount > 0 then 1 else 0 end) as Requests, sum(B.Amount) as Amount
+  from Billing..tbBillDailyBill B
+ inner join Billing..vwBillLineKinds K on K.TransID = B.TransID
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = B.RevenueID
+  left join Build_File..tbCoDoctor D on D.DoctorID = B.RequestDocID
+  left join Patient_Data..tbMaster M on M.HospNum = B.HospNum
+ where B.TransDate >= {?StartDate} and B.TransDate < DateAdd(day, 1, {?EndDate})
+   and B.RequestDocID <> '' and K.Kind = 'Sale' and K.Lgrp = 'H'
+   and (IsNull({?DoctorID}, '[ALL]') = '[ALL]' or B.RequestDocID = {?DoctorID})
+ group by B.RequestDocID, D.LastName, D.FirstName, R.Revenue
+ order by Doctor, R.Revenue
+)sql";
+
+const char *const kDoctorsIncomeWhole = R"sql(
+select S.DoctorID, IsNull(D.LastName + ', ' + D.FirstName + ' ' + D.MiddleName, S.DoctorID) as Doctor,
+       IsNull(D.Specialization, '') as Specialization, count(*) as Patients,
+       sum(S.Hospital) as Hospital, sum(S.Fees) as Fees, sum(S.Hospital + S.Fees) as Total
+  from (select A.IDNum, A.DoctorID,
+               IsNull(sum(case when L.Lgrp = 'H' then L.Amount else 0 end), 0) as Hospital,
+               IsNull(sum(case when L.Lgrp = 'F' then L.Amount else 0 end), 0) as Fees
+          from (select IDNum, AttendingDoctor1 as DoctorID from Patient_Data..tbPatient
+                 where {?PatientType} = 'I' and AdmDate >= {?StartDate} and AdmDate < DateAdd(day, 1, {?EndDate})
+                union all
+                select IDNum, DoctorID from Patient_Data..tbOutPatient
+                 where {?PatientType} = 'O' and AdmDate >= {?StartDate} and AdmDate < DateAdd(day, 1, {?EndDate})) A
+          left join Billing..vwBillLineKinds L on L.IDNum = A.IDNum and L.PatientType = {?PatientType}
+                and L.Kind = 'Sale'
+         group by A.IDNum, A.DoctorID) S
+  left join Build_File..tbCoDoctor D on D.DoctorID = S.DoctorID
+ group by S.DoctorID, D.LastName, D.FirstName, D.MiddleName, D.Specialization
+ order by 7 desc, 2
+)sql";
+
+const char *const kMonthlyDoctorsWhole = R"sql(
+select L.ItemID as DoctorID, IsNull(D.LastName + ', ' + D.FirstName + ' ' + D.MiddleName, L.ItemID) as Doctor,
+       IsNull(D.Specialization, '') as Specialization, count(distinct L.IDNum) as Patients,
+       sum(case when L.RevenueID = 'VT' then 0 else L.Amount end) as Fee,
+       sum(case when L.RevenueID = 'VT' then L.Due else 0 end) as VAT,
+       sum(L.Due) as Total
+  from Billing..vwBillLineKinds L
+  left join Build_File..tbCoDoctor D on D.DoctorID = L.ItemID
+ where L.PatientType = {?PatientType}
+   -- the fees and their VAT, less the VAT a discount exempted on a fee (a credit naming the doctor)
+   and ((L.Kind = 'Sale' and L.Lgrp = 'F') or (L.Kind = 'VATExempt' and L.RevenueID = 'VT' and L.ItemID <> ''))
+   and L.TransDate >= {?StartDate} and L.TransDate < DateAdd(day, 1, {?EndDate})
+ group by L.ItemID, D.LastName, D.FirstName, D.MiddleName, D.Specialization
+ order by 2
+)sql";
+
+const char *const kMonthlyIncomeWhole = R"sql(
+select R.RevenueID, R.Revenue as Department, count(distinct L.IDNum) as Patients,
+       sum(case when L.Amount > 0 then L.Amount else 0 end) as Gross,
+       sum(case when L.Amount < 0 then L.Amount else 0 end) as Adjustments,
+       sum(L.Amount) as Net
+  from Billing..vwBillLineKinds L
+ inner join Build_File..tbCoRevenueCode R on R.RevenueID = L.RevenueID
+ where L.PatientType = {?PatientType} and L.Kind = 'Sale'
+   and L.TransDate >= {?StartDate} and L.TransDate < DateAdd(day, 1, {?EndDate})
+ group by R.RevenueID, R.Revenue
+ order by R.Revenue
+)sql";
+
+const char *const kProrationWhole = R"sql(
+-- Each bill's departments (their sales, vwBillLineKinds) with their shares of the bill's credits:
+-- every other line of it, a refund taking from them, which is its sales less its kept balance. The
+-- shares are worked in whole centavos: a department's share is the credits prorated to the bill's
+-- departments up to it (by code), rounded half away from zero, less that of the departments before
+-- it, so that a bill's shares add up to its credits to the centavo. A bill with no sales has none.
+with C as (select L.IDNum, L.RevenueID, sum(L.Amount) as Amount
+             from Patient_Data..tbPatient P
+            inner join Billing..vwBillLineKinds L on L.IDNum = P.IDNum
+            where P.BillingDate >= {?StartDate} and P.BillingDate < DateAdd(day, 1, {?EndDate})
+              and L.PatientType = 'I' and L.Kind = 'Sale'
+            group by L.IDNum, L.RevenueID),
+     U as (select C.IDNum, C.RevenueID, C.Amount, cast(round(C.Amount * 100, 0) as bigint) as Units,
+                  sum(cast(round(C.Amount * 100, 0) as bigint))
+                      over (partition by C.IDNum order by C.RevenueID rows unbounded preceding) as UpTo,
+                  sum(cast(round(C.Amount * 100, 0) as bigint)) over (partition by C.IDNum) as Sales,
+                  cast(round((sum(C.Amount) over (partition by C.IDNum) - T.Balance) * 100, 0) as bigint) as Credits
+             from C
+            inner join Billing..vwBillBalance T on T.IDNum = C.IDNum and T.PatientType = 'I'),
+     W as (select U.IDNum, U.RevenueID, U.Amount, U.Sales,
+                  U.Credits * U.UpTo as PartsThrough, U.Credits * (U.UpTo - U.Units) as PartsBefore
+             from U),
+     S as (select W.IDNum, W.RevenueID, W.Amount,
+                  case when W.Sales <= 0 then cast(0 as bigint)
+                       else (case when W.PartsThrough >= 0 then cast(2 * W.PartsThrough + W.Sales as bigint) / (2 * W.Sales)
+                                  else -(cast(W.Sales - 2 * W.PartsThrough as bigint) / (2 * W.Sales)) end)
+                          - (case when W.PartsBefore >= 0 then cast(2 * W.PartsBefore + W.Sales as bigint) / (2 * W.Sales)
+                                  else -(cast(W.Sales - 2 * W.PartsBefore as bigint) / (2 * W.Sales)) end) end as Share
+             from W)
+select S.RevenueID, IsNull(R.Revenue, S.RevenueID) as Department, count(*) as Bills, sum(S.Amount) as Charges,
+       sum(S.Share) / 100.0 as Credits, sum(S.Amount) - sum(S.Share) / 100.0 as Net
+  from S
+  left join Build_File..tbCoRevenueCode R on R.RevenueID = S.RevenueID
+ group by S.RevenueID, R.Revenue
+ order by 2, 1
+)sql";
+
 // Every notice listed with its admission, of the admissions not yet discharged.
 const char *const kNoticeStatus = R"sql(
 select case N.Status when 'P' then 'PENDING CLEARANCE' when 'C' then 'CLEARED' when 'R' then 'REVOKED' else N.Status end as Status,
@@ -652,6 +812,16 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     ASSERT_EQ(c.execute(db::Statement("select count(*) from Billing..tbBillDailyBill where TransDate = ?").arg(after)).value(0).toInt(), 2);
     const QDate monthStart(day.year(), day.month(), 1);
     const QDate monthEnd = monthStart.addMonths(1).addDays(-1);
+    // A department named in capitals and small letters: sorted by name as the server compares texts.
+    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'Central Supply' where Revenue = 'CENTRAL SUPPLY'"));
+    // A laboratory request made two days running for a patient in house by one doctor: one patient.
+    for (int d : {3, 4})
+        c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp,"
+                                " TransDate, RequestDocID) select top 1 'I', IDNum, HospNum, 'C900002BI', 'LB', 480, 'D', 'H', ?,"
+                                " (select min(DoctorID) from Build_File..tbCoDoctor) from Patient_Data..tbPatient"
+                                " where BillingDate is null and DcrDate is null order by IDNum")
+                      .arg(monthStart.addDays(d).toString(QStringLiteral("yyyy-MM-dd 10:00:00"))));
+    ASSERT_EQ(c.execute(db::Statement("select count(*) from Billing..tbBillDailyBill where RefNum = 'C900002BI'")).value(0).toInt(), 2);
     const QString start = mmddyyyy(monthStart), end = mmddyyyy(monthEnd), address = QStringLiteral("Manila");
     const QString yearStart = mmddyyyy(monthStart.addYears(-1));
     const QString account = c.execute(db::Statement("select top 1 AccountNum from Patient_Data..tbPatient where AdmDate >= ? and AdmDate < ?"
@@ -684,6 +854,11 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     // The patients in house as of the ledger's last day (the lines after it, one of them posted after
     // it, count or not) and the day before.
     const QString lastDay = mmddyyyy(last), dayBefore = mmddyyyy(last.addDays(-1));
+    // A day of the month in the middle of it, and the doctor who requested the most lines.
+    const QString oneDay = mmddyyyy(monthStart.addDays(14));
+    const QString requestingDoctor = c.execute(db::Statement("select top 1 RequestDocID from Billing..tbBillDailyBill where RequestDocID <> ''"
+                                                             " group by RequestDocID order by count(*) desc, RequestDocID"))
+                                         .stringAt(0, 0);
     const Case cases[] = {
         {"DoctorsPerformanceReport.rpt", kDoctorsIncome, {start, end, QStringLiteral("I"), address}},
         {"DoctorsPerformanceReport.rpt", kDoctorsIncome, {start, end, QStringLiteral("O"), address}},
@@ -777,6 +952,26 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
         {"DailyRevenueChargesSummaryGrossDispensed.rpt", kIncomeGrossSummaryDispensed, {busiest, QStringLiteral("ALL"), QStringLiteral("I"), busiest, QStringLiteral("N")}},
         {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {start, QStringLiteral("All"), QStringLiteral("O"), end, QString(), QString()}},
         {"DailyCharges_Summary_Acctng.rpt", kDailyCharges, {busiest, QStringLiteral("All"), QStringLiteral("A"), busiest, QString(), QString()}},
+        // Gathered a day at a time: a month, a day, a year (the doctors over 190,000 are a year's) and the
+        // parameters that take another path.
+        {"DailyDoctorsPerformance.rpt", kDoctorsSummaryWhole, {start, end, QString(), address, QString(), QString()}},
+        {"DailyDoctorsPerformance.rpt", kDoctorsSummaryWhole, {oneDay, oneDay, QString(), address, QString(), QString()}},
+        {"DailyDoctorsPerformanceDetailed.rpt", kDoctorsBreakdownWhole, {start, end, QString(), address, QString(), QString()}},
+        {"DailyDoctorsPerformanceDetailed.rpt", kDoctorsBreakdownWhole, {oneDay, oneDay, QString(), address, QString(), QString()}},
+        {"DoctorsPerformance190000Up.rpt", kDoctors190000Whole, {yearStart, end, QString(), address, QString(), QString()}},
+        {"DoctorBusinessVolume.rpt", kBusinessVolumeWhole, {start, end, QStringLiteral("[ALL]"), address, address}},
+        {"DoctorBusinessVolume.rpt", kBusinessVolumeWhole, {oneDay, oneDay, QStringLiteral("[ALL]"), address, address}},
+        {"DoctorBusinessVolume.rpt", kBusinessVolumeWhole, {yearStart, end, requestingDoctor, address, address}},
+        {"DoctorsPerformanceReport.rpt", kDoctorsIncomeWhole, {start, end, QStringLiteral("I"), address}},
+        {"DoctorsPerformanceReport.rpt", kDoctorsIncomeWhole, {oneDay, oneDay, QStringLiteral("O"), address}},
+        {"MonthlyDoctorSummary.rpt", kMonthlyDoctorsWhole, {start, end, QStringLiteral("I"), address}},
+        {"MonthlyDoctorSummary.rpt", kMonthlyDoctorsWhole, {start, end, QStringLiteral("O"), address}},
+        {"MonthlyDoctorSummary.rpt", kMonthlyDoctorsWhole, {oneDay, oneDay, QStringLiteral("I"), address}},
+        {"MonthlyIncomeSummary.rpt", kMonthlyIncomeWhole, {start, end, QStringLiteral("I"), address}},
+        {"MonthlyIncomeSummary.rpt", kMonthlyIncomeWhole, {start, end, QStringLiteral("O"), address}},
+        {"MonthlyIncomeSummary.rpt", kMonthlyIncomeWhole, {oneDay, oneDay, QStringLiteral("I"), address}},
+        {"DailyProration.rpt", kProrationWhole, {mmddyyyy(day), mmddyyyy(day), address}},
+        {"DailyProration.rpt", kProrationWhole, {start, end, address}},
     };
     // Discharge notices of three admissions still in house, besides the generated ones.
     c.execute(db::Statement("insert into Station..tbNurseDischargeNotice (IDNum, HospNum, StationID, NoticeDate, Status)"

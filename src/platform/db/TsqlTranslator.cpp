@@ -677,6 +677,10 @@ void rewriteStatementForms(QVector<Item> &items)
         items.insert(1, makeWord(QStringLiteral("TEMP")));
         collateTemporaryTexts(items, 4);
     }
+    // The database's own comparison of texts (a temporary table's columns have none of their own).
+    for (int k = 1; k < items.size(); ++k)
+        if (is(items[k], "database_default") && is(items[k - 1], "collate"))
+            items[k] = makeWord(QStringLiteral("TSQL"));
 }
 
 // ---- Table hints, and UPDATE / DELETE over a join ----
