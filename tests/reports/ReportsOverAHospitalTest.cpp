@@ -23,7 +23,9 @@
 
 namespace {
 
-// The statements that read every stay's lines, as the reports had them.
+// The statements that read every stay's lines, as the reports had them. A department's name worked
+// by IsNull is ordered as the server orders it, as its column compares (the embedded engine would
+// compare such a worked text byte by byte).
 // The bills' sales by department, by hand.
 const char *const kProration = R"sql(
 select C.RevenueID, IsNull(R.Revenue, C.RevenueID) as Department, count(*) as Bills, sum(C.Amount) as Charges
@@ -35,7 +37,7 @@ select C.RevenueID, IsNull(R.Revenue, C.RevenueID) as Department, count(*) as Bi
   left join Build_File..tbCoRevenueCode R on R.RevenueID = C.RevenueID
  where P.BillingDate >= {?StartDate} and P.BillingDate < DateAdd(day, 1, {?EndDate})
  group by C.RevenueID, R.Revenue
- order by 2, 1
+ order by 2 collate database_default, 1
 )sql";
 
 const char *const kDoctorsIncome = R"sql(
@@ -502,7 +504,7 @@ select S.RevenueID, IsNull(R.Revenue, S.RevenueID) as Department, count(*) as Bi
   from S
   left join Build_File..tbCoRevenueCode R on R.RevenueID = S.RevenueID
  group by S.RevenueID, R.Revenue
- order by 2, 1
+ order by 2 collate database_default, 1
 )sql";
 
 // Every notice listed with its admission, of the admissions not yet discharged.

@@ -328,8 +328,8 @@ TEST_F(EmbeddedBackend, WritingOnlyTheConnectionsOwnTableTakesNoWriteLockOfTheFi
     EXPECT_EQ(db->execute(Statement("select Remarks from Billing..tbNote")).value(0).toString(), QStringLiteral("here"));
 }
 
-// A temporary table's text column declared with the database's comparison sorts and groups as the
-// files' columns do (capitals and small letters alike); one declared without it compares bytes.
+// A temporary table's text column declared with the database's comparison, or with none, sorts and
+// groups as the files' columns do (capitals and small letters alike).
 TEST_F(EmbeddedBackend, ATemporaryColumnOfTheDatabasesCollationComparesAsTheFilesDo)
 {
     db->execute(Statement("create table #Names (Name varchar(20) collate database_default, Plain varchar(20))"));
@@ -340,7 +340,8 @@ TEST_F(EmbeddedBackend, ATemporaryColumnOfTheDatabasesCollationComparesAsTheFile
     EXPECT_EQ(sorted.stringAt(0, 0).toUpper(), QStringLiteral("CENTRAL SUPPLY"));
     EXPECT_EQ(sorted.valueAt(0, 1).toInt(), 2);
     EXPECT_EQ(sorted.stringAt(1, 0), QStringLiteral("CT SCAN"));
-    EXPECT_EQ(db->execute(Statement("select top 1 Plain from #Names order by Plain")).value(0).toString(), QStringLiteral("CT SCAN"));
+    EXPECT_EQ(db->execute(Statement("select count(distinct Plain) from #Names")).value(0).toInt(), 2);
+    EXPECT_EQ(db->execute(Statement("select top 1 Plain from #Names order by Plain desc")).value(0).toString(), QStringLiteral("CT SCAN"));
     db->execute(Statement("drop table if exists #Names"));
 }
 
