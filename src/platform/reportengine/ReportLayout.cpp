@@ -447,8 +447,8 @@ void Layout::placeText(Page &page, quint16 font, const QString &text, double lef
     else if (alignment & Qt::AlignHCenter)
         x = left + (right - left - m_shapes[shaped].width) / 2;
     // The text shaped is the one shown: a text placed again (a date, a department, an amount) takes no
-    // memory of its own.
-    page.texts.push_back(Text{QPointF(x, baseline), m_shapes[shaped].text, font, shaped});
+    // memory of its own, and a place holds only where it is and which shape.
+    page.texts.push_back(Text{QPointF(x, baseline), font, shaped});
 }
 
 double Layout::bandHeight(const ReportDefinition &def, const Band &band)
@@ -895,7 +895,7 @@ QStringList Layout::pageTexts(int index) const
 {
     QStringList out;
     for (const Text &t : m_pages[index].texts)
-        out << t.text;
+        out << text(t);
     return out;
 }
 

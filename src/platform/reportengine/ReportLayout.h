@@ -26,11 +26,12 @@ namespace reportengine {
 // PDF all show the same pages.
 class Layout {
 public:
+    // A placed text: where, in which font, and its glyphs (shaped when it was measured, shared by every
+    // place the same text prints in the same font). What it says is its shape's (text()).
     struct Text {
         QPointF pos;  // baseline start
-        QString text;
         quint16 font = 0;
-        int shape = -1;  // its glyphs, shaped when it was measured
+        int shape = -1;
     };
     struct Line {
         QLineF line;
@@ -75,6 +76,8 @@ public:
 
     // The width of a placed text, in points from its position.
     double textWidth(const Text &text) const { return m_shapes[text.shape].width; }
+    // What a placed text says.
+    const QString &text(const Text &text) const { return m_shapes[text.shape].text; }
 
 private:
     struct FontEntry {

@@ -417,7 +417,7 @@ caption: Total
         std::sort(line.begin(), line.end(), [](auto *a, auto *b) { return a->pos.x() < b->pos.x(); });
         for (qsizetype k = 1; k < line.size(); ++k)
             EXPECT_LE(line[k - 1]->pos.x() + layout.textWidth(*line[k - 1]), line[k]->pos.x() + 0.01)
-                << line[k - 1]->text.toStdString() << " runs into " << line[k]->text.toStdString();
+                << layout.text(*line[k - 1]).toStdString() << " runs into " << layout.text(*line[k]).toStdString();
     }
 }
 
@@ -496,7 +496,7 @@ Amount      width=40 align=right format="#,##0.00"
     auto strip = [&](const Layout &layout, const QString &text, double *width, double *x) {
         for (int p = layout.pageCount() - 1; p >= 0; --p) {
             for (const Layout::Text &t : layout.page(p).texts) {
-                if (t.text != text)
+                if (layout.text(t) != text)
                     continue;
                 *width = layout.textWidth(t);
                 *x = t.pos.x();
