@@ -824,9 +824,12 @@ void Layout::build()
     for (int m : pendingMarks)
         m_groups[m].page = int(m_pages.size() - 1);
 
-    // Page headers and footers, now that the number of pages is known.
+    // Page headers and footers, now that the number of pages is known. On a long report this takes a
+    // while too: the pages laid out are told again every so many pages, so that it can be stopped.
     const int pages = int(m_pages.size());
     for (int p = 0; p < pages; ++p) {
+        if (m_onPages && p > 0 && p % kPagesBetweenReports == 0)
+            m_onPages(pages);
         const ValueScope scope = doc.pageScope(p + 1, m_pageCountKnown ? pages : -1);
         placeBand(m_pages[p], def, def.pageHeader, m_top, scope);
         placeBand(m_pages[p], def, def.pageFooter, m_bottom - footerHeight, scope);

@@ -49,7 +49,8 @@ public:
 
     // pageCountKnown false: the document is the first part of a report still being read; its pages
     // show "..." for the number of pages. onPages, when given, is told the pages laid out so far
-    // every so many pages; it may throw to stop the layout.
+    // every so many pages, and the whole count again every so many pages while their headers and
+    // footers are placed; it may throw to stop the layout.
     using PagesLaid = std::function<void(int pages)>;
     explicit Layout(std::shared_ptr<const Document> document, bool pageCountKnown = true, PagesLaid onPages = {});
     ~Layout();

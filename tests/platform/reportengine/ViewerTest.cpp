@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <optional>
 
@@ -672,7 +674,44 @@ TEST_F(FillingTheViewer, TheLayOutOfALongReportShowsItsPagesAndIsCancelled)
     shown.clear();
     ASSERT_TRUE(viewer.fill(*report, db.connection()));
     EXPECT_GT(viewer.pageCount(), 40);
-    EXPECT_EQ(shown.size(), (viewer.pageCount() - 1) / 20);
+    // Every 20 pages as they are laid out, and again as their headers and footers are placed.
+    const int told = (viewer.pageCount() - 1) / 20;
+    ASSERT_EQ(shown.size(), 2 * told);
+    EXPECT_EQ(shown[told - 1], QStringLiteral("Laying out page %1...").arg(told * 20));
+    EXPECT_EQ(shown.last(), QStringLiteral("Laying out page %1...").arg(viewer.pageCount()));
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+}
+
+// Once every page is laid out, their headers and footers ("Page 7 of 80") are placed: on a year's
+// report that takes a while too, and the clerk's Cancel, clicked in the window, is heard there as well.
+TEST_F(FillingTheViewer, CancelIsHeardWhileThePagesAreNumbered)
+{
+    addLedgerLines(3000);
+    auto report = openLedger();
+    const int pages = Layout(std::make_shared<const Document>(report->fetch(db.connection()))).pageCount();
+    ASSERT_GT(pages, 40);
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+    auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+    ASSERT_TRUE(cancel && progress);
+    // Every page laid out: the clerk clicks Cancel once, through the window that has the focus.
+    bool clicked = false;
+    QObject::connect(&viewer, &ReportViewerWidget::pagesLaid, &viewer, [&](int laid) {
+        if (laid < pages || clicked)
+            return;
+        ASSERT_TRUE(cancel->isVisible());
+        EXPECT_EQ(progress->text(), QStringLiteral("Laying out page %1...").arg(pages));
+        QWindow *window = QGuiApplication::focusWindow();
+        ASSERT_TRUE(window);
+        clicked = true;
+        QTest::mouseClick(window, Qt::LeftButton, {}, cancel->mapTo(cancel->window(), cancel->rect().center()));
+    });
+    EXPECT_FALSE(viewer.fill(*report, db.connection()));
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_FALSE(viewer.isReading());
     EXPECT_FALSE(cancel->isVisible());
     EXPECT_FALSE(progress->isVisible());
 }
