@@ -323,9 +323,10 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
             throw ViewerClosed{};
     };
     // Once it is done: the pages of the first batches shown while the whole is laid out (a report
-    // whose first four batches fill no page waits for the whole).
+    // whose first four batches fill no page waits for the whole). A report read in one batch (or read
+    // whole) has no first batches: its pages are laid out once, with the count and Cancel.
     auto firstPages = [&](int batches, const Report::FirstBatches &firstBatches) {
-        for (int n = 1; n <= std::min(batches, 4) && !m_layout; ++n) {
+        for (int n = 1; n < batches && n <= 4 && !m_layout; ++n) {
             auto first = std::make_unique<Layout>(std::make_shared<const Document>(firstBatches(n)), false);
             if (first->pageCount() > 1) {
                 m_layout = std::move(first);

@@ -683,6 +683,31 @@ TEST_F(FillingTheViewer, TheLayOutOfALongReportShowsItsPagesAndIsCancelled)
     EXPECT_FALSE(progress->isVisible());
 }
 
+// A long report read in one batch has no first pages to show early: its pages are laid out once,
+// the count and Cancel shown from the start of its lay-out (before, the whole was laid out a first
+// time with neither, then again), into the pages of a whole fetch.
+TEST_F(FillingTheViewer, AReportReadInOneBatchIsLaidOutOnceWithItsCountFromTheStart)
+{
+    addLedgerLines(3000);
+    auto report = openLedger();
+    const QDateTime printDate(QDate(2026, 2, 14), QTime(9, 30));
+    const Layout whole(std::make_shared<const Document>(report->fetch(db.connection(), printDate)));
+    ASSERT_GT(whole.pageCount(), 40);
+    viewer.setBatchRows(5000);
+    auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+    auto *pageCount = viewer.findChild<QLabel *>(QStringLiteral("lblPageCount"));
+    std::optional<std::pair<QString, QString>> first;  // the count and the page count at the first "Laying out"
+    QObject::connect(&viewer, &ReportViewerWidget::pagesLaid, &viewer, [&](int) {
+        if (!first)
+            first.emplace(progress->text(), pageCount->text());
+    });
+    ASSERT_TRUE(viewer.fill(*report, db.connection(), printDate));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->first, QStringLiteral("Laying out page 20..."));
+    EXPECT_EQ(first->second, QStringLiteral("of 0, laying out...")) << "no page laid out before";
+    EXPECT_EQ(reportengine_test::layoutText(*viewer.layout()), reportengine_test::layoutText(whole));
+}
+
 // Once every page is laid out, their headers and footers ("Page 7 of 80") are placed: on a year's
 // report that takes a while too, and the clerk's Cancel, clicked in the window, is heard there as well.
 TEST_F(FillingTheViewer, CancelIsHeardWhileThePagesAreNumbered)
