@@ -15,7 +15,9 @@
 // laid out above what it held before (`layout_peak_mb`), what it still holds after
 // (`layout_kept_mb`, the pages), and what the filled document holds (`document_mb`). `unserved_ms`
 // is the longest the window went without its events served (its count and Cancel) in fill and lay-out.
-// Pdf/<name>/year writes a year's PDF of the report as the viewer's PDF button does (`pdf_ms`, `pdf_mb`).
+// Viewer/<name>/<period> fills the report window's viewer itself (its group tree shown), from the
+// start to the pages shown. Pdf/<name>/year writes a year's PDF of the report as the viewer's PDF button does (`pdf_ms`, `pdf_mb`
+// the file, `pdf_peak_mb` the memory it took at its highest above what the process held before).
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
 // BENCH_MENUREPORTS_DB, default /tmp/billing-bench-menureports-<patients>, and reused.
@@ -27,6 +29,7 @@
 #include "platform/reportengine/ReportError.h"
 #include "platform/reportengine/ReportExport.h"
 #include "platform/reportengine/ReportLayout.h"
+#include "platform/reportengine/ReportViewerWidget.h"
 
 #include <QApplication>
 #include <QDate>
@@ -173,6 +176,22 @@ std::vector<Case> &largest()
     return list;
 }
 
+// A year's PDF: the detailed income charges (net and gross) and the largest lists.
+std::vector<Case> &pdfs()
+{
+    static std::vector<Case> list = [] {
+        std::vector<Case> out;
+        const Period &year = kPeriods[2];
+        const QString f = QStringLiteral("DailyRevenueCharges.rpt");
+        out.push_back(Case{"DailyRevenueCharges/year", f, withPeriod(f, sampleValues(f), QString::fromLatin1(year.from), QString::fromLatin1(year.to))});
+        for (const Case &c : largest())
+            if (c.name.endsWith("/year"))
+                out.push_back(c);
+        return out;
+    }();
+    return list;
+}
+
 // The memory the process holds now, and the highest it held since the last reset, in MB.
 double residentMb() { return double(processStatusKb("VmRSS:")) / 1024.0; }
 double peakMb() { return double(processStatusKb("VmHWM:")) / 1024.0; }
@@ -188,6 +207,7 @@ void resetPeak()
 struct Served {
     QElapsedTimer clock;
     qint64 last = 0, longest = 0;
+    const char *phase = "";
     void start()
     {
         clock.start();
@@ -197,13 +217,18 @@ struct Served {
     {
         QCoreApplication::processEvents();
         const qint64 now = clock.nsecsElapsed();
+        if (qEnvironmentVariableIsSet("BENCH_MENUREPORTS_GAPS") && now - last > 20000000)
+            std::fprintf(stderr, "gap %.1f ms ending at %.1f ms (%s)\n", (now - last) / 1e6, now / 1e6, phase);
         longest = std::max(longest, now - last);
         last = now;
     }
     // Up to the end of what was measured.
     double longestMs()
     {
-        longest = std::max(longest, clock.nsecsElapsed() - last);
+        const qint64 now = clock.nsecsElapsed();
+        if (qEnvironmentVariableIsSet("BENCH_MENUREPORTS_GAPS") && now - last > 20000000)
+            std::fprintf(stderr, "gap %.1f ms ending at %.1f ms (after the %s)\n", (now - last) / 1e6, now / 1e6, phase);
+        longest = std::max(longest, now - last);
         return double(longest) / 1e6;
     }
 };
@@ -222,12 +247,14 @@ Filled fill(const reportengine::Report &report)
     bool firstShown = false;
     auto reading = [&](int rows) {
         read = rows;
+        served.phase = "read";
         served();
     };
     auto firstPages = [&](int batches, const reportengine::Report::FirstBatches &firstBatches) {
-        for (int n = 1; n <= std::min(batches, 4) && !firstShown; ++n) {
+        for (int n = 1; n < batches && n <= 4 && !firstShown; ++n) {
             const reportengine::Layout first(std::make_shared<const reportengine::Document>(firstBatches(n)), false);
             firstShown = first.pageCount() > 1;
+            served.phase = "first pages";
             served();
         }
     };
@@ -244,7 +271,10 @@ Filled fill(const reportengine::Report &report)
 
 std::unique_ptr<reportengine::Layout> layOut(const Filled &filled)
 {
-    return std::make_unique<reportengine::Layout>(filled.document, true, [](int) { served(); });
+    return std::make_unique<reportengine::Layout>(filled.document, true, [](int) {
+        served.phase = "lay-out";
+        served();
+    });
 }
 
 std::unique_ptr<reportengine::Report> opened(const Case &c)
@@ -310,6 +340,39 @@ void Pages(benchmark::State &state, const Case *c)
     }
 }
 
+// The report window's own viewer filling the report: `viewer_ms` from the start to its pages shown
+// (the group tree filled too), `unserved_ms` the longest it went without showing its count.
+void Viewer(benchmark::State &state, const Case *c)
+{
+    for (auto _ : state) {
+        const std::unique_ptr<reportengine::Report> report = opened(*c);
+        reportengine::ReportViewerWidget viewer;
+        viewer.setShowGroupTree(true);
+        viewer.resize(1000, 800);
+        viewer.show();
+        QElapsedTimer clock;
+        qint64 last = 0, longest = 0;
+        const auto shown = [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - last);
+            last = now;
+        };
+        QObject::connect(&viewer, &reportengine::ReportViewerWidget::progressShown, &viewer, shown);
+        QObject::connect(&viewer, &reportengine::ReportViewerWidget::pagesLaid, &viewer, shown);
+        clock.start();
+        if (!viewer.fill(*report, connection())) {
+            state.SkipWithError("the viewer was not filled");
+            break;
+        }
+        shown();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.counters["pages"] = viewer.pageCount();
+        state.counters["groups"] = viewer.layout()->groups().size();
+        state.counters["viewer_ms"] = double(clock.nsecsElapsed()) / 1e6;
+        state.counters["unserved_ms"] = double(longest) / 1e6;
+    }
+}
+
 void Pdf(benchmark::State &state, const Case *c)
 {
     QTemporaryDir dir;
@@ -344,8 +407,9 @@ int main(int argc, char **argv)
     for (const Case &c : largest())
         benchmark::RegisterBenchmark(("Pages/" + c.name).constData(), Pages, &c)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
     for (const Case &c : largest())
-        if (c.name.endsWith("/year"))
-            benchmark::RegisterBenchmark(("Pdf/" + c.name).constData(), Pdf, &c)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+        benchmark::RegisterBenchmark(("Viewer/" + c.name).constData(), Viewer, &c)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+    for (const Case &c : pdfs())
+        benchmark::RegisterBenchmark(("Pdf/" + c.name).constData(), Pdf, &c)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
     benchmark::Initialize(&argc, argv);
     connection();
     benchmark::RunSpecifiedBenchmarks();
