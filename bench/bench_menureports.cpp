@@ -13,7 +13,8 @@
 // The largest lists also run over a month, a quarter and a year (Pages/<name>/<period>): their lay-out
 // time per page (`layout_us_per_page`), the memory the process took at its highest while they were
 // laid out above what it held before (`layout_peak_mb`), what it still holds after
-// (`layout_kept_mb`, the pages), and what the filled document holds (`document_mb`). `unserved_ms`
+// (`layout_kept_mb`, the pages), the address space it took (`layout_virtual_mb`, reserved or not), and
+// what the process holds after the fill (`document_mb`, the engine's page cache included). `unserved_ms`
 // is the longest the window went without its events served (its count and Cancel) in fill and lay-out.
 // Viewer/<name>/<period> fills the report window's viewer itself (its group tree shown), from the
 // start to the pages shown. Pdf/<name>/year writes a year's PDF of the report as the viewer's PDF button does (`pdf_ms`, `pdf_mb`
@@ -324,6 +325,7 @@ void Pages(benchmark::State &state, const Case *c)
         const qint64 read = clock.nsecsElapsed();
         const double document = residentMb() - before;
         const double ready = residentMb();
+        const double readyVirtual = double(processStatusKb("VmSize:")) / 1024.0;
         resetPeak();
         std::unique_ptr<reportengine::Layout> layout = layOut(filled);
         const qint64 laidOut = clock.nsecsElapsed();
@@ -336,6 +338,7 @@ void Pages(benchmark::State &state, const Case *c)
         state.counters["document_mb"] = document;
         state.counters["layout_peak_mb"] = peakMb() - ready;
         state.counters["layout_kept_mb"] = residentMb() - ready;
+        state.counters["layout_virtual_mb"] = double(processStatusKb("VmSize:")) / 1024.0 - readyVirtual;
         state.counters["unserved_ms"] = served.longestMs();
     }
 }
