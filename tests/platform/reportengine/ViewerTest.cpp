@@ -708,6 +708,81 @@ TEST_F(FillingTheViewer, AReportReadInOneBatchIsLaidOutOnceWithItsCountFromTheSt
     EXPECT_EQ(reportengine_test::layoutText(*viewer.layout()), reportengine_test::layoutText(whole));
 }
 
+// A long report's PDF is written with its pages counted and Cancel heard (print and export held
+// meanwhile); cancelled by a click in the window, the earlier file stays as it was and nothing else is
+// left in its folder. Written whole, the count goes and the file holds every page. The same when printed.
+TEST_F(FillingTheViewer, APdfOfALongReportShowsItsPagesBeingWrittenAndIsCancelledLeavingTheEarlierFile)
+{
+    addLedgerLines(3000);
+    auto report = openLedger();
+    ASSERT_TRUE(viewer.fill(*report, db.connection()));
+    ASSERT_GT(viewer.pageCount(), 40);
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("ledger.pdf"));
+    const QByteArray earlier = "an earlier export, kept whole";
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    viewer.setFileChooser([&](ReportViewerWidget::ExportFormat) { return target; });
+    auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+    auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+    auto *pdf = viewer.findChild<QToolButton *>(QStringLiteral("cmdExportPdf"));
+    auto *print = viewer.findChild<QToolButton *>(QStringLiteral("cmdPrintReport"));
+    ASSERT_TRUE(cancel && progress && pdf && print);
+    QSignalSpy exported(&viewer, &ReportViewerWidget::exported);
+    QStringList shown;
+    int cancelAt = 20;
+    QObject::connect(&viewer, &ReportViewerWidget::pagesWritten, &viewer, [&](int pages) {
+        shown << progress->text();
+        EXPECT_TRUE(cancel->isVisible());
+        EXPECT_FALSE(pdf->isEnabled() || print->isEnabled()) << "no second print or export while one is written";
+        if (pages >= cancelAt) {
+            QWindow *window = QGuiApplication::focusWindow();
+            ASSERT_TRUE(window);
+            QTest::mouseClick(window, Qt::LeftButton, {}, cancel->mapTo(cancel->window(), cancel->rect().center()));
+        }
+    });
+    EXPECT_FALSE(viewer.exportReport(ReportViewerWidget::ExportFormat::Pdf));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Writing page 20...")});
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), earlier);
+    kept.close();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ledger.pdf")});
+    EXPECT_EQ(exported.count(), 0);
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(pdf->isEnabled() && print->isEnabled());
+
+    cancelAt = std::numeric_limits<int>::max();
+    shown.clear();
+    EXPECT_TRUE(viewer.exportReport(ReportViewerWidget::ExportFormat::Pdf));
+    EXPECT_EQ(shown.size(), (viewer.pageCount() - 1) / 20);
+    EXPECT_EQ(exported.count(), 1);
+    EXPECT_EQ(pdfPages(target).size(), viewer.pageCount());
+    EXPECT_FALSE(cancel->isVisible());
+
+    // Printing too: cancelled there, the job is given up and the viewer is as before.
+    viewer.setPrinterChooser([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath(QStringLiteral("printed.pdf")));
+        return true;
+    });
+    cancelAt = 40;
+    shown.clear();
+    EXPECT_FALSE(viewer.printReport());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Writing page 20..."), QStringLiteral("Writing page 40...")}));
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_TRUE(pdf->isEnabled() && print->isEnabled());
+    cancelAt = std::numeric_limits<int>::max();
+    EXPECT_TRUE(viewer.printReport());
+    EXPECT_EQ(pdfPages(folder.filePath(QStringLiteral("printed.pdf"))).size(), viewer.pageCount());
+}
+
 // Once every page is laid out, their headers and footers ("Page 7 of 80") are placed: on a year's
 // report that takes a while too, and the clerk's Cancel, clicked in the window, is heard there as well.
 TEST_F(FillingTheViewer, CancelIsHeardWhileThePagesAreNumbered)
