@@ -16,9 +16,11 @@
 // (`layout_kept_mb`, the pages), the address space it took (`layout_virtual_mb`, reserved or not), and
 // what the process holds after the fill (`document_mb`, the engine's page cache included). `unserved_ms`
 // is the longest the window went without its events served (its count and Cancel) in fill and lay-out.
+// BENCH_MENUREPORTS_GAPS set prints every stretch over 20 ms without the events served, and after what.
 // Viewer/<name>/<period> fills the report window's viewer itself (its group tree shown), from the
-// start to the pages shown. Pdf/<name>/year writes a year's PDF of the report as the viewer's PDF button does (`pdf_ms`, `pdf_mb`
-// the file, `pdf_peak_mb` the memory it took at its highest above what the process held before).
+// start to the pages shown. Pdf/<name>/year writes a year's PDF of the report as the viewer's PDF
+// button does, the events served every 20 pages (`pdf_ms`, `pdf_mb` the file, `pdf_peak_mb` the memory
+// it took at its highest above what the process held before).
 //
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into
 // BENCH_MENUREPORTS_DB, default /tmp/billing-bench-menureports-<patients>, and reused.
@@ -387,7 +389,10 @@ void Pdf(benchmark::State &state, const Case *c)
         resetPeak();
         QElapsedTimer clock;
         clock.start();
-        reportengine::exportPdf(*layout, path);
+        reportengine::exportPdf(*layout, path, [](int) {
+            QCoreApplication::processEvents();
+            return true;
+        });
         const qint64 written = clock.nsecsElapsed();
         state.SetIterationTime(double(written) / 1e9);
         state.counters["pages"] = layout->pageCount();
