@@ -781,6 +781,20 @@ TEST_F(FillingTheViewer, APdfOfALongReportShowsItsPagesBeingWrittenAndIsCancelle
     cancelAt = std::numeric_limits<int>::max();
     EXPECT_TRUE(viewer.printReport());
     EXPECT_EQ(pdfPages(folder.filePath(QStringLiteral("printed.pdf"))).size(), viewer.pageCount());
+
+    // The window closed while a PDF is written: the writing stops there, the file as it was.
+    QFile whole(target);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray wholeBytes = whole.readAll();
+    whole.close();
+    QObject::disconnect(&viewer, &ReportViewerWidget::pagesWritten, nullptr, nullptr);
+    QObject::connect(&viewer, &ReportViewerWidget::pagesWritten, &viewer, [&](int) { viewer.close(); });
+    EXPECT_FALSE(viewer.exportReport(ReportViewerWidget::ExportFormat::Pdf));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    EXPECT_EQ(whole.readAll(), wholeBytes);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("ledger.pdf"), QStringLiteral("printed.pdf")}));
+    EXPECT_EQ(exported.count(), 1);
 }
 
 // Once every page is laid out, their headers and footers ("Page 7 of 80") are placed: on a year's
