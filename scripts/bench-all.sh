@@ -17,7 +17,7 @@ rm -rf "$work"
 cp -r "$source_folder" "$work"
 export BENCH_FINDER_DB="$work" BENCH_CHARGEPOSTING_DB="$work" BENCH_STAYREPORTS_DB="$work" \
        BENCH_POLLS_DB="$work" BENCH_STATEMENTS_DB="$work" BENCH_PERIODREPORTS_DB="$work" BENCH_ALLOCATION_DB="$work" \
-       BENCH_SHARES_DB="$work"
+       BENCH_SHARES_DB="$work" BENCH_MENUREPORTS_DB="$work"
 common=(--benchmark_enable_random_interleaving=true --benchmark_out_format=json)
 run() {  # name round extra-arguments...
   local name="$1" round="$2"
@@ -38,6 +38,7 @@ for round in $(seq 1 "$rounds"); do
   run bench_statements "$round" --benchmark_repetitions=3
   run bench_shares "$round"
   run bench_reports "$round" --benchmark_repetitions=3
+  run bench_menureports "$round" --benchmark_filter='^(Month|Viewer)/'
   run bench_flexgrid "$round" --benchmark_repetitions=3
   # The generator's own figures: time, processor time and peak memory of a 1,000,000-patient folder.
   echo "$(date -u +%H:%M:%S) bench_datagen round $round, load $(cut -d' ' -f1-3 /proc/loadavg)" | tee -a "$out/log"

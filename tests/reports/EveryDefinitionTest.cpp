@@ -153,7 +153,7 @@ QStringList overprints(const reportengine::Layout &layout)
             std::sort(line.begin(), line.end(), [](auto *a, auto *b) { return a->pos.x() < b->pos.x(); });
             for (qsizetype k = 1; k < line.size(); ++k)
                 if (line[k - 1]->pos.x() + layout.textWidth(*line[k - 1]) > line[k]->pos.x() + 0.01)
-                    out << line[k - 1]->text + QStringLiteral(" | ") + line[k]->text;
+                    out << layout.text(*line[k - 1]) + QStringLiteral(" | ") + layout.text(*line[k]);
         }
     }
     return out;

@@ -24,7 +24,7 @@ inline QStringList paperLines(const reportengine::Layout &layout)
             std::sort(row.begin(), row.end(), [](auto *a, auto *b) { return a->pos.x() < b->pos.x(); });
             QStringList words;
             for (auto *t : row)
-                words << t->text.trimmed();
+                words << layout.text(*t).trimmed();
             lines << words.join(QLatin1Char(' ')).simplified();
         }
     }

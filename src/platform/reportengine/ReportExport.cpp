@@ -176,22 +176,29 @@ private:
     int m_error = 0;
 };
 
-void paintAll(const Layout &layout, QPaintDevice &device, QPagedPaintDevice &paged, QPainter &painter, int from = 0,
-              int to = -1)
+// False when `written` stopped it.
+bool paintAll(const Layout &layout, QPaintDevice &device, QPagedPaintDevice &paged, QPainter &painter, int from = 0,
+              int to = -1, const PagesWritten &written = {})
 {
+    constexpr int kPagesBetweenReports = 20;
     const double scale = device.logicalDpiX() / 72.0;
     if (to < 0 || to >= layout.pageCount())
         to = layout.pageCount() - 1;
     for (int p = std::max(0, from); p <= to; ++p) {
-        if (p > std::max(0, from))
+        if (p > std::max(0, from)) {
+            const int done = p - std::max(0, from);
+            if (written && done % kPagesBetweenReports == 0 && !written(done))
+                return false;
             paged.newPage();
+        }
         layout.paint(painter, p, scale);
     }
+    return true;
 }
 
 } // namespace
 
-void exportPdf(const Layout &layout, const QString &path)
+bool exportPdf(const Layout &layout, const QString &path, const PagesWritten &written)
 {
     const Document &doc = layout.document();
     const ReportDefinition &def = *doc.definition;
@@ -204,13 +211,17 @@ void exportPdf(const Layout &layout, const QString &path)
     QPainter painter;
     if (!painter.begin(&writer))
         file.fail(0);
-    paintAll(layout, writer, writer, painter);
+    if (!paintAll(layout, writer, writer, painter, 0, -1, written)) {
+        painter.end();
+        return false;  // the temporary file goes, the target untouched
+    }
     if (!painter.end())
         file.fail(0);
     file.commit();
+    return true;
 }
 
-void printReport(const Layout &layout, QPrinter &printer)
+bool printReport(const Layout &layout, QPrinter &printer, const PagesWritten &written)
 {
     const ReportDefinition &def = *layout.document().definition;
     printer.setFullPage(true);
@@ -221,8 +232,13 @@ void printReport(const Layout &layout, QPrinter &printer)
         throw ReportError(QStringLiteral("Report %1 could not be printed on '%2'.").arg(def.fileName, printer.printerName()));
     // A page range chosen in the print dialog, else every page.
     const bool range = printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0;
-    paintAll(layout, printer, printer, painter, range ? printer.fromPage() - 1 : 0, range ? printer.toPage() - 1 : -1);
+    if (!paintAll(layout, printer, printer, painter, range ? printer.fromPage() - 1 : 0, range ? printer.toPage() - 1 : -1, written)) {
+        printer.abort();
+        painter.end();
+        return false;
+    }
     painter.end();
+    return true;
 }
 
 void printReport(const Layout &layout, const QString &printerName)

@@ -5,18 +5,26 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 
 namespace reportengine {
 
 // Every output throws ReportError naming the report when it cannot be written.
 
-void exportPdf(const Layout &layout, const QString &path);
+// Told the pages written so far every so many pages while a report is written page by page (a PDF,
+// the printer); false stops the writing.
+using PagesWritten = std::function<bool(int pages)>;
+
+// False when `written` stopped it: the file at `path` is then as it was.
+bool exportPdf(const Layout &layout, const QString &path, const PagesWritten &written = {});
 
 // Prints on the named printer without a dialog; an empty name is the default printer.
 void printReport(const Layout &layout, const QString &printerName);
-// Prints on a printer set up by the caller (a chosen printer, or PDF output in tests).
-void printReport(const Layout &layout, QPrinter &printer);
+// Prints on a printer set up by the caller (a chosen printer, or PDF output in tests). False when
+// `written` stopped it: the print job is then aborted.
+bool printReport(const Layout &layout, QPrinter &printer, const PagesWritten &written = {});
 
 // An Excel workbook: the report's lines in reading order, numbers as numbers, dates as dates.
 void exportWorkbook(const Document &document, const QString &path);

@@ -268,6 +268,17 @@ bool Layout::pairTaken(quint16 font, int a, int b, double *kerning) const
     return pair.state == Pair::Taken;
 }
 
+Layout::GlyphBlock &Layout::glyphRoom(qsizetype count) const
+{
+    constexpr size_t kBlockGlyphs = 1 << 16;
+    if (m_glyphBlocks.empty() || m_glyphBlocks.back().glyphs.size() + size_t(count) > m_glyphBlocks.back().glyphs.capacity()) {
+        GlyphBlock &block = m_glyphBlocks.emplace_back();
+        block.glyphs.reserve(std::max(kBlockGlyphs, size_t(count)));
+        block.positions.reserve(std::max(kBlockGlyphs, size_t(count)));
+    }
+    return m_glyphBlocks.back();
+}
+
 int Layout::shape(quint16 font, const QString &text) const
 {
     QHash<QString, int> &index = m_shapeIndex[font];
@@ -287,7 +298,9 @@ int Layout::shape(quint16 font, const QString &text) const
     bool composed = m_plain[font] && !text.isEmpty();
     if (composed) {
         const PlainGlyphs &plain = *m_plain[font];
-        const size_t first = m_glyphs.size();
+        // One glyph per character at most.
+        GlyphBlock &block = glyphRoom(text.size());
+        const size_t first = block.glyphs.size();
         double x = 0;
         int previous = -1;
         for (const QChar c : text) {
@@ -295,18 +308,18 @@ int Layout::shape(quint16 font, const QString &text) const
             double kerning = 0;
             if (k < 0 || !plain.taken[k] || (previous >= 0 && !pairTaken(font, previous, k, &kerning))) {
                 composed = false;
-                m_glyphs.resize(first);
-                m_glyphPositions.resize(first);
+                block.glyphs.resize(first);
+                block.positions.resize(first);
                 break;
             }
             if (previous >= 0)
                 x += plain.advance[previous] + kerning;
-            m_glyphs.push_back(plain.glyph[k]);
-            m_glyphPositions.push_back(GlyphPosition{float(x), plain.y});
+            block.glyphs.push_back(plain.glyph[k]);
+            block.positions.push_back(GlyphPosition{float(x), plain.y});
             previous = k;
         }
         if (composed) {
-            m_runs.push_back(GlyphRun{rawFontIndex(plain.rawFont), int(first), int(m_glyphs.size() - first)});
+            m_runs.push_back(GlyphRun{rawFontIndex(plain.rawFont), int(m_glyphBlocks.size() - 1), int(first), int(block.glyphs.size() - first)});
             shaped.runs = 1;
             shaped.width = (x + plain.advance[previous]) * kMeasureScale;
         }
@@ -321,11 +334,13 @@ int Layout::shape(quint16 font, const QString &text) const
             g.rawFont = rawFontIndex(run.rawFont());
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
-            g.first = int(m_glyphs.size());
             g.count = int(std::min(glyphs.size(), positions.size()));
-            m_glyphs.insert(m_glyphs.end(), glyphs.cbegin(), glyphs.cbegin() + g.count);
+            GlyphBlock &block = glyphRoom(g.count);
+            g.block = int(m_glyphBlocks.size() - 1);
+            g.first = int(block.glyphs.size());
+            block.glyphs.insert(block.glyphs.end(), glyphs.cbegin(), glyphs.cbegin() + g.count);
             for (qsizetype k = 0; k < g.count; ++k)
-                m_glyphPositions.push_back(GlyphPosition{float(positions[k].x()), float(positions[k].y() - baseline)});
+                block.positions.push_back(GlyphPosition{float(positions[k].x()), float(positions[k].y() - baseline)});
             m_runs.push_back(g);
             ++shaped.runs;
         }
@@ -447,8 +462,8 @@ void Layout::placeText(Page &page, quint16 font, const QString &text, double lef
     else if (alignment & Qt::AlignHCenter)
         x = left + (right - left - m_shapes[shaped].width) / 2;
     // The text shaped is the one shown: a text placed again (a date, a department, an amount) takes no
-    // memory of its own.
-    page.texts.push_back(Text{QPointF(x, baseline), m_shapes[shaped].text, font, shaped});
+    // memory of its own, and a place holds only where it is and which shape.
+    page.texts.push_back(Text{QPointF(x, baseline), font, shaped});
 }
 
 double Layout::bandHeight(const ReportDefinition &def, const Band &band)
@@ -542,13 +557,6 @@ void Layout::build()
     const quint16 baseFont = fontFor(def, TextStyle{});
     if (bodyBottom - bodyTop < 4 * m_fonts[baseFont].lineHeight)
         throw ReportError(QStringLiteral("Report %1: the page header and footer leave no room for the report.").arg(def.fileName));
-
-    // Room for the glyphs of every cell at once: a long report's glyphs are not moved as they grow.
-    size_t cells = 0;
-    for (const FlowTable &t : doc.tables)
-        cells += size_t(t.rows.recordCount()) * size_t(t.columnIndex.size());
-    m_glyphs.reserve(cells * 8);
-    m_glyphPositions.reserve(cells * 8);
 
     struct TableGeometry {
         QVector<std::pair<double, double>> spans;
@@ -824,9 +832,12 @@ void Layout::build()
     for (int m : pendingMarks)
         m_groups[m].page = int(m_pages.size() - 1);
 
-    // Page headers and footers, now that the number of pages is known.
+    // Page headers and footers, now that the number of pages is known. On a long report this takes a
+    // while too: the pages laid out are told again every so many pages, so that it can be stopped.
     const int pages = int(m_pages.size());
     for (int p = 0; p < pages; ++p) {
+        if (m_onPages && p > 0 && p % kPagesBetweenReports == 0)
+            m_onPages(pages);
         const ValueScope scope = doc.pageScope(p + 1, m_pageCountKnown ? pages : -1);
         placeBand(m_pages[p], def, def.pageHeader, m_top, scope);
         placeBand(m_pages[p], def, def.pageFooter, m_bottom - footerHeight, scope);
@@ -869,10 +880,12 @@ void Layout::paint(QPainter &painter, int index, double scale) const
         const Shape &shaped = m_shapes[t.shape];
         for (int r = shaped.firstRun; r < shaped.firstRun + shaped.runs; ++r) {
             const GlyphRun &run = m_runs[r];
-            glyphs[run.rawFont].insert(glyphs[run.rawFont].end(), m_glyphs.begin() + run.first, m_glyphs.begin() + run.first + run.count);
+            const GlyphBlock &block = m_glyphBlocks[run.block];
+            glyphs[run.rawFont].insert(glyphs[run.rawFont].end(), block.glyphs.begin() + run.first,
+                                       block.glyphs.begin() + run.first + run.count);
             std::vector<QPointF> &to = positions[run.rawFont];
             for (int k = run.first; k < run.first + run.count; ++k)
-                to.push_back(QPointF(origin.x() + m_glyphPositions[k].x * factor, origin.y() + m_glyphPositions[k].y * factor));
+                to.push_back(QPointF(origin.x() + block.positions[k].x * factor, origin.y() + block.positions[k].y * factor));
         }
     }
     for (size_t f = 0; f < glyphs.size(); ++f) {
@@ -895,7 +908,7 @@ QStringList Layout::pageTexts(int index) const
 {
     QStringList out;
     for (const Text &t : m_pages[index].texts)
-        out << t.text;
+        out << text(t);
     return out;
 }
 

@@ -26,11 +26,12 @@ namespace reportengine {
 // PDF all show the same pages.
 class Layout {
 public:
+    // A placed text: where, in which font, and its glyphs (shaped when it was measured, shared by every
+    // place the same text prints in the same font). What it says is its shape's (text()).
     struct Text {
         QPointF pos;  // baseline start
-        QString text;
         quint16 font = 0;
-        int shape = -1;  // its glyphs, shaped when it was measured
+        int shape = -1;
     };
     struct Line {
         QLineF line;
@@ -48,7 +49,8 @@ public:
 
     // pageCountKnown false: the document is the first part of a report still being read; its pages
     // show "..." for the number of pages. onPages, when given, is told the pages laid out so far
-    // every so many pages; it may throw to stop the layout.
+    // every so many pages, and the whole count again every so many pages while their headers and
+    // footers are placed; it may throw to stop the layout.
     using PagesLaid = std::function<void(int pages)>;
     explicit Layout(std::shared_ptr<const Document> document, bool pageCountKnown = true, PagesLaid onPages = {});
     ~Layout();
@@ -75,6 +77,8 @@ public:
 
     // The width of a placed text, in points from its position.
     double textWidth(const Text &text) const { return m_shapes[text.shape].width; }
+    // What a placed text says.
+    const QString &text(const Text &text) const { return m_shapes[text.shape].text; }
 
 private:
     struct FontEntry {
@@ -87,11 +91,18 @@ private:
     // units, and its width in points. Placing, measuring and drawing all use the same glyphs.
     struct GlyphRun {
         int rawFont = 0;  // in m_rawFonts
-        int first = 0;    // its glyphs in m_glyphs and m_glyphPositions
+        int block = 0;    // its glyphs in m_glyphBlocks[block], from first on
+        int first = 0;
         int count = 0;
     };
     struct GlyphPosition {
         float x, y;
+    };
+    // Glyphs and their places in blocks that never move: a block filled, the next one begun, so a long
+    // report takes room as its texts come and nothing is copied as it grows.
+    struct GlyphBlock {
+        std::vector<quint32> glyphs;
+        std::vector<GlyphPosition> positions;
     };
     struct Shape {
         double width = 0;
@@ -104,6 +115,8 @@ private:
     // The font's shaper laid out on one line of text.
     QTextLine shapeLine(quint16 font, const QString &text) const;
     int rawFontIndex(const QRawFont &raw) const;
+    // The block with room for `count` more glyphs of one run (the last one, else a new one).
+    GlyphBlock &glyphRoom(qsizetype count) const;
     struct PlainGlyphs;
     std::shared_ptr<const PlainGlyphs> plainGlyphs(quint16 font) const;
     bool pairTaken(quint16 font, int a, int b, double *kerning) const;
@@ -143,8 +156,7 @@ private:
     // Shaped texts, each distinct text of a font once.
     mutable std::vector<Shape> m_shapes;
     mutable std::vector<GlyphRun> m_runs;
-    mutable std::vector<quint32> m_glyphs;
-    mutable std::vector<GlyphPosition> m_glyphPositions;
+    mutable std::vector<GlyphBlock> m_glyphBlocks;
     mutable std::vector<QHash<QString, int>> m_shapeIndex;  // per font
     mutable std::vector<QRawFont> m_rawFonts;
     mutable std::vector<std::unique_ptr<QTextLayout>> m_shapers;  // per font

@@ -254,7 +254,7 @@ private:
 
 void ReportViewerWidget::cancelReading()
 {
-    if (m_reading)
+    if (m_reading || m_writing)
         m_cancelRequested = true;
 }
 
@@ -323,9 +323,10 @@ bool ReportViewerWidget::fill(const Report &report, db::Connection &connection, 
             throw ViewerClosed{};
     };
     // Once it is done: the pages of the first batches shown while the whole is laid out (a report
-    // whose first four batches fill no page waits for the whole).
+    // whose first four batches fill no page waits for the whole). A report read in one batch (or read
+    // whole) has no first batches: its pages are laid out once, with the count and Cancel.
     auto firstPages = [&](int batches, const Report::FirstBatches &firstBatches) {
-        for (int n = 1; n <= std::min(batches, 4) && !m_layout; ++n) {
+        for (int n = 1; n < batches && n <= 4 && !m_layout; ++n) {
             auto first = std::make_unique<Layout>(std::make_shared<const Document>(firstBatches(n)), false);
             if (first->pageCount() > 1) {
                 m_layout = std::move(first);
@@ -452,7 +453,7 @@ void ReportViewerWidget::updateControls()
                          : m_reading ? tr("of %1, reading...").arg(pages)
                                      : tr("of %1").arg(pages));
     for (QToolButton *b : {m_print, m_excel, m_rtf, m_pdf})
-        b->setEnabled(m_layout != nullptr && !m_reading);
+        b->setEnabled(m_layout != nullptr && !m_reading && !m_writing);
     if (m_fitWidth) {
         m_zoom->setCurrentIndex(0);
     } else {
@@ -486,17 +487,68 @@ void ReportViewerWidget::report(const QString &description)
         ui::msgBox(description, ui::Icon::Exclamation, QStringLiteral("Error"));
 }
 
+bool ReportViewerWidget::writePages(const std::function<bool(const std::function<bool(int)> &written)> &write)
+{
+    const QPointer<ReportViewerWidget> self(this);
+    const bool wasVisible = isVisible();
+    // The windows asked to close while the writing held their events, closed when it is over.
+    QList<QPointer<QWidget>> closeAfter;
+    auto closeLater = [&](QWidget *window) {
+        if (!closeAfter.contains(window))
+            closeAfter << window;
+        if (self && window->isAncestorOf(self))
+            m_cancelRequested = true;
+    };
+    auto stopped = [&] { return !self || m_cancelRequested || (wasVisible && !isVisible()); };
+    m_writing = true;
+    m_cancelRequested = false;
+    updateControls();
+    m_progress->setText(tr("Writing the pages..."));
+    m_progress->show();
+    m_cancel->show();
+    auto endWriting = [&] {
+        if (self) {
+            m_writing = false;
+            m_progress->hide();
+            m_cancel->hide();
+            updateControls();
+        }
+        for (const QPointer<QWidget> &w : std::as_const(closeAfter))
+            if (w)
+                QMetaObject::invokeMethod(w, [w] { if (w) w->close(); }, Qt::QueuedConnection);
+    };
+    bool written = false;
+    try {
+        written = write([&](int pages) {
+            if (stopped())
+                return false;
+            m_progress->setText(tr("Writing page %L1...").arg(pages));
+            emit pagesWritten(pages);
+            {
+                const OnlyTheViewer only(this, closeLater);
+                QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+            }
+            return !stopped();
+        });
+    } catch (...) {
+        endWriting();
+        throw;
+    }
+    endWriting();
+    return written && self;
+}
+
 bool ReportViewerWidget::printReport()
 {
-    if (!m_layout || m_reading)
+    if (!m_layout || m_reading || m_writing)
         return false;
     try {
         QPrinter printer(QPrinter::HighResolution);
         printer.setFromTo(1, pageCount());
         if (!m_printerChooser || !m_printerChooser(printer))
             return false;
-        reportengine::printReport(*m_layout, printer);
-        return true;
+        const Layout &layout = *m_layout;
+        return writePages([&](const std::function<bool(int)> &written) { return reportengine::printReport(layout, printer, written); });
     } catch (const ReportError &e) {
         report(e.description());
     }
@@ -505,7 +557,7 @@ bool ReportViewerWidget::printReport()
 
 bool ReportViewerWidget::exportReport(ExportFormat format)
 {
-    if (!m_layout || m_reading)
+    if (!m_layout || m_reading || m_writing)
         return false;
     try {
         const QString path = m_fileChooser ? m_fileChooser(format) : QString();
@@ -514,7 +566,12 @@ bool ReportViewerWidget::exportReport(ExportFormat format)
         switch (format) {
         case ExportFormat::Workbook: exportWorkbook(m_layout->document(), path); break;
         case ExportFormat::RichText: exportRichText(m_layout->document(), path); break;
-        case ExportFormat::Pdf: exportPdf(*m_layout, path); break;
+        case ExportFormat::Pdf: {
+            const Layout &layout = *m_layout;
+            if (!writePages([&](const std::function<bool(int)> &written) { return exportPdf(layout, path, written); }))
+                return false;  // cancelled: the file as it was
+            break;
+        }
         }
         emit exported(path);
         return true;

@@ -100,6 +100,8 @@ signals:
     void progressShown(int rows);
     // While a filled report is laid out: the pages laid out so far, shown.
     void pagesLaid(int pages);
+    // While a report is printed or written to a PDF: the pages written so far, shown.
+    void pagesWritten(int pages);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,11 +113,15 @@ private:
     void report(const QString &description);
     void clearPages();
     void showProgress(int rows);
+    // Writes the pages (print or PDF) with their count shown and Cancel heard: false when cancelled or
+    // the viewer closed meanwhile.
+    bool writePages(const std::function<bool(const std::function<bool(int)> &written)> &write);
 
     std::unique_ptr<Layout> m_layout;
     int m_pages = 0;  // of m_layout, those shown (while reading, all but its last)
     bool m_reading = false;
     bool m_layingOut = false;  // the rows read, the whole report's pages being laid out
+    bool m_writing = false;    // printed or written to a PDF
     bool m_cancelRequested = false;
     int m_batchRows = 1000;
     int m_page = 0;

@@ -99,6 +99,36 @@ TEST_F(ReportOutput, ALongStatementPaginatesWithNoLineLostOrRepeatedAndHeadersOn
         << total.toStdString() << "\n" << pages.last().toStdString();
 }
 
+// The glyphs of a long report are kept in blocks of 65,536: 9,000 distinct "Line nnnn" texts alone take
+// more than one, and each prints as it reads on its page, the last page's as the first's.
+TEST_F(ReportOutput, TheTextsOfAReportWhoseGlyphsFillSeveralBlocksPrintAsTheyRead)
+{
+    constexpr int kLines = 9000;
+    addLedgerLines(kLines);
+    Layout layout(ledger());
+    const QString pdf = tempPath(QStringLiteral("long.pdf"));
+    exportPdf(layout, pdf);
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), layout.pageCount());
+    QVector<int> seen(kLines + 1, 0);
+    static const QRegularExpression line(QStringLiteral("Line (\\d{4})\\b"));
+    for (int p = 0; p < pages.size(); ++p) {
+        QStringList laidOut;
+        for (const QString &t : layout.pageTexts(p))
+            if (t.startsWith(QStringLiteral("Line ")))
+                laidOut << t;
+        QStringList printed;
+        for (auto it = line.globalMatch(pages[p]); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            printed << m.captured(0);
+            ++seen[m.captured(1).toInt()];
+        }
+        ASSERT_EQ(printed, laidOut) << "page " << p + 1;
+    }
+    for (int i = 1; i <= kLines; ++i)
+        ASSERT_EQ(seen[i], 1) << "Line " << i;
+}
+
 TEST_F(ReportOutput, TheWorkbookHoldsTheRowsWithNumbersAsNumbersAndDatesAsDates)
 {
     addLedgerLines(300);
@@ -417,7 +447,7 @@ caption: Total
         std::sort(line.begin(), line.end(), [](auto *a, auto *b) { return a->pos.x() < b->pos.x(); });
         for (qsizetype k = 1; k < line.size(); ++k)
             EXPECT_LE(line[k - 1]->pos.x() + layout.textWidth(*line[k - 1]), line[k]->pos.x() + 0.01)
-                << line[k - 1]->text.toStdString() << " runs into " << line[k]->text.toStdString();
+                << layout.text(*line[k - 1]).toStdString() << " runs into " << layout.text(*line[k]).toStdString();
     }
 }
 
@@ -496,7 +526,7 @@ Amount      width=40 align=right format="#,##0.00"
     auto strip = [&](const Layout &layout, const QString &text, double *width, double *x) {
         for (int p = layout.pageCount() - 1; p >= 0; --p) {
             for (const Layout::Text &t : layout.page(p).texts) {
-                if (t.text != text)
+                if (layout.text(t) != text)
                     continue;
                 *width = layout.textWidth(t);
                 *x = t.pos.x();

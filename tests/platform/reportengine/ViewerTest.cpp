@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <optional>
 
@@ -737,7 +739,158 @@ TEST_F(FillingTheViewer, TheLayOutOfALongReportShowsItsPagesAndIsCancelled)
     shown.clear();
     ASSERT_TRUE(viewer.fill(*report, db.connection()));
     EXPECT_GT(viewer.pageCount(), 40);
+    // Every 20 pages as they are laid out, and again as their headers and footers are placed.
+    const int told = (viewer.pageCount() - 1) / 20;
+    ASSERT_EQ(shown.size(), 2 * told);
+    EXPECT_EQ(shown[told - 1], QStringLiteral("Laying out page %1...").arg(told * 20));
+    EXPECT_EQ(shown.last(), QStringLiteral("Laying out page %1...").arg(viewer.pageCount()));
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+}
+
+// A long report read in one batch has no first pages to show early: its pages are laid out once,
+// the count and Cancel shown from the start of its lay-out (before, the whole was laid out a first
+// time with neither, then again), into the pages of a whole fetch.
+TEST_F(FillingTheViewer, AReportReadInOneBatchIsLaidOutOnceWithItsCountFromTheStart)
+{
+    addLedgerLines(3000);
+    auto report = openLedger();
+    const QDateTime printDate(QDate(2026, 2, 14), QTime(9, 30));
+    const Layout whole(std::make_shared<const Document>(report->fetch(db.connection(), printDate)));
+    ASSERT_GT(whole.pageCount(), 40);
+    viewer.setBatchRows(5000);
+    auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+    auto *pageCount = viewer.findChild<QLabel *>(QStringLiteral("lblPageCount"));
+    std::optional<std::pair<QString, QString>> first;  // the count and the page count at the first "Laying out"
+    QObject::connect(&viewer, &ReportViewerWidget::pagesLaid, &viewer, [&](int) {
+        if (!first)
+            first.emplace(progress->text(), pageCount->text());
+    });
+    ASSERT_TRUE(viewer.fill(*report, db.connection(), printDate));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->first, QStringLiteral("Laying out page 20..."));
+    EXPECT_EQ(first->second, QStringLiteral("of 0, laying out...")) << "no page laid out before";
+    EXPECT_EQ(reportengine_test::layoutText(*viewer.layout()), reportengine_test::layoutText(whole));
+}
+
+// A long report's PDF is written with its pages counted and Cancel heard (print and export held
+// meanwhile); cancelled by a click in the window, the earlier file stays as it was and nothing else is
+// left in its folder. Written whole, the count goes and the file holds every page. The same when printed.
+TEST_F(FillingTheViewer, APdfOfALongReportShowsItsPagesBeingWrittenAndIsCancelledLeavingTheEarlierFile)
+{
+    addLedgerLines(3000);
+    auto report = openLedger();
+    ASSERT_TRUE(viewer.fill(*report, db.connection()));
+    ASSERT_GT(viewer.pageCount(), 40);
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("ledger.pdf"));
+    const QByteArray earlier = "an earlier export, kept whole";
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(earlier);
+    }
+    viewer.setFileChooser([&](ReportViewerWidget::ExportFormat) { return target; });
+    auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+    auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+    auto *pdf = viewer.findChild<QToolButton *>(QStringLiteral("cmdExportPdf"));
+    auto *print = viewer.findChild<QToolButton *>(QStringLiteral("cmdPrintReport"));
+    ASSERT_TRUE(cancel && progress && pdf && print);
+    QSignalSpy exported(&viewer, &ReportViewerWidget::exported);
+    QStringList shown;
+    int cancelAt = 20;
+    QObject::connect(&viewer, &ReportViewerWidget::pagesWritten, &viewer, [&](int pages) {
+        shown << progress->text();
+        EXPECT_TRUE(cancel->isVisible());
+        EXPECT_FALSE(pdf->isEnabled() || print->isEnabled()) << "no second print or export while one is written";
+        if (pages >= cancelAt) {
+            QWindow *window = QGuiApplication::focusWindow();
+            ASSERT_TRUE(window);
+            QTest::mouseClick(window, Qt::LeftButton, {}, cancel->mapTo(cancel->window(), cancel->rect().center()));
+        }
+    });
+    EXPECT_FALSE(viewer.exportReport(ReportViewerWidget::ExportFormat::Pdf));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Writing page 20...")});
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), earlier);
+    kept.close();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ledger.pdf")});
+    EXPECT_EQ(exported.count(), 0);
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_TRUE(pdf->isEnabled() && print->isEnabled());
+
+    cancelAt = std::numeric_limits<int>::max();
+    shown.clear();
+    EXPECT_TRUE(viewer.exportReport(ReportViewerWidget::ExportFormat::Pdf));
     EXPECT_EQ(shown.size(), (viewer.pageCount() - 1) / 20);
+    EXPECT_EQ(exported.count(), 1);
+    EXPECT_EQ(pdfPages(target).size(), viewer.pageCount());
+    EXPECT_FALSE(cancel->isVisible());
+
+    // Printing too: cancelled there, the job is given up and the viewer is as before.
+    viewer.setPrinterChooser([&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath(QStringLiteral("printed.pdf")));
+        return true;
+    });
+    cancelAt = 40;
+    shown.clear();
+    EXPECT_FALSE(viewer.printReport());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Writing page 20..."), QStringLiteral("Writing page 40...")}));
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_TRUE(pdf->isEnabled() && print->isEnabled());
+    cancelAt = std::numeric_limits<int>::max();
+    EXPECT_TRUE(viewer.printReport());
+    EXPECT_EQ(pdfPages(folder.filePath(QStringLiteral("printed.pdf"))).size(), viewer.pageCount());
+
+    // The window closed while a PDF is written: the writing stops there, the file as it was.
+    QFile whole(target);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray wholeBytes = whole.readAll();
+    whole.close();
+    QObject::disconnect(&viewer, &ReportViewerWidget::pagesWritten, nullptr, nullptr);
+    QObject::connect(&viewer, &ReportViewerWidget::pagesWritten, &viewer, [&](int) { viewer.close(); });
+    EXPECT_FALSE(viewer.exportReport(ReportViewerWidget::ExportFormat::Pdf));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    EXPECT_EQ(whole.readAll(), wholeBytes);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("ledger.pdf"), QStringLiteral("printed.pdf")}));
+    EXPECT_EQ(exported.count(), 1);
+}
+
+// Once every page is laid out, their headers and footers ("Page 7 of 80") are placed: on a year's
+// report that takes a while too, and the clerk's Cancel, clicked in the window, is heard there as well.
+TEST_F(FillingTheViewer, CancelIsHeardWhileThePagesAreNumbered)
+{
+    addLedgerLines(3000);
+    auto report = openLedger();
+    const int pages = Layout(std::make_shared<const Document>(report->fetch(db.connection()))).pageCount();
+    ASSERT_GT(pages, 40);
+    viewer.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+    auto *cancel = viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport"));
+    auto *progress = viewer.findChild<QLabel *>(QStringLiteral("lblProgress"));
+    ASSERT_TRUE(cancel && progress);
+    // Every page laid out: the clerk clicks Cancel once, through the window that has the focus.
+    bool clicked = false;
+    QObject::connect(&viewer, &ReportViewerWidget::pagesLaid, &viewer, [&](int laid) {
+        if (laid < pages || clicked)
+            return;
+        ASSERT_TRUE(cancel->isVisible());
+        EXPECT_EQ(progress->text(), QStringLiteral("Laying out page %1...").arg(pages));
+        QWindow *window = QGuiApplication::focusWindow();
+        ASSERT_TRUE(window);
+        clicked = true;
+        QTest::mouseClick(window, Qt::LeftButton, {}, cancel->mapTo(cancel->window(), cancel->rect().center()));
+    });
+    EXPECT_FALSE(viewer.fill(*report, db.connection()));
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(viewer.pageCount(), 0);
+    EXPECT_FALSE(viewer.isReading());
     EXPECT_FALSE(cancel->isVisible());
     EXPECT_FALSE(progress->isVisible());
 }
