@@ -17,7 +17,7 @@ rm -rf "$work"
 cp -r "$source_folder" "$work"
 export BENCH_FINDER_DB="$work" BENCH_CHARGEPOSTING_DB="$work" BENCH_STAYREPORTS_DB="$work" \
        BENCH_POLLS_DB="$work" BENCH_STATEMENTS_DB="$work" BENCH_PERIODREPORTS_DB="$work" BENCH_ALLOCATION_DB="$work" \
-       BENCH_SHARES_DB="$work" BENCH_MENUREPORTS_DB="$work"
+       BENCH_SHARES_DB="$work" BENCH_MENUREPORTS_DB="$work" BENCH_SAVECOST_DB="$work"
 common=(--benchmark_enable_random_interleaving=true --benchmark_out_format=json)
 run() {  # name round extra-arguments...
   local name="$1" round="$2"
@@ -32,6 +32,7 @@ for round in $(seq 1 "$rounds"); do
   run bench_finder "$round" --benchmark_repetitions=3
   run bench_allocation "$round" --benchmark_repetitions=3
   run bench_chargeposting "$round" --benchmark_repetitions=3
+  run bench_savecost "$round"
   run bench_stayreports "$round" --benchmark_repetitions=3 --benchmark_min_time=0.2
   run bench_periodreports "$round" --benchmark_repetitions=3
   run bench_polls "$round" --benchmark_repetitions=3
