@@ -250,6 +250,32 @@ protected:
         viewer.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     }
+    // Another station (a process of its own) saves once the report shows it is reading a statement
+    // that runs long; once that save is done the clerk cancels: it went through while the report was
+    // still reading.
+    void expectASaveOfAnotherStationWhileReadingThenCancel(const Report &slow)
+    {
+        QProcess other;
+        std::optional<bool> savedWhileReading;
+        QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
+            if (other.state() == QProcess::NotRunning && !other.property("started").toBool()) {
+                other.setProperty("started", true);
+                other.start(QStringLiteral(BILLING_DB_TOOL),
+                            {QStringLiteral("exec"), db.folder(), QStringLiteral("UPDATE Billing..tbFooter SET Remarks = 'Saved elsewhere'")});
+            } else if (!savedWhileReading && other.waitForFinished(0)) {
+                savedWhileReading = viewer.isReading();
+                QTest::mouseClick(viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport")), Qt::LeftButton);
+            }
+        });
+        EXPECT_FALSE(viewer.fill(slow, db.connection())) << "the report ended before the other station's save";
+        ASSERT_TRUE(savedWhileReading.has_value());
+        EXPECT_TRUE(*savedWhileReading);
+        EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(other.exitCode(), 0) << other.readAll().toStdString();
+        EXPECT_EQ(db->execute(db::Statement("SELECT Remarks FROM Billing..tbFooter")).value(0).toString(), QStringLiteral("Saved elsewhere"));
+        QObject::disconnect(&viewer, &ReportViewerWidget::progressShown, nullptr, nullptr);
+    }
+
     std::unique_ptr<Report> openLedger()
     {
         auto report = Report::open(QStringLiteral("Ledger.rpt"));
@@ -483,25 +509,7 @@ TEST_F(FillingTheViewer, AnotherStationSavesWhileAReportIsFilled)
     // Each row's Work makes each day's statement last while the other station starts and saves.
     Report slow = daysReport(true, QStringLiteral("(select count(*) from Billing..tbLedger A, Billing..tbLedger B where B.[LineNo] > L.[LineNo] % 2)"));
     slow.setParameters({QStringLiteral("01/01/2026"), QStringLiteral("02/09/2026")});
-    QProcess other;
-    std::optional<bool> savedWhileReading;
-    QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
-        if (other.state() == QProcess::NotRunning && !other.property("started").toBool()) {
-            other.setProperty("started", true);
-            other.start(QStringLiteral(BILLING_DB_TOOL),
-                        {QStringLiteral("exec"), db.folder(), QStringLiteral("UPDATE Billing..tbFooter SET Remarks = 'Saved elsewhere'")});
-        } else if (!savedWhileReading && other.waitForFinished(0)) {
-            savedWhileReading = viewer.isReading();
-            QTest::mouseClick(viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport")), Qt::LeftButton);
-        }
-    });
-    EXPECT_FALSE(viewer.fill(slow, db.connection())) << "the report ended before the other station's save";
-    ASSERT_TRUE(savedWhileReading.has_value());
-    EXPECT_TRUE(*savedWhileReading);
-    EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(other.exitCode(), 0) << other.readAll().toStdString();
-    EXPECT_EQ(db->execute(db::Statement("SELECT Remarks FROM Billing..tbFooter")).value(0).toString(), QStringLiteral("Saved elsewhere"));
-    QObject::disconnect(&viewer, &ReportViewerWidget::progressShown, nullptr, nullptr);
+    expectASaveOfAnotherStationWhileReadingThenCancel(slow);
 
     // Read a day at a time, the report holds the rows, order, groups and totals of the period read
     // as one statement (a department's lines of every day merged in the statement's order), as
@@ -549,24 +557,7 @@ TEST_F(FillingTheViewer, ASummaryGatheredADayAtATimeLetsASaveThroughAndSumsAsThe
     // Each row's work makes each day's statement last while the other station starts and saves.
     Report slow = summary(true, QStringLiteral("(select 0 * count(*) from Billing..tbLedger A, Billing..tbLedger B where B.[LineNo] > L.[LineNo] % 2)"));
     slow.setParameters({QStringLiteral("01/01/2026"), QStringLiteral("02/09/2026")});
-    QProcess other;
-    std::optional<bool> savedWhileReading;
-    QObject::connect(&viewer, &ReportViewerWidget::progressShown, &viewer, [&](int) {
-        if (other.state() == QProcess::NotRunning && !other.property("started").toBool()) {
-            other.setProperty("started", true);
-            other.start(QStringLiteral(BILLING_DB_TOOL),
-                        {QStringLiteral("exec"), db.folder(), QStringLiteral("UPDATE Billing..tbFooter SET Remarks = 'Saved elsewhere'")});
-        } else if (!savedWhileReading && other.waitForFinished(0)) {
-            savedWhileReading = viewer.isReading();
-            QTest::mouseClick(viewer.findChild<QToolButton *>(QStringLiteral("cmdCancelReport")), Qt::LeftButton);
-        }
-    });
-    EXPECT_FALSE(viewer.fill(slow, db.connection())) << "the report ended before the other station's save";
-    ASSERT_TRUE(savedWhileReading.has_value());
-    EXPECT_TRUE(*savedWhileReading);
-    EXPECT_EQ(other.exitCode(), 0) << other.readAll().toStdString();
-    EXPECT_EQ(db->execute(db::Statement("SELECT Remarks FROM Billing..tbFooter")).value(0).toString(), QStringLiteral("Saved elsewhere"));
-    QObject::disconnect(&viewer, &ReportViewerWidget::progressShown, nullptr, nullptr);
+    expectASaveOfAnotherStationWhileReadingThenCancel(slow);
 
     // After the cancelled reading, filled and fetched (twice, on the same connection): the groups
     // and totals of the period read as one statement.
