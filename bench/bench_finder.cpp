@@ -40,7 +40,6 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -533,7 +532,8 @@ int main(int argc, char **argv)
         std::printf("the stay opened: %s (%s, %s), %lld ledger lines\n", qPrintable(theStay.idNum), qPrintable(theStay.lastName),
                     qPrintable(theStay.firstName), theStay.lines);
         for (const bool byName : {false, true})
-            benchmark::RegisterBenchmark(byName ? "OpenStayByName" : "OpenStayByNumber", [byName](benchmark::State &state) { OpenStayByKeys(state, byName); })
+            benchmark::RegisterBenchmark(byName ? "OpenStayByName" : "OpenStayByNumber",
+                                         [byName](benchmark::State &state) { OpenStayByKeys(state, byName); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(5);
