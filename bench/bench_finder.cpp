@@ -6,15 +6,33 @@
 // a surname alone ("SANTOS") under 50 ms in every mode, "SURNAME, FIRST" under 10 ms; a search that
 // finds more than a screenful ("S") shows its first rows before the last are read.
 //
+// And a stay opened by keys in the main window as the clerk opens it (OpenStayByNumber and
+// OpenStayByName, run only when BENCH_FINDER_OPEN_STAY is set: "most" for the stay with the most
+// ledger lines, or a stay's number): its number
+// typed into the finder's search box and Enter (the one row found opens at once), or its name typed
+// and Enter, then Enter on its row in the list; timed from that last Enter until the in-patient
+// screen is shown, its statement tab filled and painted. Goal: under a second at 1,000,000 patients.
+//
 // The database is generated once (BENCH_PATIENTS patients, default 1,000,000) into BENCH_FINDER_DB,
-// default /tmp/billing-bench-finder-<patients>, and reused by later runs. Nothing is written to it.
+// default /tmp/billing-bench-finder-<patients>, and reused by later runs. The searches write nothing;
+// opening the stay signs in the benchmarks' clerk and writes what a clerk's opening and closing of the
+// screen write (the login log, the screen's remarks).
 #include "BenchSupport.h"
 #include "GeneratedHospital.h"
+#include "core/BillingScreens.h"
 #include "core/Globals.h"
+#include "core/LoginLog.h"
+#include "core/Numbers.h"
+#include "core/Startup.h"
 #include "finder/frmLookUp.h"
+#include "platform/companions/Companions.h"
 #include "platform/companions/clsCurrentUser.h"
+#include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Connection.h"
 #include "platform/db/EmbeddedBackend.h"
+#include "platform/ui/Keyboard.h"
+#include "shell/AreaWindows.h"
+#include "shell/frmMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +40,9 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -267,6 +287,228 @@ void WindowBothFirstRows(benchmark::State &state)
     window().list()->viewport()->removeEventFilter(&watch);
 }
 
+// ---- the stay opened by keys in the main window ----------------------------------------------
+
+// The stay opened: its number, its patient's name as the finder lists it, its ledger lines.
+struct Stay {
+    QString idNum, lastName, firstName;
+    qint64 lines = 0;
+};
+Stay theStay;
+
+void findStay()
+{
+    // A stay named leaves the ledger unread (for a first opening from a cold page cache).
+    theStay.idNum = qEnvironmentVariable("BENCH_FINDER_OPEN_STAY");
+    if (theStay.idNum == QLatin1String("most"))
+        theStay.idNum.clear();
+    sqlite3_stmt *st = nullptr;
+    sqlite3 *h = static_cast<db::EmbeddedBackend &>(connection().backend()).handle();
+    if (theStay.idNum.isEmpty())
+        sqlite3_prepare_v2(h,
+                           "SELECT b.IDNum, count(*) AS n FROM Billing.tbBillDailyBill b"
+                           " WHERE b.IDNum NOT LIKE '%B' GROUP BY b.IDNum ORDER BY n DESC, b.IDNum LIMIT 1",
+                           -1, &st, nullptr);
+    else
+        sqlite3_prepare_v2(h, "SELECT ?1, (SELECT count(*) FROM Billing.tbBillDailyBill WHERE IDNum = ?1)", -1, &st, nullptr);
+    const QByteArray named = theStay.idNum.toUtf8();
+    sqlite3_bind_text(st, 1, named.constData(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        theStay.idNum = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        theStay.lines = sqlite3_column_int64(st, 1);
+    }
+    sqlite3_finalize(st);
+    db::Recordset name = connection().execute(
+        db::Statement("SELECT m.LastName, m.FirstName FROM Patient_Data..tbPatient p JOIN Patient_Data..tbMaster m ON m.HospNum = p.HospNum"
+                      " WHERE p.IDNum = ?")
+            .arg(theStay.idNum));
+    theStay.lastName = name.text(QStringLiteral("LastName")).trimmed();
+    theStay.firstName = name.text(QStringLiteral("FirstName")).trimmed();
+}
+
+// The program as start-up leaves it: the benchmarks' clerk logged in, the hospital's settings and
+// the companions loaded, the main window shown with the finder in its workspace and active.
+struct Program {
+    companions::clsCurrentUser user;
+    companions::clsBilling billing;
+    companions::clsPatientSearch search;
+    std::unique_ptr<core::clsPatients> patients;
+    BenchPrompter prompter;
+    std::unique_ptr<shell::frmMain> main;
+
+    Program()
+    {
+        auto &g = core::g();
+        user.adoptConnection(db::Connection::open(db::DatabaseSettings::embedded(benchFolder())));
+        user.setPasswordDeptCode(QStringLiteral("2"));
+        g.CurrentUser = &user;
+        signInBenchClerk(user);
+        g.EmployeeCode = user.employeecode();
+        ui::setPrompter(&prompter);
+        ui::installKeyboardConventions();
+        core::LoadHospitalInfo(user.SQLConnection());
+        g.DbConnectionString = user.SQLConnection().connectionString();
+        billing.InitConnection(g.DbConnectionString);
+        g.BillingClass = &billing;
+        search.InitConnection(g.DbConnectionString, QString());
+        g.PatientSearch = &search;
+        g.Admission = &search.Admission();
+        patients = std::make_unique<core::clsPatients>(user.SQLConnection());
+        g.Patients = patients.get();
+        core::OpenLoginLog(user.SQLConnection(), g.EmployeeCode, QStringLiteral("LogIn (BILLING):"),
+                           core::generalDate(QDateTime::currentDateTime()));
+        shell::registerAreaWindows();
+        main = std::make_unique<shell::frmMain>();
+        main->resize(1280, 800);
+        main->show();
+        main->MDIForm_Load();
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main.get()))
+            std::printf("the main window did not become active\n");
+    }
+    ~Program()
+    {
+        if (core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient))
+            open->unload();
+        core::forgetBillingScreen(core::ScreenKind::InPatient);
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ui::setPrompter(nullptr);
+    }
+};
+std::unique_ptr<Program> program;
+
+// Keys sent to no widget in particular go to the focus.
+QWidget *const noWidget = nullptr;
+
+// Waits, handling events, until the condition holds; false after the time-out.
+template <typename Condition>
+bool waitFor(Condition condition, int ms = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// Notes when the statement tab's list of charges is first painted with rows, wherever the screen
+// is made: the filter is the application's.
+class PaintWatch : public QObject {
+public:
+    QElapsedTimer clock;
+    qint64 painted = -1;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && painted < 0 && watched->parent()
+            && watched->parent()->objectName() == QLatin1String("lvwCharges")) {
+            auto *charges = qobject_cast<QTreeWidget *>(watched->parent());
+            if (charges && charges->topLevelItemCount() > 0)
+                painted = clock.nsecsElapsed();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The in-patient screen the finder opened, when it is the stay's.
+QWidget *openedStay()
+{
+    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+    return open && open->admissionNumberText().trimmed() == theStay.idNum ? open->window() : nullptr;
+}
+
+// The screen left with Escape as the clerk leaves it: the finder is active again, its search box
+// with the keys.
+bool backToFinder()
+{
+    if (QWidget *screen = openedStay()) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    finder::frmLookUp *finder = program->main->lookUp();
+    if (!waitFor([&] { return !openedStay() && finder->isVisible(); }))
+        return false;
+    finder->searchBox()->setFocus();
+    return waitFor([&] { return QApplication::focusWidget() == finder->searchBox(); });
+}
+
+// One opening: what the clerk types into the finder, then Enter (and with a name, Enter again on
+// the stay's row); the time from the last Enter until the screen is shown with its statement tab
+// filled and painted.
+double openStayOnce(bool byName, double &searchMs)
+{
+    finder::frmLookUp *finder = program->main->lookUp();
+    QTest::keyClick(noWidget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(noWidget, byName ? theStay.lastName + QStringLiteral(", ") + theStay.firstName : theStay.idNum);
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    searchMs = 0;
+    if (byName) {
+        clock.start();
+        QTest::keyClick(noWidget, Qt::Key_Return);
+        searchMs = double(clock.nsecsElapsed()) / 1e6;
+        // Down to the stay's row, the keys on the list.
+        QTreeView *list = finder->list();
+        for (int i = 0; i < 1000 && list->currentIndex().isValid()
+                        && list->model()->index(list->currentIndex().row(), 0).data().toString() != theStay.idNum;
+             ++i)
+            QTest::keyClick(noWidget, Qt::Key_Down);
+        QCoreApplication::processEvents();
+    }
+    PaintWatch watch;
+    qApp->installEventFilter(&watch);
+    watch.clock.start();
+    QTest::keyClick(noWidget, Qt::Key_Return);
+    const bool shown = openedStay() && waitFor([&] { return watch.painted >= 0; });
+    qApp->removeEventFilter(&watch);
+    const double ms = double(watch.painted) / 1e6;
+    return shown ? ms : -1;
+}
+
+void OpenStayByKeys(benchmark::State &state, bool byName)
+{
+    if (!program)
+        program = std::make_unique<Program>();
+    if (!backToFinder()) {
+        state.SkipWithError("the finder did not take the keys");
+        return;
+    }
+    double search = 0;
+    static bool opened = false;  // the program's first opening of a screen is counted apart
+    for (auto _ : state) {
+        const double ms = openStayOnce(byName, search);
+        if (!opened)
+            state.counters["first_ms"] = ms;
+        opened = true;
+        if (ms < 0) {
+            state.SkipWithError("the stay's screen was not shown with its lines");
+            return;
+        }
+        state.SetIterationTime(ms / 1e3);
+        state.PauseTiming();
+        if (!backToFinder()) {
+            state.SkipWithError("the finder did not take the keys again");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = double(theStay.lines);
+    if (byName)
+        state.counters["search_ms"] = search;
+}
+
+// A benchmark's time by its name, whatever its run name adds ("/iterations:5/manual_time").
+const double *timeOf(const RatioReporter &reporter, const std::string &name)
+{
+    for (const auto &[run, ms] : reporter.times)
+        if (run == name || run.rfind(name + "/", 0) == 0)
+            return &ms;
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -284,6 +526,18 @@ int main(int argc, char **argv)
     registerProcedurePairs();
     registerWindowSearches();
     benchmark::RegisterBenchmark("WindowBothFirstRows", WindowBothFirstRows)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+    // Only when asked for: it signs in and writes the login log.
+    if (!qEnvironmentVariableIsEmpty("BENCH_FINDER_OPEN_STAY")) {
+        findStay();
+        std::printf("the stay opened: %s (%s, %s), %lld ledger lines\n", qPrintable(theStay.idNum), qPrintable(theStay.lastName),
+                    qPrintable(theStay.firstName), theStay.lines);
+        for (const bool byName : {false, true})
+            benchmark::RegisterBenchmark(byName ? "OpenStayByName" : "OpenStayByNumber",
+                                         [byName](benchmark::State &state) { OpenStayByKeys(state, byName); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(5);
+    }
     // Every path starts from the same warm page cache.
     for (const char *sql : kRawBySurname)
         rawRead(sql, {"SANTOS", "", ""});
@@ -299,8 +553,12 @@ int main(int argc, char **argv)
             if (reporter.times.count(name))
                 std::printf("%s: %.1f ms (goal: %s)\n", name.c_str(), reporter.times[name], search[7] ? "under 10" : "under 50");
         }
-    if (reporter.times.count("WindowBothFirstRows"))
-        std::printf("WindowBothFirstRows: %.1f ms to the first rows on screen\n", reporter.times["WindowBothFirstRows"]);
+    if (const double *ms = timeOf(reporter, "WindowBothFirstRows"))
+        std::printf("WindowBothFirstRows: %.1f ms to the first rows on screen\n", *ms);
+    for (const char *name : {"OpenStayByNumber", "OpenStayByName"})
+        if (const double *ms = timeOf(reporter, name))
+            std::printf("%s: %.1f ms from Enter to the screen (goal: under 1000)\n", name, *ms);
+    program.reset();
     finderWindow.reset();
     core::resetGlobals();
     return 0;

@@ -15,6 +15,8 @@ mkdir -p "$out"
 work="$out/hospital"
 rm -rf "$work"
 cp -r "$source_folder" "$work"
+# The copy may be written: bench_finder also opens the stay with the most lines by keys.
+export BENCH_FINDER_OPEN_STAY=most
 export BENCH_FINDER_DB="$work" BENCH_CHARGEPOSTING_DB="$work" BENCH_STAYREPORTS_DB="$work" \
        BENCH_POLLS_DB="$work" BENCH_STATEMENTS_DB="$work" BENCH_PERIODREPORTS_DB="$work" BENCH_ALLOCATION_DB="$work" \
        BENCH_SHARES_DB="$work" BENCH_MENUREPORTS_DB="$work" BENCH_SAVECOST_DB="$work"
