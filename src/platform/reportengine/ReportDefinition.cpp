@@ -775,6 +775,12 @@ void Parser::resolve(ReportDefinition &def)
                            && words[1].compare(QLatin1String("into"), Qt::CaseInsensitive) == 0
                            && words[2].compare(def.steps.gather, Qt::CaseInsensitive) == 0;
             stepped += part.stepped ? 1 : 0;
+            // Made by a statement with a bound value, the server would keep the table for that one
+            // call only (a call with values runs as a procedure of its own).
+            if (words.size() == 3 && words[0].compare(QLatin1String("create"), Qt::CaseInsensitive) == 0
+                && words[1].compare(QLatin1String("table"), Qt::CaseInsensitive) == 0
+                && words[2].compare(def.steps.gather, Qt::CaseInsensitive) == 0 && !part.bindings.isEmpty())
+                fail(def.steps.line, QStringLiteral("the statement that creates %1 takes no value in %2").arg(def.steps.gather, def.displayName()));
         }
         if (stepped == 0 || parts.last().stepped)
             fail(def.steps.line, QStringLiteral("'gather: %1' needs statements 'insert into %1 ...' before the last statement of the data in %2")

@@ -95,6 +95,8 @@ TEST(ReportDefinition, MalformedFilesNameTheFileTheLineAndTheFault)
          "line 7: 'gather: #T' needs statements 'insert into #T ...'"},
         {"[parameters]\nA date\nB date\n[data]\ncreate table #T (a int);\ninsert into #T select a from t\n[steps]\ndays: A B\ngather: #T\n",
          "line 7: 'gather: #T' needs statements"},
+        {"[parameters]\nA date\nB date\n[data]\ncreate table #T (a varchar({?A}));\ninsert into #T select a from t;\nselect a from #T\n[steps]\ndays: A B\ngather: #T\n",
+         "line 8: the statement that creates #T takes no value"},
     };
     for (const Case &c : cases)
         EXPECT_TRUE(errorOf(QString::fromUtf8(c.text)).contains(QString::fromUtf8(c.expected)))
