@@ -128,10 +128,11 @@ bool StatementCommands::runAccountReport(const QString &item)
             const std::optional<QVariantList> values = r.values();
             if (!values)
                 return;
-            m_reports.open(core::g().ReportsPath + r.file, *values);
+            // An account report states no due but the Cash Basis Notice's, which asks in its values.
+            m_output.open(core::g().ReportsPath + r.file, *values);
             if (r.modal)
                 ui::restoreDefaultPointer();
-            m_reports.show(false, r.caption, false, r.modal);
+            m_output.show(false, r.caption, false, r.modal);
             return;
         }
     });

@@ -76,7 +76,6 @@ void StatementCommands::PrintOriginalByDept()
 
 void StatementCommands::PrintOriginalByUser()
 {
-    refuseStaleDiscount();
     // The list has no place for a letterhead answer: nothing is asked.
     const StatementSource &s = m_source;
     const QVariantList list = {s.IDNum(),       QStringLiteral("U"), core::g().Address1, s.PatientName(),
@@ -126,7 +125,6 @@ void StatementCommands::PrintSpecificDepartment()
 
 void StatementCommands::PrintExecutivePlan()
 {
-    refuseStaleDiscount();
     m_reports.open(core::g().ReportsPath + QStringLiteral("\\StatementOfAccountPatientsLedgerByDepartmentPackage.rpt"),
                    byDateList(m_source, QStringLiteral("N")).mid(0, 21));
     ui::restoreDefaultPointer();
@@ -160,7 +158,6 @@ void StatementCommands::mnuItemized_Click()
         if (isClient("QAV")) {
             PrintSOAColumns();
         } else {
-            refuseStaleDiscount();
             m_source.setReportFile(core::g().ReportsPath + QStringLiteral("\\SOA_Detailed_HMO.rpt"));
             m_reports.open(m_source.ReportFile(), detailedHMOList(m_source));
             ui::restoreDefaultPointer();

@@ -163,7 +163,6 @@ void StatementCommands::PrintCompany()
 
 void StatementCommands::PrintAccountStatement(int row, const QString &caption)
 {
-    refuseStaleDiscount();
     const StatementSource &s = m_source;
     const bool out = isOutPatient();
     const QString id = s.IDNum();

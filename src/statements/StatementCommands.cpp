@@ -16,7 +16,7 @@
 namespace statements {
 
 StatementCommands::StatementCommands(StatementSource &source, ReportOutput &reports, QObject *parent)
-    : QObject(parent), m_source(source), m_reports(reports)
+    : QObject(parent), m_source(source), m_output(reports), m_reports(*this, reports)
 {
 }
 
@@ -108,7 +108,6 @@ void show(ReportOutput &reports, bool groupTree, const QString &caption, bool di
 
 void StatementCommands::PrintBillingLetter()
 {
-    refuseStaleDiscount();
     const QString id = m_source.IDNum();
     m_reports.open(reportFile(QStringLiteral("\\BillingLetter.rpt")), billingLetterList(m_source));
     m_reports.subreport(QStringLiteral("HospitalBill"), {id});
@@ -118,7 +117,6 @@ void StatementCommands::PrintBillingLetter()
 
 void StatementCommands::PrintLedgerByDate(const QString &letterhead)
 {
-    refuseStaleDiscount();
     const QString id = m_source.IDNum();
     m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountPatientsLedgerByDate.rpt"),
                               QStringLiteral("\\HP_StatementOfAccountPatientsLedgerByDate.rpt")),
@@ -133,7 +131,6 @@ void StatementCommands::PrintLedgerByDate(const QString &letterhead)
 
 void StatementCommands::PrintLedgerByDepartment(const QString &letterhead)
 {
-    refuseStaleDiscount();
     const QString id = m_source.IDNum();
     m_reports.open(reportFile(QStringLiteral("\\StatementOfAccountPatientsLedgerByDepartment.rpt"),
                               QStringLiteral("\\HP_StatementOfAccountPatientsLedgerByDepartment.rpt")),
@@ -152,7 +149,6 @@ void StatementCommands::PrintLedgerByDepartment(const QString &letterhead)
 
 void StatementCommands::PrintLedgerByUser(const QString &letterhead)
 {
-    refuseStaleDiscount();
     m_reports.open(reportFile(QStringLiteral("\\SOA_byUser.rpt"), QStringLiteral("\\HP_SOA_byUser.rpt")),
                    byUserList(m_source, letterhead));
     show(m_reports, false,
@@ -189,7 +185,6 @@ void StatementCommands::PrintLedgerSpecificPeriod(const QString &letterhead)
 
 void StatementCommands::PrintDetailedHMO()
 {
-    refuseStaleDiscount();
     m_reports.open(reportFile(QStringLiteral("\\SOA_Detailed_HMO.rpt")), detailedHMOList(m_source));
     show(m_reports, false, QStringLiteral("HMO Statement Of Accounts"), false);
 }

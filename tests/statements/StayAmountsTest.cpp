@@ -900,36 +900,50 @@ TEST_F(StayAmounts, AStaleDiscountPrintsNoPaperThatStatesADueUntilItIsComputedAg
     for (const auto &kind : kinds) {
         SCOPED_TRACE(kind.name);
         const QString &id = kind.id;
+        // The papers, as the code reports them: every item of the statement menus and every button of
+        // the statement bar that opens a report on the stay while its discounts are fresh (recorded,
+        // not shown); of the account reports (a history, a list, a letter) only the Cash Basis Notice
+        // states the bill.
+        show(in, id, core::stayAmounts(c, id));
+        RecordingReports recorded;
+        StatementCommands recorder(in, recorded);
+        QStringList accountReports;
+        for (const StatementCommands::AccountReport &r : recorder.accountReports())
+            if (r.item != QLatin1String("mnuCashBasisNotice"))
+                accountReports << r.item;
+        auto opensAPaper = [&](const std::function<void()> &command) {
+            const qsizetype before = recorded.opened.size();
+            prompter.onDialog([](QDialog &) { return int(QDialog::Accepted); });
+            recorder.run(command);
+            return recorded.opened.size() > before;
+        };
+        QStringList papers;
+        for (const StatementCommands::Item &item : recorder.items())
+            if (!accountReports.contains(item.name) && opensAPaper(item.command))
+                papers << item.name;
+        QList<int> buttons;
+        for (int index : recorder.barButtons())
+            if (opensAPaper([&recorder, index] { recorder.cmdStatementOfAccounts_Click(index); }))
+                buttons << index;
+        EXPECT_GT(papers.size(), 15) << papers.join(u' ').toStdString();
+        EXPECT_TRUE(papers.contains(QStringLiteral("mnuSOASummary3")) && papers.contains(QStringLiteral("mnuCashBasisNotice")))
+            << papers.join(u' ').toStdString();
+
         kind.makeStale(id);
         if (HasFatalFailure())
             return;
         show(in, id, core::stayAmounts(c, id));
         StatementCommands engine(in);
-        const std::pair<const char *, std::function<void()>> commands[] = {
-            {"with estimated PhilHealth", [&] { engine.PrintEstimatedPHIC(); }},
-            {"PhilHealth summary", [&] { engine.PrintPHICSummary(); }},
-            {"package", [&] { engine.PrintPackageNonTabular(); }},
-            {"summary", [&] { engine.PrintSummary(); }},
-            {"billing letter", [&] { engine.cmdStatementOfAccounts_Click(0); }},
-            {"by date", [&] { engine.cmdStatementOfAccounts_Click(1); }},
-            {"by department", [&] { engine.cmdStatementOfAccounts_Click(2); }},
-            {"by user", [&] { engine.cmdStatementOfAccounts_Click(3); }},
-            {"company statement", [&] { engine.cmdStatementOfAccounts_Click(8); }},
-            {"primary account", [&] { engine.mnuPrimaryAccount_Click(); }},
-            {"company 1", [&] { engine.mnuCompany_Click(1); }},
-            {"original by date", [&] { engine.mnuOriginalbyDate_Click(); }},
-            {"original by department", [&] { engine.mnuOriginalbyDept_Click(); }},
-            {"original by user", [&] { engine.mnuOriginalbyUser_Click(); }},
-            {"executive plan", [&] { engine.mnuSOAByDeptPackage_Click(); }},
-            {"itemized", [&] { engine.mnuItemized_Click(); }},
-            {"departmental", [&] { engine.mnuDepartmental_Click(); }},
-            {"detailed HMO", [&] { engine.PrintDetailedHMO(); }},
-            {"cash basis notice", [&] { engine.runAccountReport(QStringLiteral("mnuCashBasisNotice")); }},
-        };
+        std::vector<std::pair<std::string, std::function<void()>>> commands;
+        for (const StatementCommands::Item &item : engine.items())
+            if (papers.contains(item.name))
+                commands.emplace_back(item.name.toStdString(), item.command);
+        for (int index : buttons)
+            commands.emplace_back("cmdStatementOfAccounts(" + std::to_string(index) + ")", [&engine, index] { engine.cmdStatementOfAccounts_Click(index); });
         for (const auto &[what, command] : commands) {
             SCOPED_TRACE(what);
             prompter.messages.clear();
-            EXPECT_TRUE(print(engine, command).isEmpty());
+            EXPECT_TRUE(print(engine, [&command] { command(); }).isEmpty());
             EXPECT_EQ(prompter.lastText(), kind.told);
         }
     }
