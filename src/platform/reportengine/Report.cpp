@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace reportengine {
 
@@ -297,6 +298,12 @@ QVariant Report::subreportParameterValue(const QString &subreport, int field) co
 
 namespace {
 
+// The database's refusal of a report's data, in the report's words.
+ReportError refusedData(const ReportDefinition &def, const db::DbError &e)
+{
+    return ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(def.displayName(), e.description()));
+}
+
 db::Statement boundStatement(const DataSet::Part &part, const QVector<QVariant> &values)
 {
     db::Statement st(part.sql);
@@ -317,7 +324,7 @@ public:
         try {
             drop();
         } catch (const db::DbError &e) {
-            throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(def.displayName(), e.description()));
+            throw refusedData(def, e);
         }
     }
     ~GatheredTable()
@@ -486,7 +493,7 @@ void readDetail(db::Connection &connection, const ReportDefinition &def, const Q
         if (rows > 0 || !handed)
             batch(out->finish());
     } catch (const db::DbError &e) {
-        throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(def.displayName(), e.description()));
+        throw refusedData(def, e);
     }
 }
 
@@ -516,21 +523,23 @@ private:
 QVector<db::Recordset> Builder::runData(const ReportDefinition &def, const QVector<QVariant> &values, db::Statement *lastOfDetail)
 {
     QVector<db::Recordset> sets;
+    std::optional<QVector<QVector<QVariant>>> steps;  // of a gathering report, read at its first step
     for (const DataSet &set : def.dataSets) {
         db::Recordset last;
         for (const DataSet::Part &part : set.statements) {
             if (part.stepped && sets.isEmpty()) {
                 // Gathered a step at a time, each its own statement; two values that are not dates
                 // in order run it once, as written.
-                QVector<QVector<QVariant>> steps;
                 try {
-                    steps = stepValues(m_conn, def, values);
-                    if (steps.isEmpty())
-                        steps.push_back(values);
-                    for (const QVector<QVariant> &step : steps)
+                    if (!steps) {
+                        steps = stepValues(m_conn, def, values);
+                        if (steps->isEmpty())
+                            steps->push_back(values);
+                    }
+                    for (const QVector<QVariant> &step : std::as_const(*steps))
                         m_conn.execute(boundStatement(part, step));
                 } catch (const db::DbError &e) {
-                    throw ReportError(QStringLiteral("Report %1: the database refused the data: %2").arg(def.displayName(), e.description()));
+                    throw refusedData(def, e);
                 }
                 continue;
             }
