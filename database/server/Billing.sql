@@ -1450,18 +1450,23 @@ GO
 -- billing clerk, when it is still open; and reopened. The stations change a stay's billing date
 -- through these alone. They reach the two columns in Patient_Data by a certificate's signature, which
 -- altering them drops: bill-closing-signature.sql signs them again after this script.
+-- Rows affected: the billing dates each changed, and nothing else (the station reads none as a bill
+-- another station closed or recalled first).
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_CloseBill
     @IDNum VARCHAR(15),
     @EmployeeCode VARCHAR(20)
 AS
 BEGIN
+    DECLARE @closed INT;
     UPDATE Patient_Data.dbo.tbPatient SET BillingDate = GETDATE(), BillingClerk = @EmployeeCode
      WHERE IDNum = @IDNum AND BillingDate IS NULL;
+    SET @closed = @@ROWCOUNT;
     UPDATE Patient_Data.dbo.tbOutPatient SET BillingDate = GETDATE(), BillingClerk = @EmployeeCode
      WHERE IDNum = @IDNum AND BillingDate IS NULL;
-    -- The revenue codes its statements read, as they stand at the close.
-    IF EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
-       OR EXISTS (SELECT 1 FROM Patient_Data.dbo.tbOutPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
+    SET @closed += @@ROWCOUNT;
+    SET NOCOUNT ON;
+    -- The revenue codes its statements read, as they stand at this close.
+    IF @closed > 0
         INSERT INTO dbo.tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
         SELECT @IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
           FROM Build_File.dbo.tbCoRevenueCode r
@@ -1480,6 +1485,7 @@ BEGIN
      WHERE IDNum = @IDNum AND BillingDate IS NOT NULL;
     UPDATE Patient_Data.dbo.tbOutPatient SET BillingDate = NULL, BillingClerk = ''
      WHERE IDNum = @IDNum AND BillingDate IS NOT NULL;
+    SET NOCOUNT ON;
     DELETE FROM dbo.tbBillClosedRevenueCode WHERE IDNum = @IDNum;
 END;
 GO

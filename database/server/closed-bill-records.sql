@@ -209,6 +209,9 @@ BEGIN
 END;
 GO
 
+USE Billing;
+GO
+
 -- The revenue codes a closed bill's statements read (fn_StayRevenueCodes): kept by the close, let go
 -- by the recall, never changed; no code is kept for an open stay, and a closed stay's are not removed.
 CREATE OR ALTER TRIGGER dbo.trClosedBillClosedRevenueCode ON dbo.tbBillClosedRevenueCode

@@ -8,6 +8,7 @@
 #include "support/TestDatabase.h"
 
 #include "platform/db/EmbeddedBackend.h"
+#include "platform/db/SqlLexer.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -875,4 +876,125 @@ TEST(ServerGuard, EveryRecordTheStatementsReadIsClosedWithTheBill)
         EXPECT_TRUE(serverGuard().contains(QRegularExpression(QStringLiteral("ON dbo\\.%1 AFTER INSERT, UPDATE, DELETE").arg(table))))
             << table.toStdString();
     }
+}
+
+namespace {
+
+// The writes of a routine's text whose rows reach its caller as rows affected (those not under SET
+// NOCOUNT ON), in their order: each as "VERB table", an UPDATE with the columns it sets.
+QStringList countedWrites(const QString &text)
+{
+    QVector<db::SqlToken> tokens;
+    for (const db::SqlToken &t : db::tokenize(text))
+        if (t.type != db::SqlToken::Type::Space && t.type != db::SqlToken::Type::Comment)
+            tokens.push_back(t);
+    auto word = [&](qsizetype i) {
+        return i < tokens.size() && tokens[i].type == db::SqlToken::Type::Word ? tokens[i].view(text).toString().toLower() : QString();
+    };
+    auto is = [&](qsizetype i, QStringView punct) { return i < tokens.size() && tokens[i].view(text) == punct; };
+    // The name written from token i on (db.schema.name, db..name): as written, and the token after it.
+    auto name = [&](qsizetype i, qsizetype *after) {
+        QString written;
+        for (; i < tokens.size() && (is(i, u".") || tokens[i].type == db::SqlToken::Type::Word || tokens[i].type == db::SqlToken::Type::BracketName); ++i) {
+            written += db::tokenValue(text, tokens[i]);
+            if (!is(i, u".") && !is(i + 1, u"."))
+                break;
+        }
+        *after = i + 1;
+        return written;
+    };
+    QStringList counted;
+    bool noCount = false;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString w = word(i);
+        if (w == QLatin1String("set") && word(i + 1) == QLatin1String("nocount")) {
+            noCount = word(i + 2) == QLatin1String("on");
+            continue;
+        }
+        // A statement's verb, not a trigger's event (AFTER INSERT, UPDATE), a right granted or UPDATE(column).
+        static const QStringList notAStatement{QStringLiteral("after"), QStringLiteral("for"), QStringLiteral("of"), QStringLiteral("grant"),
+                                               QStringLiteral("deny"), QStringLiteral("revoke")};
+        const bool write = (w == QLatin1String("insert") || w == QLatin1String("delete") || w == QLatin1String("merge")
+                            || (w == QLatin1String("update") && !is(i + 1, u"(")))
+                           && !(i > 0 && (notAStatement.contains(word(i - 1)) || is(i - 1, u",")));
+        if (!write || noCount)
+            continue;
+        qsizetype k = i + 1;
+        if (word(k) == QLatin1String("into") || word(k) == QLatin1String("from"))
+            ++k;
+        qsizetype after = 0;
+        QString what = w.toUpper() + QLatin1Char(' ') + name(k, &after);
+        if (w == QLatin1String("update") && word(after) == QLatin1String("set")) {
+            QStringList columns;
+            int depth = 0;
+            for (qsizetype c = after + 1; c < tokens.size(); ++c) {
+                depth += is(c, u"(") ? 1 : is(c, u")") ? -1 : 0;
+                if (depth == 0 && (is(c, u";") || word(c) == QLatin1String("where") || word(c) == QLatin1String("from")))
+                    break;
+                if (depth == 0 && (c == after + 1 || is(c - 1, u",")) && is(c + 1, u"="))
+                    columns << db::tokenValue(text, tokens[c]);
+            }
+            what += QStringLiteral(" SET ") + columns.join(QStringLiteral(", "));
+        }
+        counted << what;
+    }
+    return counted;
+}
+
+// The batch of the install scripts that creates a procedure.
+QString procedureBatch(const QString &procedure)
+{
+    const QRegularExpression created(QStringLiteral("^\\s*CREATE\\s+OR\\s+ALTER\\s+PROCEDURE\\s+dbo\\.%1\\b").arg(procedure),
+                                     QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    for (const testing_support::ServerBatch &batch : testing_support::installBatches())
+        if (created.match(testing_support::withoutComments(batch.text)).hasMatch())
+            return testing_support::withoutComments(batch.text);
+    return {};
+}
+
+} // namespace
+
+// A close of a bill another station closed first changes nothing, and the station learns it by the
+// rows affected ("already closed"); a recall likewise. The embedded engine is run; the server's
+// procedures are read for what they count: the billing dates they change, never the revenue codes
+// kept or let go with them.
+TEST(ServerGuard, ACloseOrRecallCountsTheBillingDatesItChangesAlone)
+{
+    TestDatabase db{TestDatabase::Content::Demo};
+    db::Connection other(db::EmbeddedBackend::open(db.folder(), {}));
+    const auto close = [](db::Connection &c, const char *clerk) {
+        return c.execute(Statement("Billing..sp_Billing_CloseBill ?, ?").arg(QStringLiteral("260304")).arg(QLatin1String(clerk))).recordsAffected();
+    };
+    const auto recall = [](db::Connection &c) { return c.execute(Statement("Billing..sp_Billing_RecallBill ?").arg(QStringLiteral("260304"))).recordsAffected(); };
+    EXPECT_EQ(close(other, "E1002"), 1);
+    EXPECT_GT(db.connection().execute(Statement("SELECT count(*) AS n FROM Billing..tbBillClosedRevenueCode WHERE IDNum = ?").arg(QStringLiteral("260304"))).value("n").toInt(), 0)
+        << "the close keeps its codes";
+    EXPECT_EQ(close(db.connection(), "E1001"), 0);
+    EXPECT_EQ(recall(other), 1);
+    EXPECT_EQ(recall(db.connection()), 0);
+
+    const QStringList billingDates{QStringLiteral("UPDATE Patient_Data.dbo.tbPatient SET BillingDate, BillingClerk"),
+                                   QStringLiteral("UPDATE Patient_Data.dbo.tbOutPatient SET BillingDate, BillingClerk")};
+    for (const char *procedure : {"sp_Billing_CloseBill", "sp_Billing_RecallBill"}) {
+        SCOPED_TRACE(procedure);
+        const QString batch = procedureBatch(QLatin1String(procedure));
+        ASSERT_FALSE(batch.isEmpty());
+        EXPECT_EQ(countedWrites(batch).join(QLatin1Char('\n')).toStdString(), billingDates.join(QLatin1Char('\n')).toStdString());
+    }
+
+    // The reading, on a close that counts the codes it keeps, and on NOCOUNT set and cleared.
+    const struct {
+        const char *text;
+        QStringList counted;
+    } cases[] = {
+        {"CREATE OR ALTER PROCEDURE dbo.p AS BEGIN UPDATE Patient_Data.dbo.tbPatient SET BillingDate = GETDATE() WHERE IDNum = @IDNum;\n"
+         "IF EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient WHERE BillingDate IS NOT NULL)\n"
+         "INSERT INTO dbo.tbBillClosedRevenueCode (IDNum) SELECT @IDNum; END",
+         {QStringLiteral("UPDATE Patient_Data.dbo.tbPatient SET BillingDate"), QStringLiteral("INSERT dbo.tbBillClosedRevenueCode")}},
+        {"CREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER UPDATE AS BEGIN SET NOCOUNT ON; IF UPDATE(a) DELETE FROM dbo.y;\n"
+         "SET NOCOUNT OFF; UPDATE Billing..[tbZ] SET [a] = (1), b = 2 FROM dbo.tbZ z; END",
+         {QStringLiteral("UPDATE Billing..tbZ SET a, b")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(countedWrites(QString::fromUtf8(c.text)).join(QLatin1Char('\n')).toStdString(), c.counted.join(QLatin1Char('\n')).toStdString()) << c.text;
 }
