@@ -1,7 +1,9 @@
 // A hospital upgraded from a version whose cashier could remove a deposit that had an allocation: the
 // allocation still names it. The upgrade starts every counter of the engine above every number a
 // record still names (each reference the schema declares), so no new row takes the records of one
-// removed; billing-db check names each record whose row is gone.
+// removed; billing-db check names each record whose row is gone. A refund voucher removed then,
+// its line left, keeps its number used.
+#include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/db/ServerFunctions.h"
 #include "support/BillingDb.h"
@@ -77,8 +79,12 @@ TEST(CounterUpgrade, NoNewRowTakesTheRecordsOfOneRemovedBeforeTheUpgrade)
     // The old program removed deposits 10 and 11, allocations and all, and its upgrade started the
     // deposits' counter at the highest deposit left; each other record naming a counted row was left
     // naming one above its table's counter.
+    // It also removed the closed 260324's refund voucher 00000001B, its line of 500.00 left standing,
+    // and its voucher series stood below it.
     QByteArray script = "DELETE FROM tbBillDeposit WHERE DepositID IN (10, 11);"
-                        "UPDATE sqlite_sequence SET seq = 9 WHERE name = 'tbBillDeposit';";
+                        "UPDATE sqlite_sequence SET seq = 9 WHERE name = 'tbBillDeposit';"
+                        "DELETE FROM tbBillRefundVoucher WHERE VoucherNum = '00000001B';"
+                        "UPDATE tbBillRefundVoucherNumber SET LastRVNum = 0;";
     for (const Reference &r : references)
         if (r.table != QLatin1String("tbBillDepositAllocation"))
             script += QStringLiteral("UPDATE %1 SET %2 = (SELECT seq FROM sqlite_sequence WHERE name = '%3') + 50"
@@ -106,6 +112,20 @@ TEST(CounterUpgrade, NoNewRowTakesTheRecordsOfOneRemovedBeforeTheUpgrade)
     EXPECT_TRUE(check.out.contains(QStringLiteral("Billing\ttbBillDepositAllocation\t6\tDepositID\ttbBillDeposit.DepositID 11\n"))) << check.out.toStdString();
     for (const Reference &r : references)
         EXPECT_TRUE(check.out.contains(QStringLiteral("Billing\t%1\t").arg(r.table))) << r.table.toStdString();
+
+    // The voucher's number is not stored again, for another patient's closed stay or any; the series
+    // goes on past it.
+    const auto voucher = [&c](const char *number) {
+        try {
+            c.execute(Statement("Billing..sp_Billing_Save_Refund_Voucher ?, '260327', '100383', 100, 'A', '', '', 0, 'ANA CRUZ', 'SELF', 'E1002'")
+                          .arg(QString::fromLatin1(number)));
+        } catch (const db::DbError &e) {
+            return e.description();
+        }
+        return QStringLiteral("(stored)");
+    };
+    EXPECT_EQ(c.execute(Statement("SELECT LastRVNum FROM Billing..tbBillRefundVoucherNumber")).value("LastRVNum").toInt(), 1);
+    EXPECT_EQ(voucher("00000001B"), QStringLiteral("Refund voucher 00000001B was issued before and removed: a voucher number is used once."));
 
     // Two deposits taken after the upgrade: neither is the one the allocation names, and the second's
     // 4,000.00 is all there to allocate.
