@@ -798,7 +798,8 @@ QList<std::pair<QString, QString>> commandHelps()
                                                 "                                   text under a header line (NULL for a null value). A statement that\n"
                                                 "                                   creates, changes or drops a table, view, index or trigger, attaches\n"
                                                 "                                   a file or sets a PRAGMA is refused unless --schema is given (which\n"
-                                                "                                   also lets it write the kept balance, to mend what check found)\n")},
+                                                "                                   also lets it write the kept balance and a closed stay's kept\n"
+                                                "                                   revenue codes, to mend what check found)\n")},
         {QStringLiteral("check"), QStringLiteral("  billing-db check DIR             checks each of the six files (integrity check) and every stay's\n"
                                                  "                                   kept balance against its ledger lines, and lists the stays that\n"
                                                  "                                   differ, the ledger lines and other records holding a text\n"
