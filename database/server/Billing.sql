@@ -90,6 +90,25 @@ BEGIN
 END;
 GO
 
+-- An allocation names the deposit it was taken from (its REFERENCES holds that), and once its
+-- settlement line stands in the ledger (a line of its stay under the deposit's O.R. number) the two
+-- are one fact: of such an allocation who made it and when may be corrected; its deposit, stay and
+-- amount stay as allocated, and it is not removed while the line stands.
+CREATE OR ALTER TRIGGER dbo.trBillAllocationKeepsItsDeposit ON dbo.tbBillDepositAllocation
+AFTER UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM deleted d
+                WHERE EXISTS (SELECT 1 FROM dbo.tbBillDeposit p JOIN dbo.tbBillDailyBill b ON b.RefNum = p.RefNum
+                               WHERE p.DepositID = d.DepositID AND b.IDNum = d.IDNum AND b.Lgrp = 'S')
+                  AND NOT EXISTS (SELECT 1 FROM inserted i
+                                   WHERE i.AllocationID = d.AllocationID AND i.DepositID = d.DepositID AND i.Amount = d.Amount
+                                     AND CAST(i.IDNum AS VARBINARY(30)) = CAST(d.IDNum AS VARBINARY(30))))
+        THROW 50000, N'The allocation''s line stands in the ledger: its deposit, stay and amount stay as allocated, and it is not removed.', 1;
+END;
+GO
+
 -- What a closed bill's statements read of the revenue codes (the department's name, its PhilHealth
 -- benefit category, whether its charges bear VAT) as the codes stood when the bill closed: kept for
 -- each code of the stay's lines by sp_Billing_CloseBill, let go by sp_Billing_RecallBill, and read
@@ -215,6 +234,57 @@ BEGIN
         Relationship   VARCHAR(30)  NOT NULL DEFAULT ''
     );
     CREATE INDEX ixRefundVoucherAdmission ON dbo.tbBillRefundVoucher (IDNum);
+END;
+GO
+
+-- A refund voucher's number is used once: a voucher removed (one without lines: a voucher with lines
+-- is not removed) leaves its number here (trRefundVoucherFollowsBill, refunds-and-promises.sql), and
+-- no voucher is stored under it again. The numbers of the series that refund lines of the ledger
+-- carry without a voucher are of vouchers removed before. Kept for good.
+IF OBJECT_ID(N'dbo.tbBillRefundVoucherRemoved', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillRefundVoucherRemoved (
+        VoucherNum VARCHAR(20) NOT NULL CONSTRAINT PK_tbBillRefundVoucherRemoved PRIMARY KEY
+    );
+    INSERT INTO dbo.tbBillRefundVoucherRemoved (VoucherNum)
+    SELECT DISTINCT d.RefNum
+      FROM dbo.tbBillDailyBill d
+     WHERE d.RevenueID IN ('RV', '99') AND LEN(d.RefNum) >= 9 AND d.RefNum LIKE '%B'
+       AND LEFT(d.RefNum, LEN(d.RefNum) - 1) NOT LIKE '%[^0-9]%'
+       AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = d.RefNum);
+END;
+GO
+
+CREATE OR ALTER TRIGGER dbo.trBillRefundVoucherRemovedKept ON dbo.tbBillRefundVoucherRemoved
+AFTER UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM deleted)
+        THROW 50000, N'A removed refund voucher''s number is kept: a voucher number is used once.', 1;
+END;
+GO
+
+-- The refund voucher series goes on past every voucher number stored or removed.
+UPDATE dbo.tbBillRefundVoucherNumber
+   SET LastRVNum = n.Highest
+  FROM (SELECT MAX(TRY_CAST(LEFT(x.VoucherNum, LEN(x.VoucherNum) - 1) AS BIGINT)) AS Highest
+          FROM (SELECT VoucherNum FROM dbo.tbBillRefundVoucher UNION ALL SELECT VoucherNum FROM dbo.tbBillRefundVoucherRemoved) x
+         WHERE LEN(x.VoucherNum) >= 9 AND x.VoucherNum LIKE '%B' AND LEFT(x.VoucherNum, LEN(x.VoucherNum) - 1) NOT LIKE '%[^0-9]%') n
+ WHERE n.Highest > ISNULL(dbo.tbBillRefundVoucherNumber.LastRVNum, 0);
+GO
+
+-- A certificate is saved again under its number for the stay and of the kind it was issued for:
+-- another stay takes a certificate of its own.
+CREATE OR ALTER TRIGGER dbo.trBillCertificateKeepsItsStay ON dbo.tbBillProcCert
+AFTER UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM deleted d JOIN inserted i ON i.RecordCount = d.RecordCount
+                WHERE CAST(ISNULL(i.IDNum, '') AS VARBINARY(40)) <> CAST(ISNULL(d.IDNum, '') AS VARBINARY(40))
+                   OR i.ReportType <> d.ReportType)
+        THROW 50000, N'The certificate was issued for another stay or of another kind: save a new certificate.', 1;
 END;
 GO
 

@@ -73,10 +73,11 @@ TEST(KeptBalanceKinds, ChargesAreTheSalesWhicheverComesFirstTheVoucherOrItsLines
                              .arg(kStay));
          },
          "the voucher stored after its lines", "1600 1700 -100"},
-        {[&] { db->execute(Statement("UPDATE Billing..tbBillDailyBill SET RefNum = 'C970' WHERE IDNum = ? AND RevenueID = 'SP' AND Amount < 0").arg(kStay)); },
-         "its 'SP' line moved to another document", "1400 1500 -100"},
-        {[&] { db->execute(Statement("UPDATE Billing..tbBillDailyBill SET RefNum = '00000970B' WHERE IDNum = ? AND RefNum = 'C970'").arg(kStay)); },
-         "moved back", "1600 1700 -100"},
+        // The voucher's lines stay as posted for the program; another program may still move them.
+        {[&] { another("UPDATE tbBillDailyBill SET RefNum = 'C970' WHERE IDNum = '269961' AND RevenueID = 'SP' AND Amount < 0"); },
+         "its 'SP' line moved to another document, by another program", "1400 1500 -100"},
+        {[&] { another("UPDATE tbBillDailyBill SET RefNum = '00000970B' WHERE IDNum = '269961' AND RefNum = 'C970'"); }, "moved back",
+         "1600 1700 -100"},
         {[&] { another("UPDATE tbBillDailyBill SET RevenueID = 'MT' WHERE IDNum = '269961' AND RefNum = '00000970B' AND RevenueID = 'SP'"); },
          "its 'SP' line under another code, by another program", "1400 1500 -100"},
         {[&] { another("UPDATE tbBillDailyBill SET RevenueID = 'SP', Amount = -150 WHERE IDNum = '269961' AND RevenueID = 'MT'"); },
@@ -94,8 +95,8 @@ TEST(KeptBalanceKinds, ChargesAreTheSalesWhicheverComesFirstTheVoucherOrItsLines
          "1450 1500 -50"},
         {[&] { another("UPDATE tbBillRefundVoucher SET IDNum = '269961', VoucherNum = '00000970b' WHERE VoucherNum = '00000970B'"); },
          "back, its number in another letter case", "1600 1650 -50"},
-        {[&] { db->execute(Statement("DELETE FROM Billing..tbBillDailyBill WHERE IDNum = ? AND RevenueID = 'SP' AND Amount < 0").arg(kStay)); },
-         "its 'SP' line removed", "1600 1500 100"},
+        {[&] { another("DELETE FROM tbBillDailyBill WHERE IDNum = '269961' AND RevenueID = 'SP' AND Amount < 0"); },
+         "its 'SP' line removed, by another program", "1600 1500 100"},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.what);

@@ -288,12 +288,67 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         {"a refund voucher's line posted twice on a closed bill",
          {overpaid, voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''", post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''"},
          billed, "260315", "-169.29", "-169.29",
-         {"x\\.Added = 0 OR NOT EXISTS \\(SELECT 1 FROM Billing\\.\\.tbBillDailyBill b WHERE b\\.IDNum = x\\.IDNum AND "
+         {"x\\.Added = 1 AND NOT EXISTS \\(SELECT 1 FROM Billing\\.\\.tbBillDailyBill b WHERE b\\.IDNum = x\\.IDNum AND "
           "b\\.RefNum = x\\.RefNum AND b\\.RevenueID = x\\.RevenueID AND b\\.TransID <> x\\.TransID\\)"}},
         {"a refund voucher's line of a closed bill changed",
          {overpaid, voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
           "UPDATE Billing..tbBillDailyBill SET Amount = 50000 WHERE IDNum = '260315' AND RefNum = '00000098B'"},
          billed, "260315", "-169.29", "-169.29", {"CASE WHEN x\\.Changed = 1 THEN 0"}},
+        // A voucher and its lines are one fact, on any bill; its number is used once.
+        {"a refund voucher's line removed from the closed 260324",
+         {"DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260324' AND RefNum = '00000001B'"},
+         billed, "260324", "-3677.86", "-3677.86", {closedLine, "AND x\\.Added = 1 AND NOT EXISTS"}},
+        {"a refund voucher's line removed from an open bill",
+         {openOverpaid, openVoucher, "BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', '00000097B', 'RV', '', '1', '300', 'E1002', '', 'D', ''",
+          "DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260312' AND RefNum = '00000097B'"},
+         QStringLiteral("Refund voucher 00000097B has its lines posted: they stay as posted."), "260312", "-492.86", "-492.86",
+         {"trBillVoucherLinesStay ON dbo\\.tbBillDailyBill AFTER UPDATE, DELETE", "N' has its lines posted: they stay as posted\\.'"}},
+        {"an open bill's line moved onto a refund voucher's number",
+         {openOverpaid, openVoucher, "UPDATE Billing..tbBillDailyBill SET RefNum = '00000097B' WHERE IDNum = '260312' AND RefNum = 'C9300BI'"},
+         QStringLiteral("Refund voucher 00000097B has its lines posted: they stay as posted."), "260312", "-792.86", "-792.86",
+         {"OR NOT EXISTS \\(SELECT 1 FROM #VoucherLineBefore b WHERE b\\.TransID = x\\.TransID\\)"}},
+        {"a refund voucher re-amounted once its line stands",
+         {overpaid, voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
+          "UPDATE Billing..tbBillRefundVoucher SET Amount = 3000 WHERE VoucherNum = '00000098B'"},
+         QStringLiteral("has its lines posted"), "260315", "-169.29", "-169.29",
+         {"SET b\\.Payee = a\\.Payee, b\\.Recipient = a\\.Recipient, b\\.Relationship = a\\.Relationship FROM #VoucherBefore b"}},
+        {"a refund voucher's recipient corrected once its line stands",
+         {overpaid, voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
+          "UPDATE Billing..tbBillRefundVoucher SET Recipient = 'PEDRO SANTOS', Relationship = 'SON' WHERE VoucherNum = '00000098B'"},
+         {}, "260315", "-169.29", "-169.29", {"FROM #VoucherBefore b JOIN #VoucherAfter a ON a\\.VoucherNum = b\\.VoucherNum"}},
+        {"a removed refund voucher's number stored again",
+         {openOverpaid, openVoucher, "DELETE FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '00000097B'", openVoucher},
+         QStringLiteral("Refund voucher 00000097B was issued before and removed: a voucher number is used once."), "260312", "-792.86", "-792.86",
+         {"EXISTS \\(SELECT 1 FROM dbo\\.tbBillRefundVoucherRemoved r WHERE r\\.VoucherNum = i\\.VoucherNum\\)",
+          "INSERT INTO dbo\\.tbBillRefundVoucherRemoved \\(VoucherNum\\) SELECT d\\.VoucherNum FROM deleted d"}},
+        // An allocation and its deposit are one fact once its line stands (260302's HM801 20,000.00 of
+        // O.R. 0045302, deposit 7).
+        {"an allocation moved to another deposit",
+         {"UPDATE Billing..tbBillDepositAllocation SET DepositID = 2 WHERE AllocationID = 5"},
+         QStringLiteral("its deposit, stay and amount stay as allocated"), "260302", "-8829.29", "-8829.29",
+         {"trBillAllocationKeepsItsDeposit ON dbo\\.tbBillDepositAllocation AFTER UPDATE, DELETE"}},
+        {"an allocation removed while its line stands",
+         {"DELETE FROM Billing..tbBillDepositAllocation WHERE AllocationID = 5"},
+         QStringLiteral("it is not removed"), "260302", "-8829.29", "-8829.29",
+         {"WHERE p\\.DepositID = d\\.DepositID AND b\\.IDNum = d\\.IDNum AND b\\.Lgrp = 'S'"}},
+        // A line carries its stay's type, and a visit is not numbered like an admission.
+        {"a payment of the wrong patient type on an admission",
+         {"INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('O', '260301', '100201', 'OR-9100', 'PY', 100, 'C', 'S', '2026-03-16 08:00:00')"},
+         QStringLiteral("The patient type of the line is not its stay's: admission 260301 takes lines of type I."), "260301", "2660.71",
+         "2660.71", {"trBillLineCarriesItsStaysType ON dbo\\.tbBillDailyBill AFTER INSERT, UPDATE"}},
+        {"a visit numbered like an admission",
+         {"INSERT INTO Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate) VALUES ('260315', '100299', '2026-03-16 09:00:00')"},
+         QStringLiteral("Visit number 260315 is an admission's number"), "260315", "11530.71", "11530.71",
+         {"trVisitNumberedAsAVisit ON dbo\\.tbOutPatient AFTER INSERT, UPDATE"}},
+        // What a closed bill's papers read of its discharge notice.
+        {"the hourly rate of a closed bill's discharge notice",
+         {"UPDATE Station..tbNurseDischargeNotice SET HourlyRate = 250 WHERE IDNum = '260315'"},
+         billed, "260315", "11530.71", "11530.71", {"trClosedBillNurseDischargeNotice ON dbo\\.tbNurseDischargeNotice AFTER INSERT, UPDATE, DELETE"}},
+        {"a room certificate saved again under its number for another stay",
+         {"Billing..sp_Billing_SaveRoomCert '260302', 'MARCH 2026', '201', 2500, 'PRIVATE', 'WARD', 'PCSO', '03/16/2026', 'E1002', '4', '3'"},
+         QStringLiteral("The certificate was issued for another stay or of another kind"), {}, {}, {},
+         {"trBillCertificateKeepsItsStay ON dbo\\.tbBillProcCert AFTER UPDATE"}},
         // The cap's exemptions no wider than their reason.
         {"a charge reversed beyond what was charged under a refund voucher's number",
          {openOverpaid, openVoucher,
@@ -766,14 +821,14 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
                     || hospitalGuards.contains(QStringLiteral("`%1`").arg(table)))
             << table.toStdString();
     }
-    EXPECT_EQ(tables, 11);
+    EXPECT_EQ(tables, 12);
 
     // A refusal is raised, never a rollback of the writer's transaction from inside the trigger (the
     // writer's own rollback of its savepoint would then fail with no transaction left): in every
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 36);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 40);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its

@@ -433,6 +433,8 @@ TEST(InPatientAccountButtons, BillUpToRefusesWhatItCannotKeep)
     };
     const Case cases[] = {
         {"260304", "2.50", true, "2.5"}, {"260304", "", false, ""}, {"260304", "12A", false, ""}, {"260301", "100", false, ""},
+        // billed 260315: its statements print the rate its notice held at the close
+        {"260315", "250", false, ""},
     };
     for (const Case &c : cases) {
         inpatient::frmBillUpTo d;
