@@ -1423,6 +1423,26 @@ SET @trigger = REPLACE(@trigger, N'{kind}', @kind);
 EXEC (@trigger);
 GO
 
+-- A share stored without the account it was typed for was read as the share of whatever account its
+-- stay was under at the reading: it is named by the account its open stay is under now, the payer
+-- every paper gave it until then (a closed bill's shares, kept with the bill, wait for its recall
+-- and the next run). The share rule's trigger stands aside for it: an account's name changes no
+-- share's amount.
+BEGIN TRANSACTION;
+IF OBJECT_ID(N'dbo.trBillHMOShareWithinCharges', N'TR') IS NOT NULL
+    EXEC (N'DISABLE TRIGGER dbo.trBillHMOShareWithinCharges ON dbo.tbBillHMOCharges;');
+UPDATE h
+   SET PrimaryAccount = s.AccountNum
+  FROM dbo.tbBillHMOCharges h
+  JOIN (SELECT IDNum, AccountNum FROM Patient_Data.dbo.tbPatient WHERE BillingDate IS NULL
+        UNION ALL
+        SELECT IDNum, AccountNum FROM Patient_Data.dbo.tbOutPatient WHERE BillingDate IS NULL) s ON s.IDNum = h.IDNum
+ WHERE ISNULL(h.PrimaryAccount, '') = '' AND ISNULL(s.AccountNum, '') <> '';
+IF OBJECT_ID(N'dbo.trBillHMOShareWithinCharges', N'TR') IS NOT NULL
+    EXEC (N'ENABLE TRIGGER dbo.trBillHMOShareWithinCharges ON dbo.tbBillHMOCharges;');
+COMMIT TRANSACTION;
+GO
+
 -- Records what a discount save of a kind was worked on, now: the stay's sale lines
 -- (vwBillSaleLines: hospital charges, doctors' fees and their VAT lines, no refund) and its VAT
 -- exemption lines ('VE'; vwBillDiscountBasisLines) netted per code, item and doctor, those that net to

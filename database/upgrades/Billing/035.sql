@@ -230,3 +230,7 @@ SELECT IDNum, PatientType, count(*),
   FROM vwBillLineKinds
  WHERE IDNum IN (SELECT d.IDNum FROM tbBillConsolidationLine c JOIN tbBillDailyBill d ON d.TransID = c.TransID)
  GROUP BY IDNum, PatientType;
+
+-- The HMO/Comp shares stored without the account they were typed for are named by their stay's
+-- account once every database is open (share-accounts.attached.sql reads the patient file).
+INSERT OR IGNORE INTO tbBillUpgradeStep (Step) VALUES ('share-accounts.attached');
