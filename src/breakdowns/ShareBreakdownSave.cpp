@@ -1,9 +1,9 @@
 #include "ShareBreakdown.h"
 
 #include "core/BillState.h"
-#include "core/StayAmounts.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
+#include "core/StayAmounts.h"
 #include "core/TextRoutines.h"
 #include "grid/ctlGrid.h"
 #include "platform/db/Connection.h"
