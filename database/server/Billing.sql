@@ -404,15 +404,10 @@ END;
 GO
 
 -- A deleted ledger line takes its consolidation record with it, so that the record never names a
--- line posted later (the ledger's TransID is an identity: a number is never issued twice).
-CREATE OR ALTER TRIGGER dbo.trBillConsolidationLineRemoved ON dbo.tbBillDailyBill AFTER DELETE
-AS
-BEGIN
-    SET NOCOUNT ON;
-    DELETE l
-      FROM dbo.tbBillConsolidationLine l
-      JOIN deleted d ON d.TransID = l.TransID;
-END;
+-- line posted later (the ledger's TransID is an identity: a number is never issued twice). The
+-- ledger's balance trigger removes it (trBillBalance, below), once it has counted the line's kind,
+-- which the record gives a refund voucher's line moved by a consolidation.
+DROP TRIGGER IF EXISTS dbo.trBillConsolidationLineRemoved;
 GO
 DELETE FROM dbo.tbBillConsolidationLine
  WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillDailyBill d WHERE d.TransID = tbBillConsolidationLine.TransID);
@@ -466,8 +461,9 @@ GO
 --   'Sale'       a hospital charge (DrCr 'D', Lgrp 'H') or a doctor's fee with its VAT line (DrCr 'P',
 --                Lgrp 'F'), each net of its adjustments;
 --   'Refund'     what gives the patient's money back: the refund codes ('RV', '99') and the lines a
---                refund voucher of the stay posts (its refund line and its type's offsetting line, under
---                its number; another line under that number keeps its own kind);
+--                refund voucher posts (its refund line and its type's offsetting line, under its number,
+--                on its stay or on the admission a consolidation moved them to, while their consolidation
+--                record names the voucher's visit; another line under that number keeps its own kind);
 --   'Discount'   a discount or benefit (a credit of group 'D') and a doctor's share of a discount
 --                ('FD', settled on his fee);
 --   'VATExempt'  the VAT a discount or the VAT-exempt window exempted (credits 'VT', '95' to '98',
@@ -482,7 +478,10 @@ SELECT b.TransID, b.PatientType, b.IDNum, b.HospNum, b.RefNum, b.RevenueID, b.It
        CASE WHEN b.RevenueID IN ('RV', '99')
               OR (b.DrCr = 'D'
                   AND EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
-                               WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum
+                               WHERE v.VoucherNum = b.RefNum
+                                 AND (v.IDNum = b.IDNum
+                                      OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c
+                                                  WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
                                  AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
                                                                      WHEN 'G' THEN 'DX' END)) THEN 'Refund'
             WHEN (b.DrCr = 'D' AND b.Lgrp = 'H') OR (b.DrCr = 'P' AND b.Lgrp = 'F') THEN 'Sale'
@@ -634,15 +633,18 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM inserted) AND NOT EXISTS (SELECT 1 FROM deleted)
         RETURN;
     WITH lines AS (
-        SELECT IDNum, PatientType, RefNum, RevenueID, Amount, DrCr, Lgrp, 1 AS Lines FROM inserted
+        SELECT TransID, IDNum, PatientType, RefNum, RevenueID, Amount, DrCr, Lgrp, 1 AS Lines FROM inserted
         UNION ALL
-        SELECT IDNum, PatientType, RefNum, RevenueID, Amount, DrCr, Lgrp, -1 FROM deleted),
+        SELECT TransID, IDNum, PatientType, RefNum, RevenueID, Amount, DrCr, Lgrp, -1 FROM deleted),
     kinds AS (
         SELECT l.IDNum, l.PatientType, l.Lines, l.Amount,
                CASE WHEN ((l.DrCr = 'D' AND l.Lgrp = 'H') OR (l.DrCr = 'P' AND l.Lgrp = 'F'))
                          AND l.RevenueID NOT IN ('RV', '99')
                          AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
-                                          WHERE v.VoucherNum = l.RefNum AND v.IDNum = l.IDNum AND l.DrCr = 'D'
+                                          WHERE v.VoucherNum = l.RefNum AND l.DrCr = 'D'
+                                            AND (v.IDNum = l.IDNum
+                                                 OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c
+                                                             WHERE c.TransID = l.TransID AND c.OPDNum = v.IDNum))
                                             AND l.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA'
                                                                                 WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)
                     THEN 1 ELSE 0 END AS Sale,
@@ -668,12 +670,18 @@ BEGIN
     DELETE FROM dbo.tbBillBalance
      WHERE Lines <= 0
        AND EXISTS (SELECT 1 FROM deleted d WHERE d.IDNum = tbBillBalance.IDNum AND d.PatientType = tbBillBalance.PatientType);
+    -- A deleted line's consolidation record goes with it, now that its kind is counted.
+    DELETE l
+      FROM dbo.tbBillConsolidationLine l
+      JOIN deleted d ON d.TransID = l.TransID
+     WHERE NOT EXISTS (SELECT 1 FROM inserted i WHERE i.TransID = d.TransID);
 END;
 GO
 
--- A refund voucher stored: the hospital lines of its stay under its number with its type's
--- offsetting code turn from sales to refunds (out of Charges, and taken from Credits); removed, they
--- are sales again; its number, stay or type changed, both. The balance stays.
+-- A refund voucher stored: the hospital lines under its number with its type's offsetting code, on
+-- its stay or moved from it by a consolidation, turn from sales to refunds on the stay each sits on
+-- (out of Charges, and taken from Credits); removed, they are sales again; its number, stay or type
+-- changed, both. The balance stays.
 CREATE OR ALTER TRIGGER dbo.trBillBalanceVoucher ON dbo.tbBillRefundVoucher AFTER INSERT, UPDATE, DELETE
 AS
 BEGIN
@@ -687,8 +695,39 @@ BEGIN
     net AS (
         SELECT b.IDNum, b.PatientType, SUM(v.Direction * b.Amount) AS Moved
           FROM vouchers v
-          JOIN dbo.tbBillDailyBill b ON b.IDNum = v.IDNum AND b.RefNum = v.VoucherNum
+          JOIN dbo.tbBillDailyBill b ON b.RefNum = v.VoucherNum
          WHERE b.DrCr = 'D' AND b.Lgrp = 'H'
+           AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
+           AND (b.IDNum = v.IDNum
+                OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
+         GROUP BY b.IDNum, b.PatientType)
+    UPDATE k
+       SET Charges = k.Charges + n.Moved, Credits = k.Credits + n.Moved
+      FROM dbo.tbBillBalance k
+      JOIN net n ON n.IDNum = k.IDNum AND n.PatientType = k.PatientType
+     WHERE n.Moved <> 0;
+END;
+GO
+
+-- A consolidation record written for a refund voucher's offsetting line that sits on another stay
+-- than the voucher's makes it the voucher's there (a refund, out of Charges and taken from Credits);
+-- removed while the line stays there, it is a sale again. The balance stays.
+CREATE OR ALTER TRIGGER dbo.trBillBalanceConsolidation ON dbo.tbBillConsolidationLine AFTER INSERT, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT EXISTS (SELECT 1 FROM inserted) AND NOT EXISTS (SELECT 1 FROM deleted)
+        RETURN;
+    WITH records AS (
+        SELECT TransID, OPDNum, -1 AS Direction FROM inserted
+        UNION ALL
+        SELECT TransID, OPDNum, 1 FROM deleted),
+    net AS (
+        SELECT b.IDNum, b.PatientType, SUM(r.Direction * b.Amount) AS Moved
+          FROM records r
+          JOIN dbo.tbBillDailyBill b ON b.TransID = r.TransID
+          JOIN dbo.tbBillRefundVoucher v ON v.VoucherNum = b.RefNum AND v.IDNum = r.OPDNum
+         WHERE b.DrCr = 'D' AND b.Lgrp = 'H' AND b.IDNum <> v.IDNum
            AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
          GROUP BY b.IDNum, b.PatientType)
     UPDATE k
@@ -1078,7 +1117,10 @@ WITH marked AS (
                                 AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) THEN 1 ELSE 0 END AS InPackage,
            CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99')
                  AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
-                                  WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum
+                                  WHERE v.VoucherNum = b.RefNum
+                                    AND (v.IDNum = b.IDNum
+                                         OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c
+                                                     WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
                                     AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
                                                                         WHEN 'G' THEN 'DX' END)
                 THEN 1 ELSE 0 END AS Sold,
@@ -1449,6 +1491,26 @@ BEGIN
 END;';
 SET @trigger = REPLACE(@trigger, N'{kind}', @kind);
 EXEC (@trigger);
+GO
+
+-- A share stored without the account it was typed for was read as the share of whatever account its
+-- stay was under at the reading: it is named by the account its open stay is under now, the payer
+-- every paper gave it until then (a closed bill's shares, kept with the bill, wait for its recall
+-- and the next run). The share rule's trigger stands aside for it: an account's name changes no
+-- share's amount.
+BEGIN TRANSACTION;
+IF OBJECT_ID(N'dbo.trBillHMOShareWithinCharges', N'TR') IS NOT NULL
+    EXEC (N'DISABLE TRIGGER dbo.trBillHMOShareWithinCharges ON dbo.tbBillHMOCharges;');
+UPDATE h
+   SET PrimaryAccount = s.AccountNum
+  FROM dbo.tbBillHMOCharges h
+  JOIN (SELECT IDNum, AccountNum FROM Patient_Data.dbo.tbPatient WHERE BillingDate IS NULL
+        UNION ALL
+        SELECT IDNum, AccountNum FROM Patient_Data.dbo.tbOutPatient WHERE BillingDate IS NULL) s ON s.IDNum = h.IDNum
+ WHERE ISNULL(h.PrimaryAccount, '') = '' AND ISNULL(s.AccountNum, '') <> '';
+IF OBJECT_ID(N'dbo.trBillHMOShareWithinCharges', N'TR') IS NOT NULL
+    EXEC (N'ENABLE TRIGGER dbo.trBillHMOShareWithinCharges ON dbo.tbBillHMOCharges;');
+COMMIT TRANSACTION;
 GO
 
 -- Records what a discount save of a kind was worked on, now: the stay's sale lines

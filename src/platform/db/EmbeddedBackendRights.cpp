@@ -19,18 +19,12 @@ namespace db {
 
 namespace {
 
-// The triggers that keep each stay's balance: those of tbBillDailyBill, and those of
-// tbBillRefundVoucher that move a voucher's lines between the stay's charges and credits
-// (upgrades/Billing/029.sql).
+// The triggers that keep each stay's balance, named trBillBalance...: those of tbBillDailyBill, and
+// those of tbBillRefundVoucher and tbBillConsolidationLine that move a voucher's lines between the
+// stay's charges and credits (upgrades/Billing/035.sql).
 bool isLedgerBalanceTrigger(const char *trigger)
 {
-    if (!trigger)
-        return false;
-    for (const char *name : {"trBillBalanceLineAdded", "trBillBalanceLineRemoved", "trBillBalanceLineChanged",
-                             "trBillBalanceVoucherAdded", "trBillBalanceVoucherRemoved", "trBillBalanceVoucherChanged"})
-        if (sqlite3_stricmp(trigger, name) == 0)
-            return true;
-    return false;
+    return trigger && sqlite3_strnicmp(trigger, "trBillBalance", 13) == 0;
 }
 
 bool isKeptBalance(const char *table, const char *database)

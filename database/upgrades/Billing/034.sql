@@ -1,0 +1,2 @@
+-- This version is another change's upgrade, which comes with it.
+SELECT 1;
