@@ -1425,11 +1425,17 @@ private:
 // CASE, a conversion) has no collation and sorts, groups and is told apart byte by byte; the server
 // compares it under the database's collation, as it does a column. Each such expression of a result
 // list (so its alias, its position, a derived table's column and a DISTINCT or UNION compare alike),
-// of a GROUP BY, ORDER BY or PARTITION BY and of an aggregate's DISTINCT takes TSQL. A plain column
-// keeps its own collation, and with it the use of its index.
+// of a GROUP BY, ORDER BY or PARTITION BY, of an aggregate's DISTINCT and of a comparison of values
+// that read no column takes TSQL. A plain column keeps its own collation, and with it the use of its
+// index.
 class WorkedTextCollation {
 public:
-    explicit WorkedTextCollation(QVector<Item> &items) : m_items(items), m_close(closingParentheses(items)) {}
+    explicit WorkedTextCollation(QVector<Item> &items) : m_items(items), m_close(closingParentheses(items)), m_open(items.size(), -1)
+    {
+        for (int k = 0; k < m_close.size(); ++k)
+            if (m_items[k].kind == Item::Open)
+                m_open[m_close[k]] = k;
+    }
 
     void run()
     {
@@ -1442,6 +1448,8 @@ public:
             else if (is(m_items[k], "distinct") && k >= 2 && m_items[k - 1].kind == Item::Open && m_items[k - 2].kind == Item::Word
                      && !isReserved(m_items[k - 2]))
                 wrap(k + 1, m_close[k - 1], Alias::None);
+            else if (isComparison(m_items[k]) || is(m_items[k], "like") || is(m_items[k], "in"))
+                valuesCompared(k);
         }
         if (m_ranges.isEmpty())
             return;
@@ -1608,6 +1616,68 @@ private:
         }
     }
 
+    // Whether [begin, end) holds only values written in the statement or bound to it and functions of
+    // them: no column, whose own collation the comparison would take.
+    bool valuesOnly(int begin, int end) const
+    {
+        if (end <= begin)
+            return false;
+        for (int k = begin; k < end; ++k) {
+            const Item &i = m_items[k];
+            if (i.kind == Item::Name)
+                return false;
+            if (i.kind == Item::Word && !is(i, "null") && (isReserved(i) || k + 1 >= end || m_items[k + 1].kind != Item::Open))
+                return false;
+        }
+        return true;
+    }
+
+    static bool boundary(const Item &i)
+    {
+        return i.kind == Item::Open || i.kind == Item::Close || isPunct(i, ",") || (isReserved(i) && !is(i, "collate"));
+    }
+
+    // A comparison of two values neither of which reads a column ({?RevenueCode} = 'ALL',
+    // IsNull({?Code}, 'All') = 'All', {?Type} in ('A', 'D')): the server compares them under the
+    // database's collation too.
+    void valuesCompared(int k)
+    {
+        int leftEnd = k;
+        if ((is(m_items[k], "like") || is(m_items[k], "in")) && k > 0 && is(m_items[k - 1], "not"))
+            --leftEnd;
+        int left = leftEnd - 1;
+        if (left < 0)
+            return;
+        if (m_items[left].kind == Item::Close) {
+            left = m_open[left];
+            if (left > 0 && m_items[left - 1].kind == Item::Word && !isReserved(m_items[left - 1]))
+                --left;
+        }
+        if (left > 0 && !boundary(m_items[left - 1]))
+            return;
+        int right = k + 1;
+        int rightEnd = right;
+        if (is(m_items[k], "in")) {
+            if (right >= m_items.size() || m_items[right].kind != Item::Open)
+                return;
+            rightEnd = m_close[right] + 1;
+            ++right;
+        } else {
+            if (right < m_items.size() && isPunct(m_items[right], "-"))
+                ++rightEnd;
+            if (rightEnd >= m_items.size())
+                return;
+            rightEnd = m_items[rightEnd].kind == Item::Word && rightEnd + 1 < m_items.size() && m_items[rightEnd + 1].kind == Item::Open
+                           ? m_close[rightEnd + 1] + 1
+                           : rightEnd + 1;
+            if (rightEnd < m_items.size() && !boundary(m_items[rightEnd]))
+                return;
+        }
+        if (!valuesOnly(left, leftEnd) || !valuesOnly(right, is(m_items[k], "in") ? rightEnd - 1 : rightEnd) || collated(left, leftEnd))
+            return;
+        m_ranges.push_back(Range{left, leftEnd, Alias::None});
+    }
+
     void byList(int k)
     {
         QVector<std::pair<int, int>> terms;
@@ -1621,6 +1691,7 @@ private:
 
     QVector<Item> &m_items;
     const QVector<int> m_close;
+    QVector<int> m_open;  // for each closing parenthesis, the one it closes
     QVector<Range> m_ranges;
 };
 

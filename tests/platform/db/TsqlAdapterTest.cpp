@@ -220,9 +220,21 @@ TEST_F(TsqlAdapter, WorkedTextsCompareAsTheServersDo)
         {"select DoctorID, sum(Units) over (partition by IsNull(LastName, '') + '') as Units from Build_File..tbDoc"
          " where DoctorID in ('6', '7') order by DoctorID",
          "DoctorID|Units\n6|13\n7|13"},
+        // Values a caller passes compared with the statement's own words, no column read.
+        {"select count(*) as n from Build_File..tbDoc where IsNull(?, 'All') = 'All' and ? in ('a', 'D')",
+         "n\n7"},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(query(Statement(c.statement)).toStdString(), c.rows) << c.statement;
+    for (const Case &c : cases) {
+        Statement s(c.statement);
+        if (QString::fromLatin1(c.statement).contains(u'?'))
+            s.arg("ALL").arg("d");
+        EXPECT_EQ(query(s).toStdString(), c.rows) << c.statement;
+    }
+    // A column compared with a value keeps its own collation, an exact one too.
+    db.run(QStringLiteral("CREATE TABLE Build_File.tbExact (Code VARCHAR(5)); INSERT INTO Build_File.tbExact VALUES ('a');"));
+    EXPECT_EQ(query(Statement("select count(*) as n from Build_File..tbExact where Code = IsNull(?, '') or ? = Code").arg("A").arg("A"))
+                  .toStdString(),
+              "n\n0");
     // By its position, an expression without a name keeps the name the engine gives it.
     const db::Recordset unnamed = db->execute(Statement("select IsNull(LastName + ', ' + FirstName, DoctorID) from Build_File..tbDoc"
                                                         " where Units < 4 order by 1"));
