@@ -681,10 +681,16 @@ void rewriteStatementForms(QVector<Item> &items)
         items.insert(1, makeWord(QStringLiteral("TEMP")));
         collateTemporaryTexts(items, 4);
     }
-    // The database's own comparison of texts (a temporary table's columns have none of their own).
-    for (int k = 1; k < items.size(); ++k)
-        if (is(items[k], "database_default") && is(items[k - 1], "collate"))
+    // The database's own comparison of texts (a temporary table's columns have none of their own); a
+    // binary one, by the characters' codes.
+    for (int k = 1; k < items.size(); ++k) {
+        if (!is(items[k - 1], "collate") || items[k].kind != Item::Word)
+            continue;
+        if (is(items[k], "database_default"))
             items[k] = makeWord(QStringLiteral("TSQL"));
+        else if (items[k].value.endsWith(QLatin1String("_BIN"), Qt::CaseInsensitive) || items[k].value.endsWith(QLatin1String("_BIN2"), Qt::CaseInsensitive))
+            items[k] = makeWord(QStringLiteral("BINARY"));
+    }
 }
 
 // ---- Table hints, and UPDATE / DELETE over a join ----
@@ -1552,16 +1558,14 @@ private:
         return false;
     }
 
-    // Whether [begin, end) is one column, name, number, text or value, or an aggregate over its
-    // argument (whose own collation it takes, and whose count or extreme the engine may read from an
-    // index): nothing to wrap.
+    // Whether [begin, end) is one column, name, number, text or value, or a count, sum or average (a
+    // number): nothing to wrap.
     bool plain(int begin, int end) const
     {
         if (end - begin == 1)
             return m_items[begin].kind != Item::Open && m_items[begin].kind != Item::Close;
-        static const QSet<QString> aggregates = {QStringLiteral("count"), QStringLiteral("min"), QStringLiteral("max"),
-                                                 QStringLiteral("sum"),   QStringLiteral("avg"), QStringLiteral("total"),
-                                                 QStringLiteral("tsql_sum"), QStringLiteral("tsql_avg")};
+        static const QSet<QString> aggregates = {QStringLiteral("count"), QStringLiteral("sum"),      QStringLiteral("avg"),
+                                                 QStringLiteral("total"), QStringLiteral("tsql_sum"), QStringLiteral("tsql_avg")};
         const Item &first = m_items[begin];
         return first.kind == Item::Word && aggregates.contains(first.value.toLower()) && begin + 1 < end
             && m_items[begin + 1].kind == Item::Open && m_close[begin + 1] == end - 1;
