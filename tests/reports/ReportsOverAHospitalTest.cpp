@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 #include "platform/db/Statement.h"
 #include "platform/reportengine/Report.h"
+#include "support/TestDatabase.h"
 #include "tools/datagen/DataGenerator.h"
 
 #include <QDate>
@@ -1285,4 +1286,75 @@ TEST(ReportsOverAHospital, EverySteppedReportPrintsItsWholeReadForNamesInAnyCase
             aguilar << line;
     ASSERT_EQ(aguilar.size(), 1) << aguilar.join(u'\n').toStdString();
     EXPECT_TRUE(aguilar[0].endsWith(u' ' + requested.toString())) << aguilar[0].toStdString();
+}
+
+// A bill of a billion pesos, and one of 21,500,000.00 (where the credits times the sales first passed
+// 64 bits), prorated to the centavo: each department's share is exactly its part of the bill's credits,
+// the shares adding up to them.
+TEST(ReportsOverAHospital, DailyProrationSharesABillionPesoBillToTheCentavo)
+{
+    testing_support::TestDatabase db(testing_support::TestDatabase::Content::Demo);
+    db::Connection &c = db.connection();
+    const struct {
+        const char *idNum, *day;
+        const char *sales[3];  // laboratory, x-ray, operating room
+        const char *paid;
+    } cases[] = {
+        {"260303", "2026-03-20", {"333333333.33", "333333333.33", "333333333.34"}, "999999999.99"},
+        {"260304", "2026-03-21", {"7166666.67", "7166666.66", "7166666.67"}, "21499999.99"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.idNum);
+        const char *const codes[] = {"LB", "XR", "OR"};
+        for (int d = 0; d < 3; ++d)
+            c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp,"
+                                    " TransDate) select 'I', IDNum, HospNum, 'C99001BI', ?, ?, 'D', 'H', ? from Patient_Data..tbPatient"
+                                    " where IDNum = ?")
+                          .arg(codes[d])
+                          .num(*db::Money::parse(QString::fromLatin1(k.sales[d])))
+                          .arg(QStringLiteral("%1 08:00:00").arg(QLatin1String(k.day)))
+                          .arg(k.idNum));
+        c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp,"
+                                " TransDate) select 'I', IDNum, HospNum, '990001', 'PY', ?, 'C', 'S', ? from Patient_Data..tbPatient"
+                                " where IDNum = ?")
+                      .num(*db::Money::parse(QString::fromLatin1(k.paid)))
+                      .arg(QStringLiteral("%1 09:00:00").arg(QLatin1String(k.day)))
+                      .arg(k.idNum));
+        c.execute(db::Statement("update Patient_Data..tbPatient set BillingDate = ? where IDNum = ?")
+                      .arg(QStringLiteral("%1 10:00:00").arg(QLatin1String(k.day)))
+                      .arg(k.idNum));
+
+        // By hand, in centavos: the stay's sales per code in code order, its credits (sales less the
+        // kept balance), each code's share the credits prorated to the codes up to it less those before.
+        const db::Recordset sales = c.execute(db::Statement("select RevenueID, sum(Amount) from Billing..vwBillLineKinds"
+                                                            " where IDNum = ? and Kind = 'Sale' group by RevenueID order by RevenueID")
+                                                  .arg(k.idNum));
+        __int128 total = 0;
+        for (int r = 0; r < sales.recordCount(); ++r)
+            total += db::Money::fromVariant(sales.valueAt(r, 1)).units() / 100;
+        const db::Money balance = db::Money::fromVariant(
+            c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(k.idNum)).value(0));
+        const __int128 credits = total - balance.units() / 100;
+        ASSERT_GT(credits, __int128(0));
+        auto prorated = [&](__int128 upTo) { return (2 * credits * upTo + total) / (2 * total); };  // both positive: half up
+        QStringList expected;
+        __int128 upTo = 0;
+        for (int r = 0; r < sales.recordCount(); ++r) {
+            const __int128 before = upTo;
+            upTo += db::Money::fromVariant(sales.valueAt(r, 1)).units() / 100;
+            expected << sales.stringAt(r, 0) + u'=' + db::Money::fromUnits(std::int64_t(prorated(upTo) - prorated(before)) * 100).toString();
+        }
+        const QString day = QDate::fromString(QString::fromLatin1(k.day), Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy"));
+        const db::Recordset report = detail(QStringLiteral(REPORTS_FOLDER), QStringLiteral("DailyProration.rpt"), {day, day, QStringLiteral("Manila")}, c);
+        QStringList shares;
+        db::Money shared;
+        for (int r = 0; r < report.recordCount(); ++r) {
+            const db::Money share = db::Money::fromVariant(report.valueAt(r, report.fieldIndex(QStringLiteral("Credits"))));
+            shares << report.stringAt(r, report.fieldIndex(QStringLiteral("RevenueID"))) + u'=' + share.toString();
+            shared += share;
+        }
+        std::sort(shares.begin(), shares.end());
+        EXPECT_EQ(shares, expected);
+        EXPECT_EQ(shared.units() / 100, std::int64_t(credits));
+    }
 }

@@ -1314,8 +1314,12 @@ private:
                 return -1;
         } else {
             ++k;
-            if (k < end && m_items[k].kind == Item::Open && (i.kind == Item::Word || i.function))
+            if (k < end && m_items[k].kind == Item::Open && (i.kind == Item::Word || i.function)) {
                 k = closeOf(k) + 1;
+                // A window function's call with its window: one term.
+                if (k + 1 < end && is(m_items[k], "over") && m_items[k + 1].kind == Item::Open)
+                    k = closeOf(k + 1) + 1;
+            }
         }
         if (k + 1 < end && is(m_items[k], "collate"))
             k += 2;

@@ -498,6 +498,11 @@ TEST_F(TsqlAdapter, AmountsStayExactInSumsAndArithmetic)
                               " from Billing..tbPay where Amount = 839652.36"))
                   .toStdString(),
               "D|E|W\n839652|0.3|0");
+    // A window function's value in a sum, the window with it.
+    EXPECT_EQ(query(Statement("select Amount - lag(Amount, 1, 0) over (order by TransDate) + 0.01 as D from Billing..tbPay"
+                              " where Month(TransDate) = 4"))
+                  .toStdString(),
+              "D\n839652.37");
     // The average of amounts is an amount, to four decimals.
     db.run(QStringLiteral("INSERT INTO Billing.tbPay (TransDate, Amount) VALUES ('2026-06-01 00:00:00', 0.1), ('2026-06-02 00:00:00', 0.2),"
                           " ('2026-06-03 00:00:00', 0.07);"));
