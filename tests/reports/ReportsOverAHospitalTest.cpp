@@ -24,10 +24,8 @@
 
 namespace {
 
-// The statements that read every stay's lines, as the reports had them. A department's name worked
-// by IsNull is ordered as the server orders it, as its column compares (the embedded engine would
-// compare such a worked text byte by byte).
-// The bills' sales by department, by hand.
+// The statements that read every stay's lines, as the reports had them. The bills' sales by
+// department, by hand.
 const char *const kProration = R"sql(
 select C.RevenueID, IsNull(R.Revenue, C.RevenueID) as Department, count(*) as Bills, sum(C.Amount) as Charges
   from Patient_Data..tbPatient P
