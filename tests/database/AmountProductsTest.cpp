@@ -317,14 +317,10 @@ private:
             return startsPrimary(k) ? expression(k, 7) : notAmount();
         }
         if (at(k, "(")) {
+            // A bracketed expression's value, or a query's: its first result.
             const int end = close(k);
-            const bool query = word(k + 1, "select") || word(k + 1, "with");
-            QVector<Value> values = inside(k);
+            const QVector<Value> values = inside(k);
             k = end + 1;
-            if (query) {
-                // A query's value: its first result.
-                return values.isEmpty() ? notAmount() : values.first();
-            }
             return values.isEmpty() ? notAmount() : values.first();
         }
         if (word(k, "not")) {
@@ -625,11 +621,14 @@ QStringList unguardedProducts(const QVector<Text> &texts)
         return names;
     };
     Amounts everywhere = declared;
-    for (const Text &t : texts)
-        if (t.view)
-            for (const auto &[name, value] : learnt(t, declared).asKeyValueRange())
-                if (!everywhere.contains(name) || everywhere.value(name).bound < value.bound)
-                    everywhere.insert(name, value);
+    for (const Text &t : texts) {
+        if (!t.view)
+            continue;
+        const Amounts columns = learnt(t, declared);
+        for (auto it = columns.cbegin(); it != columns.cend(); ++it)
+            if (!everywhere.contains(it.key()) || everywhere.value(it.key()).bound < it.value().bound)
+                everywhere.insert(it.key(), it.value());
+    }
     QStringList faults;
     for (const Text &t : texts) {
         Amounts ignored;
