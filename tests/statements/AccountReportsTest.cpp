@@ -194,7 +194,7 @@ TEST_F(AccountReports, SeniorCitizenFormPreparesOnlyWithoutRowsAndWithADiscount)
 TEST_F(AccountReports, OldAccountsNeedARightAndLookTheAccountUpByTheBoundHospitalNumber)
 {
     StatementCommands commands(in, recorded);
-    // The clerk holds "C" only: refused, nothing printed, nothing asked of the database.
+    // The clerk holds "T" only: refused, nothing printed, nothing asked of the database.
     session.connection().setStatementLog(true);
     ASSERT_TRUE(click(commands, QStringLiteral("mnuPatients")));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
