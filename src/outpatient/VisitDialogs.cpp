@@ -70,7 +70,7 @@ void frmOutPatient::cmdRUVCompute_Click()
 void frmOutPatient::cmdSpecialProcedure_Click()
 {
     core::openDialog(QStringLiteral("frmSpecialProcedures"),
-                     {{QStringLiteral("Save"), QVariant::fromValue(entrySave())}, {QStringLiteral("AdmissionNumber"), m_idNum}},
+                     {{QStringLiteral("AdmissionNumber"), m_idNum}, {QStringLiteral("Save"), QVariant::fromValue(entrySave())}},
                      core::OpenMode::Modeless);
 }
 
