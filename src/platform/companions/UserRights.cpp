@@ -281,8 +281,8 @@ QString passSaveGate(db::Connection &c, const QString &employeeCode, Save save)
 //   the procedure that fills a printed statement for the printing user and read back by its form;
 //   they are the report's work, no ledger reads them, and every user may print.
 // - SetUp: the databases' creation and upgrade, `billing-db` run by the hospital's administrator at
-//   the machine, and a test's own rows (its fixture, the change of another station it stands in
-//   for); no clerk's screen sends them.
+//   the machine, and a test's or a benchmark's own rows (its fixture, the change of another station
+//   it stands in for); no clerk's screen sends them.
 // A number taken for a save (a charge slip, a certificate) is taken inside that save's transaction,
 // after its gate: it needs no kind of its own.
 UngatedWrite::UngatedWrite(db::Connection &c, Ungated) : m_writes(c) {}
