@@ -39,10 +39,9 @@ bool MayOpen(Opening opening);
 // The gate every write of a clerk's screen passes. The saves and the opening of each one's window,
 // whose right it asks, are stated once, beside the gate (companions::Save, kSaveRights in
 // platform/companions/UserRights.cpp); a save whose window opens for everyone still needs its login
-// user there and active. RequireRight is the
-// gate: the first statement of the save's transaction on c, it reads his login user and his rights
-// row afresh there and throws the refusal as a Refusal; passed, the connection lets the
-// transaction's writes through to its end. A write sent outside it (and outside the kinds of writes
+// user there and active. RequireRight is the gate: the first statement of the save's transaction on
+// c, it reads his login user, his letters and his rights row afresh there and throws the refusal as
+// a Refusal; passed, the connection lets the transaction's writes through to its end. A write sent outside it (and outside the kinds of writes
 // the gate does not need, UngatedWrite) on the signed-in user's connection is refused there, nothing
 // written (db::Connection::requireGate), and fails the tests' recorder (tests/support/TestMain.cpp).
 // RightRefusal gives the refusal's text (empty when he may save) without passing the gate;
