@@ -49,16 +49,16 @@ inline db::Connection &generatedHospitalConnection(const char *variable, const c
     return *conn;
 }
 
-// The benchmarks' own clerk, BENCH, holding the billing rights its saves ask for as they save, logged
-// in on the user's connection as a clerk logs in. Its password is new each run and kept nowhere.
+// The benchmarks' own clerk, BENCH, holding the billing rights and the rights letter its saves ask for
+// as they save, logged in on the user's connection as a clerk logs in. Its password is new each run and kept nowhere.
 inline void signInBenchClerk(companions::clsCurrentUser &user)
 {
     db::Connection &c = user.SQLConnection();
     const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString salt = companions::PasswordSalt();
     c.execute(db::Statement("DELETE FROM Billing..tbSecUser WHERE UserID = 'BENCH'"));
-    c.execute(db::Statement("INSERT INTO Billing..tbSecUser (UserID, EmployeeCode, EmployeeName, PasswordSalt, PasswordHash, HashIterations, Active)"
-                            " VALUES ('BENCH', 'BENCH', 'BENCHMARK CLERK', ?, ?, 1, 1)")
+    c.execute(db::Statement("INSERT INTO Billing..tbSecUser (UserID, EmployeeCode, EmployeeName, UserRights, PasswordSalt, PasswordHash,"
+                            " HashIterations, Active) VALUES ('BENCH', 'BENCH', 'BENCHMARK CLERK', 'C', ?, ?, 1, 1)")
                   .arg(salt)
                   .arg(companions::PasswordHash(password, salt, 1)));
     c.execute(db::Statement("INSERT INTO Billing..tbFinancialUserSettings (UserID, FormType, UpdateBill, AdjustBill, SOA, Discharge)"

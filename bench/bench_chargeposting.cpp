@@ -23,6 +23,7 @@
 #include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
 #include "platform/companions/Companions.h"
+#include "platform/companions/UserRights.h"
 #include "platform/companions/clsCurrentUser.h"
 #include "platform/companions/clsPatientSearch.h"
 #include "platform/db/Connection.h"
@@ -58,6 +59,8 @@ sqlite3 *handle() { return static_cast<db::EmbeddedBackend &>(connection().backe
 void removeAdmission()
 {
     db::Connection &c = connection();
+    // The benchmark's own rows, written on the signed-in clerk's connection: its set-up, not his save.
+    const companions::UngatedWrite setUp(c, companions::Ungated::SetUp);
     c.beginTrans();
     for (const char *sql : {"DELETE FROM Billing..tbBillDailyBill WHERE IDNum = ?", "DELETE FROM Billing..tbParsMultipleCompanyMaster WHERE IDNum = ?",
                             "DELETE FROM Patient_Data..tbPatient2 WHERE IDNum = ?", "DELETE FROM Patient_Data..tbPatient WHERE IDNum = ?"})
@@ -73,6 +76,7 @@ void prepareAdmission()
     admission = hospNum = QStringLiteral("9000001");
     removeAdmission();
     db::Connection &c = connection();
+    const companions::UngatedWrite setUp(c, companions::Ungated::SetUp);
     c.beginTrans();
     c.execute(db::Statement("INSERT INTO Patient_Data..tbMaster (HospNum, LastName, FirstName, MiddleName, Sex, BirthDate)"
                             " VALUES (?, 'BENCHMARK', 'CHARGE', 'POSTING', 'M', '1970-01-01 00:00:00')")

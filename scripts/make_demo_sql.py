@@ -689,7 +689,7 @@ bl = Script("Billing", "users, rights, counters, the ledger, payments and docume
 USERS = [
     # user id, employee code, name, position, rights letters, check settings, password, form-2 flags
     ("admin", "E1001", "MARIBEL S. DIZON", "BILLING SUPERVISOR", "ACEKST", 1, "admin2026", "all"),
-    ("clerk", "E1002", "JOANNA P. MANALO", "BILLING CLERK", "C", 0, "clerk2026", "clerk"),
+    ("clerk", "E1002", "JOANNA P. MANALO", "BILLING CLERK", "T", 0, "clerk2026", "clerk"),
     ("cashier", "E1003", "RONALD T. DE LEON", "CASHIER", "K", 0, "cashier2026", "cashier"),
     ("phic", "E1004", "LEA M. PINEDA", "PHILHEALTH CLAIMS OFFICER", "E", 0, "phic2026", "phic"),
     ("auditor", "E1005", "ARTURO G. SIBAL", "INTERNAL AUDITOR", "S", 0, "auditor2026", "auditor"),

@@ -5,7 +5,7 @@
 -- Login users; the demo passwords are listed in database/README.md
 INSERT INTO tbSecUser (UserID, EmployeeCode, EmployeeName, Position, DepartmentCode, UserRights, CheckUserSettings, PasswordSalt, PasswordHash, HashIterations, Active) VALUES
     ('admin', 'E1001', 'MARIBEL S. DIZON', 'BILLING SUPERVISOR', '2', 'ACEKST', 1, '03e3a1d622b64e1791d72bab8f62a184', '2da7b81e1f0ff227cd7165bea9b032acda59cdb06235349f6bc04cd8275b967e', 100000, 1),
-    ('clerk', 'E1002', 'JOANNA P. MANALO', 'BILLING CLERK', '2', 'C', 0, 'b264766e590e29e4825c3395bd657f77', '69bab7d3ba53419e4e3b7136123fe993c113a0eb5b04422d546e50d6a5488062', 100000, 1),
+    ('clerk', 'E1002', 'JOANNA P. MANALO', 'BILLING CLERK', '2', 'T', 0, 'b264766e590e29e4825c3395bd657f77', '69bab7d3ba53419e4e3b7136123fe993c113a0eb5b04422d546e50d6a5488062', 100000, 1),
     ('cashier', 'E1003', 'RONALD T. DE LEON', 'CASHIER', '2', 'K', 0, '237e2eda64c5e95a7080441ecf024eac', 'd55040c45ff65406a5c5ad4322b74729e5dd3c5f6c1a7e26e21f074f49177933', 100000, 1),
     ('phic', 'E1004', 'LEA M. PINEDA', 'PHILHEALTH CLAIMS OFFICER', '2', 'E', 0, '4b0ea3e4891c2a8156d0a44b8474bbc2', '0e2158e591ce1cbb08d046e9119f8daf3a12e897a9599d5efe18d0373f8a7c9a', 100000, 1),
     ('auditor', 'E1005', 'ARTURO G. SIBAL', 'INTERNAL AUDITOR', '2', 'S', 0, '680c490bf82aaa0e49878fa17382215d', '454be0e4b5a9154a916a87c5a049231f9063a197e1e237e5869a3b4f3b7bde40', 100000, 1),

@@ -210,7 +210,7 @@ bool frmLOAInfo::SaveData()
     m_saveError.clear();
     try {
         db::Connection &c = core::userConnection();
-        core::inGatedTransaction(c, core::Save::Loa, [&] { c.execute(SaveStatement(core::userEmployeeCode())); });
+        core::inGatedTransaction(c, m_gateSave, [&] { c.execute(SaveStatement(core::userEmployeeCode())); });
     } catch (const db::DbError &e) {
         m_saveError = e.description();
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/companions/UserRights.h"
 #include "platform/db/Money.h"
 #include "platform/db/Statement.h"
 
@@ -28,6 +29,9 @@ class frmLOAInfo : public QDialog {
     Q_PROPERTY(QString PatientName READ PatientName WRITE setPatientName)
     Q_PROPERTY(QString AccountNum READ AccountNum WRITE setAccountNum)
     Q_PROPERTY(QString AccountName READ AccountName WRITE setAccountName)
+    // The save of what opened it: the in-patient's Close/Open Account tab, or the out-patient's header
+    // (Loa).
+    Q_PROPERTY(companions::Save Save MEMBER m_gateSave)
 
 public:
     explicit frmLOAInfo(QWidget *parent = nullptr);
@@ -68,6 +72,7 @@ protected:
 
 private:
     QString m_idNum, m_hospNum, m_patientName, m_accountNum, m_accountName;
+    companions::Save m_gateSave = companions::Save::Loa;
     bool m_loaded = false;
     QString m_saveError;
 };

@@ -85,11 +85,11 @@ void frmSOAFooter::cmdSave_Click()
     db::Connection &c = core::userConnection();
     const auto *user = core::g().CurrentUser;
     const QString employee = user ? user->employeecode() : core::g().EmployeeCode;
-    // The changed lines and the delete stand or fall together, under the statement right of an
-    // active user, asked as they are saved.
+    // The changed lines and the delete stand or fall together, under the right of what opened the
+    // window, asked as they are saved.
     try {
         core::inTransaction(c, [&] {
-            core::RequireRight(c, core::Save::Shares);
+            core::RequireRight(c, m_gateSave);
             bool allBlank = true;
             for (int k = 1; k <= 10; ++k) {
                 const QString text = m_lines[k - 1]->text().trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/companions/UserRights.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -14,6 +16,8 @@ namespace breakdowns {
 class frmSOAFooter : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QString AdmissionNumber MEMBER m_admissionNumber)
+    // The save of what opened it: the statement's (Shares) or the Reports list's.
+    Q_PROPERTY(companions::Save Save MEMBER m_gateSave)
 public:
     explicit frmSOAFooter(QWidget *parent = nullptr);
 
@@ -28,6 +32,7 @@ private:
     void cmdSave_Click();
 
     QString m_admissionNumber;
+    companions::Save m_gateSave = companions::Save::Shares;
     QLineEdit *m_lines[10];
     QLabel *m_users[10];
     QStringList m_loaded;  // each line's text as last loaded

@@ -21,7 +21,7 @@ namespace {
 enum class Target { Control, Tab, UpdateBillFlag, AdjustBillFlag, AlwaysOff };
 
 struct Rule {
-    const char *column;  // nullptr: always off
+    Opening opening;  // the right that switches the control (AlwaysOff: none)
     Target target;
     const char *control;  // object name, or the tab index for Tab
     int tab = -1;
@@ -72,8 +72,9 @@ void apply(QWidget *window, const QString &userCode, const QString &formType, co
     for (const Rule &r : rules) {
         // A missing row, a missing column and a null flag all leave the control off.
         bool on = false;
-        if (haveRow && r.column && rs.hasField(QString::fromLatin1(r.column))) {
-            const QVariant v = rs.value(QString::fromLatin1(r.column));
+        const QString column = r.target == Target::AlwaysOff ? QString() : companions::openingRight(r.opening).column;
+        if (haveRow && !column.isEmpty() && rs.hasField(column)) {
+            const QVariant v = rs.value(column);
             on = v.isValid() && !v.isNull() && v.toBool();
         }
         switch (r.target) {
@@ -111,11 +112,11 @@ void RequireRight(db::Connection &c, Save save)
                       refusal == companions::notAllowedText() ? ui::Icon::Information : ui::Icon::Exclamation);
 }
 
-bool UserRightsFlag(const QString &column)
+bool MayOpen(Opening opening)
 {
     if (!g().CurrentUser)
         return false;
-    return companions::rightRefusal(g().CurrentUser->SQLConnection(), userEmployeeCode(), column).isEmpty();
+    return companions::rightRefusal(g().CurrentUser->SQLConnection(), userEmployeeCode(), companions::openingRight(opening)).isEmpty();
 }
 
 bool MayUserSave(Save save)
@@ -138,13 +139,9 @@ bool MayUserSave(Save save)
 
 QString toolbarButtonName(const QString &key) { return QStringLiteral("Toolbar1_") + key; }
 
-bool HasUserRight(const QString &letters, const QString &userRights)
-{
-    for (const QChar c : letters)
-        if (userRights.contains(c, Qt::CaseSensitive))
-            return true;
-    return false;
-}
+bool HasUserRight(const QString &letters, const QString &userRights) { return companions::holdsAnyLetter(letters, userRights); }
+
+bool HasUserRight(Opening opening) { return HasUserRight(companions::openingRight(opening).letters); }
 
 bool HasUserRight(const QString &letters)
 {
@@ -156,17 +153,17 @@ bool HasUserRight(const QString &letters)
 void ApplyMainMenuRights(QWidget *mainWindow, const QString &userCode, const QString &formType)
 {
     static const std::vector<Rule> rules = {
-        {"Verify", Target::Control, "mnuVerification"},
-        {"Verify", Target::Control, "Toolbar1_Verification"},
-        {"Reports", Target::Control, "mnuReports"},
-        {"Reports", Target::Control, "Toolbar1_Reports"},
-        {nullptr, Target::AlwaysOff, "Toolbar1_Discharge"},
-        {"BuildFile", Target::Control, "mnuBuildFile"},
-        {"Consolidate", Target::Control, "Toolbar1_Consolidate"},
-        {"Consolidate", Target::Control, "Toolbar1_Unconsolidate"},
-        {"PartitionAccount", Target::Control, "Toolbar1_AcctTransfer"},
-        {"ClearanceOverride", Target::Control, "Toolbar1_DischargeStatus"},
-        {"SOA", Target::Control, "Toolbar1_ComputeHMO"},
+        {Opening::Verification, Target::Control, "mnuVerification"},
+        {Opening::Verification, Target::Control, "Toolbar1_Verification"},
+        {Opening::ReportsMenu, Target::Control, "mnuReports"},
+        {Opening::ReportsMenu, Target::Control, "Toolbar1_Reports"},
+        {Opening::Free, Target::AlwaysOff, "Toolbar1_Discharge"},
+        {Opening::BuildFileMenu, Target::Control, "mnuBuildFile"},
+        {Opening::ConsolidationButtons, Target::Control, "Toolbar1_Consolidate"},
+        {Opening::ConsolidationButtons, Target::Control, "Toolbar1_Unconsolidate"},
+        {Opening::PartitionButton, Target::Control, "Toolbar1_AcctTransfer"},
+        {Opening::NoticeStatusButton, Target::Control, "Toolbar1_DischargeStatus"},
+        {Opening::HmoComputationButton, Target::Control, "Toolbar1_ComputeHMO"},
     };
     apply(mainWindow, userCode, formType, rules);
     // The patient finder is shown maximized, with or without a rights row.
@@ -176,10 +173,10 @@ void ApplyMainMenuRights(QWidget *mainWindow, const QString &userCode, const QSt
 void ApplyVerificationAndReportsRights(QWidget *mainWindow, const QString &userCode, const QString &formType)
 {
     static const std::vector<Rule> rules = {
-        {"Verify", Target::Control, "mnuVerification"},
-        {"Verify", Target::Control, "Toolbar1_Verification"},
-        {"Reports", Target::Control, "mnuReports"},
-        {"Reports", Target::Control, "Toolbar1_Reports"},
+        {Opening::Verification, Target::Control, "mnuVerification"},
+        {Opening::Verification, Target::Control, "Toolbar1_Verification"},
+        {Opening::ReportsMenu, Target::Control, "mnuReports"},
+        {Opening::ReportsMenu, Target::Control, "Toolbar1_Reports"},
     };
     apply(mainWindow, userCode, formType, rules);
 }
@@ -187,22 +184,22 @@ void ApplyVerificationAndReportsRights(QWidget *mainWindow, const QString &userC
 void ApplyInPatientRights(QWidget *screen, const QString &userCode, const QString &formType)
 {
     static const std::vector<Rule> rules = {
-        {"Reports", Target::Control, "cmdOption(5)"},
-        {"Discharge", Target::Control, "cmdOption(3)"},
-        {"UpdateAccount", Target::Control, "cmdOption(4)"},
-        {"UpdateAccount", Target::Tab, nullptr, 4},
-        {"SOA", Target::Tab, nullptr, 0},
-        {"UpdateBill", Target::Control, "cmdOption(0)"},
-        {"AdjustBill", Target::Control, "cmdOption(1)"},
-        {"UpdateBill", Target::UpdateBillFlag, nullptr},
-        {"AdjustBill", Target::AdjustBillFlag, nullptr},
-        {"ClearanceSlip", Target::Tab, nullptr, 1},
-        {"HPBS", Target::Tab, nullptr, 3},
-        {"RevokeHBPS", Target::Control, "cmdRevoke"},
-        {"PaymentRequest", Target::Tab, nullptr, 5},
-        {"ComputeDiscount", Target::Tab, nullptr, 6},
-        {"RoomUpgrade", Target::Control, "cmdTransfer"},
-        {"RUVComputation", Target::Control, "cmdRUVCompute"},
+        {Opening::ReportsList, Target::Control, "cmdOption(5)"},
+        {Opening::CloseOption, Target::Control, "cmdOption(3)"},
+        {Opening::AccountNumberOption, Target::Control, "cmdOption(4)"},
+        {Opening::AccountTab, Target::Tab, nullptr, 4},
+        {Opening::StatementTab, Target::Tab, nullptr, 0},
+        {Opening::UpdateBill, Target::Control, "cmdOption(0)"},
+        {Opening::AdjustBill, Target::Control, "cmdOption(1)"},
+        {Opening::UpdateBill, Target::UpdateBillFlag, nullptr},
+        {Opening::AdjustBill, Target::AdjustBillFlag, nullptr},
+        {Opening::ClearanceTab, Target::Tab, nullptr, 1},
+        {Opening::HbpsTab, Target::Tab, nullptr, 3},
+        {Opening::RevokeHbpsButton, Target::Control, "cmdRevoke"},
+        {Opening::PaymentRequestTab, Target::Tab, nullptr, 5},
+        {Opening::ConfirmationTab, Target::Tab, nullptr, 6},
+        {Opening::RoomUpgradeButton, Target::Control, "cmdTransfer"},
+        {Opening::RuvButton, Target::Control, "cmdRUVCompute"},
     };
     apply(screen, userCode, formType, rules);
 }
@@ -210,17 +207,17 @@ void ApplyInPatientRights(QWidget *screen, const QString &userCode, const QStrin
 void ApplyOutPatientRights(QWidget *screen, const QString &userCode, const QString &formType)
 {
     static const std::vector<Rule> rules = {
-        {"Reports", Target::Control, "cmdOption(5)"},
-        {"Discharge", Target::Control, "cmdOption(2)"},
-        {"UpdateAccount", Target::Control, "cmdOption(6)"},
-        {"SOA", Target::Tab, nullptr, 0},
-        {"UpdateBill", Target::Control, "cmdOption(0)"},
-        {"AdjustBill", Target::Control, "cmdOption(1)"},
-        {"UpdateBill", Target::UpdateBillFlag, nullptr},
-        {"AdjustBill", Target::AdjustBillFlag, nullptr},
-        {"HPBS", Target::Tab, nullptr, 1},
-        {"RevokeHBPS", Target::Control, "cmdRevoke"},
-        {"ComputeDiscount", Target::Tab, nullptr, 3},
+        {Opening::ReportsList, Target::Control, "cmdOption(5)"},
+        {Opening::CloseOption, Target::Control, "cmdOption(2)"},
+        {Opening::AccountNumberOption, Target::Control, "cmdOption(6)"},
+        {Opening::StatementTab, Target::Tab, nullptr, 0},
+        {Opening::UpdateBill, Target::Control, "cmdOption(0)"},
+        {Opening::AdjustBill, Target::Control, "cmdOption(1)"},
+        {Opening::UpdateBill, Target::UpdateBillFlag, nullptr},
+        {Opening::AdjustBill, Target::AdjustBillFlag, nullptr},
+        {Opening::HbpsTab, Target::Tab, nullptr, 1},
+        {Opening::RevokeHbpsButton, Target::Control, "cmdRevoke"},
+        {Opening::DiscountWindow, Target::Tab, nullptr, 3},
     };
     apply(screen, userCode, formType, rules);
 }

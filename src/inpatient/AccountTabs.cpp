@@ -294,7 +294,7 @@ void frmInPatient::loadHbpsTab()
             } else if (status == QLatin1String("P")) {
                 print->setEnabled(true);
                 // Revoking stays the right of those who hold it.
-                revoke->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));
+                revoke->setEnabled(core::MayOpen(core::Opening::RevokeHbpsButton));
             }
         }
         stay::ShowDischargeOrder(*this, rs, true);
@@ -309,7 +309,7 @@ void frmInPatient::loadAccountTab()
     db::Recordset patient = core::userConnection().execute(
         db::Statement("Select * from Patient_Data..tbPatient where IDNum = ?").arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));
     const bool excludePhic = !patient.eof() && !patient.isNull(QStringLiteral("isPHIC")) && patient.value(QStringLiteral("isPHIC")).toInt() != 0;
-    if (!core::HasUserRight(QStringLiteral("ATEKS"))) {
+    if (!core::HasUserRight(core::Opening::AccountTab)) {
         ui::msgBox(QStringLiteral("Sorry you are not allowed to open/close patient's account!"), ui::Icon::Information);
         ShowTab(0);
         return;
@@ -330,7 +330,7 @@ void frmInPatient::loadAccountTab()
 void frmInPatient::loadPaymentRequestTab()
 {
     appendRemark(QStringLiteral("Click Request for Payment Tab;"));
-    if (!core::HasUserRight(QStringLiteral("AKS"))) {
+    if (!core::HasUserRight(core::Opening::PaymentRequestTab)) {
         ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
         return;
     }
@@ -459,7 +459,7 @@ void frmInPatient::chkPHICOptional_Click()
     const int value = state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
     db::Connection &c = core::userConnection();
     try {
-        core::inGatedTransaction(c, core::Save::ExcludePhic, [&] {
+        core::inGatedTransaction(c, core::Save::AccountSettings, [&] {
             c.execute(db::Statement("Update Patient_Data..tbPatient set isPHIC = ? where IDNum = ?")
                           .arg(QString::number(value))
                           .arg(box(QStringLiteral("txtIDNum"))->text().trimmed()));

@@ -102,7 +102,9 @@ bool frmInPatient::CheckIfVatExemptChargesExists()
 void frmInPatient::cmdSpecialProcedure_Click()
 {
     appendRemark(QStringLiteral("Click Special Procedure (Transaction Entry Tab);"));
-    core::openDialog(QStringLiteral("frmSpecialProcedures"), {{QStringLiteral("AdmissionNumber"), m_idNum}}, core::OpenMode::Modal);
+    core::openDialog(QStringLiteral("frmSpecialProcedures"),
+                     {{QStringLiteral("AdmissionNumber"), m_idNum}, {QStringLiteral("Save"), QVariant::fromValue(entrySave())}},
+                     core::OpenMode::Modal);
 }
 
 void frmInPatient::chkClaimBillSlip_Click()

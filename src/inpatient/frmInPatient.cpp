@@ -558,7 +558,7 @@ void frmInPatient::SSTab1_Click(int index)
         break;
     case 1:
         appendRemark(QStringLiteral("Click Clearance Tab;"));
-        if (!core::HasUserRight(QStringLiteral("ACT"))) {
+        if (!core::HasUserRight(core::Opening::ClearanceTab)) {
             ui::msgBox(notAllowed, ui::Icon::Information);
             ShowTab(0);
             break;
@@ -634,7 +634,7 @@ void frmInPatient::cmdOption_Click(int index)
         break;
     }
     case 2:
-        if (core::HasUserRight(QStringLiteral("TACE")))
+        if (core::HasUserRight(core::Opening::RevokeClearanceOption))
             RevokeAdmissionClearance();
         else
             ui::msgBox(notAllowed, ui::Icon::Information);

@@ -205,7 +205,7 @@ void frmSpecialProcedures::cmdSave_Click()
     {
         ui::Hourglass hourglass;
         db::Connection &c = core::g().CurrentUser->SQLConnection();
-        core::inGatedTransaction(c, core::Save::SpecialProcedure, [&] {
+        core::inGatedTransaction(c, m_gateSave, [&] {
             c.execute(db::Statement("Billing..spPars_SaveSpecialProcedureSpecification ?,?,?,?,?,?")
                           .arg(m_admission)
                           .arg(m_refNum->text())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/companions/UserRights.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -19,6 +21,8 @@ namespace notices {
 class frmSpecialProcedures : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QString AdmissionNumber READ AdmissionNumber WRITE setAdmissionNumber)
+    // The save of the entry that opened it: Update Bill's or Adjust Bill's.
+    Q_PROPERTY(companions::Save Save MEMBER m_gateSave)
 public:
     explicit frmSpecialProcedures(QWidget *parent = nullptr);
     ~frmSpecialProcedures() override;
@@ -49,6 +53,7 @@ private:
     bool specificationValidates();
 
     QString m_admission;
+    companions::Save m_gateSave = companions::Save::UpdateBill;
     QString m_requestNumber;
     ui::FlexGrid *m_grid;
     QGroupBox *m_item;

@@ -85,7 +85,7 @@ void frmOutPatient::loadHbpsTab()
         stay::ShowDischargeOrder(*findChild<QWidget *>(QStringLiteral("FraOptions(1)")), rs, false);
         control<QPushButton>(QStringLiteral("cmdPrint"))->setEnabled(true);
         // Revoking stays the right of those who hold it.
-        control<QPushButton>(QStringLiteral("cmdRevoke"))->setEnabled(core::UserRightsFlag(QStringLiteral("RevokeHBPS")));
+        control<QPushButton>(QStringLiteral("cmdRevoke"))->setEnabled(core::MayOpen(core::Opening::RevokeHbpsButton));
     });
 }
 

@@ -61,7 +61,9 @@ void frmOutPatient::grdPF_KeyPress(int &keyAscii)
     const QString doctor = row >= 1 ? fees->TextMatrix(row, 5) : QString();
     if (!difference.isZero() && !doctor.isEmpty()) {
         const auto &g = core::g();
-        if (!core::HasUserRight(QStringLiteral("ACET")) || !(g.CanUpdateBill || g.CanAdjustBill)) {
+        // A raised fee posts as Update Bill does, a lowered one as Adjust Bill.
+        const core::Opening entry = difference > db::Money() ? core::Opening::UpdateBill : core::Opening::AdjustBill;
+        if (!core::HasUserRight(entry) || !(g.CanUpdateBill || g.CanAdjustBill)) {
             ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
             return;
         }

@@ -69,7 +69,9 @@ void frmOutPatient::cmdRUVCompute_Click()
 
 void frmOutPatient::cmdSpecialProcedure_Click()
 {
-    core::openDialog(QStringLiteral("frmSpecialProcedures"), {{QStringLiteral("AdmissionNumber"), m_idNum}}, core::OpenMode::Modeless);
+    core::openDialog(QStringLiteral("frmSpecialProcedures"),
+                     {{QStringLiteral("AdmissionNumber"), m_idNum}, {QStringLiteral("Save"), QVariant::fromValue(entrySave())}},
+                     core::OpenMode::Modeless);
 }
 
 // ---- PHIC exclusion and credit limit ------------------------------------------------------------------

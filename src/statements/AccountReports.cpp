@@ -177,7 +177,10 @@ void StatementCommands::mnuCalculator_Click()
 
 void StatementCommands::mnuSOAFooter_Click()
 {
-    ui::guard([this] { core::openDialog(QStringLiteral("frmSOAFooter"), {{QStringLiteral("AdmissionNumber"), m_source.txtIDNum()}}); });
+    ui::guard([this] {
+        core::openDialog(QStringLiteral("frmSOAFooter"), {{QStringLiteral("AdmissionNumber"), m_source.txtIDNum()},
+                                                          {QStringLiteral("Save"), QVariant::fromValue(core::Save::StatementFooter)}});
+    });
 }
 
 void StatementCommands::mnuPromisoryNote_Click()

@@ -45,8 +45,9 @@ void sortList(QTreeWidget *list, int column, Qt::SortOrder order)
 
 } // namespace
 
-ConfirmationList::ConfirmationList(QTreeWidget &list, QCheckBox &selectAll, std::function<QString()> idNum, QObject *parent)
-    : QObject(parent), m_list(list), m_selectAll(selectAll), m_idNum(std::move(idNum))
+ConfirmationList::ConfirmationList(QTreeWidget &list, QCheckBox &selectAll, std::function<QString()> idNum, companions::Save save,
+                                   QObject *parent)
+    : QObject(parent), m_list(list), m_selectAll(selectAll), m_idNum(std::move(idNum)), m_save(save)
 {
     list.setSortingEnabled(false);
     list.header()->setSectionsClickable(true);
@@ -119,7 +120,7 @@ void ConfirmationList::itemCheck(QTreeWidgetItem *item)
     try {
         ui::Hourglass busy;
         db::Connection &c = core::userConnection();
-        core::inGatedTransaction(c, core::Save::Confirmation, [&] {
+        core::inGatedTransaction(c, m_save, [&] {
             c.execute(db::Statement("Billing..sp_Billing_ConfirmCharges ?,  ?,  ?,  ?, ?")
                           .arg(m_idNum())
                           .arg(item->text(7))

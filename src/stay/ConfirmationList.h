@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/companions/UserRights.h"
+
 #include <QObject>
 #include <QString>
 
@@ -15,7 +17,8 @@ namespace stay {
 // the clerk (or Select All) stores that row's confirmation at once.
 class ConfirmationList : public QObject {
 public:
-    ConfirmationList(QTreeWidget &list, QCheckBox &selectAll, std::function<QString()> idNum, QObject *parent = nullptr);
+    // save: what a tick saves under (the screen's confirmation tab's).
+    ConfirmationList(QTreeWidget &list, QCheckBox &selectAll, std::function<QString()> idNum, companions::Save save, QObject *parent = nullptr);
 
     void initialize();
     void load();
@@ -27,6 +30,7 @@ private:
     QTreeWidget &m_list;
     QCheckBox &m_selectAll;
     std::function<QString()> m_idNum;
+    companions::Save m_save;
 };
 
 } // namespace stay

@@ -356,7 +356,9 @@ void StayScreen::buildConfirmationTab(QWidget *page)
     auto *all = new QCheckBox(QStringLiteral("Select All"), page);
     all->setObjectName(QStringLiteral("chkSelectAll"));
     column->addWidget(all);
-    m_confirmation = new ConfirmationList(*list, *all, [this] { return m_idNum; }, this);
+    // The in-patient's tab opens with a right, the out-patient's for everyone: two saves.
+    const core::Save save = m_kind == statements::ScreenKind::InPatient ? core::Save::Confirmation : core::Save::OutPatientConfirmation;
+    m_confirmation = new ConfirmationList(*list, *all, [this] { return m_idNum; }, save, this);
 }
 
 void StayScreen::addStatusBar()
@@ -707,9 +709,14 @@ void StayScreen::restoreModes()
 
 void StayScreen::enableModesAfterSave() { restoreModes(); }
 
+core::Save StayScreen::entrySave() const
+{
+    return EntryMode == QLatin1String("ADJUST BILL") ? core::Save::AdjustBill : core::Save::UpdateBill;
+}
+
 void StayScreen::enterEntryMode(bool update)
 {
-    if (!core::HasUserRight(QStringLiteral("ACET"))) {
+    if (!core::HasUserRight(update ? core::Opening::UpdateBill : core::Opening::AdjustBill)) {
         ui::msgBox(QStringLiteral("Sorry you are not allowed to process this option"), ui::Icon::Information);
         return;
     }
@@ -751,6 +758,7 @@ void StayScreen::openPackageEntry(const QString &account, const core::DialogProp
                                 {QStringLiteral("Room"), boxText(QStringLiteral("txtRoom"))},
                                 {QStringLiteral("HospNum"), boxText(QStringLiteral("txtHospNum"))},
                                 {QStringLiteral("AccountNum"), account}};
+    p.append({QStringLiteral("Save"), QVariant::fromValue(entrySave())});
     core::openDialog(QStringLiteral("frmPackageEntry"), p + more, core::OpenMode::Modeless);
 }
 
@@ -788,12 +796,15 @@ std::array<QString, statements::ReceivableRows> StayScreen::receivableCompanies(
 
 void StayScreen::cmdLOAInfo_Click()
 {
+    // The in-patient's button stands on the Close/Open Account tab, the out-patient's in the header.
+    const core::Save save = m_kind == statements::ScreenKind::InPatient ? core::Save::AccountSettings : core::Save::Loa;
     core::openDialog(QStringLiteral("frmLOAInfo"),
                      {{QStringLiteral("IDNum"), boxText(QStringLiteral("txtIDNum"))},
                       {QStringLiteral("HospNum"), boxText(QStringLiteral("txtHospNum"))},
                       {QStringLiteral("PatientName"), patientName()},
                       {QStringLiteral("AccountName"), billAccount().company},
-                      {QStringLiteral("AccountNum"), accountNumber()}},
+                      {QStringLiteral("AccountNum"), accountNumber()},
+                      {QStringLiteral("Save"), QVariant::fromValue(save)}},
                      core::OpenMode::Modal);
 }
 

@@ -3,6 +3,7 @@
 #include "ChargeEntry.h"
 
 #include "core/Dialogs.h"
+#include "core/Rights.h"
 #include "core/StayAmounts.h"
 #include "platform/db/Money.h"
 #include "statements/StatementSource.h"
@@ -158,6 +159,8 @@ public:
     // The Transaction Entry grid's mode ("UPDATE BILL", "ADJUST BILL" or empty), the document number
     // typed last, and per column: passed over, Enter runs the item lookup, the key filter.
     QString EntryMode;
+    // The save of the entry's mode: what the entry tab and the windows it opens save under.
+    core::Save entrySave() const;
     QString LastDocNum;
     QVector<bool> SkipColumn;
     QVector<bool> LookupColumn;

@@ -1,5 +1,8 @@
 #include "core/Globals.h"
+#include "core/LoginLog.h"
 #include "core/Rights.h"
+#include "platform/db/DbError.h"
+#include "platform/db/EmbeddedBackend.h"
 #include "support/DemoSession.h"
 
 #include <QAction>
@@ -11,6 +14,8 @@
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using testing_support::DemoSession;
 
@@ -128,4 +133,82 @@ TEST(Rights, BillingScreensFollowTheRowAndSetTheBillFlags)
     EXPECT_TRUE(out.on("cmdOption(3)"));
     EXPECT_FALSE(core::g().CanUpdateBill);
     EXPECT_FALSE(core::g().CanAdjustBill);
+}
+
+// A box of the rights editor that opens a window or tab is held with the letters that opening also
+// tests, for every demo user: no demo role is given a tab its letters then refuse.
+TEST(Rights, EveryDemoRoleHoldsTheLettersOfTheTabsItsRowOpens)
+{
+    DemoSession s;
+    db::Recordset users = s.connection().execute(db::Statement(
+        "select u.UserID, u.UserRights, f.* from Billing..tbSecUser u join Billing..tbFinancialUserSettings f on f.UserID = u.EmployeeCode"
+        " and f.FormType = '2'"));
+    int checked = 0;
+    for (; !users.eof(); users.moveNext()) {
+        for (const companions::Save save : companions::gatedSaves()) {
+            const companions::Right right = companions::saveRight(save);
+            if (right.column.isEmpty() || right.letters.isEmpty() || !users.value(right.column).toBool())
+                continue;
+            ++checked;
+            EXPECT_TRUE(core::HasUserRight(right.letters, users.text(QStringLiteral("UserRights"))))
+                << users.text(QStringLiteral("UserID")).toStdString() << " holds " << right.column.toStdString() << " without any of "
+                << right.letters.toStdString();
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+// No recorder watches outside the tests: a write on the signed-in user's connection that passed no
+// gate, and is of no kind the gate does not need, is refused by the connection itself, in the gate's
+// words, and nothing of it stays, however it was sent. The gated save, the login log and another
+// station's connection write as before.
+TEST(Rights, TheSignedInConnectionRefusesAWriteThatSkippedTheGate)
+{
+    DemoSession s(QStringLiteral("clerk"));
+    db::Connection::setWriteWatch({});  // as in a normal run
+    db::Connection &c = s.connection();
+    auto remarks = [&] {
+        return c.execute(db::Statement("select group_concat(Remarks, '|') from Patient_Data..tbPatient where IDNum in ('260304', '260305')"))
+            .value(0)
+            .toString();
+    };
+    const QString before = remarks();
+    const db::Statement one("update Patient_Data..tbPatient set Remarks = 'SKIPPED' where IDNum = '260304'");
+    const db::Statement rows("update Patient_Data..tbPatient set Remarks = 'SKIPPED' where IDNum in ('260304', '260305')");
+    const db::Statement procedure("Billing..sp_billing_update_remark '260304', 'SKIPPED', 1");
+    const struct {
+        const char *what;
+        std::function<void()> write;
+    } ways[] = {
+        {"a statement on its own", [&] { c.execute(one); }},
+        {"a statement writing two rows", [&] { c.execute(rows); }},
+        {"a procedure", [&] { c.execute(procedure); }},
+        {"a statement inside a transaction the gate did not open", [&] { core::inTransaction(c, [&] { c.execute(one); }); }},
+        {"a procedure inside a transaction the gate did not open", [&] { core::inTransaction(c, [&] { c.execute(procedure); }); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.what);
+        try {
+            way.write();
+            ADD_FAILURE() << "written";
+        } catch (const db::DbError &e) {
+            EXPECT_EQ(e.description(), companions::ungatedWriteText(QStringLiteral("Patient_Data..tbPatient")));
+        }
+        EXPECT_EQ(remarks(), before);
+        EXPECT_EQ(c.transactionDepth(), 0);
+    }
+    // Refused inside the caller's transaction, the statement alone is undone: the transaction goes on.
+    c.beginTrans();
+    EXPECT_THROW(c.execute(one), db::DbError);
+    EXPECT_EQ(remarks(), before);
+    c.commitTrans();
+
+    core::inGatedTransaction(c, core::Save::RevokeClearance, [&] { c.execute(one); });
+    EXPECT_NE(remarks(), before) << "the gated save writes";
+    core::OpenLoginLog(c, QStringLiteral("E1002"), QStringLiteral("Login;"), QStringLiteral("03/16/2026 08:00 AM"));
+    core::clsPatients(c).Update_LogFile(QStringLiteral("E1002"), QStringLiteral("Checked;"));
+    EXPECT_TRUE(s.loginRemarks().endsWith(QStringLiteral("Checked;"))) << "the login log needs no gate";
+    db::Connection station(db::EmbeddedBackend::open(s.folder(), db::EmbeddedBackend::OpenMode::MustExist));
+    station.execute(db::Statement("update Patient_Data..tbPatient set Remarks = 'ELSEWHERE' where IDNum = '260305'"));
+    EXPECT_TRUE(remarks().endsWith(QStringLiteral("|ELSEWHERE"))) << "another station's connection is no signed-in user's";
 }

@@ -85,10 +85,10 @@ TEST(InPatientDialogs, EachButtonHandsTheAdmissionOverInTheOrderAndModeOfItsWind
     const Case cases[] = {
         {"cmdDiscount", "frmDiscountComputation",
          {"IDNum", "HospNum", "RoomNo", "Account", "LastName", "FirstName", "MiddleName", "PerItemVisible"}, core::OpenMode::Modal},
-        {"cmdPackage", "frmPackageEntry", {"IDNum", "Gender", "Room", "HospNum", "AccountNum", "windowTitle"}, core::OpenMode::Modeless},
+        {"cmdPackage", "frmPackageEntry", {"IDNum", "Gender", "Room", "HospNum", "AccountNum", "Save", "windowTitle"}, core::OpenMode::Modeless},
         {"cmdRUVCompute", "frmRUVComputation", {"HospNum", "IDNum", "LastName", "FirstName", "MiddleName", "Room"}, core::OpenMode::Modal},
-        {"cmdLOAInfo", "frmLOAInfo", {"IDNum", "HospNum", "PatientName", "AccountName", "AccountNum"}, core::OpenMode::Modal},
-        {"cmdSpecialProcedure", "frmSpecialProcedures", {"AdmissionNumber"}, core::OpenMode::Modal},
+        {"cmdLOAInfo", "frmLOAInfo", {"IDNum", "HospNum", "PatientName", "AccountName", "AccountNum", "Save"}, core::OpenMode::Modal},
+        {"cmdSpecialProcedure", "frmSpecialProcedures", {"AdmissionNumber", "Save"}, core::OpenMode::Modal},
     };
     ScreenFixture f;
     shell::registerAreaWindows();

@@ -97,10 +97,10 @@ TEST(OutPatientDialogs, EachButtonHandsTheVisitToItsWindowInOrderAndMode)
     };
     const Case cases[] = {
         {"cmdDiscount", "frmDiscountComputation", {"IDNum", "HospNum", "RoomNo", "Account", "LastName", "FirstName", "MiddleName"}, core::OpenMode::Modal},
-        {"cmdPackage", "frmPackageEntry", {"IDNum", "Gender", "Room", "HospNum", "AccountNum"}, core::OpenMode::Modeless},
+        {"cmdPackage", "frmPackageEntry", {"IDNum", "Gender", "Room", "HospNum", "AccountNum", "Save"}, core::OpenMode::Modeless},
         {"cmdRUVCompute", "frmVatExempt", {"IDNum", "PatientName"}, core::OpenMode::Modal},
-        {"cmdSpecialProcedure", "frmSpecialProcedures", {"AdmissionNumber"}, core::OpenMode::Modeless},
-        {"cmdLOAInfo", "frmLOAInfo", {"IDNum", "HospNum", "PatientName", "AccountName", "AccountNum"}, core::OpenMode::Modal},
+        {"cmdSpecialProcedure", "frmSpecialProcedures", {"AdmissionNumber", "Save"}, core::OpenMode::Modeless},
+        {"cmdLOAInfo", "frmLOAInfo", {"IDNum", "HospNum", "PatientName", "AccountName", "AccountNum", "Save"}, core::OpenMode::Modal},
     };
     OutPatientFixture f;
     shell::registerAreaWindows();

@@ -1,6 +1,6 @@
-// Every save asks, as it saves, whether its clerk may still make it: a right taken away, or his
-// login user disabled or deleted at another station after the screen opened, refuses the save
-// and nothing is written.
+// Every save asks, as it saves, whether its clerk may still make it: the right that opened its window
+// taken away, or his login user disabled or deleted at another station after the window opened,
+// refuses the save and nothing is written.
 
 #include "ScenarioSupport.h"
 #include "accounts/Consolidation.h"
@@ -11,16 +11,21 @@
 #include "accounts/frmPromisory.h"
 #include "accounts/frmRefundVoucher.h"
 #include "accounts/frmShowAllocation.h"
+#include "accounts/frmTransferAccount.h"
+#include "accounts/frmUpDateAccountNum.h"
 #include "computations/discount/frmDiscountComputation.h"
 #include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
+#include "lookup/clsHELP.h"
 #include "lookup/frmChargeSearcher.h"
 #include "lookup/frmSearch.h"
 #include "notices/frmSpecialProcedures.h"
 #include "platform/companions/UserRights.h"
+#include "stay/StayScreen.h"
 #include "support/OtherStation.h"
 #include "support/Widgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -29,12 +34,15 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <cctype>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace save_rights {
 
 using namespace scenarios;
+using companions::Opening;
 
 namespace {
 
@@ -43,20 +51,33 @@ const QString kAdmission = QStringLiteral("260312");
 struct Day : DemoDay {
     using DemoDay::DemoDay;
     QString admission = kAdmission;
-    inpatient::frmInPatient *s = nullptr;
+    stay::StayScreen *screen = nullptr;
+    inpatient::frmInPatient *s = nullptr;  // the screen, when it is the in-patient one
 
-    void openAdmission()
+    // The stay found in the finder and its screen opened in front.
+    void open(core::ScreenKind kind)
     {
         find(admission);
-        core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+        core::BillingScreen *open = core::openBillingScreen(kind);
         ASSERT_TRUE(open) << prompter.lastText().toStdString();
+        ASSERT_TRUE(testing_support::activate(open->window()));
+        screen = dynamic_cast<stay::StayScreen *>(open->window());
+        ASSERT_TRUE(screen);
         s = qobject_cast<inpatient::frmInPatient *>(open->window());
+    }
+    void openAdmission()
+    {
+        ASSERT_NO_FATAL_FAILURE(open(core::ScreenKind::InPatient));
         ASSERT_TRUE(s);
     }
     // What one statement of the stay answers, as text.
-    QString read(const char *sql) { return db().execute(db::Statement(QString::fromLatin1(sql)).arg(admission)).value(0).toString(); }
-    QPushButton *button(const char *name) { return s->control<QPushButton>(QString::fromLatin1(name)); }
-    void type(const QString &text) { typeEntry(s->box(QStringLiteral("txtRevenueEntry")), text); }
+    QString read(const char *sql)
+    {
+        const db::Recordset rs = db().execute(db::Statement(QString::fromLatin1(sql)).arg(admission));
+        return rs.eof() ? QStringLiteral("(none)") : rs.value(0).toString();
+    }
+    QPushButton *button(const char *name) { return screen->control<QPushButton>(QString::fromLatin1(name)); }
+    void type(const QString &text) { typeEntry(screen->box(QStringLiteral("txtRevenueEntry")), text); }
     // The other station's change, made once, when the window the save is in has opened.
     QString meanwhile;
     void changeMeanwhile()
@@ -97,320 +118,1009 @@ QString written(Day &day)
         .join(QLatin1Char('|'));
 }
 
-struct Save {
+// One way to a save, as the clerk goes: the stay and its screen, the way to the point of saving, the
+// save by the clerk's click, and what opened the window the save is made in. The right taken away is
+// read from the table that opens that window (companions::openingRight), never from the save's: a
+// save that does not ask the right its window opened with writes, and fails its row.
+struct Way {
+    companions::Save save;
+    Opening opening;
     const char *what;
-    const char *right;
-    std::function<void(Day &)> ready;  // the screen brought to the point of saving
-    std::function<void(Day &)> save;   // the save, by the clerk's click
+    std::function<void(Day &)> ready;   // the screen brought to the point of saving
+    std::function<void(Day &)> saving;  // the save, by the clerk's click
     QString admission = kAdmission;
-    bool inWindow = false;  // the save is in a window its button opens: the change waits for it
+    bool inWindow = false;  // the change waits for the window the save is in (Day::changeMeanwhile there)
+    core::ScreenKind screen = core::ScreenKind::InPatient;
+    const char *client = "";
+    const char *stored = nullptr;  // what the save writes beyond written(), read back (? the admission)
 };
+
+void nothing(Day &) {}
+void closeOrRecall(Day &day) { testing_support::clickOn(day.screen->optionButton(3)); }
+void enterUpdateBill(Day &day) { testing_support::clickOn(day.screen->optionButton(0)); }
+
+// A window that re-prices the stay's charges, opened by its button and saved.
+void repriceInWindow(Day &day, const char *button)
+{
+    day.prompter.onDialog([&](QDialog &d) {
+        d.show();
+        EXPECT_TRUE(testing_support::activate(&d));
+        day.changeMeanwhile();
+        day.prompter.answer(ui::Answer::Yes);  // update the charges
+        testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+        return int(QDialog::Rejected);
+    });
+    testing_support::clickOn(day.button(button));
+    EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(), [](const auto &m) {
+        return m.text == QStringLiteral("Are you sure you want to update the patient's charges?");
+    })) << "the window's save was reached";
+}
+
+// A line of the statement's footer typed in its window and saved; `open` opens the window.
+void saveFooter(Day &day, const std::function<void()> &open)
+{
+    day.prompter.onDialog([&day](QDialog &d) {
+        d.show();
+        EXPECT_TRUE(testing_support::activate(&d));
+        day.changeMeanwhile();
+        testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtFooter(0)")));
+        testing_support::typeKeys(QStringLiteral("PAY AT THE CASHIER"));
+        testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+        return int(QDialog::Rejected);
+    });
+    open();
+}
+
+// A specification typed for the visit's special procedure in the window the entry tab's button
+// opens beside the screen.
+void specifyProcedure(Day &day)
+{
+    testing_support::clickOn(day.button("cmdSpecialProcedure"));
+    auto *w = qobject_cast<notices::frmSpecialProcedures *>(core::openWindow(QStringLiteral("frmSpecialProcedures")));
+    ASSERT_TRUE(w) << day.prompter.lastText().toStdString();
+    ASSERT_TRUE(testing_support::activate(w));
+    ui::FlexGrid *rows = w->mshList();
+    for (int r = 1; r < rows->Rows(); ++r)
+        if (rows->TextMatrix(r, 1) == QLatin1String("C0903BI"))
+            testing_support::clickCell(rows, r, 0);
+    day.changeMeanwhile();
+    EXPECT_TRUE(w->txtSpecification()->hasFocus());
+    testing_support::press(Qt::Key_A, Qt::ControlModifier);
+    testing_support::typeKeys(QStringLiteral("MRI OF THE CERVICAL SPINE"));
+    testing_support::clickOn(w->cmdSave());
+    EXPECT_NE(day.prompter.lastText(), QStringLiteral("Specification is successfully saved."));
+    testing_support::clickOn(w->cmdExit());
+}
+
+// The LOA amount typed in the LOA window its button opens, and saved.
+void saveLoa(Day &day)
+{
+    day.prompter.onDialog([&day](QDialog &d) {
+        auto &w = dynamic_cast<accounts::frmLOAInfo &>(d);
+        w.show();
+        EXPECT_TRUE(testing_support::activate(&w));
+        testing_support::clickOn(w.txtLOAAmount);
+        testing_support::typeKeys(QStringLiteral("5000"));
+        day.changeMeanwhile();
+        testing_support::clickOn(w.cmdSave);
+        EXPECT_NE(day.prompter.lastText(), QStringLiteral("LOA Details successfully saved."));
+        return int(QDialog::Rejected);
+    });
+    testing_support::clickOn(day.button("cmdLOAInfo"));
+}
+
+// The first charge ticked on the confirmation tab the auditor's password opens.
+void confirmFirstCharge(Day &day, int tab)
+{
+    day.prompter.onDialog([](QDialog &d) {
+        d.show();
+        EXPECT_TRUE(testing_support::activate(&d));
+        auto *password = d.findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+        testing_support::clickOn(password);
+        // Typed once the prompt's box has the focus.
+        EXPECT_TRUE(QTest::qWaitFor([password] { return QApplication::focusWidget() == password; }, 10000)) << testing_support::focusName();
+        testing_support::typeLine(QStringLiteral("AUDIT2026"));
+        return d.result();
+    });
+    testing_support::clickTab(day.screen->tabs(), tab);
+    ASSERT_EQ(day.screen->tabs()->currentIndex(), tab);
+    auto *list = day.screen->findChild<QTreeWidget *>(QStringLiteral("lvwPxCharges"));
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    day.changeMeanwhile();
+    // The department's cell, whose box the space bar ticks.
+    testing_support::clickCell(list, 0, 0);
+    ASSERT_EQ(list->currentItem(), list->topLevelItem(0));
+    const Qt::CheckState before = list->topLevelItem(0)->checkState(0);
+    testing_support::press(Qt::Key_Space);
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), before) << "the row shows what is stored";
+}
+
+// The ways to every save the gate knows; a save may have several, through windows of different
+// openings.
+const std::vector<Way> &ways()
+{
+    using S = companions::Save;
+    static const std::vector<Way> all = {
+        {.save = S::Close, .opening = Opening::CloseOption, .what = "close", .ready = nothing, .saving = closeOrRecall},
+        {.save = S::Close,
+         .opening = Opening::CloseOption,
+         .what = "recall",
+         .ready =
+             [](Day &day) {
+                 closeOrRecall(day);
+                 ASSERT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
+             },
+         .saving = closeOrRecall},
+        {.save = S::UpdateBill,
+         .opening = Opening::UpdateBill,
+         .what = "Update Bill",
+         .ready =
+             [](Day &day) {
+                 enterUpdateBill(day);
+                 ASSERT_EQ(day.s->EntryMode, QStringLiteral("UPDATE BILL"));
+                 day.type(QStringLiteral("RB"));
+                 day.type(QString());
+                 day.type(QStringLiteral("1500"));
+                 day.type(QStringLiteral("1"));
+             },
+         .saving = [](Day &day) { testing_support::clickOn(day.button("cmdUpdateBill")); }},
+        // The doctor's posted fee and its VAT deleted from the entry grid.
+        {.save = S::UpdateBill,
+         .opening = Opening::UpdateBill,
+         .what = "doctor's fee deletion",
+         .ready =
+             [](Day &day) {
+                 enterUpdateBill(day);
+                 day.type(QStringLiteral("MD"));
+                 day.type(QStringLiteral("1012"));
+                 ASSERT_TRUE(day.button("cmdDeleteDoctor")->isEnabled());
+             },
+         .saving =
+             [](Day &day) {
+                 day.prompter.answer(ui::Answer::Yes);
+                 testing_support::clickOn(day.button("cmdDeleteDoctor"));
+             }},
+        // 100 of the card's points redeemed on the stay of its holder.
+        {.save = S::UpdateBill,
+         .opening = Opening::UpdateBill,
+         .what = "loyalty points",
+         .ready =
+             [](Day &day) {
+                 enterUpdateBill(day);
+                 ASSERT_TRUE(day.button("cmdRedeem")->isEnabled());
+             },
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     auto &w = dynamic_cast<accounts::frmLoyaltyCardRedeem &>(d);
+                     w.show();
+                     EXPECT_TRUE(testing_support::activate(&w));
+                     day.changeMeanwhile();
+                     w.chkWithCard->setChecked(true);
+                     w.txtCardNo->setText(QStringLiteral("100264"));
+                     EXPECT_TRUE(w.txtCardNo_Validate());
+                     w.txtAmount->setText(QStringLiteral("100"));
+                     testing_support::clickOn(w.cmdAccept);
+                     return w.result();
+                 });
+                 testing_support::clickOn(day.button("cmdRedeem"));
+             },
+         .admission = QStringLiteral("260310"),
+         .inWindow = true},
+        // A package deal chosen in the package window of the Update Bill entry and saved.
+        {.save = S::UpdateBill,
+         .opening = Opening::UpdateBill,
+         .what = "package",
+         .ready =
+             [](Day &day) {
+                 enterUpdateBill(day);
+                 testing_support::clickOn(day.button("cmdPackage"));
+                 QWidget *package = core::openWindow(QStringLiteral("frmPackageEntry"));
+                 ASSERT_TRUE(package) << day.prompter.lastText().toStdString();
+                 ASSERT_TRUE(testing_support::activate(package));
+                 testing_support::clickOn(package->findChild<QLineEdit *>(QStringLiteral("txtPackageCode")));
+                 testing_support::typeKeys(QStringLiteral("PKG003"));
+                 testing_support::press(Qt::Key_Return);
+             },
+         .saving =
+             [](Day &day) {
+                 QWidget *package = core::openWindow(QStringLiteral("frmPackageEntry"));
+                 ASSERT_TRUE(package);
+                 testing_support::clickOn(package->findChild<QPushButton *>(QStringLiteral("Command2")));
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
+                 package->close();
+             }},
+        {.save = S::AdjustBill,
+         .opening = Opening::AdjustBill,
+         .what = "Adjust Bill",
+         .ready =
+             [](Day &day) {
+                 testing_support::clickOn(day.screen->optionButton(1));
+                 ASSERT_EQ(day.s->EntryMode, QStringLiteral("ADJUST BILL"));
+                 bool picked = false;
+                 // The clerk picks the first posted supply line and takes back part of it.
+                 day.prompter.onDialog([&](QDialog &d) {
+                     auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
+                     posted.show();
+                     EXPECT_TRUE(testing_support::activate(&posted));
+                     testing_support::clickCell(posted.list(), 1, 0);
+                     testing_support::press(Qt::Key_Return);
+                     picked = true;
+                     return posted.result();
+                 });
+                 day.type(QStringLiteral("CS"));
+                 ASSERT_TRUE(picked);
+                 day.type(QStringLiteral("10"));
+             },
+         .saving = [](Day &day) { testing_support::clickOn(day.button("cmdUpdateBill")); }},
+        // The special procedure's specification, from the Update Bill entry and from the Adjust Bill one.
+        {.save = S::UpdateBill,
+         .opening = Opening::UpdateBill,
+         .what = "special procedure (Update Bill)",
+         .ready = enterUpdateBill,
+         .saving = specifyProcedure,
+         .admission = QStringLiteral("260403B"),
+         .inWindow = true,
+         .screen = core::ScreenKind::OutPatient,
+         .client = "RUF",
+         .stored = "select count(*) || '/' || ifnull(max(Specification), '') from Billing..tbBillSpecialProcedure where IDNum = ?"},
+        {.save = S::AdjustBill,
+         .opening = Opening::AdjustBill,
+         .what = "special procedure (Adjust Bill)",
+         .ready = [](Day &day) { testing_support::clickOn(day.screen->optionButton(1)); },
+         .saving = specifyProcedure,
+         .admission = QStringLiteral("260403B"),
+         .inWindow = true,
+         .screen = core::ScreenKind::OutPatient,
+         .client = "RUF",
+         .stored = "select count(*) || '/' || ifnull(max(Specification), '') from Billing..tbBillSpecialProcedure where IDNum = ?"},
+        // 1,500.00 of SAN MIGUEL's remittance allocated to its employee's stay from the main menu: the
+        // menu opens for everyone, the save posts to the bill and asks the right to post.
+        {.save = S::UpdateBill,
+         .opening = Opening::Free,
+         .what = "deposit allocation",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     auto &list = dynamic_cast<accounts::frmShowAllocation &>(d);
+                     list.show();
+                     EXPECT_TRUE(testing_support::activate(&list));
+                     DemoDay::findRemittanceAndPatient(list, QStringLiteral("0045301"), QStringLiteral("100229"), day.admission, true);
+                     day.prompter.onDialog([&day](QDialog &a) {
+                         auto &allocation = dynamic_cast<accounts::frmAllocationPayment &>(a);
+                         allocation.show();
+                         EXPECT_TRUE(testing_support::activate(&allocation));
+                         day.changeMeanwhile();
+                         EXPECT_EQ(testing_support::focused(), allocation.txtAmount) << testing_support::focusName();
+                         testing_support::typeKeys(QStringLiteral("1500"));
+                         testing_support::clickOn(allocation.cmdOptions[0]);
+                         EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+                         return allocation.result();
+                     });
+                     testing_support::clickOn(list.cmdSelect);
+                     testing_support::clickOn(list.cmdCancel);
+                     return list.result();
+                 });
+                 day.chooseInMenuBar(QStringLiteral("Deposit Allocation"), QStringLiteral("Allocation of Deposit"));
+             },
+         .admission = QStringLiteral("260305"),
+         .inWindow = true},
+        {.save = S::AccountSettings,
+         .opening = Opening::AccountTab,
+         .what = "account settings",
+         .ready =
+             [](Day &day) {
+                 testing_support::clickTab(day.screen->tabs(), 4);
+                 testing_support::clickOn(day.screen->control<QCheckBox>(QStringLiteral("chkOxygen")));
+             },
+         .saving = [](Day &day) { testing_support::clickOn(day.button("cmdSave")); }},
+        // "Exclude PHIC" of the Close/Open Account tab, stored as it is clicked.
+        {.save = S::AccountSettings,
+         .opening = Opening::AccountTab,
+         .what = "in-patient Exclude PHIC",
+         .ready = [](Day &day) { testing_support::clickTab(day.screen->tabs(), 4); },
+         .saving =
+             [](Day &day) {
+                 auto *phic = day.screen->control<QCheckBox>(QStringLiteral("chkPHICOptional"));
+                 const bool before = phic->isChecked();
+                 testing_support::clickOn(phic);
+                 EXPECT_EQ(phic->isChecked(), before) << "the box shows what is stored";
+             },
+         .client = "RUF",
+         .stored = "select ifnull(isPHIC, '') from Patient_Data..tbPatient where IDNum = ?"},
+        {.save = S::AccountSettings,
+         .opening = Opening::AccountTab,
+         .what = "in-patient LOA",
+         .ready = [](Day &day) { testing_support::clickTab(day.screen->tabs(), 4); },
+         .saving = saveLoa,
+         .inWindow = true,
+         .stored = "select count(*) || '/' || ifnull(sum(LOAAmount), 0) from Billing..tbBillLOA where IDNum = ?"},
+        {.save = S::ClearanceSlip,
+         .opening = Opening::ClearanceTab,
+         .what = "clearance slip",
+         .ready = [](Day &day) { testing_support::clickTab(day.screen->tabs(), 1); },
+         .saving = [](Day &day) { testing_support::clickOn(day.button("cmdClearanceSlip")); }},
+        // The senior citizen's discount computed in the window of Compute Discount and saved.
+        {.save = S::Discount,
+         .opening = Opening::DiscountWindow,
+         .what = "discount",
+         .ready = enterUpdateBill,
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     auto &w = dynamic_cast<computations::frmDiscountComputation &>(d);
+                     w.show();
+                     EXPECT_TRUE(testing_support::activate(&w));
+                     testing_support::chooseInList(w.findChild<QComboBox *>(QStringLiteral("cmbDiscount")), QStringLiteral("CF"));
+                     testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdGo")));
+                     testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdCompute")));
+                     day.changeMeanwhile();
+                     testing_support::clickOn(w.findChild<QPushButton *>(QStringLiteral("cmdSaveDiscount")));
+                     return int(QDialog::Rejected);
+                 });
+                 testing_support::clickOn(day.button("cmdDiscount"));
+             },
+         .inWindow = true},
+        // The VAT-exempt line of GOSPA's Update Bill, computed and saved in its window.
+        {.save = S::VatExemption,
+         .opening = Opening::UpdateBill,
+         .what = "VAT exemption",
+         .ready =
+             [](Day &day) {
+                 enterUpdateBill(day);
+                 ASSERT_EQ(day.button("cmdTransfer")->text(), QStringLiteral("Vat-Exempt"));
+             },
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     d.show();
+                     EXPECT_TRUE(testing_support::activate(&d));
+                     day.changeMeanwhile();
+                     testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdRevoke")));
+                     EXPECT_NE(day.prompter.lastText(), QStringLiteral("Vat-Exempt has been successfully saved!"));
+                     return int(QDialog::Rejected);
+                 });
+                 testing_support::clickOn(day.button("cmdTransfer"));
+             },
+         .admission = QStringLiteral("260305"),
+         .inWindow = true,
+         .client = "GOSPA"},
+        // The PhilHealth estimate of "With Estimated PHIC", saved in its window.
+        {.save = S::PhilHealthEstimate,
+         .opening = Opening::StatementTab,
+         .what = "PhilHealth estimate",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     d.show();
+                     EXPECT_TRUE(testing_support::activate(&d));
+                     day.changeMeanwhile();
+                     testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                     return int(QDialog::Rejected);
+                 });
+                 DemoDay::pressStatement(day.screen->tabs(), day.screen->statementButton(4), QStringLiteral("With Estimated PHIC"));
+             },
+         .inWindow = true},
+        // NEKLI's summary statement asks for the footer first.
+        {.save = S::Shares,
+         .opening = Opening::StatementTab,
+         .what = "statement footer (summary)",
+         .ready = nothing,
+         .saving =
+             [](Day &day) { saveFooter(day, [&day] { DemoDay::pressStatement(day.screen->tabs(), day.screen->statementButton(4)); }); },
+         .inWindow = true,
+         .client = "NEKLI"},
+        {.save = S::StatementFooter,
+         .opening = Opening::ReportsList,
+         .what = "statement footer (Reports list)",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 saveFooter(day, [&day] {
+                     testing_support::chooseInDropDown(day.screen->optionButton(5), day.screen->optionButton(5)->arrowRect(),
+                                                       QStringLiteral("SOA Footer"));
+                 });
+             },
+         .inWindow = true},
+        {.save = S::Hbps,
+         .opening = Opening::HbpsTab,
+         .what = "HBPS",
+         .ready =
+             [](Day &day) {
+                 // The nurse's notice waits for its sheet.
+                 day.run(QStringLiteral("update Station..tbNurseDischargeNotice set RecordStatus = 'P' where IDNum = '260312'"));
+                 testing_support::clickTab(day.screen->tabs(), 3);
+                 ASSERT_TRUE(day.button("cmdPrint")->isEnabled());
+             },
+         .saving = [](Day &day) { testing_support::clickOn(day.button("cmdPrint")); }},
+        // The sheet withdrawn, the change made while its question is open.
+        {.save = S::RevokeHbps,
+         .opening = Opening::RevokeHbpsButton,
+         .what = "HBPS revocation",
+         .ready =
+             [](Day &day) {
+                 day.run(QStringLiteral("update Station..tbNurseDischargeNotice set RecordStatus = 'P' where IDNum = '260312'"));
+                 testing_support::clickTab(day.screen->tabs(), 3);
+                 ASSERT_TRUE(day.button("cmdRevoke")->isEnabled());
+             },
+         .saving =
+             [](Day &day) {
+                 day.prompter.whileShown(QStringLiteral("Are you sure you want to revoke the patient's hospital bill processing sheet ?"),
+                                         [&day] { day.changeMeanwhile(); });
+                 day.prompter.answer(ui::Answer::Yes);
+                 testing_support::clickOn(day.button("cmdRevoke"));
+             },
+         .inWindow = true},
+        // The Bill Up To of the HBPS tab, typed in its window.
+        {.save = S::BillUpTo,
+         .opening = Opening::HbpsTab,
+         .what = "Bill Up To",
+         .ready = [](Day &day) { testing_support::clickTab(day.screen->tabs(), 3); },
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     d.show();
+                     EXPECT_TRUE(testing_support::activate(&d));
+                     day.changeMeanwhile();
+                     testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtRate")));
+                     testing_support::typeKeys(QStringLiteral("150"));
+                     testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                     EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+                     return int(QDialog::Rejected);
+                 });
+                 testing_support::clickOn(day.button("cmdUpdateBilled"));
+             },
+         .inWindow = true,
+         .client = "RUF",
+         .stored = "select ifnull((select ifnull(BillUpTo, '') || '/' || ifnull(HourlyRate, '') || '/' || ifnull(UpdBillUpToClerk, '')"
+                   " from Station..tbNurseDischargeNotice where IDNum = ?), '-')"},
+        // The stay moved from 204 to 310: its charges re-priced at the new room's rates.
+        {.save = S::RoomUpgrade,
+         .opening = Opening::RoomUpgradeButton,
+         .what = "room upgrade",
+         .ready = enterUpdateBill,
+         .saving = [](Day &day) { repriceInWindow(day, "cmdTransfer"); },
+         .admission = QStringLiteral("260310"),
+         .inWindow = true},
+        {.save = S::Ruv,
+         .opening = Opening::RuvButton,
+         .what = "RUV",
+         .ready =
+             [](Day &day) {
+                 day.run(QStringLiteral("update Build_File..tbCoOtherRevenue set RUVPoints = 100 where RevenueID = 'OR' and ItemID = 'OR001'"));
+                 day.run(QStringLiteral("update Build_File..tbCoRUVValue set ORFeePerPoint = 0.03, SurgeonFeePerPoint = 0.025"));
+                 enterUpdateBill(day);
+             },
+         .saving = [](Day &day) { repriceInWindow(day, "cmdRUVCompute"); },
+         .admission = QStringLiteral("260310"),
+         .inWindow = true},
+        // The main window's cut-off time, its window open when the other station's change comes.
+        {.save = S::BuildFile,
+         .opening = Opening::BuildFileMenu,
+         .what = "clearance cut-off",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     d.show();
+                     EXPECT_TRUE(testing_support::activate(&d));
+                     day.changeMeanwhile();
+                     testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                     return int(QDialog::Rejected);
+                 });
+                 day.chooseInMenuBar(QStringLiteral("Build File"), QStringLiteral("Clearance Cut-Off Time"));
+             },
+         .inWindow = true},
+        // A rate of the discount-rate table typed and saved (the entry a client's menu shows).
+        {.save = S::DiscountRates,
+         .opening = Opening::BuildFileMenu,
+         .what = "discount rates",
+         .ready = [](Day &day) { day.main->findChild<QAction *>(QStringLiteral("mnuEditDiscountRates"))->setVisible(true); },
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     d.show();
+                     EXPECT_TRUE(testing_support::activate(&d));
+                     testing_support::chooseInList(d.findChild<QComboBox *>(QStringLiteral("cboDiscountType")), QStringLiteral("EM"));
+                     testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtRevenueID")));
+                     testing_support::typeKeys(QStringLiteral("PH"));
+                     testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtRate")));
+                     testing_support::press(Qt::Key_A, Qt::ControlModifier);
+                     testing_support::typeKeys(QStringLiteral("12.5"));
+                     day.changeMeanwhile();
+                     testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdUpdate")));
+                     return int(QDialog::Rejected);
+                 });
+                 day.chooseInMenuBar(QStringLiteral("Build File"), QStringLiteral("Discount Rates"));
+             },
+         .inWindow = true,
+         .stored = "select count(*) || '/' || ifnull(sum(Rate), 0) from Build_File..tbCoDiscountRates where ? <> ''"},
+        // Every department cleared by hand in the clearance window of the notice status list.
+        {.save = S::ClearanceOverride,
+         .opening = Opening::NoticeStatusButton,
+         .what = "clearance override",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 day.clickToolbar("DischargeStatus");
+                 QWidget *status = core::openWindow(QStringLiteral("frmDischargeNoticeStatus"));
+                 ASSERT_TRUE(status) << day.prompter.lastText().toStdString();
+                 ASSERT_TRUE(testing_support::activate(status));
+                 auto *list = status->findChild<QTreeWidget *>(QStringLiteral("lvwData"));
+                 ASSERT_TRUE(QTest::qWaitFor([&] { return testing_support::rowShowing(*list, 0, day.admission) >= 0; }, 10000));
+                 testing_support::clickCell(list, testing_support::rowShowing(*list, 0, day.admission), 0);
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     d.show();
+                     EXPECT_TRUE(testing_support::activate(&d));
+                     testing_support::clickOn(d.findChild<QCheckBox *>(QStringLiteral("chkCheckAll")));
+                     day.changeMeanwhile();
+                     testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdOptions(0)")));
+                     EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
+                     return int(QDialog::Rejected);
+                 });
+                 testing_support::clickOn(status->findChild<QPushButton *>(QStringLiteral("cmdOptions(0)")));
+                 status->close();
+             },
+         .inWindow = true,
+         .stored = "select ifnull(XRClearDate, '') || '/' || ifnull(LBClearDate, '') || '/' || ifnull(NUClearDate, '')"
+                   " from Station..tbNurseDischargeNotice where IDNum = ?"},
+        // A promissory note from the screen's Reports list, saved as the window proposes it.
+        {.save = S::Voucher,
+         .opening = Opening::ReportsList,
+         .what = "promissory note",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     auto &note = dynamic_cast<accounts::frmPromisory &>(d);
+                     note.show();
+                     EXPECT_TRUE(testing_support::activate(&note));
+                     day.changeMeanwhile();
+                     testing_support::clickOn(note.cmdOptions(0));
+                     EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data successfully saved"));
+                     if (note.isVisible())
+                         testing_support::clickOn(note.cmdOptions(1));
+                     return note.result();
+                 });
+                 testing_support::chooseInDropDown(day.screen->optionButton(5), day.screen->optionButton(5)->arrowRect(),
+                                                   QStringLiteral("Promissory Note"));
+             },
+         .admission = QStringLiteral("260305"),
+         .inWindow = true},
+        // A new refund voucher of 250.00 typed in its window, then issued.
+        {.save = S::Voucher,
+         .opening = Opening::ReportsList,
+         .what = "refund voucher",
+         .ready =
+             [](Day &day) {
+                 testing_support::chooseInDropDown(day.screen->optionButton(5), day.screen->optionButton(5)->arrowRect(),
+                                                   QStringLiteral("Refund Voucher"));
+                 auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+                 ASSERT_TRUE(w);
+                 ASSERT_TRUE(testing_support::activate(w));
+                 testing_support::clickOn(w->cmdNew());
+                 testing_support::typeKeys(QStringLiteral("250"));
+                 testing_support::clickOn(w->optRefundType(0));
+                 ASSERT_TRUE(w->cmdIssue()->isEnabled());
+             },
+         .saving =
+             [](Day &day) {
+                 auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
+                 ASSERT_TRUE(w);
+                 testing_support::clickOn(w->cmdIssue());
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data was successfully saved."));
+                 if (core::openWindow(QStringLiteral("frmRefundVoucher")))
+                     testing_support::clickOn(w->cmdExit());
+             },
+         .admission = QStringLiteral("260305")},
+        // The stay put under DEPED by the Update Acct. # option.
+        {.save = S::AccountNumber,
+         .opening = Opening::AccountNumberOption,
+         .what = "account number",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     auto &w = dynamic_cast<accounts::frmUpDateAccountNum &>(d);
+                     w.show();
+                     EXPECT_TRUE(testing_support::activate(&w));
+                     testing_support::clickOn(w.txtAccount[0]);
+                     testing_support::typeKeys(QStringLiteral("C0003"));
+                     testing_support::press(Qt::Key_Tab);
+                     day.changeMeanwhile();
+                     testing_support::clickOn(w.optOptions[0]);
+                     EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
+                     return w.result();
+                 });
+                 testing_support::clickOn(day.screen->optionButton(4));
+             },
+         .admission = QStringLiteral("260305"),
+         .inWindow = true,
+         .stored = "select AccountNum from Patient_Data..tbPatient where IDNum = ?"},
+        // 2,000.00 of the hospital bill given to DEPED in the partition window of the toolbar.
+        {.save = S::PartitionAccount,
+         .opening = Opening::PartitionButton,
+         .what = "partition",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     auto &w = dynamic_cast<accounts::frmTransferAccount &>(d);
+                     w.show();
+                     EXPECT_TRUE(testing_support::activate(&w));
+                     testing_support::clickOn(w.txtAccount[1]);
+                     testing_support::typeKeys(QStringLiteral("C0003"));
+                     testing_support::press(Qt::Key_Tab);
+                     testing_support::clickOn(w.txtHospital[1]);
+                     testing_support::press(Qt::Key_A, Qt::ControlModifier);
+                     testing_support::typeKeys(QStringLiteral("2000"));
+                     testing_support::press(Qt::Key_Tab);
+                     day.changeMeanwhile();
+                     testing_support::clickOn(w.cmdAccountOK);
+                     EXPECT_NE(day.prompter.lastText(), QStringLiteral("Account successfully transferred... "));
+                     return int(QDialog::Rejected);
+                 });
+                 day.clickToolbar("AcctTransfer");
+             },
+         .admission = QStringLiteral("260305"),
+         .inWindow = true,
+         .stored = "select count(*) from Billing..tbParsMultipleCompanyMaster where IDNum = ?"},
+        // The admission's two visits released from the toolbar, the change made while its question
+        // is open.
+        {.save = S::Consolidation,
+         .opening = Opening::ConsolidationButtons,
+         .what = "unconsolidation",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 day.prompter.whileShown(QStringLiteral("Are you sure you want to unconsolidate OPD with In patient bill?"),
+                                         [&day] { day.changeMeanwhile(); });
+                 day.clickToolbar("Unconsolidate");
+             },
+         .admission = QStringLiteral("260314"),
+         .inWindow = true},
+        // A letter of the Request for Payment tab verified.
+        {.save = S::PaymentRequest,
+         .opening = Opening::PaymentRequestTab,
+         .what = "payment request",
+         .ready = [](Day &day) { testing_support::clickTab(day.screen->tabs(), 5); },
+         .saving = [](Day &day) { testing_support::clickOn(day.button("cmdVerify")); },
+         .stored = "select count(*) from Billing..tbBillPaymentRequestNotice where IDNum = ?"},
+        // The admission clearance of a stay paid in full revoked, the change made while its question is open.
+        {.save = S::RevokeClearance,
+         .opening = Opening::RevokeClearanceOption,
+         .what = "admission-clearance revocation",
+         .ready =
+             [](Day &day) {
+                 day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
+                                        " select 'I', IDNum, 'PY', Balance, 'C', 'S', '2026-03-16 12:00:00' from Billing..vwBillBalance"
+                                        " where IDNum = '260304'"));
+             },
+         .saving =
+             [](Day &day) {
+                 day.prompter.whileShown(QStringLiteral("Are you sure you want to revoke the patient's \nadmission clearance ?"),
+                                         [&day] { day.changeMeanwhile(); });
+                 testing_support::clickOn(day.screen->optionButton(2));
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Admission clearance was revoked."));
+             },
+         .admission = QStringLiteral("260304"),
+         .inWindow = true,
+         .client = "RUF",
+         .stored = "select ifnull(Remarks, '') from Patient_Data..tbPatient where IDNum = ?"},
+        // A charge ticked confirmed on the in-patient's tab the auditor's password opens.
+        {.save = S::Confirmation,
+         .opening = Opening::ConfirmationTab,
+         .what = "confirmation",
+         .ready = nothing,
+         .saving = [](Day &day) { confirmFirstCharge(day, 6); },
+         .admission = QStringLiteral("260302"),
+         .inWindow = true,
+         .client = "VELK",
+         .stored = "select sum(ifnull(Confirmed, 0)) || '/' || count(ConfirmedBy) from Billing..tbBillDailyBill where IDNum = ?"},
+        // The same on the out-patient's tab, which no right opens.
+        {.save = S::OutPatientConfirmation,
+         .opening = Opening::Free,
+         .what = "out-patient confirmation",
+         .ready = nothing,
+         .saving = [](Day &day) { confirmFirstCharge(day, 4); },
+         .admission = QStringLiteral("260410B"),
+         .inWindow = true,
+         .screen = core::ScreenKind::OutPatient,
+         .client = "VELK",
+         .stored = "select sum(ifnull(Confirmed, 0)) || '/' || count(ConfirmedBy) from Billing..tbBillDailyBill where IDNum = ?"},
+        // The out-patient's statement tab: its credit limit and "Exclude PHIC".
+        {.save = S::OutPatientCredit,
+         .opening = Opening::StatementTab,
+         .what = "credit limit",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 auto *credit = day.screen->findChild<QLineEdit *>(QStringLiteral("txtCreditLimit"));
+                 testing_support::clickOn(credit);
+                 day.changeMeanwhile();
+                 credit->selectAll();
+                 testing_support::typeLine(QStringLiteral("99999"));
+             },
+         .admission = QStringLiteral("260450B"),
+         .inWindow = true,
+         .screen = core::ScreenKind::OutPatient,
+         .client = "RUF",
+         .stored = "select ifnull(CreditLine, 0) from Patient_Data..tbOutPatient where IDNum = ?"},
+        {.save = S::ExcludePhic,
+         .opening = Opening::StatementTab,
+         .what = "out-patient Exclude PHIC",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 auto *phic = day.screen->findChild<QCheckBox *>(QStringLiteral("chkPHICOptional"));
+                 const bool before = phic->isChecked();
+                 testing_support::clickOn(phic);
+                 EXPECT_EQ(phic->isChecked(), before) << "the box shows what is stored";
+             },
+         .admission = QStringLiteral("260450B"),
+         .screen = core::ScreenKind::OutPatient,
+         .client = "RUF",  // shows "Exclude PHIC"
+         .stored = "select ifnull(isPHIC, '') from Patient_Data..tbOutPatient where IDNum = ?"},
+        // The out-patient's LOA button stands in the header, outside the tabs.
+        {.save = S::Loa,
+         .opening = Opening::Free,
+         .what = "out-patient LOA",
+         .ready = nothing,
+         .saving = saveLoa,
+         .admission = QStringLiteral("260450B"),
+         .inWindow = true,
+         .screen = core::ScreenKind::OutPatient,
+         .client = "RUF",
+         .stored = "select count(*) || '/' || ifnull(sum(LOAAmount), 0) from Billing..tbBillLOA where IDNum = ?"},
+        {.save = S::CashBasis,
+         .opening = Opening::Free,
+         .what = "cash basis",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     d.show();
+                     EXPECT_TRUE(testing_support::activate(&d));
+                     auto *list = d.findChild<QTreeWidget *>(QStringLiteral("lvwPatients"));
+                     EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0; }, 10000));
+                     day.changeMeanwhile();
+                     if (list->topLevelItemCount() > 0) {
+                         QTreeWidgetItem *first = list->topLevelItem(0);
+                         first->setCheckState(0, first->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+                     }
+                     return int(QDialog::Rejected);
+                 });
+                 day.clickToolbar("NoCredit");
+             },
+         .inWindow = true,
+         .client = "RUF",
+         .stored = "select count(*) from Patient_Data..tbPatient where cashbasis = 1 and ? <> ''"},
+        // The claim-slip notice, its window opened by the header's box.
+        {.save = S::ClaimSlip,
+         .opening = Opening::Free,
+         .what = "claim slip",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 testing_support::clickOn(day.screen->findChild<QCheckBox *>(QStringLiteral("chkClaimBillSlip")));
+                 QWidget *slip = core::openWindow(QStringLiteral("frmBillClaimSlip"));
+                 ASSERT_TRUE(slip) << day.prompter.lastText().toStdString();
+                 ASSERT_TRUE(testing_support::activate(slip));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(slip->findChild<QLineEdit *>(QStringLiteral("txtWindow")));
+                 testing_support::typeKeys(QStringLiteral("4"));
+                 testing_support::clickOn(slip->findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Bill Claim Slip has been successfully saved!"));
+                 if (core::openWindow(QStringLiteral("frmBillClaimSlip")))
+                     testing_support::clickOn(slip->findChild<QPushButton *>(QStringLiteral("cmdClose")));
+             },
+         .inWindow = true,
+         .client = "RUF",
+         .stored = "select count(*) || '/' || ifnull(max(Window), '') from Billing..tbBillClaimSlip where IDNum = ?"},
+        // The patient's street changed in the master file F1 opens over the visit.
+        {.save = S::MasterFile,
+         .opening = Opening::Free,
+         .what = "master file",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 testing_support::press(Qt::Key_F1);
+                 auto *w = qobject_cast<accounts::frmMasterFileRegistration *>(core::openWindow(QStringLiteral("frmMasterFileRegistration")));
+                 ASSERT_TRUE(w) << day.prompter.lastText().toStdString();
+                 ASSERT_TRUE(testing_support::activate(w));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(w->txtStreet);
+                 testing_support::press(Qt::Key_A, Qt::ControlModifier);
+                 testing_support::typeKeys(QStringLiteral("NEW STREET"));
+                 testing_support::clickOn(w->cmdSave);
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Record was updated."));
+                 if (core::openWindow(QStringLiteral("frmMasterFileRegistration")))
+                     testing_support::clickOn(w->cmdCancel);
+             },
+         .admission = QStringLiteral("260450B"),
+         .inWindow = true,
+         .screen = core::ScreenKind::OutPatient,
+         .client = "RUF",
+         .stored = "select HouseStreet from Patient_Data..tbMaster where HospNum = (select HospNum from Patient_Data..tbOutPatient where IDNum = ?)"},
+        // A PCSO procedure certificate typed and saved from the Reports menu.
+        {.save = S::Certificate,
+         .opening = Opening::ReportsMenu,
+         .what = "certificate",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 day.prompter.onDialog([&day](QDialog &d) {
+                     d.show();
+                     EXPECT_TRUE(testing_support::activate(&d));
+                     for (const auto &[box, text] : {std::pair{"txtLname", "DELA CRUZ"}, std::pair{"txtFname", "JUAN"},
+                                                     std::pair{"txtPackageName", "ANGIOGRAM"}, std::pair{"txtAmount", "1500"},
+                                                     std::pair{"txtCompany", "PCSO TARLAC"}}) {
+                         testing_support::clickOn(d.findChild<QLineEdit *>(QString::fromLatin1(box)));
+                         testing_support::typeKeys(QString::fromLatin1(text));
+                     }
+                     day.changeMeanwhile();
+                     testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+                     EXPECT_NE(day.prompter.lastText(), QStringLiteral("Entry Successfully Saved!"));
+                     return int(QDialog::Rejected);
+                 });
+                 day.chooseInMenuBar(QStringLiteral("Reports"), QStringLiteral("PCSO Certificates"));
+                 testing_support::chooseInMenu(QStringLiteral("Procedure / Package"));
+             },
+         .inWindow = true,
+         .client = "RUF",  // shows the PCSO certificates
+         .stored = "select count(*) || '/' || ifnull(max(RecordCount), 0) from Billing..tbBillProcCert where ? <> ''"},
+        // The clerk's Verification right ticked in the rights editor and saved: the editor's own
+        // right is the login user's, which the saving procedure reads.
+        {.save = S::UserRights,
+         .opening = Opening::Free,
+         .what = "rights editor",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 day.chooseInMenuBar(QStringLiteral("File"), QStringLiteral("User Settings"));
+                 QWidget *editor = core::openWindow(QStringLiteral("frmUserSettings"));
+                 ASSERT_TRUE(editor) << day.prompter.lastText().toStdString();
+                 ASSERT_TRUE(testing_support::activate(editor));
+                 testing_support::clickOn(editor->findChild<QLineEdit *>(QStringLiteral("txtFileValue(0)")));
+                 testing_support::typeLine(QStringLiteral("E1002"));
+                 ASSERT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("txtFileValue(1)"))->text(), QStringLiteral("JOANNA P. MANALO"));
+                 day.changeMeanwhile();
+                 testing_support::clickOn(editor->findChild<QCheckBox *>(QStringLiteral("chkCashier(10)")));
+                 testing_support::clickOn(editor->findChild<QWidget *>(QStringLiteral("optOptions(0)")));
+                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Billing Settings has been successfully saved."));
+                 if (core::openWindow(QStringLiteral("frmUserSettings")))
+                     testing_support::clickOn(editor->findChild<QWidget *>(QStringLiteral("optOptions(1)")));
+             },
+         .inWindow = true,
+         .client = "RUF",
+         .stored = "select Verify from Billing..tbFinancialUserSettings where UserID = 'E1002' and FormType = '2' and ? <> ''"},
+        // No window calls the help component's fee update: it is called as the program would.
+        {.save = S::ProfessionalFee,
+         .opening = Opening::Free,
+         .what = "professional fees",
+         .ready = nothing,
+         .saving =
+             [](Day &day) {
+                 lookup::clsHELP help;
+                 day.changeMeanwhile();
+                 EXPECT_FALSE(help.Update_ProfFee(QStringLiteral("XR"), QStringLiteral("XR001"), db::Money::fromInt(150), db::Money(),
+                                                  db::Money(), db::Money(), db::Money()));
+             },
+         .inWindow = true,
+         .stored = "select ProfFeeA from Build_File..tbCoExam where RevenueID = 'XR' and ExamID = 'XR001' and ? <> ''"},
+    };
+    return all;
+}
+
+// What another station changes while the window is open: each right of the opening (its flag and
+// its letters, and the save's own where it asks more than its window), the user disabled, the user
+// deleted.
+struct Change {
+    std::string what;
+    QString statement;
+    QString refusal;
+};
+std::vector<Change> changesFor(const Way &way)
+{
+    std::vector<Change> changes;
+    QStringList columns;
+    QString letters;
+    for (const companions::Right &right : {companions::openingRight(way.opening), companions::saveRight(way.save)}) {
+        if (!right.column.isEmpty() && !columns.contains(right.column))
+            columns << right.column;
+        for (const QChar c : right.letters)
+            if (!letters.contains(c))
+                letters += c;
+    }
+    for (const QString &column : columns)
+        changes.push_back({"the right " + column.toStdString() + " taken away",
+                           QStringLiteral("update Billing..tbFinancialUserSettings set %1 = 0 where UserID = 'E1001' and FormType = '2'").arg(column),
+                           companions::notAllowedText()});
+    if (!letters.isEmpty()) {
+        QString left = QStringLiteral("ACEKST");
+        for (const QChar c : letters)
+            left.remove(c);
+        changes.push_back({"the letters " + letters.toStdString() + " taken away",
+                           QStringLiteral("update Billing..tbSecUser set UserRights = '%1' where UserID = 'admin'").arg(left),
+                           companions::notAllowedText()});
+    }
+    changes.push_back({"user disabled", QStringLiteral("update Billing..tbSecUser set Active = 0 where UserID = 'admin'"), companions::inactiveUserText()});
+    changes.push_back({"user deleted", QStringLiteral("delete from Billing..tbSecUser where UserID = 'admin'"), companions::inactiveUserText()});
+    return changes;
+}
+
+class EverySave : public ::testing::TestWithParam<companions::Save> {};
+
+} // namespace
+} // namespace save_rights
+
+namespace companions {
+// A save as the test's name shows it.
+inline void PrintTo(Save save, std::ostream *os) { *os << "save " << int(save); }
+} // namespace companions
+
+namespace save_rights {
+namespace {
 
 } // namespace
 
-TEST(SaveRights, ASaveRefusesAClerkWhoLostTheRightOrWhoseUserWasDisabledOrDeletedMeanwhile)
+// Each save the gate knows, by every way the clerk reaches it: the right its window opened with
+// taken away, his user disabled or deleted, at another station once the window is open, and the
+// save refuses with nothing written.
+TEST_P(EverySave, RefusesOnceTheRightThatOpenedItsWindowOrItsUserIsGone)
 {
-    auto close = [](Day &day) { testing_support::clickOn(day.s->optionButton(3)); };
-    // A window that re-prices the stay's charges, opened by its button and saved.
-    auto repriceInWindow = [](Day &day, const char *button) {
-        day.prompter.onDialog([&](QDialog &d) {
-            d.show();
-            EXPECT_TRUE(testing_support::activate(&d));
-            day.changeMeanwhile();
-            day.prompter.answer(ui::Answer::Yes);  // update the charges
-            testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
-            return int(QDialog::Rejected);
-        });
-        testing_support::clickOn(day.button(button));
-        EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(), [](const auto &m) {
-            return m.text == QStringLiteral("Are you sure you want to update the patient's charges?");
-        })) << "the window's save was reached";
-    };
-    const Save saves[] = {
-        {"close", "Discharge", [](Day &) {}, close},
-        {"recall", "Discharge",
-         [&](Day &day) {
-             close(day);
-             ASSERT_EQ(day.prompter.lastText(), QStringLiteral("The patient's financial account has been closed."));
-         },
-         close},
-        {"Update Bill", "UpdateBill",
-         [](Day &day) {
-             testing_support::clickOn(day.s->optionButton(0));
-             ASSERT_EQ(day.s->EntryMode, QStringLiteral("UPDATE BILL"));
-             day.type(QStringLiteral("RB"));
-             day.type(QString());
-             day.type(QStringLiteral("1500"));
-             day.type(QStringLiteral("1"));
-         },
-         [](Day &day) { testing_support::clickOn(day.button("cmdUpdateBill")); }},
-        // The doctor's posted fee and its VAT deleted from the entry grid.
-        {"doctor's fee deletion", "UpdateBill",
-         [](Day &day) {
-             testing_support::clickOn(day.s->optionButton(0));
-             day.type(QStringLiteral("MD"));
-             day.type(QStringLiteral("1012"));
-             ASSERT_TRUE(day.button("cmdDeleteDoctor")->isEnabled());
-         },
-         [](Day &day) {
-             day.prompter.answer(ui::Answer::Yes);
-             testing_support::clickOn(day.button("cmdDeleteDoctor"));
-         }},
-        {"clearance slip", "ClearanceSlip", [](Day &day) { testing_support::clickTab(day.s->tabs(), 1); },
-         [](Day &day) { testing_support::clickOn(day.button("cmdClearanceSlip")); }},
-        {"Adjust Bill", "AdjustBill",
-         [](Day &day) {
-             testing_support::clickOn(day.s->optionButton(1));
-             ASSERT_EQ(day.s->EntryMode, QStringLiteral("ADJUST BILL"));
-             bool picked = false;
-             // The clerk picks the first posted supply line and takes back part of it.
-             day.prompter.onDialog([&](QDialog &d) {
-                 auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
-                 posted.show();
-                 EXPECT_TRUE(testing_support::activate(&posted));
-                 testing_support::clickCell(posted.list(), 1, 0);
-                 testing_support::press(Qt::Key_Return);
-                 picked = true;
-                 return posted.result();
-             });
-             day.type(QStringLiteral("CS"));
-             ASSERT_TRUE(picked);
-             day.type(QStringLiteral("10"));
-         },
-         [](Day &day) { testing_support::clickOn(day.button("cmdUpdateBill")); }},
-        {"HBPS", "HPBS",
-         [](Day &day) {
-             // The nurse's notice waits for its sheet.
-             day.run(QStringLiteral("update Station..tbNurseDischargeNotice set RecordStatus = 'P' where IDNum = '260312'"));
-             testing_support::clickTab(day.s->tabs(), 3);
-             ASSERT_TRUE(day.button("cmdPrint")->isEnabled());
-         },
-         [](Day &day) { testing_support::clickOn(day.button("cmdPrint")); }},
-        {"account settings", "UpdateAccount",
-         [](Day &day) {
-             testing_support::clickTab(day.s->tabs(), 4);
-             testing_support::clickOn(day.s->control<QCheckBox>(QStringLiteral("chkOxygen")));
-         },
-         [](Day &day) { testing_support::clickOn(day.button("cmdSave")); }},
-        // The stay moved from 204 to 310: its charges re-priced at the new room's rates.
-        {"room upgrade", "RoomUpgrade", [](Day &day) { testing_support::clickOn(day.s->optionButton(0)); },
-         [&](Day &day) { repriceInWindow(day, "cmdTransfer"); }, QStringLiteral("260310"), true},
-        // The main window's cut-off time, its window open when the other station's change comes.
-        {"clearance cut-off", "BuildFile", [](Day &) {},
-         [](Day &day) {
-             day.prompter.onDialog([&day](QDialog &d) {
-                 d.show();
-                 EXPECT_TRUE(testing_support::activate(&d));
-                 day.changeMeanwhile();
-                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
-                 return int(QDialog::Rejected);
-             });
-             day.chooseInMenuBar(QStringLiteral("Build File"), QStringLiteral("Clearance Cut-Off Time"));
-         },
-         kAdmission, true},
-        // A line of the statement's footer typed in its window (the Reports list) and saved.
-        {"statement footer", "SOA", [](Day &) {},
-         [](Day &day) {
-             day.prompter.onDialog([&day](QDialog &d) {
-                 d.show();
-                 EXPECT_TRUE(testing_support::activate(&d));
-                 day.changeMeanwhile();
-                 testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtFooter(0)")));
-                 testing_support::typeKeys(QStringLiteral("PAY AT THE CASHIER"));
-                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
-                 return int(QDialog::Rejected);
-             });
-             testing_support::chooseInDropDown(day.s->optionButton(5), day.s->optionButton(5)->arrowRect(), QStringLiteral("SOA Footer"));
-         },
-         kAdmission, true},
-        // 100 of the card's points redeemed on the stay of its holder.
-        {"loyalty points", "UpdateBill",
-         [](Day &day) {
-             testing_support::clickOn(day.s->optionButton(0));
-             ASSERT_TRUE(day.button("cmdRedeem")->isEnabled());
-         },
-         [](Day &day) {
-             day.prompter.onDialog([&day](QDialog &d) {
-                 auto &w = dynamic_cast<accounts::frmLoyaltyCardRedeem &>(d);
-                 w.show();
-                 EXPECT_TRUE(testing_support::activate(&w));
-                 day.changeMeanwhile();
-                 w.chkWithCard->setChecked(true);
-                 w.txtCardNo->setText(QStringLiteral("100264"));
-                 EXPECT_TRUE(w.txtCardNo_Validate());
-                 w.txtAmount->setText(QStringLiteral("100"));
-                 testing_support::clickOn(w.cmdAccept);
-                 return w.result();
-             });
-             testing_support::clickOn(day.button("cmdRedeem"));
-         },
-         QStringLiteral("260310"), true},
-        // A package deal chosen in the package window and saved.
-        {"package", "UpdateBill",
-         [](Day &day) {
-             testing_support::clickOn(day.s->optionButton(0));
-             testing_support::clickOn(day.button("cmdPackage"));
-             QWidget *package = core::openWindow(QStringLiteral("frmPackageEntry"));
-             ASSERT_TRUE(package) << day.prompter.lastText().toStdString();
-             ASSERT_TRUE(testing_support::activate(package));
-             testing_support::clickOn(package->findChild<QLineEdit *>(QStringLiteral("txtPackageCode")));
-             testing_support::typeKeys(QStringLiteral("PKG003"));
-             testing_support::press(Qt::Key_Return);
-         },
-         [](Day &day) {
-             QWidget *package = core::openWindow(QStringLiteral("frmPackageEntry"));
-             ASSERT_TRUE(package);
-             testing_support::clickOn(package->findChild<QPushButton *>(QStringLiteral("Command2")));
-             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data successfully saved!"));
-             package->close();
-         }},
-        // 1,500.00 of SAN MIGUEL's remittance allocated to its employee's stay from the main menu.
-        {"deposit allocation", "UpdateBill", [](Day &) {},
-         [](Day &day) {
-             day.prompter.onDialog([&day](QDialog &d) {
-                 auto &list = dynamic_cast<accounts::frmShowAllocation &>(d);
-                 list.show();
-                 EXPECT_TRUE(testing_support::activate(&list));
-                 DemoDay::findRemittanceAndPatient(list, QStringLiteral("0045301"), QStringLiteral("100229"), day.admission, true);
-                 day.prompter.onDialog([&day](QDialog &a) {
-                     auto &allocation = dynamic_cast<accounts::frmAllocationPayment &>(a);
-                     allocation.show();
-                     EXPECT_TRUE(testing_support::activate(&allocation));
-                     day.changeMeanwhile();
-                     EXPECT_EQ(testing_support::focused(), allocation.txtAmount) << testing_support::focusName();
-                     testing_support::typeKeys(QStringLiteral("1500"));
-                     testing_support::clickOn(allocation.cmdOptions[0]);
-                     EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
-                     return allocation.result();
-                 });
-                 testing_support::clickOn(list.cmdSelect);
-                 testing_support::clickOn(list.cmdCancel);
-                 return list.result();
-             });
-             day.chooseInMenuBar(QStringLiteral("Deposit Allocation"), QStringLiteral("Allocation of Deposit"));
-         },
-         QStringLiteral("260305"), true},
-        // A promissory note from the screen's Reports list, saved as the window proposes it.
-        {"promissory note", "Reports", [](Day &) {},
-         [](Day &day) {
-             day.prompter.onDialog([&day](QDialog &d) {
-                 auto &note = dynamic_cast<accounts::frmPromisory &>(d);
-                 note.show();
-                 EXPECT_TRUE(testing_support::activate(&note));
-                 day.changeMeanwhile();
-                 testing_support::clickOn(note.cmdOptions(0));
-                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data successfully saved"));
-                 if (note.isVisible())
-                     testing_support::clickOn(note.cmdOptions(1));
-                 return note.result();
-             });
-             testing_support::chooseInDropDown(day.s->optionButton(5), day.s->optionButton(5)->arrowRect(), QStringLiteral("Promissory Note"));
-         },
-         QStringLiteral("260305"), true},
-        // A new refund voucher of 250.00 typed in its window, then issued.
-        {"refund voucher", "Reports",
-         [](Day &day) {
-             testing_support::chooseInDropDown(day.s->optionButton(5), day.s->optionButton(5)->arrowRect(), QStringLiteral("Refund Voucher"));
-             auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
-             ASSERT_TRUE(w);
-             ASSERT_TRUE(testing_support::activate(w));
-             testing_support::clickOn(w->cmdNew());
-             testing_support::typeKeys(QStringLiteral("250"));
-             testing_support::clickOn(w->optRefundType(0));
-             ASSERT_TRUE(w->cmdIssue()->isEnabled());
-         },
-         [](Day &day) {
-             auto *w = qobject_cast<accounts::frmRefundVoucher *>(core::openWindow(QStringLiteral("frmRefundVoucher")));
-             ASSERT_TRUE(w);
-             testing_support::clickOn(w->cmdIssue());
-             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data was successfully saved."));
-             if (core::openWindow(QStringLiteral("frmRefundVoucher")))
-                 testing_support::clickOn(w->cmdExit());
-         },
-         QStringLiteral("260305")},
-        // The VAT-exempt line of GOSPA's Update Bill, computed and saved in its window.
-        {"VAT exemption", "UpdateBill",
-         [](Day &day) {
-             core::g().ClientName = QStringLiteral("GOSPA");
-             testing_support::clickOn(day.s->optionButton(0));
-             ASSERT_EQ(day.button("cmdTransfer")->text(), QStringLiteral("Vat-Exempt"));
-         },
-         [](Day &day) {
-             day.prompter.onDialog([&day](QDialog &d) {
-                 d.show();
-                 EXPECT_TRUE(testing_support::activate(&d));
-                 day.changeMeanwhile();
-                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdRevoke")));
-                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Vat-Exempt has been successfully saved!"));
-                 return int(QDialog::Rejected);
-             });
-             testing_support::clickOn(day.button("cmdTransfer"));
-         },
-         QStringLiteral("260305"), true},
-        // The PhilHealth estimate of "With Estimated PHIC", saved in its window.
-        {"PhilHealth estimate", "SOA", [](Day &) {},
-         [](Day &day) {
-             day.prompter.onDialog([&day](QDialog &d) {
-                 d.show();
-                 EXPECT_TRUE(testing_support::activate(&d));
-                 day.changeMeanwhile();
-                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
-                 return int(QDialog::Rejected);
-             });
-             DemoDay::pressStatement(day.s->tabs(), day.s->statementButton(4), QStringLiteral("With Estimated PHIC"));
-         },
-         kAdmission, true},
-        // The admission's two visits released from the toolbar, the change made while its question
-        // is open.
-        {"unconsolidation", "Consolidate", [](Day &) {},
-         [](Day &day) {
-             day.prompter.whileShown(QStringLiteral("Are you sure you want to unconsolidate OPD with In patient bill?"),
-                                     [&day] { day.changeMeanwhile(); });
-             day.clickToolbar("Unconsolidate");
-         },
-         QStringLiteral("260314"), true},
-        {"RUV", "RUVComputation",
-         [](Day &day) {
-             day.run(QStringLiteral("update Build_File..tbCoOtherRevenue set RUVPoints = 100 where RevenueID = 'OR' and ItemID = 'OR001'"));
-             day.run(QStringLiteral("update Build_File..tbCoRUVValue set ORFeePerPoint = 0.03, SurgeonFeePerPoint = 0.025"));
-             testing_support::clickOn(day.s->optionButton(0));
-         },
-         [&](Day &day) { repriceInWindow(day, "cmdRUVCompute"); }, QStringLiteral("260310"), true},
-    };
-    struct Change {
-        const char *what;
-        const char *statement;  // %1: the right's column
-        QString refusal;
-    } const changes[] = {
-        {"right taken away", "update Billing..tbFinancialUserSettings set %1 = 0 where UserID = 'E1001' and FormType = '2'",
-         companions::notAllowedText()},
-        {"user disabled", "update Billing..tbSecUser set Active = 0 where UserID = 'admin'", companions::inactiveUserText()},
-        {"user deleted", "delete from Billing..tbSecUser where UserID = 'admin'", companions::inactiveUserText()},
-    };
-    for (const Save &save : saves) {
-        for (const Change &change : changes) {
-            SCOPED_TRACE(std::string(save.what) + ", " + change.what);
-            Day day;
-            day.admission = save.admission;
-            ASSERT_NO_FATAL_FAILURE(day.openAdmission());
-            ASSERT_NO_FATAL_FAILURE(save.ready(day));
-            const QString before = written(day);
-            day.meanwhile = QString::fromLatin1(change.statement);
-            if (day.meanwhile.contains(QLatin1String("%1")))
-                day.meanwhile = day.meanwhile.arg(QLatin1String(save.right));
-            if (!save.inWindow) {
+    int driven = 0;
+    for (const Way &way : ways()) {
+        if (way.save != GetParam())
+            continue;
+        ++driven;
+        for (const Change &change : changesFor(way)) {
+            SCOPED_TRACE(std::string(way.what) + ", " + change.what);
+            Day day{QStringLiteral("admin"), QString::fromLatin1(way.client)};
+            day.admission = way.admission;
+            ASSERT_NO_FATAL_FAILURE(day.open(way.screen));
+            ASSERT_NO_FATAL_FAILURE(way.ready(day));
+            auto state = [&] { return written(day) + QLatin1Char('|') + (way.stored ? day.read(way.stored) : QString()); };
+            const QString before = state();
+            day.meanwhile = change.statement;
+            if (!way.inWindow) {
                 ASSERT_NO_FATAL_FAILURE(day.changeMeanwhile());
             }
             day.prompter.messages.clear();
-            save.save(day);
+            ASSERT_NO_FATAL_FAILURE(way.saving(day));
             EXPECT_TRUE(day.meanwhile.isEmpty()) << "the other station's change was made";
-            EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(),
-                                    [&](const auto &m) { return m.text == change.refusal; }))
-                << "last message: " << day.prompter.lastText().toStdString();
-            EXPECT_EQ(written(day), before);
+            // A confirmation's message names its row before the refusal.
+            EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(), [&](const auto &m) {
+                return m.text == change.refusal || m.text.endsWith(QStringLiteral(":\n") + change.refusal);
+            })) << "last message: " << day.prompter.lastText().toStdString();
+            EXPECT_EQ(state(), before);
         }
     }
+    EXPECT_GT(driven, 0) << "no way to this save is driven here";
 }
+
+// Each save is named by its first way.
+std::string saveName(const ::testing::TestParamInfo<companions::Save> &info)
+{
+    for (const Way &way : ways()) {
+        if (way.save != info.param)
+            continue;
+        std::string name;
+        bool capital = true;
+        for (const char *c = way.what; *c; ++c) {
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += capital ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            capital = !std::isalnum(static_cast<unsigned char>(*c));
+        }
+        return name;
+    }
+    return "Save" + std::to_string(int(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveRights, EverySave, ::testing::ValuesIn(companions::gatedSaves()), saveName);
+
 
 // A visit consolidated into its admission: the right and the user are read as the save runs, not
 // before its question, so a change made while "Are you sure" is open stops it.
@@ -459,260 +1169,6 @@ TEST(SaveRights, ConsolidationIsRefusedByAChangeMadeWhileItsQuestionIsOpen)
         EXPECT_EQ(day.prompter.lastText(), change.refusal);
         EXPECT_EQ(written(day), before);
         EXPECT_EQ(day.read("select ifnull(AdmNum, '') from Patient_Data..tbOutPatient where IDNum = '260412B' and ? <> ''"), QString());
-    }
-}
-
-// The saves that need no right of their own still need their clerk's login user, there and active,
-// as they save: disabled or deleted at another station meanwhile, nothing is written.
-TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
-{
-    struct Light {
-        const char *what;
-        const char *stored;  // what the save writes, read back (? the admission)
-        std::function<void(Day &, QWidget &)> save;
-        core::ScreenKind screen = core::ScreenKind::OutPatient;
-        QString admission = QStringLiteral("260450B");
-        const char *client = "RUF";  // shows "Exclude PHIC"
-    };
-    // The in-patient screen, its tab shown as the clerk clicks it.
-    auto inPatientTab = [](QWidget &screen, int tab) {
-        auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
-        EXPECT_TRUE(s);
-        if (s)
-            testing_support::clickTab(s->tabs(), tab);
-        return s;
-    };
-    const Light lights[] = {
-        {"credit limit", "select ifnull(CreditLine, 0) from Patient_Data..tbOutPatient where IDNum = ?",
-         [](Day &day, QWidget &screen) {
-             auto *credit = screen.findChild<QLineEdit *>(QStringLiteral("txtCreditLimit"));
-             testing_support::clickOn(credit);
-             day.changeMeanwhile();
-             credit->selectAll();
-             testing_support::typeLine(QStringLiteral("99999"));
-         }},
-        {"Exclude PHIC", "select ifnull(isPHIC, '') from Patient_Data..tbOutPatient where IDNum = ?",
-         [](Day &day, QWidget &screen) {
-             auto *phic = screen.findChild<QCheckBox *>(QStringLiteral("chkPHICOptional"));
-             day.changeMeanwhile();
-             const bool before = phic->isChecked();
-             testing_support::clickOn(phic);
-             EXPECT_EQ(phic->isChecked(), before) << "the box shows what is stored";
-         }},
-        {"LOA", "select count(*) || '/' || ifnull(sum(LOAAmount), 0) from Billing..tbBillLOA where IDNum = ?",
-         [](Day &day, QWidget &screen) {
-             day.prompter.onDialog([&day](QDialog &d) {
-                 auto &w = dynamic_cast<accounts::frmLOAInfo &>(d);
-                 w.show();
-                 EXPECT_TRUE(testing_support::activate(&w));
-                 w.txtLOAAmount->setText(QStringLiteral("5000"));
-                 day.changeMeanwhile();
-                 testing_support::clickOn(w.cmdSave);
-                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("LOA Details successfully saved."));
-                 return int(QDialog::Rejected);
-             });
-             testing_support::clickOn(screen.findChild<QPushButton *>(QStringLiteral("cmdLOAInfo")));
-         }},
-        {"cash basis", "select count(*) from Patient_Data..tbPatient where cashbasis = 1 and ? <> ''",
-         [](Day &day, QWidget &) {
-             day.prompter.onDialog([&day](QDialog &d) {
-                 d.show();
-                 EXPECT_TRUE(testing_support::activate(&d));
-                 auto *list = d.findChild<QTreeWidget *>(QStringLiteral("lvwPatients"));
-                 EXPECT_TRUE(QTest::qWaitFor([&] { return list->topLevelItemCount() > 0; }, 10000));
-                 day.changeMeanwhile();
-                 if (list->topLevelItemCount() > 0) {
-                     QTreeWidgetItem *first = list->topLevelItem(0);
-                     first->setCheckState(0, first->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-                 }
-                 return int(QDialog::Rejected);
-             });
-             day.clickToolbar("NoCredit");
-         }},
-        {"in-patient Exclude PHIC", "select ifnull(isPHIC, '') from Patient_Data..tbPatient where IDNum = ?",
-         [&](Day &day, QWidget &screen) {
-             inpatient::frmInPatient *s = inPatientTab(screen, 4);
-             ASSERT_TRUE(s);
-             auto *phic = s->control<QCheckBox>(QStringLiteral("chkPHICOptional"));
-             day.changeMeanwhile();
-             const bool before = phic->isChecked();
-             testing_support::clickOn(phic);
-             EXPECT_EQ(phic->isChecked(), before) << "the box shows what is stored";
-         },
-         core::ScreenKind::InPatient, kAdmission},
-        {"Bill Up To", "select ifnull((select ifnull(BillUpTo, '') || '/' || ifnull(HourlyRate, '') || '/' || ifnull(UpdBillUpToClerk, '')"
-                       " from Station..tbNurseDischargeNotice where IDNum = ?), '-')",
-         [&](Day &day, QWidget &screen) {
-             inpatient::frmInPatient *s = inPatientTab(screen, 3);
-             ASSERT_TRUE(s);
-             day.prompter.onDialog([&day](QDialog &d) {
-                 d.show();
-                 EXPECT_TRUE(testing_support::activate(&d));
-                 day.changeMeanwhile();
-                 testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtRate")));
-                 testing_support::typeKeys(QStringLiteral("150"));
-                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
-                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
-                 return int(QDialog::Rejected);
-             });
-             testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdUpdateBilled")));
-         },
-         core::ScreenKind::InPatient, kAdmission},
-        {"special procedures", "select ifnull((select Specification from Billing..tbBillSpecialProcedure where IDNum = ? and RefNum = 'C0901BI'), '-')",
-         [&](Day &day, QWidget &screen) {
-             auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
-             ASSERT_TRUE(s);
-             testing_support::clickOn(s->optionButton(0));
-             day.prompter.onDialog([&day](QDialog &d) {
-                 auto &w = dynamic_cast<notices::frmSpecialProcedures &>(d);
-                 w.show();
-                 EXPECT_TRUE(testing_support::activate(&w));
-                 ui::FlexGrid *rows = w.mshList();
-                 for (int r = 1; r < rows->Rows(); ++r)
-                     if (rows->TextMatrix(r, 1) == QLatin1String("C0901BI"))
-                         testing_support::clickCell(rows, r, 0);
-                 day.changeMeanwhile();
-                 EXPECT_TRUE(w.txtSpecification()->hasFocus());
-                 testing_support::press(Qt::Key_A, Qt::ControlModifier);
-                 testing_support::typeKeys(QStringLiteral("MRI OF THE CERVICAL SPINE"));
-                 testing_support::clickOn(w.cmdSave());
-                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Specification is successfully saved."));
-                 return int(QDialog::Rejected);
-             });
-             testing_support::clickOn(s->control<QPushButton>(QStringLiteral("cmdSpecialProcedure")));
-         },
-         core::ScreenKind::InPatient, QStringLiteral("260319")},
-        // A charge ticked confirmed on the tab the auditor's password opens.
-        {"confirmation", "select sum(ifnull(Confirmed, 0)) || '/' || count(ConfirmedBy) from Billing..tbBillDailyBill where IDNum = ?",
-         [](Day &day, QWidget &screen) {
-             auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
-             ASSERT_TRUE(s);
-             day.prompter.onDialog([](QDialog &d) {
-                 d.show();
-                 EXPECT_TRUE(testing_support::activate(&d));
-                 testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtPassword")));
-                 testing_support::typeLine(QStringLiteral("AUDIT2026"));
-                 return d.result();
-             });
-             testing_support::clickTab(s->tabs(), 6);
-             ASSERT_EQ(s->tabs()->currentIndex(), 6);
-             auto *list = s->findChild<QTreeWidget *>(QStringLiteral("lvwPxCharges"));
-             ASSERT_GT(list->topLevelItemCount(), 0);
-             day.changeMeanwhile();
-             // The department's cell, whose box the space bar ticks.
-             testing_support::clickCell(list, 0, 0);
-             ASSERT_EQ(list->currentItem(), list->topLevelItem(0));
-             const Qt::CheckState before = list->topLevelItem(0)->checkState(0);
-             testing_support::press(Qt::Key_Space);
-             EXPECT_EQ(list->topLevelItem(0)->checkState(0), before) << "the row shows what is stored";
-         },
-         core::ScreenKind::InPatient, QStringLiteral("260302"), "VELK"},
-        // The claim-slip notice, its window opened by the header's box.
-        {"claim slip", "select count(*) || '/' || ifnull(max(Window), '') from Billing..tbBillClaimSlip where IDNum = ?",
-         [](Day &day, QWidget &screen) {
-             testing_support::clickOn(screen.findChild<QCheckBox *>(QStringLiteral("chkClaimBillSlip")));
-             QWidget *slip = core::openWindow(QStringLiteral("frmBillClaimSlip"));
-             ASSERT_TRUE(slip) << day.prompter.lastText().toStdString();
-             ASSERT_TRUE(testing_support::activate(slip));
-             day.changeMeanwhile();
-             testing_support::clickOn(slip->findChild<QLineEdit *>(QStringLiteral("txtWindow")));
-             testing_support::typeKeys(QStringLiteral("4"));
-             testing_support::clickOn(slip->findChild<QPushButton *>(QStringLiteral("cmdSave")));
-             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Bill Claim Slip has been successfully saved!"));
-             if (core::openWindow(QStringLiteral("frmBillClaimSlip")))
-                 testing_support::clickOn(slip->findChild<QPushButton *>(QStringLiteral("cmdClose")));
-         },
-         core::ScreenKind::InPatient, kAdmission},
-        // The admission clearance of a stay paid in full revoked, the change made while its question is open.
-        {"admission-clearance revocation", "select ifnull(Remarks, '') from Patient_Data..tbPatient where IDNum = ?",
-         [](Day &day, QWidget &screen) {
-             auto *s = qobject_cast<inpatient::frmInPatient *>(&screen);
-             ASSERT_TRUE(s);
-             day.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, RevenueID, Amount, DrCr, Lgrp, TransDate)"
-                                    " select 'I', IDNum, 'PY', Balance, 'C', 'S', '2026-03-16 12:00:00' from Billing..vwBillBalance"
-                                    " where IDNum = '260304'"));
-             day.prompter.whileShown(QStringLiteral("Are you sure you want to revoke the patient's \nadmission clearance ?"),
-                                     [&day] { day.changeMeanwhile(); });
-             testing_support::clickOn(s->optionButton(2));
-             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Admission clearance was revoked."));
-         },
-         core::ScreenKind::InPatient, QStringLiteral("260304")},
-        // The patient's street changed in the master file F1 opens over the visit.
-        {"master file",
-         "select HouseStreet from Patient_Data..tbMaster where HospNum = (select HospNum from Patient_Data..tbOutPatient where IDNum = ?)",
-         [](Day &day, QWidget &) {
-             testing_support::press(Qt::Key_F1);
-             auto *w = qobject_cast<accounts::frmMasterFileRegistration *>(core::openWindow(QStringLiteral("frmMasterFileRegistration")));
-             ASSERT_TRUE(w) << day.prompter.lastText().toStdString();
-             ASSERT_TRUE(testing_support::activate(w));
-             day.changeMeanwhile();
-             testing_support::clickOn(w->txtStreet);
-             testing_support::press(Qt::Key_A, Qt::ControlModifier);
-             testing_support::typeKeys(QStringLiteral("NEW STREET"));
-             testing_support::clickOn(w->cmdSave);
-             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Record was updated."));
-             if (core::openWindow(QStringLiteral("frmMasterFileRegistration")))
-                 testing_support::clickOn(w->cmdCancel);
-         }},
-        // A PCSO procedure certificate typed and saved from the Reports menu.
-        {"certificate", "select count(*) || '/' || ifnull(max(RecordCount), 0) from Billing..tbBillProcCert where ? <> ''",
-         [](Day &day, QWidget &) {
-             day.prompter.onDialog([&day](QDialog &d) {
-                 d.show();
-                 EXPECT_TRUE(testing_support::activate(&d));
-                 for (const auto &[box, text] : {std::pair{"txtLname", "DELA CRUZ"}, std::pair{"txtFname", "JUAN"},
-                                                 std::pair{"txtPackageName", "ANGIOGRAM"}, std::pair{"txtAmount", "1500"},
-                                                 std::pair{"txtCompany", "PCSO TARLAC"}}) {
-                     testing_support::clickOn(d.findChild<QLineEdit *>(QString::fromLatin1(box)));
-                     testing_support::typeKeys(QString::fromLatin1(text));
-                 }
-                 day.changeMeanwhile();
-                 testing_support::clickOn(d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
-                 EXPECT_NE(day.prompter.lastText(), QStringLiteral("Entry Successfully Saved!"));
-                 return int(QDialog::Rejected);
-             });
-             day.chooseInMenuBar(QStringLiteral("Reports"), QStringLiteral("PCSO Certificates"));
-             testing_support::chooseInMenu(QStringLiteral("Procedure / Package"));
-         }},
-        // The clerk's Verification right ticked in the rights editor and saved.
-        {"rights editor", "select Verify from Billing..tbFinancialUserSettings where UserID = 'E1002' and FormType = '2' and ? <> ''",
-         [](Day &day, QWidget &) {
-             day.chooseInMenuBar(QStringLiteral("File"), QStringLiteral("User Settings"));
-             QWidget *editor = core::openWindow(QStringLiteral("frmUserSettings"));
-             ASSERT_TRUE(editor) << day.prompter.lastText().toStdString();
-             ASSERT_TRUE(testing_support::activate(editor));
-             testing_support::clickOn(editor->findChild<QLineEdit *>(QStringLiteral("txtFileValue(0)")));
-             testing_support::typeLine(QStringLiteral("E1002"));
-             ASSERT_EQ(editor->findChild<QLineEdit *>(QStringLiteral("txtFileValue(1)"))->text(), QStringLiteral("JOANNA P. MANALO"));
-             day.changeMeanwhile();
-             testing_support::clickOn(editor->findChild<QCheckBox *>(QStringLiteral("chkCashier(10)")));
-             testing_support::clickOn(editor->findChild<QWidget *>(QStringLiteral("optOptions(0)")));
-             EXPECT_NE(day.prompter.lastText(), QStringLiteral("Billing Settings has been successfully saved."));
-             if (core::openWindow(QStringLiteral("frmUserSettings")))
-                 testing_support::clickOn(editor->findChild<QWidget *>(QStringLiteral("optOptions(1)")));
-         }},
-    };
-    const char *changes[] = {"update Billing..tbSecUser set Active = 0 where UserID = 'admin'", "delete from Billing..tbSecUser where UserID = 'admin'"};
-    for (const Light &light : lights) {
-        for (const char *change : changes) {
-            SCOPED_TRACE(std::string(light.what) + ", " + change);
-            Day day{QStringLiteral("admin"), QString::fromLatin1(light.client)};
-            day.admission = light.admission;
-            day.find(light.admission);
-            core::BillingScreen *open = core::openBillingScreen(light.screen);
-            ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
-            ASSERT_TRUE(testing_support::activate(open->window()));
-            const QString before = day.read(light.stored);
-            day.meanwhile = QString::fromLatin1(change);
-            day.prompter.messages.clear();
-            light.save(day, *open->window());
-            EXPECT_TRUE(day.meanwhile.isEmpty()) << "the other station's change was made";
-            // A confirmation's message names its row before the refusal.
-            EXPECT_TRUE(std::any_of(day.prompter.messages.cbegin(), day.prompter.messages.cend(),
-                                    [&](const auto &m) { return m.text.contains(companions::inactiveUserText()); }))
-                << "last message: " << day.prompter.lastText().toStdString();
-            EXPECT_EQ(day.read(light.stored), before);
-        }
     }
 }
 

@@ -334,7 +334,7 @@ TEST(MainWindow, ReportEntriesAreWiredToTheirDialogsAndViewers)
 
 TEST(MainWindow, ReportsGuardedByRightsLettersAreRefused)
 {
-    DemoSession s(QStringLiteral("clerk"));  // letters "C": none of AESK
+    DemoSession s(QStringLiteral("clerk"));  // letters "T": none of AESK
     ScriptedPrompter prompter;
     shell::frmMain w;
     w.MDIForm_Load();

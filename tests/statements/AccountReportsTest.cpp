@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Globals.h"
 #include "platform/companions/Companions.h"
+#include "platform/companions/UserRights.h"
 #include "platform/db/Connection.h"
 #include "statements/StatementConventions.h"
 
@@ -194,7 +195,7 @@ TEST_F(AccountReports, SeniorCitizenFormPreparesOnlyWithoutRowsAndWithADiscount)
 TEST_F(AccountReports, OldAccountsNeedARightAndLookTheAccountUpByTheBoundHospitalNumber)
 {
     StatementCommands commands(in, recorded);
-    // The clerk holds "C" only: refused, nothing printed, nothing asked of the database.
+    // The clerk holds "T" only: refused, nothing printed, nothing asked of the database.
     session.connection().setStatementLog(true);
     ASSERT_TRUE(click(commands, QStringLiteral("mnuPatients")));
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
@@ -261,7 +262,9 @@ TEST_F(AccountReports, DialogsReceiveTheirPropertiesInOrder)
     ASSERT_TRUE(click(commands, QStringLiteral("mnuPromisoryNote")));
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(std::get<0>(opened[0]), QStringLiteral("frmSOAFooter"));
-    EXPECT_EQ(std::get<1>(opened[0]), (core::DialogProperties{{QStringLiteral("AdmissionNumber"), QStringLiteral(" 260315 ")}}));
+    // Opened from the Reports list, the footer saves under that list's right.
+    EXPECT_EQ(std::get<1>(opened[0]), (core::DialogProperties{{QStringLiteral("AdmissionNumber"), QStringLiteral(" 260315 ")},
+                                                              {QStringLiteral("Save"), QVariant::fromValue(companions::Save::StatementFooter)}}));
     EXPECT_EQ(std::get<2>(opened[0]), core::OpenMode::Modal);
     EXPECT_EQ(std::get<0>(opened[1]), QStringLiteral("frmPromisory"));
     EXPECT_EQ(std::get<1>(opened[1]), (core::DialogProperties{{QStringLiteral("AdmissionNumber"), QStringLiteral("260315")},

@@ -58,25 +58,29 @@ class FreshModuleState : public ::testing::EmptyTestEventListener {
 };
 
 // The recorder of a clerk's writes: a row the program's code writes to the hospital's databases on
-// the program's connection (the signed-in user's), or on any connection while a window's handler
-// runs, outside the save gate (core::RequireRight) and the writes it does not need (core::Ungated),
-// fails the test, once per statement, whether a click, a key, a timer or a test's direct call sent
-// it. A test's own statements (written in the tests' sources) and the scripts it runs on the
-// backend are its set-up: the rows it starts from, another station's change it stands in for.
+// the program's connection (the signed-in user's, which refuses it as well), or on any connection
+// while a window's handler runs, outside the save gate (core::RequireRight) and the writes it does
+// not need (core::Ungated), fails the test, once per statement, whether a click, a key, a timer or a
+// test's direct call sent it. A test's own statements (written in the tests' sources) and the
+// scripts it runs on the backend are its set-up: the rows it starts from, another station's change
+// it stands in for; the connection lets them stand.
 class ClerksWritesPassTheGate : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override
     {
         m_reported.clear();
         db::Connection::setWriteWatch([this](const db::Connection &c, const db::Statement *statement, const QString &table) {
-            const bool program = core::g().CurrentUser && &core::g().CurrentUser->SQLConnection() == &c;
-            if (statement ? isSetUp(*statement) || !(program || ui::handlersRunning() > 0) : ui::handlersRunning() == 0)
-                return;
+            if (statement && isSetUp(*statement))
+                return true;
+            const bool program = core::g().CurrentUser && core::g().CurrentUser->hasConnection() && &core::g().CurrentUser->SQLConnection() == &c;
+            if (statement ? !(program || ui::handlersRunning() > 0) : ui::handlersRunning() == 0)
+                return false;
             const QString text = statement ? statement->text() : QString();
             if (m_reported.contains(text))
-                return;
+                return false;
             m_reported.append(text);
             ADD_FAILURE() << "The program wrote " << table.toStdString() << " outside the save gate (core::RequireRight): "
                           << text.toStdString() << " (" << (statement ? statement->writtenIn() : "a script") << ")";
+            return false;
         });
     }
     void OnTestEnd(const ::testing::TestInfo &) override { db::Connection::setWriteWatch({}); }

@@ -668,6 +668,10 @@ TEST(BillingDb, BlankPaddedIdsTakenEmployeeCodesAndBlankPasswordsChangeNothing)
         {{"user", folder, "ana", "--employee", "e1002", "--name", "Ana"}, "pw", 2, "Employee code 'e1002' is user 'clerk''s"},
         {{"user", folder, "clerk"}, " ", 1, "No password was given"},
         {{"user", folder, "ana", "--employee", "E2001", "--name", "Ana"}, "  ", 1, "No password was given"},
+        // A code of blanks, or with a blank before it, is no code the user's saves would find.
+        {{"user", folder, "ana", "--employee", "   ", "--name", "Ana"}, "pw", 2, "The employee code (--employee) is blank."},
+        {{"user", folder, "ana", "--employee", " E2001", "--name", "Ana"}, "pw", 2, "Employee code ' E2001' has a blank before it"},
+        {{"user", folder, "clerk", "--employee", ""}, "pw", 2, "The employee code (--employee) is blank."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString() + " / '" + c.password + "'");
@@ -683,6 +687,43 @@ TEST(BillingDb, BlankPaddedIdsTakenEmployeeCodesAndBlankPasswordsChangeNothing)
               QStringLiteral("1"));
     EXPECT_EQ(billingDb({"exec", folder, "select count(*) from Billing..tbFinancialUserSettings where UserID = 'E1002'"}).out.split(u'\n').value(1),
               QStringLiteral("0"));
+}
+
+// A new user given the employee code of a user removed before takes the rights rows that code
+// still holds: the command says so and shows them.
+TEST(BillingDb, ANewUserIsShownTheRightsRowsHisEmployeeCodeAlreadyHolds)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder}).code, 0);
+    ASSERT_EQ(billingDb({"user", folder, "maria", "--employee", "E1002", "--name", "MARIA", "--billing-rights", "Reports,UpdateBill"},
+                        QStringLiteral("pw"))
+                  .code,
+              0);
+    ASSERT_EQ(billingDb({"exec", folder, "insert into Billing..tbFinancialUserSettings (UserID, FormType, Reports, Refund) values ('E1002', '1', 1, 1)"}).code,
+              0);
+    ASSERT_EQ(billingDb({"exec", folder, "delete from Billing..tbSecUser where UserID = 'maria'"}).code, 0);
+
+    const Result nina = billingDb({"user", folder, "nina", "--employee", "E1002", "--name", "NINA"}, QStringLiteral("pw"));
+    EXPECT_EQ(nina.code, 0) << nina.err.toStdString();
+    EXPECT_EQ(nina.out.toStdString(), "Added user nina\n"
+                                      "Employee code 'E1002' already held rights rows, left by a user removed before; nina holds them now:\n"
+                                      "  CASHIER: Reports, Refund\n"
+                                      "  BILLING: Reports, UpdateBill\n"
+                                      "Change them under User Settings.\n");
+
+    // Given with the command, the BILLING row is the command's; the rows are shown as they stood.
+    ASSERT_EQ(billingDb({"exec", folder, "delete from Billing..tbSecUser where UserID = 'nina'"}).code, 0);
+    const Result rosa = billingDb({"user", folder, "rosa", "--employee", "E1002", "--name", "ROSA", "--billing-rights", "SOA"}, QStringLiteral("pw"));
+    EXPECT_EQ(rosa.code, 0) << rosa.err.toStdString();
+    EXPECT_TRUE(rosa.out.contains("; rosa holds them now (the BILLING row as --billing-rights gave it):\n  CASHIER: Reports, Refund\n"))
+        << rosa.out.toStdString();
+    EXPECT_EQ(billingDb({"exec", folder, "select SOA, UpdateBill from Billing..tbFinancialUserSettings where UserID = 'E1002' and FormType = '2'"})
+                  .out.toStdString(),
+              "SOA\tUpdateBill\n1\t0\n");
+    // A code no rows hold says nothing of them.
+    const Result joy = billingDb({"user", folder, "joy", "--employee", "E3003", "--name", "JOY"}, QStringLiteral("pw"));
+    EXPECT_FALSE(joy.out.contains("already held")) << joy.out.toStdString();
 }
 
 TEST(BillingDb, RightsMustBeRightsLettersAndTheHelpSaysWhatEachAllows)

@@ -571,8 +571,9 @@ void frmPackageEntry::Command2_Click()
     try {
         // The earlier deal is reversed and the new one written together, or not at all.
         core::inTransaction(connection(), [&] {
-            // The deal's lines are postings to the bill: the right to post them, asked as it saves.
-            core::RequireRight(connection(), core::Save::Package);
+            // The deal's lines are postings to the bill: the right of the entry that opened the window,
+            // asked as it saves.
+            core::RequireRight(connection(), m_gateSave);
             core::refuseBilledStay(connection(), idNum);
             // The slip's number with the save: a refused save takes none.
             slip = core::ChargeSlipNumberText(core::TakeChargeSlipCounter(connection()), true, core::g().ClientName);
@@ -653,7 +654,7 @@ void frmPackageEntry::cmdClearPackage_Click()
 {
     try {
         core::inTransaction(connection(), [&] {
-            core::RequireRight(connection(), core::Save::Package);
+            core::RequireRight(connection(), m_gateSave);
             connection().execute(db::Statement("Delete Billing..tbPackage_Transaction Where IDNum = ?").arg(m_idNum));
         });
     } catch (const core::Refusal &refusal) {

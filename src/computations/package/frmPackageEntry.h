@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/companions/UserRights.h"
 #include "platform/db/Money.h"
 
 #include <QDialog>
@@ -35,6 +36,8 @@ class frmPackageEntry : public QWidget {
     Q_PROPERTY(QString Room READ Room WRITE setRoom)
     Q_PROPERTY(QString HospNum READ HospNum WRITE setHospNum)
     Q_PROPERTY(QString AccountNum READ AccountNum WRITE setAccountNum)
+    // The save of the entry that opened it: Update Bill's or Adjust Bill's.
+    Q_PROPERTY(companions::Save Save MEMBER m_gateSave)
 public:
     explicit frmPackageEntry(QWidget *parent = nullptr);
     ~frmPackageEntry() override;
@@ -90,6 +93,7 @@ private:
                         db::Money amount);
 
     QString m_idNum, m_gender, m_room, m_hospNum, m_accountNum;
+    companions::Save m_gateSave = companions::Save::UpdateBill;
     bool m_isInPatient = false;
     QString m_packageCodeCopy;
     std::unique_ptr<lookup::clsHELP> m_help;

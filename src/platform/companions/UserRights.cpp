@@ -113,81 +113,158 @@ QString inactiveUserText()
                           "Ask the billing supervisor, then log in again.");
 }
 
-QString rightRefusal(db::Connection &c, const QString &employeeCode, const QString &column)
+QString ungatedWriteText(const QString &table)
+{
+    return notAllowedText()
+           + QStringLiteral("\n\nThe program tried to change %1 without asking for your rights first: nothing was saved.\n"
+                            "Tell the billing supervisor what you were doing.")
+                 .arg(table);
+}
+
+bool holdsAnyLetter(const QString &letters, const QString &held)
+{
+    for (const QChar c : letters)
+        if (held.contains(c, Qt::CaseSensitive))
+            return true;
+    return false;
+}
+
+QString rightRefusal(db::Connection &c, const QString &employeeCode, const Right &right)
 {
     if (employeeCode.trimmed().isEmpty())
         return inactiveUserText();
-    db::Recordset rs = c.execute(db::Statement("SELECT u.Active AS UserActive, s.* FROM Billing..tbSecUser u"
+    db::Recordset rs = c.execute(db::Statement("SELECT u.Active AS UserActive, u.UserRights AS UserLetters, s.* FROM Billing..tbSecUser u"
                                                " LEFT JOIN Billing..tbFinancialUserSettings s ON s.UserID = u.EmployeeCode AND s.FormType = '2'"
                                                " WHERE u.EmployeeCode = ?")
                                      .arg(employeeCode));
     if (rs.eof() || !rs.value(QStringLiteral("UserActive")).toBool())
         return inactiveUserText();
-    if (column.isEmpty())
+    if (!right.letters.isEmpty() && !holdsAnyLetter(right.letters, rs.text(QStringLiteral("UserLetters"))))
+        return notAllowedText();
+    if (right.column.isEmpty())
         return {};
     // A missing rights row, column or flag refuses.
-    if (!rs.hasField(column))
+    if (!rs.hasField(right.column))
         return notAllowedText();
-    const QVariant v = rs.value(column);
+    const QVariant v = rs.value(right.column);
     return v.isValid() && !v.isNull() && v.toBool() ? QString() : notAllowedText();
 }
 
 namespace {
 
-// The right each save needs: stated here once. nullptr: an active login user is enough (the saves
-// the rights editor has no box for).
+// What opens each window or tab, and the right it needs: stated here once. The flag columns follow
+// the rights routines of the main window and the billing screens; the letters are those the screens
+// test as the clerk clicks.
+struct OpeningRight {
+    Opening opening;
+    const char *column;   // nullptr: no flag
+    const char *letters;  // nullptr: no letters
+};
+constexpr OpeningRight kOpenings[] = {
+    {Opening::Free, nullptr, nullptr},
+    {Opening::Verification, "Verify", nullptr},
+    {Opening::ReportsMenu, "Reports", nullptr},
+    {Opening::BuildFileMenu, "BuildFile", nullptr},
+    {Opening::ConsolidationButtons, "Consolidate", nullptr},
+    {Opening::PartitionButton, "PartitionAccount", nullptr},
+    {Opening::NoticeStatusButton, "ClearanceOverride", nullptr},
+    {Opening::HmoComputationButton, "SOA", nullptr},
+    {Opening::ReportsList, "Reports", nullptr},
+    {Opening::CloseOption, "Discharge", nullptr},
+    {Opening::AccountNumberOption, "UpdateAccount", nullptr},
+    {Opening::StatementTab, "SOA", nullptr},
+    {Opening::UpdateBill, "UpdateBill", "ACET"},
+    {Opening::AdjustBill, "AdjustBill", "ACET"},
+    {Opening::HbpsTab, "HPBS", nullptr},
+    {Opening::RevokeHbpsButton, "RevokeHBPS", nullptr},
+    {Opening::DiscountWindow, "ComputeDiscount", nullptr},
+    {Opening::ClearanceTab, "ClearanceSlip", "ACT"},
+    {Opening::AccountTab, "UpdateAccount", "ATEKS"},
+    {Opening::PaymentRequestTab, "PaymentRequest", "AKS"},
+    {Opening::ConfirmationTab, "ComputeDiscount", nullptr},
+    {Opening::RoomUpgradeButton, "RoomUpgrade", nullptr},
+    {Opening::RuvButton, "RUVComputation", nullptr},
+    {Opening::RevokeClearanceOption, nullptr, "TACE"},
+};
+
+// The opening of the window each save is made in: stated here once, beside the gate. A save whose
+// window opens for everyone (Free) needs its login user there and active.
 struct SaveRight {
     Save save;
-    const char *right;
+    Opening opening;
 };
 constexpr SaveRight kSaveRights[] = {
-    {Save::Close, "Discharge"},
-    {Save::UpdateBill, "UpdateBill"},
-    {Save::AdjustBill, "AdjustBill"},
-    {Save::AccountSettings, "UpdateAccount"},
-    {Save::ClearanceSlip, "ClearanceSlip"},
-    {Save::Discount, "ComputeDiscount"},
-    {Save::VatExemption, "UpdateBill"},
-    {Save::PhilHealthEstimate, "SOA"},
-    {Save::Shares, "SOA"},
-    {Save::Hbps, "HPBS"},
-    {Save::RevokeHbps, "RevokeHBPS"},
-    {Save::RoomUpgrade, "RoomUpgrade"},
-    {Save::Ruv, "RUVComputation"},
-    {Save::Package, "UpdateBill"},
-    {Save::BuildFile, "BuildFile"},
-    {Save::ClearanceOverride, "ClearanceOverride"},
-    {Save::Voucher, "Reports"},
-    {Save::AccountNumber, "UpdateAccount"},
-    {Save::PartitionAccount, "PartitionAccount"},
-    {Save::Consolidation, "Consolidate"},
-    {Save::CashBasis, nullptr},
-    {Save::OutPatientCredit, nullptr},
-    {Save::Loa, nullptr},
-    {Save::ClaimSlip, nullptr},
-    {Save::PaymentRequest, "PaymentRequest"},
+    {Save::Close, Opening::CloseOption},
+    {Save::UpdateBill, Opening::UpdateBill},
+    {Save::AdjustBill, Opening::AdjustBill},
+    {Save::AccountSettings, Opening::AccountTab},
+    {Save::ClearanceSlip, Opening::ClearanceTab},
+    {Save::Discount, Opening::DiscountWindow},
+    // The VAT-exempt button stands on the Update Bill entry only.
+    {Save::VatExemption, Opening::UpdateBill},
+    // The statement's buttons and the HMO menu open these; the HMO button asks the same flag.
+    {Save::PhilHealthEstimate, Opening::StatementTab},
+    {Save::Shares, Opening::StatementTab},
+    {Save::StatementFooter, Opening::ReportsList},
+    // The notice queues print the sheet too, for those who may print it.
+    {Save::Hbps, Opening::HbpsTab},
+    {Save::RevokeHbps, Opening::RevokeHbpsButton},
+    {Save::RoomUpgrade, Opening::RoomUpgradeButton},
+    {Save::Ruv, Opening::RuvButton},
+    {Save::BuildFile, Opening::BuildFileMenu},
+    {Save::ClearanceOverride, Opening::NoticeStatusButton},
+    {Save::Voucher, Opening::ReportsList},
+    {Save::AccountNumber, Opening::AccountNumberOption},
+    {Save::PartitionAccount, Opening::PartitionButton},
+    {Save::Consolidation, Opening::ConsolidationButtons},
+    {Save::CashBasis, Opening::Free},
+    {Save::OutPatientCredit, Opening::StatementTab},
+    {Save::Loa, Opening::Free},
+    {Save::ClaimSlip, Opening::Free},
+    {Save::PaymentRequest, Opening::PaymentRequestTab},
     // sp_Billing_SaveUserRights refuses an editor who may not edit rights, in the same transaction.
-    {Save::UserRights, nullptr},
-    {Save::ExcludePhic, nullptr},
-    {Save::BillUpTo, nullptr},
-    {Save::RevokeClearance, nullptr},
-    {Save::Confirmation, nullptr},
-    {Save::SpecialProcedure, nullptr},
-    {Save::MasterFile, nullptr},
-    {Save::Certificate, nullptr},
-    {Save::DiscountRates, nullptr},
-    {Save::ProfessionalFee, nullptr},
+    {Save::UserRights, Opening::Free},
+    {Save::ExcludePhic, Opening::StatementTab},
+    {Save::BillUpTo, Opening::HbpsTab},
+    {Save::RevokeClearance, Opening::RevokeClearanceOption},
+    {Save::Confirmation, Opening::ConfirmationTab},
+    {Save::OutPatientConfirmation, Opening::Free},
+    {Save::MasterFile, Opening::Free},
+    {Save::Certificate, Opening::ReportsMenu},
+    {Save::DiscountRates, Opening::BuildFileMenu},
+    {Save::ProfessionalFee, Opening::Free},
 };
 
 } // namespace
 
-QString saveRight(Save save)
+Right openingRight(Opening opening)
+{
+    for (const OpeningRight &o : kOpenings)
+        if (o.opening == opening)
+            return {o.column ? QString::fromLatin1(o.column) : QString(), o.letters ? QString::fromLatin1(o.letters) : QString()};
+    throw db::DbError(QStringLiteral("The opening %1 has no right stated beside the gate.").arg(int(opening)));
+}
+
+const QList<Save> &gatedSaves()
+{
+    static const QList<Save> saves = [] {
+        QList<Save> all;
+        for (const SaveRight &s : kSaveRights)
+            all << s.save;
+        return all;
+    }();
+    return saves;
+}
+
+Opening saveOpening(Save save)
 {
     for (const SaveRight &s : kSaveRights)
         if (s.save == save)
-            return s.right ? QString::fromLatin1(s.right) : QString();
+            return s.opening;
     throw db::DbError(QStringLiteral("The save %1 has no right stated beside the gate.").arg(int(save)));
 }
+
+Right saveRight(Save save) { return openingRight(saveOpening(save)); }
 
 QString passSaveGate(db::Connection &c, const QString &employeeCode, Save save)
 {
@@ -204,8 +281,8 @@ QString passSaveGate(db::Connection &c, const QString &employeeCode, Save save)
 //   the procedure that fills a printed statement for the printing user and read back by its form;
 //   they are the report's work, no ledger reads them, and every user may print.
 // - SetUp: the databases' creation and upgrade, `billing-db` run by the hospital's administrator at
-//   the machine, and a test's own rows (its fixture, the change of another station it stands in
-//   for); no clerk's screen sends them.
+//   the machine, and a test's or a benchmark's own rows (its fixture, the change of another station
+//   it stands in for); no clerk's screen sends them.
 // A number taken for a save (a charge slip, a certificate) is taken inside that save's transaction,
 // after its gate: it needs no kind of its own.
 UngatedWrite::UngatedWrite(db::Connection &c, Ungated) : m_writes(c) {}

@@ -4,6 +4,7 @@
 #include "platform/db/Statement.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -45,32 +46,80 @@ db::Statement saveRightsCall(const QString &call, const QStringList &leading, co
 // The refusals of a save, as the clerk reads them.
 QString notAllowedText();
 QString inactiveUserText();
+// The refusal of a write on the signed-in user's connection that passed no gate and is of no kind
+// the gate does not need (Ungated): a fault of the program, refused with nothing written.
+QString ungatedWriteText(const QString &table);
 
-// Why a save guarded by a rights column of the billing module is refused to the user now, read
-// afresh from the database (inside the save's transaction where it has one): his login user gone or
-// disabled, or his rights row without the flag; empty when he may save. No column: his login user
-// alone is read.
-QString rightRefusal(db::Connection &c, const QString &employeeCode, const QString &column);
+// A right: a flag column of the user's rights row of the billing module and rights letters of his
+// login user, of which he holds any one. Either may be empty; both empty: his login user there and
+// active is enough.
+struct Right {
+    QString column;
+    QString letters;
+};
+// True when any one of the letters occurs in the held letters (case-sensitive).
+bool holdsAnyLetter(const QString &letters, const QString &held);
+
+// Why a right is refused to the user now, read afresh from the database (inside the save's
+// transaction where it has one): his login user gone or disabled, his rights row without the flag,
+// or his login user without any of the letters; empty when he holds it.
+QString rightRefusal(db::Connection &c, const QString &employeeCode, const Right &right);
+
+// What opens a clerk's window or tab. The right each needs is stated once, beside the gate
+// (kOpenings in UserRights.cpp): the opening reads it there (core/Rights.cpp, the screens' letters),
+// and every save made behind it asks it again as it saves (kSaveRights names the opening of each
+// save's window; a button that asks its own right inside a tab is that window's opening).
+enum class Opening {
+    Free,                  // opens for every signed-in user
+    // The main window.
+    Verification,
+    ReportsMenu,           // the Reports menu and its toolbar button
+    BuildFileMenu,
+    ConsolidationButtons,  // Consolidate and Unconsolidate
+    PartitionButton,
+    NoticeStatusButton,    // the discharge-notice status list and its clearance override
+    HmoComputationButton,
+    // Either billing screen.
+    ReportsList,           // the screen's Reports option and its list
+    CloseOption,           // Discharge / Recall
+    AccountNumberOption,   // Update Acct. #
+    StatementTab,
+    UpdateBill,            // the Update Bill option and the entry tab it opens
+    AdjustBill,            // the Adjust Bill option and the entry tab it opens
+    HbpsTab,
+    RevokeHbpsButton,
+    DiscountWindow,        // Compute Discount's window and the out-patient's discount tab
+    // The in-patient screen.
+    ClearanceTab,
+    AccountTab,            // Close/Open Account
+    PaymentRequestTab,
+    ConfirmationTab,
+    RoomUpgradeButton,
+    RuvButton,
+    RevokeClearanceOption,
+};
+Right openingRight(Opening opening);
 
 // The gate every write of a clerk's screen passes (core::RequireRight; the billing component's
-// close and recall here). Each save is named here, and UserRights.cpp states, once and beside the
-// gate, the right it needs (kSaveRights); a save without a right column still needs its login user
-// there and active.
+// close and recall here). Each save is named here, and UserRights.cpp states once, beside the gate,
+// the opening of the window it is made in (kSaveRights): the save asks that opening's right. A
+// window that more than one opening opens is given the save of the one that opened it.
 enum class Save {
     Close,              // close and recall
-    UpdateBill,         // charges posted, fees deleted, loyalty points redeemed, deposits allocated
-    AdjustBill,         // charges taken back, fees lowered
-    AccountSettings,
+    UpdateBill,         // what the Update Bill entry saves: charges, fee deletions, loyalty points,
+                        // packages, special procedures; deposits allocated
+    AdjustBill,         // what the Adjust Bill entry saves: charges taken back, fees lowered, ...
+    AccountSettings,    // the in-patient's Close/Open Account tab: its settings, Exclude PHIC, LOA
     ClearanceSlip,
     Discount,           // the discount windows
     VatExemption,       // the VAT-exempt line
     PhilHealthEstimate,
     Shares,             // HMO and company shares, the statement's footer, the HMO computation
+    StatementFooter,    // the statement's footer opened from the Reports list
     Hbps,
     RevokeHbps,
     RoomUpgrade,
     Ruv,
-    Package,
     BuildFile,          // the clearance cut-off, co-makers
     ClearanceOverride,
     Voucher,            // refund vouchers and promissory notes
@@ -79,22 +128,25 @@ enum class Save {
     Consolidation,      // consolidate and unconsolidate
     CashBasis,          // the cash-basis list
     OutPatientCredit,   // an out-patient's credit limit
-    Loa,
+    Loa,                // an out-patient's LOA details
     ClaimSlip,
     PaymentRequest,
     UserRights,         // the rights editor
-    ExcludePhic,        // "Exclude PHIC" of either screen
+    ExcludePhic,        // "Exclude PHIC" of the out-patient's statement tab
     BillUpTo,
     RevokeClearance,    // the admission clearance revoked
-    Confirmation,       // charges confirmed on the confirmation tab
-    SpecialProcedure,
+    Confirmation,       // charges confirmed on the in-patient's confirmation tab
+    OutPatientConfirmation,
     MasterFile,
     Certificate,        // the charity office's certificates
     DiscountRates,      // the discount-rate table of Build File
     ProfessionalFee,    // an exam's professional fees (the help component)
 };
-// The rights column a save needs; empty: his login user there and active is enough.
-QString saveRight(Save save);
+// Every save the gate knows, in the order kSaveRights states them.
+const QList<Save> &gatedSaves();
+// The opening of the window a save is made in, and the right the save asks: that opening's.
+Opening saveOpening(Save save);
+Right saveRight(Save save);
 // The gate: the first statement of the save's transaction on c. It reads the user's login user and
 // rights row there and answers the refusal; passed (empty), the connection lets the transaction's
 // writes through to its end.
@@ -116,3 +168,6 @@ private:
 };
 
 } // namespace companions
+
+// A window that more than one opening opens takes its save as a property.
+Q_DECLARE_METATYPE(companions::Save)

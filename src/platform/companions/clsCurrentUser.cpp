@@ -108,6 +108,8 @@ bool clsCurrentUser::login(const QString &userId, const QString &password)
     m_userRights = rs.text(QStringLiteral("UserRights"));
     m_checkUserSettings = rs.value(QStringLiteral("CheckUserSettings")).toBool();
     m_connected = true;
+    // Signed in: every write of his passes the save gate or is of a kind it does not need.
+    SQLConnection().requireGate(&ungatedWriteText);
     return true;
 }
 

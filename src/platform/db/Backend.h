@@ -41,10 +41,18 @@ public:
     // Where unprefixed names resolve; the embedded databases always resolve them in Billing.
     virtual void setDefaultDatabase(const QString &name) { (void)name; }
     virtual QString connectionString() const = 0;
-    // Called for every row a statement writes to one of the hospital's databases (a table of a
-    // statement's own, #name, is none of them), with the database and the table. A backend that cannot
-    // tell leaves it uncalled. An empty hook: none.
-    virtual void setWriteHook(std::function<void(const char *database, const char *table)> hook) { (void)hook; }
+    // What the connection is told of the rows statements write to the hospital's databases (a table
+    // of a statement's own, #name, is none of them). A backend that cannot tell leaves it uncalled.
+    struct WriteHook {
+        // Called for every row written, with the database and the table; answers why the row may
+        // not be written, empty to let it stand. A refused row fails its statement with that text,
+        // and whatever the statement wrote is undone.
+        std::function<QString(const char *database, const char *table)> row;
+        // Asked before a statement that writes runs inside a transaction: whether `row` may refuse
+        // one of its rows now (the statement then runs inside a savepoint of its own).
+        std::function<bool()> mayRefuse;
+    };
+    virtual void setWriteHook(WriteHook hook) { (void)hook; }
 };
 
 } // namespace db

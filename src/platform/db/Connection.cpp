@@ -123,14 +123,24 @@ Connection::Connection(std::unique_ptr<Backend> backend) : m_backend(std::move(b
         open.list.append(this);
     }
     m_logging = logNewConnections();
-    m_backend->setWriteHook([this](const char *database, const char *table) {
+    Backend::WriteHook hook;
+    hook.row = [this](const char *database, const char *table) -> QString {
+        if (m_gateLevel > 0 || m_ungated > 0)
+            return {};
+        // A script run on the backend (creation, upgrade) is no statement of the program's.
+        const bool refuses = m_gateRefusal && m_running;
         const WriteWatch &watch = writeWatch();
-        if (!watch || m_gateLevel > 0 || m_ungated > 0)
-            return;
-        watch(*this, m_running,
-              QStringLiteral("%1..%2").arg(QString::fromUtf8(database), QString::fromUtf8(table)));
-    });
+        if (!refuses && !watch)
+            return {};
+        const QString where = QStringLiteral("%1..%2").arg(QString::fromUtf8(database), QString::fromUtf8(table));
+        const bool setUp = watch && watch(*this, m_running, where);
+        return refuses && !setUp ? m_gateRefusal(where) : QString();
+    };
+    hook.mayRefuse = [this] { return m_gateRefusal && m_gateLevel == 0 && m_ungated == 0 && m_running; };
+    m_backend->setWriteHook(std::move(hook));
 }
+
+void Connection::requireGate(std::function<QString(const QString &table)> refusal) { m_gateRefusal = std::move(refusal); }
 
 void Connection::setStatementLogForNewConnections(bool on) { logNewConnections() = on; }
 
@@ -141,7 +151,7 @@ Connection::~Connection()
         const std::lock_guard<std::mutex> guard(open.lock);
         open.list.removeAll(this);
     }
-    m_backend->setWriteHook({});
+    m_backend->setWriteHook(Backend::WriteHook());
     if (m_depth > 0) {
         try {
             m_backend->rollback(0);

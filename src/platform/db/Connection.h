@@ -60,9 +60,9 @@ public:
 
     Backend &backend() { return *m_backend; }
 
-    // The save gate's mark (core/SaveGate.h, where the gate and the writes it lets by are named): set
-    // inside a transaction once the gate let the save through, it holds until that transaction level
-    // ends. A write outside it and outside an UngatedWrites goes to the write watch.
+    // The save gate's mark (companions/UserRights.h, where the gate and the writes it lets by are
+    // named): set inside a transaction once the gate let the save through, it holds until that
+    // transaction level ends. A write outside it and outside an UngatedWrites goes to the write watch.
     void markGatePassed();
     bool gatePassed() const { return m_gateLevel > 0; }
     // While one lives, the connection's writes are of a kind the gate does not need.
@@ -76,10 +76,15 @@ public:
     private:
         Connection &m_connection;
     };
+    // The signed-in user's connection: from now on a statement that writes a row outside the gate
+    // and outside an UngatedWrites fails with `refusal` (given the table), and what it wrote is
+    // undone, on a backend that tells the rows it writes (the embedded one).
+    void requireGate(std::function<QString(const QString &table)> refusal);
     // Told of every row a statement writes to the hospital's databases outside the gate and outside
     // an UngatedWrites: the connection, the statement (nullptr for a script run on the backend) and
-    // the table (a test's recorder). One for the process.
-    using WriteWatch = std::function<void(const Connection &connection, const Statement *statement, const QString &table)>;
+    // the table (a test's recorder). It answers true for a write that is a test's own set-up, which
+    // the gate lets stand. One for the process; none outside the tests.
+    using WriteWatch = std::function<bool(const Connection &connection, const Statement *statement, const QString &table)>;
     static void setWriteWatch(WriteWatch watch);
 
     // While a long read runs (a report being filled): no statement time-out, which is meant for a
@@ -116,6 +121,7 @@ private:
     QStringList m_log;
     int m_gateLevel = 0;  // the transaction depth the gate was passed at; 0: not passed
     int m_ungated = 0;
+    std::function<QString(const QString &table)> m_gateRefusal;  // set: the signed-in user's connection
     const Statement *m_running = nullptr;  // the statement under way, for the write watch
     std::function<bool()> m_waiting;  // of the innermost long read that gave one
     bool m_inWaiting = false;

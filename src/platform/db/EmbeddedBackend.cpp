@@ -328,24 +328,31 @@ EmbeddedBackend::~EmbeddedBackend()
 
 QString EmbeddedBackend::connectionString() const { return QStringLiteral("embedded:") + m_folder; }
 
-void EmbeddedBackend::setWriteHook(std::function<void(const char *database, const char *table)> hook)
+void EmbeddedBackend::setWriteHook(WriteHook hook)
 {
     m_writeHook = std::move(hook);
-    if (!m_writeHook) {
+    m_writeRefusal.clear();
+    if (!m_writeHook.row) {
         sqlite3_update_hook(m_db, nullptr, nullptr);
         return;
     }
     // The engine tells each row written (a whole table emptied at once too: the authorizer has it
-    // deleted row by row); the temporary database holds the statements' own tables.
+    // deleted row by row); the temporary database holds the statements' own tables. The hook may not
+    // touch the connection: a refusal is kept, and the statement fails once its steps end.
     sqlite3_update_hook(
         m_db,
         [](void *self, int, const char *database, const char *table, sqlite3_int64) {
             auto *b = static_cast<EmbeddedBackend *>(self);
-            if (b->m_writeHook && database && sqlite3_stricmp(database, "temp") != 0)
-                b->m_writeHook(database, table);
+            if (!b->m_writeHook.row || !database || sqlite3_stricmp(database, "temp") == 0)
+                return;
+            QString refusal = b->m_writeHook.row(database, table);
+            if (b->m_writeRefusal.isEmpty())
+                b->m_writeRefusal = std::move(refusal);
         },
         this);
 }
+
+bool EmbeddedBackend::writesMayBeRefused() const { return m_writeHook.mayRefuse && m_writeHook.mayRefuse(); }
 
 void EmbeddedBackend::exec(const char *sql)
 {
@@ -584,6 +591,9 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
         }
         builder.endRow();
     }
+    // A refused row fails its statement whatever else befell it.
+    if (!m_writeRefusal.isEmpty())
+        throw DbError(std::exchange(m_writeRefusal, QString()));
     if (rc != SQLITE_DONE)
         fail(rc);
     // Looked up again: what the statement called while stepping may have changed the tables.
@@ -601,9 +611,24 @@ Recordset EmbeddedBackend::stepAll(sqlite3_stmt *st, bool kept)
 
 Recordset EmbeddedBackend::stepOwning(sqlite3_stmt *st, bool kept, bool onlyTemp)
 {
+    // Inside a transaction a statement whose rows may be refused runs in a savepoint of its own, so
+    // that a refusal undoes it and nothing else (on its own, its transaction below undoes it).
+    const bool writesFiles = !sqlite3_stmt_readonly(st) && !onlyTemp;
+    if (!sqlite3_get_autocommit(m_db) && writesFiles && writesMayBeRefused()) {
+        exec("SAVEPOINT refusable");
+        try {
+            Recordset r = stepAll(st, kept);
+            exec("RELEASE refusable");
+            return r;
+        } catch (...) {
+            if (!sqlite3_get_autocommit(m_db))
+                sqlite3_exec(m_db, "ROLLBACK TO refusable; RELEASE refusable", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
     // A statement that writes only the connection's own tables (a report gathering its rows) reads
     // the shared files as a read does: it takes no write lock of theirs.
-    if (!sqlite3_get_autocommit(m_db) || sqlite3_stmt_readonly(st) || onlyTemp || !takesWriteLock(st))
+    if (!sqlite3_get_autocommit(m_db) || !writesFiles || !takesWriteLock(st))
         return stepAll(st, kept);
     // A writer on its own takes the write lock of every file when it starts: begun deferred, it would
     // read under a shared lock and then wait, holding that lock, for a writer that waits for it.

@@ -68,7 +68,7 @@ public:
     void setCommandTimeout(int seconds) override { m_timeoutMs = qint64(seconds) * 1000; }
     void setWaitHandler(std::function<bool()> handler) override;
     QString connectionString() const override;
-    void setWriteHook(std::function<void(const char *database, const char *table)> hook) override;
+    void setWriteHook(WriteHook hook) override;
 
     // Runs SQLite-dialect text (one or more statements), binding the values to its '?' in order.
     // The rows of the last statement that returns rows.
@@ -152,6 +152,8 @@ private:
     // stepAll, in a transaction that takes the write lock first when the statement writes a shared
     // database and no transaction is open (`onlyTemp`: it writes the connection's own tables only).
     Recordset stepOwning(sqlite3_stmt *st, bool kept = false, bool onlyTemp = false);
+    // Whether the write hook may refuse a row now.
+    bool writesMayBeRefused() const;
     // True when the procedure may change a shared database (a native one is taken to).
     bool routineWrites(const std::shared_ptr<const Routine> &routine);
     static int progress(void *self);
@@ -230,7 +232,8 @@ private:
     QElapsedTimer m_clock;
     bool m_timedOut = false;
     std::function<bool()> m_wait;
-    std::function<void(const char *, const char *)> m_writeHook;
+    WriteHook m_writeHook;
+    QString m_writeRefusal;  // the refusal of a row the statement under way wrote
     QByteArray m_droppedTable;  // the table the authorizer was last asked to drop
     QElapsedTimer m_waitClock;
     bool m_cancelled = false;

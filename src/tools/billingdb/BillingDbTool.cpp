@@ -421,6 +421,27 @@ void saveBillingRights(db::Connection &connection, const QString &employeeCode, 
                                                        QSet<QString>(on.begin(), on.end())));
 }
 
+// The rights rows an employee code holds, one line each: the module and the rights it gives.
+QStringList rightsRowsOf(db::Connection &connection, const QString &employeeCode)
+{
+    QStringList rows;
+    db::Recordset rs = connection.execute(
+        db::Statement("SELECT * FROM Billing..tbFinancialUserSettings WHERE UserID = ? ORDER BY FormType").arg(employeeCode));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString formType = rs.text(QStringLiteral("FormType"));
+        QString module = QStringLiteral("form type ") + formType;
+        for (const companions::RightsModule &m : companions::rightsModules())
+            if (formType == QLatin1String(m.code))
+                module = QLatin1String(m.formType);
+        QStringList on;
+        for (const QString &column : companions::rightsColumns())
+            if (rs.hasField(column) && rs.value(column).toInt() != 0)
+                on << column;
+        rows << module + QStringLiteral(": ") + (on.isEmpty() ? QStringLiteral("no right") : on.join(QStringLiteral(", ")));
+    }
+    return rows;
+}
+
 // The first character of letters that is not a rights letter; none when all are.
 std::optional<QChar> unknownRightsLetter(const QString &letters)
 {
@@ -653,6 +674,20 @@ int user(const QStringList &args, Io &io)
             return 2;
         }
     }
+    // An employee code keys the user's rights rows and every record of what he did: one of blanks, or
+    // with a blank before it, is another code than the one he is known by (his saves would find no
+    // user of his).
+    if (options.contains(QStringLiteral("--employee"))) {
+        const QString code = options.value(QStringLiteral("--employee"));
+        if (code.trimmed().isEmpty()) {
+            io.err << "The employee code (--employee) is blank. Nothing was changed.\n";
+            return 2;
+        }
+        if (code.front().isSpace()) {
+            io.err << "Employee code '" << code << "' has a blank before it: an employee code has none. Nothing was changed.\n";
+            return 2;
+        }
+    }
     if (admin && (options.contains(QStringLiteral("--rights")) || options.contains(QStringLiteral("--billing-rights")))) {
         io.err << "--admin gives every right: leave out --rights and --billing-rights.\n";
         return 2;
@@ -707,6 +742,9 @@ int user(const QStringList &args, Io &io)
             return 2;
         }
     }
+    // Rights rows a removed user left under the new user's employee code are his from now on: said,
+    // and shown, as they stand.
+    const QStringList leftRows = exists ? QStringList() : rightsRowsOf(connection, options.value(QStringLiteral("--employee")));
     const std::optional<QString> password = io.readPassword ? io.readPassword() : std::nullopt;
     if (!password || password->trimmed().isEmpty()) {
         io.err << "No password was given (blanks alone are none); nothing was changed.\n";
@@ -757,6 +795,13 @@ int user(const QStringList &args, Io &io)
         throw;
     }
     io.out << (exists ? "Password reset for user " : "Added user ") << userId << (admin ? ", an administrator with every right" : "") << "\n";
+    if (!leftRows.isEmpty()) {
+        io.out << "Employee code '" << employeeCode << "' already held rights rows, left by a user removed before; " << userId
+               << " holds them now" << (billingRights ? " (the BILLING row as --billing-rights gave it)" : "") << ":\n";
+        for (const QString &row : leftRows)
+            io.out << "  " << row << "\n";
+        io.out << "Change them under User Settings.\n";
+    }
     const bool rightsRow = connection.execute(db::Statement("SELECT COUNT(*) FROM Billing..tbFinancialUserSettings WHERE UserID = ? AND FormType = '2'")
                                                   .arg(employeeCode))
                                .value(0)
@@ -817,6 +862,8 @@ QList<std::pair<QString, QString>> commandHelps()
                                                 "                 [--position TEXT] [--admin]\n"
                                                 "                                   adds a login user, or resets an existing user's password (and\n"
                                                 "                                   changes the fields given). A new user needs --employee and --name.\n"
+                                                "                                   A new user takes the rights rows his employee code already holds\n"
+                                                "                                   (a user removed before left them); the command lists them.\n"
                                                 "                                   The password is read from standard input (without echo at a\n"
                                                 "                                   terminal), never from the command line.\n"
                                                 "                                   --admin: every rights letter, every BILLING right, and the right to\n"

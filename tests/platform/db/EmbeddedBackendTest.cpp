@@ -851,6 +851,7 @@ TEST(WriteWatch, ReportsEveryRowWrittenOutsideTheGateAndNothingInside)
     QStringList heard;
     db::Connection::setWriteWatch([&](const db::Connection &, const db::Statement *statement, const QString &table) {
         heard << table + QLatin1Char(' ') + (statement ? statement->text() : QString());
+        return false;
     });
     const auto quiet = qScopeGuard([] { db::Connection::setWriteWatch({}); });
     auto write = [&](const char *sql) {
