@@ -129,6 +129,13 @@ void unregisterDialog(const QString &name)
 
 bool hasDialog(const QString &name) { return seam().factories.contains(key(name)); }
 
+QStringList registeredDialogs()
+{
+    QStringList names = seam().factories.keys();
+    names.sort();
+    return names;
+}
+
 QWidget *openWindow(const QString &name) { return seam().modeless.value(key(name)).data(); }
 
 void setDialogWorkspace(QMdiArea *workspace) { seam().workspace = workspace; }

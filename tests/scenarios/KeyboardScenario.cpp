@@ -2,6 +2,7 @@
 // message read in the real message box and answered by a key, and each window's access keys.
 
 #include "ScenarioSupport.h"
+#include "core/Dialogs.h"
 #include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
 #include "outpatient/frmOutPatient.h"
@@ -11,6 +12,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QAbstractSpinBox>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -358,6 +363,103 @@ TEST(Keyboard, AViewerInsideTheMainWindowClosesByKeysBackToTheScreen)
         (void)QTest::qWaitFor([&] { return s->isAncestorOf(focused()); }, 30000);
         EXPECT_TRUE(s->isAncestorOf(focused())) << focusName();
     }
+}
+
+
+namespace {
+
+// The text a box shows as typed into: a line edit's (an editable list's or a number box's own line),
+// a text box's of several lines; nothing for a box that takes no typing.
+std::optional<QString> typedTextOf(QWidget *w)
+{
+    if (!w)
+        return std::nullopt;
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->isEditable() && combo->isEnabled() ? std::optional(combo->currentText()) : std::nullopt;
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        return spin->isReadOnly() ? std::nullopt : std::optional(spin->text());
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        if (auto *combo = qobject_cast<QComboBox *>(line->parentWidget()))
+            return typedTextOf(combo);
+        return line->isReadOnly() ? std::nullopt : std::optional(line->text());
+    }
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        return plain->isReadOnly() ? std::nullopt : std::optional(plain->toPlainText());
+    if (auto *rich = qobject_cast<QTextEdit *>(w))
+        return rich->isReadOnly() ? std::nullopt : std::optional(rich->toPlainText());
+    return std::nullopt;
+}
+
+// Whether a window shows a box the clerk can type into.
+bool hasBoxToFill(QWidget &window)
+{
+    for (QWidget *w : window.findChildren<QWidget *>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && typedTextOf(w))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Every window the program registers, opened over a stay as its screen opens it: the clerk types at
+// once, and each key lands in the box he fills first, which has the focus as the window shows.
+TEST(Keyboard, EveryWindowTakesTheKeysTypedAsItShows)
+{
+    DemoDay day;
+    day.find(QStringLiteral("260312"));
+    ASSERT_TRUE(core::openBillingScreen(core::ScreenKind::InPatient)) << day.prompter.lastText().toStdString();
+    const QString hospNum = day.db().execute(db::Statement("select HospNum from Patient_Data..tbPatient where IDNum = '260312'")).value(0).toString();
+    // The stay's facts a window declares, by the names its openers give them.
+    const QHash<QString, QString> stay{{QStringLiteral("idnum"), QStringLiteral("260312")},
+                                       {QStringLiteral("admissionnumber"), QStringLiteral("260312")},
+                                       {QStringLiteral("admnum"), QStringLiteral("260312")},
+                                       {QStringLiteral("hospnum"), hospNum}};
+    const QString typed = QStringLiteral("12");
+    QStringList tried;
+    for (const QString &name : core::registeredDialogs()) {
+        SCOPED_TRACE(name.toStdString());
+        const core::DialogProperties properties;
+        // What the window shows and where the keys went, read as it shows.
+        auto typeAtOnce = [&](QWidget &window) {
+            if (!window.isVisible() || !hasBoxToFill(window))
+                return;
+            tried << name;
+            testing_support::typeKeys(typed);
+            QWidget *box = testing_support::focused();
+            ASSERT_TRUE(box && window.isAncestorOf(box)) << "the keys went to " << testing_support::focusName();
+            const std::optional<QString> text = typedTextOf(box);
+            ASSERT_TRUE(text) << "the focus is on " << testing_support::focusName() << ", a control that takes no typing";
+            EXPECT_TRUE(text->contains(typed)) << testing_support::focusName() << " holds \"" << text->toStdString() << '"';
+        };
+        day.prompter.messages.clear();
+        day.prompter.onDialog([&](QDialog &d) {
+            for (int i = d.metaObject()->propertyOffset(); i < d.metaObject()->propertyCount(); ++i) {
+                const QString property = QString::fromLatin1(d.metaObject()->property(i).name());
+                if (stay.contains(property.toLower()))
+                    d.setProperty(d.metaObject()->property(i).name(), stay.value(property.toLower()));
+            }
+            // Shown as the dialog shows itself, modal over the screen.
+            d.setWindowModality(Qt::ApplicationModal);
+            d.show();
+            typeAtOnce(d);
+            return int(QDialog::Rejected);
+        });
+        const core::DialogResult opened = core::openDialog(name, properties);
+        if (!opened.opened)
+            continue;
+        if (!day.prompter.dialogs.isEmpty() && day.prompter.dialogs.last().compare(name, Qt::CaseInsensitive) == 0) {
+            day.prompter.dialogs.clear();
+            continue;
+        }
+        // Not a dialog: a window of its own, opened without waiting.
+        core::openDialog(name, properties, core::OpenMode::Modeless);
+        if (QWidget *window = core::openWindow(name)) {
+            typeAtOnce(*window);
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_FALSE(tried.isEmpty());
 }
 
 } // namespace keyboard_scenario

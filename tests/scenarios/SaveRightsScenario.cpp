@@ -590,7 +590,8 @@ TEST(SaveRights, TheSavesWithoutARightRefuseAUserDisabledOrDeletedMeanwhile)
              day.prompter.onDialog([](QDialog &d) {
                  d.show();
                  EXPECT_TRUE(testing_support::activate(&d));
-                 testing_support::clickOn(d.findChild<QLineEdit *>(QStringLiteral("txtPassword")));
+                 // The prompt gives its box the focus: the password is typed once it holds it.
+                 EXPECT_TRUE(testing_support::focusIn(d.findChild<QLineEdit *>(QStringLiteral("txtPassword"))));
                  testing_support::typeLine(QStringLiteral("AUDIT2026"));
                  return d.result();
              });

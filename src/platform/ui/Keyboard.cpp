@@ -1,5 +1,6 @@
 #include "Keyboard.h"
 
+#include "PromptKeys.h"
 #include "TypedText.h"
 
 #include <QAbstractButton>
@@ -180,6 +181,7 @@ void installKeyboardConventions()
     if (!installed)
         installed = new Conventions;
     installTypedTextCleaning();
+    installPromptKeyHolding();
 }
 
 } // namespace ui
