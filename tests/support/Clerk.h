@@ -76,13 +76,6 @@ inline void settle()
 // Keys need a window to go to.
 [[nodiscard]] inline bool keysHaveSomewhereToGo()
 {
-    if (!QApplication::focusWidget() && !QApplication::activeWindow()) {
-        ADD_FAILURE() << "no window is active: the keys go nowhere";
-        return false;
-    }
-    // Keys go to the platform's focus window, which the window manager moves a moment after the
-    // windows change: a list that has just closed up may hold it still. The clerk types once it
-    // is on a shown window. (Offscreen there is no window manager to move it.)
     // A prompt that has just shown takes the keys once it is the focus window (the window system
     // tells so a moment later): until then they go to the window it blocks.
     if (QWidget *prompt = QApplication::activeModalWidget(); prompt && prompt->isVisible() && !QApplication::activePopupWidget()) {
@@ -92,6 +85,13 @@ inline void settle()
             return false;
         }
     }
+    if (!QApplication::focusWidget() && !QApplication::activeWindow()) {
+        ADD_FAILURE() << "no window is active: the keys go nowhere";
+        return false;
+    }
+    // Keys go to the platform's focus window, which the window manager moves a moment after the
+    // windows change: a list that has just closed up may hold it still. The clerk types once it
+    // is on a shown window. (Offscreen there is no window manager to move it.)
     if (QGuiApplication::platformName() != QLatin1String("offscreen") && !QApplication::activePopupWidget() && !QWidget::keyboardGrabber()) {
         const auto shown = [] {
             QWindow *w = QGuiApplication::focusWindow();

@@ -14,6 +14,7 @@ namespace ui {
 //   where they were.
 // - no text box holds a control character other than a line break of a box of several lines
 //   (TypedText.h);
+// - Tab and a window's opening pass over a read-only text box (a click still enters it);
 // - a prompt takes the keys typed as it shows, before the window system gives it the focus
 //   (PromptKeys.h).
 void installKeyboardConventions();
