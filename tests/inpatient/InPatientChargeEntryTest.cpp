@@ -299,19 +299,22 @@ TEST(InPatientChargeEntry, AReversalTakesAtMostWhatIsLeftOfTheCharge)
     save();
     EXPECT_EQ(xrayLeft(), db::Money::fromUnits(250 * db::Money::Scale));
 
-    // The pick list offers what is left: 250.00 and no quantity.
+    // The pick list offers what is left: 250.00 of its one unit (the 100.00 took money, no unit).
     pickFirst();
     f.enter(QStringLiteral("XR"));
     EXPECT_EQ(offered, 1);
-    EXPECT_EQ(QStringList({f.cell(1, 6), f.cell(1, 7)}), QStringList({"0", "250.00"}));
+    EXPECT_EQ(QStringList({f.cell(1, 6), f.cell(1, 7)}), QStringList({"1", "250.00"}));
     f.enter(QStringLiteral("250.01"));
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
     EXPECT_EQ(cursorOf(f.grid), QPoint(1, 7));
     f.enter(QStringLiteral("250"));
+    EXPECT_EQ(f.cell(1, 6), QStringLiteral("1")) << "all that is left of the unit: the unit";
+    f.prompter.messages.clear();
     f.at(1, 6);
-    f.enter(QStringLiteral("1"));
+    f.enter(QStringLiteral("2"));
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
-    EXPECT_EQ(f.cell(1, 6), QStringLiteral("0"));
+    EXPECT_EQ(f.cell(1, 6), QStringLiteral("1"));
+    f.enter(QStringLiteral("1"));
     save();
     EXPECT_EQ(xrayLeft(), db::Money());
 
@@ -331,6 +334,22 @@ TEST(InPatientChargeEntry, AReversalTakesAtMostWhatIsLeftOfTheCharge)
     pickFirst();
     f.enter(QStringLiteral("PH"));
     EXPECT_EQ(QStringList({f.cell(1, 2), f.cell(1, 6), f.cell(1, 7)}), QStringList({"PH004", "1", "180.00"}));
+
+    // By amount, as the units it is worth: 360.00 of 4 at 180.00 is 2 of them; what is left after
+    // it is 2 at 360.00.
+    f.run("DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND ItemID = 'PH004' AND Amount < 0");
+    pickFirst();
+    f.placeAt(1, 1);
+    f.enter(QStringLiteral("PH"));
+    ASSERT_EQ(QStringList({f.cell(1, 2), f.cell(1, 6)}), QStringList({"PH004", "4"}));
+    f.enter(QStringLiteral("360"));
+    EXPECT_EQ(f.cell(1, 6), QStringLiteral("2"));
+    save();
+    EXPECT_EQ(f.db().execute(db::Statement("SELECT Quantity FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND ItemID = 'PH004' AND Amount < 0")).value(0).toInt(),
+              2);
+    pickFirst();
+    f.enter(QStringLiteral("PH"));
+    EXPECT_EQ(QStringList({f.cell(1, 2), f.cell(1, 6), f.cell(1, 7)}), QStringList({"PH004", "2", "360.00"}));
 }
 
 TEST(InPatientChargeEntry, QuantityPriceAndReqDocSteps)
