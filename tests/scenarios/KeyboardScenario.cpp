@@ -2,6 +2,7 @@
 // message read in the real message box and answered by a key, and each window's access keys.
 
 #include "ScenarioSupport.h"
+#include "accounts/frmShowAllocation.h"
 #include "core/Dialogs.h"
 #include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
@@ -479,6 +480,61 @@ TEST(Keyboard, EveryWindowTakesTheKeysTypedAsItShows)
         }
     }
     EXPECT_FALSE(tried.isEmpty());
+}
+
+
+// Windows a clerk leaves by keys alone: a report's date window takes its date with one Enter, the
+// package window closes with Escape, and Tab leaves the deposits list's grid for the next control.
+TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
+{
+    DemoDay day;
+    // One Enter in the date box takes the dates shown.
+    for (const char *name : {"frmReportDateEntry", "frmSelectDateRange"}) {
+        SCOPED_TRACE(name);
+        int shown = 0;
+        bool closedByOneEnter = false;
+        std::string focus;
+        day.prompter.onDialog([&](QDialog &d) {
+            d.setWindowModality(Qt::ApplicationModal);
+            d.show();
+            ++shown;
+            testing_support::press(Qt::Key_Return);
+            closedByOneEnter = d.isHidden() || d.result() == QDialog::Accepted;
+            focus = focusName();
+            return d.result();
+        });
+        core::openDialog(QString::fromLatin1(name));
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(closedByOneEnter) << "the focus is on " << focus;
+    }
+    day.prompter.dropDialogHandlers();
+
+    day.find(QStringLiteral("260305"));
+    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
+    auto *s = qobject_cast<inpatient::frmInPatient *>(open->window());
+    testing_support::clickOn(s->optionButton(0));
+    testing_support::clickOn(s->findChild<QPushButton *>(QStringLiteral("cmdPackage")));
+    QPointer<QWidget> package = core::openWindow(QStringLiteral("frmPackageEntry"));
+    ASSERT_TRUE(package) << day.prompter.lastText().toStdString();
+    ASSERT_TRUE(package->isAncestorOf(focused())) << focusName();
+    press(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!package || !package->isVisible()) << "the package window is still open";
+
+    day.prompter.onDialog([&](QDialog &d) {
+        auto &list = dynamic_cast<accounts::frmShowAllocation &>(d);
+        list.show();
+        EXPECT_TRUE(testing_support::activate(&list));
+        DemoDay::findRemittanceAndPatient(list, QStringLiteral("0045301"), QStringLiteral("100229"), QStringLiteral("260305"), true);
+        testing_support::clickCell(list.lvwPatients, 0, 0);
+        EXPECT_EQ(focused(), list.lvwPatients) << focusName();
+        press(Qt::Key_Tab);
+        EXPECT_NE(focused(), list.lvwPatients) << "Tab stayed in the grid";
+        EXPECT_TRUE(list.isAncestorOf(focused())) << focusName();
+        return int(QDialog::Rejected);
+    });
+    day.chooseInMenuBar(QStringLiteral("Deposit Allocation"), QStringLiteral("Allocation of Deposit"));
 }
 
 } // namespace keyboard_scenario
