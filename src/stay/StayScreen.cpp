@@ -366,6 +366,11 @@ void StayScreen::addStatusBar()
     m_statusPanel = new QLabel(status);
     m_statusPanel->setObjectName(QStringLiteral("StatusBar1(1)"));
     status->addWidget(m_statusPanel, 1);
+    // The keys of the option bar, where the clerk reads them; F2 closes or recalls the bill at once,
+    // as its button does.
+    auto *keys = new QLabel(QStringLiteral("F2: Discharge (Close Bill) / Recall   F3: Update Bill   F4: Adjust Bill"), status);
+    keys->setObjectName(QStringLiteral("StatusBar1(2)"));
+    status->addPermanentWidget(keys);
     m_outer->addWidget(status);
 }
 
