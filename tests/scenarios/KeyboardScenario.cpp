@@ -517,6 +517,7 @@ TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
     testing_support::clickOn(s->findChild<QPushButton *>(QStringLiteral("cmdPackage")));
     QPointer<QWidget> package = core::openWindow(QStringLiteral("frmPackageEntry"));
     ASSERT_TRUE(package) << day.prompter.lastText().toStdString();
+    ASSERT_TRUE(testing_support::activate(package));
     ASSERT_TRUE(package->isAncestorOf(focused())) << focusName();
     press(Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
