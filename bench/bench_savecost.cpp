@@ -7,6 +7,12 @@
 // full-scan steps) counted beside it. Goal: the same save costs about the same at 1,000, 100,000 and
 // 1,000,000 patients, and under a second at 1,000,000.
 //
+// With BENCH_SAVECOST_COMMIT=1 each kind is saved once, in turn, each in its own transaction committed
+// as the program commits it (its statements prepared by an untimed run rolled back first): the time
+// is what a clerk waits, its statements and its commit (the journals written and synced, the files'
+// pages written). The saves stay in the folder: run it on a fresh copy of the folder each time
+// (bench/README.md).
+//
 // The database is generated once into BENCH_SAVECOST_DB, default /tmp/billing-bench-savecost-<patients>,
 // and reused; the stay is added on the first run.
 #include "BenchSupport.h"
@@ -33,6 +39,8 @@ db::Connection &connection()
     return c;
 }
 
+bool committing() { return qEnvironmentVariableIntValue("BENCH_SAVECOST_COMMIT") == 1; }
+
 void run(db::Connection &c, const QStringList &statements)
 {
     for (const QString &statement : statements)
@@ -52,6 +60,39 @@ void Save(benchmark::State &state, const testing_support::SaveKind *kind)
     }
     testing_support::EngineWork work(engineHandle(c));
     qint64 steps = 0, scans = 0;
+    if (committing()) {
+        // The saves before it were committed in turn by the benchmarks before this one. Its
+        // statements run once first and are rolled back (untimed): prepared, as after a clerk's first
+        // save of the kind.
+        try {
+            c.beginTrans();
+            run(c, kind->statements);
+        } catch (const db::DbError &) {
+        }
+        while (c.transactionDepth() > 0)
+            c.rollbackTrans();
+        for (auto _ : state) {
+            const qint64 s0 = work.steps(), f0 = work.scanSteps();
+            QElapsedTimer clock;
+            clock.start();
+            try {
+                c.beginTrans();
+                run(c, kind->statements);
+                c.commitTrans();
+            } catch (const db::DbError &e) {
+                while (c.transactionDepth() > 0)
+                    c.rollbackTrans();
+                state.SkipWithError(e.description().toUtf8().constData());
+                break;
+            }
+            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            steps = work.steps() - s0;
+            scans = work.scanSteps() - f0;
+        }
+        state.counters["vm_steps"] = double(steps);
+        state.counters["scan_steps"] = double(scans);
+        return;
+    }
     for (auto _ : state) {
         c.beginTrans();
         try {
@@ -83,7 +124,10 @@ int main(int argc, char **argv)
     for (const testing_support::SaveKind &kind : testing_support::saveKinds()) {
         QString name = QString::fromLatin1(kind.kind);
         name.replace(QLatin1Char(' '), QLatin1Char('_'));
-        benchmark::RegisterBenchmark(name.toUtf8().constData(), Save, &kind)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+        benchmark::RegisterBenchmark(name.toUtf8().constData(), Save, &kind)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(committing() ? 1 : 20);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libgl-dev
+  qt6-base-dev libqt6sql6-sqlite libqt6sql6-odbc libgl-dev libxcb1-dev
   libsqlite3-dev unixodbc-dev tdsodbc libsqliteodbc
   libxlsxwriter-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

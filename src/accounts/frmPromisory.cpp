@@ -100,6 +100,8 @@ void frmPromisory::buildWindow()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The keys go to the note's boxes, never to the scrolling frame around them.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     auto *body = new QWidget(m_scroll);
     auto *layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -229,10 +231,10 @@ void frmPromisory::buildWindow()
     }
     outer->addLayout(buttons);
 
-    // Tab order: employees, PN, dates, remarks, amounts, collateral, terms, buttons, grid, checklist
+    // Tab order: employees (as they read, top to bottom), PN, dates, remarks, amounts, collateral, terms, buttons, grid, checklist
     // (from OTHERS back), the additional lines.
     QList<QWidget *> order;
-    for (const char *n : {"txtApprovedBy", "txtAdmitting", "txtBilling", "txtAR", "txtPN"})
+    for (const char *n : {"txtApprovedBy", "txtAdmitting", "txtAR", "txtBilling", "txtPN"})
         order << field(QString::fromLatin1(n));
     order << m_dueDate << m_noticeDate << m_remarks;
     for (const char *n : {"txtAmount", "txtPF", "txtInterestRate", "txtLOA", "txtCreditCard", "txtMBF", "txtCollateral", "txtTermofPayment"})
@@ -292,6 +294,8 @@ void frmPromisory::showEvent(QShowEvent *event)
     if (!event->spontaneous()) {
         ui::guard([this] { Form_Load(); });
         keepOnScreen();
+        // The clerk fills the note from its first box down.
+        field(QStringLiteral("txtApprovedBy"))->setFocus(Qt::OtherFocusReason);
     }
 }
 

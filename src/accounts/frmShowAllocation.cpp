@@ -105,6 +105,8 @@ PatientGrid::PatientGrid(QWidget *parent) : QTableView(parent), m_rows(new Patie
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A list of rows to pick from: Tab goes on to the window's next control, never cell to cell.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);

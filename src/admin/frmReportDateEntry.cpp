@@ -83,8 +83,11 @@ frmReportDateEntry::frmReportDateEntry(QWidget *parent) : QDialog(parent)
         buttons->addWidget(m_options[i]);
         connect(m_options[i], &QPushButton::clicked, this, [this, i] { ui::guard([this, i] { cmdOptions_Click(i); }); });
     }
+    // Enter in a date box takes the period shown: OK, as the report date's window does.
+    m_options[0]->setDefault(true);
     layout->addLayout(buttons);
     auto *keys = new ui::KeyPreview(this);
+    keys->setEnterMovesOn(false);
     keys->setEscapeAction([this] { reject(); });
     setFormType(0);
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ScreenPlacement.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QHash>
@@ -113,6 +114,25 @@ private:
     QPointer<QMdiArea> m_workspace;
 };
 
+// A workspace window opening takes the focus on the control it chose, else on the first one Tab
+// reaches, as a window of its own does: the workspace alone would pick the first control that takes
+// a click (a read-only box), and only once the window system has answered.
+void giveFirstFocus(QWidget &window)
+{
+    const auto tabStop = [&window](QWidget *c) {
+        return c && window.isAncestorOf(c) && (c->focusPolicy() & Qt::TabFocus) && c->isVisible() && c->isEnabled();
+    };
+    QWidget *chosen = window.focusWidget();
+    if (!tabStop(chosen)) {
+        chosen = nullptr;
+        for (QWidget *c = window.nextInFocusChain(); c && c != &window && !chosen; c = c->nextInFocusChain())
+            if (tabStop(c) && !c->focusProxy())
+                chosen = c;
+    }
+    if (chosen && QApplication::focusWidget() != chosen)
+        chosen->setFocus(Qt::TabFocusReason);
+}
+
 } // namespace
 
 void registerDialog(const QString &name, DialogFactory factory, Placement placement)
@@ -128,6 +148,13 @@ void unregisterDialog(const QString &name)
 }
 
 bool hasDialog(const QString &name) { return seam().factories.contains(key(name)); }
+
+QStringList registeredDialogs()
+{
+    QStringList names = seam().factories.keys();
+    names.sort();
+    return names;
+}
 
 QWidget *openWindow(const QString &name) { return seam().modeless.value(key(name)).data(); }
 
@@ -217,6 +244,9 @@ DialogResult openDialog(const QString &name, const DialogProperties &properties,
             if (opener)
                 new OpenerReturn(sub, opener, s.workspace);
             sub->show();
+            // The new window has the keys at once: the clerk types into it as it shows.
+            s.workspace->setActiveSubWindow(sub);
+            giveFirstFocus(*w);
             ui::keepWithinWorkspace(*sub);
         } else {
             ui::keepWithinScreen(*w);

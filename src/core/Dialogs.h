@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -41,6 +42,8 @@ enum class Placement { Workspace, OwnWindow };
 void registerDialog(const QString &name, DialogFactory factory, Placement placement = Placement::Workspace);
 void unregisterDialog(const QString &name);
 bool hasDialog(const QString &name);
+// The names of the registered windows (in lower case, as they are looked up), sorted.
+QStringList registeredDialogs();
 
 // Modal: a new instance, run through the prompt seam (ui::execModal), read back and deleted.
 // Modeless: one instance per name, a child window of the workspace (a top-level window without one,

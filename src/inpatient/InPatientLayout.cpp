@@ -126,6 +126,11 @@ frmInPatient::frmInPatient(QWidget *parent)
     tabs->setSelectionHandler([this](int index) {
         if (!m_loaded || index == m_shownTab)
             return;
+        // A slip typed and not saved stays on its tab unless the clerk gives it up.
+        if (m_shownTab == 2 && !mayLeaveTypedSlip()) {
+            m_tabs->setCurrentIndex(2);
+            return;
+        }
         m_shownTab = index;
         SSTab1_Click(index);
     });

@@ -73,6 +73,7 @@ bool frmChargeSearcher::showModal()
 void frmChargeSearcher::Form_Load()
 {
     m_valid = false;
+    m_typed.clear();
     const db::Recordset records = sharedConnection().execute(m_query);
     m_grid->setFixedRows(1);
     m_grid->setFixedCols(1);
@@ -93,6 +94,21 @@ void frmChargeSearcher::Form_Load()
     ui::widenColumnsToContents(*m_grid);
     if (hasRows())
         m_grid->setRowCol(1, 1);
+}
+
+bool frmChargeSearcher::findTyped(const QString &text)
+{
+    m_typed = text;
+    if (text.isEmpty())
+        return true;
+    for (const int column : {2, 3})
+        for (int r = m_grid->FixedRows(); r < m_grid->Rows(); ++r)
+            if (m_grid->TextMatrix(r, column).trimmed().startsWith(text, Qt::CaseInsensitive)) {
+                m_grid->setRowCol(r, m_grid->Col());
+                return true;
+            }
+    m_typed.clear();
+    return false;
 }
 
 bool frmChargeSearcher::hasRows() const { return m_grid->Rows() > m_grid->FixedRows(); }
@@ -135,6 +151,19 @@ bool frmChargeSearcher::eventFilter(QObject *watched, QEvent *event)
                 ui::guard([this] { Pick(); });
             return true;
         }
+        // A typed item code finds its line; a letter that no line follows starts the search anew.
+        const auto *typed = static_cast<QKeyEvent *>(event);
+        const QString text = typed->text();
+        if (!(typed->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1 && text.at(0).isPrint()) {
+            if (!findTyped(m_typed + text))
+                findTyped(text);
+            return true;
+        }
+        if (key == Qt::Key_Backspace && !m_typed.isEmpty()) {
+            findTyped(m_typed.chopped(1));
+            return true;
+        }
+        m_typed.clear();
     }
     return QDialog::eventFilter(watched, event);
 }

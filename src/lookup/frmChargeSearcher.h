@@ -62,6 +62,10 @@ private:
     QString m_criteria;
     QString m_searchCaption;
     bool m_valid = false;
+    // What the clerk has typed in the list: the first posted line whose item code (else name)
+    // begins with it is the current one.
+    QString m_typed;
+    bool findTyped(const QString &text);
     QString m_itemID;
     QString m_itemName;
     int m_quantity = 0;

@@ -72,6 +72,11 @@ frmOutPatient::frmOutPatient(QWidget *parent)
     // table (Escape, function keys) and Enter in the fee grid.
     qApp->installEventFilter(this);
     tabs->setSelectionHandler([this](int index) {
+        // A slip typed and not saved stays on its tab unless the clerk gives it up.
+        if (m_shownTab == 2 && index != 2 && !mayLeaveTypedSlip()) {
+            m_tabs->setCurrentIndex(2);
+            return;
+        }
         const int previous = m_shownTab;
         m_shownTab = index;
         SSTab1_Click(previous);

@@ -461,14 +461,20 @@ void ChargeEntry::stepAmount(int col)
         enterCell();
         return;
     }
-    if (col == 7) {
-        if (const auto limit = reversalLimit(); limit && *typed > *limit) {
-            ui::msgBox(kOverReversal);
-            enterCell();
-            return;
-        }
+    const std::optional<db::Money> limit = col == 7 ? reversalLimit() : std::nullopt;
+    if (limit && *typed > *limit) {
+        ui::msgBox(kOverReversal);
+        enterCell();
+        return;
     }
     setCell(col, core::formatNumber(*typed, kAmountFormat));
+    // A reversal typed as an amount takes the units that amount is worth at the price charged, when
+    // it is worth whole units; else it takes back money and no unit.
+    if (limit) {
+        const db::Money price = core::ToCurrency(cell(5));
+        const bool wholeUnits = price > db::Money() && typed->units() % price.units() == 0;
+        setCell(6, QString::number(wholeUnits ? typed->units() / price.units() : 0));
+    }
     if (col == 7)
         ComputeGrossAmount();
     advance();

@@ -368,6 +368,11 @@ void StayScreen::addStatusBar()
     m_statusPanel = new QLabel(status);
     m_statusPanel->setObjectName(QStringLiteral("StatusBar1(1)"));
     status->addWidget(m_statusPanel, 1);
+    // The keys of the option bar, where the clerk reads them; F2 closes or recalls the bill at once,
+    // as its button does.
+    auto *keys = new QLabel(QStringLiteral("F2: Discharge (Close Bill) / Recall   F3: Update Bill   F4: Adjust Bill"), status);
+    keys->setObjectName(QStringLiteral("StatusBar1(2)"));
+    status->addPermanentWidget(keys);
     m_outer->addWidget(status);
 }
 
@@ -431,7 +436,12 @@ void StayScreen::unloadScreen()
 
 void StayScreen::closeEvent(QCloseEvent *event)
 {
-    // The close box: the same unload as every other route.
+    // The close box: the same unload as every other route, once a slip typed and not saved is
+    // given up.
+    if (m_loaded && !m_unloaded && !mayLeaveTypedSlip()) {
+        event->ignore();
+        return;
+    }
     if (m_loaded && !m_unloaded) {
         ui::guard([this] { Form_Unload(); });
         if (m_leaveRegistry) {
@@ -840,6 +850,22 @@ void StayScreen::cmdDeleteDoctor_Click()
     ui::msgBox(QStringLiteral("Medical Transaction(s) has successfully been deleted."));
     // The mode buttons follow the user's rights, as after Cancel.
     leaveEntry();
+}
+
+bool StayScreen::mayLeaveTypedSlip()
+{
+    if (EntryMode.isEmpty())
+        return true;
+    auto *grid = control<ui::FlexGrid>(QStringLiteral("grdRevenueEntry"));
+    bool typed = false;
+    for (int r = grid->FixedRows(); r < grid->Rows() && !typed; ++r)
+        for (int c = grid->FixedCols(); c < grid->Cols() && !typed; ++c)
+            typed = !grid->TextMatrix(r, c).trimmed().isEmpty();
+    if (!typed)
+        return true;
+    return ui::msgBox(QStringLiteral("The charges typed on this slip are not saved yet. Leave them unsaved?"), ui::Buttons::YesNo,
+                      ui::Icon::Question, QString(), 2)
+           == ui::Answer::Yes;
 }
 
 void StayScreen::leaveEntry()

@@ -257,6 +257,9 @@ protected:
     QString patientName() const;
     // Out of the charge entry: the mode buttons back, the grid emptied, the first tab shown.
     void leaveEntry();
+    // Whether the slip being typed may be left behind: with typed rows not yet saved, the clerk is
+    // asked first (a tab changed by a key, the program closed); true with nothing typed.
+    bool mayLeaveTypedSlip();
 
     // "name(index)", a control of an indexed design array.
     static QString indexed(const char *name, int index);

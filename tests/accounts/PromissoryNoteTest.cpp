@@ -339,6 +339,27 @@ TEST_F(PromissoryNotes, KeysAndRunningTotals)
     });
 }
 
+// The note opens with the focus on its first signer's box; the signers typed top to bottom, Tab after
+// each, are saved each in the place its caption names.
+TEST_F(PromissoryNotes, SignersTypedTopToBottomAsItOpensAreSavedInPlace)
+{
+    openNote(QStringLiteral("260315"), [&](frmPromisory &w) {
+        ASSERT_TRUE(testing_support::activate(&w));
+        EXPECT_EQ(testing_support::focused(), w.field(QStringLiteral("txtApprovedBy"))) << testing_support::focusName();
+        for (const char *name : {"ROSA", "JUAN", "JOANNA", "BEN"}) {
+            testing_support::typeKeys(QString::fromLatin1(name));
+            testing_support::press(Qt::Key_Tab);
+        }
+        recordViewer();
+        recordViewer();
+        testing_support::clickOn(w.cmdOptions(0));
+    });
+    EXPECT_TRUE(messages().contains(QStringLiteral("Data successfully saved"))) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(value("select ApprovedBy || '/' || AdmittingStaff || '/' || ReceivableStaff || '/' || BillingStaff"
+                    " from Billing..tbParsPromisory where IDNum = '260315'"),
+              QStringLiteral("ROSA/JUAN/JOANNA/BEN"));
+}
+
 TEST_F(PromissoryNotes, LeavingAnEmptyAmountKeepsTheFocusThere)
 {
     openNote(QStringLiteral("260315"), [&](frmPromisory &w) {

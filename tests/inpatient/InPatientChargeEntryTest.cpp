@@ -5,6 +5,7 @@
 #include "lookup/frmSearch.h"
 #include "core/BillState.h"
 #include "support/OtherStation.h"
+#include "support/Clerk.h"
 #include "support/Widgets.h"
 
 
@@ -186,6 +187,77 @@ TEST(InPatientChargeEntry, AdjustBillPicksAPostedLineAndRefusesCancellingMoreTha
     EXPECT_EQ(cursorOf(f.grid), QPoint(3, 1));
 }
 
+// The Posted Charges list opens with the focus and takes what the clerk types next: the item code
+// typed finds its line, and Enter picks that line (not the first).
+TEST(InPatientChargeEntry, ThePostedChargesListTakesTheItemCodeTypedNext)
+{
+    ChargeEntryFixture f(1);
+    f.run("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, TransDate)"
+          " VALUES ('I', '260301', '100201', 'C1700BI', 'PH', 'PH001', 1, 50, '2026-03-16 10:00:00')");
+    QString firstLine;
+    f.prompter.onDialog([&](QDialog &d) {
+        auto &posted = dynamic_cast<lookup::frmChargeSearcher &>(d);
+        posted.setWindowModality(Qt::ApplicationModal);
+        posted.show();
+        firstLine = posted.list()->TextMatrix(1, 2);
+        testing_support::typeKeys(QStringLiteral("ph001"));
+        testing_support::press(Qt::Key_Return);
+        return posted.result();
+    });
+    f.enter(QStringLiteral("PH"));
+    EXPECT_EQ(firstLine, QStringLiteral("PH004"));
+    EXPECT_EQ(QStringList({f.cell(1, 2), f.cell(1, 3)}), QStringList({"PH001", "C1700BI"}));
+}
+
+// A slip typed on Update Bill and not saved is not dropped by a tab key or by closing the screen
+// unasked: answered No, the rows stay and are saved later; answered Yes, they go and nothing is saved.
+TEST(InPatientChargeEntry, ATypedSlipIsKeptOrAskedAboutBeforeItIsLeft)
+{
+    const QString question = QStringLiteral("The charges typed on this slip are not saved yet. Leave them unsaved?");
+    ChargeEntryFixture f;
+    ASSERT_TRUE(testing_support::activate(f.s));
+    auto typeRow = [&] {
+        for (const char *key : {"LB", "LB002", "D200", "190", "1"})
+            f.enter(QString::fromLatin1(key));
+        ASSERT_EQ(QStringList({f.cell(1, 2), f.cell(1, 7)}), QStringList({"LB002", "190.00"}));
+    };
+    auto lines = [&] { return f.db().execute(db::Statement("SELECT COUNT(*) FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND ItemID = 'LB002'")).value(0).toInt(); };
+    const int before = lines();
+    typeRow();
+    for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+        f.prompter.messages.clear();
+        f.prompter.answer(ui::Answer::No);
+        testing_support::press(key, Qt::ControlModifier);
+        EXPECT_EQ(f.prompter.lastText(), question);
+        EXPECT_EQ(f.s->tabs()->currentIndex(), 2);
+        EXPECT_EQ(f.s->EntryMode, QStringLiteral("UPDATE BILL"));
+        EXPECT_EQ(f.cell(1, 2), QStringLiteral("LB002"));
+        EXPECT_TRUE(f.s->isAncestorOf(testing_support::focused())) << testing_support::focusName();
+    }
+    // The screen's close (the program's File > Exit closes it so): asked too.
+    f.prompter.messages.clear();
+    f.prompter.answer(ui::Answer::No);
+    QWidget *frame = f.s->parentWidget() ? f.s->parentWidget() : f.s;
+    frame->close();
+    EXPECT_EQ(f.prompter.lastText(), question);
+    EXPECT_TRUE(f.s->isVisible());
+    EXPECT_EQ(f.cell(1, 2), QStringLiteral("LB002"));
+    // Kept: the row is saved as typed.
+    QTest::mouseClick(f.button("cmdUpdateBill"), Qt::LeftButton);
+    EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Data has been successfully saved!"));
+    EXPECT_EQ(lines(), before + 1);
+
+    // Given up: the tab changes and nothing is saved.
+    testing_support::clickOn(f.s->optionButton(0));
+    typeRow();
+    f.prompter.answer(ui::Answer::Yes);
+    testing_support::press(Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(f.prompter.lastText(), question);
+    EXPECT_NE(f.s->tabs()->currentIndex(), 2);
+    EXPECT_TRUE(f.s->EntryMode.isEmpty());
+    EXPECT_EQ(lines(), before + 1);
+}
+
 // What is left of a posted charge after its reversals is all a reversal may take, typed as an
 // amount or as a quantity; a charge reversed whole is no longer offered.
 TEST(InPatientChargeEntry, AReversalTakesAtMostWhatIsLeftOfTheCharge)
@@ -227,19 +299,22 @@ TEST(InPatientChargeEntry, AReversalTakesAtMostWhatIsLeftOfTheCharge)
     save();
     EXPECT_EQ(xrayLeft(), db::Money::fromUnits(250 * db::Money::Scale));
 
-    // The pick list offers what is left: 250.00 and no quantity.
+    // The pick list offers what is left: 250.00 of its one unit (the 100.00 took money, no unit).
     pickFirst();
     f.enter(QStringLiteral("XR"));
     EXPECT_EQ(offered, 1);
-    EXPECT_EQ(QStringList({f.cell(1, 6), f.cell(1, 7)}), QStringList({"0", "250.00"}));
+    EXPECT_EQ(QStringList({f.cell(1, 6), f.cell(1, 7)}), QStringList({"1", "250.00"}));
     f.enter(QStringLiteral("250.01"));
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
     EXPECT_EQ(cursorOf(f.grid), QPoint(1, 7));
     f.enter(QStringLiteral("250"));
+    EXPECT_EQ(f.cell(1, 6), QStringLiteral("1")) << "all that is left of the unit: the unit";
+    f.prompter.messages.clear();
     f.at(1, 6);
-    f.enter(QStringLiteral("1"));
+    f.enter(QStringLiteral("2"));
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to cancel more than you have posted!"));
-    EXPECT_EQ(f.cell(1, 6), QStringLiteral("0"));
+    EXPECT_EQ(f.cell(1, 6), QStringLiteral("1"));
+    f.enter(QStringLiteral("1"));
     save();
     EXPECT_EQ(xrayLeft(), db::Money());
 
@@ -259,6 +334,22 @@ TEST(InPatientChargeEntry, AReversalTakesAtMostWhatIsLeftOfTheCharge)
     pickFirst();
     f.enter(QStringLiteral("PH"));
     EXPECT_EQ(QStringList({f.cell(1, 2), f.cell(1, 6), f.cell(1, 7)}), QStringList({"PH004", "1", "180.00"}));
+
+    // By amount, as the units it is worth: 360.00 of 4 at 180.00 is 2 of them; what is left after
+    // it is 2 at 360.00.
+    f.run("DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND ItemID = 'PH004' AND Amount < 0");
+    pickFirst();
+    f.placeAt(1, 1);
+    f.enter(QStringLiteral("PH"));
+    ASSERT_EQ(QStringList({f.cell(1, 2), f.cell(1, 6)}), QStringList({"PH004", "4"}));
+    f.enter(QStringLiteral("360"));
+    EXPECT_EQ(f.cell(1, 6), QStringLiteral("2"));
+    save();
+    EXPECT_EQ(f.db().execute(db::Statement("SELECT Quantity FROM Billing..tbBillDailyBill WHERE IDNum = '260301' AND ItemID = 'PH004' AND Amount < 0")).value(0).toInt(),
+              2);
+    pickFirst();
+    f.enter(QStringLiteral("PH"));
+    EXPECT_EQ(QStringList({f.cell(1, 2), f.cell(1, 6), f.cell(1, 7)}), QStringList({"PH004", "2", "360.00"}));
 }
 
 TEST(InPatientChargeEntry, QuantityPriceAndReqDocSteps)

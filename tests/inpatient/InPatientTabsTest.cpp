@@ -294,7 +294,10 @@ TEST(InPatientTabs, TheAuditorsPasswordTypedByTheClerkIsAskedOfTheDatabase)
     for (const bool right : {false, true}) {
         bool stayed = false;
         f.prompter.onDialog([&](QDialog &d) {
+            // Shown as the screen shows it, modal over the screen; typed once its box has the focus.
+            d.setWindowModality(Qt::ApplicationModal);
             EXPECT_TRUE(testing_support::activate(&d));
+            EXPECT_TRUE(testing_support::focusIn(d.findChild<QLineEdit *>(QStringLiteral("txtPassword"))));
             testing_support::typeLine(QStringLiteral("audit2025"));
             stayed = d.isVisible() && f.prompter.lastText() == QStringLiteral("Invalid Password!");
             if (right)

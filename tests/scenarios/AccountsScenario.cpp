@@ -472,7 +472,10 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
                 testing_support::clickTab(screen.tabs(), form.button);
             EXPECT_TRUE(testing_support::activate(&screen));
             testing_support::clickOn(screen.box(QStringLiteral("txtForDeposit")));
-            testing_support::press(Qt::Key_A, Qt::ControlModifier);
+            // The box's text selected by keys the box lets through (it takes digits only: Ctrl+A's
+            // letter is not one), then the amount typed over it.
+            testing_support::press(Qt::Key_Home);
+            testing_support::press(Qt::Key_End, Qt::ShiftModifier);
             testing_support::typeKeys(QStringLiteral("1000"));
             testing_support::clickOn(screen.findChild<QPushButton *>(QLatin1String(form.entry)));
             text = day.printedReport();

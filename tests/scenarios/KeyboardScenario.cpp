@@ -2,6 +2,8 @@
 // message read in the real message box and answered by a key, and each window's access keys.
 
 #include "ScenarioSupport.h"
+#include "accounts/frmShowAllocation.h"
+#include "core/Dialogs.h"
 #include "grid/FlexGrid.h"
 #include "inpatient/frmInPatient.h"
 #include "outpatient/frmOutPatient.h"
@@ -10,7 +12,13 @@
 #include "reports/ReportRoutines.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QAbstractSpinBox>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -358,6 +366,176 @@ TEST(Keyboard, AViewerInsideTheMainWindowClosesByKeysBackToTheScreen)
         (void)QTest::qWaitFor([&] { return s->isAncestorOf(focused()); }, 30000);
         EXPECT_TRUE(s->isAncestorOf(focused())) << focusName();
     }
+}
+
+
+namespace {
+
+// The text a box shows as typed into: a line edit's (an editable list's or a number box's own line),
+// a text box's of several lines; nothing for a box that takes no typing.
+std::optional<QString> typedTextOf(QWidget *w)
+{
+    if (!w)
+        return std::nullopt;
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->isEditable() && combo->isEnabled() ? std::optional(combo->currentText()) : std::nullopt;
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
+        return spin->isReadOnly() ? std::nullopt : std::optional(spin->text());
+    if (auto *line = qobject_cast<QLineEdit *>(w)) {
+        if (auto *combo = qobject_cast<QComboBox *>(line->parentWidget()))
+            return typedTextOf(combo);
+        return line->isReadOnly() ? std::nullopt : std::optional(line->text());
+    }
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(w))
+        return plain->isReadOnly() ? std::nullopt : std::optional(plain->toPlainText());
+    if (auto *rich = qobject_cast<QTextEdit *>(w))
+        return rich->isReadOnly() ? std::nullopt : std::optional(rich->toPlainText());
+    return std::nullopt;
+}
+
+// Whether the clerk's keys set the control: a box he types into, a list to pick from (an editable
+// list's text read back as a box's), a grid he types into, a check or option box.
+bool takesTheClerksKeys(QWidget *w)
+{
+    auto *line = qobject_cast<QLineEdit *>(w);
+    auto *inList = line ? qobject_cast<QComboBox *>(line->parentWidget()) : nullptr;
+    return typedTextOf(w) || (qobject_cast<QComboBox *>(w) && w->isEnabled()) || inList || qobject_cast<QAbstractItemView *>(w)
+           || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
+}
+
+// Whether a window shows a box the clerk can type into.
+bool hasBoxToFill(QWidget &window)
+{
+    for (QWidget *w : window.findChildren<QWidget *>())
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && typedTextOf(w))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Every window the program registers, opened over a stay as its screen opens it: the clerk types at
+// once, and each key lands in the box he fills first, which has the focus as the window shows.
+TEST(Keyboard, EveryWindowTakesTheKeysTypedAsItShows)
+{
+    DemoDay day;
+    day.find(QStringLiteral("260312"));
+    ASSERT_TRUE(core::openBillingScreen(core::ScreenKind::InPatient)) << day.prompter.lastText().toStdString();
+    const QString hospNum = day.db().execute(db::Statement("select HospNum from Patient_Data..tbPatient where IDNum = '260312'")).value(0).toString();
+    // The stay's facts a window declares, by the names its openers give them.
+    const QHash<QString, QString> stay{{QStringLiteral("idnum"), QStringLiteral("260312")},
+                                       {QStringLiteral("admissionnumber"), QStringLiteral("260312")},
+                                       {QStringLiteral("admnum"), QStringLiteral("260312")},
+                                       {QStringLiteral("hospnum"), hospNum}};
+    const QString typed = QStringLiteral("12");
+    QStringList tried;
+    for (const QString &name : core::registeredDialogs()) {
+        SCOPED_TRACE(name.toStdString());
+        // Each window opened over the screen the clerk works in.
+        ASSERT_TRUE(testing_support::activate(day.main.get()));
+        // What the window shows and where the keys went, read as it shows.
+        auto typeAtOnce = [&](QWidget &window) {
+            // The master file opens on its Cancel button: it is opened to be read.
+            if (!window.isVisible() || !hasBoxToFill(window) || name == QLatin1String("frmmasterfileregistration"))
+                return;
+            tried << name;
+            // A window of its own (not a prompt over the screen) has the keys once the window system
+            // makes it the active one.
+            if (window.isWindow() && !window.isModal()) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            }
+            testing_support::typeKeys(typed);
+            QWidget *box = testing_support::focused();
+            ASSERT_TRUE(box && window.isAncestorOf(box)) << "the keys went to " << testing_support::focusName();
+            ASSERT_TRUE(takesTheClerksKeys(box)) << "the focus is on " << testing_support::focusName() << ", a control that takes no keys";
+            // A box typed into shows every key; a list, a grid or a check box takes them its own way.
+            auto *line = qobject_cast<QLineEdit *>(box);
+            const bool list = qobject_cast<QComboBox *>(box) || (line && qobject_cast<QComboBox *>(line->parentWidget()));
+            if (const std::optional<QString> text = typedTextOf(box); text && !list) {
+                EXPECT_TRUE(text->contains(typed)) << testing_support::focusName() << " holds \"" << text->toStdString() << '"';
+            }
+        };
+        day.prompter.messages.clear();
+        day.prompter.onDialog([&](QDialog &d) {
+            for (int i = d.metaObject()->propertyOffset(); i < d.metaObject()->propertyCount(); ++i) {
+                const QString property = QString::fromLatin1(d.metaObject()->property(i).name());
+                if (stay.contains(property.toLower()))
+                    d.setProperty(d.metaObject()->property(i).name(), stay.value(property.toLower()));
+            }
+            // Shown as the dialog shows itself, modal over the screen.
+            d.setWindowModality(Qt::ApplicationModal);
+            d.show();
+            typeAtOnce(d);
+            return int(QDialog::Rejected);
+        });
+        // A dialog is shown modally (the handler above takes it); any other window opens without
+        // waiting, on the workspace or as a window of its own.
+        if (!core::openDialog(name).opened || day.prompter.dropDialogHandlers() == 0)
+            continue;
+        core::openDialog(name, {}, core::OpenMode::Modeless);
+        if (QWidget *window = core::openWindow(name)) {
+            typeAtOnce(*window);
+            window->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    EXPECT_FALSE(tried.isEmpty());
+}
+
+
+// Windows a clerk leaves by keys alone: a report's date window takes its date with one Enter, the
+// package window closes with Escape, and Tab leaves the deposits list's grid for the next control.
+TEST(Keyboard, DateWindowsPackageAndDepositsAnswerTheKeys)
+{
+    DemoDay day;
+    // One Enter in the date box takes the dates shown.
+    for (const char *name : {"frmReportDateEntry", "frmSelectDateRange"}) {
+        SCOPED_TRACE(name);
+        int shown = 0;
+        bool closedByOneEnter = false;
+        std::string focus;
+        day.prompter.onDialog([&](QDialog &d) {
+            d.setWindowModality(Qt::ApplicationModal);
+            d.show();
+            ++shown;
+            testing_support::press(Qt::Key_Return);
+            closedByOneEnter = d.isHidden() || d.result() == QDialog::Accepted;
+            focus = focusName();
+            return d.result();
+        });
+        core::openDialog(QString::fromLatin1(name));
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(closedByOneEnter) << "the focus is on " << focus;
+    }
+    day.prompter.dropDialogHandlers();
+
+    day.find(QStringLiteral("260305"));
+    core::BillingScreen *open = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_TRUE(open) << day.prompter.lastText().toStdString();
+    auto *s = qobject_cast<inpatient::frmInPatient *>(open->window());
+    testing_support::clickOn(s->optionButton(0));
+    testing_support::clickOn(s->findChild<QPushButton *>(QStringLiteral("cmdPackage")));
+    QPointer<QWidget> package = core::openWindow(QStringLiteral("frmPackageEntry"));
+    ASSERT_TRUE(package) << day.prompter.lastText().toStdString();
+    ASSERT_TRUE(testing_support::activate(package));
+    ASSERT_TRUE(package->isAncestorOf(focused())) << focusName();
+    press(Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!package || !package->isVisible()) << "the package window is still open";
+
+    day.prompter.onDialog([&](QDialog &d) {
+        auto &list = dynamic_cast<accounts::frmShowAllocation &>(d);
+        list.show();
+        EXPECT_TRUE(testing_support::activate(&list));
+        DemoDay::findRemittanceAndPatient(list, QStringLiteral("0045301"), QStringLiteral("100229"), QStringLiteral("260305"), true);
+        testing_support::clickCell(list.lvwPatients, 0, 0);
+        EXPECT_EQ(focused(), list.lvwPatients) << focusName();
+        press(Qt::Key_Tab);
+        EXPECT_NE(focused(), list.lvwPatients) << "Tab stayed in the grid";
+        EXPECT_TRUE(list.isAncestorOf(focused())) << focusName();
+        return int(QDialog::Rejected);
+    });
+    day.chooseInMenuBar(QStringLiteral("Deposit Allocation"), QStringLiteral("Allocation of Deposit"));
 }
 
 } // namespace keyboard_scenario

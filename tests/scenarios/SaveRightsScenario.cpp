@@ -215,10 +215,8 @@ void confirmFirstCharge(Day &day, int tab)
     day.prompter.onDialog([](QDialog &d) {
         d.show();
         EXPECT_TRUE(testing_support::activate(&d));
-        auto *password = d.findChild<QLineEdit *>(QStringLiteral("txtPassword"));
-        testing_support::clickOn(password);
-        // Typed once the prompt's box has the focus.
-        EXPECT_TRUE(QTest::qWaitFor([password] { return QApplication::focusWidget() == password; }, 10000)) << testing_support::focusName();
+        // The prompt gives its box the focus: the password is typed once it holds it.
+        EXPECT_TRUE(testing_support::focusIn(d.findChild<QLineEdit *>(QStringLiteral("txtPassword"))));
         testing_support::typeLine(QStringLiteral("AUDIT2026"));
         return d.result();
     });

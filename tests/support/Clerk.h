@@ -76,6 +76,15 @@ inline void settle()
 // Keys need a window to go to.
 [[nodiscard]] inline bool keysHaveSomewhereToGo()
 {
+    // A prompt that has just shown takes the keys once it is the focus window (the window system
+    // tells so a moment later): until then they go to the window it blocks.
+    if (QWidget *prompt = QApplication::activeModalWidget(); prompt && prompt->isVisible() && !QApplication::activePopupWidget()) {
+        const auto focused = [prompt] { return QGuiApplication::focusWindow() == prompt->windowHandle() && prompt->isActiveWindow(); };
+        if (!QTest::qWaitFor(focused, 10000)) {
+            ADD_FAILURE() << "the prompt " << prompt->objectName().toStdString() << " did not get the focus";
+            return false;
+        }
+    }
     if (!QApplication::focusWidget() && !QApplication::activeWindow()) {
         ADD_FAILURE() << "no window is active: the keys go nowhere";
         return false;
@@ -94,6 +103,17 @@ inline void settle()
         }
     }
     return true;
+}
+
+// Waits until the box holds the focus of the active window: the keys typed next go into it.
+[[nodiscard]] inline ::testing::AssertionResult focusIn(QWidget *box)
+{
+    if (!box)
+        return ::testing::AssertionFailure() << "no box";
+    if (!QTest::qWaitFor([box] { return QApplication::focusWidget() == box && box->isActiveWindow()
+                                        && QGuiApplication::focusWindow() == box->window()->windowHandle(); }, 10000))
+        return ::testing::AssertionFailure() << "the focus is on " << focusName() << ", not on " << box->objectName().toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 // Keys typed into whatever holds the focus.

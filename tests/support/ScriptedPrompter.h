@@ -65,6 +65,8 @@ public:
     void type(const QString &text) { m_inputs.enqueue(text); }
     // Handles the next modal dialog: fill it in and return its result code (QDialog::Accepted...).
     void onDialog(std::function<int(QDialog &)> handler) { m_dialogs.enqueue(std::move(handler)); }
+    // The handlers no dialog has taken yet, dropped; how many there were.
+    qsizetype dropDialogHandlers() { return std::exchange(m_dialogs, {}).size(); }
     // From now on (or until turned off) the messages are shown in the program's real message box
     // and the clerk answers them there by keys: Enter on the focused (default) button, or for a
     // queued answer Tab to its button, then Enter. Each box is checked to show its whole text;

@@ -227,6 +227,8 @@ void frmDiscountComputation::showEvent(QShowEvent *event)
     if (!m_loaded) {
         m_loaded = true;
         ui::guard([this] { Form_Load(); });
+        // The clerk's first box is the discount's kind: the boxes above it only show the stay.
+        m_cmbDiscount->setFocus(Qt::OtherFocusReason);
         QTimer::singleShot(0, this, [this] { ui::guard([this] { core::tellBilledOnOpen(m_idNum); }); });
     }
 }

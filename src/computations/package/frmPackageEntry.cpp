@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -97,6 +98,10 @@ frmPackageEntry::frmPackageEntry(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmPackageEntry"));
     setWindowTitle(QStringLiteral(" All "));
     resize(1100, 720);
+    // The window has no close button of its own: Escape closes it, from any of its controls.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     auto *layout = new QVBoxLayout(this);
 
     auto *top = new QGridLayout;

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -365,6 +366,9 @@ void EmbeddedBackend::fail(int rc) const
 {
     // The authorizer's reason, taken once: a later refusal never shows an earlier one's.
     const QString refusal = std::exchange(m_refusal, QString());
+    // The system's word on a refused write, as it was given (the engine reads its own after the
+    // rollback, which may have overwritten it).
+    const int refusedFile = takeRefusedFileErrno();
     if (((rc & 0xff) == SQLITE_AUTH || sqlite3_errcode(m_db) == SQLITE_AUTH) && !refusal.isEmpty())
         throw DbError(refusal, SQLITE_AUTH);
     if ((rc & 0xff) == SQLITE_INTERRUPT && m_timedOut)
@@ -379,10 +383,15 @@ void EmbeddedBackend::fail(int rc) const
     // A file that may grow no further (the system's limit on a file's size, EFBIG) is a full disk
     // to the clerk as well: the engine reports it as a failed write.
     const int systemError = sqlite3_system_errno(m_db);
-    if ((rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && (systemError == EFBIG || systemError == ENOSPC)))
+    const auto said = [&](std::initializer_list<int> errors) {
+        return std::find(errors.begin(), errors.end(), systemError) != errors.end()
+               || std::find(errors.begin(), errors.end(), refusedFile) != errors.end();
+    };
+    if ((rc & 0xff) == SQLITE_FULL || ((rc & 0xff) == SQLITE_IOERR && said({EFBIG, ENOSPC, EDQUOT})))
         throw DbError(diskFullText(), rc);
-    // A journal that cannot be made beside the files is a folder that cannot be written.
-    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN)
+    // A journal that cannot be made beside the files is a folder that cannot be written; so is a
+    // file the system refuses to write (the folder or the disk made read-only meanwhile).
+    if ((rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN || ((rc & 0xff) == SQLITE_IOERR && said({EACCES, EROFS, EPERM})))
         throw DbError(unwritableText(), rc);
     if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
         throw DbError(damagedText(QString::fromUtf8(sqlite3_errmsg(m_db))), rc);

@@ -157,6 +157,9 @@ private:
     // True when the procedure may change a shared database (a native one is taken to).
     bool routineWrites(const std::shared_ptr<const Routine> &routine);
     static int progress(void *self);
+    // The system's error of the last refusal of a file's write, sync or opening on this thread, taken
+    // (0 when none since the last taking); read as it happened, before the engine's rollback.
+    static int takeRefusedFileErrno();
     // The engine's authorizer: see EmbeddedBackendRights.cpp.
     static int authorize(void *self, int action, const char *first, const char *second, const char *database, const char *trigger);
     void installRights();

@@ -56,8 +56,80 @@ bool makeOwnerOnlyFolder(const QString &folder)
 
 namespace {
 
+// The system's error of the last write, truncation, sync or opening of a file the system refused
+// this thread: the engine reads the system's error only after it has rolled the transaction back,
+// which may overwrite it (a file grown past the size limit then reads as a bare I/O error).
+thread_local int refusedFileErrno = 0;
+
+// A file of the engine's, its calls passed on to the default file system's, its refused ones noted.
+struct NotedFile {
+    sqlite3_file base;
+    sqlite3_file *real;  // the default file system's, right after this
+};
+
+sqlite3_file *realOf(sqlite3_file *f) { return reinterpret_cast<NotedFile *>(f)->real; }
+
+int noted(int rc)
+{
+    if ((rc & 0xff) != SQLITE_OK && errno != 0)
+        refusedFileErrno = errno;
+    return rc;
+}
+
+const sqlite3_io_methods *notedMethods(const sqlite3_io_methods *real)
+{
+    // One table for the default file system's methods (it has one per kind of file: a table each).
+    static std::mutex lock;
+    static QHash<const sqlite3_io_methods *, sqlite3_io_methods *> tables;
+    const std::lock_guard<std::mutex> held(lock);
+    if (sqlite3_io_methods *known = tables.value(real))
+        return known;
+    auto *m = new sqlite3_io_methods(*real);
+    m->xClose = [](sqlite3_file *f) {
+        sqlite3_file *r = realOf(f);
+        const int rc = r->pMethods->xClose(r);
+        f->pMethods = nullptr;
+        return rc;
+    };
+    m->xRead = [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) { return realOf(f)->pMethods->xRead(realOf(f), b, n, o); };
+    m->xWrite = [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
+        errno = 0;
+        return noted(realOf(f)->pMethods->xWrite(realOf(f), b, n, o));
+    };
+    m->xTruncate = [](sqlite3_file *f, sqlite3_int64 size) {
+        errno = 0;
+        return noted(realOf(f)->pMethods->xTruncate(realOf(f), size));
+    };
+    m->xSync = [](sqlite3_file *f, int flags) {
+        errno = 0;
+        return noted(realOf(f)->pMethods->xSync(realOf(f), flags));
+    };
+    m->xFileSize = [](sqlite3_file *f, sqlite3_int64 *size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); };
+    m->xLock = [](sqlite3_file *f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); };
+    m->xUnlock = [](sqlite3_file *f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); };
+    m->xCheckReservedLock = [](sqlite3_file *f, int *out) { return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out); };
+    m->xFileControl = [](sqlite3_file *f, int op, void *arg) { return realOf(f)->pMethods->xFileControl(realOf(f), op, arg); };
+    m->xSectorSize = [](sqlite3_file *f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); };
+    m->xDeviceCharacteristics = [](sqlite3_file *f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); };
+    if (real->iVersion >= 2) {
+        m->xShmMap = [](sqlite3_file *f, int page, int size, int extend, void volatile **out) {
+            return realOf(f)->pMethods->xShmMap(realOf(f), page, size, extend, out);
+        };
+        m->xShmLock = [](sqlite3_file *f, int offset, int n, int flags) { return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags); };
+        m->xShmBarrier = [](sqlite3_file *f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); };
+        m->xShmUnmap = [](sqlite3_file *f, int remove) { return realOf(f)->pMethods->xShmUnmap(realOf(f), remove); };
+    }
+    if (real->iVersion >= 3) {
+        m->xFetch = [](sqlite3_file *f, sqlite3_int64 o, int n, void **out) { return realOf(f)->pMethods->xFetch(realOf(f), o, n, out); };
+        m->xUnfetch = [](sqlite3_file *f, sqlite3_int64 o, void *p) { return realOf(f)->pMethods->xUnfetch(realOf(f), o, p); };
+    }
+    tables.insert(real, m);
+    return m;
+}
+
 // The engine creates the super-journal of a commit over several files readable by everyone, unlike
 // the files themselves: the default file system, but a super-journal it creates is the owner's alone.
+// Every refusal of a file's write, sync or opening is noted as it happens (refusedFileErrno).
 sqlite3_vfs *ownerOnlyFileSystem()
 {
     static sqlite3_vfs vfs = [] {
@@ -66,9 +138,16 @@ sqlite3_vfs *ownerOnlyFileSystem()
         v.pNext = nullptr;
         v.zName = "billing-owner-only";
         v.pAppData = base;
+        v.szOsFile = int(sizeof(NotedFile)) + base->szOsFile;
         v.xOpen = [](sqlite3_vfs *self, const char *name, sqlite3_file *file, int flags, int *outFlags) {
             auto *b = static_cast<sqlite3_vfs *>(self->pAppData);
-            const int rc = b->xOpen(b, name, file, flags, outFlags);
+            auto *f = reinterpret_cast<NotedFile *>(file);
+            f->real = reinterpret_cast<sqlite3_file *>(f + 1);
+            f->base.pMethods = nullptr;
+            errno = 0;
+            const int rc = noted(b->xOpen(b, name, f->real, flags, outFlags));
+            if (f->real->pMethods)
+                f->base.pMethods = notedMethods(f->real->pMethods);
             if (rc == SQLITE_OK && name && (flags & SQLITE_OPEN_SUPER_JOURNAL))
                 ::chmod(name, S_IRUSR | S_IWUSR);
             return rc;
@@ -325,6 +404,8 @@ void runVersioned(sqlite3 *db, const QByteArray &script, int version, const QStr
 }
 
 } // namespace
+
+int EmbeddedBackend::takeRefusedFileErrno() { return std::exchange(refusedFileErrno, 0); }
 
 int currentSchemaVersion(const QString &database, const QString &scripts)
 {

@@ -1,5 +1,6 @@
 #include "Keyboard.h"
 
+#include "PromptKeys.h"
 #include "TypedText.h"
 
 #include <QAbstractButton>
@@ -60,6 +61,9 @@ public:
                 return true;
             }
             return keyPress(watched, static_cast<QKeyEvent *>(event));
+        case QEvent::ReadOnlyChange:
+            passOverReadOnly(watched);
+            break;
         case QEvent::WindowActivate:
             // A window active again whose control the clerk was in went meanwhile: Qt gives the
             // focus to the window's first control; the clerk's place is near the one left.
@@ -106,6 +110,23 @@ private:
                     return true;
                 }
         return false;
+    }
+
+    // A read-only box shows what the clerk does not type: Tab and a window's opening pass over it
+    // (a click still puts the cursor in it, to copy its text); made editable again, Tab stops there.
+    static void passOverReadOnly(QObject *watched)
+    {
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        if (!box)
+            return;
+        static const char *const kPassed = "billingPassesOverReadOnly";
+        if (box->isReadOnly() && box->focusPolicy() == Qt::StrongFocus) {
+            box->setFocusPolicy(Qt::ClickFocus);
+            box->setProperty(kPassed, true);
+        } else if (!box->isReadOnly() && box->property(kPassed).toBool()) {
+            box->setFocusPolicy(Qt::StrongFocus);
+            box->setProperty(kPassed, false);
+        }
     }
 
     // The button of the focused control's workspace child whose Alt letter the key is; none
@@ -180,6 +201,7 @@ void installKeyboardConventions()
     if (!installed)
         installed = new Conventions;
     installTypedTextCleaning();
+    installPromptKeyHolding();
 }
 
 } // namespace ui

@@ -13,7 +13,10 @@ namespace ui {
 // - Escape in a menu dropped from the menu bar closes it and leaves the bar too: the keys go back
 //   where they were.
 // - no text box holds a control character other than a line break of a box of several lines
-//   (TypedText.h).
+//   (TypedText.h);
+// - Tab and a window's opening pass over a read-only text box (a click still enters it);
+// - a prompt takes the keys typed as it shows, before the window system gives it the focus
+//   (PromptKeys.h).
 void installKeyboardConventions();
 
 } // namespace ui

@@ -880,3 +880,49 @@ TEST(WriteWatch, ReportsEveryRowWrittenOutsideTheGateAndNothingInside)
     database.run(QStringLiteral("CREATE TABLE Billing.scratch (x INT); DROP TABLE Billing.scratch;"));
     EXPECT_TRUE(c.execute(db::Statement("SELECT name FROM Billing.sqlite_master WHERE name = 'scratch'")).eof()) << "the DROP was done";
 }
+
+// A long charge slip (689 lines on one stay) refused by the disk as it saves, in the demo hospital:
+// the clerk reads what stopped it, in words, and nothing of the slip is stored. The ledger's file may
+// grow no further (the system's limit on a file's size, reached as the slip's pages are written out),
+// or the folder is made read-only while the program runs.
+TEST(EmbeddedOpening, ALongSlipRefusedByTheDiskAsItSavesIsNamedInWords)
+{
+    struct Case {
+        const char *what;
+        bool limit;  // else the folder made read-only
+    } const cases[] = {{"the ledger's file at the size limit", true}, {"the folder made read-only", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TestDatabase demo(testing_support::TestDatabase::Content::Demo);
+        const QString folder = demo.folder();
+        const qint64 ledger = QFileInfo(QDir(folder).filePath(QStringLiteral("Billing.sqlite"))).size();
+        const auto lines = [&] { return demo->execute(Statement("SELECT count(*) FROM Billing..tbBillDailyBill WHERE RefNum = 'C9000BI'")).value(0).toInt(); };
+        QString refused;
+        {
+            std::optional<testing_support::FileSizeLimit> limit;
+            if (c.limit)
+                limit.emplace(rlim_t(ledger));
+            else if (!makeFolderUnwritable(folder, true))
+                GTEST_SKIP() << "this system cannot make a folder unwritable";
+            try {
+                demo->beginTrans();
+                for (int r = 0; r < 689; ++r)
+                    demo->execute(Statement("BILLING..sp_PARS_SaveCharges 'I', '260301', '100201', 'C9000BI', 'LB', 'LB002', '1', '190.00', "
+                                            "'E1002', '101', 'D', '', ''"));
+                demo->commitTrans();
+            } catch (const db::DbError &e) {
+                refused = e.description();
+                while (demo->transactionDepth() > 0)
+                    demo->rollbackTrans();
+            }
+            if (!c.limit)
+                makeFolderUnwritable(folder, false);
+        }
+        const QString unwritable = QStringLiteral("The database folder '%1' cannot be written (it is read-only, or on a read-only disk "
+                                                  "or share): every save writes its journal there. Nothing was saved; have the folder "
+                                                  "made writable, then try again.")
+                                       .arg(QDir::toNativeSeparators(folder));
+        EXPECT_EQ(refused, c.limit ? db::EmbeddedBackend::diskFullText() : unwritable);
+        EXPECT_EQ(lines(), 0);
+    }
+}
