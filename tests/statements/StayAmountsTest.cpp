@@ -875,13 +875,17 @@ QList<Money> amountsOf(const QStringList &lines)
     return out;
 }
 
-// A paper's lines without the times of day it prints (a bill kept with no billed-up-to time prints
-// the moment of printing).
-QStringList withoutTimes(QStringList lines)
+// A paper's lines without the moment it was printed at: the times of day, and the days given (the
+// day it was printed, which a form dates itself by and a bill kept with no billed-up-to time prints).
+QStringList withoutTheMoment(QStringList lines, const QList<QDate> &days)
 {
     static const QRegularExpression time(QStringLiteral("\\b\\d{1,2}:\\d{2}(:\\d{2})?( ?[AP]M)?"));
-    for (QString &line : lines)
+    for (QString &line : lines) {
         line.replace(time, QString());
+        for (const QDate &day : days)
+            for (const char *format : {"MM/dd/yyyy", "MMMM d, yyyy"})
+                line.replace(day.toString(QLatin1String(format)), QStringLiteral("(today)"));
+    }
     return lines;
 }
 
@@ -1026,6 +1030,7 @@ protected:
     {
         session.connection().execute(db::Statement("update Patient_Data..tbPatient set AccountNum = ? where IDNum = ?").arg(account).arg(id));
     }
+    QMap<QString, QMap<QString, QStringList>> expectEveryPaperPrintsAsItClosed(bool admissions);
 
 private:
     std::optional<QStringList> m_captured;
@@ -1141,43 +1146,37 @@ TEST_F(StayPapers, EveryPaperThatStatesAnOpenStaysMoneyRefusesWhileItsDiscountIs
 }
 
 // Nothing but a recall changes what a closed bill's papers print: every command of the screen that
-// opens a paper of each closed demo stay (260306 closed first, with an EM discount)
-// prints the same after the hospital renames its codes (two departments given other departments'
-// names, PhilHealth's credit renamed, every other name changed, the PhilHealth categories and VAT
-// turned) and adds a rate row for the account of each closed stay's discount worked from rates,
-// which would make the discount stale were the bill open. A closed bill asks no stale question.
-TEST_F(StayPapers, EveryPaperOfAClosedBillPrintsAsItClosedWhateverTheCodeAndRateTablesSayLater)
+// opens a paper of each closed demo stay prints the same after the hospital renames its codes (two
+// departments given other departments' names, PhilHealth's credit renamed, every other name changed,
+// the PhilHealth categories and VAT turned) and adds a rate row for the account of each closed stay's
+// discount worked from rates, which would make the discount stale were the bill open. A closed bill
+// asks no stale question. Returns each stay's papers as printed.
+QMap<QString, QMap<QString, QStringList>> StayPapers::expectEveryPaperPrintsAsItClosed(bool admissions)
 {
-    ASSERT_TRUE(session.user.login(QStringLiteral("admin"), testing_support::DemoSession::demoPassword(QStringLiteral("admin"))));
     db::Connection &c = session.connection();
-    // An EM discount worked under H0002, the stay then put under H0004: no rates of either account
-    // set them apart, so the bill closes with it.
-    moveTo(QStringLiteral("260306"), "H0002");
-    discountLine(QStringLiteral("260306"), "EM", "D9903");
-    moveTo(QStringLiteral("260306"), "H0004");
-    c.execute(db::Statement("Billing..sp_Billing_CloseBill ?, ?").arg("260306").arg("E1002"));
     struct Stay {
         QString id;
-        bool inPatient = true;
         QList<Command> papers;
         QMap<QString, QStringList> printed;
     };
     QList<Stay> stays;
-    for (db::Recordset rs = c.execute(db::Statement("select IDNum, 1 as InPatient from Patient_Data..tbPatient where BillingDate is not null "
-                                                    "union all select IDNum, 0 from Patient_Data..tbOutPatient where BillingDate is not null"));
+    for (db::Recordset rs = c.execute(db::Statement(admissions ? "select IDNum from Patient_Data..tbPatient where BillingDate is not null"
+                                                               : "select IDNum from Patient_Data..tbOutPatient where BillingDate is not null"));
          !rs.eof(); rs.moveNext())
-        stays.append({rs.text(QStringLiteral("IDNum")), rs.value(QStringLiteral("InPatient")).toInt() == 1, {}, {}});
-    ASSERT_GT(stays.size(), 20);
+        stays.append({rs.text(QStringLiteral("IDNum")), {}, {}});
+    EXPECT_GT(stays.size(), 10);
+    FakeStatementSource &s = admissions ? in : out;
     auto printAll = [&](Stay &stay) {
-        FakeStatementSource &s = stay.inPatient ? in : out;
         show(s, stay.id, core::stayAmounts(c, stay.id));
         if (stay.papers.isEmpty())
             stay.papers = papersOf(s);
         StatementCommands engine(s);
         QMap<QString, QStringList> out;
         for (const Command &command : stay.papers) {
+            const QDate day = QDate::currentDate();
             const Printed p = paperOf(engine, [&] { command.run(engine); });
-            out[command.name] = p.lines ? withoutTimes(*p.lines) : QStringList{QStringLiteral("refused: ") + p.refusal};
+            out[command.name] = p.lines ? withoutTheMoment(*p.lines, {day, QDate::currentDate()})
+                                        : QStringList{QStringLiteral("refused: ") + p.refusal};
         }
         return out;
     };
@@ -1191,23 +1190,43 @@ TEST_F(StayPapers, EveryPaperOfAClosedBillPrintsAsItClosedWhateverTheCodeAndRate
     c.execute(db::Statement("update Build_File..tbCoRevenueCode set MedicareType = case when RevenueID = 'PH' then '' "
                             "when MedicareType = '' then '3' else '1' end, IsVATable = 1 - IsVATable"));
     c.execute(db::Statement("insert into Build_File..tbCoDiscountRates (DiscountType, AccountNum, RevenueID, Rate, NetPHIC) "
-                            "select distinct b.DiscountType, p.AccountNum, 'PH', 5, 0 from Billing..tbBillDiscountBasis b "
-                            "join Patient_Data..tbPatient p on p.IDNum = b.IDNum "
-                            "where p.BillingDate is not null and p.AccountNum <> '' and b.DiscountType not in ('CF', 'PW')"));
-    ASSERT_EQ(scalar("select Billing.dbo.fn_StaleAccountDiscount('260306')").toString(), QStringLiteral("EM"));
+                            "select distinct b.DiscountType, s.AccountNum, 'PH', 5, 0 from Billing..tbBillDiscountBasis b "
+                            "join (select IDNum, AccountNum, BillingDate from Patient_Data..tbPatient union all "
+                            "select IDNum, AccountNum, BillingDate from Patient_Data..tbOutPatient) s on s.IDNum = b.IDNum "
+                            "where s.BillingDate is not null and s.AccountNum <> '' and b.DiscountType not in ('CF', 'PW')"));
+    QMap<QString, QMap<QString, QStringList>> printed;
     for (Stay &stay : stays) {
         SCOPED_TRACE(stay.id.toStdString());
         const QMap<QString, QStringList> after = printAll(stay);
         for (auto paper = stay.printed.cbegin(); paper != stay.printed.cend(); ++paper)
             EXPECT_EQ(after.value(paper.key()), paper.value()) << paper.key().toStdString() << "\n"
                                                                << after.value(paper.key()).join(u'\n').toStdString();
+        printed.insert(stay.id, stay.printed);
     }
-    // 260306 prints its bill, not the refusal a stale discount gives an open one.
-    const auto closedWithDiscount = std::find_if(stays.cbegin(), stays.cend(), [](const Stay &s) { return s.id == QLatin1String("260306"); });
-    ASSERT_NE(closedWithDiscount, stays.cend());
-    EXPECT_GT(closedWithDiscount->printed.size(), 15);
-    for (const QStringList &paper : closedWithDiscount->printed)
+    return printed;
+}
+
+// 260306 closed with an EM discount worked under H0002, the stay then put under H0004 (no rates of
+// either account set them apart, so the bill closes with it): after a rate row for H0004 the
+// discount would be stale were the bill open; closed, it prints its bill, not a refusal.
+TEST_F(StayPapers, EveryPaperOfAClosedAdmissionPrintsAsItClosedWhateverTheCodeAndRateTablesSayLater)
+{
+    ASSERT_TRUE(session.user.login(QStringLiteral("admin"), testing_support::DemoSession::demoPassword(QStringLiteral("admin"))));
+    moveTo(QStringLiteral("260306"), "H0002");
+    discountLine(QStringLiteral("260306"), "EM", "D9903");
+    moveTo(QStringLiteral("260306"), "H0004");
+    session.connection().execute(db::Statement("Billing..sp_Billing_CloseBill ?, ?").arg("260306").arg("E1002"));
+    const QMap<QString, QStringList> closedWithDiscount = expectEveryPaperPrintsAsItClosed(true).value(QStringLiteral("260306"));
+    EXPECT_EQ(scalar("select Billing.dbo.fn_StaleAccountDiscount('260306')").toString(), QStringLiteral("EM"));
+    EXPECT_GT(closedWithDiscount.size(), 15);
+    for (const QStringList &paper : closedWithDiscount)
         EXPECT_FALSE(paper.value(0).startsWith(QLatin1String("refused: "))) << paper.value(0).toStdString();
+}
+
+TEST_F(StayPapers, EveryPaperOfAClosedVisitPrintsAsItClosedWhateverTheCodeAndRateTablesSayLater)
+{
+    ASSERT_TRUE(session.user.login(QStringLiteral("admin"), testing_support::DemoSession::demoPassword(QStringLiteral("admin"))));
+    expectEveryPaperPrintsAsItClosed(false);
 }
 
 } // namespace
