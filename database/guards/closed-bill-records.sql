@@ -1,7 +1,8 @@
 -- What a closed bill's statements print besides its ledger lines: the split over the company
 -- accounts and the fees placed under them, the companies' adjustments, the HMO and company shares,
 -- the PhilHealth estimate, the discount details and what each senior citizen's or PWD's discount was
--- worked on, the package records, the package and the paying account. A closed bill (an admission or visit whose billing date is set) takes no change of them,
+-- worked on, the package records, the package and the paying account, and what its statements
+-- read of its discharge notice. A closed bill (an admission or visit whose billing date is set) takes no change of them,
 -- from any writer, until it is recalled: created, like the ledger's rule (ledger.sql), by every
 -- connection of the embedded engine when it opens.
 -- database/server/closed-bill-records.sql is the same rule for the server.
@@ -289,6 +290,29 @@ END;
 CREATE TEMP TRIGGER closed_bill_account_tbOutPatient BEFORE UPDATE OF AccountNum, PackageID ON Patient_Data.tbOutPatient
 WHEN (NEW.AccountNum IS NOT OLD.AccountNum OR coalesce(NEW.PackageID, '') IS NOT coalesce(OLD.PackageID, ''))
  AND OLD.BillingDate IS NOT NULL
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+
+-- What a closed admission's statements read of its discharge notice: the time it was billed up to
+-- and the hourly rate beyond it (Update Billed Info writes both). The nurses' stations keep the rest
+-- of the notice.
+CREATE TEMP TRIGGER closed_bill_update_tbNurseDischargeNotice BEFORE UPDATE OF IDNum, BillUpTo, HourlyRate ON Station.tbNurseDischargeNotice
+WHEN (NEW.BillUpTo IS NOT OLD.BillUpTo OR coalesce(NEW.HourlyRate, 0) <> coalesce(OLD.HourlyRate, 0)
+      OR (NEW.IDNum IS NOT OLD.IDNum AND (NEW.BillUpTo IS NOT NULL OR coalesce(NEW.HourlyRate, 0) <> 0)))
+ AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_insert_tbNurseDischargeNotice BEFORE INSERT ON Station.tbNurseDischargeNotice
+WHEN (NEW.BillUpTo IS NOT NULL OR coalesce(NEW.HourlyRate, 0) <> 0)
+ AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
+BEGIN
+    SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
+END;
+CREATE TEMP TRIGGER closed_bill_delete_tbNurseDischargeNotice BEFORE DELETE ON Station.tbNurseDischargeNotice
+WHEN (OLD.BillUpTo IS NOT NULL OR coalesce(OLD.HourlyRate, 0) <> 0)
+ AND EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
 BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.');
 END;

@@ -5,15 +5,27 @@
 --
 -- A closed bill (an admission or visit whose billing date is set) keeps its lines as they are: a
 -- line of it changes in no column, except its confirmation by the auditor and the move a
--- consolidation makes, and it takes no new line and loses none, except what the cashier and the
--- accounts post: a settlement line under a settlement revenue code (a payment, a deposit applied,
--- an allocation and its correction; not a doctor's share of a discount, 'FD') and the refund line
--- of a refund voucher issued for that stay whose type takes back no charge (A to D: once, at the
--- voucher's amount). A type with an offsetting line (E to H) takes back a charge: its lines reach
--- the bill while it is open, a voucher stored before the closing waiting for the recall. A visit
--- consolidated into an admission takes no line at all: its bill is the admission's. Undoing a
--- consolidation moves the visit's lines back out of its admission, so a closed admission refuses
--- that too; consolidating a billed visit moves its lines out as they were billed.
+-- consolidation makes. It takes no new line, except what the cashier and the accounts post: a
+-- settlement line under a settlement revenue code (a payment, a deposit applied, an allocation and
+-- its correction; not a doctor's share of a discount, 'FD') and the refund line of a refund voucher
+-- issued for that stay whose type takes back no charge (A to D: once, at the voucher's amount); and
+-- it loses none but such a settlement line. A type with an offsetting line (E to H) takes back a
+-- charge: its lines reach the bill while it is open, a voucher stored before the closing waiting
+-- for the recall. A visit consolidated into an admission takes no line at all: its bill is the
+-- admission's. Undoing a consolidation moves the visit's lines back out of its admission, so a
+-- closed admission refuses that too; consolidating a billed visit moves its lines out as they were
+-- billed.
+--
+-- A refund voucher and the lines posted under its number on its stay (or moved from its stay by a
+-- consolidation) are one fact, on any bill: such a line changes in no column but those a closed
+-- line may change, and it is not removed; the voucher keeps its figures while they stand
+-- (refunds-and-promises.sql).
+--
+-- A line carries its stay's type: an admission's lines are 'I', a visit's 'O'. The lists of bills
+-- read a stay's lines by its type and the statements by its number, so a line of the other type
+-- would show on the one and not on the other. A visit is not numbered like an admission (digits
+-- alone: the number tells the two apart wherever they meet, and an admission's statements read
+-- every line under its number).
 --
 -- A REPLACE that removes a line (a conflict clause of a writer that bypasses the statement
 -- adapter) meets the delete guard: recursive triggers make the engine fire it.
@@ -104,6 +116,27 @@ BEGIN
     SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' has lines in the ledger: it is not removed.');
 END;
 
+-- A visit's number is digits followed by "B": one of digits alone is an admission's number, whose
+-- statements read every line under it.
+CREATE TEMP TRIGGER visit_number_insert BEFORE INSERT ON Patient_Data.tbOutPatient
+WHEN trim(NEW.IDNum, ' ') <> '' AND trim(NEW.IDNum, ' ') NOT GLOB '*[^0-9]*'
+BEGIN
+    SELECT tsql_raiserror('Visit number ' || NEW.IDNum || ' is an admission''s number: a visit is numbered with digits followed by B.');
+END;
+CREATE TEMP TRIGGER visit_number_update BEFORE UPDATE OF IDNum ON Patient_Data.tbOutPatient
+WHEN NEW.IDNum IS NOT OLD.IDNum COLLATE BINARY AND trim(NEW.IDNum, ' ') <> '' AND trim(NEW.IDNum, ' ') NOT GLOB '*[^0-9]*'
+BEGIN
+    SELECT tsql_raiserror('Visit number ' || NEW.IDNum || ' is an admission''s number: a visit is numbered with digits followed by B.');
+END;
+
+-- Each line under its document number, for its stay and for the visit a consolidation moved it
+-- from (named by its consolidation record): the lines of a refund voucher are those under its
+-- number for its stay.
+CREATE TEMP VIEW ledger_line_document (RefNum, Stay, TransID) AS
+SELECT d.RefNum, d.IDNum, d.TransID FROM Billing.tbBillDailyBill d
+UNION ALL
+SELECT d.RefNum, l.OPDNum, d.TransID FROM Billing.tbBillConsolidationLine l JOIN Billing.tbBillDailyBill d ON d.TransID = l.TransID;
+
 -- A stay's number ends in a visible character: one with a control character (a tab, a line break,
 -- a NUL), a no-break, wide or zero-width space or a byte order mark after it, blanks or not after
 -- that, would be a stay of its own to the rules (the collation ignores only blanks), while the lists
@@ -119,6 +152,13 @@ BEGIN
     SELECT tsql_raiserror('Visit ' || NEW.IDNum || ' was consolidated into admission ' || o.AdmNum || ': post its charges there.')
       FROM Patient_Data.tbOutPatient o
      WHERE o.IDNum = NEW.IDNum AND coalesce(o.AdmNum, '') <> '';
+    -- Its stay's type: a number that is an admission's alone takes 'I', a visit's alone 'O'.
+    SELECT tsql_raiserror('The patient type of the line is not its stay''s: '
+                          || CASE WHEN s.Admission THEN 'admission ' || NEW.IDNum || ' takes lines of type I.'
+                                  ELSE 'visit ' || NEW.IDNum || ' takes lines of type O.' END)
+      FROM (SELECT EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum) AS Admission,
+                   EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum) AS Visit) s
+     WHERE (s.Admission AND NOT s.Visit AND NEW.PatientType <> 'I') OR (s.Visit AND NOT s.Admission AND NEW.PatientType <> 'O');
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.')
      WHERE (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL)
             OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = NEW.IDNum AND BillingDate IS NOT NULL))
@@ -138,16 +178,16 @@ BEGIN
     SELECT tsql_raiserror('Visit ' || OLD.IDNum || ' was consolidated into admission ' || o.AdmNum || ': post its charges there.')
       FROM Patient_Data.tbOutPatient o
      WHERE o.IDNum = OLD.IDNum AND coalesce(o.AdmNum, '') <> '';
+    -- What a closed bill may lose: a settlement line under a settlement revenue code.
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.')
      WHERE (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL)
             OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum = OLD.IDNum AND BillingDate IS NOT NULL))
        AND NOT (OLD.Lgrp = 'S' AND OLD.RevenueID <> 'FD'
-                AND EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = OLD.RevenueID AND LGRP = 'S'))
-       AND NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher v
-                        WHERE v.VoucherNum = OLD.RefNum AND v.IDNum = OLD.IDNum AND OLD.DrCr = 'D'
-                          AND v.RefundType NOT IN ('E', 'F', 'G', 'H')
-                          AND OLD.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END
-                          AND round(OLD.Amount, 4) = round(v.Amount, 4));
+                AND EXISTS (SELECT 1 FROM Build_File.tbCoRevenueCode WHERE RevenueID = OLD.RevenueID AND LGRP = 'S'));
+    -- A refund voucher's line stays, on any bill.
+    SELECT tsql_raiserror('Refund voucher ' || v.VoucherNum || ' has its lines posted: they stay as posted.')
+      FROM temp.ledger_line_document l JOIN Billing.tbBillRefundVoucher v ON v.VoucherNum = l.RefNum AND v.IDNum = l.Stay
+     WHERE l.TransID = OLD.TransID;
 END;
 
 -- A line changed in place. What may change on a line of a closed bill or a consolidated visit: the
@@ -227,6 +267,18 @@ BEGIN
     SELECT RAISE(ABORT, 'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.')
      WHERE (EXISTS (SELECT 1 FROM Patient_Data.tbPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL)
             OR EXISTS (SELECT 1 FROM Patient_Data.tbOutPatient WHERE IDNum IN (OLD.IDNum, NEW.IDNum) AND BillingDate IS NOT NULL))
+       AND EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID);
+    -- Any other change of a refund voucher's line, or onto one: a line under a voucher's number on
+    -- the voucher's stay.
+    SELECT tsql_raiserror('Refund voucher ' || v.VoucherNum || ' has its lines posted: they stay as posted.')
+      FROM temp.ledger_line_document l JOIN Billing.tbBillRefundVoucher v ON v.VoucherNum = l.RefNum AND v.IDNum = l.Stay
+     WHERE l.TransID = OLD.TransID
+       AND EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID)
+     UNION ALL
+    SELECT tsql_raiserror('Refund voucher ' || v.VoucherNum || ' has its lines posted: they stay as posted.')
+      FROM Billing.tbBillRefundVoucher v
+     WHERE v.VoucherNum = OLD.RefNum
+       AND (v.IDNum = OLD.IDNum OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine c WHERE c.TransID = OLD.TransID AND c.OPDNum = v.IDNum))
        AND EXISTS (SELECT 1 FROM temp.ledger_line_before WHERE TransID = OLD.TransID);
     -- Between open stays too, a line moves only by a consolidation.
     SELECT tsql_raiserror('Line ' || OLD.TransID || ' of ' || OLD.IDNum || ' moves to ' || NEW.IDNum

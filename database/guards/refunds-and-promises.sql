@@ -18,8 +18,12 @@
 -- A voucher's number is its series' (tbBillRefundVoucherNumber, the number it issued last, taken in
 -- the saving transaction), never one the writer chooses, and it is never changed: the lines a
 -- voucher posts are known by its number, so a voucher numbered or renumbered like another document
--- of the stay would take that document's lines for its own. Once the ledger holds lines under its
--- number for its stay, its stay, amount and type stay as they were posted.
+-- of the stay would take that document's lines for its own. A number is used once: a voucher removed
+-- leaves its number in tbBillRefundVoucherRemoved, and no voucher is stored under it again.
+-- Once the ledger holds lines of a voucher (under its number on its stay, or moved from its stay by
+-- a consolidation: temp.ledger_line_document), the voucher changes in no column but its recipient's
+-- (Payee, Recipient, Relationship), compared whole before and after, and it is not removed; the
+-- lines stay too (ledger.sql).
 CREATE TEMP TRIGGER money_out_insert_tbBillRefundVoucher BEFORE INSERT ON Billing.tbBillRefundVoucher
 WHEN NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher o WHERE o.VoucherNum = NEW.VoucherNum)
 BEGIN
@@ -27,6 +31,8 @@ BEGIN
                           || 'issued last: a voucher takes its number from the series.')
      WHERE NOT EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucherNumber n
                         WHERE n.LastRVNum IS NOT NULL AND NEW.VoucherNum = printf('%08dB', n.LastRVNum) COLLATE BINARY);
+    SELECT tsql_raiserror('Refund voucher ' || NEW.VoucherNum || ' was issued before and removed: a voucher number is used once.')
+     WHERE EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucherRemoved r WHERE r.VoucherNum = NEW.VoucherNum);
     SELECT tsql_raiserror(r.Message)
       FROM (SELECT fn_RefundVoucherRefusal(NEW.IDNum, NEW.VoucherNum, NEW.Amount, NEW.RefundType) AS Message) r
      WHERE r.Message IS NOT NULL;
@@ -37,15 +43,35 @@ WHEN NEW.IDNum IS NOT OLD.IDNum OR NEW.Amount IS NOT OLD.Amount OR NEW.RefundTyp
 BEGIN
     SELECT tsql_raiserror('Refund voucher ' || OLD.VoucherNum || ' keeps the number its series gave it.')
      WHERE NEW.VoucherNum IS NOT OLD.VoucherNum COLLATE BINARY;
-    SELECT tsql_raiserror('Refund voucher ' || OLD.VoucherNum || ' has its lines posted: its stay, amount and type stay as posted.')
-     WHERE EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d WHERE d.RefNum = OLD.VoucherNum AND d.IDNum = OLD.IDNum);
     SELECT tsql_raiserror(r.Message)
       FROM (SELECT fn_RefundVoucherRefusal(NEW.IDNum, NEW.VoucherNum, NEW.Amount, NEW.RefundType) AS Message) r
-     WHERE r.Message IS NOT NULL;
+     WHERE r.Message IS NOT NULL
+       AND NOT EXISTS (SELECT 1 FROM temp.ledger_line_document l WHERE l.RefNum = OLD.VoucherNum AND l.Stay = OLD.IDNum);
+END;
+
+-- A voucher with lines, changed in place: its image before, with what may change taken from after,
+-- is compared with the row after the change (every column, the ones the table gains later too).
+CREATE TEMP TABLE refund_voucher_before AS SELECT * FROM Billing.tbBillRefundVoucher WHERE 0;
+CREATE TEMP TRIGGER money_out_update_before_tbBillRefundVoucher BEFORE UPDATE ON Billing.tbBillRefundVoucher
+BEGIN
+    DELETE FROM refund_voucher_before WHERE VoucherNum = OLD.VoucherNum;
+    INSERT INTO refund_voucher_before SELECT * FROM Billing.tbBillRefundVoucher WHERE VoucherNum = OLD.VoucherNum;
+END;
+CREATE TEMP TRIGGER money_out_update_after_tbBillRefundVoucher AFTER UPDATE ON Billing.tbBillRefundVoucher
+BEGIN
+    UPDATE refund_voucher_before SET Payee = NEW.Payee, Recipient = NEW.Recipient, Relationship = NEW.Relationship
+     WHERE VoucherNum = OLD.VoucherNum;
+    SELECT tsql_raiserror('Refund voucher ' || OLD.VoucherNum || ' has its lines posted: it stays as posted (its recipient may be '
+                          || 'corrected).')
+     WHERE EXISTS (SELECT 1 FROM temp.ledger_line_document l WHERE l.RefNum = OLD.VoucherNum AND l.Stay = OLD.IDNum)
+       AND EXISTS (SELECT * FROM temp.refund_voucher_before WHERE VoucherNum = OLD.VoucherNum
+                   EXCEPT
+                   SELECT * FROM Billing.tbBillRefundVoucher WHERE VoucherNum = NEW.VoucherNum);
+    DELETE FROM refund_voucher_before WHERE VoucherNum = OLD.VoucherNum;
 END;
 
 CREATE TEMP TRIGGER money_out_delete_tbBillRefundVoucher BEFORE DELETE ON Billing.tbBillRefundVoucher
-WHEN EXISTS (SELECT 1 FROM Billing.tbBillDailyBill d WHERE d.RefNum = OLD.VoucherNum AND d.IDNum = OLD.IDNum)
+WHEN EXISTS (SELECT 1 FROM temp.ledger_line_document l WHERE l.RefNum = OLD.VoucherNum AND l.Stay = OLD.IDNum)
 BEGIN
     SELECT tsql_raiserror('Refund voucher ' || OLD.VoucherNum || ' has its lines posted: it is not removed.');
 END;

@@ -90,6 +90,25 @@ BEGIN
 END;
 GO
 
+-- An allocation names the deposit it was taken from (its REFERENCES holds that), and once its
+-- settlement line stands in the ledger (a line of its stay under the deposit's O.R. number) the two
+-- are one fact: of such an allocation who made it and when may be corrected; its deposit, stay and
+-- amount stay as allocated, and it is not removed while the line stands.
+CREATE OR ALTER TRIGGER dbo.trBillAllocationKeepsItsDeposit ON dbo.tbBillDepositAllocation
+AFTER UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM deleted d
+                WHERE EXISTS (SELECT 1 FROM dbo.tbBillDeposit p JOIN dbo.tbBillDailyBill b ON b.RefNum = p.RefNum
+                               WHERE p.DepositID = d.DepositID AND b.IDNum = d.IDNum AND b.Lgrp = 'S')
+                  AND NOT EXISTS (SELECT 1 FROM inserted i
+                                   WHERE i.AllocationID = d.AllocationID AND i.DepositID = d.DepositID AND i.Amount = d.Amount
+                                     AND CAST(i.IDNum AS VARBINARY(30)) = CAST(d.IDNum AS VARBINARY(30))))
+        THROW 50000, N'The allocation''s line stands in the ledger: its deposit, stay and amount stay as allocated, and it is not removed.', 1;
+END;
+GO
+
 -- What a closed bill's statements read of the revenue codes (the department's name, its PhilHealth
 -- benefit category, whether its charges bear VAT) as the codes stood when the bill closed: kept for
 -- each code its papers name (fn_StayNamedCodes) by sp_Billing_CloseBill, let go by
@@ -219,6 +238,57 @@ BEGIN
 END;
 GO
 
+-- A refund voucher's number is used once: a voucher removed (one without lines: a voucher with lines
+-- is not removed) leaves its number here (trRefundVoucherFollowsBill, refunds-and-promises.sql), and
+-- no voucher is stored under it again. The numbers of the series that refund lines of the ledger
+-- carry without a voucher are of vouchers removed before. Kept for good.
+IF OBJECT_ID(N'dbo.tbBillRefundVoucherRemoved', N'U') IS NULL
+BEGIN
+    CREATE TABLE dbo.tbBillRefundVoucherRemoved (
+        VoucherNum VARCHAR(20) NOT NULL CONSTRAINT PK_tbBillRefundVoucherRemoved PRIMARY KEY
+    );
+    INSERT INTO dbo.tbBillRefundVoucherRemoved (VoucherNum)
+    SELECT DISTINCT d.RefNum
+      FROM dbo.tbBillDailyBill d
+     WHERE d.RevenueID IN ('RV', '99') AND LEN(d.RefNum) >= 9 AND d.RefNum LIKE '%B'
+       AND LEFT(d.RefNum, LEN(d.RefNum) - 1) NOT LIKE '%[^0-9]%'
+       AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v WHERE v.VoucherNum = d.RefNum);
+END;
+GO
+
+CREATE OR ALTER TRIGGER dbo.trBillRefundVoucherRemovedKept ON dbo.tbBillRefundVoucherRemoved
+AFTER UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM deleted)
+        THROW 50000, N'A removed refund voucher''s number is kept: a voucher number is used once.', 1;
+END;
+GO
+
+-- The refund voucher series goes on past every voucher number stored or removed.
+UPDATE dbo.tbBillRefundVoucherNumber
+   SET LastRVNum = n.Highest
+  FROM (SELECT MAX(TRY_CAST(LEFT(x.VoucherNum, LEN(x.VoucherNum) - 1) AS BIGINT)) AS Highest
+          FROM (SELECT VoucherNum FROM dbo.tbBillRefundVoucher UNION ALL SELECT VoucherNum FROM dbo.tbBillRefundVoucherRemoved) x
+         WHERE LEN(x.VoucherNum) >= 9 AND x.VoucherNum LIKE '%B' AND LEFT(x.VoucherNum, LEN(x.VoucherNum) - 1) NOT LIKE '%[^0-9]%') n
+ WHERE n.Highest > ISNULL(dbo.tbBillRefundVoucherNumber.LastRVNum, 0);
+GO
+
+-- A certificate is saved again under its number for the stay and of the kind it was issued for:
+-- another stay takes a certificate of its own.
+CREATE OR ALTER TRIGGER dbo.trBillCertificateKeepsItsStay ON dbo.tbBillProcCert
+AFTER UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1 FROM deleted d JOIN inserted i ON i.RecordCount = d.RecordCount
+                WHERE CAST(ISNULL(i.IDNum, '') AS VARBINARY(40)) <> CAST(ISNULL(d.IDNum, '') AS VARBINARY(40))
+                   OR i.ReportType <> d.ReportType)
+        THROW 50000, N'The certificate was issued for another stay or of another kind: save a new certificate.', 1;
+END;
+GO
+
 IF OBJECT_ID(N'dbo.tbBillPaymentRequestNotice', N'U') IS NULL
 BEGIN
     CREATE TABLE dbo.tbBillPaymentRequestNotice (
@@ -335,15 +405,10 @@ END;
 GO
 
 -- A deleted ledger line takes its consolidation record with it, so that the record never names a
--- line posted later (the ledger's TransID is an identity: a number is never issued twice).
-CREATE OR ALTER TRIGGER dbo.trBillConsolidationLineRemoved ON dbo.tbBillDailyBill AFTER DELETE
-AS
-BEGIN
-    SET NOCOUNT ON;
-    DELETE l
-      FROM dbo.tbBillConsolidationLine l
-      JOIN deleted d ON d.TransID = l.TransID;
-END;
+-- line posted later (the ledger's TransID is an identity: a number is never issued twice). The
+-- ledger's balance trigger removes it (trBillBalance, below), once it has counted the line's kind,
+-- which the record gives a refund voucher's line moved by a consolidation.
+DROP TRIGGER IF EXISTS dbo.trBillConsolidationLineRemoved;
 GO
 DELETE FROM dbo.tbBillConsolidationLine
  WHERE NOT EXISTS (SELECT 1 FROM dbo.tbBillDailyBill d WHERE d.TransID = tbBillConsolidationLine.TransID);
@@ -397,8 +462,9 @@ GO
 --   'Sale'       a hospital charge (DrCr 'D', Lgrp 'H') or a doctor's fee with its VAT line (DrCr 'P',
 --                Lgrp 'F'), each net of its adjustments;
 --   'Refund'     what gives the patient's money back: the refund codes ('RV', '99') and the lines a
---                refund voucher of the stay posts (its refund line and its type's offsetting line, under
---                its number; another line under that number keeps its own kind);
+--                refund voucher posts (its refund line and its type's offsetting line, under its number,
+--                on its stay or on the admission a consolidation moved them to, while their consolidation
+--                record names the voucher's visit; another line under that number keeps its own kind);
 --   'Discount'   a discount or benefit (a credit of group 'D') and a doctor's share of a discount
 --                ('FD', settled on his fee);
 --   'VATExempt'  the VAT a discount or the VAT-exempt window exempted (credits 'VT', '95' to '98',
@@ -413,7 +479,10 @@ SELECT b.TransID, b.PatientType, b.IDNum, b.HospNum, b.RefNum, b.RevenueID, b.It
        CASE WHEN b.RevenueID IN ('RV', '99')
               OR (b.DrCr = 'D'
                   AND EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
-                               WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum
+                               WHERE v.VoucherNum = b.RefNum
+                                 AND (v.IDNum = b.IDNum
+                                      OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c
+                                                  WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
                                  AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
                                                                      WHEN 'G' THEN 'DX' END)) THEN 'Refund'
             WHEN (b.DrCr = 'D' AND b.Lgrp = 'H') OR (b.DrCr = 'P' AND b.Lgrp = 'F') THEN 'Sale'
@@ -565,15 +634,18 @@ BEGIN
     IF NOT EXISTS (SELECT 1 FROM inserted) AND NOT EXISTS (SELECT 1 FROM deleted)
         RETURN;
     WITH lines AS (
-        SELECT IDNum, PatientType, RefNum, RevenueID, Amount, DrCr, Lgrp, 1 AS Lines FROM inserted
+        SELECT TransID, IDNum, PatientType, RefNum, RevenueID, Amount, DrCr, Lgrp, 1 AS Lines FROM inserted
         UNION ALL
-        SELECT IDNum, PatientType, RefNum, RevenueID, Amount, DrCr, Lgrp, -1 FROM deleted),
+        SELECT TransID, IDNum, PatientType, RefNum, RevenueID, Amount, DrCr, Lgrp, -1 FROM deleted),
     kinds AS (
         SELECT l.IDNum, l.PatientType, l.Lines, l.Amount,
                CASE WHEN ((l.DrCr = 'D' AND l.Lgrp = 'H') OR (l.DrCr = 'P' AND l.Lgrp = 'F'))
                          AND l.RevenueID NOT IN ('RV', '99')
                          AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
-                                          WHERE v.VoucherNum = l.RefNum AND v.IDNum = l.IDNum AND l.DrCr = 'D'
+                                          WHERE v.VoucherNum = l.RefNum AND l.DrCr = 'D'
+                                            AND (v.IDNum = l.IDNum
+                                                 OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c
+                                                             WHERE c.TransID = l.TransID AND c.OPDNum = v.IDNum))
                                             AND l.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA'
                                                                                 WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)
                     THEN 1 ELSE 0 END AS Sale,
@@ -599,12 +671,18 @@ BEGIN
     DELETE FROM dbo.tbBillBalance
      WHERE Lines <= 0
        AND EXISTS (SELECT 1 FROM deleted d WHERE d.IDNum = tbBillBalance.IDNum AND d.PatientType = tbBillBalance.PatientType);
+    -- A deleted line's consolidation record goes with it, now that its kind is counted.
+    DELETE l
+      FROM dbo.tbBillConsolidationLine l
+      JOIN deleted d ON d.TransID = l.TransID
+     WHERE NOT EXISTS (SELECT 1 FROM inserted i WHERE i.TransID = d.TransID);
 END;
 GO
 
--- A refund voucher stored: the hospital lines of its stay under its number with its type's
--- offsetting code turn from sales to refunds (out of Charges, and taken from Credits); removed, they
--- are sales again; its number, stay or type changed, both. The balance stays.
+-- A refund voucher stored: the hospital lines under its number with its type's offsetting code, on
+-- its stay or moved from it by a consolidation, turn from sales to refunds on the stay each sits on
+-- (out of Charges, and taken from Credits); removed, they are sales again; its number, stay or type
+-- changed, both. The balance stays.
 CREATE OR ALTER TRIGGER dbo.trBillBalanceVoucher ON dbo.tbBillRefundVoucher AFTER INSERT, UPDATE, DELETE
 AS
 BEGIN
@@ -618,8 +696,39 @@ BEGIN
     net AS (
         SELECT b.IDNum, b.PatientType, SUM(v.Direction * b.Amount) AS Moved
           FROM vouchers v
-          JOIN dbo.tbBillDailyBill b ON b.IDNum = v.IDNum AND b.RefNum = v.VoucherNum
+          JOIN dbo.tbBillDailyBill b ON b.RefNum = v.VoucherNum
          WHERE b.DrCr = 'D' AND b.Lgrp = 'H'
+           AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
+           AND (b.IDNum = v.IDNum
+                OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
+         GROUP BY b.IDNum, b.PatientType)
+    UPDATE k
+       SET Charges = k.Charges + n.Moved, Credits = k.Credits + n.Moved
+      FROM dbo.tbBillBalance k
+      JOIN net n ON n.IDNum = k.IDNum AND n.PatientType = k.PatientType
+     WHERE n.Moved <> 0;
+END;
+GO
+
+-- A consolidation record written for a refund voucher's offsetting line that sits on another stay
+-- than the voucher's makes it the voucher's there (a refund, out of Charges and taken from Credits);
+-- removed while the line stays there, it is a sale again. The balance stays.
+CREATE OR ALTER TRIGGER dbo.trBillBalanceConsolidation ON dbo.tbBillConsolidationLine AFTER INSERT, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF NOT EXISTS (SELECT 1 FROM inserted) AND NOT EXISTS (SELECT 1 FROM deleted)
+        RETURN;
+    WITH records AS (
+        SELECT TransID, OPDNum, -1 AS Direction FROM inserted
+        UNION ALL
+        SELECT TransID, OPDNum, 1 FROM deleted),
+    net AS (
+        SELECT b.IDNum, b.PatientType, SUM(r.Direction * b.Amount) AS Moved
+          FROM records r
+          JOIN dbo.tbBillDailyBill b ON b.TransID = r.TransID
+          JOIN dbo.tbBillRefundVoucher v ON v.VoucherNum = b.RefNum AND v.IDNum = r.OPDNum
+         WHERE b.DrCr = 'D' AND b.Lgrp = 'H' AND b.IDNum <> v.IDNum
            AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END
          GROUP BY b.IDNum, b.PatientType)
     UPDATE k
@@ -1009,7 +1118,10 @@ WITH marked AS (
                                 AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) THEN 1 ELSE 0 END AS InPackage,
            CASE WHEN b.DrCr = 'D' AND b.Lgrp = 'H' AND b.RevenueID NOT IN ('RV', '99')
                  AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucher v
-                                  WHERE v.VoucherNum = b.RefNum AND v.IDNum = b.IDNum
+                                  WHERE v.VoucherNum = b.RefNum
+                                    AND (v.IDNum = b.IDNum
+                                         OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine c
+                                                     WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
                                     AND b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT'
                                                                         WHEN 'G' THEN 'DX' END)
                 THEN 1 ELSE 0 END AS Sold,
@@ -1382,6 +1494,26 @@ SET @trigger = REPLACE(@trigger, N'{kind}', @kind);
 EXEC (@trigger);
 GO
 
+-- A share stored without the account it was typed for was read as the share of whatever account its
+-- stay was under at the reading: it is named by the account its open stay is under now, the payer
+-- every paper gave it until then (a closed bill's shares, kept with the bill, wait for its recall
+-- and the next run). The share rule's trigger stands aside for it: an account's name changes no
+-- share's amount.
+BEGIN TRANSACTION;
+IF OBJECT_ID(N'dbo.trBillHMOShareWithinCharges', N'TR') IS NOT NULL
+    EXEC (N'DISABLE TRIGGER dbo.trBillHMOShareWithinCharges ON dbo.tbBillHMOCharges;');
+UPDATE h
+   SET PrimaryAccount = s.AccountNum
+  FROM dbo.tbBillHMOCharges h
+  JOIN (SELECT IDNum, AccountNum FROM Patient_Data.dbo.tbPatient WHERE BillingDate IS NULL
+        UNION ALL
+        SELECT IDNum, AccountNum FROM Patient_Data.dbo.tbOutPatient WHERE BillingDate IS NULL) s ON s.IDNum = h.IDNum
+ WHERE ISNULL(h.PrimaryAccount, '') = '' AND ISNULL(s.AccountNum, '') <> '';
+IF OBJECT_ID(N'dbo.trBillHMOShareWithinCharges', N'TR') IS NOT NULL
+    EXEC (N'ENABLE TRIGGER dbo.trBillHMOShareWithinCharges ON dbo.tbBillHMOCharges;');
+COMMIT TRANSACTION;
+GO
+
 -- Records what a discount save of a kind was worked on, now: the stay's sale lines
 -- (vwBillSaleLines: hospital charges, doctors' fees and their VAT lines, no refund) and its VAT
 -- exemption lines ('VE'; vwBillDiscountBasisLines) netted per code, item and doctor, those that net to
@@ -1480,18 +1612,23 @@ GO
 -- billing clerk, when it is still open; and reopened. The stations change a stay's billing date
 -- through these alone. They reach the two columns in Patient_Data by a certificate's signature, which
 -- altering them drops: bill-closing-signature.sql signs them again after this script.
+-- Rows affected: the billing dates each changed, and nothing else (the station reads none as a bill
+-- another station closed or recalled first).
 CREATE OR ALTER PROCEDURE dbo.sp_Billing_CloseBill
     @IDNum VARCHAR(15),
     @EmployeeCode VARCHAR(20)
 AS
 BEGIN
+    DECLARE @closed INT;
     UPDATE Patient_Data.dbo.tbPatient SET BillingDate = GETDATE(), BillingClerk = @EmployeeCode
      WHERE IDNum = @IDNum AND BillingDate IS NULL;
+    SET @closed = @@ROWCOUNT;
     UPDATE Patient_Data.dbo.tbOutPatient SET BillingDate = GETDATE(), BillingClerk = @EmployeeCode
      WHERE IDNum = @IDNum AND BillingDate IS NULL;
-    -- The revenue codes its papers read, as they stand at the close.
-    IF EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
-       OR EXISTS (SELECT 1 FROM Patient_Data.dbo.tbOutPatient WHERE IDNum = @IDNum AND BillingDate IS NOT NULL)
+    SET @closed += @@ROWCOUNT;
+    SET NOCOUNT ON;
+    -- The revenue codes its papers read, as they stand at this close.
+    IF @closed > 0
         INSERT INTO dbo.tbBillClosedRevenueCode (IDNum, RevenueID, Revenue, MedicareType, IsVATable)
         SELECT @IDNum, r.RevenueID, r.Revenue, r.MedicareType, r.IsVATable
           FROM Build_File.dbo.tbCoRevenueCode r
@@ -1508,6 +1645,7 @@ BEGIN
      WHERE IDNum = @IDNum AND BillingDate IS NOT NULL;
     UPDATE Patient_Data.dbo.tbOutPatient SET BillingDate = NULL, BillingClerk = ''
      WHERE IDNum = @IDNum AND BillingDate IS NOT NULL;
+    SET NOCOUNT ON;
     DELETE FROM dbo.tbBillClosedRevenueCode WHERE IDNum = @IDNum;
 END;
 GO

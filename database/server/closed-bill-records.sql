@@ -1,8 +1,9 @@
 -- What a closed bill's statements print besides its ledger lines, on the suite's SQL Server: the
 -- same rule the embedded engine keeps with database/guards/closed-bill-records.sql. A closed bill (an
 -- admission or visit whose billing date is set) takes no change of its split over the company
--- accounts, the companies' adjustments, the HMO and company shares, the PhilHealth estimate or the
--- discount details, from any writer, until it is recalled. A refused change raises the ledger's
+-- accounts, the companies' adjustments, the HMO and company shares, the PhilHealth estimate, the
+-- discount details or what its statements read of its discharge notice, from any writer, until it
+-- is recalled. A refused change raises the ledger's
 -- message (THROW: the writer's transaction ends with it, and the writer's own rollback finds nothing
 -- left to undo).
 --
@@ -209,6 +210,9 @@ BEGIN
 END;
 GO
 
+USE Billing;
+GO
+
 -- The revenue codes a closed bill's statements read (fn_StayRevenueCodes): kept by the close, let go
 -- by the recall, never changed; no code is kept for an open stay, and a closed stay's are not removed.
 CREATE OR ALTER TRIGGER dbo.trClosedBillClosedRevenueCode ON dbo.tbBillClosedRevenueCode
@@ -226,5 +230,32 @@ BEGIN
                 WHERE NOT EXISTS (SELECT 1 FROM Patient_Data..tbPatient p WHERE p.IDNum = x.IDNum AND p.BillingDate IS NOT NULL)
                   AND NOT EXISTS (SELECT 1 FROM Patient_Data..tbOutPatient o WHERE o.IDNum = x.IDNum AND o.BillingDate IS NOT NULL))
         THROW 50000, N'A stay''s revenue codes are kept by its close.', 1;
+END;
+GO
+
+USE Station;
+GO
+
+-- What a closed admission's statements read of its discharge notice: the time it was billed up to
+-- and the hourly rate beyond it (Update Billed Info writes both). The nurses' stations keep the rest
+-- of the notice; only a write of those two reads the stay.
+CREATE OR ALTER TRIGGER dbo.trClosedBillNurseDischargeNotice ON dbo.tbNurseDischargeNotice
+AFTER INSERT, UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    IF EXISTS (SELECT 1
+                 FROM inserted i
+                 FULL JOIN deleted d ON d.IDNum = i.IDNum
+                WHERE ISNULL(CONVERT(VARCHAR(23), i.BillUpTo, 121), '') <> ISNULL(CONVERT(VARCHAR(23), d.BillUpTo, 121), '')
+                   OR ISNULL(i.HourlyRate, 0) <> ISNULL(d.HourlyRate, 0))
+        IF EXISTS (SELECT 1
+                     FROM inserted i
+                     FULL JOIN deleted d ON d.IDNum = i.IDNum
+                    WHERE (ISNULL(CONVERT(VARCHAR(23), i.BillUpTo, 121), '') <> ISNULL(CONVERT(VARCHAR(23), d.BillUpTo, 121), '')
+                           OR ISNULL(i.HourlyRate, 0) <> ISNULL(d.HourlyRate, 0))
+                      AND EXISTS (SELECT 1 FROM Patient_Data..tbPatient p
+                                   WHERE p.IDNum IN (i.IDNum, d.IDNum) AND p.BillingDate IS NOT NULL))
+            THROW 50000, N'The patient''s account was already closed (BILLED). Use the RECALL option to adjust transactions.', 1;
 END;
 GO

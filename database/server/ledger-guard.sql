@@ -5,13 +5,22 @@
 --
 -- A closed bill (an admission or visit whose billing date is set) keeps its lines as they are: a
 -- line of it changes in no column, except its confirmation by the auditor and the move a
--- consolidation makes, and it takes no new line and loses none, except what the cashier and the
--- accounts post: a settlement line under a settlement revenue code (a payment, a deposit applied,
--- an allocation and its correction; not a doctor's share of a discount, 'FD') and the refund line
--- of a refund voucher issued for that stay whose type takes back no charge (A to D: once, at the
--- voucher's amount). A type with an offsetting line (E to H) takes back a charge: its lines reach
--- the bill while it is open. A visit consolidated into an admission takes no line at all: its bill
--- is the admission's.
+-- consolidation makes. It takes no new line, except what the cashier and the accounts post: a
+-- settlement line under a settlement revenue code (a payment, a deposit applied, an allocation and
+-- its correction; not a doctor's share of a discount, 'FD') and the refund line of a refund voucher
+-- issued for that stay whose type takes back no charge (A to D: once, at the voucher's amount); and
+-- it loses none but such a settlement line. A type with an offsetting line (E to H) takes back a
+-- charge: its lines reach the bill while it is open. A visit consolidated into an admission takes no
+-- line at all: its bill is the admission's.
+--
+-- A refund voucher and the lines posted under its number on its stay (or moved from its stay by a
+-- consolidation) are one fact, on any bill: such a line changes in no column but those a closed
+-- line may change, and it is not removed (trBillVoucherLinesStay); the voucher keeps its figures
+-- while they stand (refunds-and-promises.sql).
+--
+-- A line carries its stay's type: an admission's lines are 'I', a visit's 'O' (trBillLineCarriesItsStaysType).
+-- The lists of bills read a stay's lines by its type and the statements by its number. A visit is
+-- not numbered like an admission, with digits alone (trVisitNumberedAsAVisit on tbOutPatient).
 --
 -- A line changes stay only by a consolidation move: between a visit and the admission the visit is
 -- consolidated into (the visit's AdmNum, both stays of one patient: the admission's patient is the
@@ -109,8 +118,8 @@ BEGIN
 
     -- Every other line image the write touches (a new or removed line, a line changed otherwise than
     -- by a move, before and after), with whether it is a cashier's line: a new or removed settlement
-    -- line under a settlement revenue code, or a new or removed refund line of a refund voucher of
-    -- its stay that takes back no charge, as the voucher posts it.
+    -- line under a settlement revenue code, or a new refund line of a refund voucher of its stay that
+    -- takes back no charge, as the voucher posts it.
     DECLARE @Lines TABLE (IDNum VARCHAR(15), Cashier BIT);
     INSERT INTO @Lines (IDNum, Cashier)
     SELECT x.IDNum,
@@ -122,10 +131,10 @@ BEGIN
                                   WHERE v.VoucherNum = x.RefNum AND v.IDNum = x.IDNum
                                     AND v.RefundType NOT IN ('E', 'F', 'G', 'H')
                                     AND x.RevenueID = CASE WHEN v.RefundType = 'B' THEN '99' ELSE 'RV' END AND x.Amount = v.Amount)
-                     AND (x.Added = 0
-                          OR NOT EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b
-                                          WHERE b.IDNum = x.IDNum AND b.RefNum = x.RefNum AND b.RevenueID = x.RevenueID
-                                            AND b.TransID <> x.TransID)) THEN 1
+                     AND x.Added = 1
+                     AND NOT EXISTS (SELECT 1 FROM Billing..tbBillDailyBill b
+                                      WHERE b.IDNum = x.IDNum AND b.RefNum = x.RefNum AND b.RevenueID = x.RevenueID
+                                        AND b.TransID <> x.TransID) THEN 1
                 ELSE 0 END
       FROM (SELECT i.TransID, i.IDNum, i.RevenueID, i.RefNum, i.Amount, i.DrCr, i.Lgrp,
                    CASE WHEN d.TransID IS NULL THEN 0 ELSE 1 END AS Changed, CASE WHEN d.TransID IS NULL THEN 1 ELSE 0 END AS Added
@@ -383,7 +392,91 @@ BEGIN
 END;
 GO
 
+-- A refund voucher's lines stay as posted, on any bill: a line under a voucher's number on the
+-- voucher's stay, or moved from its stay by a consolidation, changes in no column but its
+-- confirmation and its stay by that move (the whole line compared, as trBillLedgerGuard compares
+-- it), and is not removed; nor is a line changed onto a voucher's number.
+CREATE OR ALTER TRIGGER dbo.trBillVoucherLinesStay ON dbo.tbBillDailyBill
+AFTER UPDATE, DELETE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @Voucher VARCHAR(20), @Message NVARCHAR(400);
+    IF NOT EXISTS (SELECT 1 FROM (SELECT RefNum FROM deleted UNION ALL SELECT RefNum FROM inserted) x
+                     JOIN dbo.tbBillRefundVoucher v ON v.VoucherNum = x.RefNum)
+        RETURN;
+    SELECT * INTO #VoucherLineBefore FROM deleted WHERE RefNum IN (SELECT VoucherNum FROM dbo.tbBillRefundVoucher);
+    SELECT * INTO #VoucherLineAfter FROM inserted WHERE TransID IN (SELECT TransID FROM #VoucherLineBefore);
+    UPDATE b
+       SET b.IDNum = a.IDNum, b.PatientType = a.PatientType,
+           b.Confirmed = a.Confirmed, b.ConfirmedBy = a.ConfirmedBy, b.ConfirmDate = a.ConfirmDate
+      FROM #VoucherLineBefore b
+      JOIN #VoucherLineAfter a ON a.TransID = b.TransID;
+    SELECT TOP 1 @Voucher = v.VoucherNum
+      FROM (SELECT d.TransID, d.RefNum, d.IDNum FROM deleted d
+            UNION ALL
+            SELECT i.TransID, i.RefNum, i.IDNum FROM inserted i) x
+      JOIN dbo.tbBillRefundVoucher v
+        ON v.VoucherNum = x.RefNum
+       AND (v.IDNum = x.IDNum
+            OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine l WHERE l.TransID = x.TransID AND l.OPDNum = v.IDNum))
+     WHERE NOT EXISTS (SELECT 1 FROM inserted i WHERE i.TransID = x.TransID)
+        OR NOT EXISTS (SELECT 1 FROM #VoucherLineBefore b WHERE b.TransID = x.TransID)
+        OR CAST((SELECT b.* FROM #VoucherLineBefore b WHERE b.TransID = x.TransID FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX))
+           <> CAST((SELECT a.* FROM #VoucherLineAfter a WHERE a.TransID = x.TransID FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX));
+    IF @Voucher IS NOT NULL
+    BEGIN
+        SET @Message = CONCAT(N'Refund voucher ', @Voucher, N' has its lines posted: they stay as posted.');
+        THROW 50000, @Message, 1;
+    END;
+END;
+GO
+
+-- A line carries its stay's type: a number that is an admission's alone takes 'I', a visit's alone
+-- 'O'. The lists of bills read a stay's lines by its type and the statements by its number.
+CREATE OR ALTER TRIGGER dbo.trBillLineCarriesItsStaysType ON dbo.tbBillDailyBill
+AFTER INSERT, UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @Stay VARCHAR(15), @Admission BIT, @Message NVARCHAR(400);
+    SELECT TOP 1 @Stay = i.IDNum, @Admission = CASE WHEN p.IDNum IS NOT NULL THEN 1 ELSE 0 END
+      FROM inserted i
+      LEFT JOIN Patient_Data..tbPatient p ON p.IDNum = i.IDNum
+      LEFT JOIN Patient_Data..tbOutPatient o ON o.IDNum = i.IDNum
+     WHERE (p.IDNum IS NOT NULL AND o.IDNum IS NULL AND i.PatientType <> 'I')
+        OR (o.IDNum IS NOT NULL AND p.IDNum IS NULL AND i.PatientType <> 'O');
+    IF @Stay IS NOT NULL
+    BEGIN
+        SET @Message = CONCAT(N'The patient type of the line is not its stay''s: ',
+                              CASE WHEN @Admission = 1 THEN CONCAT(N'admission ', @Stay, N' takes lines of type I.')
+                                   ELSE CONCAT(N'visit ', @Stay, N' takes lines of type O.') END);
+        THROW 50000, @Message, 1;
+    END;
+END;
+GO
+
 USE Patient_Data;
+GO
+
+-- A visit's number is digits followed by "B": one of digits alone is an admission's number, whose
+-- statements read every line under it.
+CREATE OR ALTER TRIGGER dbo.trVisitNumberedAsAVisit ON dbo.tbOutPatient
+AFTER INSERT, UPDATE
+AS
+BEGIN
+    SET NOCOUNT ON;
+    DECLARE @Stay VARCHAR(15), @Message NVARCHAR(400);
+    SELECT TOP 1 @Stay = i.IDNum
+      FROM inserted i
+     WHERE LTRIM(RTRIM(i.IDNum)) <> '' AND LTRIM(RTRIM(i.IDNum)) NOT LIKE '%[^0-9]%'
+       AND NOT EXISTS (SELECT 1 FROM deleted d WHERE CAST(d.IDNum AS VARBINARY(MAX)) = CAST(i.IDNum AS VARBINARY(MAX)));
+    IF @Stay IS NOT NULL
+    BEGIN
+        SET @Message = CONCAT(N'Visit number ', @Stay, N' is an admission''s number: a visit is numbered with digits followed by B.');
+        THROW 50000, @Message, 1;
+    END;
+END;
 GO
 
 -- A stay keeps its number and its patient while the ledger holds lines of it, and is not removed

@@ -118,8 +118,11 @@ GO
 -- Refund vouchers: a new one, or one given another amount, stay or type. A voucher's number is its
 -- series' (tbBillRefundVoucherNumber, the number it issued last, taken in the saving transaction),
 -- never one the writer chooses, and it is never changed: the lines a voucher posts are known by its
--- number. Once the ledger holds lines under its number for its stay, its stay, amount and type stay
--- as posted, and it is not removed.
+-- number. A number is used once: a voucher removed leaves its number in tbBillRefundVoucherRemoved,
+-- and no voucher is stored under it again. Once the ledger holds lines of a voucher (under its
+-- number on its stay, or moved from its stay by a consolidation), it changes in no column but its
+-- recipient's (Payee, Recipient, Relationship), compared whole before and after, and it is not
+-- removed.
 CREATE OR ALTER TRIGGER dbo.trRefundVoucherFollowsBill ON dbo.tbBillRefundVoucher
 AFTER INSERT, UPDATE, DELETE
 AS
@@ -132,16 +135,30 @@ BEGIN
                                      AND CAST(i.VoucherNum AS VARBINARY(40))
                                          = CAST(CONCAT(FORMAT(n.LastRVNum, '00000000'), 'B') AS VARBINARY(40))))
         THROW 50000, N'A refund voucher takes its number from the series: the number is not the one the refund voucher series issued last.', 1;
+    IF EXISTS (SELECT 1 FROM inserted i
+                WHERE NOT EXISTS (SELECT 1 FROM deleted d WHERE d.VoucherNum = i.VoucherNum)
+                  AND EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucherRemoved r WHERE r.VoucherNum = i.VoucherNum))
+        THROW 50000, N'The refund voucher''s number was issued before and removed: a voucher number is used once.', 1;
     IF EXISTS (SELECT 1 FROM deleted d
                 WHERE NOT EXISTS (SELECT 1 FROM inserted i WHERE CAST(i.VoucherNum AS VARBINARY(40)) = CAST(d.VoucherNum AS VARBINARY(40)))
                   AND EXISTS (SELECT 1 FROM inserted))
         THROW 50000, N'A refund voucher keeps the number its series gave it.', 1;
-    IF EXISTS (SELECT 1 FROM deleted d
-                WHERE EXISTS (SELECT 1 FROM dbo.tbBillDailyBill b WHERE b.RefNum = d.VoucherNum AND b.IDNum = d.IDNum)
-                  AND NOT EXISTS (SELECT 1 FROM inserted i
-                                   WHERE i.VoucherNum = d.VoucherNum AND i.IDNum = d.IDNum AND i.Amount = d.Amount
-                                     AND i.RefundType = d.RefundType))
-        THROW 50000, N'The refund voucher has its lines posted: its stay, amount and type stay as posted, and it is not removed.', 1;
+    -- A voucher with lines, before and after, with what may change taken from after.
+    SELECT d.* INTO #VoucherBefore
+      FROM deleted d
+     WHERE EXISTS (SELECT 1 FROM dbo.tbBillDailyBill b
+                    WHERE b.RefNum = d.VoucherNum
+                      AND (b.IDNum = d.IDNum
+                           OR EXISTS (SELECT 1 FROM dbo.tbBillConsolidationLine l WHERE l.TransID = b.TransID AND l.OPDNum = d.IDNum)));
+    SELECT i.* INTO #VoucherAfter FROM inserted i WHERE i.VoucherNum IN (SELECT VoucherNum FROM #VoucherBefore);
+    UPDATE b SET b.Payee = a.Payee, b.Recipient = a.Recipient, b.Relationship = a.Relationship
+      FROM #VoucherBefore b
+      JOIN #VoucherAfter a ON a.VoucherNum = b.VoucherNum;
+    IF EXISTS (SELECT 1 FROM #VoucherBefore b
+                WHERE NOT EXISTS (SELECT 1 FROM #VoucherAfter a WHERE a.VoucherNum = b.VoucherNum)
+                   OR CAST((SELECT x.* FROM #VoucherBefore x WHERE x.VoucherNum = b.VoucherNum FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX))
+                      <> CAST((SELECT y.* FROM #VoucherAfter y WHERE y.VoucherNum = b.VoucherNum FOR XML RAW, BINARY BASE64) AS VARBINARY(MAX)))
+        THROW 50000, N'The refund voucher has its lines posted: it stays as posted (its recipient may be corrected), and it is not removed.', 1;
     DECLARE @Message NVARCHAR(400) =
         (SELECT TOP 1 dbo.fn_RefundVoucherRefusal(c.IDNum, c.VoucherNum, c.Amount, c.RefundType)
            FROM (SELECT VoucherNum, IDNum, Amount, RefundType FROM inserted
@@ -150,6 +167,12 @@ BEGIN
           WHERE dbo.fn_RefundVoucherRefusal(c.IDNum, c.VoucherNum, c.Amount, c.RefundType) IS NOT NULL);
     IF @Message IS NOT NULL
         THROW 50000, @Message, 1;
+    -- A voucher removed keeps its number used.
+    INSERT INTO dbo.tbBillRefundVoucherRemoved (VoucherNum)
+    SELECT d.VoucherNum
+      FROM deleted d
+     WHERE NOT EXISTS (SELECT 1 FROM inserted i WHERE i.VoucherNum = d.VoucherNum)
+       AND NOT EXISTS (SELECT 1 FROM dbo.tbBillRefundVoucherRemoved r WHERE r.VoucherNum = d.VoucherNum);
 END;
 GO
 

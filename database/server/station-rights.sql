@@ -240,6 +240,8 @@ GRANT SELECT ON dbo.tbBillDiscountDetails TO BillingStation;
 GRANT SELECT ON dbo.tbBillFooter TO BillingStation;
 GRANT DELETE ON dbo.tbBillFooter TO BillingStation;
 GRANT SELECT ON dbo.tbBillHMOCharges TO BillingStation;
+-- The item windows name the account of each share they write (their line procedures take none).
+GRANT UPDATE (PrimaryAccount) ON dbo.tbBillHMOCharges TO BillingStation;
 GRANT SELECT ON dbo.tbBilling_UserLogin TO BillingStation;
 GRANT SELECT ON dbo.tbBillORApprovalSlip TO BillingStation;
 GRANT SELECT ON dbo.tbBillPaymentRequestNotice TO BillingStation;

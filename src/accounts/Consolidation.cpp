@@ -1,5 +1,7 @@
 #include "Consolidation.h"
 
+#include "core/BillingScreens.h"
+
 #include "StayRecords.h"
 
 #include "core/Dialogs.h"
@@ -311,8 +313,10 @@ void frmConsolidation::cmdConsolidate_Click()
         return;
     }
     if (done) {
+        const QStringList stays = {txtIDNum->text().trimmed(), txtOPDID->text().trimmed()};
         ui::msgBox(QStringLiteral("The patients In patient and out patient charges were successfully consolidated"), ui::Icon::Information);
         close();
+        core::refreshBillingScreensOf(stays);
     } else {
         // The database's reason follows, so the clerk knows what to mend.
         QString text = QStringLiteral("An error occurred while consolidating the patients");

@@ -200,6 +200,20 @@ void ShareBreakdown::Refresh_Data()
     else if (!isHmoComputation())
         ComputeTotal();
     m_loadedShares = shareTexts();
+    m_loadedHospitalShares.clear();
+    for (int r = 0; r < grdHospCharges->Rows(); ++r)
+        m_loadedHospitalShares << ToCurrency(grdHospCharges->GetText(r, m_hc.share));
+    m_loadedFeeShares.clear();
+    for (int r = 0; r < grdProfFee->Rows(); ++r)
+        m_loadedFeeShares << ToCurrency(grdProfFee->GetText(r, m_fc.share));
+}
+
+bool ShareBreakdown::shareTyped(bool hospital, int row) const
+{
+    const grid::ctlGrid *g = hospital ? grdHospCharges : grdProfFee;
+    const QVector<Money> &loaded = hospital ? m_loadedHospitalShares : m_loadedFeeShares;
+    const Money now = core::typedAmount(g->GetText(row, hospital ? m_hc.share : m_fc.share)).value_or(Money());
+    return row >= loaded.size() || now != loaded.at(row);
 }
 
 QStringList ShareBreakdown::shareTexts() const

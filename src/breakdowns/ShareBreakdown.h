@@ -171,9 +171,10 @@ private:
     struct StoredShares;
     // The group windows' lines stored for the stay, read when a save's statements are built.
     StoredShares readStoredGroupShares() const;
-    void hospitalLineStatements(QVector<db::Statement> &out, const StoredShares &stored, QStringList &written) const;
-    void feeLineStatements(QVector<db::Statement> &out, bool partition, const StoredShares &stored, QStringList &written) const;
-    void twoCompanyStatements(QVector<db::Statement> &out, QStringList &written) const;
+    void hospitalLineStatements(QVector<db::Statement> &out, const StoredShares &stored, const QString &typed, QStringList &written) const;
+    void feeLineStatements(QVector<db::Statement> &out, bool partition, const StoredShares &stored, const QString &typed,
+                           QStringList &written) const;
+    void twoCompanyStatements(QVector<db::Statement> &out, const StoredShares &stored, const QString &typed, QStringList &written) const;
     // The stored lines with a share that no row of the grids wrote, written back as they stood.
     static void unshownLineStatements(QVector<db::Statement> &out, const QString &admission, const StoredShares &stored,
                                       const QStringList &written);
@@ -220,6 +221,19 @@ private:
     QHash<QString, db::Money> m_hospitalRoom;  // by revenue code, upper case
     QHash<QString, db::Money> m_hospitalDiscount;  // what each department's discount takes, the same
     QStringList m_loadedShares;  // the share cells as loaded
+    // Each row's share as loaded (hospital grid, fee grid), by row: a row whose share differs was
+    // typed in this window.
+    QVector<db::Money> m_loadedHospitalShares, m_loadedFeeShares;
+    bool shareTyped(bool hospital, int row) const;
+    // The account a share typed in this window is for: the primary account it shows, or the stay's
+    // account as the save reads it when it shows none.
+    QString typedAccount() const;
+    // The account a row's share is stored under: the stored line's while the row's share is as
+    // loaded, the window's for a share typed here or a line stored first now.
+    static QString accountOfRow(const QString &storedAccount, bool typed, const QString &typedAccount);
+    // The item windows' statements that name each line's account (their line procedures take none).
+    void itemAccountStatements(QVector<db::Statement> &out, const QHash<QString, QString> &stored, const QString &typed) const;
+    QHash<QString, QString> readStoredItemAccounts() const;
     bool m_cancelChosen = false;
     QStringList shareTexts() const;
     bool sharesTyped() const;

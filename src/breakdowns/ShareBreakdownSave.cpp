@@ -3,6 +3,7 @@
 #include "core/BillState.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
+#include "core/StayAmounts.h"
 #include "core/TextRoutines.h"
 #include "grid/ctlGrid.h"
 #include "platform/db/Connection.h"
@@ -29,15 +30,17 @@ Money amountOf(const QString &text) { return core::typedAmount(text).value_or(Mo
 QString lineKey(const QString &revenue, const QString &item) { return revenue.trimmed().toUpper() + u'\n' + item.trimmed().toUpper(); }
 
 // Arguments 14 to 18 of a group window's line: the second HMO's share as the row holds it, the
-// accounts the stored line carries (or the stay's other lines, for a line stored first now) and the
-// stay's incremental costs.
+// accounts of the line (the primary's chosen by accountOfRow; the second HMO's as the stored line
+// names it, or the stay's second HMO for a second share on a line stored first now) and the stay's
+// incremental costs.
 template <typename Stored>
-void keptOfStored(db::Statement &st, const QString &share2, const Stored &stored, const QString &revenue, const QString &item)
+void keptOfStored(db::Statement &st, const QString &share2, const QString &primaryAccount, const Stored &stored, const QString &revenue,
+                  const QString &item)
 {
     const auto *line = stored.find(revenue, item);
     st.arg(share2)
-        .arg(line && !line->primaryAccount.isEmpty() ? line->primaryAccount : stored.primaryAccount)
-        .arg(line && !line->secondaryAccount.isEmpty() ? line->secondaryAccount : stored.secondaryAccount)
+        .arg(primaryAccount)
+        .arg(line ? line->secondaryAccount : (amountOf(share2).isZero() ? QString() : stored.secondaryAccount))
         .num(stored.primaryInCost)
         .num(stored.secondaryInCost);
 }
@@ -135,22 +138,27 @@ QVector<db::Statement> ShareBreakdown::saveStatements(bool partition) const
 {
     QVector<db::Statement> out;
     if (isQav()) {
+        const QHash<QString, QString> stored = readStoredItemAccounts();
         qavStatements(out);
+        itemAccountStatements(out, stored, typedAccount());
         return out;
     }
     // What the group windows stored, read as the save starts: a line's second HMO and accounts, and
     // the lines no row shows, are kept.
     const StoredShares stored = m_kind == Kind::Item ? StoredShares() : readStoredGroupShares();
     QStringList written;
+    const QString typed = typedAccount();
     if (isTwoCompany()) {
-        twoCompanyStatements(out, written);
+        twoCompanyStatements(out, stored, typed, written);
         unshownLineStatements(out, m_admissionNumber, stored, written);
         return out;
     }
+    // The item window's lines as stored, for the accounts of the shares it writes back as they were.
+    const QHash<QString, QString> storedItems = m_kind == Kind::Item ? readStoredItemAccounts() : QHash<QString, QString>();
     if (m_kind == Kind::Item)
         out << db::Statement("Billing..sp_BILLING_ClearPxHMO_PerItem ?").arg(m_admissionNumber);
     out << db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(m_admissionNumber);
-    hospitalLineStatements(out, stored, written);
+    hospitalLineStatements(out, stored, typed, written);
     if (partition) {
         db::Statement p("Billing..sp_PARS_MultipleCompany ?, ?, ?,?,?,?,?, ?, ?, 0, 0, 0, 0, ?, ?, ?, 0, 0, 0, 0, ?, ?, 0, 0, 0, 0");
         p.arg(m_admissionNumber).arg(txtPrimaryAccountNum->text()).arg(txtAccount->text());
@@ -162,10 +170,11 @@ QVector<db::Statement> ShareBreakdown::saveStatements(bool partition) const
         p.num(amountOf(txtPrimaryPF->text())).num(amountOf(txtSecondaryPF->text()));
         out << p;
     }
-    feeLineStatements(out, partition, stored, written);
-    if (m_kind == Kind::Item)
+    feeLineStatements(out, partition, stored, typed, written);
+    if (m_kind == Kind::Item) {
+        itemAccountStatements(out, storedItems, typed);
         out << db::Statement("Billing..sp_BILLING_SaveHMO_Summary ?").arg(m_admissionNumber);
-    else
+    } else
         unshownLineStatements(out, m_admissionNumber, stored, written);
     return out;
 }
@@ -185,7 +194,8 @@ void ShareBreakdown::unshownLineStatements(QVector<db::Statement> &out, const QS
     }
 }
 
-void ShareBreakdown::hospitalLineStatements(QVector<db::Statement> &out, const StoredShares &stored, QStringList &written) const
+void ShareBreakdown::hospitalLineStatements(QVector<db::Statement> &out, const StoredShares &stored, const QString &typed,
+                                            QStringList &written) const
 {
     // A group window's line carries the second HMO's share and the accounts as stored.
     const char *procedure = m_kind == Kind::Item
@@ -213,14 +223,17 @@ void ShareBreakdown::hospitalLineStatements(QVector<db::Statement> &out, const S
             .arg(g->GetText(r, m_hc.lineGroup))
             .arg("0")
             .arg(g->GetText(r, m_hc.category));
-        if (m_kind != Kind::Item)
-            keptOfStored(st, money(r, m_hc.share2), stored, g->GetText(r, m_hc.revenue), g->GetText(r, m_hc.item));
+        if (m_kind != Kind::Item) {
+            const StoredShareLine *line = stored.find(g->GetText(r, m_hc.revenue), g->GetText(r, m_hc.item));
+            keptOfStored(st, money(r, m_hc.share2), accountOfRow(line ? line->primaryAccount : QString(), shareTyped(true, r), typed),
+                         stored, g->GetText(r, m_hc.revenue), g->GetText(r, m_hc.item));
+        }
         written << lineKey(g->GetText(r, m_hc.revenue), g->GetText(r, m_kind == Kind::Item ? m_hc.itemCode : m_hc.item));
         out << st;
     }
 }
 
-void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partition, const StoredShares &stored,
+void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partition, const StoredShares &stored, const QString &typed,
                                        QStringList &written) const
 {
     const char *procedure = m_kind == Kind::Item
@@ -244,9 +257,12 @@ void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partiti
                 .arg(g->GetText(r, m_fc.drCr))
                 .arg(g->GetText(r, m_fc.lineGroup))
                 .arg(money(r, m_fc.payment));
-            if (m_kind != Kind::Item)
-                keptOfStored(st.arg(QString()), money(r, m_fc.share2), stored, g->GetText(r, m_fc.revenue),
-                             g->GetText(r, m_fc.item));
+            if (m_kind != Kind::Item) {
+                const StoredShareLine *line = stored.find(g->GetText(r, m_fc.revenue), g->GetText(r, m_fc.item));
+                keptOfStored(st.arg(QString()), money(r, m_fc.share2),
+                             accountOfRow(line ? line->primaryAccount : QString(), shareTyped(false, r), typed), stored,
+                             g->GetText(r, m_fc.revenue), g->GetText(r, m_fc.item));
+            }
             written << lineKey(g->GetText(r, m_fc.revenue), g->GetText(r, m_fc.item));
             out << st;
         }
@@ -262,12 +278,69 @@ void ShareBreakdown::feeLineStatements(QVector<db::Statement> &out, bool partiti
     }
 }
 
-void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out, QStringList &written) const
+QString ShareBreakdown::accountOfRow(const QString &storedAccount, bool typed, const QString &typedAccount)
+{
+    return typed || storedAccount.trimmed().isEmpty() ? typedAccount : storedAccount;
+}
+
+QString ShareBreakdown::typedAccount() const
+{
+    const QString shown = isHmoComputation() ? QString() : txtPrimaryAccountNum->text().trimmed();
+    if (!shown.isEmpty())
+        return shown;
+    const std::optional<core::StayAccount> stay = core::stayAccount(core::userConnection(), m_admissionNumber);
+    return stay ? stay->number.trimmed() : QString();
+}
+
+QHash<QString, QString> ShareBreakdown::readStoredItemAccounts() const
+{
+    QHash<QString, QString> accounts;
+    for (db::Recordset rs = core::userConnection().execute(
+             db::Statement("select RevenueID, ItemID, isnull(PrimaryAccount,'') as PrimaryAccount from Billing..tbBillHMOCharges "
+                           "where IDNum = ? and Detailed = 1")
+                 .arg(m_admissionNumber));
+         !rs.eof(); rs.moveNext())
+        accounts.insert(lineKey(rs.text(QStringLiteral("RevenueID")), rs.text(QStringLiteral("ItemID"))), rs.text(QStringLiteral("PrimaryAccount")));
+    return accounts;
+}
+
+void ShareBreakdown::itemAccountStatements(QVector<db::Statement> &out, const QHash<QString, QString> &stored, const QString &typed) const
+{
+    // A share kept as loaded keeps the account it was stored under; every other line of the window
+    // is named by the window's account, in one statement.
+    auto keep = [&](const grid::ctlGrid *g, bool hospital, int revenue, int item) {
+        for (int r = 1; r < g->Rows(); ++r) {
+            const QString code = g->GetText(r, revenue);
+            if (code.trimmed().isEmpty() || (!hospital && g->GetText(r, m_fc.amount).trimmed().isEmpty()))
+                continue;
+            const QString account = accountOfRow(stored.value(lineKey(code, g->GetText(r, item))), shareTyped(hospital, r), typed);
+            if (account == typed)
+                continue;
+            out << db::Statement("update Billing..tbBillHMOCharges set PrimaryAccount = ? where IDNum = ? and Detailed = 1 "
+                                 "and RevenueID = ? and ItemID = ?")
+                       .arg(account).arg(m_admissionNumber).arg(code).arg(g->GetText(r, item));
+        }
+    };
+    keep(grdHospCharges, true, m_hc.revenue, m_hc.itemCode);
+    keep(grdProfFee, false, m_fc.revenue, m_fc.item);
+    if (!typed.isEmpty())
+        out << db::Statement("update Billing..tbBillHMOCharges set PrimaryAccount = ? where IDNum = ? and Detailed = 1 "
+                             "and isnull(PrimaryAccount,'') = ''")
+                   .arg(typed).arg(m_admissionNumber);
+}
+
+void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out, const StoredShares &stored, const QString &typed,
+                                          QStringList &written) const
 {
     out << db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(m_admissionNumber);
     const char *sql = "BILLING..sp_BILLING_SaveHMO ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
-    const QString primary = txtPrimaryAccountNum->text().trimmed();
+    // The second account is the one the window shows; the primary's share keeps the account it was
+    // stored under unless it is typed here.
     const QString secondary = txtAccount->text().trimmed();
+    auto primary = [&](const grid::ctlGrid *g, bool hospital, int r, int revenue, int item) {
+        const StoredShareLine *line = stored.find(g->GetText(r, revenue), g->GetText(r, item));
+        return accountOfRow(line ? line->primaryAccount : QString(), shareTyped(hospital, r), typed);
+    };
     const Money primaryCost = amountOf(txtPrimaryIncremental->text());
     const Money secondCost = amountOf(txtSecondIncremental->text());
     const grid::ctlGrid *h = grdHospCharges;
@@ -281,7 +354,7 @@ void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out, QStringLi
                    .arg(m_admissionNumber).arg(h->GetText(r, m_hc.revenue)).arg(h->GetText(r, m_hc.item)).arg(description)
                    .arg(hm(r, m_hc.amount)).arg(hm(r, m_hc.phic)).arg(hm(r, m_hc.share)).arg(hm(r, m_hc.excess))
                    .arg(hm(r, m_hc.discount)).arg(h->GetText(r, m_hc.drCr)).arg(h->GetText(r, m_hc.lineGroup)).arg("0")
-                   .arg(h->GetText(r, m_hc.category)).arg(hm(r, m_hc.share2)).arg(primary).arg(secondary)
+                   .arg(h->GetText(r, m_hc.category)).arg(hm(r, m_hc.share2)).arg(primary(h, true, r, m_hc.revenue, m_hc.item)).arg(secondary)
                    .num(primaryCost).num(secondCost);
         written << lineKey(h->GetText(r, m_hc.revenue), h->GetText(r, m_hc.item));
     }
@@ -296,7 +369,7 @@ void ShareBreakdown::twoCompanyStatements(QVector<db::Statement> &out, QStringLi
                    .arg(f->GetText(r, m_fc.description)).arg(fm(r, m_fc.amount)).arg(fm(r, m_fc.phic))
                    .arg(fm(r, m_fc.share)).arg(fm(r, m_fc.excess)).arg(fm(r, m_fc.discount)).arg(f->GetText(r, m_fc.drCr))
                    .arg(f->GetText(r, m_fc.lineGroup)).arg(fm(r, m_fc.payment)).arg(QString()).arg(fm(r, m_fc.share2))
-                   .arg(primary).arg(secondary).num(primaryCost).num(secondCost);
+                   .arg(primary(f, false, r, m_fc.revenue, m_fc.item)).arg(secondary).num(primaryCost).num(secondCost);
         written << lineKey(f->GetText(r, m_fc.revenue), f->GetText(r, m_fc.item));
     }
 }

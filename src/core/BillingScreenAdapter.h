@@ -48,6 +48,11 @@ public:
     void selectFirstTab() override { m_form->selectFirstTab(); }
     QString admissionNumberText() override { return boxText("txtIDNum"); }
     QString roomText() override { return boxText("txtRoom"); }
+    void refreshBill() override
+    {
+        if (m_form && m_form->EntryMode.isEmpty())
+            m_form->cmdRefresh_Click();
+    }
     void showModeless() override
     {
         // The Window menu lists the screen by the stay it shows.

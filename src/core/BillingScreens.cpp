@@ -38,6 +38,15 @@ BillingScreen *newBillingScreen(ScreenKind kind)
 
 void forgetBillingScreen(ScreenKind kind) { registry().open[index(kind)].reset(); }
 
+void refreshBillingScreensOf(const QStringList &stays)
+{
+    for (const ScreenKind kind : {ScreenKind::InPatient, ScreenKind::OutPatient}) {
+        BillingScreen *screen = openBillingScreen(kind);
+        if (screen && stays.contains(screen->admissionNumberText().trimmed(), Qt::CaseInsensitive))
+            screen->refreshBill();
+    }
+}
+
 namespace {
 std::function<void()> &activateHook()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,9 @@ public:
     // does not give them.
     virtual QString admissionNumberText() { return {}; }
     virtual QString roomText() { return {}; }
+    // Shows the stay's bill as it stands now, as the screen's Refresh does; a screen with charges
+    // being entered keeps them and waits for its own Refresh.
+    virtual void refreshBill() {}
 };
 
 enum class ScreenKind { InPatient, OutPatient };
@@ -42,6 +46,9 @@ BillingScreen *openBillingScreen(ScreenKind kind);
 // of this build yet.
 BillingScreen *newBillingScreen(ScreenKind kind);
 void forgetBillingScreen(ScreenKind kind);
+// Every open screen that shows one of the stays shows its bill as it stands now (a change another
+// window made to its ledger, such as a consolidation or its undoing).
+void refreshBillingScreensOf(const QStringList &stays);
 
 // The main window's FormActivate, which a billing screen runs when it unloads; the main window
 // sets it while it lives. Nothing runs without one.

@@ -79,8 +79,6 @@ void frmInPatient::cmdRequestForPayment_Click()
     // The letter is of the bill as it stands now, whatever the tabs loaded: its figures, the payments
     // and the companies of the split are read afresh; the amount asked for is the clerk's.
     showPaymentRequestFigures(false);
-    const db::Money paid =
-        core::stayAmounts(core::userConnection(), m_idNum).hospital.payment.rounded(2, db::Rounding::HalfAwayFromZero);
 
     // To the companies of the receivable split, in row order; to the patient when there is none.
     QString addressee;
@@ -122,10 +120,10 @@ void frmInPatient::cmdRequestForPayment_Click()
         m_idNum,
         m_hospNum,
         box(QStringLiteral("txtRoom"))->text(),
-        // The bill before payments, the payments, and what they leave.
+        // What the bill leaves after the payments, the payments, and the bill before them.
+        value(amount("txtHospitalBill") + amount("txtMedicalFee")),
+        value(amount("txtDeposit")),
         value(amount("txtNetHospital")),
-        value(paid),
-        value(amount("txtNetHospital") - paid),
         g.HeadBilling,
         value(open ? db::Money::fromInt(999) : amount("txtCreditLimit")),
         control<QLabel>(QStringLiteral("lblNoticeDate"))->text().trimmed(),

@@ -10,6 +10,7 @@
 #include "core/LoginLog.h"
 #include "core/Numbers.h"
 #include "core/Rights.h"
+#include "core/StayAmounts.h"
 #include "core/TextRoutines.h"
 #include "core/Transaction.h"
 #include "lookup/clsSearch.h"
@@ -344,25 +345,21 @@ void frmInPatient::loadPaymentRequestTab()
 
 void frmInPatient::showPaymentRequestFigures(bool presetDeposit)
 {
-    companions::clsBilling *billing = core::g().BillingClass;
-    if (!billing)
-        throw db::DbError(QStringLiteral("The billing component is not connected."));
-    const db::Money medicalFee = billing->MedicalFee(m_idNum);
-    const db::Money hospitalBill = billing->HospitalBill(m_idNum);
-    const db::Money payments = billing->TotalPayment(m_idNum);
-    // The net bill is the charges after the discounts and the VAT exempted (what each ledger line is:
-    // vwBillLineKinds; a credit's Due is below nothing).
-    const db::Recordset rs = core::userConnection().execute(
-        db::Statement("select isnull(sum(Due), 0) as Due from Billing..vwBillLineKinds where IDNum = ? and Kind in ('Discount', 'VATExempt')")
-            .arg(m_idNum));
-    const db::Money net = hospitalBill + medicalFee + (rs.eof() ? db::Money() : rs.money(QStringLiteral("Due")));
+    // The stay's figures from its one routine over the ledger: the hospital bill and the medical fee
+    // each after its discounts, VAT exemption, PhilHealth and HMO credits and before payments; the
+    // payments on both parts. Net Hospital, the bill before payments, less the payments is what the
+    // stay owes.
+    const core::StayAmounts a = core::stayAmounts(core::userConnection(), m_idNum);
+    const db::Money medicalFee = a.professional.due + a.professional.payment;
+    const db::Money hospitalBill = a.hospital.due + a.hospital.payment;
+    const db::Money payments = a.hospital.payment + a.professional.payment;
     auto show = [this](const char *name, db::Money value) { box(QString::fromLatin1(name))->setText(core::formatNumber(value, QStringLiteral("0.00"))); };
     show("txtHospitalBill", hospitalBill - payments);
     show("txtMedicalFee", medicalFee);
     show("txtDeposit", payments);
-    show("txtNetHospital", net);
+    show("txtNetHospital", hospitalBill + medicalFee);
     if (presetDeposit)
-        show("txtForDeposit", net);
+        show("txtForDeposit", hospitalBill + medicalFee);
 }
 
 // ---- Close/Open Account --------------------------------------------------------------------------
@@ -457,7 +454,9 @@ void frmInPatient::chkLOADate_Click()
 void frmInPatient::chkPHICOptional_Click()
 {
     auto *phic = control<QCheckBox>(QStringLiteral("chkPHICOptional"));
-    const int value = int(phic->checkState());
+    // The box's value as the visit's box stores it: 0 cleared, 1 ticked (2 greyed).
+    const Qt::CheckState state = phic->checkState();
+    const int value = state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
     db::Connection &c = core::userConnection();
     try {
         core::inGatedTransaction(c, core::Save::ExcludePhic, [&] {
@@ -468,7 +467,7 @@ void frmInPatient::chkPHICOptional_Click()
     } catch (const core::Refusal &refusal) {
         // Nothing written: the box shows what is stored.
         const QSignalBlocker quiet(phic);
-        phic->setCheckState(value == int(Qt::Unchecked) ? Qt::Checked : Qt::Unchecked);
+        phic->setCheckState(state == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
         refusal.show();
     }
 }

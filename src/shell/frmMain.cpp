@@ -700,6 +700,12 @@ void frmMain::unconsolidate()
                    ui::Icon::Question) == ui::Answer::No)
         return;
     ui::Hourglass hourglass;
+    // The stays whose bills change: the admission and the visits consolidated into it.
+    QStringList stays = {g.SelectedAdmissionNumber.trimmed()};
+    for (db::Recordset rs = g.CurrentUser->SQLConnection().execute(
+             db::Statement("select IDNum from Patient_Data..tbOutPatient where AdmNum = ?").arg(g.SelectedAdmissionNumber));
+         !rs.eof(); rs.moveNext())
+        stays << rs.text(QStringLiteral("IDNum")).trimmed();
     QString reason;
     bool done = false;
     try {
@@ -712,6 +718,7 @@ void frmMain::unconsolidate()
     hourglass.restore();
     if (done) {
         ui::msgBox(QStringLiteral("In patient charges has been successfully unconsolidated with OPD charges"), ui::Icon::Information);
+        core::refreshBillingScreensOf(stays);
         return;
     }
     // The database's reason follows, so the clerk knows what to mend.

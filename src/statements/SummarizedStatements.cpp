@@ -56,9 +56,11 @@ void StatementCommands::prepare(const QString &procedure, const QString &account
 
 StatementCommands::Notice StatementCommands::dischargeNotice(bool substituteNow)
 {
+    // A closed bill with no bill-up-to time was billed up to its close, whenever it is printed again;
+    // an open one up to now.
     const QString sql = substituteNow
-        ? QStringLiteral("Select isnull(BillUpTo, GetDate()) as BillUpTo, isnull(HourlyRate,0) as HourlyRate "
-                         "from Station..tbNurseDischargeNotice where IDNum = ?")
+        ? QStringLiteral("Select isnull(n.BillUpTo, isnull(p.BillingDate, GetDate())) as BillUpTo, isnull(n.HourlyRate,0) as HourlyRate "
+                         "from Station..tbNurseDischargeNotice n left join Patient_Data..tbPatient p on p.IDNum = n.IDNum where n.IDNum = ?")
         : QStringLiteral("Select BillUpTo, isnull(HourlyRate,0) as HourlyRate "
                          "from Station..tbNurseDischargeNotice where IDNum = ?");
     db::Recordset rs = core::userConnection().execute(db::Statement(sql).arg(m_source.txtIDNum().trimmed()));

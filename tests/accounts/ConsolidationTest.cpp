@@ -2,10 +2,12 @@
 #include "support/Widgets.h"
 
 #include "accounts/Consolidation.h"
+#include "accounts/RefundVoucherStore.h"
 #include "accounts/Registration.h"
 #include "accounts/StayRecords.h"
 #include "core/Dialogs.h"
 #include "core/Numbers.h"
+#include "core/Rights.h"
 #include "core/StayAmounts.h"
 #include "grid/FlexGrid.h"
 
@@ -223,6 +225,94 @@ TEST_F(Consolidation, TheVisitsBillMovesIntoTheAdmissionAndBackWhole)
     EXPECT_EQ(value("SELECT count(*) FROM Billing..tbBillConsolidationLine WHERE OPDNum = '260411B'"), "0");
     query("BILLING..sp_PARS_SaveCharges  'O', '260411B' ,  '100201', 'X1', 'LB' ,  'LB002', '1', 150,  'E1001', '',  'D', ''");
     EXPECT_EQ(balance("260411B"), visit + db::Money::fromInt(150));
+}
+
+// A visit of admission 260301's patient (LB 150.00, a charge of 2,800.00 under the voucher type's
+// code, a doctor's fee of 800.00 with its VAT 85.71, paid 4,000.00: sales 3,835.71) with a refund
+// voucher of each type, consolidated through the window: the voucher's lines (its refund line, and
+// the take-back of the types that give a charge back) are money given back on the admission as on
+// the visit, never a sale; the admission's kept charges and credits are its own and the visit's;
+// billing-db check agrees; undone, each stay has its figures back.
+TEST_F(Consolidation, AVouchersLinesStayTheVouchersOnTheAdmission)
+{
+    const core::UngatedWrite setUp(c(), core::Ungated::SetUp);  // the voucher issued as its window issues it, behind the gate
+    const struct {
+        const char *type, *code;
+        int amount;
+    } vouchers[] = {{"A", "SP", 100}, {"B", "SP", 100}, {"C", "SP", 100}, {"D", "SP", 100},
+                    {"E", "CA", 2800}, {"F", "MT", 2800}, {"G", "DX", 2800}, {"H", "SP", 2800}};
+    using db::Money;
+    auto amount = [](const db::Recordset &rs, const char *column) { return rs.money(QLatin1String(column)); };
+    // A stay's kept charges and credits, and its sales as the line kinds give them.
+    auto kept = [&](const QString &id) {
+        const db::Recordset rs = query(QStringLiteral("SELECT isnull(sum(Charges), 0) AS Charges, isnull(sum(Credits), 0) AS Credits "
+                                                      "FROM Billing..vwBillBalance WHERE IDNum = '%1'").arg(id));
+        return std::pair{amount(rs, "Charges"), amount(rs, "Credits")};
+    };
+    auto text = [](std::pair<Money, Money> figures) { return (figures.first.toPlainString() + u' ' + figures.second.toPlainString()).toStdString(); };
+    auto sales = [&](const QString &id) {
+        return Money::fromVariant(query(QStringLiteral("SELECT isnull(sum(Amount), 0) FROM Billing..vwBillLineKinds WHERE IDNum = '%1' "
+                                                       "AND Kind = 'Sale'").arg(id)).value(0));
+    };
+    // billing-db check on the folder, in a process of its own: its exit code, and what it says.
+    auto check = [&](QString *said) {
+        QProcess p;
+        p.start(QStringLiteral(BILLING_DB_TOOL), {QStringLiteral("check"), session.folder()});
+        p.waitForFinished(60000);
+        *said = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const Money visitSales = *Money::parse(QStringLiteral("3835.71"));
+    int n = 0;
+    for (const auto &v : vouchers) {
+        SCOPED_TRACE(v.type);
+        const QString visit = QStringLiteral("26949%1B").arg(++n);
+        addVisit(visit, QStringLiteral("100201"));
+        const struct {
+            const char *ref, *revenue, *item, *amount, *drCr, *lgrp;
+        } lines[] = {{"C981", "LB", "LB003", "150", "D", "H"},  {"C982", v.code, "", "2800", "D", "H"}, {"", "MD", "1006", "800", "P", "F"},
+                     {"", "VT", "1006", "85.71", "P", "F"}, {"OR981", "PY", "", "4000", "C", "S"}};
+        for (const auto &l : lines)
+            query(QStringLiteral("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp, "
+                                 "TransDate) VALUES ('O', '%1', '100201', '%2', '%3', '%4', %5, '%6', '%7', '2026-03-17 09:00:00')")
+                      .arg(visit, QLatin1String(l.ref), QLatin1String(l.revenue), QLatin1String(l.item), QLatin1String(l.amount),
+                           QLatin1String(l.drCr), QLatin1String(l.lgrp)));
+        accounts::RefundVoucher voucher;
+        voucher.IDNum = visit;
+        voucher.HospNum = QStringLiteral("100201");
+        voucher.RefundType = QLatin1String(v.type);
+        voucher.RefundAmount = Money::fromInt(v.amount);
+        voucher.Recipient = QStringLiteral("JUAN DELA CRUZ");
+        const QString number = accounts::IssueRefundVoucher(c(), voucher, QString(), QStringLiteral("E1001"));
+        ASSERT_FALSE(number.isEmpty());
+        ASSERT_EQ(sales(visit), visitSales);
+        const auto admission = kept(QStringLiteral("260301")), ofVisit = kept(visit);
+        const Money admissionSales = sales(QStringLiteral("260301"));
+
+        auto w = open();
+        pickTyping(visit);
+        w->cmdSearch->click();
+        ASSERT_EQ(w->txtOPDID->text(), visit);
+        prompter.answer(ui::Answer::Yes);
+        w->cmdOptions[0]->click();
+        ASSERT_EQ(prompter.lastText(), "The patients In patient and out patient charges were successfully consolidated");
+
+        // On the admission: the voucher's lines are refunds, its sales are its own and the visit's.
+        for (db::Recordset rs = query(QStringLiteral("SELECT RevenueID, Kind FROM Billing..vwBillLineKinds WHERE IDNum = '260301' AND RefNum = '%1'")
+                                          .arg(number));
+             !rs.eof(); rs.moveNext())
+            EXPECT_EQ(rs.text("Kind"), "Refund") << rs.text("RevenueID").toStdString();
+        EXPECT_EQ(sales(QStringLiteral("260301")).toPlainString(), (admissionSales + visitSales).toPlainString());
+        EXPECT_EQ(text(kept(QStringLiteral("260301"))), text({admission.first + ofVisit.first, admission.second + ofVisit.second}));
+        EXPECT_EQ(kept(QStringLiteral("260301")).first.toPlainString(), sales(QStringLiteral("260301")).toPlainString());
+        QString said;
+        EXPECT_EQ(check(&said), 0) << said.toStdString();
+
+        query("Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1001'");
+        EXPECT_EQ(text(kept(QStringLiteral("260301"))), text(admission));
+        EXPECT_EQ(text(kept(visit)), text(ofVisit));
+        EXPECT_EQ(check(&said), 0) << said.toStdString();
+    }
 }
 
 TEST_F(Consolidation, TheDatabaseRefusesWhatMustNotBeConsolidated)

@@ -312,12 +312,15 @@ TEST_F(PersonalShare, TypedPersonalSharesTotalAndSaveEachLineOnce)
 
     const QStringList writes = writesOf(*w, 0);
     EXPECT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
-    ASSERT_EQ(writes.size(), 7 + 1);  // seven items, one fee; never the spare row, no clearing, no summary
+    ASSERT_EQ(writes.size(), 7 + 1 + 1);  // seven items, one fee, their account; never the spare row, no clearing, no summary
     EXPECT_EQ(writes.at(0), QStringLiteral("BILLING..sp_BILLING_SavePersonal_Detailed '900001', 'D1', 'M1', 'PARACETAMOL', "
                                            "'2000.00', '800.00', '250.00', '950.00', '0.00', 'D', 'H', '0', ''"));
     EXPECT_TRUE(writes.at(1).contains(QStringLiteral("'500.00', '0.00', '0.00', '500.00'"))) << writes.at(1).toStdString();
     EXPECT_EQ(writes.at(7), QStringLiteral("BILLING..sp_BILLING_SaveHMO_Detailed '900001', 'MD', 'DOC1', 'PROFESSIONAL FEE', "
                                            "'5000.00', '500.00', '250.00', '3250.00', '0.00', 'P', 'F', '1000.00'"));
+    // The lines name the account the window shows.
+    EXPECT_EQ(writes.at(8), QStringLiteral("update Billing..tbBillHMOCharges set PrimaryAccount = 'C100' where IDNum = '900001' and Detailed = 1 "
+                                           "and isnull(PrimaryAccount,'') = ''"));
     EXPECT_FALSE(w->PrintSOA());
 
     // Saved again: each line once. The item window reads the shares back.
@@ -325,8 +328,9 @@ TEST_F(PersonalShare, TypedPersonalSharesTotalAndSaveEachLineOnce)
     EXPECT_EQ(again->grdHospCharges->GetText(1, 7), QStringLiteral("250.00"));
     again->grdProfFee->SetText(1, 8, QStringLiteral("abc"));
     writesOf(*again, 0);
-    EXPECT_EQ(text(db(), "SELECT count(*) || ' ' || sum(PrimaryAmount) AS v FROM Billing..tbBillHMOCharges WHERE Detailed = 1"),
-              QStringLiteral("8 250"));
+    EXPECT_EQ(text(db(), "SELECT count(*) || ' ' || sum(PrimaryAmount) || ' ' || group_concat(DISTINCT PrimaryAccount) AS v "
+                         "FROM Billing..tbBillHMOCharges WHERE Detailed = 1"),
+              QStringLiteral("8 250 C100"));
 }
 
 // An incremental cost is typed: one that is no amount refuses the save with the window's message,

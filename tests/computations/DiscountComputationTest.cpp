@@ -6,6 +6,7 @@
 #include "core/Numbers.h"
 #include "core/Startup.h"
 #include "core/StayAmounts.h"
+#include "core/TextRoutines.h"
 #include "grid/FlexGrid.h"
 #include "platform/db/DbError.h"
 #include "platform/reportengine/Report.h"
@@ -270,8 +271,9 @@ TEST_F(DiscountComputation, RateTableFirstRowOfARevenueCounts)
 
 TEST_F(DiscountComputation, VatModes)
 {
-    // Every VATable line's VAT is exempted with a senior's or PWD's discount, the laboratory's too;
-    // the "PH VAT" box shows the pharmacy's: PH and CS, or in the PNF mode PH and its split codes.
+    // Every VATable line's VAT is exempted with a senior's or PWD's discount, the laboratory's too,
+    // and the "PH VAT" box shows every department's it exempts: in the PNF mode all but the central
+    // supply's, which has a box of its own.
     visit(QStringLiteral("270030B"), {{"PH", "PH001", "112"}, {"CS", "CS001", "224"}, {"LB", "LB001", "336"}});
     struct Case {
         int pnf;
@@ -279,8 +281,8 @@ TEST_F(DiscountComputation, VatModes)
         const char *vat, *csVat;
     };
     const Case cases[] = {
-        {1, "PW", "12.00", "24.00"},  // PNF mode: CS to its own box only
-        {0, "PW", "36.00", "0.00"},   // PH and CS together
+        {1, "PW", "48.00", "24.00"},  // PNF mode: PH and LB; CS to its own box only
+        {0, "PW", "72.00", "0.00"},   // PH, CS and LB together
         {0, "CH", "0.00", "0.00"},
     };
     for (const Case &t : cases) {
@@ -950,16 +952,16 @@ TEST_F(DiscountSaving, SeniorAndPwdBillsEndAtTheLawsAmountDue)
     struct Case {
         const char *name, *idNum, *kind;
         QList<Line> lines;
-        const char *vat, *discount;     // the window's boxes: its "PH VAT" the pharmacy's VAT alone
+        const char *vat, *discount;     // the window's boxes: its "PH VAT" every hospital department's VAT
         const char *feeVat, *feeShare;  // the doctor's VT credit and FD line
         const char *hospitalDue, *professionalDue, *due;
     };
     const Case cases[] = {
-        {"fee's VAT, PWD in-patient", "281001", "PW", feeAndHospital, "812.04", "1,999.82", "107.14", "200.00", "7199.29", "800.00", "7999.29"},
-        {"fee's VAT, senior out-patient", "281002B", "CF", feeAndHospital, "812.04", "1,999.82", "107.14", "200.00", "7199.29", "800.00",
+        {"fee's VAT, PWD in-patient", "281001", "PW", feeAndHospital, "1,079.89", "1,999.82", "107.14", "200.00", "7199.29", "800.00", "7999.29"},
+        {"fee's VAT, senior out-patient", "281002B", "CF", feeAndHospital, "1,079.89", "1,999.82", "107.14", "200.00", "7199.29", "800.00",
          "7999.29"},
-        {"package, items below its price", "281003B", "CF", packageBelow, "0.00", "178.57", "0", "0", "714.29", "0", "714.29"},
-        {"package, items above its price", "281004", "PW", packageAbove, "0.00", "178.57", "0", "0", "714.29", "0", "714.29"},
+        {"package, items below its price", "281003B", "CF", packageBelow, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
+        {"package, items above its price", "281004", "PW", packageAbove, "107.14", "178.57", "0", "0", "714.29", "0", "714.29"},
     };
     auto money = [](const char *text) { return db::Money::parse(QString::fromLatin1(text)).value(); };
     for (const Case &t : cases) {
@@ -986,7 +988,7 @@ TEST_F(DiscountSaving, SeniorAndPwdBillsEndAtTheLawsAmountDue)
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         compute(QString::fromLatin1(t.kind));
-        EXPECT_EQ(box("txtVat"), QString::fromLatin1(t.vat)) << "the pharmacy's VAT exempted, shown";
+        EXPECT_EQ(box("txtVat"), QString::fromLatin1(t.vat)) << "the hospital's VAT exempted, shown";
         EXPECT_EQ(box("txtDiscount"), QString::fromLatin1(t.discount));
         press("cmdSaveDiscount");
         ASSERT_EQ(prompter.lastText(), QStringLiteral("Discount Successfully Saved!"));
@@ -996,6 +998,8 @@ TEST_F(DiscountSaving, SeniorAndPwdBillsEndAtTheLawsAmountDue)
                 value(QStringLiteral("select sum(Amount) as a from Billing..tbBillDailyBill where IDNum = '%1' and %2").arg(idNum, where), "a"));
         };
         EXPECT_EQ(sum(QStringLiteral("RevenueID = 'VT' and DrCr = 'C' and ItemID = '1005'")), money(t.feeVat)) << "the fee's VAT, to its doctor";
+        EXPECT_EQ(sum(QStringLiteral("RevenueID = 'VT' and DrCr = 'C' and ItemID = ''")), core::ToCurrency(QString::fromLatin1(t.vat)))
+            << "the hospital's VAT, as the window showed it";
         EXPECT_EQ(sum(QStringLiteral("RevenueID = 'FD'")), money(t.feeShare));
         EXPECT_EQ(balance(idNum), money(t.due));
         const core::StayAmounts amounts = core::stayAmounts(db(), idNum);
@@ -1114,7 +1118,7 @@ TEST_F(DiscountSaving, DemoAdmissionHoldsOneKindWithItsVatLines)
     EXPECT_EQ(standing("PW"), db::Money::parse(QStringLiteral("2067.86")).value());
     open(QStringLiteral("260321"), QStringLiteral("100341"));
     compute(QStringLiteral("PW"));
-    EXPECT_EQ(box("txtVat"), QStringLiteral("31.07")) << "the pharmacy's VAT alone";
+    EXPECT_EQ(box("txtVat"), QStringLiteral("1,240.71")) << "every department's VAT, as its VT line credits it";
     EXPECT_EQ(box("txtDiscount"), QStringLiteral("3,667.86")) << "the hospital's 2,067.86 and the doctor's 1,600.00";
     EXPECT_EQ(box("txtProfDiscount"), QStringLiteral("1,600.00"));
     EXPECT_EQ(cell(grid()->Rows() - 2, 6), QStringLiteral("1600.00")) << "the doctor's line, last";

@@ -27,6 +27,9 @@ QString valueFor(const QString &column, const QString &type)
         return QStringLiteral("'100201'");
     if (column.compare(QLatin1String("PatientType"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("'I'");
+    // A deposit none of whose money stands in the stay's ledger: the allocation may go again.
+    if (column.compare(QLatin1String("DepositID"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("2");
     const QString t = type.toUpper();
     if (t.startsWith(QLatin1String("INT")) || t == u"MONEY" || t == u"BIT" || t == u"REAL" || t.startsWith(QLatin1String("BIGINT")))
         return QStringLiteral("1");

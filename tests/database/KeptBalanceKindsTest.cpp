@@ -1,7 +1,9 @@
 // A stay's kept charges are its sales and its kept credits the rest of its lines, as
 // vwBillLineKinds classes them: a refund voucher's lines come out of the charges whether the voucher
 // is stored before its lines or after, and go back when another program removes or changes the
-// voucher or the lines; the balance is the ledger's throughout, and billing-db check agrees.
+// voucher or the lines; on the admission a consolidation moves them to they stay the voucher's
+// while their consolidation record names its visit; the balance is the ledger's throughout, and
+// billing-db check agrees.
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "support/BillingDb.h"
@@ -24,6 +26,21 @@ QString figures(const db::Recordset &rs)
 {
     return rs.money(QStringLiteral("Charges")).toPlainString() + QLatin1Char(' ') + rs.money(QStringLiteral("Credits")).toPlainString()
            + QLatin1Char(' ') + rs.money(QStringLiteral("Balance")).toPlainString();
+}
+
+std::string kept(TestDatabase &db, const char *stay)
+{
+    return figures(db->execute(Statement("SELECT Charges, Credits, Balance FROM Billing..vwBillBalance WHERE IDNum = ?").arg(stay)))
+        .toStdString();
+}
+
+std::string byKinds(TestDatabase &db, const char *stay)
+{
+    return figures(db->execute(Statement("SELECT sum(CASE WHEN Kind = 'Sale' THEN Amount ELSE 0 END) AS Charges,"
+                                         " sum(CASE WHEN Kind = 'Sale' THEN Amount ELSE 0 END) - sum(Due) AS Credits, sum(Due) AS Balance"
+                                         " FROM Billing..vwBillLineKinds WHERE IDNum = ?")
+                                   .arg(stay)))
+        .toStdString();
 }
 
 TEST(KeptBalanceKinds, ChargesAreTheSalesWhicheverComesFirstTheVoucherOrItsLines)
@@ -73,10 +90,11 @@ TEST(KeptBalanceKinds, ChargesAreTheSalesWhicheverComesFirstTheVoucherOrItsLines
                              .arg(kStay));
          },
          "the voucher stored after its lines", "1600 1700 -100"},
-        {[&] { db->execute(Statement("UPDATE Billing..tbBillDailyBill SET RefNum = 'C970' WHERE IDNum = ? AND RevenueID = 'SP' AND Amount < 0").arg(kStay)); },
-         "its 'SP' line moved to another document", "1400 1500 -100"},
-        {[&] { db->execute(Statement("UPDATE Billing..tbBillDailyBill SET RefNum = '00000970B' WHERE IDNum = ? AND RefNum = 'C970'").arg(kStay)); },
-         "moved back", "1600 1700 -100"},
+        // The voucher's lines stay as posted for the program; another program may still move them.
+        {[&] { another("UPDATE tbBillDailyBill SET RefNum = 'C970' WHERE IDNum = '269961' AND RevenueID = 'SP' AND Amount < 0"); },
+         "its 'SP' line moved to another document, by another program", "1400 1500 -100"},
+        {[&] { another("UPDATE tbBillDailyBill SET RefNum = '00000970B' WHERE IDNum = '269961' AND RefNum = 'C970'"); }, "moved back",
+         "1600 1700 -100"},
         {[&] { another("UPDATE tbBillDailyBill SET RevenueID = 'MT' WHERE IDNum = '269961' AND RefNum = '00000970B' AND RevenueID = 'SP'"); },
          "its 'SP' line under another code, by another program", "1400 1500 -100"},
         {[&] { another("UPDATE tbBillDailyBill SET RevenueID = 'SP', Amount = -150 WHERE IDNum = '269961' AND RevenueID = 'MT'"); },
@@ -94,8 +112,8 @@ TEST(KeptBalanceKinds, ChargesAreTheSalesWhicheverComesFirstTheVoucherOrItsLines
          "1450 1500 -50"},
         {[&] { another("UPDATE tbBillRefundVoucher SET IDNum = '269961', VoucherNum = '00000970b' WHERE VoucherNum = '00000970B'"); },
          "back, its number in another letter case", "1600 1650 -50"},
-        {[&] { db->execute(Statement("DELETE FROM Billing..tbBillDailyBill WHERE IDNum = ? AND RevenueID = 'SP' AND Amount < 0").arg(kStay)); },
-         "its 'SP' line removed", "1600 1500 100"},
+        {[&] { another("DELETE FROM tbBillDailyBill WHERE IDNum = '269961' AND RevenueID = 'SP' AND Amount < 0"); },
+         "its 'SP' line removed, by another program", "1600 1500 100"},
     };
     for (const auto &s : steps) {
         SCOPED_TRACE(s.what);
@@ -109,6 +127,101 @@ TEST(KeptBalanceKinds, ChargesAreTheSalesWhicheverComesFirstTheVoucherOrItsLines
         const testing_support::BillingDbResult check = testing_support::billingDb({QStringLiteral("check"), db.folder()});
         EXPECT_EQ(check.code, 0) << check.out.toStdString() << check.err.toStdString();
     }
+}
+
+// Visit 269971B (LB 150.00, SP 2,800.00, a doctor's fee of 800.00 with its VAT 85.71, paid
+// 4,000.00) gives back its special procedure by a voucher of type H: its SP -2,800.00 take-back and
+// its RV 2,800.00 refund. Consolidated into admission 269970 (RB 1,000.00), the admission sells
+// 1,000.00 + 150.00 + 2,800.00 + 885.71 = 4,835.71 and is paid 4,000.00: the two lines are the
+// voucher's there as on the visit. Another program that removes the record or the line leaves the
+// kept figures with the kinds.
+TEST(KeptBalanceKinds, AVouchersLinesStayItsOwnOnTheAdmissionAConsolidationMovesThemTo)
+{
+    TestDatabase db;
+    db.run("INSERT INTO Patient_Data.tbMaster (HospNum, LastName, FirstName) VALUES ('100970', 'REYES', 'ANA');"
+           "INSERT INTO Patient_Data.tbPatient (IDNum, HospNum, AdmDate) VALUES ('269970', '100970', '2026-03-13 08:00:00');"
+           "INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate) VALUES ('269971B', '100970', '2026-03-14 05:00:00');"
+           "INSERT OR IGNORE INTO Billing.tbBillRefundVoucherNumber (LastRVNum) VALUES (981);"
+           "UPDATE Billing.tbBillRefundVoucherNumber SET LastRVNum = 981;");
+    const auto post = [&](const char *stay, const char *ref, const char *revenue, const char *item, const char *amount, const char *drCr,
+                          const char *lgrp) {
+        db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Amount, DrCr, Lgrp,"
+                              " TransDate) VALUES (?, ?, '100970', ?, ?, ?, ?, ?, ?, '2026-03-14 06:00:00')")
+                        .arg(QString::fromLatin1(stay).endsWith(QLatin1Char('B')) ? "O" : "I")
+                        .arg(QString::fromLatin1(stay))
+                        .arg(QString::fromLatin1(ref))
+                        .arg(QString::fromLatin1(revenue))
+                        .arg(QString::fromLatin1(item))
+                        .num(*Money::parse(QString::fromLatin1(amount)))
+                        .arg(QString::fromLatin1(drCr))
+                        .arg(QString::fromLatin1(lgrp)));
+    };
+    post("269970", "C970", "RB", "", "1000", "D", "H");
+    post("269971B", "C971", "LB", "LB003", "150", "D", "H");
+    post("269971B", "C972", "SP", "", "2800", "D", "H");
+    post("269971B", "", "MD", "1006", "800", "P", "F");
+    post("269971B", "", "VT", "1006", "85.71", "P", "F");
+    post("269971B", "OR971", "PY", "", "4000", "C", "S");
+    db->execute(Statement("INSERT INTO Billing..tbBillRefundVoucher (VoucherNum, IDNum, HospNum, Amount, RefundType, TransDate)"
+                          " VALUES ('00000981B', '269971B', '100970', 2800, 'H', '2026-03-15 05:00:00')"));
+    post("269971B", "00000981B", "RV", "", "2800", "D", "H");
+    post("269971B", "00000981B", "SP", "", "-2800", "D", "H");
+    // The voucher's lines the share and PhilHealth rules move out of a stay's sales.
+    const auto voucherLines = [&](const char *stay) {
+        return db->execute(Statement("SELECT count(*) FROM Billing.dbo.fn_BillDealAndVoucherLines(?) WHERE Voucher = 1").arg(stay)).value(0).toInt();
+    };
+    const auto another = [&](const QByteArray &script) { ASSERT_EQ(testing_support::writeAsAnotherProgram(db.folder(), "Billing", script), QString()); };
+    const auto moved = [&] {
+        return db->execute(Statement("SELECT TransID FROM Billing..tbBillDailyBill WHERE IDNum = '269970' AND RefNum = '00000981B' AND RevenueID = 'SP'"))
+            .value(0)
+            .toString();
+    };
+    const struct {
+        std::function<void()> step;
+        const char *what, *admission, *visit;
+        int onAdmission, onVisit;  // the voucher's lines the share rule finds on each
+    } steps[] = {
+        {[] {}, "before the consolidation", "1000 0 1000", "3835.71 4000 -164.29", 0, 2},
+        {[&] { db->execute(Statement("Billing..sp_BILLING_Consolidate '269970', '269971B', '100970', 835.71, 'E1002'")); },
+         "consolidated", "4835.71 4000 835.71", "0 0 0", 2, 0},
+        {[&] { another("DELETE FROM tbBillConsolidationLine WHERE TransID = " + moved().toUtf8()); },
+         "the take-back's record removed by another program: a sale of the admission", "2035.71 1200 835.71", "0 0 0", 1, 0},
+        {[&] { another("INSERT INTO tbBillConsolidationLine (TransID, OPDNum) VALUES (" + moved().toUtf8() + ", '269971B')"); },
+         "written again", "4835.71 4000 835.71", "0 0 0", 2, 0},
+        {[&] { db->execute(Statement("Billing..sp_BILLING_UnConsolidate '269970', '100970', 'E1002'")); },
+         "undone", "1000 0 1000", "3835.71 4000 -164.29", 0, 2},
+        {[&] { db->execute(Statement("Billing..sp_BILLING_Consolidate '269970', '269971B', '100970', 835.71, 'E1002'")); },
+         "consolidated again", "4835.71 4000 835.71", "0 0 0", 2, 0},
+        {[&] { another("DELETE FROM tbBillDailyBill WHERE TransID = " + moved().toUtf8()); },
+         "the take-back removed by another program", "4835.71 1200 3635.71", "0 0 0", 1, 0},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.what);
+        try {
+            s.step();
+        } catch (const db::DbError &e) {
+            ADD_FAILURE() << e.description().toStdString();
+        }
+        for (const char *stay : {"269970", "269971B"}) {
+            const std::string expected = stay[6] == 'B' ? s.visit : s.admission;
+            if (expected == "0 0 0") {
+                EXPECT_TRUE(db->execute(Statement("SELECT 1 FROM Billing..vwBillLineKinds WHERE IDNum = ?").arg(stay)).eof()) << stay;
+                EXPECT_TRUE(db->execute(Statement("SELECT 1 FROM Billing..vwBillBalance WHERE IDNum = ?").arg(stay)).eof()) << stay;
+                continue;
+            }
+            EXPECT_EQ(kept(db, stay), expected) << stay;
+            EXPECT_EQ(kept(db, stay), byKinds(db, stay)) << stay;
+        }
+        EXPECT_EQ(voucherLines("269970"), s.onAdmission);
+        EXPECT_EQ(voucherLines("269971B"), s.onVisit);
+        const testing_support::BillingDbResult check = testing_support::billingDb({QStringLiteral("check"), db.folder()});
+        EXPECT_EQ(check.code, 0) << check.out.toStdString() << check.err.toStdString();
+    }
+    EXPECT_EQ(db->execute(Statement("SELECT count(*) FROM Billing..tbBillConsolidationLine WHERE TransID NOT IN (SELECT TransID FROM Billing..tbBillDailyBill)"))
+                  .value(0)
+                  .toInt(),
+              0)
+        << "a removed line takes its record with it";
 }
 
 } // namespace

@@ -496,7 +496,9 @@ TEST_F(ClosedBillRecords, AClosedBillsStatementsReadTheCodesAsTheyStoodAtTheClos
     // The kept codes are the close's own.
     for (const QString &write : {QStringLiteral("UPDATE Billing..tbBillClosedRevenueCode SET MedicareType = '' WHERE IDNum = '260322'"),
                                  QStringLiteral("DELETE FROM Billing..tbBillClosedRevenueCode WHERE IDNum = '260322'"),
-                                 QStringLiteral("INSERT INTO Billing..tbBillClosedRevenueCode (IDNum, RevenueID, Revenue) VALUES ('260301', 'PH', 'X')")})
+                                 QStringLiteral("INSERT INTO Billing..tbBillClosedRevenueCode (IDNum, RevenueID, Revenue) VALUES ('260301', 'PH', 'X')"),
+                                 // a code its close did not keep, written by hand
+                                 QStringLiteral("INSERT INTO Billing..tbBillClosedRevenueCode (IDNum, RevenueID, Revenue) VALUES ('260322', 'ZZ', 'X')")})
         EXPECT_THROW(query(write), db::DbError) << write.toStdString();
     EXPECT_EQ(printed(QStringLiteral("260322")), before[QStringLiteral("260322")]);
 
@@ -626,6 +628,64 @@ TEST_F(ClosedBillRecords, AVoucherTakesNoOtherDocumentsNumber)
                    "UPDATE Billing..tbBillRefundVoucher SET IDNum = '260301' WHERE VoucherNum = '00000098B'",
                    "DELETE FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '00000098B'"},
                   QStringLiteral("has its lines posted"));
+}
+
+// A refund voucher and the lines posted under it are one fact on any bill: the closed 260324's
+// refund of 500.00 (voucher 00000001B) keeps its line and its figures whatever writes them, and its
+// statements print as they did; recalled, the same; and a visit's voucher whose line a consolidation
+// moved to the admission stays as posted there too. Only the recipient may be corrected.
+TEST_F(ClosedBillRecords, AVoucherAndItsLinesStayAsPostedOnAnyBill)
+{
+    const auto printed = [this](const QString &idNum) {
+        QString out;
+        for (const QString &call : {QStringLiteral("SELECT * FROM Billing..vwBillStatementRows WHERE IDNum = '%1'"),
+                                    QStringLiteral("Billing..sp_BILLING_LoadChargesAndPayments '%1'"),
+                                    QStringLiteral("SELECT VoucherNum, IDNum, Amount, RefundType FROM Billing..tbBillRefundVoucher WHERE IDNum = '%1'")})
+            for (db::Recordset rs = query(call.arg(idNum)); rs.fieldCount() > 0 && !rs.eof(); rs.moveNext()) {
+                for (int c = 0; c < rs.fieldCount(); ++c)
+                    out += rs.text(c) + u'|';
+                out += u'\n';
+            }
+        return out;
+    };
+    const QString posted = QStringLiteral("has its lines posted");
+    const QStringList writes = {
+        "DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260324' AND RefNum = '00000001B'",
+        "Billing..sp_Billing_Save_Refund_Voucher '00000001B', '260324', '100362', 3000, 'A', '', '', 0, 'ROSA LIM', 'SELF', 'E1002'",
+        "UPDATE Billing..tbBillRefundVoucher SET IDNum = '260327' WHERE VoucherNum = '00000001B'",
+        "DELETE FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '00000001B'",
+    };
+    ASSERT_EQ(balance("260324"), *Money::parse("-3677.86"));
+    const QString before = printed(QStringLiteral("260324"));
+    ASSERT_TRUE(before.contains(QLatin1String("00000001B")));
+    expectRefused("260324", {writes[0]}, kBilled);
+    expectRefused("260324", writes.mid(1), posted);
+    EXPECT_EQ(printed(QStringLiteral("260324")), before);
+
+    // Recalled, the same.
+    query("Billing..sp_Billing_RecallBill '260324'");
+    expectRefused("260324", {writes[0], "UPDATE Billing..tbBillDailyBill SET Amount = 3000 WHERE IDNum = '260324' AND RefNum = '00000001B'"},
+                  QStringLiteral("Refund voucher 00000001B has its lines posted: they stay as posted."));
+    expectRefused("260324", writes.mid(1), posted);
+    query("UPDATE Billing..tbBillRefundVoucher SET Recipient = 'ROSA LIM', Relationship = 'DAUGHTER' WHERE VoucherNum = '00000001B'");
+    EXPECT_EQ(balance("260324"), *Money::parse("-3677.86"));
+
+    // Visit 260411B overpaid by a deposit, refunded 500.00, then consolidated into 260301.
+    query("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('O', '260411B', '100201', 'OR-9301', 'DP', 2000, 'C', 'S', '2026-03-16 08:00:00')");
+    issuedVoucher(99);
+    query("Billing..sp_Billing_Save_Refund_Voucher '00000099B', '260411B', '100201', 500, 'A', '', '', 0, 'JOSE DELA CRUZ', 'SELF', 'E1002'");
+    query("BILLING..sp_PARS_SaveCharges 'O', '260411B', '100201', '00000099B', 'RV', '', '1', '500', 'E1002', '', 'D', '', '', ''");
+    query("Billing..sp_BILLING_Consolidate '260301', '260411B', '100201', '-249.29', 'E1002'");
+    ASSERT_EQ(lines("260411B"), 0);
+    expectRefused("260301",
+                  {"UPDATE Billing..tbBillRefundVoucher SET Amount = 700 WHERE VoucherNum = '00000099B'",
+                   "DELETE FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '00000099B'",
+                   "DELETE FROM Billing..tbBillDailyBill WHERE RefNum = '00000099B'"},
+                  posted);
+    // Undone, the line goes back with its visit.
+    query("Billing..sp_BILLING_UnConsolidate '260301', '100201', 'E1002'");
+    EXPECT_EQ(balance("260411B"), *Money::parse("-249.29"));
 }
 
 // A voucher that takes back a charge, stored while the bill was open: once the bill is closed its

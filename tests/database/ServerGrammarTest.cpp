@@ -1,6 +1,7 @@
 // The server's install scripts parsed as SQL Server compiles them, by the T-SQL grammar
 // (tools/tsql-grammar): each batch of each script the README runs, in its order, and each text a
-// batch builds and runs through EXEC, filled each way the batch fills it.
+// batch builds and runs through EXEC, filled each way the batch fills it; and every name each of them
+// reads or creates found in the database it runs in.
 #include "ReportStatements.h"
 #include "ServerScripts.h"
 #include "support/ServerDoubles.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,15 +23,15 @@ struct Checked {
 };
 
 // The checker run on files (relative to folder) in the order given; it is built in the build folder
-// on its first run.
-Checked grammarCheck(const QString &folder, const QStringList &files)
+// on its first run. With objects (a Db..name list, relative to folder), it resolves every name too.
+Checked grammarCheck(const QString &folder, const QStringList &files, const QString &objects = {})
 {
     QProcess process;
     process.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TSQL_GRAMMAR_WORK"), QStringLiteral(TSQL_GRAMMAR_WORK));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TSQL_GRAMMAR_RUN), files);
+    process.start(QStringLiteral(TSQL_GRAMMAR_RUN), objects.isEmpty() ? files : QStringList{QStringLiteral("--objects=") + objects} + files);
     if (!process.waitForFinished(-1))
         return {-1, process.errorString()};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -38,15 +40,20 @@ Checked grammarCheck(const QString &folder, const QStringList &files)
 
 } // namespace
 
-TEST(ServerScriptGrammar, EveryBatchOfTheInstallAndEveryTextItRunsParses)
+// One run for both (the whole install takes the grammar minutes): every batch parses, and every name
+// it reads or creates is in the database its USE section (or its three-part name) gives, listed as
+// the suite's or created there by a script before it.
+TEST(ServerScriptGrammar, EveryBatchOfTheInstallParsesAndNamesOnlyWhatItsDatabaseHas)
 {
     const QStringList order = testing_support::installOrder();
     ASSERT_FALSE(order.isEmpty());
-    const Checked checked = grammarCheck(testing_support::serverFolder(), order);
-    EXPECT_EQ(checked.exitCode, 0) << "refused by the T-SQL grammar:\n" << checked.output.toStdString();
+    const Checked checked = grammarCheck(testing_support::serverFolder(), order, QStringLiteral("suite-objects.txt"));
+    EXPECT_EQ(checked.exitCode, 0) << "refused by the T-SQL grammar or named in the wrong database:\n" << checked.output.toStdString();
     // The grammar read every batch the scripts' own reader finds, as sqlcmd splits them.
     const auto batches = testing_support::installBatches().size();
     EXPECT_TRUE(checked.output.contains(QStringLiteral("%1 of %1 batches parse").arg(batches))) << checked.output.toStdString();
+    EXPECT_TRUE(checked.output.contains(QRegularExpression(QStringLiteral("\\ball \\d+ names are in the database their batch runs in\\b"))))
+        << checked.output.toStdString();
 }
 
 // Every statement of the report definitions as the server is sent it (each bound value a
@@ -205,6 +212,114 @@ TEST(ServerScriptGrammar, RefusesWhatTheServerRefusesAndSaysWhere)
         for (const QString &line : lines)
             if (line.startsWith(prefix))
                 said << line.mid(prefix.size());
+        if (cases[i].said.isEmpty()) {
+            EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('\n')).toStdString();
+        }
+        for (const QString &part : cases[i].said)
+            EXPECT_TRUE(said.join(QLatin1Char('\n')).contains(part)) << "said:\n" << said.join(QLatin1Char('\n')).toStdString();
+        for (const QString &part : cases[i].notSaid)
+            EXPECT_FALSE(said.join(QLatin1Char('\n')).contains(part)) << "said:\n" << said.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Names resolved as the server resolves them: in the database of the batch's USE section (a text run
+// by EXEC in the one in force where it runs, a USE within it lasting for the text), or the one a
+// three-part name gives; against the suite's listed objects and what the scripts create there in
+// their order. Each case's files run in order, its names its own.
+TEST(ServerScriptGrammar, ResolvesEachNameInTheDatabaseItsBatchRunsIn)
+{
+    const struct {
+        const char *name;
+        QStringList scripts;  // run in this order
+        QStringList said;     // empty: every name resolves; else each part of what the check says
+        QStringList notSaid = {};
+    } cases[] = {
+        {"a trigger made after USE of a database its table is not in",
+         {QStringLiteral("USE Billing;\nGO\nIF OBJECT_ID(N'dbo.tbKept0', N'U') IS NULL\n    CREATE TABLE dbo.tbKept0 (IDNum VARCHAR(15) NOT NULL);\nGO\n"
+                         "USE Patient_Data;\nGO\nCREATE OR ALTER TRIGGER dbo.trKept0 ON dbo.tbKept0 AFTER INSERT AS\n    THROW 50000, N'no', 1;\nGO\n")},
+         {QStringLiteral("0.a.sql:8: the batch from line 8: dbo.tbKept0 is not in Patient_Data (not listed as the suite's, and no script has "
+                         "created it there by then; Billing has it)")}},
+        {"the same trigger in its table's database, reading another by three-part names",
+         {QStringLiteral("USE Billing;\nGO\nCREATE TABLE dbo.tbKept1 (IDNum VARCHAR(15) NOT NULL);\nGO\n"
+                         "CREATE OR ALTER TRIGGER dbo.trKept1 ON dbo.tbKept1 AFTER INSERT AS\n"
+                         "    IF EXISTS (SELECT 1 FROM inserted i JOIN Patient_Data..tbStay s ON s.IDNum = i.IDNum\n"
+                         "                JOIN Patient_Data.dbo.tbStay t ON t.IDNum = i.IDNum)\n        THROW 50000, N'no', 1;\nGO\n")},
+         {}},
+        {"a three-part name into a database the object is not in",
+         {QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER VIEW dbo.vw2 AS SELECT IDNum FROM Patient_Data..tbLedger;\nGO\n")},
+         {QStringLiteral("2.a.sql:3: the batch from line 3: Patient_Data..tbLedger is not in Patient_Data (not listed as the suite's, and no "
+                         "script has created it there by then; Billing has it)")}},
+        {"a name a later script creates, and one an earlier script created",
+         {QStringLiteral("USE Billing;\nGO\nCREATE TABLE dbo.tbFirst3 (IDNum VARCHAR(15));\nGO\nCREATE OR ALTER VIEW dbo.vw3 AS SELECT IDNum FROM dbo.tbLater3;\nGO\n"),
+          QStringLiteral("USE Billing;\nGO\nCREATE TABLE dbo.tbLater3 (IDNum VARCHAR(15));\nGO\nINSERT INTO dbo.tbFirst3 (IDNum) SELECT IDNum FROM dbo.tbLater3;\n")},
+         {QStringLiteral("3.a.sql:5: the batch from line 5: dbo.tbLater3 is not in Billing (not listed as the suite's, and no script has created it there by then)")},
+         {QStringLiteral("3.b.sql")}},
+        {"texts run by EXEC: in the database where the EXEC stands, a USE within one lasting for it",
+         {QStringLiteral("USE Patient_Data;\nGO\nDECLARE @t NVARCHAR(MAX) = N'SELECT IDNum FROM dbo.tbStay;';\n"
+                         "EXEC (N'USE Billing; SELECT 1 AS x FROM dbo.tbLedger;');\nEXEC (@t);\nSELECT IDNum FROM dbo.tbStay;\n"
+                         "USE Billing;\nEXEC (@t);\nGO\n")},
+         {QStringLiteral("4.a.sql:8: the text EXEC runs at line 8 (the batch from line 3), its line 1: dbo.tbStay is not in Billing (not listed as "
+                         "the suite's, and no script has created it there by then; Patient_Data has it)")},
+         {QStringLiteral("4.a.sql:4:"), QStringLiteral("4.a.sql:5:"), QStringLiteral("4.a.sql:6:")}},
+        {"a name before any USE: each script starts in the login's default database",
+         {QStringLiteral("USE Billing;\nGO\nSELECT 1 AS x FROM dbo.tbLedger;\n"), QStringLiteral("SELECT 1 AS x FROM dbo.tbLedger;\n")},
+         {QStringLiteral("5.b.sql:1: the batch from line 1: dbo.tbLedger is named before any USE (in the login's default database)")},
+         {QStringLiteral("5.a.sql")}},
+        {"what a batch declares for itself, the server's own objects, a DROP, and a trigger asked after before its script makes it",
+         {QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER PROCEDURE dbo.p6 AS\nBEGIN\n    SET NOCOUNT ON;\n"
+                         "    DECLARE @v TABLE (IDNum VARCHAR(15));\n    CREATE TABLE #w (IDNum VARCHAR(15));\n"
+                         "    WITH c AS (SELECT IDNum FROM dbo.tbLedger)\n    UPDATE l SET IDNum = c.IDNum FROM dbo.tbLedger l JOIN c ON c.IDNum = l.IDNum;\n"
+                         "    INSERT INTO @v SELECT IDNum FROM #w;\n    INSERT INTO #w EXEC dbo.Suite_LoadLetters;\n"
+                         "    SELECT name FROM sys.objects WHERE object_id = OBJECT_ID(N'dbo.tbLedger') AND COL_LENGTH(N'dbo.tbLedger', N'IDNum') > 0;\n"
+                         "    EXEC sp_executesql N'SELECT 1 AS one';\n    DELETE d FROM dbo.tbLedger d WHERE d.IDNum = N'';\nEND;\nGO\n"
+                         "DROP TRIGGER IF EXISTS dbo.trGone6;\nIF OBJECT_ID(N'dbo.trLater6', N'TR') IS NOT NULL\n"
+                         "    EXEC (N'DISABLE TRIGGER dbo.trLater6 ON dbo.tbLedger;');\nGO\n"),
+          QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER TRIGGER dbo.trLater6 ON dbo.tbLedger AFTER DELETE AS\n    SELECT IDNum FROM deleted;\nGO\n")},
+         {}},
+        {"functions, procedures and grants named in a database they are not in",
+         {QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER FUNCTION dbo.fn7 (@id VARCHAR(15)) RETURNS TABLE AS RETURN SELECT IDNum FROM dbo.tbLedger WHERE IDNum = @id;\nGO\n"
+                         "USE Patient_Data;\nGO\nCREATE OR ALTER VIEW dbo.vw7 AS SELECT s.IDNum, dbo.fn7Scalar(s.IDNum) AS x FROM dbo.tbStay s CROSS APPLY dbo.fn7(s.IDNum) f;\nGO\n"
+                         "GRANT SELECT ON dbo.fn7 TO r7;\nGRANT EXECUTE ON OBJECT::dbo.Suite_LoadLetters TO r7;\nGRANT SELECT ON SCHEMA::dbo TO r7;\n"
+                         "EXEC dbo.Suite_LoadLetters;\nIF OBJECT_ID(N'dbo.trNowhere7', N'TR') IS NOT NULL\n    EXEC (N'ENABLE TRIGGER dbo.trNowhere7 ON dbo.tbStay;');\nGO\n")},
+         {QStringLiteral("7.a.sql:7: the batch from line 7: dbo.fn7Scalar is not in Patient_Data"),
+          QStringLiteral("7.a.sql:7: the batch from line 7: dbo.fn7 is not in Patient_Data (not listed as the suite's, and no script has created it there by then; Billing has it)"),
+          QStringLiteral("7.a.sql:9: the batch from line 9: dbo.fn7 is not in Patient_Data"),
+          QStringLiteral("7.a.sql:10: the batch from line 9: dbo.Suite_LoadLetters is not in Patient_Data"),
+          QStringLiteral("7.a.sql:12: the batch from line 9: dbo.Suite_LoadLetters is not in Patient_Data"),
+          QStringLiteral("7.a.sql:14: the text EXEC runs at line 14 (the batch from line 9), its line 1: dbo.trNowhere7 is not in Patient_Data (not listed "
+                         "as the suite's, and no script creates it there)")},
+         {QStringLiteral("SCHEMA"), QStringLiteral("dbo.tbStay")}},
+        {"a trigger made on another database's table by its three-part name",
+         {QStringLiteral("USE Billing;\nGO\nCREATE OR ALTER TRIGGER dbo.tr8 ON Patient_Data.dbo.tbStay AFTER INSERT AS\n    THROW 50000, N'no', 1;\nGO\n")},
+         {QStringLiteral("8.a.sql:3: the batch from line 3: a trigger is made in its table's database: Patient_Data.dbo.tbStay is not in Billing")}},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    testing_support::writeByHand(dir.filePath(QStringLiteral("objects.txt")),
+                                 QStringLiteral("# the suite's\nBilling..tbLedger\nPatient_Data..tbStay\nBilling..Suite_LoadLetters\n"),
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QStringList files;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        for (qsizetype k = 0; k < cases[i].scripts.size(); ++k) {
+            const QString name = QStringLiteral("%1.%2.sql").arg(i).arg(QChar(char16_t(u'a' + k)));
+            testing_support::writeByHand(dir.filePath(name), cases[i].scripts[k], QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            files << name;
+        }
+    const Checked checked = grammarCheck(dir.path(), files, QStringLiteral("objects.txt"));
+    EXPECT_NE(checked.exitCode, 0) << checked.output.toStdString();
+    // Every case parses: what it says is of its names.
+    qsizetype batches = 0;
+    for (const QString &file : files)
+        batches += testing_support::batchesOf(file, testing_support::readText(dir.filePath(file))).size();
+    EXPECT_TRUE(checked.output.contains(QStringLiteral("%1 of %1 batches parse").arg(batches))) << checked.output.toStdString();
+    const QStringList lines = checked.output.split(QLatin1Char('\n'));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const QString prefix = QStringLiteral("%1.").arg(i);
+        QStringList said;
+        for (const QString &line : lines)
+            if (line.startsWith(prefix))
+                said << line;
         if (cases[i].said.isEmpty()) {
             EXPECT_TRUE(said.isEmpty()) << said.join(QLatin1Char('\n')).toStdString();
         }

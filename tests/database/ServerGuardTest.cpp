@@ -8,6 +8,7 @@
 #include "support/TestDatabase.h"
 
 #include "platform/db/EmbeddedBackend.h"
+#include "platform/db/SqlLexer.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -287,12 +288,67 @@ TEST(ServerGuard, BothGuardsGiveTheSameAnswerToEachWrite)
         {"a refund voucher's line posted twice on a closed bill",
          {overpaid, voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''", post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''"},
          billed, "260315", "-169.29", "-169.29",
-         {"x\\.Added = 0 OR NOT EXISTS \\(SELECT 1 FROM Billing\\.\\.tbBillDailyBill b WHERE b\\.IDNum = x\\.IDNum AND "
+         {"x\\.Added = 1 AND NOT EXISTS \\(SELECT 1 FROM Billing\\.\\.tbBillDailyBill b WHERE b\\.IDNum = x\\.IDNum AND "
           "b\\.RefNum = x\\.RefNum AND b\\.RevenueID = x\\.RevenueID AND b\\.TransID <> x\\.TransID\\)"}},
         {"a refund voucher's line of a closed bill changed",
          {overpaid, voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
           "UPDATE Billing..tbBillDailyBill SET Amount = 50000 WHERE IDNum = '260315' AND RefNum = '00000098B'"},
          billed, "260315", "-169.29", "-169.29", {"CASE WHEN x\\.Changed = 1 THEN 0"}},
+        // A voucher and its lines are one fact, on any bill; its number is used once.
+        {"a refund voucher's line removed from the closed 260324",
+         {"DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260324' AND RefNum = '00000001B'"},
+         billed, "260324", "-3677.86", "-3677.86", {closedLine, "AND x\\.Added = 1 AND NOT EXISTS"}},
+        {"a refund voucher's line removed from an open bill",
+         {openOverpaid, openVoucher, "BILLING..sp_PARS_SaveCharges 'I', '260312', '100278', '00000097B', 'RV', '', '1', '300', 'E1002', '', 'D', ''",
+          "DELETE FROM Billing..tbBillDailyBill WHERE IDNum = '260312' AND RefNum = '00000097B'"},
+         QStringLiteral("Refund voucher 00000097B has its lines posted: they stay as posted."), "260312", "-492.86", "-492.86",
+         {"trBillVoucherLinesStay ON dbo\\.tbBillDailyBill AFTER UPDATE, DELETE", "N' has its lines posted: they stay as posted\\.'"}},
+        {"an open bill's line moved onto a refund voucher's number",
+         {openOverpaid, openVoucher, "UPDATE Billing..tbBillDailyBill SET RefNum = '00000097B' WHERE IDNum = '260312' AND RefNum = 'C9300BI'"},
+         QStringLiteral("Refund voucher 00000097B has its lines posted: they stay as posted."), "260312", "-792.86", "-792.86",
+         {"OR NOT EXISTS \\(SELECT 1 FROM #VoucherLineBefore b WHERE b\\.TransID = x\\.TransID\\)"}},
+        {"a refund voucher re-amounted once its line stands",
+         {overpaid, voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
+          "UPDATE Billing..tbBillRefundVoucher SET Amount = 3000 WHERE VoucherNum = '00000098B'"},
+         QStringLiteral("has its lines posted"), "260315", "-169.29", "-169.29",
+         {"SET b\\.Payee = a\\.Payee, b\\.Recipient = a\\.Recipient, b\\.Relationship = a\\.Relationship FROM #VoucherBefore b"}},
+        {"a refund voucher's recipient corrected once its line stands",
+         {overpaid, voucher, post + "'RV', '', '1', '300', 'E1002', '', 'D', '', '', ''",
+          "UPDATE Billing..tbBillRefundVoucher SET Recipient = 'PEDRO SANTOS', Relationship = 'SON' WHERE VoucherNum = '00000098B'"},
+         {}, "260315", "-169.29", "-169.29", {"FROM #VoucherBefore b JOIN #VoucherAfter a ON a\\.VoucherNum = b\\.VoucherNum"}},
+        {"a removed refund voucher's number stored again",
+         {openOverpaid, openVoucher, "DELETE FROM Billing..tbBillRefundVoucher WHERE VoucherNum = '00000097B'", openVoucher},
+         QStringLiteral("Refund voucher 00000097B was issued before and removed: a voucher number is used once."), "260312", "-792.86", "-792.86",
+         {"EXISTS \\(SELECT 1 FROM dbo\\.tbBillRefundVoucherRemoved r WHERE r\\.VoucherNum = i\\.VoucherNum\\)",
+          "INSERT INTO dbo\\.tbBillRefundVoucherRemoved \\(VoucherNum\\) SELECT d\\.VoucherNum FROM deleted d"}},
+        // An allocation and its deposit are one fact once its line stands (260302's HM801 20,000.00 of
+        // O.R. 0045302, deposit 7).
+        {"an allocation moved to another deposit",
+         {"UPDATE Billing..tbBillDepositAllocation SET DepositID = 2 WHERE AllocationID = 5"},
+         QStringLiteral("its deposit, stay and amount stay as allocated"), "260302", "-8829.29", "-8829.29",
+         {"trBillAllocationKeepsItsDeposit ON dbo\\.tbBillDepositAllocation AFTER UPDATE, DELETE"}},
+        {"an allocation removed while its line stands",
+         {"DELETE FROM Billing..tbBillDepositAllocation WHERE AllocationID = 5"},
+         QStringLiteral("it is not removed"), "260302", "-8829.29", "-8829.29",
+         {"WHERE p\\.DepositID = d\\.DepositID AND b\\.IDNum = d\\.IDNum AND b\\.Lgrp = 'S'"}},
+        // A line carries its stay's type, and a visit is not numbered like an admission.
+        {"a payment of the wrong patient type on an admission",
+         {"INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp, TransDate) "
+          "VALUES ('O', '260301', '100201', 'OR-9100', 'PY', 100, 'C', 'S', '2026-03-16 08:00:00')"},
+         QStringLiteral("The patient type of the line is not its stay's: admission 260301 takes lines of type I."), "260301", "2660.71",
+         "2660.71", {"trBillLineCarriesItsStaysType ON dbo\\.tbBillDailyBill AFTER INSERT, UPDATE"}},
+        {"a visit numbered like an admission",
+         {"INSERT INTO Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate) VALUES ('260315', '100299', '2026-03-16 09:00:00')"},
+         QStringLiteral("Visit number 260315 is an admission's number"), "260315", "11530.71", "11530.71",
+         {"trVisitNumberedAsAVisit ON dbo\\.tbOutPatient AFTER INSERT, UPDATE"}},
+        // What a closed bill's papers read of its discharge notice.
+        {"the hourly rate of a closed bill's discharge notice",
+         {"UPDATE Station..tbNurseDischargeNotice SET HourlyRate = 250 WHERE IDNum = '260315'"},
+         billed, "260315", "11530.71", "11530.71", {"trClosedBillNurseDischargeNotice ON dbo\\.tbNurseDischargeNotice AFTER INSERT, UPDATE, DELETE"}},
+        {"a room certificate saved again under its number for another stay",
+         {"Billing..sp_Billing_SaveRoomCert '260302', 'MARCH 2026', '201', 2500, 'PRIVATE', 'WARD', 'PCSO', '03/16/2026', 'E1002', '4', '3'"},
+         QStringLiteral("The certificate was issued for another stay or of another kind"), {}, {}, {},
+         {"trBillCertificateKeepsItsStay ON dbo\\.tbBillProcCert AFTER UPDATE"}},
         // The cap's exemptions no wider than their reason.
         {"a charge reversed beyond what was charged under a refund voucher's number",
          {openOverpaid, openVoucher,
@@ -765,14 +821,14 @@ TEST(ServerGuard, BothGuardsSayTheSameRule)
                     || hospitalGuards.contains(QStringLiteral("`%1`").arg(table)))
             << table.toStdString();
     }
-    EXPECT_EQ(tables, 11);
+    EXPECT_EQ(tables, 12);
 
     // A refusal is raised, never a rollback of the writer's transaction from inside the trigger (the
     // writer's own rollback of its savepoint would then fail with no transaction left): in every
     // script the server's README runs.
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bROLLBACK\\b"), QRegularExpression::CaseInsensitiveOption)));
     EXPECT_FALSE(serverScripts().contains(QRegularExpression(QStringLiteral("\\bRAISERROR\\b"), QRegularExpression::CaseInsensitiveOption)));
-    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 36);
+    EXPECT_EQ(server.count(QStringLiteral("THROW 50000")), 40);
 }
 
 // A write refused inside a caller's transaction leaves the caller's transaction standing: its
@@ -875,4 +931,125 @@ TEST(ServerGuard, EveryRecordTheStatementsReadIsClosedWithTheBill)
         EXPECT_TRUE(serverGuard().contains(QRegularExpression(QStringLiteral("ON dbo\\.%1 AFTER INSERT, UPDATE, DELETE").arg(table))))
             << table.toStdString();
     }
+}
+
+namespace {
+
+// The writes of a routine's text whose rows reach its caller as rows affected (those not under SET
+// NOCOUNT ON), in their order: each as "VERB table", an UPDATE with the columns it sets.
+QStringList countedWrites(const QString &text)
+{
+    QVector<db::SqlToken> tokens;
+    for (const db::SqlToken &t : db::tokenize(text))
+        if (t.type != db::SqlToken::Type::Space && t.type != db::SqlToken::Type::Comment)
+            tokens.push_back(t);
+    auto word = [&](qsizetype i) {
+        return i < tokens.size() && tokens[i].type == db::SqlToken::Type::Word ? tokens[i].view(text).toString().toLower() : QString();
+    };
+    auto is = [&](qsizetype i, QStringView punct) { return i < tokens.size() && tokens[i].view(text) == punct; };
+    // The name written from token i on (db.schema.name, db..name): as written, and the token after it.
+    auto name = [&](qsizetype i, qsizetype *after) {
+        QString written;
+        for (; i < tokens.size() && (is(i, u".") || tokens[i].type == db::SqlToken::Type::Word || tokens[i].type == db::SqlToken::Type::BracketName); ++i) {
+            written += db::tokenValue(text, tokens[i]);
+            if (!is(i, u".") && !is(i + 1, u"."))
+                break;
+        }
+        *after = i + 1;
+        return written;
+    };
+    QStringList counted;
+    bool noCount = false;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const QString w = word(i);
+        if (w == QLatin1String("set") && word(i + 1) == QLatin1String("nocount")) {
+            noCount = word(i + 2) == QLatin1String("on");
+            continue;
+        }
+        // A statement's verb, not a trigger's event (AFTER INSERT, UPDATE), a right granted or UPDATE(column).
+        static const QStringList notAStatement{QStringLiteral("after"), QStringLiteral("for"), QStringLiteral("of"), QStringLiteral("grant"),
+                                               QStringLiteral("deny"), QStringLiteral("revoke")};
+        const bool write = (w == QLatin1String("insert") || w == QLatin1String("delete") || w == QLatin1String("merge")
+                            || (w == QLatin1String("update") && !is(i + 1, u"(")))
+                           && !(i > 0 && (notAStatement.contains(word(i - 1)) || is(i - 1, u",")));
+        if (!write || noCount)
+            continue;
+        qsizetype k = i + 1;
+        if (word(k) == QLatin1String("into") || word(k) == QLatin1String("from"))
+            ++k;
+        qsizetype after = 0;
+        QString what = w.toUpper() + QLatin1Char(' ') + name(k, &after);
+        if (w == QLatin1String("update") && word(after) == QLatin1String("set")) {
+            QStringList columns;
+            int depth = 0;
+            for (qsizetype c = after + 1; c < tokens.size(); ++c) {
+                depth += is(c, u"(") ? 1 : is(c, u")") ? -1 : 0;
+                if (depth == 0 && (is(c, u";") || word(c) == QLatin1String("where") || word(c) == QLatin1String("from")))
+                    break;
+                if (depth == 0 && (c == after + 1 || is(c - 1, u",")) && is(c + 1, u"="))
+                    columns << db::tokenValue(text, tokens[c]);
+            }
+            what += QStringLiteral(" SET ") + columns.join(QStringLiteral(", "));
+        }
+        counted << what;
+    }
+    return counted;
+}
+
+// The batch of the install scripts that creates a procedure.
+QString procedureBatch(const QString &procedure)
+{
+    const QRegularExpression created(QStringLiteral("^\\s*CREATE\\s+OR\\s+ALTER\\s+PROCEDURE\\s+dbo\\.%1\\b").arg(procedure),
+                                     QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    for (const testing_support::ServerBatch &batch : testing_support::installBatches())
+        if (created.match(testing_support::withoutComments(batch.text)).hasMatch())
+            return testing_support::withoutComments(batch.text);
+    return {};
+}
+
+} // namespace
+
+// A close of a bill another station closed first changes nothing, and the station learns it by the
+// rows affected ("already closed"); a recall likewise. The embedded engine is run; the server's
+// procedures are read for what they count: the billing dates they change, never the revenue codes
+// kept or let go with them.
+TEST(ServerGuard, ACloseOrRecallCountsTheBillingDatesItChangesAlone)
+{
+    TestDatabase db{TestDatabase::Content::Demo};
+    db::Connection other(db::EmbeddedBackend::open(db.folder(), {}));
+    const auto close = [](db::Connection &c, const char *clerk) {
+        return c.execute(Statement("Billing..sp_Billing_CloseBill ?, ?").arg(QStringLiteral("260304")).arg(QLatin1String(clerk))).recordsAffected();
+    };
+    const auto recall = [](db::Connection &c) { return c.execute(Statement("Billing..sp_Billing_RecallBill ?").arg(QStringLiteral("260304"))).recordsAffected(); };
+    EXPECT_EQ(close(other, "E1002"), 1);
+    EXPECT_GT(db.connection().execute(Statement("SELECT count(*) AS n FROM Billing..tbBillClosedRevenueCode WHERE IDNum = ?").arg(QStringLiteral("260304"))).value("n").toInt(), 0)
+        << "the close keeps its codes";
+    EXPECT_EQ(close(db.connection(), "E1001"), 0);
+    EXPECT_EQ(recall(other), 1);
+    EXPECT_EQ(recall(db.connection()), 0);
+
+    const QStringList billingDates{QStringLiteral("UPDATE Patient_Data.dbo.tbPatient SET BillingDate, BillingClerk"),
+                                   QStringLiteral("UPDATE Patient_Data.dbo.tbOutPatient SET BillingDate, BillingClerk")};
+    for (const char *procedure : {"sp_Billing_CloseBill", "sp_Billing_RecallBill"}) {
+        SCOPED_TRACE(procedure);
+        const QString batch = procedureBatch(QLatin1String(procedure));
+        ASSERT_FALSE(batch.isEmpty());
+        EXPECT_EQ(countedWrites(batch).join(QLatin1Char('\n')).toStdString(), billingDates.join(QLatin1Char('\n')).toStdString());
+    }
+
+    // The reading, on a close that counts the codes it keeps, and on NOCOUNT set and cleared.
+    const struct {
+        const char *text;
+        QStringList counted;
+    } cases[] = {
+        {"CREATE OR ALTER PROCEDURE dbo.p AS BEGIN UPDATE Patient_Data.dbo.tbPatient SET BillingDate = GETDATE() WHERE IDNum = @IDNum;\n"
+         "IF EXISTS (SELECT 1 FROM Patient_Data.dbo.tbPatient WHERE BillingDate IS NOT NULL)\n"
+         "INSERT INTO dbo.tbBillClosedRevenueCode (IDNum) SELECT @IDNum; END",
+         {QStringLiteral("UPDATE Patient_Data.dbo.tbPatient SET BillingDate"), QStringLiteral("INSERT dbo.tbBillClosedRevenueCode")}},
+        {"CREATE OR ALTER TRIGGER dbo.t ON dbo.x AFTER UPDATE AS BEGIN SET NOCOUNT ON; IF UPDATE(a) DELETE FROM dbo.y;\n"
+         "SET NOCOUNT OFF; UPDATE Billing..[tbZ] SET [a] = (1), b = 2 FROM dbo.tbZ z; END",
+         {QStringLiteral("UPDATE Billing..tbZ SET a, b")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(countedWrites(QString::fromUtf8(c.text)).join(QLatin1Char('\n')).toStdString(), c.counted.join(QLatin1Char('\n')).toStdString()) << c.text;
 }

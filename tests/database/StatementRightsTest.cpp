@@ -127,18 +127,20 @@ TEST(StatementRights, TheKeptBalanceIsWrittenByTheLedgerAlone)
     EXPECT_EQ(owed("260315"), *Money::parse("11030.71"));
 
     // The server: a trigger of its own on the kept balance refuses every write not nested in the
-    // ledger's triggers (the ledger's and the refund vouchers'), with the same message; those
-    // triggers are the ones that write it.
+    // ledger's triggers (the ledger's, the refund vouchers' and the consolidation records'), with the
+    // same message; those triggers are the ones that write it.
     const QString guard = serverScript(QStringLiteral("kept-balance-guard.sql"));
     const QString simplified = guard.simplified();
     EXPECT_TRUE(simplified.contains(QStringLiteral("CREATE OR ALTER TRIGGER dbo.trBillBalanceWrittenByLedger ON dbo.tbBillBalance "
                                                    "AFTER INSERT, UPDATE, DELETE")));
     EXPECT_TRUE(simplified.contains(QStringLiteral("IF TRIGGER_NESTLEVEL(OBJECT_ID(N'dbo.trBillBalance')) = 0 AND "
-                                                   "TRIGGER_NESTLEVEL(OBJECT_ID(N'dbo.trBillBalanceVoucher')) = 0 BEGIN THROW 50000, N'")
+                                                   "TRIGGER_NESTLEVEL(OBJECT_ID(N'dbo.trBillBalanceVoucher')) = 0 AND "
+                                                   "TRIGGER_NESTLEVEL(OBJECT_ID(N'dbo.trBillBalanceConsolidation')) = 0 BEGIN THROW 50000, N'")
                                     + QString(kKeptBalanceRefused).replace(QStringLiteral("'"), QStringLiteral("''"))));
     const QString billing = serverScript(QStringLiteral("Billing.sql")).simplified();
     EXPECT_TRUE(billing.contains(QStringLiteral("CREATE OR ALTER TRIGGER dbo.trBillBalance ON dbo.tbBillDailyBill AFTER INSERT, UPDATE, DELETE")));
     EXPECT_TRUE(billing.contains(QStringLiteral("CREATE OR ALTER TRIGGER dbo.trBillBalanceVoucher ON dbo.tbBillRefundVoucher AFTER INSERT, UPDATE, DELETE")));
+    EXPECT_TRUE(billing.contains(QStringLiteral("CREATE OR ALTER TRIGGER dbo.trBillBalanceConsolidation ON dbo.tbBillConsolidationLine AFTER INSERT, DELETE")));
     // Making the balances again at install sets the guard aside inside its own transaction.
     EXPECT_TRUE(billing.contains(QRegularExpression(QStringLiteral(
         "BEGIN TRANSACTION; .*DISABLE TRIGGER dbo\\.trBillBalanceWrittenByLedger ON dbo\\.tbBillBalance;'\\); DELETE FROM dbo\\.tbBillBalance; "

@@ -219,16 +219,15 @@ TEST(InPatientAccountButtons, RequestForPaymentLetterCodeReportAndParameters)
     };
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(got[i], want[i]) << "parameter " << i;
-    // The stay's net bill: its charges as the ledger holds them after the discount and the VAT
-    // exempted; and its payments (none yet).
-    const db::Money charges = db::Money::fromVariant(
-        f.db().execute(db::Statement("select sum(Amount) from Billing..tbBillDailyBill "
-                                     "where IDNum = '260304' and Lgrp in ('H', 'F')")).value(0)) - db::Money::fromInt(112);
-    EXPECT_EQ(got[6], charges.toPlainString());
-    EXPECT_EQ(got[7], QStringLiteral("0"));
-    EXPECT_EQ(got[8], charges.toPlainString());
+    // The stay's figures by its ledger: what it owes, the payments on it, and the bill before them.
+    auto ledger = [&](const char *sql) { return db::Money::fromVariant(f.db().execute(db::Statement(sql)).value(0)); };
+    const db::Money owed = ledger("select Balance from Billing..vwBillBalance where IDNum = '260304'");
+    const db::Money paidBefore = ledger("select isnull(sum(Payment), 0) from Billing..vwBillStayAmounts where IDNum = '260304'");
+    EXPECT_EQ(got[6], owed.toPlainString());
+    EXPECT_EQ(got[7], paidBefore.toPlainString());
+    EXPECT_EQ(got[8], (owed + paidBefore).toPlainString());
     // The boxes show what printed; the clerk's amount asked for stays.
-    EXPECT_EQ(s->box(QStringLiteral("txtNetHospital"))->text(), core::formatNumber(charges, QStringLiteral("0.00")));
+    EXPECT_EQ(s->box(QStringLiteral("txtNetHospital"))->text(), core::formatNumber(owed + paidBefore, QStringLiteral("0.00")));
     EXPECT_EQ(s->box(QStringLiteral("txtForDeposit"))->text(), QStringLiteral("ABC"));
     // The viewer is modeless, in the main window's workspace.
     bool shown = false;
@@ -236,15 +235,15 @@ TEST(InPatientAccountButtons, RequestForPaymentLetterCodeReportAndParameters)
         shown = shown || w->windowTitle() == QLatin1String("Request for Payment");
     EXPECT_TRUE(shown);
 
-    // A payment posted since the tab was loaded is on the letter: less owed, the charges the same.
+    // A payment posted since the tab was loaded is on the letter: less owed, the bill the same.
     f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Quantity, Amount, DrCr, Lgrp, "
                          "TransDate) values ('I', '260304', '100222', 'OR-RFP', 'PY', 1, 100, 'C', 'S', '2026-03-16 09:00:00')"));
-    // The letter adds up: the bill, less the payments, leaves the net.
+    // The letter adds up: the bill, less the payments, leaves what is owed.
     const QStringList paid = print();
     ASSERT_EQ(paid.size(), 16);
-    EXPECT_EQ(paid[6], charges.toPlainString());
-    EXPECT_EQ(paid[7], QStringLiteral("100"));
-    EXPECT_EQ(paid[8], (charges - db::Money::fromInt(100)).toPlainString());
+    EXPECT_EQ(paid[6], (owed - db::Money::fromInt(100)).toPlainString());
+    EXPECT_EQ(paid[7], (paidBefore + db::Money::fromInt(100)).toPlainString());
+    EXPECT_EQ(paid[8], (owed + paidBefore).toPlainString());
 
     // No company at all (a personal account, not split): the hospital number, whole.
     f.run(QStringLiteral("delete from Billing..tbParsMultipleCompanyMaster where IDNum = '260304'"));
@@ -433,6 +432,8 @@ TEST(InPatientAccountButtons, BillUpToRefusesWhatItCannotKeep)
     };
     const Case cases[] = {
         {"260304", "2.50", true, "2.5"}, {"260304", "", false, ""}, {"260304", "12A", false, ""}, {"260301", "100", false, ""},
+        // billed 260315: its statements print the rate its notice held at the close
+        {"260315", "250", false, ""},
     };
     for (const Case &c : cases) {
         inpatient::frmBillUpTo d;

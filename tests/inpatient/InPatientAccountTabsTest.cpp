@@ -1,5 +1,6 @@
 #include "ScreenFixture.h"
 
+#include "core/TextRoutines.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/ui/DatePicker.h"
 #include "support/Clerk.h"
@@ -143,6 +144,11 @@ TEST(InPatientAccountTabs, AccountTabShowsTheStoredSettingsAndWritesNothing)
     EXPECT_EQ(ranLike(f, QStringLiteral("isPHIC =")), QStringList{QStringLiteral("Update Patient_Data..tbPatient set isPHIC = '0' where IDNum = '260304'")});
     db::Recordset rs = f.db().execute(db::Statement("select isPHIC from Patient_Data..tbPatient where IDNum = '260304'"));
     EXPECT_EQ(rs.value(QStringLiteral("isPHIC")).toInt(), 0);
+    // Ticked, it stores 1, as the visit's box does.
+    check(s, "chkPHICOptional")->click();
+    EXPECT_EQ(ranLike(f, QStringLiteral("isPHIC =")).value(1), QStringLiteral("Update Patient_Data..tbPatient set isPHIC = '1' where IDNum = '260304'"));
+    EXPECT_EQ(f.db().execute(db::Statement("select isPHIC from Patient_Data..tbPatient where IDNum = '260304'")).value(0).toInt(), 1);
+    check(s, "chkPHICOptional")->click();
 
     // Ticking cash basis closes every cost centre; the three other boxes keep their state.
     check(s, "chkCashBasis")->click();
@@ -167,10 +173,13 @@ TEST(InPatientAccountTabs, RequestForPaymentFigures)
 {
     ScreenFixture f(QStringLiteral("clerk"));
     f.run(QStringLiteral("delete from Billing..tbBillDailyBill where IDNum = '260304'"));
-    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, RevenueID, Amount, DrCr, Lgrp, TransDate) values "
-                         "('I', '260304', 'LB', 6, 'D', 'H', '2026-03-13 08:00:00'), ('I', '260304', 'MD', 2, 'P', 'F', '2026-03-13 08:00:00'), "
-                         "('I', '260304', 'OR', 1, 'C', 'S', '2026-03-13 08:00:00'), ('I', '260304', 'CF', 1, 'C', 'D', '2026-03-13 09:00:00'), "
-                         "('I', '260304', 'VE', 0.5, 'C', 'D', '2026-03-13 09:00:00')"));
+    // LB 6.00 less the discount 1.00, the VAT exempted 0.50, PhilHealth 1.00 and the HMO's 0.50: a
+    // hospital bill of 3.00, paid 1.00; the doctor's fee of 2.00, paid 0.50.
+    f.run(QStringLiteral("insert into Billing..tbBillDailyBill (PatientType, IDNum, RevenueID, ItemID, Amount, DrCr, Lgrp, TransDate) values "
+                         "('I', '260304', 'LB', '', 6, 'D', 'H', '2026-03-13 08:00:00'), ('I', '260304', 'MD', '1004', 2, 'P', 'F', '2026-03-13 08:00:00'), "
+                         "('I', '260304', 'OR', '', 1, 'C', 'S', '2026-03-13 08:00:00'), ('I', '260304', 'CF', '', 1, 'C', 'D', '2026-03-13 09:00:00'), "
+                         "('I', '260304', 'VE', '', 0.5, 'C', 'D', '2026-03-13 09:00:00'), ('I', '260304', 'PC', '', 1, 'C', 'D', '2026-03-13 10:00:00'), "
+                         "('I', '260304', 'HM', '', 0.5, 'C', 'D', '2026-03-13 10:00:00'), ('I', '260304', 'PP', '1004', 0.5, 'P', 'S', '2026-03-13 11:00:00')"));
     auto letters = [&](const char *l) {
         f.db().execute(db::Statement("update Billing..tbSecUser set UserRights = ? where UserID = 'clerk'").arg(l));
         ASSERT_TRUE(f.session.user.login(QStringLiteral("clerk"), QStringLiteral("clerk2026")));
@@ -179,11 +188,14 @@ TEST(InPatientAccountTabs, RequestForPaymentFigures)
     frmInPatient *s = f.open(QStringLiteral("260304"));
     s->ShowTab(5);
     const std::pair<const char *, const char *> expected[] = {
-        // Net: the charges (8.00) after the discount (1.00) and the VAT exempted (0.50).
-        {"txtHospitalBill", "5.00"}, {"txtDeposit", "1.00"}, {"txtMedicalFee", "2.00"}, {"txtNetHospital", "6.50"}, {"txtForDeposit", "6.50"},
+        // Hospital Bill: the bill less every payment (1.50); Net Hospital: the bill before them.
+        {"txtHospitalBill", "1.50"}, {"txtDeposit", "1.50"}, {"txtMedicalFee", "2.00"}, {"txtNetHospital", "5.00"}, {"txtForDeposit", "5.00"},
     };
     for (const auto &[name, value] : expected)
         EXPECT_EQ(boxText(s, name), QString::fromLatin1(value)) << name;
+    // What the stay owes by its ledger: the hospital bill and the medical fee the tab shows.
+    EXPECT_EQ(db::Money::fromVariant(f.db().execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = '260304'")).value(0)),
+              core::ToCurrency(boxText(s, "txtHospitalBill")) + core::ToCurrency(boxText(s, "txtMedicalFee")));
     EXPECT_EQ(label(s, "lblNoticeDate"), QStringLiteral("03/16/2026"));
 
     // Without the letters: the message, the tab stays and the figures are those of the last load.
@@ -193,7 +205,7 @@ TEST(InPatientAccountTabs, RequestForPaymentFigures)
     s->ShowTab(5);
     EXPECT_EQ(f.prompter.lastText(), QStringLiteral("Sorry you are not allowed to process this option"));
     EXPECT_EQ(s->tabs()->currentIndex(), 5);
-    EXPECT_EQ(boxText(s, "txtHospitalBill"), QStringLiteral("5.00"));
+    EXPECT_EQ(boxText(s, "txtHospitalBill"), QStringLiteral("1.50"));
     EXPECT_EQ(boxText(s, "txtForDeposit"), QStringLiteral("7.50"));
 }
 

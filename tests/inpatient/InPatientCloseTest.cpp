@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/BillingDb.h"
 
 #include "platform/db/EmbeddedBackend.h"
 
@@ -41,7 +42,11 @@ void owe(ScreenFixture &f, const char *idNum, const char *amount)
 TEST(InPatientClose, WithoutADischargeNoticeNeitherCloseNorRecall)
 {
     ScreenFixture f;
-    f.run(QStringLiteral("delete from Station..tbNurseDischargeNotice where IDNum in ('260301', '260316')"));
+    // Removed by the nurses' station's own program: billed 260316's notice holds what its statements
+    // print, which this program's connection keeps.
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(f.session.folder(), QStringLiteral("Station"),
+                                                     "delete from tbNurseDischargeNotice where IDNum in ('260301', '260316')"),
+              QString());
     for (const char *id : {"260301", "260316"}) {
         frmInPatient *s = f.open(QString::fromLatin1(id));
         const QString before = caption(s);

@@ -1,4 +1,5 @@
 #include "OutPatientFixture.h"
+#include "support/BillingDb.h"
 
 #include "core/NumberSeries.h"
 #include "platform/db/EmbeddedBackend.h"
@@ -102,9 +103,12 @@ TEST(OutPatientClose, AConsolidatedVisitIsNotRecalled)
 TEST(OutPatientClose, ANumericNumberSkipsTheConsolidationTest)
 {
     OutPatientFixture f;
-    // A visit row under an admission's number (260316, billed), marked as consolidated.
-    f.run(QStringLiteral("insert into Patient_Data..tbOutPatient (IDNum, HospNum, AdmDate, BillingDate, AdmNum) values "
-                         "('260316', '100201', '2026-03-10 08:00:00', '2026-03-12 08:00:00', '260301')"));
+    // A visit row under an admission's number (260316, billed), marked as consolidated, as an older
+    // program left it (the program's connection refuses a visit numbered like an admission).
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(f.session.folder(), QStringLiteral("Patient_Data"),
+                                                     "insert into tbOutPatient (IDNum, HospNum, AdmDate, BillingDate, AdmNum) values "
+                                                     "('260316', '100201', '2026-03-10 08:00:00', '2026-03-12 08:00:00', '260301')"),
+              QString());
     frmOutPatient *s = f.openWith(QStringLiteral("260316"), QStringLiteral("100201"));
     EXPECT_EQ(caption(s), QStringLiteral("Recall"));
     s->optionButton(2)->click();

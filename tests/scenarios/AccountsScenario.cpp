@@ -511,18 +511,16 @@ TEST(AccountsScenario, AStatementAfterTheAccountChangedIsOfTheBillAsItStands)
                 EXPECT_TRUE(printed.last().contains(QStringLiteral("(%1)").arg(account))) << printed.last().toStdString();
                 EXPECT_EQ(statementDue(printed.last()), patientPart(id)) << printed.last().toStdString();
             }
-            // The letter's figures are the ledger's and add up: the charges, less the hospital part's
-            // payments, leave the net.
+            // The letter's figures are the ledger's and add up: the bill after its credits, less every
+            // payment on it, leaves what the stay owes.
             if (form.where == Form::Tab) {
-                const Money charges =
-                    rounded(day.sum(QStringLiteral("select IsNull(sum(Amount), 0) from Billing..tbBillDailyBill where IDNum = ? and Lgrp in ('H', 'F')"), id));
                 const Money payments =
-                    rounded(day.sum(QStringLiteral("select IsNull(sum(Payment), 0) from Billing..vwBillStayAmounts where IDNum = ? and Part = 'H'"), id));
-                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Hospital bill and professional fees")).value(0), charges)
+                    rounded(day.sum(QStringLiteral("select IsNull(sum(Payment), 0) from Billing..vwBillStayAmounts where IDNum = ?"), id));
+                const Money owed = rounded(day.sum(QStringLiteral("select Balance from Billing..vwBillBalance where IDNum = ?"), id));
+                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Hospital bill and professional fees")).value(0), owed + payments)
                     << printed.last().toStdString();
                 EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Less payments")).value(0), payments) << printed.last().toStdString();
-                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Net hospital bill")).value(0), charges - payments)
-                    << printed.last().toStdString();
+                EXPECT_EQ(statementLine(printed.last(), QStringLiteral("Net hospital bill")).value(0), owed) << printed.last().toStdString();
             }
             // The bill is not split: its primary account owes all of it.
             if (form.entry && QLatin1String(form.entry) == QLatin1String("Primary Account")) {

@@ -317,13 +317,11 @@ TEST(InPatientDay, AdmissionFromChargesToTheSecondClosing)
         // The VAT taken out of the discount's base is exempted on the ledger, once.
         const Money vatLines = day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and DrCr = 'C' "
                                                       "and RevenueID in ('VT', '95', '96', '97', '98', '1A')"));
-        EXPECT_GT(vatLines, vatShown) << "the laboratory's VAT and the fee's exempted too";
-        // Its "PH VAT" box shows the pharmacy's VAT alone.
-        Money pharmacyVat;
-        for (const char *code : {"PH", "CS"})
-            pharmacyVat += core::vatOf(day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and DrCr = 'D' "
-                                                              "and RevenueID = '%1'").arg(QLatin1String(code))));
-        EXPECT_EQ(vatShown, pharmacyVat);
+        // Its "PH VAT" box shows the VAT of every department it exempts, as the ledger credits it; the
+        // fee's VAT goes to its doctor besides.
+        EXPECT_EQ(vatShown, day.sum(QStringLiteral("select sum(Amount) from Billing..tbBillDailyBill where IDNum = ? and DrCr = 'C' "
+                                                   "and RevenueID in ('VT', '95', '96', '97', '98', '1A') and ItemID = ''")));
+        EXPECT_GT(vatLines, vatShown) << "the fee's VAT exempted too";
         EXPECT_EQ(day.balance(), before - discount - vatLines);
         EXPECT_EQ(day.sum(QStringLiteral("select sum(Discount) from Billing..tbBillSeniorDiscountDetails where IDNum = ?")), discount);
         db::Recordset detail = day.query(QStringLiteral("select distinct RefNum, SeniorCitizenID from Billing..tbBillSeniorDiscountDetails where IDNum = ?"));

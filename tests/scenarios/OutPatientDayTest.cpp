@@ -409,4 +409,55 @@ TEST(OutPatientDay, VisitFromChargesToConsolidation)
     }
 }
 
+// The admission's screen open while the visit is consolidated into it from the main toolbar, and
+// while the consolidation is undone: what the screen says the admission owes follows its ledger each
+// time, without the clerk's Refresh.
+TEST(OutPatientDay, TheAdmissionsScreenShowsItsBillAfterAConsolidationAndItsUndoing)
+{
+    VisitDay day;
+    auto &prompter = day.prompter;
+    day.find(kAdmission);
+    core::BillingScreen *stay = core::openBillingScreen(core::ScreenKind::InPatient);
+    ASSERT_TRUE(stay) << prompter.lastText().toStdString();
+    auto *screen = qobject_cast<inpatient::frmInPatient *>(stay->window());
+    ASSERT_TRUE(screen);
+    // The primary account's part: the whole bill, as the admission is not split.
+    auto shown = [&] { return screen->box(QStringLiteral("txtTransferAmount(3)"))->text(); };
+    auto owed = [&] { return core::regionalAmount(day.balance(kAdmission)); };
+    const QString before = owed();
+    ASSERT_EQ(shown(), before);
+
+    day.clickToolbar("Consolidate");
+    auto *w = day.main->findChild<accounts::frmConsolidation *>();
+    ASSERT_TRUE(w) << prompter.lastText().toStdString();
+    ASSERT_TRUE(testing_support::activate(w));
+    prompter.onDialog([&](QDialog &d) {
+        auto &search = dynamic_cast<lookup::frmSearch &>(d);
+        search.show();
+        EXPECT_TRUE(testing_support::activate(&search));
+        ui::FlexGrid *rows = search.list();
+        for (int r = 1; r < rows->Rows(); ++r)
+            if (rows->TextMatrix(r, 0) == kVisit || rows->TextMatrix(r, 1) == kVisit) {
+                testing_support::clickCell(rows, r, 0);
+                testing_support::press(Qt::Key_Return);
+                return search.result();
+            }
+        ADD_FAILURE() << "the visit is not in the list";
+        return int(QDialog::Rejected);
+    });
+    testing_support::clickOn(w->cmdSearch);
+    ASSERT_EQ(w->txtOPDID->text(), kVisit);
+    prompter.answer(ui::Answer::Yes);
+    testing_support::clickOn(w->cmdOptions[0]);
+    ASSERT_EQ(prompter.lastText(), QStringLiteral("The patients In patient and out patient charges were successfully consolidated"));
+    EXPECT_NE(owed(), before);
+    EXPECT_EQ(shown(), owed());
+
+    prompter.answer(ui::Answer::Yes);
+    day.clickToolbar("Unconsolidate");
+    ASSERT_EQ(prompter.lastText(), QStringLiteral("In patient charges has been successfully unconsolidated with OPD charges"));
+    EXPECT_EQ(owed(), before);
+    EXPECT_EQ(shown(), before);
+}
+
 } // namespace outpatient_day

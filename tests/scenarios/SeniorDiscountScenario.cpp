@@ -195,9 +195,9 @@ TEST(SeniorDiscountScenario, TheLawsAmountDueOnScreenLedgerAndStatement)
         // Hospital: 10,079.00 - VAT 1,079.89 - 20 % 1,799.82 = 7,199.29. Fees: 1,000.00 + its VAT
         // 107.14 - that VAT exempted 107.14 - 20 % of the fee 1,000.00 = 800.00 (the fee is the price
         // without VAT). 7,999.29 in all.
-        // The window's "PH VAT" box shows the pharmacy's VAT alone (812.04).
-        {"PWD in-patient, fee's VAT", Place::InPatientWindow, "281101", "PW", Lines::PharmacyAndFee, "812.04", "7199.29", "800.00"},
-        {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", Lines::PharmacyAndFee, "812.04", "7199.29", "800.00"},
+        // The window's "PH VAT" box shows every department's VAT it exempts (1,079.89).
+        {"PWD in-patient, fee's VAT", Place::InPatientWindow, "281101", "PW", Lines::PharmacyAndFee, "1,079.89", "7199.29", "800.00"},
+        {"senior out-patient, fee's VAT", Place::OutPatientWindow, "281102B", "CF", Lines::PharmacyAndFee, "1,079.89", "7199.29", "800.00"},
         // 7,579.00 - VAT 812.04 - 20 % of 6,766.96 = 5,413.57 (not 6,225.61 without the exemption).
         {"senior out-patient, discount tab", Place::OutPatientTab, "281103B", "CF", Lines::Pharmacy, "", "5413.57", "0"},
         // The tab discounts the fees as the window does: the fee's VAT line exempted and 20 % of the

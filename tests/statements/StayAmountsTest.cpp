@@ -6,9 +6,12 @@
 #include "core/Rights.h"
 
 #include "accounts/RefundVoucherStore.h"
+#include "breakdowns/ShareBreakdown.h"
 #include "core/Globals.h"
 #include "core/Numbers.h"
 #include "core/StayAmounts.h"
+#include "grid/FlexGrid.h"
+#include "grid/ctlGrid.h"
 #include "platform/companions/Companions.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Money.h"
@@ -17,6 +20,7 @@
 #include "platform/reportengine/ReportLayout.h"
 #include "reports/ReportRoutines.h"
 #include "reports/frmReportViewer.h"
+#include "support/Clerk.h"
 #include "support/PaperLines.h"
 #include "support/ReportSamples.h"
 
@@ -25,6 +29,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -579,6 +585,134 @@ TEST_F(StayAmounts, EveryStatementOfAStayTheProgramChangedShowsItsLedgersAmounts
     EXPECT_EQ(amountsAfter(itemized, QStringLiteral("Total")),
               (QList<Money>{*Money::parse(QStringLiteral("14435.71")), Money::fromInt(6575), patientPart}))
         << itemized.join('\n').toStdString();
+}
+
+// Every share window of demo admission 260306, under MAXICARE (H0001): the clerk types a share of
+// 100.00 on the central supply (its MACRO SET in the item windows), which no line held before, and
+// saves. The share is stored naming MAXICARE; once the stay is put under INTELLICARE (H0002) every
+// paper still gives it to MAXICARE and none to INTELLICARE, and the window saved again with nothing
+// typed keeps it MAXICARE's. (The personal share of the QAV window is checked as stored only.)
+TEST_F(StayAmounts, AShareTypedInEachShareWindowStaysItsPayersWhenTheStayMoves)
+{
+    db::Connection &c = session.connection();
+    const QString id = QStringLiteral("260306");
+    companions::clsBilling billing;
+    billing.InitConnection(c.connectionString());
+    core::g().BillingClass = &billing;
+    const auto detach = qScopeGuard([] { core::g().BillingClass = nullptr; });
+    using breakdowns::ShareBreakdown;
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<ShareBreakdown>()> make;
+        bool perItem;   // the item windows' grid: the item's row, the share in column 7
+        bool asked;     // asks whether the bill is of several companies
+        bool papers;
+        bool toolbar;   // opened with no account, from the main window's toolbar
+    } windows[] = {
+        {"per item", [] { return std::make_unique<breakdowns::frmSOABreakdownPerItem>(); }, true, true, true, false},
+        {"by charge group", [] { return std::make_unique<breakdowns::frmSOABreakDownPartition>(); }, false, true, true, false},
+        {"HMO computation", [] { return std::make_unique<breakdowns::frmSOABreakDown>(); }, false, false, true, true},
+        {"two companies", [] { return std::make_unique<breakdowns::frmSOABreakDownPartitionVer2>(); }, false, false, true, false},
+        {"personal, per item", [] { return std::make_unique<breakdowns::frmSOABreakdownPerItem_QAV>(); }, true, false, false, false},
+    };
+    auto moveTo = [&](const char *account) {
+        c.execute(db::Statement("Billing..sp_Billing_UpdateAccountNum ?, ?, ?").arg(id).arg(account).arg("E1002"));
+    };
+    auto storedAccount = [&] {
+        return c.execute(db::Statement("select PrimaryAccount from Billing..tbBillHMOCharges where IDNum = ? and RevenueID = 'CS' and PrimaryAmount = 100")
+                             .arg(id))
+            .text(QStringLiteral("PrimaryAccount"));
+    };
+    for (const auto &window : windows) {
+        SCOPED_TRACE(window.name);
+        c.execute(db::Statement("Billing..sp_BILLING_ClearPxHMO_PerItem ?").arg(id));
+        c.execute(db::Statement("Billing..sp_BILLING_ClearPxHMO ?").arg(id));
+        moveTo("H0001");
+        // The window as its opener shows it, the share typed (or nothing) and Save pressed.
+        auto save = [&](const QString &account, const QString &share) {
+            std::unique_ptr<ShareBreakdown> w = window.make();
+            w->setAdmissionNumber(id);
+            w->setHospNumber(QStringLiteral("100236"));
+            w->setAccountNum(window.toolbar ? QString() : account);
+            w->setAccountName(window.toolbar ? QString() : account);
+            ASSERT_TRUE(testing_support::activate(w.get()));
+            grid::ctlGrid *g = w->grdHospCharges;
+            int row = -1;
+            for (int r = 1; r < g->Rows() && row < 0; ++r)
+                if (g->GetText(r, 0) == QLatin1String("CS") && (!window.perItem || g->GetText(r, 2) == QLatin1String("CS002")))
+                    row = r;
+            ASSERT_GT(row, 0);
+            if (!share.isEmpty()) {
+                testing_support::clickCell(g->grid(), row, window.perItem ? 7 : 5);
+                testing_support::typeLine(share);
+            }
+            if (window.asked)
+                prompter.answer(ui::Answer::No);  // not a bill of several companies
+            testing_support::clickOn(w->optOptions.at(0));
+            EXPECT_EQ(prompter.lastText(), QStringLiteral("Data successfully saved!"));
+        };
+        save(QStringLiteral("H0001"), QStringLiteral("100"));
+        EXPECT_EQ(storedAccount(), QStringLiteral("H0001"));
+
+        moveTo("H0002");
+        if (window.papers) {
+            show(in, id, core::stayAmounts(c, id));
+            StatementCommands engine(in);
+            for (const auto &[paperName, command] : {std::pair<const char *, std::function<void()>>{"summarized", [&] { engine.PrintSOASummarized(); }},
+                                                     {"in columns", [&] { engine.PrintSOAColumns(); }}}) {
+                const QStringList paper = print(engine, command);
+                const QList<Money> row = amountsEnding(paper, QStringLiteral("HMO / COMPANY SHARE - MAXICARE"));
+                EXPECT_EQ(row.isEmpty() ? Money() : row.last(), -Money::fromInt(100)) << paperName << "\n" << paper.join('\n').toStdString();
+                EXPECT_EQ(paper.filter(QStringLiteral("SHARE - INTELLICARE")).size(), 0) << paperName << "\n" << paper.join('\n').toStdString();
+            }
+            EXPECT_EQ(hmoPart(c, id, 1).account, QStringLiteral("H0001"));
+            EXPECT_EQ(hmoPart(c, id, 1).owed(), Money::fromInt(100));
+            expectEveryFormIsTheLedgers(id, in);
+        }
+
+        // Saved again under the stay's new account with nothing typed: the share stays MAXICARE's.
+        save(QStringLiteral("H0002"), QString());
+        EXPECT_EQ(storedAccount(), QStringLiteral("H0001"));
+    }
+}
+
+// Visit 260403B (LB 150.00, SP 2,800.00, a doctor's fee of 800.00 with its VAT 85.71) paid 4,000.00,
+// its special procedure given back by a voucher of type H (SP -2,800.00 taken back, RV 2,800.00
+// paid out), consolidated into admission 270906 (RB 1,000.00). By hand, the admission sold
+// 1,000.00 + 150.00 + 2,800.00 = 3,950.00 of hospital charges and 885.71 of fees, and was paid
+// 4,000.00 (the take-back and the refund give back the same 2,800.00): it owes 835.71.
+TEST_F(StayAmounts, AVisitsTakeBackIsNoSaleOfTheAdmissionItIsConsolidatedInto)
+{
+    db::Connection &c = session.connection();
+    const QString id = QStringLiteral("270906");
+    c.execute(db::Statement("insert into Patient_Data..tbPatient (IDNum, HospNum, AdmDate, RoomID, AccountNum) "
+                            "values (?, '100383', '2026-03-14 10:00:00', '206', '')").arg(id));
+    c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Description, Amount, "
+                            "DrCr, Lgrp, TransDate) values ('I', ?, '100383', 'C9906', 'RB', '', 'ROOM AND BOARD', 1000, 'D', 'H', "
+                            "'2026-03-15 04:00:00'), ('O', '260403B', '100383', 'OR9906', 'PY', '', 'PAYMENT', 4000, 'C', 'S', "
+                            "'2026-03-14 10:00:00')").arg(id));
+    {
+        accounts::RefundVoucher voucher;
+        voucher.IDNum = QStringLiteral("260403B");
+        voucher.HospNum = QStringLiteral("100383");
+        voucher.RefundType = QStringLiteral("H");
+        voucher.RefundAmount = Money::fromInt(2800);
+        voucher.Recipient = QStringLiteral("OUTSIDE CLINIC");
+        const core::UngatedWrite setUp(c, core::Ungated::SetUp);
+        ASSERT_FALSE(accounts::IssueRefundVoucher(c, voucher, QStringLiteral("MRI"), QStringLiteral("E1002")).isEmpty());
+    }
+    c.execute(db::Statement("Billing..sp_BILLING_Consolidate ?, '260403B', '100383', 835.71, 'E1002'").arg(id));
+    ASSERT_EQ(Money::fromVariant(scalar("select Balance from Billing..vwBillBalance where IDNum = '270906'")), *Money::parse(QStringLiteral("835.71")));
+    EXPECT_EQ(Money::fromVariant(scalar("select Charges from Billing..vwBillBalance where IDNum = '270906'")), *Money::parse(QStringLiteral("4835.71")));
+
+    const core::StayAmounts a = core::stayAmounts(c, id);
+    show(in, id, a);
+    StatementCommands engine(in);
+    const QStringList paper = print(engine, [&] { engine.PrintSOAColumns(); });
+    EXPECT_EQ(amountsAfter(paper, QStringLiteral("Total HOSPITAL CHARGES")).value(0), Money::fromInt(3950)) << paper.join('\n').toStdString();
+    EXPECT_EQ(amountsAfter(paper, QStringLiteral("Total LESS: PAYMENTS")).value(4), Money::fromInt(4000)) << paper.join('\n').toStdString();
+    EXPECT_EQ(amountsAfter(paper, QStringLiteral("TOTAL")).value(5), *Money::parse(QStringLiteral("835.71")));
+    expectEveryFormIsTheLedgers(id, in);
 }
 
 // The estimate form keeps the ledger's PhilHealth when the stay has no stored estimate; a stay

@@ -319,8 +319,14 @@ TEST_F(SummarizedStatements, NullBillUpToReadsAsEmptyText)
     in.idNum = QStringLiteral("260315");
     inCommands.PrintSOAColumnsPackage();
     EXPECT_EQ(recorded.last().values[25], QVariant(QString()));
+    // The columns printer takes the close's time for the closed bill, whenever it prints it; the
+    // server's time for an open one.
     inCommands.PrintSOAColumns();
-    EXPECT_FALSE(recorded.last().values[25].toString().isEmpty()) << "the columns printer takes the server's time";
+    EXPECT_EQ(recorded.last().values[25], QVariant(core::generalDate(QDateTime(QDate(2026, 3, 15), QTime(8, 0)))));
+    in.idNum = in.idNumBox = QStringLiteral("260304");
+    inCommands.PrintSOAColumns();
+    EXPECT_FALSE(recorded.last().values[25].toString().isEmpty()) << "the open bill up to the server's time";
+    EXPECT_NE(recorded.last().values[25], QVariant(core::generalDate(QDateTime(QDate(2026, 3, 15), QTime(8, 0)))));
     // No notice at all: empty text and 0.
     in.idNum = in.idNumBox = QStringLiteral("260301");
     inCommands.PrintSOAColumns();

@@ -855,3 +855,34 @@ TEST(BillingDb, CheckNamesTheLinesAndRecordsWhoseNumberIsText)
                                    .arg(deposit, share)))
         << out.toStdString();
 }
+
+namespace {
+
+// The lists of bills read a stay's kept balance by its patient type, its statements every line under
+// its number: after another program wrote a payment of the wrong type on billed 260315 and a visit
+// numbered like admission 260301, `check` names both stays and fails.
+TEST(BillingDb, CheckNamesTheStaysTheListsAndTheStatementsReadApart)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("db");
+    ASSERT_EQ(billingDb({"create", folder, "--demo"}).code, 0);
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Billing"),
+                                                     "INSERT INTO tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp,"
+                                                     " TransDate) VALUES ('O', '260315', '100299', 'OR-9100', 'PY', 100, 'C', 'S', '2026-03-16 08:00:00');"),
+              QString());
+    ASSERT_EQ(testing_support::writeAsAnotherProgram(folder, QStringLiteral("Patient_Data"),
+                                                     "INSERT INTO tbOutPatient (IDNum, HospNum, AdmDate) VALUES ('260301', '100201', '2026-03-16 09:00:00');"),
+              QString());
+    QProcess run;
+    run.start(QStringLiteral(BILLING_DB_TOOL), {QStringLiteral("check"), folder});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_EQ(run.exitCode(), 1);
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("\nKept balances: all \\d+ agree with the ledger.\n")))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Patient types: 2 stays' lines are not of their stay's type \\(the lists and the "
+                                                               "statements read them apart\\):\nIDNum\tPatientType\tLines\tStay\n"
+                                                               "260301\tI\t\\d+\tI and O\n260315\tO\t1\tI\n$"))))
+        << out.toStdString();
+}
+
+} // namespace

@@ -7,9 +7,15 @@
 // parsed. A text that cannot be worked out is a failure of its own.
 // A trigger's UPDATE(column), which SQL Server takes and the grammar does not, is read as a predicate
 // of the grammar's own on the same column; the rest of its batch is parsed as any other.
-// Usage: node check.js FILE.sql...   (files in the order they are run)
-// Prints one line per batch or text that does not parse (FILE:LINE: where, message | the line) and a
-// last line with what was parsed; exits 1 if any failed.
+// With --objects=LIST (one Db..name a line: what the server has before the scripts run), every name a
+// batch reads or creates is resolved in the database it runs in: its USE section, the database a
+// three-part name gives, for a text run by EXEC the database in force where the EXEC runs. A name
+// resolves to what LIST holds or what a script creates in that database, by the batch's end in the
+// order the files are given (by any batch, where the batch first asks OBJECT_ID whether it is there).
+// Usage: node check.js [--objects=LIST] FILE.sql...   (files in the order they are run)
+// Prints one line per batch or text that does not parse (FILE:LINE: where, message | the line), and
+// one per name that does not resolve, and a last line with what was parsed (and what was resolved);
+// exits 1 if any failed.
 import * as fs from 'fs';
 import { CharStream, CommonTokenStream, Token, BaseErrorListener, BailErrorStrategy, PredictionMode, ParserRuleContext, ParseTree, TerminalNode } from 'antlr4ng';
 import { TSqlLexer } from './gen/TSqlLexer';
@@ -19,6 +25,11 @@ import {
   If_statementContext, ExpressionContext, Primitive_expressionContext, Primitive_constantContext, ConstantContext,
   Case_expressionContext, Bracket_expressionContext, Unary_operator_expressionContext, BUILT_IN_FUNCContext, REPLACEContext,
   CONCATContext, Search_conditionContext, PredicateContext, Go_statementContext, CONVERTContext, CERTENCODEDContext,
+  Use_statementContext, Create_tableContext, Create_viewContext, Create_or_alter_procedureContext, Create_or_alter_functionContext,
+  Create_or_alter_dml_triggerContext, Query_specificationContext, Create_sequenceContext, Create_typeContext, Full_table_nameContext,
+  Table_nameContext, Full_column_nameContext, AsteriskContext, Security_statementContext, Scalar_function_nameContext,
+  SCALAR_FUNCTIONContext, Table_source_itemContext, Drop_signatureContext, Enable_triggerContext, Disable_triggerContext,
+  Alter_tableContext, Table_aliasContext, Common_table_expressionContext, Id_Context, OBJECT_IDContext,
 } from './gen/TSqlParser';
 
 const GO = /^\s*go(\s+\d+)?\s*(--.*)?$/i;
@@ -373,7 +384,9 @@ function assign(ws: World[], name: string, value: (w: World) => Value[]): World[
   });
 }
 
-type Text = { line: number; texts: { text: string; chose: string[] }[]; unknown?: string };
+// A text run by EXEC: where (line, and token of the EXEC), every way it is built, and the database
+// it runs in where the EXEC names one (Db.sys.sp_executesql).
+type Text = { line: number; index: number; texts: { text: string; chose: string[] }[]; unknown?: string; database?: string };
 
 // The texts a batch runs through EXEC, in the order they run, each with every way it can be built.
 function textsRun(tree: ParseTree): Text[] {
@@ -413,7 +426,7 @@ function textsRun(tree: ParseTree): Text[] {
       return assign(ws, node.LOCAL_ID()!.getText(), () => [UNKNOWN]);
     if (node instanceof Execute_statementContext) {
       const run = textOf(node.execute_body(), ws);
-      if (run) found.push({ line: node.start!.line, ...run });
+      if (run) found.push({ line: node.start!.line, index: node.start!.tokenIndex, ...run });
     }
     let cur = ws;
     for (let i = 0; i < (node as ParserRuleContext).getChildCount(); i++) cur = walk((node as ParserRuleContext).getChild(i)!, cur);
@@ -425,8 +438,9 @@ function textsRun(tree: ParseTree): Text[] {
 
 // The text an EXEC runs: EXEC (string or variable [+ ...]) or sp_executesql's statement; none for a
 // procedure called by name.
-function textOf(body: Execute_bodyContext, ws: World[]): Omit<Text, 'line'> | undefined {
+function textOf(body: Execute_bodyContext, ws: World[]): Omit<Text, 'line' | 'index'> | undefined {
   let terms: ParseTree[] = [];
+  let database: string | undefined;
   if (body.LR_BRACKET()) {
     const collect = (v: Execute_var_stringContext) => {
       for (let i = 0; i < v.getChildCount(); i++) {
@@ -437,8 +451,11 @@ function textOf(body: Execute_bodyContext, ws: World[]): Omit<Text, 'line'> | un
     };
     body.execute_var_string().forEach(collect);
   } else {
-    const name = body.func_proc_name_server_database_schema()?.getText().toLowerCase() ?? '';
+    const called = body.func_proc_name_server_database_schema();
+    const name = called?.getText().toLowerCase() ?? '';
     if (!/(^|\.)sp_executesql$/.test(name)) return undefined;
+    const parts = called ? nameParts(called) : [];
+    if (parts.length >= 3 && parts[parts.length - 3]) database = parts[parts.length - 3];
     const first = body.execute_statement_arg()?.execute_statement_arg_unnamed()?._value
       ?? body.execute_statement_arg()?.execute_statement_arg_named(0)?._value;
     if (!first) return { texts: [], unknown: 'sp_executesql without its statement' };
@@ -463,7 +480,7 @@ function textOf(body: Execute_bodyContext, ws: World[]): Omit<Text, 'line'> | un
     }
     for (const b of built) if (!texts.some(x => x.text === b.text)) texts.push({ text: b.text, chose: w.chose });
   }
-  return { texts };
+  return { texts, database };
 }
 
 // SQL Server compiles a CREATE of a procedure, function, trigger or view only as the first and only
@@ -512,40 +529,286 @@ function hasGo(node: ParseTree): boolean {
   return false;
 }
 
-const files = process.argv.slice(2);
+// --- Names, resolved in the database each batch runs in ---
+
+// A name as written, one part a piece ("Billing..tbX" is Billing, '', tbX), its quotes taken off.
+function unquoted(id: string): string {
+  if (/^\[.*\]$/s.test(id)) return id.slice(1, -1).replace(/\]\]/g, ']');
+  if (/^".*"$/s.test(id)) return id.slice(1, -1).replace(/""/g, '"');
+  return id;
+}
+
+function nameParts(node: ParseTree): string[] {
+  const parts = [''];
+  const walk = (n: ParseTree) => {
+    if (n instanceof TerminalNode) {
+      if (n.symbol.type === TSqlLexer.DOT) parts.push('');
+      else parts[parts.length - 1] += unquoted(n.getText());
+      return;
+    }
+    for (let i = 0; i < n.getChildCount(); i++) walk(n.getChild(i)!);
+  };
+  walk(node);
+  return parts;
+}
+
+// A name in a string (OBJECT_ID(N'dbo.tbX')), one part a piece.
+function namePartsOfText(text: string): string[] {
+  return (text.match(/\[(?:[^\]]|\]\])*\]|"[^"]*"|[^.]+|(?<=\.)(?=\.)/g) ?? []).map(p => unquoted(p.trim()));
+}
+
+// The server's own procedures, which every database finds (by name, or under sys).
+const SYSTEM_PROCEDURES = new Set([
+  'sp_executesql', 'sp_addrolemember', 'sp_droprolemember', 'sp_addextendedproperty', 'sp_getapplock', 'sp_releaseapplock',
+  'sp_rename', 'sp_recompile', 'sp_refreshsqlmodule', 'sp_refreshview', 'sp_set_session_context', 'sp_settriggerorder',
+]);
+const BUILT_IN_TABLE_FUNCTIONS = new Set(['string_split', 'generate_series']);
+
+type NameUse = {
+  parts: string[];
+  database: string | null;  // in force where it stands (lower case), null before any USE
+  line: number;             // within the text parsed
+  creates: boolean;
+  triggerTarget?: boolean;  // the table a trigger is made on
+};
+
+type Naming = { uses: NameUse[]; local: Set<string>; tested: Set<string>; useAt: { index: number; database: string }[]; end: string | null };
+
+// What one parsed text names and creates, in the order it stands, each with the database in force
+// there; the names it only declares for itself (aliases, common table expressions); the objects it
+// asks OBJECT_ID about; and where its USE statements stand.
+function namesOf(tree: ParseTree, start: string | null): Naming {
+  const naming: Naming = { uses: [], local: new Set(), tested: new Set(), useAt: [], end: start };
+  const handled = new Set<ParseTree>();
+  let database = start;
+  const add = (node: ParseTree | null | undefined, creates: boolean, parts?: string[], triggerTarget = false) => {
+    if (!node) return;
+    handled.add(node);
+    const line = node instanceof TerminalNode ? node.symbol.line : (node as ParserRuleContext).start!.line;
+    naming.uses.push({ parts: parts ?? nameParts(node), database, line, creates, triggerTarget });
+  };
+  const alterOnly = (node: ParserRuleContext) => node.start!.type === TSqlLexer.ALTER;
+  const walk = (node: ParseTree) => {
+    if (node instanceof TerminalNode) return;
+    const ctx = node as ParserRuleContext;
+    // A DROP names what may be gone; a signature dropped names the module it is taken from.
+    if (ctx.start?.type === TSqlLexer.DROP && ctx.getChild(0) instanceof TerminalNode && !(ctx instanceof Drop_signatureContext)) return;
+    if (ctx instanceof Use_statementContext && ctx._database) {
+      const spelling = unquoted(ctx._database.getText());
+      database = spelling.toLowerCase();
+      if (!databaseSpelling.has(database)) databaseSpelling.set(database, spelling);
+      naming.useAt.push({ index: ctx.start!.tokenIndex, database });
+      return;
+    }
+    if (ctx instanceof Table_aliasContext) naming.local.add(unquoted(ctx.getText()).toLowerCase());
+    if (ctx instanceof Common_table_expressionContext && ctx._expression_name) naming.local.add(unquoted(ctx._expression_name.getText()).toLowerCase());
+    if (ctx instanceof OBJECT_IDContext) {
+      for (const v of evaluate(ctx._object_name, { vars: new Map(), chose: [] }))
+        if (typeof v === 'object' && 'text' in v) {
+          const parts = namePartsOfText(v.text);
+          const db = parts.length >= 3 && parts[parts.length - 3] ? parts[parts.length - 3].toLowerCase() : database;
+          if (db) naming.tested.add(`${db}..${parts[parts.length - 1].toLowerCase()}`);
+        }
+    }
+    if (ctx instanceof Create_tableContext) add(ctx.table_name(), true);
+    else if (ctx instanceof Create_viewContext) add(ctx.simple_name(), !alterOnly(ctx));
+    else if (ctx instanceof Create_or_alter_procedureContext) add(ctx._procName, !alterOnly(ctx));
+    else if (ctx instanceof Create_or_alter_functionContext) add(ctx._funcName, !alterOnly(ctx));
+    else if (ctx instanceof Create_or_alter_dml_triggerContext) {
+      add(ctx.simple_name(), !alterOnly(ctx));
+      add(ctx.table_name(), false, undefined, true);
+    } else if (ctx instanceof Create_sequenceContext || ctx instanceof Create_typeContext) {
+      const parts = ctx instanceof Create_sequenceContext
+        ? [ctx._schema_name?.getText() ?? '', ctx._sequence_name?.getText() ?? ''].map(unquoted)
+        : nameParts((ctx as Create_typeContext)._name!);
+      add(ctx, true, parts);
+    } else if (ctx instanceof Query_specificationContext && ctx._into) add(ctx._into, true);
+    else if (ctx instanceof Drop_signatureContext && ctx._module_name)
+      add(ctx, false, [ctx._schema_name?.getText() ?? '', ctx._module_name.getText()].map(unquoted));
+    else if (ctx instanceof Enable_triggerContext || ctx instanceof Disable_triggerContext) {
+      // TRIGGER [s.]t, ... ON [s.]object: each trigger is the object's, in its database.
+      let parts = [''];
+      const flush = () => { if (parts.some(p => p)) add(ctx, false, parts); parts = ['']; };
+      for (let i = 2; i < ctx.getChildCount(); i++) {
+        const c = ctx.getChild(i)!;
+        if (c instanceof TerminalNode && (c.symbol.type === TSqlLexer.COMMA || c.symbol.type === TSqlLexer.ON)) { flush(); continue; }
+        if (c instanceof TerminalNode && c.symbol.type === TSqlLexer.DOT) { parts.push(''); continue; }
+        if (c instanceof Id_Context) parts[parts.length - 1] += unquoted(c.getText());
+        else if (c instanceof TerminalNode && (c.symbol.type === TSqlLexer.DATABASE || c.symbol.type === TSqlLexer.ALL)) parts = [''];
+      }
+      flush();
+    } else if (ctx instanceof Alter_tableContext && ctx.TRIGGER() && ctx.id_().length) {
+      add(ctx.table_name(0), false);
+      add(ctx.id_(ctx.id_().length - 1), false, [unquoted(ctx.id_(ctx.id_().length - 1)!.getText())]);
+    } else if (ctx instanceof Full_table_nameContext && !handled.has(ctx) && !(ctx.parent instanceof Full_column_nameContext)) add(ctx, false);
+    else if (ctx instanceof Table_nameContext && !handled.has(ctx) && !(ctx.parent instanceof AsteriskContext)) {
+      const grant = ctx.parent instanceof Security_statementContext ? ctx.parent : null;
+      if (!grant || !grant.class_type_for_grant() || /^object$/i.test(grant.class_type_for_grant()!.getText())) add(ctx, false);
+    } else if (ctx instanceof Scalar_function_nameContext) {
+      // A function called by one name alone is the server's own, but in a FROM.
+      const called = ctx.func_proc_name_server_database_schema();
+      const inFrom = ctx.parent instanceof SCALAR_FUNCTIONContext && ctx.parent.parent instanceof Table_source_itemContext;
+      if (called) {
+        const parts = nameParts(called);
+        if (parts.length > 1 || (inFrom && !BUILT_IN_TABLE_FUNCTIONS.has(parts[0].toLowerCase()))) add(called, false, parts);
+      }
+    } else if (ctx instanceof Execute_bodyContext) {
+      const called = ctx.func_proc_name_server_database_schema();
+      if (called) add(called, false);
+    }
+    for (let i = 0; i < ctx.getChildCount(); i++) walk(ctx.getChild(i)!);
+  };
+  walk(tree);
+  naming.end = database;
+  return naming;
+}
+
+// The database in force at a token of a parsed text.
+function databaseAt(naming: Naming, start: string | null, index: number): string | null {
+  let database = start;
+  for (const u of naming.useAt) if (u.index < index) database = u.database;
+  return database;
+}
+
+// The objects the server has by now, "db..name" in lower case: what LIST holds and what the scripts
+// created so far; the names a batch tests with OBJECT_ID wait for the end of the install.
+const known = new Set<string>();
+const databaseSpelling = new Map<string, string>();
+let resolving = false;
+let namesSeen = 0, namesUnresolved = 0;
+
+type NameAt = { use: NameUse; file: string; line: number; where: string; tested: Set<string>; local: Set<string> };
+let batchNames: NameAt[] = [];
+const pendingTested: { at: NameAt; key: string }[] = [];
+
+function keyOf(use: NameUse): { key?: string; skip?: boolean } {
+  const p = use.parts.map(x => x.toLowerCase());
+  const name = p[p.length - 1];
+  const schema = p.length >= 2 ? p[p.length - 2] : '';
+  if (!name || name.startsWith('#') || name.startsWith('@') || p.length > 3) return { skip: true };
+  if (schema === 'sys' || schema === 'information_schema') return { skip: true };
+  if ((p.length === 1 || schema === 'dbo') && SYSTEM_PROCEDURES.has(name) && !use.creates) return { skip: true };
+  if (p.length === 1 && !use.creates && (name === 'inserted' || name === 'deleted')) return { skip: true };
+  const database = p.length === 3 && p[0] ? p[0] : use.database;
+  return database ? { key: `${database}..${name}` } : {};
+}
+
+function written(use: NameUse): string {
+  return use.parts.map(p => (/^[\w@#$]*$/.test(p) ? p : `[${p}]`)).join('.');
+}
+
+function spelled(database: string): string {
+  return databaseSpelling.get(database) ?? database;
+}
+
+function unresolved(at: NameAt, key: string | undefined, anywhere = false) {
+  namesUnresolved++;
+  const { use, file, line, where } = at;
+  if (!key) {
+    console.log(`${file}:${line}: ${where}: ${written(use)} is named before any USE (in the login's default database)`);
+    return;
+  }
+  const database = key.slice(0, key.indexOf('..')), name = key.slice(key.indexOf('..') + 2);
+  const elsewhere = [...new Set([...known].filter(k => k.endsWith(`..${name}`) && !k.startsWith(`${database}..`))
+    .map(k => spelled(k.slice(0, k.indexOf('..')))))].sort();
+  const has = elsewhere.length ? `; ${elsewhere.join(' and ')} ${elsewhere.length > 1 ? 'have' : 'has'} it` : '';
+  const by = anywhere ? 'no script creates it there' : 'no script has created it there by then';
+  console.log(`${file}:${line}: ${where}: ${written(use)} is not in ${spelled(database)} (not listed as the suite's, and ${by}${has})`);
+}
+
+// Resolves what one batch (with the texts it runs) names, once all it creates is known.
+function resolveBatch() {
+  for (const { use } of batchNames) {
+    const { key } = keyOf(use);
+    if (use.creates && key) known.add(key);
+  }
+  const seen = new Set<string>();
+  for (const at of batchNames) {
+    const { use } = at;
+    const { key, skip } = keyOf(use);
+    const once = `${at.file}:${at.line}:${written(use)}:${key}`;
+    if (skip || (!use.creates && use.parts.length === 1 && at.local.has(use.parts[0].toLowerCase())) || seen.has(once)) continue;
+    seen.add(once);
+    namesSeen++;
+    if (!key) unresolved(at, key);
+    else if (use.triggerTarget && use.parts.length === 3 && use.parts[0] && use.database && use.parts[0].toLowerCase() !== use.database) {
+      namesUnresolved++;
+      console.log(`${at.file}:${at.line}: ${at.where}: a trigger is made in its table's database: ${written(use)} is not in ${spelled(use.database)}`);
+    } else if (use.creates || known.has(key)) continue;
+    else if (at.tested.has(key)) pendingTested.push({ at, key });
+    else unresolved(at, key);
+  }
+  batchNames = [];
+}
+
+// The names a batch asked OBJECT_ID about, in their database by the end of the install.
+function resolveTested() {
+  for (const { at, key } of pendingTested) if (!known.has(key)) unresolved(at, key, true);
+}
+
+const args = process.argv.slice(2);
+const objectsArg = args.find(a => a.startsWith('--objects='));
+const files = args.filter(a => a !== objectsArg);
 if (files.some(f => f.startsWith('--'))) {
-  console.error('usage: check.js FILE.sql...   (files in the order they are run)');
+  console.error('usage: check.js [--objects=LIST] FILE.sql...   (files in the order they are run)');
   process.exit(2);
+}
+if (objectsArg) {
+  resolving = true;
+  for (const line of fs.readFileSync(objectsArg.slice('--objects='.length), 'utf8').split('\n').map(l => l.trim())) {
+    if (!line || line.startsWith('#')) continue;
+    const parts = namePartsOfText(line);
+    if (parts.length !== 3 || !parts[0]) {
+      console.error(`${objectsArg.slice('--objects='.length)}: not Db..name: ${line}`);
+      process.exit(2);
+    }
+    known.add(`${parts[0].toLowerCase()}..${parts[2].toLowerCase()}`);
+    if (!databaseSpelling.has(parts[0].toLowerCase())) databaseSpelling.set(parts[0].toLowerCase(), parts[0]);
+  }
 }
 let bad = 0, total = 0, texts = 0, badTexts = 0;
 
+// Where a batch that does not parse leaves the database: at its last USE line, if any.
+function lastUse(text: string, database: string | null): string | null {
+  for (const m of text.matchAll(/^\s*USE\s+\[?(\w+)\]?\s*;?\s*$/gim)) database = m[1].toLowerCase();
+  return database;
+}
+
 // Checks one batch (or one text run by EXEC): where(k) says what it is, and where its line k is, for
-// the message; lineOf maps a line of the text to the script's line. Returns whether it parsed.
-function check(file: string, text: string, where: (k: number) => string, lineOf: (k: number) => number, depth: number): boolean {
+// the message; lineOf maps a line of the text to the script's line; it starts in the database given,
+// with the names its batch tested with OBJECT_ID. Returns whether it parsed, and the database in force
+// at its end.
+function check(file: string, text: string, where: (k: number) => string, lineOf: (k: number) => number, depth: number,
+  start: { database: string | null; tested: Set<string> }): { ok: boolean; database: string | null } {
   const { tree, error } = parse(withCertificateStatements(withTriggerUpdateTests(text)));
   const lines = text.split('\n');
   if (error) {
     const offending = (lines[error.line - 1] || '').trim();
     console.log(`${file}:${lineOf(error.line)}: ${where(error.line)}: ${error.msg.slice(0, 160)} | ${offending.slice(0, 120)}`);
-    return false;
+    return { ok: false, database: lastUse(text, start.database) };
   }
+  const naming = resolving ? namesOf(tree!, start.database) : undefined;
+  const tested = new Set([...start.tested, ...(naming?.tested ?? [])]);
+  for (const use of naming?.uses ?? [])
+    batchNames.push({ use, file, line: lineOf(use.line), where: where(use.line), tested, local: naming!.local });
+  const end = { database: naming ? naming.end : lastUse(text, start.database) };
   if (depth > 0 && hasGo(tree!)) {
     console.log(`${file}:${lineOf(1)}: ${where(1)}: GO inside a text run by EXEC (the server does not split it) | ${lines[0].trim().slice(0, 120)}`);
-    return false;
+    return { ok: false, ...end };
   }
   const alone = routineNotAlone(tree!);
   if (alone) {
     console.log(`${file}:${lineOf(alone.line)}: ${where(alone.line)}: ${alone.what} is not the first and only statement of its batch | ${(lines[alone.line - 1] || '').trim().slice(0, 120)}`);
-    return false;
+    return { ok: false, ...end };
   }
   const swallowed = swallowedByRoutine(tree!);
   if (swallowed) {
-    const end = depth > 0 ? `its line ${swallowed.end}` : `line ${lineOf(swallowed.end)}`;
+    const endLine = depth > 0 ? `its line ${swallowed.end}` : `line ${lineOf(swallowed.end)}`;
     const mend = depth > 0 ? 'the text must end at its END' : 'a GO is missing after its END';
-    console.log(`${file}:${lineOf(swallowed.line)}: ${where(swallowed.line)}: follows the END of the ${swallowed.what} at ${end} `
+    console.log(`${file}:${lineOf(swallowed.line)}: ${where(swallowed.line)}: follows the END of the ${swallowed.what} at ${endLine} `
       + `in the same batch, so the server would make it part of the ${swallowed.what} (${mend}) | `
       + `${(lines[swallowed.line - 1] || '').trim().slice(0, 120)}`);
-    return false;
+    return { ok: false, ...end };
   }
   let ok = true;
   for (const run of textsRun(tree!)) {
@@ -556,20 +819,31 @@ function check(file: string, text: string, where: (k: number) => string, lineOf:
       console.log(`${file}:${at}: ${what}: cannot be worked out from the batch (${run.unknown}) | ${(lines[run.line - 1] || '').trim().slice(0, 120)}`);
       continue;
     }
+    // A text runs in the database in force where the EXEC stands (a USE within it lasts for the text).
+    const database = run.database?.toLowerCase() ?? (naming ? databaseAt(naming, start.database, run.index) : start.database);
     for (const t of run.texts) {
       texts++;
       const filled = t.chose.length ? `, with ${t.chose.join(', ')}` : '';
-      if (!check(file, t.text, (k) => `${what}${filled}${k ? `, its line ${k}` : ''}`, () => at, depth + 1)) { badTexts++; ok = false; }
+      if (!check(file, t.text, (k) => `${what}${filled}${k ? `, its line ${k}` : ''}`, () => at, depth + 1, { database, tested }).ok) { badTexts++; ok = false; }
     }
   }
-  return ok;
+  return { ok, ...end };
 }
 
 for (const f of files) {
+  // Each file is a session of its own, in the login's default database until its first USE.
+  let database: string | null = null;
   for (const b of batches(f)) {
     total++;
-    if (!check(f, b.text, () => `the batch from line ${b.start}`, (k) => b.start + k - 1, 0)) bad++;
+    const checked = check(f, b.text, () => `the batch from line ${b.start}`, (k) => b.start + k - 1, 0, { database, tested: new Set() });
+    database = checked.database;
+    if (!checked.ok) bad++;
+    if (resolving) resolveBatch();
   }
 }
+if (resolving) resolveTested();
 console.log(`${total - bad} of ${total} batches parse, with ${texts - badTexts} of ${texts} texts they run through EXEC`);
-process.exit(bad ? 1 : 0);
+if (resolving)
+  console.log(namesUnresolved ? `${namesUnresolved} of ${namesSeen} names are not in the database their batch runs in`
+    : `all ${namesSeen} names are in the database their batch runs in`);
+process.exit(bad || namesUnresolved ? 1 : 0);

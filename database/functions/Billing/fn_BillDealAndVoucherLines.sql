@@ -1,16 +1,19 @@
 -- @IDNum VARCHAR(15)
 -- RETURNS TABLE (RevenueID VARCHAR(5) COLLATE TSQL, ItemID VARCHAR(20) COLLATE TSQL, DrCr VARCHAR(1) COLLATE TSQL, Lgrp VARCHAR(1) COLLATE TSQL, PackageMarker VARCHAR(2) COLLATE TSQL, Units INTEGER, Dealt INTEGER, Voucher INTEGER)
 -- The few lines of a stay that its package deal counts (tbPackage_Transaction: the line's code, item
--- and document number) or that a refund voucher of the stay posted (under its number, its refund
--- line and its type's offsetting line), each once, in ten-thousandths: Dealt and Voucher say which. A reader that groups the stay's lines by their columns
--- alone (fn_ShareRooms, fn_PHICActualCharges) moves these to their kind. They are found from the
--- deal's rows and the vouchers, not by looking up every line: the document number is not used as the
--- index there, since many lines may share one.
+-- and document number) or that a refund voucher posted (under its number, its refund line and its
+-- type's offsetting line: a voucher of the stay, or of a visit consolidated into it whose lines its
+-- consolidation records bring here), each once, in ten-thousandths: Dealt and Voucher say which. A
+-- reader that groups the stay's lines by their columns alone (fn_ShareRooms, fn_PHICActualCharges)
+-- moves these to their kind. They are found from the deal's rows and the vouchers, not by looking up
+-- every line: the document number is not used as the index there, since many lines may share one.
 SELECT b.RevenueID, b.ItemID, b.DrCr, b.Lgrp, b.PackageMarker, CAST(round(b.Amount * 10000) AS INTEGER) AS Units,
        EXISTS (SELECT 1 FROM Billing.tbPackage_Transaction t
                 WHERE t.IDNum = ?1 AND t.RevenueID <> '' AND t.RevenueID = b.RevenueID AND t.ItemID = b.ItemID AND t.RefNum = b.RefNum) AS Dealt,
        EXISTS (SELECT 1 FROM Billing.tbBillRefundVoucher v
-                WHERE v.IDNum = ?1 AND v.VoucherNum = b.RefNum AND b.DrCr = 'D'
+                WHERE v.VoucherNum = b.RefNum AND b.DrCr = 'D'
+                  AND (v.IDNum = ?1
+                       OR EXISTS (SELECT 1 FROM Billing.tbBillConsolidationLine c WHERE c.TransID = b.TransID AND c.OPDNum = v.IDNum))
                   AND (b.RevenueID IN ('RV', '99')
                        OR b.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)) AS Voucher
   FROM Billing.tbBillDailyBill b
@@ -23,5 +26,14 @@ SELECT b.RevenueID, b.ItemID, b.DrCr, b.Lgrp, b.PackageMarker, CAST(round(b.Amou
                        FROM Billing.tbBillRefundVoucher v
                        JOIN Billing.tbBillDailyBill x ON x.RefNum = v.VoucherNum AND x.IDNum = ?1
                       WHERE v.IDNum = ?1 AND x.DrCr = 'D'
+                        AND (x.RevenueID IN ('RV', '99')
+                             OR x.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END)
+                     UNION ALL
+                     SELECT x.TransID
+                       FROM Patient_Data.tbOutPatient o
+                       JOIN Billing.tbBillRefundVoucher v ON v.IDNum = o.IDNum
+                       JOIN Billing.tbBillDailyBill x ON x.RefNum = v.VoucherNum AND x.IDNum = ?1
+                       JOIN Billing.tbBillConsolidationLine c ON c.TransID = x.TransID AND c.OPDNum = v.IDNum
+                      WHERE o.AdmNum = ?1 AND x.DrCr = 'D'
                         AND (x.RevenueID IN ('RV', '99')
                              OR x.RevenueID = CASE v.RefundType WHEN 'H' THEN 'SP' WHEN 'E' THEN 'CA' WHEN 'F' THEN 'MT' WHEN 'G' THEN 'DX' END))

@@ -24,20 +24,25 @@ DELETE FROM tbBillSOAPrepared
 -- is due (O's step 1); and the 'HM' credits row keeps this account's own credits (step 2): each 'HM'
 -- credit is its own company's (one that names no account the primary's, and every one but the
 -- second HMO's while the bill names no primary account); the statement's account is the second
--- HMO's when asked for it, else the primary account of the shares, or the bill's own when they name
--- none. Every other company of the bill: what the ledger credited it (its 'HM' credits) and what it
--- still owes of its shares (the bill's other HMO) are that company's, each on a row of its own in the
--- HMO/Comp column, never a discount nor the patient's. One statement, so that the shares are worked
--- once for all of it.
+-- HMO's when asked for it, else the company the stay is under, or for a stay of the patient's own
+-- the primary account of the shares, or the bill's own when they name none. Every other company of
+-- the bill: what the ledger credited it (its 'HM' credits) and what it still owes of its shares (the
+-- bill's other HMO, an HMO whose shares were typed before the stay was put under another) are that
+-- company's, each on a row of its own in the HMO/Comp column, never a discount nor the patient's.
+-- One statement, so that the shares are worked once for all of it.
 WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum),
      k AS (SELECT CASE WHEN @AccountNum <> '' AND EXISTS (SELECT 1 FROM hs
                                                            WHERE IDNum = @IDNum AND Slot = 2 AND AccountNum = @AccountNum)
                        THEN 2 ELSE 1 END AS Slot),
      p AS (SELECT coalesce((SELECT V.AccountNum FROM hs V
                              WHERE V.IDNum = @IDNum AND V.Slot = 1 AND V.AccountNum <> '' ORDER BY V.LineID LIMIT 1),
-                           fn_StayAccount(@IDNum)) AS Known),
+                           fn_StayAccount(@IDNum)) AS Known,
+                  (SELECT S.AccountNum
+                     FROM (SELECT AccountNum, HospNum FROM Patient_Data.tbPatient WHERE IDNum = @IDNum
+                           UNION ALL SELECT AccountNum, HospNum FROM Patient_Data.tbOutPatient WHERE IDNum = @IDNum) S
+                    WHERE S.AccountNum <> '' AND S.AccountNum <> S.HospNum) AS Company),
      a AS (SELECT coalesce(p.Known, '') AS PrimaryAccount, p.Known IS NOT NULL AS PrimaryKnown,
-                  CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Known, '') END AS OwnAccount FROM k, p),
+                  CASE WHEN k.Slot = 2 THEN @AccountNum ELSE coalesce(p.Company, p.Known, '') END AS OwnAccount FROM k, p),
      -- the 'HM' credits of the stay under the company each is
      h AS (SELECT CASE WHEN coalesce(L.AccountNum, '') = '' THEN a.PrimaryAccount
                        WHEN NOT a.PrimaryKnown AND NOT EXISTS (SELECT 1 FROM hs Z
@@ -52,8 +57,9 @@ WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum),
      O AS (SELECT 1 AS Step, S.Kind, S.RevenueID, S.ItemID, S.Owed AS Amount
              FROM (SELECT Part AS Kind, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END COLLATE TSQL AS RevenueID,
                           CASE WHEN Part = 'F' THEN ItemID ELSE '' END COLLATE TSQL AS ItemID, tsql_sum(Owed) AS Owed
-                     FROM hs
+                     FROM hs, a
                     WHERE Slot = (SELECT Slot FROM k)
+                      AND CASE WHEN Slot = 1 AND AccountNum = '' THEN a.PrimaryAccount ELSE AccountNum END = a.OwnAccount COLLATE TSQL
                     GROUP BY Part, CASE WHEN Part = 'F' THEN '' ELSE RevenueID END COLLATE TSQL,
                              CASE WHEN Part = 'F' THEN ItemID ELSE '' END COLLATE TSQL) S
             WHERE S.Owed <> 0
@@ -82,7 +88,9 @@ WITH hs AS MATERIALIZED (SELECT * FROM vwBillHMOShares WHERE IDNum = @IDNum),
            UNION ALL
            SELECT CASE WHEN V.Slot = 1 AND V.AccountNum = '' THEN a.PrimaryAccount ELSE V.AccountNum END, 0, V.Owed
              FROM hs V, k, a
-            WHERE V.IDNum = @IDNum AND V.Slot <> k.Slot),
+            WHERE V.IDNum = @IDNum
+              AND NOT (V.Slot = k.Slot
+                       AND CASE WHEN V.Slot = 1 AND V.AccountNum = '' THEN a.PrimaryAccount ELSE V.AccountNum END = a.OwnAccount COLLATE TSQL)),
      other AS (SELECT c.AccountNum COLLATE TSQL AS AccountNum, coalesce(tsql_sum(c.Credited), 0) AS Credited, coalesce(tsql_sum(c.Owed), 0) AS Owed
              FROM c, a
             WHERE c.AccountNum <> a.OwnAccount COLLATE TSQL

@@ -42,7 +42,9 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     m_feeVat.clear();
     m_rowVat.clear();
     // The pharmacy's VAT by box; the other lines' VAT is exempted on the ledger without a box.
-    db::Money vatCS, vatPH, vat92, vat93, vat94, vatPharmacy;
+    // The split codes' VAT (the PHIC-PNF mode's own lines), and every other hospital department's,
+    // which goes on the one "VT" line.
+    db::Money vatCS, vatPH, vat92, vat93, vat94, vatHospital;
 
     // The rate table, read once; the first row of a revenue code is the one that counts.
     std::vector<RateRow> rates;
@@ -110,9 +112,9 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
                         *target.first += lineVat;
                         line = QString::fromLatin1(target.second);
                     }
-            } else if (revenue == QLatin1String("CS") || revenue == QLatin1String("PH")) {
-                vatPharmacy += lineVat;
             }
+            if (line == QLatin1String("VT"))
+                vatHospital += lineVat;
             if (!lineVat.isZero())
                 m_rowVat.append({r, line, lineVat});
         }
@@ -161,9 +163,9 @@ void frmDiscountComputation::ComputeDiscount(const QString &kind, double rate)
     m_txtDiscount->setText(total(v.TotalDiscount));
     m_txtProfDiscount->setText(total(v.TotalProfDiscount));
     const bool pnf = g.ActivatePHICPNF == 1;
-    if (pnf)
-        vatPharmacy = vatPH + vat92 + vat93 + vat94;
-    m_txtVat->setText(total(vatPharmacy));
+    // The VAT box shows every department's VAT the save exempts (the central supply's has a box of its
+    // own in the PHIC-PNF mode).
+    m_txtVat->setText(total(pnf ? vatPH + vat92 + vat93 + vat94 + vatHospital : vatHospital));
     m_txtCSVat->setText(total(pnf ? vatCS : db::Money()));
     m_txtPNFVT->setText(total(pnf ? vatPH : db::Money()));
     m_txtNONPNFVT->setText(total(pnf ? vat93 : db::Money()));

@@ -1,6 +1,7 @@
 // What a statement on the embedded connection may do, decided by the engine when it prepares the
 // statement (and every trigger program the statement fires), whatever path the text came by:
-// - the kept balance (Billing.tbBillBalance) is written by the ledger's triggers alone;
+// - the kept balance (Billing.tbBillBalance) is written by the ledger's triggers alone, and a
+//   closed stay's kept revenue codes (Billing.tbBillClosedRevenueCode) by its close and recall alone;
 // - the program's statements change no table, view, index or trigger, attach or detach no file and
 //   change no setting of the engine: creation and upgrade have their own path. A temporary table of
 //   the statement's own (#name) may be made and dropped;
@@ -18,23 +19,29 @@ namespace db {
 
 namespace {
 
-// The triggers that keep each stay's balance: those of tbBillDailyBill, and those of
-// tbBillRefundVoucher that move a voucher's lines between the stay's charges and credits
-// (upgrades/Billing/029.sql).
+// The triggers that keep each stay's balance, named trBillBalance...: those of tbBillDailyBill, and
+// those of tbBillRefundVoucher and tbBillConsolidationLine that move a voucher's lines between the
+// stay's charges and credits (upgrades/Billing/035.sql).
 bool isLedgerBalanceTrigger(const char *trigger)
 {
-    if (!trigger)
-        return false;
-    for (const char *name : {"trBillBalanceLineAdded", "trBillBalanceLineRemoved", "trBillBalanceLineChanged",
-                             "trBillBalanceVoucherAdded", "trBillBalanceVoucherRemoved", "trBillBalanceVoucherChanged"})
-        if (sqlite3_stricmp(trigger, name) == 0)
-            return true;
-    return false;
+    return trigger && sqlite3_strnicmp(trigger, "trBillBalance", 13) == 0;
 }
 
 bool isKeptBalance(const char *table, const char *database)
 {
     return table && database && sqlite3_stricmp(table, "tbBillBalance") == 0 && sqlite3_stricmp(database, "Billing") == 0;
+}
+
+// The triggers that keep a stay's revenue codes as its close found them and let them go at its
+// recall (database/guards/closed-bill-records.sql).
+bool isCloseTrigger(const char *trigger)
+{
+    return trigger && (sqlite3_stricmp(trigger, "closed_bill_codes_tbPatient") == 0 || sqlite3_stricmp(trigger, "closed_bill_codes_tbOutPatient") == 0);
+}
+
+bool isKeptCodes(const char *table, const char *database)
+{
+    return table && database && sqlite3_stricmp(table, "tbBillClosedRevenueCode") == 0 && sqlite3_stricmp(database, "Billing") == 0;
 }
 
 // A temporary table a statement makes for itself: `#name`, as `select ... into #name` writes it.
@@ -114,6 +121,12 @@ int EmbeddedBackend::authorize(void *self, int action, const char *first, const 
         && !isLedgerBalanceTrigger(trigger) && !b->m_schemaWork) {
         b->m_refusal = QStringLiteral("The kept balance (Billing..tbBillBalance) is written by the ledger alone: post, change "
                                       "or remove the stay's lines in Billing..tbBillDailyBill instead.");
+        return SQLITE_DENY;
+    }
+    if ((action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE) && isKeptCodes(first, database)
+        && !isCloseTrigger(trigger) && !b->m_schemaWork) {
+        b->m_refusal = QStringLiteral("A stay's revenue codes (Billing..tbBillClosedRevenueCode) are kept by its close alone: close or "
+                                      "recall the bill instead.");
         return SQLITE_DENY;
     }
     if (b->m_programStatements > 0 && !b->m_schemaWork) {

@@ -306,7 +306,58 @@ int check(const QStringList &args, Io &io)
                    << cellText(otherTexts.valueAt(row, 2)) << "\t" << cellText(otherTexts.valueAt(row, 3)) << "\t"
                    << cellText(otherTexts.valueAt(row, 4)) << "\n";
     }
-    return whole && differ.recordCount() == 0 && texts.recordCount() == 0 && otherTexts.recordCount() == 0 ? 0 : 1;
+    // A record that names a row of another table which is gone (an allocation whose deposit was
+    // removed, a consolidation record whose line was): the next row numbered so would take it.
+    struct Orphan {
+        QString database, table, rowId, column, names;
+    };
+    QList<Orphan> orphans;
+    for (const QString &database : db::EmbeddedBackend::databaseNames()) {
+        const db::Recordset found = backend->run(QStringLiteral("PRAGMA \"%1\".foreign_key_check").arg(database), {});
+        for (int row = 0; row < found.recordCount(); ++row) {
+            const QString table = found.valueAt(row, 0).toString();
+            const QVariant rowId = found.valueAt(row, 1);
+            const db::Recordset key = backend->run(QStringLiteral("SELECT \"from\", \"to\" FROM pragma_foreign_key_list(?1, ?2) WHERE id = ?3 ORDER BY seq"),
+                                                   {db::SqlValue::text(table), db::SqlValue::text(database),
+                                                    db::SqlValue::integer(found.valueAt(row, 3).toLongLong())});
+            const QString column = key.valueAt(0, 0).toString();
+            const QVariant value = rowId.isNull() ? QVariant()
+                                                  : backend->run(QStringLiteral("SELECT \"%1\" FROM \"%2\".\"%3\" WHERE rowid = ?1").arg(column, database, table),
+                                                                 {db::SqlValue::integer(rowId.toLongLong())})
+                                                        .value(0);
+            orphans.push_back({database, table, cellText(rowId), column,
+                               found.valueAt(row, 2).toString() + u'.' + key.valueAt(0, 1).toString() + u' ' + cellText(value)});
+        }
+    }
+    if (!orphans.isEmpty()) {
+        io.out << "Records naming a row that is gone: " << orphans.size() << (orphans.size() == 1 ? " record" : " records") << ":\n"
+               << "Database\tTable\tRowID\tColumn\tNames\n";
+        for (const Orphan &o : std::as_const(orphans))
+            io.out << o.database << "\t" << o.table << "\t" << o.rowId << "\t" << o.column << "\t" << o.names << "\n";
+    }
+    // The lists of bills read a stay's kept balance by its patient type, its statements every line
+    // under its number: lines of another type than their stay's, or a number that is an admission's
+    // and a visit's, show on the one and not on the other.
+    const db::Recordset types = backend->run(QStringLiteral(
+        "SELECT k.IDNum, k.PatientType, k.Lines, CASE WHEN p.IDNum IS NOT NULL AND o.IDNum IS NOT NULL THEN 'I and O'"
+        "            WHEN p.IDNum IS NOT NULL THEN 'I' ELSE 'O' END"
+        "  FROM Billing.tbBillBalance k"
+        "  LEFT JOIN Patient_Data.tbPatient p ON p.IDNum = k.IDNum LEFT JOIN Patient_Data.tbOutPatient o ON o.IDNum = k.IDNum"
+        " WHERE (p.IDNum IS NOT NULL AND o.IDNum IS NOT NULL)"
+        "    OR (p.IDNum IS NOT NULL AND k.PatientType <> 'I') OR (o.IDNum IS NOT NULL AND k.PatientType <> 'O')"
+        " ORDER BY 1, 2"), {});
+    if (types.recordCount() > 0) {
+        io.out << "Patient types: " << types.recordCount() << (types.recordCount() == 1 ? " stay's lines are" : " stays' lines are")
+               << " not of their stay's type (the lists and the statements read them apart):\n"
+               << "IDNum\tPatientType\tLines\tStay\n";
+        for (int row = 0; row < types.recordCount(); ++row)
+            io.out << cellText(types.valueAt(row, 0)) << "\t" << cellText(types.valueAt(row, 1)) << "\t" << cellText(types.valueAt(row, 2))
+                   << "\t" << cellText(types.valueAt(row, 3)) << "\n";
+    }
+    return whole && differ.recordCount() == 0 && texts.recordCount() == 0 && otherTexts.recordCount() == 0 && orphans.isEmpty()
+                   && types.recordCount() == 0
+               ? 0
+               : 1;
 }
 
 // The rights letters the program tests, and what each lets a user do.
@@ -747,11 +798,14 @@ QList<std::pair<QString, QString>> commandHelps()
                                                 "                                   text under a header line (NULL for a null value). A statement that\n"
                                                 "                                   creates, changes or drops a table, view, index or trigger, attaches\n"
                                                 "                                   a file or sets a PRAGMA is refused unless --schema is given (which\n"
-                                                "                                   also lets it write the kept balance, to mend what check found)\n")},
+                                                "                                   also lets it write the kept balance and a closed stay's kept\n"
+                                                "                                   revenue codes, to mend what check found)\n")},
         {QStringLiteral("check"), QStringLiteral("  billing-db check DIR             checks each of the six files (integrity check) and every stay's\n"
                                                  "                                   kept balance against its ledger lines, and lists the stays that\n"
-                                                 "                                   differ and the ledger lines and other records holding a text\n"
-                                                 "                                   where a number belongs,\n"
+                                                 "                                   differ, the ledger lines and other records holding a text\n"
+                                                 "                                   where a number belongs, the records naming a row that is gone\n"
+                                                 "                                   (an allocation whose deposit was removed) and the stays whose\n"
+                                                 "                                   lines are not of their stay's patient type,\n"
                                                  "                                   and says when a generation stopped part-way; exit status 1 when\n"
                                                  "                                   anything is damaged, differs, is not a number or unfinished. Run\n"
                                                  "                                   it after a restore or after another program wrote the files\n")},
