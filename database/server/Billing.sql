@@ -2263,6 +2263,6 @@ BEGIN
     )
     SELECT AccountNum, Company, IDNum, PatientName, AdmDate, ApprovalNo, Charges, LOAAmount, Approved, Excess
       FROM shares
-     ORDER BY Company, AdmDate, IDNum;
+     ORDER BY Company, AccountNum, AdmDate, IDNum;
 END;
 GO

@@ -334,45 +334,60 @@ TEST(Schema, StayViewsCountAStayOnceWhateverThePatientTypesOfItsLines)
 // A package deal's price shared over its items' PhilHealth categories in their proportion, to the
 // centavo, each share the package's centavos up to its category less those before it: items of
 // 588.37 / 1,110.78 / 2,662.73 / 4,639.88 under categories 1 to 4, the deal 22,504.40 in all, give
-// (by hand) 1,470.93 / 2,776.95 / 6,656.82 / 11,599.70, and the shares add up to the deal.
+// (by hand) 1,470.93 / 2,776.95 / 6,656.82 / 11,599.70, and the shares add up to the deal. A deal of
+// 999,999,999.99 whose first category weighs half of its items takes exactly half of it to the first,
+// 499,999,999.995 rounded up (its centavos times the weights pass 64 bits, and a double's rounding
+// would give 499,999,999.99).
 TEST(Schema, APackagesPriceIsSharedOverItsItemsCategoriesToTheCentavo)
 {
     TestDatabase db;
+    const char *const codes[] = {"ZA", "ZB", "ZC", "ZD"};
     const struct {
-        const char *code;
-        const char *category;
-        const char *item;
-        const char *amount;
-        const char *share;
-    } items[] = {
-        {"ZA", "1", "ZA001", "588.37", "1470.93"},
-        {"ZB", "2", "ZB001", "1110.78", "2776.95"},
-        {"ZC", "3", "ZC001", "2662.73", "6656.82"},
-        {"ZD", "4", "ZD001", "4639.88", "11599.70"},
+        const char *idNum;
+        const char *items[4];   // the items' amounts under categories 1 to 4
+        const char *deal;       // the deal's own line: its price less the items
+        const char *shares[4];  // by hand
+    } packages[] = {
+        {"269970", {"588.37", "1110.78", "2662.73", "4639.88"}, "13502.64", {"1470.93", "2776.95", "6656.82", "11599.70"}},
+        {"269971", {"202297001.46", "100000000.00", "60000000.00", "42297001.46"}, "595405997.07",
+         {"500000000.00", "247161350.08", "148296810.05", "104541839.86"}},
     };
     db->execute(Statement("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, Revenue, MedicareType) VALUES ('ZP', 'PACKAGE DEAL', '')"));
-    Money shares;
-    for (const auto &i : items) {
+    for (int c = 0; c < 4; ++c)
         db->execute(Statement("INSERT INTO Build_File..tbCoRevenueCode (RevenueID, Revenue, MedicareType) VALUES (?, ?, ?)")
-                        .arg(QString::fromLatin1(i.code)).arg(QString::fromLatin1(i.code)).arg(QString::fromLatin1(i.category)));
-        db->execute(Statement("INSERT INTO Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate)"
-                              " VALUES ('269970', 'PKG97', ?, ?, ?, 'C970', '2026-03-15 10:00:00')")
-                        .arg(QString::fromLatin1(i.code)).arg(QString::fromLatin1(i.item)).num(*Money::parse(QString::fromLatin1(i.amount))));
-        db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, Lgrp,"
-                              " PackageMarker, PackageID, TransDate) VALUES ('I', '269970', '100970', 'C970', ?, ?, 1, ?, 'D', 'H', '', '', '2026-03-15 10:00:00')")
-                        .arg(QString::fromLatin1(i.code)).arg(QString::fromLatin1(i.item)).num(*Money::parse(QString::fromLatin1(i.amount))));
-        shares += *Money::parse(QString::fromLatin1(i.share));
-    }
-    // The deal's own line brings the bill to its price: 22,504.40 less the items' 9,001.76.
-    db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr, Lgrp,"
-                          " PackageMarker, PackageID, TransDate) VALUES ('I', '269970', '100970', 'C971', 'ZP', '', 1, 13502.64, 'D', 'H', 'PK', 'PKG97',"
-                          " '2026-03-15 10:00:00')"));
-    ASSERT_EQ(shares, *Money::parse("22504.40"));
-    for (const auto &i : items) {
-        SCOPED_TRACE(i.category);
-        EXPECT_EQ(db->execute(Statement("SELECT Amount FROM Billing.dbo.fn_PHICActualCharges('269970') WHERE Category = ?").arg(QString::fromLatin1(i.category)))
-                      .money(QStringLiteral("Amount")),
-                  *Money::parse(QString::fromLatin1(i.share)));
+                        .arg(codes[c]).arg(codes[c]).arg(QString::number(c + 1)));
+    for (const auto &p : packages) {
+        SCOPED_TRACE(p.idNum);
+        Money price = *Money::parse(QString::fromLatin1(p.deal));
+        Money shares;
+        for (int c = 0; c < 4; ++c) {
+            const Money amount = *Money::parse(QString::fromLatin1(p.items[c]));
+            const QString item = QString::fromLatin1(codes[c]) + QStringLiteral("001");
+            db->execute(Statement("INSERT INTO Billing..tbPackage_Transaction (IDNum, PackageID, RevenueID, ItemID, Amount, RefNum, TransDate)"
+                                  " VALUES (?, 'PKG97', ?, ?, ?, 'C970', '2026-03-15 10:00:00')")
+                            .arg(p.idNum).arg(codes[c]).arg(item).num(amount));
+            db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount,"
+                                  " DrCr, Lgrp, PackageMarker, PackageID, TransDate) VALUES ('I', ?, '100970', 'C970', ?, ?, 1, ?, 'D', 'H', '', '',"
+                                  " '2026-03-15 10:00:00')")
+                            .arg(p.idNum).arg(codes[c]).arg(item).num(amount));
+            price += amount;
+            shares += *Money::parse(QString::fromLatin1(p.shares[c]));
+        }
+        // The deal's own line brings the bill to its price.
+        db->execute(Statement("INSERT INTO Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, Quantity, Amount, DrCr,"
+                              " Lgrp, PackageMarker, PackageID, TransDate) VALUES ('I', ?, '100970', 'C971', 'ZP', '', 1, ?, 'D', 'H', 'PK', 'PKG97',"
+                              " '2026-03-15 10:00:00')")
+                        .arg(p.idNum).num(*Money::parse(QString::fromLatin1(p.deal))));
+        ASSERT_EQ(shares, price);
+        for (int c = 0; c < 4; ++c) {
+            SCOPED_TRACE(c + 1);
+            EXPECT_EQ(db->execute(Statement("SELECT Amount FROM Billing.dbo.fn_PHICActualCharges(?) WHERE Category = ?")
+                                      .arg(p.idNum)
+                                      .arg(QString::number(c + 1)))
+                          .money(QStringLiteral("Amount"))
+                          .toString(),
+                      Money::parse(QString::fromLatin1(p.shares[c]))->toString());
+        }
     }
     // The PhilHealth estimate of each category, saved above them, is capped at its share.
     for (const char *group : {"RB", "DM", "XL", "OR"})

@@ -10,8 +10,9 @@
 
 // What every report definition's statements may do with the ledger: a line's kind comes from
 // vwBillLineKinds (or a view built on it), never from the definition's own reading of the debit/credit
-// flag or the ledger group, and money is never divided as whole numbers (the embedded engine divides
-// two integers as integers, and a whole-peso amount is stored as one).
+// flag or the ledger group, money is never divided as whole numbers (the embedded engine divides
+// two integers as integers, and a whole-peso amount is stored as one), and a report's own table
+// compares its texts as the database does.
 
 namespace {
 
@@ -135,6 +136,15 @@ QStringList faultsOf(const QString &statement)
         else if (m.captured(2).isEmpty())
             faults << QStringLiteral("classes lines by the ledger group (Lgrp) beyond telling a hospital sale from a doctor's");
     }
+    // A report's own table sorts and groups its texts under the database's collation on the server
+    // too, not the server's default.
+    static const QRegularExpression workTable(QStringLiteral("\\bcreate\\s+table\\s+(#\\w+)\\s*\\((.*?)\\)\\s*(?:;|$)"),
+                                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression textColumn(QStringLiteral("(\\w+)\\s+n?(?:var)?char\\s*\\(\\s*\\d+\\s*\\)(?!\\s*collate\\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (const auto table = workTable.match(sql); table.hasMatch())
+        for (auto it = textColumn.globalMatch(table.captured(2)); it.hasNext();)
+            faults << QStringLiteral("declares %1.%2 without the database's collation").arg(table.captured(1), it.next().captured(1));
     for (int at = sql.indexOf(u'/'); at >= 0; at = sql.indexOf(u'/', at + 1)) {
         if (sql.lastIndexOf(u'\'', at) >= 0 && sql.left(at).count(u'\'') % 2 == 1)
             continue;  // inside a quoted text
@@ -186,6 +196,8 @@ TEST(DefinitionReading, TheReadingFindsOwnClassingAndWholeNumberDivisions)
         {"select DateDiff(minute, N.NoticeDate, P.BillingDate) / 60.0 from N, P", ""},
         {"select cast(round(K * 100, 0) as bigint) * A / S from T", ""},
         {"select 'a/b' as Caption, X from T -- a / b\n", ""},
+        {"create table #Lines (Code varchar(5) collate database_default, Name varchar(60), Amount money)", "#Lines.Name without"},
+        {"create table #Lines (Code varchar(5) collate database_default, Units int)", ""},
     };
     for (const auto &c : cases) {
         const QString faults = faultsOf(QString::fromLatin1(c.sql)).join(QLatin1Char('|'));

@@ -3,6 +3,7 @@
 #include "platform/db/Money.h"
 #include "platform/db/Statement.h"
 #include "platform/reportengine/Report.h"
+#include "support/TestDatabase.h"
 #include "tools/datagen/DataGenerator.h"
 
 #include <QDate>
@@ -23,10 +24,8 @@
 
 namespace {
 
-// The statements that read every stay's lines, as the reports had them. A department's name worked
-// by IsNull is ordered as the server orders it, as its column compares (the embedded engine would
-// compare such a worked text byte by byte).
-// The bills' sales by department, by hand.
+// The statements that read every stay's lines, as the reports had them. The bills' sales by
+// department, by hand.
 const char *const kProration = R"sql(
 select C.RevenueID, IsNull(R.Revenue, C.RevenueID) as Department, count(*) as Bills, sum(C.Amount) as Charges
   from Patient_Data..tbPatient P
@@ -765,6 +764,113 @@ QStringList rows(const db::Recordset &rs, const db::Recordset *like = nullptr)
 
 QString mmddyyyy(const QDate &d) { return d.toString(QStringLiteral("MM/dd/yyyy")); }
 
+// A report of the folder filled with the values, as the program fills it.
+reportengine::Document filled(const QString &folder, const QString &file, const QVariantList &parameters, db::Connection &c)
+{
+    const QByteArray saved = qgetenv("BILLING_REPORTS_DIR");
+    qputenv("BILLING_REPORTS_DIR", folder.toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("BILLING_REPORTS_DIR", saved); });
+    std::unique_ptr<reportengine::Report> report = reportengine::Report::open(file);
+    report->setParameters(parameters);
+    return report->fetch(c);
+}
+
+// What a filled report prints, in order: its detail rows, its groups' labels and its subtotals and
+// totals with their figures.
+QStringList printed(const reportengine::Document &doc)
+{
+    using Kind = reportengine::FlowItem::Kind;
+    QStringList out;
+    for (const reportengine::FlowItem &item : doc.flow) {
+        if (item.kind == Kind::GroupStart) {
+            out << QStringLiteral("group %1: %2").arg(item.level).arg(item.text(0));
+        } else if (item.kind == Kind::Subtotal || item.kind == Kind::Total) {
+            QStringList sums;
+            for (const db::Money &m : item.sums())
+                sums << m.toString();
+            out << QStringLiteral("%1 %2: %3").arg(item.kind == Kind::Total ? "total" : "subtotal", item.text(0), sums.join(u' '));
+        } else if (item.kind == Kind::Detail) {
+            const db::Recordset &rs = doc.tables[item.table].rows;
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c)
+                cells << shown(rs.valueAt(item.row, c));
+            out << cells.join(u'|');
+        }
+    }
+    return out;
+}
+
+// Each first-level group of the report holds every row of its key, and its subtotal is what those
+// rows add up to (a column counted once per value of a field, once): a group that the report prints
+// twice, or a subtotal short of its rows, is named.
+QStringList groupFaults(const reportengine::Document &doc)
+{
+    using Kind = reportengine::FlowItem::Kind;
+    const reportengine::ReportDefinition &def = *doc.definition;
+    if (def.groups.isEmpty())
+        return {};
+    struct Hand {
+        QVector<db::Money> sums;
+        QVector<QSet<QString>> counted;
+    };
+    auto add = [&](Hand &h, const reportengine::FlowTable &t, int row) {
+        h.sums.resize(def.columns.size());
+        h.counted.resize(def.columns.size());
+        for (int c = 0; c < def.columns.size(); ++c) {
+            if (!def.columns[c].sum)
+                continue;
+            if (!def.columns[c].once.isEmpty()) {
+                const QString value = t.rows.valueAt(row, t.rows.fieldIndex(def.columns[c].once)).toString();
+                if (h.counted[c].contains(value))
+                    continue;
+                h.counted[c].insert(value);
+            }
+            h.sums[c] += db::Money::fromVariant(t.rows.valueAt(row, t.columnIndex[c]));
+        }
+    };
+    QHash<QString, Hand> byKey;
+    for (const reportengine::FlowTable &t : doc.tables)
+        if (t.definition == &def)
+            for (int r = 0; r < t.rows.recordCount(); ++r)
+                add(byKey[t.rows.valueAt(r, t.rows.fieldIndex(def.groups[0].field)).toString()], t, r);
+    QStringList faults;
+    QSet<QString> printedKeys;
+    QString key;
+    bool open = false;
+    for (const reportengine::FlowItem &item : doc.flow) {
+        if (item.kind == Kind::GroupStart && item.level == 0) {
+            open = true;
+        } else if (item.kind == Kind::Detail && open) {
+            const reportengine::FlowTable &t = doc.tables[item.table];
+            key = t.rows.valueAt(item.row, t.rows.fieldIndex(def.groups[0].field)).toString();
+            if (printedKeys.contains(key))
+                faults << QStringLiteral("%1 %2 is printed in two groups").arg(def.groups[0].field, key);
+            printedKeys.insert(key);
+            open = false;
+        } else if (item.kind == Kind::Subtotal && item.level == 0) {
+            const Hand &h = byKey[key];
+            for (int c = 0; c < def.columns.size(); ++c)
+                if (def.columns[c].sum && item.sums().value(c) != h.sums.value(c))
+                    faults << QStringLiteral("%1 %2: %3 is %4, its rows add up to %5")
+                                  .arg(def.groups[0].field, key, def.columns[c].field, item.sums().value(c).toString(), h.sums.value(c).toString());
+        }
+    }
+    return faults;
+}
+
+// Where two printings part, with a few lines of each from there; empty when they are the same.
+QString difference(const QStringList &a, const QStringList &b)
+{
+    qsizetype k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k])
+        ++k;
+    if (k == a.size() && k == b.size())
+        return {};
+    return QStringLiteral("line %1:\n  %2\nwhere the other prints\n  %3")
+        .arg(k)
+        .arg(a.mid(k, 4).join(QStringLiteral("\n  ")), b.mid(k, 4).join(QStringLiteral("\n  ")));
+}
+
 } // namespace
 
 TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
@@ -1045,4 +1151,208 @@ TEST(ReportsOverAHospital, ReadingOnlyThePeriodsStaysGivesTheWholeLedgersRows)
     const QVariantList beforeFirst = {mmddyyyy(first.addDays(-1)), address};
     EXPECT_EQ(detail(QStringLiteral(REPORTS_FOLDER), QStringLiteral("PersonalAccountsWithBalances.rpt"), beforeFirst, c).recordCount(), 0);
     EXPECT_EQ(detail(formerFolder.path(), QStringLiteral("PersonalAccountsWithBalances.rpt"), beforeFirst, c).recordCount(), 0);
+}
+
+// Doctors, companies, patients and departments named as clerks write them: small particles, capitals
+// and small letters, names that differ only in case. Every report read in steps prints the rows, groups
+// and figures of its whole read, each group once with what its rows add up to.
+TEST(ReportsOverAHospital, EverySteppedReportPrintsItsWholeReadForNamesInAnyCase)
+{
+    QTemporaryDir hospital;
+    datagen::generateHospitalData(hospital.path(), 3000, 23);
+    const std::unique_ptr<db::Connection> connection = db::Connection::open(db::DatabaseSettings::embedded(hospital.path()));
+    db::Connection &c = *connection;
+    const struct {
+        const char *id, *last, *first;
+    } doctors[] = {{"1012", "de Aguilar", "Teresita"}, {"1003", "dela Cruz", "Jose Miguel"}, {"1002", "del Rosario", "Maria"},
+                   {"1005", "De Guzman", "Ramon"},     {"1008", "de Leon", "Liza"},          {"1009", "DE LEON", "LIZA"},
+                   {"1015", "de la Peña", "Wilfredo"}};
+    for (const auto &d : doctors)
+        c.execute(db::Statement("update Build_File..tbCoDoctor set LastName = ?, FirstName = ? where DoctorID = ?").arg(d.last).arg(d.first).arg(d.id));
+    // The month of the most ledger lines.
+    const QDate busiest = c.execute(db::Statement("select top 1 convert(varchar(7), TransDate, 120) + '-01' from Billing..tbBillDailyBill"
+                                                  " group by convert(varchar(7), TransDate, 120) order by count(*) desc, 1"))
+                              .value(0)
+                              .toDate();
+    ASSERT_TRUE(busiest.isValid());
+    const QString start = mmddyyyy(busiest), end = mmddyyyy(busiest.addMonths(1).addDays(-1));
+    const QString from = busiest.toString(Qt::ISODate), to = busiest.addMonths(1).toString(Qt::ISODate);
+    // The two accounts of the most admissions of the month named alike but for letter case, a third
+    // with small particles.
+    const db::Recordset accounts = c.execute(db::Statement("select top 3 AccountNum from Patient_Data..tbPatient where AdmDate >= ?"
+                                                           " and AdmDate < ? and AccountNum <> '' group by AccountNum"
+                                                           " order by count(*) desc, AccountNum")
+                                                 .arg(from)
+                                                 .arg(to));
+    ASSERT_EQ(accounts.recordCount(), 3);
+    const char *const companies[] = {"deped Division of Tarlac", "DepEd Division of Tarlac", "de los Santos Health Plan"};
+    for (int k = 0; k < 3; ++k)
+        c.execute(db::Statement("update Build_File..tbCoCompany set Company = ? where AccountNum = ?").arg(companies[k]).arg(accounts.stringAt(k, 0)));
+    // Service patients, whose doctors' fees go to the resident fund: the stays of the month whose number ends in 5.
+    c.execute(db::Statement("update Patient_Data..tbPatient set PatientClass = 'S' where AdmDate >= ? and AdmDate < ? and IDNum like '%5'")
+                  .arg(from)
+                  .arg(to));
+    for (const char *last : {"dela Cruz", "de Leon", "de Guzman", "delos Santos"})
+        c.execute(db::Statement("update Patient_Data..tbMaster set LastName = ? where LastName = ? and right(HospNum, 1) in ('1', '4', '7')")
+                      .arg(last)
+                      .arg(QString::fromLatin1(last).toUpper()));
+    // Departments: one in small letters, two whose names differ only in case.
+    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'laboratory' where RevenueID = 'LB'"));
+    c.execute(db::Statement("update Build_File..tbCoRevenueCode set Revenue = 'x-Ray' where RevenueID = 'US'"));
+
+    QTemporaryDir whole, smallSteps;
+    int stepped = 0;
+    const QStringList files = QDir(QStringLiteral(REPORTS_FOLDER)).entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+    for (const QString &file : files) {
+        const QByteArray saved = qgetenv("BILLING_REPORTS_DIR");
+        qputenv("BILLING_REPORTS_DIR", QByteArray(REPORTS_FOLDER));
+        const std::unique_ptr<reportengine::Report> report = reportengine::Report::open(file);
+        qputenv("BILLING_REPORTS_DIR", saved);
+        const reportengine::ReportDefinition &def = report->definition();
+        if (!def.steps.isSet())
+            continue;
+        ++stepped;
+        // Read whole: days as one statement, keys as one range; read by keys in small ranges.
+        if (def.steps.keyRows > 0) {
+            QFile in(QDir(QStringLiteral(REPORTS_FOLDER)).filePath(file));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly | QIODevice::Text));
+            const QString text = QString::fromUtf8(in.readAll());
+            static const QRegularExpression keyRows(QStringLiteral("(\\nkeys: \\S+ \\S+ by )[0-9]+ "));
+            for (const auto &[dir, rows] : {std::pair{&whole, "1000000000"}, std::pair{&smallSteps, "37"}}) {
+                QFile out(dir->filePath(file));
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Text));
+                out.write(QString(text).replace(keyRows, QStringLiteral("\\1") + QLatin1String(rows) + u' ').toUtf8());
+            }
+        } else {
+            writeWithStatement(file, QString(), whole);
+        }
+        const QString stepsFolder = def.steps.keyRows > 0 ? smallSteps.path() : QStringLiteral(REPORTS_FOLDER);
+        bool rows = false;
+        // Each field's value by its name: the period, every code and account, in-patients and out-patients.
+        QVector<QVariantList> fills(1);
+        const bool period = def.parameterIndex(QStringLiteral("EndDate")) >= 0;
+        for (const reportengine::ParameterField &field : def.parameters) {
+            QVariantList values;
+            if (field.type == reportengine::FieldType::Date)
+                values << (field.name == u"EndDate" || !period ? end : start);
+            else if (field.type == reportengine::FieldType::Number)
+                values << 0;
+            else if (field.name == u"PatientType")
+                values << QStringLiteral("I") << QStringLiteral("O");
+            else if (field.name == u"RevenueCode")
+                values << QStringLiteral("ALL");
+            else if (field.name == u"DoctorID" || field.name == u"DiscountType")
+                values << QStringLiteral("[ALL]");
+            else if (field.name == u"AccountNum" || field.name == u"BusinessClass")
+                values << QString();
+            else if (field.name == u"Option")
+                values << QStringLiteral("N");
+            else
+                values << QStringLiteral("Manila");
+            QVector<QVariantList> next;
+            for (const QVariantList &f : std::as_const(fills))
+                for (const QVariant &v : values)
+                    next.push_back(f + QVariantList{v});
+            fills = next;
+        }
+        for (const QVariantList &values : std::as_const(fills)) {
+            SCOPED_TRACE((file + u' ' + values.value(def.parameterIndex(QStringLiteral("PatientType"))).toString()).toStdString());
+            const reportengine::Document steps = filled(stepsFolder, file, values, c);
+            const QStringList lines = printed(steps);
+            const QString parted = difference(lines, printed(filled(whole.path(), file, values, c)));
+            EXPECT_TRUE(parted.isEmpty()) << parted.toStdString();
+            EXPECT_TRUE(groupFaults(steps).isEmpty()) << groupFaults(steps).join(u'\n').toStdString();
+            rows = rows || lines.size() > 1;
+        }
+        EXPECT_TRUE(rows) << file.toStdString() << ": the hospital has rows for the report";
+    }
+    EXPECT_GE(stepped, 30) << "the reports read in steps were found";
+
+    // The doctor renamed "de Aguilar": one group of the charges he requested, as the ledger has them.
+    const reportengine::Document volume = filled(QStringLiteral(REPORTS_FOLDER), QStringLiteral("DoctorBusinessVolumeDetailed.rpt"),
+                                                 {start, end, QStringLiteral("[ALL]"), QStringLiteral("Manila"), QStringLiteral("Manila")}, c);
+    const db::Money requested = db::Money::fromVariant(
+        c.execute(db::Statement("select sum(B.Amount) from Billing..tbBillDailyBill B inner join Billing..vwBillLineKinds K on K.TransID = B.TransID"
+                                " where B.RequestDocID = '1012' and K.Kind = 'Sale' and K.Lgrp = 'H' and B.TransDate >= ? and B.TransDate < ?")
+                      .arg(from)
+                      .arg(to))
+            .value(0));
+    ASSERT_GT(requested, db::Money());
+    QStringList aguilar;
+    for (const QString &line : printed(volume))
+        if (line.startsWith(QStringLiteral("subtotal Total DR. de Aguilar")))
+            aguilar << line;
+    ASSERT_EQ(aguilar.size(), 1) << aguilar.join(u'\n').toStdString();
+    EXPECT_TRUE(aguilar[0].endsWith(u' ' + requested.toString())) << aguilar[0].toStdString();
+}
+
+// A bill of a billion pesos, and one of 21,500,000.00 (where the credits times the sales first passed
+// 64 bits), prorated to the centavo: each department's share is exactly its part of the bill's credits,
+// the shares adding up to them.
+TEST(ReportsOverAHospital, DailyProrationSharesABillionPesoBillToTheCentavo)
+{
+    testing_support::TestDatabase db(testing_support::TestDatabase::Content::Demo);
+    db::Connection &c = db.connection();
+    const struct {
+        const char *idNum, *day;
+        const char *sales[3];  // laboratory, x-ray, operating room
+        const char *paid;
+    } cases[] = {
+        {"260303", "2026-03-20", {"333333333.33", "333333333.33", "333333333.34"}, "999999999.99"},
+        {"260304", "2026-03-21", {"7166666.67", "7166666.66", "7166666.67"}, "21499999.99"},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.idNum);
+        const char *const codes[] = {"LB", "XR", "OR"};
+        for (int d = 0; d < 3; ++d)
+            c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp,"
+                                    " TransDate) select 'I', IDNum, HospNum, 'C99001BI', ?, ?, 'D', 'H', ? from Patient_Data..tbPatient"
+                                    " where IDNum = ?")
+                          .arg(codes[d])
+                          .num(*db::Money::parse(QString::fromLatin1(k.sales[d])))
+                          .arg(QStringLiteral("%1 08:00:00").arg(QLatin1String(k.day)))
+                          .arg(k.idNum));
+        c.execute(db::Statement("insert into Billing..tbBillDailyBill (PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, DrCr, Lgrp,"
+                                " TransDate) select 'I', IDNum, HospNum, '990001', 'PY', ?, 'C', 'S', ? from Patient_Data..tbPatient"
+                                " where IDNum = ?")
+                      .num(*db::Money::parse(QString::fromLatin1(k.paid)))
+                      .arg(QStringLiteral("%1 09:00:00").arg(QLatin1String(k.day)))
+                      .arg(k.idNum));
+        c.execute(db::Statement("update Patient_Data..tbPatient set BillingDate = ? where IDNum = ?")
+                      .arg(QStringLiteral("%1 10:00:00").arg(QLatin1String(k.day)))
+                      .arg(k.idNum));
+
+        // By hand, in centavos: the stay's sales per code in code order, its credits (sales less the
+        // kept balance), each code's share the credits prorated to the codes up to it less those before.
+        const db::Recordset sales = c.execute(db::Statement("select RevenueID, sum(Amount) from Billing..vwBillLineKinds"
+                                                            " where IDNum = ? and Kind = 'Sale' group by RevenueID order by RevenueID")
+                                                  .arg(k.idNum));
+        __int128 total = 0;
+        for (int r = 0; r < sales.recordCount(); ++r)
+            total += db::Money::fromVariant(sales.valueAt(r, 1)).units() / 100;
+        const db::Money balance = db::Money::fromVariant(
+            c.execute(db::Statement("select Balance from Billing..vwBillBalance where IDNum = ?").arg(k.idNum)).value(0));
+        const __int128 credits = total - balance.units() / 100;
+        ASSERT_GT(credits, __int128(0));
+        auto prorated = [&](__int128 upTo) { return (2 * credits * upTo + total) / (2 * total); };  // both positive: half up
+        QStringList expected;
+        __int128 upTo = 0;
+        for (int r = 0; r < sales.recordCount(); ++r) {
+            const __int128 before = upTo;
+            upTo += db::Money::fromVariant(sales.valueAt(r, 1)).units() / 100;
+            expected << sales.stringAt(r, 0) + u'=' + db::Money::fromUnits(std::int64_t(prorated(upTo) - prorated(before)) * 100).toString();
+        }
+        const QString day = QDate::fromString(QString::fromLatin1(k.day), Qt::ISODate).toString(QStringLiteral("MM/dd/yyyy"));
+        const db::Recordset report = detail(QStringLiteral(REPORTS_FOLDER), QStringLiteral("DailyProration.rpt"), {day, day, QStringLiteral("Manila")}, c);
+        QStringList shares;
+        db::Money shared;
+        for (int r = 0; r < report.recordCount(); ++r) {
+            const db::Money share = db::Money::fromVariant(report.valueAt(r, report.fieldIndex(QStringLiteral("Credits"))));
+            shares << report.stringAt(r, report.fieldIndex(QStringLiteral("RevenueID"))) + u'=' + share.toString();
+            shared += share;
+        }
+        std::sort(shares.begin(), shares.end());
+        EXPECT_EQ(shares, expected);
+        EXPECT_EQ(shared.units() / 100, std::int64_t(credits));
+    }
 }

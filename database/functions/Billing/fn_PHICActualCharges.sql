@@ -77,8 +77,8 @@ WITH stay_codes AS MATERIALIZED (
     SELECT w.Category,
            CASE WHEN t.W <= 0 THEN CASE WHEN w.Category = '3' THEN n.Units ELSE NULL END
                 WHEN w.W <= 0 THEN NULL
-                ELSE CAST(round(n.Units * 1.0 * (t.W - (SELECT coalesce(SUM(v.W), 0) FROM weights v WHERE v.Category > w.Category)) / t.W / 100.0) AS INTEGER) * 100
-                     - CAST(round(n.Units * 1.0 * (t.W - (SELECT coalesce(SUM(v.W), 0) FROM weights v WHERE v.Category >= w.Category)) / t.W / 100.0) AS INTEGER) * 100
+                ELSE fn_ProratedUnits(n.Units, t.W - (SELECT coalesce(SUM(v.W), 0) FROM weights v WHERE v.Category > w.Category), t.W)
+                     - fn_ProratedUnits(n.Units, t.W - (SELECT coalesce(SUM(v.W), 0) FROM weights v WHERE v.Category >= w.Category), t.W)
                 END AS Units
       FROM net n
       CROSS JOIN (SELECT SUM(W) AS W FROM weights) t

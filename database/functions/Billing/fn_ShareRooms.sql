@@ -158,8 +158,8 @@ WITH stay_codes AS MATERIALIZED (
                                FROM own o WHERE o.Category = w.Code) x), 0)
            + CASE WHEN t.W <= 0 THEN CASE WHEN w.Code = '3' THEN d.Net ELSE 0 END
                   WHEN w.W <= 0 THEN 0
-                  ELSE CAST(round(d.Net * 1.0 * (t.W - (SELECT coalesce(sum(v.W), 0) FROM weights v WHERE v.Code > w.Code)) / t.W / 100.0) AS INTEGER) * 100
-                       - CAST(round(d.Net * 1.0 * (t.W - (SELECT coalesce(sum(v.W), 0) FROM weights v WHERE v.Code >= w.Code)) / t.W / 100.0) AS INTEGER) * 100
+                  ELSE fn_ProratedUnits(d.Net, t.W - (SELECT coalesce(sum(v.W), 0) FROM weights v WHERE v.Code > w.Code), t.W)
+                       - fn_ProratedUnits(d.Net, t.W - (SELECT coalesce(sum(v.W), 0) FROM weights v WHERE v.Code >= w.Code), t.W)
                   END AS Units
       FROM weights w
      CROSS JOIN stay s

@@ -59,4 +59,4 @@ WITH stays AS (
 )
 SELECT AccountNum, Company, IDNum, PatientName, AdmDate, ApprovalNo, Charges, LOAAmount, Approved, Excess
   FROM shares
- ORDER BY Company, AdmDate, IDNum;
+ ORDER BY Company, AccountNum, AdmDate, IDNum;

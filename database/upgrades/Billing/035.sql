@@ -36,6 +36,8 @@ DROP TRIGGER IF EXISTS trBillBalanceVoucherAdded;
 DROP TRIGGER IF EXISTS trBillBalanceVoucherRemoved;
 DROP TRIGGER IF EXISTS trBillBalanceVoucherChanged;
 DROP TRIGGER IF EXISTS trBillConsolidationLineRemoved;
+DROP TRIGGER IF EXISTS trBillBalanceConsolidationAdded;
+DROP TRIGGER IF EXISTS trBillBalanceConsolidationRemoved;
 
 CREATE TRIGGER trBillBalanceLineAdded AFTER INSERT ON tbBillDailyBill
 BEGIN

@@ -52,6 +52,23 @@ void registerNativeRoutines()
                                                                                              : rate.textValue().toDouble();
                                    return SqlValue::integer(discountOf(Money::fromUnits(arguments[0].integerValue()), r).units());
                                });
+        // A share of an amount in ten-thousandths: units × part / whole, exact at any amount a bill
+        // holds (their product passes 64 bits long before a billion pesos), rounded half away from
+        // zero to the centavo; NULL for no whole.
+        registerNativeFunction(billing, QStringLiteral("fn_ProratedUnits"),
+                               QStringLiteral("-- @Units BIGINT\n-- @Part BIGINT\n-- @Whole BIGINT\n"),
+                               [](const QVector<SqlValue> &arguments) {
+                                   for (int k = 0; k < 3; ++k)
+                                       if (arguments.value(k).isNull())
+                                           return SqlValue::null();
+                                   const std::int64_t whole = arguments[2].integerValue();
+                                   if (whole == 0)
+                                       return SqlValue::null();
+                                   return SqlValue::integer(
+                                       roundRatio(__int128(arguments[0].integerValue()) * arguments[1].integerValue(), __int128(whole) * 100,
+                                                  Rounding::HalfAwayFromZero)
+                                       * 100);
+                               });
         // The certificate search answers in the columns of the kind (its second argument): kinds 1
         // and 2 share one file, 3 and 4 have their own.
         registerNativeProcedure(billing, QStringLiteral("sp_Search_PCSO_Certificate"),

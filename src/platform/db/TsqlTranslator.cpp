@@ -27,6 +27,10 @@ struct Item {
     bool qualified = false;
     bool function = false;
     QString written;  // the name as written, for messages
+    // A mark writes no text: the start and end of a span of the statement, and where the text of the
+    // last span ended goes as a column's name.
+    enum Mark { NoMark, SpanStart, SpanEnd, SpanAlias };
+    Mark mark = NoMark;
 };
 
 [[noreturn]] void syntaxError(const QString &near)
@@ -677,10 +681,16 @@ void rewriteStatementForms(QVector<Item> &items)
         items.insert(1, makeWord(QStringLiteral("TEMP")));
         collateTemporaryTexts(items, 4);
     }
-    // The database's own comparison of texts (a temporary table's columns have none of their own).
-    for (int k = 1; k < items.size(); ++k)
-        if (is(items[k], "database_default") && is(items[k - 1], "collate"))
+    // The database's own comparison of texts (a temporary table's columns have none of their own); a
+    // binary one, by the characters' codes.
+    for (int k = 1; k < items.size(); ++k) {
+        if (!is(items[k - 1], "collate") || items[k].kind != Item::Word)
+            continue;
+        if (is(items[k], "database_default"))
             items[k] = makeWord(QStringLiteral("TSQL"));
+        else if (items[k].value.endsWith(QLatin1String("_BIN"), Qt::CaseInsensitive) || items[k].value.endsWith(QLatin1String("_BIN2"), Qt::CaseInsensitive))
+            items[k] = makeWord(QStringLiteral("BINARY"));
+    }
 }
 
 // ---- Table hints, and UPDATE / DELETE over a join ----
@@ -1304,8 +1314,12 @@ private:
                 return -1;
         } else {
             ++k;
-            if (k < end && m_items[k].kind == Item::Open && (i.kind == Item::Word || i.function))
+            if (k < end && m_items[k].kind == Item::Open && (i.kind == Item::Word || i.function)) {
                 k = closeOf(k) + 1;
+                // A window function's call with its window: one term.
+                if (k + 1 < end && is(m_items[k], "over") && m_items[k + 1].kind == Item::Open)
+                    k = closeOf(k + 1) + 1;
+            }
         }
         if (k + 1 < end && is(m_items[k], "collate"))
             k += 2;
@@ -1415,6 +1429,280 @@ private:
     const QVector<int> m_close;
 };
 
+// ---- Texts worked by an expression compare as the server compares them ----
+
+// On the engine a text worked by an expression (IsNull(D.LastName + ', ' + D.FirstName, ...), a
+// CASE, a conversion) has no collation and sorts, groups and is told apart byte by byte; the server
+// compares it under the database's collation, as it does a column. Each such expression of a result
+// list (so its alias, its position, a derived table's column and a DISTINCT or UNION compare alike),
+// of a GROUP BY, ORDER BY or PARTITION BY, of an aggregate's DISTINCT and of a comparison of values
+// that read no column takes TSQL. A plain column keeps its own collation, and with it the use of its
+// index.
+class WorkedTextCollation {
+public:
+    explicit WorkedTextCollation(QVector<Item> &items) : m_items(items), m_close(closingParentheses(items)), m_open(items.size(), -1)
+    {
+        for (int k = 0; k < m_close.size(); ++k)
+            if (m_items[k].kind == Item::Open)
+                m_open[m_close[k]] = k;
+    }
+
+    void run()
+    {
+        for (int k = 0; k < m_items.size(); ++k) {
+            if (is(m_items[k], "select"))
+                resultList(k + 1);
+            else if ((is(m_items[k], "order") || is(m_items[k], "group") || is(m_items[k], "partition")) && k + 1 < m_items.size()
+                     && is(m_items[k + 1], "by"))
+                byList(k + 2);
+            else if (is(m_items[k], "distinct") && k >= 2 && m_items[k - 1].kind == Item::Open && m_items[k - 2].kind == Item::Word
+                     && !isReserved(m_items[k - 2]))
+                wrap(k + 1, m_close[k - 1], Alias::None);
+            else if (isComparison(m_items[k]) || is(m_items[k], "like") || is(m_items[k], "in"))
+                valuesCompared(k);
+        }
+        if (m_ranges.isEmpty())
+            return;
+        // Outer ranges first, so that an inner one opens after and closes before it.
+        std::sort(m_ranges.begin(), m_ranges.end(), [](const Range &a, const Range &b) {
+            return a.begin != b.begin ? a.begin < b.begin : a.end > b.end;
+        });
+        const int n = int(m_items.size());
+        QVector<QVector<Item>> opens(n + 1), closes(n + 1);
+        for (const Range &r : std::as_const(m_ranges)) {
+            opens[r.begin].push_back(makePunct(QStringLiteral("(")));
+            QVector<Item> close;
+            if (r.alias == Alias::Written) {
+                Item start;
+                start.mark = Item::SpanStart;
+                opens[r.begin].push_back(start);
+                Item end;
+                end.mark = Item::SpanEnd;
+                close.push_back(end);
+            }
+            close += {makePunct(QStringLiteral(")")), makeWord(QStringLiteral("COLLATE")), makeWord(QStringLiteral("TSQL"))};
+            if (r.alias == Alias::Written) {
+                Item alias;
+                alias.mark = Item::SpanAlias;
+                close.push_back(alias);
+            } else if (r.alias == Alias::Implicit) {
+                close.push_back(makeWord(QStringLiteral("AS")));
+            }
+            closes[r.end] = close + closes[r.end];
+        }
+        QVector<Item> out;
+        out.reserve(n + int(m_ranges.size()) * 5);
+        for (int k = 0; k <= n; ++k) {
+            out += closes[k];
+            out += opens[k];
+            if (k < n)
+                out.push_back(m_items[k]);
+        }
+        m_items = out;
+    }
+
+private:
+    // What follows a wrapped expression: its alias as written (AS Name), an alias without AS (one is
+    // put in), none where the engine would name the column after the expression's text (it keeps that
+    // name), or none needed (not a result).
+    enum class Alias { Given, Implicit, Written, None };
+    struct Range {
+        int begin;
+        int end;
+        Alias alias;
+    };
+
+    bool isTerminator(int k) const
+    {
+        static const char *const words[] = {"from",  "into",  "where", "group", "having", "order", "union", "except", "intersect",
+                                            "limit", "window", "rows", "range", "groups", "offset"};
+        for (const char *w : words)
+            if (is(m_items[k], w))
+                return true;
+        return false;
+    }
+
+    // The end of a list that starts at `k`: a word that ends it, the parenthesis around it, or the end.
+    // `terms` gets each comma-separated term.
+    int listEnd(int k, QVector<std::pair<int, int>> &terms) const
+    {
+        int begin = k;
+        int caseDepth = 0;
+        for (; k < m_items.size(); ++k) {
+            const Item &i = m_items[k];
+            if (i.kind == Item::Open) {
+                k = m_close[k];
+                continue;
+            }
+            if (i.kind == Item::Close)
+                break;
+            if (is(i, "case"))
+                ++caseDepth;
+            else if (is(i, "end") && caseDepth > 0)
+                --caseDepth;
+            if (caseDepth == 0 && isTerminator(k))
+                break;
+            if (caseDepth == 0 && isPunct(i, ",")) {
+                terms.push_back({begin, k});
+                begin = k + 1;
+            }
+        }
+        terms.push_back({begin, k});
+        return k;
+    }
+
+    bool collated(int begin, int end) const
+    {
+        for (int k = begin; k < end; ++k) {
+            if (m_items[k].kind == Item::Open)
+                k = m_close[k];
+            else if (is(m_items[k], "collate"))
+                return true;
+        }
+        return false;
+    }
+
+    // Whether [begin, end) is one column, name, number, text or value, or a count, sum or average (a
+    // number): nothing to wrap.
+    bool plain(int begin, int end) const
+    {
+        if (end - begin == 1)
+            return m_items[begin].kind != Item::Open && m_items[begin].kind != Item::Close;
+        static const QSet<QString> aggregates = {QStringLiteral("count"), QStringLiteral("sum"),      QStringLiteral("avg"),
+                                                 QStringLiteral("total"), QStringLiteral("tsql_sum"), QStringLiteral("tsql_avg")};
+        const Item &first = m_items[begin];
+        return first.kind == Item::Word && aggregates.contains(first.value.toLower()) && begin + 1 < end
+            && m_items[begin + 1].kind == Item::Open && m_close[begin + 1] == end - 1;
+    }
+
+    void wrap(int begin, int end, Alias alias)
+    {
+        if (end <= begin || end > m_items.size() || plain(begin, end) || collated(begin, end))
+            return;
+        // A star (alias.*) is no expression.
+        for (int k = begin; k < end; ++k)
+            if (isPunct(m_items[k], "*") && (k == begin || isPunct(m_items[k - 1], ".")))
+                return;
+        m_ranges.push_back(Range{begin, end, alias});
+    }
+
+    static bool aliasName(const Item &i)
+    {
+        return (i.kind == Item::Word && !isReserved(i))
+            || (i.kind == Item::Name && i.qualifier.isEmpty() && !i.qualified && !i.function && i.database.isEmpty());
+    }
+
+    static bool endsExpression(const Item &i)
+    {
+        switch (i.kind) {
+        case Item::Close:
+        case Item::String:
+        case Item::Number:
+        case Item::Param:
+        case Item::Name:
+            return true;
+        case Item::Word:
+            return !isReserved(i) || is(i, "end") || is(i, "null");
+        default:
+            return false;
+        }
+    }
+
+    void resultList(int k)
+    {
+        if (k < m_items.size() && (is(m_items[k], "distinct") || is(m_items[k], "all")))
+            ++k;
+        QVector<std::pair<int, int>> terms;
+        listEnd(k, terms);
+        for (const auto &[begin, end] : terms) {
+            if (end - begin >= 3 && is(m_items[end - 2], "as") && (aliasName(m_items[end - 1]) || m_items[end - 1].kind == Item::String))
+                wrap(begin, end - 2, Alias::Given);
+            else if (end - begin >= 2 && aliasName(m_items[end - 1]) && endsExpression(m_items[end - 2]))
+                wrap(begin, end - 1, Alias::Implicit);
+            else
+                wrap(begin, end, Alias::Written);
+        }
+    }
+
+    // Whether [begin, end) holds only values written in the statement or bound to it and functions of
+    // them: no column, whose own collation the comparison would take.
+    bool valuesOnly(int begin, int end) const
+    {
+        if (end <= begin)
+            return false;
+        for (int k = begin; k < end; ++k) {
+            const Item &i = m_items[k];
+            if (i.kind == Item::Name)
+                return false;
+            if (i.kind == Item::Word && !is(i, "null") && (isReserved(i) || k + 1 >= end || m_items[k + 1].kind != Item::Open))
+                return false;
+        }
+        return true;
+    }
+
+    static bool boundary(const Item &i)
+    {
+        return i.kind == Item::Open || i.kind == Item::Close || isPunct(i, ",") || (isReserved(i) && !is(i, "collate"));
+    }
+
+    // A comparison of two values neither of which reads a column ({?RevenueCode} = 'ALL',
+    // IsNull({?Code}, 'All') = 'All', {?Type} in ('A', 'D')): the server compares them under the
+    // database's collation too.
+    void valuesCompared(int k)
+    {
+        int leftEnd = k;
+        if ((is(m_items[k], "like") || is(m_items[k], "in")) && k > 0 && is(m_items[k - 1], "not"))
+            --leftEnd;
+        int left = leftEnd - 1;
+        if (left < 0)
+            return;
+        if (m_items[left].kind == Item::Close) {
+            left = m_open[left];
+            if (left > 0 && m_items[left - 1].kind == Item::Word && !isReserved(m_items[left - 1]))
+                --left;
+        }
+        if (left > 0 && !boundary(m_items[left - 1]))
+            return;
+        int right = k + 1;
+        int rightEnd = right;
+        if (is(m_items[k], "in")) {
+            if (right >= m_items.size() || m_items[right].kind != Item::Open)
+                return;
+            rightEnd = m_close[right] + 1;
+            ++right;
+        } else {
+            if (right < m_items.size() && isPunct(m_items[right], "-"))
+                ++rightEnd;
+            if (rightEnd >= m_items.size())
+                return;
+            rightEnd = m_items[rightEnd].kind == Item::Word && rightEnd + 1 < m_items.size() && m_items[rightEnd + 1].kind == Item::Open
+                           ? m_close[rightEnd + 1] + 1
+                           : rightEnd + 1;
+            if (rightEnd < m_items.size() && !boundary(m_items[rightEnd]))
+                return;
+        }
+        if (!valuesOnly(left, leftEnd) || !valuesOnly(right, is(m_items[k], "in") ? rightEnd - 1 : rightEnd) || collated(left, leftEnd))
+            return;
+        m_ranges.push_back(Range{left, leftEnd, Alias::None});
+    }
+
+    void byList(int k)
+    {
+        QVector<std::pair<int, int>> terms;
+        listEnd(k, terms);
+        for (auto [begin, end] : terms) {
+            if (end > begin && (is(m_items[end - 1], "asc") || is(m_items[end - 1], "desc")))
+                --end;
+            wrap(begin, end, Alias::None);
+        }
+    }
+
+    QVector<Item> &m_items;
+    const QVector<int> m_close;
+    QVector<int> m_open;  // for each closing parenthesis, the one it closes
+    QVector<Range> m_ranges;
+};
+
 // The engine's conflict clauses (REPLACE INTO, INSERT OR ..., UPDATE OR ..., ON CONFLICT) are not
 // T-SQL: refused as the server refuses them, so that no statement removes a row by replacing it.
 void refuseConflictClauses(const QVector<Item> &items)
@@ -1446,12 +1734,27 @@ TranslatedStatement translateSql(QVector<Item> items, const ColumnTypeLookup &co
         hasPlus = hasPlus || isPunct(i, "+") || isPunct(i, "-");
     if (hasPlus)
         items = PlusRewriter(items).run();
+    WorkedTextCollation(items).run();
 
     TranslatedStatement out;
     QString sql;
     sql.reserve(items.size() * 8);
+    QVector<qsizetype> spans;
+    QString spanText;
     for (int k = 0; k < items.size(); ++k) {
         const Item &i = items[k];
+        if (i.mark == Item::SpanStart) {
+            spans.push_back(sql.isEmpty() ? 0 : sql.size() + 1);
+            continue;
+        }
+        if (i.mark == Item::SpanEnd) {
+            spanText = sql.mid(spans.takeLast());
+            continue;
+        }
+        if (i.mark == Item::SpanAlias) {
+            sql += QStringLiteral(" AS ") + quoteName(spanText, true);
+            continue;
+        }
         if (!sql.isEmpty())
             sql += u' ';
         if (i.kind == Item::Word && k > 0 && is(items[k - 1], "as") && !isReserved(i)) {

@@ -1,6 +1,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/EmbeddedBackend.h"
 #include "platform/db/ServerFunctions.h"
+#include "platform/db/TsqlTranslator.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -188,6 +189,65 @@ TEST_F(TsqlAdapter, ATemporaryTablesTextsCompareAsTheServersDo)
     EXPECT_EQ(query(Statement("select count(*) as n from (select Code, Label from #Items group by Code, Label) G")).toStdString(), "n\n3");
     EXPECT_EQ(query(Statement("select count(*) as n from #Items where Label = 'paracetamol'")).toStdString(), "n\n2");
     db->execute(Statement("drop table #Items"));
+}
+
+// A name worked by an expression sorts, groups and is told apart as the server compares texts, as a
+// column does: "de Aguilar" among the D's, "deped" and "DEPED" one group; a plain column keeps its index.
+TEST_F(TsqlAdapter, WorkedTextsCompareAsTheServersDo)
+{
+    db.run(QStringLiteral("CREATE TABLE Build_File.tbDoc (DoctorID VARCHAR(5) COLLATE TSQL PRIMARY KEY, LastName VARCHAR(30) COLLATE TSQL,"
+                          " FirstName VARCHAR(30) COLLATE TSQL, Units INTEGER);"
+                          "CREATE INDEX Build_File.ixDocUnits ON tbDoc (Units);"
+                          "INSERT INTO Build_File.tbDoc VALUES ('1', 'SALAZAR', 'ANA', 5), ('2', 'de Aguilar', 'Jose', 1), ('3', 'DAVID', 'Rey', 2),"
+                          " ('4', 'Dela Cruz', 'Ma', 3), ('5', NULL, NULL, 4), ('6', 'deped', 'x', 6), ('7', 'DEPED', 'X', 7);"));
+    const Case cases[] = {
+        {"select IsNull(LastName + ', ' + FirstName, DoctorID) as Doctor from Build_File..tbDoc order by Doctor",
+         "Doctor\n5\nDAVID, Rey\nde Aguilar, Jose\nDela Cruz, Ma\ndeped, x\nDEPED, X\nSALAZAR, ANA"},
+        {"select DoctorID from Build_File..tbDoc order by IsNull(LastName + ', ' + FirstName, DoctorID) desc, 1",
+         "DoctorID\n1\n6\n7\n4\n2\n3\n5"},
+        {"select X.Doctor from (select IsNull(LastName, '') + '/' as Doctor from Build_File..tbDoc) X"
+         " where X.Doctor like 'd%' order by X.Doctor",
+         "Doctor\nDAVID/\nde Aguilar/\nDela Cruz/\ndeped/\nDEPED/"},
+        {"select count(*) as n from (select distinct IsNull(LastName, '') as Name from Build_File..tbDoc) X", "n\n6"},
+        {"select count(distinct IsNull(LastName, '')) as n from Build_File..tbDoc", "n\n6"},
+        {"select count(*) as n from (select IsNull(LastName, '') + '' as Name, sum(Units) as Units from Build_File..tbDoc"
+         " group by IsNull(LastName, '') + '') X",
+         "n\n6"},
+        {"select sum(Units) as Units from Build_File..tbDoc where LastName like 'dep%' group by IsNull(LastName, '') + ''", "Units\n13"},
+        {"select count(*) as n from (select IsNull(LastName, '') as Name from Build_File..tbDoc where Units = 6"
+         " union select 'DEPED' + '' from Build_File..tbDoc) U",
+         "n\n1"},
+        {"select DoctorID, sum(Units) over (partition by IsNull(LastName, '') + '') as Units from Build_File..tbDoc"
+         " where DoctorID in ('6', '7') order by DoctorID",
+         "DoctorID|Units\n6|13\n7|13"},
+        // Values a caller passes compared with the statement's own words, no column read.
+        {"select count(*) as n from Build_File..tbDoc where IsNull(?, 'All') = 'All' and ? in ('a', 'D')",
+         "n\n7"},
+    };
+    for (const Case &c : cases) {
+        Statement s(c.statement);
+        if (QString::fromLatin1(c.statement).contains(u'?'))
+            s.arg("ALL").arg("d");
+        EXPECT_EQ(query(s).toStdString(), c.rows) << c.statement;
+    }
+    // A column compared with a value keeps its own collation, an exact one too.
+    db.run(QStringLiteral("CREATE TABLE Build_File.tbExact (Code VARCHAR(5)); INSERT INTO Build_File.tbExact VALUES ('a');"));
+    EXPECT_EQ(query(Statement("select count(*) as n from Build_File..tbExact where Code = IsNull(?, '') or ? = Code").arg("A").arg("A"))
+                  .toStdString(),
+              "n\n0");
+    // By its position, an expression without a name keeps the name the engine gives it.
+    const db::Recordset unnamed = db->execute(Statement("select IsNull(LastName + ', ' + FirstName, DoctorID) from Build_File..tbDoc"
+                                                        " where Units < 4 order by 1"));
+    EXPECT_EQ(unnamed.fieldName(0).left(7), QStringLiteral("ifnull "));
+    EXPECT_FALSE(unnamed.fieldName(0).contains(QStringLiteral("collate"), Qt::CaseInsensitive));
+    EXPECT_EQ(render(unnamed).section(u'\n', 1).toStdString(), "DAVID, Rey\nde Aguilar, Jose\nDela Cruz, Ma");
+    // A plain column's order comes from its index, text or number.
+    const db::ColumnTypeLookup none;
+    for (const char *ordered : {"select DoctorID from Build_File..tbDoc order by DoctorID",
+                                "select Units, IsNull(LastName, '') as Name from Build_File..tbDoc order by Units desc"}) {
+        const QString sql = db::translateStatement(QString::fromLatin1(ordered), none).statements.value(0).sql;
+        EXPECT_FALSE(raw(QStringLiteral("EXPLAIN QUERY PLAN ") + sql).contains(QStringLiteral("TEMP B-TREE"))) << ordered;
+    }
 }
 
 TEST_F(TsqlAdapter, GetDateComesBackAsADateTime)
@@ -438,6 +498,11 @@ TEST_F(TsqlAdapter, AmountsStayExactInSumsAndArithmetic)
                               " from Billing..tbPay where Amount = 839652.36"))
                   .toStdString(),
               "D|E|W\n839652|0.3|0");
+    // A window function's value in a sum, the window with it.
+    EXPECT_EQ(query(Statement("select Amount - lag(Amount, 1, 0) over (order by TransDate) + 0.01 as D from Billing..tbPay"
+                              " where Month(TransDate) = 4"))
+                  .toStdString(),
+              "D\n839652.37");
     // The average of amounts is an amount, to four decimals.
     db.run(QStringLiteral("INSERT INTO Billing.tbPay (TransDate, Amount) VALUES ('2026-06-01 00:00:00', 0.1), ('2026-06-02 00:00:00', 0.2),"
                           " ('2026-06-03 00:00:00', 0.07);"));
